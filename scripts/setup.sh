@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ lld ccache pkg-config
-  qt6-base-dev libgl-dev qt6-svg-dev
+  qt6-base-dev libgl-dev qt6-svg-dev libfontconfig-dev
   qt6-webengine-dev
   libpugixml-dev libicu-dev libcurl4-openssl-dev nettle-dev libgnutls28-dev zlib1g-dev
   libjsoncpp-dev libsqlite3-dev libxlsxwriter-dev libunwind-dev libx11-dev libasound2-dev libssl-dev

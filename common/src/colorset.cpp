@@ -19,6 +19,7 @@
 // program's own resource 141, or, should even that be unreadable, the core
 // colours compiled in below, so that text is never drawn black on black.
 #include "common/colorset.h"
+#include "common/colorpresets.h"
 
 #include "common/quotecheck.h"
 #include "common/stockmgr.h"
@@ -35,7 +36,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -110,10 +115,29 @@ int ReadInt(const CString& text) { return static_cast<int>(std::strtol(text.GetS
 
 // Reads the presets of a loaded document into the shared store. FALSE when
 // the document holds no preset node.
-BOOL ReadPresetDocument(const CXmlDoc& doc) {
+// What a preset document sets: the values and which of them it sets (a
+// document sets only the entries it holds; the rest of the store stays).
+struct PresetWrites {
+    PresetStore values;
+    bool color[3][kColorEntryCount] = {};
+    bool html1[3] = {};
+    bool html2[3] = {};
+
+    void ApplyTo(PresetStore& store) const {
+        for (int style = 0; style < 3; ++style) {
+            for (int id = 0; id < kColorEntryCount; ++id)
+                if (color[style][id]) store.colors[style][id] = values.colors[style][id];
+            if (html1[style]) store.html1[style] = values.html1[style];
+            if (html2[style]) store.html2[style] = values.html2[style];
+        }
+    }
+};
+
+// Reads the document's presets; false when it holds none (nothing is set).
+bool ReadPresetWrites(const CXmlDoc& doc, PresetWrites& out) {
     msxml::IXMLDOMNodeListPtr presets = doc.SelectNodes("/Result/Colorset");
-    if (!presets || presets->length() == 0) return FALSE;
-    PresetStore& store = Presets();
+    if (!presets || presets->length() == 0) return false;
+    PresetStore& store = out.values;
     for (long i = 0; i < presets->length(); ++i) {
         msxml::IXMLDOMElementPtr preset(presets->item(i));
         int style = -1;
@@ -126,16 +150,53 @@ BOOL ReadPresetDocument(const CXmlDoc& doc) {
             if (!color || !CXmlUtil::GetAttr(color, "ID", id) || id < 0 || id >= kColorEntryCount) continue;
             if (id == CLR_HTML_STYLE1 || id == CLR_HTML_STYLE2) {
                 CString text;
-                if (CXmlUtil::GetValue(color, "BlockData", text))
+                if (CXmlUtil::GetValue(color, "BlockData", text)) {
                     (id == CLR_HTML_STYLE1 ? store.html1 : store.html2)[style] = text;
+                    (id == CLR_HTML_STYLE1 ? out.html1 : out.html2)[style] = true;
+                }
                 continue;
             }
             int r = 0, g = 0, b = 0;
             if (!CXmlUtil::GetAttr(color, "R", r) || !CXmlUtil::GetAttr(color, "G", g) || !CXmlUtil::GetAttr(color, "B", b)) continue;
             store.colors[style][id] = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+            out.color[style][id] = true;
         }
     }
+    return true;
+}
+
+BOOL ReadPresetDocument(const CXmlDoc& doc) {
+    auto writes = std::make_unique<PresetWrites>();
+    if (!ReadPresetWrites(doc, *writes)) return FALSE;
+    writes->ApplyTo(Presets());
     return TRUE;
+}
+
+// A resource's presets read ahead on a thread of their own (PrefetchPresets):
+// the document read and its writes, or null when it could not be read (the
+// load then reads it itself, and logs why it failed).
+struct PresetPrefetch {
+    int resource = -1;
+    std::future<std::unique_ptr<PresetWrites>> writes;
+};
+std::mutex g_prefetchMu;
+PresetPrefetch& PresetRead() {
+    static auto* read = new PresetPrefetch;  // lives for the whole process
+    return *read;
+}
+
+// The writes read ahead from this resource, waited for; null when none were
+// asked for or they could not be read.
+std::unique_ptr<PresetWrites> TakePrefetchedPresets(int resource) {
+    std::future<std::unique_ptr<PresetWrites>> writes;
+    {
+        std::lock_guard<std::mutex> lock(g_prefetchMu);
+        PresetPrefetch& read = PresetRead();
+        if (read.resource != resource || !read.writes.valid()) return nullptr;
+        writes = std::move(read.writes);
+        read.resource = -1;
+    }
+    return writes.get();
 }
 
 // The program's own presets, after a document could not be read.
@@ -283,9 +344,32 @@ int CColorSet::GetToolCursorResBase() { return m_preset == 0 ? 1401 : m_preset =
 
 int CColorSet::GetPageCursorResId() { return m_preset == 0 ? 996 : m_preset == 1 ? 997 : 998; }
 
+void PrefetchColorPresets(int resource) {
+    if (resource < 0) return;
+    std::lock_guard<std::mutex> lock(g_prefetchMu);
+    PresetPrefetch& read = PresetRead();
+    if (read.writes.valid()) return;   // one read ahead at a time
+    try {
+        read.writes = std::async(std::launch::async, [resource]() -> std::unique_ptr<PresetWrites> {
+            CXmlDoc doc;
+            auto writes = std::make_unique<PresetWrites>();
+            if (!doc.LoadRes(static_cast<UINT>(resource)) || !ReadPresetWrites(doc, *writes)) return nullptr;
+            return writes;
+        });
+        read.resource = resource;
+    } catch (const std::system_error&) {
+        // No thread to spare: the load reads the document itself.
+    }
+}
+
 BOOL CColorSet::LoadPresets(int resource) {
     if (resource >= 0 && resource == g_presetsFromResource) return TRUE;
     g_presetsFromResource = -1;
+    if (std::unique_ptr<PresetWrites> ahead = resource >= 0 ? TakePrefetchedPresets(resource) : nullptr) {
+        ahead->ApplyTo(Presets());
+        g_presetsFromResource = resource;
+        return TRUE;
+    }
     CXmlDoc doc;
     CString source;
     source.Format("resource %d", resource);

@@ -2,6 +2,7 @@
 // documents), preset selection, style and cursors, the user's field rules,
 // palettes, status backgrounds and marks, change colour and the ramp.
 #include "common/colorset.h"
+#include "common/colorpresets.h"
 
 #include "paint_fixture.h"
 #include "qvlog/qvlog.h"
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using painttest::Entry;
 
@@ -181,6 +183,44 @@ TEST(ColorSetPresets, ADamagedDocumentGivesTheBuiltInPresetsWithALogLine) {
     EXPECT_NE(lines.str().find("colour presets of the given document unreadable"), std::string::npos);
     QVLogFini();
     CColorSet::LoadPresets(kColorSetResourceId);
+}
+
+TEST(ColorSetPresets, PresetsReadAheadAreThoseOfAPlainLoad) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    // Every entry and style text of the three presets, as a plain load of the
+    // resource leaves them over the distinct document's.
+    auto snapshot = [] {
+        std::vector<COLORREF> colours;
+        std::vector<std::string> texts;
+        CColorSet scheme;
+        for (int style = 0; style < 3; ++style) {
+            for (int e = 0; e <= 560; ++e) colours.push_back(scheme.GetPresetColor(e, style));
+            scheme.SelectPreset(style);
+            CString html;
+            scheme.GetHtmlStyle(html);
+            texts.emplace_back(html.GetString());
+        }
+        return std::make_pair(colours, texts);
+    };
+    const std::string distinct = painttest::DistinctPresetDocument();
+    ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(distinct.data(), distinct.size()));
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    const auto plain = snapshot();
+
+    ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(distinct.data(), distinct.size()));
+    PrefetchColorPresets(kColorSetResourceId);
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    EXPECT_EQ(snapshot(), plain);
+
+    // A read of another resource is not taken for this one; a missing
+    // resource read ahead fails its load as a plain one does.
+    ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(distinct.data(), distinct.size()));
+    PrefetchColorPresets(9);
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    EXPECT_EQ(snapshot(), plain);
+    EXPECT_FALSE(CColorSet::LoadPresets(9));
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
 }
 
 TEST(ColorSetPresets, TheBuiltInResourceHoldsThreePresetsAndPalettes) {

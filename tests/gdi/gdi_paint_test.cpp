@@ -1,6 +1,8 @@
 // Pixel checks of fills, lines, mix modes, object selection, clipping, blits
 // and mapping modes on memory DCs.
 #include "gdi_test_util.h"
+#include "gdi/gdi_internal.h"
+#include "win32/prefetch.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -694,6 +696,53 @@ TEST(GdiObjects, BitmapResourceLoadedAgainIsABitmapOfItsOwn) {
     ASSERT_TRUE(fourth.LoadBitmap(30996));
     EXPECT_EQ(win32::gdi::BitmapImage(fourth)->pixel(1, 1), 0xFF0000FFu);
     win32::SetBitmapResourceLoader(nullptr);
+}
+
+TEST(GdiObjects, BitmapResourceDecodedAheadIsTheSamePicture) {
+    // A drawn picture with text, larger than the kept small pictures, decoded
+    // ahead on another thread: LoadBitmap gives the same pixels as a decode
+    // of its own.
+    static QByteArray svg;
+    static QByteArray other;
+    svg = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+          "<rect width='400' height='300' fill='#204080'/>"
+          "<text x='20' y='150' font-size='40' fill='white'>\xE5\x95\x9F\xE5\x8B\x95 Start</text></svg>";
+    other = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+            "<rect width='400' height='300' fill='#C02020'/></svg>";
+    static bool useOther = false;
+    auto loader = [](UINT id, const char*, const unsigned char** data, size_t* size) {
+        if (id != 30998) return false;
+        const QByteArray& bytes = useOther ? other : svg;
+        *data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        *size = static_cast<size_t>(bytes.size());
+        return true;
+    };
+    win32::SetBitmapResourceLoader(loader);
+    CBitmap plain;
+    ASSERT_TRUE(plain.LoadBitmap(30998));
+    const QImage expected = *win32::gdi::BitmapImage(plain);
+    ASSERT_EQ(expected.size(), QSize(400, 300));
+
+    EXPECT_FALSE(win32::PrefetchBitmap(30999));   // no such picture
+    ASSERT_TRUE(win32::PrefetchBitmap(30998));
+    EXPECT_TRUE(win32::PrefetchBitmap(30998));    // asked for once
+    CBitmap ahead, again;
+    ASSERT_TRUE(ahead.LoadBitmap(30998));
+    EXPECT_EQ(*win32::gdi::BitmapImage(ahead), expected);
+    ASSERT_TRUE(again.LoadBitmap(30998));         // decoded as always once taken
+    EXPECT_EQ(*win32::gdi::BitmapImage(again), expected);
+
+    // A decode asked for before the resources change is not used after.
+    ASSERT_TRUE(win32::PrefetchBitmap(30998));
+    useOther = true;
+    win32::SetBitmapResourceLoader(loader);
+    CBitmap changed;
+    ASSERT_TRUE(changed.LoadBitmap(30998));
+    EXPECT_EQ(win32::gdi::BitmapImage(changed)->pixel(200, 150), 0xFFC02020u);
+    useOther = false;
+    win32::SetBitmapResourceLoader(nullptr);
+    EXPECT_FALSE(win32::PrefetchBitmap(30998));   // no loader
+    win32::gdi::detail::EndStartupReads();
 }
 
 TEST(GdiBackend, PainterDCsDrawScaledThroughTheGivenPainter) {

@@ -5,6 +5,7 @@
 #include "resources/strings.h"
 #include "win32/app.h"
 #include "win32/icon.h"
+#include "win32/prefetch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -312,6 +313,11 @@ void CSplashWnd::OnSysCommand(UINT id, LPARAM lParam)
     if (command == SC_RESTORE || command == SC_CLOSE)
         return;
     CWnd::OnSysCommand(id, lParam);
+}
+
+void PrefetchStartupSplash()
+{
+    win32::PrefetchBitmap(kStartupBitmap);
 }
 
 void SetUpStartupSplash(CSplashWnd& splash, const CString& version)

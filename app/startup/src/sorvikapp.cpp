@@ -21,10 +21,13 @@
 #include "app/startup/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/splashwnd.h"
 #include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/qvcpathmgr.h"
 #include "app/simmarket/simmarket.h"
+#include "common/colorpresets.h"
+#include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "trade/acct/acctsettings.h"
@@ -101,6 +104,11 @@ BOOL CSorvikApp::InitInstance() {
     m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
     m_strLoginServerList = CStrUtil::LoadResourceString(44320);
     SelectResourceModule(m_settings.nLang);
+    // The splash's picture is drawn on another thread while the steps up to
+    // its showing run.
+    if (m_settings.nShowSplash == 1) PrefetchStartupSplash();
+    // And the colour presets the main frame loads.
+    PrefetchColorPresets(kColorSetResourceId);
     // 4. The packed system store of the region.
     qvRCFileInit(m_strRegion);
     // 5. Crash reports go to the home folder's "Crash" folder.

@@ -96,5 +96,9 @@ private:
 // The two set-ups: the start-up splash (picture 98, title and version in
 // blue) and the closing splash (picture 99, the closing text in red, the busy
 // bar, minimised after 5 seconds, `timeout` after a minute).
+// Starts decoding the start-up splash's picture on a thread of its own, so
+// that SetUpStartupSplash finds it decoded (asked as early as the edition of
+// the resources is chosen).
+void PrefetchStartupSplash();
 void SetUpStartupSplash(CSplashWnd& splash, const CString& version);
 void SetUpClosingSplash(CSplashWnd& splash, CSplashWnd::TimeoutCallback timeout);

@@ -155,6 +155,7 @@ QStringList FamiliesFor(const char* faceIn, BYTE pitchAndFamily, bool* cjk) {
 
 void FontData::resolve() {
     std::call_once(once_, [this] {
+        AwaitFontConfig();
         bool cjk = false;
         QStringList families = FamiliesFor(lf.lfFaceName, lf.lfPitchAndFamily, &cjk);
         QFont f;

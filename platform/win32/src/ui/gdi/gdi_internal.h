@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,16 @@
 #include <vector>
 
 namespace win32::gdi::detail {
+
+// Reads done on threads of their own while the program starts
+// (startup_reads.cpp). The fonts' configuration is read from the start and
+// awaited by whatever makes the first font or picture; RunStartupRead runs
+// another read (false when no thread could be made); EndStartupReads joins
+// every one of them when the program ends.
+void StartFontConfigRead();
+void AwaitFontConfig();
+bool RunStartupRead(std::function<void()> read);
+void EndStartupReads();
 
 enum class Kind : std::uint8_t { Pen, ExtPen, Brush, Font, Bitmap, Region, Palette, DC };
 

@@ -5,8 +5,11 @@
 // never freed, so a lookup reads a slot without locking and a stale handle
 // (deleted object, reused slot) is refused by its generation.
 #include "gdi/gdi_internal.h"
+#include "win32/prefetch.h"
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -590,12 +593,90 @@ std::unordered_map<std::string, QImage>& Decoded() {
     static auto* pictures = new std::unordered_map<std::string, QImage>;   // lives for the whole process
     return *pictures;
 }
+
+// A resource picture decoded ahead on a thread of its own (PrefetchBitmap),
+// by the stored bytes it is decoded from; LoadBitmap of those bytes takes it.
+struct Prefetch {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    std::mutex mu;
+    std::condition_variable ready;
+    bool done = false;
+    QImage image;   // null when the bytes could not be decoded
+};
+std::vector<std::shared_ptr<Prefetch>>& Prefetches() {   // under g_decodedMu
+    static auto* prefetches = new std::vector<std::shared_ptr<Prefetch>>;   // lives for the whole process
+    return *prefetches;
+}
+
+// The decode LoadBitmap does: the picture in the layout of a 32-bit bitmap.
+QImage DecodePicture(const unsigned char* data, size_t size) {
+    // A drawn picture (SVG) may hold text.
+    win32::gdi::detail::AwaitFontConfig();
+    QImage img = QImage::fromData(data, static_cast<int>(size));
+    if (img.isNull()) return img;
+    const bool alpha = img.hasAlphaChannel();
+    return img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+// The picture decoded ahead from these bytes, waited for; false when none was asked for.
+bool TakePrefetched(const unsigned char* data, size_t size, QImage& image) {
+    std::shared_ptr<Prefetch> p;
+    {
+        std::lock_guard<std::mutex> lock(g_decodedMu);
+        auto& list = Prefetches();
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if ((*it)->data == data && (*it)->size == size) {
+                p = *it;
+                list.erase(it);
+                break;
+            }
+        }
+    }
+    if (!p) return false;
+    std::unique_lock<std::mutex> lock(p->mu);
+    p->ready.wait(lock, [&p] { return p->done; });
+    image = std::move(p->image);
+    return true;
+}
 } // namespace
 
 void win32::SetBitmapResourceLoader(BitmapResourceLoader loader) {
     g_bitmapLoader = loader;
     std::lock_guard<std::mutex> lock(g_decodedMu);
     Decoded().clear();
+    Prefetches().clear();   // a running decode keeps its own record
+}
+
+bool win32::PrefetchBitmap(UINT id) {
+    if (!g_bitmapLoader || !id || id > 0xFFFF) return false;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!g_bitmapLoader(id, nullptr, &data, &size) || !data || size == 0) return false;
+    auto p = std::make_shared<Prefetch>();
+    p->data = data;
+    p->size = size;
+    {
+        std::lock_guard<std::mutex> lock(g_decodedMu);
+        for (const auto& q : Prefetches())
+            if (q->data == data && q->size == size) return true;   // already asked for
+        Prefetches().push_back(p);
+    }
+    const bool started = win32::gdi::detail::RunStartupRead([p] {
+        QImage image = DecodePicture(p->data, p->size);
+        {
+            std::lock_guard<std::mutex> lock(p->mu);
+            p->image = std::move(image);
+            p->done = true;
+        }
+        p->ready.notify_all();
+    });
+    if (!started) {
+        std::lock_guard<std::mutex> lock(g_decodedMu);
+        auto& list = Prefetches();
+        list.erase(std::remove(list.begin(), list.end(), p), list.end());
+    }
+    return started;
 }
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
@@ -615,10 +696,9 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
         auto it = Decoded().find(bytes);
         if (it != Decoded().end()) return MakeBitmap(it->second, 32);
     }
-    QImage img = QImage::fromData(data, static_cast<int>(size));
+    QImage img;
+    if (!TakePrefetched(data, size, img)) img = DecodePicture(data, size);
     if (img.isNull()) return nullptr;
-    bool alpha = img.hasAlphaChannel();
-    img = img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (small && img.sizeInBytes() <= kDecodedAtMost) {
         std::lock_guard<std::mutex> lock(g_decodedMu);
         if (Decoded().size() < kDecodedCount) Decoded().emplace(std::move(bytes), img);

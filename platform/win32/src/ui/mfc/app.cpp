@@ -1,6 +1,7 @@
 // CWinThread, AfxBeginThread and CWinApp.
 #include "win32/ipc.h"
 #include "core/wndcore.h"
+#include "gdi/gdi_internal.h"
 #include "mfc/afximpl.h"
 #include "win32/app.h"
 #include "win32/doc.h"
@@ -487,6 +488,7 @@ int AfxWinMain(int argc, char** argv) {
     s_argv.clear();
     for (auto& a : s_args) s_argv.push_back(a.data());
     s_argv.push_back(nullptr);
+    win32::gdi::detail::StartFontConfigRead();
     if (!QCoreApplication::instance()) new QApplication(s_argc, s_argv.data());
     // Qt takes the user's locale for the C library; numbers are written to and
     // read from files and wire texts with a decimal point whatever the user's
@@ -511,9 +513,13 @@ int AfxWinMain(int argc, char** argv) {
     }
     app->m_nThreadID = CurrentThreadId();
     CurrentThread();
+    int code;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        code = app->ExitInstance();
+    } else {
+        code = app->Run();
     }
-    return app->Run();
+    win32::gdi::detail::EndStartupReads();
+    return code;
 }

@@ -1,0 +1,94 @@
+// Reads done on threads of their own while the program starts, so that the
+// user-interface thread finds their results ready.
+//
+// The fonts' configuration (fontconfig's files and its caches of the
+// installed fonts) is read from the program's start, while Qt and the
+// program come up: it is the largest single step of a first text, and
+// nothing needs it before the first font or picture is made. fontconfig
+// keeps one configuration per process, set once: a second reader that starts
+// before the first has finished reads the whole configuration again and
+// throws its copy away. So whoever is about to make the first font (the GDI
+// fonts, pictures that may hold text) waits for the reader instead. Code that
+// does not wait still works; it may only read the files twice.
+//
+// Other reads (pictures decoded ahead, handles.cpp) run on threads kept here
+// too, so that the program's end joins every one of them.
+#include "gdi/gdi_internal.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <condition_variable>
+#include <system_error>
+#include <thread>
+
+namespace win32::gdi::detail {
+
+namespace {
+
+struct StartupReads {
+    std::mutex mu;
+    std::condition_variable done;
+    std::atomic<bool> readingConfig{false};
+    bool configStarted = false;
+    std::vector<std::thread> threads;
+};
+
+StartupReads& Reads() {
+    static StartupReads* reads = new StartupReads;  // lives for the whole process
+    return *reads;
+}
+
+} // namespace
+
+bool RunStartupRead(std::function<void()> read) {
+    StartupReads& r = Reads();
+    std::lock_guard<std::mutex> lock(r.mu);
+    try {
+        r.threads.emplace_back(std::move(read));
+        return true;
+    } catch (const std::system_error&) {
+        return false;  // no thread to spare: the caller does without
+    }
+}
+
+void StartFontConfigRead() {
+    StartupReads& r = Reads();
+    {
+        std::lock_guard<std::mutex> lock(r.mu);
+        if (r.configStarted) return;
+        r.configStarted = true;
+        r.readingConfig.store(true, std::memory_order_release);
+    }
+    const bool started = RunStartupRead([&r] {
+        FcInit();
+        {
+            std::lock_guard<std::mutex> lock(r.mu);
+            r.readingConfig.store(false, std::memory_order_release);
+        }
+        r.done.notify_all();
+    });
+    if (!started) {
+        // The first font reads the configuration itself.
+        std::lock_guard<std::mutex> lock(r.mu);
+        r.readingConfig.store(false, std::memory_order_release);
+    }
+}
+
+void AwaitFontConfig() {
+    StartupReads& r = Reads();
+    if (!r.readingConfig.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::mutex> lock(r.mu);
+    r.done.wait(lock, [&r] { return !r.readingConfig.load(std::memory_order_acquire); });
+}
+
+void EndStartupReads() {
+    StartupReads& r = Reads();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(r.mu);
+        threads.swap(r.threads);
+    }
+    for (std::thread& t : threads) t.join();
+}
+
+} // namespace win32::gdi::detail
