@@ -31,6 +31,7 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "trade/acct/acctsettings.h"
+#include "trade/sidepane/tarvelpane.h"
 
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -44,6 +45,7 @@
 #include "win32/files.h"
 #include "win32/ipc.h"
 #include "win32/ole.h"
+#include "win32/prefetch.h"
 #include "win32/print.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
@@ -107,8 +109,11 @@ BOOL CSorvikApp::InitInstance() {
     // The splash's picture is drawn on another thread while the steps up to
     // its showing run.
     if (m_settings.nShowSplash == 1) PrefetchStartupSplash();
-    // And the colour presets the main frame loads.
+    // And the colour presets and the side pane's pictures the main frame
+    // loads while it is made.
     PrefetchColorPresets(kColorSetResourceId);
+    win32::PrefetchBitmap(CTarvelPaneDlg::kTreeImages);
+    win32::PrefetchBitmap(CTarvelPaneDlg::kTabImages);
     // 4. The packed system store of the region.
     qvRCFileInit(m_strRegion);
     // 5. Crash reports go to the home folder's "Crash" folder.
