@@ -124,18 +124,36 @@ TEST(SystemEdition, FollowsTheLocale) {
 }
 
 TEST(StringTable, ParsesIdsTextsAndEscapes) {
+    const char* text = "\xEF\xBB\xBF# comment\r\n\r\n"
+                       "1\ta\\tb\\nc\\\\d\\r\r\n"
+                       "65535\t\xE5\x9C\x8B # not a comment\n"
+                       "7\t\\\\\n"
+                       "200\tlast line without a line feed";
+    const std::map<UINT, std::string> want = {
+        {1, "a\tb\nc\\d\r"},
+        {7, "\\"},
+        {200, "last line without a line feed"},
+        {65535, "\xE5\x9C\x8B # not a comment"},
+    };
     std::map<UINT, std::string> t;
     std::string error;
-    ASSERT_TRUE(sorvik::res::ParseStringTable("\xEF\xBB\xBF# comment\r\n\r\n"
-                                              "1\ta\\tb\\nc\\\\d\\r\r\n"
-                                              "65535\t\xE5\x9C\x8B # not a comment\n"
-                                              "200\tlast line without a line feed",
-                                              t, &error))
-        << error;
-    EXPECT_EQ(t.size(), 3u);
-    EXPECT_EQ(t[1], "a\tb\nc\\d\r");
-    EXPECT_EQ(t[65535], "\xE5\x9C\x8B # not a comment");
-    EXPECT_EQ(t[200], "last line without a line feed");
+    ASSERT_TRUE(sorvik::res::ParseStringTable(text, t, &error)) << error;
+    EXPECT_EQ(t, want);
+
+    sorvik::res::StringTable parsed;
+    ASSERT_TRUE(sorvik::res::ParseStringTable(text, parsed, &error)) << error;
+    // The table is kept by moving it; the unescaped texts move with it.
+    const sorvik::res::StringTable table = std::move(parsed);
+    std::map<UINT, std::string> read;
+    for (const auto& e : table.Entries())
+        read.emplace(e.id, std::string(e.text));
+    EXPECT_EQ(read, want);
+    EXPECT_EQ(table.size(), want.size());
+    EXPECT_EQ(table.Entries().front().line, 3u);
+    for (const auto& [id, value] : want)
+        EXPECT_EQ(table.Find(id), value) << id;
+    for (UINT id : {0u, 2u, 199u, 201u, 65534u, 65536u})
+        EXPECT_TRUE(table.Find(id).empty()) << id;
 }
 
 TEST(StringTable, RejectsBadLines) {
@@ -147,10 +165,17 @@ TEST(StringTable, RejectsBadLines) {
         {"1 no tab\n", "line 1: no TAB"},
         {"x1\ttext\n", "line 1: bad id"},
         {"\ttext\n", "line 1: bad id"},
+        {"123456\ttext\n", "line 1: bad id"},
         {"0\ttext\n", "line 1: id out of range"},
         {"65536\ttext\n", "line 1: id out of range"},
         {"1\ta\n2\tb\n1\tc\n", "line 3: id 1 appears twice"},
+        {"5\ta\n3\tb\n3\tc\n5\td\n", "line 3: id 3 appears twice"},
+        {"5\ta\n3\tb\n5\tc\n3\td\n", "line 3: id 5 appears twice"},
+        // The first fault from the top wins, a repeat or a bad line.
+        {"2\ta\n1\tb\n2\tc\n1\tbad \\q\n", "line 3: id 2 appears twice"},
+        {"2\ta\n1\tbad \\q\n2\tc\n", "line 2: unknown escape \\q"},
         {"1\t\n", "line 1: empty text"},
+        {"1\t\r\n", "line 1: empty text"},
         {"1\tbad \\q escape\n", "line 1: unknown escape \\q"},
         {"#\n1\tends in \\", "line 2: backslash at the end"},
     };
@@ -159,6 +184,42 @@ TEST(StringTable, RejectsBadLines) {
         std::string error;
         EXPECT_FALSE(sorvik::res::ParseStringTable(c.text, t, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+
+        sorvik::res::StringTable table;
+        ASSERT_TRUE(sorvik::res::ParseStringTable("9\tleft from before\n", table, nullptr));
+        std::string tableError;
+        EXPECT_FALSE(sorvik::res::ParseStringTable(c.text, table, &tableError)) << c.text;
+        EXPECT_EQ(tableError, error) << c.text;
+        EXPECT_TRUE(table.empty()) << c.text;
+    }
+}
+
+// The sorted table gives every id of the built-in tables the text the map
+// form reads, and nothing for the ids they lack.
+TEST(StringTable, BuiltInTablesReadAsTheMapForm) {
+    for (Edition edition : {Edition::Traditional, Edition::Simplified}) {
+        const std::string_view text = sorvik::res::BuiltInStringTable(edition);
+        std::map<UINT, std::string> plain;
+        std::string error;
+        ASSERT_TRUE(sorvik::res::ParseStringTable(text, plain, &error)) << error;
+        ASSERT_GT(plain.size(), 1000u);
+        sorvik::res::StringTable table;
+        ASSERT_TRUE(sorvik::res::ParseStringTable(text, table, &error)) << error;
+        ASSERT_EQ(table.size(), plain.size());
+        auto it = plain.begin();
+        for (const auto& e : table.Entries()) {
+            EXPECT_EQ(e.id, it->first);
+            EXPECT_EQ(e.text, it->second) << e.id;
+            ++it;
+        }
+        std::string found;
+        for (UINT id = 0; id <= 65536; ++id) {
+            const auto p = plain.find(id);
+            const std::string_view want = p == plain.end() ? std::string_view() : std::string_view(p->second);
+            ASSERT_EQ(table.Find(id), want) << id;
+            ASSERT_EQ(sorvik::res::FindString(edition, id, found), p != plain.end()) << id;
+            ASSERT_EQ(found, want) << id;
+        }
     }
 }
 

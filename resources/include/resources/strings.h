@@ -10,9 +10,11 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvik::res {
 
@@ -39,8 +41,45 @@ bool FindString(Edition edition, UINT id, std::string& out);
 // Makes CString::LoadString read these tables (SetStringResourceLoader).
 void InstallStringLoader();
 
-// Parses a table; false with the line number and reason in `error`.
+// A parsed table, sorted by id. A text without escapes is a view into the
+// parsed text, which must outlive the table; unescaped texts are held by the
+// table itself (moving the table keeps every view valid).
+class StringTable {
+public:
+    struct Entry {
+        UINT id = 0;
+        UINT line = 0;          // where the text was read
+        std::string_view text;  // never empty
+    };
+
+    StringTable() = default;
+    StringTable(StringTable&&) noexcept = default;
+    StringTable& operator=(StringTable&&) noexcept = default;
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+    // The text of `id`; empty when the table has none.
+    std::string_view Find(UINT id) const;
+    // Every entry, in ascending id order.
+    const std::vector<Entry>& Entries() const { return entries_; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear();
+
+private:
+    friend bool ParseStringTable(std::string_view text, StringTable& out, std::string* error);
+    std::vector<Entry> entries_;
+    std::vector<char> unescaped_;
+};
+
+// Parses a table; false with the line number and reason in `error` (the first
+// bad line of the text, as read from the top). The map form adds to `out`;
+// the table form replaces its contents and is left empty on failure.
 bool ParseStringTable(std::string_view text, std::map<UINT, std::string>& out, std::string* error);
+bool ParseStringTable(std::string_view text, StringTable& out, std::string* error);
+
+// The built-in table text of an edition, as FindString reads it.
+std::string_view BuiltInStringTable(Edition edition);
 
 } // namespace sorvik::res
 
