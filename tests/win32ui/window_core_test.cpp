@@ -2,7 +2,9 @@
 // geometry and message dispatch through message maps.
 #include "ui_fixture.h"
 
+#include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -476,6 +478,65 @@ TEST_F(WindowCore, SubclassWindowRoutesMessagesAndKeepsTheOldProcedure) {
     EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
     EXPECT_EQ(SendMessage(h, WM_APP + 1, 1, 1), 0);
     DestroyWindow(h);
+}
+
+LRESULT CALLBACK SeventySevenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP + 1) return 77;
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+// A message sent on the owner thread to a window of an object is handed to
+// the object from the handle's slot; it must answer as the window's current
+// procedure called directly does, whatever procedure and object the window
+// has been given since it was made.
+TEST_F(WindowCore, SendToObjectWindowAnswersAsItsProcedureThroughChanges) {
+    Recorder first, second;
+    auto* w = new CBaseRec;
+    w->rec = &first;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, "object", WS_OVERLAPPED, 0, 0, 20, 20, nullptr, nullptr));
+    const HWND h = w->m_hWnd;
+    CBaseRec other;
+    other.rec = &second;
+    const auto afxProc = reinterpret_cast<LONG_PTR>(&AfxWndProc);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        LRESULT answer;
+        const char* firstHeard;    // what each object records for the send and for the direct call
+        const char* secondHeard;
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, 12, "base-custom,base-custom", ""},
+        {"another procedure", [&] { SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SeventySevenProc)); },
+         77, "", ""},
+        {"the object procedure again", [&] { SetWindowLongPtr(h, GWLP_WNDPROC, afxProc); }, 12,
+         "base-custom,base-custom", ""},
+        {"object detached", [&] { EXPECT_EQ(w->Detach(), h); }, 0, "", ""},
+        {"another object attached", [&] { EXPECT_TRUE(other.Attach(h)); }, 12, "", "base-custom,base-custom"},
+        {"detached under another procedure",
+         [&] {
+             SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SeventySevenProc));
+             EXPECT_EQ(other.Detach(), h);
+             EXPECT_TRUE(w->Attach(h));
+         },
+         77, "", ""},
+        {"the first object back", [&] { SetWindowLongPtr(h, GWLP_WNDPROC, afxProc); }, 12,
+         "base-custom,base-custom", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        first.events.clear();
+        second.events.clear();
+        EXPECT_EQ(SendMessage(h, WM_APP + 1, 1, 2), step.answer);
+        const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
+        EXPECT_EQ(CallWindowProc(proc, h, WM_APP + 1, 1, 2), step.answer);
+        EXPECT_EQ(first.Joined(), step.firstHeard);
+        EXPECT_EQ(second.Joined(), step.secondHeard);
+    }
+    w->DestroyWindow();
+    EXPECT_EQ(SendMessage(h, WM_APP + 1, 1, 2), 0);   // a destroyed window's slot hands nothing on
+    delete w;
 }
 
 TEST_F(WindowCore, RuntimeClassesCreateByName) {

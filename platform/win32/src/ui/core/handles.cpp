@@ -72,6 +72,7 @@ HWND AllocHandle(WindowRec* rec, DWORD tid) {
         gen = 1;
     }
     s->rec = rec;
+    s->object.store(nullptr, std::memory_order_relaxed);
     HWND h = reinterpret_cast<HWND>((static_cast<uint64_t>(gen) << kIndexBits) | index);
     rec->hwnd = h;
     s->state.store((static_cast<uint64_t>(gen) << 32) | kLive | (tid & kTidMask), std::memory_order_release);
@@ -88,6 +89,7 @@ void RetireHandle(HWND h) {
     if ((st >> 32) != gen || !(st & kLive)) return;
     s->state.store(static_cast<uint64_t>(gen) << 32, std::memory_order_release);
     s->rec = nullptr;
+    s->object.store(nullptr, std::memory_order_relaxed);
     g_free.push_back(index);
 }
 
@@ -111,6 +113,16 @@ WindowRec* Lookup(HWND h) {
     uint64_t st = s->state.load(std::memory_order_acquire);
     if ((st >> 32) != gen || !(st & kLive)) return nullptr;
     return s->rec;
+}
+
+Slot* SlotOf(HWND h) {
+    uint32_t index, gen;
+    Decode(h, index, gen);
+    if (gen == 0) return nullptr;
+    Slot* s = SlotAt(index);
+    if (!s) return nullptr;
+    const uint64_t st = s->state.load(std::memory_order_acquire);
+    return (st >> 32) == gen && (st & kLive) ? s : nullptr;
 }
 
 void ForEachWindow(const std::function<void(WindowRec*)>& fn) {

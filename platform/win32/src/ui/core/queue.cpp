@@ -520,11 +520,20 @@ LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeou
 namespace {
 WNDPROC g_objectProc = nullptr;
 ObjectDispatch g_objectDispatch = nullptr;
+ObjectCall g_objectCall = nullptr;
 } // namespace
 
-void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch) {
+void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch, ObjectCall call) {
     g_objectProc = objectProc;
     g_objectDispatch = dispatch;
+    g_objectCall = call;
+}
+
+void SyncSlotObject(WindowRec* rec) {
+    handles::Slot* s = rec ? SlotOf(rec->hwnd) : nullptr;
+    if (!s || s->rec != rec) return;
+    CWnd* object = g_objectCall && rec->proc && rec->proc == g_objectProc ? rec->wnd : nullptr;
+    s->object.store(object, std::memory_order_release);
 }
 
 LRESULT CallWindowOf(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -555,15 +564,18 @@ namespace {
 
 LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     DWORD owner = 0;
-    WindowRec* rec = LookupForThread(h, ThisThreadId(), &owner);
-    if (rec && !AnySendHooks()) [[likely]] {
+    handles::Slot* slot = SlotForThread(h, ThisThreadId(), &owner);
+    if (slot && !AnySendHooks()) [[likely]] {
         // The common case, kept short: a window of this thread and no hook.
+        // A window of an object is answered from its slot, without the record.
+        if (CWnd* object = slot->object.load(std::memory_order_acquire)) return g_objectCall(object, h, msg, wp, lp);
+        WindowRec* rec = slot->rec;
         WNDPROC proc = rec->proc;
         if (!proc) return 0;
         if (proc == g_objectProc) return g_objectDispatch(rec, h, msg, wp, lp);
         return proc(h, msg, wp, lp);
     }
-    return SendWithHooksOrAcross(rec, owner, h, msg, wp, lp);
+    return SendWithHooksOrAcross(slot ? slot->rec : nullptr, owner, h, msg, wp, lp);
 }
 
 bool RunOnUiThreadAndWait(const std::function<void()>& fn) {

@@ -157,6 +157,7 @@ void FreeWindow(HWND h) {
         rec->tempWnd = nullptr;
         attached = rec->wnd;
         rec->wnd = nullptr;
+        SyncSlotObject(rec);
         DestroyPeer(rec);
         RetireHandle(h);
     }
@@ -510,6 +511,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         }
     }
     if (g_createHook) g_createHook(h, rec);
+    {
+        std::lock_guard lk(TreeLock());
+        SyncSlotObject(rec);
+    }
     if (!messageOnly && IsUiThread()) CreatePeer(rec);
     else if (!messageOnly && QtAvailable()) CreatePeerLater(h);  // a worker's window: its widget lives on the UI thread
 
@@ -968,6 +973,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
                 return 0;
             }
             r->proc = reinterpret_cast<WNDPROC>(value);
+            SyncSlotObject(r);
             return old;
         case GWLP_HINSTANCE: r->instance = reinterpret_cast<HINSTANCE>(value); return old;
         case GWLP_HWNDPARENT:

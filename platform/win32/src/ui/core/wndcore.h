@@ -171,9 +171,13 @@ WindowRec* Lookup(HWND h);
 // The handle table (handles.cpp): a handle is generation << 16 | index into
 // chunks of slots; a slot's state packs generation << 32 | live | owner tid.
 namespace handles {
-struct Slot {
+// `object` is the attached CWnd of a window whose procedure is the object
+// procedure (SetObjectDispatch), null otherwise: a message sent on the owner
+// thread reaches such an object from the slot, without the record.
+struct alignas(32) Slot {
     std::atomic<uint64_t> state{0};
     WindowRec* rec = nullptr;
+    std::atomic<CWnd*> object{nullptr};
 };
 constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
@@ -204,6 +208,29 @@ inline WindowRec* LookupForThread(HWND h, DWORD tid, DWORD* owner) {
     // The record is read only by its owner thread, which alone retires it.
     return *owner == tid ? s.rec : nullptr;
 }
+// The same look, giving the slot of a live window of thread `tid` (null
+// otherwise): its record and object stay while that thread holds the window.
+inline handles::Slot* SlotForThread(HWND h, DWORD tid, DWORD* owner) {
+    using namespace handles;
+    *owner = 0;
+    const uint64_t v = reinterpret_cast<uint64_t>(h);
+    const uint64_t gen = v >> kIndexBits;
+    if (gen == 0 || (v >> 31) != 0) return nullptr;  // no handle of ours
+    const uint32_t index = static_cast<uint32_t>(v) & ((1u << kIndexBits) - 1);
+    Slot* chunk = g_chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    if (!chunk) return nullptr;
+    Slot& s = chunk[index & (kChunkSize - 1)];
+    const uint64_t st = s.state.load(std::memory_order_acquire);
+    if ((st >> 32) != gen || !(st & kLive)) return nullptr;
+    *owner = static_cast<DWORD>(st & kTidMask);
+    return *owner == tid ? &s : nullptr;
+}
+// The slot of a live window, or null (the caller holds TreeLock).
+handles::Slot* SlotOf(HWND h);
+// Sets the slot's object from the record's procedure and attached CWnd;
+// after every change of either (the caller holds TreeLock or is the owner
+// thread of a window not yet shown to others).
+void SyncSlotObject(WindowRec* rec);
 // All live windows (snapshot); caller holds TreeLock.
 void ForEachWindow(const std::function<void(WindowRec*)>& fn);
 std::vector<HWND>& TopLevelList();   // z-order of top-level windows, topmost first (TreeLock)
@@ -396,8 +423,10 @@ inline bool AnySendHooks() { return g_sendHookCount.load(std::memory_order_relax
 // AfxWndProc) and the call that hands such a window's message to its object
 // given the window's record, so that a message sent on the owner thread finds
 // the window once (cwnd.cpp installs both).
+// `call` hands the message to the object itself (from the handle's slot).
 using ObjectDispatch = LRESULT (*)(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp);
-void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch);
+using ObjectCall = LRESULT (*)(CWnd* object, HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch, ObjectCall call);
 // Calls the window procedure of `rec` (the owner thread's window `h`) with
 // the thread's send hooks around it.
 LRESULT CallWindowOf(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp);

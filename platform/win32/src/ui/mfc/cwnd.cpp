@@ -54,7 +54,7 @@ LRESULT DispatchToObject(WindowRec* rec, HWND h, UINT msg, WPARAM wParam, LPARAM
 struct HookInstaller {
     HookInstaller() {
         SetCreateHook(&OnWindowCreated);
-        SetObjectDispatch(&AfxWndProc, &DispatchToObject);
+        SetObjectDispatch(&AfxWndProc, &DispatchToObject, &AfxCallWndProc);
     }
 } g_hookInstaller;
 
@@ -308,6 +308,7 @@ BOOL CWnd::Attach(HWND hWnd) {
     WindowRec* r = Lookup(hWnd);
     if (!r || r->wnd) return FALSE;
     r->wnd = this;
+    SyncSlotObject(r);
     m_hWnd = hWnd;
     return TRUE;
 }
@@ -317,7 +318,10 @@ HWND CWnd::Detach() {
     if (h) {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(h);
-        if (r && r->wnd == this) r->wnd = nullptr;
+        if (r && r->wnd == this) {
+            r->wnd = nullptr;
+            SyncSlotObject(r);
+        }
     }
     m_hWnd = nullptr;
     return h;
