@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -174,6 +175,92 @@ TEST_F(UpdateRegion, TheOwnThreadReadsWholeBoundsWhileAnotherThreadInvalidates) 
     EXPECT_EQ(b.bottom, kLast);
     win32ui::PumpPendingMessages();
     w.DestroyWindow();
+}
+
+// The window's own thread reads its client size and update bounds from the
+// handle's slot; another thread reads them from the record under the lock.
+// Both readings agree through resizes, invalidations and validations, and a
+// window made in a destroyed window's slot starts with its own values.
+TEST_F(UpdateRegion, TheOwnThreadsReadingsOfSizeAndBoundsMatchTheLockedOnes) {
+    struct Reading {
+        RECT client{};
+        RECT bounds{};
+        BOOL any = FALSE;
+    };
+    const auto read = [](HWND h) {
+        Reading r;
+        ::GetClientRect(h, &r.client);
+        r.any = ::GetUpdateRect(h, &r.bounds, FALSE);
+        return r;
+    };
+    const auto readElsewhere = [&](HWND h) {
+        Reading r;
+        std::thread([&] { r = read(h); }).join();
+        return r;
+    };
+    const auto same = [](const Reading& a, const Reading& b) {
+        return ::EqualRect(&a.client, &b.client) && a.any == b.any && (!a.any || ::EqualRect(&a.bounds, &b.bounds));
+    };
+    auto* w = new CUpdateWnd;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, "slot", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    const HWND h = w->m_hWnd;
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+        RECT client;
+        int any;       // -1: whatever the resize leaves, as long as both readings agree
+        RECT bounds;
+    };
+    const RECT a{10, 10, 40, 30}, b{50, 5, 90, 60};
+    const std::vector<Change> changes = {
+        {"validated", [&] { ::ValidateRect(h, nullptr); }, {0, 0, 200, 100}, 0, {}},
+        {"one rectangle", [&] { ::InvalidateRect(h, &a, FALSE); }, {0, 0, 200, 100}, 1, a},
+        {"a second one", [&] { ::InvalidateRect(h, &b, FALSE); }, {0, 0, 200, 100}, 1, {10, 5, 90, 60}},
+        {"resized", [&] { ::SetWindowPos(h, nullptr, 0, 0, 120, 70, SWP_NOZORDER | SWP_NOMOVE); }, {0, 0, 120, 70}, -1, {}},
+        {"validated again", [&] { ::ValidateRect(h, nullptr); }, {0, 0, 120, 70}, 0, {}},
+        {"grown", [&] { ::SetWindowPos(h, nullptr, 0, 0, 300, 150, SWP_NOZORDER | SWP_NOMOVE); }, {0, 0, 300, 150}, -1, {}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        const Reading own = read(h), locked = readElsewhere(h);
+        EXPECT_TRUE(same(own, locked));
+        EXPECT_TRUE(::EqualRect(&own.client, &c.client));
+        if (c.any >= 0) EXPECT_EQ(own.any != FALSE, c.any != 0);
+        if (c.any > 0) EXPECT_TRUE(::EqualRect(&own.bounds, &c.bounds));
+    }
+    ::InvalidateRect(h, &a, FALSE);
+    w->DestroyWindow();
+    delete w;
+    // Windows are made until one takes the destroyed window's slot (the same
+    // index, another generation).
+    const auto index = [](HWND x) { return reinterpret_cast<uintptr_t>(x) & 0xFFFF; };
+    static const char* const plain = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ::DefWindowProc;
+        wc.lpszClassName = "SlotReusePlain";
+        ::RegisterClass(&wc);
+        return "SlotReusePlain";
+    }();
+    std::vector<HWND> made;
+    HWND reused = nullptr;
+    for (int i = 0; i < 70000 && !reused; ++i) {
+        HWND x = ::CreateWindowEx(0, plain, "", 0, 0, 0, 30, 20, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(x);
+        if (index(x) == index(h)) reused = x;
+        else made.push_back(x);
+        if (made.size() > 64) {   // keeps few alive: the free list turns
+            ::DestroyWindow(made.front());
+            made.erase(made.begin());
+        }
+    }
+    ASSERT_TRUE(reused);
+    const Reading own = read(reused), locked = readElsewhere(reused);
+    EXPECT_TRUE(same(own, locked));
+    EXPECT_EQ(own.client.right, 30);
+    EXPECT_EQ(own.client.bottom, 20);
+    ::DestroyWindow(reused);
+    for (HWND x : made) ::DestroyWindow(x);
 }
 
 // A shown window is painted through its peer. The same rectangle invalidated

@@ -46,7 +46,10 @@ class CTickChildWnd;
 class CTickHtmlSink;
 class CTickModeData;
 
-class CTickPaneWnd : public CPaneWnd {
+// A pane starts on a cache line: what a quote notification about another
+// symbol reads (the object's first bytes, the base's ready state, the kept
+// answer, the key and its filter) then lies on three lines, not four.
+class alignas(64) CTickPaneWnd : public CPaneWnd {
     DECLARE_DYNCREATE(CTickPaneWnd)
 public:
     // One child object per child kind (kind k at index k - 1).

@@ -73,6 +73,8 @@ HWND AllocHandle(WindowRec* rec, DWORD tid) {
     }
     s->rec = rec;
     s->object.store(nullptr, std::memory_order_relaxed);
+    s->clientSize.store(PackClientSize(rec->client), std::memory_order_relaxed);
+    rec->invalid.KeepBoundsIn(&s->bounds);
     HWND h = reinterpret_cast<HWND>((static_cast<uint64_t>(gen) << kIndexBits) | index);
     rec->hwnd = h;
     s->state.store((static_cast<uint64_t>(gen) << 32) | kLive | (tid & kTidMask), std::memory_order_release);
@@ -88,6 +90,9 @@ void RetireHandle(HWND h) {
     uint64_t st = s->state.load(std::memory_order_relaxed);
     if ((st >> 32) != gen || !(st & kLive)) return;
     s->state.store(static_cast<uint64_t>(gen) << 32, std::memory_order_release);
+    // The record may outlive the handle for a moment: its region keeps its
+    // bounds itself again before the slot can be taken by another window.
+    if (s->rec) s->rec->invalid.KeepBoundsHere();
     s->rec = nullptr;
     s->object.store(nullptr, std::memory_order_relaxed);
     g_free.push_back(index);

@@ -683,7 +683,8 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
         // The window's own thread reads the region's stored bounds without the lock.
         DWORD owner = 0;
         RECT b;
-        if (WindowRec* r = LookupForThread(hWnd, CurrentThreadId(), &owner); r && r->invalid.StoredBounds(&b)) {
+        const handles::Slot* s = SlotForThread(hWnd, CurrentThreadId(), &owner);
+        if (s && UpdateRegion::DecodeBounds(s->bounds.load(std::memory_order_acquire), &b)) {
             const bool any = b.right > b.left && b.bottom > b.top;
             if (rect) *rect = b;
             return any ? TRUE : FALSE;

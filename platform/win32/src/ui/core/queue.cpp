@@ -529,6 +529,11 @@ void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch, ObjectCall c
     g_objectCall = call;
 }
 
+void SyncSlotClient(WindowRec* rec) {
+    handles::Slot* s = rec ? SlotOf(rec->hwnd) : nullptr;
+    if (s && s->rec == rec) s->clientSize.store(PackClientSize(rec->client), std::memory_order_relaxed);
+}
+
 void SyncSlotObject(WindowRec* rec) {
     handles::Slot* s = rec ? SlotOf(rec->hwnd) : nullptr;
     if (!s || s->rec != rec) return;

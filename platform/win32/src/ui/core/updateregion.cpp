@@ -110,14 +110,22 @@ void UpdateRegion::store() {
         else
             word = kBoundsUnknown;
     }
-    bounds_.store(word, std::memory_order_release);
+    bounds_->store(word, std::memory_order_release);
 }
 
-bool UpdateRegion::StoredBounds(RECT* out) const {
-    const uint64_t word = bounds_.load(std::memory_order_acquire);
+bool UpdateRegion::StoredBounds(RECT* out) const { return DecodeBounds(bounds_->load(std::memory_order_acquire), out); }
+
+bool UpdateRegion::DecodeBounds(uint64_t word, RECT* out) {
     if (word == kBoundsUnknown) return false;
     *out = RECT{Unfield(word, 0), Unfield(word, 16), Unfield(word, 32), Unfield(word, 48)};
     return true;
+}
+
+void UpdateRegion::KeepBoundsIn(std::atomic<uint64_t>* word) {
+    // Under TreeLock, as every change of the region.
+    if (word == bounds_) return;
+    word->store(bounds_->load(std::memory_order_relaxed), std::memory_order_release);
+    bounds_ = word;
 }
 
 bool PeerAsked::Covers(const QRect& r) const {

@@ -257,6 +257,7 @@ void RecalcClient(HWND h) {
     r->client = RECT{cr.left - wr.left, cr.top - wr.top, cr.right - wr.left, cr.bottom - wr.top};
     if (r->client.right < r->client.left) r->client.right = r->client.left;
     if (r->client.bottom < r->client.top) r->client.bottom = r->client.top;
+    SyncSlotClient(r);
     // A DC held open (GetDC, CS_OWNDC) draws at the new size from here on.
     if (!r->image.isNull() && win32::gdi::ImageHasDCs(&r->image)) EnsureImage(r);
 }
@@ -1332,8 +1333,9 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
     // and sizes asked by other threads run there), so that thread reads it
     // without the lock.
     DWORD owner = 0;
-    if (WindowRec* own = LookupForThread(hWnd, CurrentThreadId(), &owner)) {
-        *rect = RECT{0, 0, own->client.right - own->client.left, own->client.bottom - own->client.top};
+    if (const handles::Slot* own = SlotForThread(hWnd, CurrentThreadId(), &owner)) {
+        const uint64_t size = own->clientSize.load(std::memory_order_relaxed);
+        *rect = RECT{0, 0, static_cast<LONG>(static_cast<uint32_t>(size)), static_cast<LONG>(static_cast<uint32_t>(size >> 32))};
         return TRUE;
     }
     std::lock_guard lk(TreeLock());

@@ -76,11 +76,19 @@ public:
     // region is empty): false when they do not fit the word, and the caller
     // reads the region under the lock.
     bool StoredBounds(RECT* out) const;
+    // The same from a bounds word as stored.
+    static bool DecodeBounds(uint64_t word, RECT* out);
+    // Where the bounds word is kept: the region's own word, or (while the
+    // window's handle lives) its handle's slot, so that the owner thread's
+    // checks read the slot alone. The word is carried over.
+    void KeepBoundsIn(std::atomic<uint64_t>* word);
+    void KeepBoundsHere() { KeepBoundsIn(&own_); }
 
 private:
     void normalize();
     void store();
-    std::atomic<uint64_t> bounds_{0};
+    std::atomic<uint64_t> own_{0};
+    std::atomic<uint64_t>* bounds_ = &own_;
     QRect rect_;       // the region while it is at most one rectangle
     QRegion multi_;    // the region when it is more than one (rect_ is empty then)
 };
@@ -174,10 +182,18 @@ namespace handles {
 // `object` is the attached CWnd of a window whose procedure is the object
 // procedure (SetObjectDispatch), null otherwise: a message sent on the owner
 // thread reaches such an object from the slot, without the record.
-struct alignas(32) Slot {
+//
+// The slot also keeps what the owner thread reads of the window most often:
+// the client area's size (a copy of the record's client rectangle, written
+// with it on that thread) and the update region's bounds word (the region's
+// own, kept here while the handle lives). A message, GetClientRect and
+// GetUpdateRect on that thread then read this one line and not the record.
+struct alignas(64) Slot {
     std::atomic<uint64_t> state{0};
     WindowRec* rec = nullptr;
     std::atomic<CWnd*> object{nullptr};
+    std::atomic<uint64_t> clientSize{0};   // width | height << 32
+    std::atomic<uint64_t> bounds{0};       // the update region's bounds word
 };
 constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
@@ -231,6 +247,13 @@ handles::Slot* SlotOf(HWND h);
 // after every change of either (the caller holds TreeLock or is the owner
 // thread of a window not yet shown to others).
 void SyncSlotObject(WindowRec* rec);
+// Copies the record's client rectangle's size to its slot; after every
+// change of it (on the owner thread).
+void SyncSlotClient(WindowRec* rec);
+inline uint64_t PackClientSize(const RECT& client) {
+    return static_cast<uint32_t>(client.right - client.left) |
+           static_cast<uint64_t>(static_cast<uint32_t>(client.bottom - client.top)) << 32;
+}
 // All live windows (snapshot); caller holds TreeLock.
 void ForEachWindow(const std::function<void(WindowRec*)>& fn);
 std::vector<HWND>& TopLevelList();   // z-order of top-level windows, topmost first (TreeLock)
