@@ -226,8 +226,12 @@ TEST_F(UpdateRegion, TheOwnThreadsReadingsOfSizeAndBoundsMatchTheLockedOnes) {
         const Reading own = read(h), locked = readElsewhere(h);
         EXPECT_TRUE(same(own, locked));
         EXPECT_TRUE(::EqualRect(&own.client, &c.client));
-        if (c.any >= 0) EXPECT_EQ(own.any != FALSE, c.any != 0);
-        if (c.any > 0) EXPECT_TRUE(::EqualRect(&own.bounds, &c.bounds));
+        if (c.any >= 0) {
+            EXPECT_EQ(own.any != FALSE, c.any != 0);
+        }
+        if (c.any > 0) {
+            EXPECT_TRUE(::EqualRect(&own.bounds, &c.bounds));
+        }
     }
     ::InvalidateRect(h, &a, FALSE);
     w->DestroyWindow();

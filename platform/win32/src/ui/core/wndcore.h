@@ -56,8 +56,9 @@ struct ClassRec {
 // A window's update region, in client coordinates. While it is one rectangle
 // (or empty), as it nearly always is, it is kept as that rectangle: adding to,
 // reading and clearing it makes no heap work. Changed under TreeLock. Its
-// bounds are also kept in one atomic word, so the window's own thread can read
-// them without the lock (GetUpdateRect); a writer of another thread stores the
+// bounds are also kept in one atomic word (in the handle's slot while the
+// handle lives), so the window's own thread can read them without the lock
+// (GetUpdateRect); a writer of another thread stores the
 // word after the region, so a reader sees the bounds of the region before or
 // after the change, never a mix.
 class UpdateRegion {
@@ -105,16 +106,16 @@ struct PeerAsked {
     void Clear() { count = 0; }
 };
 
-// The first cache line holds what the owner thread reads on every message
-// and pending-paint check (procedure, object, client rectangle, update
-// region's bounds), so that a window's message and its child's checks each
-// touch one line of the record.
+// The first cache line holds what the record's own readers take most often
+// (procedure, object, client rectangle, the update region); the owner
+// thread's messages to an object, GetClientRect and GetUpdateRect read the
+// handle's slot instead (handles::Slot).
 struct alignas(64) WindowRec {
     HWND hwnd = nullptr;
     WNDPROC proc = nullptr;            // current procedure (after subclassing)
     CWnd* wnd = nullptr;               // attached CWnd
     RECT client{};                     // client rectangle relative to the window's top-left
-    UpdateRegion invalid;              // client coordinates; its bounds word first
+    UpdateRegion invalid;              // client coordinates; its bounds word in the slot while the handle lives
     DWORD threadId = 0;
     ThreadState* thread = nullptr;     // kept alive by the thread registry while the window lives
     ClassRec* cls = nullptr;
