@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <memory>
+#include <vector>
 
 using gditest::Canvas;
 
@@ -743,6 +744,28 @@ TEST(GdiObjects, BitmapResourceDecodedAheadIsTheSamePicture) {
     win32::SetBitmapResourceLoader(nullptr);
     EXPECT_FALSE(win32::PrefetchBitmap(30998));   // no loader
     win32::gdi::detail::EndStartupReads();
+}
+
+TEST(GdiObjects, FontsMadeWhileTheirTablesAreFilledAheadMeasureAsAfter) {
+    // Text measured on this thread while another fills the font database's
+    // tables measures as it does once that thread has ended.
+    auto measure = [] {
+        std::vector<LONG> widths;
+        for (const char* face : {"新細明體", "Arial", "Times New Roman", "Courier New", "Tahoma"}) {
+            CFont f;
+            EXPECT_TRUE(f.CreatePointFont(100, face));
+            CDC dc;
+            EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+            CFont* old = dc.SelectObject(&f);
+            widths.push_back(dc.GetTextExtent(CString("Ax 12.35 \xE6\x88\x90\xE4\xBA\xA4")).cx);
+            dc.SelectObject(old);
+        }
+        return widths;
+    };
+    ASSERT_TRUE(win32::PrefetchFontFallbacks());
+    const std::vector<LONG> during = measure();
+    win32::gdi::detail::EndStartupReads();
+    EXPECT_EQ(measure(), during);
 }
 
 TEST(GdiBackend, PainterDCsDrawScaledThroughTheGivenPainter) {

@@ -11,4 +11,9 @@ namespace win32 {
 // the decode it finds asked for, else decodes as always.
 bool PrefetchBitmap(UINT id);
 
+// Makes the fonts of the faces the program draws in on a thread of its own,
+// once the edition is chosen, so that the font database's shared tables are
+// ready for the user-interface thread's fonts; false without Qt or a thread.
+bool PrefetchFontFallbacks();
+
 } // namespace win32

@@ -11,12 +11,14 @@
 #include "gdi/gdi_internal.h"
 
 #include "win32/encoding.h"
+#include "win32/prefetch.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -297,6 +299,32 @@ std::shared_ptr<FontData> StockFont(int index) {
 } // namespace win32::gdi::detail
 
 using namespace win32::gdi::detail;
+
+// The fonts of the faces the program draws in, made once on a thread of its
+// own: the font database's shared tables (the faces found, the fallback
+// families of each face and script) are then filled when the user-interface
+// thread makes its own fonts. Each thread keeps its own font engines and
+// glyphs, so only those shared tables are gained.
+bool win32::PrefetchFontFallbacks() {
+    if (!QGuiApplication::instance()) return false;
+    return RunStartupRead([] {
+        AwaitFontConfig();
+        const bool trad = IsTraditionalEdition();
+        for (const char* face : {trad ? "新細明體" : "宋体", "Arial", "Times New Roman", "Courier New"}) {
+            for (LONG weight : {FW_NORMAL, FW_BOLD}) {
+                FontData data;
+                data.lf.lfHeight = -12;
+                data.lf.lfWeight = weight;
+                data.lf.lfCharSet = DEFAULT_CHARSET;
+                std::snprintf(data.lf.lfFaceName, sizeof data.lf.lfFaceName, "%s", face);
+                QFontMetricsF(data.qfont()).horizontalAdvance(QStringLiteral("Ax\u4E2D\u6587"));
+            }
+        }
+        QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ax\u4E2D\u6587"));
+    });
+}
+
+
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
     if (!font) return nullptr;
