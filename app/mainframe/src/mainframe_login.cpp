@@ -76,7 +76,8 @@ int IndicatorOfState(int state) {
 LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
     // The side pane takes the fonts again; after a login (a change of user
     // or server) its current page fills itself again.
-    if (CTarvelDockingPaneManager* side = GetSidePaneManager()) {
+    // (A pane still to be made takes them when it is made.)
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager(); side && !side->IsSidePanePending()) {
         side->RefreshFonts();
         if (wParam == QVS_NOTIFY_LOGIN && lParam) {
             int32_t code = -1;

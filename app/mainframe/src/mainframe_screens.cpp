@@ -136,6 +136,7 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
 {
     EnsureExtraScreens();
     EnsureFillBarReady();
+    EnsureSidePane();
     return 0;
 }
 

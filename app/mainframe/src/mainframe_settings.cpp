@@ -146,7 +146,9 @@ void CMainFrame::LoadSettings() {
     m_matchColorSet = m_registry.LoadInt(section, "MatchColorSet", 0);
     m_helpDocked = 0;
     // The side pane's tab order, current page and mode.
-    if (CTarvelDockingPaneManager* side = GetSidePaneManager())
+    // (A pane still to be made reads them when it is made.)
+    m_sidePaneStateRead = 1;
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager(); side && !side->IsSidePanePending())
         if (CTarvelPane* pane = side->GetSidePane(); pane && !pane->m_suspended) pane->GetDialog().LoadState(&m_registry);
     m_showNewsBar = m_registry.LoadInt(section, "ShowBottomNewsBar", 0);
     if (m_newsBarData) m_newsBarData->LoadFromRegistry(&m_registry);
@@ -176,7 +178,8 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "MatchColorSet", m_matchColorSet);
     m_helpDocked = IsHelpPaneShown() ? 1 : 0;
     m_registry.Save(section, "TarvelHelpDock", m_helpDocked);
-    if (CTarvelDockingPaneManager* side = GetSidePaneManager())
+    // (A pane not made yet has changed nothing the registry holds.)
+    if (CTarvelDockingPaneManager* side = GetSidePaneManager(); side && !side->IsSidePanePending())
         if (CTarvelPane* pane = side->GetSidePane(); pane && !pane->m_suspended) pane->GetDialog().SaveState(&m_registry);
     m_registry.Save(section, "ShowBottomNewsBar", m_showNewsBar);
     if (m_newsBarData) m_newsBarData->SaveToRegistry(&m_registry);

@@ -32,20 +32,33 @@ CTarvelDockingPaneManager* CMainFrame::GetSidePaneManager() const {
 }
 
 BOOL CMainFrame::CreateSidePane() {
+    // The manager is installed on the frame now, in its place among the
+    // frame's children; the pane and its dialog, hidden at start, are made
+    // after the first paint (OnAfterFirstPaint) or by whatever asks for them
+    // first. The pane's saved state is read when it is made.
     auto* manager = new CTarvelDockingPaneManager;
     m_helpPaneManager = manager;
-    if (!manager->CreateSidePane(this, CTarvelDockingPaneManager::kTitleString)) {
+    manager->SetPaneMadeHandler([this, manager](CTarvelPane& pane) {
+        manager->SetClosable(FALSE);
+        manager->ShowTabs(FALSE);
+        if (m_sidePaneStateRead && !pane.m_suspended) pane.GetDialog().LoadState(&m_registry);
+    });
+    if (!manager->InstallSidePane(this, CTarvelDockingPaneManager::kTitleString)) {
         CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: the side pane is not made");
         return FALSE;
     }
-    manager->SetClosable(FALSE);
-    manager->ShowTabs(FALSE);
     if (CXTPCommandBars* bars = GetCommandBars())
         if (CXTPImageManager* images = bars->GetImageManager()) {
             images->InternalAddRef();
             manager->SetImageManager(images);
         }
     return TRUE;
+}
+
+void CMainFrame::EnsureSidePane() {
+    CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    if (!manager || !manager->IsSidePanePending()) return;
+    if (!manager->MakeSidePane()) CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: the side pane is not made");
 }
 
 void CMainFrame::DestroySidePane() {

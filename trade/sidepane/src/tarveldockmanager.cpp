@@ -199,7 +199,10 @@ LRESULT CTarvelDockingPaneManager::NotifyOwner(UINT nCode, LPARAM lParam) {
     return CXTPDockingPaneManager::NotifyOwner(nCode, lParam);
 }
 
-CTarvelPane* CTarvelDockingPaneManager::GetSidePane() const { return dynamic_cast<CTarvelPane*>(FindPane(kPaneId)); }
+CTarvelPane* CTarvelDockingPaneManager::GetSidePane() const {
+    if (m_pendingFrame) const_cast<CTarvelDockingPaneManager*>(this)->MakeSidePane();
+    return dynamic_cast<CTarvelPane*>(FindPane(kPaneId));
+}
 
 CTarvelPaneDlg* CTarvelDockingPaneManager::GetDialog() const {
     CTarvelPane* pane = GetSidePane();
@@ -207,9 +210,31 @@ CTarvelPaneDlg* CTarvelDockingPaneManager::GetDialog() const {
 }
 
 BOOL CTarvelDockingPaneManager::CreateSidePane(CWnd* pFrame, UINT titleId) {
+    if (!InstallSidePane(pFrame, titleId)) return FALSE;
+    std::function<void(CTarvelPane&)> handler = std::move(m_onPaneMade);
+    m_onPaneMade = nullptr;
+    const BOOL made = MakeSidePane();
+    m_onPaneMade = std::move(handler);
+    return made;
+}
+
+BOOL CTarvelDockingPaneManager::InstallSidePane(CWnd* pFrame, UINT titleId) {
     if (!pFrame || !pFrame->GetSafeHwnd()) return FALSE;
+    if (FindPane(kPaneId) || m_pendingFrame) return FALSE;   // one side pane
     if (!GetSafeHwnd() && !InstallDockingPanes(pFrame)) return FALSE;
     SetCustomTheme(new CXTPDockingPaneOffice2003Theme);
+    m_pendingFrame = pFrame;
+    m_pendingTitle = titleId;
+    return TRUE;
+}
+
+BOOL CTarvelDockingPaneManager::MakeSidePane() {
+    CWnd* pFrame = m_pendingFrame;
+    if (!pFrame) return FindPane(kPaneId) != nullptr;
+    // Cleared first: what the making asks of the pane finds it being made.
+    m_pendingFrame = nullptr;
+    const UINT titleId = m_pendingTitle;
+    if (!pFrame->GetSafeHwnd()) return FALSE;
     CRect frame;
     pFrame->GetWindowRect(&frame);
     Quiet quiet(this);
@@ -222,10 +247,14 @@ BOOL CTarvelDockingPaneManager::CreateSidePane(CWnd* pFrame, UINT titleId) {
     pane->m_suspended = FALSE;
     pane->SetOptions(kPaneOptions);
     CTarvelPaneDlg& dialog = pane->GetDialog();
-    if (!dialog.CreateIn(pFrame)) return FALSE;
+    if (!dialog.CreateIn(pFrame)) {
+        DestroyPane(pane);   // no pane without its dialog
+        return FALSE;
+    }
     dialog.SetManager(this);
     pane->Attach(&dialog);
     ClosePane(pane);
+    if (m_onPaneMade) m_onPaneMade(*pane);
     return TRUE;
 }
 

@@ -454,6 +454,9 @@ public:
     // them first (a switch to it, a page opened on it, a change made to
     // every screen, the frame's close). Later calls do nothing.
     void EnsureExtraScreens();
+    // The side pane and its dialog, made after the first paint or by the
+    // first thing that asks for the pane (the manager is made with the frame).
+    void EnsureSidePane();
     BOOL HasExtraScreens() const { return m_extraScreensMade != 0; }
     static bool IsExtraScreen(int screen) { return screen == 3 || (screen >= 5 && screen <= 7); }
     BOOL LoadExtraScreenPage(int screen);
@@ -1408,6 +1411,7 @@ public:
     int m_currentScreen = -1;
     CPtrArray m_screens;
     int m_extraScreensMade = 0;   // EnsureExtraScreens has run (or is running)
+    int m_sidePaneStateRead = 0;  // LoadSettings has run: a side pane made later reads its state
     int m_fillBarReady = 0;       // EnsureFillBarReady has run
     // While the bars are set up, the frame's layouts wait for the end of the
     // set-up, and the one asked for meanwhile runs then.

@@ -10,6 +10,7 @@
 #include "kit/xtpdocking.h"
 #include "trade/sidepane/tarvelpane.h"
 
+#include <functional>
 #include <map>
 
 class CXTPImageManager;
@@ -73,6 +74,15 @@ public:
 
     // Creates the pane docked on the left, hidden, with its dialog; TRUE.
     BOOL CreateSidePane(CWnd* pFrame, UINT titleId);
+    // Installs the manager on the frame; the pane and its dialog are made as
+    // CreateSidePane makes them by the first call that asks for the pane
+    // (GetSidePane, and so everything that acts on it), or by MakeSidePane.
+    BOOL InstallSidePane(CWnd* pFrame, UINT titleId);
+    BOOL MakeSidePane();
+    // Whether the pane is still to be made (InstallSidePane, nothing asked yet).
+    BOOL IsSidePanePending() const { return m_pendingFrame != nullptr; }
+    // Called once with the pane just made (not for CreateSidePane's pane).
+    void SetPaneMadeHandler(std::function<void(CTarvelPane&)> handler) { m_onPaneMade = std::move(handler); }
     CTarvelPane* GetSidePane() const;
     CTarvelPaneDlg* GetDialog() const;
 
@@ -135,4 +145,7 @@ private:
     int m_collapseSize = 22;
     BOOL m_floatedOnce = FALSE;
     BOOL m_hiddenForScreen = FALSE;
+    CWnd* m_pendingFrame = nullptr;   // the frame the pane is still to be made in
+    UINT m_pendingTitle = 0;
+    std::function<void(CTarvelPane&)> m_onPaneMade;
 };
