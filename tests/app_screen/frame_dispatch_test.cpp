@@ -28,6 +28,7 @@
 #include "resources/ui.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "trade/fillbar/matchreportbarwnd.h"
+#include "trade/sidepane/tarveldockmanager.h"
 #include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/process.h"
@@ -506,6 +507,61 @@ TEST_F(FrameDispatch, ExtraScreensAreMadeAfterTheFirstPaint)
     ExpectExtraScreens(added);
     EXPECT_EQ(added->GetActiveDoc(), dynamic_cast<CqvDoc*>(added->FindScreenFrame(0)->GetActiveDocument()));
     ::DestroyWindow(hAdded);
+}
+
+// The side pane of a frame is made by the first thing that asks for it (a
+// document activated, a command), else after the first paint. One made after
+// the frame's settings were read takes the state they hold; a save before it
+// is made leaves that state as it is.
+TEST_F(FrameDispatch, ASidePaneMadeAfterTheSettingsTakesTheirState)
+{
+    frame_->EnsureSidePane();
+    CTarvelPaneDlg* first = frame_->GetSidePaneManager()->GetDialog();
+    ASSERT_TRUE(first && first->GetSafeHwnd());
+    frame_->UpdateSidePaneForUrl("page://quotes.qvp");
+    first->ShowTabs(TRUE);
+    ASSERT_TRUE(first->SelectPage(CTarvelPaneDlg::kPageIndicator));
+    frame_->SaveSettings();
+
+    // A frame of the first one's number, made without its first showing.
+    auto* added = new CMainFrame;
+    added->SetFrameNumber(frame_->GetFrameNumber());
+    ASSERT_TRUE(added->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    const HWND hAdded = added->m_hWnd;
+    CTarvelDockingPaneManager* side = added->GetSidePaneManager();
+    ASSERT_TRUE(side && side->IsSidePanePending());
+    added->LoadSettings();
+    added->SaveSettings();
+    EXPECT_TRUE(side->IsSidePanePending()) << "settings neither make the pane";
+
+    // Made now, it reads the saved state.
+    added->EnsureSidePane();
+    EXPECT_FALSE(side->IsSidePanePending());
+    CTarvelPane* pane = side->GetSidePane();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->GetDialog().GetSafeHwnd());
+    EXPECT_TRUE(pane->GetDialog().IsTabsVisible());
+    EXPECT_EQ(pane->GetDialog().GetTabOrder(), (std::vector<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(pane->GetDialog().GetCurrentPage(), CTarvelPaneDlg::kPageIndicator);
+    EXPECT_FALSE(added->IsHelpPaneShown());
+    // The command shows it as it shows a pane made with the frame.
+    ::SendMessage(hAdded, WM_COMMAND, 6256, 0);
+    EXPECT_TRUE(pane->IsDocked());
+    EXPECT_TRUE(added->IsHelpPaneShown());
+    ::DestroyWindow(hAdded);
+    win32ui::PumpPendingMessages();
+
+    // Nothing asking, the frame's message after its first paint makes it.
+    auto* later = new CMainFrame;
+    ASSERT_TRUE(later->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    const HWND hLater = later->m_hWnd;
+    ASSERT_TRUE(later->GetSidePaneManager()->IsSidePanePending());
+    later->SendMessage(CMainFrame::kMsgAfterFirstPaint, 0, 0);
+    EXPECT_FALSE(later->GetSidePaneManager()->IsSidePanePending());
+    EXPECT_TRUE(later->GetSidePaneManager()->GetDialog()->GetSafeHwnd());
+    EXPECT_FALSE(later->IsHelpPaneShown());
+    ::DestroyWindow(hLater);
+    win32ui::PumpPendingMessages();
 }
 
 // Whatever needs an extra screen before the frame's message came makes them

@@ -409,4 +409,34 @@ TEST_F(SidePaneManager, ScreenWithoutPagesHidesAShownPaneAndBringsItBack) {
     EXPECT_TRUE(pane->IsDocked());
 }
 
+// A pane installed for later is made, once, by the first call that asks for
+// it, and hands itself to the made handler; a pane made at once does not.
+TEST_F(SidePane, AnInstalledPaneIsMadeByTheFirstAsk) {
+    dialog.DestroyWindow();
+    owner.ShowWindow(SW_SHOWNA);
+    CTarvelDockingPaneManager later;
+    int made = 0;
+    later.SetPaneMadeHandler([&](CTarvelPane& pane) {
+        ++made;
+        EXPECT_TRUE(pane.GetDialog().GetSafeHwnd());
+        EXPECT_TRUE(pane.IsClosed());
+    });
+    ASSERT_TRUE(later.InstallSidePane(&owner, CTarvelDockingPaneManager::kTitleString));
+    EXPECT_TRUE(later.IsSidePanePending());
+    EXPECT_FALSE(later.InstallSidePane(&owner, CTarvelDockingPaneManager::kTitleString)) << "one side pane";
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(later.IsSidePaneShown());   // not made: not shown, and still not made
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(later.IsSidePanePending());
+    later.RefreshFonts();                    // acts on the pane: makes it
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(later.IsSidePanePending());
+    CTarvelPane* pane = later.GetSidePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(later.MakeSidePane());
+    EXPECT_EQ(later.GetSidePane(), pane);
+    EXPECT_EQ(made, 1);
+    later.DestroyAll();
+}
+
 } // namespace

@@ -68,7 +68,9 @@ void CMainFrame::DestroySidePane() {
 }
 
 BOOL CMainFrame::IsHelpPaneShown() const {
-    CTarvelPane* pane = SidePaneOf(GetSidePaneManager());
+    const CTarvelDockingPaneManager* manager = GetSidePaneManager();
+    if (!manager || manager->IsSidePanePending()) return FALSE;   // not made yet: not shown
+    CTarvelPane* pane = SidePaneOf(manager);
     return pane && !pane->IsHidden() && !pane->IsClosed();
 }
 

@@ -263,7 +263,9 @@ BOOL CTarvelDockingPaneManager::IsHiddenOrClosed() const {
     return !pane || pane->IsHidden() || pane->IsClosed();
 }
 
-BOOL CTarvelDockingPaneManager::IsSidePaneShown() const { return GetSidePane() && !IsHiddenOrClosed(); }
+BOOL CTarvelDockingPaneManager::IsSidePaneShown() const {
+    return !m_pendingFrame && GetSidePane() && !IsHiddenOrClosed();   // a pane not made yet is not shown
+}
 
 void CTarvelDockingPaneManager::DockSidePane() {
     CTarvelPane* pane = GetSidePane();
