@@ -111,7 +111,36 @@ private:
 
 } // namespace
 
-CMsgHtmlBuilder* CMainFrame::GetMsgHtmlBuilder() const { return dynamic_cast<CMsgHtmlBuilder*>(m_messageBar); }
+CMsgHtmlBuilder* CMainFrame::GetMsgHtmlBuilder() const {
+    EnsureFloatingBars();
+    return dynamic_cast<CMsgHtmlBuilder*>(m_messageBar);
+}
+
+CControlBar* CMainFrame::GetToolOptionBar() const {
+    EnsureFloatingBars();
+    return m_inspectorBar;
+}
+
+CControlBar* CMainFrame::GetMessageBar() const {
+    EnsureFloatingBars();
+    return m_messageBar;
+}
+
+CControlBar* CMainFrame::GetHtmlBar() const {
+    EnsureFloatingBars();
+    return m_htmlBar;
+}
+
+CControlBar* CMainFrame::GetNoticeBar() const {
+    EnsureFloatingBars();
+    return m_noticeBar;
+}
+
+void CMainFrame::EnsureFloatingBars() const {
+    if (m_floatingBarsMade || !GetSafeHwnd()) return;
+    m_floatingBarsMade = 1;   // set first: making a bar may ask for the bars
+    const_cast<CMainFrame*>(this)->CreateDockingBars(TRUE);
+}
 
 CMainFrame::CMainFrame() {
     m_commonPageUrls.SetSize(20);
@@ -298,7 +327,7 @@ void CMainFrame::PostPagesRestore()
     PostMessage(WM_COMMAND, kCmdRestorePages, 0);
 }
 
-BOOL CMainFrame::CreateDockingBars() {
+BOOL CMainFrame::CreateDockingBars(BOOL floating) {
     if (!m_barFont.GetSafeHandle()) {
         LOGFONT lf{};
         if (CFont* gui = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))) gui->GetLogFont(&lf);
@@ -306,6 +335,7 @@ BOOL CMainFrame::CreateDockingBars() {
         m_barFont.CreateFontIndirect(&lf);
     }
     for (const DockBarSpec& dock : kDockBars) {
+        if ((dock.place == DockBarSpec::FloatHidden) != (floating != FALSE)) continue;
         if (auto* message = dynamic_cast<CMsgHtmlBuilder*>(this->*dock.member)) {
             // The message window floats on its own and is hidden until a headline is opened.
             if (!message->Create(this, dock.caption, dock.barId, nullptr))
@@ -549,6 +579,7 @@ void CMainFrame::SaveForClose() {
 // ---- destruction ----
 
 void CMainFrame::OnDestroy() {
+    m_floatingBarsMade = 1;   // a floating bar not made by now is not made
     if (m_idleTimer) KillTimer(kIdleTimerId);
     if (m_autoPlayTimerId) KillTimer(kAutoPlayTimerId);
     if (m_restoreTimerId) KillTimer(kRestoreTimerId);

@@ -201,8 +201,10 @@ void CMainFrame::ApplySystemFonts() {
         html->ApplyKeyboardFilter();
     // 4. The message and notice windows, the frame's settings of the user's
     // section, the news bar and the fill-report bar.
-    if (CMsgHtmlBuilder* messages = GetMsgHtmlBuilder(); messages && messages->GetSafeHwnd()) messages->ReapplyColors();
-    if (CNoticeBar* notice = GetNoticeWindow(); notice && notice->GetSafeHwnd()) notice->ReapplyColors();
+    // (Floating bars not made yet take the colours when they are made.)
+    if (auto* messages = dynamic_cast<CMsgHtmlBuilder*>(m_messageBar); messages && messages->GetSafeHwnd())
+        messages->ReapplyColors();
+    if (auto* notice = dynamic_cast<CNoticeBar*>(m_noticeBar); notice && notice->GetSafeHwnd()) notice->ReapplyColors();
     const int preset = m_colorPreset;
     LoadSettings();
     if (m_colorSet && m_colorPreset != preset) {

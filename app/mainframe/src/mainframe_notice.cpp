@@ -6,7 +6,10 @@
 #include "app/startup/qvcmgr.h"
 #include "trade/connection/mgrvt2.h"
 
-CNoticeBar* CMainFrame::GetNoticeWindow() const { return dynamic_cast<CNoticeBar*>(m_noticeBar); }
+CNoticeBar* CMainFrame::GetNoticeWindow() const {
+    EnsureFloatingBars();
+    return dynamic_cast<CNoticeBar*>(m_noticeBar);
+}
 
 LRESULT CMainFrame::OnStartStep(WPARAM wParam, LPARAM) {
     if (wParam == 0) ShowNoticeBar();

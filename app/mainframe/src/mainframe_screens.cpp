@@ -137,6 +137,7 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     EnsureExtraScreens();
     EnsureFillBarReady();
     EnsureSidePane();
+    EnsureFloatingBars();
     return 0;
 }
 

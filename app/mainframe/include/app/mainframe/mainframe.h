@@ -191,19 +191,19 @@ public:
     CMainStatusBar* GetStatusBar() const { return m_statusBar; }
     // The tool option bar: the floating bar in which the data window tool
     // shows the values of the chart position it inspects.
-    CControlBar* GetToolOptionBar() const { return m_inspectorBar; }
+    CControlBar* GetToolOptionBar() const;
     // When the tool option bar is shown: hides it and tells the active pane
     // that the data window tool is off (0x603, tool 13 with the flag in the
     // high word).
     void HideToolOptionBar(BOOL flag);
-    CControlBar* GetMessageBar() const { return m_messageBar; }
+    CControlBar* GetMessageBar() const;
     // The message window that shows one opened headline (the message bar).
     CMsgHtmlBuilder* GetMsgHtmlBuilder() const;
-    CControlBar* GetHtmlBar() const { return m_htmlBar; }
+    CControlBar* GetHtmlBar() const;
     // The web page bar (the time-section window) that shows a chart period's
     // interval page.
-    CControlBar* GetWebBar() const { return m_htmlBar; }
-    CControlBar* GetNoticeBar() const { return m_noticeBar; }
+    CControlBar* GetWebBar() const { return GetHtmlBar(); }
+    CControlBar* GetNoticeBar() const;
     // The notice window (the notice bar).
     CNoticeBar* GetNoticeWindow() const;
     CControlBar* GetNewsBar() const { return m_newsBar; }
@@ -434,7 +434,14 @@ public:
     void OnUpdateToggleToolBar(CCmdUI* pCmdUI);
     // 1932: the frame manager's data refresh.
     void OnDataRefresh();
-    BOOL CreateDockingBars();
+    // The docked bars (the news bar, the fill-report bar) with the frame, or
+    // the floating ones (the tool option bar, the message window, the
+    // time-section window, the notice window).
+    BOOL CreateDockingBars(BOOL floating = FALSE);
+    // The floating bars, all hidden at start: made after the first paint
+    // (OnAfterFirstPaint), or earlier by the first call of their getters.
+    // Not once the frame is being destroyed.
+    void EnsureFloatingBars() const;
     // Hides a floating bar of the frame.
     void HideBar(CControlBar* pBar, int nFlags = 0);
     // Shows or hides a bar (tool bar or docking bar) of the frame.
@@ -1412,6 +1419,7 @@ public:
     CPtrArray m_screens;
     int m_extraScreensMade = 0;   // EnsureExtraScreens has run (or is running)
     int m_sidePaneStateRead = 0;  // LoadSettings has run: a side pane made later reads its state
+    mutable int m_floatingBarsMade = 0;   // EnsureFloatingBars has run (or the frame is going)
     int m_fillBarReady = 0;       // EnsureFillBarReady has run
     // While the bars are set up, the frame's layouts wait for the end of the
     // set-up, and the one asked for meanwhile runs then.
