@@ -31,6 +31,7 @@
 #include "resources/strings.h"
 #include "resources/xmlres.h"
 #include "win32/afxwin.h"
+#include "win32/prefetch.h"
 #include "zirevu/textutil.h"
 #include "zirevu/xmldoc.h"
 
@@ -40,7 +41,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -196,7 +196,11 @@ std::unique_ptr<PresetWrites> TakePrefetchedPresets(int resource) {
         writes = std::move(read.writes);
         read.resource = -1;
     }
-    return writes.get();
+    try {
+        return writes.get();
+    } catch (const std::exception&) {
+        return nullptr;   // the read ended without a result: the load reads the document
+    }
 }
 
 // The program's own presets, after a document could not be read.
@@ -349,17 +353,19 @@ void PrefetchColorPresets(int resource) {
     std::lock_guard<std::mutex> lock(g_prefetchMu);
     PresetPrefetch& read = PresetRead();
     if (read.writes.valid()) return;   // one read ahead at a time
-    try {
-        read.writes = std::async(std::launch::async, [resource]() -> std::unique_ptr<PresetWrites> {
-            CXmlDoc doc;
-            auto writes = std::make_unique<PresetWrites>();
-            if (!doc.LoadRes(static_cast<UINT>(resource)) || !ReadPresetWrites(doc, *writes)) return nullptr;
-            return writes;
-        });
-        read.resource = resource;
-    } catch (const std::system_error&) {
-        // No thread to spare: the load reads the document itself.
-    }
+    // On a thread the program's end joins; without one, the load reads the
+    // document itself.
+    auto promise = std::make_shared<std::promise<std::unique_ptr<PresetWrites>>>();
+    std::future<std::unique_ptr<PresetWrites>> writes = promise->get_future();
+    const bool started = win32::RunStartupRead([resource, promise] {
+        CXmlDoc doc;
+        auto writes = std::make_unique<PresetWrites>();
+        if (!doc.LoadRes(static_cast<UINT>(resource)) || !ReadPresetWrites(doc, *writes)) writes.reset();
+        promise->set_value(std::move(writes));
+    });
+    if (!started) return;
+    read.writes = std::move(writes);
+    read.resource = resource;
 }
 
 BOOL CColorSet::LoadPresets(int resource) {

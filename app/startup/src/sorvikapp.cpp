@@ -239,6 +239,8 @@ BOOL CSorvikApp::InitInstance() {
 }
 
 int CSorvikApp::ExitInstance() {
+    // The reads started ahead at start end before anything they read goes.
+    win32::EndStartupReads();
     // 1. The priority class, for the record (also after a start-up that ended
     //    before the registry configurations were set up).
     if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())

@@ -3,6 +3,8 @@
 
 #include "win32/types.h"
 
+#include <functional>
+
 namespace win32 {
 
 // Starts decoding the bitmap resource `id` on a thread of its own, for a
@@ -15,5 +17,13 @@ bool PrefetchBitmap(UINT id);
 // once the edition is chosen, so that the font database's shared tables are
 // ready for the user-interface thread's fonts; false without Qt or a thread.
 bool PrefetchFontFallbacks();
+
+// Runs `read` on a thread of its own that EndStartupReads joins; false when
+// no thread could be made (the caller then does without).
+bool RunStartupRead(std::function<void()> read);
+
+// Waits for every read started ahead to end (the program's end, before what
+// they read goes away); the window layer's main does it too.
+void EndStartupReads();
 
 } // namespace win32

@@ -14,6 +14,7 @@
 // Other reads (pictures decoded ahead, handles.cpp) run on threads kept here
 // too, so that the program's end joins every one of them.
 #include "gdi/gdi_internal.h"
+#include "win32/prefetch.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -92,3 +93,9 @@ void EndStartupReads() {
 }
 
 } // namespace win32::gdi::detail
+
+void win32::EndStartupReads() { win32::gdi::detail::EndStartupReads(); }
+
+bool win32::RunStartupRead(std::function<void()> read) {
+    return win32::gdi::detail::RunStartupRead(std::move(read));
+}
