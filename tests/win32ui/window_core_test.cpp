@@ -2,7 +2,9 @@
 // geometry and message dispatch through message maps.
 #include "ui_fixture.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -537,6 +539,58 @@ TEST_F(WindowCore, SendToObjectWindowAnswersAsItsProcedureThroughChanges) {
     w->DestroyWindow();
     EXPECT_EQ(SendMessage(h, WM_APP + 1, 1, 2), 0);   // a destroyed window's slot hands nothing on
     delete w;
+}
+
+// CWnd::GetStyle on the window's own thread reads the style without the
+// lock; it must equal GetWindowLongPtr's locked reading, and the reading of
+// another thread, through every kind of change, one made by another thread
+// among them.
+TEST_F(WindowCore, GetStyleOnTheOwnThreadEqualsTheLockedReading) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "styles", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr));
+    CWnd w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 20, 20), &parent, 7));
+    const HWND h = w.m_hWnd;
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+        DWORD set, clear;   // bits the change must leave set and clear
+    };
+    const std::vector<Change> changes = {
+        {"as made", [] {}, WS_CHILD, WS_VISIBLE},
+        {"shown", [&] { w.ShowWindow(SW_SHOW); }, WS_CHILD | WS_VISIBLE, 0},
+        {"disabled", [&] { w.EnableWindow(FALSE); }, WS_DISABLED, 0},
+        {"enabled", [&] { w.EnableWindow(TRUE); }, 0, WS_DISABLED},
+        {"style added", [&] { w.ModifyStyle(0, WS_BORDER); }, WS_BORDER, 0},
+        {"set by another thread",
+         [&] {
+             // The change is told to the window on its own thread, which
+             // answers while it waits.
+             std::atomic<bool> done{false};
+             std::thread other([h, &done] {
+                 ::SetWindowLongPtr(h, GWL_STYLE, ::GetWindowLongPtr(h, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER));
+                 done = true;
+             });
+             EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return done.load(); }));
+             other.join();
+         },
+         0, WS_BORDER},
+        {"hidden", [&] { w.ShowWindow(SW_HIDE); }, WS_CHILD, WS_VISIBLE},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        const DWORD own = w.GetStyle();
+        DWORD elsewhere = 0;
+        std::thread([&] { elsewhere = w.GetStyle(); }).join();
+        EXPECT_EQ(own, static_cast<DWORD>(::GetWindowLongPtr(h, GWL_STYLE)));
+        EXPECT_EQ(own, elsewhere);
+        EXPECT_EQ(own & c.set, c.set);
+        EXPECT_EQ(own & c.clear, 0u);
+    }
+    w.DestroyWindow();
+    EXPECT_EQ(w.GetStyle(), 0u);
+    parent.DestroyWindow();
 }
 
 TEST_F(WindowCore, RuntimeClassesCreateByName) {

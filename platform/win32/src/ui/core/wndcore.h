@@ -106,6 +106,27 @@ struct PeerAsked {
     void Clear() { count = 0; }
 };
 
+// A window's style word: changed under TreeLock (by any thread), read by the
+// window's own thread without it (CWnd::GetStyle), so every access is atomic.
+// A change reads and writes under the lock, so it needs no atomic exchange.
+class StyleWord {
+public:
+    StyleWord() = default;
+    StyleWord(const StyleWord&) = delete;
+    StyleWord& operator=(const StyleWord&) = delete;
+    operator DWORD() const { return v_.load(std::memory_order_relaxed); }
+    StyleWord& operator=(DWORD x) {
+        v_.store(x, std::memory_order_relaxed);
+        return *this;
+    }
+    StyleWord& operator|=(DWORD x) { return *this = static_cast<DWORD>(*this) | x; }
+    StyleWord& operator&=(DWORD x) { return *this = static_cast<DWORD>(*this) & x; }
+    StyleWord& operator^=(DWORD x) { return *this = static_cast<DWORD>(*this) ^ x; }
+
+private:
+    std::atomic<DWORD> v_{0};
+};
+
 // The first cache line holds what the record's own readers take most often
 // (procedure, object, client rectangle, the update region); the owner
 // thread's messages to an object, GetClientRect and GetUpdateRect read the
@@ -127,7 +148,7 @@ struct alignas(64) WindowRec {
     bool messageOnly = false;
     bool destroying = false;
 
-    DWORD style = 0;
+    StyleWord style;
     DWORD exStyle = 0;
     UINT_PTR id = 0;                   // control id of a child
     HMENU menu = nullptr;              // menu of a top-level window

@@ -688,7 +688,13 @@ void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
     ::SetDlgItemText(m_hWnd, nID, buf);
 }
 
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
+DWORD CWnd::GetStyle() const {
+    // The window's own thread reads the style without the lock (it is
+    // changed under the lock, and read and written atomically).
+    DWORD owner = 0;
+    if (const WindowRec* r = LookupForThread(m_hWnd, CurrentThreadId(), &owner)) return r->style;
+    return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+}
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE)); }
 
 BOOL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
