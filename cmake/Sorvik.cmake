@@ -142,8 +142,11 @@ function(sorvik_test name)
   if(DEFINED SORVIK_TEST_SECONDS_${name})
     set_tests_properties(${name} PROPERTIES COST ${SORVIK_TEST_SECONDS_${name}})
   endif()
+  # The tests' home folders are made in memory (tests/support/test_home.cpp):
+  # the registry's store and the logs flush every write to the disk, which took
+  # a third of the frame tests' time on a disk that other builds share.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    ENVIRONMENT "SORVIK_TEST_HOME_ROOT=/dev/shm;QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # Most of a test source's compile is the project's, Qt's and the test

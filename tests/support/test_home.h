@@ -4,8 +4,10 @@
 
 namespace sorvik::test {
 
-// A fresh, empty folder under the system's temporary folder, removed when the
-// object goes. While it lives, $SORVIK_HOME points at it so that every file the
+// A fresh, empty folder, removed when the object goes: under
+// $SORVIK_TEST_HOME_ROOT when that is a writable folder with a gigabyte free
+// (ctest names the memory-backed /dev/shm), else under the system's temporary
+// folder. While it lives, $SORVIK_HOME points at it so that every file the
 // code under test writes lands there.
 class TempHome {
 public:
