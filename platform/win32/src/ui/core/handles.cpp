@@ -109,16 +109,6 @@ DWORD OwnerOf(HWND h) {
     return static_cast<DWORD>(st & kTidMask);
 }
 
-WindowRec* Lookup(HWND h) {
-    uint32_t index, gen;
-    Decode(h, index, gen);
-    if (gen == 0) return nullptr;
-    Slot* s = SlotAt(index);
-    if (!s) return nullptr;
-    uint64_t st = s->state.load(std::memory_order_acquire);
-    if ((st >> 32) != gen || !(st & kLive)) return nullptr;
-    return s->rec;
-}
 
 Slot* SlotOf(HWND h) {
     uint32_t index, gen;
@@ -128,6 +118,11 @@ Slot* SlotOf(HWND h) {
     if (!s) return nullptr;
     const uint64_t st = s->state.load(std::memory_order_acquire);
     return (st >> 32) == gen && (st & kLive) ? s : nullptr;
+}
+
+WindowRec* Lookup(HWND h) {
+    Slot* s = SlotOf(h);
+    return s ? s->rec : nullptr;
 }
 
 void ForEachWindow(const std::function<void(WindowRec*)>& fn) {

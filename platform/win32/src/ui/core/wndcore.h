@@ -228,26 +228,9 @@ extern std::array<std::atomic<Slot*>, kMaxChunks> g_chunks;
 } // namespace handles
 
 // One look at the handle for a message sent to it: `*owner` is the owner
-// thread of a live window (0 when `h` is not one), and the window's record is
-// returned when that owner is `tid` (null otherwise). Lock-free.
-inline WindowRec* LookupForThread(HWND h, DWORD tid, DWORD* owner) {
-    using namespace handles;
-    *owner = 0;
-    const uint64_t v = reinterpret_cast<uint64_t>(h);
-    const uint64_t gen = v >> kIndexBits;
-    if (gen == 0 || (v >> 31) != 0) return nullptr;  // no handle of ours
-    const uint32_t index = static_cast<uint32_t>(v) & ((1u << kIndexBits) - 1);
-    Slot* chunk = g_chunks[index >> kChunkBits].load(std::memory_order_acquire);
-    if (!chunk) return nullptr;
-    Slot& s = chunk[index & (kChunkSize - 1)];
-    const uint64_t st = s.state.load(std::memory_order_acquire);
-    if ((st >> 32) != gen || !(st & kLive)) return nullptr;
-    *owner = static_cast<DWORD>(st & kTidMask);
-    // The record is read only by its owner thread, which alone retires it.
-    return *owner == tid ? s.rec : nullptr;
-}
-// The same look, giving the slot of a live window of thread `tid` (null
-// otherwise): its record and object stay while that thread holds the window.
+// thread of a live window (0 when `h` is not one), and the window's slot is
+// returned when that owner is `tid` (null otherwise): its record and object
+// stay while that thread holds the window. Lock-free.
 inline handles::Slot* SlotForThread(HWND h, DWORD tid, DWORD* owner) {
     using namespace handles;
     *owner = 0;
@@ -262,6 +245,12 @@ inline handles::Slot* SlotForThread(HWND h, DWORD tid, DWORD* owner) {
     if ((st >> 32) != gen || !(st & kLive)) return nullptr;
     *owner = static_cast<DWORD>(st & kTidMask);
     return *owner == tid ? &s : nullptr;
+}
+// The same look, giving the window's record.
+inline WindowRec* LookupForThread(HWND h, DWORD tid, DWORD* owner) {
+    // The record is read only by its owner thread, which alone retires it.
+    handles::Slot* s = SlotForThread(h, tid, owner);
+    return s ? s->rec : nullptr;
 }
 // The slot of a live window, or null (the caller holds TreeLock).
 handles::Slot* SlotOf(HWND h);
