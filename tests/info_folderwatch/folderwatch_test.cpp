@@ -66,6 +66,11 @@ protected:
         root = home.path() / "Favorite";
         fs::create_directories(root / "Stocks");
         std::ofstream(root / "Stocks" / "old.qal") << "a";
+        // The threads of an earlier test's watch end after its watcher has
+        // gone: the count is taken once they have, so that it holds this
+        // test's threads alone. The first test takes the count with no watch.
+        static const int idle = ThreadCount();
+        WaitFor([] { return ThreadCount() <= idle; });
         baseThreads = ThreadCount();
     }
     // Starts watching `root` and waits until the watch thread is up, so that
