@@ -68,10 +68,9 @@ void CMainFrame::DestroySidePane() {
 }
 
 BOOL CMainFrame::IsHelpPaneShown() const {
+    // (A pane not made yet is not shown, and asking does not make it.)
     const CTarvelDockingPaneManager* manager = GetSidePaneManager();
-    if (!manager || manager->IsSidePanePending()) return FALSE;   // not made yet: not shown
-    CTarvelPane* pane = SidePaneOf(manager);
-    return pane && !pane->IsHidden() && !pane->IsClosed();
+    return manager && manager->IsSidePaneShown();
 }
 
 void CMainFrame::UpdateSidePaneForUrl(const CString& address) {
