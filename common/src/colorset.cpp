@@ -113,8 +113,6 @@ void LoadCoreColors() {
 
 int ReadInt(const CString& text) { return static_cast<int>(std::strtol(text.GetString(), nullptr, 10)); }
 
-// Reads the presets of a loaded document into the shared store. FALSE when
-// the document holds no preset node.
 // What a preset document sets: the values and which of them it sets (a
 // document sets only the entries it holds; the rest of the store stays).
 struct PresetWrites {
@@ -165,6 +163,8 @@ bool ReadPresetWrites(const CXmlDoc& doc, PresetWrites& out) {
     return true;
 }
 
+// Reads the presets of a loaded document into the shared store. FALSE when
+// the document holds no preset node.
 BOOL ReadPresetDocument(const CXmlDoc& doc) {
     auto writes = std::make_unique<PresetWrites>();
     if (!ReadPresetWrites(doc, *writes)) return FALSE;
@@ -172,7 +172,7 @@ BOOL ReadPresetDocument(const CXmlDoc& doc) {
     return TRUE;
 }
 
-// A resource's presets read ahead on a thread of their own (PrefetchPresets):
+// A resource's presets read ahead on a thread of their own (PrefetchColorPresets):
 // the document read and its writes, or null when it could not be read (the
 // load then reads it itself, and logs why it failed).
 struct PresetPrefetch {
