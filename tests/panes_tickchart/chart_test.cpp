@@ -212,6 +212,39 @@ TEST_F(TickChart, ATradeStripWaitingForItsPaintIsNotInvalidatedAgain) {
     EXPECT_TRUE(chart->GetUpdateRect(&pending, FALSE)) << "after the paint the strip is invalidated again";
 }
 
+// A trade told while the pane holds its repaints (the page's split bar is
+// dragged) invalidates nothing: the chart keeps the rectangle the same trade
+// invalidates otherwise and the pane repaints once it lets go.
+TEST_F(TickChart, ATradeToldWhileThePaneHoldsItsRepaintsIsKeptForTheRelease) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    chart->UpdateWindow();
+    CRect strip;
+    for (int step = 0; step < 20 && strip.IsRectEmpty(); ++step) {
+        Run(7);
+        chart->GetUpdateRect(&strip, FALSE);
+    }
+    ASSERT_FALSE(strip.IsRectEmpty()) << "no trade invalidated the chart";
+    chart->UpdateWindow();
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    const CRect told = chart->GetLastInvalidRect();
+    CRect pending;
+    ASSERT_TRUE(chart->GetUpdateRect(&pending, FALSE));
+    ASSERT_FALSE(told.IsRectEmpty());
+    chart->UpdateWindow();
+    pane->HoldRepaint(TRUE);
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    EXPECT_FALSE(chart->GetUpdateRect(&pending, FALSE)) << "invalidated while held";
+    EXPECT_EQ(chart->GetLastInvalidRect(), told);
+    EXPECT_TRUE(pane->IsRepaintPending());
+    pane->HoldRepaint(FALSE);
+    EXPECT_FALSE(pane->IsRepaintPending());
+    ASSERT_TRUE(chart->GetUpdateRect(&pending, FALSE)) << "nothing repainted on the release";
+    CRect both;
+    both.UnionRect(&pending, &told);
+    EXPECT_EQ(both, pending);
+}
+
 TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);

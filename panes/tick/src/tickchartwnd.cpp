@@ -693,72 +693,92 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     // The pane tells only the children of its current layout.
     if (!GetSafeHwnd()) return;
     // `r` is what the symbol's own data changed, `more` what moved besides
-    // (benchmarks, marks).
+    // (benchmarks, marks). A trade of the symbol runs straight through; what
+    // only some charts or some moments need is worked out of line.
     CRect r, more;
     m_rcPriceStrip.SetRectEmpty();
     m_rcVolumeStrip.SetRectEmpty();
     if (forThisSymbol) {
         LoadSkipTicks();
         r = OnQuoteNotify(kind, data);
-        // A tool standing on the newest trade moves on with the trades.
-        const int trades = GetTickCurrentIndex(GetStockKey(), m_nTradeTickKind);
-        if (IsFollowingLatest() && trades != m_nTrackedTrades)
-            if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
-                m_nTrackedTrades = trades;
-                TrackLatestTick(FALSE);
-            }
+        if (IsFollowingLatest()) [[unlikely]]
+            FollowLatestTrade();
     } else
         OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids
     // Most notifications concern other symbols: without benchmark keys and
     // with the largest-volume mark where it was shown there is nothing to
     // look up.
-    if (!m_arrBenchKeys[0].empty() || !m_arrBenchKeys[1].empty()) {
-        auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
-        for (size_t i = 0; i < bench.size(); ++i)
-            if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
-                const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
-                more.UnionRect(&more, &b);
-            }
-    }
+    if (!m_arrBenchKeys[0].empty() || !m_arrBenchKeys[1].empty()) NotifyBenchmarks(kind, data, more);
     if (forThisSymbol) AddMovedMarks(more);
     CTickModeData* md = nullptr;
-    if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) {
-        md = GetHostModeData();
-        if (md && md->GetShowMaxMinuteVol()) {
-            // The largest-volume mark moves with its bar: both places repaint.
-            more.UnionRect(&more, &m_rcMaxMinVol);
-            more.UnionRect(&more, &m_rcMaxMinVolShown);
-            m_rcMaxMinVolShown = m_rcMaxMinVol;
-        }
-        FollowMarkMove();
-    }
-    // A trade's two strips repaint as two rectangles: their box would take
-    // in every row between the price curve and the volume bars.
-    std::array<CRect, 3> parts{};
-    CRect strips;
-    strips.UnionRect(&m_rcPriceStrip, &m_rcVolumeStrip);
-    if (!r.IsRectEmpty() && r == strips && !m_rcPriceStrip.IsRectEmpty() && !m_rcVolumeStrip.IsRectEmpty())
-        parts = {m_rcPriceStrip, m_rcVolumeStrip, more};
-    else
-        parts[0].UnionRect(&r, &more);
+    if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) [[unlikely]]
+        md = MoveMaxMinVolMark(more);
     CRect all;
-    for (const CRect& p : parts) all.UnionRect(&all, &p);
+    all.UnionRect(&r, &more);
     if (all.IsRectEmpty()) return;
     if (!md) md = GetHostModeData();
     const int lineWidth = md ? md->GetLineWidth() : 2;
-    if (IsPaneRepaintDeferred()) {
-        SetPaneRepaintPending(TRUE);
-        all.top = std::max<LONG>(0, all.top - lineWidth / 2);
-        m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &all);
+    if (IsPaneRepaintDeferred()) [[unlikely]] {
+        DeferRepaint(all, lineWidth);
         return;
     }
     CRect client;
     GetClientRect(&client);
     if (!m_bTickMode && all.Width() >= client.Width()) ResetDrawState();
-    // The strips of one notification share one reading of the pending bounds.
+    // A trade's two strips repaint as two rectangles: their box would take
+    // in every row between the price curve and the volume bars. The strips
+    // of one notification share one reading of the pending bounds.
     PendingBounds pending;
-    for (const CRect& p : parts)
-        if (!p.IsRectEmpty()) InvalidatePart(p, lineWidth, pending);
+    if (!m_rcPriceStrip.IsRectEmpty() && !m_rcVolumeStrip.IsRectEmpty() && r == StripsBox()) {
+        InvalidatePart(m_rcPriceStrip, lineWidth, pending);
+        InvalidatePart(m_rcVolumeStrip, lineWidth, pending);
+        if (!more.IsRectEmpty()) InvalidatePart(more, lineWidth, pending);
+    } else {
+        InvalidatePart(all, lineWidth, pending);
+    }
+}
+
+CRect CTickChartWnd::StripsBox() const {
+    CRect strips;
+    strips.UnionRect(&m_rcPriceStrip, &m_rcVolumeStrip);
+    return strips;
+}
+
+void CTickChartWnd::FollowLatestTrade() {
+    // A tool standing on the newest trade moves on with the trades.
+    const int trades = GetTickCurrentIndex(GetStockKey(), m_nTradeTickKind);
+    if (trades == m_nTrackedTrades) return;
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
+        m_nTrackedTrades = trades;
+        TrackLatestTick(FALSE);
+    }
+}
+
+void CTickChartWnd::NotifyBenchmarks(WPARAM kind, LPARAM data, CRect& more) {
+    auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+    for (size_t i = 0; i < bench.size(); ++i)
+        if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
+            const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
+            more.UnionRect(&more, &b);
+        }
+}
+
+CTickModeData* CTickChartWnd::MoveMaxMinVolMark(CRect& more) {
+    CTickModeData* md = GetHostModeData();
+    if (md && md->GetShowMaxMinuteVol()) {
+        // The largest-volume mark moves with its bar: both places repaint.
+        more.UnionRect(&more, &m_rcMaxMinVol);
+        more.UnionRect(&more, &m_rcMaxMinVolShown);
+        m_rcMaxMinVolShown = m_rcMaxMinVol;
+    }
+    FollowMarkMove();
+    return md;
+}
+
+void CTickChartWnd::DeferRepaint(CRect all, int lineWidth) {
+    SetPaneRepaintPending(TRUE);
+    all.top = std::max<LONG>(0, all.top - lineWidth / 2);
+    m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &all);
 }
 
 void CTickChartWnd::InvalidatePart(CRect r, int lineWidth, PendingBounds& pending) {
@@ -795,9 +815,77 @@ BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending
     return both == pending.rect;
 }
 
-CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
-    std::optional<TradeScope> trade;
-    if (kind == VDS_QUOTE_TICK || kind == VDS_TICK) trade.emplace(*this);
+CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
+    // Trades come many times a second; the other kinds take their own way.
+    if (kind != VDS_QUOTE_TICK && kind != VDS_TICK) return OnOtherQuoteNotify(kind, data);
+    const TradeScope trade(*this);
+    CRect client;
+    GetChartClientRect(client);
+    CStockKey* key = GetStockKey();
+    CTickModeData* md = GetHostModeData();
+    if (!key || !md) return CRect();
+    const bool ticks = key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind);
+    const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
+    const bool limits =
+        kind == VDS_QUOTE_TICK && key->IsQuoteUpdated() && (up != m_nLastField10 || down != m_nLastField11);
+    CRect r;
+    if (ticks || limits) {
+        m_nLastField10 = up;
+        m_nLastField11 = down;
+        const int firstBefore = m_nTickFirst;
+        m_bSessionsChanged = false;
+        UpdateModes();
+        const bool sessionsChanged = m_bSessionsChanged;
+        bool whole = m_bTickMode && firstBefore != m_nTickFirst;
+        if (IsSecsMode() && !sessionsChanged && !m_arrBuckets.empty()) {
+            const int from = m_nBucketsUsed > 0 ? m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)].nEndTick : 0;
+            UpdateSecsBuckets(from, GetTickCurrentIndex(key, m_nTradeTickKind));
+        }
+        if (UpdatePriceDiff(key) && md->GetShowPriceDiff()) whole = true;
+        BOOL changed = FALSE;
+        TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
+        if (changed) {
+            CalcPriceLabels(nullptr);
+            CalcPriceLabelWidth(nullptr);
+            whole = true;
+        }
+        if (m_nVolMode != 0) {
+            BOOL volChanged = FALSE;
+            TimedStep(key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel", [&] { CalcVolumeMax(volChanged); });
+            if (volChanged || (m_nVolMode == 2 && changed)) {
+                CalcVolumeLabels(nullptr);
+                CalcVolumeLabelWidth(nullptr);
+                whole = true;
+            }
+        }
+        if (sessionsChanged) {
+            InitChartDrawSecs();
+            if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+            whole = true;
+        }
+        if (whole) {
+            ResetDrawState();
+            return client;
+        }
+        CRect price, volume;
+        NewestWalk walk;
+        CalcNewestPriceRect(price, &walk);
+        if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk);
+        r.UnionRect(&price, &volume);
+        m_rcPriceStrip = price;
+        m_rcVolumeStrip = volume;
+    }
+    const int st = GetField(key, kFieldStatus), mode = GetField(key, kFieldMode);
+    if (st != m_nLastField5 || mode != m_nLastField12) {
+        m_nLastField5 = st;
+        m_nLastField12 = mode;
+        Areas a;
+        if (GetAreas(nullptr, a)) r.UnionRect(&r, &a[kCurve]);
+    }
+    return r;
+}
+
+CRect CTickChartWnd::OnOtherQuoteNotify(WPARAM kind, LPARAM) {
     CRect client;
     GetChartClientRect(client);
     CRect none;
@@ -832,69 +920,6 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
             m_nLastField12 = mode;
             Areas a;
             if (GetAreas(nullptr, a)) r = a[kCurve];
-        }
-        return r;
-    }
-    case VDS_QUOTE_TICK:
-    case VDS_TICK: {
-        const bool ticks = key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind);
-        const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
-        const bool limits = kind == VDS_QUOTE_TICK && key->IsQuoteUpdated() &&
-                            (up != m_nLastField10 || down != m_nLastField11);
-        CRect r;
-        if (ticks || limits) {
-            m_nLastField10 = up;
-            m_nLastField11 = down;
-            const int firstBefore = m_nTickFirst;
-            m_bSessionsChanged = false;
-            UpdateModes();
-            const bool sessionsChanged = m_bSessionsChanged;
-            bool whole = m_bTickMode && firstBefore != m_nTickFirst;
-            if (IsSecsMode() && !sessionsChanged && !m_arrBuckets.empty()) {
-                const int from = m_nBucketsUsed > 0 ? m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)].nEndTick : 0;
-                UpdateSecsBuckets(from, GetTickCurrentIndex(key, m_nTradeTickKind));
-            }
-            if (UpdatePriceDiff(key) && data->GetShowPriceDiff()) whole = true;
-            BOOL changed = FALSE;
-            TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
-            if (changed) {
-                CalcPriceLabels(nullptr);
-                CalcPriceLabelWidth(nullptr);
-                whole = true;
-            }
-            if (m_nVolMode != 0) {
-                BOOL volChanged = FALSE;
-                TimedStep(key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel",
-                          [&] { CalcVolumeMax(volChanged); });
-                if (volChanged || (m_nVolMode == 2 && changed)) {
-                    CalcVolumeLabels(nullptr);
-                    CalcVolumeLabelWidth(nullptr);
-                    whole = true;
-                }
-            }
-            if (sessionsChanged) {
-                InitChartDrawSecs();
-                if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
-                whole = true;
-            }
-            if (whole) {
-                ResetDrawState();
-                return client;
-            }
-            CRect price, volume;
-            NewestWalk walk;
-            CalcNewestPriceRect(price, &walk);
-            if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk);
-            r.UnionRect(&price, &volume);
-            m_rcPriceStrip = price;
-            m_rcVolumeStrip = volume;
-        }
-        const int st = GetField(key, kFieldStatus), mode = GetField(key, kFieldMode);
-        if (st != m_nLastField5 || mode != m_nLastField12) {
-            m_nLastField5 = st;
-            m_nLastField12 = mode;
-            Areas a;
-            if (GetAreas(nullptr, a)) r.UnionRect(&r, &a[kCurve]);
         }
         return r;
     }

@@ -501,6 +501,8 @@ protected:
     BOOL ScrollTicksToEnd(BOOL& changed);
     BOOL KeepLastTickVisible();
     CRect OnQuoteNotify(WPARAM kind, LPARAM data);
+    // The kinds other than trades (symbol tables, quotes, reloads, CDP data).
+    [[gnu::noinline]] CRect OnOtherQuoteNotify(WPARAM kind, LPARAM data);
 
     // ---- painting ----
     void PaintChart(CDC* pDC, const CRect& client, BOOL forPrint);
@@ -560,10 +562,13 @@ protected:
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
     template <class Step>
     void TimedStep(CStockKey* key, const char* step, Step&& run) {
-        if (!LogPerformance()) {
+        if (LogPerformance()) [[unlikely]]
+            TimedRun(key, step, run);
+        else
             run();
-            return;
-        }
+    }
+    template <class Step>
+    [[gnu::cold, gnu::noinline]] void TimedRun(CStockKey* key, const char* step, Step& run) {
         const auto start = std::chrono::steady_clock::now();
         run();
         LogStepTime(key, step, start);
@@ -771,6 +776,16 @@ private:
     StripRows m_stripRows;
     void InvalidatePart(CRect r, int lineWidth, PendingBounds& pending);
     BOOL IsInvalidationPending(const CRect& r, PendingBounds& pending);
+    // The parts of a notification that only some charts or moments need,
+    // kept out of the trade's straight way: the box of the two strips, a
+    // tool following the newest trade, the benchmark keys, the moved
+    // largest-volume mark (gives the settings record it looked up) and a
+    // repaint held while the page's split bar is dragged.
+    CRect StripsBox() const;
+    [[gnu::noinline]] void FollowLatestTrade();
+    [[gnu::noinline]] void NotifyBenchmarks(WPARAM kind, LPARAM data, CRect& more);
+    [[gnu::noinline]] CTickModeData* MoveMaxMinVolMark(CRect& more);
+    [[gnu::cold, gnu::noinline]] void DeferRepaint(CRect all, int lineWidth);
 
     // The drawing tools: the last tool point and the value windows beside
     // the time axis (L) and the price scale (R); they end with their windows.
