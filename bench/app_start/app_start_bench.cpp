@@ -6,12 +6,16 @@
 // fork to that line.
 //
 // The reference draws one line of text, so that it loads the fonts as the
-// main frame does; the same window without text is reported beside it. The
-// three programs are started in turn, round after round (11 rounds, or
+// main frame does, in a window shown maximised on the same screen as the
+// terminal's (offscreen, 1920x1080), so that both paint as many pixels; the
+// same window without text, and the text window at 1280x800 as this
+// benchmark first measured it, are reported beside it. The
+// programs are started in turn, round after round (11 rounds, or
 // $SORVIK_BENCH_STARTS), so that the machine's load weighs on them alike.
 // Counters (medians over the rounds): bare_ms (with text), blank_ms
-// (without), sorvik_ms; ratio = the median of each round's sorvik / bare,
-// ratio_blank the same against the blank window; cpu_ratio the median of
+// (without), small_ms (1280x800), sorvik_ms; ratio = the median of each
+// round's sorvik / bare, ratio_blank and ratio_small the same against the
+// other two; cpu_ratio the median of
 // each round's ratio of the main threads' processor time up to the line
 // (steadier than the wall time on a loaded machine). Each round is printed
 // to stderr.
@@ -41,10 +45,19 @@ namespace fs = std::filesystem;
 struct Folders {
     fs::path root;
     fs::path run;
+    fs::path screen;   // the offscreen plug-in's screen of the reference windows
     Folders() {
         std::string tmpl = (fs::temp_directory_path() / "sorvik-bench-XXXXXX").string();
         root = mkdtemp(tmpl.data());
         fs::create_directories(root / "home");
+        // The screen the terminal gives itself offscreen.
+        screen = root / "screen.json";
+        if (FILE* f = std::fopen(screen.c_str(), "w")) {
+            std::fputs(R"({"screens":[{"name":"Desktop","x":0,"y":0,"width":1920,"height":1080,)"
+                       R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})",
+                       f);
+            std::fclose(f);
+        }
         std::string shm = "/dev/shm/sorvik-bench-run-XXXXXX";
         if (::access("/dev/shm", W_OK) == 0 && mkdtemp(shm.data())) {
             run = shm;
@@ -78,8 +91,10 @@ struct Start {
     double cpuMs = -1;  // the main thread's processor time by then
 };
 
-// Starts the program and waits for its "first paint" line; ms -1 on failure.
-Start TimeToFirstPaint(const std::vector<std::string>& args, const Folders& folders) {
+// Starts the program on the Qt platform `platform` and waits for its "first
+// paint" line; ms -1 on failure.
+Start TimeToFirstPaint(const std::vector<std::string>& args, const Folders& folders,
+                       const std::string& platform = "offscreen") {
     int fds[2];
     if (::pipe(fds) != 0) return Start{};
     const auto start = std::chrono::steady_clock::now();
@@ -88,7 +103,7 @@ Start TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fold
         ::dup2(fds[1], 1);
         ::close(fds[0]);
         ::close(fds[1]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         setenv("SORVIK_HOME", (folders.root / "home").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", folders.run.c_str(), 1);
         std::vector<char*> argv;
@@ -133,46 +148,53 @@ int Rounds() {
 
 void BM_StartToFirstPaint(benchmark::State& state) {
     Folders folders;
-    const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--text"};
-    const std::vector<std::string> blank = {BARE_WINDOW_PATH};
+    const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--text", "--maximized"};
+    const std::vector<std::string> blank = {BARE_WINDOW_PATH, "--maximized"};
+    const std::vector<std::string> small = {BARE_WINDOW_PATH, "--text"};
+    const std::string screen = "offscreen:configfile=" + folders.screen.string();
     const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint"};
     // The first start seeds the simulated user; not timed.
     if (TimeToFirstPaint(sorvik, folders).ms < 0) {
         state.SkipWithError("sorvikhld did not paint its main frame");
         return;
     }
-    std::vector<double> bareMs, blankMs, sorvikMs, ratio, ratioBlank, cpuRatio;
+    std::vector<double> bareMs, blankMs, smallMs, sorvikMs, ratio, ratioBlank, ratioSmall, cpuRatio;
     for (auto _ : state) {
-        const Start bs = TimeToFirstPaint(bare, folders);
-        const Start es = TimeToFirstPaint(blank, folders);
+        const Start bs = TimeToFirstPaint(bare, folders, screen);
+        const Start es = TimeToFirstPaint(blank, folders, screen);
+        const Start ms = TimeToFirstPaint(small, folders);
         const Start ss = TimeToFirstPaint(sorvik, folders);
-        const double b = bs.ms, e = es.ms, s = ss.ms;
-        if (b < 0 || e < 0 || s < 0) {
+        const double b = bs.ms, e = es.ms, m = ms.ms, s = ss.ms;
+        if (b < 0 || e < 0 || m < 0 || s < 0) {
             state.SkipWithError("a program did not paint");
             return;
         }
         bareMs.push_back(b);
         blankMs.push_back(e);
+        smallMs.push_back(m);
         sorvikMs.push_back(s);
         ratio.push_back(s / b);
         ratioBlank.push_back(s / e);
+        ratioSmall.push_back(s / m);
         if (ss.cpuMs > 0 && bs.cpuMs > 0) cpuRatio.push_back(ss.cpuMs / bs.cpuMs);
         std::fprintf(stderr,
                      "round %zu: sorvikhld %.1f ms (main thread on a processor %.1f ms), text window %.1f ms (%.1f ms), "
-                     "blank %.1f ms, ratio %.2f\n",
-                     ratio.size(), s, ss.cpuMs, b, bs.cpuMs, e, s / b);
+                     "blank %.1f ms, text window at 1280x800 %.1f ms, ratio %.2f\n",
+                     ratio.size(), s, ss.cpuMs, b, bs.cpuMs, e, m, s / b);
         state.SetIterationTime(s / 1000.0);
     }
     state.counters["bare_ms"] = Median(bareMs);
     state.counters["sorvik_ms"] = Median(sorvikMs);
     state.counters["blank_ms"] = Median(blankMs);
+    state.counters["small_ms"] = Median(smallMs);
     state.counters["ratio"] = Median(ratio);
     state.counters["ratio_blank"] = Median(ratioBlank);
+    state.counters["ratio_small"] = Median(ratioSmall);
     state.counters["cpu_ratio"] = Median(cpuRatio);
     std::fprintf(stderr,
-                 "median ratio %.2f to the text window (target: under 2; %.2f to the blank one), main-thread "
-                 "processor time %.2f, over %zu rounds\n",
-                 Median(ratio), Median(ratioBlank), Median(cpuRatio), ratio.size());
+                 "median ratio %.2f to the maximised text window (target: under 2; %.2f to the blank one, %.2f to "
+                 "the text window at 1280x800), main-thread processor time %.2f, over %zu rounds\n",
+                 Median(ratio), Median(ratioBlank), Median(ratioSmall), Median(cpuRatio), ratio.size());
 }
 
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);

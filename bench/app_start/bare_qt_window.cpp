@@ -2,7 +2,8 @@
 // "first paint" once Qt has first painted it and handed the picture to the
 // window system, and ends. With --text it also draws one line of Chinese
 // text, so that it loads the fonts (the CJK face) as every window of the
-// terminal does.
+// terminal does; with --maximized it is shown maximised on its screen, as
+// the terminal's main frame is, instead of at 1280x800.
 //
 // The moment is taken as the window layer takes it for sorvikhld
 // (win32ui::WatchTopLevelPaints): an application event filter delivers the
@@ -75,10 +76,17 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Window w(argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--text"));
+    bool text = false, maximized = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--text")) text = true;
+        else if (a == QLatin1String("--maximized")) maximized = true;
+    }
+    Window w(text);
     PaintWatch watch(&w);
     app.installEventFilter(&watch);
     w.resize(1280, 800);
-    w.show();
+    if (maximized) w.showMaximized();
+    else w.show();
     return app.exec();
 }
