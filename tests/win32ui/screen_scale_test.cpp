@@ -9,12 +9,6 @@
 
 namespace {
 
-QWidget* PeerOf(HWND h) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(h)) return w;
-    return nullptr;
-}
-
 HWND MakePopup(int x, int y, int w, int h) {
     static ATOM atom = [] {
         WNDCLASS wc{};

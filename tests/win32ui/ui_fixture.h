@@ -4,6 +4,10 @@
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +18,13 @@ protected:
     void SetUp() override { win32ui::EnsureTestApplication(); }
     void TearDown() override { win32ui::PumpPendingMessages(); }
 };
+
+// The Qt peer of a window (null when it has none).
+inline QWidget* PeerOf(HWND h) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(h)) return w;
+    return nullptr;
+}
 
 // Names of recorded events, in order.
 struct Recorder {

@@ -54,12 +54,6 @@ HRGN RegionOf(const std::vector<RECT>& rects) {
     return all;
 }
 
-QWidget* PeerOf(HWND h) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(h)) return w;
-    return nullptr;
-}
-
 } // namespace
 
 class UpdateRegion : public UiTest {};

@@ -23,6 +23,7 @@
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
+#include "win32/prefetch.h"
 #include "win32/winbase.h"
 
 namespace {
@@ -138,6 +139,9 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     EnsureFillBarReady();
     EnsureSidePane();
     EnsureFloatingBars();
+    // The memory mapped in ahead for the windows made at start that they
+    // have not taken is given back.
+    win32::EndWindowImagePrefetch();
     return 0;
 }
 

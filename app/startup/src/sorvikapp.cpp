@@ -115,6 +115,12 @@ BOOL CSorvikApp::InitInstance() {
     PrefetchColorPresets(kColorSetResourceId);
     win32::PrefetchBitmap(CTarvelPaneDlg::kTreeImages);
     win32::PrefetchBitmap(CTarvelPaneDlg::kTabImages);
+    // And the memory of the three windows that fill the maximised main
+    // frame (its client, the page's frame and the page's view), a screen
+    // each at most.
+    const size_t screenBytes = static_cast<size_t>(std::max(0, GetSystemMetrics(SM_CXSCREEN))) *
+                               static_cast<size_t>(std::max(0, GetSystemMetrics(SM_CYSCREEN))) * 4;
+    win32::PrefetchWindowImages(3 * screenBytes);
     // 4. The packed system store of the region.
     qvRCFileInit(m_strRegion);
     // 5. Crash reports go to the home folder's "Crash" folder.

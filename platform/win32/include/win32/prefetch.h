@@ -3,6 +3,7 @@
 
 #include "win32/types.h"
 
+#include <cstddef>
 #include <functional>
 
 namespace win32 {
@@ -17,6 +18,16 @@ bool PrefetchBitmap(UINT id);
 // once the edition is chosen, so that the font database's shared tables are
 // ready for the user-interface thread's fonts; false without Qt or a thread.
 bool PrefetchFontFallbacks();
+
+// Maps in `bytes` of fresh memory on a thread of its own for the large
+// window images the start makes (the main frame and the windows that fill
+// it), which take their memory from it in the order they are made; false
+// when there is no thread to spare or it was done already.
+bool PrefetchWindowImages(size_t bytes);
+
+// Gives back what the window images have not taken (once the main frame is
+// painted); later images map their own memory.
+void EndWindowImagePrefetch();
 
 // Runs `read` on a thread of its own that EndStartupReads joins; false when
 // no thread could be made (the caller then does without).

@@ -1,5 +1,6 @@
 // Painting: update regions, WM_PAINT / WM_NCPAINT, window and paint DCs over
 // each window's image, and rendering windows to PNG files.
+#include "core/picturereserve.h"
 #include "core/wndcore.h"
 #include "gdi/dc_backend.h"
 #include "win32/gdi.h"
@@ -112,14 +113,12 @@ namespace {
 
 constexpr size_t kMapAtLeast = 256 * 1024;
 
-// Maps the pages of an anonymous mapping that `region` of an image laid out
-// at `base` with `stride` will touch, in as few calls as the region allows
-// (rows of a full-width band lie end to end), instead of one page fault at a
-// time. Pages outside the region stay unmapped.
-void PopulateRegion(uchar* base, size_t stride, size_t bytes, const QRegion& region) {
-#ifdef MADV_POPULATE_WRITE   // Linux 5.14 and later
+// The runs of pages [first, last) of an image laid out with `stride` that
+// `region` touches, sorted and merged (rows of a full-width band lie end to
+// end).
+std::vector<std::pair<size_t, size_t>> TouchedPages(size_t stride, size_t bytes, const QRegion& region) {
     const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    std::vector<std::pair<size_t, size_t>> runs;  // page numbers [first, last)
+    std::vector<std::pair<size_t, size_t>> runs;
     auto add = [&](size_t from, size_t to) {      // byte offsets [from, to)
         if (to > from) runs.emplace_back(from / page, (to - 1) / page + 1);
     };
@@ -134,41 +133,65 @@ void PopulateRegion(uchar* base, size_t stride, size_t bytes, const QRegion& reg
     }
     std::sort(runs.begin(), runs.end());
     const size_t pages = (bytes + page - 1) / page;
+    std::vector<std::pair<size_t, size_t>> merged;
     size_t i = 0;
     while (i < runs.size()) {
         size_t first = runs[i].first, last = runs[i].second;
         for (++i; i < runs.size() && runs[i].first <= last; ++i) last = std::max(last, runs[i].second);
         last = std::min(last, pages);
-        if (last > first) ::madvise(base + first * page, (last - first) * page, MADV_POPULATE_WRITE);
+        if (last > first) merged.emplace_back(first, last);
     }
+    return merged;
+}
+
+// Maps the pages of `runs` of an anonymous mapping at `base` in, one call a
+// run, instead of one page fault at a time. Pages outside them stay
+// unmapped.
+void PopulatePages(uchar* base, const std::vector<std::pair<size_t, size_t>>& runs) {
+#ifdef MADV_POPULATE_WRITE   // Linux 5.14 and later
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (const auto& [first, last] : runs) ::madvise(base + first * page, (last - first) * page, MADV_POPULATE_WRITE);
 #else
-    (void)base, (void)stride, (void)bytes, (void)region;
+    (void)base, (void)runs;
 #endif
 }
 
 // A window's backing image; `touched` is the part that will be drawn. A
 // large one is a mapping of its own whose pages under `touched` are mapped
 // in one go (the first touch of fresh pages is most of what a new image
-// costs) and the rest are left unmapped until something draws there.
+// costs) and the rest are left unmapped until something draws there. One
+// that touches a good part of its pages takes them from the memory mapped in
+// ahead at start while there is some (win32::PrefetchWindowImages).
 QImage NewWindowImage(int w, int h, const QRegion& touched) {
     const size_t stride = static_cast<size_t>(w) * 4;
     const size_t bytes = stride * static_cast<size_t>(h);
     if (bytes >= kMapAtLeast) {
         const bool whole = touched == QRegion(0, 0, w, h);
-        void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | (whole ? MAP_POPULATE : 0), -1, 0);
-        if (mem != MAP_FAILED) {
-            if (!whole) PopulateRegion(static_cast<uchar*>(mem), stride, bytes, touched);
+        std::vector<std::pair<size_t, size_t>> runs;
+        size_t touchedPages = 0;
+        if (!whole) {
+            runs = TouchedPages(stride, bytes, touched);
+            for (const auto& [first, last] : runs) touchedPages += last - first;
+        }
+        const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes) : nullptr;
+        if (!mem) {
+            mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | (whole ? MAP_POPULATE : 0), -1, 0);
+            if (mem == MAP_FAILED) mem = nullptr;
+            else if (!whole) PopulatePages(static_cast<uchar*>(mem), runs);
+        }
+        if (mem) {
             auto* mapping = new std::pair<void*, size_t>(mem, bytes);
             QImage img(static_cast<uchar*>(mem), w, h, static_cast<qsizetype>(stride), QImage::Format_RGB32,
                        [](void* info) {
                            auto* m = static_cast<std::pair<void*, size_t>*>(info);
-                           ::munmap(m->first, m->second);
+                           ReleaseImageMemory(m->first, m->second);
                            delete m;
                        },
                        mapping);
             if (!img.isNull()) return img;
-            ::munmap(mem, bytes);
+            ReleaseImageMemory(mem, bytes);
             delete mapping;
         }
     }

@@ -1,0 +1,149 @@
+// A reserve of fresh pages for the window images made at start.
+//
+// The first touch of a fresh anonymous page (the kernel clears it and maps
+// it) is most of what a new window image costs: a desktop-sized image is
+// some 2,000 of them. The windows that fill the main frame are made and
+// first drawn in a row on the user-interface thread; their pages are mapped
+// in ahead, from the program's start, on a thread of its own, and their
+// images are carved out of that memory in the order they are asked for.
+//
+// The mapping thread's touch never changes what a page holds (below), so an
+// image may be taken and drawn on while the thread is still at work; pages
+// it has not reached yet are mapped by their first touch, as in any
+// mapping. What is left once the main frame is painted is given back
+// (win32::EndWindowImagePrefetch).
+#include "core/picturereserve.h"
+
+#include "win32/prefetch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace win32ui {
+
+namespace {
+
+struct Reserve {
+    std::mutex mu;
+    unsigned char* base = nullptr;   // the reserve; what is left of it: [base + next, base + length)
+    size_t length = 0;
+    size_t next = 0;
+    std::atomic<bool> stop{false};   // the rest was given back: the mapping thread ends
+    // Held by the mapping thread over each step and by whoever unmaps a
+    // part of the reserve, so that a step never reaches memory that was
+    // given back (and may be mapped again for something else).
+    std::mutex mapping;
+    std::vector<std::pair<size_t, size_t>> givenBack;   // offsets [from, to), under `mapping`
+    bool IsGivenBack(size_t offset) const {
+        for (const auto& [from, to] : givenBack)
+            if (offset >= from && offset < to) return true;
+        return false;
+    }
+};
+
+Reserve& TheReserve() {
+    static Reserve* r = new Reserve;   // lives for the whole process
+    return *r;
+}
+
+size_t PageBytes() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+size_t WholePages(size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes() * PageBytes(); }
+
+// Maps in [from, to) of the reserve, 64 pages a step, until done or told to
+// stop. Each page is mapped by the first touch of a compare-and-swap of its
+// first word from zero to zero: it never changes what the page holds, even
+// if an image drawn there already wrote to it, and a page fault only holds
+// the one mapping, not the process's whole table of mappings (the
+// user-interface thread's own mappings and unmappings do not wait on it as
+// they would on a call that maps the pages in).
+void MapIn(unsigned char* base, size_t from, size_t to) {
+    Reserve& r = TheReserve();
+    const size_t page = PageBytes(), step = 64 * page;
+    for (size_t at = from; at < to; at += step) {
+        std::lock_guard lk(r.mapping);
+        if (r.stop.load(std::memory_order_relaxed)) break;
+        const size_t end = std::min(to, at + step);
+        for (size_t p = at; p < end; p += page) {
+            if (r.IsGivenBack(p)) continue;
+            std::uint64_t zero = 0;
+            __atomic_compare_exchange_n(reinterpret_cast<std::uint64_t*>(base + p), &zero, std::uint64_t{0}, false,
+                                        __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+        }
+    }
+}
+
+} // namespace
+
+void* TakeReservedImageMemory(size_t bytes) {
+    Reserve& r = TheReserve();
+    const size_t need = WholePages(bytes);
+    std::lock_guard lk(r.mu);
+    if (!r.base || need == 0 || r.length - r.next < need) return nullptr;
+    void* at = r.base + r.next;
+    r.next += need;
+    return at;
+}
+
+void ReleaseImageMemory(void* memory, size_t bytes) {
+    Reserve& r = TheReserve();
+    auto* at = static_cast<unsigned char*>(memory);
+    bool inReserve;
+    {
+        std::lock_guard lk(r.mu);
+        inReserve = r.base && at >= r.base && at < r.base + r.length;
+    }
+    if (!inReserve) {
+        ::munmap(memory, bytes);
+        return;
+    }
+    std::lock_guard lk(r.mapping);
+    const auto offset = static_cast<size_t>(at - r.base);
+    r.givenBack.emplace_back(offset, offset + WholePages(bytes));
+    ::munmap(memory, WholePages(bytes));
+}
+
+} // namespace win32ui
+
+bool win32::PrefetchWindowImages(size_t bytes) {
+    using namespace win32ui;
+    Reserve& r = TheReserve();
+    const size_t length = WholePages(bytes);
+    if (length == 0) return false;
+    unsigned char* base = nullptr;
+    {
+        std::lock_guard lk(r.mu);
+        if (r.base) return false;   // once per run
+        void* mem = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem == MAP_FAILED) return false;
+        base = static_cast<unsigned char*>(mem);
+        r.base = base;
+        r.length = length;
+        r.next = 0;
+    }
+    if (win32::RunStartupRead([base, length] { MapIn(base, 0, length); })) return true;
+    // No thread: the images map their own pages as they are drawn.
+    win32::EndWindowImagePrefetch();
+    return false;
+}
+
+void win32::EndWindowImagePrefetch() {
+    using namespace win32ui;
+    Reserve& r = TheReserve();
+    r.stop.store(true, std::memory_order_relaxed);
+    std::lock_guard map(r.mapping);
+    std::lock_guard lk(r.mu);
+    if (!r.base) return;
+    if (r.next < r.length) ::munmap(r.base + r.next, r.length - r.next);
+    r.next = r.length;   // nothing more is taken from it
+}

@@ -1,0 +1,94 @@
+// The memory mapped in ahead for the large window images made at start: the
+// images taken from it start white and keep what is drawn on them while the
+// mapping thread is at work, memory taken and given back is untouched by it,
+// and once the rest is given back images map memory of their own.
+#include "core/picturereserve.h"
+#include "ui_fixture.h"
+#include "win32/prefetch.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kW = 1200, kH = 800;
+constexpr size_t kImageBytes = size_t{kW} * kH * 4;
+
+// Draws a mark on every row of a window's image and checks them, with the
+// rest white.
+void DrawMarks(HWND h) {
+    HDC dc = ::GetDC(h);
+    ASSERT_TRUE(dc);
+    for (int y = 0; y < kH; y += 7) SetPixel(dc, (y * 13) % kW, y, RGB(200, 10, y % 256));
+    ::ReleaseDC(h, dc);
+}
+
+void ExpectMarks(HWND h) {
+    HDC dc = ::GetDC(h);
+    ASSERT_TRUE(dc);
+    for (int y = 0; y < kH; y += 7) {
+        EXPECT_EQ(GetPixel(dc, (y * 13) % kW, y), RGB(200, 10, y % 256)) << "row " << y;
+        EXPECT_EQ(GetPixel(dc, (y * 13 + 1) % kW, y), RGB(255, 255, 255)) << "row " << y;
+    }
+    ::ReleaseDC(h, dc);
+}
+
+} // namespace
+
+// One run of the reserve (it is made once per process).
+TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
+    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes));
+    EXPECT_FALSE(win32::PrefetchWindowImages(kImageBytes));  // once per run
+
+    // A window drawn on while the pages under it may still be being mapped.
+    CWnd first;
+    ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "first", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
+    DrawMarks(first.m_hWnd);
+
+    // Memory taken straight from the reserve: zero, and what is written to
+    // every page stays, the first word of each page among it.
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes));
+    ASSERT_NE(raw, nullptr);
+    bool zero = true;
+    for (size_t at = 0; at < kImageBytes; at += page) zero = zero && raw[at] == 0 && raw[at + page - 1] == 0;
+    EXPECT_TRUE(zero);
+    for (size_t at = 0; at < kImageBytes; at += page) {
+        const std::uint64_t v = 0x0102030405060708ull + at;
+        std::memcpy(raw + at, &v, sizeof v);
+    }
+    // No room for two more images: one is left.
+    EXPECT_EQ(win32ui::TakeReservedImageMemory(2 * kImageBytes), nullptr);
+
+    CWnd second;
+    ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), "second", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
+    DrawMarks(second.m_hWnd);
+    win32::EndStartupReads();   // the mapping thread has ended
+
+    bool kept = true;
+    for (size_t at = 0; at < kImageBytes; at += page) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, raw + at, sizeof v);
+        kept = kept && v == 0x0102030405060708ull + at;
+    }
+    EXPECT_TRUE(kept);
+    win32ui::ReleaseImageMemory(raw, kImageBytes);
+    ExpectMarks(first.m_hWnd);
+    ExpectMarks(second.m_hWnd);
+
+    // Given back: nothing more is taken from it, and a new image maps its
+    // own memory and starts white.
+    win32::EndWindowImagePrefetch();
+    EXPECT_EQ(win32ui::TakeReservedImageMemory(page), nullptr);
+    first.DestroyWindow();
+    CWnd third;
+    ASSERT_TRUE(third.CreateEx(0, AfxRegisterWndClass(0), "third", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
+    DrawMarks(third.m_hWnd);
+    ExpectMarks(third.m_hWnd);
+    ExpectMarks(second.m_hWnd);
+    third.DestroyWindow();
+    second.DestroyWindow();
+}
