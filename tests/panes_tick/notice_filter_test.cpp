@@ -130,6 +130,30 @@ TEST_F(NoticeFilter, DataSetUpAgainIsLookedAtAgain) {
     data->SetReadId("");
 }
 
+// A reload names its symbol in the record: it concerns the pane when it is
+// the pane's symbol in any case of letters or a benchmark's, as the
+// settings' symbol compared without case and the benchmark check say.
+TEST_F(NoticeFilter, AReloadConcernsThePaneByItsSymbolOrABenchmark) {
+    ASSERT_TRUE(MakePane("2330.TW", 5, false));
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    data->SetShowBenchmark(true);
+    CTickBenchmarkList* related = data->GetBenchmarkList(1);
+    ASSERT_NE(related, nullptr);
+    related->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+    data->SetBenchmarkListIndex(1);
+    for (const std::string id : {std::string("2330.TW"), Lower("2330.TW"), std::string("TSE.TW"), std::string("2317.TW")}) {
+        std::vector<unsigned char> rec = Record(id);
+        const int16_t kind = 1;
+        std::memcpy(rec.data() + VDS_OFS_KIND16, &kind, 2);
+        const bool plain = data->GetSymbolID().CompareNoCase(id.c_str()) == 0 || pane->IsBenchmarkSymbol(id.c_str());
+        const LRESULT told =
+            pane->SendMessage(WM_QUOTE_NOTIFY, VDS_TICK_RELOAD, reinterpret_cast<LPARAM>(rec.data()));
+        EXPECT_EQ(told != 0, plain) << id;
+        EXPECT_EQ(told != 0, id != "2317.TW") << id;
+    }
+}
+
 // The pane's own children follow its symbol; the chart follows its
 // benchmarks too, and a benchmark's trade told to the pane reaches it.
 TEST_F(NoticeFilter, ChildrenHearOtherSymbolsByWhatTheyFollow) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,44 @@ TEST_F(QuoteProviders, TrialMatchNotesLeaveTradesOutOfTheMinuteStatistics) {
     table->OnVDDataNotify(VDS_TICK, 0, TRUE);
     EXPECT_FALSE(table->IsExcludedTick(1));
     EXPECT_EQ(counted(), all);
+}
+
+// A trade gathers the excluded trades again only while there are notes or
+// trades left out; after every step the table's set equals a plain gathering.
+TEST_F(QuoteProviders, ExcludedTradesAfterEachTradeEqualAPlainGathering) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(1);
+    CTickQuoteWnd* table = Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(pane->GetStockKey()->GetTickCurrentIndex(1), 3);
+    qv::TickSeries* notes = Store()->EnsureTicks(CTickQuoteWnd::kNotesTickKind);
+    ASSERT_NE(notes, nullptr);
+    const auto addNote = [&](UINT text, int trade) {
+        int32_t* row = notes->AppendRow();
+        row[notes->Column(FID_NOTE_TRADE)] = trade;
+        notes->SetText(notes->Count() - 1, notes->Column(FID_NOTE_TEXT),
+                       std::string(CStrUtil::LoadResourceString(text).GetString()));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        size_t excluded;
+    } steps[] = {
+        {"no notes", [] {}, 0},
+        {"a note of another text", [&] { addNote(39137, 2); }, 0},
+        {"a trial match", [&] { addNote(39136, 1); }, 1},
+        {"a second trial match", [&] { addNote(39136, 3); }, 2},
+        {"the notes gone", [&] { notes->Clear(); }, 0},
+        {"still none", [] {}, 0},
+    };
+    for (const auto& st : steps) {
+        st.step();
+        table->OnVDDataNotify(VDS_TICK, 0, TRUE);
+        const std::set<int> told = table->GetExcludedTicks();
+        EXPECT_EQ(told.size(), st.excluded) << st.name;
+        table->CollectExcludedTicks();
+        EXPECT_EQ(told, table->GetExcludedTicks()) << st.name;
+    }
 }
 
 } // namespace

@@ -66,15 +66,8 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     // look at the id; then the pane has nothing to do, and only the children
     // that follow other symbols are told. Symbol tables, exchanges' symbol
     // changes, reloads and lists take the whole way below.
-    if (kind == VDS_INFO_DATA && lParam && *reinterpret_cast<const int16_t*>(lParam) == 22) {
-        // The information table the groups are narrowed by changed.
-        RebuildGroups();
-        if (CTickModeData* data = GetTickModeData(1)) {
-            CClientDC dc(this);
-            ArrangeChildren(&dc, data->GetLayout());
-        }
-        RepaintRect(nullptr);
-    }
+    if (kind == VDS_INFO_DATA && lParam && *reinterpret_cast<const int16_t*>(lParam) == 22) [[unlikely]]
+        OnGroupTableChanged();
     const bool symbolRecord = lParam && CTickNoticeFilter::IsSymbolRecordKind(kind);
     const uint64_t head = symbolRecord ? CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam)) : 0;
     if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
@@ -94,13 +87,20 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     return HandleQuoteNotify(wParam, lParam, symbolRecord, head);
 }
 
-LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
-    const int kind = static_cast<int>(wParam);
-    const NotifyScope scope(*this);
+void CTickPaneWnd::OnGroupTableChanged() {
+    // The information table the groups are narrowed by changed.
+    RebuildGroups();
+    if (CTickModeData* data = GetTickModeData(1)) {
+        CClientDC dc(this);
+        ArrangeChildren(&dc, data->GetLayout());
+    }
+    RepaintRect(nullptr);
+}
+
+void CTickPaneWnd::OnSymbolTableOrGroup(int kind, LPARAM lParam) {
     // The settings record is looked up only where a notification needs it:
     // most notifications concern another pane's symbol.
-    CTickModeData* data = nullptr;
-    if (kind == VDS_SYMBOL_TABLE || kind == VDS_GROUP) data = GetTickModeData(1);
+    CTickModeData* data = GetTickModeData(1);
     if (kind == VDS_SYMBOL_TABLE && data) {
         SubscribeSymbol(TRUE);
         UpdateTabCtrl();
@@ -114,6 +114,29 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
     if (kind == VDS_GROUP && data)
         if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
             data->ReloadWatchList();
+}
+
+BOOL CTickPaneWnd::ReloadConcerns(LPARAM lParam) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) return TRUE;
+    const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+    char id[sizeof(record->symbol) + 1] = {};
+    std::memcpy(id, record->symbol, sizeof(record->symbol));
+    return data->GetSymbolID().CompareNoCase(id) == 0 || IsBenchmarkSymbol(id);
+}
+
+void CTickPaneWnd::OnExchangeSymbolChange() {
+    SubscribeSymbol(FALSE);
+    UpdateTabCtrl();
+    if (CTickModeData* record = GetTickModeData(1)) LoadBenchmarkLists(record, m_stockKey, FALSE);
+    RepaintRect(nullptr);
+}
+
+LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
+    const int kind = static_cast<int>(wParam);
+    const NotifyScope scope(*this);
+    if (kind == VDS_SYMBOL_TABLE || kind == VDS_GROUP) [[unlikely]]
+        OnSymbolTableOrGroup(kind, lParam);
     if (!m_stockKey) return FALSE;
     // The list stays alive while the key and the children handle a
     // notification that may replace it.
@@ -127,25 +150,11 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
     } releaseList{list};
 
     BOOL concerns = m_stockKey->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
-    if (kind == VDS_TICK_RELOAD && lParam && !concerns) {
-        data = GetTickModeData(1);
-        if (!data) {
-            concerns = TRUE;
-        } else {
-            const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
-            char id[sizeof(record->symbol) + 1] = {};
-            std::memcpy(id, record->symbol, sizeof(record->symbol));
-            concerns = data->GetSymbolID().CompareNoCase(id) == 0 || IsBenchmarkSymbol(id);
-        }
-    }
+    if (kind == VDS_TICK_RELOAD && lParam && !concerns) concerns = ReloadConcerns(lParam);
     if (concerns) {
         switch (kind) {
         case VDS_EXCH_SYMBOL_CHANGE:
-            SubscribeSymbol(FALSE);
-            UpdateTabCtrl();
-            if (CTickModeData* record = GetTickModeData(1))
-                LoadBenchmarkLists(record, m_stockKey, FALSE);
-            RepaintRect(nullptr);
+            OnExchangeSymbolChange();
             break;
         case VDS_QUOTE:
             m_stockKey->UpdateQuote();
@@ -206,18 +215,21 @@ void CTickPaneWnd::NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, b
         const ShownChild shown = m_shown[static_cast<size_t>(i)];
         CTickChildWnd* child = shown.child;
         if (!child->GetSafeHwnd() || !ChildHears(*child, kind, concerns, symbolRecord, head)) continue;
-        if (!timed) {
+        if (timed) [[unlikely]]
+            NotifyChildTimed(shown.position, child, wParam, lParam, concerns);
+        else
             child->OnVDDataNotify(wParam, lParam, concerns);
-            continue;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        child->OnVDDataNotify(wParam, lParam, concerns);
-        const long long ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (ms > kSlowChildMs)
-            PaneLog().Write(QVLOG_INFO, "TickPaneWnd Child(%d) OnVDDataNotify over elapse([%d]millisecs, message=[%d])!",
-                            shown.position, static_cast<int>(ms), kind);
     }
+}
+
+void CTickPaneWnd::NotifyChildTimed(int position, CTickChildWnd* child, WPARAM wParam, LPARAM lParam, BOOL concerns) {
+    const auto start = std::chrono::steady_clock::now();
+    child->OnVDDataNotify(wParam, lParam, concerns);
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (ms > kSlowChildMs)
+        PaneLog().Write(QVLOG_INFO, "TickPaneWnd Child(%d) OnVDDataNotify over elapse([%d]millisecs, message=[%d])!",
+                        position, static_cast<int>(ms), static_cast<int>(wParam));
 }
 
 LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {

@@ -238,14 +238,7 @@ void CTickQuoteWnd::OnSymbolChanged() {
 void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     bool repaint = false;
     CStockKey* key = GetStockKey();
-    if (forThisSymbol || kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
-        // Trades newly noted as trial matches leave the statistics: they are
-        // counted again without them.
-        const std::set<int> before = m_excluded;
-        CollectExcludedTicks();
-        if (m_excluded != before) m_statsRebuild = m_sideDirty = true;
-    }
-    const int extra = GetRefreshTickKind();
+    if (forThisSymbol || kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) RecollectExcludedTicks(key);
     if (forThisSymbol) {
         // The statistics and trade-side values are brought up to date when
         // next painted; a reload counts every trade again.
@@ -253,36 +246,58 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
             m_statsRebuild = true;
         m_sideDirty = true;
         repaint = true;
-        if (key) {
-            switch (kind) {
-            case VDS_SYMBOL_TABLE:
-            case VDS_EXCH_SYMBOL_CHANGE:
-                RequestInfoData(key);
-                if (extra != -1) key->UpdateTick(extra, 0, 0);
-                break;
-            case VDS_QUOTE:
-                RequestInfoData(key);
-                LoadProviderRows();
-                break;
-            case VDS_QUOTE_TICK:
-            case VDS_TICK:
-            case VDS_TICK_RELOAD: {
-                // The providers' quotes are replaced as a whole: a reload of
-                // tick kind 9, or rows of it newer than those taken.
-                const bool reloaded = kind == VDS_TICK_RELOAD && data &&
-                                      *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(data) +
-                                                                        VDS_OFS_KIND16) == extra;
-                if (extra != -1 && (key->IsTickUpdated(extra) || reloaded)) {
-                    key->UpdateTick(extra, 0, 0);
-                    if (extra == 9) LoadProviderRows();
-                }
-                break;
-            }
-            default: break;
-            }
-        }
+        if (key) TakeOwnNotify(kind, data, key);
     }
-    if (kind == VDS_INFO_DATA && key && data) {
+    if ((kind == VDS_INFO_DATA || kind == 4) && key) [[unlikely]]
+        repaint = TakeTableOrLimits(kind, data, key) || repaint;
+    if (repaint) Repaint();
+}
+
+void CTickQuoteWnd::RecollectExcludedTicks(CStockKey* key) {
+    // Without notes nothing is excluded: while none was, there is nothing
+    // to gather again (the common case of a trade).
+    if (m_excluded.empty() && (!key || key->GetTickCurrentIndex(kNotesTickKind) <= 0)) return;
+    // Trades newly noted as trial matches leave the statistics: they are
+    // counted again without them.
+    const std::set<int> before = std::move(m_excluded);
+    m_excluded.clear();
+    CollectExcludedTicks();
+    if (m_excluded != before) m_statsRebuild = m_sideDirty = true;
+}
+
+void CTickQuoteWnd::TakeOwnNotify(WPARAM kind, LPARAM data, CStockKey* key) {
+    const int extra = GetRefreshTickKind();
+    switch (kind) {
+    case VDS_SYMBOL_TABLE:
+    case VDS_EXCH_SYMBOL_CHANGE:
+        RequestInfoData(key);
+        if (extra != -1) key->UpdateTick(extra, 0, 0);
+        break;
+    case VDS_QUOTE:
+        RequestInfoData(key);
+        LoadProviderRows();
+        break;
+    case VDS_QUOTE_TICK:
+    case VDS_TICK:
+    case VDS_TICK_RELOAD: {
+        // The providers' quotes are replaced as a whole: a reload of
+        // tick kind 9, or rows of it newer than those taken.
+        const bool reloaded =
+            kind == VDS_TICK_RELOAD && data &&
+            *reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(data) + VDS_OFS_KIND16) == extra;
+        if (extra != -1 && (key->IsTickUpdated(extra) || reloaded)) {
+            key->UpdateTick(extra, 0, 0);
+            if (extra == 9) LoadProviderRows();
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+bool CTickQuoteWnd::TakeTableOrLimits(WPARAM kind, LPARAM data, CStockKey* key) {
+    bool repaint = false;
+    if (kind == VDS_INFO_DATA && data) {
         // The information table that names the providers was loaded.
         const int info = *reinterpret_cast<const int16_t*>(data);
         const int type = key->GetSymbolType();
@@ -291,7 +306,7 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
             repaint = true;
         }
     }
-    if (kind == 4 && key) {
+    if (kind == 4) {
         const int up = key->GetField(10), down = key->GetField(11);
         if (up != m_lastLimitUp || down != m_lastLimitDown) {
             m_lastLimitUp = up;
@@ -299,7 +314,7 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
             repaint = true;
         }
     }
-    if (repaint) Repaint();
+    return repaint;
 }
 
 void CTickQuoteWnd::OnFontChanged() {

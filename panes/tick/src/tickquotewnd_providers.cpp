@@ -22,7 +22,7 @@ constexpr UINT kStrProviders = 39131;     // header of the provider names
 constexpr UINT kStrSideA = 39007;         // bid side
 constexpr UINT kStrSideB = 39008;         // ask side
 
-constexpr int kTickNotes = 28;
+constexpr int kTickNotes = CTickQuoteWnd::kNotesTickKind;
 constexpr int kTickProviders = 9;
 constexpr int kFieldNoteText = 197;
 constexpr int kFieldNoteTrade = 198;

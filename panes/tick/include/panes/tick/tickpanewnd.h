@@ -416,6 +416,17 @@ private:
     void NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head);
     // The whole handling of a notification that may concern the pane.
     LRESULT HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Its rarer parts, out of the trade's way: the groups' information
+    // table changed, a symbol table or a list changed, whether a reload the
+    // key did not take concerns the pane (its symbol or a benchmark), an
+    // exchange's symbol changes, and a child's notification timed for the
+    // performance log.
+    [[gnu::cold, gnu::noinline]] void OnGroupTableChanged();
+    [[gnu::noinline]] void OnSymbolTableOrGroup(int kind, LPARAM lParam);
+    [[gnu::noinline]] BOOL ReloadConcerns(LPARAM lParam);
+    [[gnu::noinline]] void OnExchangeSymbolChange();
+    [[gnu::cold, gnu::noinline]] void NotifyChildTimed(int position, CTickChildWnd* child, WPARAM wParam, LPARAM lParam,
+                                                       BOOL concerns);
     // Whether a child hears a notification: every one that concerns the
     // pane's symbol, others by what the child follows.
     static bool ChildHears(const CTickChildWnd& child, int kind, BOOL concerns, bool symbolRecord, uint64_t head) {

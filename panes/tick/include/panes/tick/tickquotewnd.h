@@ -91,6 +91,8 @@ public:
     virtual void CollectExcludedTicks();
     virtual BOOL IsExcludedTick(int index) const;
     const std::set<int>& GetExcludedTicks() const { return m_excluded; }
+    // The tick kind of the notes.
+    static constexpr int kNotesTickKind = 28;
 
     // ---- the quote providers of symbol types 12 and 27 ----
     // The tick kind the symbol type adds to the trades: 5 for types 2, 3, 4,
@@ -175,6 +177,13 @@ protected:
                   bool ellipsis);
 
 private:
+    // The parts of a notification: the trades left out gathered again (only
+    // when there are notes, or trades were left out), the symbol's own
+    // notification by kind, and out of line the information table and the
+    // limits of a quote (true when they repaint).
+    void RecollectExcludedTicks(CStockKey* key);
+    void TakeOwnNotify(WPARAM kind, LPARAM data, CStockKey* key);
+    [[gnu::noinline]] bool TakeTableOrLimits(WPARAM kind, LPARAM data, CStockKey* key);
 
     std::vector<PaintedCell> m_cells;
     std::vector<int> m_sideValues;
