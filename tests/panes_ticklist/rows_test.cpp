@@ -141,6 +141,40 @@ TEST(TickListRows, IncrementalBuildAppendsEachNewEntryOnce) {
     EXPECT_EQ(rows.FindRow(42), -1);
 }
 
+// While no event is read the new trades are appended: after every step the
+// rows and marks equal those of a fresh full build of the same ticks.
+TEST(TickListRows, WithoutEventsAnIncrementalBuildEqualsAFullOne) {
+    Ticks ticks;
+    CTickListRows rows;
+    const struct {
+        const char* name;
+        int newTrades;
+        std::vector<Event> events;
+        BOOL readEvents;
+    } steps[] = {
+        {"the first trades", 5, {}, TRUE},
+        {"more trades", 2, {}, TRUE},
+        {"a marked trade", 1, {{33000, MarkA(), 1}}, TRUE},
+        {"the mark gone", 1, {}, TRUE},
+        {"events not read", 1, {{33001, MarkB(), 2}, {33002, "停", 3}}, FALSE},
+        {"a trade after them", 1, {{33001, MarkB(), 2}, {33002, "停", 3}}, FALSE},
+        {"none again", 0, {}, TRUE},
+    };
+    for (const auto& st : steps) {
+        for (int i = 0; i < st.newTrades; ++i) ticks.trades.push_back(32400 + static_cast<int>(ticks.trades.size()));
+        ticks.events = st.events;
+        rows.Rebuild(ticks, FALSE, st.readEvents);
+        CTickListRows fresh;
+        fresh.Rebuild(ticks, TRUE, st.readEvents);
+        EXPECT_EQ(rows.GetRows(), fresh.GetRows()) << st.name;
+        for (int t = 0; t < static_cast<int>(ticks.trades.size()); ++t) {
+            EXPECT_EQ(rows.IsMarkedA(t), fresh.IsMarkedA(t)) << st.name << " trade " << t;
+            EXPECT_EQ(rows.IsMarkedB(t), fresh.IsMarkedB(t)) << st.name << " trade " << t;
+        }
+    }
+    EXPECT_FALSE(rows.IsMarkedA(1)) << "the mark stays after its note went";
+}
+
 TEST(TickListRows, SkippedTicksAreLoggedByTheListThatSkipsThem) {
     sorvik::test::TempHome home;
     const std::filesystem::path logs = home.path() / "Log";

@@ -76,12 +76,25 @@ BOOL CTickListRows::IsShownTime(const ITickListSource& source, int position, int
 }
 
 int CTickListRows::Rebuild(const ITickListSource& source, BOOL full, BOOL readEvents) {
+    const int events = readEvents ? std::max(source.GetTickCount(kEventKind), 0) : 0;
+    if (events == 0) {
+        // Without events no trade is marked and no event is a row: the new
+        // trades are appended to a merged order of trades alone.
+        if (!m_markA.empty()) m_markA.clear();
+        if (!m_markB.empty()) m_markB.clear();
+        const int trades = std::max(source.GetTickCount(m_tradeKind), 0);
+        if (full || (m_plainMerged && trades >= static_cast<int>(m_merged.size())))
+            return AppendTrades(source, full, trades, 0);
+    }
+    return RebuildMerged(source, full, events);
+}
+
+int CTickListRows::RebuildMerged(const ITickListSource& source, BOOL full, int events) {
     m_markA.clear();
     m_markB.clear();
 
     // Events that are rows, as (trade index, event index).
     std::vector<std::pair<int, int>> inserts;
-    const int events = readEvents ? std::max(source.GetTickCount(kEventKind), 0) : 0;
     if (events > 0) {
         m_textA = CStrUtil::LoadResourceString(39136);
         m_textB = CStrUtil::LoadResourceString(39137);

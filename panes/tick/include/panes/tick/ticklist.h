@@ -91,6 +91,9 @@ private:
     BOOL IsShownTime(const ITickListSource& source, int position, int entry) const;
     // Rebuild when no event is a row (the merged order is the trades' own).
     int AppendTrades(const ITickListSource& source, BOOL full, int trades, int events);
+    // Rebuild with `events` event ticks to read (marks and rows), or when
+    // the merged order is not the trades' own: out of the new trades' way.
+    [[gnu::noinline]] int RebuildMerged(const ITickListSource& source, BOOL full, int events);
 
     int m_tradeKind = 1;
     const char* m_logName = nullptr;
