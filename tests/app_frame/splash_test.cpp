@@ -7,8 +7,10 @@
 #include "dizi/progressctrlex.h"
 #include "win32/wndtest.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace frametest {
 namespace {
@@ -69,6 +71,57 @@ TEST(SplashWnd, ShapeFollowsTheKeyColour) {
         ::DeleteObject(picture);
     }
     EXPECT_EQ(CSplashWnd::RegionFromBitmap(nullptr, key), nullptr);
+}
+
+// The startup picture (bitmap 98, keyed magenta) gives the region that a
+// plain union of its non-key runs, one by one, gives; and its bits as
+// GetBitmapBits reads them are its pixels as GetPixel reads them.
+TEST_F(FrameTest, TheStartupPictureShapeIsTheUnionOfItsRuns) {
+    HBITMAP picture = ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(98));
+    ASSERT_NE(picture, nullptr);
+    BITMAP bm{};
+    ASSERT_TRUE(::GetObject(picture, sizeof bm, &bm));
+    const COLORREF key = 0xFF00FF;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, picture);
+    std::vector<COLORREF> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth; ++x) pixels[static_cast<size_t>(y) * bm.bmWidth + x] = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    if (bm.bmBitsPixel == 32) {
+        std::vector<std::uint32_t> bits(pixels.size());
+        const LONG bytes = static_cast<LONG>(bits.size() * 4);
+        ASSERT_EQ(::GetBitmapBits(picture, bytes, bits.data()), bytes);
+        size_t same = 0;
+        for (size_t i = 0; i < bits.size(); ++i)
+            same += bits[i] == (static_cast<std::uint32_t>(GetRValue(pixels[i])) << 16 |
+                                static_cast<std::uint32_t>(GetGValue(pixels[i])) << 8 | GetBValue(pixels[i]));
+        EXPECT_EQ(same, bits.size());
+    }
+    HRGN plain = ::CreateRectRgn(0, 0, 0, 0);
+    int runs = 0;
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth;) {
+            while (x < bm.bmWidth && pixels[static_cast<size_t>(y) * bm.bmWidth + x] == key) ++x;
+            const int start = x;
+            while (x < bm.bmWidth && pixels[static_cast<size_t>(y) * bm.bmWidth + x] != key) ++x;
+            if (x > start) {
+                HRGN one = ::CreateRectRgn(start, y, x, y + 1);
+                ::CombineRgn(plain, plain, one, RGN_OR);
+                ::DeleteObject(one);
+                ++runs;
+            }
+        }
+    EXPECT_GT(runs, 0);
+    HRGN region = CSplashWnd::RegionFromBitmap(picture, key);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(::EqualRgn(region, plain));
+    ::DeleteObject(region);
+    ::DeleteObject(plain);
+    ::DeleteObject(picture);
 }
 
 class SplashTest : public FrameTest {

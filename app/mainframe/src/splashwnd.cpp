@@ -158,13 +158,27 @@ HRGN CSplashWnd::RegionFromBitmap(HBITMAP bitmap, COLORREF colorKey)
             }
         }
     }
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : runs) {
-        HRGN one = ::CreateRectRgnIndirect(&r);
-        ::CombineRgn(region, region, one, RGN_OR);
-        ::DeleteObject(one);
+    // The runs are joined pairwise, neighbours first, so that each join
+    // meets two parts of like size (joining them one by one into the whole
+    // copies the growing whole at every run).
+    std::vector<HRGN> parts;
+    parts.reserve(runs.size());
+    for (const RECT& r : runs)
+        parts.push_back(::CreateRectRgnIndirect(&r));
+    if (parts.empty())
+        return ::CreateRectRgn(0, 0, 0, 0);
+    while (parts.size() > 1) {
+        size_t kept = 0;
+        for (size_t i = 0; i < parts.size(); i += 2) {
+            if (i + 1 < parts.size()) {
+                ::CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR);
+                ::DeleteObject(parts[i + 1]);
+            }
+            parts[kept++] = parts[i];
+        }
+        parts.resize(kept);
     }
-    return region;
+    return parts.front();
 }
 
 BOOL CSplashWnd::CreateSplash()

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace win32::gdi::detail {
 
@@ -525,16 +526,15 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
             written += stride;
         }
     } else {
+        // Blue, green, red and a zero byte a pixel: a pixel's value without
+        // its alpha, in little-endian order.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
         int stride = w * 4;
+        std::vector<quint32> row(static_cast<size_t>(w));
         for (int y = 0; y < h && written + stride <= size; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                QRgb p = line[x];
-                out[written + x * 4 + 0] = static_cast<unsigned char>(p & 0xFF);
-                out[written + x * 4 + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
-                out[written + x * 4 + 2] = static_cast<unsigned char>((p >> 16) & 0xFF);
-                out[written + x * 4 + 3] = 0;
-            }
+            for (int x = 0; x < w; ++x) row[static_cast<size_t>(x)] = line[x] & 0xFFFFFFu;
+            std::memcpy(out + written, row.data(), static_cast<size_t>(stride));
             written += stride;
         }
     }
