@@ -837,10 +837,15 @@ LSTATUS OpenStore(int which, bool create) {
     return status;
 }
 
+// The folder of the stores (made by win32::RegistryFolder).
+std::string StoreFolder() { return win32::HomeFolder() + "/registry"; }
+
 // Brings the hive up to date with its store. Call with g_registryMutex held.
 LSTATUS Refresh(int which, bool create = false) {
     Hive& h = g_hives[which];
-    std::string file = win32::RegistryFolder() + "/" + kHiveNames[which] + ".db";
+    // The folder is made when the store is opened (OpenStore), not at every
+    // look-up.
+    std::string file = StoreFolder() + "/" + kHiveNames[which] + ".db";
     if (h.db && h.pid != ::getpid()) {
         // A connection must not cross fork(): the child leaves it alone (it
         // is the parent's) and opens its own.
@@ -1493,7 +1498,7 @@ LSTATUS SHSetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD type, LPCVOID dat
 namespace win32 {
 
 std::string RegistryFolder() {
-    std::string dir = HomeFolder() + "/registry";
+    std::string dir = StoreFolder();
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         CreateFolders(dir);
     return dir;
