@@ -20,10 +20,13 @@
 
 #include <pugixml.hpp>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,126 @@ TEST_F(CommLog, FrameManagerWritesAndShowsInTheWindowOfTheKind) {
     delete read[0];
 }
 
+// The writer thread's saves: the same document as the plain save after each
+// entry, each file once per turn, every entry in its file before a read.
+namespace saves {
+std::mutex g_mutex;
+std::condition_variable g_changed;
+bool g_hold = false;      // the next save waits in its "write" step until released
+bool g_held = false;      // a save is waiting
+int g_renames = 0;
+bool g_failRename = false;
+
+bool Hook(const char* step) {
+    std::unique_lock<std::mutex> lock(g_mutex);
+    if (std::string(step) == "write" && g_hold) {
+        g_hold = false;
+        g_held = true;
+        g_changed.notify_all();
+        g_changed.wait(lock, [] { return !g_held; });
+    }
+    if (std::string(step) == "rename") {
+        if (g_failRename) return false;
+        ++g_renames;
+    }
+    return true;
+}
+
+void Release() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_held = false;
+    g_changed.notify_all();
+}
+
+struct Counting {
+    Counting() {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_hold = g_held = g_failRename = false;
+        g_renames = 0;
+        win32::SetAtomicSaveHook(&Hook);
+    }
+    ~Counting() { win32::SetAtomicSaveHook(nullptr); }
+    int Renames() {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        return g_renames;
+    }
+};
+} // namespace saves
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CommLog, SaveOfSeveralEntriesIsTheDocumentOfOneSaveAfterEach) {
+    const std::vector<const char*> texts = {"連線", "斷線", "<&\">", "訊息主機已連線"};
+    for (const char* text : texts) Append(COMMLOG_REALTIME, text);
+    const std::string plain = Bytes(File("CommRT20240305.xml"));
+    ASSERT_FALSE(plain.empty());
+    std::filesystem::remove(File("CommRT20240305.xml"));
+
+    saves::Counting counting;
+    std::vector<CommLogEntry*> entries;
+    for (const char* text : texts) entries.push_back(new CommLogEntry{COMMLOG_REALTIME, COleDateTime::GetCurrentTime(), text, 7});
+    ASSERT_TRUE(ExchangeCommLog(FALSE, COMMLOG_REALTIME, entries));
+    EXPECT_EQ(counting.Renames(), 1);
+    EXPECT_EQ(Bytes(File("CommRT20240305.xml")), plain);
+    for (CommLogEntry* e : entries) delete e;
+}
+
+TEST_F(CommLog, WriterSavesInOrderEachFileOncePerTurnAsThePlainSave) {
+    // The plain saves, one after each entry, into both files.
+    const std::vector<std::pair<uint32_t, const char*>> added = {
+        {COMMLOG_REALTIME, "one"}, {COMMLOG_REALTIME, "two"}, {COMMLOG_ACTREPORT, "three"},
+        {COMMLOG_REALTIME, "four"}, {COMMLOG_ACTREPORT, "five"}};
+    for (const auto& [kind, text] : added) Append(kind, text);
+    const std::string plainRT = Bytes(File("CommRT20240305.xml")), plainAct = Bytes(File("CommActRpt20240305.xml"));
+    std::filesystem::remove(File("CommRT20240305.xml"));
+    std::filesystem::remove(File("CommActRpt20240305.xml"));
+
+    saves::Counting counting;
+    {
+        std::lock_guard<std::mutex> lock(saves::g_mutex);
+        saves::g_hold = true;
+    }
+    // The first entry's save waits; the others pile up meanwhile.
+    AppendCommLogLater(CommLogEntry{added[0].first, COleDateTime::GetCurrentTime(), added[0].second, 7});
+    {
+        std::unique_lock<std::mutex> lock(saves::g_mutex);
+        saves::g_changed.wait(lock, [] { return saves::g_held; });
+    }
+    for (size_t i = 1; i < added.size(); ++i)
+        AppendCommLogLater(CommLogEntry{added[i].first, COleDateTime::GetCurrentTime(), added[i].second, 7});
+    saves::Release();
+    // A read waits for what is pending.
+    std::vector<CommLogEntry*> read;
+    ASSERT_TRUE(ExchangeCommLog(TRUE, COMMLOG_REALTIME, read));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_STREQ(read[2]->description, "four");
+    for (CommLogEntry* e : read) delete e;
+    // One save for the first entry, then one for each file.
+    EXPECT_EQ(counting.Renames(), 3);
+    EXPECT_EQ(Bytes(File("CommRT20240305.xml")), plainRT);
+    EXPECT_EQ(Bytes(File("CommActRpt20240305.xml")), plainAct);
+}
+
+TEST_F(CommLog, FailedSaveOfTheWriterLeavesTheFileAndTheWindowGetsTheEntry) {
+    Append(COMMLOG_ACTREPORT, "before");
+    const std::string before = Bytes(File("CommActRpt20240305.xml"));
+    saves::Counting counting;
+    {
+        std::lock_guard<std::mutex> lock(saves::g_mutex);
+        saves::g_failRename = true;
+    }
+    CFrameMgr mgr;
+    ASSERT_TRUE(mgr.GetCommLogDlg(COMMLOG_ACTREPORT)->ShowLog(nullptr));
+    EXPECT_EQ(mgr.AddCommLog(COMMLOG_ACTREPORT, "not saved", 1), 1);
+    FlushCommLogs();
+    EXPECT_EQ(Bytes(File("CommActRpt20240305.xml")), before);
+    EXPECT_EQ(Column(mgr.GetCommLogDlg(COMMLOG_ACTREPORT)->GetReport(), 2),
+              (std::vector<std::string>{"before", "not saved"}));
+}
+
 // ---- the status dialog ----
 
 struct StatusCase {
@@ -235,6 +358,32 @@ TEST_F(CommLog, StatusDialogPicture) {
     ASSERT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), png.c_str()));
     std::printf("picture: %s\n", png.c_str());
     dlg.DestroyWindow();
+}
+
+// Last of the file: the writer ends here, as at the program's end.
+TEST_F(CommLog, EndOfTheWriterSavesWhatIsPendingAndLaterEntriesAreSavedByTheCaller) {
+    saves::Counting counting;
+    {
+        std::lock_guard<std::mutex> lock(saves::g_mutex);
+        saves::g_hold = true;
+    }
+    AppendCommLogLater(CommLogEntry{COMMLOG_REALTIME, COleDateTime::GetCurrentTime(), "held", 0});
+    {
+        std::unique_lock<std::mutex> lock(saves::g_mutex);
+        saves::g_changed.wait(lock, [] { return saves::g_held; });
+    }
+    AppendCommLogLater(CommLogEntry{COMMLOG_REALTIME, COleDateTime::GetCurrentTime(), "pending", 0});
+    saves::Release();
+    EndCommLogWrites();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(File("CommRT20240305.xml").c_str()));
+    std::vector<std::string> texts;
+    for (pugi::xml_node log : doc.child("CommLog").children("Log")) texts.push_back(log.attribute("Desc").value());
+    EXPECT_EQ(texts, (std::vector<std::string>{"held", "pending"}));
+    // After the end the entry is in its file when the call returns.
+    AppendCommLogLater(CommLogEntry{COMMLOG_REALTIME, COleDateTime::GetCurrentTime(), "after", 0});
+    ASSERT_TRUE(doc.load_file(File("CommRT20240305.xml").c_str()));
+    EXPECT_EQ(std::distance(doc.child("CommLog").children("Log").begin(), doc.child("CommLog").children("Log").end()), 3);
 }
 
 } // namespace

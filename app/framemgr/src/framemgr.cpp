@@ -233,7 +233,9 @@ void CFrameMgr::NotifyStrategyTrackViews() {
 }
 
 CFrameMgr::~CFrameMgr() {
-    // Without a window nothing was shown or changed: nothing is written.
+    // Without a window nothing was shown or changed: nothing is written. The
+    // entries of the logs written so far are in their files.
+    FlushCommLogs();
     DestroyQuickTradeBars(FALSE);
     if (m_pTradeViewService && QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     if (m_pTradeSvcConfigs)

@@ -6,7 +6,6 @@
 
 #include "app/startup/commlog.h"
 #include "app/startup/commstatusdlg.h"
-#include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 
 #include <cstring>
@@ -37,9 +36,9 @@ CCommLogDlg* CFrameMgr::GetCommLogDlg(uint32_t kind) const {
 
 int CFrameMgr::AddCommLog(uint32_t kind, const CString& text, int value) {
     auto* entry = new CommLogEntry{kind, COleDateTime::GetCurrentTime(), text, value};
+    // Saved on the logs' writer thread; a failed save is logged there.
+    AppendCommLogLater(*entry);
     std::vector<CommLogEntry*> entries{entry};
-    if (!ExchangeCommLog(FALSE, kind, entries))
-        CQVLog("CFrameMgr").Write(QVLOG_WARN, "CFrameMgr::AddCommLog: the log of kind %u cannot be written", kind);
     CCommLogDlg* dlg = GetCommLogDlg(kind);
     if (!dlg || !dlg->AddEntries(entries))
         for (CommLogEntry* e : entries) delete e;
@@ -63,6 +62,8 @@ void CFrameMgr::CloseCommLogs() {
     }
     m_bCommLogsOpen = FALSE;
     m_pCommStatus.reset();
+    // The closing entries are in their files before the frame manager goes.
+    FlushCommLogs();
 }
 
 void CFrameMgr::LogLoginState(int state) {

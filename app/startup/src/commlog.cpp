@@ -5,11 +5,17 @@
 #include "app/startup/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtppropexchange.h"
+#include "qvlog/qvlog.h"
 #include "win32/afxwin.h"
 #include "win32/app.h"
 #include "win32/files.h"
 #include "win32/wnddc.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -47,6 +53,121 @@ void FreeEntries(std::vector<CommLogEntry*>& entries) {
     entries.clear();
 }
 
+// Adds the entries at the end of the file (an absent or unreadable file
+// starts a new document) and saves it once.
+BOOL AppendToFile(const std::string& path, const CString& encoding, const std::vector<const CommLogEntry*>& entries) {
+    CXTPPropExchangeXMLNode root(TRUE, nullptr, "CommLog");
+    bool any = false;
+    for (const CommLogEntry* entry : entries) {
+        if (!entry) continue;
+        if (!any) {
+            root.LoadFromFile(path.c_str());   // absent or unreadable: an empty root
+            root.SetEncoding(encoding);
+            any = true;
+        }
+        CXTPPropExchangeXMLNode log(FALSE, nullptr, "Log");
+        log.SetCompactMode(TRUE);
+        log.UseDefaultOnSave(FALSE);
+        DWORD type = entry->kind;
+        PX_DWord(&log, "CommLogType", type);
+        COleDateTime time = entry->time;
+        PX_DateTime(&log, "Time", time);
+        CString text = entry->description;
+        PX_String(&log, "Desc", text);
+        if (!root.PutSection(&log)) return FALSE;
+    }
+    if (!any) return TRUE;
+    return root.SaveToFile(path.c_str(), TRUE) == S_OK ? TRUE : FALSE;
+}
+
+// The appends handed over by AppendCommLogLater, saved on a thread of their
+// own in the order given. Each turn takes what is pending and saves each file
+// once with its entries.
+class CommLogWriter {
+public:
+    static CommLogWriter& Get() {
+        static CommLogWriter writer;
+        return writer;
+    }
+    ~CommLogWriter() { End(); }
+
+    void Add(std::string path, CString encoding, const CommLogEntry& entry) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_ended) {
+                if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+                m_pending.push_back(Pending{std::move(path), std::move(encoding), entry});
+                m_wake.notify_one();
+                return;
+            }
+        }
+        // The writer has ended (the program's end): saved here.
+        Save({Pending{std::move(path), std::move(encoding), entry}});
+    }
+
+    void Flush() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_pending.empty() && !m_saving; });
+    }
+
+    void End() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+            m_wake.notify_one();
+        }
+        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+    }
+
+private:
+    struct Pending {
+        std::string path;
+        CString encoding;
+        CommLogEntry entry;
+    };
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_ended || !m_pending.empty(); });
+            if (m_pending.empty()) return;   // ended, with nothing left
+            std::deque<Pending> turn;
+            turn.swap(m_pending);
+            m_saving = true;
+            lock.unlock();
+            Save(turn);
+            lock.lock();
+            m_saving = false;
+            m_idle.notify_all();
+        }
+    }
+
+    // Each file once, with its entries in the order they came.
+    static void Save(const std::deque<Pending>& turn) {
+        std::vector<bool> done(turn.size(), false);
+        for (size_t i = 0; i < turn.size(); ++i) {
+            if (done[i]) continue;
+            std::vector<const CommLogEntry*> entries;
+            for (size_t j = i; j < turn.size(); ++j) {
+                if (done[j] || turn[j].path != turn[i].path) continue;
+                entries.push_back(&turn[j].entry);
+                done[j] = true;
+            }
+            if (!AppendToFile(turn[i].path, turn[i].encoding, entries))
+                CQVLog("CFrameMgr").Write(QVLOG_WARN, "CFrameMgr::AddCommLog: the log of kind %u cannot be written",
+                                          turn[i].entry.kind);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Pending> m_pending;
+    bool m_saving = false;
+    bool m_ended = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 // ---- files ------------------------------------------------------------------------------------
@@ -74,6 +195,8 @@ BOOL ExchangeCommLog(BOOL bLoading, const CString& folder, uint32_t kind, const 
                      std::vector<CommLogEntry*>& entries) {
     const CString file = CommLogFileName(folder, kind, day);
     const std::string path = win32::NativePath(file.GetString());
+    // What the writer thread still holds for the file goes in first.
+    FlushCommLogs();
     if (bLoading) {
         FreeEntries(entries);
         CXTPPropExchangeXMLNode root(TRUE, nullptr, "CommLog");
@@ -92,29 +215,22 @@ BOOL ExchangeCommLog(BOOL bLoading, const CString& folder, uint32_t kind, const 
         }
         return TRUE;
     }
-    for (CommLogEntry* entry : entries) {
-        if (!entry) continue;
-        CXTPPropExchangeXMLNode log(FALSE, nullptr, "Log");
-        log.SetCompactMode(TRUE);
-        log.UseDefaultOnSave(FALSE);
-        DWORD type = entry->kind;
-        PX_DWord(&log, "CommLogType", type);
-        COleDateTime time = entry->time;
-        PX_DateTime(&log, "Time", time);
-        CString text = entry->description;
-        PX_String(&log, "Desc", text);
-        CXTPPropExchangeXMLNode root(TRUE, nullptr, "CommLog");
-        root.LoadFromFile(path.c_str());   // absent or unreadable: an empty root
-        root.SetEncoding(RegionEncoding());
-        if (!root.PutSection(&log)) return FALSE;
-        if (root.SaveToFile(path.c_str(), TRUE) != S_OK) return FALSE;
-    }
-    return TRUE;
+    std::vector<const CommLogEntry*> appended(entries.begin(), entries.end());
+    return AppendToFile(path, RegionEncoding(), appended);
 }
 
 BOOL ExchangeCommLog(BOOL bLoading, uint32_t kind, std::vector<CommLogEntry*>& entries) {
     return ExchangeCommLog(bLoading, GetCommLogFolder(), kind, COleDateTime::GetCurrentTime(), entries);
 }
+
+void AppendCommLogLater(const CommLogEntry& entry) {
+    const CString file = CommLogFileName(GetCommLogFolder(), entry.kind, COleDateTime::GetCurrentTime());
+    CommLogWriter::Get().Add(win32::NativePath(file.GetString()), RegionEncoding(), entry);
+}
+
+void FlushCommLogs() { CommLogWriter::Get().Flush(); }
+
+void EndCommLogWrites() { CommLogWriter::Get().End(); }
 
 // ---- rows -------------------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 
 #include "app/startup/appregconfig.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/commlog.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/splashwnd.h"
@@ -245,8 +246,10 @@ BOOL CSorvikApp::InitInstance() {
 }
 
 int CSorvikApp::ExitInstance() {
-    // The reads started ahead at start end before anything they read goes.
+    // The reads started ahead at start end before anything they read goes;
+    // the communication logs' pending entries are saved.
     win32::EndStartupReads();
+    EndCommLogWrites();
     // 1. The priority class, for the record (also after a start-up that ended
     //    before the registry configurations were set up).
     if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())

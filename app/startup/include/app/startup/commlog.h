@@ -16,9 +16,10 @@
 // The entry's value stays in memory and is never written. An element without
 // CommLogType reads back with the kind kCommLogUnread (all bits set).
 //
-// The frame manager is the one writer (CFrameMgr::AddCommLog): it appends the
-// entry to the file, then hands it to the log window of its kind, which shows
-// it as a row (CCommLogRecord) and owns it from then on.
+// The frame manager is the one writer (CFrameMgr::AddCommLog): it hands the
+// entry to the logs' writer thread (AppendCommLogLater), which appends it to
+// the file, then to the log window of its kind, which shows it as a row
+// (CCommLogRecord) and owns it from then on.
 #include "kit/xtpreportcontrol.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrecorditem.h"
@@ -67,6 +68,21 @@ BOOL ExchangeCommLog(BOOL bLoading, const CString& folder, uint32_t kind, const 
                      std::vector<CommLogEntry*>& entries);
 // Today's file in the log folder.
 BOOL ExchangeCommLog(BOOL bLoading, uint32_t kind, std::vector<CommLogEntry*>& entries);
+// Both wait first for the appends handed to the writer thread (FlushCommLogs),
+// so that a file is read and appended to after them. Appending saves the file
+// once with all the entries (the same document as saving after each).
+
+// Appends a copy of the entry to today's file of its kind (the folder and
+// the day when it is called) on the logs' writer thread: the caller does not
+// wait for the save. The appends are saved in the order given; each turn of
+// the writer saves each file once with the entries pending for it (by
+// write-then-rename, as every save). A save that fails is logged as a
+// warning. Once the writer has ended, the caller saves the entry itself.
+void AppendCommLogLater(const CommLogEntry& entry);
+// Waits until every entry handed to AppendCommLogLater is saved (or failed).
+void FlushCommLogs();
+// Saves what is pending and ends the writer thread (the program's end).
+void EndCommLogWrites();
 
 // One row of a log window: the entry's time ("%Y/%m/%d %H:%M:%S"), the kind's
 // name (string 37173 for a non-zero kind, else 37172) and the text. The row
