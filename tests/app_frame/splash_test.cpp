@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainframe/splashwnd.h"
+#include "app/startup/qvcmgr.h"
 #include "dizi/progressctrlex.h"
 #include "win32/wndtest.h"
 
@@ -167,6 +168,70 @@ TEST_F(SplashTest, TheStartupSplashShowsTitleAndVersionAndClosesOnlyOnRequest) {
     EXPECT_TRUE(::IsWindow(h));
     splash.CloseSplash();
     EXPECT_FALSE(::IsWindow(h));
+}
+
+// The visible windows of this thread that stay on top (the splashes).
+std::vector<HWND> ShownOnTop() {
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM p) -> BOOL {
+            if (::IsWindowVisible(h) && (::GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(SplashTest, ASplashMadeReadyIsShownAsThePlainOneOrDroppedUnshown) {
+    CSplashWnd plain;
+    SetUpStartupSplash(plain, "1.2.3");
+    ASSERT_TRUE(plain.CreateSplash());
+    HRGN plainShape = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(plain.GetSafeHwnd(), plainShape), 0);
+    CRect plainRect;
+    plain.GetWindowRect(&plainRect);
+    plain.CloseSplash();
+    ASSERT_TRUE(ShownOnTop().empty());
+
+    CQvcMgr reg;
+    reg.PrepareSplash(0);
+    EXPECT_TRUE(ShownOnTop().empty()) << "made ready, nothing shown";
+    reg.StopSplash();
+    EXPECT_TRUE(ShownOnTop().empty());
+    reg.ShowSplash(0, nullptr);   // nothing ready: set up now
+    ASSERT_EQ(ShownOnTop().size(), 1u);
+    reg.StopSplash();
+
+    reg.PrepareSplash(0);
+    reg.ShowSplash(0, nullptr);
+    const std::vector<HWND> shown = ShownOnTop();
+    ASSERT_EQ(shown.size(), 1u);
+    HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(shown[0], shape), 0);
+    EXPECT_TRUE(::EqualRgn(shape, plainShape));
+    RECT rect{};
+    ::GetWindowRect(shown[0], &rect);
+    EXPECT_EQ(CRect(rect), plainRect);
+    reg.StopSplash();
+    EXPECT_TRUE(ShownOnTop().empty());
+    ::DeleteObject(shape);
+    ::DeleteObject(plainShape);
+
+    // A shape worked out ahead is dropped with the picture it came from.
+    CSplashWnd later;
+    SetUpStartupSplash(later, "1.2.3");
+    later.PrepareShape();
+    SetUpClosingSplash(later, nullptr);
+    ASSERT_TRUE(later.CreateSplash());
+    HRGN closingShape = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(later.GetSafeHwnd(), closingShape), 0);
+    RECT box{};
+    ::GetRgnBox(closingShape, &box);
+    EXPECT_EQ(CSize(box.right, box.bottom), later.GetPictureSize());
+    ::DeleteObject(closingShape);
+    later.CloseSplash();
 }
 
 TEST_F(SplashTest, TheClosingSplashMinimisesAndTimesOut) {

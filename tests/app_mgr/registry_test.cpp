@@ -19,6 +19,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,6 +53,8 @@ public:
     }
     int InitPre(int* pContinue) override {
         j_.Add(who_, "InitPre");
+        if (gate)
+            ::WaitForSingleObject(gate, INFINITE);
         if (act_ == Act::FailInitPre)
             return 0;
         CMgrBase::InitPre(pContinue);
@@ -80,6 +83,7 @@ public:
         return CMgrBase::TermPos();
     }
     HANDLE release = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE gate = nullptr;   // set: the first pass waits for it
     std::atomic<bool> hangEnded{false};
     ~RecMgr() override { ::CloseHandle(release); }
 
@@ -188,6 +192,65 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPassCase{"AsksToStop", Act::StopInitPre, false,
                       {"A.InitPre", "B.InitPre", "C.InitPre", "C.TermPos", "B.TermPos", "A.TermPos"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pass started ahead: the caller goes on while it runs, and the wait
+// gives what RegisterManagers gives, the stop box at the wait (once).
+struct AheadCase {
+    const char* name;
+    Act act;   // what manager B does
+    BOOL result;
+    size_t boxes;
+};
+
+class PassAhead : public Registry, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(PassAhead, CallerGoesOnWhileThePassRunsAndTheWaitGivesItsResult) {
+    const auto& tc = GetParam();
+    Journal j;
+    RecMgr a(j, "A"), b(j, "B", tc.act), c(j, "C");
+    HANDLE gate = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    a.gate = gate;
+    CQvcMgr reg;
+    ASSERT_TRUE(reg.BeginRegisterManagers({&a, &b, &c}));
+    // A's first pass waits for this thread, which is not waiting for it.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return j.Take().size() == 1; }, 5000));
+    EXPECT_FALSE(reg.BeginRegisterManagers({&a, &b, &c})) << "registered once";
+    EXPECT_TRUE(boxes.empty());
+    ::SetEvent(gate);
+    EXPECT_EQ(reg.AwaitManagerPass(), tc.result);
+    EXPECT_EQ(boxes.size(), tc.boxes);
+    EXPECT_EQ(reg.AwaitManagerPass(), tc.result);
+    EXPECT_EQ(boxes.size(), tc.boxes) << "one box";
+    reg.Term();
+    a.gate = nullptr;
+    ::CloseHandle(gate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassAhead,
+                         ::testing::Values(AheadCase{"Succeeds", Act::Ok, TRUE, 0},
+                                           AheadCase{"Fails", Act::FailInitPre, FALSE, 1},
+                                           AheadCase{"AsksToStop", Act::StopInitPre, FALSE, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Registry, EndWithoutWaitingLetsTheFirstPassEndFirst) {
+    Journal j;
+    RecMgr a(j, "A"), b(j, "B");
+    HANDLE gate = ::CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    a.gate = gate;
+    CQvcMgr reg;
+    ASSERT_TRUE(reg.BeginRegisterManagers({&a, &b}));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return j.Take().size() == 1; }, 5000));
+    std::thread opener([gate] {
+        ::Sleep(20);
+        ::SetEvent(gate);
+    });
+    reg.Term();
+    opener.join();
+    EXPECT_EQ(Seq(j.Take()), (std::vector<std::string>{"A.InitPre", "B.InitPre", "B.TermPre", "A.TermPre",
+                                                        "B.TermPos", "A.TermPos"}));
+    a.gate = nullptr;
+    ::CloseHandle(gate);
+}
 
 TEST_F(Registry, FailingSecondPassStopsAtThatManager) {
     Journal j;

@@ -64,6 +64,8 @@ CSplashWnd::CSplashWnd()
 
 CSplashWnd::~CSplashWnd()
 {
+    if (m_shape)
+        ::DeleteObject(m_shape);
     EndProgress();
     if (GetSafeHwnd())
         DestroyWindow();
@@ -74,6 +76,10 @@ CSplashWnd::~CSplashWnd()
 BOOL CSplashWnd::SetBitmap(UINT resourceId, COLORREF colorKey)
 {
     m_colorKey = colorKey;
+    if (m_shape) {
+        ::DeleteObject(m_shape);
+        m_shape = nullptr;
+    }
     m_bitmap.DeleteObject();
     m_width = m_height = 0;
     if (!m_bitmap.LoadBitmap(resourceId))
@@ -181,6 +187,13 @@ HRGN CSplashWnd::RegionFromBitmap(HBITMAP bitmap, COLORREF colorKey)
     return parts.front();
 }
 
+void CSplashWnd::PrepareShape()
+{
+    if (m_shape || m_colorKey == kNoColorKey || !m_bitmap.GetSafeHandle())
+        return;
+    m_shape = RegionFromBitmap(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), m_colorKey);
+}
+
 BOOL CSplashWnd::CreateSplash()
 {
     if (GetSafeHwnd())
@@ -199,9 +212,11 @@ BOOL CSplashWnd::CreateSplash()
     if (!CreateEx(WS_EX_TOPMOST, cls, "", WS_POPUP | WS_VISIBLE, 0, 0, m_width, m_height,
                   owner ? owner->GetSafeHwnd() : nullptr, nullptr))
         return FALSE;
-    if (m_colorKey != kNoColorKey && m_bitmap.GetSafeHandle())
-        if (HRGN region = RegionFromBitmap(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), m_colorKey))
-            ::SetWindowRgn(m_hWnd, region, TRUE);  // the window owns the region now
+    PrepareShape();
+    if (m_shape) {
+        ::SetWindowRgn(m_hWnd, m_shape, TRUE);  // the window owns the region now
+        m_shape = nullptr;
+    }
     ShowWindow(SW_SHOW);
     UpdateWindow();
     return TRUE;

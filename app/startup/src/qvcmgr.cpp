@@ -196,7 +196,9 @@ void CQvcMgr::FillStartupTexts() {
                           "Qvs");
 }
 
-BOOL CQvcMgr::RegisterManagers() {
+BOOL CQvcMgr::RegisterManagers() { return BeginRegisterManagers() && AwaitManagerPass(); }
+
+BOOL CQvcMgr::BeginRegisterManagers() {
     delete m_pServerList;
     m_pServerList = new CLoginServerList();
     m_pServerList->Load();
@@ -206,37 +208,60 @@ BOOL CQvcMgr::RegisterManagers() {
     CUserSettings::SetAutoUserPassword(
         CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Qvs", "UserAutoPassword", 64));
     Members& m = *m_members;
-    return RegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
+    return BeginRegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
 }
 
 BOOL CQvcMgr::RegisterManagers(const std::deque<CMgrBase*>& managers) {
+    return BeginRegisterManagers(managers) && AwaitManagerPass();
+}
+
+BOOL CQvcMgr::BeginRegisterManagers(const std::deque<CMgrBase*>& managers) {
     if (m_hThread)
         return FALSE;  // registered once per run
     m_managers = managers;
-    return StartManagerThread();
+    return BeginManagerThread();
 }
 
-BOOL CQvcMgr::StartManagerThread() {
+BOOL CQvcMgr::StartManagerThread() { return BeginManagerThread() && AwaitManagerPass(); }
+
+BOOL CQvcMgr::BeginManagerThread() {
     auto st = std::make_shared<ThreadState>();
     st->managers = m_managers;
     st->result = 0;
     st->running = true;
     m_thread = st;
+    m_bPassAwaited = false;
     auto* arg = new std::shared_ptr<ThreadState>(st);
     m_hThread = ::CreateThread(nullptr, 0, &CQvcMgrThread::Run, arg, CREATE_SUSPENDED, nullptr);
     if (!m_hThread) {
         delete arg;
         st->running = false;
+        m_bPassAwaited = true;
         g_log.Write(8, "CQvcMgr::StartManagerThread: no thread");
         return FALSE;
     }
     ::ResetEvent(st->terminate);
     ::ResetEvent(st->initDone);
     ::ResumeThread(m_hThread);
-    ::WaitForSingleObject(st->initDone, INFINITE);
-    if (st->initFailed)
+    return TRUE;
+}
+
+void CQvcMgr::WaitForPass() {
+    if (m_bPassAwaited || !m_thread)
+        return;
+    ::WaitForSingleObject(m_thread->initDone, INFINITE);
+    m_bPassAwaited = true;
+}
+
+BOOL CQvcMgr::AwaitManagerPass() {
+    if (!m_thread)
+        return FALSE;
+    if (m_bPassAwaited)
+        return m_thread->result;
+    WaitForPass();
+    if (m_thread->initFailed)
         ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
-    return st->result;
+    return m_thread->result;
 }
 
 int CQvcMgr::GetPassResult() const { return m_thread ? m_thread->result.load() : 0; }
@@ -257,6 +282,8 @@ int CQvcMgr::InitPos(CWnd* pFrameMgr) {
 }
 
 void CQvcMgr::Term() {
+    // The first pass has ended before the last ones start.
+    WaitForPass();
     for (auto it = m_managers.rbegin(); it != m_managers.rend(); ++it)
         (*it)->TermPre();
     StopManagerThread();
@@ -291,6 +318,9 @@ void CQvcMgr::StopManagerThread() {
 namespace {
 
 std::unique_ptr<CSplashWnd> g_splash;
+// Made ready by PrepareSplash, not shown yet, and its mode.
+std::unique_ptr<CSplashWnd> g_readySplash;
+int g_readyMode = -1;
 
 // The closing splash has been up for a minute while this thread still runs
 // its messages: shutdown is slow, not stuck, so it goes on without the
@@ -301,15 +331,29 @@ void SplashTimedOut()
     if (g_splash) g_splash->CloseSplash();
 }
 
-} // namespace
-
-void CQvcMgr::ShowSplash(int mode, CWnd*) {
-    if (g_splash) return;
+std::unique_ptr<CSplashWnd> SetUpSplash(int mode) {
     auto splash = std::make_unique<CSplashWnd>();
     if (mode == 0)
         SetUpStartupSplash(*splash, VersionText());
     else
         SetUpClosingSplash(*splash, &SplashTimedOut);
+    return splash;
+}
+
+} // namespace
+
+void CQvcMgr::PrepareSplash(int mode) {
+    if (g_splash || (g_readySplash && g_readyMode == mode)) return;
+    g_readySplash = SetUpSplash(mode);
+    g_readySplash->PrepareShape();
+    g_readyMode = mode;
+}
+
+void CQvcMgr::ShowSplash(int mode, CWnd*) {
+    if (g_splash) return;
+    std::unique_ptr<CSplashWnd> splash =
+        g_readySplash && g_readyMode == mode ? std::move(g_readySplash) : SetUpSplash(mode);
+    g_readySplash.reset();
     if (!splash->CreateSplash()) {
         g_log.Write(QVLOG_WARN, "splash window not made");
         return;
@@ -318,6 +362,7 @@ void CQvcMgr::ShowSplash(int mode, CWnd*) {
 }
 
 void CQvcMgr::StopSplash() {
+    g_readySplash.reset();
     if (!g_splash) return;
     g_splash->CloseSplash();
     g_splash.reset();

@@ -112,9 +112,18 @@ BOOL CSorvikApp::StepQvcInitPre() {
         if (!market.Start(&error)) StepLog().Write(QVLOG_ERROR, "simulated market not started: %s", error.GetString());
     }
     CQvcMgr* mgr = GetQvcMgr();
-    if (!mgr || !mgr->RegisterManagers()) return FALSE;
+    if (!mgr || !mgr->BeginRegisterManagers()) return FALSE;
+    // The start-up splash is made ready while the managers' first pass runs
+    // on their thread; it is shown only once the pass has succeeded (a
+    // failed pass shows its stop box alone, as before).
+    const bool splash = m_settings.nShowSplash == 1;
+    if (splash) mgr->PrepareSplash(0);
+    if (!mgr->AwaitManagerPass()) {
+        mgr->StopSplash();
+        return FALSE;
+    }
     AddLoginServers();
-    if (m_settings.nShowSplash == 1) mgr->ShowSplash(0, nullptr);
+    if (splash) mgr->ShowSplash(0, nullptr);
     return TRUE;
 }
 

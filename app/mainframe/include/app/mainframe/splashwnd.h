@@ -44,9 +44,13 @@ public:
     void SetTimeoutCallback(TimeoutCallback callback) { m_timeout = callback; }
     void SetMinimizeSeconds(int seconds) { m_minimizeSeconds = seconds; }
 
+    // Works out the window's shape from the picture (RegionFromBitmap) ahead
+    // of CreateSplash; nothing is made or shown. A later SetBitmap drops it.
+    void PrepareShape();
     // Creates the window (topmost, centred, as large as the picture; 0 x 0
     // without one), shows it and paints it at once. FALSE when the window
-    // cannot be made.
+    // cannot be made. The window takes the shape worked out ahead, else works
+    // it out now.
     BOOL CreateSplash();
     // Allows the window to close and closes it.
     void CloseSplash();
@@ -82,6 +86,7 @@ private:
     CWnd m_owner;
     HICON m_icon = nullptr;
     COLORREF m_colorKey = kNoColorKey;
+    HRGN m_shape = nullptr;   // from PrepareShape, until the window takes it
     CFont m_font;
     CString m_text;
     CRect m_textRect;

@@ -53,6 +53,16 @@ public:
     // other managers: tools and tests).
     BOOL RegisterManagers(const std::deque<CMgrBase*>& managers);
     BOOL StartManagerThread();
+    // The same in two steps, so that the caller goes on with work of its own
+    // while the InitPre pass runs: the Begin calls start the manager thread
+    // (FALSE when it cannot be started, or the managers are registered
+    // already) and return at once; AwaitManagerPass waits for the pass and
+    // returns its result, after the stop box when a manager failed (once: a
+    // later call returns the result alone).
+    BOOL BeginRegisterManagers();
+    BOOL BeginRegisterManagers(const std::deque<CMgrBase*>& managers);
+    BOOL BeginManagerThread();
+    BOOL AwaitManagerPass();
     // The second pass; 1 on success. `pFrameMgr` is the managers' parent window.
     int InitPos(CWnd* pFrameMgr);
     // TermPre pass, manager thread stopped (with its TermPos pass), list emptied.
@@ -85,6 +95,10 @@ public:
     // Splash shown while the program starts (mode 0) or closes (mode 1).
     void ShowSplash(int mode, CWnd* pOwner);
     void StopSplash();
+    // Makes the splash of `mode` ready (its picture, text and shape) without
+    // a window: the next ShowSplash of that mode shows it. StopSplash drops
+    // it unshown.
+    void PrepareSplash(int mode);
 
     // The registered managers (empty before registration and after Term).
     const std::deque<CMgrBase*>& GetManagers() const { return m_managers; }
@@ -134,6 +148,8 @@ private:
     CString m_strRegionVersionKey;
     std::shared_ptr<ThreadState> m_thread;   // manager thread, its events and pass result
     HANDLE m_hThread = nullptr;              // null when no manager thread runs
+    bool m_bPassAwaited = false;             // AwaitManagerPass has seen the pass end
+    void WaitForPass();
     CLoginServerList* m_pServerList = nullptr;  // owned
 };
 
