@@ -83,6 +83,10 @@ TEST(Files, ResolvePathMatchesEachComponentIgnoringCase) {
         {h + "/Log/A.TXT", h + "/Log/a.txt"},          // folder exact, file name differs
         {h + "/Log/new.txt", h + "/Log/new.txt"},      // a file about to be made
         {h + "/LOG/../Data/qv.ini", h + "/Log/../Data/QV.ini"},
+        {h + "/Log/new/B.txt", h + "/Log/new/B.txt"},   // two missing names after an exact folder
+        {h + "/Log/new/deeper/B.txt", h + "/Log/new/deeper/B.txt"},
+        {h + "/Data/../log/a.txt", h + "/Data/../Log/a.txt"},
+        {h + "/Data/../Log/a.txt/x", h + "/Data/../Log/a.txt/x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;

@@ -248,21 +248,19 @@ std::string ResolvePath(std::string_view path) {
         }
         return out;
     };
-    // Most paths exist as written, or all but their last name does (a file
-    // about to be made): when the kernel finds a prefix, every folder on the
-    // way exists as written and only the names after it need a search.
+    // Most paths exist as written, or all but their last names do (a file
+    // about to be made, in a folder that may be too): when the kernel finds
+    // a prefix, every folder on the way exists as written and only the names
+    // after it need a search. The longest such prefix is looked for from the
+    // end.
     size_t known = 0;
-    if (!parts.empty()) {
+    for (size_t n = parts.size(); n > 0; --n) {
         struct stat st;
-        std::string whole = joined(parts.size());
-        whole.pop_back();
-        if (::lstat(whole.c_str(), &st) == 0) {
-            known = parts.size();
-        } else if (parts.size() > 1) {
-            std::string parent = joined(parts.size() - 1);
-            parent.pop_back();
-            if (::lstat(parent.c_str(), &st) == 0)
-                known = parts.size() - 1;
+        std::string prefix = joined(n);
+        prefix.pop_back();
+        if (::lstat(prefix.c_str(), &st) == 0) {
+            known = n;
+            break;
         }
     }
     std::string cur = joined(known);
