@@ -245,6 +245,54 @@ TEST_F(TickChart, ATradeToldWhileThePaneHoldsItsRepaintsIsKeptForTheRelease) {
     EXPECT_EQ(both, pending);
 }
 
+// After the trades of each setting the chart's sessions are those of the
+// symbol's trade times, widened to the level benchmarks' hours while they
+// are shown.
+TEST_F(TickChart, SessionsAfterTradesAreThoseOfTheTradeTimesAndLevelBenchmarks) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    const auto plain = [&] {
+        std::array<int, 4> times{};
+        for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key->GetTradeTime(i);
+        const bool bench = data->GetShowBenchmark();
+        tickchart::Sessions s =
+            tickchart::SessionsFromTradeTimes(times, tickchart::CloseExtension(bench, key->GetSymbolType()));
+        if (bench && chart->IsBenchmarkShown() && chart->GetBenchmarkKind() == 1)
+            for (int i = 0; CStockKey* b = chart->GetBenchmarkKey(1, i); ++i) {
+                std::array<int, 4> t{};
+                for (int j = 0; j < 4; ++j) t[static_cast<size_t>(j)] = b->GetTradeTime(j);
+                const auto sections = tickchart::TradeTimeSections(t);
+                if (!sections.empty()) s = tickchart::WidenSessionsToSections(s, sections);
+            }
+        return s;
+    };
+    const struct {
+        const char* name;
+        bool show;
+        const char* benchmark;
+    } steps[] = {{"no benchmarks", false, nullptr},
+                 {"a level benchmark", true, "TSE.TW"},
+                 {"a level benchmark of other hours", true, "TX00.TF"},
+                 {"benchmarks hidden", false, nullptr}};
+    for (const auto& st : steps) {
+        data->SetShowBenchmark(st.show);
+        CTickBenchmarkList* related = data->GetBenchmarkList(1);
+        ASSERT_NE(related, nullptr);
+        related->GetItems().clear();
+        if (st.benchmark) related->GetItems().push_back(CTickBenchmarkItem{st.benchmark, true});
+        data->SetBenchmarkListIndex(1);
+        chart->OnBenchmarkChanged();
+        Run(7);
+        chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+        EXPECT_EQ(chart->GetBenchmarkCount() > 0, st.show) << st.name;
+        EXPECT_TRUE(chart->GetSessions() == plain()) << st.name;
+        EXPECT_GT(chart->GetSessions().Count(), 0) << st.name;
+    }
+}
+
 TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);

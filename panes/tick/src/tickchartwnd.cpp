@@ -383,17 +383,25 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
     const bool bench = data && data->GetShowBenchmark();
     const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    const bool levelBenchmarks = bench && IsBenchmarkShown() && GetBenchmarkKind() == 1;
+    // The sessions follow the trade times alone: a quote that leaves them as
+    // they were costs nothing.
+    if (!levelBenchmarks && m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension &&
+        m_benchSessionTimes.empty())
+        return;
+    LoadSessionsAgain(times, extension, levelBenchmarks);
+}
+
+void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int extension, bool levelBenchmarks) {
     // Level benchmarks widen the sessions to their own trading hours.
     std::vector<std::array<int, 4>> benchTimes;
-    if (bench && IsBenchmarkShown() && GetBenchmarkKind() == 1)
+    if (levelBenchmarks)
         for (const auto& b : m_arrBenchKeys[1]) {
             if (!b) continue;
             std::array<int, 4> t{};
             for (int i = 0; i < 4; ++i) t[static_cast<size_t>(i)] = b->GetTradeTime(i);
             benchTimes.push_back(t);
         }
-    // The sessions follow the trade times alone: a quote that leaves them as
-    // they were costs nothing.
     if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension &&
         benchTimes == m_benchSessionTimes)
         return;
@@ -736,12 +744,6 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     } else {
         InvalidatePart(all, lineWidth, pending);
     }
-}
-
-CRect CTickChartWnd::StripsBox() const {
-    CRect strips;
-    strips.UnionRect(&m_rcPriceStrip, &m_rcVolumeStrip);
-    return strips;
 }
 
 void CTickChartWnd::FollowLatestTrade() {

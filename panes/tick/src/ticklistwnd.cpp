@@ -228,12 +228,6 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     CTickModeData* data = GetSafeHwnd() ? GetHostModeData() : nullptr;
     if (!data) return FALSE;
     CStockKey* key = GetStockKey();
-    // The DC is made only when a text has to be measured.
-    std::optional<CClientDC> dc;
-    auto measuringDC = [&]() -> CDC* {
-        if (!dc) dc.emplace(this);
-        return &*dc;
-    };
     // Asking the record for the fonts themselves costs a lookup each, and a
     // new trade measures again: the stamp is compared field by field and
     // copied only when it changed.
@@ -244,25 +238,46 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     const WidthStamp& kept = m_widthStamp;
     if (kept.generation != generation || kept.layout != m_layout || kept.fontSize != data->GetFontSize() ||
         kept.symbolType != symbolType || kept.volumeRef != volumeRef || kept.unit != unit ||
-        kept.textFace != data->GetTextFontFace() || kept.digitFace != data->GetDigitFontFace()) {
-        ForgetMeasuredWidths();
-        m_widthStamp.generation = generation;
-        m_widthStamp.layout = m_layout;
-        m_widthStamp.fontSize = data->GetFontSize();
-        m_widthStamp.textFace = data->GetTextFontFace();
-        m_widthStamp.digitFace = data->GetDigitFontFace();
-        m_widthStamp.symbolType = symbolType;
-        m_widthStamp.volumeRef = volumeRef;
-        m_widthStamp.unit = unit;
-    }
+        kept.textFace != data->GetTextFontFace() || kept.digitFace != data->GetDigitFontFace())
+        RenewWidthStamp(data, generation, symbolType, volumeRef, unit);
+    // A measuring of the same rows that left the widths as they are is not
+    // made again.
+    const bool keep = markRoom.IsEmpty() && key;
+    if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
+        m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == CurrentWidths())
+        return FALSE;
+    return MeasureWidthsAgain(titles, cells, lo, hi, markRoom, key);
+}
 
+std::array<int, CTickListWnd::kMaxColumns> CTickListWnd::CurrentWidths() const {
+    const int count = GetColumnCount();
+    std::array<int, kMaxColumns> now{};
+    for (int i = 0; i < count && i < static_cast<int>(m_colWidths.size()); ++i) now[static_cast<size_t>(i)] = m_colWidths[static_cast<size_t>(i)];
+    return now;
+}
+
+void CTickListWnd::RenewWidthStamp(CTickModeData* data, unsigned generation, int symbolType, int volumeRef, int unit) {
+    ForgetMeasuredWidths();
+    m_widthStamp.generation = generation;
+    m_widthStamp.layout = m_layout;
+    m_widthStamp.fontSize = data->GetFontSize();
+    m_widthStamp.textFace = data->GetTextFontFace();
+    m_widthStamp.digitFace = data->GetDigitFontFace();
+    m_widthStamp.symbolType = symbolType;
+    m_widthStamp.volumeRef = volumeRef;
+    m_widthStamp.unit = unit;
+}
+
+BOOL CTickListWnd::MeasureWidthsAgain(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom, CStockKey* key) {
+    // The DC is made only when a text has to be measured.
+    std::optional<CClientDC> dc;
+    auto measuringDC = [&]() -> CDC* {
+        if (!dc) dc.emplace(this);
+        return &*dc;
+    };
     const int count = GetColumnCount();
     const bool keep = markRoom.IsEmpty() && key;
-    auto currentWidths = [&] {
-        std::array<int, kMaxColumns> now{};
-        for (int i = 0; i < count && i < static_cast<int>(m_colWidths.size()); ++i) now[static_cast<size_t>(i)] = m_colWidths[static_cast<size_t>(i)];
-        return now;
-    };
+    const auto currentWidths = [&] { return CurrentWidths(); };
     // One row's cell widths: the kept ones while the row still holds the
     // same entry, else measured (and kept when rows are kept), or measured
     // into scratch.
@@ -280,9 +295,6 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
         MeasureRowCells(measuringDC(), r, markRoom, scratch);
         return scratch;
     };
-    if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
-        m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == currentWidths())
-        return FALSE;
     // The rows the last measuring covered fit the widths it left, and the
     // widths only grow while the titles fit them too: when the rows shown
     // move on (new trades), only the rows not covered before can widen a

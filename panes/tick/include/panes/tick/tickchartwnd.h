@@ -487,6 +487,9 @@ protected:
     void ResetData(BOOL withPoints);
     void UpdateModes();
     virtual void LoadSessions(CStockKey* key, CTickModeData* data);
+    // The sessions worked out again from the trade times (and the level
+    // benchmarks' hours) when they differ from those last loaded.
+    [[gnu::noinline]] void LoadSessionsAgain(const std::array<int, 4>& times, int extension, bool levelBenchmarks);
     // For charts of other tick kinds: the kinds read as trades and as
     // minutes, and sessions of their own (LoadSessions).
     void SetTickKinds(int trade, int minute) {
@@ -781,7 +784,11 @@ private:
     // tool following the newest trade, the benchmark keys, the moved
     // largest-volume mark (gives the settings record it looked up) and a
     // repaint held while the page's split bar is dragged.
-    CRect StripsBox() const;
+    CRect StripsBox() const {
+        CRect strips;
+        strips.UnionRect(&m_rcPriceStrip, &m_rcVolumeStrip);
+        return strips;
+    }
     [[gnu::noinline]] void FollowLatestTrade();
     [[gnu::noinline]] void NotifyBenchmarks(WPARAM kind, LPARAM data, CRect& more);
     [[gnu::noinline]] CTickModeData* MoveMaxMinVolMark(CRect& more);

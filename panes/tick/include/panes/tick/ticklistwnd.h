@@ -156,4 +156,13 @@ private:
     LastMeasure m_lastMeasure;
     // The widths of one row's cells (markRoom as MeasureColumnWidths).
     void MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths);
+    // The column widths as an array of kMaxColumns (zero past the columns).
+    std::array<int, kMaxColumns> CurrentWidths() const;
+    // MeasureColumnWidths' parts out of a trade's way: the stamp taken anew
+    // (the measured widths forgotten), and the measuring itself once the
+    // kept one does not answer.
+    [[gnu::noinline]] void RenewWidthStamp(CTickModeData* data, unsigned generation, int symbolType, int volumeRef,
+                                           int unit);
+    [[gnu::noinline]] BOOL MeasureWidthsAgain(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom,
+                                              CStockKey* key);
 };
