@@ -762,7 +762,7 @@ TEST(GdiObjects, FontsMadeWhileTheirTablesAreFilledAheadMeasureAsAfter) {
         }
         return widths;
     };
-    ASSERT_TRUE(win32::PrefetchFontFallbacks());
+    ASSERT_TRUE(win32::PrefetchFontDatabase());
     const std::vector<LONG> during = measure();
     win32::gdi::detail::EndStartupReads();
     EXPECT_EQ(measure(), during);

@@ -107,9 +107,9 @@ BOOL CSorvikApp::InitInstance() {
     m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
     m_strLoginServerList = CStrUtil::LoadResourceString(44320);
     SelectResourceModule(m_settings.nLang);
-    // The fonts' shared tables are filled, and the splash's picture is drawn,
-    // on other threads while the steps up to its showing run.
-    win32::PrefetchFontFallbacks();
+    // The font database's list of faces is filled, and the splash's picture
+    // is drawn, on other threads while the steps up to its showing run.
+    win32::PrefetchFontDatabase();
     if (m_settings.nShowSplash == 1) PrefetchStartupSplash();
     // And the colour presets and the side pane's pictures the main frame
     // loads while it is made.

@@ -14,10 +14,10 @@ namespace win32 {
 // the decode it finds asked for, else decodes as always.
 bool PrefetchBitmap(UINT id);
 
-// Makes the fonts of the faces the program draws in on a thread of its own,
-// once the edition is chosen, so that the font database's shared tables are
-// ready for the user-interface thread's fonts; false without Qt or a thread.
-bool PrefetchFontFallbacks();
+// Fills the font database's table of the installed faces on a thread of its
+// own, once the edition is chosen, so that it is ready for the
+// user-interface thread's first fonts; false without Qt or a thread.
+bool PrefetchFontDatabase();
 
 // Maps in `bytes` of fresh memory on a thread of its own for the large
 // window images the start makes (the main frame and the windows that fill

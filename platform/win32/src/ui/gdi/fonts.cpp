@@ -300,27 +300,20 @@ std::shared_ptr<FontData> StockFont(int index) {
 
 using namespace win32::gdi::detail;
 
-// The fonts of the faces the program draws in, made once on a thread of its
-// own: the font database's shared tables (the faces found, the fallback
-// families of each face and script) are then filled when the user-interface
-// thread makes its own fonts. Each thread keeps its own font engines and
-// glyphs, so only those shared tables are gained.
-bool win32::PrefetchFontFallbacks() {
+// The font database's table of the installed faces, filled on a thread of
+// its own from fontconfig's list, and the faces the program draws in looked
+// up in it, so that the user-interface thread's first fonts find it ready.
+// No font is made there: each thread keeps its own font engines, so engines
+// made on that thread would only hold the database's lock (which every
+// thread's font loading takes) while the user-interface thread makes its
+// own.
+bool win32::PrefetchFontDatabase() {
     if (!QGuiApplication::instance()) return false;
     return RunStartupRead([] {
         AwaitFontConfig();
         const bool trad = IsTraditionalEdition();
-        for (const char* face : {trad ? "新細明體" : "宋体", "Arial", "Times New Roman", "Courier New"}) {
-            for (LONG weight : {FW_NORMAL, FW_BOLD}) {
-                FontData data;
-                data.lf.lfHeight = -12;
-                data.lf.lfWeight = weight;
-                data.lf.lfCharSet = DEFAULT_CHARSET;
-                std::snprintf(data.lf.lfFaceName, sizeof data.lf.lfFaceName, "%s", face);
-                QFontMetricsF(data.qfont()).horizontalAdvance(QStringLiteral("Ax\u4E2D\u6587"));
-            }
-        }
-        QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Ax\u4E2D\u6587"));
+        for (const char* face : {trad ? "新細明體" : "宋体", "Arial", "Times New Roman", "Courier New"})
+            (void)QFontDatabase::hasFamily(QString::fromUtf8(face));
     });
 }
 
