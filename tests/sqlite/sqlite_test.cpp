@@ -3,6 +3,8 @@
 #include "test_home.h"
 #include "win32/cstring.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 using sqlite::Database;
@@ -145,4 +147,18 @@ TEST(Sqlite, StatementOutlivesItsDatabaseObject) {
     }
     ASSERT_EQ(q.Step(), StepResult::Row);
     EXPECT_EQ(q.GetText(0), "late");
+}
+
+// The connections' allocations keep no statistics (so they take no lock of
+// the process): SQLite's count of its memory in use stays at nothing while a
+// connection works.
+TEST(Sqlite, AllocationsOfTheConnectionsKeepNoStatistics) {
+    Database db = Open();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(db.Execute("INSERT INTO t(name, qty) VALUES(?, ?)", "row", i)) << db.LastError();
+    sqlite::Statement q = db.Query("SELECT count(*) FROM t");
+    ASSERT_EQ(q.Step(), StepResult::Row);
+    EXPECT_EQ(q.GetInt(0), 50);
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
 }

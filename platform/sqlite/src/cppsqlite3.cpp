@@ -2,6 +2,7 @@
 #include "sqlite/cppsqlite3.h"
 
 #include "win32/files.h"
+#include "win32/sqlitesetup.h"
 
 #include <sqlite3.h>
 
@@ -591,6 +592,7 @@ void CppSQLite3Database::Open(const char* folder, const char* fileName) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    win32::SetUpSqlite();
     const int rc = sqlite3_open(native.c_str(), &m_db);
     if (rc != SQLITE_OK) Raise(rc, m_db ? sqlite3_errmsg(m_db) : kNoMemory);
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);

@@ -2,6 +2,7 @@
 #include "sqlite/sqlite.h"
 
 #include "win32/files.h"
+#include "win32/sqlitesetup.h"
 
 #include <sqlite3.h>
 
@@ -193,6 +194,7 @@ bool Database::Open(const std::string& path, std::string* error, OpenMode mode) 
     }
     std::string native = path == ":memory:" || path.empty() ? path : win32::ResolvePath(path);
     sqlite3* db = nullptr;
+    win32::SetUpSqlite();
     int rc = sqlite3_open_v2(native.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         error_ = Message(db, rc, ("cannot open " + native).c_str());

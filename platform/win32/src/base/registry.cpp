@@ -12,6 +12,7 @@
 
 #include "win32/files.h"
 #include "win32/profile.h"
+#include "win32/sqlitesetup.h"
 
 #include "util.h"
 
@@ -756,6 +757,7 @@ LSTATUS OpenStore(int which, bool create) {
     Salvage saved;
     for (int attempt = 0; attempt < 2; ++attempt) {
         CloseDb(h);
+        win32::SetUpSqlite();
         int rc = sqlite3_open_v2(h.file.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc == SQLITE_OK) {
