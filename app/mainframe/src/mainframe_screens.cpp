@@ -23,6 +23,8 @@
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
+#include "trade/sidepane/tarveldockmanager.h"
+#include "trade/sidepane/tarvelpane.h"
 #include "win32/prefetch.h"
 #include "win32/winbase.h"
 
@@ -135,6 +137,19 @@ void CMainFrame::EnsureExtraScreens()
 
 LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
 {
+    // The side pane's pictures are decoded on threads of their own while the
+    // extra screens and the fill bar are made; the pane, made next, takes
+    // them (once a run: a later frame's pane finds them decoded). Before the
+    // first paint those decodes would hold the font database's lock (the
+    // pictures draw text) while this thread's fonts and the splash's picture
+    // wait for it.
+    static bool sidePanePicturesAsked = false;
+    if (const CTarvelDockingPaneManager* manager = GetSidePaneManager();
+        !sidePanePicturesAsked && manager && manager->IsSidePanePending()) {
+        sidePanePicturesAsked = true;
+        win32::PrefetchBitmap(CTarvelPaneDlg::kTreeImages);
+        win32::PrefetchBitmap(CTarvelPaneDlg::kTabImages);
+    }
     EnsureExtraScreens();
     EnsureFillBarReady();
     EnsureSidePane();

@@ -32,7 +32,6 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "trade/acct/acctsettings.h"
-#include "trade/sidepane/tarvelpane.h"
 
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -111,11 +110,10 @@ BOOL CSorvikApp::InitInstance() {
     // is drawn, on other threads while the steps up to its showing run.
     win32::PrefetchFontDatabase();
     if (m_settings.nShowSplash == 1) PrefetchStartupSplash();
-    // And the colour presets and the side pane's pictures the main frame
-    // loads while it is made.
+    // And the colour presets the main frame loads while it is made (the side
+    // pane's pictures are decoded ahead after the first paint, before the
+    // pane is made: CMainFrame::OnAfterFirstPaint).
     PrefetchColorPresets(kColorSetResourceId);
-    win32::PrefetchBitmap(CTarvelPaneDlg::kTreeImages);
-    win32::PrefetchBitmap(CTarvelPaneDlg::kTabImages);
     // And the memory of the three windows that fill the maximised main
     // frame (its client, the page's frame and the page's view), a screen
     // each at most.
