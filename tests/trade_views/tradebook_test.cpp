@@ -110,3 +110,29 @@ TEST(TradeBook, TheFrameManagersBarShowsTheBookOnItsCommand) {
 }
 
 } // namespace
+
+// The bar is made by the first ask (after the main frame's first paint, or
+// the command), once; one made after a trading login takes that login.
+TEST(TradeBook, TheFrameManagersBarIsMadeByItsFirstAskWithTheLastLogin) {
+    ActiveService();
+    CWinApp app("TradeBookTest");
+    sorvik::res::InstallResourceLoaders();
+    auto* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    app.m_pMainWnd = mgr;
+    EXPECT_EQ(mgr->GetTradeBookBar(), nullptr);
+    const CString tsid = DealMgr()->GetActServiceTSID();
+    mgr->ApplyLoginState(FRAMEMGR_LOGGED_IN, tsid);   // before the bar is made
+    mgr->SendMessage(WM_COMMAND, CFrameMgr::kCmdTradeBook, 0);
+    win32ui::PumpPendingMessages();
+    CTradeBookBar* bar = mgr->GetTradeBookBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsBookShown());
+    EXPECT_EQ(bar->GetLoginState(), 1);
+    EXPECT_TRUE(mgr->EnsureTradeBookBar());
+    EXPECT_EQ(mgr->GetTradeBookBar(), bar) << "made once";
+    mgr->DestroyTradeBookBar();
+    EXPECT_FALSE(mgr->EnsureTradeBookBar()) << "not made again once tried";
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
+}

@@ -319,8 +319,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     qvSetFilterHwnd(m_hWnd);
     //     The application interface of hosted components.
     CreateHostService();
-    //     The floating trade book.
-    if (!CreateTradeBookBar()) Log().Write(QVLOG_WARN, "CFrameMgr::Init: the trade book bar cannot be made");
+    //     The floating trade book, hidden until asked for, is made after the
+    //     main frame's first paint (EnsureTradeBookBar) or by its command.
     // 16. The plug-in registry and host (the hidden redirect window of the
     //     page map is made when the first login asks for the page map, so
     //     that no browser engine starts before it is needed).

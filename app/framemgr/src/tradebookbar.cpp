@@ -2,6 +2,7 @@
 #include "app/framemgr/tradebookbar.h"
 
 #include "app/framemgr/framemgr.h"
+#include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "win32/monitor.h"
 
@@ -129,6 +130,19 @@ BOOL CFrameMgr::CreateTradeBookBar() {
     return TRUE;
 }
 
+BOOL CFrameMgr::EnsureTradeBookBar() {
+    if (m_pTradeBookBar) return TRUE;
+    if (m_tradeBookBarTried || !GetSafeHwnd()) return FALSE;
+    m_tradeBookBarTried = true;
+    if (!CreateTradeBookBar()) {
+        CQVLog("CFrameMgr").Write(QVLOG_WARN, "CFrameMgr: the trade book bar cannot be made");
+        return FALSE;
+    }
+    if (m_nPluginTradeState != -1 && !m_strPluginTradeService.IsEmpty())
+        m_pTradeBookBar->SetLoginState(m_nPluginTradeState == FRAMEMGR_LOGGED_IN, m_strPluginTradeService);
+    return TRUE;
+}
+
 void CFrameMgr::DestroyTradeBookBar() {
     if (!m_pTradeBookBar) return;
     CQvDockFrame* dock = m_pTradeBookBar->GetDockFrame();
@@ -138,7 +152,9 @@ void CFrameMgr::DestroyTradeBookBar() {
 }
 
 void CFrameMgr::OnShowTradeBook() {
-    if (m_pTradeBookBar) m_pTradeBookBar->ShowBook();
+    if (EnsureTradeBookBar()) m_pTradeBookBar->ShowBook();
 }
 
-void CFrameMgr::OnUpdateShowTradeBook(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pTradeBookBar != nullptr && DealMgr() != nullptr); }
+void CFrameMgr::OnUpdateShowTradeBook(CCmdUI* pCmdUI) {
+    pCmdUI->Enable((m_pTradeBookBar != nullptr || !m_tradeBookBarTried) && DealMgr() != nullptr);
+}

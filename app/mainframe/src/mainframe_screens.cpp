@@ -13,6 +13,8 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/childframe.h"
+#include "app/framemgr/framemgr.h"
+#include "app/startup/appwnd.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "app/doc/pagedoctemplate.h"
@@ -154,6 +156,8 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     EnsureFillBarReady();
     EnsureSidePane();
     EnsureFloatingBars();
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->EnsureTradeBookBar();
     // The memory mapped in ahead for the windows made at start that they
     // have not taken is given back.
     win32::EndWindowImagePrefetch();

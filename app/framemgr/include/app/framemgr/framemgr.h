@@ -892,13 +892,19 @@ public:
     void OnTimer(UINT_PTR nIDEvent);
 
     // ---- the trade book (tradebookbar.cpp) ----
-    // Command 5092: shows the floating trade book (its bar made in Init),
+    // Command 5092: shows the floating trade book (its bar made after the
+    // main frame's first paint or by the command),
     // loaded from the active trading service's layout when not loaded.
     static constexpr UINT kCmdTradeBook = 5092;
     void OnShowTradeBook();
     void OnUpdateShowTradeBook(CCmdUI* pCmdUI);
     CTradeBookBar* GetTradeBookBar() const { return m_pTradeBookBar.get(); }
     BOOL CreateTradeBookBar();
+    // Makes the trade book bar if it is not made yet and was not tried
+    // before (after the main frame's first paint, or by its command); a bar
+    // made after a trading login takes the login state the plug-ins last
+    // heard. FALSE when there is no bar.
+    BOOL EnsureTradeBookBar();
     void DestroyTradeBookBar();
 
     // ---- the page map (framemgr_pagemap.cpp) ----
@@ -1041,6 +1047,7 @@ protected:
     std::unique_ptr<CHtmlMessageDlg> m_pStartMessage;
     std::unique_ptr<CRedirectUrlWnd> m_pRedirect;
     std::unique_ptr<CTradeBookBar> m_pTradeBookBar;
+    bool m_tradeBookBarTried = false;               // EnsureTradeBookBar ran once
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CHistScheduleDlg> m_pHistSchedule;
     std::unique_ptr<CInstalledAppTable> m_pInstalledApps;
