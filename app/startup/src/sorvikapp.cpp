@@ -126,7 +126,6 @@ BOOL CSorvikApp::InitInstance() {
     win32::InstallCrashHandler(win32::HomeFolder() + "/Crash", m_pszExeName ? m_pszExeName : "sorvikhld");
     // 6-8. Logging.
     SetupLogging();
-    LogSystemInfo();
     g_log.Write(64, "QV App InitInstance");
     // 9-11. Identity, window class, caption.
     ReadVersionInfo(m_strVersionModule);

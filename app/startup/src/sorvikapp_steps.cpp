@@ -118,6 +118,9 @@ BOOL CSorvikApp::StepQvcInitPre() {
     // failed pass shows its stop box alone, as before).
     const bool splash = m_settings.nShowSplash == 1;
     if (splash) mgr->PrepareSplash(0);
+    // The system's description (processor, memory, monitors, adapters) is
+    // logged meanwhile too.
+    LogSystemInfo();
     if (!mgr->AwaitManagerPass()) {
         mgr->StopSplash();
         return FALSE;
