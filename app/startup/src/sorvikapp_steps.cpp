@@ -101,9 +101,6 @@ void CSorvikApp::StepCreateFrameMgr() {
 }
 
 BOOL CSorvikApp::StepQvcInitPre() {
-    // The day files of the logs, alert history, system messages and
-    // connection logs keep seven days.
-    RemoveOldProgramFiles();
     // The embedded market comes first: the session manager reads the
     // login-server list that names it.
     CSimMarket& market = CSimMarket::Get();
@@ -119,8 +116,10 @@ BOOL CSorvikApp::StepQvcInitPre() {
     const bool splash = m_settings.nShowSplash == 1;
     if (splash) mgr->PrepareSplash(0);
     // The system's description (processor, memory, monitors, adapters) is
-    // logged meanwhile too.
+    // logged meanwhile too, and the day files of the logs, alert history,
+    // system messages and connection logs older than seven days go.
     LogSystemInfo();
+    RemoveOldProgramFiles();
     if (!mgr->AwaitManagerPass()) {
         mgr->StopSplash();
         return FALSE;
