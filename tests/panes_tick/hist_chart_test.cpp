@@ -2,6 +2,7 @@
 // title line's figures, and the chart on the simulated market (the day
 // before the trade date shown, another day chosen, a day with no data).
 #include "tick_pane_fixture.h"
+#include "tick_rows_check.h"
 
 #include "panes/tick/histtickchartwnd.h"
 #include "qvstock/stockkey.h"
@@ -46,6 +47,10 @@ TEST_F(HistTickChart, ShowsTheDayBeforeAndAChosenDay) {
     // The test clock's trade date is 2024-06-05 (a Wednesday).
     EXPECT_EQ(20240604, chart->GetHistDate());
     EXPECT_GT(chart->GetTickCurrentIndex(key, 1), 0) << "the day's trades";
+    // The chart reads the chosen day's rows: its walks read through its accessors.
+    EXPECT_FALSE(chart->ReadsKeyTicks());
+    EXPECT_GT(ExpectTickRowsAsTheChartReads(*chart, key, 1), 0);
+    ExpectTickRowsAsTheChartReads(*chart, key, 50);
     EXPECT_EQ(key->GetHistDailyField(20240604, 48), chart->GetField(key, 48));
     EXPECT_NE(key->GetField(48), QV_MISSING);
     EXPECT_EQ(key->GetField(128), chart->GetField(key, 128)) << "the scale is the live one";

@@ -1,6 +1,7 @@
 // The pre-market simulation child of the tick pane: which symbols it serves,
 // the auction's session, and an option's trials in the list and the chart.
 #include "tick_pane_fixture.h"
+#include "tick_rows_check.h"
 
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/tickpremarketwnd.h"
@@ -66,6 +67,9 @@ TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
     CTickPMSChartWnd* chart = w->GetChartView();
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(Shown(chart));
+    // The chart reads trials as minutes: its walks read through its accessors.
+    EXPECT_FALSE(chart->ReadsKeyTicks());
+    EXPECT_GT(ExpectTickRowsAsTheChartReads(*chart, key, TICK_TRIAL), 0);
     chart->OnSymbolChanged();
     ASSERT_EQ(chart->GetSessions().Count(), 1) << "the session of the symbol's simulation attribute";
     EXPECT_EQ(chart->GetSessions().start[0], 8u * 3600 + 30 * 60);

@@ -4,6 +4,7 @@
 #include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartwnd.h"
 #include "tick_pane_fixture.h"
+#include "tick_rows_check.h"
 
 #include "qvstock/qvstock.h"
 #include "win32/wndtest.h"
@@ -291,6 +292,23 @@ TEST_F(TickChart, SessionsAfterTradesAreThoseOfTheTradeTimesAndLevelBenchmarks) 
         EXPECT_TRUE(chart->GetSessions() == plain()) << st.name;
         EXPECT_GT(chart->GetSessions().Count(), 0) << st.name;
     }
+}
+
+// The walks over the newest rows read the key's series straight; what they
+// read equals the chart's accessors, for the kinds the chart reads and others.
+TEST_F(TickChart, TickRowsReadAsTheChartsAccessors) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    Run(90);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(chart->ReadsKeyTicks());
+    int present = 0;
+    const int kinds[] = {0, TICK_TRADE, TICK_PRICE_LEVELS, TICK_TRIAL, TICK_MINUTE_SERIES, QV_TICK_KIND_COUNT};
+    for (const int kind : kinds)
+        present += ExpectTickRowsAsTheChartReads(*chart, key, kind);
+    EXPECT_GT(present, 0);
+    EXPECT_EQ(ExpectTickRowsAsTheChartReads(*chart, nullptr, TICK_TRADE), 0);
 }
 
 TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {

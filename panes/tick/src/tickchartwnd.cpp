@@ -298,8 +298,11 @@ int CTickChartWnd::FirstMinuteTime(CStockKey* key) {
     // A trade notification asks for the own key's first minute several times.
     const bool own = m_bInTrade && key && key == m_pTradeKey;
     if (own && m_bTradeFirstMinuteKnown) return m_nTradeFirstMinute;
-    const int t = key && GetTickCurrentIndex(key, m_nMinuteTickKind) > 0 ? GetTickField(key, m_nMinuteTickKind, 0, kTickTime)
-                                                                         : QV_MISSING;
+    int t = QV_MISSING;
+    if (key) {
+        const TickRows minutes(*this, key, m_nMinuteTickKind);
+        if (minutes.Count() > 0) t = minutes.At(0, minutes.Field(kTickTime));
+    }
     if (own) {
         m_nTradeFirstMinute = t;
         m_bTradeFirstMinuteKnown = true;

@@ -612,21 +612,25 @@ BOOL CTickChartWnd::CalcVolumeMax(BOOL& changed) {
     const int before = m_nVolMax;
     if (m_bTickMode) {
         // Trades are only appended: the trades read before keep their volume.
-        const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+        const TickRows trades(*this, key, m_nTradeTickKind);
+        const int n = trades.Count();
+        const int volumeField = trades.Field(kTickVolume);
         if (m_nVolMax == 0 || m_nVolScanned > n) m_nVolScanned = 0;
         for (int i = m_nVolScanned; i < n; ++i)
-            if (!IsSkippedTick(i)) m_nVolMax = std::max(m_nVolMax, GetTickField(key, m_nTradeTickKind, i, kTickVolume));
+            if (!IsSkippedTick(i)) m_nVolMax = std::max(m_nVolMax, trades.At(i, volumeField));
         m_nVolScanned = n;
         changed = m_nVolMax != before;
         return TRUE;
     }
-    const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
+    const TickRows minutes(*this, key, m_nMinuteTickKind);
+    const int n = minutes.Count();
+    const int volumeField = minutes.Field(kMinuteVolume), tickVolumeField = minutes.Field(kTickVolume);
     // The maximum only grows within the day: minutes before the last one
     // drawn keep their volume.
     const int from = std::max(m_drawState.volume.last, 0);
     for (int i = (m_nVolMax == 0 ? 0 : from); i < n; ++i) {
-        int v = GetTickField(key, m_nMinuteTickKind, i, kMinuteVolume);
-        if (v == QV_MISSING) v = GetTickField(key, m_nMinuteTickKind, i, kTickVolume);
+        int v = minutes.At(i, volumeField);
+        if (v == QV_MISSING) v = minutes.At(i, tickVolumeField);
         if (v != QV_MISSING) m_nVolMax = std::max(m_nVolMax, v);
     }
     changed = m_nVolMax > before;

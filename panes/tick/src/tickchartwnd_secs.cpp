@@ -323,9 +323,11 @@ LRESULT CTickChartWnd::OnBucketsReady(WPARAM wParam, LPARAM lParam) {
 BOOL CTickChartWnd::WalkBack(CStockKey* key, int kind, const CRect& rc, TickChartDrawState::Curve& curve, int bound0,
                              int& xNew, int& x0, BOOL buckets, BOOL everyPoint, NewestWalk* walk) {
     if (walk) *walk = NewestWalk{};
-    const int n = buckets ? m_nBucketsUsed : GetTickCurrentIndex(key, kind);
+    const TickRows rows(*this, key, kind);
+    const int n = buckets ? m_nBucketsUsed : rows.Count();
+    const int timeField = rows.Field(kTickTime);
     const auto timeOf = [&](int i) {
-        return buckets ? m_arrBuckets[static_cast<size_t>(i)].nTime : GetTickField(key, kind, i, kTickTime);
+        return buckets ? m_arrBuckets[static_cast<size_t>(i)].nTime : rows.At(i, timeField);
     };
     int newest = -1;
     for (int i = n - 1; i >= 0; --i)
@@ -522,20 +524,22 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     if (data->GetChart() != 3) area.left += kStub;
     // The newest minute's strokes start where the point at the strip's left
     // edge ended: the rows are those of every record from that point on.
-    const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
+    const TickRows minutes(*this, key, m_nMinuteTickKind);
+    const int n = minutes.Count();
+    const int timeField = minutes.Field(kTickTime), closeField = minutes.Field(kMinuteClose),
+              openField = minutes.Field(kMinuteOpen), highField = minutes.Field(kMinuteHigh),
+              lowField = minutes.Field(kMinuteLow);
     int yTop = INT_MAX, yBottom = INT_MIN;
     bool edge = false;
     for (int i = n - 1; i >= 0 && !edge; --i) {
-        const int t = GetTickField(key, m_nMinuteTickKind, i, kTickTime);
+        const int t = minutes.At(i, timeField);
         if (!IsValidSecondOfDay(t)) continue;
-        const int close = GetTickField(key, m_nMinuteTickKind, i, kMinuteClose);
+        const int close = minutes.At(i, closeField);
         if (!usable(close)) continue;
         const int x = TimeToX(area, t, FALSE);
         if (x < x0) return rows;   // the strokes come from further left
         edge = i < n - 1 && x <= x0;
-        const int values[] = {close, GetTickField(key, m_nMinuteTickKind, i, kMinuteOpen),
-                              GetTickField(key, m_nMinuteTickKind, i, kMinuteHigh),
-                              GetTickField(key, m_nMinuteTickKind, i, kMinuteLow)};
+        const int values[] = {close, minutes.At(i, openField), minutes.At(i, highField), minutes.At(i, lowField)};
         if (i == n - 1) {
             const int high = usable(values[2]) ? values[2] : close, low = usable(values[3]) ? values[3] : close;
             extreme = m_nMaxPrice == QV_MISSING || m_nMinPrice == INT_MAX || high >= m_nMaxPrice ||
@@ -571,11 +575,13 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk
     const CRect vol = a[kVolume];
     int x0 = 0, x1 = 0;
     if (m_bTickMode) {
-        const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+        const TickRows trades(*this, key, m_nTradeTickKind);
+        const int n = trades.Count();
         if (n <= 0 || m_nTickFirst < 0) return TRUE;
-        const int newest = GetTickField(key, m_nTradeTickKind, n - 1, kTickTime);
+        const int timeField = trades.Field(kTickTime);
+        const int newest = trades.At(n - 1, timeField);
         int j = 0;
-        for (int i = n - 2; i >= m_nTickFirst && GetTickField(key, m_nTradeTickKind, i, kTickTime) == newest; --i) ++j;
+        for (int i = n - 2; i >= m_nTickFirst && trades.At(i, timeField) == newest; --i) ++j;
         x1 = TickIndexToX(vol, n - 1);
         x0 = TickIndexToX(vol, std::max(m_nTickFirst, n - j - 2));
     } else {
@@ -611,14 +617,17 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk
         CRect area(vol);
         if (data->GetChart() != 3) area.left += kStub;
         int top = vol.bottom;
-        for (int i = GetTickCurrentIndex(key, m_nMinuteTickKind) - 1; i >= 0; --i) {
-            const int t = GetTickField(key, m_nMinuteTickKind, i, kTickTime);
+        const TickRows minutes(*this, key, m_nMinuteTickKind);
+        const int timeField = minutes.Field(kTickTime), volumeField = minutes.Field(kMinuteVolume),
+                  tickVolumeField = minutes.Field(kTickVolume);
+        for (int i = minutes.Count() - 1; i >= 0; --i) {
+            const int t = minutes.At(i, timeField);
             if (!IsValidSecondOfDay(t)) continue;
             const int x = TimeToX(area, t, FALSE);
             if (x < out.left) break;
             if (x >= out.right) continue;
-            int v = GetTickField(key, m_nMinuteTickKind, i, kMinuteVolume);
-            if (v == QV_MISSING) v = GetTickField(key, m_nMinuteTickKind, i, kTickVolume);
+            int v = minutes.At(i, volumeField);
+            if (v == QV_MISSING) v = minutes.At(i, tickVolumeField);
             if (!IsValidNonNegative(v)) continue;
             top = std::min(top, VolumeToY(v, area, linear != FALSE, maximum));
         }

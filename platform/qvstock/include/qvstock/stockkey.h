@@ -393,6 +393,35 @@ private:
     friend struct FixPageAccess;
 };
 
+// ---- CTickReader ---------------------------------------------------------------------
+
+// The rows of one tick kind of a key, read as GetTickCurrentIndex and
+// GetTickField read them, with the series looked up once: Column finds a
+// field's column once for all the rows read after it, Get reads a row of a
+// column. Get gives QV_MISSING for a row out of range, a field the kind has
+// not or a text field (Column -1), as GetTickField does. A reader holds the
+// series of the moment it is made; it is made for one pass over the rows.
+class CTickReader {
+public:
+    CTickReader() = default;
+    CTickReader(const CStockKey& key, int kind) : m_series(key.GetData() ? key.GetData()->Ticks(kind) : nullptr) {}
+
+    int Count() const { return m_series ? m_series->Count() : 0; }
+    int Column(int fid) const {
+        if (!m_series) return -1;
+        const int c = m_series->Column(fid);
+        return c < 0 || m_series->IsText(c) ? -1 : c;
+    }
+    int Get(int index, int column) const {
+        if (!m_series || column < 0 || index < 0 || index >= m_series->Count()) return QV_MISSING;
+        return m_series->Get(index, column);
+    }
+    int Field(int index, int fid) const { return Get(index, Column(fid)); }
+
+private:
+    const qv::TickSeries* m_series = nullptr;
+};
+
 // ---- CTAStockKey ---------------------------------------------------------------------
 
 class CTAStockKey : public CStockKey {

@@ -121,6 +121,7 @@ public:
     int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag) override;
     int GetTickCurrentIndex(CStockKey* key, int kind) override;
     int GetTickField(CStockKey* key, int kind, int index, int field) override;
+    BOOL ReadsKeyTicks() const override { return FALSE; }
     int GetField(CStockKey* key, int field) override;
     int GetFieldString(CStockKey* key, int field, CString& text, int flag) override;
     BOOL GetRefPrice(CStockKey* key, int& value) override;

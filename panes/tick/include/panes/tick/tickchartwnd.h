@@ -134,6 +134,11 @@ public:
     virtual int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag);
     virtual int GetTickCurrentIndex(CStockKey* key, int kind);
     virtual int GetTickField(CStockKey* key, int kind, int index, int field);
+    // Whether GetTickCurrentIndex and GetTickField read the key's own rows as
+    // CStockKey gives them. A chart that overrides either (other rows, other
+    // fields) answers FALSE: the walks over the newest rows then read through
+    // them instead of straight from the key's series (TickRows).
+    virtual BOOL ReadsKeyTicks() const { return TRUE; }
     virtual int GetField(CStockKey* key, int field);
     virtual int GetFieldString(CStockKey* key, int field, CString& text, int flag);
 
@@ -192,6 +197,30 @@ public:
     int CalcVolumeLabelWidth(CDC* pDC);
 
     // ---- repaint strips ----
+    // The rows of one tick kind of a key as GetTickCurrentIndex and
+    // GetTickField read them: straight from the key's series (its columns
+    // looked up once) while the chart reads the key's own rows, else through
+    // the chart's accessors. Field gives a field's handle for At.
+    class TickRows {
+    public:
+        TickRows(CTickChartWnd& chart, CStockKey* key, int kind)
+            : m_chart(chart), m_key(key), m_kind(kind), m_direct(key && chart.ReadsKeyTicks()) {
+            if (m_direct) m_reader = CTickReader(*key, kind);
+        }
+        int Count() const { return m_direct ? m_reader.Count() : m_chart.GetTickCurrentIndex(m_key, m_kind); }
+        int Field(int fid) const { return m_direct ? m_reader.Column(fid) : fid; }
+        int At(int index, int field) const {
+            return m_direct ? m_reader.Get(index, field) : m_chart.GetTickField(m_key, m_kind, index, field);
+        }
+
+    private:
+        CTickChartWnd& m_chart;
+        CStockKey* m_key;
+        int m_kind;
+        bool m_direct;
+        CTickReader m_reader;
+    };
+
     // A minute curve's walk back from its newest record, as the price strip
     // made it: the volume strip takes it instead of walking again when its
     // area spans the same columns and its curve was drawn to the same record.

@@ -66,6 +66,7 @@ public:
     // Trial rows read as minute records: the trial price is the minute's
     // open, high, low and close, its volume the minute's volume.
     int GetTickField(CStockKey* key, int kind, int index, int field) override;
+    BOOL ReadsKeyTicks() const override { return FALSE; }
     void SyncFontsFromPane();
 
     // ---- rules that need no window ----
