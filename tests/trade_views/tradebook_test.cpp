@@ -25,6 +25,19 @@ void ActiveService() {
     if (DealMgr()->GetActServiceTSID().IsEmpty()) ASSERT_TRUE(DealMgr()->SetActService(0));
 }
 
+// The frame manager's window, made the application's main window, with the
+// built-in resources.
+CFrameMgr* MakeFrameMgr(CWinApp& app) {
+    sorvik::res::InstallResourceLoaders();
+    auto* mgr = new CFrameMgr;
+    if (!mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr)) {
+        delete mgr;
+        return nullptr;
+    }
+    app.m_pMainWnd = mgr;
+    return mgr;
+}
+
 TEST(TradeBook, TheAccountingGroupAsTabsLoadedAgainAfterALogout) {
     ActiveService();
     CFrameWnd* parent = new CFrameWnd;
@@ -59,10 +72,8 @@ TEST(TradeBook, TheAccountingGroupAsTabsLoadedAgainAfterALogout) {
 TEST(TradeBook, TheFrameManagersBarShowsTheBookOnItsCommand) {
     ActiveService();
     CWinApp app("TradeBookTest");
-    sorvik::res::InstallResourceLoaders();
-    auto* mgr = new CFrameMgr;
-    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
-    app.m_pMainWnd = mgr;
+    CFrameMgr* mgr = MakeFrameMgr(app);
+    ASSERT_NE(mgr, nullptr);
     ASSERT_TRUE(mgr->CreateTradeBookBar());
     CTradeBookBar* bar = mgr->GetTradeBookBar();
     ASSERT_NE(bar, nullptr);
@@ -109,17 +120,13 @@ TEST(TradeBook, TheFrameManagersBarShowsTheBookOnItsCommand) {
     mgr->DestroyWindow();
 }
 
-} // namespace
-
 // The bar is made by the first ask (after the main frame's first paint, or
 // the command), once; one made after a trading login takes that login.
 TEST(TradeBook, TheFrameManagersBarIsMadeByItsFirstAskWithTheLastLogin) {
     ActiveService();
     CWinApp app("TradeBookTest");
-    sorvik::res::InstallResourceLoaders();
-    auto* mgr = new CFrameMgr;
-    ASSERT_TRUE(mgr->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
-    app.m_pMainWnd = mgr;
+    CFrameMgr* mgr = MakeFrameMgr(app);
+    ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->GetTradeBookBar(), nullptr);
     const CString tsid = DealMgr()->GetActServiceTSID();
     mgr->ApplyLoginState(FRAMEMGR_LOGGED_IN, tsid);   // before the bar is made
@@ -136,3 +143,5 @@ TEST(TradeBook, TheFrameManagersBarIsMadeByItsFirstAskWithTheLastLogin) {
     app.m_pMainWnd = nullptr;
     mgr->DestroyWindow();
 }
+
+} // namespace
