@@ -210,12 +210,7 @@ CTarvelPaneDlg* CTarvelDockingPaneManager::GetDialog() const {
 }
 
 BOOL CTarvelDockingPaneManager::CreateSidePane(CWnd* pFrame, UINT titleId) {
-    if (!InstallSidePane(pFrame, titleId)) return FALSE;
-    std::function<void(CTarvelPane&)> handler = std::move(m_onPaneMade);
-    m_onPaneMade = nullptr;
-    const BOOL made = MakeSidePane();
-    m_onPaneMade = std::move(handler);
-    return made;
+    return InstallSidePane(pFrame, titleId) && MakeSidePane();
 }
 
 BOOL CTarvelDockingPaneManager::InstallSidePane(CWnd* pFrame, UINT titleId) {

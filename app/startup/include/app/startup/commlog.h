@@ -63,14 +63,14 @@ CString CommLogFileName(const CString& folder, uint32_t kind, const COleDateTime
 // document order (empty when the file cannot be read); TRUE when the file was
 // read. Appending adds every entry of `entries` at the end of the file (an
 // absent or unreadable file starts a new document); FALSE when it cannot be
-// saved. The entries stay the caller's.
+// saved. The entries stay the caller's. Both forms wait first for the
+// appends handed to the writer thread (FlushCommLogs), so that a file is read
+// and appended to after them. Appending saves the file once with all the
+// entries (the same document as saving after each).
 BOOL ExchangeCommLog(BOOL bLoading, const CString& folder, uint32_t kind, const COleDateTime& day,
                      std::vector<CommLogEntry*>& entries);
 // Today's file in the log folder.
 BOOL ExchangeCommLog(BOOL bLoading, uint32_t kind, std::vector<CommLogEntry*>& entries);
-// Both wait first for the appends handed to the writer thread (FlushCommLogs),
-// so that a file is read and appended to after them. Appending saves the file
-// once with all the entries (the same document as saving after each).
 
 // Appends a copy of the entry to today's file of its kind (the folder and
 // the day when it is called) on the logs' writer thread: the caller does not

@@ -109,7 +109,6 @@ DWORD OwnerOf(HWND h) {
     return static_cast<DWORD>(st & kTidMask);
 }
 
-
 Slot* SlotOf(HWND h) {
     uint32_t index, gen;
     Decode(h, index, gen);

@@ -113,11 +113,16 @@ namespace {
 
 constexpr size_t kMapAtLeast = 256 * 1024;
 
+size_t PageBytes() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 // The runs of pages [first, last) of an image laid out with `stride` that
 // `region` touches, sorted and merged (rows of a full-width band lie end to
 // end).
 std::vector<std::pair<size_t, size_t>> TouchedPages(size_t stride, size_t bytes, const QRegion& region) {
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t page = PageBytes();
     std::vector<std::pair<size_t, size_t>> runs;
     auto add = [&](size_t from, size_t to) {      // byte offsets [from, to)
         if (to > from) runs.emplace_back(from / page, (to - 1) / page + 1);
@@ -149,7 +154,7 @@ std::vector<std::pair<size_t, size_t>> TouchedPages(size_t stride, size_t bytes,
 // unmapped.
 void PopulatePages(uchar* base, const std::vector<std::pair<size_t, size_t>>& runs) {
 #ifdef MADV_POPULATE_WRITE   // Linux 5.14 and later
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t page = PageBytes();
     for (const auto& [first, last] : runs) ::madvise(base + first * page, (last - first) * page, MADV_POPULATE_WRITE);
 #else
     (void)base, (void)runs;
@@ -173,7 +178,7 @@ QImage NewWindowImage(int w, int h, const QRegion& touched) {
             runs = TouchedPages(stride, bytes, touched);
             for (const auto& [first, last] : runs) touchedPages += last - first;
         }
-        const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+        const size_t page = PageBytes();
         void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes) : nullptr;
         if (!mem) {
             mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -316,8 +315,6 @@ bool win32::PrefetchFontDatabase() {
             (void)QFontDatabase::hasFamily(QString::fromUtf8(face));
     });
 }
-
-
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
     if (!font) return nullptr;

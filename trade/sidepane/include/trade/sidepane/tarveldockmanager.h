@@ -81,7 +81,7 @@ public:
     BOOL MakeSidePane();
     // Whether the pane is still to be made (InstallSidePane, nothing asked yet).
     BOOL IsSidePanePending() const { return m_pendingFrame != nullptr; }
-    // Called once with the pane just made (not for CreateSidePane's pane).
+    // Called once with the pane just made.
     void SetPaneMadeHandler(std::function<void(CTarvelPane&)> handler) { m_onPaneMade = std::move(handler); }
     CTarvelPane* GetSidePane() const;
     CTarvelPaneDlg* GetDialog() const;
