@@ -7,6 +7,7 @@
 #include "win32/prefetch.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -91,4 +92,23 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     ExpectMarks(second.m_hWnd);
     third.DestroyWindow();
     second.DestroyWindow();
+}
+
+// The heap ahead is taken once, a screen's worth, never beyond the bound of
+// the C library's adapted threshold; what it mapped in is the heap's again.
+TEST(HeapAhead, TakenOnceWithinTheLibrarysBound) {
+    constexpr size_t kScreen = size_t{1920} * 1080 * 4;
+    EXPECT_FALSE(win32::PrefetchHeap(0));
+    EXPECT_FALSE(win32::PrefetchHeap(size_t{40} << 20));
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(win32::PrefetchHeap(kScreen + (size_t{8} << 20)));
+    win32::EndStartupReads();
+    // A screen-sized block of the heap, written and freed as any other.
+    auto* picture = static_cast<unsigned char*>(std::malloc(kScreen));
+    ASSERT_NE(picture, nullptr);
+    std::memset(picture, 0x5a, kScreen);
+    EXPECT_EQ(picture[kScreen - 1], 0x5a);
+    std::free(picture);
+#endif
+    EXPECT_FALSE(win32::PrefetchHeap(kScreen));   // once per run, or never here
 }

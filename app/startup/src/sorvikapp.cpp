@@ -120,6 +120,10 @@ BOOL CSorvikApp::InitInstance() {
     const size_t screenBytes = static_cast<size_t>(std::max(0, GetSystemMetrics(SM_CXSCREEN))) *
                                static_cast<size_t>(std::max(0, GetSystemMetrics(SM_CYSCREEN))) * 4;
     win32::PrefetchWindowImages(3 * screenBytes);
+    // And the heap the next allocations take, the window system's picture of
+    // the main frame (a screen) among them, with room for the rest.
+    constexpr size_t kHeapBesideThePicture = size_t{8} << 20;
+    win32::PrefetchHeap(screenBytes + kHeapBesideThePicture);
     // 4. The packed system store of the region.
     qvRCFileInit(m_strRegion);
     // 5. Crash reports go to the home folder's "Crash" folder.

@@ -29,6 +29,15 @@ bool PrefetchWindowImages(size_t bytes);
 // painted); later images map their own memory.
 void EndWindowImagePrefetch();
 
+// Maps in `bytes` of the C library's heap on a thread of its own, for the
+// allocations the user-interface thread makes next, among them the window
+// system's picture of the main frame (a screen's worth, which the C library
+// would otherwise take as fresh memory of its own); false when the C
+// library's heap cannot be grown so (not the GNU C library, a memory
+// checker's allocator, a size over its bound) or no thread could be made.
+// Once per run.
+bool PrefetchHeap(size_t bytes);
+
 // Runs `read` on a thread of its own that EndStartupReads joins; false when
 // no thread could be made (the caller then does without).
 bool RunStartupRead(std::function<void()> read);

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <cstdlib>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -146,4 +148,39 @@ void win32::EndWindowImagePrefetch() {
     if (!r.base) return;
     if (r.next < r.length) ::munmap(r.base + r.next, r.length - r.next);
     r.next = r.length;   // nothing more is taken from it
+}
+
+// The heap ahead. The GNU C library takes a block of at least its mapping
+// threshold (128 KB at first) as a mapping of its own, fresh pages that the
+// first touch maps one at a time, and a screen-sized picture is some 2,000
+// of them. Its threshold adapts (mallopt(3)): once a block that had a mapping
+// of its own is freed, blocks up to that size come from the heap, up to 32 MB
+// on 64-bit systems. So a block a little larger than `bytes` is taken and
+// freed at once, and then `bytes` of the heap are taken, written over page
+// by page on a thread of its own and freed: the allocations that follow,
+// the main frame's picture among them, find their pages mapped.
+bool win32::PrefetchHeap(size_t bytes) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kMostAdapted = size_t{32} << 20;   // the library's bound of the adapted threshold
+    constexpr size_t kAbove = size_t{1} << 20;
+    static std::atomic<bool> done{false};
+    if (bytes == 0 || bytes + kAbove > kMostAdapted || done.exchange(true)) return false;
+    void* above = std::malloc(bytes + kAbove);
+    if (!above) return false;
+    // Written to, so that the pair is not taken out as unused.
+    static_cast<volatile unsigned char*>(above)[0] = 0;
+    std::free(above);
+    auto* heap = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!heap) return false;
+    const bool started = win32::RunStartupRead([heap, bytes] {
+        const size_t page = win32ui::PageBytes();
+        for (size_t at = 0; at < bytes; at += page) static_cast<volatile unsigned char*>(heap)[at] = 0;
+        std::free(heap);
+    });
+    if (!started) std::free(heap);
+    return started;
+#else
+    (void)bytes;
+    return false;
+#endif
 }
