@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -610,9 +611,16 @@ std::vector<std::shared_ptr<Prefetch>>& Prefetches() {   // under g_decodedMu
 }
 
 // The decode LoadBitmap does: the picture in the layout of a 32-bit bitmap.
+// Whether a stored picture may draw text (a drawn picture with a text
+// element), which needs the fonts' configuration.
+bool MayDrawText(const unsigned char* data, size_t size) {
+    static constexpr std::string_view kText = "<text";
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    return bytes.find(kText) != std::string_view::npos;
+}
+
 QImage DecodePicture(const unsigned char* data, size_t size) {
-    // A drawn picture (SVG) may hold text.
-    win32::gdi::detail::AwaitFontConfig();
+    if (MayDrawText(data, size)) win32::gdi::detail::AwaitFontConfig();
     QImage img = QImage::fromData(data, static_cast<int>(size));
     if (img.isNull()) return img;
     const bool alpha = img.hasAlphaChannel();
