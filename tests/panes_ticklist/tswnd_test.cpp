@@ -207,7 +207,8 @@ TEST_F(TickTS, ATradeRecordNamesTheSymbolByItsWholeIdInAnyCase) {
         std::string id;
         bool own;
     } cases[] = {{"2330.T", false}, {"2330.TWX", false}, {"2330", false}, {full24, false},
-                 {"2330.tw", true}, {"2330.Tw", true}, {"2330.TW", true}};
+                 {"2330.twX", false}, {"2330.tW", true},  {"2330.tw", true}, {"2330.Tw", true},
+                 {"2330.TW", true}};
     for (const Case& c : cases) {
         // New trades reach the key; the list learns of them from the record.
         clock.Advance(60 * 1000);

@@ -265,11 +265,9 @@ void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL er
     // The pane and its children invalidate either a whole window or its
     // title strip, so the pending region's bounds tell whether it is covered.
     CRect pending;
-    if (wnd->GetUpdateRect(&pending, FALSE)) {
-        CRect both;
-        both.UnionRect(&pending, &want);
-        if (both == pending) return;
-    }
+    if (wnd->GetUpdateRect(&pending, FALSE) && pending.left <= want.left && pending.top <= want.top &&
+        pending.right >= want.right && pending.bottom >= want.bottom)
+        return;
     wnd->InvalidateRect(&want, erase);
 }
 

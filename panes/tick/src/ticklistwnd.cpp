@@ -224,10 +224,23 @@ void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, s
     }
 }
 
+bool CTickListWnd::LastMeasureWidthsHold() const {
+    // m_lastMeasure.widths == CurrentWidths(), compared in place: a valid
+    // last measuring was made for the layout of the stamp (a new layout
+    // renews the stamp, which forgets it), so past the columns both are 0.
+    const int count = std::min(GetColumnCount(), static_cast<int>(m_colWidths.size()));
+    return count <= 0 ||
+           std::memcmp(m_lastMeasure.widths.data(), m_colWidths.data(), static_cast<size_t>(count) * sizeof(int)) == 0;
+}
+
 BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom) {
+    return MeasureColumnWidthsOf(GetStockKey(), titles, cells, lo, hi, markRoom);
+}
+
+BOOL CTickListWnd::MeasureColumnWidthsOf(CStockKey* key, BOOL titles, BOOL cells, int lo, int hi,
+                                         const CString& markRoom) {
     CTickModeData* data = GetSafeHwnd() ? GetHostModeData() : nullptr;
     if (!data) return FALSE;
-    CStockKey* key = GetStockKey();
     // Asking the record for the fonts themselves costs a lookup each, and a
     // new trade measures again: the stamp is compared field by field and
     // copied only when it changed.
@@ -244,7 +257,7 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     // made again.
     const bool keep = markRoom.IsEmpty() && key;
     if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
-        m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == CurrentWidths())
+        m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && LastMeasureWidthsHold())
         return FALSE;
     return MeasureWidthsAgain(titles, cells, lo, hi, markRoom, key);
 }

@@ -54,18 +54,44 @@ struct CTickPaneWnd::NotifyScope {
 LRESULT CTickPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A kind of pane with a message map of its own may take the message
     // elsewhere: it takes the map's way.
-    if (message == WM_QUOTE_NOTIFY && GetMessageMap() == GetThisMessageMap()) return OnQuoteNotify(wParam, lParam);
+    if (message == WM_QUOTE_NOTIFY) [[likely]] {
+        if (m_ownMessageMap == 0) [[unlikely]]
+            m_ownMessageMap = GetMessageMap() == GetThisMessageMap() ? 1 : 2;
+        if (m_ownMessageMap == 1) return OnQuoteNotify(wParam, lParam);
+    }
     return CPaneWnd::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsPaneReady()) return 0;
     const int kind = static_cast<int>(wParam);
-    // Nearly every notification is about another symbol, or about none.
-    // The head of a record's symbol tells that at once, without the key's
-    // look at the id; then the pane has nothing to do, and only the children
-    // that follow other symbols are told. Symbol tables, exchanges' symbol
-    // changes, reloads and lists take the whole way below.
+    // The busiest cases on a straight way: a notification about no symbol,
+    // and a record of one symbol that the key's filter, holding the key
+    // alone, tells is about another; neither a symbol table, an exchange's
+    // symbol changes, a reload, a list nor an information table (what
+    // TakeQuoteNotify answers for them). The rest, and the filter's first
+    // time, below.
+    if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
+        kind != VDS_GROUP && kind != VDS_INFO_DATA) [[likely]] {
+        if (!lParam || !CTickNoticeFilter::IsSymbolRecordKind(kind))
+            return ChildrenHearOwnSymbolOnly() ? FALSE : TellOthers(wParam, lParam, false, 0);
+        if (m_keySymbols.HoldsOnly(m_stockKey)) [[likely]] {
+            const uint64_t head = CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam));
+            if (!m_keySymbols.MayConcern(head))
+                return ChildrenHearOwnSymbolOnly() ? FALSE : TellOthers(wParam, lParam, true, head);
+        }
+    }
+    return TakeQuoteNotify(wParam, lParam);
+}
+
+LRESULT CTickPaneWnd::TakeQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    const int kind = static_cast<int>(wParam);
+    // Nearly every notification is about another symbol, or about none, and
+    // OnQuoteNotify answers most of them. The head of a record's symbol
+    // tells that at once, without the key's look at the id; then the pane
+    // has nothing to do, and only the children that follow other symbols are
+    // told. Symbol tables, exchanges' symbol changes, reloads and lists take
+    // the whole way below.
     if (kind == VDS_INFO_DATA && lParam && *reinterpret_cast<const int16_t*>(lParam) == 22) [[unlikely]]
         OnGroupTableChanged();
     const bool symbolRecord = lParam && CTickNoticeFilter::IsSymbolRecordKind(kind);

@@ -266,7 +266,7 @@ void CTickQuoteWnd::RecollectExcludedTicks(CStockKey* key) {
 }
 
 void CTickQuoteWnd::TakeOwnNotify(WPARAM kind, LPARAM data, CStockKey* key) {
-    const int extra = GetRefreshTickKind();
+    const int extra = RefreshTickKindOf(key);
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:

@@ -57,7 +57,10 @@ BOOL CTickQuoteWnd::IsExcludedTick(int index) const { return m_excluded.count(in
 // ---- quote providers ----
 
 int CTickQuoteWnd::GetRefreshTickKind() const {
-    CStockKey* key = const_cast<CTickQuoteWnd*>(this)->GetStockKey();
+    return RefreshTickKindOf(const_cast<CTickQuoteWnd*>(this)->GetStockKey());
+}
+
+int CTickQuoteWnd::RefreshTickKindOf(const CStockKey* key) {
     if (!key) return -1;
     switch (key->GetSymbolType()) {
     case 2:

@@ -103,13 +103,14 @@ bool CTickTSWnd::BarShown() const {
     return m_scroll && m_scroll->GetSafeHwnd() && (m_scroll->GetStyle() & WS_VISIBLE) != 0;
 }
 
-void CTickTSWnd::RelayoutForNewRows(bool barShown) {
-    if (!GetSafeHwnd()) return;
-    CRect client;
+bool CTickTSWnd::RelayoutForNewRows(bool barShown, bool scrollable, CRect& client) {
+    client.SetRectEmpty();
+    if (!GetSafeHwnd()) return scrollable;
     GetClientRect(&client);
-    const PlacedFor now{client, m_titleHeight, m_rowHeight, IsScrollable() != FALSE, barShown};
-    if (m_bPlaced && now == m_placedFor) return;
+    const PlacedFor now{client, m_titleHeight, m_rowHeight, scrollable, barShown};
+    if (m_bPlaced && now == m_placedFor) return scrollable;
     LayoutParts(client.Width(), client.Height());
+    return IsScrollable() != FALSE;
 }
 
 void CTickTSWnd::PlaceParts() {
@@ -267,11 +268,19 @@ BOOL CTickTSWnd::IsOtherSymbol(LPARAM data) {
     const qv::SymbolData* symbol = key ? key->GetData() : nullptr;
     if (!data || !symbol || symbol->Id().empty()) return FALSE;
     // The record's id (at most 24 bytes, ended by a zero when shorter)
-    // against the key's id, in any letter case.
+    // against the key's id, in any letter case. The record names the id as
+    // the key spells it nearly always: the same bytes answer at once.
     constexpr size_t kRecordId = 24;
     const std::string& id = symbol->Id();
     const char* record = reinterpret_cast<const char*>(data);
     if (id.size() > kRecordId) return TRUE;
+    if (std::memcmp(record, id.data(), id.size()) == 0) [[likely]]
+        return id.size() < kRecordId && record[id.size()] != '\0' ? TRUE : FALSE;
+    return IsOtherSymbolFolded(record, id);
+}
+
+BOOL CTickTSWnd::IsOtherSymbolFolded(const char* record, const std::string& id) {
+    constexpr size_t kRecordId = 24;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < id.size(); ++i)
         if (lower(record[i]) != lower(id[i])) return TRUE;
@@ -281,10 +290,63 @@ BOOL CTickTSWnd::IsOtherSymbol(LPARAM data) {
 void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     if (!forThisSymbol) return;
     CStockKey* key = GetStockKey();
-    if (!key) {
+    if (!key) [[unlikely]] {
         RepaintAll();
         return;
     }
+    // A trade or a quote with trades (kinds 4 and 5) takes the straight way;
+    // the kinds that build the rows anew are handled out of line.
+    if (kind != 4 && kind != 5) [[unlikely]] {
+        OnRowsNotify(kind, data, key);
+        return;
+    }
+    if (data && IsOtherSymbol(data)) return;
+    BOOL infoChanged = FALSE;
+    if (data && HasEventKind(data)) [[unlikely]] {
+        RefreshInfoTicks(key, TRUE);
+        infoChanged = TRUE;
+    }
+    if (kind == 4 && key->IsQuoteUpdated()) {
+        const int ref = key->GetField(kQuoteRef);
+        if (ref != m_refPrice) [[unlikely]]
+            TakeReference(key, ref);
+    }
+    if (IsTradeTickUpdated(m_tickKind) || infoChanged) {
+        const int oldLast = m_lastRow;
+        const bool events = HasInfoTicks(key) != FALSE;
+        m_rows.Rebuild(CStockKeyTickSource(key), FALSE, events ? TRUE : FALSE);
+        OnTicksAppended(oldLast, key, events);
+    }
+    if (kind == 4) {
+        const int up = key->GetField(kQuoteLimitUp);
+        const int down = key->GetField(kQuoteLimitDown);
+        if (up != m_limitUp || down != m_limitDown) [[unlikely]]
+            TakeLimits(up, down);
+    }
+}
+
+bool CTickTSWnd::HasEventKind(LPARAM data) {
+    // 22 tick kinds as 16-bit values from byte 24, all looked at (the
+    // compiler compares them side by side).
+    const auto* kinds = reinterpret_cast<const unsigned short*>(reinterpret_cast<const char*>(data) + 24);
+    unsigned any = 0;
+    for (int i = 0; i < 22; ++i) any |= kinds[i] == CTickListRows::kEventKind ? 1u : 0u;
+    return any != 0;
+}
+
+void CTickTSWnd::TakeReference(CStockKey* key, int ref) {
+    if (!IsValidQuoteValue(ref, key->GetSymbolType(), key->GetSubType())) return;
+    m_refPrice = ref;
+    RepaintAll();
+}
+
+void CTickTSWnd::TakeLimits(int up, int down) {
+    m_limitUp = up;
+    m_limitDown = down;
+    RepaintAll();
+}
+
+void CTickTSWnd::OnRowsNotify(WPARAM kind, LPARAM data, CStockKey* key) {
     if (kind == 0 || kind > 6) return;
     if (kind <= 3) {
         RefreshInfoTicks(key, HasInfoTicks(key));
@@ -295,42 +357,6 @@ void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
         RecalcColumnWidths(TRUE, TRUE);
         RelayoutClient();
         RepaintAll();
-        return;
-    }
-    if (kind == 4 || kind == 5) {
-        if (data && IsOtherSymbol(data)) return;
-        BOOL infoChanged = FALSE;
-        if (data) {
-            // 22 tick kinds as 16-bit values from byte 24.
-            const auto* kinds = reinterpret_cast<const unsigned short*>(reinterpret_cast<const char*>(data) + 24);
-            for (int i = 0; i < 22; ++i)
-                if (kinds[i] == CTickListRows::kEventKind) {
-                    RefreshInfoTicks(key, TRUE);
-                    infoChanged = TRUE;
-                    break;
-                }
-        }
-        if (kind == 4 && key->IsQuoteUpdated()) {
-            const int ref = key->GetField(kQuoteRef);
-            if (IsValidQuoteValue(ref, key->GetSymbolType(), key->GetSubType()) && ref != m_refPrice) {
-                m_refPrice = ref;
-                RepaintAll();
-            }
-        }
-        if (IsTradeTickUpdated(m_tickKind) || infoChanged) {
-            const int oldLast = m_lastRow;
-            RebuildRows(FALSE);
-            OnTicksAppended(oldLast);
-        }
-        if (kind == 4) {
-            const int up = key->GetField(kQuoteLimitUp);
-            const int down = key->GetField(kQuoteLimitDown);
-            if (up != m_limitUp || down != m_limitDown) {
-                m_limitUp = up;
-                m_limitDown = down;
-                RepaintAll();
-            }
-        }
         return;
     }
     // Kind 6: one tick kind, 16 bits at byte 20.
@@ -347,13 +373,19 @@ void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     RepaintAll();
 }
 
-void CTickTSWnd::OnTicksAppended(int oldLastRow) {
+void CTickTSWnd::OnTicksAppended(int oldLastRow, CStockKey* key, bool events) {
     if (!GetSafeHwnd()) return;
     // The bar's style read once, for whether it shows and for its update: a
     // bar without WS_VISIBLE is not visible whatever its parents are.
     const int barStyleShown =
         m_scroll && m_scroll->GetSafeHwnd() ? static_cast<int>((m_scroll->GetStyle() & WS_VISIBLE) != 0) : -1;
-    if (IsScrollable() || (barStyleShown == 1 && m_scroll->IsWindowVisible())) {
+    // Whether the rows outgrow the body (IsScrollable with the key known):
+    // the rows are built, and the body changes only with a relayout.
+    bool scrollable = GetVisibleRowCount() < m_rows.GetRowCount();
+    // The client as the relayout check reads it: the whole window the new
+    // trades invalidate (placing the bar and the button leaves it as it is).
+    CRect client;
+    if (scrollable || (barStyleShown == 1 && m_scroll->IsWindowVisible())) {
         SCROLLINFO info{};
         info.cbSize = sizeof(info);
         info.fMask = SIF_ALL;
@@ -361,22 +393,22 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         const BOOL newestInView = oldLastRow == info.nPos + static_cast<int>(info.nPage) - 1 ||
                                   (m_latestAtTop && info.nPos == 0);
         const BOOL empty = info.nPos == 0 && info.nPage == 0;
-        RelayoutForNewRows(UpdateScrollBar(3, barStyleShown));
+        scrollable = RelayoutForNewRows(UpdateScrollBar(3, barStyleShown), scrollable, client);
         if (IsPaneRepaintDeferred()) {
             SetPaneRepaintPending(TRUE);
             return;
         }
-        const BOOL widened = RecalcColumnWidths(TRUE, TRUE);
-        if (widened || newestInView || empty) InvalidateUnlessPending(this, nullptr, FALSE);
+        const BOOL widened = RecalcColumnWidthsOf(key, scrollable, events);
+        if (widened || newestInView || empty) InvalidateUnlessPending(this, &client, FALSE);
         return;
     }
-    RelayoutForNewRows(UpdateScrollBar(3, barStyleShown));
+    scrollable = RelayoutForNewRows(UpdateScrollBar(3, barStyleShown), scrollable, client);
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
         return;
     }
-    RecalcColumnWidths(TRUE, TRUE);
-    InvalidateUnlessPending(this, nullptr, FALSE);
+    RecalcColumnWidthsOf(key, scrollable, events);
+    InvalidateUnlessPending(this, &client, FALSE);
 }
 
 // ---- scrolling ----
@@ -459,8 +491,18 @@ void CTickTSWnd::GetVisibleRowRange(BOOL scrollable, int& first, int& last) {
         last = m_latestAtTop ? 0 : lastRow;
         return;
     }
-    const int pos = GetScrollPosition();
-    const int page = GetScrollPage();
+    // The bar's position and page, read once (0 without a bar).
+    int pos = 0;
+    int page = 0;
+    if (m_scroll && m_scroll->GetSafeHwnd()) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        if (m_scroll->GetScrollInfo(&info)) {
+            pos = info.nPos;
+            page = static_cast<int>(info.nPage);
+        }
+    }
     if (!m_latestAtTop) {
         first = std::max(pos, 0);
         last = std::min(pos + page - 1, lastRow);

@@ -28,6 +28,18 @@ BOOL CTickTSWnd::RecalcColumnWidths(BOOL titles, BOOL cells) {
                                key && HasInfoTicks(key) ? CString("國") : CString());
 }
 
+BOOL CTickTSWnd::RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events) {
+    int first = -1;
+    int last = -1;
+    GetVisibleRowRange(scrollable ? TRUE : FALSE, first, last);
+    const int lo = std::min(first, last);
+    const int hi = std::max(first, last);
+    if (events) [[unlikely]]
+        return MeasureColumnWidthsOf(key, TRUE, TRUE, lo, hi, CString("國"));
+    static const CString kNoMark;
+    return MeasureColumnWidthsOf(key, TRUE, TRUE, lo, hi, kNoMark);
+}
+
 CRect CTickTSWnd::GetCellRect(int column, int displayRow) {
     if (column < 0 || column >= GetColumnCount()) return CRect();
     int left = 0;

@@ -99,6 +99,8 @@ protected:
     // the smaller fonts; the price with room for a mark when markRoom is
     // not empty. Returns whether a width was set.
     BOOL MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom);
+    // The same with the list's key (GetStockKey) already at hand.
+    BOOL MeasureColumnWidthsOf(CStockKey* key, BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom);
     // Forgets the measured texts (fonts, symbol or rows changed).
     void ForgetMeasuredWidths();
 
@@ -158,6 +160,8 @@ private:
     void MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths);
     // The column widths as an array of kMaxColumns (zero past the columns).
     std::array<int, kMaxColumns> CurrentWidths() const;
+    // Whether the last measuring's widths are the current ones.
+    bool LastMeasureWidthsHold() const;
     // MeasureColumnWidths' parts out of a trade's way: the stamp taken anew
     // (the measured widths forgotten), and the measuring itself once the
     // kept one does not answer.

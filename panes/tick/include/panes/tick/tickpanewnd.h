@@ -336,6 +336,8 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnSysColorChange();
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // OnQuoteNotify past its straight way for a record of another symbol.
+    [[gnu::noinline]] LRESULT TakeQuoteNotify(WPARAM wParam, LPARAM lParam);
     // Quote notifications, the pane's busiest message by far (every
     // symbol's, most of them about others), go to OnQuoteNotify before the
     // message map is searched (in a kind of pane without a map of its own);
@@ -448,6 +450,9 @@ private:
     // symbol's notifications, and each then touches few cache lines.
     bool m_ownOnlyKnown = false;    // ChildrenHearOwnSymbolOnly's kept answer
     bool m_ownOnly = false;
+    // Whether the object's message map is the tick pane's own (WindowProc):
+    // 0 not asked yet, 1 yes, 2 no. An object's kind does not change.
+    uint8_t m_ownMessageMap = 0;
     uint32_t m_ownOnlySeen = 0;     // CTickChildWnd::HearingChanges() then
     CStockKey* m_stockKey = nullptr;
     CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications

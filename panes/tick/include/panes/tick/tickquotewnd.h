@@ -98,6 +98,8 @@ public:
     // The tick kind the symbol type adds to the trades: 5 for types 2, 3, 4,
     // 11 and 15, 9 (the providers' quotes) for 12 and 27, else -1.
     int GetRefreshTickKind() const;
+    // The same for a key (the table's, or null).
+    static int RefreshTickKindOf(const CStockKey* key);
     // Asks the quote library for the information table that names the
     // providers (1 for type 12, 5 for type 27).
     void RequestInfoData(CStockKey* key);

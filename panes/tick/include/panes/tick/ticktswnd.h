@@ -17,6 +17,7 @@
 #include "panes/tick/ticklistwnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CQVTwoStateBtn;
@@ -67,6 +68,10 @@ public:
     CQVTwoStateBtn* GetOrderButton() const { return m_orderButton.get(); }
 
     BOOL RecalcColumnWidths(BOOL titles, BOOL cells);
+    // RecalcColumnWidths(TRUE, TRUE) for new trades: the key (the list's,
+    // not null), whether the rows outgrow the body and whether the symbol
+    // has event ticks (HasInfoTicks) as the caller knows them.
+    BOOL RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -81,21 +86,37 @@ protected:
     // read it (1 or 0), or -1 to read it here.
     bool UpdateScrollBar(int reason, int barStyleShown = -1);
     void RebuildRows(BOOL full);
-    void OnTicksAppended(int oldLastRow);
+    // New trades appended to the rows of `key` (the list's, not null);
+    // events: HasInfoTicks(key).
+    void OnTicksAppended(int oldLastRow, CStockKey* key, bool events);
+    // Whether a trade notification's record lists the event tick kind.
+    static bool HasEventKind(LPARAM data);
+    // The kinds that build the rows anew (1 to 3 and 6), out of a trade's way.
+    [[gnu::cold]] [[gnu::noinline]] void OnRowsNotify(WPARAM kind, LPARAM data, CStockKey* key);
+    // A quote's new reference price (repainting when it is valid) and new
+    // limits (repainting).
+    [[gnu::noinline]] void TakeReference(CStockKey* key, int ref);
+    [[gnu::noinline]] void TakeLimits(int up, int down);
     BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
     void PlaceParts();
     void RelayoutClient();
     // New trades: a relayout only when they change whether the rows fit (the
     // client, the heights and the full-screen state reach the list through
     // its size and its font changes, which lay it out themselves). barShown is
-    // the bar as the scroll bar's update just left it.
-    void RelayoutForNewRows(bool barShown);
+    // the bar as the scroll bar's update just left it, scrollable whether the
+    // rows outgrow the body (IsScrollable) as it was laid out; returns that
+    // answer as the list is laid out afterwards, and the client rectangle it
+    // read in `client` (empty without a window).
+    bool RelayoutForNewRows(bool barShown, bool scrollable, CRect& client);
     bool BarShown() const;
     void RepaintAll();
     // Moves the view to a position (clamped) and repaints as scrolling does.
     void ScrollToPosition(int position) override;
     // Whether a notification record names another symbol than the pane's.
     BOOL IsOtherSymbol(LPARAM data);
+    // The same for a record whose bytes differ from the id's: letters'
+    // case folded.
+    [[gnu::noinline]] static BOOL IsOtherSymbolFolded(const char* record, const std::string& id);
 
     // Half a blank and "國" in the smaller digit font for symbols with event
     // ticks, else 0.
