@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -584,6 +586,7 @@ TEST_F(TickChartInTheClosingAuction, StripsThroughTheStatusTextRepaintItAsAFullP
 TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);
+    int checks = 0;
     const auto check = [&](const char* what) {
         CRect client;
         chart->GetClientRect(&client);
@@ -612,6 +615,31 @@ TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
             EXPECT_EQ(keptRef, madeRef) << what;
             EXPECT_EQ(keptSingle, madeSingle) << what;
         }
+        // The x a trade keeps for a time is what the axis gives afresh: the
+        // newest minutes (which the trades placed) and times before, inside,
+        // between and after the sessions, on the areas the strips use. Each
+        // check asks in the other order than the one before, so that it
+        // first asks what the one before (or the trades) left kept.
+        std::vector<int> times = {8 * 3600 + 59 * 60, 9 * 3600, 9 * 3600 + 30, 12 * 3600, 13 * 3600 + 30 * 60,
+                                  13 * 3600 + 40 * 60, 23 * 3600};
+        const int minutes = key->GetTickCurrentIndex(50);
+        for (int i = std::max(minutes - 3, 0); i < minutes; ++i) times.push_back(key->GetTickField(50, i, 47));
+        struct Place {
+            CRect rc;
+            int time;
+            bool clamp;
+        };
+        std::vector<Place> places;
+        for (const CRect& area : {kept[tickchart::kPrice], kept[tickchart::kVolume]})
+            for (const int t : times)
+                for (const bool clamp : {false, true})
+                    places.push_back({CRect(area.left + 10, area.top, area.right, area.bottom), t, clamp});
+        if (++checks % 2 == 0) std::reverse(places.begin(), places.end());
+        const int first = chart->FirstMinuteTime(key);
+        for (const Place& p : places)
+            EXPECT_EQ(chart->TradeTimeToXForTest(p.rc, p.time, p.clamp),
+                      tickchart::TimeToX(p.rc, p.time, p.clamp, chart->GetSessions(), true, first))
+                << what << ", time " << p.time << (p.clamp ? ", clamped" : "");
         return kept;
     };
     const auto apply = [&](const std::function<void(CTickModeData&)>& edit) {

@@ -159,6 +159,12 @@ int CTickChartWnd::GetFieldString(CStockKey* key, int field, CString& text, int 
     return key->GetFieldString(field, text, flag);
 }
 
+int CTickChartWnd::TickRows::CountThroughChart() const { return m_chart.GetTickCurrentIndex(m_key, m_kind); }
+
+int CTickChartWnd::TickRows::AtThroughChart(int index, int field) const {
+    return m_chart.GetTickField(m_key, m_kind, index, field);
+}
+
 // ---- fonts and layout ----
 
 CFontRef* CTickChartWnd::GetChartFont(int kind) {
@@ -178,27 +184,23 @@ CTickModeData* CTickChartWnd::GetHostModeData() {
     return CTickChildWnd::GetHostModeData();
 }
 
-unsigned CTickChartWnd::FontGeneration(const CTickModeData* data) {
-    if (m_bInTrade && m_bTradeFontsKnown) return m_nFontGeneration;
-    Fonts& f = m_fontsSeen;
+unsigned CTickChartWnd::SeeFonts(const CTickModeData* data) {
+    const Fonts& f = m_fontsSeen;
     if (!(f.data == data && data && f.size == data->GetFontSize() && f.fontChanges == m_nFontChanges &&
-          f.textFace == data->GetTextFontFace() && f.digitFace == data->GetDigitFontFace())) {
-        f.data = data;
-        f.size = data ? data->GetFontSize() : 0;
-        f.textFace = data ? data->GetTextFontFace() : CString();
-        f.digitFace = data ? data->GetDigitFontFace() : CString();
-        f.fontChanges = m_nFontChanges;
-        if (++m_nFontGeneration == 0) ++m_nFontGeneration;   // 0 stands for "never"
-    }
+          f.textFace == data->GetTextFontFace() && f.digitFace == data->GetDigitFontFace()))
+        FontsChanged(data);
     m_bTradeFontsKnown = m_bInTrade;
     return m_nFontGeneration;
 }
 
-bool CTickChartWnd::FontStampHolds(FontStamp& stamp, const CTickModeData* data) {
-    const unsigned generation = FontGeneration(data);
-    const bool holds = data && stamp.generation == generation;
-    stamp.generation = data ? generation : 0;
-    return holds;
+void CTickChartWnd::FontsChanged(const CTickModeData* data) {
+    Fonts& f = m_fontsSeen;
+    f.data = data;
+    f.size = data ? data->GetFontSize() : 0;
+    f.textFace = data ? data->GetTextFontFace() : CString();
+    f.digitFace = data ? data->GetDigitFontFace() : CString();
+    f.fontChanges = m_nFontChanges;
+    if (++m_nFontGeneration == 0) ++m_nFontGeneration;   // 0 stands for "never"
 }
 
 struct CTickChartWnd::TradeScope {
@@ -207,13 +209,11 @@ struct CTickChartWnd::TradeScope {
         chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
         chart.m_pTradeKey = chart.GetStockKey();
         chart.m_pTradeData = chart.CTickChildWnd::GetHostModeData();
-        chart.m_nTradeX = 0;
     }
     ~TradeScope() {
         chart.m_bInTrade = chart.m_bTradeClientKnown = chart.m_bTradeFirstMinuteKnown = chart.m_bTradeFontsKnown = false;
         chart.m_pTradeKey = nullptr;
         chart.m_pTradeData = nullptr;
-        chart.m_nTradeX = 0;
     }
     CTickChartWnd& chart;
 };
@@ -325,15 +325,30 @@ int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
 }
 
 int CTickChartWnd::TradeTimeToX(const RECT& rc, int time, bool clamp) {
-    for (int i = 0; i < m_nTradeX; ++i) {
-        const TradeX& e = m_tradeX[static_cast<size_t>(i)];
+    const int first = m_bTradeFirstMinuteKnown ? m_nTradeFirstMinute : FirstMinuteTime(m_pTradeKey);
+    const bool haveKey = m_pTradeKey != nullptr;
+    if (first != m_nTradeXFirst || haveKey != m_bTradeXHaveKey) {   // the places hold for one first minute
+        m_nTradeX = m_nTradeXNext = 0;
+        m_nTradeXFirst = first;
+        m_bTradeXHaveKey = haveKey;
+    }
+    // The newest places are asked most: looked at first, and a full table
+    // writes over its oldest.
+    constexpr int kMask = static_cast<int>(std::tuple_size_v<decltype(m_tradeX)>) - 1;
+    for (int k = 1; k <= m_nTradeX; ++k) {
+        const TradeX& e = m_tradeX[static_cast<size_t>((m_nTradeXNext - k) & kMask)];
         if (e.time == time && e.left == rc.left && e.right == rc.right && e.clamp == clamp) return e.x;
     }
-    const int x = tickchart::TimeToX(rc, time, clamp, m_sessions, m_pTradeKey != nullptr, FirstMinuteTime(m_pTradeKey));
-    // The newest places are asked most: a full table starts over.
-    if (m_nTradeX == static_cast<int>(m_tradeX.size())) m_nTradeX = 0;
-    m_tradeX[static_cast<size_t>(m_nTradeX++)] = TradeX{rc.left, rc.right, time, clamp, x};
+    const int x = tickchart::TimeToX(rc, time, clamp, m_sessions, haveKey, first);
+    m_tradeX[static_cast<size_t>(m_nTradeXNext)] = TradeX{rc.left, rc.right, time, clamp, x};
+    m_nTradeXNext = (m_nTradeXNext + 1) & kMask;
+    if (m_nTradeX <= kMask) ++m_nTradeX;
     return x;
+}
+
+int CTickChartWnd::TradeTimeToXForTest(const RECT& rc, int time, bool clamp) {
+    const TradeScope trade(*this);
+    return TradeTimeToX(rc, time, clamp);
 }
 
 int CTickChartWnd::TickIndexToX(const RECT& rc, int index) const {
@@ -428,7 +443,7 @@ void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int exten
     if (next == m_sessions) return;
     m_sessions = std::move(next);
     m_bSessionsChanged = true;
-    m_nTradeX = 0;
+    m_nTradeX = m_nTradeXNext = 0;
 }
 
 void CTickChartWnd::SetSessions(Sessions sessions) {
@@ -436,7 +451,7 @@ void CTickChartWnd::SetSessions(Sessions sessions) {
     if (sessions == m_sessions) return;
     m_sessions = std::move(sessions);
     m_bSessionsChanged = true;
-    m_nTradeX = 0;
+    m_nTradeX = m_nTradeXNext = 0;
 }
 
 BOOL CTickChartWnd::LoadTickTimes() {
@@ -707,11 +722,12 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     // (benchmarks, marks). A trade of the symbol runs straight through; what
     // only some charts or some moments need is worked out of line.
     CRect r, more;
+    NotifyFacts facts;
     m_rcPriceStrip.SetRectEmpty();
     m_rcVolumeStrip.SetRectEmpty();
     if (forThisSymbol) {
         LoadSkipTicks();
-        r = OnQuoteNotify(kind, data);
+        r = OnQuoteNotify(kind, data, &facts);
         if (IsFollowingLatest()) [[unlikely]]
             FollowLatestTrade();
     } else
@@ -720,8 +736,8 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     // with the largest-volume mark where it was shown there is nothing to
     // look up.
     if (!m_arrBenchKeys[0].empty() || !m_arrBenchKeys[1].empty()) NotifyBenchmarks(kind, data, more);
-    if (forThisSymbol) AddMovedMarks(more);
-    CTickModeData* md = nullptr;
+    if (forThisSymbol && (!facts.data || facts.data->GetShowMaxMinPrice())) AddMovedMarks(more);
+    CTickModeData* md = facts.data;
     if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) [[unlikely]]
         md = MoveMaxMinVolMark(more);
     CRect all;
@@ -733,8 +749,10 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
         DeferRepaint(all, lineWidth);
         return;
     }
-    CRect client;
-    GetClientRect(&client);
+    // A trade gave the client rectangle it was worked out for (nothing since
+    // moved the window).
+    CRect client = facts.client;
+    if (client.IsRectEmpty()) GetClientRect(&client);
     if (!m_bTickMode && all.Width() >= client.Width()) ResetDrawState();
     // A trade's two strips repaint as two rectangles: their box would take
     // in every row between the price curve and the volume bars. The strips
@@ -795,17 +813,31 @@ void CTickChartWnd::InvalidatePart(CRect r, int lineWidth, PendingBounds& pendin
     if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
 }
 
+namespace {
+
+// Whether the union of `outer` and `inner` is `outer` (inner lies inside,
+// or is empty while outer is not).
+bool Covers(const RECT& outer, const RECT& inner) {
+    const bool innerEmpty = inner.left >= inner.right || inner.top >= inner.bottom;
+    const bool outerEmpty = outer.left >= outer.right || outer.top >= outer.bottom;
+    if (innerEmpty != outerEmpty) return innerEmpty;
+    if (innerEmpty)
+        return inner.left == outer.left && inner.top == outer.top && inner.right == outer.right &&
+               inner.bottom == outer.bottom;
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
 BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending) {
     // A busy second repaints the newest bar many times before one paint:
     // a rectangle inside one invalidated since the last paint is still
     // waiting for it (the window's pending bounds confirm that no paint came
     // in between).
     const CRect* kept = nullptr;
-    for (int i = 0; i < m_nPendingRects && !kept; ++i) {
-        CRect both;
-        both.UnionRect(&m_pendingRects[static_cast<size_t>(i)], &r);
-        if (both == m_pendingRects[static_cast<size_t>(i)]) kept = &m_pendingRects[static_cast<size_t>(i)];
-    }
+    for (int i = 0; i < m_nPendingRects && !kept; ++i)
+        if (Covers(m_pendingRects[static_cast<size_t>(i)], r)) kept = &m_pendingRects[static_cast<size_t>(i)];
     if (!kept) return FALSE;
     if (!pending.known) {
         pending.any = GetUpdateRect(&pending.rect, FALSE);
@@ -815,12 +847,10 @@ BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending
         m_nPendingRects = 0;
         return FALSE;
     }
-    CRect both;
-    both.UnionRect(&pending.rect, kept);
-    return both == pending.rect;
+    return Covers(pending.rect, *kept);
 }
 
-CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
+CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data, NotifyFacts* facts) {
     // Trades come many times a second; the other kinds take their own way.
     if (kind != VDS_QUOTE_TICK && kind != VDS_TICK) return OnOtherQuoteNotify(kind, data);
     const TradeScope trade(*this);
@@ -828,6 +858,10 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
     GetChartClientRect(client);
     CStockKey* key = GetStockKey();
     CTickModeData* md = GetHostModeData();
+    if (facts) {
+        facts->client = client;
+        facts->data = md;
+    }
     if (!key || !md) return CRect();
     const bool ticks = key->IsTickUpdated(m_nTradeTickKind) || key->IsTickUpdated(m_nMinuteTickKind);
     const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
@@ -848,7 +882,8 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
         }
         if (UpdatePriceDiff(key) && md->GetShowPriceDiff()) whole = true;
         BOOL changed = FALSE;
-        TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
+        const bool logSteps = LogPerformance() != FALSE;
+        TimedStep(logSteps, key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
         if (changed) {
             CalcPriceLabels(nullptr);
             CalcPriceLabelWidth(nullptr);
@@ -856,7 +891,8 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
         }
         if (m_nVolMode != 0) {
             BOOL volChanged = FALSE;
-            TimedStep(key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel", [&] { CalcVolumeMax(volChanged); });
+            TimedStep(logSteps, key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel",
+                      [&] { CalcVolumeMax(volChanged); });
             if (volChanged || (m_nVolMode == 2 && changed)) {
                 CalcVolumeLabels(nullptr);
                 CalcVolumeLabelWidth(nullptr);
@@ -872,10 +908,15 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data) {
             ResetDrawState();
             return client;
         }
+        // Nothing from here on moves the areas: both strips take them as
+        // laid out once.
         CRect price, volume;
         NewestWalk walk;
-        CalcNewestPriceRect(price, &walk);
-        if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk);
+        Areas a;
+        if (GetAreas(nullptr, a)) {
+            CalcNewestPriceRect(price, &walk, &a);
+            if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk, &a);
+        }
         r.UnionRect(&price, &volume);
         m_rcPriceStrip = price;
         m_rcVolumeStrip = volume;

@@ -495,9 +495,12 @@ void CTickChartWnd::DrawPriceDiffBars(CDC* pDC, const CRect& stripIn) {
 void CTickChartWnd::LoadSkipTicks() {
     CStockKey* key = GetStockKey();
     if (!key) return;
-    m_setSkipTicks.clear();
+    if (!m_setSkipTicks.empty()) m_setSkipTicks.clear();
     const int n = GetTickCurrentIndex(key, TICK_NOTES);
-    if (n <= 0) return;
+    if (n > 0) SkipTicksOfNotes(key, n);
+}
+
+void CTickChartWnd::SkipTicksOfNotes(CStockKey* key, int n) {
     CString trial;
     trial.LoadString(39136);
     for (int i = 0; i < n; ++i) {

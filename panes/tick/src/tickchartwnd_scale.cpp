@@ -605,20 +605,24 @@ BOOL CTickChartWnd::CalcPriceLabelWidth(CDC* pDC) {
 
 // ---- volume scale and labels ----
 
+void CTickChartWnd::ScanTradeVolumes(CStockKey* key) {
+    // Trades are only appended: the trades read before keep their volume.
+    const TickRows trades(*this, key, m_nTradeTickKind);
+    const int n = trades.Count();
+    const int volumeField = trades.Field(kTickVolume);
+    if (m_nVolMax == 0 || m_nVolScanned > n) m_nVolScanned = 0;
+    for (int i = m_nVolScanned; i < n; ++i)
+        if (!IsSkippedTick(i)) m_nVolMax = std::max(m_nVolMax, trades.At(i, volumeField));
+    m_nVolScanned = n;
+}
+
 BOOL CTickChartWnd::CalcVolumeMax(BOOL& changed) {
     changed = FALSE;
     CStockKey* key = GetStockKey();
     if (!key) return FALSE;
     const int before = m_nVolMax;
     if (m_bTickMode) {
-        // Trades are only appended: the trades read before keep their volume.
-        const TickRows trades(*this, key, m_nTradeTickKind);
-        const int n = trades.Count();
-        const int volumeField = trades.Field(kTickVolume);
-        if (m_nVolMax == 0 || m_nVolScanned > n) m_nVolScanned = 0;
-        for (int i = m_nVolScanned; i < n; ++i)
-            if (!IsSkippedTick(i)) m_nVolMax = std::max(m_nVolMax, trades.At(i, volumeField));
-        m_nVolScanned = n;
+        ScanTradeVolumes(key);
         changed = m_nVolMax != before;
         return TRUE;
     }

@@ -419,43 +419,52 @@ BOOL CTickChartWnd::CalcNewestBucketRect(CRect& out) {
     return TRUE;
 }
 
-BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out, NewestWalk* walk) {
+void CTickChartWnd::NewestTickSlotsRect(CStockKey* key, const Areas& a, CRect& out) {
+    const CRect price = a[kPrice];
+    const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
+    if (n <= 0 || m_arrTickTimes.empty() || m_nTickFirst < 0) return;
+    const int newestTime = m_arrTickTimes.back();
+    int j = 0;
+    for (int i = static_cast<int>(m_arrTickTimes.size()) - 2; i >= 0; --i) {
+        const int t = m_arrTickTimes[static_cast<size_t>(i)];
+        if (t == newestTime) {
+            ++j;
+            continue;
+        }
+        if (IsValidSecondOfDay(t)) break;
+    }
+    const int x1 = TickIndexToX(price, n - 1);
+    const int x0 = TickIndexToX(price, std::max(m_nTickFirst, n - j - 1));
+    out = CRect(std::max<int>(x0 - 2, price.left), price.top, std::min<int>(x1 + 2, price.right), price.bottom);
+    // A benchmark's line into the newest slot may start far to the left.
+    if (IsBenchmarkShown() && GetBenchmarkCount() > 0) out.left = price.left;
+    CRect time = a[kTime];
+    if (CFontRef* font = GetChartFont(1)) {
+        const int w = font->CalcTextSizeCached(nullptr, "00:00").cx;
+        time.left = std::max<int>(time.left, x0 - w / 2);
+        time.right = std::min<int>(time.right, x1 + w / 2);
+    }
+    out.UnionRect(&out, &time);
+}
+
+BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out, NewestWalk* walk, const Areas* areas) {
     if (walk) *walk = NewestWalk{};
     out.SetRectEmpty();
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     if (!data || !key) return FALSE;
-    Areas a;
-    if (!GetAreas(nullptr, a)) return TRUE;
-    const CRect price = a[kPrice];
-    const int lw = data->GetLineWidth();
+    Areas laid;
+    if (!areas) {
+        if (!GetAreas(nullptr, laid)) return TRUE;
+        areas = &laid;
+    }
+    const Areas& a = *areas;
     if (m_bTickMode) {
-        const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
-        if (n <= 0 || m_arrTickTimes.empty() || m_nTickFirst < 0) return TRUE;
-        const int newestTime = m_arrTickTimes.back();
-        int j = 0;
-        for (int i = static_cast<int>(m_arrTickTimes.size()) - 2; i >= 0; --i) {
-            const int t = m_arrTickTimes[static_cast<size_t>(i)];
-            if (t == newestTime) {
-                ++j;
-                continue;
-            }
-            if (IsValidSecondOfDay(t)) break;
-        }
-        const int x1 = TickIndexToX(price, n - 1);
-        const int x0 = TickIndexToX(price, std::max(m_nTickFirst, n - j - 1));
-        out = CRect(std::max<int>(x0 - 2, price.left), price.top, std::min<int>(x1 + 2, price.right), price.bottom);
-        // A benchmark's line into the newest slot may start far to the left.
-        if (IsBenchmarkShown() && GetBenchmarkCount() > 0) out.left = price.left;
-        CRect time = a[kTime];
-        if (CFontRef* font = GetChartFont(1)) {
-            const int w = font->CalcTextSizeCached(nullptr, "00:00").cx;
-            time.left = std::max<int>(time.left, x0 - w / 2);
-            time.right = std::min<int>(time.right, x1 + w / 2);
-        }
-        out.UnionRect(&out, &time);
+        NewestTickSlotsRect(key, a, out);
         return TRUE;
     }
+    const CRect price = a[kPrice];
+    const int lw = data->GetLineWidth();
     CRect bucket;
     if (IsSecsMode()) {
         // Seconds mode draws no minute curve: the bucket strip is all.
@@ -565,25 +574,34 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     return rows;
 }
 
-BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk) {
+BOOL CTickChartWnd::NewestTickVolumeColumns(CStockKey* key, const CRect& vol, int& x0, int& x1) {
+    const TickRows trades(*this, key, m_nTradeTickKind);
+    const int n = trades.Count();
+    if (n <= 0 || m_nTickFirst < 0) return FALSE;
+    const int timeField = trades.Field(kTickTime);
+    const int newest = trades.At(n - 1, timeField);
+    int j = 0;
+    for (int i = n - 2; i >= m_nTickFirst && trades.At(i, timeField) == newest; --i) ++j;
+    x1 = TickIndexToX(vol, n - 1);
+    x0 = TickIndexToX(vol, std::max(m_nTickFirst, n - j - 2));
+    return TRUE;
+}
+
+BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk, const Areas* areas) {
     out.SetRectEmpty();
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     if (!data || !key) return FALSE;
-    Areas a;
-    if (!GetAreas(nullptr, a) || a[kVolume].IsRectEmpty()) return TRUE;
-    const CRect vol = a[kVolume];
+    Areas laid;
+    if (!areas) {
+        if (!GetAreas(nullptr, laid)) return TRUE;
+        areas = &laid;
+    }
+    const CRect vol = (*areas)[kVolume];
+    if (vol.IsRectEmpty()) return TRUE;
     int x0 = 0, x1 = 0;
     if (m_bTickMode) {
-        const TickRows trades(*this, key, m_nTradeTickKind);
-        const int n = trades.Count();
-        if (n <= 0 || m_nTickFirst < 0) return TRUE;
-        const int timeField = trades.Field(kTickTime);
-        const int newest = trades.At(n - 1, timeField);
-        int j = 0;
-        for (int i = n - 2; i >= m_nTickFirst && trades.At(i, timeField) == newest; --i) ++j;
-        x1 = TickIndexToX(vol, n - 1);
-        x0 = TickIndexToX(vol, std::max(m_nTickFirst, n - j - 2));
+        if (!NewestTickVolumeColumns(key, vol, x0, x1)) return TRUE;
     } else {
         const CRect rc = Inset(vol, data->GetChart() != 3);
         TickChartDrawState::Curve& curve = m_drawState.volume;

@@ -193,6 +193,8 @@ public:
     virtual BOOL CalcPriceLabels(CDC* pDC);
     BOOL CalcPriceLabelWidth(CDC* pDC);
     virtual BOOL CalcVolumeMax(BOOL& changed);
+    // The volume maximum over the trades not scanned yet (tick-by-tick mode).
+    [[gnu::noinline]] void ScanTradeVolumes(CStockKey* key);
     BOOL CalcVolumeLabels(CDC* pDC);
     int CalcVolumeLabelWidth(CDC* pDC);
 
@@ -207,13 +209,14 @@ public:
             : m_chart(chart), m_key(key), m_kind(kind), m_direct(key && chart.ReadsKeyTicks()) {
             if (m_direct) m_reader = CTickReader(*key, kind);
         }
-        int Count() const { return m_direct ? m_reader.Count() : m_chart.GetTickCurrentIndex(m_key, m_kind); }
+        int Count() const { return m_direct ? m_reader.Count() : CountThroughChart(); }
         int Field(int fid) const { return m_direct ? m_reader.Column(fid) : fid; }
-        int At(int index, int field) const {
-            return m_direct ? m_reader.Get(index, field) : m_chart.GetTickField(m_key, m_kind, index, field);
-        }
+        int At(int index, int field) const { return m_direct ? m_reader.Get(index, field) : AtThroughChart(index, field); }
 
     private:
+        // The accessors' way, kept out of the walks that inline the rest.
+        [[gnu::noinline]] int CountThroughChart() const;
+        [[gnu::noinline]] int AtThroughChart(int index, int field) const;
         CTickChartWnd& m_chart;
         CStockKey* m_key;
         int m_kind;
@@ -234,7 +237,9 @@ public:
         bool restartSet = false; // the walk set the curve's restart
         int restart = -1, restartX = 0;
     };
-    BOOL CalcNewestPriceRect(CRect& out, NewestWalk* walk = nullptr);
+    // `areas`: the chart's areas as the caller just laid them out (null:
+    // they are asked for).
+    BOOL CalcNewestPriceRect(CRect& out, NewestWalk* walk = nullptr, const tickchart::Areas* areas = nullptr);
     // Narrows a minute curve's newest strip to the rows its strokes reach
     // (x0: the point the newest strokes start from).
     void TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip);
@@ -252,7 +257,11 @@ public:
     };
     StripRows NewestStrokeRows(CStockKey* key, const CRect& price, int x0, bool& extreme);
     BOOL CalcNewestBucketRect(CRect& out);
-    BOOL CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk = nullptr);
+    BOOL CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk = nullptr,
+                              const tickchart::Areas* areas = nullptr);
+    // The x a trade notification gives a time on an area: the same as
+    // TimeToX with the axis' first minute (tests compare the two).
+    int TradeTimeToXForTest(const RECT& rc, int time, bool clamp);
     // What the notifications since the last paint invalidated (empty when
     // nothing).
     const CRect& GetLastInvalidRect() const { return m_rcLastInvalid; }
@@ -439,6 +448,8 @@ public:
     // (string 39136): the curves, the tick volumes and the buckets leave
     // them out.
     virtual void LoadSkipTicks();
+    // The trades the trial-matching notes name (LoadSkipTicks, with notes).
+    [[gnu::noinline]] void SkipTicksOfNotes(CStockKey* key, int notes);
     virtual BOOL IsSkippedTick(int index) { return m_setSkipTicks.count(index) != 0; }
     const std::set<int>& GetSkipTicks() const { return m_setSkipTicks; }
 
@@ -532,7 +543,13 @@ protected:
     BOOL LoadTickTimes();
     BOOL ScrollTicksToEnd(BOOL& changed);
     BOOL KeepLastTickVisible();
-    CRect OnQuoteNotify(WPARAM kind, LPARAM data);
+    // What a trade was worked out for, for the rest of its notification: the
+    // client rectangle and the settings record (empty and null otherwise).
+    struct NotifyFacts {
+        CRect client;
+        CTickModeData* data = nullptr;
+    };
+    CRect OnQuoteNotify(WPARAM kind, LPARAM data, NotifyFacts* facts = nullptr);
     // The kinds other than trades (symbol tables, quotes, reloads, CDP data).
     [[gnu::noinline]] CRect OnOtherQuoteNotify(WPARAM kind, LPARAM data);
 
@@ -594,7 +611,12 @@ protected:
     // Runs a step; with LogPerformance on, a step over 10 ms is logged.
     template <class Step>
     void TimedStep(CStockKey* key, const char* step, Step&& run) {
-        if (LogPerformance()) [[unlikely]]
+        TimedStep(LogPerformance() != FALSE, key, step, run);
+    }
+    // The same with LogPerformance read by the caller.
+    template <class Step>
+    void TimedStep(bool log, CStockKey* key, const char* step, Step&& run) {
+        if (log) [[unlikely]]
             TimedRun(key, step, run);
         else
             run();
@@ -690,14 +712,26 @@ private:
     Fonts m_fontsSeen;
     unsigned m_nFontGeneration = 1;
     bool m_bTradeFontsKnown = false;
-    unsigned FontGeneration(const CTickModeData* data);
+    unsigned FontGeneration(const CTickModeData* data) {
+        if (m_bInTrade && m_bTradeFontsKnown) return m_nFontGeneration;
+        return SeeFonts(data);
+    }
+    // Compares the fonts with those last seen (and moves the count when
+    // they differ).
+    [[gnu::noinline]] unsigned SeeFonts(const CTickModeData* data);
+    [[gnu::cold, gnu::noinline]] void FontsChanged(const CTickModeData* data);
     // What a kept result was worked out for: the fonts' generation.
     struct FontStamp {
         unsigned generation = 0;
     };
     // Whether `stamp` still holds for the settings record `data`; makes it
     // hold when not.
-    bool FontStampHolds(FontStamp& stamp, const CTickModeData* data);
+    bool FontStampHolds(FontStamp& stamp, const CTickModeData* data) {
+        const unsigned generation = FontGeneration(data);
+        const bool holds = data && stamp.generation == generation;
+        stamp.generation = data ? generation : 0;
+        return holds;
+    }
     unsigned m_nFontChanges = 0;
     // What OnDraw holds for its paint: the settings record, the chart's
     // text and digit fonts, and the symbol and its first minute's time for
@@ -755,8 +789,9 @@ private:
     CTickModeData* m_pTradeData = nullptr;   // the pane's settings record for it
     void GetChartClientRect(CRect& client);
     // The strips of a trade place the newest minutes again and again (the
-    // price walk, the newest strokes' rows, the volume bars): their x for an
-    // area, known for the rest of the notification. Sessions that change
+    // price walk, the newest strokes' rows, the volume bars), and the next
+    // trades place the same minutes: their x for an area's columns and the
+    // axis' first minute, kept from trade to trade. Sessions that change
     // forget them.
     struct TradeX {
         LONG left = 0, right = 0;
@@ -764,8 +799,11 @@ private:
         bool clamp = false;
         int x = 0;
     };
-    std::array<TradeX, 6> m_tradeX{};
-    int m_nTradeX = 0;
+    std::array<TradeX, 8> m_tradeX{};   // a power of two
+    int m_nTradeX = 0;       // entries in use
+    int m_nTradeXNext = 0;   // the entry written next
+    int m_nTradeXFirst = 0;  // the first minute's time and whether a key was there, for all entries
+    bool m_bTradeXHaveKey = false;
     int TradeTimeToX(const RECT& rc, int time, bool clamp);
     // The price scale the newest strokes are placed on, kept from trade to
     // trade while the key, the price area, the range, the reference price,
@@ -806,6 +844,10 @@ private:
     // full repaint is asked for).
     int m_nStripMinutes = -1;
     StripRows m_stripRows;
+    // The newest strips in tick-by-tick mode: the slots of the newest trades
+    // (with their piece of the time axis) and their volume columns.
+    [[gnu::noinline]] void NewestTickSlotsRect(CStockKey* key, const tickchart::Areas& a, CRect& out);
+    [[gnu::noinline]] BOOL NewestTickVolumeColumns(CStockKey* key, const CRect& vol, int& x0, int& x1);
     void InvalidatePart(CRect r, int lineWidth, PendingBounds& pending);
     BOOL IsInvalidationPending(const CRect& r, PendingBounds& pending);
     // The parts of a notification that only some charts or moments need,
