@@ -492,6 +492,16 @@ TEST(Registry, AppProfileReadsAndWritesSections) {
     EXPECT_EQ(data[2], 3);
     delete[] data;
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings", "Name"), "凱基");
+    // Values longer than a first read's buffer come back whole.
+    const std::string longText(1000, 'x');
+    EXPECT_TRUE(p.WriteProfileString("Settings", "Long", (longText + "尾").c_str()));
+    EXPECT_EQ(p.GetProfileString("Settings", "Long"), (longText + "尾").c_str());
+    std::vector<BYTE> longBytes(700);
+    for (size_t i = 0; i < longBytes.size(); ++i) longBytes[i] = static_cast<BYTE>(i * 7);
+    EXPECT_TRUE(p.WriteProfileBinary("Bars", "Long", longBytes.data(), static_cast<UINT>(longBytes.size())));
+    ASSERT_TRUE(p.GetProfileBinary("Bars", "Long", &data, &n));
+    EXPECT_EQ(std::vector<BYTE>(data, data + n), longBytes);
+    delete[] data;
     EXPECT_TRUE(p.WriteProfileString("Settings", "Name", nullptr));
     EXPECT_EQ(p.GetProfileString("Settings", "Name", "gone"), "gone");
     // Deleting a section with an empty name deletes nothing.

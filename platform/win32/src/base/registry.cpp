@@ -1553,23 +1553,30 @@ CString AppProfile::ProfileFile() const {
 
 namespace {
 
-// Reads a value of a section without creating anything.
+// Reads a value of a section without creating anything, in one look at the
+// store: most values fit the first buffer; a longer one is read again at the
+// size the first look gave (and again if it grew meanwhile).
 bool ReadProfileValue(const AppProfile& p, LPCSTR section, LPCSTR entry, DWORD& type, std::string& data) {
     if (!section || !entry)
         return false;
-    HKEY k;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, p.GetAppKeyPath() + "\\" + section, 0, KEY_READ, &k) != ERROR_SUCCESS)
-        return false;
-    DWORD size = 0;
-    bool ok = RegQueryValueEx(k, entry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
-    if (ok) {
-        data.assign(size, '\0');
-        ok = RegQueryValueEx(k, entry, nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size) ==
-             ERROR_SUCCESS;
-        data.resize(size);
+    const CString path = p.GetAppKeyPath() + "\\" + section;
+    constexpr DWORD kFlags = RRF_RT_ANY | RRF_NOEXPAND;
+    char first[256];
+    DWORD size = sizeof first;
+    LSTATUS r = RegGetValue(HKEY_CURRENT_USER, path, entry, kFlags, &type, first, &size);
+    if (r == ERROR_SUCCESS) {
+        data.assign(first, size);
+        return true;
     }
-    RegCloseKey(k);
-    return ok;
+    for (int attempt = 0; attempt < 4 && r == ERROR_MORE_DATA; ++attempt) {
+        data.assign(size, '\0');
+        r = RegGetValue(HKEY_CURRENT_USER, path, entry, kFlags, &type, data.data(), &size);
+        if (r == ERROR_SUCCESS) {
+            data.resize(size);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
