@@ -14,6 +14,12 @@
 #include <csignal>
 #include <cstdio>
 
+#include <atomic>
+#include <cstdint>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +221,46 @@ TEST(Registry, PersistsAcrossProcessesAndSeesTheirChanges) {
         EXPECT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
         EXPECT_EQ(v, want);
     }
+    RegCloseKey(k);
+}
+
+// A look-up asks the store itself while a write is marked under way (as a
+// process that died inside its write leaves it): a change made to the store
+// meanwhile is seen at once.
+TEST(Registry, WriteLeftUnderWayMakesEveryLookUpAskTheStore) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\W");
+    SetDword(k, "n", 1);
+    DWORD v = 0, size = 4;
+    ASSERT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+    ASSERT_EQ(v, 1u);
+
+    const fs::path store = home.path() / "registry" / "HKCU.db";
+    const int fd = ::open((store.string() + "-changes").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    void* at = ::mmap(nullptr, 2 * sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    ASSERT_NE(at, MAP_FAILED);
+    auto* busy = static_cast<std::atomic<std::uint64_t>*>(at);
+    busy->fetch_add(1);
+
+    // The value changed behind the registry's back, as a writer that died
+    // after its commit and before counting it done would leave it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    const BYTE two[4] = {2, 0, 0, 0};
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE vals SET data = ? WHERE name = 'n'", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, two, 4, SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+    EXPECT_EQ(v, 2u);
+    busy->fetch_sub(1);
+    ::munmap(at, 2 * sizeof(std::uint64_t));
     RegCloseKey(k);
 }
 

@@ -17,6 +17,7 @@
 #include "util.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,6 +338,24 @@ std::string FoldedPath(const std::vector<std::string>& parts) {
     return out;
 }
 
+// The writes of a store, counted in a small file beside it ("<store>-changes",
+// mapped shared) by every process that opens it with this code: a write
+// counts `busy` up before it starts and `done` up, then `busy` down, once it
+// has ended. A look-up that finds no write under way and `done` as it was
+// when it last asked the store for its version knows its tree is the
+// store's without asking SQLite (a read transaction: file locks on the
+// write-ahead log's index, a few system calls a look-up). A process that
+// dies inside a write leaves `busy` up, and every look-up then asks the
+// store as before. Only this code writes the stores, and the file is made in
+// the store's own folder, so a process that can write the store can count
+// its writes (one that cannot map the counts asks the store at every
+// look-up).
+struct WriteCounts {
+    std::atomic<uint64_t> busy;
+    std::atomic<uint64_t> done;
+};
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the counts are shared between processes");
+
 struct Hive {
     std::string file;          // the store (SQLite)
     Key root;
@@ -344,6 +364,9 @@ struct Hive {
     pid_t pid = 0;             // the process that opened db
     long long version = -1;    // the store's data_version when the tree was read
     sqlite3_stmt* versionStmt = nullptr;  // "PRAGMA data_version" on db, prepared once
+    WriteCounts* writes = nullptr;  // the store's write counts (null: every look-up asks the store)
+    uint64_t doneSeen = 0;          // `done` before the last asking that found the tree current
+    bool doneKnown = false;         // no write was under way then
 };
 
 enum { kHKCU = 0, kHKLM = 1 };
@@ -459,13 +482,59 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL, folded TEXT NOT NULL, name TEXT NOT NULL,"
     " type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, folded));";
 
+void UnmapWriteCounts(Hive& h) {
+    if (h.writes)
+        ::munmap(h.writes, sizeof(WriteCounts));
+    h.writes = nullptr;
+    h.doneKnown = false;
+}
+
 void CloseDb(Hive& h) {
     sqlite3_finalize(h.versionStmt);
     h.versionStmt = nullptr;
     if (h.db)
         sqlite3_close_v2(h.db);
     h.db = nullptr;
+    UnmapWriteCounts(h);
 }
+
+// Maps the store's write counts (made, zero, with the store); without them
+// every look-up asks the store.
+void MapWriteCounts(Hive& h) {
+    UnmapWriteCounts(h);
+    const std::string name = h.file + "-changes";
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 &&
+        (st.st_size >= static_cast<off_t>(sizeof(WriteCounts)) || ::ftruncate(fd, sizeof(WriteCounts)) == 0))
+        at = ::mmap(nullptr, sizeof(WriteCounts), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (at != MAP_FAILED)
+        h.writes = static_cast<WriteCounts*>(at);
+}
+
+// A write of the store, counted while it runs (see WriteCounts).
+class CountedWrite {
+public:
+    explicit CountedWrite(Hive& h) : writes_(h.writes) {
+        if (writes_)
+            writes_->busy.fetch_add(1);
+    }
+    ~CountedWrite() {
+        if (writes_) {
+            writes_->done.fetch_add(1);
+            writes_->busy.fetch_sub(1);
+        }
+    }
+    CountedWrite(const CountedWrite&) = delete;
+    CountedWrite& operator=(const CountedWrite&) = delete;
+
+private:
+    WriteCounts* writes_;
+};
 
 // Range bounds of everything strictly below `path` ('\' is 0x5C, ']' 0x5D).
 std::string Below(const std::string& path) { return path + "\\"; }
@@ -802,6 +871,10 @@ LSTATUS OpenStore(int which, bool create) {
     }
     if (!h.db)
         return ERROR_REGISTRY_IO_FAILED;
+    // What the opening writes (a damaged store's salvage, a text store's
+    // move) is counted as a write.
+    MapWriteCounts(h);
+    const CountedWrite opening(h);
     if (status == ERROR_REGISTRY_CORRUPT && (!saved.root.values.empty() || !saved.root.subkeys.empty())) {
         bool ok = Exec(h.db, "BEGIN IMMEDIATE") && Insert(h.db, saved.root, "") && Exec(h.db, "COMMIT");
         if (!ok) {
@@ -854,6 +927,7 @@ LSTATUS Refresh(int which, bool create = false) {
         h.db = nullptr;
         h.versionStmt = nullptr;
         h.loaded = false;
+        UnmapWriteCounts(h);
     }
     if (file != h.file) {
         CloseDb(h);
@@ -873,14 +947,22 @@ LSTATUS Refresh(int which, bool create = false) {
             return status;
         h.loaded = false;
     }
-    if (h.loaded && DataVersion(h) == h.version)
+    // No write under way and none done since the tree was last found
+    // current: it still is.
+    const uint64_t busy = h.writes ? h.writes->busy.load() : 1;
+    const uint64_t done = h.writes ? h.writes->done.load() : 0;
+    if (h.loaded && h.doneKnown && busy == 0 && done == h.doneSeen)
         return status;
-    std::string why;
-    if (!Load(h, why)) {
-        h.loaded = false;
-        Report("cannot read " + h.file + ": " + why);
-        return ERROR_REGISTRY_IO_FAILED;
+    if (!h.loaded || DataVersion(h) != h.version) {
+        std::string why;
+        if (!Load(h, why)) {
+            h.loaded = false;
+            Report("cannot read " + h.file + ": " + why);
+            return ERROR_REGISTRY_IO_FAILED;
+        }
     }
+    h.doneKnown = busy == 0;
+    h.doneSeen = done;
     return status;
 }
 
@@ -895,6 +977,7 @@ LSTATUS Mutate(int which, F change) {
     Hive& h = g_hives[which];
     if (!h.db)
         return ERROR_REGISTRY_IO_FAILED;
+    const CountedWrite counted(h);
     if (!Exec(h.db, "BEGIN IMMEDIATE")) {
         Report("cannot write " + h.file + ": " + sqlite3_errmsg(h.db));
         return ERROR_REGISTRY_IO_FAILED;
