@@ -271,7 +271,8 @@ std::string ResolvePath(std::string_view path) {
         if (lookup && part != "." && part != "..") {
             std::string candidate = cur + part;
             struct stat st;
-            if (::lstat(candidate.c_str(), &st) != 0) {
+            // The first name after the known prefix was looked for above.
+            if (i == known || ::lstat(candidate.c_str(), &st) != 0) {
                 std::string best = FindNoCase(cur.empty() ? "." : cur, part);
                 if (best.empty())
                     lookup = false;
