@@ -19,11 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include <cstdlib>
 
 #include <sys/mman.h>
 #include <unistd.h>

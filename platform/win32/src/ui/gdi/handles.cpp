@@ -610,7 +610,6 @@ std::vector<std::shared_ptr<Prefetch>>& Prefetches() {   // under g_decodedMu
     return *prefetches;
 }
 
-// The decode LoadBitmap does: the picture in the layout of a 32-bit bitmap.
 // Whether a stored picture may draw text (a drawn picture with a text
 // element), which needs the fonts' configuration.
 bool MayDrawText(const unsigned char* data, size_t size) {
@@ -619,6 +618,7 @@ bool MayDrawText(const unsigned char* data, size_t size) {
     return bytes.find(kText) != std::string_view::npos;
 }
 
+// The decode LoadBitmap does: the picture in the layout of a 32-bit bitmap.
 QImage DecodePicture(const unsigned char* data, size_t size) {
     if (MayDrawText(data, size)) win32::gdi::detail::AwaitFontConfig();
     QImage img = QImage::fromData(data, static_cast<int>(size));
