@@ -1,5 +1,6 @@
 // The tick chart in a tick pane over the simulated exchange with a test
 // clock: modes, scales and labels, repaint strips and pictures.
+#include "common/quotecheck.h"
 #include "dizi/fontref.h"
 #include "panes/tick/tickbenchmark.h"
 #include "panes/tick/tickchartwnd.h"
@@ -536,6 +537,123 @@ TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
     EXPECT_GE(trimmed, 3) << "no trade repainted fewer rows than the price area's";
     EXPECT_GT(fullHeight, 0) << "no strip of the whole height (a new minute, high or low)";
     EXPECT_GT(whole, 0) << "no trade widened the range";
+}
+
+// The rows of the newest strokes, worked out record by record from the
+// newest as the price strip's trim asks for them: those of every record
+// from the one at the strip's left edge x0 on, none without such a record.
+// `records`: how many records gave prices.
+CTickChartWnd::StripRows PlainStrokeRows(CTickChartWnd* chart, CStockKey* key, const CRect& price, int x0,
+                                         bool& extreme, int& records) {
+    constexpr int kMinutes = 50, kTime = 47, kOpen = 511, kHigh = 512, kLow = 513, kClose = 514;
+    CTickChartWnd::StripRows rows;
+    extreme = false;
+    records = 0;
+    CTickModeData* data = chart->GetHostModeData();
+    CRect upper, lower;
+    int top = 0, bottom = 0, ref = 0;
+    BOOL single = TRUE;
+    if (!chart->CalcPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    CRect area = price;
+    if (data->GetChart() != 3) area.left += 10;
+    const int n = key->GetTickCurrentIndex(kMinutes);
+    int yTop = INT_MAX, yBottom = INT_MIN;
+    bool edge = false;
+    for (int i = n - 1; i >= 0 && !edge; --i) {
+        const int t = key->GetTickField(kMinutes, i, kTime);
+        const int close = key->GetTickField(kMinutes, i, kClose);
+        if (!IsValidSecondOfDay(t) || !usable(close)) continue;
+        const int x = chart->TimeToX(area, t, FALSE);
+        if (x < x0) return rows;
+        edge = i < n - 1 && x <= x0;
+        ++records;
+        const int values[] = {close, key->GetTickField(kMinutes, i, kOpen), key->GetTickField(kMinutes, i, kHigh),
+                              key->GetTickField(kMinutes, i, kLow)};
+        if (i == n - 1) {
+            const int high = usable(values[2]) ? values[2] : close, low = usable(values[3]) ? values[3] : close;
+            extreme = chart->GetMaxPrice() == QV_MISSING || chart->GetMinPrice() == INT_MAX ||
+                      high >= chart->GetMaxPrice() || low <= chart->GetMinPrice();
+        }
+        for (const int v : values)
+            if (usable(v)) {
+                const int y = tickchart::PriceToY(v, upper, lower, ref, top, bottom, single != FALSE);
+                yTop = std::min(yTop, y);
+                yBottom = std::max(yBottom, y);
+            }
+    }
+    if (!edge) return rows;
+    rows.top = yTop;
+    rows.bottom = yBottom;
+    rows.upper = upper;
+    rows.lower = lower;
+    rows.high = top;
+    rows.low = bottom;
+    rows.ref = ref;
+    rows.chart = data->GetChart();
+    rows.lineWidth = data->GetLineWidth();
+    return rows;
+}
+
+// From the first seconds of trading, the day's first minute alone.
+class TickChartFromTheOpen : public TickChart {
+protected:
+    TickChartFromTheOpen() { clock.Set(sim::ExchangeMs(kDate, 9 * 3600 + 5)); }
+};
+
+// The newest strokes' rows, which look for the record at the left edge
+// before they place anything on the scale and keep the prices of the first
+// records on the way, are those of the plain walk for left edges at, beside
+// and between the newest minutes' columns and at the area's edges, from the
+// first minute on, in a wide chart and in one narrow enough for minutes to
+// share columns (with rows, whether the newest minute reaches the range's
+// high or low too).
+TEST_F(TickChartFromTheOpen, TheNewestStrokesRowsAreThoseOfThePlainWalk) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_FALSE(CTickChartWnd::HasPriceDiff(key));
+    int alone = 0, withRows = 0, without = 0, manyRecords = 0;
+    for (int step = 0; step < 14; ++step) {
+        if (step == 10) {   // a narrow chart: a column takes in several minutes
+            pane->SendMessage(WM_SIZE, 0, MAKELPARAM(160, 560));
+            win32ui::PumpMessagesUntil([] { return false; }, 20);
+        }
+        Run(step < 4 ? 2 : 30);
+        Areas a;
+        ASSERT_TRUE(chart->GetAreas(nullptr, a));
+        const CRect price = a[tickchart::kPrice];
+        CRect area = price;
+        area.left += 10;
+        const int n = key->GetTickCurrentIndex(50);
+        if (n == 1) ++alone;
+        std::vector<int> edges = {price.left - 1, price.left, area.left, price.right};
+        for (int i = std::max(n - 12, 0); i < n; ++i) {
+            const int x = chart->TimeToX(area, key->GetTickField(50, i, 47), FALSE);
+            for (const int d : {-1, 0, 1}) edges.push_back(x + d);
+        }
+        for (const int x0 : edges) {
+            bool extreme = false, plainExtreme = false;
+            int records = 0;
+            const CTickChartWnd::StripRows rows = chart->NewestStrokeRows(key, price, x0, extreme);
+            const CTickChartWnd::StripRows plain = PlainStrokeRows(chart, key, price, x0, plainExtreme, records);
+            EXPECT_EQ(rows.top, plain.top) << step << " " << x0;
+            EXPECT_EQ(rows.bottom, plain.bottom) << step << " " << x0;
+            EXPECT_TRUE(rows.SameScale(plain)) << step << " " << x0;
+            if (plain.top <= plain.bottom) {
+                ++withRows;
+                if (records > 4) ++manyRecords;
+                EXPECT_EQ(extreme, plainExtreme) << step << " " << x0;
+            } else {
+                ++without;
+            }
+        }
+    }
+    EXPECT_GT(alone, 0) << "no step with the first minute alone";
+    EXPECT_GT(withRows, 0) << "no left edge gave rows";
+    EXPECT_GT(without, 0) << "every left edge gave rows";
+    EXPECT_GT(manyRecords, 0) << "no rows from more than four records";
 }
 
 // In the closing auction the chart shows its status text in the middle.

@@ -453,11 +453,7 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out, NewestWalk* walk, const Area
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     if (!data || !key) return FALSE;
-    Areas laid;
-    if (!areas) {
-        if (!GetAreas(nullptr, laid)) return TRUE;
-        areas = &laid;
-    }
+    if (!areas) return NewestPriceRectOnAreas(out, walk);
     const Areas& a = *areas;
     if (m_bTickMode) {
         NewestTickSlotsRect(key, a, out);
@@ -490,6 +486,18 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out, NewestWalk* walk, const Area
     return TRUE;
 }
 
+BOOL CTickChartWnd::NewestPriceRectOnAreas(CRect& out, NewestWalk* walk) {
+    Areas laid;
+    if (!GetAreas(nullptr, laid)) return TRUE;
+    return CalcNewestPriceRect(out, walk, &laid);
+}
+
+BOOL CTickChartWnd::NewestVolumeRectOnAreas(CRect& out, const NewestWalk* priceWalk) {
+    Areas laid;
+    if (!GetAreas(nullptr, laid)) return TRUE;
+    return CalcNewestVolumeRect(out, priceWalk, &laid);
+}
+
 void CTickChartWnd::TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip) {
     // The rows the newest strokes reach now; with those of the strokes the
     // screen shows (worked out by the notification before, in the same
@@ -518,6 +526,41 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     extreme = false;
     CTickModeData* data = GetHostModeData();
     if (!data) return rows;
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    CRect area = price;
+    if (data->GetChart() != 3) area.left += kStub;
+    // The newest minute's strokes start where the point at the strip's left
+    // edge ended: the rows are those of every record from that point on.
+    // That record is looked for first: without it (the first minute of a
+    // session, strokes from further left) there are no rows to narrow to,
+    // and the scale is not needed.
+    const TickRows minutes(*this, key, m_nMinuteTickKind);
+    const int n = minutes.Count();
+    const int timeField = minutes.Field(kTickTime), closeField = minutes.Field(kMinuteClose);
+    // The records on the way with their close, the newest first (a strip
+    // over more of them than are kept looks for them again).
+    struct Close {
+        int index, close;
+    };
+    std::array<Close, 4> kept;
+    int nKept = 0;
+    int edge = -1;
+    for (int i = n - 1; i >= 0; --i) {
+        const int t = minutes.At(i, timeField);
+        if (!IsValidSecondOfDay(t)) continue;
+        const int close = minutes.At(i, closeField);
+        if (!usable(close)) continue;
+        const int x = TimeToX(area, t, FALSE);
+        if (x < x0) return rows;   // the strokes come from further left
+        if (nKept < static_cast<int>(kept.size())) kept[static_cast<size_t>(nKept)] = {i, close};
+        ++nKept;
+        if (i < n - 1 && x <= x0) {
+            edge = i;
+            break;
+        }
+    }
+    if (edge < 0) return rows;
     // Price differences and tools drawn along with the newest trade may
     // reach rows of their own.
     if (HasPriceDiff(key) && data->GetShowPriceDiff()) return rows;
@@ -527,27 +570,21 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     int top = 0, bottom = 0, ref = 0;
     BOOL single = TRUE;
     if (!KeptPriceScale(key, price, upper, lower, top, bottom, ref, single)) return rows;
-    const int type = key->GetSymbolType(), sub = key->GetSubType();
-    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
-    CRect area = price;
-    if (data->GetChart() != 3) area.left += kStub;
-    // The newest minute's strokes start where the point at the strip's left
-    // edge ended: the rows are those of every record from that point on.
-    const TickRows minutes(*this, key, m_nMinuteTickKind);
-    const int n = minutes.Count();
-    const int timeField = minutes.Field(kTickTime), closeField = minutes.Field(kMinuteClose),
-              openField = minutes.Field(kMinuteOpen), highField = minutes.Field(kMinuteHigh),
+    const int openField = minutes.Field(kMinuteOpen), highField = minutes.Field(kMinuteHigh),
               lowField = minutes.Field(kMinuteLow);
     int yTop = INT_MAX, yBottom = INT_MIN;
-    bool edge = false;
-    for (int i = n - 1; i >= 0 && !edge; --i) {
-        const int t = minutes.At(i, timeField);
-        if (!IsValidSecondOfDay(t)) continue;
-        const int close = minutes.At(i, closeField);
-        if (!usable(close)) continue;
-        const int x = TimeToX(area, t, FALSE);
-        if (x < x0) return rows;   // the strokes come from further left
-        edge = i < n - 1 && x <= x0;
+    const int stored = std::min(nKept, static_cast<int>(kept.size()));
+    for (int i = n - 1, k = 0; i >= edge; --i) {
+        int close = 0;
+        if (k < stored) {
+            if (kept[static_cast<size_t>(k)].index != i) continue;
+            close = kept[static_cast<size_t>(k++)].close;
+        } else {
+            if (nKept == stored) break;
+            if (!IsValidSecondOfDay(minutes.At(i, timeField))) continue;
+            close = minutes.At(i, closeField);
+            if (!usable(close)) continue;
+        }
         const int values[] = {close, minutes.At(i, openField), minutes.At(i, highField), minutes.At(i, lowField)};
         if (i == n - 1) {
             const int high = usable(values[2]) ? values[2] : close, low = usable(values[3]) ? values[3] : close;
@@ -561,7 +598,6 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
             yBottom = std::max(yBottom, y);
         }
     }
-    if (!edge) return rows;
     rows.top = yTop;
     rows.bottom = yBottom;
     rows.upper = upper;
@@ -592,11 +628,7 @@ BOOL CTickChartWnd::CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     if (!data || !key) return FALSE;
-    Areas laid;
-    if (!areas) {
-        if (!GetAreas(nullptr, laid)) return TRUE;
-        areas = &laid;
-    }
+    if (!areas) return NewestVolumeRectOnAreas(out, priceWalk);
     const CRect vol = (*areas)[kVolume];
     if (vol.IsRectEmpty()) return TRUE;
     int x0 = 0, x1 = 0;

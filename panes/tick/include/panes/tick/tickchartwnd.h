@@ -259,6 +259,10 @@ public:
     BOOL CalcNewestBucketRect(CRect& out);
     BOOL CalcNewestVolumeRect(CRect& out, const NewestWalk* priceWalk = nullptr,
                               const tickchart::Areas* areas = nullptr);
+    // The two strips of a caller without the areas: laid out here, out of
+    // the trade's way.
+    [[gnu::noinline]] BOOL NewestPriceRectOnAreas(CRect& out, NewestWalk* walk);
+    [[gnu::noinline]] BOOL NewestVolumeRectOnAreas(CRect& out, const NewestWalk* priceWalk);
     // The x a trade notification gives a time on an area: the same as
     // TimeToX with the axis' first minute (tests compare the two).
     int TradeTimeToXForTest(const RECT& rc, int time, bool clamp);
