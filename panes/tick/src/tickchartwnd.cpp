@@ -813,23 +813,6 @@ void CTickChartWnd::InvalidatePart(CRect r, int lineWidth, PendingBounds& pendin
     if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
 }
 
-namespace {
-
-// Whether the union of `outer` and `inner` is `outer` (inner lies inside,
-// or is empty while outer is not).
-bool Covers(const RECT& outer, const RECT& inner) {
-    const bool innerEmpty = inner.left >= inner.right || inner.top >= inner.bottom;
-    const bool outerEmpty = outer.left >= outer.right || outer.top >= outer.bottom;
-    if (innerEmpty != outerEmpty) return innerEmpty;
-    if (innerEmpty)
-        return inner.left == outer.left && inner.top == outer.top && inner.right == outer.right &&
-               inner.bottom == outer.bottom;
-    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
-} // namespace
-
 BOOL CTickChartWnd::IsInvalidationPending(const CRect& r, PendingBounds& pending) {
     // A busy second repaints the newest bar many times before one paint:
     // a rectangle inside one invalidated since the last paint is still

@@ -265,9 +265,7 @@ void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL er
     // The pane and its children invalidate either a whole window or its
     // title strip, so the pending region's bounds tell whether it is covered.
     CRect pending;
-    if (wnd->GetUpdateRect(&pending, FALSE) && pending.left <= want.left && pending.top <= want.top &&
-        pending.right >= want.right && pending.bottom >= want.bottom)
-        return;
+    if (wnd->GetUpdateRect(&pending, FALSE) && Covers(pending, want)) return;
     wnd->InvalidateRect(&want, erase);
 }
 

@@ -105,21 +105,20 @@ void CTickListWnd::MeasureHeights() {
     m_rowHeight = std::max(GetLineHeight(&dc, 1, TRUE, TRUE), GetLineHeight(&dc, 0, TRUE, TRUE));
 }
 
-int CTickListWnd::GetScrollPosition() const {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return 0;
+SCROLLINFO CTickListWnd::GetScrollState() const {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
-    return m_scroll->GetScrollInfo(&info) ? info.nPos : 0;
+    if (!m_scroll || !m_scroll->GetSafeHwnd() || !m_scroll->GetScrollInfo(&info)) {
+        info = SCROLLINFO{};
+        info.cbSize = sizeof(info);
+    }
+    return info;
 }
 
-int CTickListWnd::GetScrollPage() const {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return 0;
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    return m_scroll->GetScrollInfo(&info) ? static_cast<int>(info.nPage) : 0;
-}
+int CTickListWnd::GetScrollPosition() const { return GetScrollState().nPos; }
+
+int CTickListWnd::GetScrollPage() const { return static_cast<int>(GetScrollState().nPage); }
 
 int CTickListWnd::GetVisibleRowCount() const {
     if (m_rowHeight <= 0) return 0;

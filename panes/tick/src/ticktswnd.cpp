@@ -386,10 +386,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow, CStockKey* key, bool events) {
     // trades invalidate (placing the bar and the button leaves it as it is).
     CRect client;
     if (scrollable || (barStyleShown == 1 && m_scroll->IsWindowVisible())) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_ALL;
-        m_scroll->GetScrollInfo(&info);
+        const SCROLLINFO info = GetScrollState();
         const BOOL newestInView = oldLastRow == info.nPos + static_cast<int>(info.nPage) - 1 ||
                                   (m_latestAtTop && info.nPos == 0);
         const BOOL empty = info.nPos == 0 && info.nPage == 0;
@@ -492,17 +489,9 @@ void CTickTSWnd::GetVisibleRowRange(BOOL scrollable, int& first, int& last) {
         return;
     }
     // The bar's position and page, read once (0 without a bar).
-    int pos = 0;
-    int page = 0;
-    if (m_scroll && m_scroll->GetSafeHwnd()) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_ALL;
-        if (m_scroll->GetScrollInfo(&info)) {
-            pos = info.nPos;
-            page = static_cast<int>(info.nPage);
-        }
-    }
+    const SCROLLINFO bar = GetScrollState();
+    const int pos = bar.nPos;
+    const int page = static_cast<int>(bar.nPage);
     if (!m_latestAtTop) {
         first = std::max(pos, 0);
         last = std::min(pos + page - 1, lastRow);

@@ -20,24 +20,20 @@ int CTickTSWnd::GetMarkWidth(CDC* pDC) {
 }
 
 BOOL CTickTSWnd::RecalcColumnWidths(BOOL titles, BOOL cells) {
-    int first = -1;
-    int last = -1;
-    GetVisibleRowRange(IsScrollable(), first, last);
     CStockKey* key = GetStockKey();
-    return MeasureColumnWidths(titles, cells, std::min(first, last), std::max(first, last),
-                               key && HasInfoTicks(key) ? CString("國") : CString());
+    return RecalcColumnWidthsOf(key, IsScrollable() != FALSE, key && HasInfoTicks(key), titles, cells);
 }
 
-BOOL CTickTSWnd::RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events) {
+BOOL CTickTSWnd::RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events, BOOL titles, BOOL cells) {
     int first = -1;
     int last = -1;
     GetVisibleRowRange(scrollable ? TRUE : FALSE, first, last);
     const int lo = std::min(first, last);
     const int hi = std::max(first, last);
     if (events) [[unlikely]]
-        return MeasureColumnWidthsOf(key, TRUE, TRUE, lo, hi, CString("國"));
+        return MeasureColumnWidthsOf(key, titles, cells, lo, hi, CString("國"));
     static const CString kNoMark;
-    return MeasureColumnWidthsOf(key, TRUE, TRUE, lo, hi, kNoMark);
+    return MeasureColumnWidthsOf(key, titles, cells, lo, hi, kNoMark);
 }
 
 CRect CTickTSWnd::GetCellRect(int column, int displayRow) {

@@ -156,6 +156,18 @@ public:
     // of it is already pending: a busy second brings many notifications
     // before one paint.
     static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase = TRUE);
+    // Whether the union of `outer` and `inner` is `outer`, without making it
+    // (inner lies inside, or is empty while outer is not).
+    static bool Covers(const RECT& outer, const RECT& inner) {
+        const bool innerEmpty = inner.left >= inner.right || inner.top >= inner.bottom;
+        const bool outerEmpty = outer.left >= outer.right || outer.top >= outer.bottom;
+        if (innerEmpty != outerEmpty) return innerEmpty;
+        if (innerEmpty)
+            return inner.left == outer.left && inner.top == outer.top && inner.right == outer.right &&
+                   inner.bottom == outer.bottom;
+        return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    }
 
     // ---- helpers of the children with a scroll bar and controls ----
     // The scroll code a key sends to the scroll bar (Page Up/Down, Up,

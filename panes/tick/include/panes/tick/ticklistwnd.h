@@ -47,6 +47,8 @@ public:
     // Position and page of the scroll bar (0 when it has none).
     int GetScrollPosition() const;
     int GetScrollPage() const;
+    // The scroll bar's state in one reading (all zero without a bar).
+    SCROLLINFO GetScrollState() const;
     // Rows that fit the body at the row height.
     int GetVisibleRowCount() const;
     // A key and more rows than fit.

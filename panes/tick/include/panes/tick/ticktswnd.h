@@ -68,10 +68,10 @@ public:
     CQVTwoStateBtn* GetOrderButton() const { return m_orderButton.get(); }
 
     BOOL RecalcColumnWidths(BOOL titles, BOOL cells);
-    // RecalcColumnWidths(TRUE, TRUE) for new trades: the key (the list's,
-    // not null), whether the rows outgrow the body and whether the symbol
-    // has event ticks (HasInfoTicks) as the caller knows them.
-    BOOL RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events);
+    // RecalcColumnWidths with the key (the list's), whether the rows outgrow
+    // the body and whether the symbol has event ticks (HasInfoTicks) as the
+    // caller knows them (new trades know them already).
+    BOOL RecalcColumnWidthsOf(CStockKey* key, bool scrollable, bool events, BOOL titles = TRUE, BOOL cells = TRUE);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);

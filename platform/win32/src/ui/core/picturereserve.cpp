@@ -12,6 +12,9 @@
 // it has not reached yet are mapped by their first touch, as in any
 // mapping. What is left once the main frame is painted is given back
 // (win32::EndWindowImagePrefetch).
+//
+// The C library's heap is mapped in ahead the same way, for the allocations
+// that are not window images (win32::PrefetchHeap, at the end).
 #include "core/picturereserve.h"
 
 #include "win32/prefetch.h"
