@@ -43,6 +43,11 @@ if(SORVIK_SANITIZE)
   endif()
 endif()
 
+# Optimised builds put each function in a section of its own, so that the
+# program's link can place the functions its start runs side by side
+# (app/main: the start-up order file).
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
+
 # lld links the test programs several times faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld SORVIK_HAVE_LLD)
