@@ -5,7 +5,9 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/matchreportbarhost.h"
+#include "app/mainframe/newsbarhost.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menucommandmap.h"
@@ -13,6 +15,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/startup/appwnd.h"
+#include "app/startup/qvcpathmgr.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
@@ -24,6 +27,7 @@
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/fillbar/matchreportbardata.h"
@@ -31,17 +35,23 @@
 #include "trade/sidepane/tarveldockmanager.h"
 #include "scoped_responder.h"
 #include "test_home.h"
+#include "win32/files.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
 #include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -683,6 +693,180 @@ TEST_F(FrameDispatch, FillBarIsMadeByTheFirstThingThatShowsOrRefreshesIt)
         win32ui::PumpPendingMessages();
     }
     user->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
+}
+
+// The news bar as the frame shows it: the frame's own windows (id,
+// visibility, place), every window inside the news bar's host (depth, class,
+// id, styles, place), the host's docked height and the headline grid's row
+// height, rows, first row and selection.
+std::vector<std::string> NewsBarState(CMainFrame* frame)
+{
+    std::vector<std::string> rows;
+    auto add = [&rows](int depth, HWND h) {
+        char cls[64] = "";
+        ::GetClassName(h, cls, sizeof cls);
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        CString row;
+        row.Format("%d %s %d %d %lx %lx %ld,%ld,%ld,%ld", depth, cls, ::GetDlgCtrlID(h), ::IsWindowVisible(h) ? 1 : 0,
+                   static_cast<unsigned long>(::GetWindowLong(h, GWL_STYLE)),
+                   static_cast<unsigned long>(::GetWindowLong(h, GWL_EXSTYLE)), rc.left, rc.top, rc.right, rc.bottom);
+        rows.emplace_back(row.GetString());
+    };
+    for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        add(0, child);
+    CNewsBarHost* host = frame->GetNewsBarHost();
+    if (!host || !host->GetSafeHwnd())
+        return rows;
+    std::function<void(HWND, int)> inside = [&](HWND parent, int depth) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            add(depth, child);
+            inside(child, depth + 1);
+        }
+    };
+    inside(host->m_hWnd, 1);
+    CNewsBarGrid* grid = host->GetNewsBarWnd()->GetTitleWnd()->GetGrid();
+    CString row;
+    row.Format("host %d ready %d grid %d %d %d %d", host->GetDockedHeight(), host->IsReady() ? 1 : 0,
+               grid ? grid->GetRowHeight() : -1, grid ? grid->Count() : -1, grid ? grid->GetTop() : -1,
+               grid ? grid->GetSelected() : -1);
+    rows.emplace_back(row.GetString());
+    return rows;
+}
+
+// The frame's picture above its status bar (whose clock moves).
+QImage FramePicture(CMainFrame* frame, const std::string& path)
+{
+    if (!win32ui::RenderWindowToPng(frame->m_hWnd, path.c_str()))
+        return QImage();
+    QImage picture(QString::fromStdString(path));
+    CRect whole, status;
+    frame->GetWindowRect(&whole);
+    if (CMainStatusBar* bar = frame->GetStatusBar(); bar && bar->GetSafeHwnd() && bar->IsWindowVisible()) {
+        bar->GetWindowRect(&status);
+        return picture.copy(0, 0, picture.width(), status.top - whole.top);
+    }
+    return picture;
+}
+
+bool NewsMade(CMainFrame* frame)
+{
+    CNewsBarHost* host = frame->GetNewsBarHost();
+    return host && host->IsNewsMade();
+}
+
+// The news bar window of a frame is made after the first paint or by the
+// first thing that needs it (a showing, the system fonts, a news
+// notification), and ends as the bar made with the frame: the same windows
+// in the same places, the same sizes, the same picture.
+TEST_F(FrameDispatch, NewsBarMadeLaterEndsAsTheOneMadeWithTheFrame)
+{
+    const int number = frame_->GetFrameNumber();
+    auto make = [number](bool atOnce) {
+        auto* f = new CMainFrame;
+        f->SetFrameNumber(number);
+        if (!f->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            return static_cast<CMainFrame*>(nullptr);
+        // As the frame made its news bar before: with its other bars.
+        if (atOnce)
+            f->EnsureNewsBar();
+        f->InitialShow(1, nullptr);
+        return f;
+    };
+    const struct {
+        const char* what;
+        bool shownAtStart;
+        void (*action)(CMainFrame*);
+    } rows[] = {
+        {"nothing: the frame's message after its first paint", false, nullptr},
+        {"the switch", false, [](CMainFrame* f) { f->SendMessage(WM_COMMAND, CNewsBarWnd::kCmdShowBar, 0); }},
+        {"a change of the system fonts", false, [](CMainFrame* f) { f->ApplySystemFonts(); }},
+        {"a news notification", false, [](CMainFrame* f) { f->SendMessage(WM_QUOTE_NOTIFY, VDS_NEWS_HEADLINES, 0); }},
+        {"the settings show it at start", true, nullptr},
+        {"the settings show it, the switch hides it", true,
+         [](CMainFrame* f) { f->SendMessage(WM_COMMAND, CNewsBarWnd::kCmdShowBar, 0); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.shownAtStart != (frame_->IsNewsBarShown() != FALSE)) {
+            frame_->SendMessage(WM_COMMAND, CNewsBarWnd::kCmdShowBar, 0);
+            frame_->SaveSettings();
+        }
+        std::vector<std::string> states[2];
+        QImage pictures[2];
+        for (int atOnce : {1, 0}) {
+            CMainFrame* f = make(atOnce != 0);
+            ASSERT_TRUE(f);
+            const HWND h = f->m_hWnd;
+            EXPECT_EQ(NewsMade(f), atOnce != 0 || row.shownAtStart) << "made at the first showing only when shown";
+            if (row.action) {
+                row.action(f);
+                EXPECT_TRUE(NewsMade(f));
+            }
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([f] { return NewsMade(f); }));
+            win32ui::PumpPendingMessages();
+            ASSERT_TRUE(f->GetNewsBarHost()->IsReady());
+            states[atOnce] = NewsBarState(f);
+            pictures[atOnce] = FramePicture(f, home_->str() + "/news-" + std::to_string(atOnce) + ".png");
+            ::DestroyWindow(h);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_EQ(states[0], states[1]);
+        ASSERT_FALSE(pictures[1].isNull());
+        EXPECT_TRUE(pictures[0] == pictures[1]) << "the frames' pictures differ";
+    }
+    if (frame_->IsNewsBarShown()) {
+        frame_->SendMessage(WM_COMMAND, CNewsBarWnd::kCmdShowBar, 0);
+        frame_->SaveSettings();
+    }
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// The favourites folder's watcher of a frame starts after the frame's first
+// paint, or before that at the favourites menu's first opening, and watches
+// as one started with the frame's menus: the folder, whether it is there, the
+// list not loaded until the menu is read.
+TEST_F(FrameDispatch, FavouritesWatchStartsAfterTheFirstPaintOrAtTheMenu)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    std::filesystem::create_directories(win32::NativePath(GetQvcPathMgr().GetUserFavoriteDir().GetString()));
+    auto watch = [](CMainFrame* f) {
+        return std::make_tuple(f->m_bFavouritesWatchStarted, f->m_bFavouritesWatched,
+                               std::string(f->m_favouritesFolder.GetString()), f->IsFavouritesLoaded() != FALSE);
+    };
+    const struct {
+        const char* what;
+        void (*action)(CMainFrame*);
+    } rows[] = {
+        {"nothing: the frame's message after its first paint", nullptr},
+        {"the favourites menu", [](CMainFrame* f) { f->EnsureFavouritesMenu(FALSE); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        decltype(watch(frame_)) states[2];
+        for (int atOnce : {1, 0}) {
+            ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+            CMainFrame* f = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
+            ASSERT_TRUE(f && f != frame_);
+            const HWND h = f->m_hWnd;
+            EXPECT_FALSE(f->m_bFavouritesWatchStarted) << "not before the first paint";
+            // As the frame's menus started it before.
+            if (atOnce)
+                f->StartFavouritesWatch();
+            if (row.action) {
+                row.action(f);
+                EXPECT_TRUE(f->m_bFavouritesWatchStarted);
+            }
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([f] { return f->HasExtraScreens(); }));
+            win32ui::PumpPendingMessages();
+            states[atOnce] = watch(f);
+            ::DestroyWindow(h);
+            win32ui::PumpPendingMessages();
+        }
+        EXPECT_TRUE(std::get<0>(states[0]));
+        EXPECT_TRUE(std::get<1>(states[0])) << "the folder is there";
+        EXPECT_EQ(states[0], states[1]);
+    }
 }
 
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)

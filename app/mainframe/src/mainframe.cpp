@@ -43,6 +43,7 @@
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
+#include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "win32/afxext.h"
 #include "win32/dlg.h"
@@ -91,6 +92,18 @@ const DockBarSpec kDockBars[] = {
 };
 
 CString AppTitle() { return CStrUtil::LoadResourceString(kStrAppTitle); }
+
+// The quote notifications the news bar takes.
+bool IsNewsNotification(WPARAM kind) {
+    switch (static_cast<int>(kind)) {
+    case VDS_NEWS:
+    case VDS_NEWS_SYNC:
+    case VDS_NEWS_DAYS:
+    case VDS_NEWS_HEADLINE:
+    case VDS_NEWS_HEADLINES: return true;
+    default: return false;
+    }
+}
 
 // Holds the frame's layouts from its making to Release (or its end): the
 // layouts asked for meanwhile run once then.
@@ -219,6 +232,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
             return TRUE;
         }
     }
+    // A news notification finds the news bar made (the frame is told before it).
+    if (message == WM_QUOTE_NOTIFY && IsNewsNotification(wParam)) EnsureNewsBar();
     // The kit frame hands the command bars every message first.
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
 }
@@ -459,8 +474,12 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
         m_colorSet->SelectPreset(m_colorPreset);
     }
     ApplyScreenBars(m_currentScreen);
-    // The news bar fills itself and takes its height from its settings.
-    if (CNewsBarHost* news = GetNewsBarHost()) news->Refresh();
+    // The news bar fills itself and takes its height from its settings: now
+    // when its window is there or the settings show it, else when its window
+    // is made (EnsureNewsBar).
+    m_newsRefreshDue = 1;
+    if (CNewsBarHost* news = GetNewsBarHost(); news && news->IsNewsMade()) news->Refresh();
+    else if (m_showNewsBar) EnsureNewsBar();
     // The fill-report bar shows once a login grants it; it takes its lines
     // and fonts from its settings after the first paint (EnsureFillBarReady).
     ShowBar(m_fillReportBar, FALSE);

@@ -234,8 +234,9 @@ BOOL CMainFrame::InitMenus() {
     if (!m_menuBuilder) m_menuBuilder = new CMenuBuilder();
     m_menuBuilder->InitTables();
     // The favourites table starts empty: the list is read again, from the
-    // present user's folder, which the watcher now watches.
-    StartFavouritesWatch();
+    // present user's folder, which the watcher watches from the first paint
+    // on (OnAfterFirstPaint) or from the menu's first opening.
+    m_bFavouritesLoaded.store(false);
     return TRUE;
 }
 

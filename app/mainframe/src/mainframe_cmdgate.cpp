@@ -185,6 +185,8 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::ApplySystemFonts() {
+    // A news bar not made yet is made first, as it stood before the change.
+    EnsureNewsBar();
     // 1. The font faces of the system parameters.
     if (g_pSysParam && g_pFontMgr) {
         CString textFace, digitFace;

@@ -4,12 +4,25 @@
 #include "app/mainframe/newsbarhost.h"
 #include "app/mainframe/newsbarsettingdlg.h"
 #include "info/newsbarmodedata.h"
+#include "qvlog/qvlog.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
 
 CNewsBarHost* CMainFrame::GetNewsBarHost() const { return dynamic_cast<CNewsBarHost*>(m_newsBar); }
 
+void CMainFrame::EnsureNewsBar() {
+    CNewsBarHost* news = GetNewsBarHost();
+    if (!news || !news->GetSafeHwnd() || news->IsNewsMade()) return;
+    // The refresh shows the bar as the switch says; the frame is laid out
+    // once, at the end.
+    HoldLayout();
+    if (!news->MakeNews()) CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: news bar window not created");
+    else if (m_newsRefreshDue) news->Refresh();
+    ReleaseLayout();
+}
+
 void CMainFrame::OnToggleNewsBar() {
+    EnsureNewsBar();
     m_showNewsBar = m_showNewsBar ? 0 : 1;
     CNewsBarHost* host = GetNewsBarHost();
     if (!host || !host->m_hWnd) return;
@@ -28,6 +41,7 @@ void CMainFrame::OnNewsBarSettings() {
     if (!m_newsBarData) return;
     CSingleDBChecker checker;
     if (!checker.Check(this)) return;
+    EnsureNewsBar();
     CNewsBarSettingDlg dialog;
     dialog.GetSettings().CopyFrom(*m_newsBarData);
     if (qvDoModal(&dialog, 0, 1, 0) != IDOK) return;

@@ -246,6 +246,7 @@ CMenu* CMainFrame::EnsureFavouritesMenu(BOOL rebuild)
 
 void CMainFrame::StartFavouritesWatch()
 {
+    m_bFavouritesWatchStarted = true;
     m_bFavouritesLoaded.store(false);
     if (!m_favouritesWatcher)
         return;

@@ -154,8 +154,12 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     }
     EnsureExtraScreens();
     EnsureFillBarReady();
+    EnsureNewsBar();
     EnsureSidePane();
     EnsureFloatingBars();
+    // The favourites folder's watcher, unless the menu's opening started it.
+    if (!m_bFavouritesWatchStarted)
+        StartFavouritesWatch();
     if (CFrameMgr* mgr = GetFrameMgr())
         mgr->EnsureTradeBookBar();
     // The memory mapped in ahead for the windows made at start that they

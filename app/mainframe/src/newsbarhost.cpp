@@ -26,8 +26,6 @@ BOOL CNewsBarHost::Create(CFrameWnd* frame, UINT titleId, UINT barId, const CFon
     SetWindowText(CStrUtil::LoadResourceString(titleId));
     if (settings) m_news.SetModeData(*settings);
     if (fonts) m_fonts = *fonts;
-    if (!m_news.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, CNewsBarWnd::kId))
-        return FALSE;
     EnableDocking(CBRS_ALIGN_BOTTOM);
     frame->DockControlBar(this, AFX_IDW_DOCKBAR_BOTTOM);
     frame->ShowControlBar(this, FALSE, FALSE);
@@ -41,6 +39,14 @@ BOOL CNewsBarHost::Create(CFrameWnd* frame, UINT titleId, UINT barId, const CFon
         const CRect area(info.rcMonitor);
         m_dockSize = CSize(area.Width(), area.Height() / 5);
     }
+    return TRUE;
+}
+
+BOOL CNewsBarHost::MakeNews() {
+    if (m_news.m_hWnd) return TRUE;
+    if (!m_hWnd) return FALSE;
+    if (!m_news.Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, CNewsBarWnd::kId))
+        return FALSE;
     m_news.EnableWindow(TRUE);
     return TRUE;
 }

@@ -211,6 +211,13 @@ public:
     // frame's registry key with the frame's settings).
     CNewsBarHost* GetNewsBarHost() const;
     CNewsBarModeData* GetNewsBarData() const { return m_newsBarData; }
+    // The news bar window inside its host, made once (the bar is hidden at
+    // the first paint unless the frame's settings show it): after the first
+    // paint, or before that by the first showing (InitialShow, the switch),
+    // its settings, a change of the system fonts or a news notification.
+    // Once the first showing has filled the bar (or would have), the window
+    // made later is filled and sized the same way. Later calls do nothing.
+    void EnsureNewsBar();
     CControlBar* GetFillReportBar() const { return m_fillReportBar; }
     // The fill-report bar's settings (its accounts, kinds, lines and fonts)
     // and the bar's host at the bottom of the frame.
@@ -1019,8 +1026,8 @@ public:
     static constexpr UINT kMsgStartStep = 0x5B1;
     LRESULT OnStartStep(WPARAM wParam, LPARAM lParam);
     // Message 0x5B8, posted by the frame to itself after its first paint:
-    // the extra screens and the fill-report bar made (EnsureExtraScreens,
-    // EnsureFillBarReady); 0.
+    // the extra screens, the fill-report bar and the news bar made
+    // (EnsureExtraScreens, EnsureFillBarReady, EnsureNewsBar); 0.
     static constexpr UINT kMsgAfterFirstPaint = 0x5B8;
     LRESULT OnAfterFirstPaint(WPARAM wParam, LPARAM lParam);
     // The notice the trade connection manager holds from the last trade
@@ -1361,11 +1368,13 @@ public:
     // ---- members, in the frame's order ----
     // The five address tables and the nine top menus live in the builder.
     CMenuBuilder* m_menuBuilder = nullptr;
-    // The watcher of the user's favourites folder (started by InitMenus,
-    // stopped by ForgetBars), whether it watches a folder that exists, which, the
-    // favourites list it keeps up to date, and whether that list is loaded
-    // (cleared on the watcher's thread, read on this one).
+    // The watcher of the user's favourites folder (started after the first
+    // paint, or before that by the favourites menu's first opening; stopped
+    // by ForgetBars), whether it was started, whether it watches a folder that
+    // exists, which, the favourites list it keeps up to date, and whether that
+    // list is loaded (cleared on the watcher's thread, read on this one).
     std::unique_ptr<foldertree::CFolderWatcher> m_favouritesWatcher = std::make_unique<foldertree::CFolderWatcher>();
+    bool m_bFavouritesWatchStarted = false;
     bool m_bFavouritesWatched = false;
     CString m_favouritesFolder;
     CMenu m_favouritesMenu;
@@ -1421,6 +1430,7 @@ public:
     int m_sidePaneStateRead = 0;  // LoadSettings has run: a side pane made later reads its state
     mutable int m_floatingBarsMade = 0;   // EnsureFloatingBars has run (or the frame is going)
     int m_fillBarReady = 0;       // EnsureFillBarReady has run
+    int m_newsRefreshDue = 0;     // InitialShow has filled the news bar: one made later is filled
     // While the bars are set up, the frame's layouts wait for the end of the
     // set-up, and the one asked for meanwhile runs then.
     int m_layoutHeld = 0;

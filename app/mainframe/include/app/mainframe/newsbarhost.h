@@ -2,7 +2,9 @@
 // The bar docked at the bottom of the main frame that holds the news bar
 // window (CNewsBarWnd, id 9230) and keeps its height in step with the news
 // bar's settings: rows times the row height plus 6 pixels. It is created
-// docked and hidden with its frame; the frame's news-bar switch shows it.
+// docked and hidden with its frame; the news bar window inside it is made
+// later (MakeNews, when the frame first needs it); the frame's news-bar
+// switch shows it.
 #include "app/startup/qvdockframe.h"
 #include "common/fontmgr.h"
 #include "info/newsbarwnd.h"
@@ -17,9 +19,14 @@ public:
     CNewsBarHost();
     ~CNewsBarHost() override;
 
-    // Creates the bar from the frame's dialog bar template, the news bar
-    // window inside it, and docks it hidden at the bottom.
+    // Creates the bar from the frame's dialog bar template and docks it
+    // hidden at the bottom; the news bar window takes `settings` now and is
+    // made by MakeNews.
     BOOL Create(CFrameWnd* frame, UINT titleId, UINT barId, const CFontSet* fonts, const CNewsBarModeData* settings);
+    // Makes the news bar window inside the bar (its title, grid and buttons)
+    // once; TRUE when it is there.
+    BOOL MakeNews();
+    BOOL IsNewsMade() const { return m_news.m_hWnd != nullptr; }
     // Reloads the headlines, then AdjustHeight with the frame's settings,
     // forced, and the colours.
     void Refresh();
