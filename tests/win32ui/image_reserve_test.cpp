@@ -1,14 +1,20 @@
 // The memory mapped in ahead for the large window images made at start: the
 // images taken from it start white and keep what is drawn on them while the
 // mapping thread is at work, memory taken and given back is untouched by it,
-// and once the rest is given back images map memory of their own.
+// memory it reached before it was taken is white, and once the rest is given
+// back images map memory of their own. And the pages a region of an image
+// touches.
 #include "core/picturereserve.h"
 #include "ui_fixture.h"
 #include "win32/prefetch.h"
 
+#include <QRegion>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include <unistd.h>
@@ -41,7 +47,8 @@ void ExpectMarks(HWND h) {
 
 // One run of the reserve (it is made once per process).
 TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
-    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes));
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes + 4 * page));   // three images, each rounded up to pages, and one page
     EXPECT_FALSE(win32::PrefetchWindowImages(kImageBytes));  // once per run
 
     // A window drawn on while the pages under it may still be being mapped.
@@ -49,14 +56,13 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "first", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
     DrawMarks(first.m_hWnd);
 
-    // Memory taken straight from the reserve: zero, and what is written to
-    // every page stays, the first word of each page among it.
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes));
+    // Memory taken straight from the reserve: all white when it says so (the
+    // mapping thread reached all of it first); what is written to every page
+    // stays, the first word of each page among it.
+    bool white = false;
+    auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes, &white));
     ASSERT_NE(raw, nullptr);
-    bool zero = true;
-    for (size_t at = 0; at < kImageBytes; at += page) zero = zero && raw[at] == 0 && raw[at + page - 1] == 0;
-    EXPECT_TRUE(zero);
+    if (white) EXPECT_TRUE(std::all_of(raw, raw + kImageBytes, [](unsigned char b) { return b == 0xFF; }));
     for (size_t at = 0; at < kImageBytes; at += page) {
         const std::uint64_t v = 0x0102030405060708ull + at;
         std::memcpy(raw + at, &v, sizeof v);
@@ -68,6 +74,13 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), "second", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
     DrawMarks(second.m_hWnd);
     win32::EndStartupReads();   // the mapping thread has ended
+
+    // What it reached untaken is white.
+    auto* last = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(page, &white));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(white);
+    EXPECT_TRUE(std::all_of(last, last + page, [](unsigned char b) { return b == 0xFF; }));
+    win32ui::ReleaseImageMemory(last, page);
 
     bool kept = true;
     for (size_t at = 0; at < kImageBytes; at += page) {
@@ -111,4 +124,49 @@ TEST(HeapAhead, TakenOnceWithinTheLibrarysBound) {
     std::free(picture);
 #endif
     EXPECT_FALSE(win32::PrefetchHeap(kScreen));   // once per run, or never here
+}
+
+// The pages a region touches, against every pixel's page looked up one by one.
+TEST(ImagePages, TouchedPagesAreThePagesOfTheRegionsPixels) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr int w = 700, h = 300;   // rows of 2,800 bytes: rows and pages straddle each other
+    const size_t stride = size_t{w} * 4, bytes = stride * h;
+    QRegion strips = QRegion(0, 0, 3, h) + QRegion(w - 2, 0, 2, h) + QRegion(0, 100, w, 4);
+    QRegion holes = QRegion(0, 0, w, h) - QRegion(10, 10, w - 20, h - 20);
+    const struct {
+        const char* what;
+        QRegion region;
+        size_t bytes;
+    } cases[] = {
+        {"nothing", QRegion(), bytes},
+        {"the whole image", QRegion(0, 0, w, h), bytes},
+        {"a full-width band", QRegion(0, 50, w, 20), bytes},
+        {"narrow strips and a band", strips, bytes},
+        {"a frame round a hole", holes, bytes},
+        {"overlapping boxes", QRegion(5, 5, 300, 40) + QRegion(200, 30, 400, 60), bytes},
+        {"two pixels across a page's edge", QRegion(323, 1, 2, 1), bytes},   // bytes 4092-4099 (4 KB pages)
+        {"rows beyond the image's bytes", QRegion(0, 0, w, h), bytes / 2},
+    };
+    for (const auto& c : cases) {
+        std::set<size_t> want;
+        for (const QRect& q : c.region)
+            for (int y = q.top(); y <= q.bottom(); ++y)
+                for (int x = q.left(); x <= q.right(); ++x) {
+                    const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+                    for (size_t b = at; b < at + 4; ++b)
+                        if (b / page < (c.bytes + page - 1) / page) want.insert(b / page);
+                }
+        std::set<size_t> got;
+        size_t end = 0;
+        bool ordered = true, merged = true;
+        for (const auto& [first, last] : win32ui::TouchedPages(stride, c.bytes, c.region)) {
+            ordered = ordered && first >= end && last > first;
+            merged = merged && (end == 0 || first > end);
+            for (size_t p = first; p < last; ++p) got.insert(p);
+            end = last;
+        }
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_TRUE(ordered) << c.what;
+        EXPECT_TRUE(merged) << c.what;
+    }
 }

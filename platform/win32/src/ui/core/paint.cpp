@@ -118,37 +118,6 @@ size_t PageBytes() {
     return page;
 }
 
-// The runs of pages [first, last) of an image laid out with `stride` that
-// `region` touches, sorted and merged (rows of a full-width band lie end to
-// end).
-std::vector<std::pair<size_t, size_t>> TouchedPages(size_t stride, size_t bytes, const QRegion& region) {
-    const size_t page = PageBytes();
-    std::vector<std::pair<size_t, size_t>> runs;
-    auto add = [&](size_t from, size_t to) {      // byte offsets [from, to)
-        if (to > from) runs.emplace_back(from / page, (to - 1) / page + 1);
-    };
-    for (const QRect& q : region) {
-        const size_t x0 = static_cast<size_t>(q.left()) * 4, x1 = static_cast<size_t>(q.right() + 1) * 4;
-        const auto y0 = static_cast<size_t>(q.top()), y1 = static_cast<size_t>(q.bottom() + 1);
-        if (x0 == 0 && x1 == stride) {
-            add(y0 * stride, y1 * stride);
-        } else {
-            for (size_t y = y0; y < y1; ++y) add(y * stride + x0, y * stride + x1);
-        }
-    }
-    std::sort(runs.begin(), runs.end());
-    const size_t pages = (bytes + page - 1) / page;
-    std::vector<std::pair<size_t, size_t>> merged;
-    size_t i = 0;
-    while (i < runs.size()) {
-        size_t first = runs[i].first, last = runs[i].second;
-        for (++i; i < runs.size() && runs[i].first <= last; ++i) last = std::max(last, runs[i].second);
-        last = std::min(last, pages);
-        if (last > first) merged.emplace_back(first, last);
-    }
-    return merged;
-}
-
 // Maps the pages of `runs` of an anonymous mapping at `base` in, one call a
 // run, instead of one page fault at a time. Pages outside them stay
 // unmapped.
@@ -166,8 +135,10 @@ void PopulatePages(uchar* base, const std::vector<std::pair<size_t, size_t>>& ru
 // in one go (the first touch of fresh pages is most of what a new image
 // costs) and the rest are left unmapped until something draws there. One
 // that touches a good part of its pages takes them from the memory mapped in
-// ahead at start while there is some (win32::PrefetchWindowImages).
-QImage NewWindowImage(int w, int h, const QRegion& touched) {
+// ahead at start while there is some (win32::PrefetchWindowImages); `white`
+// is then set when that memory was filled white ahead too.
+QImage NewWindowImage(int w, int h, const QRegion& touched, bool* white = nullptr) {
+    if (white) *white = false;
     const size_t stride = static_cast<size_t>(w) * 4;
     const size_t bytes = stride * static_cast<size_t>(h);
     if (bytes >= kMapAtLeast) {
@@ -179,7 +150,9 @@ QImage NewWindowImage(int w, int h, const QRegion& touched) {
             for (const auto& [first, last] : runs) touchedPages += last - first;
         }
         const size_t page = PageBytes();
-        void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes) : nullptr;
+        bool whiteAhead = false;
+        void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes, &whiteAhead)
+                                                                           : nullptr;
         if (!mem) {
             mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | (whole ? MAP_POPULATE : 0), -1, 0);
@@ -195,7 +168,10 @@ QImage NewWindowImage(int w, int h, const QRegion& touched) {
                            delete m;
                        },
                        mapping);
-            if (!img.isNull()) return img;
+            if (!img.isNull()) {
+                if (white) *white = whiteAhead;
+                return img;
+            }
             ReleaseImageMemory(mem, bytes);
             delete mapping;
         }
@@ -255,9 +231,10 @@ void NewImage(WindowRec* r, int w, int h) {
     }
     const QRegion covered = ChildrenClip(r);
     const QRegion drawn = QRegion(whole) - covered;
-    QImage img = NewWindowImage(w, h, drawn);
+    bool white = false;
+    QImage img = NewWindowImage(w, h, drawn, &white);
     const QRegion kept = old ? drawn.intersected(r->image.rect()) - r->unfilled : QRegion();
-    FillWhite(img, drawn - kept);
+    if (!white) FillWhite(img, drawn - kept);
     if (!kept.isEmpty()) {
         win32::gdi::FlushImage(&r->image);
         CopyPixels(img, r->image, kept);
