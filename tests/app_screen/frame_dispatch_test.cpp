@@ -869,6 +869,122 @@ TEST_F(FrameDispatch, FavouritesWatchStartsAfterTheFirstPaintOrAtTheMenu)
     }
 }
 
+// The symbol-input bar as its floating frame holds it: the frame's size, the
+// bar's floating place kept for it (against the frame's corner; not with
+// `sizeOnly`) and its docking place, and every window inside the frame
+// (depth, class, id, place in the frame). The frame itself stands where the
+// main frame stood when it made the bar.
+std::vector<std::string> SymbolBarState(CMainFrame* frame, bool sizeOnly)
+{
+    std::vector<std::string> rows;
+    CXTPToolBar* bar = frame->GetToolBar(CMainFrame::kSymbolInputBar);
+    if (!bar || !bar->GetSafeHwnd())
+        return rows;
+    CWnd* floating = bar->GetParent();
+    CRect outer;
+    floating->GetWindowRect(&outer);
+    const CRect kept = bar->GetFloatingRect();
+    CString row;
+    row.Format("frame %d x %d", outer.Width(), outer.Height());
+    if (!sizeOnly)
+        row.AppendFormat(" kept %ld,%ld %d x %d", kept.left - outer.left, kept.top - outer.top, kept.Width(),
+                         kept.Height());
+    rows.emplace_back(row.GetString());
+    row.Format("position %d last %d row %d offset %d", static_cast<int>(bar->GetPosition()),
+               static_cast<int>(bar->GetLastDockPosition()), bar->GetDockRow(), bar->GetDockOffset());
+    rows.emplace_back(row.GetString());
+    std::function<void(HWND, int)> inside = [&](HWND parent, int depth) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char cls[64] = "";
+            ::GetClassName(child, cls, sizeof cls);
+            CRect rc;
+            ::GetWindowRect(child, &rc);
+            rc.OffsetRect(-outer.left, -outer.top);
+            row.Format("%d %s %d %ld,%ld,%ld,%ld", depth, cls, ::GetDlgCtrlID(child), rc.left, rc.top, rc.right,
+                       rc.bottom);
+            rows.emplace_back(row.GetString());
+            inside(child, depth + 1);
+        }
+    };
+    inside(floating->m_hWnd, 0);
+    return rows;
+}
+
+// The symbol-input bar floats again once it holds the box: with the frame
+// when a saved layout of the bars is to be read, else after the first paint
+// or before that when the bar is shown or the bars' layout is saved; either
+// way it ends as floating it again with the frame left it.
+TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
+{
+    CRegConfig& registry = frame_->GetRegistry();
+    const CString section = frame_->GetSettingSection();
+    const int saved = registry.LoadInt(section, "BarSaved", 0);
+    auto made = [this](int barSaved) {
+        frame_->GetRegistry().Save(frame_->GetSettingSection(), "BarSaved", barSaved);
+        auto* f = new CMainFrame;
+        f->SetFrameNumber(frame_->GetFrameNumber());
+        if (!f->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            return static_cast<CMainFrame*>(nullptr);
+        return f;
+    };
+    // Floated again with the frame, as before any saved layout is read.
+    CMainFrame* eager = made(1);
+    ASSERT_TRUE(eager);
+    EXPECT_FALSE(eager->m_symbolFloatPending);
+    const std::vector<std::string> reference = SymbolBarState(eager, false);
+    const std::vector<std::string> referenceSize = SymbolBarState(eager, true);
+    ASSERT_GT(reference.size(), 3u) << "the bar holds the box's windows";
+    ::DestroyWindow(eager->m_hWnd);
+    win32ui::PumpPendingMessages();
+    CMainFrame* later = made(0);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->m_symbolFloatPending);
+    later->EnsureSymbolBoxFloat();
+    EXPECT_EQ(SymbolBarState(later, false), reference);
+    ::DestroyWindow(later->m_hWnd);
+    win32ui::PumpPendingMessages();
+
+    // Frames shown as the program shows them.
+    const struct {
+        const char* what;
+        void (*action)(CMainFrame*);
+        bool moved;   // the bar shown at the frame's corner
+    } rows[] = {
+        {"nothing: the frame's message after its first paint", nullptr, false},
+        {"the bars' layout saved", [](CMainFrame* f) { f->SaveBarLayout(); }, false},
+        {"the symbol edit asked for, the easy bar hidden",
+         [](CMainFrame* f) {
+             f->GetToolBar(CMainFrame::kEasyBar)->SetVisible(FALSE);
+             EXPECT_TRUE(f->FindSymbolEdit(0, TRUE));
+             EXPECT_TRUE(f->GetToolBar(CMainFrame::kSymbolInputBar)->IsVisible());
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        registry.Save(section, "BarSaved", 0);
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        CMainFrame* f = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
+        ASSERT_TRUE(f && f != frame_);
+        const HWND h = f->m_hWnd;
+        EXPECT_TRUE(f->m_symbolFloatPending);
+        if (row.action) {
+            row.action(f);
+            EXPECT_FALSE(f->m_symbolFloatPending);
+        }
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([f] { return !f->m_symbolFloatPending && f->HasExtraScreens(); }));
+        win32ui::PumpPendingMessages();
+        if (row.moved)
+            EXPECT_EQ(SymbolBarState(f, true), referenceSize);
+        else
+            EXPECT_EQ(SymbolBarState(f, false), reference);
+        f->GetRegistry().Save(f->GetSettingSection(), "BarSaved", 0);   // the next frame of its number
+        ::DestroyWindow(h);
+        win32ui::PumpPendingMessages();
+    }
+    registry.Save(section, "BarSaved", saved);
+}
+
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
 {
     frame_->SelectScreen(2, TRUE, TRUE);

@@ -155,6 +155,7 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     EnsureExtraScreens();
     EnsureFillBarReady();
     EnsureNewsBar();
+    EnsureSymbolBoxFloat();
     EnsureSidePane();
     EnsureFloatingBars();
     // The favourites folder's watcher, unless the menu's opening started it.
