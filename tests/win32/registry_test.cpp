@@ -1,4 +1,5 @@
 #include "win32/files.h"
+#include "win32/prefetch.h"
 #include "win32/registry.h"
 
 #include "test_home.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 #include <atomic>
+#include <thread>
 #include <cstdint>
 
 #include <fcntl.h>
@@ -644,4 +646,233 @@ TEST(Registry, EveryKindOfChangeIsInTheStoreWhenReadAgain) {
     EXPECT_TRUE(SubKeys(k).empty());
     EXPECT_EQ(GetString(k, nullptr, "d"), "<2>");
     RegCloseKey(k);
+}
+
+namespace {
+
+// The store's write counts (writes under way, writes done), as mapped by
+// every process that opens it.
+struct MappedCounts {
+    std::atomic<std::uint64_t>* counts = nullptr;
+    explicit MappedCounts(const fs::path& store) {
+        const int fd = ::open((store.string() + "-changes").c_str(), O_RDWR);
+        if (fd < 0)
+            return;
+        void* at = ::mmap(nullptr, 2 * sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (at != MAP_FAILED)
+            counts = static_cast<std::atomic<std::uint64_t>*>(at);
+    }
+    ~MappedCounts() {
+        if (counts)
+            ::munmap(counts, 2 * sizeof(std::uint64_t));
+    }
+    std::uint64_t done() const { return counts[1].load(); }
+};
+
+long long DataVersion(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Every key below `k` with its values (type and bytes), in order.
+std::string Dump(HKEY k, const std::string& path = "") {
+    std::string out;
+    char name[256];
+    BYTE data[1024];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name, type = 0, size = sizeof data;
+        if (RegEnumValue(k, i, name, &n, nullptr, &type, data, &size) != ERROR_SUCCESS)
+            break;
+        out += path + "|" + name + "|" + std::to_string(type) + "|" +
+               std::string(reinterpret_cast<char*>(data), size) + "\n";
+    }
+    for (const std::string& sub : SubKeys(k)) {
+        HKEY c = nullptr;
+        if (RegOpenKeyEx(k, sub.c_str(), 0, KEY_READ, &c) != ERROR_SUCCESS)
+            return out + "<cannot open " + sub + ">";
+        out += path + "\\" + sub + "\n" + Dump(c, path + "\\" + sub);
+        RegCloseKey(c);
+    }
+    return out;
+}
+
+} // namespace
+
+// A write of a value that is there already with the same type and bytes
+// writes nothing (no write counted, the store's version unchanged) and
+// succeeds; every other write still writes, and the results and access
+// checks stay those of a write.
+TEST(Registry, UnchangedWriteLeavesTheStoreUntouched) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\U");
+    SetString(k, "text", "abc");
+    SetDword(k, "n", 7);
+    const fs::path store = home.path() / "registry" / "HKCU.db";
+    MappedCounts counts(store);
+    ASSERT_TRUE(counts.counts);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    HKEY readOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\U", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
+    const DWORD seven = 7, eight = 8;
+    const struct Case {
+        const char* what;
+        HKEY key;
+        const char* name;
+        DWORD type;
+        std::string data;
+        LSTATUS result;
+        bool writes;
+    } cases[] = {
+        {"same text", k, "TEXT", REG_SZ, std::string("abc\0", 4), ERROR_SUCCESS, false},
+        {"same text without its zero", k, "text", REG_SZ, "abc", ERROR_SUCCESS, false},
+        {"same number", k, "n", REG_DWORD, std::string(reinterpret_cast<const char*>(&seven), 4), ERROR_SUCCESS, false},
+        {"other number", k, "n", REG_DWORD, std::string(reinterpret_cast<const char*>(&eight), 4), ERROR_SUCCESS, true},
+        {"same bytes, other type", k, "n", REG_BINARY, std::string(reinterpret_cast<const char*>(&eight), 4),
+         ERROR_SUCCESS, true},
+        {"new value", k, "new", REG_SZ, std::string("x\0", 2), ERROR_SUCCESS, true},
+        {"same value, no right to set", readOnly, "text", REG_SZ, std::string("abc\0", 4), ERROR_ACCESS_DENIED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t done = counts.done();
+        const long long version = DataVersion(db);
+        EXPECT_EQ(RegSetValueEx(c.key, c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
+                                static_cast<DWORD>(c.data.size())),
+                  c.result);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.result));
+        EXPECT_EQ(counts.done() != done, c.writes);
+        EXPECT_EQ(DataVersion(db) != version, c.writes);
+    }
+    EXPECT_EQ(GetString(k, nullptr, "text"), "abc");
+    BYTE got[8];
+    DWORD type = 0, size = sizeof got;
+    ASSERT_EQ(RegQueryValueEx(k, "n", nullptr, &type, got, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got), size), std::string(reinterpret_cast<const char*>(&eight), 4));
+
+    // A key deleted meanwhile: the write fails as before.
+    HKEY gone = Create(HKEY_CURRENT_USER, "Software\\U\\Gone");
+    SetDword(gone, "n", 1);
+    ASSERT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "Software\\U\\Gone"), ERROR_SUCCESS);
+    const DWORD one = 1;
+    EXPECT_EQ(RegSetValueEx(gone, "n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_KEY_DELETED);
+    RegCloseKey(gone);
+
+    // Another process changed the value while a write is marked under way:
+    // the tree is not known to be current, and the same write as before the
+    // change writes.
+    counts.counts[0].fetch_add(1);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE vals SET data = ? WHERE folded = 'text'", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, "xyz", 4, SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    SetString(k, "text", "abc");
+    counts.counts[0].fetch_sub(1);
+    sqlite3_close(db);
+    RegCloseKey(readOnly);
+    RegCloseKey(k);
+    LeaveStore();
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\U", "text"), "abc");
+}
+
+// The stores opened ahead on a thread of their own answer the calls as plain
+// opens do: the same trees, and the same status and report at each hive's
+// first call after it (a damaged store set aside, a store that cannot be
+// opened at all, no store).
+TEST(Registry, OpenAheadAnswersAsThePlainOpen) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Velmora\\Ahead");
+    SetString(k, "text", "abc");
+    SetDword(k, "n", 7);
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Velmora\\Ahead\\Sub"));
+    RegCloseKey(k);
+    LeaveStore();
+    const fs::path folder = home.path() / "registry";
+    std::string good;
+    ASSERT_TRUE(win32::ReadWholeFile((folder / "HKCU.db").string(), good));
+    std::string damaged = good;
+    for (size_t i = 0; i < 16; ++i)
+        damaged[i] = 'x';
+    enum Kind { Good, Damaged, Folder, None };
+    const struct Case {
+        const char* what;
+        Kind machine, user;  // the stores of HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER
+    } cases[] = {
+        {"good", Good, Good},
+        {"user's damaged", Good, Damaged},
+        {"machine's damaged", Damaged, Good},
+        {"a folder in the user's place", None, Folder},
+        {"a folder in the machine's place", Folder, None},
+    };
+    // A known report to start from: a store that cannot be opened, in a home
+    // of its own.
+    const fs::path other = home.path() / "other";
+    fs::create_directories(other / "registry" / "HKCU.db");
+    auto startFromKnownReport = [&] {
+        ::setenv("SORVIK_HOME", other.c_str(), 1);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+        ::setenv("SORVIK_HOME", home.str().c_str(), 1);
+    };
+    auto place = [&](const char* name, Kind kind) {
+        if (kind == Good || kind == Damaged)
+            std::ofstream(folder / name, std::ios::binary) << (kind == Good ? good : damaged);
+        if (kind == Folder)
+            fs::create_directories(folder / name);
+    };
+    // What the calls answer, in the home made afresh for the case.
+    auto answers = [&](const Case& c, bool ahead) {
+        startFromKnownReport();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        place("HKLM.db", c.machine);
+        place("HKCU.db", c.user);
+        std::string out;
+        std::string last = win32::RegistryStoreProblem();
+        if (ahead) {
+            std::thread(win32::OpenRegistryAhead).join();
+            EXPECT_EQ(win32::RegistryStoreProblem(), last) << "reported ahead of the call";
+        }
+        for (int call = 0; call < 2; ++call) {
+            for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+                HKEY key = nullptr;
+                const LSTATUS r = RegOpenKeyEx(root, "Software", 0, KEY_READ, &key);
+                out += "call " + std::to_string(r) + "\n";
+                std::string problem = win32::RegistryStoreProblem();
+                if (problem != last) {
+                    last = problem;
+                    // The name a damaged store is kept under tells the time.
+                    const size_t at = problem.find(".bad-");
+                    if (at != std::string::npos)
+                        problem.erase(at, problem.find(';', at) - at);
+                    out += "problem " + problem + "\n";
+                }
+                if (r == ERROR_SUCCESS) {
+                    out += Dump(key);
+                    RegCloseKey(key);
+                }
+            }
+        }
+        LeaveStore();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string plain = answers(c, false);
+        EXPECT_EQ(answers(c, true), plain);
+        if (c.user == Good) {
+            EXPECT_NE(plain.find("|text|1|abc"), std::string::npos) << plain;
+        }
+        if (c.machine != Good || c.user != Good) {
+            EXPECT_NE(plain.find("problem"), std::string::npos) << plain;
+        }
+    }
 }

@@ -38,6 +38,14 @@ void EndWindowImagePrefetch();
 // Once per run.
 bool PrefetchHeap(size_t bytes);
 
+// Opens the registry's stores (HKEY_LOCAL_MACHINE's, then
+// HKEY_CURRENT_USER's) and reads their trees, as the first call on each would,
+// for a thread started ahead of the program's first calls (RunStartupRead).
+// The next call on a hive gives what its open found wrong, and its status, as
+// its own; a call made meanwhile waits for it. A store open already is left
+// as it is.
+void OpenRegistryAhead();
+
 // Runs `read` on a thread of its own that EndStartupReads joins; false when
 // no thread could be made (the caller then does without).
 bool RunStartupRead(std::function<void()> read);

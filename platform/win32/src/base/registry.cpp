@@ -11,6 +11,7 @@
 #include "win32/registry.h"
 
 #include "win32/files.h"
+#include "win32/prefetch.h"
 #include "win32/profile.h"
 #include "win32/sqlitesetup.h"
 
@@ -367,6 +368,11 @@ struct Hive {
     WriteCounts* writes = nullptr;  // the store's write counts (null: every look-up asks the store)
     uint64_t doneSeen = 0;          // `done` before the last asking that found the tree current
     bool doneKnown = false;         // no write was under way then
+    // An open made ahead of the first call (win32::OpenRegistryAhead): its
+    // status and what it found wrong, given by the next call as its own.
+    bool openedAhead = false;
+    LSTATUS aheadStatus = ERROR_SUCCESS;
+    std::vector<std::string> aheadReports;
 };
 
 enum { kHKCU = 0, kHKLM = 1 };
@@ -377,7 +383,15 @@ Hive g_hives[2];
 std::string g_problem;
 bool (*g_commitHook)() = nullptr;
 
+// Where reports go while an open is made ahead (held for the call that
+// follows it); null otherwise.
+std::vector<std::string>* g_heldReports = nullptr;
+
 void Report(const std::string& text) {
+    if (g_heldReports) {
+        g_heldReports->push_back(text);
+        return;
+    }
     g_problem = text;
     std::fprintf(stderr, "sorvik: registry: %s\n", text.c_str());
 }
@@ -915,12 +929,22 @@ LSTATUS OpenStore(int which, bool create) {
 // The folder of the stores (made by win32::RegistryFolder).
 std::string StoreFolder() { return win32::HomeFolder() + "/registry"; }
 
+// The store file of a hive. The folder is made when the store is opened
+// (OpenStore), not at every look-up.
+std::string StoreFile(int which) { return StoreFolder() + "/" + kHiveNames[which] + ".db"; }
+
+// No write under way and none done since the tree was last found current: it
+// still is.
+bool KnownCurrent(const Hive& h) {
+    const uint64_t busy = h.writes ? h.writes->busy.load() : 1;
+    const uint64_t done = h.writes ? h.writes->done.load() : 0;
+    return h.loaded && h.doneKnown && busy == 0 && done == h.doneSeen;
+}
+
 // Brings the hive up to date with its store. Call with g_registryMutex held.
 LSTATUS Refresh(int which, bool create = false) {
     Hive& h = g_hives[which];
-    // The folder is made when the store is opened (OpenStore), not at every
-    // look-up.
-    std::string file = StoreFolder() + "/" + kHiveNames[which] + ".db";
+    std::string file = StoreFile(which);
     if (h.db && h.pid != ::getpid()) {
         // A connection must not cross fork(): the child leaves it alone (it
         // is the parent's) and opens its own.
@@ -935,6 +959,19 @@ LSTATUS Refresh(int which, bool create = false) {
         h.file = file;
     }
     LSTATUS status = ERROR_SUCCESS;
+    if (h.openedAhead) {
+        // The first call after an open made ahead answers as that open's own
+        // call did: with its reports and status; a call that failed before
+        // its tree was read ends there.
+        h.openedAhead = false;
+        std::vector<std::string> reports = std::move(h.aheadReports);
+        h.aheadReports.clear();
+        for (const std::string& text : reports)
+            Report(text);
+        status = h.aheadStatus;
+        if (status != ERROR_SUCCESS && !(status == ERROR_REGISTRY_CORRUPT && h.db && h.loaded))
+            return status;
+    }
     if (!h.db) {
         status = OpenStore(which, create);
         if (status == ERROR_FILE_NOT_FOUND) {
@@ -969,14 +1006,19 @@ LSTATUS Refresh(int which, bool create = false) {
 // Runs `change` on the up-to-date tree in one write transaction of the store.
 // `change` returns a status, whether it changed anything, and the changes as
 // store operations; it must leave the tree as it was when it fails.
-template <class F>
-LSTATUS Mutate(int which, F change) {
+// `unchanged` tells, on a tree known current from the write counts, that the
+// change would change nothing and succeed: then no transaction is made (it
+// must not change the tree).
+template <class F, class U>
+LSTATUS Mutate(int which, F change, U unchanged) {
     LSTATUS r = Refresh(which, true);
     if (r != ERROR_SUCCESS)
         return r;
     Hive& h = g_hives[which];
     if (!h.db)
         return ERROR_REGISTRY_IO_FAILED;
+    if (KnownCurrent(h) && unchanged(h.root))
+        return ERROR_SUCCESS;
     const CountedWrite counted(h);
     if (!Exec(h.db, "BEGIN IMMEDIATE")) {
         Report("cannot write " + h.file + ": " + sqlite3_errmsg(h.db));
@@ -1005,6 +1047,11 @@ LSTATUS Mutate(int which, F change) {
     }
     h.version = DataVersion(h);
     return ERROR_SUCCESS;
+}
+
+template <class F>
+LSTATUS Mutate(int which, F change) {
+    return Mutate(which, std::move(change), [](Key&) { return false; });
 }
 
 // ---------------------------------------------------------------- handles
@@ -1332,6 +1379,12 @@ LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data
         return Finish(ERROR_INVALID_HANDLE);
     if ((ref.access & KEY_SET_VALUE) == 0)
         return Finish(ERROR_ACCESS_DENIED);
+    // A value already there with the same type and bytes is left as it is.
+    auto same = [&](Key& root) {
+        Key* k = Find(root, SplitPath(ref.path));
+        const Value* v = k ? FindValue(*k, name) : nullptr;
+        return v && v->type == nv.type && v->data == nv.data;
+    };
     return Finish(Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
         Key* k = Find(root, SplitPath(ref.path));
         if (!k)
@@ -1347,7 +1400,7 @@ LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data
             changed = true;
         }
         return ERROR_SUCCESS;
-    }));
+    }, same));
 }
 
 LSTATUS RegGetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD flags, LPDWORD type, PVOID data,
@@ -1592,6 +1645,25 @@ std::string RegistryFolder() {
 std::string RegistryStoreProblem() {
     std::lock_guard<std::mutex> lk(g_registryMutex);
     return g_problem;
+}
+
+void OpenRegistryAhead() {
+    // HKEY_LOCAL_MACHINE first: the start asks it first (the system's
+    // description); each under the lock of its own, so that a call on the
+    // one opened waits for no more than that.
+    for (int which : {kHKLM, kHKCU}) {
+        std::lock_guard<std::mutex> lk(g_registryMutex);
+        Hive& h = g_hives[which];
+        if (h.openedAhead || (h.db && h.pid == ::getpid() && h.file == StoreFile(which)))
+            continue;  // opened already: the calls find it
+        std::vector<std::string> reports;
+        g_heldReports = &reports;
+        const LSTATUS status = Refresh(which);
+        g_heldReports = nullptr;
+        h.openedAhead = true;
+        h.aheadStatus = status;
+        h.aheadReports = std::move(reports);
+    }
 }
 
 void SetRegistryCommitHook(bool (*hook)()) {
