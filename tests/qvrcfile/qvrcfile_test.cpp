@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -247,6 +249,86 @@ TEST_F(Store, LoadsBeforeInitFail) {
     EXPECT_FALSE(qvRcLoadFile("4.qvs", out));
     EXPECT_NE(std::string(qvRcGetLastError()).find("not open"), std::string::npos);
     EXPECT_FALSE(qvRcIsLoadFromRC());
+}
+
+namespace {
+
+// Starts reads ahead on threads that the test joins.
+std::vector<std::thread> g_reads;
+bool RunOnThread(std::function<void()> read) {
+    g_reads.emplace_back(std::move(read));
+    return true;
+}
+bool RunNowhere(std::function<void()>) { return false; }
+
+// What the store answers after qvRCFileInit: its result and reason, then every
+// system file by name (with its reason when it is not the store's own).
+std::string Answers(BOOL init) {
+    std::string out = "init " + std::to_string(init) + " " + qvRcGetLastError() + "\n";
+    for (const qvrc::Entry& e : qvrc::BuiltInEntries()) {
+        if (e.title) continue;
+        std::string data;
+        const BOOL ok = qvRcLoadSysFile(e.name.c_str(), data);
+        out += e.name + " " + std::to_string(ok) + " " + qvRcGetLastError() + " " + std::to_string(data.size()) + " " +
+               std::to_string(std::hash<std::string>()(data)) + "\n";
+    }
+    std::vector<UINT> ids;
+    out += "rw " + std::to_string(qvRcGetRWFileArr(ids)) + "\n";
+    return out;
+}
+
+} // namespace
+
+// A store read ahead answers as the store read by qvRCFileInit itself, for a
+// good store, a damaged one and a missing one; a read ahead of another region
+// or store, or one that found no thread, is not taken.
+TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
+    const std::string damaged = home.str() + "/damaged.dll";
+    std::ofstream(damaged, std::ios::binary) << std::string(8192, 'x');
+    const std::string missing = home.str() + "/missing.dll";
+    const std::string installed = Installed();
+    const struct Case {
+        const char* what;
+        const char* aheadRegion;
+        std::string aheadStore;
+        bool (*run)(std::function<void()>);
+        const char* region;
+        std::string store;
+    } cases[] = {
+        {"installed", "TW", "", RunOnThread, "TW", ""},
+        {"installed, other edition", "CN", installed, RunOnThread, "CN", ""},
+        {"damaged", "TW", damaged, RunOnThread, "TW", damaged},
+        {"missing", "CN", missing, RunOnThread, "CN", missing},
+        {"other region", "CN", "", RunOnThread, "TW", ""},
+        {"other store", "TW", damaged, RunOnThread, "TW", ""},
+        {"no thread", "TW", "", RunNowhere, "TW", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LPCSTR store = c.store.empty() ? nullptr : c.store.c_str();
+        qvRCFileFini();
+        const std::string plain = Answers(qvRCFileInit(c.region, store));
+        qvRCFileFini();
+        EXPECT_EQ(qvRCFileReadAhead(c.aheadRegion, c.run, c.aheadStore.empty() ? nullptr : c.aheadStore.c_str()),
+                  c.run == RunOnThread ? TRUE : FALSE);
+        const std::string ahead = Answers(qvRCFileInit(c.region, store));
+        for (std::thread& t : g_reads) t.join();
+        g_reads.clear();
+        EXPECT_EQ(ahead, plain);
+        EXPECT_NE(plain.find(c.store.empty() ? "init 1 \n" : "built-in copy"), std::string::npos) << plain;
+    }
+    // A read ahead is taken once: the next qvRCFileInit reads for itself.
+    const std::string copy = home.str() + "/copy.dll";
+    fs::copy_file(installed, copy);
+    qvRCFileFini();
+    ASSERT_TRUE(qvRCFileReadAhead("TW", RunOnThread, copy.c_str()));
+    ASSERT_TRUE(qvRCFileInit("TW", copy.c_str()));
+    for (std::thread& t : g_reads) t.join();
+    g_reads.clear();
+    EXPECT_STREQ(qvRcGetLastError(), "");
+    fs::copy_file(damaged, copy, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(qvRCFileInit("TW", copy.c_str()));
+    EXPECT_NE(std::string(qvRcGetLastError()).find("damaged"), std::string::npos) << qvRcGetLastError();
 }
 
 // ---- bundles ---------------------------------------------------------------------------------------

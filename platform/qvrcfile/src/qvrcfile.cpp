@@ -7,10 +7,13 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <unistd.h>
 
 extern "C" bool sorvik_system_file_at(std::size_t i, unsigned* id, const char** name, const char** region, int* rw, int* title,
@@ -183,7 +186,38 @@ struct Store {
     bool titlesLoaded = false;
 };
 
+// The installed store of a region read ahead (qvRCFileReadAhead), for the
+// qvRCFileInit of the same region and store.
+struct AheadRead {
+    std::string region;
+    std::string path;
+    std::mutex mu;
+    std::condition_variable doneCv;
+    bool done = false;
+    bool ok = false;
+    std::string why;
+    std::vector<Entry> sys;      // of the region
+    std::vector<Entry> builtIn;  // of the region
+};
+
 std::mutex g_mu;
+std::shared_ptr<AheadRead> g_ahead;  // guarded by g_mu; taken by the next qvRCFileInit
+
+std::string RegionOf(LPCSTR region) { return region && std::string_view(region) == "CN" ? "CN" : "TW"; }
+
+std::string StorePathOf(LPCSTR storePath) {
+    return storePath && *storePath ? std::string(storePath) : win32::ProgramFolder() + "/qvCommon.dll";
+}
+
+// What qvRCFileInit reads of the installed store and the built-in copy.
+void ReadRegion(const std::string& region, const std::string& path, bool& ok, std::string& why,
+                std::vector<Entry>& sys, std::vector<Entry>& builtIn) {
+    builtIn = OfRegion(qvrc::BuiltInEntries(), region);
+    std::vector<Entry> all;
+    ok = qvrc::ReadStore(path, all, &why);
+    sys = ok ? OfRegion(std::move(all), region) : std::vector<Entry>();
+}
+
 Store& S() {
     static auto* s = new Store;
     return *s;
@@ -268,19 +302,61 @@ BOOL qvRCSetPath(LPCSTR userDataFolder) {
     return TRUE;
 }
 
+BOOL qvRCFileReadAhead(LPCSTR region, bool (*run)(std::function<void()>), LPCSTR storePath) {
+    if (!run) return FALSE;
+    auto ahead = std::make_shared<AheadRead>();
+    ahead->region = RegionOf(region);
+    ahead->path = StorePathOf(storePath);
+    {
+        std::lock_guard lk(g_mu);
+        g_ahead = ahead;
+    }
+    const bool started = run([ahead] {
+        bool ok = false;
+        std::string why;
+        std::vector<Entry> sys, builtIn;
+        ReadRegion(ahead->region, ahead->path, ok, why, sys, builtIn);
+        {
+            std::lock_guard lk(ahead->mu);
+            ahead->ok = ok;
+            ahead->why = std::move(why);
+            ahead->sys = std::move(sys);
+            ahead->builtIn = std::move(builtIn);
+            ahead->done = true;
+        }
+        ahead->doneCv.notify_all();
+    });
+    if (!started) {
+        std::lock_guard lk(g_mu);
+        if (g_ahead == ahead) g_ahead.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath) {
     std::lock_guard lk(g_mu);
     Store& s = S();
-    s.region = (region && std::string_view(region) == "CN") ? "CN" : "TW";
-    s.builtIn = OfRegion(qvrc::BuiltInEntries(), s.region);
-    std::string path = storePath && *storePath ? std::string(storePath) : win32::ProgramFolder() + "/qvCommon.dll";
-    std::vector<Entry> all;
+    s.region = RegionOf(region);
+    std::string path = StorePathOf(storePath);
+    bool read = false;
     std::string why;
+    // A read made ahead for this region and store is taken, once it is done;
+    // any other is dropped.
+    if (std::shared_ptr<AheadRead> ahead = std::exchange(g_ahead, nullptr);
+        ahead && ahead->region == s.region && ahead->path == path) {
+        std::unique_lock wait(ahead->mu);
+        ahead->doneCv.wait(wait, [&] { return ahead->done; });
+        read = ahead->ok;
+        why = std::move(ahead->why);
+        s.sys = std::move(ahead->sys);
+        s.builtIn = std::move(ahead->builtIn);
+    } else {
+        ReadRegion(s.region, path, read, why, s.sys, s.builtIn);
+    }
     s.sysProblem.clear();
     t_error.clear();
-    if (qvrc::ReadStore(path, all, &why)) {
-        s.sys = OfRegion(std::move(all), s.region);
-    } else {
+    if (!read) {
         s.sys.clear();
         s.sysProblem = "packed system store: " + why + "; the built-in copy is used";
         t_error = s.sysProblem;

@@ -15,6 +15,7 @@
 // returns FALSE with a reason in qvRcGetLastError() on failure.
 #include "win32/types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ BOOL qvRCSetPath(LPCSTR userDataFolder);
 // Opens the installed store (the program folder's qvCommon.dll, or `storePath`)
 // for a region ("TW" or "CN") and the user's database of copies.
 BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath = nullptr);
+// Reads the installed store (and the built-in copy) for a region on the
+// thread that `run` starts (win32::RunStartupRead), for the next
+// qvRCFileInit: one of the same region and store takes what was read,
+// waiting for it if need be, and answers as if it had read it itself; any
+// other reads as always. FALSE when `run` started no thread.
+BOOL qvRCFileReadAhead(LPCSTR region, bool (*run)(std::function<void()>), LPCSTR storePath = nullptr);
 void qvRCFileFini();
 // TRUE while system files load from the packed store and user copies can be
 // saved (after a successful qvRCFileInit with a user data folder).
