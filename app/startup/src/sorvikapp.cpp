@@ -102,10 +102,16 @@ CString CSorvikApp::GetModeName(int nMode) const {
 }
 
 BOOL CSorvikApp::InitInstance() {
+    // The registry's stores (their place is the home folder's) are opened and
+    // their trees read on a thread of their own (first asked at steps 7 and 18).
+    win32::RunStartupRead(win32::OpenRegistryAhead);
     // 1-3. Language, login servers, resource module and region.
     m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
     m_strLoginServerList = CStrUtil::LoadResourceString(44320);
     SelectResourceModule(m_settings.nLang);
+    // The packed system store of the region is read on a thread of its own
+    // while the reads below are started (step 4 takes it).
+    qvRCFileReadAhead(m_strRegion, win32::RunStartupRead);
     // The font database's list of faces is filled, and the splash's picture
     // is drawn, on other threads while the steps up to its showing run.
     win32::PrefetchFontDatabase();
