@@ -1,20 +1,25 @@
 // The print dialog's choices and the settings blocks: what the dialog is
 // shown with, what a choice of "print to file" or of a system printer leaves
-// in DEVNAMES/DEVMODE, and a document printed to the chosen file.
+// in DEVNAMES/DEVMODE, a document printed to the chosen file, and the real
+// dialog accepted as it opens.
 #include "print/print_jobs.h"
+#include "print/print_support.h"
 
 #include "win32/gdi.h"
+#include "win32/msgbox.h"
 #include "win32/print.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
 
-#include <QAbstractPrintDialog>
-#include <QPrinter>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,6 +36,16 @@ DEVMODE Mode(HGLOBAL devMode) {
     std::memcpy(&dm, GlobalLock(devMode), sizeof dm);
     GlobalUnlock(devMode);
     return dm;
+}
+
+using print_support::Printer;
+
+// A printer of Qt Print Support's module (from its place in the build).
+std::unique_ptr<Printer> NewPrinter() {
+    std::string why;
+    print_support::Module* support = win32::print::detail::PrintSupport(&why);
+    EXPECT_NE(support, nullptr) << why;
+    return std::unique_ptr<Printer>(support ? support->NewPrinter() : nullptr);
 }
 
 class PrintDialogChoice : public ::testing::Test {
@@ -59,15 +74,16 @@ TEST_F(PrintDialogChoice, SettingsShowInTheDialog) {
     pd.nFromPage = 2;
     pd.nToPage = 4;
     pd.nCopies = 3;
-    QPrinter printer;
-    win32::print::ApplyToPrinter(pd, printer);
-    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);  // the "PDF" printer is a file
-    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
-    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
-    EXPECT_EQ(printer.fromPage(), 2);
-    EXPECT_EQ(printer.toPage(), 4);
-    EXPECT_EQ(printer.copyCount(), 3);
+    auto printer = NewPrinter();
+    ASSERT_TRUE(printer);
+    win32::print::ApplyToPrinter(pd, *printer);
+    EXPECT_EQ(printer->GetOutput(), print_support::kPdfOutput);  // the "PDF" printer is a file
+    EXPECT_EQ(printer->PageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->PageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(printer->PrintRange(), print_support::kPageRange);
+    EXPECT_EQ(printer->FromPage(), 2);
+    EXPECT_EQ(printer->ToPage(), 4);
+    EXPECT_EQ(printer->CopyCount(), 3);
 }
 
 struct RangeCase {
@@ -80,10 +96,11 @@ class PrintDialogRange : public PrintDialogChoice, public ::testing::WithParamIn
 
 TEST_P(PrintDialogRange, ChosenRangeBecomesTheFlags) {
     pd.Flags = PD_SELECTION | PD_PAGENUMS;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setFromTo(3, 5);
-    ASSERT_TRUE(win32::print::TakeFromPrinter(printer, GetParam().range, pd));
+    auto printer = NewPrinter();
+    ASSERT_TRUE(printer);
+    printer->SetOutput(print_support::kPdfOutput);
+    printer->SetFromTo(3, 5);
+    ASSERT_TRUE(win32::print::TakeFromPrinter(*printer, GetParam().range, pd));
     EXPECT_EQ(pd.Flags & (PD_SELECTION | PD_PAGENUMS | PD_CURRENTPAGE), GetParam().flags);
     if (GetParam().flags == PD_PAGENUMS) {
         EXPECT_EQ(pd.nFromPage, 3);
@@ -92,20 +109,21 @@ TEST_P(PrintDialogRange, ChosenRangeBecomesTheFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PrintDialogRange,
-                         ::testing::Values(RangeCase{"All", QAbstractPrintDialog::AllPages, 0},
-                                           RangeCase{"Pages", QAbstractPrintDialog::PageRange, PD_PAGENUMS},
-                                           RangeCase{"Selection", QAbstractPrintDialog::Selection, PD_SELECTION},
-                                           RangeCase{"Current", QAbstractPrintDialog::CurrentPage, PD_CURRENTPAGE}),
+                         ::testing::Values(RangeCase{"All", print_support::kAllPages, 0},
+                                           RangeCase{"Pages", print_support::kPageRange, PD_PAGENUMS},
+                                           RangeCase{"Selection", print_support::kSelection, PD_SELECTION},
+                                           RangeCase{"Current", print_support::kCurrentPage, PD_CURRENTPAGE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintDialogChoice, PrintToFileWritesTheChosenFile) {
     const std::string file = (home.path() / "委託單.pdf").string();
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setCopyCount(2);
-    ASSERT_TRUE(win32::print::TakeFromPrinter(printer, QAbstractPrintDialog::AllPages, pd));
+    auto printer = NewPrinter();
+    ASSERT_TRUE(printer);
+    printer->SetOutput(print_support::kPdfOutput);
+    printer->SetOutputFileName(QString::fromStdString(file));
+    printer->SetPageOrientation(QPageLayout::Landscape);
+    printer->SetCopyCount(2);
+    ASSERT_TRUE(win32::print::TakeFromPrinter(*printer, print_support::kAllPages, pd));
     EXPECT_EQ(Name(pd.hDevNames, false), "PDF");
     EXPECT_EQ(Name(pd.hDevNames, true), file);
     EXPECT_TRUE(pd.Flags & PD_PRINTTOFILE);
@@ -136,13 +154,51 @@ TEST_F(PrintDialogChoice, PrintToFileWritesTheChosenFile) {
 }
 
 TEST_F(PrintDialogChoice, PrinterTheSystemDoesNotHaveIsNotKept) {
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(QStringLiteral("No Such Printer 國"));
-    ASSERT_TRUE(win32::print::TakeFromPrinter(printer, QAbstractPrintDialog::AllPages, pd));
+    auto printer = NewPrinter();
+    ASSERT_TRUE(printer);
+    printer->SetOutput(print_support::kNativeOutput);
+    printer->SetPrinterName(QStringLiteral("No Such Printer 國"));
+    ASSERT_TRUE(win32::print::TakeFromPrinter(*printer, print_support::kAllPages, pd));
     EXPECT_EQ(Name(pd.hDevNames, false), "PDF");
     EXPECT_EQ(CreateDC(nullptr, "No Such Printer 國", nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+}
+
+// The real dialog (Qt's, from the module), accepted as it opens: it shows
+// the settings and gives them back as the choice.
+TEST_F(PrintDialogChoice, RealDialogGivesBackWhatItShows) {
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    GlobalUnlock(pd.hDevMode);
+    pd.Flags = PD_PAGENUMS;
+    pd.nFromPage = 2;
+    pd.nToPage = 3;
+    pd.nMinPage = 1;
+    pd.nMaxPage = 9;
+    pd.nCopies = 2;
+    const bool shown = win32ui::ShowModalWindowsOffscreen(true);
+    bool seen = false;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QPrintDialog") && w->isVisible()) {
+                seen = true;
+                accept.stop();
+                static_cast<QDialog*>(w)->accept();
+            }
+    });
+    accept.start(0);
+    const BOOL ok = PrintDlg(&pd);
+    win32ui::ShowModalWindowsOffscreen(shown);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(ok) << CommDlgExtendedError();
+    EXPECT_EQ(Name(pd.hDevNames, false), "PDF");
+    EXPECT_EQ(Name(pd.hDevNames, true), (home.path() / "Print" / "document.pdf").string());
+    EXPECT_EQ(pd.Flags & (PD_PAGENUMS | PD_SELECTION | PD_CURRENTPAGE | PD_PRINTTOFILE), PD_PAGENUMS | PD_PRINTTOFILE);
+    EXPECT_EQ(pd.nFromPage, 2);
+    EXPECT_EQ(pd.nToPage, 3);
+    EXPECT_EQ(pd.nCopies, 2);
+    EXPECT_EQ(Mode(pd.hDevMode).dmOrientation, DMORIENT_LANDSCAPE);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // DC answers its device caps and measures text while nothing reaches paper;
 // between StartPage and EndPage it draws on the PDF writer (the "PDF" printer
 // or a document sent to a file), on a QPrinter for the system's printers
-// (CUPS), or on the page's image for a preview.
+// (CUPS; Qt Print Support's module, print_support.h), or on the page's image
+// for a preview.
 #include "print/print_jobs.h"
+#include "print/print_support.h"
 
 #include "gdi/dc_backend.h"
 #include "win32/files.h"
@@ -18,8 +20,6 @@
 #include <QPainter>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTransform>
 
 #include <algorithm>
@@ -100,7 +100,8 @@ bool IsPdfPrinter(LPCSTR device) {
 bool IsSystemPrinter(LPCSTR device) {
     if (!device || !*device || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
-    return QPrinterInfo::availablePrinterNames().contains(QString::fromUtf8(device));
+    print_support::Module* support = PrintSupport();
+    return support && support->PrinterNames().contains(QString::fromUtf8(device));
 }
 
 bool IsOurPrinter(LPCSTR device) { return IsPdfPrinter(device) || IsSystemPrinter(device); }
@@ -154,8 +155,9 @@ struct Job {
     int jobId = 0;
     ABORTPROC abortProc = nullptr;
 
-    std::unique_ptr<QPagedPaintDevice> pdf;   // the PDF writer or the system printer
-    QPrinter* printer = nullptr;              // pdf, when it is a system printer
+    std::unique_ptr<QPdfWriter> writer;                // a PDF file
+    std::unique_ptr<print_support::Printer> printer;   // a system printer
+    QPagedPaintDevice* pdf = nullptr;                  // the one of them there is
     std::string printerName;                  // empty: the "PDF" printer
     std::string portOutput;                   // file named by the DC's port (a print-to-file choice)
     int copies = 1;
@@ -171,9 +173,16 @@ struct Job {
     ~Job() {
         if (painter.isActive())
             painter.end();
-        pdf.reset();
+        DropDevice();
         if (!tempPath.empty())
             ::unlink(tempPath.c_str());
+    }
+
+    // Deletes the PDF writer or the system printer.
+    void DropDevice() {
+        pdf = nullptr;
+        writer.reset();
+        printer.reset();
     }
 
     // Moves the painter to `device`, keeping the DC's view of it.
@@ -262,10 +271,9 @@ int DoAbort(Job& j) {
     if (!j.inDoc)
         return Error(ERROR_INVALID_PARAMETER);
     if (j.printer)
-        j.printer->abort();   // while the painter is still on it: nothing is sent
+        j.printer->Abort();   // while the painter is still on it: nothing is sent
     j.Rebind(&j.scratch);
-    j.pdf.reset();
-    j.printer = nullptr;
+    j.DropDevice();
     if (!j.tempPath.empty())
         ::unlink(j.tempPath.c_str());
     j.tempPath.clear();
@@ -304,13 +312,13 @@ int DoStartPage(Job& j) {
         if (!j.Rebind(&j.pageImage))
             return Error(ERROR_NOT_ENOUGH_MEMORY, SP_OUTOFMEMORY);
     } else if (!j.pdfStarted) {
-        if (!j.Rebind(j.pdf.get())) {
+        if (!j.Rebind(j.pdf)) {
             DoAbort(j);
             return Error(ERROR_CANTWRITE);
         }
         j.pdfStarted = true;
     } else {
-        if (!j.pdf->newPage())
+        if (!(j.printer ? j.printer->NewPage() : j.writer->newPage()))
             return Error(ERROR_CANTWRITE);
         win32::gdi::SetSystemClip(j.hdc, nullptr);
     }
@@ -330,21 +338,25 @@ int DoStartDoc(Job& j, const DOCINFO* di) {
     const bool toFile = output && output[std::strlen(output) - 1] != ':';
     if (j.target == Target::Printer && !j.printerName.empty() && !toFile) {
         // A system printer: the pages go to its queue when the document ends.
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPrinterName(QString::fromUtf8(j.printerName.c_str()));
-        if (!printer->isValid())
+        print_support::Module* support = detail::PrintSupport();
+        if (!support)
             return Error(ERROR_INVALID_PRINTER_NAME);
-        printer->setOutputFormat(QPrinter::NativeFormat);
-        printer->setResolution(j.spec.dpi);
-        printer->setFullPage(true);
-        printer->setDocName(QString::fromStdString(j.docName));
-        printer->setCreator(QStringLiteral("Sorvik"));
-        printer->setCopyCount(std::max(1, j.copies));
-        printer->setCollateCopies(j.collate);
+        std::unique_ptr<print_support::Printer> printer(support->NewPrinter());
+        printer->SetPrinterName(QString::fromUtf8(j.printerName.c_str()));
+        if (!printer->IsValid())
+            return Error(ERROR_INVALID_PRINTER_NAME);
+        printer->SetOutput(print_support::kNativeOutput);
+        printer->SetResolution(j.spec.dpi);
+        printer->SetFullPage(true);
+        printer->SetDocName(QString::fromStdString(j.docName));
+        printer->SetCreator(QStringLiteral("Sorvik"));
+        printer->SetCopyCount(std::max(1, j.copies));
+        printer->SetCollateCopies(j.collate);
         QPageSize size(QSizeF(j.spec.widthMm, j.spec.heightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-        printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        j.printer = printer.get();
-        j.pdf = std::move(printer);
+        printer->SetPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        j.writer.reset();
+        j.pdf = printer->Device();
+        j.printer = std::move(printer);
         j.pdfStarted = false;
     } else if (j.target == Target::Printer) {
         j.outPath = detail::OutputPathFor(output, di ? di->lpszDocName : nullptr);
@@ -353,12 +365,13 @@ int DoStartDoc(Job& j, const DOCINFO* di) {
         writer->setResolution(j.spec.dpi);
         writer->setCreator(QStringLiteral("Sorvik"));
         writer->setTitle(QString::fromStdString(j.docName));
-        j.pdf = std::move(writer);
-        j.printer = nullptr;
+        j.printer.reset();
+        j.pdf = writer.get();
+        j.writer = std::move(writer);
         QPageSize size(QSizeF(j.spec.widthMm, j.spec.heightMm), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
         if (!j.pdf->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
-            j.pdf.reset();
+            j.DropDevice();
             j.tempPath.clear();
             return Error(ERROR_INVALID_PARAMETER);
         }
@@ -381,16 +394,15 @@ int DoEndDoc(Job& j) {
     if (j.printer) {
         // Ending the painter sends the pages to the printer's queue.
         if (!started)
-            j.printer->abort();
+            j.printer->Abort();
         j.Rebind(&j.scratch);
-        bool failed = started && j.printer->printerState() == QPrinter::Error;
-        j.pdf.reset();
-        j.printer = nullptr;
+        bool failed = started && j.printer->Failed();
+        j.DropDevice();
         j.pdfStarted = false;
         return failed ? Error(ERROR_CANTWRITE) : 1;
     }
     j.Rebind(&j.scratch);   // ends the painter on the writer: the file is written
-    j.pdf.reset();
+    j.DropDevice();
     j.pdfStarted = false;
     std::string temp = std::move(j.tempPath);
     j.tempPath.clear();

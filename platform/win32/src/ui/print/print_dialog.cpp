@@ -1,7 +1,9 @@
 // PrintDlg through a responder or the real print dialog (Qt's, listing the
-// system's printers and printing to a PDF file), the settings blocks, the
-// default printer and the application's printer settings.
+// system's printers and printing to a PDF file; Qt Print Support's module,
+// print_support.h), the settings blocks, the default printer and the
+// application's printer settings.
 #include "print/print_jobs.h"
+#include "print/print_support.h"
 
 #include "core/wndcore.h"
 #include "win32/msgbox.h"
@@ -9,11 +11,10 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <cstring>
@@ -104,50 +105,57 @@ QWidget* OwnerPeerOf(HWND owner) {
     return r ? r->peer.data() : nullptr;
 }
 
-// Shows Qt's print dialog (on the user-interface thread) over the settings.
-BOOL ShowRealPrintDialog(PRINTDLG& pd) {
-    BOOL ok = FALSE;
-    win32ui::RunOnUiThreadAndWait([&] {
-        QPrinter printer(QPrinter::HighResolution);
-        ApplyToPrinter(pd, printer);
-        QPrintDialog dlg(&printer, OwnerPeerOf(pd.hwndOwner));
-        QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
-        if (!(pd.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
-            opts |= QAbstractPrintDialog::PrintToFile;
-        if (!(pd.Flags & PD_NOPAGENUMS) && !(pd.Flags & PD_PRINTSETUP))
-            opts |= QAbstractPrintDialog::PrintPageRange;
-        if (!(pd.Flags & PD_NOSELECTION) && !(pd.Flags & PD_PRINTSETUP))
-            opts |= QAbstractPrintDialog::PrintSelection;
-        if (pd.Flags & PD_CURRENTPAGE)
-            opts |= QAbstractPrintDialog::PrintCurrentPage;
-        dlg.setOptions(opts);
-        if (pd.nMinPage || pd.nMaxPage)
-            dlg.setMinMax(std::max<int>(1, pd.nMinPage), std::max<int>(std::max<int>(1, pd.nMinPage), pd.nMaxPage));
-        if (dlg.exec() != QDialog::Accepted)
-            return;
-        ok = TakeFromPrinter(printer, dlg.printRange(), pd);
-    });
-    return ok;
-}
-
 BOOL DlgFail(DWORD ext) {
     t_extError = ext;
     return FALSE;
 }
 
+// Shows Qt's print dialog (on the user-interface thread) over the settings.
+// Without Qt Print Support's module there is no printer to choose: it fails
+// as with no printer (PDERR_NODEFAULTPRN).
+BOOL ShowRealPrintDialog(PRINTDLG& pd) {
+    print_support::Module* support = detail::PrintSupport();
+    if (!support)
+        return DlgFail(PDERR_NODEFAULTPRN);
+    BOOL ok = FALSE;
+    win32ui::RunOnUiThreadAndWait([&] {
+        std::unique_ptr<print_support::Printer> printer(support->NewPrinter());
+        ApplyToPrinter(pd, *printer);
+        unsigned opts = print_support::kOfferPageSize | print_support::kOfferCollate;
+        if (!(pd.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
+            opts |= print_support::kOfferToFile;
+        if (!(pd.Flags & PD_NOPAGENUMS) && !(pd.Flags & PD_PRINTSETUP))
+            opts |= print_support::kOfferPageRange;
+        if (!(pd.Flags & PD_NOSELECTION) && !(pd.Flags & PD_PRINTSETUP))
+            opts |= print_support::kOfferSelection;
+        if (pd.Flags & PD_CURRENTPAGE)
+            opts |= print_support::kOfferCurrentPage;
+        int minPage = 0, maxPage = 0;
+        if (pd.nMinPage || pd.nMaxPage) {
+            minPage = std::max<int>(1, pd.nMinPage);
+            maxPage = std::max<int>(minPage, pd.nMaxPage);
+        }
+        int range = print_support::kAllPages;
+        if (!support->RunPrintDialog(*printer, OwnerPeerOf(pd.hwndOwner), opts, minPage, maxPage, &range))
+            return;
+        ok = TakeFromPrinter(*printer, range, pd);
+    });
+    return ok;
+}
+
 } // namespace
 
-void ApplyToPrinter(const PRINTDLG& pd, QPrinter& printer) {
+void ApplyToPrinter(const PRINTDLG& pd, print_support::Printer& printer) {
     std::string device = DeviceOf(pd.hDevNames);
     if (detail::IsSystemPrinter(device.c_str())) {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(QString::fromUtf8(device.c_str()));
+        printer.SetOutput(print_support::kNativeOutput);
+        printer.SetPrinterName(QString::fromUtf8(device.c_str()));
     } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.SetOutput(print_support::kPdfOutput);
         std::string out = OutputOf(pd.hDevNames);
         if (out.empty() || out.back() == ':')
             out = detail::OutputPathFor(nullptr, "document");
-        printer.setOutputFileName(QString::fromUtf8(out.c_str()));
+        printer.SetOutputFileName(QString::fromUtf8(out.c_str()));
     }
     DEVMODE dm{};
     if (pd.hDevMode && GlobalSize(pd.hDevMode) >= sizeof(DEVMODE)) {
@@ -160,23 +168,23 @@ void ApplyToPrinter(const PRINTDLG& pd, QPrinter& printer) {
     for (const auto& p : kPapers)
         if (p.dm == dm.dmPaperSize)
             size = p.qt;
-    printer.setPageSize(QPageSize(size));
-    printer.setPageOrientation(dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setCopyCount(std::max<int>(1, (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) ? dm.dmCopies : pd.nCopies));
-    printer.setCollateCopies((pd.Flags & PD_COLLATE) || dm.dmCollate == DMCOLLATE_TRUE);
+    printer.SetPageSize(QPageSize(size));
+    printer.SetPageOrientation(dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.SetCopyCount(std::max<int>(1, (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) ? dm.dmCopies : pd.nCopies));
+    printer.SetCollateCopies((pd.Flags & PD_COLLATE) || dm.dmCollate == DMCOLLATE_TRUE);
     if (pd.Flags & PD_PAGENUMS) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(pd.nFromPage, pd.nToPage);
+        printer.SetPrintRange(print_support::kPageRange);
+        printer.SetFromTo(pd.nFromPage, pd.nToPage);
     } else if (pd.Flags & PD_SELECTION) {
-        printer.setPrintRange(QPrinter::Selection);
+        printer.SetPrintRange(print_support::kSelection);
     }
 }
 
-BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd) {
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat ||
-                        !detail::IsSystemPrinter(printer.printerName().toUtf8().constData());
-    std::string device = toFile ? PdfPrinterName() : printer.printerName().toUtf8().toStdString();
-    std::string port = toFile ? printer.outputFileName().toUtf8().toStdString() : std::string(kPort);
+BOOL TakeFromPrinter(const print_support::Printer& printer, int range, PRINTDLG& pd) {
+    const bool toFile = printer.GetOutput() == print_support::kPdfOutput ||
+                        !detail::IsSystemPrinter(printer.PrinterName().toUtf8().constData());
+    std::string device = toFile ? PdfPrinterName() : printer.PrinterName().toUtf8().toStdString();
+    std::string port = toFile ? printer.OutputFileName().toUtf8().toStdString() : std::string(kPort);
     if (port.empty())
         port = kPort;
     HGLOBAL names = NewDevNames(device.c_str(), port.c_str());
@@ -195,13 +203,13 @@ BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd) {
     }
     std::snprintf(dm->dmDeviceName, sizeof dm->dmDeviceName, "%s", device.c_str());
     dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
-    dm->dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    dm->dmOrientation = printer.PageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    QPageSize::PageSizeId id = printer.PageLayout().pageSize().id();
     for (const auto& p : kPapers)
         if (p.qt == id)
             dm->dmPaperSize = p.dm;
-    dm->dmCopies = static_cast<short>(std::clamp(printer.copyCount(), 1, 999));
-    dm->dmCollate = printer.collateCopies() ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    dm->dmCopies = static_cast<short>(std::clamp(printer.CopyCount(), 1, 999));
+    dm->dmCollate = printer.CollateCopies() ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     GlobalUnlock(mode);
     if (pd.hDevNames)
         GlobalFree(pd.hDevNames);
@@ -209,22 +217,22 @@ BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd) {
         GlobalFree(pd.hDevMode);
     pd.hDevNames = names;
     pd.hDevMode = mode;
-    pd.nCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 999));
+    pd.nCopies = static_cast<WORD>(std::clamp(printer.CopyCount(), 1, 999));
     pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION | PD_CURRENTPAGE | PD_PRINTTOFILE);
     if (toFile)
         pd.Flags |= PD_PRINTTOFILE;
-    if (printer.collateCopies())
+    if (printer.CollateCopies())
         pd.Flags |= PD_COLLATE;
     else
         pd.Flags &= ~static_cast<DWORD>(PD_COLLATE);
     switch (range) {
-    case QAbstractPrintDialog::PageRange:
+    case print_support::kPageRange:
         pd.Flags |= PD_PAGENUMS;
-        pd.nFromPage = static_cast<WORD>(std::max(1, printer.fromPage()));
-        pd.nToPage = static_cast<WORD>(std::max(printer.fromPage(), printer.toPage()));
+        pd.nFromPage = static_cast<WORD>(std::max(1, printer.FromPage()));
+        pd.nToPage = static_cast<WORD>(std::max(printer.FromPage(), printer.ToPage()));
         break;
-    case QAbstractPrintDialog::Selection: pd.Flags |= PD_SELECTION; break;
-    case QAbstractPrintDialog::CurrentPage: pd.Flags |= PD_CURRENTPAGE; break;
+    case print_support::kSelection: pd.Flags |= PD_SELECTION; break;
+    case print_support::kCurrentPage: pd.Flags |= PD_CURRENTPAGE; break;
     default: break;
     }
     return TRUE;

@@ -21,7 +21,8 @@ struct PageSpec {
 PageSpec SpecFrom(const DEVMODE* dm);
 
 // Whether `device` names a printer of this system: "PDF" (documents written
-// to PDF files) or one of the system's printers (CUPS).
+// to PDF files) or one of the system's printers (CUPS, listed by Qt Print
+// Support: none when its module does not load).
 bool IsOurPrinter(LPCSTR device);
 bool IsPdfPrinter(LPCSTR device);
 bool IsSystemPrinter(LPCSTR device);
@@ -32,15 +33,17 @@ std::string OutputPathFor(LPCSTR output, LPCSTR docName);
 
 } // namespace win32::print::detail
 
-class QPrinter;
+namespace print_support {
+class Printer;
+}
 
 namespace win32::print {
 
-// The print dialog's side: settings blocks onto a QPrinter, and the choices
-// made in the dialog back into the blocks (a new DEVNAMES and DEVMODE; "print
-// to file" is the "PDF" printer with the file as its port). `range` is the
-// dialog's QAbstractPrintDialog::PrintRange.
-void ApplyToPrinter(const PRINTDLG& pd, QPrinter& printer);
-BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd);
+// The print dialog's side: settings blocks onto a printer of Qt Print
+// Support's module, and the choices made in the dialog back into the blocks
+// (a new DEVNAMES and DEVMODE; "print to file" is the "PDF" printer with the
+// file as its port). `range` is the dialog's print_support::Range.
+void ApplyToPrinter(const PRINTDLG& pd, print_support::Printer& printer);
+BOOL TakeFromPrinter(const print_support::Printer& printer, int range, PRINTDLG& pd);
 
 } // namespace win32::print
