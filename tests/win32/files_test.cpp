@@ -145,6 +145,38 @@ TEST(Files, AtomicSaveFailureLeavesTheOldFileAndNoTemporary) {
     SetAtomicSaveHook(nullptr);
 }
 
+// The save without the flush: the same whole replacement, the same mode, the
+// same clean failure, and no flush step.
+TEST(Files, AtomicReplaceReplacesWholeKeepsTheModeAndDoesNotFlush) {
+    sorvik::test::TempHome home;
+    fs::path p = home.path() / "member";
+    std::string err;
+    ASSERT_TRUE(AtomicReplace(p.string(), "first", &err)) << err;
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // a new file is the user's own, as AtomicSave makes it
+    chmod(p.c_str(), 0640);
+    static std::vector<std::string> steps;
+    static const char* failStep = nullptr;
+    SetAtomicSaveHook([](const char* s) {
+        steps.push_back(s);
+        return failStep == nullptr || std::string(s) != failStep;
+    });
+    ASSERT_TRUE(AtomicReplace(p.string(), "second", &err)) << err;
+    EXPECT_EQ(steps, (std::vector<std::string>{"write", "rename"}));
+    for (const char* step : {"write", "rename"}) {
+        SCOPED_TRACE(step);
+        failStep = step;
+        EXPECT_FALSE(AtomicReplace(p.string(), "third", &err));
+        EXPECT_NE(err.find("simulated"), std::string::npos);
+    }
+    SetAtomicSaveHook(nullptr);
+    EXPECT_EQ(ReadFileText(p), "second");
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(CountEntries(home.path()), 1u);
+}
+
 namespace {
 
 int g_savePipe = -1;

@@ -215,7 +215,9 @@ BOOL QVSRegister(const char* appId, int id) {
         return FALSE;
     win32::ipc::ShareWindows();
     std::string file = dir + "/" + title;
-    if (!win32::AtomicSave(file, title + "\n" + StartTime(getpid()))) {
+    // Readers need the file whole, not on the disk: it names a running
+    // process, and after a crash of the machine that process is gone anyway.
+    if (!win32::AtomicReplace(file, title + "\n" + StartTime(getpid()))) {
         DestroyWindow(g_wnd);
         g_wnd = nullptr;
         return FALSE;

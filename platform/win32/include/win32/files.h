@@ -35,6 +35,12 @@ std::string ResolvePath(std::string_view path);
 // file is removed, and `error` (when given) says why.
 bool AtomicSave(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// AtomicSave without the flush to disk: a reader sees the old file or the new
+// one whole, never a part, but after the machine stops the file may hold
+// either, or nothing. For files that name what runs now and are stale after a
+// crash anyway.
+bool AtomicReplace(const std::string& path, std::string_view data, std::string* error = nullptr);
+
 // Removes the temporary files that saves of the program leave behind when
 // their process is killed (AtomicSave's ".<name>.tmp-<pid>-XXXXXX", the packed
 // stores' "<name>.tmp<pid>" and their journals) from `folder` and its folders
@@ -68,8 +74,8 @@ using KeepDamagedFileHook = bool (*)(const std::string& path);
 void SetKeepDamagedFileHook(KeepDamagedFileHook hook);
 
 // Tests only: when set, AtomicSave calls the hook before each step ("write",
-// "fsync", "rename") and fails that step when it returns false. Pass nullptr to
-// clear.
+// "fsync", "rename"; AtomicReplace "write" and "rename") and fails that step
+// when it returns false. Pass nullptr to clear.
 using AtomicSaveHook = bool (*)(const char* step);
 void SetAtomicSaveHook(AtomicSaveHook hook);
 

@@ -290,7 +290,11 @@ std::string ResolvePath(std::string_view path) {
     return cur;
 }
 
-bool AtomicSave(const std::string& path, std::string_view data, std::string* error) {
+namespace {
+
+// The temporary file and rename of AtomicSave and AtomicReplace; `flush` puts
+// the file and the folder's entry on the disk.
+bool SaveByRename(const std::string& path, std::string_view data, std::string* error, bool flush) {
     std::string target = ResolvePath(path);
     if (target.empty() || target.back() == '/') {
         if (error)
@@ -345,10 +349,12 @@ bool AtomicSave(const std::string& path, std::string_view data, std::string* err
         }
         off += static_cast<size_t>(n);
     }
-    if (!HookAllows("fsync"))
-        return fail("cannot flush " + tmp + ": simulated failure");
-    if (::fsync(fd) != 0)
-        return fail(Errno("cannot flush", tmp, errno));
+    if (flush) {
+        if (!HookAllows("fsync"))
+            return fail("cannot flush " + tmp + ": simulated failure");
+        if (::fsync(fd) != 0)
+            return fail(Errno("cannot flush", tmp, errno));
+    }
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0)
@@ -357,12 +363,24 @@ bool AtomicSave(const std::string& path, std::string_view data, std::string* err
         return fail("cannot rename " + tmp + ": simulated failure");
     if (::rename(tmp.c_str(), target.c_str()) != 0)
         return fail(Errno("cannot replace", target, errno));
+    if (!flush)
+        return true;
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+bool AtomicSave(const std::string& path, std::string_view data, std::string* error) {
+    return SaveByRename(path, data, error, true);
+}
+
+bool AtomicReplace(const std::string& path, std::string_view data, std::string* error) {
+    return SaveByRename(path, data, error, false);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
