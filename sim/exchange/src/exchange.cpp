@@ -94,7 +94,7 @@ int HolidaysOnWeekdaysBefore(Calendar cal, int year) {
 }
 
 // Number of trading days before `date` counted from 1970-01-01.
-int TradingIndex(Calendar cal, int date) {
+int PlainTradingIndex(Calendar cal, int date) {
     int dn = DayNumber(date);
     int idx = WeekdaysBefore(dn);
     if (cal == Calendar::Fx) return idx;
@@ -111,16 +111,76 @@ int TradingIndex(Calendar cal, int date) {
     return idx;
 }
 
-int NextTrading(Calendar cal, int date) {
+int PlainNextTrading(Calendar cal, int date) {
     int d = AddDays(date, 1);
     for (int i = 0; i < 30 && IsHoliday(cal, d); ++i) d = AddDays(d, 1);
     return d;
 }
 
-int PrevTrading(Calendar cal, int date) {
+int PlainPrevTrading(Calendar cal, int date) {
     int d = AddDays(date, -1);
     for (int i = 0; i < 30 && IsHoliday(cal, d); ++i) d = AddDays(d, -1);
     return d;
+}
+
+// The trading index and the trading dates before and after of the dates asked
+// last on this thread, by calendar: the prices of a day's instruments ask the
+// same few dates of the same calendars over and over.
+std::atomic<bool> g_calendarMemo{true};
+
+struct CalendarMemo {
+    struct Entry {
+        int date = 0;   // 0: empty
+        int index = 0;
+        int prev = 0;
+        int next = 0;
+        bool hasIndex = false;
+        bool hasPrev = false;
+        bool hasNext = false;
+    };
+    static constexpr int kSlots = 16;
+    std::array<Entry, 3 * kSlots> entries;
+
+    Entry& At(Calendar cal, int date) {
+        Entry& e = entries[static_cast<size_t>(static_cast<int>(cal) * kSlots + (date & (kSlots - 1)))];
+        if (e.date != date) e = Entry{date};
+        return e;
+    }
+};
+
+CalendarMemo& Memo() {
+    thread_local CalendarMemo memo;
+    return memo;
+}
+
+int TradingIndex(Calendar cal, int date) {
+    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainTradingIndex(cal, date);
+    CalendarMemo::Entry& e = Memo().At(cal, date);
+    if (!e.hasIndex) {
+        e.index = PlainTradingIndex(cal, date);
+        e.hasIndex = true;
+    }
+    return e.index;
+}
+
+int PrevTrading(Calendar cal, int date) {
+    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainPrevTrading(cal, date);
+    CalendarMemo::Entry& e = Memo().At(cal, date);
+    if (!e.hasPrev) {
+        e.prev = PlainPrevTrading(cal, date);
+        e.hasPrev = true;
+    }
+    return e.prev;
+}
+
+int NextTrading(Calendar cal, int date) {
+    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainNextTrading(cal, date);
+    CalendarMemo::Entry& e = Memo().At(cal, date);
+    if (!e.hasNext) {
+        e.next = PlainNextTrading(cal, date);
+        e.hasNext = true;
+    }
+    return e.next;
 }
 
 // ---- day-to-day movement ------------------------------------------------------
@@ -233,6 +293,8 @@ std::shared_ptr<DailyStore> DailyStore::Of(uint64_t seed, int listingDate) {
 
 } // namespace
 
+void SetCalendarMemo(bool on) { g_calendarMemo.store(on); }
+
 // ---- implementation ---------------------------------------------------------------
 
 struct Exchange::Impl {
@@ -323,14 +385,16 @@ struct Exchange::Impl {
         return p;
     }
 
-    void LimitsOf(const Instrument& in, int date, int32_t ref, int32_t* up, int32_t* down) const {
+    // `underlyingRef`, when given, is an option's underlying's close before the day.
+    void LimitsOf(const Instrument& in, int date, int32_t ref, int32_t* up, int32_t* down,
+                  const int32_t* underlyingRef = nullptr) const {
         *up = kNone;
         *down = kNone;
         if (!in.hasLimits || ref == kNone) return;
         if (in.kind == Kind::Option) {
             // premium band: the underlying's reference times 10 %, in option units
             const Instrument& u = inst[in.underlying];
-            int32_t uref = CloseOf(u, PrevTrading(u.calendar, date));
+            int32_t uref = underlyingRef ? *underlyingRef : CloseOf(u, PrevTrading(u.calendar, date));
             int64_t band = static_cast<int64_t>(uref) * 10 / 100;             // index units (2 decimals)
             band = band * static_cast<int64_t>(std::pow(10.0, in.decimals)) / static_cast<int64_t>(std::pow(10.0, u.decimals));
             *up = RoundToTick(in.rule, static_cast<int32_t>(ref + band));
@@ -377,11 +441,9 @@ struct Exchange::Impl {
     // year in July or August, a cash dividend of 1 to 5 % of the price and in
     // about one year of four a stock dividend; some years pay nothing.
     bool ActionOfYear(const Instrument& in, int year, CorporateAction* out) const {
-        if (in.kind != Kind::Stock || in.exch > 2 || year < 1990) return false;
-        uint64_t h = Mix(seed, in.key, 0x646976ULL, static_cast<uint64_t>(year));
-        if (Unit(Mix(h, 1)) < 0.12) return false;
-        int d = AddDays(year * 10000 + 701, static_cast<int>(Mix(h, 2) % 55));
-        if (IsHoliday(in.calendar, d)) d = NextTrading(in.calendar, d);
+        uint64_t h = 0;
+        const int d = ActionDate(in, year, &h);
+        if (!d) return false;
         CorporateAction a;
         a.date = d;
         a.prevClose = CloseOf(in, PrevTrading(in.calendar, d));
@@ -395,11 +457,25 @@ struct Exchange::Impl {
         return true;
     }
 
+    // The ex-date of ActionOfYear's action (0 when the year has none) and the
+    // year's draw.
+    int ActionDate(const Instrument& in, int year, uint64_t* draw) const {
+        if (in.kind != Kind::Stock || in.exch > 2 || year < 1990) return 0;
+        uint64_t h = Mix(seed, in.key, 0x646976ULL, static_cast<uint64_t>(year));
+        if (Unit(Mix(h, 1)) < 0.12) return 0;
+        int d = AddDays(year * 10000 + 701, static_cast<int>(Mix(h, 2) % 55));
+        if (IsHoliday(in.calendar, d)) d = NextTrading(in.calendar, d);
+        *draw = h;
+        return d;
+    }
+
     // The reference price of a trading date: the close before, or the
     // ex-rights reference on an ex-date.
     int32_t RefOf(const Instrument& in, int date) const {
         CorporateAction a;
-        if (in.kind == Kind::Stock && ActionOfYear(in, date / 10000, &a) && a.date == date) return a.ref;
+        uint64_t h = 0;
+        if (in.kind == Kind::Stock && ActionDate(in, date / 10000, &h) == date && ActionOfYear(in, date / 10000, &a))
+            return a.ref;
         return CloseOf(in, PrevTrading(in.calendar, date));
     }
 
@@ -550,23 +626,34 @@ DailyBar Exchange::Impl::GenerateDaily(int idx, int date) const {
 }
 
 bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const {
-    // the same choices as Generate, GenerateBase and GenerateDerivative
+    // the same choices as Generate, GenerateBase and GenerateDerivative; with
+    // no `ref` only whether the day has trades
     const Instrument& in = inst[static_cast<size_t>(idx)];
     if (IsHoliday(in.calendar, date) || !Listed(in, date)) return false;
     if (in.sessions.empty()) return false;   // a day without trading time has no trades
     if (in.kind == Kind::Option || in.kind == Kind::Warrant) {
         // a derivative trades on the days its underlying has trades
-        int32_t r, u, d;
-        if (in.underlying < 0 || !DayLimits(in.underlying, date, &r, &u, &d)) return false;
+        if (in.underlying < 0 || !DayLimits(in.underlying, date, nullptr, nullptr, nullptr)) return false;
     } else if (in.kind == Kind::Spread) {
         // a spread trades on the days both its legs have trades
-        int32_t r, u, d;
-        if (!DayLimits(in.nearLeg, date, &r, &u, &d) || !DayLimits(in.farLeg, date, &r, &u, &d)) return false;
+        if (!DayLimits(in.nearLeg, date, nullptr, nullptr, nullptr) ||
+            !DayLimits(in.farLeg, date, nullptr, nullptr, nullptr))
+            return false;
     } else if (in.rollRank >= 0) {
         int c = CurrentContract(in, date);
         if (c >= 0) return DayLimits(c, date, ref, up, down);
     } else if (in.kind == Kind::Index && in.underlying >= 0) {
         return DayLimits(in.underlying, date, ref, up, down);
+    }
+    if (!ref) return true;
+    if (in.kind == Kind::Option && inst[static_cast<size_t>(in.underlying)].calendar == in.calendar) {
+        // the option's reference (RefOf) and its premium band (LimitsOf) both
+        // start from the underlying's close of the trading date before
+        const int prev = PrevTrading(in.calendar, date);
+        const int32_t uref = CloseOf(inst[static_cast<size_t>(in.underlying)], prev);
+        *ref = DerivativePrice(in, uref, prev, 86400);
+        LimitsOf(in, date, *ref, up, down, &uref);
+        return true;
     }
     *ref = RefOf(in, date);
     LimitsOf(in, date, *ref, up, down);

@@ -70,6 +70,10 @@ int AddDays(int date, int days);
 int Weekday(int date);                      // 0 Sunday .. 6 Saturday
 bool IsValidDate(int date);
 
+// Tests only: false makes the trading calendars compute every answer anew
+// instead of taking the ones asked for last on the thread (true, the default).
+void SetCalendarMemo(bool on);
+
 // ---- Price rules ------------------------------------------------------------
 
 // The tick tables live with the market rules; the exchange uses them as its own.
