@@ -1,16 +1,14 @@
 // The memory mapped in ahead for the large window images made at start: the
 // images taken from it start white and keep what is drawn on them while the
 // mapping thread is at work, memory taken and given back is untouched by it,
-// memory it reached before it was taken is white, and once the rest is given
-// back images map memory of their own. And the pages a region of an image
-// touches.
+// and once the rest is given back images map memory of their own. And the
+// pages a region of an image touches.
 #include "core/picturereserve.h"
 #include "ui_fixture.h"
 #include "win32/prefetch.h"
 
 #include <QRegion>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +45,7 @@ void ExpectMarks(HWND h) {
 
 // One run of the reserve (it is made once per process).
 TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes + 4 * page));   // three images, each rounded up to pages, and one page
+    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes));
     EXPECT_FALSE(win32::PrefetchWindowImages(kImageBytes));  // once per run
 
     // A window drawn on while the pages under it may still be being mapped.
@@ -56,13 +53,14 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     ASSERT_TRUE(first.CreateEx(0, AfxRegisterWndClass(0), "first", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
     DrawMarks(first.m_hWnd);
 
-    // Memory taken straight from the reserve: all white when it says so (the
-    // mapping thread reached all of it first); what is written to every page
-    // stays, the first word of each page among it.
-    bool white = false;
-    auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes, &white));
+    // Memory taken straight from the reserve: zero, and what is written to
+    // every page stays, the first word of each page among it.
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes));
     ASSERT_NE(raw, nullptr);
-    if (white) EXPECT_TRUE(std::all_of(raw, raw + kImageBytes, [](unsigned char b) { return b == 0xFF; }));
+    bool zero = true;
+    for (size_t at = 0; at < kImageBytes; at += page) zero = zero && raw[at] == 0 && raw[at + page - 1] == 0;
+    EXPECT_TRUE(zero);
     for (size_t at = 0; at < kImageBytes; at += page) {
         const std::uint64_t v = 0x0102030405060708ull + at;
         std::memcpy(raw + at, &v, sizeof v);
@@ -74,13 +72,6 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), "second", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
     DrawMarks(second.m_hWnd);
     win32::EndStartupReads();   // the mapping thread has ended
-
-    // What it reached untaken is white.
-    auto* last = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(page, &white));
-    ASSERT_NE(last, nullptr);
-    EXPECT_TRUE(white);
-    EXPECT_TRUE(std::all_of(last, last + page, [](unsigned char b) { return b == 0xFF; }));
-    win32ui::ReleaseImageMemory(last, page);
 
     bool kept = true;
     for (size_t at = 0; at < kImageBytes; at += page) {

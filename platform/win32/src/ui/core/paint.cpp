@@ -135,10 +135,8 @@ void PopulatePages(uchar* base, const std::vector<std::pair<size_t, size_t>>& ru
 // in one go (the first touch of fresh pages is most of what a new image
 // costs) and the rest are left unmapped until something draws there. One
 // that touches a good part of its pages takes them from the memory mapped in
-// ahead at start while there is some (win32::PrefetchWindowImages); `white`
-// is then set when that memory was filled white ahead too.
-QImage NewWindowImage(int w, int h, const QRegion& touched, bool* white = nullptr) {
-    if (white) *white = false;
+// ahead at start while there is some (win32::PrefetchWindowImages).
+QImage NewWindowImage(int w, int h, const QRegion& touched) {
     const size_t stride = static_cast<size_t>(w) * 4;
     const size_t bytes = stride * static_cast<size_t>(h);
     if (bytes >= kMapAtLeast) {
@@ -150,9 +148,7 @@ QImage NewWindowImage(int w, int h, const QRegion& touched, bool* white = nullpt
             for (const auto& [first, last] : runs) touchedPages += last - first;
         }
         const size_t page = PageBytes();
-        bool whiteAhead = false;
-        void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes, &whiteAhead)
-                                                                           : nullptr;
+        void* mem = whole || touchedPages * 4 >= (bytes + page - 1) / page ? TakeReservedImageMemory(bytes) : nullptr;
         if (!mem) {
             mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | (whole ? MAP_POPULATE : 0), -1, 0);
@@ -168,10 +164,7 @@ QImage NewWindowImage(int w, int h, const QRegion& touched, bool* white = nullpt
                            delete m;
                        },
                        mapping);
-            if (!img.isNull()) {
-                if (white) *white = whiteAhead;
-                return img;
-            }
+            if (!img.isNull()) return img;
             ReleaseImageMemory(mem, bytes);
             delete mapping;
         }
@@ -231,10 +224,9 @@ void NewImage(WindowRec* r, int w, int h) {
     }
     const QRegion covered = ChildrenClip(r);
     const QRegion drawn = QRegion(whole) - covered;
-    bool white = false;
-    QImage img = NewWindowImage(w, h, drawn, &white);
+    QImage img = NewWindowImage(w, h, drawn);
     const QRegion kept = old ? drawn.intersected(r->image.rect()) - r->unfilled : QRegion();
-    if (!white) FillWhite(img, drawn - kept);
+    FillWhite(img, drawn - kept);
     if (!kept.isEmpty()) {
         win32::gdi::FlushImage(&r->image);
         CopyPixels(img, r->image, kept);

@@ -7,13 +7,11 @@
 // in ahead, from the program's start, on a thread of its own, and their
 // images are carved out of that memory in the order they are asked for.
 //
-// The mapping thread's touch never changes what a taken page holds (below),
-// so an image may be taken and drawn on while the thread is still at work;
-// pages it has not reached yet are mapped by their first touch, as in any
-// mapping. Pages not taken yet it fills white, the colour a new window image
-// starts with, so that an image taken there need not be filled on the
-// user-interface thread. What is left once the main frame is painted is
-// given back (win32::EndWindowImagePrefetch).
+// The mapping thread's touch never changes what a page holds (below), so an
+// image may be taken and drawn on while the thread is still at work; pages
+// it has not reached yet are mapped by their first touch, as in any
+// mapping. What is left once the main frame is painted is given back
+// (win32::EndWindowImagePrefetch).
 //
 // The C library's heap is mapped in ahead the same way, for the allocations
 // that are not window images (win32::PrefetchHeap, at the end).
@@ -28,7 +26,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -45,7 +42,6 @@ struct Reserve {
     unsigned char* base = nullptr;   // the reserve; what is left of it: [base + next, base + length)
     size_t length = 0;
     size_t next = 0;
-    size_t whiteFrom = 0, whiteTo = 0;   // [whiteFrom, whiteTo) was filled white before it was taken
     std::atomic<bool> stop{false};   // the rest was given back: the mapping thread ends
     // Held by the mapping thread over each step and by whoever unmaps a
     // part of the reserve, so that a step never reaches memory that was
@@ -71,34 +67,25 @@ size_t PageBytes() {
 
 size_t WholePages(size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes() * PageBytes(); }
 
-// Maps in [from, to) of the reserve, 4 pages a step, until done or told to
-// stop. A page already taken is mapped by the first touch of a
-// compare-and-swap of its first word from zero to zero: it never changes what
-// the page holds, even if an image drawn there already wrote to it, and a
-// page fault only holds the one mapping, not the process's whole table of
-// mappings (the user-interface thread's own mappings and unmappings do not
-// wait on it as they would on a call that maps the pages in). The pages not
-// taken yet are filled white meanwhile, with taking held off.
+// Maps in [from, to) of the reserve, 64 pages a step, until done or told to
+// stop. Each page is mapped by the first touch of a compare-and-swap of its
+// first word from zero to zero: it never changes what the page holds, even
+// if an image drawn there already wrote to it, and a page fault only holds
+// the one mapping, not the process's whole table of mappings (the
+// user-interface thread's own mappings and unmappings do not wait on it as
+// they would on a call that maps the pages in).
 void MapIn(unsigned char* base, size_t from, size_t to) {
     Reserve& r = TheReserve();
-    // A step is short: taking waits for the step under way.
-    const size_t page = PageBytes(), step = 4 * page;
+    const size_t page = PageBytes(), step = 64 * page;
     for (size_t at = from; at < to; at += step) {
         std::lock_guard lk(r.mapping);
         if (r.stop.load(std::memory_order_relaxed)) break;
         const size_t end = std::min(to, at + step);
-        std::lock_guard take(r.mu);
-        const size_t untaken = std::clamp(r.next, at, end);
-        for (size_t p = at; p < untaken; p += page) {
+        for (size_t p = at; p < end; p += page) {
             if (r.IsGivenBack(p)) continue;
             std::uint64_t zero = 0;
             __atomic_compare_exchange_n(reinterpret_cast<std::uint64_t*>(base + p), &zero, std::uint64_t{0}, false,
                                         __ATOMIC_RELAXED, __ATOMIC_RELAXED);
-        }
-        if (untaken < end) {
-            std::memset(base + untaken, 0xFF, end - untaken);
-            if (r.whiteTo != untaken) r.whiteFrom = untaken;
-            r.whiteTo = end;
         }
     }
 }
@@ -136,14 +123,12 @@ std::vector<std::pair<size_t, size_t>> TouchedPages(size_t stride, size_t bytes,
     return runs;
 }
 
-void* TakeReservedImageMemory(size_t bytes, bool* white) {
+void* TakeReservedImageMemory(size_t bytes) {
     Reserve& r = TheReserve();
     const size_t need = WholePages(bytes);
-    if (white) *white = false;
     std::lock_guard lk(r.mu);
     if (!r.base || need == 0 || r.length - r.next < need) return nullptr;
     void* at = r.base + r.next;
-    if (white) *white = r.whiteFrom <= r.next && r.next + need <= r.whiteTo;
     r.next += need;
     return at;
 }

@@ -10,12 +10,10 @@ class QRegion;
 
 namespace win32ui {
 
-// `bytes` (rounded up to whole pages) of the reserve, its pages mapped in
-// already or being mapped in; null when the reserve has no such room. It is
-// white (every byte 0xFF) when `white` is set true; else zero or white in
-// parts, for the caller to fill. The caller gives it back with
-// ReleaseImageMemory.
-void* TakeReservedImageMemory(size_t bytes, bool* white = nullptr);
+// `bytes` (rounded up to whole pages) of the reserve, zero-filled, its pages
+// mapped in already or being mapped in; null when the reserve has no such
+// room. The caller gives it back with ReleaseImageMemory.
+void* TakeReservedImageMemory(size_t bytes);
 
 // The runs of pages [first, last) of an image of `bytes` laid out with
 // `stride` bytes a row that `region` touches, in order and merged.
