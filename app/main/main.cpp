@@ -4,6 +4,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 
+#include "win32/prefetch.h"
 #include "win32/process.h"
 
 namespace {
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
     // boxes (without this they would only be logged and answered by default).
     qvUseWindowMessageBoxes();
     win32::SetCommandLine(argc, argv);
+    // The registry's stores (their place is the home folder's) are opened and
+    // their trees read on a thread of their own while Qt comes up (the start
+    // first asks them at its steps 7 and 18).
+    win32::RunStartupRead(win32::OpenRegistryAhead);
     return AfxWinMain(argc, argv);
 }

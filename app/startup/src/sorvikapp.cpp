@@ -102,9 +102,6 @@ CString CSorvikApp::GetModeName(int nMode) const {
 }
 
 BOOL CSorvikApp::InitInstance() {
-    // The registry's stores (their place is the home folder's) are opened and
-    // their trees read on a thread of their own (first asked at steps 7 and 18).
-    win32::RunStartupRead(win32::OpenRegistryAhead);
     // 1-3. Language, login servers, resource module and region.
     m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
     m_strLoginServerList = CStrUtil::LoadResourceString(44320);
