@@ -70,8 +70,14 @@ bool sameFace(std::string_view a, std::string_view b) {
 
 bool haveApp() { return QGuiApplication::instance() != nullptr; }
 
+// Whether `family` (or what fontconfig makes of it) is installed; kept. Any
+// thread may ask. Qt resolves a family's alias without its database's lock,
+// walking the table of families that the database's first filling (under
+// the lock) builds: the table is filled first, and one thread asks at a time.
 bool installed(const QString& family) {
     if (!haveApp()) return false;
+    static std::once_flag filled;
+    std::call_once(filled, [] { (void)QFontDatabase::families(); });
     static std::mutex mu;
     static std::map<QString, bool> cache;
     std::lock_guard<std::mutex> lock(mu);
@@ -301,7 +307,8 @@ using namespace win32::gdi::detail;
 
 // The font database's table of the installed faces, filled on a thread of
 // its own from fontconfig's list, and the faces the program draws in looked
-// up in it, so that the user-interface thread's first fonts find it ready.
+// up in it (and kept, installed above), so that the user-interface thread's
+// first fonts find it ready.
 // No font is made there: each thread keeps its own font engines, so engines
 // made on that thread would only hold the database's lock (which every
 // thread's font loading takes) while the user-interface thread makes its
@@ -312,7 +319,7 @@ bool win32::PrefetchFontDatabase() {
         AwaitFontConfig();
         const bool trad = IsTraditionalEdition();
         for (const char* face : {trad ? "新細明體" : "宋体", "Arial", "Times New Roman", "Courier New"})
-            (void)QFontDatabase::hasFamily(QString::fromUtf8(face));
+            (void)installed(QString::fromUtf8(face));
     });
 }
 
