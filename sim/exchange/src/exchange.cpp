@@ -153,34 +153,29 @@ CalendarMemo& Memo() {
     return memo;
 }
 
-int TradingIndex(Calendar cal, int date) {
-    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainTradingIndex(cal, date);
+// The answer kept in `value` for (cal, date), worked out by `plain` the first
+// time it is asked.
+template <int CalendarMemo::Entry::*value, bool CalendarMemo::Entry::*known>
+int Remembered(Calendar cal, int date, int (*plain)(Calendar, int)) {
+    if (!g_calendarMemo.load(std::memory_order_relaxed)) return plain(cal, date);
     CalendarMemo::Entry& e = Memo().At(cal, date);
-    if (!e.hasIndex) {
-        e.index = PlainTradingIndex(cal, date);
-        e.hasIndex = true;
+    if (!(e.*known)) {
+        e.*value = plain(cal, date);
+        e.*known = true;
     }
-    return e.index;
+    return e.*value;
+}
+
+int TradingIndex(Calendar cal, int date) {
+    return Remembered<&CalendarMemo::Entry::index, &CalendarMemo::Entry::hasIndex>(cal, date, PlainTradingIndex);
 }
 
 int PrevTrading(Calendar cal, int date) {
-    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainPrevTrading(cal, date);
-    CalendarMemo::Entry& e = Memo().At(cal, date);
-    if (!e.hasPrev) {
-        e.prev = PlainPrevTrading(cal, date);
-        e.hasPrev = true;
-    }
-    return e.prev;
+    return Remembered<&CalendarMemo::Entry::prev, &CalendarMemo::Entry::hasPrev>(cal, date, PlainPrevTrading);
 }
 
 int NextTrading(Calendar cal, int date) {
-    if (!g_calendarMemo.load(std::memory_order_relaxed)) return PlainNextTrading(cal, date);
-    CalendarMemo::Entry& e = Memo().At(cal, date);
-    if (!e.hasNext) {
-        e.next = PlainNextTrading(cal, date);
-        e.hasNext = true;
-    }
-    return e.next;
+    return Remembered<&CalendarMemo::Entry::next, &CalendarMemo::Entry::hasNext>(cal, date, PlainNextTrading);
 }
 
 // ---- day-to-day movement ------------------------------------------------------
