@@ -155,7 +155,6 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     EnsureExtraScreens();
     EnsureFillBarReady();
     EnsureNewsBar();
-    EnsureSymbolBoxFloat();
     EnsureSidePane();
     EnsureFloatingBars();
     // The favourites folder's watcher, unless the menu's opening started it.

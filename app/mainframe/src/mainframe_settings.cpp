@@ -238,38 +238,17 @@ void CMainFrame::RestoreScreenMode() { SetScreenMode(m_registry.LoadInt(GetSetti
 
 // ---- bar layout ----
 
-namespace {
-
-// The keys of the older product's frame `number` and of this product's,
-// under HKEY_CURRENT_USER; FALSE without an application's registry key.
-BOOL VersionKeyPaths(int number, CString& oldPath, CString& newPath) {
-    CWinApp* app = AfxGetApp();
-    if (!app || !app->m_pszRegistryKey) return FALSE;
-    CString company = app->m_pszRegistryKey;  // <company>\<product>
-    oldPath.Format("Software\\%s\\%s\\%d", company.GetString(), kOldProductKey, number);
-    newPath.Format("Software\\%s\\%s\\%d", company.GetString(), app->m_pszProfileName ? app->m_pszProfileName : "",
-                   number);
-    return TRUE;
-}
-
-BOOL KeyExists(const CString& path) {
-    HKEY probe = nullptr;
-    if (::RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &probe) != ERROR_SUCCESS) return FALSE;
-    ::RegCloseKey(probe);
-    return TRUE;
-}
-
-} // namespace
-
-BOOL CMainFrame::WillLoadBarLayout() {
-    if (m_registry.LoadInt(GetSettingSection(), "BarSaved", 0) != 0) return TRUE;
-    CString oldPath, newPath;
-    return VersionKeyPaths(m_frameNumber, oldPath, newPath) && KeyExists(oldPath);
-}
-
 void CMainFrame::MoveOldVersionKeys() {
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_pszRegistryKey) return;
+    CString company = app->m_pszRegistryKey;  // <company>\<product>
     CString oldPath, newPath;
-    if (!VersionKeyPaths(m_frameNumber, oldPath, newPath) || !KeyExists(oldPath)) return;
+    oldPath.Format("Software\\%s\\%s\\%d", company.GetString(), kOldProductKey, m_frameNumber);
+    newPath.Format("Software\\%s\\%s\\%d", company.GetString(), app->m_pszProfileName ? app->m_pszProfileName : "",
+                   m_frameNumber);
+    HKEY probe = nullptr;
+    if (::RegOpenKeyEx(HKEY_CURRENT_USER, oldPath, 0, KEY_READ, &probe) != ERROR_SUCCESS) return;
+    ::RegCloseKey(probe);
     CopyTree(oldPath, newPath);
     ::RegDeleteTree(HKEY_CURRENT_USER, oldPath);
     ::RegDeleteKey(HKEY_CURRENT_USER, oldPath);
@@ -280,7 +259,6 @@ BOOL CMainFrame::LoadBarLayout() {
     CXTPCommandBars* bars = GetCommandBars();
     const BOOL saved = m_registry.LoadInt(GetSettingSection(), "BarSaved", 0) != 0;
     if (bars && saved) {
-        EnsureSymbolBoxFloat();
         const CString key = GetBarStateKey();
         bars->LoadOptions(key);
         bars->LoadBarState(key);
@@ -295,7 +273,6 @@ BOOL CMainFrame::SaveBarLayout() {
     if (!bars || !m_statusBar || !m_statusBar->m_hWnd) return FALSE;
     // Only a normal screen's layout is kept: special screens change the bars.
     if (m_statusBar->GetScreenKind(m_currentScreen) != 1) return FALSE;
-    EnsureSymbolBoxFloat();
     const CString key = GetBarStateKey();
     bars->SaveOptions(key);
     bars->SaveBarState(key);

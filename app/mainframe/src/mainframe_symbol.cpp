@@ -3,8 +3,6 @@
 // the active view, the symbol pages and the symbol actions posted to the frame.
 #include "app/mainframe/mainframe.h"
 
-#include <algorithm>
-
 #include "app/doc/childframe.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
@@ -137,16 +135,6 @@ BOOL IsAllDigits(const CString& text) {
     return !text.IsEmpty();
 }
 
-// Floats a floating bar again: it is docked at the top on the way, hidden,
-// and its new floating frame takes its present size.
-void FloatAgain(CXTPToolBar* bar) {
-    const BOOL visible = bar->IsVisible();
-    bar->SetVisible(FALSE);
-    bar->SetPosition(xtpBarTop);
-    bar->SetPosition(xtpBarFloating);
-    bar->SetVisible(visible);
-}
-
 } // namespace
 
 // ---- the box ------------------------------------------------------------------
@@ -155,53 +143,17 @@ BOOL CMainFrame::InitSymbolBox() {
     // The symbol-input bar and the easy bar hold the symbol group (5011) of
     // their resources: the searching symbol box 5013 and its buttons 5014
     // (enter), 5015 (search), 5016 and 5017 (the symbol's pages). A floating
-    // bar's frame takes its size when the bar starts floating: the
-    // symbol-input bar floats again now that it holds the box, or, hidden
-    // until the first paint, later (EnsureSymbolBoxFloat).
+    // bar's frame takes its size when the bar starts floating: float the
+    // symbol-input bar again now that it holds the box.
     CXTPToolBar* bar = m_toolBars[kSymbolInputBar];
-    if (!bar || bar->GetPosition() != xtpBarFloating) return TRUE;
-    // A saved layout read at the first showing starts from the bar floated
-    // again.
-    if (WillLoadBarLayout()) {
-        FloatAgain(bar);
-        return TRUE;
+    if (bar && bar->GetPosition() == xtpBarFloating) {
+        const BOOL visible = bar->IsVisible();
+        bar->SetVisible(FALSE);
+        bar->SetPosition(xtpBarTop);
+        bar->SetPosition(xtpBarFloating);
+        bar->SetVisible(visible);
     }
-    // Docked at the top on its way, the bar takes the row it names, or a new
-    // one after the top's rows.
-    int rows = 0;
-    if (CXTPCommandBars* bars = GetCommandBars()) {
-        auto count = [&rows](CXTPToolBar* other) {
-            if (other && other->GetDockBar() && other->GetPosition() == xtpBarTop)
-                rows = std::max(rows, other->GetDockRow() + 1);
-        };
-        for (int i = 0; i < bars->GetCount(); ++i) count(bars->GetAt(i));
-        count(bars->GetMenuBar());
-    }
-    m_symbolFloatPending = 1;
-    m_symbolFloatRect = bar->GetFloatingRect();
-    m_symbolDockRow = bar->GetDockRow();
-    m_symbolDockOffset = bar->GetDockOffset();
-    m_symbolFloatRow = m_symbolDockRow < 0 || m_symbolDockRow >= rows ? rows : m_symbolDockRow;
-    m_symbolFloatOffset = std::max(0, m_symbolDockOffset);
     return TRUE;
-}
-
-void CMainFrame::EnsureSymbolBoxFloat() {
-    if (!m_symbolFloatPending) return;
-    m_symbolFloatPending = 0;
-    CXTPToolBar* bar = m_toolBars[kSymbolInputBar];
-    if (!bar || !bar->GetSafeHwnd() || bar->GetPosition() != xtpBarFloating) return;
-    const CRect rect = bar->GetFloatingRect();
-    const int row = bar->GetDockRow();
-    const int offset = bar->GetDockOffset();
-    HoldLayout();
-    FloatAgain(bar);
-    // The places set since the frame was made stand; else the bar keeps
-    // what floating it again gave it then.
-    if (rect != m_symbolFloatRect) bar->SetFloatingRect(rect);
-    if (row != m_symbolDockRow || offset != m_symbolDockOffset) bar->SetDockPlace(row, offset);
-    else bar->SetDockPlace(m_symbolFloatRow, m_symbolFloatOffset);
-    ReleaseLayout();
 }
 
 CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
@@ -234,7 +186,6 @@ CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
     }
     if (!bShow || found) return found;
     if (!input) return nullptr;
-    EnsureSymbolBoxFloat();
 
     // The floating symbol-input bar at the frame's top right corner.
     auto place = [&] {

@@ -933,13 +933,19 @@ std::string StoreFolder() { return win32::HomeFolder() + "/registry"; }
 // (OpenStore), not at every look-up.
 std::string StoreFile(int which) { return StoreFolder() + "/" + kHiveNames[which] + ".db"; }
 
+// The store's write counts as read now: writes under way and done (without
+// counts, always one under way).
+struct Counts {
+    uint64_t busy, done;
+};
+Counts ReadCounts(const Hive& h) {
+    return h.writes ? Counts{h.writes->busy.load(), h.writes->done.load()} : Counts{1, 0};
+}
+
 // No write under way and none done since the tree was last found current: it
 // still is.
-bool KnownCurrent(const Hive& h) {
-    const uint64_t busy = h.writes ? h.writes->busy.load() : 1;
-    const uint64_t done = h.writes ? h.writes->done.load() : 0;
-    return h.loaded && h.doneKnown && busy == 0 && done == h.doneSeen;
-}
+bool CurrentBy(const Hive& h, Counts c) { return h.loaded && h.doneKnown && c.busy == 0 && c.done == h.doneSeen; }
+bool KnownCurrent(const Hive& h) { return CurrentBy(h, ReadCounts(h)); }
 
 // Brings the hive up to date with its store. Call with g_registryMutex held.
 LSTATUS Refresh(int which, bool create = false) {
@@ -984,11 +990,8 @@ LSTATUS Refresh(int which, bool create = false) {
             return status;
         h.loaded = false;
     }
-    // No write under way and none done since the tree was last found
-    // current: it still is.
-    const uint64_t busy = h.writes ? h.writes->busy.load() : 1;
-    const uint64_t done = h.writes ? h.writes->done.load() : 0;
-    if (h.loaded && h.doneKnown && busy == 0 && done == h.doneSeen)
+    const Counts counts = ReadCounts(h);
+    if (CurrentBy(h, counts))
         return status;
     if (!h.loaded || DataVersion(h) != h.version) {
         std::string why;
@@ -998,8 +1001,8 @@ LSTATUS Refresh(int which, bool create = false) {
             return ERROR_REGISTRY_IO_FAILED;
         }
     }
-    h.doneKnown = busy == 0;
-    h.doneSeen = done;
+    h.doneKnown = counts.busy == 0;
+    h.doneSeen = counts.done;
     return status;
 }
 

@@ -348,9 +348,6 @@ public:
     // Copies the keys of the older product "Tarvel2005" of this frame into
     // the current product's key once, then deletes them.
     void MoveOldVersionKeys();
-    // Whether LoadBarLayout will read a saved layout of the bars: one saved
-    // by this product, or keys of the older product that it moves first.
-    BOOL WillLoadBarLayout();
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     // The composed window title (what OnUpdateFrameTitle sets).
     CString ComposeTitle() const;
@@ -1200,14 +1197,6 @@ public:
     static constexpr UINT kCmdEnterSymbolBox = 6483;
     // Puts the symbol box on the symbol-input bar (7000) and the easy bar.
     BOOL InitSymbolBox();
-    // The symbol-input bar (hidden at the first paint) floated again once
-    // it holds the box, so that its floating frame takes its size: by
-    // InitSymbolBox when a saved layout of the bars is to be read, else once,
-    // after the first paint or before that when the bar is shown
-    // (FindSymbolEdit) or a layout of the bars is read or saved. The bar
-    // ends with the floating and docking places the frame's making gave it,
-    // or those set since. Later calls do nothing.
-    void EnsureSymbolBoxFloat();
     // The symbol edit window on the frame's monitor: the symbol-input bar's,
     // the fill-report bar's or the easy bar's, the full-screen bar's in a
     // screen mode, else the first of bars 0-6. With bShow and none found the
@@ -1442,13 +1431,6 @@ public:
     mutable int m_floatingBarsMade = 0;   // EnsureFloatingBars has run (or the frame is going)
     int m_fillBarReady = 0;       // EnsureFillBarReady has run
     int m_newsRefreshDue = 0;     // InitialShow has filled the news bar: one made later is filled
-    // The symbol-input bar waits for EnsureSymbolBoxFloat, with its floating
-    // and docking places then and the docking place floating it again then
-    // gave it.
-    int m_symbolFloatPending = 0;
-    CRect m_symbolFloatRect;
-    int m_symbolDockRow = -1, m_symbolDockOffset = 0;
-    int m_symbolFloatRow = -1, m_symbolFloatOffset = 0;
     // While the bars are set up, the frame's layouts wait for the end of the
     // set-up, and the one asked for meanwhile runs then.
     int m_layoutHeld = 0;
