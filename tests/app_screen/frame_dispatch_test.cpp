@@ -910,10 +910,9 @@ std::vector<std::string> SymbolBarState(CMainFrame* frame, bool sizeOnly)
     return rows;
 }
 
-// The symbol-input bar floats again once it holds the box: with the frame
-// when a saved layout of the bars is to be read, else after the first paint
-// or before that when the bar is shown or the bars' layout is saved; either
-// way it ends as floating it again with the frame left it.
+// The symbol-input bar floats again with the frame once it holds the box,
+// with a saved layout of the bars to read or without, and stays so after the
+// first paint, the bars' layout saved or the bar shown.
 TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
 {
     CRegConfig& registry = frame_->GetRegistry();
@@ -930,7 +929,6 @@ TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
     // Floated again with the frame, as before any saved layout is read.
     CMainFrame* eager = made(1);
     ASSERT_TRUE(eager);
-    EXPECT_FALSE(eager->m_symbolFloatPending);
     const std::vector<std::string> reference = SymbolBarState(eager, false);
     const std::vector<std::string> referenceSize = SymbolBarState(eager, true);
     ASSERT_GT(reference.size(), 3u) << "the bar holds the box's windows";
@@ -938,8 +936,6 @@ TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
     win32ui::PumpPendingMessages();
     CMainFrame* later = made(0);
     ASSERT_TRUE(later);
-    EXPECT_TRUE(later->m_symbolFloatPending);
-    later->EnsureSymbolBoxFloat();
     EXPECT_EQ(SymbolBarState(later, false), reference);
     ::DestroyWindow(later->m_hWnd);
     win32ui::PumpPendingMessages();
@@ -967,12 +963,8 @@ TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
         CMainFrame* f = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
         ASSERT_TRUE(f && f != frame_);
         const HWND h = f->m_hWnd;
-        EXPECT_TRUE(f->m_symbolFloatPending);
-        if (row.action) {
-            row.action(f);
-            EXPECT_FALSE(f->m_symbolFloatPending);
-        }
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([f] { return !f->m_symbolFloatPending && f->HasExtraScreens(); }));
+        if (row.action) row.action(f);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([f] { return f->HasExtraScreens(); }));
         win32ui::PumpPendingMessages();
         if (row.moved)
             EXPECT_EQ(SymbolBarState(f, true), referenceSize);
