@@ -260,6 +260,20 @@ bool RunOnThread(std::function<void()> read) {
     return true;
 }
 bool RunNowhere(std::function<void()>) { return false; }
+// Keeps reads ahead back until ReleaseHeld starts them on threads.
+std::vector<std::function<void()>> g_held;
+bool RunHeld(std::function<void()> read) {
+    g_held.push_back(std::move(read));
+    return true;
+}
+void ReleaseHeld() {
+    for (std::function<void()>& read : g_held) g_reads.emplace_back(std::move(read));
+    g_held.clear();
+}
+void JoinReads() {
+    for (std::thread& t : g_reads) t.join();
+    g_reads.clear();
+}
 
 // What the store answers after qvRCFileInit: its result and reason, then every
 // system file by name (with its reason when it is not the store's own).
@@ -280,8 +294,10 @@ std::string Answers(BOOL init) {
 } // namespace
 
 // A store read ahead answers as the store read by qvRCFileInit itself, for a
-// good store, a damaged one and a missing one; a read ahead of another region
-// or store, or one that found no thread, is not taken.
+// good store, a damaged one and a missing one, whether the read was done
+// before qvRCFileInit or still running after it (then only qvRCFileInit's own
+// reason for not using a broken store is missing); a read ahead of another
+// region or store, or one that found no thread, is not taken.
 TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
     const std::string damaged = home.str() + "/damaged.dll";
     std::ofstream(damaged, std::ios::binary) << std::string(8192, 'x');
@@ -304,18 +320,28 @@ TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
         {"no thread", "TW", "", RunNowhere, "TW", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         const LPCSTR store = c.store.empty() ? nullptr : c.store.c_str();
         qvRCFileFini();
         const std::string plain = Answers(qvRCFileInit(c.region, store));
-        qvRCFileFini();
-        EXPECT_EQ(qvRCFileReadAhead(c.aheadRegion, c.run, c.aheadStore.empty() ? nullptr : c.aheadStore.c_str()),
-                  c.run == RunOnThread ? TRUE : FALSE);
-        const std::string ahead = Answers(qvRCFileInit(c.region, store));
-        for (std::thread& t : g_reads) t.join();
-        g_reads.clear();
-        EXPECT_EQ(ahead, plain);
         EXPECT_NE(plain.find(c.store.empty() ? "init 1 \n" : "built-in copy"), std::string::npos) << plain;
+        // The same answers without qvRCFileInit's reason (only the broken
+        // stores have one).
+        ASSERT_EQ(plain.rfind("init 1 ", 0), 0u) << plain;
+        const std::string plainLater = "init 1 " + plain.substr(plain.find('\n'));
+        for (const bool held : {false, true}) {
+            if (held && c.run != RunOnThread) continue;
+            SCOPED_TRACE(std::string(c.what) + (held ? ", read still running" : ", read done"));
+            qvRCFileFini();
+            EXPECT_EQ(qvRCFileReadAhead(c.aheadRegion, held ? RunHeld : c.run,
+                                        c.aheadStore.empty() ? nullptr : c.aheadStore.c_str()),
+                      c.run == RunOnThread ? TRUE : FALSE);
+            if (!held) JoinReads();
+            const BOOL init = qvRCFileInit(c.region, store);
+            ReleaseHeld();
+            const std::string ahead = Answers(init);
+            JoinReads();
+            EXPECT_EQ(ahead, held ? plainLater : plain);
+        }
     }
     // A read ahead is taken once: the next qvRCFileInit reads for itself.
     const std::string copy = home.str() + "/copy.dll";
@@ -323,8 +349,7 @@ TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
     qvRCFileFini();
     ASSERT_TRUE(qvRCFileReadAhead("TW", RunOnThread, copy.c_str()));
     ASSERT_TRUE(qvRCFileInit("TW", copy.c_str()));
-    for (std::thread& t : g_reads) t.join();
-    g_reads.clear();
+    JoinReads();
     EXPECT_STREQ(qvRcGetLastError(), "");
     fs::copy_file(damaged, copy, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(qvRCFileInit("TW", copy.c_str()));

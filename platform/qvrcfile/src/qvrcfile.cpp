@@ -174,6 +174,8 @@ std::vector<Entry> OfRegion(std::vector<Entry> all, const std::string& region) {
     return out;
 }
 
+struct AheadRead;
+
 struct Store {
     std::string userFolder;
     std::string region = "TW";
@@ -181,6 +183,10 @@ struct Store {
     std::vector<Entry> sys;       // from the installed store
     std::vector<Entry> builtIn;   // built into the program
     std::string sysProblem;       // why the installed store is not used
+    // A read made ahead that qvRCFileInit took while it was still running:
+    // sys, builtIn and sysProblem are filled from it by the first call that
+    // needs them (Settled).
+    std::shared_ptr<AheadRead> pending;
     sqlite::Database user;        // the user's copies
     std::map<std::string, std::string> titles;
     bool titlesLoaded = false;
@@ -198,6 +204,10 @@ struct AheadRead {
     std::string why;
     std::vector<Entry> sys;      // of the region
     std::vector<Entry> builtIn;  // of the region
+    bool Done() {
+        std::lock_guard lk(mu);
+        return done;
+    }
 };
 
 std::mutex g_mu;
@@ -221,6 +231,41 @@ void ReadRegion(const std::string& region, const std::string& path, bool& ok, st
 Store& S() {
     static auto* s = new Store;
     return *s;
+}
+
+// What a read of the installed store leaves in the store: its files, or the
+// reason the built-in copy is used instead.
+void UseRead(Store& s, bool read, const std::string& why) {
+    s.sysProblem.clear();
+    if (!read) {
+        s.sys.clear();
+        s.sysProblem = "packed system store: " + why + "; the built-in copy is used";
+        std::fprintf(stderr, "%s\n", s.sysProblem.c_str());
+    }
+}
+
+// The read qvRCFileInit took while it was still running, waited for and used.
+void Settle(Store& s) {
+    std::shared_ptr<AheadRead> ahead = std::exchange(s.pending, nullptr);
+    if (!ahead) return;
+    bool read = false;
+    std::string why;
+    {
+        std::unique_lock wait(ahead->mu);
+        ahead->doneCv.wait(wait, [&] { return ahead->done; });
+        read = ahead->ok;
+        why = std::move(ahead->why);
+        s.sys = std::move(ahead->sys);
+        s.builtIn = std::move(ahead->builtIn);
+    }
+    UseRead(s, read, why);
+}
+
+// The store, with its system files in place (under g_mu).
+Store& Settled() {
+    Store& s = S();
+    Settle(s);
+    return s;
 }
 
 const Entry* FindIn(const std::vector<Entry>& v, const std::string& key) {
@@ -338,33 +383,28 @@ BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath) {
     std::lock_guard lk(g_mu);
     Store& s = S();
     s.region = RegionOf(region);
+    s.pending.reset();
+    s.sysProblem.clear();
     std::string path = StorePathOf(storePath);
-    bool read = false;
-    std::string why;
-    // A read made ahead for this region and store is taken, once it is done;
-    // any other is dropped.
+    t_error.clear();
+    // A read made ahead for this region and store is taken: at once when it
+    // is done, else by the first call that needs the system files. Any other
+    // is dropped.
     if (std::shared_ptr<AheadRead> ahead = std::exchange(g_ahead, nullptr);
         ahead && ahead->region == s.region && ahead->path == path) {
-        std::unique_lock wait(ahead->mu);
-        ahead->doneCv.wait(wait, [&] { return ahead->done; });
-        read = ahead->ok;
-        why = std::move(ahead->why);
-        s.sys = std::move(ahead->sys);
-        s.builtIn = std::move(ahead->builtIn);
+        s.pending = std::move(ahead);
+        if (s.pending->Done()) Settle(s);
     } else {
+        bool read = false;
+        std::string why;
         ReadRegion(s.region, path, read, why, s.sys, s.builtIn);
+        UseRead(s, read, why);
     }
-    s.sysProblem.clear();
-    t_error.clear();
-    if (!read) {
-        s.sys.clear();
-        s.sysProblem = "packed system store: " + why + "; the built-in copy is used";
-        t_error = s.sysProblem;
-        std::fprintf(stderr, "%s\n", s.sysProblem.c_str());
-    }
+    if (!s.sysProblem.empty()) t_error = s.sysProblem;
     s.titles.clear();
     s.titlesLoaded = false;
     s.init = true;
+    std::string why;
     if (!OpenUserDb(s, &why)) {
         t_error = "user copies: " + why;
         return FALSE;
@@ -375,6 +415,7 @@ BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath) {
 void qvRCFileFini() {
     std::lock_guard lk(g_mu);
     Store& s = S();
+    s.pending.reset();
     s.user.Close();
     s.sys.clear();
     s.builtIn.clear();
@@ -391,7 +432,7 @@ BOOL qvRcIsLoadFromRC() {
 BOOL qvRcLoadFile(LPCSTR name, std::string& data) {
     if (!name) return Fail("no file name");
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init) return Fail("the packed system store is not open (qvRCFileInit)");
     std::string key = NormalName(name);
     if (UserCopy(s, key, data)) return TRUE;
@@ -404,7 +445,7 @@ BOOL qvRcLoadFile(LPCSTR name, std::string& data) {
 BOOL qvRcLoadSysFile(LPCSTR name, std::string& data) {
     if (!name) return Fail("no file name");
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init) return Fail("the packed system store is not open (qvRCFileInit)");
     const Entry* e = SystemEntry(s, NormalName(name), name);
     if (!e) return Fail(std::string("no system file ") + name);
@@ -414,7 +455,7 @@ BOOL qvRcLoadSysFile(LPCSTR name, std::string& data) {
 
 BOOL qvRcLoadSysFile(UINT id, std::string& data) {
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init) return Fail("the packed system store is not open (qvRCFileInit)");
     const Entry* e = SystemEntry(s, id, "file " + std::to_string(id));
     if (!e) return Fail("no system file with id " + std::to_string(id));
@@ -434,7 +475,7 @@ BOOL qvRcLoadRWFile(LPCSTR name, std::string& data) {
 BOOL qvRcSaveSysFile(LPCSTR name, const void* data, size_t size) {
     if (!name || (!data && size)) return Fail("no file name or data");
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init || !s.user.IsOpen()) return Fail("the user's copies are not open");
     std::string key = NormalName(name);
     const Entry* e = SystemEntry(s, key, name);
@@ -449,7 +490,7 @@ BOOL qvRcSaveSysFile(LPCSTR name, const void* data, size_t size) {
 BOOL qvRcDoResetSysFileByName(LPCSTR name) {
     if (!name) return Fail("no file name");
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init || !s.user.IsOpen()) return Fail("the user's copies are not open");
     const Entry* e = SystemEntry(s, NormalName(name), name);
     if (!e) return Fail(std::string("no system file ") + name);
@@ -458,7 +499,7 @@ BOOL qvRcDoResetSysFileByName(LPCSTR name) {
 
 BOOL qvRcDoResetSysFileAll() {
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     if (!s.init || !s.user.IsOpen()) return Fail("the user's copies are not open");
     if (!s.user.Exec("BEGIN")) return Fail(s.user.LastError());
     std::map<std::string, const Entry*> files;
@@ -485,7 +526,7 @@ BOOL qvRcDoInitOtherMap() {
 
 BOOL qvRcMapIDToFileName(UINT id, std::string& name) {
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     const Entry* e = SystemEntry(s, id, "file " + std::to_string(id));
     if (!e) return Fail("no system file with id " + std::to_string(id));
     name = e->name;
@@ -494,7 +535,7 @@ BOOL qvRcMapIDToFileName(UINT id, std::string& name) {
 
 int qvRcGetRWFileArr(std::vector<UINT>& ids) {
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     ids.clear();
     for (const auto* v : {&s.sys, &s.builtIn})
         for (const Entry& e : *v)
@@ -533,7 +574,7 @@ BOOL qvCopyDllInfoToDB() {
 
 BOOL qvInitSysTitleMap() {
     std::lock_guard lk(g_mu);
-    Store& s = S();
+    Store& s = Settled();
     std::string folder = s.userFolder;
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
     std::vector<Entry> all;

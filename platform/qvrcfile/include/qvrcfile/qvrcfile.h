@@ -26,9 +26,13 @@ BOOL qvRCSetPath(LPCSTR userDataFolder);
 BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath = nullptr);
 // Reads the installed store (and the built-in copy) for a region on the
 // thread that `run` starts (win32::RunStartupRead), for the next
-// qvRCFileInit: one of the same region and store takes what was read,
-// waiting for it if need be, and answers as if it had read it itself; any
-// other reads as always. FALSE when `run` started no thread.
+// qvRCFileInit: one of the same region and store takes what was read without
+// waiting for it, and the first call that needs the system files waits for
+// it if need be; the answers are those of the store read by qvRCFileInit
+// itself, but a read still running when qvRCFileInit returns cannot give it
+// the reason a damaged or missing store is not used (the calls that fall
+// back to the built-in copy give it, as always). Any other qvRCFileInit
+// reads as always. FALSE when `run` started no thread.
 BOOL qvRCFileReadAhead(LPCSTR region, bool (*run)(std::function<void()>), LPCSTR storePath = nullptr);
 void qvRCFileFini();
 // TRUE while system files load from the packed store and user copies can be
