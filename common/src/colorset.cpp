@@ -35,6 +35,7 @@
 #include "zirevu/textutil.h"
 #include "zirevu/xmldoc.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -178,6 +179,9 @@ BOOL ReadPresetDocument(const CXmlDoc& doc) {
 struct PresetPrefetch {
     int resource = -1;
     std::future<std::unique_ptr<PresetWrites>> writes;
+    // Taken by whoever reads: the thread, or the load when the thread has not
+    // started yet (the load then reads the document itself).
+    std::shared_ptr<std::atomic<bool>> claimed;
 };
 std::mutex g_prefetchMu;
 PresetPrefetch& PresetRead() {
@@ -186,16 +190,19 @@ PresetPrefetch& PresetRead() {
 }
 
 // The writes read ahead from this resource, waited for; null when none were
-// asked for or they could not be read.
+// asked for, they could not be read, or the read had not started yet.
 std::unique_ptr<PresetWrites> TakePrefetchedPresets(int resource) {
     std::future<std::unique_ptr<PresetWrites>> writes;
+    std::shared_ptr<std::atomic<bool>> claimed;
     {
         std::lock_guard<std::mutex> lock(g_prefetchMu);
         PresetPrefetch& read = PresetRead();
         if (read.resource != resource || !read.writes.valid()) return nullptr;
         writes = std::move(read.writes);
+        claimed = std::move(read.claimed);
         read.resource = -1;
     }
+    if (!claimed->exchange(true)) return nullptr;
     try {
         return writes.get();
     } catch (const std::exception&) {
@@ -357,7 +364,9 @@ void PrefetchColorPresets(int resource) {
     // document itself.
     auto promise = std::make_shared<std::promise<std::unique_ptr<PresetWrites>>>();
     std::future<std::unique_ptr<PresetWrites>> writes = promise->get_future();
-    const bool started = win32::RunStartupRead([resource, promise] {
+    auto claimed = std::make_shared<std::atomic<bool>>(false);
+    const bool started = win32::RunStartupRead([resource, promise, claimed] {
+        if (claimed->exchange(true)) return;
         CXmlDoc doc;
         auto writes = std::make_unique<PresetWrites>();
         if (!doc.LoadRes(static_cast<UINT>(resource)) || !ReadPresetWrites(doc, *writes)) writes.reset();
@@ -365,6 +374,7 @@ void PrefetchColorPresets(int resource) {
     });
     if (!started) return;
     read.writes = std::move(writes);
+    read.claimed = std::move(claimed);
     read.resource = resource;
 }
 

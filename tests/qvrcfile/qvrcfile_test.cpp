@@ -295,9 +295,10 @@ std::string Answers(BOOL init) {
 
 // A store read ahead answers as the store read by qvRCFileInit itself, for a
 // good store, a damaged one and a missing one, whether the read was done
-// before qvRCFileInit or still running after it (then only qvRCFileInit's own
-// reason for not using a broken store is missing); a read ahead of another
-// region or store, or one that found no thread, is not taken.
+// before qvRCFileInit, still running after it, or not started when the files
+// are first needed (in the last two, only qvRCFileInit's own reason for not
+// using a broken store is missing); a read ahead of another region or store,
+// or one that found no thread, is not taken.
 TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
     const std::string damaged = home.str() + "/damaged.dll";
     std::ofstream(damaged, std::ios::binary) << std::string(8192, 'x');
@@ -328,17 +329,20 @@ TEST_F(Store, ReadAheadAnswersAsThePlainRead) {
         // stores have one).
         ASSERT_EQ(plain.rfind("init 1 ", 0), 0u) << plain;
         const std::string plainLater = "init 1 " + plain.substr(plain.find('\n'));
-        for (const bool held : {false, true}) {
+        enum class Read { DoneBeforeInit, RunningAfterInit, NotStartedAtFirstUse };
+        for (const Read read : {Read::DoneBeforeInit, Read::RunningAfterInit, Read::NotStartedAtFirstUse}) {
+            const bool held = read != Read::DoneBeforeInit;
             if (held && c.run != RunOnThread) continue;
-            SCOPED_TRACE(std::string(c.what) + (held ? ", read still running" : ", read done"));
+            SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(static_cast<int>(read)));
             qvRCFileFini();
             EXPECT_EQ(qvRCFileReadAhead(c.aheadRegion, held ? RunHeld : c.run,
                                         c.aheadStore.empty() ? nullptr : c.aheadStore.c_str()),
                       c.run == RunOnThread ? TRUE : FALSE);
             if (!held) JoinReads();
             const BOOL init = qvRCFileInit(c.region, store);
-            ReleaseHeld();
+            if (read == Read::RunningAfterInit) ReleaseHeld();
             const std::string ahead = Answers(init);
+            ReleaseHeld();   // a read not started by then finds it has nothing to do
             JoinReads();
             EXPECT_EQ(ahead, held ? plainLater : plain);
         }

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -192,6 +193,9 @@ struct Store {
     bool titlesLoaded = false;
 };
 
+void ReadRegion(const std::string& region, const std::string& path, bool& ok, std::string& why,
+                std::vector<Entry>& sys, std::vector<Entry>& builtIn);
+
 // The installed store of a region read ahead (qvRCFileReadAhead), for the
 // qvRCFileInit of the same region and store.
 struct AheadRead {
@@ -204,6 +208,24 @@ struct AheadRead {
     std::string why;
     std::vector<Entry> sys;      // of the region
     std::vector<Entry> builtIn;  // of the region
+    // Taken by whoever reads first: the thread, or the first call that needs
+    // the files while the thread has not started (it then has nothing to do).
+    std::atomic<bool> claimed{false};
+    void Read() {
+        bool read = false;
+        std::string reason;
+        std::vector<Entry> files, own;
+        ReadRegion(region, path, read, reason, files, own);
+        {
+            std::lock_guard lk(mu);
+            ok = read;
+            why = std::move(reason);
+            sys = std::move(files);
+            builtIn = std::move(own);
+            done = true;
+        }
+        doneCv.notify_all();
+    }
     bool Done() {
         std::lock_guard lk(mu);
         return done;
@@ -248,6 +270,9 @@ void UseRead(Store& s, bool read, const std::string& why) {
 void Settle(Store& s) {
     std::shared_ptr<AheadRead> ahead = std::exchange(s.pending, nullptr);
     if (!ahead) return;
+    // A read whose thread has not started yet is made here rather than
+    // waited for.
+    if (!ahead->claimed.exchange(true)) ahead->Read();
     bool read = false;
     std::string why;
     {
@@ -357,19 +382,7 @@ BOOL qvRCFileReadAhead(LPCSTR region, bool (*run)(std::function<void()>), LPCSTR
         g_ahead = ahead;
     }
     const bool started = run([ahead] {
-        bool ok = false;
-        std::string why;
-        std::vector<Entry> sys, builtIn;
-        ReadRegion(ahead->region, ahead->path, ok, why, sys, builtIn);
-        {
-            std::lock_guard lk(ahead->mu);
-            ahead->ok = ok;
-            ahead->why = std::move(why);
-            ahead->sys = std::move(sys);
-            ahead->builtIn = std::move(builtIn);
-            ahead->done = true;
-        }
-        ahead->doneCv.notify_all();
+        if (!ahead->claimed.exchange(true)) ahead->Read();
     });
     if (!started) {
         std::lock_guard lk(g_mu);

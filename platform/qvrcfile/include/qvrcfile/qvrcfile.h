@@ -28,7 +28,8 @@ BOOL qvRCFileInit(LPCSTR region, LPCSTR storePath = nullptr);
 // thread that `run` starts (win32::RunStartupRead), for the next
 // qvRCFileInit: one of the same region and store takes what was read without
 // waiting for it, and the first call that needs the system files waits for
-// it if need be; the answers are those of the store read by qvRCFileInit
+// it if need be (or reads the store itself when the thread has not started
+// yet); the answers are those of the store read by qvRCFileInit
 // itself, but a read still running when qvRCFileInit returns cannot give it
 // the reason a damaged or missing store is not used (the calls that fall
 // back to the built-in copy give it, as always). Any other qvRCFileInit

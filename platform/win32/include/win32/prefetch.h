@@ -11,7 +11,8 @@ namespace win32 {
 // Starts decoding the bitmap resource `id` on a thread of its own, for a
 // LoadBitmap of it that comes soon (a large picture shown at start); false
 // when there is no such resource or no thread to spare. LoadBitmap waits for
-// the decode it finds asked for, else decodes as always.
+// the decode it finds asked for and running, else decodes as always (the
+// thread then has nothing to do).
 bool PrefetchBitmap(UINT id);
 
 // Fills the font database's table of the installed faces on a thread of its

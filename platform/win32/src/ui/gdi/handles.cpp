@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <string>
@@ -604,6 +605,9 @@ struct Prefetch {
     std::condition_variable ready;
     bool done = false;
     QImage image;   // null when the bytes could not be decoded
+    // Taken by whoever decodes: the thread, or LoadBitmap when the thread
+    // has not started yet (it decodes the picture itself instead of waiting).
+    std::atomic<bool> claimed{false};
 };
 std::vector<std::shared_ptr<Prefetch>>& Prefetches() {   // under g_decodedMu
     static auto* prefetches = new std::vector<std::shared_ptr<Prefetch>>;   // lives for the whole process
@@ -627,7 +631,8 @@ QImage DecodePicture(const unsigned char* data, size_t size) {
     return img.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-// The picture decoded ahead from these bytes, waited for; false when none was asked for.
+// The picture decoded ahead from these bytes (waited for, or decoded here
+// when its thread has not started yet); false when none was asked for.
 bool TakePrefetched(const unsigned char* data, size_t size, QImage& image) {
     std::shared_ptr<Prefetch> p;
     {
@@ -642,6 +647,10 @@ bool TakePrefetched(const unsigned char* data, size_t size, QImage& image) {
         }
     }
     if (!p) return false;
+    if (!p->claimed.exchange(true)) {
+        image = DecodePicture(p->data, p->size);
+        return true;
+    }
     std::unique_lock<std::mutex> lock(p->mu);
     p->ready.wait(lock, [&p] { return p->done; });
     image = std::move(p->image);
@@ -671,6 +680,7 @@ bool win32::PrefetchBitmap(UINT id) {
         Prefetches().push_back(p);
     }
     const bool started = win32::gdi::detail::RunStartupRead([p] {
+        if (p->claimed.exchange(true)) return;
         QImage image = DecodePicture(p->data, p->size);
         {
             std::lock_guard<std::mutex> lock(p->mu);

@@ -8,8 +8,10 @@
 // keeps one configuration per process, set once: a second reader that starts
 // before the first has finished reads the whole configuration again and
 // throws its copy away. So whoever is about to make the first font (the GDI
-// fonts, pictures that may hold text) waits for the reader instead. Code that
-// does not wait still works; it may only read the files twice.
+// fonts, pictures that may hold text) waits for the reader instead, or reads
+// the configuration itself when the reader's thread has not started yet (as
+// on a busy machine). Code that does not wait still works; it may only read
+// the files twice.
 //
 // Other reads (pictures decoded ahead, handles.cpp) run on threads kept here
 // too, so that the program's end joins every one of them.
@@ -31,12 +33,25 @@ struct StartupReads {
     std::condition_variable done;
     std::atomic<bool> readingConfig{false};
     bool configStarted = false;
+    // Taken by whoever reads the configuration: the thread, or the first
+    // that waits for it while the thread has not started yet.
+    std::atomic<bool> configClaimed{false};
     std::vector<std::thread> threads;
 };
 
 StartupReads& Reads() {
     static StartupReads* reads = new StartupReads;  // lives for the whole process
     return *reads;
+}
+
+// Reads the fonts' configuration and wakes whoever waits for it.
+void ReadFontConfig(StartupReads& r) {
+    FcInit();
+    {
+        std::lock_guard<std::mutex> lock(r.mu);
+        r.readingConfig.store(false, std::memory_order_release);
+    }
+    r.done.notify_all();
 }
 
 } // namespace
@@ -61,12 +76,7 @@ void StartFontConfigRead() {
         r.readingConfig.store(true, std::memory_order_release);
     }
     const bool started = RunStartupRead([&r] {
-        FcInit();
-        {
-            std::lock_guard<std::mutex> lock(r.mu);
-            r.readingConfig.store(false, std::memory_order_release);
-        }
-        r.done.notify_all();
+        if (!r.configClaimed.exchange(true)) ReadFontConfig(r);
     });
     if (!started) {
         // The first font reads the configuration itself.
@@ -78,6 +88,8 @@ void StartFontConfigRead() {
 void AwaitFontConfig() {
     StartupReads& r = Reads();
     if (!r.readingConfig.load(std::memory_order_acquire)) return;
+    // Read here rather than waited for when the thread has not started.
+    if (!r.configClaimed.exchange(true)) return ReadFontConfig(r);
     std::unique_lock<std::mutex> lock(r.mu);
     r.done.wait(lock, [&r] { return !r.readingConfig.load(std::memory_order_acquire); });
 }
