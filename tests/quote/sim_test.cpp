@@ -455,4 +455,51 @@ TEST(SimExchange, ExtraListedStocksFollowTheUsualMarket) {
     EXPECT_EQ(usual.Find("110001.TW"), -1);
 }
 
+// A digest of every field of every instrument (texts, numbers, sessions,
+// members), byte by byte: the universe of a listing date stays the one the
+// exchange has always listed.
+uint64_t UniverseDigest(const sim::Exchange& ex) {
+    uint64_t h = 14695981039346656037ull;
+    auto bytes = [&](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    auto text = [&](const std::string& s) {
+        const uint64_t n = s.size();
+        bytes(&n, sizeof n);
+        bytes(s.data(), s.size());
+    };
+    auto num = [&](auto v) { bytes(&v, sizeof v); };
+    for (const sim::Instrument& in : ex.Instruments()) {
+        for (const std::string* s : {&in.id, &in.code, &in.name, &in.nameEn, &in.industry, &in.product}) text(*s);
+        for (int v : {in.industryCode, in.exch, in.symbolType, in.subType, static_cast<int>(in.kind),
+                      static_cast<int>(in.rule), static_cast<int>(in.calendar), in.decimals, in.volUnit,
+                      static_cast<int>(in.hasLimits), in.preOpen, in.closeAuction, in.closeTime, in.underlying,
+                      in.strike, in.expiry, static_cast<int>(in.right), in.listDate, in.multiplier, in.rollRank,
+                      in.nearLeg, in.farLeg, in.tradesPerDay})
+            num(v);
+        num(in.sessions.size());
+        for (const sim::Session& x : in.sessions) num(x.start), num(x.end);
+        num(in.members.size());
+        for (int m : in.members) num(m);
+        num(in.rollMonths.size());
+        for (int m : in.rollMonths) num(m);
+        for (double v : {in.basePrice, in.amp, in.intraVol, in.lotsPerTrade, in.volatility, in.equalWeightGain}) num(v);
+        num(in.key);
+    }
+    return h;
+}
+
+TEST(SimExchange, UniverseOfEachListingDateStaysTheSame) {
+    struct Case { int date; int extra; size_t count; uint64_t digest; };
+    const Case cases[] = {{kTapeDate, 0, 489, 0x9b2963a9283d08edull},
+                          {20241218, 0, 489, 0xda76e83326f7f3dbull},
+                          {20250102, 40, 529, 0x0e5ee02be2380c73ull},
+                          {20231115, 0, 489, 0x8f4343df62092870ull}};
+    for (const Case& c : cases) {
+        sim::Exchange ex(7, c.date, c.extra);
+        EXPECT_EQ(ex.Instruments().size(), c.count) << c.date;
+        EXPECT_EQ(UniverseDigest(ex), c.digest) << c.date << " digest 0x" << std::hex << UniverseDigest(ex);
+    }
+}
+
 } // namespace

@@ -5,8 +5,8 @@
 #include "rng.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 namespace sim::detail {
@@ -114,10 +114,26 @@ void FxSession(Instrument& in) {
     in.sessions = {{0, 86400}};
 }
 
-std::string Format(const char* fmt, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
+// Appends v in decimal, at least `width` characters wide with zeros after
+// any sign, as printf's "%0*d" writes it.
+void AppendInt(std::string& out, int v, int width = 0) {
+    char digits[16];
+    const long long wide = v;
+    const unsigned long long magnitude = wide < 0 ? 0ull - static_cast<unsigned long long>(wide)
+                                                  : static_cast<unsigned long long>(wide);
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (v < 0) {
+        out += '-';
+        --width;
+    }
+    if (n < width) out.append(static_cast<size_t>(width - n), '0');
+    out.append(digits, static_cast<size_t>(n));
+}
+
+std::string Padded(int v, int width = 0) {
+    std::string s;
+    AppendInt(s, v, width);
+    return s;
 }
 
 // A made-up company name: two syllables and the industry ending.
@@ -217,7 +233,7 @@ private:
                 if (ind.code == 23 && i == 3) suffix = 30;     // 2330
                 if (ind.code == 11 && i == 0) suffix = 1;      // 1101
                 int code = ind.code * 100 + suffix;
-                Instrument in = IndustryShare(ind, Format("%04d", code), exch);
+                Instrument in = IndustryShare(ind, Padded(code, 4), exch);
                 if (code == 2330) in.basePrice = 600 * 100;
                 // the market's busiest names trade tens of thousands of times a day
                 if (ind.code == 23 && i < 3) in.tradesPerDay = kBusyTrades;
@@ -258,7 +274,7 @@ private:
         count = std::clamp(count, 0, kIndustries * kMaxSerial);
         for (int k = 0; k < count; ++k) {
             const Industry& ind = kListed[k % kIndustries];
-            Push(IndustryShare(ind, Format("%02d", ind.code) + Format("%04d", 1 + k / kIndustries), 1));
+            Push(IndustryShare(ind, Padded(ind.code, 2) + Padded(1 + k / kIndustries, 4), 1));
         }
     }
 
@@ -325,7 +341,7 @@ private:
         AddTaiwanIndex("OTC.TW", "櫃買指數", "OTC Index", 2, 2, 230, otcIdx_);
         for (size_t t = 0; t < listedIndustries; ++t) {
             const Industry& ind = kListed[t];
-            AddTaiwanIndex(Format("TSE%02d.TW", ind.code), std::string(ind.name) + "類指數",
+            AddTaiwanIndex("TSE" + Padded(ind.code, 2) + ".TW", std::string(ind.name) + "類指數",
                            std::string(ind.suffixEn) + " Index", 3, 1, 100 + 700 * Unit(Mix(HashText(ind.name), 7)),
                            industryMembers_[t]);
         }
@@ -394,7 +410,7 @@ private:
         std::vector<int> hkIdx;
         for (size_t k = 0; k < std::size(kHkCodes); ++k) {
             Instrument in;
-            in.code = Format("%04d", kHkCodes[k]);
+            in.code = Padded(kHkCodes[k], 4);
             in.id = in.code + ".HK";
             uint64_t h = HashText(in.id);
             MakeName(h, kHkSuffix[k], kHkSuffixEn[k], in.name, in.nameEn);
@@ -543,12 +559,13 @@ private:
             for (size_t n = 0; n < months_.size(); ++n) {
                 int ym = months_[n];
                 Instrument in = FutureOf(f);
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%s%c%d.TF", f.exchCode, MonthLetter(ym % 100, false), ym / 100 % 10);
-                in.id = buf;
+                in.id = f.exchCode;
+                in.id += MonthLetter(ym % 100, false);
+                AppendInt(in.id, ym / 100 % 10);
+                in.id += ".TF";
                 in.code = in.id.substr(0, in.id.find('.'));
-                in.name = std::string(f.name) + Format("%02d", ym % 100);
-                in.nameEn = std::string(f.product) + Format(" %06d", ym);
+                in.name = std::string(f.name) + Padded(ym % 100, 2);
+                in.nameEn = std::string(f.product) + " " + Padded(ym, 6);
                 in.underlying = tse_;
                 in.key = HashText(in.id);
                 in.tradesPerDay = f.trades / static_cast<int>(2 + 3 * n);
@@ -597,7 +614,7 @@ private:
         for (int accumulated = 0; accumulated < 2; ++accumulated) {
             for (const RateDef& t : kTenors) {
                 Instrument in;
-                in.code = Format(accumulated ? "RI%02d" : "RIT%02d", t.months);
+                in.code = (accumulated ? "RI" : "RIT") + Padded(t.months, 2);
                 in.id = in.code + ".TW";
                 in.name = std::string("票券") + t.name + (accumulated ? "累計利率" : "成交利率");
                 in.nameEn = std::string("Bills ") + t.nameEn + (accumulated ? " Accumulated Rate" : " Trade Rate");
@@ -692,14 +709,22 @@ private:
 
     void AddIndexOption(int ym, int strike, bool put, int stepsOut, int steps) {
         Instrument in;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "TXO%05d%c%d.TF", strike, MonthLetter(ym % 100, put), ym / 100 % 10);
-        in.id = buf;
+        in.id = "TXO";
+        AppendInt(in.id, strike, 5);
+        in.id += MonthLetter(ym % 100, put);
+        AppendInt(in.id, ym / 100 % 10);
+        in.id += ".TF";
         in.code = in.id.substr(0, in.id.find('.'));
-        std::snprintf(buf, sizeof buf, "臺指選%02d%s%d", ym % 100, put ? "賣" : "買", strike);
-        in.name = buf;
-        std::snprintf(buf, sizeof buf, "TXO %06d %c %d", ym, put ? 'P' : 'C', strike);
-        in.nameEn = buf;
+        in.name.reserve(32);     // longer than a string holds in place: one allocation each
+        in.name = "臺指選";
+        AppendInt(in.name, ym % 100, 2);
+        in.name += put ? "賣" : "買";
+        AppendInt(in.name, strike);
+        in.nameEn.reserve(32);
+        in.nameEn = "TXO ";
+        AppendInt(in.nameEn, ym, 6);
+        in.nameEn += put ? " P " : " C ";
+        AppendInt(in.nameEn, strike);
         in.product = "TXO";
         in.exch = 4;
         in.symbolType = 9;
@@ -736,12 +761,12 @@ private:
             int32_t uPrice = closeOf_(out_, u, date0_);
             for (int put = 0; put < 2; ++put) {
                 Instrument in;
-                in.code = put ? Format("03%03dP", serial) : Format("03%04d", serial);
+                in.code = put ? "03" + Padded(serial, 3) + "P" : "03" + Padded(serial, 4);
                 ++serial;
                 in.id = in.code + ".TW";
                 const std::string& uName = out_[u].name;
                 in.name = uName.substr(0, uName.size() >= 6 ? 6 : uName.size()) + (put ? "售" : "購") +
-                          Format("%02d", static_cast<int>(k + 1));
+                          Padded(static_cast<int>(k + 1), 2);
                 in.nameEn = out_[u].nameEn + (put ? " Put" : " Call");
                 in.exch = 1;
                 in.symbolType = 9;
@@ -776,7 +801,7 @@ private:
         };
         for (const Industry& ind : kEmerging)
             for (int i = 0; i < ind.count; ++i)
-                Push(EmergingShare(ind, Format("%04d", ind.code * 100 + 11 + i * 17), 3));
+                Push(EmergingShare(ind, Padded(ind.code * 100 + 11 + i * 17, 4), 3));
     }
 
     // A share of the emerging market in industry `ind`: its name, price and
@@ -804,7 +829,7 @@ private:
         };
         for (const Industry& ind : kPioneer)
             for (int i = 0; i < ind.count; ++i) {
-                Instrument in = EmergingShare(ind, Format("%04d", 7765 + i * 15), 2);
+                Instrument in = EmergingShare(ind, Padded(7765 + i * 15, 4), 2);
                 in.symbolType = kDealerQuotedSymbolType;
                 Push(std::move(in));
             }
@@ -831,7 +856,7 @@ private:
             for (const Industry& ind : b.industries)
                 for (int i = 0; i < ind.count; ++i, ++n) {
                     Instrument in;
-                    in.code = Format("%06d", b.firstCode + n * 37);
+                    in.code = Padded(b.firstCode + n * 37, 6);
                     in.id = in.code + b.suffix;
                     in.exch = b.exch;
                     in.symbolType = 1;
@@ -879,10 +904,12 @@ private:
                 in.code = near.code + "/" + far.code.substr(far.code.size() - 2);
                 in.id = in.code + ".TF";
                 in.product = near.product;
-                in.name = near.name + "/" + Format("%02d", far.expiry / 100 % 100);
-                char en[48];
-                std::snprintf(en, sizeof en, " %06d/%06d Spread", near.expiry / 100, far.expiry / 100);
-                in.nameEn = near.product + en;
+                in.name = near.name + "/" + Padded(far.expiry / 100 % 100, 2);
+                in.nameEn = near.product + " ";
+                AppendInt(in.nameEn, near.expiry / 100, 6);
+                in.nameEn += '/';
+                AppendInt(in.nameEn, far.expiry / 100, 6);
+                in.nameEn += " Spread";
                 in.exch = near.exch;
                 in.symbolType = near.symbolType;
                 in.subType = 1;
@@ -911,11 +938,11 @@ private:
     // instrument before them keeps its place.
     void AddConnectShares() {
         for (int code : {700, 941, 388}) {
-            const std::string hkId = Format("%04d", code) + ".HK";
+            const std::string hkId = Padded(code, 4) + ".HK";
             const auto hk = std::find_if(out_.begin(), out_.end(), [&](const Instrument& in) { return in.id == hkId; });
             if (hk == out_.end()) continue;
             Instrument in = *hk;
-            in.code = Format("%05d", code);
+            in.code = Padded(code, 5);
             in.id = in.code + ".SH";
             in.exch = 8;
             in.industry = "港股通";
