@@ -14,6 +14,8 @@
 #include <ctime>
 #include <functional>
 #include <initializer_list>
+#include <new>
+#include <type_traits>
 
 namespace qvq {
 
@@ -119,7 +121,9 @@ QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock, in
     }
     if (listingDate == 0) listingDate = sim::DateOfMs(clock_->NowMs());
     exchange_ = std::make_unique<sim::Exchange>(seed, listingDate, extraListedStocks);
-    ring_.resize(kRing);
+    static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
+    ring_.reset(static_cast<Slot*>(std::calloc(kRing, sizeof(Slot))));
+    if (!ring_) throw std::bad_alloc();
     pending_.resize(kRing);
     dirty_.reserve(512);
     active_.reserve(512);

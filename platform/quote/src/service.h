@@ -7,6 +7,7 @@
 #include "sim/exchange.h"
 
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <atomic>
 #include <map>
@@ -293,14 +294,19 @@ private:
     std::vector<Feed*> active_;
     std::vector<Feed*> dirty_;
 
-    // Notification ring: fixed slots, each tagged with the handle it holds.
+    // Notification ring: fixed slots, each tagged with the handle it holds
+    // (0: none yet). The slots come zeroed from calloc, whose large blocks
+    // are fresh pages that are not written until a record lands in them.
     static constexpr size_t kRing = 2048;
     struct Slot {
         uint32_t handle = 0;
         int kind = 0;
         alignas(8) unsigned char bytes[512];
     };
-    std::vector<Slot> ring_;
+    struct FreeSlots {
+        void operator()(Slot* slots) const { std::free(slots); }
+    };
+    std::unique_ptr<Slot[], FreeSlots> ring_;
     uint32_t nextHandle_ = 1;
     bool handlesWrapped_ = false;     // every 32-bit handle has been issued once
     std::vector<uint32_t> pending_;      // handles not yet delivered: a ring of kRing
