@@ -394,4 +394,62 @@ TEST_F(SimSession, StoreAndJournalsAreTheUsersAlone) {
     umask(before);
 }
 
+// The rows of the store's tables a seeding writes (rights in their order,
+// without their serial numbers), one line each.
+std::string SeededRows(const std::string& path) {
+    sqlite::Database db;
+    EXPECT_TRUE(db.Open(path, nullptr, sqlite::Database::ReadOnly));
+    std::string rows;
+    for (const char* sql :
+         {"SELECT user_id, full_name, locked, failures, expired FROM users ORDER BY user_id",
+          "SELECT user_id, kind, id, start_date, end_date, valid, substitute, exch_title, real_exch FROM rights "
+          "ORDER BY seq",
+          "SELECT user_id, scope, item, key, value FROM items ORDER BY user_id, scope, item, key",
+          "SELECT group_id, name, html, db, rt, pull, port, is_default, seq FROM groups ORDER BY group_id",
+          "SELECT name, value FROM settings ORDER BY name"}) {
+        sqlite::Statement q = db.Query(sql);
+        while (q.Step() == sqlite::StepResult::Row) {
+            for (int c = 0; c < q.ColumnCount(); ++c) rows += q.GetText(c) + "|";
+            rows += "\n";
+        }
+        rows += "--\n";
+    }
+    return rows;
+}
+
+// Seeding again, on the same store or on the store opened anew, leaves the
+// rows of the first seeding: the default user's rights once each, in order.
+TEST_F(SimSession, SeedingAgainLeavesTheRowsOfTheFirstSeeding) {
+    simsession::Options o = Base();
+    const std::string file = home.str() + "/simsession/default-user.ini";
+    std::string error, first;
+    {
+        simsession::Store store(o);
+        ASSERT_TRUE(store.Open(&error)) << error;
+        ASSERT_EQ(simsession::SeedDefaults(store, file, &error), "demo") << error;
+        first = SeededRows(o.dbPath);
+        for (int again = 0; again < 2; ++again) {
+            ASSERT_EQ(simsession::SeedDefaults(store, file, &error), "demo") << error;
+            EXPECT_EQ(SeededRows(o.dbPath), first) << "seeding " << again + 2;
+        }
+    }
+    simsession::Store reopened(o);
+    ASSERT_TRUE(reopened.Open(&error)) << error;
+    ASSERT_EQ(simsession::SeedDefaults(reopened, file, &error), "demo") << error;
+    EXPECT_EQ(SeededRows(o.dbPath), first);
+    std::string rights;
+    const size_t from = first.find("--\n") + 3;
+    for (size_t at = from; at < first.size() && first.compare(at, 3, "--\n") != 0; at = first.find('\n', at) + 1)
+        rights += first.substr(at, first.find('\n', at) - at) + "\n";
+    std::string expected;
+    for (const char* exch : {"1", "2", "3", "4", "8", "9", "12", "13", "31"})
+        expected += std::string("demo|0|") + exch + "|20200101|20991231|1||Exchange " + exch + "|" + exch + "|\n";
+    for (const char* news : {"CNA", "MKT", "CO", "FUT", "INTL", "FX"})
+        expected += std::string("demo|1|") + news + "|20200101|20991231|1||News||\n";
+    expected += "demo|2|SORVIK|20200101|20991231|1||Terminal||\n";
+    EXPECT_EQ(rights, expected);
+    EXPECT_NE(first.find("demo|login|28|8|68|"), std::string::npos) << first;
+    EXPECT_NE(first.find("|user|24|FeeRate|"), std::string::npos) << first;
+}
+
 } // namespace

@@ -109,6 +109,34 @@ TEST(Sqlite, ErrorsAreMessagesNotExceptions) {
     EXPECT_FALSE(closed.Open(home.str() + "/missing.db", &error, Database::ReadWrite));
 }
 
+// One statement run again and again gives the rows, answers and errors of a
+// fresh Execute each time, also right after a failed run.
+TEST(Sqlite, StatementRunAgainActsAsExecute) {
+    Database plain = Open(), again = Open();
+    for (Database* db : {&plain, &again})
+        ASSERT_TRUE(db->Exec("CREATE UNIQUE INDEX u ON t(name)"));
+    const char* sql = "INSERT INTO t(name, qty) VALUES(?, ?)";
+    sqlite::Statement st = again.Prepare(sql);
+    ASSERT_TRUE(st) << again.LastError();
+    struct Case { const char* name; int qty; bool ok; };
+    const Case cases[] = {{"a", 1, true}, {"b", 2, true}, {"a", 3, false}, {"c", 4, true},
+                          {"c", 5, false}, {"d", 6, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(plain.Execute(sql, c.name, c.qty), c.ok) << c.name << c.qty;
+        EXPECT_EQ(again.ExecuteAgain(st, c.name, c.qty), c.ok) << c.name << c.qty;
+        EXPECT_EQ(again.LastError(), plain.LastError()) << c.name << c.qty;
+        EXPECT_EQ(again.Changes(), plain.Changes()) << c.name << c.qty;
+    }
+    auto rows = [](Database& db) {
+        sqlite::Statement q = db.Query("SELECT group_concat(name || qty, ',') FROM (SELECT * FROM t ORDER BY id)");
+        return q.Step() == StepResult::Row ? q.GetText(0) : std::string("?");
+    };
+    EXPECT_EQ(rows(again), "a1,b2,c4,d6");
+    EXPECT_EQ(rows(again), rows(plain));
+    sqlite::Statement none;
+    EXPECT_FALSE(again.ExecuteAgain(none, "e", 7));
+}
+
 TEST(Sqlite, TransactionsCommitOrRollBack) {
     sorvik::test::TempHome home;
     std::string path = home.str() + "/store.db";

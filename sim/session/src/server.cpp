@@ -760,6 +760,32 @@ bool ReadDefaultUser(const std::string& file, std::string* userId, std::string* 
 const char* const kDefaultFeeRate = "FeeRate.0=0.001425,20;FeeRate.5=0.001425,20";
 const char* const kDefaultTaxRate = "TaxRate.99.N=0.003;TaxRate.99.N:00=0.001;TaxRate.99.N:03=0.001";
 
+namespace {
+
+// The writes made while it lives go in as one transaction (when none is open
+// yet), committed when it goes, also on an early return: the same rows as
+// one write after another, with the store's file and locks taken once.
+class SeedTransaction {
+public:
+    explicit SeedTransaction(Store& store) : impl_(store.impl()) {
+        std::lock_guard lock(impl_.mutex);
+        active_ = impl_.db.IsOpen() && !impl_.db.InTransaction() && impl_.db.Exec("BEGIN IMMEDIATE");
+    }
+    ~SeedTransaction() {
+        std::lock_guard lock(impl_.mutex);
+        if (active_ && impl_.db.InTransaction() && !impl_.db.Exec("COMMIT"))
+            impl_.db.Exec("ROLLBACK");
+    }
+    SeedTransaction(const SeedTransaction&) = delete;
+    SeedTransaction& operator=(const SeedTransaction&) = delete;
+
+private:
+    Store::Impl& impl_;
+    bool active_ = false;
+};
+
+} // namespace
+
 std::string SeedDefaults(Store& store, const std::string& passwordFile, std::string* error) {
     std::string user, password;
     if (!ReadDefaultUser(passwordFile, &user, &password)) {
@@ -772,6 +798,7 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
             return {};
         chmod(passwordFile.c_str(), 0600);
     }
+    SeedTransaction transaction(store);
     if (!store.HasUser(user)) {
         if (!store.AddUser(user, password, "Demo user")) {
             if (error)

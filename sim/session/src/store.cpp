@@ -115,6 +115,9 @@ bool Store::Open(std::string* error) {
     const std::string& path = impl_->options.dbPath;
     if (path != ":memory:" && !path.empty() && !MakePrivate(win32::ResolvePath(path), error))
         return false;
+    impl_->addRight = {};
+    impl_->putItem = {};
+    impl_->putItemDefault = {};
     if (!impl_->db.Open(path, error))
         return false;
     if (!impl_->db.Exec(kSchema, error))
@@ -188,11 +191,19 @@ bool Store::SetExpired(const std::string& userId, bool expired) {
            impl_->db.Changes() == 1;
 }
 
+// The statement `st` of `sql`, prepared when it has not been yet.
+static sqlite::Statement& Prepared(Store::Impl& impl, sqlite::Statement& st, const char* sql) {
+    if (!st)
+        st = impl.db.Prepare(sql);
+    return st;
+}
+
 bool Store::AddRight(const std::string& userId, const Right& r) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->db.Execute(
-        "INSERT INTO rights(user_id, kind, id, start_date, end_date, valid, substitute, exch_title, real_exch) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    return impl_->db.ExecuteAgain(
+        Prepared(*impl_, impl_->addRight,
+                 "INSERT INTO rights(user_id, kind, id, start_date, end_date, valid, substitute, exch_title, "
+                 "real_exch) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         userId, r.kind, r.id, r.startDate, r.endDate, r.valid ? 1 : 0, r.substitute, r.exchTitle, r.realExch);
 }
 
@@ -204,10 +215,13 @@ bool Store::ClearRights(const std::string& userId) {
 static bool PutItem(Store::Impl& impl, const std::string& userId, const char* scope, int item, const std::string& key,
                     const std::string& value, bool keepExisting = false) {
     std::lock_guard lock(impl.mutex);
-    return impl.db.Execute(keepExisting
-                               ? "INSERT OR IGNORE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)"
-                               : "INSERT OR REPLACE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)",
-                           userId, scope, item, key, value);
+    sqlite::Statement& st =
+        keepExisting
+            ? Prepared(impl, impl.putItemDefault,
+                       "INSERT OR IGNORE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)")
+            : Prepared(impl, impl.putItem,
+                       "INSERT OR REPLACE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)");
+    return impl.db.ExecuteAgain(st, userId, scope, item, key, value);
 }
 
 bool Store::SetLoginItem(const std::string& u, int item, const std::string& key, const std::string& value) {

@@ -12,6 +12,9 @@ struct Store::Impl {
     Options options;
     std::mutex mutex;  // one statement at a time on the connection
     sqlite::Database db;
+    // Statements of the inserts made many times in a row (the rights and
+    // items of a user), prepared on first use on the open connection.
+    sqlite::Statement addRight, putItem, putItemDefault;
     std::string SettingLocked(const std::string& name, const std::string& fallback);
     std::int64_t NowMs() const;  // the options' clock
 };

@@ -157,6 +157,15 @@ public:
         TakeError(s);
         return false;
     }
+    // Runs a statement of Prepare once more: back to its start, the arguments
+    // bound to ?1, ?2, ... and run to the end; false and LastError as Execute.
+    template <class... A>
+    bool ExecuteAgain(Statement& s, const A&... args) {
+        if (s && s.Reset() && s.BindAll(args...) && s.Run())
+            return true;
+        TakeError(s);
+        return false;
+    }
     // Prepares and binds; the caller steps through the rows.
     template <class... A>
     Statement Query(std::string_view sql, const A&... args) {
