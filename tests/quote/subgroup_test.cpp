@@ -2,6 +2,7 @@
 #include "quote_fixture.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace quotetest {
 namespace {
@@ -178,6 +179,50 @@ TEST_F(SubGroups, GroupsOfASymbol) {
     }
     int count = 0;
     EXPECT_FALSE(VDFindSymbolGroup("2330.TW", "", "", nullptr, &count));
+}
+
+// The whole group tree of the listing date, as the data library sees it:
+// every group of each type below its parent with its caption and symbols,
+// and the groups each of those symbols is found in; a digest of the text.
+TEST_F(SubGroups, TreeOfTheListingDateStaysTheSame) {
+    std::string text;
+    std::vector<std::string> symbols;
+    size_t groups = 0;
+    std::function<void(const std::string&)> walk = [&](const std::string& group) {
+        for (const GroupInfo& g : SubGroupsOf(group.c_str())) {
+            ++groups;
+            text += std::to_string(g.groupType) + "|" + g.id + "|" + g.caption + "|" + std::to_string(g.hasSubGroups) + ":";
+            void* records = nullptr;
+            int count = 0;
+            ASSERT_TRUE(VDGetGroupSymbol(g.id, "", &records, &count, 1)) << g.id;
+            for (int i = 0; i < count; ++i) {
+                const SymbolInfo& si = static_cast<const SymbolInfo*>(records)[i];
+                text += std::string(si.id) + "," + si.code2 + "," + si.name + ";";
+                symbols.emplace_back(si.id);
+            }
+            VDFree(records);
+            text += "\n";
+            walk(g.id);
+        }
+    };
+    for (const char* type : {"1", "4", "7", "12"}) walk(type);
+    for (const std::string& symbol : symbols) {
+        void* records = nullptr;
+        int count = 0;
+        ASSERT_TRUE(VDFindSymbolGroup(symbol.c_str(), "", "", &records, &count)) << symbol;
+        text += symbol + ">";
+        for (int i = 0; i < count; ++i) {
+            const GroupInfo& g = static_cast<const GroupInfo*>(records)[i];
+            text += std::string(g.id) + "/" + std::to_string(g.hasSubGroups) + ";";
+        }
+        VDFree(records);
+        text += "\n";
+    }
+    uint64_t digest = 14695981039346656037ull;
+    for (unsigned char c : text) digest = (digest ^ c) * 1099511628211ull;
+    EXPECT_EQ(groups, 66u);
+    EXPECT_EQ(symbols.size(), 925u);
+    EXPECT_EQ(digest, 0x593f2951de4bb375ull) << std::hex << "0x" << digest;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace qvq {
 
@@ -50,15 +51,19 @@ uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 
 void QuoteService::BuildGroups() {
     const auto& all = exchange_->Instruments();
+    // The place of each group in groups_ by its id (no two groups share one).
+    std::unordered_map<std::string, size_t> placeOf;
+    placeOf.reserve(128);
+    for (size_t i = 0; i < groups_.size(); ++i) placeOf.emplace(groups_[i].id, i);
     auto add = [&](const std::string& id, const std::string& caption, const std::string& parent) -> Group& {
         Group g;
         g.id = id;
         g.caption = caption;
         g.parent = parent;
         groups_.push_back(std::move(g));
+        placeOf.emplace(id, groups_.size() - 1);
         if (!parent.empty())
-            for (Group& p : groups_)
-                if (p.id == parent) p.children.push_back(id);
+            if (auto p = placeOf.find(parent); p != placeOf.end()) groups_[p->second].children.push_back(id);
         return groups_.back();
     };
     add("TSE", "上市", "");
@@ -75,9 +80,8 @@ void QuoteService::BuildGroups() {
     add("FX", "外匯", "");
     add("RATE", "票券利率", "");
     auto groupOf = [&](const std::string& id) -> Group* {
-        for (Group& g : groups_)
-            if (g.id == id) return &g;
-        return nullptr;
+        auto p = placeOf.find(id);
+        return p == placeOf.end() ? nullptr : &groups_[p->second];
     };
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
