@@ -168,11 +168,12 @@ namespace {
 class UniverseBuilder {
 public:
     UniverseBuilder(int listingDate, const ClosePriceFn& closeOf, const NextTradingDayFn& nextTradingDay)
-        : date0_(listingDate), closeOf_(closeOf), nextTradingDay_(nextTradingDay) {
-        out_.reserve(400);
-    }
+        : date0_(listingDate), closeOf_(closeOf), nextTradingDay_(nextTradingDay) {}
 
     std::vector<Instrument> Build(int extraListed) {
+        // room for the usual market (about 490 instruments) and the extra
+        // stocks, so that no instrument is moved as the list grows
+        out_.reserve(512 + static_cast<size_t>(ExtraListedCount(extraListed)));
         AddStocks(kListed, std::size(kListed), 1, listedIdx_);
         size_t listedIndustries = industryMembers_.size();
         AddStocks(kOtc, std::size(kOtc), 2, otcIdx_);
@@ -262,6 +263,14 @@ private:
         return in;
     }
 
+    // How many extra listed stocks are made of `count` asked for: at most a
+    // four-digit serial's worth in each listed industry.
+    static constexpr int kIndustries = static_cast<int>(std::size(kListed));
+    static int ExtraListedCount(int count) {
+        constexpr int kMaxSerial = 9999;
+        return std::clamp(count, 0, kIndustries * kMaxSerial);
+    }
+
     // More listed stocks, for a market larger than the usual one: stock k
     // (from 0) joins listed industry k modulo the industries' count, under the
     // industry's two digits followed by its four-digit serial in that
@@ -269,9 +278,7 @@ private:
     // starts with the stocks of a smaller one. They are no members of the
     // indexes and are listed last, so every other instrument keeps its place.
     void AddExtraListed(int count) {
-        constexpr int kIndustries = static_cast<int>(std::size(kListed));
-        constexpr int kMaxSerial = 9999;
-        count = std::clamp(count, 0, kIndustries * kMaxSerial);
+        count = ExtraListedCount(count);
         for (int k = 0; k < count; ++k) {
             const Industry& ind = kListed[k % kIndustries];
             Push(IndustryShare(ind, Padded(ind.code, 2) + Padded(1 + k / kIndustries, 4), 1));
