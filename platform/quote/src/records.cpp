@@ -138,8 +138,11 @@ void QuoteService::BuildGroups() {
     // the Hong Kong indexes: the market-wide ones and all of them, two
     // sub-groups of one index group below the market's group
     add("G03010", "港股指數", "HK");
-    Group& board = add("G13010010", "大市指數", "G03010");
-    Group& every = add("G13010015", "全部指數", "G03010");
+    add("G13010010", "大市指數", "G03010");
+    add("G13010015", "全部指數", "G03010");
+    // (looked up after both are added: an add may move every group)
+    Group& board = *groupOf("G13010010");
+    Group& every = *groupOf("G13010015");
     for (const char* id : {"HSI.HK", "GEM.HK"})
         if (int at = exchange_->Find(id); at >= 0) board.members.push_back(at);
     for (size_t i = 0; i < all.size(); ++i)
