@@ -194,6 +194,29 @@ TEST(Sync, ThreadsReportExitCodes) {
     CloseHandle(s);
     CloseHandle(gate);
 
+    // Made suspended without asking for its id: it runs only once resumed,
+    // whether or not it had started by then.
+    for (const bool early : {true, false}) {
+        static std::atomic<DWORD> runner{0};
+        runner = 0;
+        HANDLE r = CreateThread(
+            nullptr, 0, [](LPVOID) -> DWORD {
+                runner = GetCurrentThreadId();
+                return 9;
+            },
+            nullptr, CREATE_SUSPENDED, nullptr);
+        ASSERT_NE(r, nullptr);
+        if (!early) Sleep(20);
+        EXPECT_EQ(runner.load(), 0u);
+        EXPECT_EQ(ResumeThread(r), 1u);
+        EXPECT_EQ(WaitForSingleObject(r, 5000), WAIT_OBJECT_0);
+        EXPECT_NE(runner.load(), 0u);
+        EXPECT_NE(runner.load(), GetCurrentThreadId());
+        EXPECT_TRUE(GetExitCodeThread(r, &code));
+        EXPECT_EQ(code, 9u);
+        CloseHandle(r);
+    }
+
     static std::atomic<int> ran{0};
     ran = 0;
     ASSERT_NE(_beginthread([](void*) { ran = 1; }, 0, nullptr), static_cast<uintptr_t>(-1));

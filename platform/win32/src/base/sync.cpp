@@ -194,6 +194,7 @@ void RunThread(std::shared_ptr<StartInfo> info) {
         std::unique_lock<std::mutex> lk(SyncMutex());
         obj->tid = win32::kernel::CurrentThreadId();
     }
+    obj->resumeCv.notify_all();   // for KnownThreadId
     info->tid.set_value(obj->tid);
     {
         std::unique_lock<std::mutex> lk(SyncMutex());
@@ -232,6 +233,12 @@ void RunThread(std::shared_ptr<StartInfo> info) {
     }
 }
 
+// The thread's id, waited for if it has not run yet (under SyncMutex).
+DWORD KnownThreadId(ThreadObj& t, std::unique_lock<std::mutex>& lk) {
+    t.resumeCv.wait(lk, [&] { return t.tid != 0; });
+    return t.tid;
+}
+
 HANDLE StartThread(std::function<DWORD()> body, bool suspended, bool autoClose, DWORD* tidOut) {
     auto info = std::make_shared<StartInfo>();
     info->obj = std::make_shared<ThreadObj>();
@@ -249,9 +256,10 @@ HANDLE StartThread(std::function<DWORD()> body, bool suspended, bool autoClose, 
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    DWORD id = tid.get();
+    // The id is known once the thread runs: waited for only when asked for,
+    // so that the caller does not wait for the thread to be scheduled.
     if (tidOut)
-        *tidOut = id;
+        *tidOut = tid.get();
     if (autoClose) {
         std::lock_guard<std::mutex> lk(SyncMutex());
         info->autoCloseHandle = h;
@@ -575,8 +583,13 @@ BOOL TerminateThread(HANDLE h, DWORD) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    DWORD tid;
+    {
+        std::unique_lock<std::mutex> lk(SyncMutex());
+        tid = KnownThreadId(*t, lk);
+    }
     std::fprintf(stderr, "sorvik: TerminateThread: a running thread cannot be stopped from outside; thread %u keeps running\n",
-                 t->tid);
+                 tid);
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
 }
@@ -590,10 +603,10 @@ BOOL StopThread(HANDLE h, DWORD timeoutMs, LPCSTR who) {
     HANDLE event = nullptr;
     DWORD tid;
     {
-        std::lock_guard<std::mutex> lk(SyncMutex());
+        std::unique_lock<std::mutex> lk(SyncMutex());
         t->stopRequested = true;
         event = t->stopEvent;
-        tid = t->tid;
+        tid = KnownThreadId(*t, lk);
     }
     if (event)
         SetEvent(event);
@@ -687,7 +700,7 @@ uintptr_t _beginthreadex(void*, unsigned, unsigned (*start)(void*), void* arg, u
         return 0;
     DWORD tid = 0;
     HANDLE h = StartThread([start, arg] { return static_cast<DWORD>(start(arg)); },
-                           (initFlag & CREATE_SUSPENDED) != 0, false, &tid);
+                           (initFlag & CREATE_SUSPENDED) != 0, false, threadId ? &tid : nullptr);
     if (threadId)
         *threadId = tid;
     return reinterpret_cast<uintptr_t>(h);
