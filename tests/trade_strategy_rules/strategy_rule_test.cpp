@@ -8,6 +8,7 @@
 #include "trade/strategy/strategybuilder.h"
 
 #include "quote/vdapi.h"
+#include "sim/exchange.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
@@ -314,6 +315,9 @@ class RulesOnTheSim : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { win32ui::EnsureTestApplication(); }
     void SetUp() override {
+        // A trading day's morning: the index has a price (in the half hour
+        // before the open it has none), whatever time the tests run at.
+        VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);
@@ -331,7 +335,9 @@ protected:
     void TearDown() override {
         CStockMgr2::Destroy();
         VDFini();
+        VDSetClock(nullptr);
     }
+    sim::ManualClock clock{sim::ExchangeMs(20240605, 10 * 3600)};
 
     // The exact price of a pooled symbol.
     VTPrice PriceNow(const char* id) {
