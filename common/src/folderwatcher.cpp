@@ -43,13 +43,31 @@ CString CFolderWatcher::GetFolder() const {
 
 BOOL CFolderWatcher::Start() {
     if (m_bStarted || !m_hStop || !m_hWake) return FALSE;
+    int rounds;
+    {
+        std::lock_guard lk(m_mu);
+        rounds = m_rounds;
+    }
     m_thread = std::thread([this] { Run(); });
     m_bStarted = m_thread.joinable();
+    if (m_bStarted) AwaitWatches(rounds);
     return m_bStarted ? TRUE : FALSE;
 }
 
 void CFolderWatcher::Rewatch() {
-    if (m_bStarted) ::SetEvent(m_hWake);
+    if (!m_bStarted) return;
+    int rounds;
+    {
+        std::lock_guard lk(m_mu);
+        rounds = m_rounds;
+    }
+    ::SetEvent(m_hWake);
+    AwaitWatches(rounds);
+}
+
+void CFolderWatcher::AwaitWatches(int rounds) {
+    std::unique_lock lk(m_mu);
+    m_watching.wait(lk, [&] { return m_rounds > rounds; });
 }
 
 void CFolderWatcher::Stop() {
@@ -80,6 +98,11 @@ void CFolderWatcher::Run() {
                 kinds[count] = filter;
                 handles[count++] = h;
             }
+        {
+            std::lock_guard lk(m_mu);
+            ++m_rounds;
+        }
+        m_watching.notify_all();
         bool stop = false;
         for (;;) {
             const DWORD r = ::WaitForMultipleObjects(count, handles, FALSE, INFINITE);

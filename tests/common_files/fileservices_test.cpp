@@ -249,4 +249,36 @@ TEST(FolderWatcher, PostsTheKindOfEachChangeOfTheFolderItself)
     sink.DestroyWindow();
 }
 
+TEST(FolderWatcher, AChangeRightAfterTheStartOrARewatchIsPosted)
+{
+    // Start and Rewatch return once the folder is watched: a file made at
+    // once after them is told.
+    win32ui::EnsureTestApplication();
+    sorvik::test::TempHome home;
+    const fs::path dir = home.path() / "logs", other = home.path() / "other";
+    fs::create_directories(dir);
+    fs::create_directories(other);
+    CChangeSink sink;
+    ASSERT_TRUE(sink.CreateEx(0, nullptr, "sink", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    auto named = [&] {
+        return win32ui::PumpMessagesUntil([&] {
+            return std::find(sink.kinds.begin(), sink.kinds.end(), static_cast<WPARAM>(CFolderWatcher::kFileName)) !=
+                   sink.kinds.end();
+        });
+    };
+    CFolderWatcher watcher;
+    watcher.Init(sink.GetSafeHwnd(), dir.string().c_str());
+    ASSERT_TRUE(watcher.Start());
+    std::ofstream(dir / "QV20240306.log") << "1";
+    EXPECT_TRUE(named());
+    watcher.SetFolder(other.string().c_str());
+    watcher.Rewatch();
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    sink.kinds.clear();
+    std::ofstream(other / "QV20240307.log") << "1";
+    EXPECT_TRUE(named());
+    watcher.Stop();
+    sink.DestroyWindow();
+}
+
 } // namespace

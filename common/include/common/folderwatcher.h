@@ -11,6 +11,7 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -32,8 +33,10 @@ public:
     void SetFolder(const CString& folder);
     CString GetFolder() const;
     // Runs the thread; once only (FALSE when it runs already or cannot start).
+    // Returns once the folder is watched: every change after it is told.
     BOOL Start();
-    // Makes a started thread watch the present folder anew.
+    // Makes a started thread watch the present folder anew; returns once it
+    // does.
     void Rewatch();
     // Ends a started thread and waits for it; nothing when not started.
     void Stop();
@@ -41,11 +44,15 @@ public:
 
 private:
     void Run();
+    // Waits until the thread has set up its watches more than `rounds` times.
+    void AwaitWatches(int rounds);
 
     HANDLE m_hStop = nullptr;   // auto-reset events
     HANDLE m_hWake = nullptr;
     HWND m_hNotify = nullptr;
     mutable std::mutex m_mu;
+    std::condition_variable m_watching;   // m_rounds went up
+    int m_rounds = 0;                     // times the thread set up its watches (under m_mu)
     CString m_folder;
     std::thread m_thread;
     bool m_bStarted = false;
