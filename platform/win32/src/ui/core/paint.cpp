@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace win32ui {
 
@@ -112,11 +111,6 @@ void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
 namespace {
 
 constexpr size_t kMapAtLeast = 256 * 1024;
-
-size_t PageBytes() {
-    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    return page;
-}
 
 // Maps the pages of `runs` of an anonymous mapping at `base` in, one call a
 // run, instead of one page fault at a time. Pages outside them stay

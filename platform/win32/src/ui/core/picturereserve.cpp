@@ -60,11 +60,6 @@ Reserve& TheReserve() {
     return *r;
 }
 
-size_t PageBytes() {
-    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    return page;
-}
-
 size_t WholePages(size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes() * PageBytes(); }
 
 // Maps in [from, to) of the reserve, 64 pages a step, until done or told to
@@ -91,6 +86,11 @@ void MapIn(unsigned char* base, size_t from, size_t to) {
 }
 
 } // namespace
+
+size_t PageBytes() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
 
 // The runs of pages [first, last) of an image laid out with `stride` that
 // `region` touches, in order and merged (rows of a full-width band lie end

@@ -10,6 +10,9 @@ class QRegion;
 
 namespace win32ui {
 
+// The size of a page of memory.
+size_t PageBytes();
+
 // `bytes` (rounded up to whole pages) of the reserve, zero-filled, its pages
 // mapped in already or being mapped in; null when the reserve has no such
 // room. The caller gives it back with ReleaseImageMemory.
