@@ -8,6 +8,7 @@
 
 #include "slots.h"
 #include "web/websettings.h"
+#include "win32/module.h"
 
 #include "qvlog/qvlog.h"
 
@@ -15,9 +16,6 @@
 #include <QJsonDocument>
 
 #include <atomic>
-#include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
 
 static_assert(web_engine::kLogError == QVLOG_ERROR && web_engine::kLogWarn == QVLOG_WARN &&
               web_engine::kLogInfo == QVLOG_INFO);
@@ -62,12 +60,7 @@ CQVLog& Log() {
     return log;
 }
 
-std::string EngineModulePath() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::string();
-    return (exe.parent_path() / ".." / "lib" / web_engine::kModuleFile).lexically_normal().string();
-}
+std::string EngineModulePath() { return win32::ProgramModulePath(web_engine::kModuleFile); }
 
 bool UseEngineModule(const std::string& path) {
     LoadState& s = State();
@@ -83,21 +76,12 @@ web_engine::Engine* Engine(std::string* why) {
     if (!s.tried) {
         s.tried = true;
         const std::string path = s.path.empty() ? EngineModulePath() : s.path;
-        void* lib = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* err = path.empty() ? nullptr : ::dlerror();
-            s.why = err ? err : "the program's own path is not known";
-        } else if (auto entry = reinterpret_cast<web_engine::EntryPoint>(::dlsym(lib, web_engine::kEntryPoint)); !entry) {
-            const char* err = ::dlerror();
-            s.why = path + ": " + (err ? err : "no entry point");
-        } else {
+        if (auto entry = reinterpret_cast<web_engine::EntryPoint>(
+                win32::OpenModuleEntry(path, web_engine::kEntryPoint, &s.why))) {
             static ProgramServices services;
             s.engine = entry(web_engine::kInterfaceVersion, &services);
             if (!s.engine) s.why = path + ": the module is of another version";
         }
-        // A module that was opened is never closed, used or not: its start-up
-        // code (and that of the Qt libraries it pulled in) has run and
-        // registered itself with the application object.
         if (!s.engine)
             Log().Write(QVLOG_ERROR, "CQVHtmlCtrl: the browser engine could not be loaded: %s", s.why.c_str());
     }

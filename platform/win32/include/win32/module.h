@@ -38,4 +38,14 @@ std::string LoadedModulePath(HMODULE module);
 // The handle of a loaded module or built-in module by name; null when none.
 HMODULE FindLoadedModule(LPCSTR name);
 
+// The program's own module `file` in the "lib" folder beside the program's
+// folder ("<program>/../lib/<file>"); empty when the program's own path is
+// not known.
+std::string ProgramModulePath(const char* file);
+// Opens the module at `path` (empty: the program's path was not known) and
+// returns its function `entry`; null, with `why` saying why, when either
+// fails. A module that was opened is never closed, used or not: its start-up
+// code (and that of the libraries it pulled in) has run.
+void* OpenModuleEntry(const std::string& path, const char* entry, std::string* why);
+
 } // namespace win32

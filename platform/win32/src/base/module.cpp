@@ -248,3 +248,27 @@ HMODULE FindLoadedModule(LPCSTR name) {
 }
 
 } // namespace win32
+
+std::string win32::ProgramModulePath(const char* file) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return std::string();
+    return (exe.parent_path() / ".." / "lib" / file).lexically_normal().string();
+}
+
+void* win32::OpenModuleEntry(const std::string& path, const char* entry, std::string* why) {
+    void* lib = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* err = path.empty() ? nullptr : ::dlerror();
+        if (why)
+            *why = err ? err : "the program's own path is not known";
+        return nullptr;
+    }
+    void* fn = ::dlsym(lib, entry);
+    if (!fn && why) {
+        const char* err = ::dlerror();
+        *why = path + ": " + (err ? err : "no entry point");
+    }
+    return fn;
+}

@@ -6,11 +6,10 @@
 // as they do for a printer the system does not have.
 #include "print/print_support.h"
 
+#include "win32/module.h"
+
 #include <cstdio>
-#include <dlfcn.h>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 namespace win32::print::detail {
 
@@ -31,13 +30,7 @@ LoadState& State() {
 
 } // namespace
 
-std::string PrintSupportPath() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        return std::string();
-    return (exe.parent_path() / ".." / "lib" / print_support::kModuleFile).lexically_normal().string();
-}
+std::string PrintSupportPath() { return win32::ProgramModulePath(print_support::kModuleFile); }
 
 bool UsePrintSupport(const std::string& path) {
     LoadState& s = State();
@@ -56,21 +49,12 @@ print_support::Module* PrintSupport(std::string* why) {
     if (!s.tried) {
         s.tried = true;
         const std::string path = s.path.empty() ? PrintSupportPath() : s.path;
-        void* lib = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* err = path.empty() ? nullptr : ::dlerror();
-            s.why = err ? err : "the program's own path is not known";
-        } else if (auto entry = reinterpret_cast<print_support::EntryPoint>(::dlsym(lib, print_support::kEntryPoint));
-                   !entry) {
-            const char* err = ::dlerror();
-            s.why = path + ": " + (err ? err : "no entry point");
-        } else {
+        if (auto entry = reinterpret_cast<print_support::EntryPoint>(
+                win32::OpenModuleEntry(path, print_support::kEntryPoint, &s.why))) {
             s.module = entry(print_support::kInterfaceVersion);
             if (!s.module)
                 s.why = path + ": the module is of another version";
         }
-        // A module that was opened is never closed, used or not: the Qt
-        // library it pulled in has run its start-up code.
         if (!s.module)
             std::fprintf(stderr, "Printing: Qt Print Support could not be loaded: %s\n", s.why.c_str());
     }
