@@ -452,4 +452,37 @@ TEST_F(SimSession, SeedingAgainLeavesTheRowsOfTheFirstSeeding) {
     EXPECT_NE(first.find("|user|24|FeeRate|"), std::string::npos) << first;
 }
 
+// The version another connection reads of the store: it moves only when a
+// change was committed in between.
+long long DataVersion(sqlite::Database& db) {
+    sqlite::Statement q = db.Query("PRAGMA data_version");
+    return q && q.Step() == sqlite::StepResult::Row ? q.GetInt64(0) : -1;
+}
+
+// A start seeds a store that holds the seeding already: nothing is committed
+// (no write and no wait for the disk); a store that lacks a right of the
+// seeding gets the rows of a first seeding again.
+TEST_F(SimSession, SeedingAStoreThatHoldsTheSeedingCommitsNothing) {
+    simsession::Options o = Base();
+    const std::string file = home.str() + "/simsession/default-user.ini";
+    std::string error;
+    simsession::Store store(o);
+    ASSERT_TRUE(store.Open(&error)) << error;
+    ASSERT_EQ(simsession::SeedDefaults(store, file, &error), "demo") << error;
+    const std::string first = SeededRows(o.dbPath);
+    sqlite::Database other;
+    ASSERT_TRUE(other.Open(o.dbPath));
+    const long long before = DataVersion(other);
+    ASSERT_EQ(simsession::SeedDefaults(store, file, &error), "demo") << error;
+    EXPECT_TRUE(store.ClearFailures("demo")) << "a user without failures";
+    EXPECT_FALSE(store.ClearFailures("nobody"));
+    EXPECT_EQ(DataVersion(other), before) << "nothing committed";
+
+    ASSERT_TRUE(other.Execute("DELETE FROM rights WHERE user_id='demo' AND id='CNA'"));
+    ASSERT_TRUE(other.Execute("UPDATE items SET value='0' WHERE user_id='demo' AND scope='login' AND item=28 AND key='8'"));
+    ASSERT_EQ(simsession::SeedDefaults(store, file, &error), "demo") << error;
+    EXPECT_NE(DataVersion(other), before);
+    EXPECT_EQ(SeededRows(o.dbPath), first);
+}
+
 } // namespace

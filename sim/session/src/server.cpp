@@ -818,14 +818,17 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
     // since: the Taiwan exchanges (listed, OTC, emerging, futures), Hong Kong,
     // foreign exchange, the Shanghai and Shenzhen indexes, the news providers
     // and the application.
-    store.ClearRights(user);
+    // A store that holds them already is not written: a start then commits
+    // nothing and does not wait for the disk.
+    std::vector<Right> rights;
     for (const char* exch : {"1", "2", "3", "4", "8", "9", "12", "13", "31"})
-        store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
-    store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
+        rights.push_back({0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
+    rights.push_back({1, "CNA", "20200101", "20991231", true, "", "News", ""});
     // the providers of the simulated quote service's news
     for (const char* provider : {"MKT", "CO", "FUT", "INTL", "FX"})
-        store.AddRight(user, {1, provider, "20200101", "20991231", true, "", "News", ""});
-    store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
+        rights.push_back({1, provider, "20200101", "20991231", true, "", "News", ""});
+    rights.push_back({2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
+    store.SetRights(user, rights);
     store.SetLoginItem(user, 0, "", "1,2,3,4,8,9,12,13");
     // The data level of each exchange (login information 28, keyed by the
     // exchange): Shanghai and Shenzhen at the further level their ranking,

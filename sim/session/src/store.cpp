@@ -21,6 +21,7 @@
 #include "crypt/crypto.h"
 #include "win32/files.h"
 
+#include <algorithm>
 #include <nettle/sha2.h>
 
 #include <cerrno>
@@ -181,8 +182,16 @@ bool Store::SetLocked(const std::string& userId, bool locked) {
 
 bool Store::ClearFailures(const std::string& userId) {
     std::lock_guard lock(impl_->mutex);
-    return impl_->db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=?", userId) &&
-           impl_->db.Changes() == 1;
+    // Only a user with a count or a delay is written: clearing nothing
+    // commits nothing (no wait for the disk at every start).
+    if (!impl_->db.Execute("UPDATE users SET failures=0, blocked_until=0 WHERE user_id=? AND "
+                           "(failures<>0 OR blocked_until<>0)",
+                           userId))
+        return false;
+    if (impl_->db.Changes() == 1)
+        return true;
+    sqlite::Statement q = impl_->db.Query("SELECT 1 FROM users WHERE user_id=?", userId);
+    return q && q.Step() == sqlite::StepResult::Row;
 }
 
 bool Store::SetExpired(const std::string& userId, bool expired) {
@@ -212,6 +221,33 @@ bool Store::ClearRights(const std::string& userId) {
     return impl_->db.Execute("DELETE FROM rights WHERE user_id=?", userId);
 }
 
+bool Store::SetRights(const std::string& userId, const std::vector<Right>& rights) {
+    std::vector<Right> held;
+    {
+        std::lock_guard lock(impl_->mutex);
+        sqlite::Statement q = impl_->db.Query(
+            "SELECT kind, id, start_date, end_date, valid, substitute, exch_title, real_exch FROM rights "
+            "WHERE user_id=? ORDER BY seq",
+            userId);
+        while (q && q.Step() == sqlite::StepResult::Row)
+            held.push_back({q.GetInt(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt(4) != 0, q.GetText(5),
+                            q.GetText(6), q.GetText(7)});
+    }
+    const auto same = [](const Right& a, const Right& b) {
+        return a.kind == b.kind && a.id == b.id && a.startDate == b.startDate && a.endDate == b.endDate &&
+               a.valid == b.valid && a.substitute == b.substitute && a.exchTitle == b.exchTitle &&
+               a.realExch == b.realExch;
+    };
+    if (std::equal(held.begin(), held.end(), rights.begin(), rights.end(), same))
+        return true;
+    if (!ClearRights(userId))
+        return false;
+    for (const Right& r : rights)
+        if (!AddRight(userId, r))
+            return false;
+    return true;
+}
+
 static bool PutItem(Store::Impl& impl, const std::string& userId, const char* scope, int item, const std::string& key,
                     const std::string& value, bool keepExisting = false) {
     std::lock_guard lock(impl.mutex);
@@ -219,8 +255,11 @@ static bool PutItem(Store::Impl& impl, const std::string& userId, const char* sc
         keepExisting
             ? Prepared(impl, impl.putItemDefault,
                        "INSERT OR IGNORE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)")
+            // A value equal to the one held is not written again.
             : Prepared(impl, impl.putItem,
-                       "INSERT OR REPLACE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)");
+                       "INSERT INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?) "
+                       "ON CONFLICT(user_id, scope, item, key) DO UPDATE SET value=excluded.value "
+                       "WHERE items.value IS NOT excluded.value");
     return impl.db.ExecuteAgain(st, userId, scope, item, key, value);
 }
 

@@ -80,6 +80,9 @@ public:
     bool SetExpired(const std::string& userId, bool expired);
     bool AddRight(const std::string& userId, const Right& right);
     bool ClearRights(const std::string& userId);
+    // The user's rights become `rights`, in their order; nothing is written
+    // when the store holds them already.
+    bool SetRights(const std::string& userId, const std::vector<Right>& rights);
     // Login items and user information (key may be empty); an empty user id
     // gives every user the value unless the user has one of its own.
     bool SetLoginItem(const std::string& userId, int item, const std::string& key, const std::string& value);
