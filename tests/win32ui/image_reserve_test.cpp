@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +46,8 @@ void ExpectMarks(HWND h) {
 
 // One run of the reserve (it is made once per process).
 TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
-    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes));
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_TRUE(win32::PrefetchWindowImages(3 * kImageBytes + 32 * page));
     EXPECT_FALSE(win32::PrefetchWindowImages(kImageBytes));  // once per run
 
     // A window drawn on while the pages under it may still be being mapped.
@@ -55,7 +57,6 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
 
     // Memory taken straight from the reserve: zero, and what is written to
     // every page stays, the first word of each page among it.
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     auto* raw = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(kImageBytes));
     ASSERT_NE(raw, nullptr);
     bool zero = true;
@@ -71,7 +72,14 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     CWnd second;
     ASSERT_TRUE(second.CreateEx(0, AfxRegisterWndClass(0), "second", WS_POPUP, 0, 0, kW, kH, nullptr, nullptr));
     DrawMarks(second.m_hWnd);
+    // Memory given back while the mapping thread may still be at work is
+    // unmapped by the time it has ended.
+    auto* early = static_cast<unsigned char*>(win32ui::TakeReservedImageMemory(16 * page));
+    ASSERT_NE(early, nullptr);
+    early[0] = 1;
+    win32ui::ReleaseImageMemory(early, 16 * page);
     win32::EndStartupReads();   // the mapping thread has ended
+    EXPECT_NE(::msync(early, 16 * page, MS_ASYNC), 0) << "still mapped";
 
     bool kept = true;
     for (size_t at = 0; at < kImageBytes; at += page) {
@@ -81,6 +89,7 @@ TEST_F(UiTest, WindowImagesTakeTheMemoryMappedInAheadAndKeepTheirPixels) {
     }
     EXPECT_TRUE(kept);
     win32ui::ReleaseImageMemory(raw, kImageBytes);
+    EXPECT_NE(::msync(raw, kImageBytes, MS_ASYNC), 0) << "still mapped";
     ExpectMarks(first.m_hWnd);
     ExpectMarks(second.m_hWnd);
 

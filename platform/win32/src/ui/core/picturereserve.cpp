@@ -48,6 +48,12 @@ struct Reserve {
     // given back (and may be mapped again for something else).
     std::mutex mapping;
     std::vector<std::pair<size_t, size_t>> givenBack;   // offsets [from, to), under `mapping`
+    // While the mapping thread runs, memory given back is handed to it
+    // (under `mu`) and unmapped by it between two steps: the user-interface
+    // thread does not wait for a step to end, nor lose the lock to the
+    // next step again and again.
+    bool mapperRunning = false;
+    std::vector<std::pair<size_t, size_t>> handedOver;   // offsets [from, to), under `mu`
     bool IsGivenBack(size_t offset) const {
         for (const auto& [from, to] : givenBack)
             if (offset >= from && offset < to) return true;
@@ -69,11 +75,25 @@ size_t WholePages(size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes()
 // the one mapping, not the process's whole table of mappings (the
 // user-interface thread's own mappings and unmappings do not wait on it as
 // they would on a call that maps the pages in).
+// Unmaps what was handed over to the mapping thread (under `mapping`).
+void UnmapHandedOver(Reserve& r) {
+    std::vector<std::pair<size_t, size_t>> parts;
+    {
+        std::lock_guard lk(r.mu);
+        parts.swap(r.handedOver);
+    }
+    for (const auto& [from, to] : parts) {
+        r.givenBack.emplace_back(from, to);
+        ::munmap(r.base + from, to - from);
+    }
+}
+
 void MapIn(unsigned char* base, size_t from, size_t to) {
     Reserve& r = TheReserve();
     const size_t page = PageBytes(), step = 64 * page;
     for (size_t at = from; at < to; at += step) {
         std::lock_guard lk(r.mapping);
+        UnmapHandedOver(r);
         if (r.stop.load(std::memory_order_relaxed)) break;
         const size_t end = std::min(to, at + step);
         for (size_t p = at; p < end; p += page) {
@@ -83,6 +103,13 @@ void MapIn(unsigned char* base, size_t from, size_t to) {
                                         __ATOMIC_RELAXED, __ATOMIC_RELAXED);
         }
     }
+    // From here on memory given back is unmapped by whoever gives it back.
+    std::lock_guard lk(r.mapping);
+    {
+        std::lock_guard running(r.mu);
+        r.mapperRunning = false;
+    }
+    UnmapHandedOver(r);
 }
 
 } // namespace
@@ -137,16 +164,23 @@ void ReleaseImageMemory(void* memory, size_t bytes) {
     Reserve& r = TheReserve();
     auto* at = static_cast<unsigned char*>(memory);
     bool inReserve;
+    size_t offset = 0;
     {
         std::lock_guard lk(r.mu);
         inReserve = r.base && at >= r.base && at < r.base + r.length;
+        if (inReserve) {
+            offset = static_cast<size_t>(at - r.base);
+            if (r.mapperRunning) {
+                r.handedOver.emplace_back(offset, offset + WholePages(bytes));
+                return;
+            }
+        }
     }
     if (!inReserve) {
         ::munmap(memory, bytes);
         return;
     }
     std::lock_guard lk(r.mapping);
-    const auto offset = static_cast<size_t>(at - r.base);
     r.givenBack.emplace_back(offset, offset + WholePages(bytes));
     ::munmap(memory, WholePages(bytes));
 }
@@ -168,9 +202,14 @@ bool win32::PrefetchWindowImages(size_t bytes) {
         r.base = base;
         r.length = length;
         r.next = 0;
+        r.mapperRunning = true;
     }
     if (win32::RunStartupRead([base, length] { MapIn(base, 0, length); })) return true;
     // No thread: the images map their own pages as they are drawn.
+    {
+        std::lock_guard lk(r.mu);
+        r.mapperRunning = false;
+    }
     win32::EndWindowImagePrefetch();
     return false;
 }
@@ -180,6 +219,7 @@ void win32::EndWindowImagePrefetch() {
     Reserve& r = TheReserve();
     r.stop.store(true, std::memory_order_relaxed);
     std::lock_guard map(r.mapping);
+    UnmapHandedOver(r);
     std::lock_guard lk(r.mu);
     if (!r.base) return;
     if (r.next < r.length) ::munmap(r.base + r.next, r.length - r.next);
