@@ -248,6 +248,16 @@ bool win32::PrefetchHeap(size_t bytes) {
     std::free(above);
     auto* heap = static_cast<unsigned char*>(std::malloc(bytes));
     if (!heap) return false;
+    // And room above it for what is allocated while the thread is at work:
+    // taken and freed at once, it stays the heap's free top (the threshold
+    // of trimming adapted with the mapping threshold, to twice it), so that
+    // those allocations do not grow the heap a little at a time, each growth
+    // waiting for the thread's page faults in the heap.
+    constexpr size_t kRoom = size_t{4} << 20;
+    if (void* room = std::malloc(kRoom)) {
+        static_cast<volatile unsigned char*>(room)[0] = 0;
+        std::free(room);
+    }
     const bool started = win32::RunStartupRead([heap, bytes] {
         const size_t page = win32ui::PageBytes();
         for (size_t at = 0; at < bytes; at += page) static_cast<volatile unsigned char*>(heap)[at] = 0;
