@@ -40,6 +40,10 @@ CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
         return mgr->GetMainFrameCount() ? mgr->GetMainFrame(0) : nullptr;
     }
     CWnd* top = pWnd->GetTopLevelFrame();
+    // A window with a handle is its own top-level frame when it is a frame:
+    // finding none, it has no frame (a main frame and the frame manager are
+    // frame windows) above or in it.
+    if (!top && pWnd->GetSafeHwnd()) return nullptr;
     if (!top) top = pWnd;
     if (dynamic_cast<CMainFrame*>(top) || dynamic_cast<CFrameMgr*>(top)) return top;
     return nullptr;

@@ -408,18 +408,22 @@ int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
 // ---- notices ----
 
 BOOL CTickChildWnd::IsSubchartAvailable() {
+    return IsSubchartAvailableIn(dynamic_cast<CTickPaneWnd*>(GetParentPane()));
+}
+
+BOOL CTickChildWnd::IsSubchartAvailableIn(CTickPaneWnd* parent) {
     CTickModeData* data = GetHostModeData();
     if (!data) return FALSE;
     const int layout = data->GetLayout();
     if (layout != 1) return TRUE;
-    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
-    if (!pane) return FALSE;
-    return pane->ResolveSubMode(data->GetSubchart(), layout) == data->GetSubchart();
+    if (!parent) return FALSE;
+    return parent->ResolveSubMode(data->GetSubchart(), layout) == data->GetSubchart();
 }
 
+// Both notices run on every paint: the parent pane is looked up once.
 BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
-    if (!pane || !pDC || IsSubchartAvailable()) return FALSE;
+    if (!pane || !pDC || IsSubchartAvailableIn(pane)) return FALSE;
     CRect client;
     GetClientRect(&client);
     FillRect(pDC, client, SchemeColor(20));
@@ -458,11 +462,10 @@ static CTarvelUSNamedPipeMgr* CompanionBridge() {
 }
 
 BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
-    if (!dynamic_cast<CTickPaneWnd*>(GetParentPane()) || !IsSubchartAvailable() || !pDC || !key || !m_pColorSet)
-        return FALSE;
+    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    if (!pane || !IsSubchartAvailableIn(pane) || !pDC || !key || !m_pColorSet) return FALSE;
     CTickModeData* data = GetHostModeData();
     if (!data) return FALSE;
-    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
     const int exchange = key->GetExchID();
     const int entitlement = key->GetField(714);
     // Most paints show no notice: then nothing is drawn.

@@ -137,6 +137,9 @@ public:
     int GetExtraLinesHeight(CDC* pDC);
 
     BOOL IsSubchartAvailable();
+    // The same, with the parent pane already looked up (null when the parent
+    // is no tick pane).
+    BOOL IsSubchartAvailableIn(CTickPaneWnd* parent);
     BOOL IsMarketClosed();
 
     // ---- trade-side volumes of the pane's symbol ----
