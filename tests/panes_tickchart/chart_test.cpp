@@ -368,7 +368,9 @@ TEST_F(TickChart, BenchmarkKeysOfTheListInUse) {
 struct StripCase {
     const char* name;
     int chart;
-    bool benchmark;   // the weighted index as a benchmark of list 0
+    bool benchmark;     // the weighted index as a benchmark of list 0
+    int volume = 0;     // the Volume setting (3: overlaid on the prices); 0 as made
+    int lineWidth = 0;  // the curve's pen width; 0 as made
 };
 
 class TickChartStrips : public TickChart, public ::testing::WithParamInterface<StripCase> {};
@@ -376,6 +378,13 @@ class TickChartStrips : public TickChart, public ::testing::WithParamInterface<S
 TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
     CTickChartWnd* chart = MakeChart("2330.TW", GetParam().chart);
     ASSERT_NE(chart, nullptr);
+    if (GetParam().volume != 0 || GetParam().lineWidth != 0) {
+        CTickModeData edited(*pane->GetTickModeData(1));
+        if (GetParam().volume != 0) edited.SetVolume(GetParam().volume);
+        if (GetParam().lineWidth != 0) edited.SetLineWidth(GetParam().lineWidth);
+        pane->ApplyModeData(&edited);
+        win32ui::PumpMessagesUntil([] { return false; }, 20);
+    }
     if (GetParam().benchmark) {
         CTickModeData* data = pane->GetTickModeData(1);
         CTickBenchmarkList* list = data->GetBenchmarkList(0);
@@ -407,7 +416,10 @@ TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips,
                          ::testing::Values(StripCase{"minute", 1, false}, StripCase{"seconds", 5, false},
-                                           StripCase{"minute_with_benchmark", 1, true}),
+                                           StripCase{"minute_with_benchmark", 1, true},
+                                           StripCase{"minute_overlaid_volume_wide_line", 1, false, 3, 4},
+                                           StripCase{"minute_closes", 4, false, 0, 3},
+                                           StripCase{"minute_full_strokes", 6, false, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A trade repaints its price and its volume strip as two rectangles, the

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 using namespace tickchart;
 
@@ -106,6 +107,15 @@ void CompactStroke(CDC* dc, const Point& p) {
     }
 }
 
+// Where the strokes leave the pen.
+POINT FullStrokeEnd(const Point& p) { return POINT{p.x, p.yClose}; }
+
+POINT CompactStrokeEnd(const Point& p) {
+    if (p.yHigh >= p.yHighBefore) return POINT{p.x, p.yLow > p.yLowBefore ? p.yLow : p.yClose};
+    if (p.yLow > p.yLowBefore) return FullStrokeEnd(p);
+    return POINT{p.x, p.yHigh};
+}
+
 // Whether a rectangle lies wholly outside the clip box: drawing there
 // cannot change a pixel.
 bool Misses(const CRect& clip, int left, int top, int right, int bottom) {
@@ -113,6 +123,33 @@ bool Misses(const CRect& clip, int left, int top, int right, int bottom) {
            (right <= clip.left || left >= clip.right || bottom <= clip.top || top >= clip.bottom);
 }
 bool Misses(const CRect& clip, const CRect& r) { return Misses(clip, r.left, r.top, r.right, r.bottom); }
+
+// CDrawFunc::DrawChartBorder's frame one pixel wide, edge by edge: an edge
+// wholly outside the clip box, or in the box but outside the clip region
+// (the rows between a trade's two strips), cannot change a pixel and is
+// left out. The DC's background colour is kept, as the frame keeps it.
+void ClippedBorder(CDC* dc, const CRect& clip, const CRect& rect, COLORREF colour) {
+    const int l = std::min(rect.left, rect.right), r = std::max(rect.left, rect.right);
+    const int t = std::min(rect.top, rect.bottom), b = std::max(rect.top, rect.bottom);
+    const int w = std::max(1, r - l), h = std::max(1, b - t);
+    if (clip.IsRectEmpty() || w <= 2 || h <= 2) {
+        CDrawFunc::DrawChartBorder(dc, rect, colour, 1);
+        return;
+    }
+    const CRect edges[4] = {CRect(l, t, l + w, t + 1), CRect(l, t + h - 1, l + w, t + h),
+                            CRect(l, t + 1, l + 1, t + h - 1), CRect(l + w - 1, t + 1, l + w, t + h - 1)};
+    bool kept = false;
+    COLORREF background = 0;
+    for (const CRect& edge : edges) {
+        if (Misses(clip, edge) || !dc->RectVisible(&edge)) continue;
+        if (!kept) {
+            background = dc->GetBkColor();
+            kept = true;
+        }
+        dc->FillSolidRect(&edge, colour);
+    }
+    if (kept) dc->SetBkColor(background);
+}
 
 // A dotted horizontal line from x1 to x2 (x2 > x1, x2 left out) drawn over
 // the part of it inside the clip: its start moves on by whole 8-pixel
@@ -232,7 +269,8 @@ void CTickChartWnd::OnDraw(CDC* pDC) {
     copy();
     // The current tool's rubber band (the inspector's cross-hair) goes over
     // the fresh picture.
-    if (CToolMgr* mgr = GetToolMgr(); mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, pDC, FALSE);
+    if (IsNoRubberBandAfterPaint()) return;
+    if (CToolMgr* mgr = GetToolMgr()) mgr->DrawRubberBand(this, pDC, FALSE);
 }
 
 void CTickChartWnd::DrawToDC(CDC* pDC, int) {
@@ -251,13 +289,24 @@ void CTickChartWnd::FillChartBackground(CDC* pDC, const CRect& client, const CRe
 }
 
 void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
-    FillChartBackground(pDC, client, nullptr);
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
-    if (!key || !data) return;
+    if (!key || !data) {
+        FillChartBackground(pDC, client, nullptr);
+        return;
+    }
     if (m_bTickMode) ResetMarks();
     Areas a;
-    if (!CalcLayout(pDC, client, a)) return;
+    const BOOL laid = CalcLayout(pDC, client, a);
+    // This chart fills its plot solid over the client's background: a paint
+    // that lies inside the plot (a trade's strips) shows none of the
+    // client's fill. A chart of another kind may fill its plot otherwise.
+    const CRect clip = PaintClip(pDC);
+    const bool plotCovers = laid && typeid(*this) == typeid(CTickChartWnd) && !clip.IsRectEmpty() &&
+                            clip.left >= a[kCurve].left && clip.right <= a[kCurve].right &&
+                            clip.top >= a[kCurve].top && clip.bottom <= a[kCurve].bottom;
+    if (!plotCovers) FillChartBackground(pDC, client, nullptr);
+    if (!laid) return;
     FillChartBackground(pDC, client, &a[kCurve]);
     DrawStatusText(pDC, a[kCurve]);
     if (m_bTickMode)
@@ -470,12 +519,13 @@ void CTickChartWnd::DrawAreaBorders(CDC* pDC, const Areas& a) {
     CTickModeData* data = GetHostModeData();
     if (!GetStockKey()) return;
     const COLORREF c = SchemeColor(70);
+    const CRect clip = PaintClip(pDC);
     if (!a[kPrice].IsRectEmpty())
-        CDrawFunc::DrawChartBorder(pDC, a[kPrice], c, 1);
+        ClippedBorder(pDC, clip, a[kPrice], c);
     else if (!a[kCurve].IsRectEmpty())
-        CDrawFunc::DrawChartBorder(pDC, a[kCurve], c, 1);
-    if (data && data->GetVolume() == 2 && !a[kVolume].IsRectEmpty()) CDrawFunc::DrawChartBorder(pDC, a[kVolume], c, 1);
-    if (!a[kInd].IsRectEmpty()) CDrawFunc::DrawChartBorder(pDC, a[kInd], c, 1);
+        ClippedBorder(pDC, clip, a[kCurve], c);
+    if (data && data->GetVolume() == 2 && !a[kVolume].IsRectEmpty()) ClippedBorder(pDC, clip, a[kVolume], c);
+    if (!a[kInd].IsRectEmpty()) ClippedBorder(pDC, clip, a[kInd], c);
 }
 
 // ---- price scale ----
@@ -655,11 +705,14 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     }
     m_drawState.volume.last = n - 1;
     const int start = StartIndex(key, m_nMinuteTickKind, area, clip, m_drawState.volume, FALSE);
+    const TickRows rows(*this, key, m_nMinuteTickKind);
+    const int cTime = rows.Field(kTickTime), cMinuteVolume = rows.Field(kMinuteVolume),
+              cVolume = rows.Field(kTickVolume);
     for (int i = start; i < n; ++i) {
-        const int t = GetTickField(key, m_nMinuteTickKind, i, kTickTime);
+        const int t = rows.At(i, cTime);
         if (!IsValidSecondOfDay(t)) continue;
-        int v = GetTickField(key, m_nMinuteTickKind, i, kMinuteVolume);
-        if (v == QV_MISSING) v = GetTickField(key, m_nMinuteTickKind, i, kTickVolume);
+        int v = rows.At(i, cMinuteVolume);
+        if (v == QV_MISSING) v = rows.At(i, cVolume);
         if (!IsValidNonNegative(v)) continue;
         const int x = TimeToX(area, t, FALSE);
         const int y = VolumeToY(v, area, linear, maximum);
@@ -815,13 +868,26 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     const auto yOf = [&](int price) { return PriceToY(price, upper, lower, ref, top, bottom, single != FALSE); };
     const int x0 = TimeToX(upper, static_cast<int>(m_sessions.start[0]), FALSE);
     const int y0 = yOf(ref);
+    const CRect clip = PaintClip(pDC);
+    // The stub and the reference line are level: one that passes well clear
+    // of the clip box (by more than the pen is wide) draws nothing, and the
+    // pen moves on as the line would take it (the pens are solid: no dash
+    // pattern goes on from it).
+    const int reach = std::max(data->GetLineWidth(), 1) + 2;
+    int at = x0;
+    const auto levelTo = [&](int x) {
+        if (Misses(clip, std::min(at, x) - reach, y0 - reach, std::max(at, x) + reach + 1, y0 + reach + 1))
+            pDC->MoveTo(x, y0);
+        else
+            pDC->LineTo(x, y0);
+        at = x;
+    };
     pDC->MoveTo(x0, y0);
     if (chart != 3) {
-        pDC->LineTo(x0 + kStub, y0);
+        levelTo(x0 + kStub);
         upper.left += kStub;
         lower.left += kStub;
     }
-    const CRect clip = PaintClip(pDC);
     if (clip.IsRectEmpty()) return;
     TickChartDrawState::Curve& state = buckets ? m_drawState.secsPrice : m_drawState.minutePrice;
     state.last = count - 1;
@@ -833,17 +899,17 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     struct Rec {
         int time, open, high, low, close;
     };
+    // The minute records' columns are looked up once for the walk.
+    const TickRows rows(*this, key, kind);
+    const int cTime = rows.Field(kTickTime), cOpen = rows.Field(kMinuteOpen), cHigh = rows.Field(kMinuteHigh),
+              cLow = rows.Field(kMinuteLow), cClose = rows.Field(kMinuteClose);
     const auto read = [&](int i) {
         Rec r{};
         if (buckets) {
             const TickBucket& b = m_arrBuckets[static_cast<size_t>(i)];
             r = {b.nTime, b.nOpen, b.nHigh, b.nLow, b.nClose};
         } else {
-            r.time = GetTickField(key, kind, i, kTickTime);
-            r.open = GetTickField(key, kind, i, kMinuteOpen);
-            r.high = GetTickField(key, kind, i, kMinuteHigh);
-            r.low = GetTickField(key, kind, i, kMinuteLow);
-            r.close = GetTickField(key, kind, i, kMinuteClose);
+            r = {rows.At(i, cTime), rows.At(i, cOpen), rows.At(i, cHigh), rows.At(i, cLow), rows.At(i, cClose)};
         }
         return r;
     };
@@ -867,21 +933,33 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     if (!buckets) firstTime -= firstTime % 60;
     Point p;
     p.x = TimeToX(upper, firstTime, FALSE);
-    pDC->LineTo(p.x, y0);
+    levelTo(p.x);
     p.yOpen = p.yHigh = p.yLow = p.yClose = y0;
     p.close = p.closeBefore = ref;
     p.yHighBefore = p.yLowBefore = y0;
+    // A stroke runs from where the pen stands down its point's column,
+    // through no row but those of the pen and the point: one that passes
+    // well clear of the clip box (the records before a trade's strip) draws
+    // nothing and only moves the pen to where the stroke leaves it.
+    POINT pen{p.x, y0};
+    const bool full = chart != 4 && (buckets || chart == 6 || chart == 5);
     const auto draw = [&](const Point& q) {
-        pens.Select(q.close, q.closeBefore);
-        if (chart == 4) {
-            Point flat = q;
-            flat.yOpen = flat.yHigh = flat.yLow = q.yClose;
-            CompactStroke(pDC, flat);
-        } else if (buckets || chart == 6 || chart == 5) {
-            FullStroke(pDC, q);
+        Point s = q;
+        if (chart == 4) s.yOpen = s.yHigh = s.yLow = q.yClose;
+        const POINT end = full ? FullStrokeEnd(s) : CompactStrokeEnd(s);
+        const int top = std::min({static_cast<int>(pen.y), s.yOpen, s.yHigh, s.yLow, s.yClose});
+        const int bottom = std::max({static_cast<int>(pen.y), s.yOpen, s.yHigh, s.yLow, s.yClose});
+        if (Misses(clip, std::min<int>(pen.x, s.x) - reach, top - reach, std::max<int>(pen.x, s.x) + reach + 1,
+                   bottom + reach + 1)) {
+            pDC->MoveTo(end.x, end.y);
         } else {
-            CompactStroke(pDC, q);
+            pens.Select(s.close, s.closeBefore);
+            if (full)
+                FullStroke(pDC, s);
+            else
+                CompactStroke(pDC, s);
         }
+        pen = end;
     };
     bool metSession = false;
     for (int i = start; i < count; ++i) {
