@@ -231,6 +231,9 @@ void CTickChartWnd::GetChartClientRect(CRect& client) {
 }
 
 int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
+    // The paint's own DC and font stay for the paint: measured once in it.
+    const bool paint = m_bPainting && pDC && pDC == m_pPaintTarget;
+    if (paint && m_nPaintDigitLine >= 0) return m_nPaintDigitLine;
     // Asked by the volume scale on every trade: kept for its fonts.
     CTickModeData* data = pDC ? nullptr : GetHostModeData();
     if (data && FontStampHolds(m_digitLineFonts, data) && m_bDigitLineValid) return m_nDigitLineKept;
@@ -240,6 +243,7 @@ int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
         m_bDigitLineValid = true;
         m_nDigitLineKept = height;
     }
+    if (paint) m_nPaintDigitLine = height;
     return height;
 }
 

@@ -211,6 +211,7 @@ struct CTickChartWnd::PaintHold {
         chart.m_pPaintData = chart.GetHostModeData();
         chart.m_paintFonts = {};
         chart.m_bPaintFirstMinuteKnown = false;
+        chart.m_nPaintDigitLine = -1;
         chart.m_bPainting = true;
     }
     ~PaintHold() {
@@ -218,6 +219,7 @@ struct CTickChartWnd::PaintHold {
         chart.m_pPaintData = nullptr;
         chart.m_paintFonts = {};
         chart.m_bPaintFirstMinuteKnown = false;
+        chart.m_nPaintDigitLine = -1;
         chart.m_pPaintKey = nullptr;
         chart.m_pPaintTarget = nullptr;
     }
@@ -644,7 +646,7 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
     const CRect& area = a[kVolume];
     const CRect& column = overlaid ? a[kOverVolLabel] : a[kVolLabel];
     if (area.IsRectEmpty()) return;
-    const int lh = GetDigitLineHeight(pDC);
+    const int lh = GetDigitLineHeight(pDC);   // the digit line of `font`: the labels stand this far apart
     const double maximum = ScaleMaximum(m_nVolMax, linear, overlaid, area.Height(), lh);
     if (maximum <= 0) return;
     const CString id = key->GetID();
@@ -661,7 +663,7 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
         FormatQuoteValue(id, type, sub, &e.text, v, kTickVolume, volRef, unit, nullptr, 0);
         return e.text;
     };
-    const int spacing = font->CalcTextSizeCached(pDC, "0").cy * 108 / 100;
+    const int spacing = lh;
     const CString base = textOf(linear ? 0 : 1);
     CRect clip(column);
     if (overlaid) clip = CRect(column.left, column.top, column.left + 200, column.bottom);

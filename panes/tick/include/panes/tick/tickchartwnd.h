@@ -738,8 +738,9 @@ private:
     }
     unsigned m_nFontChanges = 0;
     // What OnDraw holds for its paint: the settings record, the chart's
-    // text and digit fonts, and the symbol and its first minute's time for
-    // TimeToX, looked up once each.
+    // text and digit fonts, the symbol and its first minute's time for
+    // TimeToX, and the digit line's height on the paint's DC, looked up once
+    // each.
     struct PaintHold;
     bool m_bPainting = false;
     CTickModeData* m_pPaintData = nullptr;
@@ -749,6 +750,7 @@ private:
     bool m_bPaintFirstMinuteKnown = false;
     CStockKey* m_pPaintKey = nullptr;
     int m_nPaintFirstMinute = 0;
+    int m_nPaintDigitLine = -1;   // -1 until measured
     // The time axis' label sizes, for the font they were measured in.
     CFontRef* m_hourLabelFont = nullptr;
     FontStamp m_hourLabelFonts;
