@@ -641,6 +641,15 @@ BOOL DestroyWindow(HWND hWnd) {
 // Tree
 
 HWND GetParent(HWND hWnd) {
+    // A child's parent is changed only by the window's owner thread
+    // (SetParent), which alone frees the record, and the style word is
+    // atomic: that thread reads a child's parent without the lock. A
+    // top-level window's owner may be cleared by another thread (when its
+    // owner is destroyed there), so it is read under the lock.
+    DWORD ownerThread = 0;
+    if (WindowRec* own = LookupForThread(hWnd, CurrentThreadId(), &ownerThread))
+        if (own->style & WS_CHILD) return own->parent;
+    if (ownerThread == 0) return nullptr;   // not a window
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(hWnd);
     if (!r) return nullptr;

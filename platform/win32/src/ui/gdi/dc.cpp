@@ -184,7 +184,13 @@ void DcImpl::updateClip() {
         effClip = QRegion(box);   // the same rectangle as before keeps its region
     }
     effClipWhole = !sysClip && !st.clip;
-    effBounds = effClip.boundingRect();
+    if (simple) {
+        effBounds = box.isEmpty() ? QRect() : box;
+        effSimple = true;
+    } else {
+        effBounds = effClip.boundingRect();
+        effSimple = effClip.rectCount() <= 1;
+    }
     clipDirty = false;
 }
 
@@ -796,8 +802,8 @@ QRect deviceRectOf(DcImpl* dc, int l, int t, int r, int b) {
 }
 
 int clipType(DcImpl* dc) {
-    const QRegion& c = dc->clipRegion();
-    return regionType(c);
+    if (dc->clipIsRect()) return dc->effBounds.isEmpty() ? NULLREGION : SIMPLEREGION;
+    return regionType(dc->clipRegion());
 }
 
 } // namespace
@@ -813,14 +819,17 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
     }
     RegionObject* r = GetRegion(rgn);
     if (!r) return RGN_ERROR;
-    QRegion cur = dc->st.clip ? *dc->st.clip : dc->deviceArea();
-    switch (mode) {
-    case RGN_COPY: dc->st.clip = r->rgn; break;
-    case RGN_AND: dc->st.clip = cur & r->rgn; break;
-    case RGN_OR: dc->st.clip = cur | r->rgn; break;
-    case RGN_XOR: dc->st.clip = cur ^ r->rgn; break;
-    case RGN_DIFF: dc->st.clip = cur - r->rgn; break;
-    default: return RGN_ERROR;
+    if (mode == RGN_COPY) {
+        dc->st.clip = r->rgn;
+    } else {
+        if (mode < RGN_AND || mode > RGN_DIFF) return RGN_ERROR;
+        QRegion cur = dc->st.clip ? *dc->st.clip : dc->deviceArea();
+        switch (mode) {
+        case RGN_AND: dc->st.clip = cur & r->rgn; break;
+        case RGN_OR: dc->st.clip = cur | r->rgn; break;
+        case RGN_XOR: dc->st.clip = cur ^ r->rgn; break;
+        case RGN_DIFF: dc->st.clip = cur - r->rgn; break;
+        }
     }
     dc->markClipDirty();
     return clipType(dc);
@@ -860,16 +869,25 @@ int OffsetClipRgn(HDC hdc, int dx, int dy) {
 int GetClipBox(HDC hdc, RECT* rect) {
     DcImpl* dc = GetDc(hdc);
     if (!dc || !rect) return RGN_ERROR;
-    const QRegion& c = dc->clipRegion();
-    if (c.isEmpty()) {
+    const QRect b = dc->clipBounds();
+    if (b.isEmpty()) {   // the bounds of a region are empty only when it is
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    QRect b = c.boundingRect();
-    QPoint a = dc->toLogical(b.left(), b.top());
-    QPoint z = dc->toLogical(b.right() + 1, b.bottom() + 1);
-    *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
-    return regionType(c);
+    if (dc->xformDirty) dc->updateXform();
+    if (dc->translateOnly) {
+        // The translation is whole pixels then (the origins are integers):
+        // toLogical's rounding gives these values.
+        const auto dx = static_cast<long long>(dc->tx), dy = static_cast<long long>(dc->ty);
+        const QPoint a(static_cast<int>(b.left() - dx), static_cast<int>(b.top() - dy));
+        const QPoint z(static_cast<int>(b.right() + 1 - dx), static_cast<int>(b.bottom() + 1 - dy));
+        *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
+    } else {
+        QPoint a = dc->toLogical(b.left(), b.top());
+        QPoint z = dc->toLogical(b.right() + 1, b.bottom() + 1);
+        *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
+    }
+    return dc->effSimple ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int GetClipRgn(HDC hdc, HRGN rgn) {
@@ -900,5 +918,13 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
     DcImpl* dc = GetDc(hdc);
     if (!dc || !rect) return FALSE;
     QRect r = dc->toDeviceRect(rect->left, rect->top, rect->right, rect->bottom);
+    if (dc->clipIsRect() && r.isValid()) {
+        // A rectangle clip (or none): a look at its bounds, as the region's own test does.
+        const QRect& c = dc->effBounds;
+        return !c.isEmpty() && c.left() <= r.right() && r.left() <= c.right() && c.top() <= r.bottom() &&
+                       r.top() <= c.bottom()
+                   ? TRUE
+                   : FALSE;
+    }
     return dc->clipRegion().intersects(r) ? TRUE : FALSE;
 }

@@ -74,14 +74,21 @@ void fillSpan(Surface* s, const QRect& r, QRgb c, int rop2) {
     }
 }
 
+// The part of `r` (not empty) inside `c`: QRect's intersection, worked out here.
+inline QRect insideOf(const QRect& r, const QRect& c) {
+    return QRect(QPoint(std::max(r.left(), c.left()), std::max(r.top(), c.top())),
+                 QPoint(std::min(r.right(), c.right()), std::min(r.bottom(), c.bottom())));
+}
+
 template <class Fn> void forClipRects(DcImpl* dc, const QRect& r, Fn fn) {
-    const QRegion& clip = dc->clipRegion();
-    if (clip.rectCount() <= 1) {
-        QRect x = r & clip.boundingRect();
+    if (r.isEmpty()) return;
+    if (dc->clipIsRect()) {
+        QRect x = insideOf(r, dc->effBounds);   // empty when the clip is
         if (!x.isEmpty()) fn(x);
         return;
     }
-    if (!clip.boundingRect().intersects(r)) return;
+    const QRegion& clip = dc->clipRegion();
+    if (!dc->effBounds.intersects(r)) return;
     for (const QRect& c : clip) {
         QRect x = r & c;
         if (!x.isEmpty()) fn(x);
@@ -262,8 +269,8 @@ struct LineWriter {
 
     explicit LineWriter(DcImpl* d) : dc(d), s(d->surface) {
         clip = &d->clipRegion();
-        simple = clip->rectCount() <= 1;
-        single = clip->boundingRect();
+        simple = d->effSimple;
+        single = d->effBounds;
         rop = d->st.rop2;
         color = d->devColor(d->penColor());
         bk = d->devColor(d->st.bkColor);
@@ -381,7 +388,7 @@ QPen qtPen(DcImpl* dc, double scale) {
 
 // The area drawing can reach: the clip's bounds with a margin.
 QRect drawBox(DcImpl* dc) {
-    return dc->clipRegion().boundingRect().adjusted(-4, -4, 4, 4) & RegionLimit();
+    return dc->clipBounds().adjusted(-4, -4, 4, 4) & RegionLimit();
 }
 
 double penScale(DcImpl* dc) {
@@ -473,8 +480,8 @@ bool strokeSegmentByFootprint(DcImpl* dc, QPoint a, QPoint b) {
     if (!fp) return false;
     const QRgb color = dc->devColor(dc->penColor());
     const QRegion& clip = dc->clipRegion();
-    const QRect bounds = clip.boundingRect() & QRect(QPoint(0, 0), dc->surface->image->size());
-    const bool simple = clip.rectCount() <= 1;
+    const QRect bounds = dc->effBounds & QRect(QPoint(0, 0), dc->surface->image->size());
+    const bool simple = dc->effSimple;
     std::uint8_t* base = dc->surface->bits();
     const qsizetype bpl = dc->surface->image->bytesPerLine();
     const auto fill = [&](int y, int x0, int x1) {
@@ -511,7 +518,7 @@ bool strokeSegmentQuickly(DcImpl* dc, QPoint a, QPoint b) {
     const int reach = strokeReach(dc);
     const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-    if (!box.adjusted(-reach, -reach, reach, reach).intersects(dc->clipRegion().boundingRect())) return true;
+    if (!box.adjusted(-reach, -reach, reach, reach).intersects(dc->clipBounds())) return true;
     return strokeSegmentByFootprint(dc, a, b);
 }
 

@@ -207,12 +207,17 @@ struct DcImpl {
     bool clipDirty = true;
     QRegion effClip;                          // surface pixels
     bool effClipWhole = true;                 // effClip covers the whole surface
-    QRect effBounds;
+    QRect effBounds;                          // effClip's bounding rectangle
+    bool effSimple = true;                    // effClip is at most one rectangle: effBounds
 
     // ---- helpers (dc.cpp) ----
     void updateXform();
     void updateClip();
     const QRegion& clipRegion() { if (clipDirty) updateClip(); return effClip; }
+    // The clip's bounding rectangle (surface pixels), and whether the clip is
+    // that rectangle alone, without a look at the region.
+    const QRect& clipBounds() { if (clipDirty) updateClip(); return effBounds; }
+    bool clipIsRect() { if (clipDirty) updateClip(); return effSimple; }
     bool hasTarget() const { return surface != nullptr || extPainter != nullptr; }
     QImage* image() const { return surface ? surface->image : nullptr; }
     QSize deviceSize() const;        // size of the device surface seen from the DC
