@@ -62,7 +62,6 @@ void blitPixels(DcImpl* dst, const QRect& d, const QImage& src, QPoint srcOrigin
         return;
     }
     Surface* s = dst->surface;
-    const QRegion& clip = dst->clipRegion();
     const BrushData& brush = dst->st.brush;
     bool pattern = ropUsesPattern(idx);
     QRgb solidP = 0;
@@ -121,12 +120,13 @@ void blitPixels(DcImpl* dst, const QRect& d, const QImage& src, QPoint srcOrigin
             }
         }
     };
-    if (clip.rectCount() <= 1) {
-        QRect r = usable & clip.boundingRect();
+    if (dst->clipIsRect()) {
+        if (dst->effBounds.isEmpty()) return;
+        QRect r = PartInside(usable, dst->effBounds);
         if (!r.isEmpty()) run(r);
     } else {
-        for (const QRect& c : clip) {
-            QRect r = usable & c;
+        for (const QRect& c : dst->clipRegion()) {
+            QRect r = PartInside(usable, c);
             if (!r.isEmpty()) run(r);
         }
     }

@@ -170,28 +170,45 @@ void DcImpl::updateClip() {
             box &= clip.boundingRect().translated(origin);
             return;
         }
-        if (simple) r = box.isEmpty() ? QRegion() : QRegion(box);
-        simple = false;
+        if (simple) {
+            simple = false;
+            QRegion moved = clip.translated(origin);
+            // A clip inside the rectangle so far (a paint's update region
+            // inside the window) is the intersection itself, as the region
+            // intersection finds too.
+            if (!box.isEmpty() && box.contains(moved.boundingRect())) {
+                r = std::move(moved);
+                return;
+            }
+            r = box.isEmpty() ? QRegion() : QRegion(box);
+            r &= moved;
+            return;
+        }
         r &= clip.translated(origin);
     };
     if (sysClip) intersect(*sysClip);
     if (st.clip) intersect(*st.clip);
-    if (!simple) {
-        effClip = std::move(r);
-    } else if (box.isEmpty()) {
-        if (!effClip.isEmpty()) effClip = QRegion();
-    } else if (effClip.rectCount() != 1 || effClip.boundingRect() != box) {
-        effClip = QRegion(box);   // the same rectangle as before keeps its region
-    }
     effClipWhole = !sysClip && !st.clip;
     if (simple) {
         effBounds = box.isEmpty() ? QRect() : box;
         effSimple = true;
+        effClipStale = true;
     } else {
+        effClip = std::move(r);
         effBounds = effClip.boundingRect();
         effSimple = effClip.rectCount() <= 1;
+        effClipStale = false;
     }
     clipDirty = false;
+}
+
+void DcImpl::makeClipRegion() {
+    if (effBounds.isEmpty()) {
+        if (!effClip.isEmpty()) effClip = QRegion();
+    } else if (effClip.rectCount() != 1 || effClip.boundingRect() != effBounds) {
+        effClip = QRegion(effBounds);   // the same rectangle as before keeps its region
+    }
+    effClipStale = false;
 }
 
 QRect DcImpl::toDeviceRect(int l, int t, int r, int b) {

@@ -74,23 +74,18 @@ void fillSpan(Surface* s, const QRect& r, QRgb c, int rop2) {
     }
 }
 
-// The part of `r` (not empty) inside `c`: QRect's intersection, worked out here.
-inline QRect insideOf(const QRect& r, const QRect& c) {
-    return QRect(QPoint(std::max(r.left(), c.left()), std::max(r.top(), c.top())),
-                 QPoint(std::min(r.right(), c.right()), std::min(r.bottom(), c.bottom())));
-}
-
 template <class Fn> void forClipRects(DcImpl* dc, const QRect& r, Fn fn) {
     if (r.isEmpty()) return;
     if (dc->clipIsRect()) {
-        QRect x = insideOf(r, dc->effBounds);   // empty when the clip is
+        if (dc->effBounds.isEmpty()) return;
+        QRect x = PartInside(r, dc->effBounds);
         if (!x.isEmpty()) fn(x);
         return;
     }
     const QRegion& clip = dc->clipRegion();
-    if (!dc->effBounds.intersects(r)) return;
+    if (!Overlap(dc->effBounds, r)) return;
     for (const QRect& c : clip) {
-        QRect x = r & c;
+        QRect x = PartInside(r, c);
         if (!x.isEmpty()) fn(x);
     }
 }
@@ -258,7 +253,7 @@ bool dashOn(const DashPattern& d, int phase) {
 struct LineWriter {
     DcImpl* dc;
     Surface* s;
-    const QRegion* clip;
+    const QRegion* clip = nullptr;   // only for a clip of more than one rectangle
     QRect single;
     bool simple;
     int rop;
@@ -268,9 +263,9 @@ struct LineWriter {
     DashPattern dash;
 
     explicit LineWriter(DcImpl* d) : dc(d), s(d->surface) {
-        clip = &d->clipRegion();
+        single = d->clipBounds();
         simple = d->effSimple;
-        single = d->effBounds;
+        if (!simple) clip = &d->clipRegion();
         rop = d->st.rop2;
         color = d->devColor(d->penColor());
         bk = d->devColor(d->st.bkColor);
@@ -479,9 +474,11 @@ bool strokeSegmentByFootprint(DcImpl* dc, QPoint a, QPoint b) {
     const Footprint* fp = cache.get(pen, b.x() - a.x(), b.y() - a.y(), [dc] { return qtPen(dc, 1.0); });
     if (!fp) return false;
     const QRgb color = dc->devColor(dc->penColor());
-    const QRegion& clip = dc->clipRegion();
-    const QRect bounds = dc->effBounds & QRect(QPoint(0, 0), dc->surface->image->size());
+    const QRect& clipBounds = dc->clipBounds();
+    const QRect bounds =
+        clipBounds.isEmpty() ? QRect() : PartInside(clipBounds, QRect(QPoint(0, 0), dc->surface->image->size()));
     const bool simple = dc->effSimple;
+    const QRegion* clip = simple ? nullptr : &dc->clipRegion();
     std::uint8_t* base = dc->surface->bits();
     const qsizetype bpl = dc->surface->image->bytesPerLine();
     const auto fill = [&](int y, int x0, int x1) {
@@ -497,7 +494,7 @@ bool strokeSegmentByFootprint(DcImpl* dc, QPoint a, QPoint b) {
             if (l < r) fill(y, l, r);
             continue;
         }
-        for (const QRect& c : clip) {
+        for (const QRect& c : *clip) {
             if (y < c.top() || y > c.bottom()) continue;
             const int l = std::max({x0, c.left(), bounds.left()});
             const int r = std::min({x1, c.right() + 1, bounds.right() + 1});
@@ -518,7 +515,8 @@ bool strokeSegmentQuickly(DcImpl* dc, QPoint a, QPoint b) {
     const int reach = strokeReach(dc);
     const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-    if (!box.adjusted(-reach, -reach, reach, reach).intersects(dc->clipBounds())) return true;
+    const QRect& clip = dc->clipBounds();
+    if (clip.isEmpty() || !Overlap(box.adjusted(-reach, -reach, reach, reach), clip)) return true;
     return strokeSegmentByFootprint(dc, a, b);
 }
 
@@ -562,7 +560,7 @@ void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool close
     // width) plus a pixel past its points: polylines whose reach misses the
     // clip draw nothing, and a repaint of a narrow strip skips the stroker
     // for every segment outside it.
-    const QRect clipBounds = dc->clipRegion().boundingRect();
+    const QRect clipBounds = dc->clipBounds();
     const int reach = strokeReach(dc);
     const auto misses = [&](const QPolygon& poly) {
         return !poly.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(clipBounds);

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -205,7 +206,11 @@ struct DcImpl {
     bool translateOnly = true;
     int ox = 0, oy = 0;                      // integral translation when translateOnly
     bool clipDirty = true;
-    QRegion effClip;                          // surface pixels
+    // The clip in surface pixels. A clip of one rectangle is kept as
+    // effBounds alone and made a region only when one is asked for
+    // (clipRegion): fills, lines and copies need no region.
+    QRegion effClip;
+    bool effClipStale = false;                // effClip is still to be made from effBounds
     bool effClipWhole = true;                 // effClip covers the whole surface
     QRect effBounds;                          // effClip's bounding rectangle
     bool effSimple = true;                    // effClip is at most one rectangle: effBounds
@@ -213,7 +218,12 @@ struct DcImpl {
     // ---- helpers (dc.cpp) ----
     void updateXform();
     void updateClip();
-    const QRegion& clipRegion() { if (clipDirty) updateClip(); return effClip; }
+    void makeClipRegion();
+    const QRegion& clipRegion() {
+        if (clipDirty) updateClip();
+        if (effClipStale) makeClipRegion();
+        return effClip;
+    }
     // The clip's bounding rectangle (surface pixels), and whether the clip is
     // that rectangle alone, without a look at the region.
     const QRect& clipBounds() { if (clipDirty) updateClip(); return effBounds; }
@@ -275,15 +285,48 @@ struct DcObject : Object {
 
 // ---- handle table -------------------------------------------------------------
 
+// A handle is (generation << 24) | (slot + 1). Slots live in chunks that are
+// never freed, so a look-up reads a slot without locking (inline: every call
+// of the API makes one) and a stale handle (deleted object, reused slot) is
+// refused by its generation. Insert and Remove change slots under the
+// table's mutex (handles.cpp).
+namespace handles {
+constexpr unsigned kChunkBits = 12;
+constexpr unsigned kChunkSize = 1u << kChunkBits;
+constexpr unsigned kMaxChunks = 4096;              // 16M handles
+constexpr std::uint64_t kIndexMask = 0xFFFFFF;
+struct Slot {
+    std::atomic<std::uint32_t> gen{0};
+    std::atomic<Object*> obj{nullptr};
+};
+extern std::atomic<Slot*> g_chunks[kMaxChunks];
+} // namespace handles
+
 HGDIOBJ Insert(std::unique_ptr<Object> object);
-Object* Lookup(const void* handle);
+inline Object* Lookup(const void* handle) {
+    using namespace handles;
+    const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
+    const std::uint64_t idx1 = value & kIndexMask;
+    if (idx1 == 0) return nullptr;
+    const auto index = static_cast<std::uint32_t>(idx1 - 1);
+    if ((index >> kChunkBits) >= kMaxChunks) return nullptr;
+    Slot* chunk = g_chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    if (!chunk) return nullptr;
+    Slot* s = &chunk[index & (kChunkSize - 1)];
+    const auto gen = static_cast<std::uint32_t>(value >> 24);
+    if (gen == 0 || s->gen.load(std::memory_order_acquire) != gen) return nullptr;
+    return s->obj.load(std::memory_order_acquire);
+}
 template <class T> T* LookupAs(const void* handle, Kind k) {
     Object* o = Lookup(handle);
     return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
 }
 std::unique_ptr<Object> Remove(const void* handle);
 
-DcImpl* GetDc(HDC hdc);
+inline DcImpl* GetDc(HDC hdc) {
+    auto* o = LookupAs<DcObject>(hdc, Kind::DC);
+    return o ? o->dc.get() : nullptr;
+}
 HDC CreateDc(DcKind kind);
 bool CloseDc(HDC hdc);
 PenObject* GetPen(const void* h);        // Pen or ExtPen
@@ -297,6 +340,15 @@ HGDIOBJ Stock(int index);
 HBITMAP DefaultBitmap();             // 1x1 monochrome bitmap of new memory DCs
 
 // ---- helpers shared by the drawing files -----------------------------------------
+// QRect's intersection and overlap test for rectangles that are not empty
+// (the clip's, a region's, a normalised one), worked out inline.
+inline QRect PartInside(const QRect& r, const QRect& c) {
+    return QRect(QPoint(std::max(r.left(), c.left()), std::max(r.top(), c.top())),
+                 QPoint(std::min(r.right(), c.right()), std::min(r.bottom(), c.bottom())));
+}
+inline bool Overlap(const QRect& a, const QRect& b) {
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
 inline QRgb ToRgb(COLORREF c) {
     return 0xFF000000u | (static_cast<QRgb>(GetRValue(c)) << 16) | (static_cast<QRgb>(GetGValue(c)) << 8) | GetBValue(c);
 }

@@ -1,9 +1,6 @@
-// Handle table of GDI objects and DCs, stock objects, object creation,
-// GetObject and DeleteObject, system colours.
-//
-// A handle is (generation << 24) | (slot + 1). Slots live in chunks that are
-// never freed, so a lookup reads a slot without locking and a stale handle
-// (deleted object, reused slot) is refused by its generation.
+// Handle table of GDI objects and DCs (its layout and look-up in
+// gdi_internal.h), stock objects, object creation, GetObject and
+// DeleteObject, system colours.
 #include "gdi/gdi_internal.h"
 #include "win32/prefetch.h"
 
@@ -24,20 +21,13 @@ Object::~Object() {
     if (wrapper) wrapper->m_hObject = nullptr;
 }
 
+using namespace handles;
+
+constinit std::atomic<Slot*> handles::g_chunks[kMaxChunks]{};   // trivially destroyed: usable until the process ends
+
 namespace {
 
-constexpr unsigned kChunkBits = 12;
-constexpr unsigned kChunkSize = 1u << kChunkBits;
-constexpr unsigned kMaxChunks = 4096;              // 16M handles
-constexpr std::uint64_t kIndexMask = 0xFFFFFF;
-
-struct Slot {
-    std::atomic<std::uint32_t> gen{0};
-    std::atomic<Object*> obj{nullptr};
-};
-
 struct Table {
-    std::atomic<Slot*> chunks[kMaxChunks]{};
     std::mutex mu;
     std::vector<std::uint32_t> freeList;
     std::uint32_t next = 0;
@@ -49,7 +39,7 @@ Table& table() {
 }
 
 Slot* slotAt(std::uint32_t index) {
-    Slot* chunk = table().chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    Slot* chunk = g_chunks[index >> kChunkBits].load(std::memory_order_acquire);
     return chunk ? &chunk[index & (kChunkSize - 1)] : nullptr;
 }
 
@@ -65,8 +55,8 @@ HGDIOBJ Insert(std::unique_ptr<Object> object) {
     } else {
         if (t.next >= kChunkSize * kMaxChunks) return nullptr;
         index = t.next++;
-        if (!t.chunks[index >> kChunkBits].load(std::memory_order_relaxed))
-            t.chunks[index >> kChunkBits].store(new Slot[kChunkSize], std::memory_order_release);
+        if (!g_chunks[index >> kChunkBits].load(std::memory_order_relaxed))
+            g_chunks[index >> kChunkBits].store(new Slot[kChunkSize], std::memory_order_release);
     }
     Slot* s = slotAt(index);
     std::uint32_t gen = s->gen.load(std::memory_order_relaxed) + 1;
@@ -75,19 +65,6 @@ HGDIOBJ Insert(std::unique_ptr<Object> object) {
     s->gen.store(gen, std::memory_order_release);
     auto value = (static_cast<std::uint64_t>(gen) << 24) | (index + 1);
     return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(value));
-}
-
-Object* Lookup(const void* handle) {
-    auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
-    std::uint64_t idx1 = value & kIndexMask;
-    if (idx1 == 0) return nullptr;
-    auto index = static_cast<std::uint32_t>(idx1 - 1);
-    if ((index >> kChunkBits) >= kMaxChunks) return nullptr;
-    Slot* s = slotAt(index);
-    if (!s) return nullptr;
-    auto gen = static_cast<std::uint32_t>(value >> 24);
-    if (gen == 0 || s->gen.load(std::memory_order_acquire) != gen) return nullptr;
-    return s->obj.load(std::memory_order_acquire);
 }
 
 std::unique_ptr<Object> Remove(const void* handle) {
@@ -104,10 +81,6 @@ std::unique_ptr<Object> Remove(const void* handle) {
     return std::unique_ptr<Object>(o);
 }
 
-DcImpl* GetDc(HDC hdc) {
-    auto* o = LookupAs<DcObject>(hdc, Kind::DC);
-    return o ? o->dc.get() : nullptr;
-}
 PenObject* GetPen(const void* h) {
     Object* o = Lookup(h);
     return (o && (o->kind == Kind::Pen || o->kind == Kind::ExtPen)) ? static_cast<PenObject*>(o) : nullptr;
