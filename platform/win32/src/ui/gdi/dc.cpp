@@ -211,14 +211,6 @@ void DcImpl::makeClipRegion() {
     effClipStale = false;
 }
 
-QRect DcImpl::toDeviceRect(int l, int t, int r, int b) {
-    if (xformDirty) updateXform();
-    QPoint a = toDevice(l, t), c = toDevice(r, b);
-    int x0 = std::min(a.x(), c.x()), x1 = std::max(a.x(), c.x());
-    int y0 = std::min(a.y(), c.y()), y1 = std::max(a.y(), c.y());
-    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
-}
-
 QPoint DcImpl::toLogical(int dx, int dy) {
     if (xformDirty) updateXform();
     double lx = sx != 0 ? (dx - tx) / sx : 0;
@@ -935,13 +927,12 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
     DcImpl* dc = GetDc(hdc);
     if (!dc || !rect) return FALSE;
     QRect r = dc->toDeviceRect(rect->left, rect->top, rect->right, rect->bottom);
-    if (dc->clipIsRect() && r.isValid()) {
-        // A rectangle clip (or none): a look at its bounds, as the region's own test does.
-        const QRect& c = dc->effBounds;
-        return !c.isEmpty() && c.left() <= r.right() && r.left() <= c.right() && c.top() <= r.bottom() &&
-                       r.top() <= c.bottom()
-                   ? TRUE
-                   : FALSE;
+    if (r.isValid()) {
+        // A look at the clip's bounds, as the region's own test begins: all
+        // of it for a clip of one rectangle (or none).
+        const QRect& c = dc->clipBounds();
+        if (c.isEmpty() || !Overlap(c, r)) return FALSE;
+        if (dc->effSimple) return TRUE;
     }
     return dc->clipRegion().intersects(r) ? TRUE : FALSE;
 }

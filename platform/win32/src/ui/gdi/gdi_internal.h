@@ -43,8 +43,13 @@ struct Object {
     virtual ~Object();
     Kind kind;
     bool stock = false;
-    CGdiObject* wrapper = nullptr;             // permanent wrapper (Attach)
-    std::unique_ptr<CGdiObject> tempWrapper;   // made by FromHandle, lives with the object
+    // The object's wrappers. Objects are shared by threads (stock objects
+    // above all): both are set under the wrappers' mutex (mfc.cpp) and read
+    // by FromHandle without it; the temporary one, once made, stays until the
+    // object is deleted.
+    std::atomic<CGdiObject*> wrapper{nullptr};        // permanent wrapper (Attach)
+    std::atomic<CGdiObject*> tempShown{nullptr};      // tempWrapper, once made
+    std::unique_ptr<CGdiObject> tempWrapper;          // made by FromHandle, lives with the object
 };
 
 struct PenData {
@@ -253,7 +258,12 @@ struct DcImpl {
         return QPointF(x * sx + tx, y * sy + ty);
     }
     // A logical rectangle as a normalised surface rectangle (right/bottom exclusive).
-    QRect toDeviceRect(int l, int t, int r, int b);
+    QRect toDeviceRect(int l, int t, int r, int b) {
+        QPoint a = toDevice(l, t), c = toDevice(r, b);
+        int x0 = std::min(a.x(), c.x()), x1 = std::max(a.x(), c.x());
+        int y0 = std::min(a.y(), c.y()), y1 = std::max(a.y(), c.y());
+        return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+    }
     QPoint toLogical(int dx, int dy);   // surface pixels -> logical
     QTransform transform() { if (xformDirty) updateXform(); return QTransform(sx, 0, 0, sy, tx, ty); }
 

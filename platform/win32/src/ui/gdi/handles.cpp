@@ -18,7 +18,7 @@ namespace win32::gdi::detail {
 
 Object::~Object() {
     if (tempWrapper) tempWrapper->m_hObject = nullptr;   // never deletes again
-    if (wrapper) wrapper->m_hObject = nullptr;
+    if (CGdiObject* w = wrapper.load(std::memory_order_relaxed)) w->m_hObject = nullptr;
 }
 
 using namespace handles;

@@ -44,11 +44,15 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
     Object* o = Lookup(object);
     if (!o || o->kind == Kind::DC) return nullptr;
+    // A wrapper already there is read without the lock (see Object).
+    if (CGdiObject* w = o->wrapper.load(std::memory_order_acquire)) return w;
+    if (CGdiObject* t = o->tempShown.load(std::memory_order_acquire)) return t;
     std::lock_guard<std::mutex> lock(wrapperMutex());
-    if (o->wrapper) return o->wrapper;
+    if (CGdiObject* w = o->wrapper.load(std::memory_order_relaxed)) return w;
     if (!o->tempWrapper) {
         o->tempWrapper = makeWrapper(o->kind);
         o->tempWrapper->m_hObject = object;
+        o->tempShown.store(o->tempWrapper.get(), std::memory_order_release);
     }
     return o->tempWrapper.get();
 }
@@ -58,7 +62,7 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
     m_hObject = object;
     if (Object* o = Lookup(object)) {
         std::lock_guard<std::mutex> lock(wrapperMutex());
-        o->wrapper = this;
+        o->wrapper.store(this, std::memory_order_release);
     }
     return TRUE;
 }
@@ -68,7 +72,7 @@ HGDIOBJ CGdiObject::Detach() {
     if (h) {
         if (Object* o = Lookup(h)) {
             std::lock_guard<std::mutex> lock(wrapperMutex());
-            if (o->wrapper == this) o->wrapper = nullptr;
+            if (o->wrapper.load(std::memory_order_relaxed) == this) o->wrapper.store(nullptr, std::memory_order_release);
         }
     }
     m_hObject = nullptr;
@@ -223,10 +227,11 @@ CDC::~CDC() {
     if (m_hDC) ::DeleteDC(Detach());
 }
 
+// A DC is used by one thread at a time (dc_backend.h), so its wrappers are
+// read and set without a lock, as CloseDc reads them.
 CDC* CDC::FromHandle(HDC hdc) {
     DcImpl* dc = GetDc(hdc);
     if (!dc) return nullptr;
-    std::lock_guard<std::mutex> lock(wrapperMutex());
     if (dc->wrapper) return dc->wrapper;
     if (!dc->tempWrapper) {
         dc->tempWrapper = std::make_unique<CDC>();
@@ -240,20 +245,15 @@ BOOL CDC::Attach(HDC hdc) {
     if (!hdc) return FALSE;
     m_hDC = hdc;
     m_hAttribDC = hdc;
-    if (DcImpl* dc = GetDc(hdc)) {
-        std::lock_guard<std::mutex> lock(wrapperMutex());
-        dc->wrapper = this;
-    }
+    if (DcImpl* dc = GetDc(hdc)) dc->wrapper = this;
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
     if (h) {
-        if (DcImpl* dc = GetDc(h)) {
-            std::lock_guard<std::mutex> lock(wrapperMutex());
+        if (DcImpl* dc = GetDc(h))
             if (dc->wrapper == this) dc->wrapper = nullptr;
-        }
     }
     m_hDC = nullptr;
     m_hAttribDC = nullptr;
