@@ -730,7 +730,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps) {
             return nullptr;
         }
         upd = r->invalid.intersected(ClientBounds(r));
-        upd -= ChildrenClip(r).translated(-r->client.left, -r->client.top);
+        const QRegion under = ChildrenClip(r);
+        if (!under.isEmpty()) upd -= under.translated(-r->client.left, -r->client.top);
         erase = r->eraseNeeded;
         r->invalid.clear();
         r->eraseNeeded = false;

@@ -49,8 +49,13 @@ std::uint8_t* Surface::bits() {
 namespace {
 
 struct ImageSurfaces {
+    using Map = std::unordered_map<const QImage*, std::unique_ptr<Surface>>;
     std::mutex mu;
-    std::unordered_map<const QImage*, std::unique_ptr<Surface>> map;
+    Map map;
+    // The entry of the last image whose DCs all closed, kept for the next
+    // image to open one (a window's paint opens and closes one each time):
+    // its node, surface, painter and list of DCs need no new memory then.
+    Map::node_type spare;
 };
 ImageSurfaces& imageSurfaces() {
     static auto* s = new ImageSurfaces;
@@ -74,11 +79,16 @@ void setDefaults(DcImpl* dc) {
     st.font = GetFont(st.hFont)->font;
 }
 
-HDC insertDc(std::unique_ptr<DcImpl> dc) {
+// A DC being made, in the object its handle will stand for.
+struct NewDc {
+    std::unique_ptr<DcObject> object = std::make_unique<DcObject>();
+    DcImpl* get() const { return &object->dc; }
+    DcImpl* operator->() const { return get(); }
+};
+
+HDC insertDc(NewDc dc) {
     DcImpl* raw = dc.get();
-    auto o = std::make_unique<DcObject>();
-    o->dc = std::move(dc);
-    HDC h = static_cast<HDC>(Insert(std::move(o)));
+    HDC h = static_cast<HDC>(Insert(std::move(dc.object)));
     if (h) raw->self = h;
     return h;
 }
@@ -117,7 +127,16 @@ void DcImpl::bindSurface(Surface* s) {
             surface->dcs.erase(std::remove(surface->dcs.begin(), surface->dcs.end(), this), surface->dcs.end());
             if (--surface->dcCount <= 0) {
                 surface->end();
-                reg.map.erase(surface->image);
+                auto node = reg.map.extract(surface->image);
+                if (!reg.spare && node) {
+                    Surface& kept = *node.mapped();
+                    kept.image = nullptr;
+                    kept.owner = nullptr;
+                    kept.dcCount = 0;
+                    kept.mono = false;
+                    kept.dcs.clear();
+                    reg.spare = std::move(node);
+                }
             }
         }
     }
@@ -250,7 +269,7 @@ QRgb DcImpl::devColor(COLORREF c) const {
 }
 
 HDC CreateDc(DcKind kind) {
-    auto dc = std::make_unique<DcImpl>();
+    NewDc dc;
     dc->kind = kind;
     setDefaults(dc.get());
     return insertDc(std::move(dc));
@@ -261,8 +280,8 @@ bool CloseDc(HDC hdc) {
     auto o = Remove(hdc);
     if (!o) return false;
     auto* d = static_cast<DcObject*>(o.get());
-    if (d->dc->wrapper) d->dc->wrapper->m_hDC = nullptr;
-    if (d->dc->tempWrapper) d->dc->tempWrapper->m_hDC = nullptr;
+    if (d->dc.wrapper) d->dc.wrapper->m_hDC = nullptr;
+    if (d->dc.tempWrapper) d->dc.tempWrapper->m_hDC = nullptr;
     return true;
 }
 
@@ -279,7 +298,7 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
     if (!image || image->isNull()) return nullptr;
     auto f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return nullptr;
-    auto dc = std::make_unique<DcImpl>();
+    NewDc dc;
     dc->kind = kind == DcKind::Memory ? DcKind::Window : kind;
     dc->origin = origin;
     if (systemClip) dc->sysClip = *systemClip;
@@ -287,14 +306,20 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
     {
         auto& reg = imageSurfaces();
         std::lock_guard<std::mutex> lock(reg.mu);
-        auto& slot = reg.map[image];
-        if (!slot) {
-            slot = std::make_unique<Surface>();
-            slot->image = image;
+        auto it = reg.map.find(image);
+        if (it == reg.map.end()) {
+            if (reg.spare) {
+                reg.spare.key() = image;
+                it = reg.map.insert(std::move(reg.spare)).position;
+            } else {
+                it = reg.map.emplace(image, std::make_unique<Surface>()).first;
+            }
+            it->second->image = image;
         }
+        Surface* slot = it->second.get();
         ++slot->dcCount;
         slot->dcs.push_back(dc.get());
-        dc->surface = slot.get();
+        dc->surface = slot;
     }
     return insertDc(std::move(dc));
 }
@@ -331,7 +356,7 @@ bool ResizeImageWithDCs(QImage* image, const QSize& size, const QPoint& clientOr
 
 HDC CreatePainterDC(QPainter* painter, const QRect& deviceRect, int dpi, DcKind kind) {
     if (!painter || !painter->isActive() || deviceRect.isEmpty() || dpi <= 0) return nullptr;
-    auto dc = std::make_unique<DcImpl>();
+    NewDc dc;
     dc->kind = kind;
     dc->extPainter = painter;
     dc->extRect = deviceRect;

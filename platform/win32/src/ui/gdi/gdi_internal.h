@@ -290,7 +290,7 @@ struct DcImpl {
 
 struct DcObject : Object {
     DcObject() : Object(Kind::DC) {}
-    std::unique_ptr<DcImpl> dc;
+    DcImpl dc;   // in the handle's object: one allocation for both
 };
 
 // ---- handle table -------------------------------------------------------------
@@ -335,7 +335,7 @@ std::unique_ptr<Object> Remove(const void* handle);
 
 inline DcImpl* GetDc(HDC hdc) {
     auto* o = LookupAs<DcObject>(hdc, Kind::DC);
-    return o ? o->dc.get() : nullptr;
+    return o ? &o->dc : nullptr;
 }
 HDC CreateDc(DcKind kind);
 bool CloseDc(HDC hdc);

@@ -272,7 +272,7 @@ DWORD GetObjectType(HGDIOBJ object) {
     case Kind::Bitmap: return OBJ_BITMAP;
     case Kind::Region: return OBJ_REGION;
     case Kind::Palette: return OBJ_PAL;
-    case Kind::DC: return static_cast<DcObject*>(o)->dc->kind == win32::gdi::DcKind::Memory ? OBJ_MEMDC : OBJ_DC;
+    case Kind::DC: return static_cast<DcObject*>(o)->dc.kind == win32::gdi::DcKind::Memory ? OBJ_MEMDC : OBJ_DC;
     }
     return 0;
 }
