@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using gditest::Canvas;
@@ -153,6 +154,29 @@ TEST(GdiLines, XorAndNotDrawingTwiceRestoresTheBackgroundExactly) {
     c.dc.SelectObject(old);
 }
 
+// Threads asking at once for the wrapper of one handle all get the same
+// one, made once; an attached object is its own wrapper on every thread.
+TEST(GdiObjects, WrappersAreTheSameOnEveryThread) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    CBrush attached(kBlue);
+    constexpr int kThreads = 8;
+    std::vector<CGdiObject*> seen(kThreads), seenAttached(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            seen[static_cast<size_t>(i)] = CGdiObject::FromHandle(pen);
+            seenAttached[static_cast<size_t>(i)] = CGdiObject::FromHandle(attached.m_hObject);
+        });
+    for (auto& t : threads) t.join();
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->m_hObject, pen);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(seen[static_cast<size_t>(i)], seen[0]);
+        EXPECT_EQ(seenAttached[static_cast<size_t>(i)], &attached);
+    }
+    DeleteObject(pen);
+}
+
 TEST(GdiObjects, SelectObjectReturnsThePreviousObject) {
     Canvas c(8, 8);
     CPen a(PS_SOLID, 1, kRed), b(PS_DASH, 1, kBlue);
@@ -246,6 +270,91 @@ TEST(GdiClip, ClippingLimitsEveryKindOfDrawing) {
     EXPECT_EQ(box, CRect(0, 0, 40, 40));
     c.dc.FillSolidRect(30, 30, 2, 2, kBlue);
     EXPECT_EQ(c.at(31, 31), kBlue);
+}
+
+// GetClipBox and RectVisible tell where drawing reaches: for clips of no,
+// one and several rectangles, an empty one, moved origins and a paint's
+// system clip of strips, with and without a clip of the application's.
+TEST(GdiClip, ClipQueriesTellWhereDrawingReaches) {
+    struct Case {
+        const char* name;
+        std::vector<QRect> system;   // device pixels; none: the whole image
+        std::vector<RECT> app;       // device pixels; none: no clip selected
+        POINT viewportOrg, windowOrg;
+    };
+    const Case cases[] = {
+        {"no clip", {}, {}, {0, 0}, {0, 0}},
+        {"one rectangle", {}, {{5, 6, 17, 13}}, {0, 0}, {0, 0}},
+        {"two rectangles", {}, {{2, 2, 8, 30}, {20, 4, 28, 9}}, {0, 0}, {0, 0}},
+        {"empty clip", {}, {{9, 9, 9, 20}}, {0, 0}, {0, 0}},
+        {"moved origins", {}, {{5, 6, 17, 13}}, {3, -2}, {-4, 5}},
+        {"system strips", {QRect(0, 4, 32, 3), QRect(0, 20, 32, 5)}, {}, {0, 0}, {0, 0}},
+        {"system strips and a rectangle", {QRect(0, 4, 32, 3), QRect(0, 20, 32, 5)}, {{0, 0, 10, 32}}, {2, 1}, {0, 0}},
+        {"system strip past the image", {QRect(-5, 10, 50, 4)}, {}, {0, 0}, {0, 0}},
+    };
+    constexpr int kSize = 32;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QImage img(kSize, kSize, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QRegion system;
+        for (const QRect& r : k.system) system += r;
+        HDC dc = win32::gdi::CreateImageDC(&img, QPoint(0, 0), k.system.empty() ? nullptr : &system,
+                                           win32::gdi::DcKind::Paint);
+        ASSERT_NE(dc, nullptr);
+        SetViewportOrgEx(dc, k.viewportOrg.x, k.viewportOrg.y, nullptr);
+        SetWindowOrgEx(dc, k.windowOrg.x, k.windowOrg.y, nullptr);
+        if (!k.app.empty()) {
+            HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : k.app) {
+                HRGN part = CreateRectRgnIndirect(&r);
+                CombineRgn(rgn, rgn, part, RGN_OR);
+                DeleteObject(part);
+            }
+            ExtSelectClipRgn(dc, rgn, RGN_COPY);
+            EXPECT_EQ(ExtSelectClipRgn(dc, rgn, RGN_DIFF + 1), RGN_ERROR);   // no such mode: the clip stays
+            DeleteObject(rgn);
+        }
+        HBRUSH red = CreateSolidBrush(kRed);
+        const RECT all{-100, -100, 100, 100};
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        win32::gdi::FlushImage(&img);
+        // Logical = device - viewport origin + window origin.
+        const int dx = k.windowOrg.x - k.viewportOrg.x, dy = k.windowOrg.y - k.viewportOrg.y;
+        const auto drawn = [&](int x, int y) { return img.pixel(x, y) == qRgb(255, 0, 0); };
+        QRect bounds;
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (drawn(x, y)) {
+                    bounds |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+        RECT box;
+        const int type = GetClipBox(dc, &box);
+        if (count == 0) {
+            EXPECT_EQ(type, NULLREGION);
+            EXPECT_EQ(CRect(box), CRect(0, 0, 0, 0));
+        } else {
+            EXPECT_EQ(type, count == bounds.width() * bounds.height() ? SIMPLEREGION : COMPLEXREGION);
+            EXPECT_EQ(CRect(box), CRect(bounds.left() + dx, bounds.top() + dy, bounds.right() + 1 + dx, bounds.bottom() + 1 + dy));
+        }
+        // Rectangles of 1x1 and 4x3 pixels everywhere, given either way round.
+        for (const QSize size : {QSize(1, 1), QSize(4, 3)})
+            for (int y = -2; y < kSize; ++y)
+                for (int x = -2; x < kSize; ++x) {
+                    bool any = false;
+                    for (int j = y; j < y + size.height(); ++j)
+                        for (int i = x; i < x + size.width(); ++i)
+                            any = any || (i >= 0 && j >= 0 && i < kSize && j < kSize && drawn(i, j));
+                    const RECT r{x + dx, y + dy, x + dx + size.width(), y + dy + size.height()};
+                    const RECT flipped{r.right, r.bottom, r.left, r.top};
+                    ASSERT_EQ(RectVisible(dc, &r), any ? TRUE : FALSE) << x << "," << y;
+                    ASSERT_EQ(RectVisible(dc, &flipped), any ? TRUE : FALSE) << x << "," << y;
+                }
+        win32::gdi::ReleaseImageDC(dc);
+    }
 }
 
 // A repaint of a narrow strip strokes only what reaches it: wide lines whose

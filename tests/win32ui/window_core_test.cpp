@@ -130,6 +130,40 @@ TEST_F(WindowCore, CreationAndDestructionSendMessagesInWindowsOrder) {
     EXPECT_FALSE(IsWindow(child));
 }
 
+// GetParent gives a child's parent and a top-level window's owner, on the
+// window's own thread and on another one, and follows SetParent and style
+// changes.
+TEST_F(WindowCore, GetParentOnEveryThread) {
+    RegisterRecording();
+    HWND top = CreateWindowEx(0, "TestRecording", "top", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "TestRecording", "other", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND owned = CreateWindowEx(0, "TestRecording", "owned", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowEx(0, "TestRecording", "child", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    HWND gone = CreateWindowEx(0, "TestRecording", "gone", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(top && other && owned && child && gone);
+    DestroyWindow(gone);
+    const auto both = [](HWND h) {   // here and on another thread
+        HWND there = reinterpret_cast<HWND>(1);
+        std::thread([&] { there = GetParent(h); }).join();
+        HWND here = GetParent(h);
+        EXPECT_EQ(here, there);
+        return here;
+    };
+    EXPECT_EQ(both(child), top);
+    EXPECT_EQ(both(owned), top);
+    EXPECT_EQ(both(top), nullptr);
+    EXPECT_EQ(both(gone), nullptr);
+    EXPECT_EQ(both(nullptr), nullptr);
+    SetParent(child, other);
+    EXPECT_EQ(both(child), other);
+    SetWindowLongPtr(child, GWL_STYLE, WS_POPUP);   // no longer a child: its owner, which it has none of
+    EXPECT_EQ(both(child), nullptr);
+    DestroyWindow(child);
+    DestroyWindow(owned);
+    DestroyWindow(other);
+    DestroyWindow(top);
+}
+
 TEST_F(WindowCore, TreeIdsTextStylesAndProps) {
     RegisterRecording();
     HWND top = CreateWindowEx(0, "TestRecording", "top", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);

@@ -586,18 +586,23 @@ using namespace win32ui;
 
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
     if (!hWnd) return FALSE;
-    if (!IsWindow(hWnd)) return FALSE;
     if (!rect) {
+        if (!IsWindow(hWnd)) return FALSE;
         InvalidateInternal(hWnd, QRegion(), erase != FALSE, false);
         return TRUE;
     }
     const QRect q(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    if (q.isEmpty()) return TRUE;
-    // A rectangle: one look at the window under the lock, no region made.
+    if (q.isEmpty()) return IsWindow(hWnd) ? TRUE : FALSE;
+    // A rectangle: one look at the window under the lock (which also tells
+    // whether it is one), no region made.
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(hWnd);
     if (!r) return FALSE;
-    const QRect add = q & ClientBounds(r);
+    const QRect client = ClientBounds(r);
+    // Both rectangles are normal nearly always: their intersection inline.
+    const QRect add = client.isEmpty() ? q & client
+                                       : QRect(QPoint(std::max(q.left(), client.left()), std::max(q.top(), client.top())),
+                                               QPoint(std::min(q.right(), client.right()), std::min(q.bottom(), client.bottom())));
     if (add.isEmpty()) return TRUE;
     r->invalid.add(add);
     if (erase) r->eraseNeeded = true;

@@ -953,11 +953,14 @@ BOOL RectVisible(HDC hdc, const RECT* rect) {
     if (!dc || !rect) return FALSE;
     QRect r = dc->toDeviceRect(rect->left, rect->top, rect->right, rect->bottom);
     if (r.isValid()) {
-        // A look at the clip's bounds, as the region's own test begins: all
-        // of it for a clip of one rectangle (or none).
+        // The rectangle meets the clip where it meets one of its rectangles:
+        // its bounds first, all of it for a clip of one rectangle (or none).
         const QRect& c = dc->clipBounds();
         if (c.isEmpty() || !Overlap(c, r)) return FALSE;
         if (dc->effSimple) return TRUE;
+        for (const QRect& part : dc->clipRegion())
+            if (Overlap(part, r)) return TRUE;
+        return FALSE;
     }
     return dc->clipRegion().intersects(r) ? TRUE : FALSE;
 }
