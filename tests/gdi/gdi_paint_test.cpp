@@ -312,7 +312,8 @@ TEST(GdiClip, ClipQueriesTellWhereDrawingReaches) {
                 DeleteObject(part);
             }
             ExtSelectClipRgn(dc, rgn, RGN_COPY);
-            EXPECT_EQ(ExtSelectClipRgn(dc, rgn, RGN_DIFF + 1), RGN_ERROR);   // no such mode: the clip stays
+            EXPECT_EQ(ExtSelectClipRgn(dc, rgn, RGN_COPY + 1), RGN_ERROR);   // no such mode
+            EXPECT_EQ(ExtSelectClipRgn(dc, rgn, 0), RGN_ERROR);
             DeleteObject(rgn);
         }
         HBRUSH red = CreateSolidBrush(kRed);
