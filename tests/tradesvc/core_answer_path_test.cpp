@@ -600,6 +600,47 @@ TEST(AnswerPath, RowsReadInTheAnswersOrderLeaveTheSortedRecords) {
     }
 }
 
+// Rows the server lists already in order, in exactly the opposite order, or
+// nearly so, leave the records a stable sort leaves: equal keys keep the
+// server's order (a list falling but for two equal keys is not simply turned
+// round), and a failing row ends the list where it sorts.
+TEST(AnswerPath, RowsInOrderOrTheOppositeOneSortStably) {
+    const struct {
+        const char* keys;     // D of r1, r2, ... (a key "t" marks the row that throws, D=2)
+        int direction;
+        const char* sorted;
+        const char* inAnswer;
+        int ok;
+    } cases[] = {
+        {"1223", 1, "host@ r1@0 r2@1 r3@2 r4@3 ", "host@ r1@0 r2@1 r3@2 r4@3 ", 1},
+        {"4321", 1, "host@ r4@0 r3@1 r2@2 r1@3 ", "host@ r4@3 r3@2 r2@1 r1@0 ", 1},
+        {"3221", 1, "host@ r4@0 r2@1 r3@2 r1@3 ", "host@ r4@3 r2@1 r3@2 r1@0 ", 1},
+        {"3221", -1, "host@ r1@0 r2@1 r3@2 r4@3 ", "host@ r1@0 r2@1 r3@2 r4@3 ", 1},
+        {"1223", -1, "host@ r4@0 r2@1 r3@2 r1@3 ", "host@ r4@3 r2@1 r3@2 r1@0 ", 1},
+        {"555", 1, "host@ r1@0 r2@1 r3@2 ", "host@ r1@0 r2@1 r3@2 ", 1},
+        {"555", -1, "host@ r1@0 r2@1 r3@2 ", "host@ r1@0 r2@1 r3@2 ", 1},
+        {"1230", 1, "host@ r4@0 r1@1 r2@2 r3@3 ", "host@ r4@3 r1@0 r2@1 r3@2 ", 1},
+        {"0321", -1, "host@ r2@0 r3@1 r4@2 r1@3 ", "host@ r2@1 r3@2 r4@3 r1@0 ", 1},
+        {"43t1", 1, "host@ r4@0 throw@1 ", "host@ r4@3 throw@2 ", 0},
+        {"1t34", -1, "host@ r4@0 r3@1 throw@2 ", "host@ r4@3 r3@2 throw@1 ", 0},
+    };
+    for (const auto& c : cases) {
+        std::string answer = "<Result><Data>";
+        for (size_t i = 0; c.keys[i]; ++i) {
+            const bool fails = c.keys[i] == 't';
+            answer += "<Row A='" + (fails ? std::string("throw") : "r" + std::to_string(i + 1)) + "' D='" +
+                      (fails ? '2' : c.keys[i]) + "'/>";
+        }
+        answer += "</Data></Result>";
+        SCOPED_TRACE(answer + " " + std::to_string(c.direction));
+        int sortedOk = -1, answerOk = -1;
+        EXPECT_EQ(ReadRecords(answer.c_str(), false, c.direction, &sortedOk), c.sorted);
+        EXPECT_EQ(sortedOk, c.ok);
+        EXPECT_EQ(ReadRecords(answer.c_str(), true, c.direction, &answerOk), c.inAnswer);
+        EXPECT_EQ(answerOk, c.ok);
+    }
+}
+
 // A name looked up with a hint gives what Find gives, on rows of one shape,
 // of another shape, with the name repeated or absent, and in another parse
 // whose elements carry the same shape numbers with other names.

@@ -379,15 +379,39 @@ int RAZRowParser::ParseRows(const RAZRowView& answer, const ColumnDesc* table, I
 
 namespace {
 
-// The rows' order by their keys: a stable sort of their indexes.
+// The rows' order by their keys: a stable sort of their indexes. Rows the
+// server already lists in that order (no key sorts before the one ahead of
+// it) keep their order, and rows it lists in exactly the opposite one (every
+// key sorts before the one ahead of it, so no two are equal) are turned
+// round, without a sort: the stable sort gives the same order for both.
 std::vector<unsigned> KeyOrder(const std::vector<RAZRowKey>& keys, int dir) {
-    std::vector<unsigned> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<unsigned>(i);
-    std::stable_sort(order.begin(), order.end(), [&keys, dir](unsigned x, unsigned y) {
+    const size_t n = keys.size();
+    std::vector<unsigned> order(n);
+    auto before = [&keys, dir](size_t x, size_t y) {
         int r = razrowparser_detail::CompareKeys(keys[x], keys[y]);
         return dir == 1 ? r < 0 : r > 0;
-    });
+    };
+    size_t ordered = 1;
+    while (ordered < n && !before(ordered, ordered - 1))
+        ++ordered;
+    if (ordered >= n) {
+        for (size_t i = 0; i < n; ++i)
+            order[i] = static_cast<unsigned>(i);
+        return order;
+    }
+    if (ordered == 1) {
+        size_t reversed = 1;
+        while (reversed < n && before(reversed, reversed - 1))
+            ++reversed;
+        if (reversed == n) {
+            for (size_t i = 0; i < n; ++i)
+                order[i] = static_cast<unsigned>(n - 1 - i);
+            return order;
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        order[i] = static_cast<unsigned>(i);
+    std::stable_sort(order.begin(), order.end(), [&before](unsigned x, unsigned y) { return before(x, y); });
     return order;
 }
 
