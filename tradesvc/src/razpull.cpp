@@ -288,7 +288,45 @@ bool PullParser::ReadStart() {
     size_t guessed = 0;     // leading attributes named as guessed
     bool guessing = true;   // no name has differed from its guess yet
     bool empty = false;
+    // The attribute's value from `value` (after its opening quote) on, with
+    // its name at [an, anEnd): cut off, kept, and the byte after it returned
+    // (null on a malformed value).
+    auto keepValue = [this](char* an, char* anEnd, char* value, char quote) -> char* {
+        *anEnd = 0;
+        // A plain value (no reference, no white space to normalise) is only
+        // cut off at its closing quote; the others are rewritten by ReadValue.
+        char* r = quote == '\'' ? SkipPlain<kStopSingle>(value) : SkipPlain<kStopDouble>(value);
+        char* after;
+        if (*r == quote) {
+            *r = 0;
+            after = r + 1;
+        } else {
+            std::uint32_t rewritten = 0;
+            after = ReadValue(value, quote, rewritten);
+            if (!after)
+                return nullptr;
+            r = value + rewritten;
+        }
+        attrs_.push_back(Attribute{static_cast<std::uint32_t>(an - begin_), static_cast<std::uint32_t>(value - begin_),
+                                   static_cast<std::uint32_t>(anEnd - an), static_cast<std::uint32_t>(r - value)});
+        return after;
+    };
     for (;;) {
+        // The form answers write, ` name='value'` with the name guessed, in
+        // one step: what the steps below find for it.
+        if (guessing && guessed < guess.count && p[0] == ' ') {
+            const Attribute& g = attrs_[guess.first + guessed];
+            const size_t n = g.nameLength;
+            char* an = p + 1;
+            if (static_cast<size_t>(end_ - an) > n + 1 && razsame::SameBytes(an, begin_ + g.nameAt, n) &&
+                an[n] == '=' && (an[n + 1] == '\'' || an[n + 1] == '"')) {
+                ++guessed;
+                p = keepValue(an, an + n, an + n + 2, an[n + 1]);
+                if (!p)
+                    return false;
+                continue;
+            }
+        }
         if (p[0] == ' ' && Is(p[1], kNameStart)) {
             ++p;  // one blank, then the next name, as answers write them
         } else {
@@ -340,29 +378,9 @@ bool PullParser::ReadStart() {
         const char quote = *p;
         if (quote != '"' && quote != '\'')
             return Fail(p), false;
-        *anEnd = 0;
-        // A plain value (no reference, no white space to normalise) is only
-        // cut off at its closing quote; the others are rewritten by ReadValue.
-        char* value = p + 1;
-        char* r = value;
-        r = quote == '\'' ? SkipPlain<kStopSingle>(r) : SkipPlain<kStopDouble>(r);
-        char* after;
-        if (*r == quote) {
-            *r = 0;
-            after = r + 1;
-        } else {
-            std::uint32_t rewritten = 0;
-            after = ReadValue(value, quote, rewritten);
-            if (!after)
-                return false;
-            r = value + rewritten;
-        }
-        Attribute& a = attrs_.emplace_back();
-        a.nameAt = static_cast<std::uint32_t>(an - begin_);
-        a.valueAt = static_cast<std::uint32_t>(value - begin_);
-        a.nameLength = static_cast<std::uint32_t>(anEnd - an);
-        a.valueLength = static_cast<std::uint32_t>(r - value);
-        p = after;
+        p = keepValue(an, anEnd, p + 1, quote);
+        if (!p)
+            return false;
     }
     *nameEnd = 0;
     p_ = p;
