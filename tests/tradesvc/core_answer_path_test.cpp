@@ -825,7 +825,13 @@ TEST(AnswerPath, TextChecksHoldAtEveryPlaceOfALongRun) {
         const struct {
             std::string inner;
             bool ok;
-        } kinds[] = {{"\xE4\xB8\xAD", true}, {std::string(1, '\0'), false}, {"\xC3\x28", false}, {"\xE4\xB8", false}};
+        } kinds[] = {{"\xE4\xB8\xAD", true},
+                     {std::string(1, '\0'), false},
+                     {"\xC3\x28", false},
+                     {"\xE4\xB8", false},
+                     {"\xC3\xA9\xF0\x9F\x98\x80\xE8\x87\xBA\xE6\x8C\x87", true},
+                     {"\xE8\x87\xBA\xED\xA0\x80", false},
+                     {"\xC3\xA9" + std::string(1, '\0') + "\xC3\xA9", false}};
         for (const auto& k : kinds) {
             const std::string value = before + k.inner + after;
             const struct {

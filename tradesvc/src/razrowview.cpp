@@ -46,17 +46,27 @@ bool CopyValidUtf8(const unsigned char* s, size_t n, unsigned char* out) {
             }
             mixedTo = i + 64;
         }
-        // sixteen bytes a step: no high bit and no byte of 0
+        // sixteen bytes a step: no high bit and no byte of 0; else the ASCII
+        // bytes before the first other one are copied with them (the bytes
+        // after it are written again as they are read), and that byte is read
+        // on its own below
+        bool sixteen = false;
         if (i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            if ((_mm_movemask_epi8(v) | _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+            const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(v) |
+                                                         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+            if (other == 0) {
                 i += 16;
                 continue;
             }
+            i += static_cast<size_t>(__builtin_ctz(other));
+            sixteen = true;
         }
+#else
+        constexpr bool sixteen = false;
 #endif
-        if (i + 8 <= n) {
+        if (!sixteen && i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
             // ASCII only, and no byte of 0 (its high bit set in w - kLow but not in w)
