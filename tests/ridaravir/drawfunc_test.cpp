@@ -185,6 +185,41 @@ TEST(ChartBorder, FramesInsideTheRectangleAndUnderlinesAFlatOne) {
     EXPECT_TRUE(SamePicture(want, canvas.read()));
 }
 
+// Under a clip (a strip of a repaint, two strips, nothing) the frame gives
+// the pixels of the whole frame inside the clip, and the DC's background
+// colour stays.
+TEST(ChartBorder, UnderAClipDrawsTheWholeFramesPixelsInsideIt) {
+    Canvas whole(20, 20);
+    CDrawFunc::DrawChartBorder(whole.dc, RECT{2, 2, 17, 16}, kInk, 1);
+    const Picture full = whole.read();
+    const struct {
+        const char* name;
+        std::vector<RECT> strips;
+    } cases[] = {{"left edge", {{0, 0, 4, 20}}},   {"inside", {{6, 6, 12, 12}}},
+                 {"two strips", {{8, 0, 10, 5}, {8, 14, 10, 20}}}, {"nothing", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(20, 20);
+        CRgn clip;
+        clip.CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.strips) {
+            CRgn part;
+            part.CreateRectRgnIndirect(&r);
+            clip.CombineRgn(&clip, &part, RGN_OR);
+        }
+        canvas.dc->SelectClipRgn(&clip);
+        canvas.dc->SetBkColor(kGap);
+        CDrawFunc::DrawChartBorder(canvas.dc, RECT{2, 2, 17, 16}, kInk, 1);
+        EXPECT_EQ(canvas.dc->GetBkColor(), kGap);
+        canvas.dc->SelectClipRgn(nullptr);
+        Picture want = canvas.blank();
+        for (const RECT& r : c.strips)
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) want[y][x] = full[y][x];
+        EXPECT_TRUE(SamePicture(want, canvas.read()));
+    }
+}
+
 struct MinuteCase {
     int minute, start, end, left, right, x;
 };

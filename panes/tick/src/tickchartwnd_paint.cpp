@@ -124,33 +124,6 @@ bool Misses(const CRect& clip, int left, int top, int right, int bottom) {
 }
 bool Misses(const CRect& clip, const CRect& r) { return Misses(clip, r.left, r.top, r.right, r.bottom); }
 
-// CDrawFunc::DrawChartBorder's frame one pixel wide, edge by edge: an edge
-// wholly outside the clip box, or in the box but outside the clip region
-// (the rows between a trade's two strips), cannot change a pixel and is
-// left out. The DC's background colour is kept, as the frame keeps it.
-void ClippedBorder(CDC* dc, const CRect& clip, const CRect& rect, COLORREF colour) {
-    const int l = std::min(rect.left, rect.right), r = std::max(rect.left, rect.right);
-    const int t = std::min(rect.top, rect.bottom), b = std::max(rect.top, rect.bottom);
-    const int w = std::max(1, r - l), h = std::max(1, b - t);
-    if (clip.IsRectEmpty() || w <= 2 || h <= 2) {
-        CDrawFunc::DrawChartBorder(dc, rect, colour, 1);
-        return;
-    }
-    const CRect edges[4] = {CRect(l, t, l + w, t + 1), CRect(l, t + h - 1, l + w, t + h),
-                            CRect(l, t + 1, l + 1, t + h - 1), CRect(l + w - 1, t + 1, l + w, t + h - 1)};
-    bool kept = false;
-    COLORREF background = 0;
-    for (const CRect& edge : edges) {
-        if (Misses(clip, edge) || !dc->RectVisible(&edge)) continue;
-        if (!kept) {
-            background = dc->GetBkColor();
-            kept = true;
-        }
-        dc->FillSolidRect(&edge, colour);
-    }
-    if (kept) dc->SetBkColor(background);
-}
-
 // A dotted horizontal line from x1 to x2 (x2 > x1, x2 left out) drawn over
 // the part of it inside the clip: its start moves on by whole 8-pixel
 // patterns, so every pixel it still draws is the one the whole line gives.
@@ -521,13 +494,12 @@ void CTickChartWnd::DrawAreaBorders(CDC* pDC, const Areas& a) {
     CTickModeData* data = GetHostModeData();
     if (!GetStockKey()) return;
     const COLORREF c = SchemeColor(70);
-    const CRect clip = PaintClip(pDC);
     if (!a[kPrice].IsRectEmpty())
-        ClippedBorder(pDC, clip, a[kPrice], c);
+        CDrawFunc::DrawChartBorder(pDC, a[kPrice], c, 1);
     else if (!a[kCurve].IsRectEmpty())
-        ClippedBorder(pDC, clip, a[kCurve], c);
-    if (data && data->GetVolume() == 2 && !a[kVolume].IsRectEmpty()) ClippedBorder(pDC, clip, a[kVolume], c);
-    if (!a[kInd].IsRectEmpty()) ClippedBorder(pDC, clip, a[kInd], c);
+        CDrawFunc::DrawChartBorder(pDC, a[kCurve], c, 1);
+    if (data && data->GetVolume() == 2 && !a[kVolume].IsRectEmpty()) CDrawFunc::DrawChartBorder(pDC, a[kVolume], c, 1);
+    if (!a[kInd].IsRectEmpty()) CDrawFunc::DrawChartBorder(pDC, a[kInd], c, 1);
 }
 
 // ---- price scale ----
@@ -663,7 +635,6 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
         FormatQuoteValue(id, type, sub, &e.text, v, kTickVolume, volRef, unit, nullptr, 0);
         return e.text;
     };
-    const int spacing = lh;
     const CString base = textOf(linear ? 0 : 1);
     CRect clip(column);
     if (overlaid) clip = CRect(column.left, column.top, column.left + 200, column.bottom);
@@ -673,10 +644,10 @@ void CTickChartWnd::DrawVolumeLabels(CDC* pDC, const Areas& a) {
         const int v = m_aVolLabels[static_cast<size_t>(k)];
         const CString text = textOf(v);
         const int y = VolumeToY(v, area, linear, maximum);
-        if (!linear && !overlaid && y < area.top + spacing) break;
+        if (!linear && !overlaid && y < area.top + lh) break;
         const bool showText = k == 0 || (text != base && (linear ? v != prev : true));
         if (linear && !showText) continue;
-        if (linear && !overlaid && y < area.top + spacing) break;
+        if (linear && !overlaid && y < area.top + lh) break;
         if (showText && !Misses(paintClip, clip)) {
             const CSize size = font->CalcTextSizeCached(pDC, text);
             const int x = overlaid ? column.left : column.right - size.cx;

@@ -420,7 +420,7 @@ BOOL CTickChildWnd::IsSubchartAvailableIn(CTickPaneWnd* parent) {
     return parent->ResolveSubMode(data->GetSubchart(), layout) == data->GetSubchart();
 }
 
-// Both notices run on every paint: the parent pane is looked up once.
+// Both notices run on every paint: each looks the parent pane up once.
 BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
     if (!pane || !pDC || IsSubchartAvailableIn(pane)) return FALSE;

@@ -206,14 +206,23 @@ void CDrawFunc::DrawChartBorder(CDC* pDC, const RECT& rect, COLORREF color, int 
     int w = std::max(1, r - l), h = std::max(1, b - t);
     int n = std::max(1, width);
     BkColorKeeper keepBk(pDC);
+    // A part that misses the clip box cannot change a pixel: a repaint of a
+    // narrow strip fills only the edges that cross it.
+    CRect box;
+    const int clip = pDC->GetClipBox(&box);
+    const auto fill = [&](int x, int y, int cx, int cy) {
+        if (clip == NULLREGION) return;
+        if (clip != RGN_ERROR && (x >= box.right || x + cx <= box.left || y >= box.bottom || y + cy <= box.top)) return;
+        pDC->FillSolidRect(x, y, cx, cy, color);
+    };
     if (2 * n >= w || 2 * n >= h) {   // nothing left inside: the frame is the whole rectangle
-        pDC->FillSolidRect(l, t, w, h, color);
+        fill(l, t, w, h);
         return;
     }
-    pDC->FillSolidRect(l, t, w, n, color);
-    pDC->FillSolidRect(l, t + h - n, w, n, color);
-    pDC->FillSolidRect(l, t + n, n, h - 2 * n, color);
-    pDC->FillSolidRect(l + w - n, t + n, n, h - 2 * n, color);
+    fill(l, t, w, n);
+    fill(l, t + h - n, w, n);
+    fill(l, t + n, n, h - 2 * n);
+    fill(l + w - n, t + n, n, h - 2 * n);
 }
 
 void CDrawFunc::DrawAdumbrate(CDC* pDC, const CString& text, const RECT& rect, COLORREF haloColor, UINT format) {

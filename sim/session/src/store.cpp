@@ -21,7 +21,6 @@
 #include "crypt/crypto.h"
 #include "win32/files.h"
 
-#include <algorithm>
 #include <nettle/sha2.h>
 
 #include <cerrno>
@@ -188,10 +187,7 @@ bool Store::ClearFailures(const std::string& userId) {
                            "(failures<>0 OR blocked_until<>0)",
                            userId))
         return false;
-    if (impl_->db.Changes() == 1)
-        return true;
-    sqlite::Statement q = impl_->db.Query("SELECT 1 FROM users WHERE user_id=?", userId);
-    return q && q.Step() == sqlite::StepResult::Row;
+    return impl_->db.Changes() == 1 || impl_->HasUserLocked(userId);
 }
 
 bool Store::SetExpired(const std::string& userId, bool expired) {
@@ -233,12 +229,7 @@ bool Store::SetRights(const std::string& userId, const std::vector<Right>& right
             held.push_back({q.GetInt(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt(4) != 0, q.GetText(5),
                             q.GetText(6), q.GetText(7)});
     }
-    const auto same = [](const Right& a, const Right& b) {
-        return a.kind == b.kind && a.id == b.id && a.startDate == b.startDate && a.endDate == b.endDate &&
-               a.valid == b.valid && a.substitute == b.substitute && a.exchTitle == b.exchTitle &&
-               a.realExch == b.realExch;
-    };
-    if (std::equal(held.begin(), held.end(), rights.begin(), rights.end(), same))
+    if (held == rights)
         return true;
     if (!ClearRights(userId))
         return false;
@@ -339,7 +330,11 @@ bool Store::AddUpdateEntry(const std::string& item, const std::string& e0, const
 
 bool Store::HasUser(const std::string& userId) {
     std::lock_guard lock(impl_->mutex);
-    sqlite::Statement q = impl_->db.Query("SELECT 1 FROM users WHERE user_id=?", userId);
+    return impl_->HasUserLocked(userId);
+}
+
+bool Store::Impl::HasUserLocked(const std::string& userId) {
+    sqlite::Statement q = db.Query("SELECT 1 FROM users WHERE user_id=?", userId);
     return q && q.Step() == sqlite::StepResult::Row;
 }
 

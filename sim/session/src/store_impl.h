@@ -16,6 +16,7 @@ struct Store::Impl {
     // items of a user), prepared on first use on the open connection.
     sqlite::Statement addRight, putItem, putItemDefault;
     std::string SettingLocked(const std::string& name, const std::string& fallback);
+    bool HasUserLocked(const std::string& userId);   // the caller holds `mutex`
     std::int64_t NowMs() const;  // the options' clock
 };
 

@@ -52,6 +52,7 @@ struct Right {
     std::string id, startDate, endDate;
     bool valid = true;
     std::string substitute, exchTitle, realExch;
+    bool operator==(const Right&) const = default;
 };
 
 struct ServerGroup {

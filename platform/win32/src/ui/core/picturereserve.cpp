@@ -68,13 +68,6 @@ Reserve& TheReserve() {
 
 size_t WholePages(size_t bytes) { return (bytes + PageBytes() - 1) / PageBytes() * PageBytes(); }
 
-// Maps in [from, to) of the reserve, 64 pages a step, until done or told to
-// stop. Each page is mapped by the first touch of a compare-and-swap of its
-// first word from zero to zero: it never changes what the page holds, even
-// if an image drawn there already wrote to it, and a page fault only holds
-// the one mapping, not the process's whole table of mappings (the
-// user-interface thread's own mappings and unmappings do not wait on it as
-// they would on a call that maps the pages in).
 // Unmaps what was handed over to the mapping thread (under `mapping`).
 void UnmapHandedOver(Reserve& r) {
     std::vector<std::pair<size_t, size_t>> parts;
@@ -88,6 +81,13 @@ void UnmapHandedOver(Reserve& r) {
     }
 }
 
+// Maps in [from, to) of the reserve, 64 pages a step, until done or told to
+// stop. Each page is mapped by the first touch of a compare-and-swap of its
+// first word from zero to zero: it never changes what the page holds, even
+// if an image drawn there already wrote to it, and a page fault only holds
+// the one mapping, not the process's whole table of mappings (the
+// user-interface thread's own mappings and unmappings do not wait on it as
+// they would on a call that maps the pages in).
 void MapIn(unsigned char* base, size_t from, size_t to) {
     Reserve& r = TheReserve();
     const size_t page = PageBytes(), step = 64 * page;

@@ -909,18 +909,18 @@ int GetClipBox(HDC hdc, RECT* rect) {
         return NULLREGION;
     }
     if (dc->xformDirty) dc->updateXform();
+    QPoint a, z;
     if (dc->translateOnly) {
         // The translation is whole pixels then (the origins are integers):
         // toLogical's rounding gives these values.
         const auto dx = static_cast<long long>(dc->tx), dy = static_cast<long long>(dc->ty);
-        const QPoint a(static_cast<int>(b.left() - dx), static_cast<int>(b.top() - dy));
-        const QPoint z(static_cast<int>(b.right() + 1 - dx), static_cast<int>(b.bottom() + 1 - dy));
-        *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
+        a = QPoint(static_cast<int>(b.left() - dx), static_cast<int>(b.top() - dy));
+        z = QPoint(static_cast<int>(b.right() + 1 - dx), static_cast<int>(b.bottom() + 1 - dy));
     } else {
-        QPoint a = dc->toLogical(b.left(), b.top());
-        QPoint z = dc->toLogical(b.right() + 1, b.bottom() + 1);
-        *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
+        a = dc->toLogical(b.left(), b.top());
+        z = dc->toLogical(b.right() + 1, b.bottom() + 1);
     }
+    *rect = RECT{std::min(a.x(), z.x()), std::min(a.y(), z.y()), std::max(a.x(), z.x()), std::max(a.y(), z.y())};
     return dc->effSimple ? SIMPLEREGION : COMPLEXREGION;
 }
 
