@@ -1,104 +1,244 @@
-# Which part of the program may include the headers of which family of panes
-# and trade windows (docs/architecture.md, "Who may call whom"). Run as a
-# script, it reads every source of the program's folders and fails on an
-# #include of panes/<family>/ or trade/<family>/ that the table does not allow;
-# the test layout_families runs it.
+# The order of the tree's libraries, and the check that every #include keeps to
+# it (docs/architecture.md, "Layers").
 #
-# Each entry: "<caller>=<callee> <callee> ..."; a caller is a family
-# (panes/tick) or a top folder (app); a callee ending in /* is every family of
-# that folder. A family may always include its own headers.
-set(SORVIK_LAYOUT_RULE
-  # every family of panes uses what the families share
-  "panes/*=panes/shared"
-  # the option pane's quote panes are tick-pane children; its grid is the quote-table model
-  "panes/option=panes/tick panes/quotelist"
-  # the sector pane's index lists are symbol-pool grids of the tick pane over the quote-table model
-  "panes/sector=panes/tick panes/quotelist"
-  # orders from the tick pane's quote cells go through the trade dock; its
-  # related-symbol grids keep their rows in the quote-table model
-  "panes/tick=trade/orderentry panes/quotelist"
-  # the quote list's rows and the multi-chart's titles offer buy and sell of
-  # their symbol through the trade dock's context order
-  "panes/quotelist=trade/orderentry"
-  "panes/multichart=trade/orderentry"
-  # the K-line title's symbol menu drops the trade dock's context orders of an
-  # earlier menu before it opens, as the tick pane's does
-  "panes/kchart=trade/orderentry"
-  # connection is the base of the trade families; orderentry is the trade page
-  "trade/*=trade/connection trade/orderentry"
-  # the trade page hosts the views of every family
-  "trade/orderentry=trade/reports trade/quick trade/strategy"
-  # the fill-report pane's scrolling strip is a ticker of the panes' shared marquee
-  "trade/fillbar=panes/shared"
-  # the quick-trade window shows its working orders through the report controllers
-  "trade/quick=trade/reports"
-  # the quick report's tab window is a mini-trade content window, and its page
-  # pane (mode 15) hosts the mini trade's order tabs for its mini-trade kind
-  "trade/reports=trade/mini"
-  # the strategy view sends its legs through the order basket
-  "trade/strategy=trade/quick"
-  # the account-query views show tick panes under their reports; the margin and
-  # inventory windows draw their account band with the quote list's summary block
-  "trade/acct=panes/shared panes/tick panes/quotelist"
-  # the mini trade's quote window shows tick-pane children outside a tick pane,
-  # its list windows the quote list's pane, its report tabs the quick reports
-  "trade/mini=panes/shared panes/tick panes/quotelist trade/reports"
-  # the pane factory by mode and the page wizard make every pane, the quick report pane and
-  # the fill-report pane
-  "pages=panes/* trade/reports trade/fillbar"
-  # the frame
-  "app=panes/* trade/*"
-  # the quote cells' column formatter runs on the quote-table model
-  "common=panes/quotelist")
+# A family is a library's folder: the sub-folders of app/, chart/, panes/,
+# trade/, platform/ and sim/ are families (panes/tick, platform/win32), every
+# other top folder is one (common, pages, tradesvc). A header belongs to the
+# family whose include/ folder holds it, and is named by its path below that
+# folder ("panes/tick/tickpanewnd.h").
+#
+# SORVIK_LAYER_ORDER lists the families from the bottom up, one level a line.
+# A family includes only its own headers and those of the levels below its
+# own; families that share a level include none of each other's. So no include
+# cycle can span two families.
+#
+# Run as a script (the test layout_families), it reads every source and header
+# under SOURCE_ROOT outside tests/ and bench/ and fails on:
+#  - an #include of a header of a family on the same level or above;
+#  - a family the order does not list;
+#  - a cycle of includes between families (named with the families in it);
+#  - a folder of the program's code (SORVIK_LAYER_PROGRAM) that holds more than
+#    SORVIK_LAYER_MAX_FILES sources and headers side by side.
+set(SORVIK_LAYER_ORDER
+  # ---- the platform layer: stands on nothing above it
+  "platform/market"
+  "platform/win32"
+  "platform/crypt platform/gzip platform/sqlite platform/msxml platform/json platform/inet platform/qvhook platform/qvpvhlink platform/qvsavebmp platform/ridaravir"
+  "platform/qvlog platform/kit platform/package"
+  "platform/qvcommon platform/web platform/qvrcfile"
+  "platform/zirevu platform/dizi"
+  "platform/qvstock platform/qvs platform/qvnotice platform/qvtitle"
+  "platform/quote platform/qvquery platform/qvtrademsg platform/qvminiapp"
+  "platform/qvsymbol platform/qvexcelap"
+  "platform/qvsymbolui platform/qvalert"
+  "platform/qvtradeproxy"
+  "platform/qvcert"
+  "platform/qvtrade platform/qvreport"
+  "platform/qvtradeview"
+  # ---- built on the platform: resources, the trading-service library, the
+  # simulated servers, the developers' tools
+  "resources"
+  "tradesvc"
+  "sim/httpd sim/exchange sim/session"
+  "sim/broker sim/web"
+  "sim/notice"
+  "sim/query"
+  "tools"
+  # ---- the program
+  # what every part of the program stands on: painting helpers, symbol entry,
+  # the stock manager, the folders and window functions, and the interfaces
+  # through which the parts reach the application, its frames and managers
+  "common"
+  # page and pane records, the settings model, the page view and pane
+  # framework, mode sheets, the page wizard and the pane factory by mode
+  "pages"
+  # news and information views, web data and local stores
+  "info"
+  "chart/engine"
+  "chart/indicators"
+  "chart/settings"
+  "chart/tools"
+  "chart/windows"
+  "panes/shared"
+  "panes/quotelist"
+  "panes/tick"
+  "panes/option panes/sector panes/timesales panes/signal panes/news panes/kchart panes/bidask panes/effect panes/indexbar panes/adv panes/user panes/multichart"
+  "trade/connection"
+  "trade/reports"
+  "trade/quick trade/mini"
+  "trade/strategy trade/acct trade/fillbar trade/sidepane"
+  "trade/orderentry"
+  "app/managers"
+  "app/login app/doc"
+  "app/mainframe"
+  "app/framemgr"
+  "app/startup"
+  "app/simmarket"
+  "app/main")
 
-function(_sorvik_layout_allowed caller callee out)
-  string(REGEX REPLACE "/.*" "" caller_top "${caller}")
-  string(REGEX REPLACE "/.*" "" callee_top "${callee}")
-  foreach(entry ${SORVIK_LAYOUT_RULE})
-    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${entry}")
-    set(who "${CMAKE_MATCH_1}")
-    string(REPLACE " " ";" whom "${CMAKE_MATCH_2}")
-    if(NOT (who STREQUAL caller OR who STREQUAL "${caller_top}/*"))
-      continue()
-    endif()
-    foreach(w ${whom})
-      if(w STREQUAL callee OR w STREQUAL "${callee_top}/*")
-        set(${out} TRUE PARENT_SCOPE)
-        return()
-      endif()
-    endforeach()
-  endforeach()
-  set(${out} FALSE PARENT_SCOPE)
+cmake_policy(SET CMP0057 NEW)
+# Top folders whose sub-folders are families.
+set(SORVIK_LAYER_FAMILY_TOPS app chart panes trade platform sim)
+# The program's code, whose folders hold at most SORVIK_LAYER_MAX_FILES files.
+set(SORVIK_LAYER_PROGRAM app common pages info chart panes trade)
+set(SORVIK_LAYER_MAX_FILES 40)
+
+# The family of a file or folder path relative to the source root.
+function(_sorvik_layer_family path out)
+  string(REGEX MATCH "^[^/]+" top "${path}")
+  if(top IN_LIST SORVIK_LAYER_FAMILY_TOPS AND path MATCHES "^[^/]+/([^/]+)/")
+    set(${out} "${top}/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "${top}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
+  cmake_policy(VERSION 3.25)
   set(faults "")
-  foreach(top app common pages info chart panes trade)
-    file(GLOB_RECURSE files RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/${top}/*.h ${SOURCE_ROOT}/${top}/*.cpp)
-    foreach(f ${files})
-      if(f MATCHES "^(panes|trade)/([^/]+)/")
-        set(caller "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
-      else()
-        set(caller "${top}")
+
+  # Levels of the order: LEVEL_<family> = its line's number.
+  set(level 0)
+  set(known "")
+  foreach(line ${SORVIK_LAYER_ORDER})
+    string(REPLACE " " ";" fams "${line}")
+    foreach(f ${fams})
+      if(DEFINED LEVEL_${f})
+        list(APPEND faults "cmake/LayoutRule.cmake: ${f} is listed twice in the order")
       endif()
-      file(STRINGS ${SOURCE_ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(panes|trade)/[^/\"]+/")
-      foreach(line ${lines})
-        string(REGEX MATCH "\"((panes|trade)/[^/\"]+)/" _ "${line}")
-        set(callee "${CMAKE_MATCH_1}")
-        if(callee STREQUAL caller)
-          continue()
+      set(LEVEL_${f} ${level})
+      list(APPEND known ${f})
+    endforeach()
+    math(EXPR level "${level} + 1")
+  endforeach()
+
+  # Every source and header of the tree outside tests/ and bench/.
+  file(GLOB tops RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*)
+  set(files "")
+  foreach(top ${tops})
+    if(NOT IS_DIRECTORY ${SOURCE_ROOT}/${top} OR top MATCHES "^(tests|bench|build.*|cmake|docs|scripts|\\..*)$")
+      continue()
+    endif()
+    file(GLOB_RECURSE found RELATIVE ${SOURCE_ROOT}
+         ${SOURCE_ROOT}/${top}/*.h ${SOURCE_ROOT}/${top}/*.hpp ${SOURCE_ROOT}/${top}/*.cpp ${SOURCE_ROOT}/${top}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+
+  # Who owns each public header: HEADER_<name below include/> = family.
+  foreach(f ${files})
+    if(f MATCHES "/include/(.+)$")
+      set(name "${CMAKE_MATCH_1}")
+      _sorvik_layer_family(${f} fam)
+      if(DEFINED "HEADER_${name}" AND NOT "${HEADER_${name}}" STREQUAL fam)
+        list(APPEND faults "${f}: the header name ${name} is also a header of ${HEADER_${name}}")
+      endif()
+      set("HEADER_${name}" ${fam})
+    endif()
+  endforeach()
+
+  set(families "")
+  foreach(f ${files})
+    _sorvik_layer_family(${f} caller)
+    if(NOT caller IN_LIST families)
+      list(APPEND families ${caller})
+      set(EDGES_${caller} "")
+      if(NOT DEFINED LEVEL_${caller})
+        list(APPEND faults "${f}: the family ${caller} is not in the order of cmake/LayoutRule.cmake")
+        set(LEVEL_${caller} -1)
+      endif()
+    endif()
+    file(STRINGS ${SOURCE_ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+/[^>\"]+[>\"]")
+    foreach(line ${lines})
+      string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+      set(name "${CMAKE_MATCH_1}")
+      if(NOT DEFINED "HEADER_${name}")
+        continue()
+      endif()
+      set(callee "${HEADER_${name}}")
+      if(callee STREQUAL caller)
+        continue()
+      endif()
+      if(NOT callee IN_LIST EDGES_${caller})
+        list(APPEND EDGES_${caller} ${callee})
+      endif()
+      if(LEVEL_${caller} LESS 0 OR NOT DEFINED LEVEL_${callee})
+        continue()
+      endif()
+      if(NOT LEVEL_${callee} LESS LEVEL_${caller})
+        if(LEVEL_${callee} EQUAL LEVEL_${caller})
+          set(why "${callee} is on the same level as ${caller}")
+        else()
+          set(why "${callee} stands above ${caller}")
         endif()
-        _sorvik_layout_allowed(${caller} ${callee} ok)
-        if(NOT ok)
-          string(STRIP "${line}" line)
-          list(APPEND faults "${f}: ${line} (${caller} may not call ${callee})")
-        endif()
-      endforeach()
+        list(APPEND faults "${f}: #include \"${name}\" (${why})")
+      endif()
     endforeach()
   endforeach()
-  if(faults)
-    list(JOIN faults "\n" text)
-    message(FATAL_ERROR "Calls across families that cmake/LayoutRule.cmake does not allow:\n${text}")
+
+  # Cycles between families: take away, again and again, the families that
+  # include no family still left; what remains lies on a cycle.
+  set(left ${families})
+  while(TRUE)
+    set(removed FALSE)
+    foreach(f ${left})
+      set(open FALSE)
+      foreach(e ${EDGES_${f}})
+        if(e IN_LIST left)
+          set(open TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT open)
+        list(REMOVE_ITEM left ${f})
+        set(removed TRUE)
+      endif()
+    endforeach()
+    if(NOT removed)
+      break()
+    endif()
+  endwhile()
+  if(left)
+    list(SORT left)
+    foreach(f ${left})
+      set(into "")
+      foreach(e ${EDGES_${f}})
+        if(e IN_LIST left)
+          list(APPEND into ${e})
+        endif()
+      endforeach()
+      list(JOIN into ", " into)
+      list(APPEND faults "include cycle: ${f} includes ${into}")
+    endforeach()
   endif()
-  message(STATUS "Every call across families is allowed.")
+
+  # Folders of the program's code hold few enough files to read.
+  set(counted "")
+  foreach(f ${files})
+    string(REGEX MATCH "^[^/]+" top "${f}")
+    if(NOT top IN_LIST SORVIK_LAYER_PROGRAM)
+      continue()
+    endif()
+    get_filename_component(dir ${f} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(NOT DEFINED COUNT_${key})
+      set(COUNT_${key} 0)
+      list(APPEND counted ${dir})
+    endif()
+    math(EXPR COUNT_${key} "${COUNT_${key}} + 1")
+  endforeach()
+  foreach(dir ${counted})
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(COUNT_${key} GREATER SORVIK_LAYER_MAX_FILES)
+      list(APPEND faults "${dir}: ${COUNT_${key}} files side by side (at most ${SORVIK_LAYER_MAX_FILES})")
+    endif()
+  endforeach()
+
+  if(faults)
+    list(LENGTH faults n)
+    list(JOIN faults "\n" text)
+    message("${text}")
+    message(FATAL_ERROR "${n} faults against the order of the libraries (cmake/LayoutRule.cmake).")
+  endif()
+  list(LENGTH files n)
+  message(STATUS "${n} files keep to the order of the libraries.")
 endif()

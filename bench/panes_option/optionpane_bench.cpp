@@ -9,7 +9,7 @@
 // Burst: the calling thread's CPU time of one burst and its repaint; the
 // target is under 16 ms. FullRepaint: the whole pane and both grids painted
 // once; the burst should cost at most 1.5 times that.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

@@ -6,7 +6,7 @@
 // the same run in the thread's CPU time; the target is at most 0.3.
 #include "quote_market.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"

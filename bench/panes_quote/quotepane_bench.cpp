@@ -19,7 +19,7 @@
 // the ratio large / small shows what the list's length costs: near 1 for the
 // paint, the scroll and the quotes (target under 1.3); the fill makes a row
 // for every symbol and grows with the list.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "dizi/flatscrollbar.h"

@@ -14,7 +14,7 @@
 // quarter-day and full-day figures see the same machine.
 // The quote service's own work (the simulated exchange making the trade and
 // the store taking it) is not timed.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"

@@ -7,7 +7,7 @@
 //
 // Counters: ratio (panes against bare windows, measured in the same run)
 // beside its target, and allocs (allocations per relayed second).
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"

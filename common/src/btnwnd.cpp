@@ -1,7 +1,7 @@
 // The button strip above the accumulated bills-rate chart (see btnwnd.h).
 #include "common/btnwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/dcselector.h"
 #include "dizi/fontref.h"

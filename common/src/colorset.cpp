@@ -23,7 +23,7 @@
 
 #include "common/quotecheck.h"
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

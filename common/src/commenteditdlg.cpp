@@ -1,7 +1,7 @@
 // The text pop-up of a chart comment and its colour swatch.
 #include "common/commenteditdlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "qvcommon/qvcommon.h"

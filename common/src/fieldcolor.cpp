@@ -1,7 +1,7 @@
 // The text colour of a quote value (see fieldcolor.h).
 #include "common/fieldcolor.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/quotecheck.h"

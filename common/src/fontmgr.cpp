@@ -1,7 +1,7 @@
 // Fonts of the quote windows (see fontmgr.h).
 #include "common/fontmgr.h"
 
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "resources/strings.h"
 #include "win32/ctrl.h"
 #include "win32/encoding.h"

@@ -2,7 +2,7 @@
 // hit testing, border drags and the notifications to the parent.
 #include "common/gridbasewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "ridaravir/drawfunc.h"

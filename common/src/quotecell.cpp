@@ -8,7 +8,7 @@
 // scale and draw nothing.
 #include "common/quotecell.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"
@@ -19,7 +19,7 @@
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
 #include "panes/quotelist/quotetablemodel.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"

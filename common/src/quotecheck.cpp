@@ -2,7 +2,7 @@
 // fields and the quote calls that depend on the symbol type.
 #include "common/quotecheck.h"
 
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "app/startup/qvcmgr.h"
 #include "info/newscage.h"
 #include "pages/autoplaylist.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvquery/torapi.h"

@@ -3,7 +3,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "common/symbolhistory.h"
 #include "common/threadpool.h"
@@ -11,7 +11,7 @@
 #include "kit/xtptheme.h"
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 

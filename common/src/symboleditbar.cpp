@@ -2,13 +2,13 @@
 #include "common/symboleditbar.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "common/symbolbartheme.h"
 #include "common/symbolhistory.h"
 #include "common/threadpool.h"
 #include "kit/xtptheme.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 

@@ -3,7 +3,7 @@
 #include "common/symbolinput.h"
 
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 

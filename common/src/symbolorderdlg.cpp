@@ -4,7 +4,7 @@
 
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

@@ -2,12 +2,12 @@
 // baseattrview.h).
 #include "info/baseattrview.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -3,11 +3,11 @@
 
 #include "info/baseattrview.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"
@@ -15,7 +15,7 @@
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "common/texthelpers.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "resources/strings.h"
 
 #include "dizi/fontref.h"

@@ -2,10 +2,10 @@
 // control, its row elements filled from the page's rows.
 #include "info/fixviewwnd.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

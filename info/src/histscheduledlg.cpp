@@ -2,7 +2,7 @@
 // batch dialog.
 #include "info/histscheduledlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtbutton.h"
 #include "kit/xtchecklistbox.h"

@@ -1,7 +1,7 @@
 // The system message store and the system message window.
 #include "info/msgrecord.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportpaintmanager.h"

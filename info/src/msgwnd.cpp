@@ -1,7 +1,7 @@
 // The message window that covers a pane frame.
 #include "info/msgwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/dcselector.h"
 #include "common/fontmgr.h"

@@ -2,7 +2,7 @@
 #include "info/newsbarmodedata.h"
 
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "zirevu/attrset.h"
 #include "zirevu/regconfig.h"

@@ -1,7 +1,7 @@
 // The news bar docked at the bottom of the main frame.
 #include "info/newsbarwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/flatscrollbar.h"

@@ -1,7 +1,7 @@
 // The news pane's split window, headline list and story view.
 #include "info/newswnds.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/flatscrollbar.h"

@@ -1,7 +1,7 @@
 // The Hong Kong market's numbered information pages and their character screen.
 #include "info/televiewwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "quote/vdapi.h"
 #include "qvstock/paramparser.h"

@@ -1,7 +1,7 @@
 // The base of the quote-service page views.
 #include "info/textviewwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "qvstock/stockkey.h"

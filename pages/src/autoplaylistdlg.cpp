@@ -4,7 +4,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menuitemdata.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"

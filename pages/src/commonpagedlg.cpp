@@ -1,8 +1,8 @@
 // The common pages organiser.
 #include "pages/commonpagedlg.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "win32/files.h"

@@ -9,7 +9,7 @@
 // has "FileContentSymbolList_i", the list in its page-file text form.
 #include "pages/exportdlgs.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvssfile.h"

@@ -2,7 +2,7 @@
 // folder list and the check of where a bundle may be written.
 #include "pages/exportdlgs.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"

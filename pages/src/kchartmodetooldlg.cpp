@@ -2,7 +2,7 @@
 #include "pages/kchartmodetooldlg.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/stockmgr.h"
 #include "common/symboleditbar.h"

@@ -1,12 +1,12 @@
 // The base of every mode's settings record and the list-id helpers.
 #include "pages/modedata.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "zirevu/attrset.h"

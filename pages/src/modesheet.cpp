@@ -3,8 +3,8 @@
 // buttons and default walks.
 #include "pages/modesheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "app/framemgr/framemgr.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"

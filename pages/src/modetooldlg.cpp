@@ -4,7 +4,7 @@
 #include "pages/modetoolstrips.h"
 #include "panes/tick/tickmodetooldlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/qvtwostatebtn.h"
 #include "kit/xtpcommandbars.h"

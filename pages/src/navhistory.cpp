@@ -2,9 +2,9 @@
 #include "pages/navhistory.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/doc/pageurl.h"
-#include "app/startup/qvcpathmgr.h"
-#include "app/doc/childviewwnd.h"
+#include "pages/pageurl.h"
+#include "common/qvcpathmgr.h"
+#include "pages/childviewwnd.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 

@@ -1,12 +1,12 @@
 // Module views: the empty view and the navigation lists (see navigationview.h).
 #include "pages/navigationview.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/pageviewwnd.h"
 #include "win32/preview.h"

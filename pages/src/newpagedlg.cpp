@@ -2,7 +2,7 @@
 #include "pages/newpagedlg.h"
 
 #include "app/doc/qvdoc.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "win32/app.h"
 #include "win32/files.h"
 

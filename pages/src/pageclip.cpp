@@ -10,11 +10,11 @@
 #include "pages/panewnd.h"
 #include "pages/tabdialogs.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/doc/pageclipboard.h"
+#include "pages/pageclipboard.h"
 #include "app/doc/qvdoc.h"
 #include "qvsymbol/qvsymbol.h"
 

@@ -1,7 +1,7 @@
 // The page number dialogs.
 #include "pages/pagenumberdlg.h"
 
-#include "app/doc/pagefiledlg.h"
+#include "pages/pagefiledlg.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

@@ -4,7 +4,7 @@
 #include "pages/panerecord.h"
 #include "pages/pagerecordservices.h"
 #include "pages/pagesetrecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "dizi/area.h"
 #include "msxml/com.h"

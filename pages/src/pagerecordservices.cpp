@@ -2,7 +2,7 @@
 // user's rights and the stock manager's list and title managers.
 #include "pages/pagerecordservices.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "pages/modeclasstable.h"
 #include "pages/modedata.h"

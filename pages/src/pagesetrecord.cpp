@@ -3,7 +3,7 @@
 
 #include "pages/pagerecord.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -13,13 +13,13 @@
 
 #include "pages/tabdialogs.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/pagefiledlg.h"
-#include "app/doc/pageurl.h"
+#include "pages/pagefiledlg.h"
+#include "pages/pageurl.h"
 #include "app/startup/sorvikapp.h"
-#include "app/doc/rotatetimedlg.h"
+#include "pages/rotatetimedlg.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "dizi/multidoctabctrl.h"

@@ -1,7 +1,7 @@
 // The services every pane uses to reach its page: finding its frame, view,
 // document and records; the symbol of the pane and its link group; the
 // standard items of pane menus; forwards to the main frame.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"

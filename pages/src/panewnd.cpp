@@ -3,7 +3,7 @@
 // default answers of the virtual operations.
 #include "pages/panewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"

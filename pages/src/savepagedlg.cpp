@@ -1,8 +1,8 @@
 // The save-page, save-layout and add-favourite dialogs.
 #include "pages/savepagedlg.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/filenames.h"
 #include "dizi/qvfolderlistctrl.h"

@@ -4,7 +4,7 @@
 #include "pages/paneframe.h"
 #include "pages/pageviewwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 
 #include <algorithm>
 #include <utility>

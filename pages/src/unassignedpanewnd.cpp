@@ -1,7 +1,7 @@
 // The pane of a tab without a mode.
 #include "pages/unassignedpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/process.h"

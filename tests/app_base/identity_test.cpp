@@ -1,7 +1,7 @@
 // Region, identity, application values and the user's values and rights.
 #include "app_fixture.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "resources/strings.h"
 
 using namespace apptest;

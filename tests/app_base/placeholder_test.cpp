@@ -3,10 +3,10 @@
 #include "app/framemgr/framemgr.h"
 #include "app_fixture.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "inet/wininet.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 

@@ -1,10 +1,10 @@
 // View-window base: the function-key table; page-area clipboard.
-#include "app/doc/childviewwnd.h"
-#include "app/doc/pageclipboard.h"
+#include "pages/childviewwnd.h"
+#include "pages/pageclipboard.h"
 
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/clipboard.h"

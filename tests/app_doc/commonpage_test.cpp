@@ -4,7 +4,7 @@
 #include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "pages/commonpagedlg.h"
 
 #include "qvcommon/qvcommon.h"

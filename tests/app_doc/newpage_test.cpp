@@ -7,7 +7,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "pages/newpagedlg.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"

@@ -4,7 +4,7 @@
 // texts and templates of both editions.
 #include "pages/exportdlgs.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvssfile.h"
 #include "qvsymbol/qvsymbol.h"

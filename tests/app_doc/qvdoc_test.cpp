@@ -2,14 +2,14 @@
 // addresses that do not open; a failed save keeps the old file.
 #include "app/doc/qvdoc.h"
 
-#include "app/doc/pageurl.h"
-#include "app/startup/qvcpathmgr.h"
+#include "pages/pageurl.h"
+#include "common/qvcpathmgr.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "pages/pagesetrecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"

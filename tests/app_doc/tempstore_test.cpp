@@ -4,7 +4,7 @@
 // staged page.
 #include "app/doc/qvdoc.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "info/tempfilestore.h"
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"

@@ -4,7 +4,7 @@
 #include "../common_grid/quote_market.h"
 
 #include "app/doc/qvdoc.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "pages/exportdlgs.h"
 #include "qvrcfile/qvssfile.h"

@@ -3,7 +3,7 @@
 // settings without asking.
 #include "frame_fixture.h"
 
-#include "app/startup/tradeconfigkeys.h"
+#include "common/tradeconfigkeys.h"
 #include "pages/closechoicedlg.h"
 #include "win32/dlg.h"
 #include "win32/registry.h"

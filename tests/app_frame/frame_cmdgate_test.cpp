@@ -6,7 +6,7 @@
 
 #include "common/fontmgr.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvs/qvsapi.h"
 
 #include <cstdlib>

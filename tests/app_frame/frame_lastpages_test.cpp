@@ -7,7 +7,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/lastpagesdlg.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include <cstdlib>
 #include <filesystem>

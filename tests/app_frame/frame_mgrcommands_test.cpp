@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "kit/xtpcommandbars.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // account screen's fill-report bar and the account report commands.
 #include "frame_fixture.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/stockmgr.h"

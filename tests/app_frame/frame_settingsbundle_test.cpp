@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 #include "../common_grid/quote_market.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/settingsfiles.h"
 #include "kit/xtpcommandbars.h"
@@ -12,7 +12,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "logged_in_session.h"
 #include "pages/pagenumbers.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvrcfile/qvssfile.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"

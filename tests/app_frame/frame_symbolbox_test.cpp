@@ -9,7 +9,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "pages/pagenumbers.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include <cstdlib>
 #include <string>

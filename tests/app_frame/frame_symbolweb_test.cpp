@@ -11,7 +11,7 @@
 #include "app/doc/qvview.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "httpd/http_server.h"
 #include "info/htmlviewwnd.h"
 #include "kit/xtpcommandbars.h"

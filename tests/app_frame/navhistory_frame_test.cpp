@@ -5,9 +5,9 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "info/f10profileview.h"
 #include "qvcommon/qvcommon.h"

@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "common/stockmgr.h"
 #include "panes/tick/tickchartchequerate.h"

@@ -7,7 +7,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/mainframe/splitpagedlg.h"
 #include "app/mainframe/splitpageview.h"
 #include "common/fontmgr.h"

@@ -9,7 +9,7 @@
 
 #include "app/doc/qvview.h"
 #include "app/mainframe/splitpageview.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "chart/kchartmodedata.h"
 #include "common/symbolcombo.h"
 #include "kit/xtpcommandbars.h"

@@ -2,7 +2,7 @@
 // and the worker-job base it runs on.
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/threadjob.h"
+#include "common/threadjob.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"

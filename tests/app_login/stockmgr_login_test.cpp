@@ -3,7 +3,7 @@
 // system files it puts in place; the service events it acts on: a trading
 // service's login, a dropped connection and changed pane defaults.
 #include "app/framemgr/framemgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "pages/advmodedata.h"

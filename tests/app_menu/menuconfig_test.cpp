@@ -4,7 +4,7 @@
 #include "menu_services.h"
 
 #include "app/mainframe/menucommandmap.h"
-#include "app/startup/tradeconfigkeys.h"
+#include "common/tradeconfigkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // companion map go to the program's page-number table.
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "pages/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

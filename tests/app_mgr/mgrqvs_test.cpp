@@ -8,7 +8,7 @@
 #include "app/managers/sysmsglinkdlg.h"
 #include "app/login/logindlg.h"
 #include "app/startup/installedapps.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "httpd/http_server.h"
 #include "resources/ui.h"
 #include "win32/dlg.h"

@@ -2,8 +2,8 @@
 // page through the open-page dialog, clearing numbers, saving on OK only,
 // the HTML list of every number, and the ways in from the organise-favourites
 // dialog and the page number dialog.
-#include "app/doc/pagefiledlg.h"
-#include "app/startup/qvcpathmgr.h"
+#include "pages/pagefiledlg.h"
+#include "common/qvcpathmgr.h"
 #include "pages/pagenumberdlg.h"
 #include "pages/pagenumbers.h"
 

@@ -1,4 +1,4 @@
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

@@ -7,7 +7,7 @@
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

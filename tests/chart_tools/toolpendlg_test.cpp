@@ -3,7 +3,7 @@
 // colours, and the picker's pop-up of the scheme's colours.
 #include "chart/toolpendlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "resources/ui.h"

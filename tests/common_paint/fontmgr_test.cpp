@@ -3,7 +3,7 @@
 // default size by screen width.
 #include "common/fontmgr.h"
 
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "win32/ctrl.h"
 #include "win32/wndtest.h"
 

@@ -3,7 +3,7 @@
 // test fills, and a preset document whose every entry has its own colour.
 #include "common/colorset.h"
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvstock/stockkey.h"
 
 #include <memory>

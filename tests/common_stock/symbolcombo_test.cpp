@@ -8,7 +8,7 @@
 #include "stock_fixture.h"
 #include "kit/xtpcommandbars.h"
 #include "qvsymbol/qvsymbol.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "info/newsmodedata.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "pane_test_env.h"
 #include "panes/news/newsmarqueewnd.h"
 #include "panes/news/newspanewnd.h"

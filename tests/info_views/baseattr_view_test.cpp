@@ -4,7 +4,7 @@
 // the block notification, the quick code 999, and a picture of the view.
 #include "view_fixture.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvview.h"
 #include "info/baseattrview.h"
 #include "panes/tick/hkmoduleview.h"

@@ -1,7 +1,7 @@
 // The main frame, the page file and the test panes of the frame tests.
 #include "frame_fixture.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"

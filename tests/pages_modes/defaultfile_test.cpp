@@ -1,7 +1,7 @@
 // "def.xml" in the user data folder through the folder layout object.
 #include "modes_support.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/advmodedata.h"
 #include "pages/defaultpanerecord.h"

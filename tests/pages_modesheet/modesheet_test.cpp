@@ -3,7 +3,7 @@
 // initialised flag, and one open sheet of a kind at a time.
 #include "pages/modesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "pages/modedata.h"
 #include "qvcommon/qvcommon.h"

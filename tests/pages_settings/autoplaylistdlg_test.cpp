@@ -5,7 +5,7 @@
 // choosing the list for the calling frame.
 #include "pages/autoplaylistdlg.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "pages/autoplaylist.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"

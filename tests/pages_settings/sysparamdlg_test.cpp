@@ -2,9 +2,9 @@
 // into the system parameters when it is left, and its pictures.
 #include "pages/sysparamdlg.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvminiapp/qvminiapp.h"
 #include "quote/vdapi.h"

@@ -1,7 +1,7 @@
 // The performance pane in a pane frame over the simulated exchange: the
 // returns of its symbols on one date axis, the title's latest bar, the
 // compared symbols' rules, and the frequency and period commands.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"

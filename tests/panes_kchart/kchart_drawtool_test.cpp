@@ -28,7 +28,7 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "pane_fixtures.h"
 #include "pane_test_env.h"
 #include "panes/kchart/kchartpanewnd.h"

@@ -23,7 +23,7 @@
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "pane_fixtures.h"
 #include "pane_test_env.h"
 #include "panes/kchart/choicelistdlg.h"

@@ -11,7 +11,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"

@@ -1,7 +1,7 @@
 // The K-line chart pane in a pane frame over the simulated exchange with a
 // test clock: the chart window it makes for a chart type, the default chart
 // of its symbol, quote notifications relayed to the chart, and a new symbol.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"

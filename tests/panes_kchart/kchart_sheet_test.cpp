@@ -1,7 +1,7 @@
 // The K-line chart settings sheet: a record through every page and back,
 // refusals that keep the sheet open, the page sets and their accelerators,
 // the frequency copy dialog and the indicator parameter map.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "common/fontmgr.h"

@@ -1,7 +1,7 @@
 // A news pane in a pane frame over the stock manager on the simulated market:
 // the split of list and story, splitter drags, opening a story with its
 // symbols, new headlines entering on top, and a picture when asked for.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

@@ -3,7 +3,7 @@
 // exchanges, the display switches and their enabling rules, the column
 // chooser with its blank last entry, the refusals, restore and save as
 // default, and OK / Cancel on the pane's settings.
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "option_fixture.h"
 #include "pages/defaultpanerecord.h"

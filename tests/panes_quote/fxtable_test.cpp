@@ -3,7 +3,7 @@
 // the system XML (drawn, scrolled, flashing a changed rate).
 #include "quotepane_fixture.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/fxtablemodel.h"
 #include "app/mainframe/menuconfig.h"

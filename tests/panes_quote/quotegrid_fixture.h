@@ -5,7 +5,7 @@
 // the settings record, a quote pool, and the mouse actions it records.
 #include "quote_market.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"

@@ -7,7 +7,7 @@
 #include "common/stocklist.h"
 #include "pages/paneservices.h"
 #include "qvstock/qvdefs.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 

@@ -8,7 +8,7 @@
 #include "panes/sector/sectorsheet.h"
 #include "qvcommon/qvcommon.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "common/colorset.h"

@@ -5,7 +5,7 @@
 #include "panes/timesales/timesalesmodedata.h"
 #include "panes/timesales/timesalesrows.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "quote/vdapi.h"

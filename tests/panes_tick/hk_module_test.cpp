@@ -10,7 +10,7 @@
 #include "panes/tick/tickrelatedwnd.h"
 
 #include "dizi/qvcolortabctrl.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"

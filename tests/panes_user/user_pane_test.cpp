@@ -4,8 +4,8 @@
 // settings sheet's address page, and its picture with a page.
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

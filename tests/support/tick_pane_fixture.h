@@ -2,7 +2,7 @@
 // A tick pane in a pane frame over the simulated exchange with a test clock.
 // Quote notifications of the service are sent to the pane as the stock
 // manager relays them (message 1124, kind and record).
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"

@@ -9,7 +9,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/msgsymbol.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"

@@ -15,7 +15,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/msgsymbol.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pane_test_env.h"

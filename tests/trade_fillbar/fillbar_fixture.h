@@ -9,7 +9,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"

@@ -17,7 +17,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
 #include "common/fontmgr.h"

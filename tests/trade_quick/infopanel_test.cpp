@@ -6,7 +6,7 @@
 #include "trade/quick/quicktradewnd.h"
 
 #include "broker_env.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

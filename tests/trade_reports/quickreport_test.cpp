@@ -7,7 +7,7 @@
 #include "trade/reports/quickreportsheet.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
 #include "resources/strings.h"

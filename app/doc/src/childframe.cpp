@@ -5,7 +5,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/screentabs.h"
 #include "app/doc/pagedoctemplate.h"
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "pages/pagerecord.h"

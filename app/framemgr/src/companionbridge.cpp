@@ -2,7 +2,7 @@
 // sends back, the commands this program sends it and its launch.
 #include "app/framemgr/companionbridge.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"

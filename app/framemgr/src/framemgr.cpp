@@ -23,7 +23,7 @@
 #include "resources/xmlres.h"
 #include "kit/xtptrayicon.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/commlog.h"
 #include "info/histscheduledlg.h"
 #include "info/msgrecord.h"
@@ -34,7 +34,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "common/symbolhistory.h"

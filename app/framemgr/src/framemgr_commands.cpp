@@ -7,7 +7,7 @@
 #include "app/managers/connsettingsdlg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"

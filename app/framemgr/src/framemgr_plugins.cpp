@@ -6,7 +6,7 @@
 #include "app/framemgr/tarvelapp.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
 #include "win32/module.h"

@@ -10,7 +10,7 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"

@@ -4,7 +4,7 @@
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/tradesvcloginreg.h"
 

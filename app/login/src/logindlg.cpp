@@ -2,7 +2,7 @@
 #include "app/login/logindlg.h"
 #include "info/refreshdlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/framemgr/componentdlg.h"
 #include "app/framemgr/framemgr.h"

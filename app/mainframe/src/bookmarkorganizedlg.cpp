@@ -6,7 +6,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menuitemdata.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/splitstring.h"
 #include "dizi/qviconbutton.h"

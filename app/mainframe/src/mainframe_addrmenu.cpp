@@ -19,18 +19,18 @@
 
 #include <functional>
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menucommandmap.h"
 #include "app/mainframe/modulemap.h"
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
 #include "trade/reports/quickqueryhostdlg.h"

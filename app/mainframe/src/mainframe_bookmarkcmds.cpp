@@ -1,13 +1,13 @@
 // The bookmark commands of the main frame: the current page as a bookmark,
 // the organiser and the category commands of the bookmark bar's menu.
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkdlgs.h"
 #include "app/mainframe/bookmarkorganizedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"

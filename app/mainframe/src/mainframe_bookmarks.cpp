@@ -2,12 +2,12 @@
 // bookmark's address.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkstore.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/qvtoolbar.h"

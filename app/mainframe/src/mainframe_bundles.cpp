@@ -14,9 +14,9 @@
 // extension.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "qvcommon/qvcommon.h"

@@ -23,7 +23,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "pages/pageviewwnd.h"
 #include "pages/panewnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/hkmoduleview.h"
 #include "qvtradeview/datviewinterface.h"
 #include "qvtradeview/viewbase.h"

@@ -4,11 +4,11 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tarvelapp.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/colorruledlgs.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"
 #include "qvtitle/qvtitle.h"

@@ -2,8 +2,8 @@
 // and command 6000 that edits the list in the common pages organiser.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
-#include "app/startup/qvcpathmgr.h"
+#include "pages/pageurl.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/commonpagedlg.h"
 #include "qvcommon/qvcommon.h"

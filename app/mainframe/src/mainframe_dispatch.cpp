@@ -13,7 +13,7 @@
 // flag 2 is given) and leaves the screens as they were.
 #include "app/mainframe/mainframe.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
@@ -22,7 +22,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "app/doc/pagedoctemplate.h"
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/pagenumbers.h"

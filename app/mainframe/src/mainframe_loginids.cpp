@@ -11,7 +11,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
 #include "common/featurecheck.h"

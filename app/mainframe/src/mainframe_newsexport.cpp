@@ -5,7 +5,7 @@
 
 #include "app/mainframe/envtestdlg.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/exchauthdlg.h"
 #include "common/stockmgr.h"

@@ -14,7 +14,7 @@
 
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "app/doc/pagedoctemplate.h"

@@ -4,7 +4,7 @@
 // frame's registry key, and the requests its pages send.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/mainstatusbar.h"

@@ -12,7 +12,7 @@
 // have none and open their list wherever they are clicked.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"

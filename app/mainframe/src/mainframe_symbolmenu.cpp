@@ -9,7 +9,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuitemdata.h"
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "trade/orderentry/tradepanemanager.h"

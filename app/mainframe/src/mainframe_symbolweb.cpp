@@ -14,7 +14,7 @@
 // address leads.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"

@@ -9,7 +9,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/tradeviewsets.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "common/stockmgr.h"
 #include "app/startup/qvcmgr.h"

@@ -4,7 +4,7 @@
 // rights, symbol table, symbol groups) and the page-number table.
 #include "app/mainframe/menuconfigservices.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"

@@ -1,7 +1,7 @@
 // The news bar's settings dialog.
 #include "app/mainframe/newsbarsettingdlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "resources/strings.h"

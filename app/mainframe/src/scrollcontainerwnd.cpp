@@ -1,7 +1,7 @@
 // CScrollContainerWnd: the flat scroll bar window and its stepping rules.
 #include "app/mainframe/scrollcontainerwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 
 IMPLEMENT_DYNCREATE(CScrollContainerWnd, CWnd)

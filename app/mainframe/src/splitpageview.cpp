@@ -20,7 +20,7 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvlog/qvlog.h"

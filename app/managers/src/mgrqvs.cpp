@@ -3,9 +3,9 @@
 
 #include "info/msgrecord.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/installedapps.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/login/logindlg.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrmsg.h"

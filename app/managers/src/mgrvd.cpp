@@ -2,7 +2,7 @@
 // connection states, server-group swap, relogin and forced logout timers).
 // Real-time messages (message 1125) are in mgrvd_rtmsg.cpp.
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/managers/mgrvd.h"
 
 #include "app/login/logindlg.h"

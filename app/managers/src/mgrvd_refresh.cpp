@@ -1,5 +1,5 @@
 // The data refresh on the user's request, opened from the frame manager.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"

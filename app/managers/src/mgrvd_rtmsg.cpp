@@ -14,7 +14,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -1,7 +1,7 @@
 // The log-file viewer (see the header for what it shows and how).
 #include "app/startup/logviewerdlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/folderwatcher.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"

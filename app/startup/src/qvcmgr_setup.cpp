@@ -3,8 +3,8 @@
 #include "app/startup/qvcmgr.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/setupcmdline.h"
 #include "app/startup/sorvikapp.h"
 

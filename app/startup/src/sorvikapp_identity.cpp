@@ -2,12 +2,12 @@
 // of the version record, the application values by key and the record of the
 // installed application.
 #include "app/startup/appregconfig.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "resources/ui.h"
 

@@ -1,14 +1,14 @@
 // Start-up settings (qv.ini), the logging set-up, the system-information log
 // and the rest of the start-up (DoInitApp).
 #include "app/startup/appregconfig.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/threadpool.h"
 #include "info/tempfilestore.h"
 #include "pages/pagenumbers.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -9,7 +9,7 @@
 #include "app/managers/mgrvd.h"
 #include "app/startup/oldfiles.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/simmarket/simmarket.h"
 #include "common/stockmgr.h"

@@ -1,11 +1,11 @@
 // Values and rights of the logged-in user, the function filter of menu and
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcmgr.h"
-#include "pages/sysparam.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/sysparam.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "app/startup/sorvikapp.h"
 

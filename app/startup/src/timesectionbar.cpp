@@ -3,7 +3,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

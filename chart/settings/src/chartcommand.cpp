@@ -1,7 +1,7 @@
 // Chart command objects that act on any window.
 #include "chart/chartcommand.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "win32/afxwin.h"
 
 namespace {

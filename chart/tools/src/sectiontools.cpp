@@ -3,7 +3,7 @@
 #include "chart/sectiontools.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/intervalpage.h"
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"

@@ -1,7 +1,7 @@
 // CTool and CBaseTool: the tool interface and the machinery the tools share.
 #include "chart/tool.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "chart/toolgeom.h"
 #include "chart/toolmgr.h"

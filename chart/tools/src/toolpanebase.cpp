@@ -2,7 +2,7 @@
 // the drawing of the figures kept in its pane record.
 #include "chart/toolpanebase.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"

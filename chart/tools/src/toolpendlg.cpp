@@ -1,7 +1,7 @@
 // The pen dialogs of drawn chart figures and their colour picker.
 #include "chart/toolpendlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "win32/wnddc.h"

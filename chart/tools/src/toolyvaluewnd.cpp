@@ -1,7 +1,7 @@
 // CToolYValueWnd: a value caption of the drawing tools.
 #include "chart/toolyvaluewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"

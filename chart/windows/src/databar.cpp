@@ -4,7 +4,7 @@
 #include "chart/databar.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "common/colorset.h"

@@ -2,7 +2,7 @@
 // title rows, the tips over the lines and the mouse on the titles.
 #include "chart/duelchartwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/symbolbartheme.h"
 #include "common/symboleditbar.h"
 #include "pages/paneservices.h"

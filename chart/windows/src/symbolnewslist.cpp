@@ -2,7 +2,7 @@
 // area, from the news service and from the quote service's news of the symbol.
 #include "chart/symbolnewslist.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/symbolnewspanel.h"
 #include "chart/tabasewnd.h"
 #include "common/colorset.h"

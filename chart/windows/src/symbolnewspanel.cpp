@@ -1,7 +1,7 @@
 // CSymbolNewsPanel: the news list of a chart's news area with its scroll bar.
 #include "chart/symbolnewspanel.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/symbolnewslist.h"
 #include "chart/tabasewnd.h"
 #include "common/colorset.h"

@@ -3,7 +3,7 @@
 #include "chart/tlbchartwnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/tatlbobj.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"

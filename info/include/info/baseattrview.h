@@ -16,7 +16,7 @@
 //
 // CTickBaseAttrHtmlWnd is the same HTML pane inside a tick pane, which
 // hands it the pane's key and font size.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/fontmgr.h"
 #include "info/f10profileview.h"
 #include "web/qvhtmlctrl.h"

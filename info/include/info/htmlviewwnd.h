@@ -9,7 +9,7 @@
 // calls script functions of the page ("OnSetCSS", "OnHtmlDataChange",
 // "OnGetHtmlMenuData", "OnSorvikExternalonunload") when styles, data
 // channels or the side menu change and when it goes.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/fontmgr.h"
 #include "web/htmlexternal.h"
 

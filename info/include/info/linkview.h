@@ -9,7 +9,7 @@
 // A picked entry hands the main frame the action and "2,TSE,<entry id>;x"
 // (the next group type: one more, except that types 3 and 5 stay). The view
 // reads its group again on quote notifications 13 and 14.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/fontmgr.h"
 #include "info/linklistctrl.h"
 

@@ -14,7 +14,7 @@
 // its caption); releasing the splitter beyond the top edge leaves the story
 // alone (Type 4), beyond the bottom edge the list alone (Type 1); otherwise
 // the two heights become TopSize and DownSize and Type 2.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/gridbasewnd.h"
 #include "dizi/qvsplitwnd.h"
 #include "pages/panesplitwnd.h"

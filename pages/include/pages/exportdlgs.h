@@ -13,7 +13,7 @@
 // folders: inside the install folder only a bundle file (".qao" or ".qsl")
 // under the users' folders is written, so no file of the program is ever
 // replaced by one (IsExportTargetAllowed).
-#include "app/doc/pagefiledlg.h"
+#include "pages/pagefiledlg.h"
 #include "dizi/qvfolderlistctrl.h"
 #include "kit/xtresize.h"
 #include "win32/afxcoll.h"

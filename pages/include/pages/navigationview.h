@@ -8,7 +8,7 @@
 // Query of a navigation address: the group number, optionally "," and the
 // link selected first, optionally ";" and a suffix that every opened address
 // gets: module://5?12,3;X.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/fontmgr.h"
 #include "info/navlistctrl.h"
 

@@ -7,7 +7,7 @@
 // the tab is shown. The page view owns the current tab and the active area,
 // keeps the page records in step with the layout and passes commands to the
 // active area first.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 
 #include <ctime>
 #include <memory>

@@ -12,7 +12,7 @@
 //
 // Each takes a name, checks it, builds the full path and asks before an
 // existing file is replaced; the caller writes the file.
-#include "app/doc/pagefiledlg.h"
+#include "pages/pagefiledlg.h"
 
 #include <memory>
 

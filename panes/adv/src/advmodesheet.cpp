@@ -1,7 +1,7 @@
 // The advance/decline pane's settings sheet and its page.
 #include "panes/adv/advmodesheet.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"

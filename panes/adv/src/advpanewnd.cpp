@@ -2,7 +2,7 @@
 // the update path of quote notifications, commands and settings.
 #include "panes/adv/advpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/advmodedata.h"
 #include "pages/paneservices.h"

@@ -2,7 +2,7 @@
 // areas with their grids and labels, the curves and bars.
 #include "panes/adv/advpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"

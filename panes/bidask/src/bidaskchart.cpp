@@ -1,7 +1,7 @@
 // The bid/ask chart window: layout, painting, the chart-type tabs, rotation.
 #include "panes/bidask/bidaskchart.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/chartcommand.h"
 #include "chart/toolmgr.h"

@@ -1,8 +1,8 @@
 // The bid/ask pane's settings sheet and its display page.
 #include "panes/bidask/bidaskmodesheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"

@@ -2,7 +2,7 @@
 // tabs (available 1225, chosen 1226 with switches), the font and the title.
 #include "panes/bidask/bidaskmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "panes/shared/checklistrows.h"
 #include "resources/strings.h"

@@ -2,7 +2,7 @@
 // totals line and the scroll bar.
 #include "panes/bidask/bidaskquotetable.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"

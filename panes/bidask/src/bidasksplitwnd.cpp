@@ -1,7 +1,7 @@
 // The bid/ask pane's split window: the chart above the table.
 #include "panes/bidask/bidasksplitwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "panes/bidask/bidaskchart.h"

@@ -2,7 +2,7 @@
 // notifications and the drawing tools' host operations.
 #include "panes/effect/effectcomparewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"

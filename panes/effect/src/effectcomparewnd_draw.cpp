@@ -2,7 +2,7 @@
 // percent labels, date labels, status marks and the empty chart.
 #include "panes/effect/effectcomparewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/symbolinput.h"

@@ -4,7 +4,7 @@
 #include "common/stockmgr.h"
 #include "common/stocklist.h"
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "zirevu/attrset.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The performance pane's settings sheet and its comparison page.
 #include "panes/effect/effectmodesheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"

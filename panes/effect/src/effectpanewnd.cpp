@@ -3,7 +3,7 @@
 #include "panes/effect/effectpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/quoteformat.h"
 #include "common/stocklist.h"
@@ -14,7 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectmodesheet.h"

@@ -2,7 +2,7 @@
 // other symbols in the pane's pool, and the main symbol's latest bar.
 #include "panes/effect/effectpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "panes/effect/effectcomparewnd.h"

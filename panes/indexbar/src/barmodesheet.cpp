@@ -1,8 +1,8 @@
 // The index bar pane's settings sheet and its bar page.
 #include "panes/indexbar/barmodesheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"

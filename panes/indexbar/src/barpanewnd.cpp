@@ -2,7 +2,7 @@
 // tool tips, messages and commands.
 #include "panes/indexbar/barpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"

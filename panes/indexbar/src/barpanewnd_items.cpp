@@ -2,7 +2,7 @@
 // its index symbol, and the two ratio bars that show them.
 #include "panes/indexbar/barpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/barmodedata.h"

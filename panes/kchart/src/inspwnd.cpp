@@ -2,7 +2,7 @@
 // rows and the footer, and the painting through one off-screen bitmap.
 #include "panes/kchart/inspwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "dizi/fontref.h"

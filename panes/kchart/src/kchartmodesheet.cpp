@@ -2,8 +2,8 @@
 // dialog and the general and main-chart pages.
 #include "panes/kchart/kchartmodesheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
 #include "common/quotecheck.h"

@@ -2,7 +2,7 @@
 // each keeps a working copy of its fields per chart frequency.
 #include "panes/kchart/kchartmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/quotecheck.h"
 #include "resources/strings.h"
 

@@ -3,7 +3,7 @@
 // the indicator chosen in it.
 #include "panes/kchart/kchartmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/indicatorcatalog.h"
 #include "common/quotecheck.h"
 #include "common/stockmgr.h"

@@ -3,7 +3,7 @@
 // notifications and the settings changes are in kchartpanewnd_symbol.cpp.
 #include "panes/kchart/kchartpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
@@ -20,7 +20,7 @@
 #include "pages/modedata.h"
 #include "pages/paneframe.h"
 #include "panes/kchart/inspwnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 

@@ -2,7 +2,7 @@
 // inspector tool, the spreadsheet export and the chart styles.
 #include "panes/kchart/kchartpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/chartcommand.h"
 #include "chart/chartstyledlg.h"
 #include "chart/kchartmodedata.h"

@@ -12,7 +12,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/kchart/inspwnd.h"
 #include "qvstock/qvstock.h"
 #include "win32/wnddc.h"

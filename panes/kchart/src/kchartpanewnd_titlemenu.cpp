@@ -6,7 +6,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"

@@ -4,7 +4,7 @@
 // notifications, and painting.
 #include "panes/multichart/multichartbase.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"

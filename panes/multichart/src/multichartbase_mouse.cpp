@@ -3,7 +3,7 @@
 // operations through which the drawing tools read the charts.
 #include "panes/multichart/multichartbase.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"

@@ -3,7 +3,7 @@
 // what applying its result changes, the tab title and printing.
 #include "panes/multichart/multichartpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -1,7 +1,7 @@
 // The multi-chart pane's settings sheet and its page.
 #include "panes/multichart/multichartsheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"

@@ -2,7 +2,7 @@
 // the settings it applies, and its printing.
 #include "panes/news/newspanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "info/newslists.h"

@@ -2,7 +2,7 @@
 // categories).
 #include "panes/news/newssheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "pages/modedata.h"
 #include "qvsymbol/qvsymbol.h"

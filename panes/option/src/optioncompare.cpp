@@ -1,7 +1,7 @@
 // The option contract comparison window; see optioncompare.h.
 #include "panes/option/optioncompare.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneservices.h"

@@ -1,7 +1,7 @@
 // The option T-quote pane's settings sheet and its series page.
 #include "panes/option/optionmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "panes/option/optionpanewnd.h"

@@ -4,7 +4,7 @@
 // the chosen entry, so choosing the blank entry appends.
 #include "panes/option/optionmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"

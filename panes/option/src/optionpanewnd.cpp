@@ -2,7 +2,7 @@
 // layout, scrolling and page rotation.
 #include "panes/option/optionpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"

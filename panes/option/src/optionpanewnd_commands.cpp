@@ -5,7 +5,7 @@
 #include "panes/option/optionpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"

@@ -8,7 +8,7 @@
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvdefs.h"

@@ -2,7 +2,7 @@
 // optionquotepanes.h.
 #include "panes/option/optionquotepanes.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"

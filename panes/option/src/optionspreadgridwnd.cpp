@@ -6,7 +6,7 @@
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
 #include "win32/ctrl.h"

@@ -3,7 +3,7 @@
 #include "panes/quotelist/conditionsetdlg.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/symbolbartheme.h"

@@ -2,7 +2,7 @@
 // of two tabs over the performance chart of the chart kit.
 #include "panes/quotelist/effectchartwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/perfchart.h"
 #include "common/symbolinput.h"
 #include "dizi/qvtooltip.h"

@@ -1,11 +1,11 @@
 // The foreign-exchange cross-rate table and its view.
 #include "panes/quotelist/fxtablewnd.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/gridbasewnd.h"
 #include "common/stockmgr.h"

@@ -1,7 +1,7 @@
 // The quote list's column-scroll buttons.
 #include "panes/quotelist/quotecolbutton.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 
 namespace {

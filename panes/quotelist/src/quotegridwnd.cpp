@@ -2,7 +2,7 @@
 // of change highlights. Mouse handling and tips are in quotegridwnd_mouse.cpp.
 #include "panes/quotelist/quotegridwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"
@@ -13,7 +13,7 @@
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvstock.h"

@@ -4,14 +4,14 @@
 // cells, symbols and status marks.
 #include "panes/quotelist/quotegridwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/symbolinput.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvstock/qvstock.h"

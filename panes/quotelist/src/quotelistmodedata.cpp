@@ -3,7 +3,7 @@
 
 #include "common/stockmgr.h"
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "zirevu/attrset.h"

@@ -1,7 +1,7 @@
 // The quote list's settings sheet and its display page.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"

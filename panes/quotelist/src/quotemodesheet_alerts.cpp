@@ -2,7 +2,7 @@
 // shows, the per-exchange alert conditions and the message column.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "quote/vdapi.h"

@@ -2,7 +2,7 @@
 // the pane pages through.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"

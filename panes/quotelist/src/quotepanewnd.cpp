@@ -6,7 +6,7 @@
 #include "app/managers/backprocprogressdlg.h"
 #include "common/gridbasewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "dizi/flatscrollbar.h"

@@ -14,7 +14,7 @@
 #include "dizi/qvcombos.h"
 #include "pages/pagerecord.h"
 #include "pages/pageviewwnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"

@@ -5,7 +5,7 @@
 // condition changes.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"

@@ -7,7 +7,7 @@
 
 #include "app/doc/qvview.h"
 #include "app/managers/backprocprogressdlg.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/quotecell.h"

@@ -10,7 +10,7 @@
 #include "common/quotecheck.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -3,7 +3,7 @@
 // warrant chart under the grids.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -2,7 +2,7 @@
 // labels, hover, clicks, menu and tips.
 #include "panes/sector/sectorchartwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/sector/sectormodedata.h"

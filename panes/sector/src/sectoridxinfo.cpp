@@ -4,7 +4,7 @@
 // upper window that drives the lower one.
 #include "panes/sector/sectoridxinfo.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/splitstring.h"
 #include "common/stocklist.h"

@@ -2,7 +2,7 @@
 // painting and printing.
 #include "panes/sector/sectorpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

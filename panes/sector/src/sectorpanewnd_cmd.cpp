@@ -2,7 +2,7 @@
 // menus and applying new settings.
 #include "panes/sector/sectorpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"

@@ -2,7 +2,7 @@
 // and the values behind the bubbles and the chosen symbol's path.
 #include "panes/sector/sectorscatterwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/splitstring.h"
 #include "common/stocklist.h"

@@ -1,6 +1,6 @@
 #include "panes/shared/daterangebar.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"

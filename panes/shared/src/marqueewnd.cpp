@@ -2,7 +2,7 @@
 // press and drag.
 #include "panes/shared/marqueewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "win32/commctrl.h"

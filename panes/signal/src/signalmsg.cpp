@@ -1,7 +1,7 @@
 // Signal messages and the message source of the scrolling signal line.
 #include "panes/signal/signalmsg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -2,7 +2,7 @@
 // layout, tabs, keys, menus, settings and printing.
 #include "panes/signal/signalpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

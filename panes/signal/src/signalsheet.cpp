@@ -1,8 +1,8 @@
 // The signal pane's settings sheet and its display page.
 #include "panes/signal/signalsheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"

@@ -1,7 +1,7 @@
 // The alert list boxes and the signal sheet's alert-list page.
 #include "panes/signal/signalsheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "quote/vdapi.h"

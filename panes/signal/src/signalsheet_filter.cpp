@@ -1,7 +1,7 @@
 // The signal sheet's condition page, filter page and threshold dialogs.
 #include "panes/signal/signalsheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

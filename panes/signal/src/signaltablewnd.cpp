@@ -2,7 +2,7 @@
 // controls and tips: signaltablewnd_side.cpp).
 #include "panes/signal/signalpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "dizi/fontref.h"

@@ -2,7 +2,7 @@
 // button) and its row tips.
 #include "panes/signal/signalpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "panes/signal/signalmodedata.h"
 #include "resources/strings.h"

@@ -3,7 +3,7 @@
 #include "panes/tick/histtickchartwnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/quotecheck.h"
 #include "win32/afxext.h"

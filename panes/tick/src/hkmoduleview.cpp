@@ -2,10 +2,10 @@
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickhkstrips.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"

@@ -2,7 +2,7 @@
 #include "panes/tick/hkpagewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -2,7 +2,7 @@
 #include "panes/tick/tickquotewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "pages/paneservices.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"

@@ -5,7 +5,7 @@
 #include "chart/taobj.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"

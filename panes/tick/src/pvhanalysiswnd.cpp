@@ -3,7 +3,7 @@
 #include "panes/tick/pvhanalysiswnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/quotecheck.h"
 #include "dizi/fontref.h"

@@ -2,7 +2,7 @@
 #include "panes/tick/symbolpoolgridwnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/quotecell.h"
 #include "common/quotecheck.h"
@@ -11,7 +11,7 @@
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
 #include "pages/pageviewwnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "panes/tick/hkpagewnd.h"
 #include "panes/tick/tickmodedata.h"

@@ -3,7 +3,7 @@
 // host operations over the charts' items (minute buckets or days).
 #include "panes/tick/tickbachartwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"

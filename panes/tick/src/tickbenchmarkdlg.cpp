@@ -1,7 +1,7 @@
 // The benchmark dialog of a tick pane.
 #include "panes/tick/tickbenchmark.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "qvsymbol/qvsymbol.h"

@@ -2,10 +2,10 @@
 // points, the selection panel and the view (see tickchartchequerate.h).
 #include "panes/tick/tickchartchequerate.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
 #include "chart/datawindowitem.h"
@@ -15,7 +15,7 @@
 #include "dizi/fontref.h"
 #include "pages/navhistory.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickchartrules.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"

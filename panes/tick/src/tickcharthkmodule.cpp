@@ -3,7 +3,7 @@
 #include "panes/tick/tickcharthkmodule.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/colorset.h"

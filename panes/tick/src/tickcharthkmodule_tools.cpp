@@ -6,7 +6,7 @@
 #include "panes/tick/tickhkmodules.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"

@@ -3,10 +3,10 @@
 #include "panes/tick/tickchartmodule.h"
 #include "panes/tick/tickchartchequerate.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"

@@ -3,7 +3,7 @@
 #include "panes/tick/tickchartmodule.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"

@@ -4,7 +4,7 @@
 // in tickchartwnd_secs.cpp.
 #include "panes/tick/tickchartwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
 #include "common/stockmgr.h"

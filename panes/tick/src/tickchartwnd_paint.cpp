@@ -7,7 +7,7 @@
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
 #include "dizi/fontref.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"

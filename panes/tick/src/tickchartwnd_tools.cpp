@@ -5,7 +5,7 @@
 // the tools and the figures drawn over the chart.
 #include "panes/tick/tickchartwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"

@@ -1,7 +1,7 @@
 #include "panes/tick/tickchildwnd.h"
 #include "panes/tick/tickpanerules.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
 #include "app/startup/sorvikapp.h"

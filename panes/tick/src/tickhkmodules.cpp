@@ -2,7 +2,7 @@
 #include "panes/tick/tickhkmodules.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/fieldcolor.h"

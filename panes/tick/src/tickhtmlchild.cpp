@@ -8,7 +8,7 @@
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "pages/panewnd.h"
 
 IMPLEMENT_DYNCREATE(CTickHtmlSinkBaseWnd, CTickChildWnd)

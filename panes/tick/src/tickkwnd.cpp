@@ -6,7 +6,7 @@
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvstock.h"

@@ -4,7 +4,7 @@
 // axis, and the mouse routing to the tools.
 #include "panes/tick/tickkwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"

@@ -3,7 +3,7 @@
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickbenchmark.h"
 #include "qvsymbol/qvsymbol.h"
 #include "zirevu/attrset.h"

@@ -3,8 +3,8 @@
 #include "panes/tick/tickmodesheet.h"
 #include "panes/tick/tickpanerules.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"

@@ -2,7 +2,7 @@
 // sub-chart, tab strip, title, rotations and font.
 #include "panes/tick/tickmodesheet.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"

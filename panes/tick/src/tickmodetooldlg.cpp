@@ -4,7 +4,7 @@
 #include "common/symbolbartheme.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/stockmgr.h"
 #include "common/symboleditbar.h"

@@ -1,7 +1,7 @@
 // CTickNewsGrid: the list of the tick pane's news child.
 #include "panes/tick/ticknewsgrid.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/symbolnewslist.h"
 #include "common/colorset.h"
 #include "common/stocknewslist.h"

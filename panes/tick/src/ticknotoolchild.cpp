@@ -1,7 +1,7 @@
 // Tick children without drawing tools and the tab container.
 #include "panes/tick/ticknotoolchild.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "dizi/qvcolortabctrl.h"

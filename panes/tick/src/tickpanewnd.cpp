@@ -10,7 +10,7 @@
 #include "panes/tick/tickquotewnd.h"
 #include "panes/tick/ticktswnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/toolmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"

@@ -5,7 +5,7 @@
 #include "panes/tick/tickpanerules.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/chartquickcode.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -14,7 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/pageviewwnd.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/benchmarkwnd.h"
 #include "panes/tick/hkmoduleview.h"
 #include "panes/tick/tickbachartwnd.h"

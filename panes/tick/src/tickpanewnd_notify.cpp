@@ -2,7 +2,7 @@
 #include "panes/tick/tickpanewnd.h"
 #include "panes/tick/ticksubmodetab.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"

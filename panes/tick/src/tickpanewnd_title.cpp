@@ -8,7 +8,7 @@
 // price, change, change in percent, volume.
 #include "panes/tick/tickpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"

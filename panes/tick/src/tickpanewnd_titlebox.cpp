@@ -5,7 +5,7 @@
 #include "panes/tick/tickpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/symbolbartheme.h"
 #include "common/symboleditbar.h"

@@ -5,7 +5,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/tick/tickmodedata.h"

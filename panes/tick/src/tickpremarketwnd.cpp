@@ -7,7 +7,7 @@
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtwostatebtn.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickmodedata.h"
 #include "panes/tick/tickpanewnd.h"
 #include "qvstock/qvdefs.h"

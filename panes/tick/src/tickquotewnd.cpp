@@ -8,7 +8,7 @@
 #include "common/quotecheck.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/tickmodedata.h"

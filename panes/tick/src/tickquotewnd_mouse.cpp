@@ -2,7 +2,7 @@
 // order entry from a double click on a value cell.
 #include "panes/tick/tickquotewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"

@@ -2,7 +2,7 @@
 // strip and the ranking base (layout, scrolling, painting, refresh cycle).
 #include "panes/tick/tickrankwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"

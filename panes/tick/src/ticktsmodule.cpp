@@ -2,10 +2,10 @@
 // page, the module pane and the module view (see ticktsmodule.h).
 #include "panes/tick/ticktsmodule.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"

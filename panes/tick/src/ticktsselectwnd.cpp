@@ -1,7 +1,7 @@
 // CTickChartTSSelectWnd: the two radio groups above a time-and-sales list.
 #include "panes/tick/ticktsselectwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/modedata.h"

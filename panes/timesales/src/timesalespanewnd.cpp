@@ -1,7 +1,7 @@
 // The time-and-sales pane: list, subscription, trades, layout, painting.
 #include "panes/timesales/timesalespanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"

@@ -1,7 +1,7 @@
 // The time-and-sales pane's menus: the pane menu and a trade row's menu.
 #include "panes/timesales/timesalespanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/timesales/timesalesmodedata.h"

@@ -1,8 +1,8 @@
 // The time-and-sales pane's settings sheet: display and field pages.
 #include "panes/timesales/timesalessheet.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "pages/defaultpanerecord.h"

@@ -1,7 +1,7 @@
 // The user pane's page window: a quiet browser view inside the pane.
 #include "panes/user/userhtmlsink.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"

@@ -2,7 +2,7 @@
 // links and the task panel of the user's symbol lists.
 #include "panes/user/userhtmlsinkex.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/colorset.h"
 #include "common/splitstring.h"

@@ -1,7 +1,7 @@
 // The user pane's settings sheet and its address page.
 #include "panes/user/userpanesheet.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "pages/defaultpanerecord.h"
 #include "pages/panerecord.h"
 

@@ -1,7 +1,7 @@
 // The user pane: its page window, navigation, settings and context menu.
 #include "panes/user/userpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneactivator.h"
 #include "pages/pagerecord.h"

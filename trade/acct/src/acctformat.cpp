@@ -5,7 +5,7 @@
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
 #include "common/stockmgr.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvstock/stockkey.h"

@@ -2,7 +2,7 @@
 #include "trade/acct/acctoiwnd.h"
 
 #include "app/managers/msgsymbol.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

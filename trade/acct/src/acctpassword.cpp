@@ -3,7 +3,7 @@
 // account-query service and their answers in acctpassword_request.cpp.
 #include "trade/acct/acctpassword.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/colorset.h"
 #include "resources/strings.h"

@@ -7,7 +7,7 @@
 // main frame, which keeps them in memory for the frame's report views.
 #include "trade/acct/acctpassword.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/startup/qvcmgr.h"

@@ -2,7 +2,7 @@
 #include "trade/acct/accttranswnd.h"
 
 #include "app/managers/msgsymbol.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/texthelpers.h"

@@ -4,7 +4,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/managers/msgsymbol.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"

@@ -5,7 +5,7 @@
 #include "trade/connection/mgrvt2.h"
 #include "trade/orderentry/tradepanes.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/login/logindlg.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/changepwddlg.h"
@@ -16,7 +16,7 @@
 #include "app/managers/mgrvd.h"
 #include "app/startup/sorvikapp.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcert/cadialogs.h"

@@ -2,8 +2,8 @@
 #include "trade/connection/multiaccountdlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
-#include "app/startup/qvcpathmgr.h"
+#include "common/appwnd.h"
+#include "common/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvreport/customheader.h"

@@ -2,7 +2,7 @@
 #include "trade/connection/multiaccsetdlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvreport/customheader.h"

@@ -1,7 +1,7 @@
 // The trade-safety settings sheet, its pages and the products dialog.
 #include "trade/connection/tradesafedlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "qvcommon/qvcommon.h"

@@ -3,7 +3,7 @@
 // The query password goes from its field into the verification record and
 // from there to the account-query service; the record and the field are
 // wiped as soon as the request is sent, and nothing of it is logged.
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/featurecheck.h"
 #include "common/stockmgr.h"

@@ -4,7 +4,7 @@
 #include "app/startup/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"

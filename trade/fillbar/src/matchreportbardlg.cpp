@@ -5,7 +5,7 @@
 // wiped as soon as the request is sent, and nothing of it is logged.
 #include "trade/fillbar/matchreportbardlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/featurecheck.h"
 #include "common/fontmgr.h"

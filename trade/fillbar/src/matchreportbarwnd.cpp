@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/msgsymbol.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/featurecheck.h"
 #include "common/stockmgr.h"

@@ -2,7 +2,7 @@
 // embeddable report form.
 #include "trade/mini/minitradedlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtpcommandbars.h"

@@ -2,7 +2,7 @@
 #include "trade/mini/minitradelistwnd.h"
 
 #include "app/managers/mgrvd.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"

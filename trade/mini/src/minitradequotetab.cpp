@@ -1,7 +1,7 @@
 // The quote tabs of the mini-trade host and their settings file.
 #include "trade/mini/minitradequotetab.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/fontmgr.h"
 #include "dizi/qviconbutton.h"

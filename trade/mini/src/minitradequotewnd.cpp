@@ -1,7 +1,7 @@
 // The mini-trade quote window.
 #include "trade/mini/minitradequotewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/managers/mgrvd.h"
 #include "common/colorset.h"
@@ -10,7 +10,7 @@
 #include "common/symbolhistory.h"
 #include "common/symbolinput.h"
 #include "pages/paneservices.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 #include "panes/tick/tickbenchmark.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"

@@ -3,7 +3,7 @@
 #include "trade/mini/mttickwnds.h"
 #include "trade/mini/quotecellorder.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "dizi/qvcolortabctrl.h"

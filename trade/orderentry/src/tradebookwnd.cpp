@@ -4,10 +4,10 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "app/startup/qvcpathmgr.h"
-#include "app/startup/tradeconfigkeys.h"
+#include "common/qvcpathmgr.h"
+#include "common/tradeconfigkeys.h"
 #include "common/stockmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"

@@ -1,8 +1,8 @@
 // The trade panes of a frame and their layout stores.
 #include "trade/orderentry/tradepanes.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/tradeconfigkeys.h"
+#include "common/appwnd.h"
+#include "common/tradeconfigkeys.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/orderentry/datview.h"

@@ -1,10 +1,10 @@
 // The tab container trade view.
 #include "trade/orderentry/viewtabcontainer.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/tradeconfigkeys.h"
+#include "common/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"

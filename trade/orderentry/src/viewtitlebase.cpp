@@ -1,7 +1,7 @@
 // The titled query view base: accounts, enabling, and the query cycle.
 #include "trade/orderentry/viewtitlebase.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"

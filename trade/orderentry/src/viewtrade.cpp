@@ -1,8 +1,8 @@
 // The order-entry trade view.
 #include "trade/orderentry/viewtrade.h"
 
-#include "app/startup/appwnd.h"
-#include "app/startup/tradeconfigkeys.h"
+#include "common/appwnd.h"
+#include "common/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"

@@ -3,7 +3,7 @@
 
 #include "trade/quick/qtmodedata.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -1,7 +1,7 @@
 // The quick-trade dialog.
 #include "trade/quick/quicktradedlg.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvwindows.h"

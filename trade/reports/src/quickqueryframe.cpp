@@ -3,7 +3,7 @@
 #include "trade/reports/quickqueryframe.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpreportcolumn.h"

@@ -1,7 +1,7 @@
 // The quick report's dialog pane and the mini trade's quick-report tab window.
 #include "trade/reports/quickreportpane.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"

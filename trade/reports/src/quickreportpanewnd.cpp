@@ -1,7 +1,7 @@
 // The quick report pane (mode 15).
 #include "trade/reports/quickreportpanewnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "common/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/pageviewwnd.h"

@@ -1,7 +1,7 @@
 // The quick report pane's settings dialog.
 #include "trade/reports/quickreportsheet.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/defaultpanerecord.h"
 #include "qvtrade/dealmgr.h"

@@ -3,7 +3,7 @@
 #include "trade/reports/tradereportcore.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"

@@ -2,7 +2,7 @@
 // auto-hide panel.
 #include "trade/sidepane/tarveldockmanager.h"
 
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 #include "win32/afxwin.h"
 #include "app/framemgr/monitorlist.h"
 

@@ -1,7 +1,7 @@
 // CStrategyKChart: the index K-line chart of the strategy views.
 #include "trade/strategy/strategykchart.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "chart/tadataseries.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"

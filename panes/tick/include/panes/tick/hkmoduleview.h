@@ -17,7 +17,7 @@
 // commands (6105-6107), the drawing tools (7150-7164) and F7/F8 to the
 // symbol's pages (6481, 6482). Messages: 0x601 a new symbol, 0x604 the
 // colour scheme changed, 0x605 reload.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "panes/tick/hkpagewnd.h"
 #include "panes/tick/tickchildwnd.h"
 

@@ -26,7 +26,7 @@
 // Type 0 is the plain chart. The rate charts write rates as percentages
 // (a rate is held as a fraction times 10^decimals): three decimals on the
 // price axis, four elsewhere, and report the data date to their strip.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/btnwnd.h"
 #include "common/ctrlwnd.h"
 #include "common/fontmgr.h"

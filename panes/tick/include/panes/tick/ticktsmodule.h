@@ -20,7 +20,7 @@
 // days to maturity) and a state (224: 0 a deal, 1 its correction, 2 its
 // cancellation). A deal's row shows the figures of the first later record
 // of its group and is coloured by that record's state.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "panes/tick/razbase.h"
 #include "panes/tick/tickchartchequerate.h"
 #include "panes/tick/tickmodedata.h"

@@ -23,7 +23,7 @@
 // (RecalcLayout, usually through LayoutChildren) and add their report
 // window, a CReportWindowBase, as their last member.
 // User-interface thread only.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 #include "common/fontmgr.h"
 #include "qvquery/torapi.h"
 #include "trade/acct/acctpassword.h"

@@ -1,4 +1,4 @@
-#include "app/startup/threadjob.h"
+#include "common/threadjob.h"
 
 #include "qvlog/qvlog.h"
 

@@ -1,5 +1,5 @@
 // The texts of the trade configuration keys, in one place.
-#include "app/startup/tradeconfigkeys.h"
+#include "common/tradeconfigkeys.h"
 
 // Configuration document, views and menus.
 const CString szTcVexoConfig("VexoConfig");

@@ -4,7 +4,7 @@
 // (one byte below 0xFF; else 0xFF and a 16-bit length below 0xFFFF; else
 // 0xFF, 0xFFFF and a 32-bit length; little-endian), then the UTF-8 text of
 // <Page ModeNo=".." ...><Modes Index="0">...</Modes></Page>.
-#include "app/doc/pageclipboard.h"
+#include "pages/pageclipboard.h"
 
 #include "pages/pagerecord.h"
 

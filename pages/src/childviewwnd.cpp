@@ -1,11 +1,11 @@
 // View-window base: neutral answers to the view, hot keys, typed characters.
-#include "app/doc/childviewwnd.h"
+#include "pages/childviewwnd.h"
 
-#include "app/startup/appwnd.h"
+#include "common/appwnd.h"
 #include "app/doc/childframe.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 IMPLEMENT_DYNAMIC(CChildViewWnd, CWnd)
 IMPLEMENT_DYNAMIC(CChildPaneSplitWnd, CWnd)

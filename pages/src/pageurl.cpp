@@ -1,4 +1,4 @@
-#include "app/doc/pageurl.h"
+#include "pages/pageurl.h"
 
 #include "app/startup/sorvikapp.h"
 #include "zirevu/attrset.h"

@@ -1,5 +1,5 @@
 // The rotation dialog: off, or every n seconds.
-#include "app/doc/rotatetimedlg.h"
+#include "pages/rotatetimedlg.h"
 
 #include "dizi/qvspinbox.h"
 

@@ -16,7 +16,7 @@
 // file that does not parse or lacks a required attribute gives the defaults
 // and is moved aside to "SysParam.xml.bad-<time>" (with a log line). The file is
 // written by write-then-rename, so a failed save leaves the old file whole.
-#include "pages/sysparam.h"
+#include "common/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

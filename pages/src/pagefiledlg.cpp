@@ -1,9 +1,9 @@
 // The page file dialogs: the shared frame (folder list, folder buttons,
 // display-style drop-down, remembered size), the open-page dialog and the
 // organise-favourites dialog.
-#include "app/doc/pagefiledlg.h"
+#include "pages/pagefiledlg.h"
 
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 #include "common/regservices.h"
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qviconbutton.h"

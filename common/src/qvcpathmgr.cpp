@@ -1,11 +1,11 @@
-// The folder layout (see app/startup/qvcpathmgr.h).
+// The folder layout (see common/qvcpathmgr.h).
 //
 // Folders are Windows-form texts ('\' separators) under the install folder,
 // the home folder's copy of the program folder:
 //   <root>\System\Page, <root>\System\Layout    system pages and layouts
 //   <root>\User[\<user>]\Page|Layout|Favorite|Recent|Data[\Dsl]
 //   <root>\Config                              temporary *.TMP and *.qap files
-#include "app/startup/qvcpathmgr.h"
+#include "common/qvcpathmgr.h"
 
 #include "app/mainframe/menuconfigservices.h"
 #include "app/startup/sorvikapp.h"

@@ -1,5 +1,5 @@
-// Application-wide window functions (see app/startup/appwnd.h).
-#include "app/startup/appwnd.h"
+// Application-wide window functions (see common/appwnd.h).
+#include "common/appwnd.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
