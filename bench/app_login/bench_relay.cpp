@@ -1,7 +1,7 @@
 // The stock manager's relay: one quote notification sent to every registered
 // window in order, then to the quote data library. The relay must not
 // allocate; the counter "allocs" is the allocations per relay.
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "win32/wndtest.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // against a full compute-and-draw.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

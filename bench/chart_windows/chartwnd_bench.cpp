@@ -3,7 +3,7 @@
 // area; a trade on the newest bar from the notification to the end of its
 // paint; and, in the same run, a full LoadChart and a full paint.
 #include "chart/tachartwnd.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

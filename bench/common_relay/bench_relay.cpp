@@ -2,8 +2,8 @@
 // each holding a stock list of its own and asking it whether the
 // notification concerns one of its symbols (MatchNotify). Counts the
 // allocations made per notification (there must be none).
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "sim/exchange.h"

@@ -9,12 +9,12 @@
 // Burst: the calling thread's CPU time of one burst and its repaint; the
 // target is under 16 ms. FullRepaint: the whole pane and both grids painted
 // once; the burst should cost at most 1.5 times that.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "quote/vdapi.h"

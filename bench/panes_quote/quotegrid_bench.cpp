@@ -6,10 +6,10 @@
 // the same run in the thread's CPU time; the target is at most 0.3.
 #include "quote_market.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"

@@ -19,13 +19,13 @@
 // the ratio large / small shows what the list's length costs: near 1 for the
 // paint, the scroll and the quotes (target under 1.3); the fill makes a row
 // for every symbol and grows with the list.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotepanewnd.h"

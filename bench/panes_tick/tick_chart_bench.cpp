@@ -14,13 +14,13 @@
 // quarter-day and full-day figures see the same machine.
 // The quote service's own work (the simulated exchange making the trade and
 // the store taking it) is not timed.
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

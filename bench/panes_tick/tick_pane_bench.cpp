@@ -7,12 +7,12 @@
 //
 // Counters: ratio (panes against bare windows, measured in the same run)
 // beside its target, and allocs (allocations per relayed second).
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"

@@ -3,7 +3,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/companionbridge.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"

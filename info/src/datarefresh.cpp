@@ -1,7 +1,7 @@
 // The refresh of reference data on the user's request.
 #include "info/datarefresh.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "dizi/gifanimation.h"

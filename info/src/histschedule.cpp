@@ -2,7 +2,7 @@
 // statuses, the job queue, the scheduler thread and the download workers.
 #include "info/histschedule.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvlog/qvlog.h"
 #include "quote/vdapi.h"
 #include "win32/afxwin.h"

@@ -2,7 +2,7 @@
 // batch dialog.
 #include "info/histscheduledlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtbutton.h"
 #include "kit/xtchecklistbox.h"

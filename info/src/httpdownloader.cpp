@@ -1,7 +1,7 @@
 // The resumable HTTP downloader and its worker thread.
 #include "info/httpdownloader.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "inet/wininet.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"

@@ -1,13 +1,13 @@
 // The link view of module 4 (see linkview.h).
 #include "info/linkview.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/pageviewwnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/pageviewwnd.h"
 #include "resources/strings.h"
 
 #include "dizi/fontref.h"

@@ -1,7 +1,7 @@
 // The system message store and the system message window.
 #include "info/msgrecord.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportpaintmanager.h"

@@ -1,10 +1,10 @@
 // The message window that covers a pane frame.
 #include "info/msgwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/dcselector.h"
-#include "common/fontmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/dcselector.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/fontref.h"
 
 namespace {

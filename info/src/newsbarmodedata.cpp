@@ -2,7 +2,7 @@
 #include "info/newsbarmodedata.h"
 
 #include "msxml/com.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "zirevu/attrset.h"
 #include "zirevu/regconfig.h"

@@ -1,9 +1,9 @@
 // The news bar docked at the bottom of the main frame.
 #include "info/newsbarwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qviconbutton.h"

@@ -1,8 +1,8 @@
 // The news filter list and the headline list of a news window.
 #include "info/newslists.h"
 
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvstock/stockkey.h"
 

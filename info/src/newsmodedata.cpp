@@ -1,7 +1,7 @@
 // Settings of the news pane.
 #include "info/newsmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/newslists.h"
 #include "msxml/com.h"
 #include "qvlog/qvlog.h"

@@ -1,9 +1,9 @@
 // The news pane's split window, headline list and story view.
 #include "info/newswnds.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "dizi/qviconbutton.h"
@@ -12,7 +12,7 @@
 #include "info/newsdetailhtml.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "resources/strings.h"
 #include "win32/tooltip.h"
 

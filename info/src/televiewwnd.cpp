@@ -1,8 +1,8 @@
 // The Hong Kong market's numbered information pages and their character screen.
 #include "info/televiewwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "quote/vdapi.h"
 #include "qvstock/paramparser.h"
 #include "qvstock/stockkey.h"

@@ -1,9 +1,9 @@
 // The base of the quote-service page views.
 #include "info/textviewwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 

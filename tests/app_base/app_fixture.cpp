@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/process.h"

@@ -1,7 +1,7 @@
 // Region, identity, application values and the user's values and rights.
 #include "app_fixture.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 
 using namespace apptest;

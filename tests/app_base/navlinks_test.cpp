@@ -2,7 +2,7 @@
 // account-query level and the exchange mark of the address against the
 // user's exchanges.
 #include "app_fixture.h"
-#include "pages/navigationview.h"
+#include "pages/view/navigationview.h"
 
 #include <gtest/gtest.h>
 

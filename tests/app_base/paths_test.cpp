@@ -3,7 +3,7 @@
 #include "app_fixture.h"
 
 #include "app/startup/appregconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/files.h"
 #include "win32/registry.h"

@@ -3,10 +3,10 @@
 #include "app/framemgr/framemgr.h"
 #include "app_fixture.h"
 
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
 #include "inet/wininet.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 

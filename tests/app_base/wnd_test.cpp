@@ -1,7 +1,7 @@
 // Message boxes in the house style, the main frame of a window, agents.
 #include "app_fixture.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvagent.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -1,10 +1,10 @@
 // View-window base: the function-key table; page-area clipboard.
-#include "pages/childviewwnd.h"
-#include "pages/pageclipboard.h"
+#include "pages/view/childviewwnd.h"
+#include "pages/records/pageclipboard.h"
 
-#include "pages/pagerecord.h"
-#include "pages/panerecord.h"
-#include "common/sysparam.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/panerecord.h"
+#include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/clipboard.h"

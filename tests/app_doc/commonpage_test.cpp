@@ -4,8 +4,8 @@
 #include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "common/qvcpathmgr.h"
-#include "pages/commonpagedlg.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/dialogs/commonpagedlg.h"
 
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"

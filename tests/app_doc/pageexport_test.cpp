@@ -2,9 +2,9 @@
 // dialog's start folder remembered between exports, the refusals (nothing
 // chosen, a target in the program's folders, an unreadable page), and the
 // texts and templates of both editions.
-#include "pages/exportdlgs.h"
+#include "pages/dialogs/exportdlgs.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvssfile.h"
 #include "qvsymbol/qvsymbol.h"

@@ -1,10 +1,10 @@
 // Page records: the page document's XML form read and written back, the
 // damage check, and layouts.
-#include "pages/pagelayout.h"
-#include "pages/modedata.h"
-#include "pages/pagerecord.h"
-#include "pages/panerecord.h"
-#include "pages/pagesetrecord.h"
+#include "pages/records/pagelayout.h"
+#include "pages/modes/modedata.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
 
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"

@@ -2,14 +2,14 @@
 // addresses that do not open; a failed save keeps the old file.
 #include "app/doc/qvdoc.h"
 
-#include "pages/pageurl.h"
-#include "common/qvcpathmgr.h"
-#include "pages/navhistory.h"
-#include "pages/pagelayout.h"
-#include "pages/pagerecord.h"
-#include "pages/panerecord.h"
-#include "pages/pagesetrecord.h"
-#include "common/sysparam.h"
+#include "pages/records/pageurl.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/view/navhistory.h"
+#include "pages/records/pagelayout.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"

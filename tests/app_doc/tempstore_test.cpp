@@ -4,11 +4,11 @@
 // staged page.
 #include "app/doc/qvdoc.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "info/tempfilestore.h"
-#include "pages/pagerecord.h"
-#include "pages/panerecord.h"
-#include "pages/pagesetrecord.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
 #include "sqlite/cppsqlite3.h"
 
 #include "qvcommon/qvcommon.h"

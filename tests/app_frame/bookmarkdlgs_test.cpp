@@ -8,7 +8,7 @@
 #include "app/mainframe/bookmarkdlgs.h"
 #include "app/mainframe/bookmarkorganizedlg.h"
 #include "app/mainframe/bookmarkstore.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/encoding.h"
 #include "win32/files.h"

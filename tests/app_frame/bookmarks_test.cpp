@@ -6,7 +6,7 @@
 
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkstore.h"
-#include "common/qvtoolbar.h"
+#include "common/controls/qvtoolbar.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/files.h"
 

@@ -4,7 +4,7 @@
 // download dialog of a web page.
 #include "app/framemgr/componentdlg.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/regkeywrapper.h"
 #include "frame_fixture.h"
 #include "httpd/http_server.h"

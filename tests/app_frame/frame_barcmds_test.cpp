@@ -2,7 +2,7 @@
 // colour choice (6287, 6288).
 #include "frame_fixture.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 
 namespace frametest {

@@ -4,9 +4,9 @@
 #include "../common_grid/quote_market.h"
 
 #include "app/doc/qvdoc.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
-#include "pages/exportdlgs.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
+#include "pages/dialogs/exportdlgs.h"
 #include "qvrcfile/qvssfile.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxdlgs.h"

@@ -3,8 +3,8 @@
 // settings without asking.
 #include "frame_fixture.h"
 
-#include "common/tradeconfigkeys.h"
-#include "pages/closechoicedlg.h"
+#include "common/base/tradeconfigkeys.h"
+#include "pages/dialogs/closechoicedlg.h"
 #include "win32/dlg.h"
 #include "win32/registry.h"
 

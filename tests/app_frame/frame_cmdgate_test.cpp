@@ -4,9 +4,9 @@
 // and panes after the system parameters changed.
 #include "frame_fixture.h"
 
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "kit/xtpcommandbars.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvs/qvsapi.h"
 
 #include <cstdlib>

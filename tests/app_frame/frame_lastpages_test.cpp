@@ -7,7 +7,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/lastpagesdlg.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "kit/xtpcommandbars.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include <memory>
 

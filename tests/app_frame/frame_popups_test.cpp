@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/doc/qvdoc.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

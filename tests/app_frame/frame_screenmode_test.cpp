@@ -3,10 +3,10 @@
 // account screen's fill-report bar and the account report commands.
 #include "frame_fixture.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include "app/mainframe/mainstatusbar.h"
 #include "app/framemgr/monitorlist.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "win32/files.h"
 #include "win32/registry.h"

@@ -4,15 +4,15 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
-#include "pages/navhistory.h"
+#include "pages/view/navhistory.h"
 #include "win32/files.h"
 
 #include <cstdlib>

@@ -3,13 +3,13 @@
 // the frame.
 #include "frame_fixture.h"
 
-#include "common/symbolcombo.h"
+#include "common/symbol/symbolcombo.h"
 
 #include "app/doc/qvdoc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
-#include "pages/pagenumbers.h"
-#include "common/sysparam.h"
+#include "pages/records/pagenumbers.h"
+#include "common/base/sysparam.h"
 
 #include <cstdlib>
 #include <string>

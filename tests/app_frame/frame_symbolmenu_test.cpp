@@ -6,7 +6,7 @@
 
 #include "app/mainframe/menubuilder.h"
 #include "kit/xtpcommandbars.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // rectangle, and picking monitors free of other main frames.
 #include "app/mainframe/mainframe.h"
 #include "app/framemgr/monitorlist.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"

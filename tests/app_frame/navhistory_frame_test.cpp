@@ -5,17 +5,17 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/f10profileview.h"
 #include "qvcommon/qvcommon.h"
-#include "pages/navhistory.h"
-#include "panes/tick/hkmoduleview.h"
-#include "panes/tick/hkpagewnd.h"
-#include "panes/tick/tickchartchequerate.h"
-#include "panes/tick/ticknotoolchild.h"
+#include "pages/view/navhistory.h"
+#include "panes/tick/hk/hkmoduleview.h"
+#include "panes/tick/hk/hkpagewnd.h"
+#include "panes/tick/chart/tickchartchequerate.h"
+#include "panes/tick/pane/ticknotoolchild.h"
 
 #include <string>
 #include <vector>

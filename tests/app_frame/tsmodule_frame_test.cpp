@@ -4,11 +4,11 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "common/stockmgr.h"
-#include "pages/navhistory.h"
-#include "panes/tick/ticktsmodule.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/navhistory.h"
+#include "panes/tick/lists/ticktsmodule.h"
 
 #include <string>
 

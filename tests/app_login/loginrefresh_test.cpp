@@ -2,7 +2,7 @@
 // and the worker-job base it runs on.
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/threadjob.h"
+#include "common/base/threadjob.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"

@@ -7,7 +7,7 @@
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "win32/timeutil.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
 #include "qvstock/stockkey.h"

@@ -1,7 +1,7 @@
 // The stock manager's relay: registration, the order in which windows get a
 // notification, windows that go away, notifications that are dropped, and
 // relays after the stock manager is gone.
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/qvstock.h"
 #include "test_home.h"
 #include "win32/wndtest.h"

@@ -4,7 +4,7 @@
 #include "menu_services.h"
 
 #include "app/mainframe/menucommandmap.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 
 #include <gtest/gtest.h>
 

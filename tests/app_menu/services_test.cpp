@@ -2,8 +2,8 @@
 // companion map go to the program's page-number table.
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "common/qvcpathmgr.h"
-#include "pages/pagenumbers.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/records/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"

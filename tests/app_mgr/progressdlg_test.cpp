@@ -3,7 +3,7 @@
 // request dialog on the simulated market (its own notices only, closing when
 // the request ends, aborting it on cancel, no window without the relay).
 #include "app/managers/backprocprogressdlg.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "pane_fixtures.h"
 #include "qvstock/qvdefs.h"
 #include "scoped_responder.h"

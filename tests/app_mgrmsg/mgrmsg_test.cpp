@@ -5,7 +5,7 @@
 // already held; the stock manager reads the relayed rows.
 #include "app/managers/mgrmsg.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"

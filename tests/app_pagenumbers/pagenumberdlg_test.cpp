@@ -2,10 +2,10 @@
 // page through the open-page dialog, clearing numbers, saving on OK only,
 // the HTML list of every number, and the ways in from the organise-favourites
 // dialog and the page number dialog.
-#include "pages/pagefiledlg.h"
-#include "common/qvcpathmgr.h"
-#include "pages/pagenumberdlg.h"
-#include "pages/pagenumbers.h"
+#include "pages/dialogs/pagefiledlg.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/dialogs/pagenumberdlg.h"
+#include "pages/records/pagenumbers.h"
 
 #include "dizi/qvfolderlistctrl.h"
 #include "resources/strings.h"

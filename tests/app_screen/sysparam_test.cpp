@@ -1,5 +1,5 @@
 // System parameters: SysParam.xml reading rules, round trip, bad files.
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include "resources/strings.h"
 #include "test_home.h"

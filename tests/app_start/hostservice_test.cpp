@@ -7,7 +7,7 @@
 #include "app/framemgr/tarvelapp.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvdefs.h"

@@ -2,8 +2,8 @@
 // day's file, folder changes) and the network adapter list with its dialog.
 #include "app/startup/adapterinfodlg.h"
 #include "app/startup/logviewerdlg.h"
-#include "common/adapterlist.h"
-#include "common/folderwatcher.h"
+#include "common/base/adapterlist.h"
+#include "common/base/folderwatcher.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

@@ -6,7 +6,7 @@
 #include "app/mainframe/popupedit.h"
 #include "info/usersettings.h"
 #include "app/startup/qvcmgr.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

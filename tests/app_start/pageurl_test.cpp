@@ -1,4 +1,4 @@
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

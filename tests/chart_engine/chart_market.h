@@ -2,7 +2,7 @@
 // A chart engine on the simulated market at a chosen moment: one symbol
 // (2330.TW), its key and the engine.
 #include "chart/taobj.h"
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

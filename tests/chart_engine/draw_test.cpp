@@ -3,7 +3,7 @@
 // <dir>/chart_main.bmp for a person to look at.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

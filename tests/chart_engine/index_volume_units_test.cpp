@@ -4,9 +4,9 @@
 // TSE.TW goes through each reader; a stock's volume, in lots, likewise.
 #include "chart_market.h"
 #include "chart/taindvolume.h"
-#include "common/quoteformat.h"
+#include "common/paint/quoteformat.h"
 #include "panes/quotelist/quotetablemodel.h"
-#include "panes/tick/tickquotelayout.h"
+#include "panes/tick/quote/tickquotelayout.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // single dot; its own price scale and time axis. With SORVIK_PICS_DIR set
 // the two lines with their scale and axis are written to chart_line.bmp.
 #include "chart/taobj.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/stockkey.h"
 #include "resources/ui.h"

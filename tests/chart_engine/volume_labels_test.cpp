@@ -6,9 +6,9 @@
 #include "chart_market.h"
 #include "chart/taindicator.h"
 #include "chart/taindvolume.h"
-#include "common/chartvalueformat.h"
-#include "common/quoteformat.h"
-#include "common/texthelpers.h"
+#include "common/paint/chartvalueformat.h"
+#include "common/paint/quoteformat.h"
+#include "common/paint/texthelpers.h"
 
 #include <gtest/gtest.h>
 

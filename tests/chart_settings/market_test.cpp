@@ -4,7 +4,7 @@
 #include "../common_stock/stock_fixture.h"
 
 #include "chart/kchartmodedata.h"
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "qvsymbol/qvsymbol.h"
 
 namespace {

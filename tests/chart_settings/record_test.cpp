@@ -4,8 +4,8 @@
 #include "chart/kchartmodedata.h"
 
 #include "msxml/com.h"
-#include "pages/modeclasstable.h"
-#include "pages/panerecord.h"
+#include "pages/modes/modeclasstable.h"
+#include "pages/records/panerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

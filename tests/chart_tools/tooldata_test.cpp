@@ -2,7 +2,7 @@
 #include "chart/linetools.h"
 #include "chart/tooldatastore.h"
 #include "chart/toolgeom.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 
 #include <gtest/gtest.h>
 

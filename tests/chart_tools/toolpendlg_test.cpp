@@ -3,8 +3,8 @@
 // colours, and the picker's pop-up of the scheme's colours.
 #include "chart/toolpendlg.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

@@ -3,7 +3,7 @@
 // keeps the settings, the symbol and the scroll bar as the K-line chart pane
 // does, and hands the chart the quote notifications of its symbol.
 #include "chart/tachartwnd.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
 #include "sim/exchange.h"

@@ -5,7 +5,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chartwnd_fixture.h"
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"

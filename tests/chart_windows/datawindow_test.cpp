@@ -8,8 +8,8 @@
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
-#include "common/colorset.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "pages/records/panerecord.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 

@@ -8,8 +8,8 @@
 #include "chartwnd_fixture.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
-#include "common/stocknewslist.h"
+#include "common/stock/stockmgr.h"
+#include "common/stock/stocknewslist.h"
 #include "dizi/flatscrollbar.h"
 #include "info/newscage.h"
 #include "info/newslists.h"

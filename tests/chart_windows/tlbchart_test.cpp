@@ -3,7 +3,7 @@
 // bars (slots, history paging, scrolling, keys and zoom).
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "chartwnd_fixture.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"

@@ -8,8 +8,8 @@
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
-#include "common/commenteditdlg.h"
-#include "pages/panerecord.h"
+#include "common/controls/commenteditdlg.h"
+#include "pages/records/panerecord.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
 

@@ -14,7 +14,7 @@
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "win32/wndtest.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

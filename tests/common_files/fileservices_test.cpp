@@ -1,9 +1,9 @@
 // The registry services (user DWORDs, key trees, the one-time key copier),
 // the file services (reading a whole file, the shell copy) and the folder
 // watcher's messages.
-#include "common/filenames.h"
-#include "common/folderwatcher.h"
-#include "common/regservices.h"
+#include "common/base/filenames.h"
+#include "common/base/folderwatcher.h"
+#include "common/base/regservices.h"
 
 #include "test_home.h"
 #include "win32/afxwin.h"

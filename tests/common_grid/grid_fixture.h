@@ -3,7 +3,7 @@
 // inside a parent that records the grid's notifications, under a frame
 // manager window (the grid's main frame).
 #include "app/framemgr/framemgr.h"
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 

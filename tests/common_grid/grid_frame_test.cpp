@@ -1,7 +1,7 @@
 // A grid inside a program main frame: the extra row and the row mark of the
 // bare full screen (screen mode 2).
-#include "common/gridbasewnd.h"
-#include "common/quotecell.h"
+#include "common/controls/gridbasewnd.h"
+#include "common/paint/quotecell.h"
 #include "frame_fixture.h"
 
 using frametest::FrameTest;

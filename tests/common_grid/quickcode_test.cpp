@@ -1,6 +1,6 @@
 // Chart quick codes: each set's codes and gaps, the two variants, the refused
 // "*34" and the command box expansion.
-#include "common/chartquickcode.h"
+#include "common/symbol/chartquickcode.h"
 #include "win32/app.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // it, the dark colour preset, the text and digit fonts of the quote windows,
 // the keys of 20 listed stocks, and a quote grid that paints them with
 // DrawQuoteFieldCell. Shared by the quote-grid picture and the cell benchmark.
-#include "common/colorset.h"
-#include "common/fontmgr.h"
-#include "common/gridbasewnd.h"
-#include "common/quotecell.h"
-#include "common/stockmgr.h"
-#include "common/texthelpers.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
+#include "common/controls/gridbasewnd.h"
+#include "common/paint/quotecell.h"
+#include "common/stock/stockmgr.h"
+#include "common/paint/texthelpers.h"
 #include "quote/vdapi.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

@@ -3,7 +3,7 @@
 // the text; and, with SORVIK_PICS_DIR set, a picture of a quote grid of 20
 // symbols for a person to look at.
 #include "app/framemgr/framemgr.h"
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "quote_market.h"
 #include "ridaravir/drawfunc.h"
 #include "test_home.h"

@@ -1,9 +1,9 @@
 // Typed symbol text resolved over the simulated market (symbol table, quote
 // search, search dialog answered by a responder), display texts, and the
 // recent-symbol history in the application's profile.
-#include "common/stockmgr.h"
-#include "common/symbolhistory.h"
-#include "common/symbolinput.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolhistory.h"
+#include "common/symbol/symbolinput.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvsymbolui/qvsymbolui.h"

@@ -1,7 +1,7 @@
 // The list-edit dialog of a quote list over the simulated market: which
 // buttons a list position offers, the list operations the buttons run, and the
 // typed symbol resolved by look-up or in the search dialog before an insert.
-#include "common/symbolorderdlg.h"
+#include "common/symbol/symbolorderdlg.h"
 
 #include "quote_market.h"
 #include "qvsymbolui/qvsymbolui.h"

@@ -1,5 +1,5 @@
 // The column-set reference over a title manager with two sets of the user.
-#include "common/quotetitleref.h"
+#include "common/symbol/quotetitleref.h"
 #include "qvtitle/qvtitle.h"
 #include "test_home.h"
 

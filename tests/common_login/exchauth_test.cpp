@@ -2,7 +2,7 @@
 // one row per listed exchange with a right that has a text (the first such
 // right of the exchange), none for rights of unlisted exchanges, and a dialog
 // that closes at once when nothing is left; the login values by key.
-#include "common/exchauthdlg.h"
+#include "common/stock/exchauthdlg.h"
 
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"

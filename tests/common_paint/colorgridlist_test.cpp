@@ -1,7 +1,7 @@
 // The owner-drawn colour list: its texts of colours, its colour columns, the
 // row height it asks for, the pop-up a click opens on a colour cell (and only
 // there), the answers it hands to its parent, and its picture.
-#include "common/colorgridlist.h"
+#include "common/paint/colorgridlist.h"
 
 #include "dizi/mycolorpopup.h"
 #include "win32/wndtest.h"

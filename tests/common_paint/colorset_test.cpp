@@ -1,8 +1,8 @@
 // The colour scheme: preset reading (good, partly bad and damaged
 // documents), preset selection, style and cursors, the user's field rules,
 // palettes, status backgrounds and marks, change colour and the ramp.
-#include "common/colorset.h"
-#include "common/colorpresets.h"
+#include "common/paint/colorset.h"
+#include "common/paint/colorpresets.h"
 
 #include "paint_fixture.h"
 #include "qvlog/qvlog.h"

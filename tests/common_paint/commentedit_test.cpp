@@ -1,7 +1,7 @@
 // The text pop-up of a chart comment: the prompt refused on OK, the style and
 // alignment bars, the font size chosen in the size box, the previews sent to
 // the chart tool, and its picture.
-#include "common/commenteditdlg.h"
+#include "common/controls/commenteditdlg.h"
 
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"

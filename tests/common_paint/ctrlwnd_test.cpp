@@ -1,6 +1,6 @@
 // The bills-rate control strip: choices flowing into lines, the used area,
 // the date line, and Tab stepping through the choices with a command each.
-#include "common/ctrlwnd.h"
+#include "common/controls/ctrlwnd.h"
 
 #include "resources/strings.h"
 #include "win32/wndtest.h"

@@ -1,5 +1,5 @@
 // Scoped GDI selection: objects come back in reverse order of selection.
-#include "common/dcselector.h"
+#include "common/paint/dcselector.h"
 
 #include "win32/gdi.h"
 

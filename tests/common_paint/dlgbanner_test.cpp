@@ -1,6 +1,6 @@
 // The dialog banner: the gradient and the bottom rule in the rectangle of the
 // place-holder control, nothing outside it, nothing without the control.
-#include "common/dlgbanner.h"
+#include "common/controls/dlgbanner.h"
 
 #include "win32/ctrl.h"
 #include "win32/wndtest.h"

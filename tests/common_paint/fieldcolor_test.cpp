@@ -1,7 +1,7 @@
 // Quote field colours: the value rule by field, the comparison with the
 // reference and the limit prices (plain and bare full screen), the tick rule,
 // the sign rule and the user's per-field rules.
-#include "common/fieldcolor.h"
+#include "common/paint/fieldcolor.h"
 
 #include "app/mainframe/mainframe.h"
 #include "paint_fixture.h"

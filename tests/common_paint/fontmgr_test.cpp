@@ -1,9 +1,9 @@
 // Fonts: the size table steps, font sets growing and shrinking, the kinds'
 // weights, the factory's cache of at most 50 unreferenced fonts, and the
 // default size by screen width.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "win32/ctrl.h"
 #include "win32/wndtest.h"
 

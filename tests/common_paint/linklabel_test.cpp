@@ -1,6 +1,6 @@
 // The link label: what a click tells the parent in and out of link mode,
 // the underline while the mouse is over it, and an empty label's picture.
-#include "common/linklabel.h"
+#include "common/controls/linklabel.h"
 
 #include "win32/wndtest.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the painting-helper tests: a quote key over a store the
 // test fills, and a preset document whose every entry has its own colour.
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "common/sysparam.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"
 
 #include <memory>

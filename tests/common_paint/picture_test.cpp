@@ -2,11 +2,11 @@
 // three colour presets side by side, each with quote rows formatted and
 // coloured by the painting helpers in the factory's fonts, limit cells,
 // status marks and the colour ramp.
-#include "common/colorset.h"
-#include "common/fieldcolor.h"
-#include "common/fontmgr.h"
-#include "common/quoteformat.h"
-#include "common/texthelpers.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fieldcolor.h"
+#include "common/paint/fontmgr.h"
+#include "common/paint/quoteformat.h"
+#include "common/paint/texthelpers.h"
 #include "app/mainframe/mainframe.h"
 #include "paint_fixture.h"
 #include "resources/ui.h"

@@ -1,7 +1,7 @@
 // The program's own colour presets: the selected tab's text reads on its face,
 // and the link-group border colours can be told apart from each other, from
 // the rise and fall colours and from the background they are drawn on.
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 
 #include "resources/ui.h"
 #include "win32/wndtest.h"

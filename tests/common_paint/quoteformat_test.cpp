@@ -1,6 +1,6 @@
 // Quote values as text: the main formatter by symbol type, sub type and
 // field, the finer one, the unit formatters and the reader of unit texts.
-#include "common/quoteformat.h"
+#include "common/paint/quoteformat.h"
 
 #include "resources/strings.h"
 

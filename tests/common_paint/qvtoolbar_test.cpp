@@ -1,12 +1,12 @@
 // The program's tool bars: groups made once from their heads with their
 // placeholders gone, the text style of plain buttons, the key rules, the
 // menu pop-ups, the pane-type box and the list tips.
-#include "common/qvtoolbar.h"
+#include "common/controls/qvtoolbar.h"
 
-#include "common/barcontrols.h"
-#include "common/symbolcombo.h"
+#include "common/controls/barcontrols.h"
+#include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/modehidden.h"
+#include "pages/modes/modehidden.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

@@ -2,9 +2,9 @@
 // through the symbol table, its position in the quote library's category
 // table, the user's category colours per style, and the name colour of a
 // symbol whose exchange the user may not see.
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "common/texthelpers.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "common/paint/texthelpers.h"
 #include "paint_fixture.h"
 #include "quote/vdapi.h"
 #include "qvstock/stockkey.h"

@@ -1,7 +1,7 @@
 // The text block table: cells column by column, texts padded, columns as wide
 // as their longest text with an even share of the spare width, and texts too
 // wide for their cell shortened to "..", "." or nothing.
-#include "common/textblocktable.h"
+#include "common/paint/textblocktable.h"
 
 #include "win32/wndtest.h"
 

@@ -1,6 +1,6 @@
 // Text helpers: number texts, cutting a text at its front in both editions'
 // scripts, ampersands, market suffixes and HTML wrapping.
-#include "common/texthelpers.h"
+#include "common/paint/texthelpers.h"
 
 #include "dizi/fontref.h"
 #include "win32/encoding.h"

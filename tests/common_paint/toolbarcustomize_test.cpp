@@ -2,7 +2,7 @@
 // the two pages' lists and buttons (add, remove, up, down, the separator that
 // stays on offer, the catalogue place a removed command goes back to), the
 // text style, what an OK hands back, the page keys, and its picture.
-#include "common/toolbarcustomize.h"
+#include "common/controls/toolbarcustomize.h"
 
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

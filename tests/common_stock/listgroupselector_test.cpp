@@ -1,7 +1,7 @@
 // The symbol-list and group selector: categories by pane mode, the lists or
 // members of the chosen category, and the selection read back and restored
 // as a list id, on the simulated market's groups and the user's lists.
-#include "common/listgroupselector.h"
+#include "common/symbol/listgroupselector.h"
 
 #include "kit/xtpcommandbarscontrols.h"
 #include "qvsymbol/qvsymbol.h"

@@ -1,5 +1,5 @@
 // Frequency and status-index order, and the quote-value tests.
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/qvdefs.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Records that claim more entries than they hold: the stock manager logs them
 // and relays them to no window, so no pane reads past their end; records
 // at their limits go through.
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "stock_fixture.h"

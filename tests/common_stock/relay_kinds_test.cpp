@@ -2,8 +2,8 @@
 // kinds it acts on before the relay, the account-query tickets of the message
 // service, the server time, and a pane that follows one symbol of the
 // simulated market through the relay.
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "app/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"

@@ -3,7 +3,7 @@
 // clock moves the market, and every notification the service delivers is
 // relayed through the stock manager's notify window as the quote manager
 // relays it (record read with VDGetNotify, then message 1124).
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "sim/exchange.h"

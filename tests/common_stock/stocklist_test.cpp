@@ -1,8 +1,8 @@
 // Stock lists on the simulated market: the id table, reading items, the
 // factory and its redirections, group lists and notification matching.
-#include "common/grouplist.h"
-#include "common/pseudosymbollist.h"
-#include "common/stocklist.h"
+#include "common/stock/grouplist.h"
+#include "common/stock/pseudosymbollist.h"
+#include "common/stock/stocklist.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The stock manager's symbol services: look-ups, exchange rights, quote keys,
 // list-id validation with its fall-backs, related lists and column sets.
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>

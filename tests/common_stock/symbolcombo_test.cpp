@@ -1,14 +1,14 @@
 // The searching symbol box of the command bars on the simulated market: the
 // rows it shows for a typed text (recent symbols by code, the separator,
 // at most fifty results and the more-entry) and the first drop-down height.
-#include "common/listgroupselector.h"
-#include "common/qvtoolbar.h"
-#include "common/symbolcombo.h"
-#include "common/symbolhistory.h"
+#include "common/symbol/listgroupselector.h"
+#include "common/controls/qvtoolbar.h"
+#include "common/symbol/symbolcombo.h"
+#include "common/symbol/symbolhistory.h"
 #include "stock_fixture.h"
 #include "kit/xtpcommandbars.h"
 #include "qvsymbol/qvsymbol.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The symbol search behind the symbol boxes and the symbol edit bar: the
 // request on the simulated market, the drop-down's recent symbols, results,
 // separator and more-entry, its keys, and the bar's delayed show.
-#include "common/symbolbartheme.h"
-#include "common/symboleditbar.h"
-#include "common/symbolhistory.h"
-#include "common/symbolsearch.h"
-#include "common/threadpool.h"
+#include "common/paint/symbolbartheme.h"
+#include "common/symbol/symboleditbar.h"
+#include "common/symbol/symbolhistory.h"
+#include "common/symbol/symbolsearch.h"
+#include "common/base/threadpool.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The worker pool: refused starts, jobs run in order with their arguments,
 // the record table's growth, jobs without a callback, retiring workers and
 // the stop that waits for a running job.
-#include "common/threadpool.h"
+#include "common/base/threadpool.h"
 #include "win32/sync.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 // rectangles, modes, link groups and the check sum) with page-record services
 // of its own that know no settings class of any mode: every mode's element is
 // kept as read and written back unchanged.
-#include "pages/pagerecord.h"
-#include "pages/pagerecordservices.h"
-#include "pages/pagesetrecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/pagerecordservices.h"
+#include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

@@ -1,7 +1,7 @@
 // The scheduled history downloads: windows and days, the stored choices,
 // statuses, the queue's order, downloads on the simulated quote service
 // (scheduled, by hand, stopped) and the schedule window with its dialogs.
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/histschedule.h"
 #include "info/histscheduledlg.h"

@@ -9,7 +9,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "dizi/flatscrollbar.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "zirevu/attrset.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"

@@ -4,7 +4,7 @@
 // the service delivers reaches the stock manager as the quote manager relays
 // it (sorvik::test::RelayQuoteToStockMgr). A message-only window
 // registered with the stock manager records what is relayed to the windows.
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/newscage.h"
 #include "info/newslists.h"
 #include "pane_test_env.h"

@@ -5,7 +5,7 @@
 // Pictures go to the folder SORVIK_PICS names, when it names one.
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/fixviewwnd.h"
 #include "info/televiewwnd.h"
 #include "pane_fixtures.h"

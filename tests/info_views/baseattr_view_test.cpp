@@ -4,14 +4,14 @@
 // the block notification, the quick code 999, and a picture of the view.
 #include "view_fixture.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvview.h"
 #include "info/baseattrview.h"
-#include "panes/tick/hkmoduleview.h"
+#include "panes/tick/hk/hkmoduleview.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "web/qvhtmlctrl.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 // whose picked entry opens the quote page of that group.
 #include "view_fixture.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "info/linkview.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"

@@ -2,7 +2,7 @@
 // record's view selected, a picked view and another display type stored in
 // the strip's copy with one notice each, the same type or no choice stored
 // as nothing.
-#include "pages/modetoolstrips.h"
+#include "pages/modes/modetoolstrips.h"
 
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

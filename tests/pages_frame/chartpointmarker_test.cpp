@@ -1,6 +1,6 @@
 // The chart point marker: placed above its point, moved inside the chart or
 // left out, and the rectangle it takes.
-#include "pages/chartpointmarker.h"
+#include "pages/modes/chartpointmarker.h"
 
 #include "resources/ui.h"
 #include "win32/gdi.h"

@@ -1,6 +1,6 @@
 // The close-choice question: the choice checked at first, the choice of the
 // radio button clicked, and its picture.
-#include "pages/closechoicedlg.h"
+#include "pages/dialogs/closechoicedlg.h"
 
 #include "resources/ui.h"
 #include "win32/dlg.h"

@@ -2,7 +2,7 @@
 // and the page drawn with the chosen colours.
 #include "frame_fixture.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 
 #include <cstdlib>
 #include <filesystem>

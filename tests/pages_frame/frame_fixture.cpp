@@ -1,10 +1,10 @@
 // The main frame, the page file and the test panes of the frame tests.
 #include "frame_fixture.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 
 namespace panetest {
 

@@ -2,14 +2,14 @@
 // panes of a link group and the tabs of a multi-sync area, mode switches.
 #include "frame_fixture.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
-#include "pages/modehidden.h"
+#include "pages/modes/modehidden.h"
 #include "scoped_responder.h"
 
 #include <cstring>

@@ -3,9 +3,9 @@
 // notice; a frequency without a command checks nothing; the drawing-tool
 // button does nothing without a main frame; the label's font follows the
 // strip's height; the buttons after the symbol bar; the picture.
-#include "pages/kchartmodetooldlg.h"
+#include "pages/modes/kchartmodetooldlg.h"
 
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

@@ -2,10 +2,10 @@
 // mode's name, copies a record of its mode's class and ignores any other.
 // The quote list and multi-chart strips: controls stretched to the strip's
 // height, messages that change nothing, the multi-chart drop-down's menu.
-#include "pages/modetoolstrips.h"
+#include "pages/modes/modetoolstrips.h"
 
-#include "pages/advmodedata.h"
-#include "pages/modeclasstable.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/modes/modeclasstable.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

@@ -2,7 +2,7 @@
 // preset, written only when SORVIK_LINK_COLOURS_PNG names a folder.
 #include "frame_fixture.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 
 #include <algorithm>
 #include <cstdlib>

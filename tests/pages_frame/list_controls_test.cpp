@@ -3,11 +3,11 @@
 #include "frame_fixture.h"
 
 #include "chart/kchartmodedata.h"
-#include "common/listgroupselector.h"
+#include "common/symbol/listgroupselector.h"
 #include "info/newsmodedata.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/signal/signalmodedata.h"
-#include "panes/tick/tickmodedata.h"
+#include "panes/tick/pane/tickmodedata.h"
 
 #include <functional>
 #include <memory>

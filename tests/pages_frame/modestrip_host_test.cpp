@@ -4,15 +4,15 @@
 // strip shows none; the corner button switches it off.
 #include "frame_fixture.h"
 
-#include "pages/modetooldlg.h"
+#include "pages/modes/modetooldlg.h"
 #include "dizi/multidoctabctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
-#include "pages/kchartmodetooldlg.h"
-#include "pages/modetoolstrips.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickmodetooldlg.h"
+#include "pages/modes/kchartmodetooldlg.h"
+#include "pages/modes/modetoolstrips.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickmodetooldlg.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The mode tool strip base: the strip class of each mode, its corner button
 // at the bottom-right corner, Enter and Escape, the wrong record, the two
 // notices to its parent, and the drop-down menu button.
-#include "pages/modetooldlg.h"
+#include "pages/modes/modetooldlg.h"
 
 #include "dizi/qvtwostatebtn.h"
 #include "resources/ui.h"

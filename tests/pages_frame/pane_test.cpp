@@ -2,8 +2,8 @@
 // the menu of the simplified interface.
 #include "frame_fixture.h"
 
-#include "pages/paneservices.h"
-#include "pages/unassignedpanewnd.h"
+#include "pages/view/paneservices.h"
+#include "pages/view/unassignedpanewnd.h"
 
 using namespace panetest;
 

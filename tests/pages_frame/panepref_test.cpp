@@ -5,9 +5,9 @@
 #include "frame_fixture.h"
 
 #include "chart/kchartmodedata.h"
-#include "pages/paneprefdlg.h"
-#include "pages/paneservices.h"
-#include "panes/tick/tickmodedata.h"
+#include "pages/dialogs/paneprefdlg.h"
+#include "pages/view/paneservices.h"
+#include "panes/tick/pane/tickmodedata.h"
 
 #include <array>
 #include <cstdlib>

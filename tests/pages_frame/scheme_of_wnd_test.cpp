@@ -2,7 +2,7 @@
 // main frame: the mini-trade contents and what they hold.
 #include "frame_fixture.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "trade/mini/minitradebasewnd.h"
 
 namespace panetest {

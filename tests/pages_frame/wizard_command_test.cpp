@@ -3,7 +3,7 @@
 // opens no wizard.
 #include "frame_fixture.h"
 
-#include "pages/wizardsheet.h"
+#include "pages/modes/wizardsheet.h"
 #include "win32/dlg.h"
 
 #include <string>

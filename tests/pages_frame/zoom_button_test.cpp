@@ -2,7 +2,7 @@
 // the whole page and checks the button; a second click restores the areas.
 #include "frame_fixture.h"
 
-#include "pages/pagesplitwnd.h"
+#include "pages/view/pagesplitwnd.h"
 
 using namespace panetest;
 

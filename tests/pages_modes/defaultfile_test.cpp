@@ -1,11 +1,11 @@
 // "def.xml" in the user data folder through the folder layout object.
 #include "modes_support.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "pages/advmodedata.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "resources/ui.h"
 #include "test_home.h"
 

@@ -1,8 +1,8 @@
 // Mode settings against the simulated market: symbol kinds and list ids.
 #include "../common_stock/stock_fixture.h"
 
-#include "pages/modedata.h"
-#include "pages/multichartmodedata.h"
+#include "pages/modes/modedata.h"
+#include "pages/modes/multichartmodedata.h"
 #include "qvsymbol/qvsymbol.h"
 
 namespace {

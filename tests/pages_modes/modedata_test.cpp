@@ -1,10 +1,10 @@
 // The settings record base: font rules, command texts, attribute conventions.
 #include "modes_support.h"
 
-#include "common/fontmgr.h"
-#include "pages/advmodedata.h"
-#include "pages/modedata.h"
-#include "pages/multichartmodedata.h"
+#include "common/paint/fontmgr.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/modes/modedata.h"
+#include "pages/modes/multichartmodedata.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the mode tests: XML elements as attribute sets, and the
 // system parameters and screen the font rules depend on.
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "zirevu/attrset.h"

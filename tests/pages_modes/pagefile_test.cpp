@@ -4,9 +4,9 @@
 #include "modes_support.h"
 
 #include "app/doc/qvdoc.h"
-#include "pages/pagerecord.h"
-#include "pages/pagesetrecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "scoped_responder.h"
 #include "test_home.h"

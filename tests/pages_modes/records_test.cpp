@@ -1,9 +1,9 @@
 // The bar, advance/decline and multi-chart settings records.
 #include "modes_support.h"
 
-#include "pages/advmodedata.h"
-#include "pages/barmodedata.h"
-#include "pages/multichartmodedata.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/modes/barmodedata.h"
+#include "pages/modes/multichartmodedata.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // SysParam.xml that cannot be used, and saving by write-then-rename.
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -1,10 +1,10 @@
 // The user pane, trade pane and fill-report pane settings records.
 #include "modes_support.h"
 
-#include "pages/matchreportmodedata.h"
-#include "pages/modeclasstable.h"
-#include "pages/tradepanemodedata.h"
-#include "pages/userpanemodedata.h"
+#include "pages/modes/matchreportmodedata.h"
+#include "pages/modes/modeclasstable.h"
+#include "pages/modes/tradepanemodedata.h"
+#include "pages/modes/userpanemodedata.h"
 
 #include <memory>
 #include <string>

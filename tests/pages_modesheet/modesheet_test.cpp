@@ -1,11 +1,11 @@
 // The mode settings sheet base: caption, OK and Cancel at the right without
 // Apply and Help, the apply walk over opened pages only, the page's
 // initialised flag, and one open sheet of a kind at a time.
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

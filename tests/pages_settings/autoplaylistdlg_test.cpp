@@ -3,10 +3,10 @@
 // page's seconds, deleting with its question, renaming in place with the
 // name rule, the page's refusals on OK, each change saved at once, and OK
 // choosing the list for the calling frame.
-#include "pages/autoplaylistdlg.h"
+#include "pages/dialogs/autoplaylistdlg.h"
 
-#include "common/qvcpathmgr.h"
-#include "pages/autoplaylist.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/records/autoplaylist.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"

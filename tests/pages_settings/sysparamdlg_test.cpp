@@ -1,10 +1,10 @@
 // The system parameter sheet: what each page refuses, what it writes back
 // into the system parameters when it is left, and its pictures.
-#include "pages/sysparamdlg.h"
+#include "pages/dialogs/sysparamdlg.h"
 
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
-#include "common/sysparam.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvminiapp/qvminiapp.h"
 #include "quote/vdapi.h"

@@ -1,6 +1,6 @@
 // The navigation view: its address query, the rights rule of its links, and
 // its list laid out column by column, moved by keys and activated by a click.
-#include "pages/navigationview.h"
+#include "pages/view/navigationview.h"
 
 #include "info/navlistctrl.h"
 #include "qvs/qvsapi.h"

@@ -1,6 +1,6 @@
 // Page layouts in their layout-document form: what a layout document must
 // hold to be read, the panes a layout writes, and the outline it draws.
-#include "pages/pagelayout.h"
+#include "pages/records/pagelayout.h"
 
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"

@@ -1,8 +1,8 @@
 // Page records: their XML form, the damage check, damaged page files refused
 // with their reason, and the operations on tabs and areas.
-#include "pages/pagerecord.h"
-#include "pages/pagesetrecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 
 #include "app/doc/qvdoc.h"
 #include "qvcommon/qvcommon.h"

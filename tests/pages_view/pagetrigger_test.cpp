@@ -1,7 +1,7 @@
 // Page rules: reading a page's rule text and the sort events of its quote
 // lists.
-#include "pages/pagerecord.h"
-#include "pages/pagetrigger.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/pagetrigger.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <gtest/gtest.h>

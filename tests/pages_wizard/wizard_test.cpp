@@ -1,17 +1,17 @@
 // The page wizard's sheet: settings copied from the default pane record,
 // applied to a pane record, the first page's choice of mode and the setting
 // pages of each mode bound to the sheet's records.
-#include "pages/defaultpanerecord.h"
-#include "pages/modeclasstable.h"
-#include "pages/modedata.h"
-#include "pages/panerecord.h"
-#include "pages/wizardsheet.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/modes/modeclasstable.h"
+#include "pages/modes/modedata.h"
+#include "pages/records/panerecord.h"
+#include "pages/modes/wizardsheet.h"
 #include "trade/reports/quickreportsetpage.h"
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/signal/signalmodedata.h"
-#include "panes/tick/tickmodedata.h"
+#include "panes/tick/pane/tickmodedata.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/commctrl.h"

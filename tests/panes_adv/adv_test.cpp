@@ -3,8 +3,8 @@
 // the market (series, the shared companion store, notifications, tips) with
 // its pictures, and its settings sheet.
 #include "pane_fixtures.h"
-#include "pages/advmodedata.h"
-#include "pages/modeclasstable.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/modes/modeclasstable.h"
 #include "panes/adv/advmodesheet.h"
 #include "panes/adv/advpanewnd.h"
 #include "qvstock/qvdefs.h"

@@ -9,7 +9,7 @@
 #include "panes/bidask/bidaskpanewnd.h"
 #include "panes/bidask/bidaskquotetable.h"
 #include "panes/bidask/bidasksplitwnd.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

@@ -5,8 +5,8 @@
 #include "panes/bidask/bidasktypetabctrl.h"
 
 #include "msxml/com.h"
-#include "pages/panerecord.h"
-#include "pages/panewnd.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "test_home.h"

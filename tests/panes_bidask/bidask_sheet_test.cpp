@@ -2,8 +2,8 @@
 // enabling rules and stored choices, the chart-list chooser, the page keys,
 // restore default, and OK / Cancel on the pane's settings.
 #include "pane_fixtures.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskmodesheet.h"
 #include "panes/bidask/bidaskpanewnd.h"

@@ -3,7 +3,7 @@
 // and its tip, "--" quotes, and quotes that repaint only the rows they
 // change.
 #include "tick_pane_fixture.h"
-#include "panes/tick/tickbestbuysell.h"
+#include "panes/tick/quote/tickbestbuysell.h"
 #include "resources/strings.h"
 
 #include <cstdlib>

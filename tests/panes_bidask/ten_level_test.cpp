@@ -1,7 +1,7 @@
 // The extended best bid/ask window's ten-level ladder and columns, its
 // exchange right, and the scroll bar of the five-level window.
 #include "tick_pane_fixture.h"
-#include "panes/tick/tickbestbuysell.h"
+#include "panes/tick/quote/tickbestbuysell.h"
 #include "qvs/qvsapi.h"
 
 #include <cstdlib>

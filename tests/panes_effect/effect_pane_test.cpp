@@ -1,10 +1,10 @@
 // The performance pane in a pane frame over the simulated exchange: the
 // returns of its symbols on one date axis, the title's latest bar, the
 // compared symbols' rules, and the frequency and period commands.
-#include "common/appwnd.h"
-#include "common/fontmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "common/base/appwnd.h"
+#include "common/paint/fontmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectmodesheet.h"

@@ -4,8 +4,8 @@
 // picture, and the settings sheet's bar page.
 #include "pane_fixtures.h"
 #include "dizi/fontref.h"
-#include "pages/barmodedata.h"
-#include "pages/modeclasstable.h"
+#include "pages/modes/barmodedata.h"
+#include "pages/modes/modeclasstable.h"
 #include "panes/indexbar/barmodesheet.h"
 #include "panes/indexbar/barpanewnd.h"
 #include "qvcommon/qvcommon.h"

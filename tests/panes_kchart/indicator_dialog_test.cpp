@@ -3,8 +3,8 @@
 // (button and Alt+X), the symbol typed and looked up with Enter, and the two
 // radio pairs that keep KDJ's J and the compared symbol's drawing.
 #include "chart/kchartmodedata.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "panes/kchart/indicatordlg.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"

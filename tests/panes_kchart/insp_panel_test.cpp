@@ -1,7 +1,7 @@
 // The inspect panel on its own: the header, area and footer rectangles from
 // the chart's areas, which rows land where, the fit rule, and the splitter's
 // clamps of the K-line pane.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "panes/kchart/inspwnd.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "pane_test_env.h"

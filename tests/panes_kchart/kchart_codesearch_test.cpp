@@ -2,7 +2,7 @@
 // of indicators 38, 39, 40 and 46 shown from the info tables, chosen through
 // their searches and stored in the sub chart on OK.
 #include "chart/kchartmodedata.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/source.h"

@@ -1,12 +1,12 @@
 // The K-line chart settings sheet: a record through every page and back,
 // refusals that keep the sheet open, the page sets and their accelerators,
 // the frequency copy dialog and the indicator parameter map.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
-#include "common/fontmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/paint/fontmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -3,11 +3,11 @@
 // the shared scale, repaints, linked symbols and lists, hiding the tab, the
 // name links, menus and tips) with its pictures, and the settings sheet.
 #include "pane_fixtures.h"
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
-#include "pages/modeclasstable.h"
-#include "pages/multichartmodedata.h"
-#include "pages/paneservices.h"
+#include "pages/modes/modeclasstable.h"
+#include "pages/modes/multichartmodedata.h"
+#include "pages/view/paneservices.h"
 #include "panes/multichart/multichartpanewnd.h"
 #include "panes/multichart/multichartsheet.h"
 #include "qvcommon/qvcommon.h"

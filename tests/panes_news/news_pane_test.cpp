@@ -1,14 +1,14 @@
 // A news pane in a pane frame over the stock manager on the simulated market:
 // the split of list and story, splitter drags, opening a story with its
 // symbols, new headlines entering on top, and a picture when asked for.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "panes/news/newspanewnd.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"

@@ -2,14 +2,14 @@
 // page's kinds, speed and font, the filter page's trees and their refusals,
 // Alt+G / Alt+R, and OK or Cancel through the pane's settings command.
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "info/checktreectrl.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "panes/news/newspanewnd.h"
 #include "panes/news/newssheet.h"
 #include "quote/vdapi.h"

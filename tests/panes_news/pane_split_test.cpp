@@ -1,5 +1,5 @@
 // The two-row area description of split panes.
-#include "pages/panesplitwnd.h"
+#include "pages/view/panesplitwnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The links a ticker headline hands to the message window: one per symbol the
 // stock manager names, its caption written as text, never as markup.
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/msghtmlbuilder.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

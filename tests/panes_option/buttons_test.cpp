@@ -3,11 +3,11 @@
 // clicks scroll, what a row button press keeps, hover and tip texts, and a
 // pane whose tip control cannot be made.
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pages/paneservices.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "panes/option/optionorder.h"

@@ -3,10 +3,10 @@
 // contracts and their quotes; the comparison grid's rows, columns and
 // column layout; bad input (no contract, unknown ids, missing quotes).
 #include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pages/paneservices.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optioncompare.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"

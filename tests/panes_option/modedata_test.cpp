@@ -1,7 +1,7 @@
 // The option pane's settings record: what it writes, reads and repairs.
 #include "panes/option/optionmodedata.h"
 
-#include "pages/modeclasstable.h"
+#include "pages/modes/modeclasstable.h"
 #include "msxml/com.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

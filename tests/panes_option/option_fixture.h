@@ -2,7 +2,7 @@
 // The option T-quote pane on the simulated exchange with a test clock, as the
 // pane tests start it: a pane frame holding a TXO pane under the frame
 // manager host of sorvik::test::PaneHostFixture.
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "pane_fixtures.h"

@@ -3,11 +3,11 @@
 // exchanges, the display switches and their enabling rules, the column
 // chooser with its blank last entry, the refusals, restore and save as
 // default, and OK / Cancel on the pane's settings.
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "option_fixture.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "panes/option/optionmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -2,10 +2,10 @@
 // TXO month it lists, what a quote repaints, page rotation, holding, the
 // arbitrage columns and the sort.
 #include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pages/paneservices.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "panes/option/optionorder.h"

@@ -4,11 +4,11 @@
 // messages (kept as "Separator", the pane laid out again), drags past its
 // limits, a row button press reaching the panel, and the pane's image.
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pages/paneservices.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optioncompare.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"

@@ -7,7 +7,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvtrade/order.h"
 #include "ridaravir/drawfunc.h"

@@ -3,7 +3,7 @@
 // its message (applying, a refused value, a new base symbol, fixed values).
 #include "quotepane_fixture.h"
 
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "panes/quotelist/conditionsetdlg.h"
 #include "win32/msgbox.h"
 #include "win32/msgmap.h"

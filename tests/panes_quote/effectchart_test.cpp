@@ -5,7 +5,7 @@
 // pane; excluded symbols get no bar, and command 6118 stops at the chart.
 #include "quotepane_fixture.h"
 
-#include "common/symbolinput.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/qvcolortabctrl.h"
 #include "panes/quotelist/effectchartwnd.h"
 #include "resources/strings.h"

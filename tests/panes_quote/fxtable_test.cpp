@@ -3,12 +3,12 @@
 // the system XML (drawn, scrolled, flashing a changed rate).
 #include "quotepane_fixture.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/fxtablemodel.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "panes/quotelist/fxtablewnd.h"
 #include "qvstock/stockkey.h"
 #include "win32/dlg.h"

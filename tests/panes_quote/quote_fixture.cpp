@@ -1,6 +1,6 @@
 #include "quote_fixture.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "resources/ui.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"

@@ -2,7 +2,7 @@
 // The simulated exchange with a test clock, a quote pool of a few symbols and
 // a colour scheme, for the quote-table engine and the quote grids. The quote
 // service's notifications are collected and can be handed to the tests.
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

@@ -4,9 +4,9 @@
 // operations of the list-edit dialog.
 #include "quotepane_fixture.h"
 
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
-#include "pages/paneservices.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
+#include "pages/view/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"

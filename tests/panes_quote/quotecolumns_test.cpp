@@ -4,7 +4,7 @@
 // partial-sort buttons by the scroll bar.
 #include "quotepane_fixture.h"
 
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"

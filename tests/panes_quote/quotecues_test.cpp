@@ -3,7 +3,7 @@
 // 253, and which columns a field repaints.
 #include "quotepane_fixture.h"
 
-#include "common/quotetitleref.h"
+#include "common/symbol/quotetitleref.h"
 #include "qvstock/stockkey.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/timeutil.h"

@@ -1,6 +1,6 @@
 #include "quotegrid_fixture.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvtitle/qvtitle.h"
 
 #include <cstdlib>

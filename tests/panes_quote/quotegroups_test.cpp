@@ -5,11 +5,11 @@
 // column set and the pane-frame caption.
 #include "quotepane_fixture.h"
 
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvcombos.h"
-#include "pages/paneframe.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"

@@ -3,7 +3,7 @@
 // the rows on screen and their end a minute later.
 #include "quotepane_fixture.h"
 
-#include "common/quotetitleref.h"
+#include "common/symbol/quotetitleref.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "win32/timeutil.h"

@@ -4,7 +4,7 @@
 #include "quotepane_fixture.h"
 
 #include "dizi/flatscrollbar.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // changes.
 #include "quotepane_fixture.h"
 
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"

@@ -6,7 +6,7 @@
 #include "panes/quotelist/quotemodesheet.h"
 #include "quotepane_fixture.h"
 
-#include "pages/defaultpanerecord.h"
+#include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"

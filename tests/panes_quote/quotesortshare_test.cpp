@@ -4,10 +4,10 @@
 #include "quotepane_fixture.h"
 
 #include "app/startup/sorvikapp.h"
-#include "common/stocklist.h"
-#include "pages/paneservices.h"
+#include "common/stock/stocklist.h"
+#include "pages/view/paneservices.h"
 #include "qvstock/qvdefs.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 

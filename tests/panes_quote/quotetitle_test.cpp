@@ -3,9 +3,9 @@
 // switch of the pane's list from it, the two labels, and hiding the bar.
 #include "quotepane_fixture.h"
 
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "dizi/qvcombos.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvsymbol/qvsymbol.h"
 

@@ -2,9 +2,9 @@
 // attribute: opening it is refused with the page-damaged message, the log
 // names the attribute, and the file stays on disk as it was.
 #include "app/doc/qvdoc.h"
-#include "pages/pagerecord.h"
-#include "pages/pagesetrecord.h"
-#include "pages/panerecord.h"
+#include "pages/records/pagerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvcommon/qvcommon.h"

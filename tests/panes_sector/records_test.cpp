@@ -6,7 +6,7 @@
 #include "panes/signal/signalmodedata.h"
 #include "panes/timesales/timesalesmodedata.h"
 
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

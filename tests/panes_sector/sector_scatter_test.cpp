@@ -7,7 +7,7 @@
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorscatterwnd.h"
 
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"

@@ -7,8 +7,8 @@
 #include "panes/timesales/timesalesrows.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

@@ -2,8 +2,8 @@
 // and resizing, and rows built from trades of simulated symbols.
 #include "panes/timesales/timesalesrows.h"
 
-#include "common/stocklist.h"
-#include "common/symbolinput.h"
+#include "common/stock/stocklist.h"
+#include "common/symbol/symbolinput.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

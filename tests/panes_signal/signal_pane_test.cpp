@@ -4,7 +4,7 @@
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalpanewnd.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "ridaravir/drawfunc.h"
 #include "signal_fixture.h"

@@ -7,7 +7,7 @@
 #include "panes/signal/signalsheet.h"
 
 #include "kit/xtpcommandbars.h"
-#include "pages/defaultpanerecord.h"
+#include "pages/records/defaultpanerecord.h"
 #include "pane_fixtures.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"

@@ -4,8 +4,8 @@
 #include "panes/signal/signalmsg.h"
 #include "panes/signal/signaltablesource.h"
 
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "pane_test_env.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"

@@ -5,7 +5,7 @@
 
 #include "chart/datawindowitem.h"
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/tickbachartwnd.h"
+#include "panes/tick/bidask/tickbachartwnd.h"
 
 #include <cmath>
 

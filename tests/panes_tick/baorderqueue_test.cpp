@@ -1,9 +1,9 @@
 // The order-queue window: cells rebuilt from a queue record and its
 // commands, the highlights' expiry, the volume texts, and the window on the
 // simulated market as a kind of the tick pane.
-#include "panes/tick/tickbaorderqueuewnd.h"
+#include "panes/tick/bidask/tickbaorderqueuewnd.h"
 
-#include "panes/tick/tickmodesheet.h"
+#include "panes/tick/pane/tickmodesheet.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "qvstock/stockkey.h"

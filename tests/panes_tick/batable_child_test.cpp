@@ -3,7 +3,7 @@
 // simulated market (the levels of the day, their scrolling, the picture).
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickbatablewnd.h"
+#include "panes/tick/bidask/tickbatablewnd.h"
 
 #include "win32/wndtest.h"
 

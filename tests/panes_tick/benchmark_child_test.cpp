@@ -2,8 +2,8 @@
 // the benchmark it follows and its chart on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/benchmarkwnd.h"
-#include "panes/tick/tickbenchmark.h"
+#include "panes/tick/related/benchmarkwnd.h"
+#include "panes/tick/related/tickbenchmark.h"
 
 using namespace ticktest;
 

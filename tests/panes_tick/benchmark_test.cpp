@@ -2,8 +2,8 @@
 // stock data, the candidates of the simulated market, and the dialog.
 #include "tick_pane_fixture.h"
 
-#include "common/stockmgr.h"
-#include "panes/tick/tickbenchmark.h"
+#include "common/stock/stockmgr.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
 #include "scoped_responder.h"

@@ -4,7 +4,7 @@
 // of a stock only.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickhkrulewnd.h"
+#include "panes/tick/hk/tickhkrulewnd.h"
 
 #include "resources/strings.h"
 #include "win32/wndtest.h"

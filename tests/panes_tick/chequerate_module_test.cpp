@@ -4,12 +4,12 @@
 // market and web site.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickchartchequerate.h"
+#include "panes/tick/chart/tickchartchequerate.h"
 
 #include "app/doc/qvdoc.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "resources/strings.h"
 #include "simweb/website.h"
 #include "web/qvhtmlctrl.h"

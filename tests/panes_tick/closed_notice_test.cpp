@@ -4,8 +4,8 @@
 
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
-#include "common/linklabel.h"
-#include "panes/tick/tickchartwnd.h"
+#include "common/controls/linklabel.h"
+#include "panes/tick/chart/tickchartwnd.h"
 #include "qvs/qvsapi.h"
 #include "resources/ui.h"
 #include "zirevu/exchauth.h"

@@ -2,7 +2,7 @@
 // messages to a pane in a pane frame on the simulated exchange.
 #include "tick_pane_fixture.h"
 
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "dizi/qvtabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -2,7 +2,7 @@
 // contract's implied orders on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickderivedorderswnd.h"
+#include "panes/tick/bidask/tickderivedorderswnd.h"
 
 using namespace ticktest;
 

@@ -3,7 +3,7 @@
 // pane (which steps its tabs) and keeps other keys, and fills the child.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickf10wnd.h"
+#include "panes/tick/info/tickf10wnd.h"
 
 #include "win32/wndtest.h"
 

@@ -4,7 +4,7 @@
 #include "tick_pane_fixture.h"
 #include "tick_rows_check.h"
 
-#include "panes/tick/histtickchartwnd.h"
+#include "panes/tick/chart/histtickchartwnd.h"
 #include "qvstock/stockkey.h"
 #include "win32/wndtest.h"
 

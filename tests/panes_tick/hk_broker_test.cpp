@@ -3,12 +3,12 @@
 // queue window (kind 8) on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "common/colorset.h"
-#include "common/quoteformat.h"
+#include "common/paint/colorset.h"
+#include "common/paint/quoteformat.h"
 #include "dizi/flatscrollbar.h"
-#include "panes/tick/hkbrokerqueue.h"
-#include "panes/tick/hkmoduleview.h"
-#include "panes/tick/tickhkbroker.h"
+#include "panes/tick/hk/hkbrokerqueue.h"
+#include "panes/tick/hk/hkmoduleview.h"
+#include "panes/tick/hk/tickhkbroker.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"

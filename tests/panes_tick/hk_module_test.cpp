@@ -3,14 +3,14 @@
 // page's market windows, on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/hkmoduleview.h"
-#include "panes/tick/tickhkmodules.h"
-#include "panes/tick/ticknotoolchild.h"
+#include "panes/tick/hk/hkmoduleview.h"
+#include "panes/tick/hk/tickhkmodules.h"
+#include "panes/tick/pane/ticknotoolchild.h"
 #include "panes/quotelist/quotetablemodel.h"
-#include "panes/tick/tickrelatedwnd.h"
+#include "panes/tick/related/tickrelatedwnd.h"
 
 #include "dizi/qvcolortabctrl.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"

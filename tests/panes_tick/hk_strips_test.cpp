@@ -3,11 +3,11 @@
 // the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/hkmoduleview.h"
-#include "panes/tick/tickhkstrips.h"
+#include "panes/tick/hk/hkmoduleview.h"
+#include "panes/tick/hk/tickhkstrips.h"
 #include "qvstock/qvstock.h"
-#include "common/stockmgr.h"
-#include "common/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "common/stock/stocklist.h"
 #include "qvsymbol/qvsymbol.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

@@ -1,6 +1,6 @@
 // The tick pane's web-page children: the page kind of each sub-chart, the
 // page address and the symbols the basic information page is offered for.
-#include "panes/tick/tickhtmlsink.h"
+#include "panes/tick/info/tickhtmlsink.h"
 
 #include <gtest/gtest.h>
 

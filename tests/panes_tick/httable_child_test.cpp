@@ -4,8 +4,8 @@
 
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/tickhttablewnd.h"
-#include "panes/tick/tickmodedata.h"
+#include "panes/tick/lists/tickhttablewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
 #include "resources/strings.h"
 
 #include <set>

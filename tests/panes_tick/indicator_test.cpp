@@ -4,9 +4,9 @@
 // chart's areas with and without the indicator flag.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickchartrules.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickindicatordlg.h"
+#include "panes/tick/chart/tickchartrules.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/chart/tickindicatordlg.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"

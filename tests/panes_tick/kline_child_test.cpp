@@ -5,9 +5,9 @@
 #include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
-#include "pages/panerecord.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickkwnd.h"
+#include "pages/records/panerecord.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/chart/tickkwnd.h"
 
 #include "win32/menu.h"
 #include "win32/wndtest.h"

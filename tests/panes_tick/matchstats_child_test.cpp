@@ -2,7 +2,7 @@
 // places, and the index's table on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickmatchstatswnd.h"
+#include "panes/tick/stats/tickmatchstatswnd.h"
 
 using namespace ticktest;
 

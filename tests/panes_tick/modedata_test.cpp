@@ -1,6 +1,6 @@
 // The tick pane's settings record: defaults, ranged fields, the attributes it
 // writes and reads, and the command texts of page addresses.
-#include "panes/tick/tickmodedata.h"
+#include "panes/tick/pane/tickmodedata.h"
 
 #include "test_home.h"
 #include "zirevu/attrset.h"

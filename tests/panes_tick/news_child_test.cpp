@@ -3,15 +3,15 @@
 // the exchange reports every day): moving through the list, opening an item,
 // notifications, a new headline and a symbol change.
 #include "pane_fixtures.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 
-#include "common/stocknewslist.h"
+#include "common/stock/stocknewslist.h"
 #include "info/newscage.h"
 #include "info/newslists.h"
-#include "panes/tick/ticknewsgrid.h"
-#include "panes/tick/ticknewslist.h"
-#include "panes/tick/ticknewswnd.h"
+#include "panes/tick/lists/ticknewsgrid.h"
+#include "panes/tick/lists/ticknewslist.h"
+#include "panes/tick/lists/ticknewswnd.h"
 #include "win32/wndtest.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // under its new ids.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/ticknoticefilter.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/pane/ticknoticefilter.h"
+#include "panes/tick/quote/tickquotewnd.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // Reading the order queue at one price from its tick stream: the price, the
 // order volumes and the update commands, and comparing two records.
-#include "panes/tick/orderqueuedata.h"
+#include "panes/tick/bidask/orderqueuedata.h"
 
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

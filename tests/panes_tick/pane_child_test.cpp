@@ -3,8 +3,8 @@
 #include "tick_pane_fixture.h"
 
 #include "chart/taobj.h"
-#include "panes/tick/panechildwnd.h"
-#include "panes/tick/panekwnd.h"
+#include "panes/tick/info/panechildwnd.h"
+#include "panes/tick/info/panekwnd.h"
 
 #include "win32/wndtest.h"
 

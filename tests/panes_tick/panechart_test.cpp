@@ -4,9 +4,9 @@
 // levels, and what notifications repaint).
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/integratedinfownd.h"
-#include "panes/tick/panechartwnd.h"
-#include "panes/tick/tickchartcalc.h"
+#include "panes/tick/info/integratedinfownd.h"
+#include "panes/tick/info/panechartwnd.h"
+#include "panes/tick/chart/tickchartcalc.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "win32/wndtest.h"

@@ -3,11 +3,11 @@
 // double click acts on.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/integratedinfownd.h"
-#include "panes/tick/panebawnd.h"
-#include "panes/tick/panekwnd.h"
-#include "panes/tick/paneinfownd.h"
-#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/info/integratedinfownd.h"
+#include "panes/tick/bidask/panebawnd.h"
+#include "panes/tick/info/panekwnd.h"
+#include "panes/tick/info/paneinfownd.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "resources/strings.h"
 #include "qvstock/qvstock.h"
 #include "win32/wndtest.h"

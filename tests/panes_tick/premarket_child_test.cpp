@@ -4,7 +4,7 @@
 #include "tick_rows_check.h"
 
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/tickpremarketwnd.h"
+#include "panes/tick/stats/tickpremarketwnd.h"
 #include "zirevu/exchauth.h"
 
 using namespace ticktest;

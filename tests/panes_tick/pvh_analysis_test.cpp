@@ -4,7 +4,7 @@
 // scrolling that stops following).
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/pvhanalysiswnd.h"
+#include "panes/tick/stats/pvhanalysiswnd.h"
 
 #include "ridaravir/drawfunc.h"
 #include "win32/wndtest.h"

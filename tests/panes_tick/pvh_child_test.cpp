@@ -4,7 +4,7 @@
 // chart's range and current row).
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickpvhwnd.h"
+#include "panes/tick/stats/tickpvhwnd.h"
 
 #include "win32/wndtest.h"
 

@@ -1,9 +1,9 @@
 // The extended quote table: its layout kinds, its table, the plan of the
 // Hong Kong layout, and the window as a kind of the tick pane on the Hong
 // Kong shares that Shanghai trades, on Hong Kong itself and on an A share.
-#include "panes/tick/tickquoteexwnd.h"
+#include "panes/tick/quote/tickquoteexwnd.h"
 
-#include "panes/tick/tickmodesheet.h"
+#include "panes/tick/pane/tickmodesheet.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

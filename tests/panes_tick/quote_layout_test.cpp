@@ -1,5 +1,5 @@
 // The quote table child's layout tables and value rules, without a window.
-#include "panes/tick/tickquotelayout.h"
+#include "panes/tick/quote/tickquotelayout.h"
 #include "resources/strings.h"
 
 #include <gtest/gtest.h>

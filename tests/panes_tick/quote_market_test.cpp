@@ -1,7 +1,7 @@
 // The quote table child's market toggle (symbol type 2 only) and its order
 // entry from a double click on a value cell.
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
 #include "tick_pane_fixture.h"
 
 #include <cstdlib>

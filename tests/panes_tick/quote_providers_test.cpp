@@ -1,7 +1,7 @@
 // The quote table child's two-sided list of the quote providers' standing
 // quotes (a pioneer-board share of the simulated emerging market), and the
 // trades that trial-match notes leave out of its minute statistics.
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"

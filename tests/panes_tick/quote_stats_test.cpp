@@ -1,6 +1,6 @@
 // The quote table's per-minute trade statistics and their sixteen-minute
 // window, over hand-made trades.
-#include "panes/tick/tickquotestats.h"
+#include "panes/tick/quote/tickquotestats.h"
 
 #include <gtest/gtest.h>
 

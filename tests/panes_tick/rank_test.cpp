@@ -2,13 +2,13 @@
 // Shanghai and Shenzhen markets: the number texts, the rows read from the
 // ranking pseudo-symbols, the exchange strip, unfolding an industry, the
 // two layouts, and where the pane offers them.
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/dlg.h"
-#include "panes/tick/tickcancelrankwnd.h"
-#include "panes/tick/tickmodesheet.h"
-#include "panes/tick/tickrankwnd.h"
+#include "panes/tick/stats/tickcancelrankwnd.h"
+#include "panes/tick/pane/tickmodesheet.h"
+#include "panes/tick/stats/tickrankwnd.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"

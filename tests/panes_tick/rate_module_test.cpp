@@ -2,7 +2,7 @@
 // with its pane and chart, the two tenor strips, on the simulated market.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickchartmodule.h"
+#include "panes/tick/chart/tickchartmodule.h"
 
 #include "app/doc/qvdoc.h"
 #include "chart/datawindowitem.h"

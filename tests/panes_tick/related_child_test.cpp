@@ -4,14 +4,14 @@
 #include "pane_fixtures.h"
 
 #include "panes/quotelist/quotetablemodel.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
 #include "win32/wndtest.h"
-#include "panes/tick/tickrelatedwnd.h"
-#include "panes/tick/hkmoduleview.h"
-#include "panes/tick/hkpagewnd.h"
-#include "panes/tick/ticknotoolchild.h"
+#include "panes/tick/related/tickrelatedwnd.h"
+#include "panes/tick/hk/hkmoduleview.h"
+#include "panes/tick/hk/hkpagewnd.h"
+#include "panes/tick/pane/ticknotoolchild.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 // current price following trades, scrolling and the follow button).
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/tickrsinfownd.h"
+#include "panes/tick/quote/tickrsinfownd.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/wndtest.h"

@@ -1,6 +1,6 @@
 // The tick pane's window-free rules: sub-mode lists, the sub-mode choice,
 // the split of a length and the five layouts.
-#include "panes/tick/tickpanerules.h"
+#include "panes/tick/pane/tickpanerules.h"
 
 #include <gtest/gtest.h>
 

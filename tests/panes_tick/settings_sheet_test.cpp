@@ -1,10 +1,10 @@
 // The tick pane's settings sheet (6115): the kind lists of its pages, a
 // round trip of the settings record through the three pages, refusals that
 // keep the sheet open, and restoring and saving the default record.
-#include "panes/tick/tickmodesheet.h"
+#include "panes/tick/pane/tickmodesheet.h"
 
 #include "kit/xtpcommandbars.h"
-#include "pages/defaultpanerecord.h"
+#include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"

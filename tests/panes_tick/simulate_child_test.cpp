@@ -3,7 +3,7 @@
 #include "tick_pane_fixture.h"
 
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/ticksimulatewnd.h"
+#include "panes/tick/stats/ticksimulatewnd.h"
 
 using namespace ticktest;
 

@@ -2,10 +2,10 @@
 // Shanghai and Shenzhen shares: rows in the server's list order, the runs of
 // equal times, new orders appended, the exchanges it is offered for and the
 // band it keeps free in the side-by-side layouts.
-#include "panes/tick/ticksinglebaorderwnd.h"
+#include "panes/tick/bidask/ticksinglebaorderwnd.h"
 
 #include "dizi/fontref.h"
-#include "panes/tick/tickmodesheet.h"
+#include "panes/tick/pane/tickmodesheet.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

@@ -4,12 +4,12 @@
 // buttons after the bar; the picture.
 #include "tick_pane_fixture.h"
 
-#include "common/stockmgr.h"
-#include "common/symboleditbar.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
-#include "panes/tick/tickmodetooldlg.h"
+#include "panes/tick/pane/tickmodetooldlg.h"
 #include "resources/ui.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // of its title at the daily limit, and its pictures.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/ticksubmodetab.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/pane/ticksubmodetab.h"
+#include "panes/tick/quote/tickquotewnd.h"
 
 #include "win32/wndtest.h"
 

@@ -1,8 +1,8 @@
 // The rows of a tick pane's news window: the news service's headlines and a
 // symbol's news of the quote service (the simulated exchange) in one list.
-#include "panes/tick/ticknewslist.h"
+#include "panes/tick/lists/ticknewslist.h"
 
-#include "common/stocknewslist.h"
+#include "common/stock/stocknewslist.h"
 #include "info/newslists.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"

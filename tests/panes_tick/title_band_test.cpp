@@ -4,8 +4,8 @@
 // and its rectangle, the title's symbol box, and the pictures.
 #include "tick_pane_fixture.h"
 
-#include "common/stockmgr.h"
-#include "common/symboleditbar.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symboleditbar.h"
 
 #include <cstdlib>
 #include <memory>

@@ -4,10 +4,10 @@
 // and the symbol menu the split page view asks for opens only over the text.
 #include "tick_pane_fixture.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "win32/dlg.h"
 
 #include <memory>

@@ -3,10 +3,10 @@
 // with its detail page on the simulated market and web site.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/ticktsmodule.h"
+#include "panes/tick/lists/ticktsmodule.h"
 
 #include "app/doc/qvdoc.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "simweb/website.h"

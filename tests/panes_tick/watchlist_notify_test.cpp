@@ -1,11 +1,11 @@
 // The tick pane's watch list when the symbol lists change (session event 4):
 // a list that still matches the library's stays as it is; a list the user
 // deleted gives way to the default group, whose id the settings then keep.
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "pane_fixtures.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Seconds mode on a busy day: the bucket worker, its take-over and its
 // faults.
-#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/chart/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/qvstock.h"
 #include "win32/wndtest.h"
 

@@ -1,9 +1,9 @@
 // The tick chart in a tick pane over the simulated exchange with a test
 // clock: modes, scales and labels, repaint strips and pictures.
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/chart/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 #include "tick_rows_check.h"
 

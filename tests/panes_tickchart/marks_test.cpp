@@ -1,11 +1,11 @@
 // The tick chart's marks over the simulated exchange: the day's highest and
 // lowest price, the CDP levels, the price differences of futures and the
 // lines of the symbol's price alerts.
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/chart/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvstock.h"

@@ -1,5 +1,5 @@
 // The tick chart's window-free rules, by tables of cases worked out by hand.
-#include "panes/tick/tickchartrules.h"
+#include "panes/tick/chart/tickchartrules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // pane passing the inspector's trade on to its time-and-sales list.
 #include "chart/datawindowitem.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/texthelpers.h"
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/ticktswnd.h"
+#include "common/paint/texthelpers.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/lists/ticktswnd.h"
 #include "tick_pane_fixture.h"
 
 #include "qvstock/qvstock.h"

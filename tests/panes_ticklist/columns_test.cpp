@@ -1,6 +1,6 @@
 // The column rules the tick lists share: layouts by symbol type and the gap
 // between columns.
-#include "panes/tick/ticklistwnd.h"
+#include "panes/tick/lists/ticklistwnd.h"
 
 #include <gtest/gtest.h>
 

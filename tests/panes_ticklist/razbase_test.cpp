@@ -4,7 +4,7 @@
 // paint; a view scrolled back does not move.
 #include "tick_pane_fixture.h"
 
-#include "panes/tick/razbase.h"
+#include "panes/tick/lists/razbase.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The merged rows of a tick list: trades with event ticks, marks, rows
 // without a valid time, and what an incremental build appends.
-#include "panes/tick/ticklist.h"
+#include "panes/tick/lists/ticklist.h"
 
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"

@@ -6,7 +6,7 @@
 
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"
-#include "panes/tick/ticktswnd.h"
+#include "panes/tick/lists/ticktswnd.h"
 #include "resources/strings.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"

@@ -14,11 +14,11 @@
 //
 // AskState: what a pane's command-update handler says of a command.
 #include "app/framemgr/framemgr.h"
-#include "common/stockmgr.h"
-#include "pages/modedata.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "pages/panewnd.h"
+#include "common/stock/stockmgr.h"
+#include "pages/modes/modedata.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
 #include "pane_test_env.h"
 #include "sim/exchange.h"
 #include "test_home.h"

@@ -1,6 +1,6 @@
 #include "pane_test_env.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 

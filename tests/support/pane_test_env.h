@@ -13,8 +13,8 @@
 // read with VDGetNotify, then message 1124), and StartStockMgr starts the
 // program's stock manager. CopyQuoteNotice keeps a copy of a notification's
 // record (its code and 512 bytes) for a test that hands it on after a pump.
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

@@ -2,13 +2,13 @@
 // A tick pane in a pane frame over the simulated exchange with a test clock.
 // Quote notifications of the service are sent to the pane as the stock
 // manager relays them (message 1124, kind and record).
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
-#include "panes/tick/tickchildwnd.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
+#include "panes/tick/pane/tickchildwnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

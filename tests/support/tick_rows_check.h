@@ -2,7 +2,7 @@
 // The tick chart's rows read through TickRows against the chart's own
 // accessors (GetTickCurrentIndex, GetTickField), every row (and those just
 // outside) and every field id (and ids out of range) of a kind.
-#include "panes/tick/tickchartwnd.h"
+#include "panes/tick/chart/tickchartwnd.h"
 
 #include <gtest/gtest.h>
 

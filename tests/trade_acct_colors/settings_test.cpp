@@ -2,7 +2,7 @@
 #include "trade/acct/acctsettings.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"

@@ -2,9 +2,9 @@
 // children, clicks to the view, the symbol message and the picture.
 #include "trade/acct/accttickwnd.h"
 
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "pane_test_env.h"
-#include "panes/tick/tickbenchmark.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"

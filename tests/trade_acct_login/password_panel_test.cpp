@@ -8,7 +8,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrtor.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -6,7 +6,7 @@
 // service on the simulated exchange gives the trading units, symbol ids,
 // price texts and limit prices.
 #include "acct_records.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/feespec.h"
 #include "futures/futures_books.h"
 #include "qvlog/qvlog.h"

@@ -4,7 +4,7 @@
 // sets.
 #include "fixture.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
 #include "qvlog/qvlog.h"

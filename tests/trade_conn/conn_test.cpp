@@ -19,7 +19,7 @@
 #include "app/startup/installedapps.h"
 #include "app/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"

@@ -12,7 +12,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"

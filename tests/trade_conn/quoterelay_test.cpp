@@ -6,7 +6,7 @@
 // the quote notifications, with nothing forwarded by hand.
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"

@@ -4,8 +4,8 @@
 #include "trade/fillbar/matchreportpanewnd.h"
 
 #include "app/managers/msgsymbol.h"
-#include "common/fontmgr.h"
-#include "pages/matchreportmodedata.h"
+#include "common/paint/fontmgr.h"
+#include "pages/modes/matchreportmodedata.h"
 #include "pane_fixtures.h"
 #include "simnotice/notice_server.h"
 #include "trade/fillbar/matchreportgridwnd.h"

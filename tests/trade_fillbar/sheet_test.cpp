@@ -4,9 +4,9 @@
 // and fills reach the grid and the strip; the display page's choices and the
 // account page's list rules; the accounts of system pages in MatchReport.xml.
 #include "fillbar_fixture.h"
-#include "pages/matchreportmodedata.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "pages/modes/matchreportmodedata.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "trade/fillbar/matchreportpanewnd.h"
 #include "trade/fillbar/matchreportsheet.h"

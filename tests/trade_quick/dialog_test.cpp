@@ -11,7 +11,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "zirevu/xmldoc.h"
 #include "app/startup/qvcmgr.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvcommon.h"

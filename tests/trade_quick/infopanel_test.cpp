@@ -6,8 +6,8 @@
 #include "trade/quick/quicktradewnd.h"
 
 #include "broker_env.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/files.h"

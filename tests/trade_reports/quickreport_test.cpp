@@ -2,12 +2,12 @@
 // page XML attributes both ways, junk attributes giving the defaults, the
 // setters' ranges, normalisation, and the kind fitted to the account's
 // markets without touching the kind that is saved.
-#include "pages/modeclasstable.h"
+#include "pages/modes/modeclasstable.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/quickreportsheet.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
-#include "common/qvcpathmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
 #include "resources/strings.h"

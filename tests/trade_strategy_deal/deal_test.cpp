@@ -16,7 +16,7 @@
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportmodedata.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"

@@ -2,7 +2,7 @@
 // split, the separators and the gradient.
 #include "trade/strategy/strategyheadertheme.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"

@@ -30,7 +30,7 @@
 #include "app/mainframe/newsbarhost.h"
 #include "kit/xtbutton.h"
 #include "app/mainframe/menuconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"

@@ -5,15 +5,15 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/screentabs.h"
 #include "app/doc/pagedoctemplate.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
-#include "pages/pagerecord.h"
+#include "pages/records/pagerecord.h"
 #include "qvtradeview/datviewinterface.h"
 #include "qvtradeview/viewbase.h"
 #include "trade/orderentry/datviewwnd.h"
 #include "trade/orderentry/tradeviewwnd.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 

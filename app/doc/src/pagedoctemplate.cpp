@@ -4,7 +4,7 @@
 #include "app/doc/childframe.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
-#include "pages/pagesetrecord.h"
+#include "pages/records/pagesetrecord.h"
 
 #include <cstring>
 

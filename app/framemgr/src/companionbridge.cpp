@@ -2,9 +2,9 @@
 // sends back, the commands this program sends it and its launch.
 #include "app/framemgr/companionbridge.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -1,7 +1,7 @@
 // The frame manager's order and fill notification settings command.
 #include "app/framemgr/framemgr.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "trade/connection/actreportsettingdlg.h"
 #include "zirevu/dbchecker.h"

@@ -7,7 +7,7 @@
 
 #include "app/framemgr/qvbarsmgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -2,8 +2,8 @@
 // the program; the dialog is made on first use and then shown and hidden.
 #include "app/framemgr/framemgr.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvwindows.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/quick/buckethostdlg.h"

@@ -8,7 +8,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/logviewerdlg.h"
 #include "info/histscheduledlg.h"
 #include "app/startup/qvcmgr.h"

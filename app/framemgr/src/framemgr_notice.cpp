@@ -8,10 +8,10 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/popupedit.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/installedapps.h"
 #include "app/startup/qvcmgr.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/managers/mgrbase.h"
 #include "app/managers/mgrqvs.h"
 #include "info/usersettings.h"

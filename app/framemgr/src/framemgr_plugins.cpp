@@ -6,7 +6,7 @@
 #include "app/framemgr/tarvelapp.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
 #include "win32/module.h"

@@ -8,7 +8,7 @@
 // fields every dialog shares. A closing dialog asks to be removed (0x5D7).
 #include "app/framemgr/framemgr.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "trade/quick/qtmodedata.h"

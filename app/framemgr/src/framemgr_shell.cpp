@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/framemgr/shellcmd.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/companionbridge.h"
 #include "app/managers/mgrqvs.h"
 #include "app/startup/appregconfig.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
 #include "win32/registry.h"

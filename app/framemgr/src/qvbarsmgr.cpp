@@ -3,8 +3,8 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
-#include "common/featurecheck.h"
+#include "common/base/appwnd.h"
+#include "common/stock/featurecheck.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpimagemanager.h"
 #include "win32/wnddc.h"

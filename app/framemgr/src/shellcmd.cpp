@@ -1,6 +1,6 @@
 #include "app/framemgr/shellcmd.h"
 
-#include "common/splitstring.h"
+#include "common/paint/splitstring.h"
 
 #include <new>
 

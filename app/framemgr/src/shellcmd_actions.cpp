@@ -5,7 +5,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

@@ -2,9 +2,9 @@
 #include "app/framemgr/tradeviewservice.h"
 
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/tradesvcloginreg.h"
 

@@ -2,7 +2,7 @@
 #include "app/login/logindlg.h"
 #include "info/refreshdlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/framemgr/componentdlg.h"
 #include "app/framemgr/framemgr.h"
@@ -10,7 +10,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

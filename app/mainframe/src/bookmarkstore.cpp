@@ -2,8 +2,8 @@
 // readers into memory, the whole-file writer and the DOM edits.
 #include "app/mainframe/bookmarkstore.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -1,7 +1,7 @@
 // The field colour rule and category colour dialogs.
 #include "app/mainframe/colorruledlgs.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/rulecolorpopup.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtitle/qvtitle.h"

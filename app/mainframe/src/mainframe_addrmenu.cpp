@@ -19,18 +19,18 @@
 
 #include <functional>
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menucommandmap.h"
 #include "app/mainframe/modulemap.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
 #include "trade/reports/quickqueryhostdlg.h"

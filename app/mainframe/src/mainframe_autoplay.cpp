@@ -5,9 +5,9 @@
 // on the frame, a minimised frame, or a key or right click in a page stops it.
 #include "app/mainframe/mainframe.h"
 
-#include "common/stockmgr.h"
-#include "pages/autoplaylist.h"
-#include "pages/autoplaylistdlg.h"
+#include "common/stock/stockmgr.h"
+#include "pages/records/autoplaylist.h"
+#include "pages/dialogs/autoplaylistdlg.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
 

@@ -1,13 +1,13 @@
 // The bookmark commands of the main frame: the current page as a bookmark,
 // the organiser and the category commands of the bookmark bar's menu.
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkdlgs.h"
 #include "app/mainframe/bookmarkorganizedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"

@@ -14,11 +14,11 @@
 // extension.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvssfile.h"
 #include "qvrcfile/qvundata.h"

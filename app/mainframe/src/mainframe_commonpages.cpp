@@ -2,10 +2,10 @@
 // and command 6000 that edits the list in the common pages organiser.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
-#include "common/qvcpathmgr.h"
+#include "pages/records/pageurl.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "pages/commonpagedlg.h"
+#include "pages/dialogs/commonpagedlg.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
 #include "win32/files.h"

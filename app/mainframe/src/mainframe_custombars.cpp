@@ -1,7 +1,7 @@
 // The main frame's customisation of its two user tool bars.
 #include "app/mainframe/mainframe.h"
 
-#include "common/toolbarcustomize.h"
+#include "common/controls/toolbarcustomize.h"
 #include "qvcommon/qvcommon.h"
 #include "zirevu/dbchecker.h"
 

@@ -2,7 +2,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/matchreportbarhost.h"
-#include "common/featurecheck.h"
+#include "common/stock/featurecheck.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "trade/fillbar/matchreportbardlg.h"
 #include "trade/fillbar/matchreportbarwnd.h"

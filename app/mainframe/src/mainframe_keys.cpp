@@ -2,12 +2,12 @@
 // number, its registry key, settings section and bar-layout key.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 #include "app/doc/qvview.h"
 #include "chart/toolmgr.h"
-#include "pages/pageviewwnd.h"
+#include "pages/view/pageviewwnd.h"
 
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 #include "win32/afxext.h"
 #include "win32/app.h"
 

@@ -3,12 +3,12 @@
 // the status bar's connection and trade indicators; the commands that show
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe/mainframe.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 
 #include "trade/sidepane/tarveldockmanager.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/commlog.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"

@@ -3,7 +3,7 @@
 // menus (6018), which the frame manager runs as its own log-out (1941).
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/mainframe/envtestdlg.h"
 #include "app/mainframe/menuconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/exchauthdlg.h"
-#include "common/stockmgr.h"
+#include "common/stock/exchauthdlg.h"
+#include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvlog/qvlog.h"

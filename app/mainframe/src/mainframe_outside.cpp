@@ -2,7 +2,7 @@
 // outside its windows (the mini window of mini mode).
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvminiapp/miniwnd.h"
 
 LRESULT CMainFrame::OnOutsideCommand(WPARAM wParam, LPARAM lParam) {

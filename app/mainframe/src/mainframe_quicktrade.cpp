@@ -1,5 +1,5 @@
 // CMainFrame: quick-trade dialogs asked for through the trade context.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/doc/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "common/qvtoolbar.h"
-#include "common/stockmgr.h"
+#include "common/controls/qvtoolbar.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"

@@ -4,13 +4,13 @@
 // frame's registry key, and the requests its pages send.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/pageviewwnd.h"
-#include "pages/panewnd.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/panewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvsymbol/qvsymbol.h"
 #include "trade/sidepane/tarveldockmanager.h"

@@ -12,7 +12,7 @@
 // have none and open their list wherever they are clicked.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
@@ -20,7 +20,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
-#include "pages/navhistory.h"
+#include "pages/view/navhistory.h"
 #include "win32/menu.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "resources/strings.h"
 #include "win32/commctrl.h"

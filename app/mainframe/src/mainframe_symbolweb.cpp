@@ -14,15 +14,15 @@
 // address leads.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
-#include "pages/panewnd.h"
-#include "pages/pageviewwnd.h"
+#include "pages/view/panewnd.h"
+#include "pages/view/pageviewwnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

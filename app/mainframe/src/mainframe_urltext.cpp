@@ -3,7 +3,7 @@
 // menu addresses, typed paths and the outside browser.
 #include "app/mainframe/mainframe.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/startup/sorvikapp.h"
 #include "resources/strings.h"
 #include "web/htmlview.h"

@@ -7,7 +7,7 @@
 // are never logged.
 #include "app/mainframe/mainframe.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/msxml.h"

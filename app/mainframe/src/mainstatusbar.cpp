@@ -1,7 +1,7 @@
 // CMainStatusBar: panes, indicators, clock, timed and idle messages.
 #include "app/mainframe/mainstatusbar.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbars.h"

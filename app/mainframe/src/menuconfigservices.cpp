@@ -4,10 +4,10 @@
 // rights, symbol table, symbol groups) and the page-number table.
 #include "app/mainframe/menuconfigservices.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
-#include "pages/pagenumbers.h"
+#include "common/stock/stockmgr.h"
+#include "pages/records/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"

@@ -2,7 +2,7 @@
 #include "app/mainframe/newsbarhost.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "resources/strings.h"
 
 IMPLEMENT_DYNAMIC(CNewsBarHost, CFloatDialogBar)

@@ -1,9 +1,9 @@
 // The news bar's settings dialog.
 #include "app/mainframe/newsbarsettingdlg.h"
 
-#include "common/appwnd.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 #include "resources/strings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // CScreenTabCtrl: screen tabs of the main status bar.
 #include "app/mainframe/screentabs.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/startup/sorvikapp.h"
 #include "resources/strings.h"

@@ -1,8 +1,8 @@
 // CScrollContainerWnd: the flat scroll bar window and its stepping rules.
 #include "app/mainframe/scrollcontainerwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 
 IMPLEMENT_DYNCREATE(CScrollContainerWnd, CWnd)
 

@@ -1,8 +1,8 @@
 // The split page settings sheet and its page.
 #include "app/mainframe/splitpagedlg.h"
 
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/qvmodeicon.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"

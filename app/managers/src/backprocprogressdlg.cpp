@@ -2,7 +2,7 @@
 // request and the owner-fed server-side sort.
 #include "app/managers/backprocprogressdlg.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "win32/commctrl.h"

@@ -6,7 +6,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"

@@ -1,6 +1,6 @@
 #include "app/managers/mgrbase.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 
 namespace {
 // Control ids of the manager windows: shared by all managers, touched only on

@@ -4,7 +4,7 @@
 
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvtrademsg/vtmsg.h"

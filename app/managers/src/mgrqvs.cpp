@@ -3,9 +3,9 @@
 
 #include "info/msgrecord.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/installedapps.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/login/logindlg.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrmsg.h"
@@ -14,7 +14,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "app/startup/webtrust.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"

@@ -3,7 +3,7 @@
 #include "app/managers/mgrtor.h"
 #include "resources/strings.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"

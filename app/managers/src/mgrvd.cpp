@@ -2,7 +2,7 @@
 // connection states, server-group swap, relogin and forced logout timers).
 // Real-time messages (message 1125) are in mgrvd_rtmsg.cpp.
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 
 #include "app/login/logindlg.h"
@@ -12,7 +12,7 @@
 #include "app/managers/mgrrtd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"

@@ -1,5 +1,5 @@
 // The data refresh on the user's request, opened from the frame manager.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"

@@ -14,7 +14,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -3,7 +3,7 @@
 // login and the picture of the main window in offscreen runs.
 #include "app/simmarket/simmarket.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"

@@ -1,6 +1,6 @@
 #include "app/startup/adapterinfodlg.h"
 
-#include "common/adapterlist.h"
+#include "common/base/adapterlist.h"
 
 namespace {
 constexpr UINT_PTR kFillTimer = 1;

@@ -2,7 +2,7 @@
 // header).
 #include "app/startup/commlog.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"

@@ -4,9 +4,9 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/servergroupsvc.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"

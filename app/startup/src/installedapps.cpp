@@ -1,7 +1,7 @@
 // The installed-application table and the update downloads of its records.
 #include "app/startup/installedapps.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

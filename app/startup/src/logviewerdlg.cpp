@@ -1,8 +1,8 @@
 // The log-file viewer (see the header for what it shows and how).
 #include "app/startup/logviewerdlg.h"
 
-#include "common/appwnd.h"
-#include "common/folderwatcher.h"
+#include "common/base/appwnd.h"
+#include "common/base/folderwatcher.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "win32/afxdlgs.h"

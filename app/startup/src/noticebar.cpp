@@ -2,7 +2,7 @@
 // floating frame with a "do not show again" check box.
 #include "app/startup/noticebar.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

@@ -2,7 +2,7 @@
 #include "app/startup/oldfiles.h"
 
 #include "app/startup/commlog.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"
 #include "win32/winbase.h"

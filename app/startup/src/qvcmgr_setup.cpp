@@ -3,8 +3,8 @@
 #include "app/startup/qvcmgr.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/setupcmdline.h"
 #include "app/startup/sorvikapp.h"
 

@@ -4,7 +4,7 @@
 // registry still stands). Objects of other parts of the program keep their
 // accessors where their classes live.
 #include "app/startup/appregconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 
 CQvcPathMgr& GetQvcPathMgr() {
     static CQvcPathMgr pathMgr;

@@ -2,12 +2,12 @@
 // of the version record, the application values by key and the record of the
 // installed application.
 #include "app/startup/appregconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/fontmgr.h"
-#include "common/sysparam.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
+#include "common/base/sysparam.h"
 
 #include "resources/ui.h"
 

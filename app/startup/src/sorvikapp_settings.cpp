@@ -1,14 +1,14 @@
 // Start-up settings (qv.ini), the logging set-up, the system-information log
 // and the rest of the start-up (DoInitApp).
 #include "app/startup/appregconfig.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
-#include "common/threadpool.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
+#include "common/base/threadpool.h"
 #include "info/tempfilestore.h"
-#include "pages/pagenumbers.h"
-#include "common/sysparam.h"
+#include "pages/records/pagenumbers.h"
+#include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -1,12 +1,12 @@
 // Values and rights of the logged-in user, the function filter of menu and
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcmgr.h"
-#include "common/sysparam.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/sysparam.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
 #include "app/startup/sorvikapp.h"
 
 #include "inet/wininet.h"

@@ -3,10 +3,10 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "resources/strings.h"
 
 #include "web/qvhtmlctrl.h"

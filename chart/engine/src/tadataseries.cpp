@@ -1,6 +1,6 @@
 #include "chart/tadataseries.h"
 
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/balloonhelp.h"
-#include "common/quotecheck.h"
-#include "pages/modedata.h"
+#include "common/stock/quotecheck.h"
+#include "pages/modes/modedata.h"
 #include "qvstock/stockkey.h"
 #include "tafreq.h"
 

@@ -5,7 +5,7 @@
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
 #include "chart/taindprofile.h"
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "tafreq.h"

@@ -4,7 +4,7 @@
 #include "chart/taobj.h"
 
 #include "chart/tadate.h"
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "tafreq.h"
 

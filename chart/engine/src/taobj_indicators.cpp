@@ -13,7 +13,7 @@
 #include "chart/taindserver.h"
 #include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "tafreq.h"

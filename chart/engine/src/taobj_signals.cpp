@@ -9,8 +9,8 @@
 #include "chart/taobj.h"
 
 #include "chart/taindicator.h"
-#include "common/colorset.h"
-#include "common/quotecheck.h"
+#include "common/paint/colorset.h"
+#include "common/stock/quotecheck.h"
 #include "dizi/balloonhelp.h"
 #include "qvstock/stockkey.h"
 #include "win32/afxcoll.h"

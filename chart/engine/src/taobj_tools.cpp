@@ -3,7 +3,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "tafreq.h"
 

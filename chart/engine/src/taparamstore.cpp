@@ -1,7 +1,7 @@
 #include "chart/taparamstore.h"
 
 #include "chart/tadefaults.h"
-#include "common/texthelpers.h"
+#include "common/paint/texthelpers.h"
 
 void IndicatorParamEntry::SetParam(int i, int v) {
     if (i < 0) return;

@@ -2,8 +2,8 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
-#include "common/symbolinput.h"
-#include "common/texthelpers.h"
+#include "common/symbol/symbolinput.h"
+#include "common/paint/texthelpers.h"
 #include "win32/gdi.h"
 
 #include <algorithm>

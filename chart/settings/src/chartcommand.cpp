@@ -1,7 +1,7 @@
 // Chart command objects that act on any window.
 #include "chart/chartcommand.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "win32/afxwin.h"
 
 namespace {

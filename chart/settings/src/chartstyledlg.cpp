@@ -2,7 +2,7 @@
 // style management with its check list and in-place editor.
 #include "chart/chartstyledlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxwin.h"
 #include "zirevu/textutil.h"

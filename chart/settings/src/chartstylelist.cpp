@@ -1,7 +1,7 @@
 // The user's saved chart styles and ChartStyle.xml.
 #include "chart/chartstylelist.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"

@@ -15,8 +15,8 @@
 //                                   frequency is shown
 #include "chart/kchartmodedata.h"
 
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,8 +2,8 @@
 // writing, the per-frequency records, chart areas and zoom.
 #include "chart/kchartmodedata.h"
 
-#include "common/quotecheck.h"
-#include "common/stockmgr.h"
+#include "common/stock/quotecheck.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvlog/qvlog.h"
 #include "zirevu/attrset.h"

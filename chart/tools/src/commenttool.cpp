@@ -4,7 +4,7 @@
 
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "resources/strings.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"

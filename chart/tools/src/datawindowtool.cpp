@@ -6,9 +6,9 @@
 #include "chart/databar.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
-#include "pages/pagerecord.h"
-#include "pages/pageviewwnd.h"
-#include "pages/panewnd.h"
+#include "pages/records/pagerecord.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/panewnd.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 

@@ -5,7 +5,7 @@
 #include "chart/commenttool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "win32/menu.h"
 
 #include <algorithm>

@@ -3,13 +3,13 @@
 #include "chart/sectiontools.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/intervalpage.h"
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"
-#include "pages/modedata.h"
-#include "pages/panerecord.h"
-#include "pages/panewnd.h"
+#include "pages/modes/modedata.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 

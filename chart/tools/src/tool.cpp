@@ -1,13 +1,13 @@
 // CTool and CBaseTool: the tool interface and the machinery the tools share.
 #include "chart/tool.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "chart/toolgeom.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
-#include "common/colorset.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "pages/records/panerecord.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 

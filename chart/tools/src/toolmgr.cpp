@@ -12,8 +12,8 @@
 #include "chart/sectiontools.h"
 #include "chart/shapetools.h"
 #include "chart/toolpanebase.h"
-#include "pages/pageviewwnd.h"
-#include "pages/panewnd.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/panewnd.h"
 #include "win32/wnddc.h"
 
 #include <cctype>

@@ -2,15 +2,15 @@
 // the drawing of the figures kept in its pane record.
 #include "chart/toolpanebase.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpendlg.h"
 #include "zirevu/dbchecker.h"
-#include "pages/panerecord.h"
-#include "pages/panewnd.h"
-#include "pages/pageviewwnd.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
+#include "pages/view/pageviewwnd.h"
 #include "win32/wnddc.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // The pen dialogs of drawn chart figures and their colour picker.
 #include "chart/toolpendlg.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "win32/wnddc.h"
 

@@ -1,8 +1,8 @@
 // CToolYValueWnd: a value caption of the drawing tools.
 #include "chart/toolyvaluewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 

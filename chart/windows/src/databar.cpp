@@ -4,10 +4,10 @@
 #include "chart/databar.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/monitor.h"

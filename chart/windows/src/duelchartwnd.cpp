@@ -1,15 +1,15 @@
 // CDuelChartWnd: creation, loading both symbols' bars, the shared time axis,
 // the window of slots, scrolling, keys, zoom and the quote notifications.
 #include "chart/duelchartwnd.h"
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "chartwndutil.h"
-#include "common/colorset.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "pages/records/panerecord.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "qvstock/qvdefs.h"

@@ -4,7 +4,7 @@
 
 #include "chart/toolmgr.h"
 #include "chartwndutil.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"

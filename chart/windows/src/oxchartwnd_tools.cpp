@@ -5,9 +5,9 @@
 
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "chart/toolyvaluewnd.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 

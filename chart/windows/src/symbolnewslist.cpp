@@ -2,12 +2,12 @@
 // area, from the news service and from the quote service's news of the symbol.
 #include "chart/symbolnewslist.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/symbolnewspanel.h"
 #include "chart/tabasewnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "common/stocknewslist.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "common/stock/stocknewslist.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
 #include "resources/strings.h"

@@ -1,10 +1,10 @@
 // CSymbolNewsPanel: the news list of a chart's news area with its scroll bar.
 #include "chart/symbolnewspanel.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/symbolnewslist.h"
 #include "chart/tabasewnd.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "qvstock/qvdefs.h"
 

@@ -2,7 +2,7 @@
 // neutral defaults of the pane's operations.
 #include "chart/tabasewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvstock/stockkey.h"
 
 IMPLEMENT_DYNCREATE(CTABaseWnd, CToolPaneBase)

@@ -5,7 +5,7 @@
 #include "chart/symbolnewspanel.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"

@@ -3,14 +3,14 @@
 #include "chart/tachartwnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
-#include "common/colorset.h"
-#include "common/symbolbartheme.h"
-#include "common/symboleditbar.h"
-#include "pages/paneservices.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "common/paint/symbolbartheme.h"
+#include "common/symbol/symboleditbar.h"
+#include "pages/view/paneservices.h"
+#include "pages/records/panerecord.h"
 
 #include "chart/symbolnewspanel.h"
 

@@ -7,7 +7,7 @@
 #include "chart/symbolnewspanel.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"

@@ -10,8 +10,8 @@
 #include "chart/taobj.h"
 #include "chartwndutil.h"
 #include "chart/toolmgr.h"
-#include "common/quotecheck.h"
-#include "common/stockmgr.h"
+#include "common/stock/quotecheck.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>

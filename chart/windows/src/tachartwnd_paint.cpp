@@ -2,7 +2,7 @@
 // bitmap and copied to the screen in one transfer; a partial invalidation
 // only limits what reaches the screen and which steps run.
 #include "chart/tachartwnd.h"
-#include "common/symboleditbar.h"
+#include "common/symbol/symboleditbar.h"
 
 #include "chart/symbolnewspanel.h"
 
@@ -10,7 +10,7 @@
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "chartwndutil.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"

@@ -3,8 +3,8 @@
 #include "chart/tatlbobj.h"
 
 #include "chart/tadate.h"
-#include "common/colorset.h"
-#include "common/quotecheck.h"
+#include "common/paint/colorset.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "tlbfreq.h"
 

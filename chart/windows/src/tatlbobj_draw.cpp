@@ -3,9 +3,9 @@
 // the title line.
 #include "chart/tatlbobj.h"
 
-#include "common/chartvalueformat.h"
-#include "common/colorset.h"
-#include "common/quotecheck.h"
+#include "common/paint/chartvalueformat.h"
+#include "common/paint/colorset.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "chartwndutil.h"

@@ -3,8 +3,8 @@
 // text of a point and the rows of the data window tool.
 #include "chart/tatlbobj.h"
 
-#include "common/chartvalueformat.h"
-#include "common/colorset.h"
+#include "common/paint/chartvalueformat.h"
+#include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "tlbfreq.h"

@@ -6,7 +6,7 @@
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
 #include "chart/toolmgr.h"
-#include "pages/panerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 

@@ -8,8 +8,8 @@
 #include "chart/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/colorset.h"
-#include "pages/panerecord.h"
+#include "common/paint/colorset.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>

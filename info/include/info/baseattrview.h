@@ -16,8 +16,8 @@
 //
 // CTickBaseAttrHtmlWnd is the same HTML pane inside a tick pane, which
 // hands it the pane's key and font size.
-#include "pages/childviewwnd.h"
-#include "common/fontmgr.h"
+#include "pages/view/childviewwnd.h"
+#include "common/paint/fontmgr.h"
 #include "info/f10profileview.h"
 #include "web/qvhtmlctrl.h"
 

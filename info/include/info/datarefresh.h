@@ -9,7 +9,7 @@
 // holds itself: a worker that does not stop in time after a cancel is left to
 // end on its own; it closes its refresh (VDRefreshEnd) itself, once, and
 // tells nobody.
-#include "common/threadjob.h"
+#include "common/base/threadjob.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 

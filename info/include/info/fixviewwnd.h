@@ -22,7 +22,7 @@
 // Refresh shows the template and fills every row (ReloadPage),
 // ApplyColorScheme rebuilds the style head (RefreshStyle). ShowPage,
 // SetPageText and OnPageData are the steps a text-screen subclass replaces.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "info/textviewwnd.h"
 #include "qvstock/qvdefs.h"
 #include "web/htmlexternal.h"

@@ -18,7 +18,7 @@
 // scheduler thread and one worker per running download. Every value more
 // than one of them uses is atomic or under a mutex; workers and the scheduler
 // thread report to the schedule window only by posted messages.
-#include "common/threadjob.h"
+#include "common/base/threadjob.h"
 #include "win32/cstring.h"
 #include "win32/types.h"
 

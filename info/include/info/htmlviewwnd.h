@@ -9,8 +9,8 @@
 // calls script functions of the page ("OnSetCSS", "OnHtmlDataChange",
 // "OnGetHtmlMenuData", "OnSorvikExternalonunload") when styles, data
 // channels or the side menu change and when it goes.
-#include "pages/childviewwnd.h"
-#include "common/fontmgr.h"
+#include "pages/view/childviewwnd.h"
+#include "common/paint/fontmgr.h"
 #include "web/htmlexternal.h"
 
 #include <map>

@@ -8,7 +8,7 @@
 //
 // Each item has a display text and a key; empty ones are not stored, so an
 // owner that adds an empty key shifts the later keys to the items before.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "info/navlistctrl.h"
 #include "win32/afxcoll.h"

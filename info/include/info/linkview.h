@@ -9,8 +9,8 @@
 // A picked entry hands the main frame the action and "2,TSE,<entry id>;x"
 // (the next group type: one more, except that types 3 and 5 stay). The view
 // reads its group again on quote notifications 13 and 14.
-#include "pages/childviewwnd.h"
-#include "common/fontmgr.h"
+#include "pages/view/childviewwnd.h"
+#include "common/paint/fontmgr.h"
 #include "info/linklistctrl.h"
 
 class CLinkViewWnd : public CChildViewWnd {

@@ -10,8 +10,8 @@
 // colour scheme (preset 2) and font size (the NewsFont system value), the
 // links and the story as the news service gives it.
 #include "app/startup/qvdockframe.h"
-#include "common/colorset.h"
-#include "common/fontmgr.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "info/mapifunctions.h"
 #include "info/newscage.h"
 #include "qvstock/qvdefs.h"

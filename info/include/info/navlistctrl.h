@@ -3,7 +3,7 @@
 // column by column that fills the window. The user picks a link with the
 // mouse or the keys; the list tells its parent with WM_NOTIFY (code 0,
 // control id 9570) whose block carries the item's index after the NMHDR.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "win32/afxcoll.h"
 #include "win32/afxwin.h"

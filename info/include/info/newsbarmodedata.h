@@ -6,7 +6,7 @@
 // reads it from its registry key when it is created and writes it when it
 // closes; the bar window holds a copy. Like every settings record it is also
 // written to and read from an attribute set.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/afxcoll.h"
 
 class CRegConfig;

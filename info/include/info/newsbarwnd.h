@@ -10,7 +10,7 @@
 // CNewsBarTitleWnd (id 8000), which holds the headline grid CNewsBarGrid
 // (id 9075), a flat scroll bar (9074) and a first-headline button (9073).
 // The grid reaches the list and the settings through its parents.
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "info/newsbarmodedata.h"
 #include "info/newscage.h"
 

@@ -10,7 +10,7 @@
 // required on reading: a record without them refuses to load (and with it the
 // page). A record read without "ShowDetailWnd" shows the story (1), while a
 // new record starts without it (0).
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 

@@ -14,10 +14,10 @@
 // its caption); releasing the splitter beyond the top edge leaves the story
 // alone (Type 4), beyond the bottom edge the list alone (Type 1); otherwise
 // the two heights become TopSize and DownSize and Type 2.
-#include "pages/childviewwnd.h"
-#include "common/gridbasewnd.h"
+#include "pages/view/childviewwnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "dizi/qvsplitwnd.h"
-#include "pages/panesplitwnd.h"
+#include "pages/view/panesplitwnd.h"
 #include "info/newscage.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // have not been refreshed yet: a worker runs it under a modal busy dialog,
 // which then reports the program's initialisation state and lets the quotes
 // connect.
-#include "common/threadjob.h"
+#include "common/base/threadjob.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 

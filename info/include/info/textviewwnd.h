@@ -17,7 +17,7 @@
 //
 // Messages: 0x604 (colour scheme changed) runs ApplyColorScheme, 0x605
 // (reload) RequestData and Refresh; command 6203 (refresh) is always enabled.
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 
 class CStockKey;
 class CCmdUI;

@@ -1,8 +1,8 @@
 // The advance/decline pane's settings sheet and its page.
 #include "panes/adv/advmodesheet.h"
 
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 

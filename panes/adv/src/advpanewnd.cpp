@@ -2,10 +2,10 @@
 // the update path of quote notifications, commands and settings.
 #include "panes/adv/advpanewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/advmodedata.h"
-#include "pages/paneservices.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/view/paneservices.h"
 #include "panes/adv/advmodesheet.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"

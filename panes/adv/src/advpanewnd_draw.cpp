@@ -2,12 +2,12 @@
 // areas with their grids and labels, the curves and bars.
 #include "panes/adv/advpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
-#include "pages/advmodedata.h"
-#include "pages/paneservices.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/view/paneservices.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 

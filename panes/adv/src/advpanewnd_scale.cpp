@@ -3,7 +3,7 @@
 #include "panes/adv/advpanewnd.h"
 
 #include "dizi/fontref.h"
-#include "pages/advmodedata.h"
+#include "pages/modes/advmodedata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // cursor, and its text.
 #include "panes/adv/advpanewnd.h"
 
-#include "pages/advmodedata.h"
+#include "pages/modes/advmodedata.h"
 #include "resources/strings.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"

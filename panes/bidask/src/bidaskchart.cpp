@@ -1,12 +1,12 @@
 // The bid/ask chart window: layout, painting, the chart-type tabs, rotation.
 #include "panes/bidask/bidaskchart.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/chartcommand.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskpanewnd.h"

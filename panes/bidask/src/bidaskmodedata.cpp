@@ -1,7 +1,7 @@
 // Settings of the bid/ask pane.
 #include "panes/bidask/bidaskmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvlog/qvlog.h"

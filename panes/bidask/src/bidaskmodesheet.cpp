@@ -1,11 +1,11 @@
 // The bid/ask pane's settings sheet and its display page.
 #include "panes/bidask/bidaskmodesheet.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
-#include "common/stockmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/stock/stockmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

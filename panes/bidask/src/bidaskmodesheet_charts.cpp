@@ -2,8 +2,8 @@
 // tabs (available 1225, chosen 1226 with switches), the font and the title.
 #include "panes/bidask/bidaskmodesheet.h"
 
-#include "common/appwnd.h"
-#include "common/fontmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/fontmgr.h"
 #include "panes/shared/checklistrows.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"

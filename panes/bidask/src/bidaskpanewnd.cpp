@@ -2,10 +2,10 @@
 #include "panes/bidask/bidaskpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"

@@ -2,12 +2,12 @@
 // totals line and the scroll bar.
 #include "panes/bidask/bidaskquotetable.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
-#include "pages/modedata.h"
-#include "pages/paneservices.h"
+#include "pages/modes/modedata.h"
+#include "pages/view/paneservices.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskpanewnd.h"
 #include "qvstock/qvdefs.h"

@@ -1,9 +1,9 @@
 // The bid/ask pane's split window: the chart above the table.
 #include "panes/bidask/bidasksplitwnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskpanewnd.h"

@@ -1,7 +1,7 @@
 // The chart-type tab strip of the bid/ask chart.
 #include "panes/bidask/bidasktypetabctrl.h"
 
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "resources/strings.h"
 

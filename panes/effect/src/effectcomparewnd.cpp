@@ -2,13 +2,13 @@
 // notifications and the drawing tools' host operations.
 #include "panes/effect/effectcomparewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
-#include "common/colorset.h"
-#include "common/symbolinput.h"
+#include "common/paint/colorset.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"

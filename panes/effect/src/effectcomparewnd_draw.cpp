@@ -2,10 +2,10 @@
 // percent labels, date labels, status marks and the empty chart.
 #include "panes/effect/effectcomparewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
-#include "common/colorset.h"
-#include "common/symbolinput.h"
+#include "common/paint/colorset.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"

@@ -1,10 +1,10 @@
 // Settings of the performance pane.
 #include "panes/effect/effectmodedata.h"
 
-#include "common/stockmgr.h"
-#include "common/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "common/stock/stocklist.h"
 #include "msxml/com.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "zirevu/attrset.h"
 
 #include <cstdlib>

@@ -2,13 +2,13 @@
 // other symbols in the pane's pool, and the main symbol's latest bar.
 #include "panes/effect/effectpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "panes/effect/effectcomparewnd.h"
 #include "panes/effect/effectmodedata.h"
-#include "pages/paneframe.h"
-#include "pages/panerecord.h"
+#include "pages/view/paneframe.h"
+#include "pages/records/panerecord.h"
 
 #include <algorithm>
 #include <cstring>

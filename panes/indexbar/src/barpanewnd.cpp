@@ -2,13 +2,13 @@
 // tool tips, messages and commands.
 #include "panes/indexbar/barpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/barmodedata.h"
-#include "pages/paneservices.h"
+#include "pages/modes/barmodedata.h"
+#include "pages/view/paneservices.h"
 #include "panes/indexbar/barmodesheet.h"
 #include "resources/strings.h"
 #include "win32/commctrl.h"

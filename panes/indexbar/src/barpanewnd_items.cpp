@@ -2,10 +2,10 @@
 // its index symbol, and the two ratio bars that show them.
 #include "panes/indexbar/barpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
-#include "pages/barmodedata.h"
+#include "pages/modes/barmodedata.h"
 #include "resources/strings.h"
 
 #include <algorithm>

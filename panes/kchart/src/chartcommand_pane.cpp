@@ -2,7 +2,7 @@
 // editing, adding and removing sub charts, the view switches and steps.
 #include "chart/chartcommand.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "panes/kchart/choicelistdlg.h"
 #include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"

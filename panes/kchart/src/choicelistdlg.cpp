@@ -4,7 +4,7 @@
 #include "kchartfreq.h"
 
 #include "chart/kchartmodedata.h"
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "win32/afxwin.h"
 #include "win32/encoding.h"
 

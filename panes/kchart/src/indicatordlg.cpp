@@ -3,8 +3,8 @@
 #include "panes/kchart/indicatordlg.h"
 
 #include "chart/indicatorcatalog.h"
-#include "common/symbolinput.h"
-#include "common/texthelpers.h"
+#include "common/symbol/symbolinput.h"
+#include "common/paint/texthelpers.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxwin.h"

@@ -2,11 +2,11 @@
 // rows and the footer, and the painting through one off-screen bitmap.
 #include "panes/kchart/inspwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/fontmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/fontref.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/wnddc.h"
 

@@ -2,8 +2,8 @@
 // each keeps a working copy of its fields per chart frequency.
 #include "panes/kchart/kchartmodesheet.h"
 
-#include "common/appwnd.h"
-#include "common/quotecheck.h"
+#include "common/base/appwnd.h"
+#include "common/stock/quotecheck.h"
 #include "resources/strings.h"
 
 namespace {

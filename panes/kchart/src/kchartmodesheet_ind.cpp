@@ -3,12 +3,12 @@
 // the indicator chosen in it.
 #include "panes/kchart/kchartmodesheet.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/indicatorcatalog.h"
-#include "common/quotecheck.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
-#include "common/texthelpers.h"
+#include "common/stock/quotecheck.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
+#include "common/paint/texthelpers.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "kchartfreq.h"

@@ -4,7 +4,7 @@
 
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
-#include "common/symbolinput.h"
+#include "common/symbol/symbolinput.h"
 
 void CKChartPaneWnd::OnCompareSymbolCommand() {
     CKChartModeData* data = GetChartModeData();

@@ -8,7 +8,7 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
 #include "chart/toolmgr.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "panes/kchart/inspwnd.h"
 #include "win32/afxwin.h"

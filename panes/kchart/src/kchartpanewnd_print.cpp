@@ -4,10 +4,10 @@
 #include "panes/kchart/kchartpanewnd.h"
 
 #include "chart/tabasewnd.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qviconbutton.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/kchart/inspwnd.h"
 
 #include <algorithm>

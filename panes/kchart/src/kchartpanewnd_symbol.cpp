@@ -5,10 +5,10 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "chart/toolpanebase.h"
-#include "common/pseudosymbollist.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
+#include "common/stock/pseudosymbollist.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
 #include "qvstock/qvstock.h"
 
 #include <cstdint>

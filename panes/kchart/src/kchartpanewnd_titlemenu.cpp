@@ -6,11 +6,11 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
-#include "common/symbolcombo.h"
+#include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "qvstock/qvstock.h"

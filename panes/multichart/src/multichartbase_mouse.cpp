@@ -3,13 +3,13 @@
 // operations through which the drawing tools read the charts.
 #include "panes/multichart/multichartbase.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/symbolinput.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
-#include "pages/multichartmodedata.h"
+#include "pages/modes/multichartmodedata.h"
 #include "panes/multichart/multichartpanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

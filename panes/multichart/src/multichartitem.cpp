@@ -2,8 +2,8 @@
 // ranges, coordinate mappings, layout, chart layers and repaint areas.
 #include "panes/multichart/multichartitem.h"
 
-#include "common/colorset.h"
-#include "common/quotecheck.h"
+#include "common/paint/colorset.h"
+#include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

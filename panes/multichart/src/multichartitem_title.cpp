@@ -3,12 +3,12 @@
 // the title over two lines, and the hit tests of the price and benchmark lines.
 #include "panes/multichart/multichartitem.h"
 
-#include "common/colorset.h"
-#include "common/fontmgr.h"
-#include "common/quotecheck.h"
-#include "common/symbolinput.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/quotecheck.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
-#include "pages/multichartmodedata.h"
+#include "pages/modes/multichartmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"

@@ -1,10 +1,10 @@
 // The multi-chart pane's settings sheet and its page.
 #include "panes/multichart/multichartsheet.h"
 
-#include "common/appwnd.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/base/appwnd.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "panes/multichart/multichartpanewnd.h"
 #include "panes/shared/alertlistbox.h"
 #include "qvcommon/qvcommon.h"

@@ -1,13 +1,13 @@
 // The news pane's headline ticker.
 #include "panes/news/newsmarqueewnd.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/news/newspanewnd.h"
 
 #include <algorithm>

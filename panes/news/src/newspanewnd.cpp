@@ -1,10 +1,10 @@
 // The news pane.
 #include "panes/news/newspanewnd.h"
 
-#include "common/stocklist.h"
-#include "pages/paneframe.h"
-#include "pages/paneservices.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/paneservices.h"
+#include "common/stock/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"

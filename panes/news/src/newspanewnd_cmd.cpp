@@ -2,12 +2,12 @@
 // the settings it applies, and its printing.
 #include "panes/news/newspanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"

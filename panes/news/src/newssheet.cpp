@@ -1,11 +1,11 @@
 // The news pane's settings sheet and its display page.
 #include "panes/news/newssheet.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 

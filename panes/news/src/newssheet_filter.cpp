@@ -2,9 +2,9 @@
 // categories).
 #include "panes/news/newssheet.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
-#include "pages/modedata.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>

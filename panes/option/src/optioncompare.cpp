@@ -1,10 +1,10 @@
 // The option contract comparison window; see optioncompare.h.
 #include "panes/option/optioncompare.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
-#include "pages/paneservices.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneservices.h"
 #include "qvstock/qvdefs.h"
 
 #include <algorithm>

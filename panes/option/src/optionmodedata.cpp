@@ -1,7 +1,7 @@
 // Settings of the option T-quote pane.
 #include "panes/option/optionmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

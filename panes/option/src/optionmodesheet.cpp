@@ -1,9 +1,9 @@
 // The option T-quote pane's settings sheet and its series page.
 #include "panes/option/optionmodesheet.h"
 
-#include "common/appwnd.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 #include "panes/option/optionpanewnd.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"

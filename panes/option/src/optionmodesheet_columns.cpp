@@ -4,8 +4,8 @@
 // the chosen entry, so choosing the blank entry appends.
 #include "panes/option/optionmodesheet.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"
 

@@ -1,7 +1,7 @@
 // Orders from the cells of the option T-quote.
 #include "panes/option/optionorder.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "win32/msgbox.h"
 #include "panes/option/optionpanewnd.h"

@@ -2,11 +2,11 @@
 // layout, scrolling and page rotation.
 #include "panes/option/optionpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "qvlog/qvlog.h"

@@ -3,7 +3,7 @@
 #include "panes/option/optionpanewnd.h"
 
 #include "dizi/fontref.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "qvstock/qvdefs.h"
 

@@ -2,7 +2,7 @@
 // expiry, the arbitrage columns, sorting and orders from cells.
 #include "panes/option/optionpanewnd.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
 #include "panes/quotelist/quotetablemodel.h"

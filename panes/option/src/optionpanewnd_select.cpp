@@ -2,10 +2,10 @@
 // strike) and the side shown, and keeping the choice in the settings.
 #include "panes/option/optionpanewnd.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
-#include "pages/paneframe.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"

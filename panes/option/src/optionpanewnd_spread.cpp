@@ -4,9 +4,9 @@
 #include "panes/option/optionpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"

@@ -5,7 +5,7 @@
 // only the contracts of the shown columns are subscribed.
 #include "panes/option/optionpanewnd.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/option/optionmodedata.h"
 

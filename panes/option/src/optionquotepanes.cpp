@@ -2,13 +2,13 @@
 // optionquotepanes.h.
 #include "panes/option/optionquotepanes.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/paneservices.h"
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchildwnd.h"
+#include "pages/view/paneservices.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/pane/tickchildwnd.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "panes/option/optionpanewnd.h"
 
 #include "dizi/fontref.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
 
 #include <algorithm>

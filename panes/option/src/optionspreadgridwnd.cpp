@@ -2,11 +2,11 @@
 // the order column.
 #include "panes/option/optionspreadgridwnd.h"
 
-#include "common/colorset.h"
-#include "common/texthelpers.h"
+#include "common/paint/colorset.h"
+#include "common/paint/texthelpers.h"
 #include "dizi/fontref.h"
-#include "pages/paneservices.h"
-#include "common/sysparam.h"
+#include "pages/view/paneservices.h"
+#include "common/base/sysparam.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
 #include "win32/ctrl.h"

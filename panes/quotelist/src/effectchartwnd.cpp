@@ -2,9 +2,9 @@
 // of two tabs over the performance chart of the chart kit.
 #include "panes/quotelist/effectchartwnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/perfchart.h"
-#include "common/symbolinput.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/qvtooltip.h"
 #include "panes/quotelist/quotepanewnd.h"
 #include "qvstock/qvdefs.h"

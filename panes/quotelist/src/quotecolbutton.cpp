@@ -1,8 +1,8 @@
 // The quote list's column-scroll buttons.
 #include "panes/quotelist/quotecolbutton.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Settings of the quote-list pane.
 #include "panes/quotelist/quotelistmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "zirevu/attrset.h"

@@ -1,11 +1,11 @@
 // The quote list's settings sheet and its display page.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"

@@ -2,9 +2,9 @@
 // shows, the per-exchange alert conditions and the message column.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtrade/dealmgr.h"

@@ -2,9 +2,9 @@
 // the pane pages through.
 #include "panes/quotelist/quotemodesheet.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 

@@ -5,11 +5,11 @@
 // condition changes.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "quote/vdapi.h"

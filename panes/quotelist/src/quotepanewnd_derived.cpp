@@ -6,9 +6,9 @@
 // pool of its own holds the same way.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

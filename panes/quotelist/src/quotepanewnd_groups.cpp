@@ -5,10 +5,10 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvcombos.h"
-#include "pages/paneservices.h"
+#include "pages/view/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"

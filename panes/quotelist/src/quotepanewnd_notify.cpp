@@ -2,10 +2,10 @@
 // one row of its symbol; list and column-set changes reload.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "pages/paneframe.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneframe.h"
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotetablemodel.h"

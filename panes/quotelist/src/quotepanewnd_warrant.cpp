@@ -3,10 +3,10 @@
 // warrant chart under the grids.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/quotelist/conditionsetdlg.h"
 #include "panes/quotelist/effectchartwnd.h"

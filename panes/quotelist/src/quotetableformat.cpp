@@ -6,11 +6,11 @@
 // engine's change test compares.
 #include "panes/quotelist/quotetablemodel.h"
 
-#include "common/quotecheck.h"
-#include "common/quotecell.h"
-#include "common/quoteformat.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/stock/quotecheck.h"
+#include "common/paint/quotecell.h"
+#include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "qvstock/calcengine.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"

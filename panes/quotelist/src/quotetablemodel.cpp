@@ -1,9 +1,9 @@
 // The quote-table engine: rows, columns, builds, refreshes and reads.
 #include "panes/quotelist/quotetablemodel.h"
 
-#include "common/quotecell.h"
-#include "common/quotetitleref.h"
-#include "common/stocklist.h"
+#include "common/paint/quotecell.h"
+#include "common/symbol/quotetitleref.h"
+#include "common/stock/stocklist.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // labels, hover, clicks, menu and tips.
 #include "panes/sector/sectorchartwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"

@@ -4,11 +4,11 @@
 // upper window that drives the lower one.
 #include "panes/sector/sectoridxinfo.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/splitstring.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/splitstring.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/quotelist/quotetablemodel.h"
 #include "panes/sector/sectormodedata.h"

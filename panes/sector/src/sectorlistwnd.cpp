@@ -2,12 +2,12 @@
 // columns, painting, scrolling, selection, cycling and the mouse and keys.
 #include "panes/sector/sectorlistwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/quotecell.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/quotecell.h"
 #include "dizi/fontref.h"
-#include "pages/modedata.h"
-#include "common/sysparam.h"
+#include "pages/modes/modedata.h"
+#include "common/base/sysparam.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 #include "qvstock/qvdefs.h"

@@ -2,12 +2,12 @@
 // painting and printing.
 #include "panes/sector/sectorpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "panes/sector/sectormodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"

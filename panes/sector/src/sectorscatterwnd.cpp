@@ -2,11 +2,11 @@
 // and the values behind the bubbles and the chosen symbol's path.
 #include "panes/sector/sectorscatterwnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/splitstring.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/paint/splitstring.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtooltip.h"
 #include "panes/sector/sectormodedata.h"

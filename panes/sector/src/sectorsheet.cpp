@@ -1,11 +1,11 @@
 // The sector pane's settings sheet and its general page.
 #include "panes/sector/sectorsheet.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

@@ -1,7 +1,7 @@
 #include "panes/shared/daterangebar.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
 #include "resources/strings.h"

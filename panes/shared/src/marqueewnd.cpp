@@ -2,8 +2,8 @@
 // press and drag.
 #include "panes/shared/marqueewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"

@@ -1,7 +1,7 @@
 // The signal pane's ticker: message items and the window.
 #include "panes/signal/signalmarquee.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "panes/signal/signalmodedata.h"
 #include "panes/signal/signalpanewnd.h"

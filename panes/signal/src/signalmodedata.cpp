@@ -1,7 +1,7 @@
 // Settings of the signal pane.
 #include "panes/signal/signalmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvlog/qvlog.h"
 #include "quote/vdapi.h"

@@ -1,11 +1,11 @@
 // Signal messages and the message source of the scrolling signal line.
 #include "panes/signal/signalmsg.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

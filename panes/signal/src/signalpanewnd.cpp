@@ -2,10 +2,10 @@
 // layout, tabs, keys, menus, settings and printing.
 #include "panes/signal/signalpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/signal/signalmodedata.h"

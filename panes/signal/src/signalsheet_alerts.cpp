@@ -1,9 +1,9 @@
 // The alert list boxes and the signal sheet's alert-list page.
 #include "panes/signal/signalsheet.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "panes/shared/checklistrows.h"

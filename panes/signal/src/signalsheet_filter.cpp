@@ -1,8 +1,8 @@
 // The signal sheet's condition page, filter page and threshold dialogs.
 #include "panes/signal/signalsheet.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

@@ -2,9 +2,9 @@
 // of the alert symbols.
 #include "panes/signal/signaltablesource.h"
 
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

@@ -2,9 +2,9 @@
 // controls and tips: signaltablewnd_side.cpp).
 #include "panes/signal/signalpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
 #include "panes/signal/signalmodedata.h"
 #include "qvstock/qvdefs.h"

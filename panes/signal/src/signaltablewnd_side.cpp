@@ -2,11 +2,11 @@
 // button) and its row tips.
 #include "panes/signal/signalpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "panes/signal/signalmodedata.h"
 #include "resources/strings.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/encoding.h"
 #include "win32/wnddc.h"
 

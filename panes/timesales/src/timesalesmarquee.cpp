@@ -1,10 +1,10 @@
 // The time-and-sales ticker: trade rows, their items and the window.
 #include "panes/timesales/timesalesmarquee.h"
 
-#include "common/colorset.h"
-#include "common/stocklist.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "panes/timesales/timesalespanewnd.h"
 #include "panes/timesales/timesalesrows.h"

@@ -1,7 +1,7 @@
 // Settings of the time-and-sales pane.
 #include "panes/timesales/timesalesmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "panes/shared/marqueewnd.h"
 #include "qvlog/qvlog.h"

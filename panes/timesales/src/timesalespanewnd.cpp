@@ -1,11 +1,11 @@
 // The time-and-sales pane: list, subscription, trades, layout, painting.
 #include "panes/timesales/timesalespanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "pages/paneservices.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "pages/view/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvlog/qvlog.h"

@@ -3,7 +3,7 @@
 // font size; the list messages of the page and the login service.
 #include "panes/timesales/timesalespanewnd.h"
 
-#include "common/stocklist.h"
+#include "common/stock/stocklist.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "panes/timesales/timesalessheet.h"
 #include "zirevu/dbchecker.h"

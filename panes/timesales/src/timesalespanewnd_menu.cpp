@@ -1,8 +1,8 @@
 // The time-and-sales pane's menus: the pane menu and a trade row's menu.
 #include "panes/timesales/timesalespanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvstock/stockkey.h"

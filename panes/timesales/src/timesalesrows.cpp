@@ -2,10 +2,10 @@
 // the ring of the latest ones.
 #include "panes/timesales/timesalesrows.h"
 
-#include "common/quotecheck.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/stock/quotecheck.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

@@ -1,12 +1,12 @@
 // The time-and-sales pane's settings sheet: display and field pages.
 #include "panes/timesales/timesalessheet.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 #include "panes/shared/checklistrows.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

@@ -1,9 +1,9 @@
 // The user pane's settings sheet and its address page.
 #include "panes/user/userpanesheet.h"
 
-#include "common/qvcpathmgr.h"
-#include "pages/defaultpanerecord.h"
-#include "pages/panerecord.h"
+#include "common/base/qvcpathmgr.h"
+#include "pages/records/defaultpanerecord.h"
+#include "pages/records/panerecord.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "qvreport/paintmgr.h"
 #include "qvreport/stocktraderec.h"
 #include "kit/xtpreportcontrol.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "look.h"
 #include "text_ids.h"
 

@@ -3,7 +3,7 @@
 // and the column menu of the report header.
 #include "trade/acct/acctbands.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "dizi/fontref.h"
 #include "info/summarygrid.h"

@@ -3,7 +3,7 @@
 #include "trade/acct/acctcompositeview.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"

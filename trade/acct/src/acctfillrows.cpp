@@ -1,7 +1,7 @@
 // The rows of the stock fill window.
 #include "trade/acct/acctfillrows.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpreportrow.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

@@ -1,11 +1,11 @@
 // Value formatting of the account-query reports.
 #include "trade/acct/acctformat.h"
 
-#include "common/fontmgr.h"
-#include "common/quotecheck.h"
-#include "common/quoteformat.h"
-#include "common/stockmgr.h"
-#include "common/sysparam.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/quotecheck.h"
+#include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
+#include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvstock/stockkey.h"

@@ -5,7 +5,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/managers/msgsymbol.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportrow.h"
 #include "qvnotice/qvnotice.h"

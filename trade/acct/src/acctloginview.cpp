@@ -1,7 +1,7 @@
 // CLoginChDataView: the view that holds the password panel in change mode.
 #include "trade/acct/acctloginview.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "resources/strings.h"
 
 IMPLEMENT_DYNCREATE(CLoginChDataView, CChildViewWnd)

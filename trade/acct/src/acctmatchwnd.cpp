@@ -2,7 +2,7 @@
 // record model and shown in one of five views.
 #include "trade/acct/acctmatchwnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/managers/msgsymbol.h"
 #include "dizi/fontref.h"
 #include "qvnotice/qvnotice.h"

@@ -2,7 +2,7 @@
 #include "trade/acct/acctoiwnd.h"
 
 #include "app/managers/msgsymbol.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

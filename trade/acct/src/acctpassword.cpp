@@ -3,9 +3,9 @@
 // account-query service and their answers in acctpassword_request.cpp.
 #include "trade/acct/acctpassword.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "resources/strings.h"
 #include "win32/winbase.h"
 

@@ -7,11 +7,11 @@
 // main frame, which keeps them in memory for the frame's report views.
 #include "trade/acct/acctpassword.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
 #include "win32/app.h"

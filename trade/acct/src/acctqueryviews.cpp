@@ -2,7 +2,7 @@
 #include "trade/acct/acctqueryviews.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"

@@ -1,7 +1,7 @@
 // The fill and order record model of the account-query reports.
 #include "trade/acct/acctrecord.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"
 #include "trade/acct/acctanswers.h"
 #include "trade/acct/acctformat.h"

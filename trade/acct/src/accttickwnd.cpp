@@ -1,9 +1,9 @@
 // The report tick panes and their two children.
 #include "trade/acct/accttickwnd.h"
 
-#include "common/quotecheck.h"
-#include "panes/tick/tickbenchmark.h"
-#include "panes/tick/tickchartrules.h"
+#include "common/stock/quotecheck.h"
+#include "panes/tick/related/tickbenchmark.h"
+#include "panes/tick/chart/tickchartrules.h"
 
 #include "qvstock/qvstock.h"
 

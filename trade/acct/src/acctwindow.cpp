@@ -1,7 +1,7 @@
 // The report window frame shared by the account-query report windows.
 #include "trade/acct/acctwindow.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportdefs.h"

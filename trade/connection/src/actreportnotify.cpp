@@ -4,9 +4,9 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/managers/msgsymbol.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"

@@ -1,7 +1,7 @@
 // The order and fill notification settings dialog.
 #include "trade/connection/actreportsettingdlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "zirevu/regconfig.h"

@@ -2,7 +2,7 @@
 #include "trade/connection/assocuiddlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"

@@ -1,10 +1,10 @@
 // CLoginHLDTradeDlg: the broker's trade login dialog with its two login pages.
 #include "trade/connection/loginhldtradedlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 

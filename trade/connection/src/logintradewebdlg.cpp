@@ -3,7 +3,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"

@@ -2,8 +2,8 @@
 #include "trade/connection/multiaccountdlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvreport/customheader.h"

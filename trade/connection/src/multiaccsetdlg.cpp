@@ -2,7 +2,7 @@
 #include "trade/connection/multiaccsetdlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvreport/customheader.h"

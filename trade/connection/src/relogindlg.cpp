@@ -2,7 +2,7 @@
 // futures and options password login.
 #include "trade/connection/relogindlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"

@@ -2,7 +2,7 @@
 #include "trade/connection/tradeconncmds.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"

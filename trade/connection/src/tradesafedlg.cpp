@@ -1,9 +1,9 @@
 // The trade-safety settings sheet, its pages and the products dialog.
 #include "trade/connection/tradesafedlg.h"
 
-#include "common/appwnd.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/base/appwnd.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"

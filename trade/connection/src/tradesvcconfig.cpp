@@ -1,7 +1,7 @@
 // The per-service trade configuration and its cache.
 #include "trade/connection/tradesvcconfig.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"

@@ -3,10 +3,10 @@
 // The query password goes from its field into the verification record and
 // from there to the account-query service; the record and the field are
 // wiped as soon as the request is sent, and nothing of it is logged.
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/featurecheck.h"
-#include "common/stockmgr.h"
+#include "common/stock/featurecheck.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"

@@ -2,9 +2,9 @@
 #include "trade/fillbar/matchreportbardata.h"
 
 #include "app/startup/sorvikapp.h"
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "msxml/com.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"

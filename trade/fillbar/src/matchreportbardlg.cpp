@@ -5,11 +5,11 @@
 // wiped as soon as the request is sent, and nothing of it is logged.
 #include "trade/fillbar/matchreportbardlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
-#include "common/featurecheck.h"
-#include "common/fontmgr.h"
-#include "common/stockmgr.h"
+#include "common/stock/featurecheck.h"
+#include "common/paint/fontmgr.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

@@ -1,14 +1,14 @@
 // The fill-report grids of the bar and of the pane.
 #include "trade/fillbar/matchreportgridwnd.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "resources/strings.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "trade/fillbar/matchreportcolors.h"
 #include "trade/fillbar/matchreportpanewnd.h"
-#include "pages/matchreportmodedata.h"
+#include "pages/modes/matchreportmodedata.h"
 
 #include <algorithm>
 

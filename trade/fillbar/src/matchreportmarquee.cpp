@@ -1,10 +1,10 @@
 // The fill-report pane's scrolling strip.
 #include "trade/fillbar/matchreportmarquee.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
-#include "pages/matchreportmodedata.h"
-#include "pages/panewnd.h"
+#include "pages/modes/matchreportmodedata.h"
+#include "pages/view/panewnd.h"
 #include "trade/fillbar/matchreportcolors.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"

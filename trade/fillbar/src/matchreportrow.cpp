@@ -2,8 +2,8 @@
 #include "trade/fillbar/matchreportrow.h"
 
 #include "app/managers/msgsymbol.h"
-#include "common/stockmgr.h"
-#include "common/symbolinput.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"

@@ -1,7 +1,7 @@
 // The fill-report pane's settings sheet and its display page.
 #include "trade/fillbar/matchreportsheet.h"
 
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 

@@ -1,7 +1,7 @@
 // The mini-trade content base and its gradient tool strip.
 #include "trade/mini/minitradebasewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "ridaravir/drawfunc.h"
 
 IMPLEMENT_DYNAMIC(CMiniTradeBaseWnd, CWnd)

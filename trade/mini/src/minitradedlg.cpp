@@ -2,8 +2,8 @@
 // embeddable report form.
 #include "trade/mini/minitradedlg.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtpcommandbars.h"
 #include "qvcommon/qvwindows.h"

@@ -1,9 +1,9 @@
 // The quote tabs of the mini-trade host and their settings file.
 #include "trade/mini/minitradequotetab.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtptheme.h"

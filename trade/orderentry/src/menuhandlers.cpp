@@ -2,11 +2,11 @@
 // filler with its browser link, and the browser windows they open.
 #include "trade/orderentry/menuhandlers.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"

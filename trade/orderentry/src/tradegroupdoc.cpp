@@ -1,7 +1,7 @@
 // Reading a view group of the trade layout.
 #include "trade/orderentry/tradegroupdoc.h"
 
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 
 #include <cstdio>

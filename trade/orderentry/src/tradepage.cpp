@@ -7,7 +7,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "qvtrade/order.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradegroupdoc.h"

@@ -4,7 +4,7 @@
 #include "app/framemgr/qvthemes.h"
 #include "app/mainframe/mainframe.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtppropexchange.h"

@@ -1,8 +1,8 @@
 // The trade panes of a frame and their layout stores.
 #include "trade/orderentry/tradepanes.h"
 
-#include "common/appwnd.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/appwnd.h"
+#include "common/base/tradeconfigkeys.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/orderentry/datview.h"

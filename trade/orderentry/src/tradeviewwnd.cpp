@@ -2,7 +2,7 @@
 #include "trade/orderentry/tradeviewwnd.h"
 
 #include "app/doc/childframe.h"
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "kit/xtpcommandbarscontrols.h"

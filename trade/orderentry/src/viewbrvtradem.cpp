@@ -9,7 +9,7 @@
 #include "qvreport/datreportcol.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeview/datviewinterface.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
 

@@ -1,10 +1,10 @@
 // The tab container trade view.
 #include "trade/orderentry/viewtabcontainer.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"

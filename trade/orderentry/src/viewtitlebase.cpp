@@ -1,7 +1,7 @@
 // The titled query view base: accounts, enabling, and the query cycle.
 #include "trade/orderentry/viewtitlebase.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"

@@ -1,8 +1,8 @@
 // The order-entry trade view.
 #include "trade/orderentry/viewtrade.h"
 
-#include "common/appwnd.h"
-#include "common/tradeconfigkeys.h"
+#include "common/base/appwnd.h"
+#include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"

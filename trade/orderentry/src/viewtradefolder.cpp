@@ -3,7 +3,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtpbufferdc.h"
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradebar.h"

@@ -2,7 +2,7 @@
 #include "trade/orderentry/viewtradem.h"
 #include "resources/strings.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"

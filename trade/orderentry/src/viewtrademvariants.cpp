@@ -11,7 +11,7 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/symboldlg.h"
 #include "qvtrade/tradeconfig.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"

@@ -2,7 +2,7 @@
 #include "trade/quick/buckethostdlg.h"
 #include "trade/quick/datbucketwnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "dizi/qvtooltip.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"

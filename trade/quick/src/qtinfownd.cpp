@@ -5,7 +5,7 @@
 #include "trade/quick/qtladderwnd.h"
 #include "trade/quick/qtmodedata.h"
 
-#include "common/stockmgr.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecord.h"
 #include "kit/xtpreportrow.h"

@@ -1,7 +1,7 @@
 // The quick-trade settings record and its file.
 #include "trade/quick/qtmodedata.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvtrade/tradecolor.h"

@@ -3,8 +3,8 @@
 
 #include "trade/quick/qtmodedata.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/tradecolor.h"

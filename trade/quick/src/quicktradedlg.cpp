@@ -1,7 +1,7 @@
 // The quick-trade dialog.
 #include "trade/quick/quicktradedlg.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvwindows.h"

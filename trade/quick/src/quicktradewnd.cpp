@@ -1,7 +1,7 @@
 // The quick-trade window: queries, filing by price and side, orders and cancels.
 #include "trade/quick/quicktradewnd.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvs/qvsapi.h"

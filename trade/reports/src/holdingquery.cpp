@@ -2,7 +2,7 @@
 // overseas views, and the overseas holdings dialog.
 #include "trade/reports/holdingquery.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"

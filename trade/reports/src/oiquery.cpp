@@ -3,7 +3,7 @@
 // order of a row.
 #include "trade/reports/oiquery.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"

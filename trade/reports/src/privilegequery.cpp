@@ -1,7 +1,7 @@
 // The futures privilege query: the broker's statement in one currency.
 #include "trade/reports/privilegequery.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/keymsgrelay.h"

@@ -3,8 +3,8 @@
 #include "trade/reports/quickqueryframe.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"

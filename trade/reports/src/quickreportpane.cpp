@@ -1,8 +1,8 @@
 // The quick report's dialog pane and the mini trade's quick-report tab window.
 #include "trade/reports/quickreportpane.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"

@@ -1,11 +1,11 @@
 // The quick report pane (mode 15).
 #include "trade/reports/quickreportpanewnd.h"
 
-#include "common/appwnd.h"
-#include "common/colorset.h"
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/pageviewwnd.h"
-#include "pages/paneframe.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/paneframe.h"
 #include "qvcommon/qvcommon.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"

@@ -1,9 +1,9 @@
 // The quick report pane's settings dialog.
 #include "trade/reports/quickreportsheet.h"
 
-#include "common/qvcpathmgr.h"
+#include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
-#include "pages/defaultpanerecord.h"
+#include "pages/records/defaultpanerecord.h"
 #include "qvtrade/dealmgr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecolor.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -3,7 +3,7 @@
 #include "trade/reports/tradereportcore.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"

@@ -3,7 +3,7 @@
 #include "trade/reports/tradereportdlg.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvreport/reportdefs.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "qvtrade/dealmgr.h"

@@ -1,8 +1,8 @@
 // The indicator and favourite pages of the side pane.
 #include "trade/sidepane/sidepanepages.h"
 
-#include "common/appwnd.h"
-#include "common/qvcpathmgr.h"
+#include "common/base/appwnd.h"
+#include "common/base/qvcpathmgr.h"
 #include "chart/indicatorcatalog.h"
 #include "win32/afxwin.h"
 #include "win32/cfile.h"

@@ -2,8 +2,8 @@
 #include "trade/sidepane/sidepanepages.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/stocklist.h"
-#include "common/stockmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/afxwin.h"
 

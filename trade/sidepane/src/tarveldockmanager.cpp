@@ -2,7 +2,7 @@
 // auto-hide panel.
 #include "trade/sidepane/tarveldockmanager.h"
 
-#include "pages/pageurl.h"
+#include "pages/records/pageurl.h"
 #include "win32/afxwin.h"
 #include "app/framemgr/monitorlist.h"
 

@@ -1,9 +1,9 @@
 // The side pane's dialog, its tree, its arrow button and the pane that holds it.
 #include "trade/sidepane/tarvelpane.h"
 
-#include "common/fontmgr.h"
-#include "common/splitstring.h"
-#include "common/stockmgr.h"
+#include "common/paint/fontmgr.h"
+#include "common/paint/splitstring.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "trade/sidepane/sidepanepages.h"
 #include "trade/sidepane/tarveldockmanager.h"

@@ -1,7 +1,7 @@
 // The strategy order-entry view: legs, analysis panes, sending and history.
 #include "trade/strategy/strategydeal.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

@@ -3,7 +3,7 @@
 // legs kept in the view settings and the chosen account's open interest.
 #include "trade/strategy/strategydeal.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "trade/strategy/strategycard.h"
 #include "trade/strategy/strategylookup.h"

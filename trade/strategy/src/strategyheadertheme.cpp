@@ -1,7 +1,7 @@
 // CStrategyHeaderTheme: the two-row header of the strategy value list.
 #include "trade/strategy/strategyheadertheme.h"
 
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 
 #include <algorithm>
 

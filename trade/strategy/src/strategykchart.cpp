@@ -1,11 +1,11 @@
 // CStrategyKChart: the index K-line chart of the strategy views.
 #include "trade/strategy/strategykchart.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "chart/tadataseries.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"

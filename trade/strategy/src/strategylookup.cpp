@@ -2,7 +2,7 @@
 // statistics, sorted and chosen.
 #include "trade/strategy/strategylookup.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/optchain.h"

@@ -2,7 +2,7 @@
 // rules and the quote operations of the wizard pages.
 #include "trade/strategy/strategyrule.h"
 
-#include "common/quotecheck.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"

@@ -3,7 +3,7 @@
 #include "trade/strategy/strategytrack.h"
 
 #include "app/framemgr/framemgr.h"
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"
 #include "kit/xtpreportrow.h"

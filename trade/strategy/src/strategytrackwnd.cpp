@@ -3,7 +3,7 @@
 
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecorditem.h"
-#include "common/sysparam.h"
+#include "common/base/sysparam.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
 #include "qvreport/datreportctrl.h"

@@ -2,7 +2,7 @@
 // input lines, the result page, and the rule they set up.
 #include "trade/strategy/strategywizard.h"
 
-#include "common/appwnd.h"
+#include "common/base/appwnd.h"
 #include "qvcommon/qvwindows.h"
 #include "qvtrade/stockmgr.h"
 #include "win32/afxwin.h"

@@ -33,7 +33,7 @@
 // LoadStyle.
 #include "chart/taparamstore.h"
 #include "chart/kchartsettings.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <array>

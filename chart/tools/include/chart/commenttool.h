@@ -7,7 +7,7 @@
 // pop-up leaves with another keyboard layout active, so the tool activates
 // the one that was active before it opened.
 #include "chart/tool.h"
-#include "common/commenteditdlg.h"
+#include "common/controls/commenteditdlg.h"
 #include "win32/cstring.h"
 
 #include <vector>

@@ -12,7 +12,7 @@
 // size it; closing that frame puts the data window tool away.
 #include "chart/datawindowitem.h"
 #include "chart/tatoolpoint.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "win32/afxext.h"
 #include "win32/ctrl.h"
 

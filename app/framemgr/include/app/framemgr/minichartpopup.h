@@ -11,10 +11,10 @@
 // and tells the mini window, so that both fade together. The frame manager
 // makes the one pop-up hidden on the first show request and keeps it for
 // the program's life.
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
 #include "trade/mini/miniquotesearch.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"

@@ -8,7 +8,7 @@
 // dialog, gives it the rows (SetRows) and the palettes of the three style
 // columns (SetColumnPalette 0-2), runs it with qvDoModal and after OK takes
 // the rows back (GetRows); the rows are edited in the dialog's own copy only.
-#include "common/colorcelllist.h"
+#include "common/paint/colorcelllist.h"
 #include "kit/xtheaderctrl.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"

@@ -5,7 +5,7 @@
 // pixels. It is created docked and hidden with its frame; the frame's
 // fill-report switch (ShowMatchReporBar) shows it.
 #include "app/startup/qvdockframe.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "win32/afxext.h"
 
 class CFrameWnd;

@@ -6,7 +6,7 @@
 // later (MakeNews, when the frame first needs it); the frame's news-bar
 // switch shows it.
 #include "app/startup/qvdockframe.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "info/newsbarwnd.h"
 #include "win32/afxext.h"
 

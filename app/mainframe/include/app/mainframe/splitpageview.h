@@ -18,7 +18,7 @@
 // record's split-data text, so the page file stores them with the layout.
 // The page view (CqvView) makes this view for a page whose content is
 // "SplitPage".
-#include "pages/pageviewwnd.h"
+#include "pages/view/pageviewwnd.h"
 #include "qvsymbol/qvsymbol.h"
 
 class CMenu;

@@ -6,8 +6,8 @@
 // address and cookie) from showing until the server announces another one.
 // The box and the last notice are stored when the user closes the window.
 #include "app/startup/qvdockframe.h"
-#include "common/colorset.h"
-#include "common/fontmgr.h"
+#include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "win32/ctrl.h"
 
 class CQVHtmlCtrl;

@@ -6,7 +6,7 @@
 // seen, asks for environment values and opens addresses in the main frame.
 #include "app/startup/intervalpage.h"
 #include "app/startup/qvdockframe.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "web/htmlexternal.h"
 #include "win32/afxext.h"
 

@@ -6,8 +6,8 @@
 // into the record as their controls change; the line width and the faces
 // when OK is pressed.
 #include "dizi/qvcombos.h"
-#include "pages/advmodedata.h"
-#include "pages/modesheet.h"
+#include "pages/modes/advmodedata.h"
+#include "pages/modes/modesheet.h"
 
 class CAdvDisplayPage : public CModePropertyPage {
 public:

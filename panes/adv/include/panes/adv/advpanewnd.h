@@ -14,7 +14,7 @@
 // Value ranges are initialised from the symbols' references, widened by
 // every value and rounded to a grid by the axis scalings; the painting and
 // the hit tests of the tool tips share the coordinate functions below.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 

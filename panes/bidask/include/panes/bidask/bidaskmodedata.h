@@ -18,7 +18,7 @@
 // DataType is the decimal digit mask of the four optional data sets
 // (BidAskSet[0] the thousands digit ... BidAskSet[3] the units digit); 0 is
 // the main data set alone.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/afxcoll.h"
 
 class CBidAskModeData : public CModeData {

@@ -13,7 +13,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/bidask/bidaskmodedata.h"
 
 #include <memory>

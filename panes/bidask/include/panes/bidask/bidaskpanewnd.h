@@ -22,7 +22,7 @@
 // 36, 3 kind 37, 4 kind 34. While data set 0 is chosen and kind 33 has no
 // ticks yet, the market statistics of tick kind 2 stand in for every set until
 // the set's own kind has ticks.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "qvstock/stockkey.h"
 
 #include <array>

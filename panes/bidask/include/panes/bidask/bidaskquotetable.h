@@ -10,7 +10,7 @@
 // Quantities and counts are shown in units of 10000 while the pane sums data
 // set 0 or 1, else of 100 ("KSEI.TE" unscaled). DataMode 1 shows each row's
 // change since the previous row, 0 the running totals.
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 

@@ -6,7 +6,7 @@
 // TopSize and DownSize when the bar is let go, and relays the pane's quote
 // notifications, colour and font changes and tool changes to its parts.
 // Parts are told apart by their classes.
-#include "pages/panesplitwnd.h"
+#include "pages/view/panesplitwnd.h"
 
 class CBidAskChart;
 class CBidAskModeData;

@@ -18,7 +18,7 @@
 // the user switches. Every attribute is optional on reading; a missing
 // "CycleTime" reads 3 and a missing "RangeType" 0, unlike a new record's 5
 // and 5.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 #include "win32/timeutil.h"

@@ -11,7 +11,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/effect/effectmodedata.h"
 #include "qvsymbol/qvsymbol.h"
 

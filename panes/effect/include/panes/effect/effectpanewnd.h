@@ -14,7 +14,7 @@
 // frame's symbol box. Frequencies are commands 8595..8600, the preset ranges
 // 60026..60035 (the date-range bar's menu), 60074 hides the legend's prices
 // and 60075 the title strip.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/effect/effectcalc.h"
 #include "panes/shared/daterangebar.h"
 #include "qvstock/qvdefs.h"

@@ -7,8 +7,8 @@
 // down 1104. Written when applied; no bar, or no ticked bar, refuses.
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
-#include "pages/barmodedata.h"
-#include "pages/modesheet.h"
+#include "pages/modes/barmodedata.h"
+#include "pages/modes/modesheet.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 // kinds its items read, and repaints only the bars of the symbol and tick
 // kind that changed. Its settings are a CBarModeData: the title switch, the
 // items offered (BarID, in drawing order) and those chosen (Select).
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "qvstock/stockkey.h"
 
 #include <string>

@@ -15,7 +15,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "win32/afxdlgs.h"
 
 #include <array>

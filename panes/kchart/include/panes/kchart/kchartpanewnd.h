@@ -15,9 +15,9 @@
 // ratios, selected area).
 #include "chart/chartstylelist.h"
 #include "chart/tachartview.h"
-#include "common/stocklist.h"
-#include "common/chartquickcode.h"
-#include "pages/panewnd.h"
+#include "common/stock/stocklist.h"
+#include "common/symbol/chartquickcode.h"
+#include "pages/view/panewnd.h"
 #include "win32/afxwin.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 // command (6120), the context menu, the paging keys and the wheel, the tab
 // title, printing, and showing or hiding its tab (a hidden tab holds no
 // subscriptions). Its settings are a CMultiChartModeData.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/multichart/multichartbase.h"
 #include "qvstock/stockkey.h"
 

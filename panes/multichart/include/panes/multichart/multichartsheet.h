@@ -11,8 +11,8 @@
 #include "dizi/qvcombos.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
-#include "pages/modesheet.h"
-#include "pages/multichartmodedata.h"
+#include "pages/modes/modesheet.h"
+#include "pages/modes/multichartmodedata.h"
 
 class CMultiChartGeneralPage : public CModePropertyPage {
 public:

@@ -18,7 +18,7 @@
 // the ticker's speed and opens the settings; printing the pane alone prints
 // the list and the story as one HTML page through the browser's print.
 #include "info/newswnds.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/news/newsmarqueewnd.h"
 
 class CNewsFilterList;

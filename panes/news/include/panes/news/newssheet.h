@@ -14,7 +14,7 @@
 #include "info/checktreectrl.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 // (put), wParam a pointer to the id text (a CString, null for none) and
 // lParam the message number; 0x605 reloads the contracts' quotes, 0x604
 // repaints in the new colours.
-#include "common/texttablepainter.h"
+#include "common/paint/texttablepainter.h"
 #include "qvstock/stockkey.h"
 #include "win32/afxwin.h"
 

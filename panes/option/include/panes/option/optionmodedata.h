@@ -21,7 +21,7 @@
 //                    series "W6") or "2,<strike>";
 //   "ScrollPosInfo"  "<series key>,<first shown row>";
 //   "SymbolGroupInfo" "<group>,<sub-group>,<symbol>".
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/afxcoll.h"
 
 class COptionModeData : public CModeData {

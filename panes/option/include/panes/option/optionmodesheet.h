@@ -14,7 +14,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/option/optionmodedata.h"
 
 #include <memory>

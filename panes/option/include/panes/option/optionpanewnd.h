@@ -18,7 +18,7 @@
 // holds painting, updates only note that a repaint is owed; releasing the
 // hold repaints once. Timer 9160 rotates the pages, timer 9161 ends the
 // highlights of changed cells after a second.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/option/optioncompare.h"
 #include "panes/option/optionquotepanes.h"
 #include "panes/option/optionseries.h"

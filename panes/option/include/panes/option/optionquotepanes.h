@@ -16,9 +16,9 @@
 // commands and "add to list"); anywhere else it goes to the option pane's
 // menu. Over the quote table the cursor is the order cursor on cells that
 // order entry accepts and the arrow elsewhere.
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
 
 class CCallQuotePaneWnd : public CTickPaneWnd {
     DECLARE_DYNCREATE(CCallQuotePaneWnd)

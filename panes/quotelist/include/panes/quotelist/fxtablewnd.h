@@ -9,9 +9,9 @@
 // Lines and columns: index 0 the header, 1 the base currency, k >= 2 the
 // symbol k - 2; scrolled, the first data line shows currency m_nFirstRow and
 // the first data column currency m_nFirstCol.
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 #include "app/framemgr/fxtablemodel.h"
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "win32/ctrl.h"
 

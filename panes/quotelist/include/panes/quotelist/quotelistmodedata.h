@@ -22,7 +22,7 @@
 // Required on reading: "ShowTitle", "LockSymbol", "Column", "CycleMode",
 // "SortColumn", "Ascending", "CycleTime"; a record lacking one is refused
 // (Load answers FALSE) and the page that holds it is refused by name.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 

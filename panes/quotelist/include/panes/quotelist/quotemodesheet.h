@@ -21,7 +21,7 @@
 // unchanged.
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/shared/alertcondition.h"
 #include "panes/shared/alertlistbox.h"

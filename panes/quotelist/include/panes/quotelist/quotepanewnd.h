@@ -19,8 +19,8 @@
 // frame manager's clock clears their highlights a second later. List and
 // column-set changes (quote kinds 1, 2, 13, 14; session kind 3 sub-kinds 4
 // and 5) reload the rows.
-#include "common/symbolorderdlg.h"
-#include "pages/panewnd.h"
+#include "common/symbol/symbolorderdlg.h"
+#include "pages/view/panewnd.h"
 #include "panes/quotelist/autosortrequestmgr.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotetablemodel.h"

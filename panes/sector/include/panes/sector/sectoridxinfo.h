@@ -18,7 +18,7 @@
 // in its right-hand column, which its layout keeps hidden.
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvcolortabctrl.h"
-#include "panes/tick/symbolpoolgridwnd.h"
+#include "panes/tick/related/symbolpoolgridwnd.h"
 #include "qvstock/stockkey.h"
 
 #include <map>

@@ -13,7 +13,7 @@
 // CSectorPaneWnd, which drives every refill. A changed cell keeps a mark for
 // one to two seconds (whole-second expiry tested every 100 ms). The list
 // pages by itself every CycleSec seconds while cycling is on.
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"
 #include "win32/tooltip.h"

@@ -14,7 +14,7 @@
 // ShowIdxInfo and ShowScatter are read back as 0 whatever was stored: the
 // pane keeps its right-hand column hidden, and reading them clears them so
 // that the next save drops the keys.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 

@@ -18,7 +18,7 @@
 // its layout keeps hidden: the settings' switches for that column always
 // read 0, so the column's windows get none of the calls made only with them.
 #include "dizi/qvcolortabctrl.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/sector/sectorchartwnd.h"
 #include "panes/sector/sectorgroups.h"
 #include "panes/sector/sectoridxinfo.h"

@@ -8,7 +8,7 @@
 // sub-groups (a national index) turns off the sub-group choice, the last four
 // fields, value types 2 and 3 and the rotation.
 #include "dizi/qvspinbox.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/sector/sectormodedata.h"
 #include "win32/afxcoll.h"
 

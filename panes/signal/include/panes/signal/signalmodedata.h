@@ -13,7 +13,7 @@
 // set k for alert list k - 1 when there is more than one list; one set for a
 // single list, none for no list. Set 0 is stored as "ColumnWidth", set k as
 // the list id followed by "ColumnWidth".
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "panes/shared/alertcondition.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"

@@ -9,11 +9,11 @@
 // 25), routes quote notifications to the table, rotates the tabs on timer 4
 // (CycleTime seconds, tab 0 skipped) and relays keys, commands and new
 // settings.
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "dizi/qvcolortabctrl.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/signal/signalmarquee.h"
 #include "panes/signal/signalmsg.h"
 #include "panes/signal/signalsidectrls.h"

@@ -16,7 +16,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/shared/alertcondition.h"
 #include "panes/shared/alertlistbox.h"
 #include "panes/signal/signalmodedata.h"

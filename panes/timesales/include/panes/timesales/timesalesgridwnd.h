@@ -10,7 +10,7 @@
 //
 // Settings (fonts, ShowUpDownSymbol) come from the parent pane's mode-5
 // record, or from one given with SetModeData.
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 
 #include <vector>
 

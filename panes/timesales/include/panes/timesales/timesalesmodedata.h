@@ -6,7 +6,7 @@
 // Stored as the pane's "Mode" element in the page XML. "MarqueeData" is
 // required on reading: a record without it refuses to load (and with it the
 // page); the speed is taken only when the whole record was read.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 

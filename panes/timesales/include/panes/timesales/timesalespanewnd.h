@@ -11,7 +11,7 @@
 // connection, once per pane; kind 1 rebuilds; kind 5 trades of the list's
 // symbols (tick kind 1) feed the queue (or the ticker in Type 2) and are
 // drained into the grids at once.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "panes/timesales/timesalesdisplay.h"
 #include "panes/timesales/timesalesgridwnd.h"
 #include "panes/timesales/timesalesmarquee.h"

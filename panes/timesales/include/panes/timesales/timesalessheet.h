@@ -9,7 +9,7 @@
 //   1101, remove 1102, up 1103, down 1104) and how the symbol is named.
 //   Written when applied; neither symbol id nor name refuses.
 #include "dizi/qviconbutton.h"
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "panes/timesales/timesalesmodedata.h"
 
 class RAZDisplayPage : public CModePropertyPage {

@@ -2,8 +2,8 @@
 // The user pane's settings dialog (mode 13): one page (dialog 327) on a
 // working copy of the pane's CUserPaneModeData: the page's address (stored
 // exactly as typed) and whether it shows scroll bars (stored at once).
-#include "pages/modesheet.h"
-#include "pages/userpanemodedata.h"
+#include "pages/modes/modesheet.h"
+#include "pages/modes/userpanemodedata.h"
 
 class CUserPaneLinkPage : public CModePropertyPage {
 public:

@@ -6,7 +6,7 @@
 // event "OnUserListChange" when the user's lists change. The pane never marks
 // itself ready: each showing of its tab runs InitialUpdate again, which sets
 // the page up and navigates it anew.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // is a query password panel in change mode that fills the view; the view
 // passes the account-query service's notifications (1154, through the stock
 // manager's relay) and the logout command on to it.
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 #include "trade/acct/acctpassword.h"
 
 class CLoginChDataView : public CChildViewWnd {

@@ -13,7 +13,7 @@
 // The panel is painted by hand: a framed title, a label beside each input
 // field, three owner-drawn buttons under the fields and a hint under them,
 // on the colour scheme's background.
-#include "common/fontmgr.h"
+#include "common/paint/fontmgr.h"
 #include "qvquery/torapi.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"

@@ -20,10 +20,10 @@
 // its focus pane. Message 0x601 (wParam a symbol text) shows that symbol,
 // 0x60B re-applies the colour scheme. The font commands 6105 to 6107 do
 // nothing: the size stays 12.
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickmodedata.h"
-#include "panes/tick/tickpanewnd.h"
-#include "panes/tick/tickquotewnd.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
 
 // Sent by a report tick pane to its parent when it is clicked.
 inline constexpr UINT kMsgReportTickPaneClicked = 0x5FB;

@@ -23,8 +23,8 @@
 // (RecalcLayout, usually through LayoutChildren) and add their report
 // window, a CReportWindowBase, as their last member.
 // User-interface thread only.
-#include "pages/childviewwnd.h"
-#include "common/fontmgr.h"
+#include "pages/view/childviewwnd.h"
+#include "common/paint/fontmgr.h"
 #include "qvquery/torapi.h"
 #include "trade/acct/acctpassword.h"
 #include "trade/acct/accttickwnd.h"

@@ -15,7 +15,7 @@
 // frame's registry section "Setting", and an attribute set. Names in all:
 // "MatchFontSize", "MatchTextFontFace", "MatchDigitFontFace", "BID",
 // "Accounts", "DisType", "MatchRows".
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/afxcoll.h"
 
 class CRegConfig;

@@ -10,7 +10,7 @@
 // the bar's settings for its fonts; CMatchReportPaneGridWnd sits in the
 // fill-report pane and takes the pane's settings. Columns that do not fit
 // are hidden from the right (8 down to 3); 0 to 2 always show.
-#include "common/gridbasewnd.h"
+#include "common/controls/gridbasewnd.h"
 #include "trade/fillbar/matchreportrow.h"
 #include "win32/commctrl.h"
 

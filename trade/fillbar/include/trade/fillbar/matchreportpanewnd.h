@@ -7,7 +7,7 @@
 // page when a row's link is double-clicked. Its settings command (6115)
 // opens the settings sheet; on a system page the chosen accounts are kept in
 // the user's MatchReport.xml.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "win32/afxcoll.h"
 
 class CMatchReportModeData;

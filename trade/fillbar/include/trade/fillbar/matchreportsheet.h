@@ -12,8 +12,8 @@
 //   and both are wiped as soon as the request is sent. On apply the list is
 //   stored under the branch of the current account-query login.
 // Alt+G shows the display page, Alt+I the account page.
-#include "pages/matchreportmodedata.h"
-#include "pages/modesheet.h"
+#include "pages/modes/matchreportmodedata.h"
+#include "pages/modes/modesheet.h"
 #include "qvquery/torapi.h"
 #include "win32/ctrl.h"
 

@@ -8,7 +8,7 @@
 // prepares a buy order at the current price that the host hands to the mini
 // order dialog of the symbol's deal kind (0x537, -11). The one echo the trade
 // side sends back after such an order is skipped.
-#include "panes/tick/tickmodedata.h"
+#include "panes/tick/pane/tickmodedata.h"
 #include "trade/mini/minitradebasewnd.h"
 
 #include <memory>

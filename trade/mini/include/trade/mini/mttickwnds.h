@@ -12,11 +12,11 @@
 // id; negative: no tab); the strip (CQVColorTabCtrl, id 9115, 18 pixels) at
 // the top (tab alignment 1) or bottom (2) of the settings. Layout 1 shows one
 // slot at a time; layout 2 shows slot 0 over the chosen one of slots 1-3.
-#include "panes/tick/tickchartwnd.h"
-#include "panes/tick/tickchildwnd.h"
-#include "panes/tick/tickkwnd.h"
-#include "panes/tick/tickquotewnd.h"
-#include "panes/tick/ticktswnd.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/pane/tickchildwnd.h"
+#include "panes/tick/chart/tickkwnd.h"
+#include "panes/tick/quote/tickquotewnd.h"
+#include "panes/tick/lists/ticktswnd.h"
 
 #include <array>
 #include <memory>

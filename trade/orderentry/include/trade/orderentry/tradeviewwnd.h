@@ -5,7 +5,7 @@
 // screen and set for the program's run, so that the module opened again on
 // the same screen opens on that tab. While it is shown, the font commands
 // and the symbol-entry commands of the main frame are disabled.
-#include "pages/childviewwnd.h"
+#include "pages/view/childviewwnd.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // page 3 the font size and the colours of the ladder. Each page has a
 // defaults button (1101). The caller adopts the copy when the sheet ends
 // with IDOK.
-#include "common/colorcelllist.h"
+#include "common/paint/colorcelllist.h"
 #include "kit/xtheaderctrl.h"
 #include "win32/afxdlgs.h"
 #include "win32/ctrl.h"

@@ -20,7 +20,7 @@
 // active trading service's account can trade (AdjustLayoutToAccount), and
 // saving writes the stored kind, so a page saved while logged in to another
 // account (or not yet logged in) keeps what the user chose.
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 
 class CQuickReportModeData : public CModeData {
     DECLARE_DYNCREATE(CQuickReportModeData)

@@ -9,7 +9,7 @@
 // the text 59499. It relays page, colour, refresh and trade messages to the
 // hosted view, offers menu 9652 and runs the settings sheet; the views are
 // made again whenever the kind may have changed.
-#include "pages/panewnd.h"
+#include "pages/view/panewnd.h"
 #include "trade/reports/quickreportcore.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 // the active trading service's account can trade; the market combos are shown
 // only to the system-page editor, otherwise the kind follows the combo's
 // selection of the page itself.
-#include "pages/modesheet.h"
+#include "pages/modes/modesheet.h"
 #include "trade/reports/quickreportmodedata.h"
 
 class CQuickReportPropertyPage : public CModePropertyPage {

@@ -3,7 +3,7 @@
 // one grid, both grids stacked or side by side (`Layout`), and where the
 // splitter between them sits. The main frame keeps one and stores it in the
 // registry section "Setting" ("PaneRatio" as "y,x", "Layout").
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 
 class CRegConfig;
 

@@ -13,7 +13,7 @@
 // The window derives from the drawing-tool host but takes no drawing tool.
 #include "chart/toolpanebase.h"
 #include "dizi/qviconbutton.h"
-#include "pages/modedata.h"
+#include "pages/modes/modedata.h"
 #include "win32/afxwin.h"
 
 #include <memory>

@@ -1,0 +1,174 @@
+#pragma once
+// The symbol edit bar: a small tool bar holding one searching symbol box
+// (control 5030). While the user types, the drop-down lists the recent
+// symbols whose code, exchange and name hold what was typed, and a search on
+// the thread pool (CSymbolSearchRequest) appends matching symbols of the
+// quote service. The box never turns the text into a symbol: executing it
+// (Enter, a chosen entry, or losing the focus) sends the control's execute
+// notice to the bar's owner, which reads GetSymbolText and resolves it.
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "common/symbol/symbolsearch.h"
+
+#include <list>
+#include <memory>
+
+#define WM_SHOW_SYMBOL_BAR 1639   // timer 1 of the bar to its owner: fill and show me
+
+inline constexpr int kSymbolEditControlId = 5030;
+
+class CQVSymbolEditComboBox;
+class CQVSymbolEditComboBoxEdit;
+
+class CQVSymbolEditToolBar : public CXTPToolBar {
+    DECLARE_DYNCREATE(CQVSymbolEditToolBar)
+public:
+    static constexpr DWORD kStyle = 0x50010010;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS
+    static constexpr UINT_PTR kShowTimer = 1;
+    static constexpr UINT kShowDelayMs = 2000;
+
+    CQVSymbolEditToolBar();
+    ~CQVSymbolEditToolBar() override;
+
+    // Replaces the bar's controls by the symbol box of the width and makes
+    // its edit window at once.
+    virtual void CreateSymbolCombo(int width);
+    void SetSymbolText(const CString& text);
+    CString GetSymbolText() const;
+    // The box's edit window or its drop-down list.
+    BOOL IsOwnWindow(CWnd* pWnd) const;
+    CFont* SetBarFont(CFont* pFont);
+    void SetBackColor(COLORREF colour);
+    void SetTextColor(COLORREF colour);
+    COLORREF GetBackColor() const { return m_crBack; }
+    int GetComboHeight();
+    int GetTextWidth(const CString& text);
+    void SetComboWidth(int width);
+    // Lays the bar out over a chart's caption: the box as wide as the caption,
+    // or as the symbol's text beside its drop-down button when that is wider,
+    // the bar on one row from the caption's top left corner.
+    void PlaceOverCaption(const CRect& caption, const CString& symbol);
+    // With delay: timer 1 (2 s, once until HideBar with its flag) asks the
+    // owner to show the bar; without: shown now, with the focus in the box.
+    void ShowDelayed(BOOL bDelay, BOOL bFocus);
+    void HideBar(BOOL bStopTimer);
+    BOOL IsDelayArmed() const { return m_bDelayArmed; }
+    void SetExecuteOnKillFocus(BOOL bExecute);
+    void SetExchangeOrder(const CString& text);
+    void SetAllowedExchanges(const CString& text);
+    void SetUseHistory(BOOL bUse);
+    CQVSymbolEditComboBox* GetCombo() const { return m_pCombo; }
+
+protected:
+    void OnDestroy();
+    void OnPaint();
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnSizeParent(WPARAM, LPARAM) { return 0; }
+    // The box's edit window and the bar sit on white, the text in light
+    // blue, until the bar is given colours of its own.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    CBrush m_backBrush;
+    CQVSymbolEditComboBox* m_pCombo = nullptr;
+    BOOL m_bDelayArmed = FALSE;
+    COLORREF m_crBack = RGB(255, 255, 255);
+    COLORREF m_crEditText = RGB(68, 162, 255);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CQVSymbolEditComboBox : public CXTPControlComboBox {
+    DECLARE_DYNCREATE(CQVSymbolEditComboBox)
+public:
+    static constexpr int kMaxResults = 50;
+    static constexpr int kSearchLimit = 51;
+
+    CQVSymbolEditComboBox();
+    // Refills the list with the recent symbols that hold the text; the
+    // number added.
+    int FillFromHistory(const CString& text);
+    // The recent symbols, "-" and up to 50 results, then ">" when more came.
+    void FillWithResults(const CString& text, const CStringArray& ids);
+    CQVSymbolEditComboBoxEdit* GetSymbolEdit() const;
+    const CString& GetHighlightText() const { return m_strHighlight; }
+    COLORREF GetTextColor() const { return m_crText; }
+    void SetTextColor(COLORREF colour) { m_crText = colour; }
+    BOOL GetUseHistory() const { return m_bUseHistory; }
+    void SetUseHistory(BOOL bUse) { m_bUseHistory = bUse; }
+    // The allowed-exchanges test of the box's edit window.
+    BOOL IsExchangeAllowed(const CString& exchange) const;
+    // Runs the control (the execute notice to the bar's owner).
+    void Execute() { OnExecute(); }
+
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    void DrawEditText(CDC* pDC, CRect rcText) override;
+    void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+    CXTPControlComboBoxEditCtrl* CreateEditControl() override;
+    CXTPControlComboBoxList* CreateComboBoxList() override;
+    void CreateEditNow() { EnsureEdit(); }
+
+protected:
+    COLORREF m_crText;
+    BOOL m_bUseHistory = TRUE;
+    CString m_strHighlight;
+    CString m_strSaved;   // the text when the edit window took the focus
+    friend class CQVSymbolEditComboBoxEdit;
+};
+
+class CQVSymbolEditComboBoxEdit : public CXTPControlComboBoxEditCtrl {
+public:
+    static constexpr UINT_PTR kSearchTimer = 1001;
+    static constexpr UINT kSearchMs = 500;
+
+    CQVSymbolEditComboBoxEdit() = default;
+    ~CQVSymbolEditComboBoxEdit() override;
+    // Refills the list from the history and asks the pool for the symbols of
+    // the text, unless its exchange is not allowed.
+    void StartSearch(CQVSymbolEditComboBox* pCombo, const CString& text);
+    const CString& GetLastSearched() const { return m_strLastSearched; }
+    int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
+
+    BOOL m_bExecuteOnKillFocus = TRUE;
+    BOOL m_bSkipNextExecute = FALSE;
+    CString m_strExchOrder;
+    CString m_strAllowed;
+
+protected:
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnDestroy();
+    LRESULT OnSearchResult(WPARAM wParam, LPARAM lParam);
+    CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pControl); }
+    // Shared with the pool's job, so that a request outlives its run when the
+    // window goes first.
+    std::list<std::shared_ptr<CSymbolSearchRequest>> m_pending;
+    CString m_strLastSearched;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CQVSymbolEditComboBoxList : public CXTPControlComboBoxList {
+    DECLARE_DYNCREATE(CQVSymbolEditComboBoxList)
+public:
+    CQVSymbolEditComboBoxList() = default;
+    BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+    void OnTrackLButtonDown(CPoint point) override;
+    // The first drop-down of the box is as high as the user left it
+    // ("SymbolWindowHeight"), else as the recent symbols (10 to the box's
+    // visible rows), never below five rows; later ones keep that height.
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+    // The entry under the hot item, or -1.
+    int GetSelection() const { return m_nHot; }
+    void SetSelection(int item) { SetHotItem(item); }
+
+protected:
+    // Enter or a click on an entry: ">" asks the owner for the full search,
+    // "-" does nothing, another entry becomes the text; the control runs.
+    BOOL TakeEntry(int item, bool byKey);
+    CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pCombo); }
+    BOOL m_bSizedOnce = FALSE;
+    int m_nHeight = 0;
+    DECLARE_MESSAGE_MAP()
+};

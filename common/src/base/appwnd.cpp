@@ -1,0 +1,114 @@
+// Application-wide window functions (see common/appwnd.h).
+#include "common/base/appwnd.h"
+
+#include "app/framemgr/framemgr.h"
+#include "app/mainframe/mainframe.h"
+#include "common/paint/colorset.h"
+#include "dizi/qvcolortabctrl.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "trade/mini/minitradebasewnd.h"
+#include "win32/afxwin.h"
+
+namespace {
+
+CAppWndHooks g_hooks;
+
+} // namespace
+
+void SetAppWndHooks(const CAppWndHooks& hooks) { g_hooks = hooks; }
+const CAppWndHooks& GetAppWndHooks() { return g_hooks; }
+
+bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName) {
+    if (!pWnd) return false;
+    const CRuntimeClass* cls = CRuntimeClass::FromName(pszClassName);
+    return cls && pWnd->IsKindOf(cls);
+}
+
+CFrameMgr* GetFrameMgr() {
+    CWinThread* thread = AfxGetThread();
+    CWnd* main = thread ? thread->GetMainWnd() : nullptr;
+    if (!main && AfxGetApp()) main = AfxGetApp()->m_pMainWnd;
+    return dynamic_cast<CFrameMgr*>(main);
+}
+
+CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
+    if (!pWnd) {
+        CFrameMgr* mgr = GetFrameMgr();
+        if (!mgr) return nullptr;
+        if (g_hooks.firstMainFrame) return g_hooks.firstMainFrame(mgr);
+        return mgr->GetMainFrameCount() ? mgr->GetMainFrame(0) : nullptr;
+    }
+    CWnd* top = pWnd->GetTopLevelFrame();
+    // A window with a handle is its own top-level frame when it is a frame:
+    // finding none, it has no frame (a main frame and the frame manager are
+    // frame windows) above or in it.
+    if (!top && pWnd->GetSafeHwnd()) return nullptr;
+    if (!top) top = pWnd;
+    if (dynamic_cast<CMainFrame*>(top) || dynamic_cast<CFrameMgr*>(top)) return top;
+    return nullptr;
+}
+
+CColorSet* GetColorSetOfWnd(CWnd* pWnd) {
+    // No window: the first main frame's scheme (null before there is one).
+    if (!pWnd) {
+        auto* first = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(nullptr));
+        return first ? first->GetColorSet() : nullptr;
+    }
+    CWnd* main = GetMainFrameOfWnd(pWnd);
+    if (auto* frame = dynamic_cast<CMainFrame*>(main)) return frame->GetColorSet();
+    for (CWnd* w = pWnd; w; w = w->GetParent()) {
+        // A mini-trade content sits in no main frame: what it holds paints in
+        // its scheme.
+        if (auto* content = dynamic_cast<CMiniTradeBaseWnd*>(w))
+            if (CColorSet* scheme = content->GetColorSet()) return scheme;
+        CColorSet* set = nullptr;
+        if (g_hooks.colorSetOfWindow && g_hooks.colorSetOfWindow(w, &set)) return set;
+    }
+    return nullptr;
+}
+
+void ApplyTabStripScheme(CQVColorTabCtrl& strip, CWnd* pSchemeWnd) {
+    // Strips ask for their text colours when they paint.
+    static const bool installed = [] {
+        CQVColorTabCtrl::SetSchemeColorSource([](CWnd* wnd, int entry) -> COLORREF {
+            if (CColorSet* scheme = GetColorSetOfWnd(wnd)) return scheme->GetColor(entry);
+            // A strip outside any frame keeps the plain system look.
+            return entry == CQVColorTabCtrl::kColorSelText ? RGB(0, 0, 0)
+                   : entry == CQVColorTabCtrl::kColorText  ? RGB(64, 64, 64)
+                                                           : ::GetSysColor(COLOR_BTNFACE);
+        });
+        return true;
+    }();
+    (void)installed;
+    CColorSet* scheme = GetColorSetOfWnd(pSchemeWnd);
+    if (!scheme) return;
+    const COLORREF back = scheme->GetColor(CQVColorTabCtrl::kColorBack);
+    strip.SetBkColor(back, scheme->GetStyle());
+    // The selected face, the others, frame, background.
+    strip.SetTagBitmap(strip.GetTagIndex(),
+                       CQVColorTabCtrl::MakeTagBitmap(scheme->GetColor(59), back, scheme->GetColor(70), back));
+    if (strip.GetSafeHwnd()) strip.Invalidate(FALSE);
+}
+
+UINT MessageFlagsWithIcon(UINT nFlags) {
+    UINT buttons = nFlags & MB_TYPEMASK;
+    if ((nFlags & MB_ICONMASK) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ||
+                                        buttons == MB_YESNO))
+        nFlags |= MB_ICONWARNING;
+    return nFlags;
+}
+
+int ShowMessageStr(CWnd* pOwner, LPCSTR pszText, UINT nFlags) {
+    return qvShowMessageStr(pOwner ? pOwner->GetSafeHwnd() : nullptr, pszText ? pszText : "",
+                            MessageFlagsWithIcon(nFlags));
+}
+
+int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags) {
+    return ShowMessageStr(pOwner, CStrUtil::LoadResourceString(nID), nFlags);
+}
+
+int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) {
+    CWnd* owner = GetFrameMgr();
+    return ShowMessageStr(owner, pszText, nFlags | MB_TOPMOST);
+}

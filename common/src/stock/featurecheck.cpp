@@ -1,0 +1,11 @@
+// Which features the user's account allows.
+#include "common/stock/featurecheck.h"
+
+#include "common/stock/stockmgr.h"
+#include "win32/app.h"
+
+BOOL IsFeatureAllowed(int feature) {
+    if (feature != 14 || !AfxGetApp()) return TRUE;
+    const int mode = GetAccountQueryMode();
+    return mode == 0 || mode == 4 ? FALSE : TRUE;
+}

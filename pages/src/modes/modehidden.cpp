@@ -1,0 +1,36 @@
+// Which pane modes are offered.
+#include "pages/modes/modehidden.h"
+
+#include "app/startup/sorvikapp.h"
+#include "qvtrade/dealmgr.h"
+
+namespace {
+constexpr int kTradePaneMode = 5;
+constexpr int kMatchReportMode = 14;
+constexpr int kTradePaneAccountBit = 0x10;
+}
+
+BOOL IsModeHidden(int mode)
+{
+    switch (mode) {
+    case 16:
+    case 17:
+        return TRUE;
+    case kMatchReportMode: {
+        const CSorvikApp* app = GetSorvikApp();
+        const int queryMode = app ? app->GetQueryLoginKind() : 0;
+        return queryMode != 1 && queryMode != 2;
+    }
+    case kTradePaneMode: {
+        // Offered only when an account of the active trading service
+        // supports it (bit 0x10 of the service's account kinds); without a
+        // deal manager or an active service the mode is hidden.
+        const CDealMgr* deal = DealMgr();
+        if (!deal) return TRUE;
+        const CString service = deal->GetActServiceTSID();
+        return service.IsEmpty() || (deal->GetAccountSupportTrade(service) & kTradePaneAccountBit) == 0;
+    }
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,198 @@
+#include "pages/modes/modetooldlg.h"
+
+#include "pages/modes/kchartmodetooldlg.h"
+#include "pages/modes/modetoolstrips.h"
+#include "panes/tick/pane/tickmodetooldlg.h"
+
+#include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
+#include "dizi/qvtwostatebtn.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/dlg.h"
+#include "win32/msgmap.h"
+
+IMPLEMENT_DYNCREATE(CBaseModeToolDlg, CXTResizeDialog)
+IMPLEMENT_DYNAMIC(CModeToolLabel, CStatic)
+IMPLEMENT_DYNAMIC(CDropMenuButton, CXTButton)
+
+BEGIN_MESSAGE_MAP(CBaseModeToolDlg, CXTResizeDialog)
+    ON_WM_SIZE()
+    ON_WM_CTLCOLOR()
+    ON_BN_CLICKED(CBaseModeToolDlg::kCornerButton, OnCornerButton)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CModeToolLabel, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The strips' text colour on their background.
+constexpr COLORREF kStripText = RGB(68, 162, 255);
+constexpr int kCornerSize = 16;
+
+} // namespace
+
+CRuntimeClass* GetModeToolClass(int mode) {
+    // Modes 0, 15 and 17 have no settings of their own: the base strip.
+    switch (mode) {
+    case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
+    case 1: return RUNTIME_CLASS(CTickModeToolDlg);
+    case 2: return RUNTIME_CLASS(CBarModeToolDlg);
+    case 3: return RUNTIME_CLASS(CAdvModeToolDlg);
+    case 4: return RUNTIME_CLASS(CQuoteModeToolDlg);
+    case 5: return RUNTIME_CLASS(RAZModeToolDlg);
+    case 6: return RUNTIME_CLASS(COptionModeToolDlg);
+    case 7: return RUNTIME_CLASS(CBidAskModeToolDlg);
+    case 8: return RUNTIME_CLASS(CSignalModeToolDlg);
+    case 9: return RUNTIME_CLASS(CSectorModeToolDlg);
+    case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
+    case 11: return RUNTIME_CLASS(CNewsModeToolDlg);
+    case 12: return RUNTIME_CLASS(CMultiChartModeToolDlg);
+    case 13: return RUNTIME_CLASS(CUserModeToolDlg);
+    case 14: return RUNTIME_CLASS(CMatchReportModeToolDlg);
+    case 16: return RUNTIME_CLASS(CPerformanceModeToolDlg);
+    default: return nullptr;
+    }
+}
+
+// ---- the strip base ----
+
+CBaseModeToolDlg::CBaseModeToolDlg(CWnd* parent) : CXTResizeDialog(kTemplate, parent) {}
+CBaseModeToolDlg::CBaseModeToolDlg(UINT templateId, CWnd* parent) : CXTResizeDialog(templateId, parent) {}
+CBaseModeToolDlg::~CBaseModeToolDlg() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CBaseModeToolDlg::CreateFrom(UINT templateId, CWnd* parent) {
+    if (!m_backBrush.GetSafeHandle()) m_backBrush.CreateSolidBrush(m_backColor);
+    return CDialog::Create(templateId, parent);
+}
+
+BOOL CBaseModeToolDlg::CreateDlg(CWnd* parent) { return CreateFrom(kTemplate, parent); }
+
+void CBaseModeToolDlg::SetModeData(CObject*) { m_modeData.Normalize(); }
+CModeData* CBaseModeToolDlg::GetModeData() { return &m_modeData; }
+void CBaseModeToolDlg::PrintToDC(CDC*, int) {}
+
+void CBaseModeToolDlg::PrintStrip(CDC* dc) {
+    if (!dc || !GetSafeHwnd()) return;
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_backColor);
+    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_OWNED);
+}
+void CBaseModeToolDlg::OnLayout(int, int) {}
+
+void CBaseModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    if (!m_pCorner) m_pCorner = std::make_unique<CQVTwoStateBtn>();
+    DDX_Control(pDX, kCornerButton, *m_pCorner);
+}
+
+BOOL CBaseModeToolDlg::OnInitDialog() {
+    if (!UpdateData(FALSE)) return FALSE;
+    InitControls();
+    return TRUE;
+}
+
+void CBaseModeToolDlg::SetUpCornerBitmap() {
+    if (!m_pCorner || !m_pCorner->GetSafeHwnd()) return;
+    CColorSet* colours = GetColorSetOfWnd(this);
+    m_pCorner->InitBitmap(kCornerBitmap, CSize(kCornerSize, kCornerSize), colours ? colours->GetStyle() : 0);
+    m_pCorner->SetButtonStyle(2, TRUE);
+}
+
+void CBaseModeToolDlg::InitControls() { SetUpCornerBitmap(); }
+
+void CBaseModeToolDlg::SetBackColor(COLORREF colour) {
+    m_backColor = colour;
+    if (m_backBrush.GetSafeHandle()) m_backBrush.DeleteObject();
+    m_backBrush.CreateSolidBrush(colour);
+    if (m_pCorner && m_pCorner->GetSafeHwnd()) {
+        SetUpCornerBitmap();
+        m_pCorner->InvalidateRect(nullptr, TRUE);
+    }
+}
+
+void CBaseModeToolDlg::NotifySettingsChanged() {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_MODETOOL_CHANGED, 0, 0);
+}
+
+void CBaseModeToolDlg::OnCornerButton() {
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, kCmdModeToolCorner, 0);
+}
+
+void CBaseModeToolDlg::OnSize(UINT type, int cx, int cy) {
+    CXTResizeDialog::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !m_pCorner || !m_pCorner->GetSafeHwnd()) return;
+    OnLayout(cx, cy);
+    m_pCorner->MoveWindow(cx - kCornerSize, cy - kCornerSize, kCornerSize, kCornerSize, TRUE);
+}
+
+HBRUSH CBaseModeToolDlg::OnCtlColor(CDC* pDC, CWnd*, UINT) {
+    pDC->SetBkMode(TRANSPARENT);
+    if (!m_backBrush.GetSafeHandle()) m_backBrush.CreateSolidBrush(m_backColor);
+    pDC->SetTextColor(kStripText);
+    return static_cast<HBRUSH>(m_backBrush.GetSafeHandle());
+}
+
+// ---- the label ----
+
+void CModeToolLabel::PreSubclassWindow() {
+    CStatic::PreSubclassWindow();
+    CFont* current = GetFont();
+    LOGFONT lf{};
+    if (current && current->GetLogFont(&lf)) {
+        lf.lfHeight = m_height;
+        if (m_styleSet & 1) lf.lfWeight = FW_BOLD;
+        if (m_styleClear & 1) lf.lfWeight = FW_NORMAL;
+        if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
+    }
+}
+
+HBRUSH CModeToolLabel::CtlColor(CDC* pDC, UINT) {
+    const bool enabled = IsWindowEnabled() != FALSE;
+    pDC->SetTextColor(::GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    pDC->SetBkMode(TRANSPARENT);
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+// ---- the drop-down button ----
+
+CDropMenuButton::CDropMenuButton() { m_menu.CreatePopupMenu(); }
+CDropMenuButton::~CDropMenuButton() = default;
+
+void CDropMenuButton::ResetMenu() {
+    for (int i = m_menu.GetMenuItemCount() - 1; i >= 0; --i) m_menu.DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+}
+
+UINT CDropMenuButton::ShowMenu(CWnd* owner) {
+    CRect r;
+    GetWindowRect(&r);
+    return CXTPCommandBars::TrackPopupMenu(&m_menu, 0x182, r.left, r.bottom, owner, nullptr, nullptr, nullptr);
+}
+
+void CDropMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+    const RECT R = lpDIS->rcItem;
+    const int g = kBorderGap;
+    const int x = R.right - g - kArrowWidth;
+    const RECT text{R.left + g, R.top, x - 1, R.bottom};
+    CDC* dc = CDC::FromHandle(lpDIS->hDC);
+    CString caption;
+    GetWindowText(caption);
+    const CSize size = dc->GetTextExtent(caption);
+    const CPoint textPos(text.left + (text.right - text.left - size.cx) / 2, R.top + (R.bottom - R.top - size.cy) / 2);
+    SetTextAndImagePos(GetImagePos(), textPos, FALSE);
+    CXTButton::DrawItem(lpDIS);
+    const int m = (R.top + R.bottom) / 2;
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc->SelectObject(&pen);
+    const POINT lines[][2] = {{{x + 1, m - 2}, {x + 9, m - 2}}, {{x + 1, m - 2}, {x + 4, m + 4}}, {{x + 4, m + 4}, {x, m - 3}},
+                              {{x + 5, m + 3}, {x + 8, m - 3}}, {{x + 5, m + 4}, {x + 8, m - 2}}};
+    for (const auto& l : lines) {
+        dc->MoveTo(l[0]);
+        dc->LineTo(l[1]);
+    }
+    dc->SelectObject(old);
+}

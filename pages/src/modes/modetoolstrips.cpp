@@ -1,0 +1,392 @@
+// The label-only mode tool strips (see modetoolstrips.h).
+#include "pages/modes/modetoolstrips.h"
+
+#include "dizi/qvtwostatebtn.h"
+#include "win32/dlg.h"
+
+IMPLEMENT_DYNAMIC(CLabelModeToolDlg, CBaseModeToolDlg)
+IMPLEMENT_DYNCREATE(CBarModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNCREATE(CSignalModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNCREATE(CSectorModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNAMIC(CShownModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNCREATE(CQuoteModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CMultiChartModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CAdvModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNAMIC(CMenuShownModeToolDlg, CBaseModeToolDlg)
+IMPLEMENT_DYNCREATE(RAZModeToolDlg, CMenuShownModeToolDlg)
+IMPLEMENT_DYNCREATE(COptionModeToolDlg, CMenuShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CNewsModeToolDlg, CMenuShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CMatchReportModeToolDlg, CLabelModeToolDlg)
+IMPLEMENT_DYNCREATE(CUserModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CPerformanceModeToolDlg, CShownModeToolDlg)
+IMPLEMENT_DYNCREATE(CBidAskModeToolDlg, CMenuShownModeToolDlg)
+
+BEGIN_MESSAGE_MAP(CShownModeToolDlg, CLabelModeToolDlg)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMenuShownModeToolDlg, CBaseModeToolDlg)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kButtonBitmap = 55;
+constexpr COLORREF kMaskColour = RGB(192, 192, 192);
+
+} // namespace
+
+void CLabelModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CBaseModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, kLabel, m_label);
+}
+
+void CBarModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CBarModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CSignalModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CSignalModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CSectorModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CSectorModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CMatchReportModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CMatchReportModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+namespace {
+
+// Stretches the controls to top 0 and bottom cy at their places, in order,
+// stopping at the first that is missing.
+void StretchControls(CWnd* strip, const std::vector<int>& ids, int cy) {
+    for (int id : ids) {
+        CWnd* control = strip->GetDlgItem(id);
+        if (!control) return;
+        CRect r;
+        control->GetWindowRect(&r);
+        strip->ScreenToClient(&r);
+        control->MoveWindow(r.left, 0, r.Width(), cy, TRUE);
+    }
+}
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+} // namespace
+
+void CShownModeToolDlg::OnSize(UINT type, int cx, int cy) {
+    CBaseModeToolDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+    StretchControls(this, GetStretchedControls(), cy);
+}
+
+BOOL CShownModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The corner button goes on to the parent; the other controls are shown
+    // only, and their messages change nothing.
+    if (LOWORD(wParam) == kCornerButton) return CBaseModeToolDlg::OnCommand(wParam, lParam);
+    return TRUE;
+}
+
+void CQuoteModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CQuoteModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CQuoteModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, 1101, m_left);
+    DDX_Control(pDX, 1102, m_right);
+}
+
+void CQuoteModeToolDlg::InitControls() {
+    // Item height 16 for the selection field and for the list's items.
+    if (HWND combo = ::GetDlgItem(m_hWnd, 1275)) {
+        ::SendMessage(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 16);
+        ::SendMessage(combo, CB_SETITEMHEIGHT, 0, 16);
+    }
+    m_left.SetBitmap(kButtonBitmap, 16, 16, 5, kMaskColour);
+    m_left.SetDisplayStyle(16, TRUE);
+    m_right.SetBitmap(kButtonBitmap, 16, 16, 6, kMaskColour);
+    m_right.SetDisplayStyle(16, TRUE);
+    CShownModeToolDlg::InitControls();
+}
+
+const std::vector<int>& CQuoteModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 741, 742, 1101, 1102};
+    return ids;
+}
+
+void CMultiChartModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CMultiChartModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CMultiChartModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, 1101, m_icon);
+    DDX_Control(pDX, 742, m_show);
+}
+
+void CMultiChartModeToolDlg::InitControls() {
+    m_show.ResetMenu();
+    for (UINT item : {1u, 2u}) {
+        CString text;
+        text.LoadString(item == 1 ? 62759 : 62760);
+        m_show.GetMenu().AppendMenu(MF_STRING, item, text);
+    }
+    m_icon.SetBitmap(kButtonBitmap, 16, 16, 2, kMaskColour);
+    m_icon.SetDisplayStyle(2, TRUE);
+    CShownModeToolDlg::InitControls();
+}
+
+BOOL CMultiChartModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // Drop-down 742 shows its menu; the choice changes nothing.
+    if (LOWORD(wParam) == 742 && HIWORD(wParam) == BN_CLICKED) {
+        m_show.ShowMenu(this);
+        return TRUE;
+    }
+    return CShownModeToolDlg::OnCommand(wParam, lParam);
+}
+
+const std::vector<int>& CMultiChartModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 741, 1122, 1101, 742};
+    return ids;
+}
+
+// ---- user pane ----
+
+void CUserModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CUserPaneModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& CUserModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121};
+    return ids;
+}
+
+// ---- performance ----
+
+void CPerformanceModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CEffectModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CPerformanceModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    for (int i = 0; i < 6; ++i) DDX_Control(pDX, 1101 + i, m_icons[i]);
+    DDX_Control(pDX, kFreqButton, m_freq);
+}
+
+void CPerformanceModeToolDlg::InitControls() {
+    m_freq.ResetMenu();
+    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, LoadText(41014 + item));
+    for (CQVIconButton& icon : m_icons) {
+        icon.SetBitmap(kButtonBitmap, 16, 16, 2, kMaskColour);
+        icon.SetDisplayStyle(2, TRUE);
+    }
+    CShownModeToolDlg::InitControls();
+}
+
+BOOL CPerformanceModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The frequency drop-down shows its menu; the choice changes nothing.
+    if (LOWORD(wParam) == kFreqButton && HIWORD(wParam) == BN_CLICKED) {
+        m_freq.ShowMenu(this);
+        return TRUE;
+    }
+    return CShownModeToolDlg::OnCommand(wParam, lParam);
+}
+
+const std::vector<int>& CPerformanceModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105, 1106, 741};
+    return ids;
+}
+
+// ---- advance/decline ----
+
+void CAdvModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, kTypeButton, m_type);
+}
+
+void CAdvModeToolDlg::InitControls() {
+    m_type.ResetMenu();
+    m_type.GetMenu().AppendMenu(MF_STRING, 1, LoadText(62761));
+    m_type.GetMenu().AppendMenu(MF_STRING, 2, LoadText(62762));
+    if (HWND combo = ::GetDlgItem(m_hWnd, kViewList)) {
+        ::SendMessage(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 16);
+        ::SendMessage(combo, CB_SETITEMHEIGHT, 0, 16);
+    }
+    RefreshViews();
+    CShownModeToolDlg::InitControls();
+}
+
+void CAdvModeToolDlg::SetModeData(CObject* data) {
+    auto* record = dynamic_cast<CAdvModeData*>(data);
+    if (!record) return;
+    m_record.CopyFrom(*record);
+    RefreshViews();
+}
+
+void CAdvModeToolDlg::RefreshViews() {
+    HWND combo = m_hWnd ? ::GetDlgItem(m_hWnd, kViewList) : nullptr;
+    if (!combo) return;
+    ::SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    int selected = 0;
+    for (int i = 0; i < kViewCount; ++i) {
+        const CString text = LoadText(kViewTextFirst + static_cast<UINT>(i));
+        const auto at = ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        ::SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i + 1));
+        if (i + 1 == m_record.GetAdvID()) selected = static_cast<int>(at);
+    }
+    ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void CAdvModeToolDlg::OnViewChosen() {
+    HWND combo = ::GetDlgItem(m_hWnd, kViewList);
+    if (!combo) return;
+    const auto at = ::SendMessage(combo, CB_GETCURSEL, 0, 0);
+    if (at < 0) return;
+    m_record.SetAdvID(static_cast<int>(::SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0)));
+    NotifySettingsChanged();
+}
+
+void CAdvModeToolDlg::OnTypeButton() {
+    CMenu& menu = m_type.GetMenu();
+    const int type = m_record.GetType();
+    if (type == 1 || type == 2) {
+        menu.CheckMenuItem(1, MF_BYCOMMAND | (type == 1 ? MF_CHECKED : MF_UNCHECKED));
+        menu.CheckMenuItem(2, MF_BYCOMMAND | (type == 2 ? MF_CHECKED : MF_UNCHECKED));
+    }
+    const UINT chosen = m_type.ShowMenu(this);
+    if (chosen == 0 || static_cast<int>(chosen) == type) return;
+    m_record.SetType(static_cast<int>(chosen));
+    NotifySettingsChanged();
+}
+
+BOOL CAdvModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == kViewList && code == CBN_SELCHANGE) {
+        OnViewChosen();
+        return TRUE;
+    }
+    if (id == kTypeButton && code == BN_CLICKED) {
+        OnTypeButton();
+        return TRUE;
+    }
+    return CShownModeToolDlg::OnCommand(wParam, lParam);
+}
+
+const std::vector<int>& CAdvModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {kTypeButton};
+    return ids;
+}
+
+// ---- the strips whose drop-downs show their menus only ----
+
+void CMenuShownModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CBaseModeToolDlg::DoDataExchange(pDX);
+    if (m_buttons.empty())
+        for (const auto& [id, items] : GetMenus()) m_buttons.emplace_back(id, std::make_unique<CDropMenuButton>());
+    for (auto& [id, button] : m_buttons) DDX_Control(pDX, id, *button);
+}
+
+CDropMenuButton* CMenuShownModeToolDlg::GetDropButton(int id) {
+    for (auto& [at, button] : m_buttons)
+        if (at == id) return button.get();
+    return nullptr;
+}
+
+void CMenuShownModeToolDlg::InitControls() {
+    for (const auto& [id, items] : GetMenus()) {
+        CDropMenuButton* button = GetDropButton(id);
+        if (!button) continue;
+        button->ResetMenu();
+        for (const auto& [item, text] : items) button->GetMenu().AppendMenu(MF_STRING, item, LoadText(text));
+    }
+    CBaseModeToolDlg::InitControls();
+}
+
+void CMenuShownModeToolDlg::OnSize(UINT type, int cx, int cy) {
+    CBaseModeToolDlg::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+    StretchControls(this, GetStretchedControls(), cy);
+}
+
+BOOL CMenuShownModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (id == kCornerButton) return CBaseModeToolDlg::OnCommand(wParam, lParam);
+    // A drop-down shows its menu, no item checked; the choice changes nothing.
+    if (HIWORD(wParam) == BN_CLICKED)
+        if (CDropMenuButton* button = GetDropButton(id)) button->ShowMenu(this);
+    return TRUE;
+}
+
+void RAZModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<RAZModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void RAZModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CMenuShownModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, CLabelModeToolDlg::kLabel, m_label);
+}
+
+const std::vector<int>& RAZModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 741, 742};
+    return ids;
+}
+
+const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& RAZModeToolDlg::GetMenus() const {
+    static const std::vector<std::pair<int, MenuItems>> menus = {{742, {{1, 62763}, {2, 62764}}}};
+    return menus;
+}
+
+void COptionModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<COptionModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& COptionModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {741, 742, 743};
+    return ids;
+}
+
+const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& COptionModeToolDlg::GetMenus() const {
+    static const std::vector<std::pair<int, MenuItems>> menus = {
+        {741, {{1, 62765}, {2, 62766}, {3, 62767}, {4, 62768}}},
+        {742, {{5, 62759}, {6, 62760}}},
+        {743, {{7, 62759}, {8, 62760}}},
+    };
+    return menus;
+}
+
+void CNewsModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CNewsModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& CNewsModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {741};
+    return ids;
+}
+
+const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CNewsModeToolDlg::GetMenus() const {
+    // The third item carries id 2 as well.
+    static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62775}, {2, 62776}, {2, 62763}}}};
+    return menus;
+}
+
+void CBidAskModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CBidAskModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+const std::vector<int>& CBidAskModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {741};
+    return ids;
+}
+
+const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CBidAskModeToolDlg::GetMenus() const {
+    static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62769}, {2, 62770}}}};
+    return menus;
+}

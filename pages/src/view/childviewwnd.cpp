@@ -1,0 +1,238 @@
+// View-window base: neutral answers to the view, hot keys, typed characters.
+#include "pages/view/childviewwnd.h"
+
+#include "common/base/appwnd.h"
+#include "app/doc/childframe.h"
+#include "app/mainframe/mainframe.h"
+#include "app/doc/qvdoc.h"
+#include "common/base/sysparam.h"
+
+IMPLEMENT_DYNAMIC(CChildViewWnd, CWnd)
+IMPLEMENT_DYNAMIC(CChildPaneSplitWnd, CWnd)
+
+namespace {
+
+struct HotKey {
+    UINT key;
+    UINT command;
+};
+// Function keys of every view.
+constexpr HotKey kHotKeys[] = {
+    {0x2D, 6118},  // Insert
+    {0x6B, 6205},  // numeric-pad +
+    {0x6D, 6204},  // numeric-pad -
+    {0x71, 6201},  // F2
+    {0x74, 6203},  // F5
+    {0x75, 6251},  // F6
+    {0x76, 6481},  // F7
+    {0x77, 6482},  // F8
+    {0x78, 6483},  // F9
+    {0x79, 6206},  // F10
+    {0x7B, 6484},  // F12
+};
+
+CMainFrame* MainFrameOf(CWnd* wnd)
+{
+    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd));
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CChildViewWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+CChildViewWnd::CChildViewWnd() = default;
+CChildViewWnd::~CChildViewWnd() = default;
+
+void CChildViewWnd::OnInitialUpdate() {}
+void CChildViewWnd::PrintContent(CDC*, int, int, CPrintInfo*) {}
+void CChildViewWnd::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CChildViewWnd::OnEndPrinting() {}
+int CChildViewWnd::HandleText(const char*, int) { return 0; }
+int CChildViewWnd::BroadcastValue(int, int) { return 0; }
+void CChildViewWnd::OnFrameActivate(BOOL) {}
+BOOL CChildViewWnd::OnSymbolEntry(const CString&, BOOL) { return FALSE; }
+
+BOOL CChildViewWnd::GetSelectionText(CString& strText, BOOL)
+{
+    strText.Empty();
+    return FALSE;
+}
+
+int CChildViewWnd::GetModeText(CString& strText, int)
+{
+    strText.Empty();
+    return 0;
+}
+
+BOOL CChildViewWnd::CanTypeSymbol(BOOL) { return TRUE; }
+BOOL CChildViewWnd::OnDocumentClearing(BOOL) { return TRUE; }
+int CChildViewWnd::HandleValueRef(int*, int) { return 0; }
+BOOL CChildViewWnd::TranslateHotKey(UINT nVirtKey, BOOL bParam) { return HotKeyToCommand(nVirtKey, bParam); }
+
+UINT CChildViewWnd::HotKeyCommandOf(UINT nVirtKey)
+{
+    for (const HotKey& h : kHotKeys)
+        if (h.key == nVirtKey)
+            return h.command;
+    return 0;
+}
+
+BOOL CChildViewWnd::IsMainFrameHotKeyCommand(UINT nCommand)
+{
+    switch (nCommand) {
+    case 6201: case 6203: case 6251: case 6271: case 6483: case 6484: return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CChildViewWnd::HotKeyToCommand(UINT nVirtKey, BOOL bParam)
+{
+    const UINT command = HotKeyCommandOf(nVirtKey);
+    if (command == 0)
+        return FALSE;
+    if (IsMainFrameHotKeyCommand(command)) {
+        CWnd* main = GetMainFrameOfWnd(this);
+        if (!main || !main->GetSafeHwnd())
+            return FALSE;
+        main->PostMessage(WM_COMMAND, command, 0);
+        return TRUE;
+    }
+    ExecuteViewCommand(command, bParam);
+    return TRUE;
+}
+
+BOOL CChildViewWnd::GetViewStateText(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
+BOOL CChildViewWnd::GetAddressParams(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
+BOOL CChildViewWnd::GetFollowedSymbol(CString& strText)
+{
+    strText.Empty();
+    return FALSE;
+}
+
+BOOL CChildViewWnd::ExecuteViewCommand(UINT nCommand, BOOL)
+{
+    return PostMessage(WM_COMMAND, nCommand, 0);
+}
+
+CWnd* CChildViewWnd::GetHostView() const
+{
+    return GetSafeHwnd() ? GetParent() : nullptr;
+}
+
+CqvDoc* CChildViewWnd::GetDocument() const
+{
+    auto* view = dynamic_cast<CView*>(GetHostView());
+    return view ? dynamic_cast<CqvDoc*>(view->GetDocument()) : nullptr;
+}
+
+BOOL CChildViewWnd::IsOnCurrentScreen() const
+{
+    CqvDoc* doc = GetDocument();
+    CChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
+    CMainFrame* main = doc ? doc->GetMainFrame() : nullptr;
+    return frame && main && frame->GetScreenNo() == main->GetCurrentScreen();
+}
+
+void CChildViewWnd::ShowChildAt(CWnd* pChild, int x, int y, int cx, int cy)
+{
+    if (!pChild || !pChild->GetSafeHwnd())
+        return;
+    pChild->ShowWindow(SW_SHOW);
+    pChild->SetWindowPos(nullptr, x, y, cx, cy, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+BOOL CChildViewWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    return CWnd::PreCreateWindow(cs);
+}
+
+int CChildViewWnd::OnCreate(LPCREATESTRUCT lpcs)
+{
+    return CWnd::OnCreate(lpcs) == -1 ? -1 : 0;
+}
+
+void CChildViewWnd::OnSetFocus(CWnd*)
+{
+    SetFocus();
+}
+
+void CChildViewWnd::PostNcDestroy()
+{
+    delete this;
+}
+
+BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_KEYDOWN) {
+        CMainFrame* main = MainFrameOf(this);
+        if (main && pMsg->wParam != VK_F6)
+            main->KillAutoPlayTimer();
+        const BOOL hotKeys = g_pSysParam && g_pSysParam->GetKeyBoardType() != 0;
+        if (hotKeys && TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
+            return TRUE;
+    }
+    // Typed characters (a double-byte character as its two bytes) open the
+    // main frame's symbol box with them: the box takes the focus and the
+    // rest of the typing. A printable character goes there only when this
+    // view takes symbols, so that typing into a field of the view (a
+    // password panel, say) stays in that field.
+    if (pMsg->message == WM_CHAR) {
+        static unsigned leadByte = 0;
+        const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
+        CMainFrame* main = MainFrameOf(this);
+        const BOOL takesSymbols = CanTypeSymbol(FALSE);
+        if (main && (main->GetCurrentScreen() < 3 || takesSymbols)) {
+            if (leadByte) {
+                const char text[3] = {static_cast<char>(leadByte), static_cast<char>(ch), 0};
+                leadByte = 0;
+                main->ShowSymbolInput(text, TRUE, 0, 0);
+                return TRUE;
+            }
+            if (ch >= 0x81 && ch <= 0xFE) {
+                leadByte = ch;
+                return TRUE;
+            }
+            if (ch > 0x20 && ch < 0x7F && takesSymbols) {
+                const char text[2] = {static_cast<char>(ch), 0};
+                main->ShowSymbolInput(text, TRUE, 0, 0);
+                return TRUE;
+            }
+        }
+        leadByte = 0;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CChildPaneSplitWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CChildPaneSplitWnd::CChildPaneSplitWnd() = default;
+CChildPaneSplitWnd::~CChildPaneSplitWnd() = default;
+
+void CChildPaneSplitWnd::OnPaint()
+{
+    CPaintDC dc(this);
+}
+
+void CChildPaneSplitWnd::PostNcDestroy()
+{
+    delete this;
+}
