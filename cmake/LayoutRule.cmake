@@ -18,7 +18,8 @@
 #  - a family the order does not list;
 #  - a cycle of includes between families (named with the families in it);
 #  - a folder of the program's code (SORVIK_LAYER_PROGRAM) that holds more than
-#    SORVIK_LAYER_MAX_FILES sources and headers side by side.
+#    SORVIK_LAYER_MAX_FILES sources and headers side by side (MAX_FILES, when
+#    given, in its place).
 set(SORVIK_LAYER_ORDER
   # ---- the platform layer: stands on nothing above it
   "platform/market"
@@ -95,6 +96,9 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
   cmake_policy(VERSION 3.25)
+  if(DEFINED MAX_FILES)
+    set(SORVIK_LAYER_MAX_FILES ${MAX_FILES})
+  endif()
   set(faults "")
 
   # Levels of the order: LEVEL_<family> = its line's number.
@@ -229,7 +233,7 @@ if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
   foreach(dir ${counted})
     string(MAKE_C_IDENTIFIER "${dir}" key)
     if(COUNT_${key} GREATER SORVIK_LAYER_MAX_FILES)
-      list(APPEND faults "${dir}: ${COUNT_${key}} files side by side (at most ${SORVIK_LAYER_MAX_FILES})")
+      list(APPEND faults "${dir}: ${COUNT_${key}} sources and headers side by side (at most ${SORVIK_LAYER_MAX_FILES})")
     endif()
   endforeach()
 
@@ -237,7 +241,7 @@ if(CMAKE_SCRIPT_MODE_FILE AND SOURCE_ROOT)
     list(LENGTH faults n)
     list(JOIN faults "\n" text)
     message("${text}")
-    message(FATAL_ERROR "${n} faults against the order of the libraries (cmake/LayoutRule.cmake).")
+    message(FATAL_ERROR "Faults against the order of the libraries (cmake/LayoutRule.cmake): ${n}")
   endif()
   list(LENGTH files n)
   message(STATUS "${n} files keep to the order of the libraries.")
