@@ -1187,6 +1187,23 @@ TEST_F(DockPanes, OnePanePerServiceDockedWithItsBar) {
     EXPECT_EQ(registry_.LoadInt("ReportBarTradeModeProp", "Direction", -1), 3);
 }
 
+TEST_F(DockPanes, TheConnectionsLoginsReachTheBarsThroughTheTradePanes) {
+    MakeSite();
+    CTradePane* pane = manager_->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    CWnd* send = pane->GetTradeBar()->GetDlgItem(IDOK);
+    ASSERT_NE(send, nullptr);
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "the manager's handler took the logout";
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    manager_->Term();
+    manager_.reset();
+    // A manager that is gone has taken its handler with it.
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+}
+
 TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
     MakeSite();
     CTradePane* pane = manager_->FindTradePane(6600);
