@@ -64,10 +64,22 @@ set(SORVIK_LAYER_ORDER
   "panes/quotelist"
   "panes/tick"
   "panes/option panes/sector panes/timesales panes/signal panes/news panes/kchart panes/bidask panes/effect panes/indexbar panes/adv panes/user panes/multichart"
+  # the trade connection: the manager, the service objects, the frames' trade
+  # panes and the trade page's interface (ITradePage) every family reaches
   "trade/connection"
+  # the trade views' base classes the families derive from and the trade page
+  # hosts
+  "trade/views"
+  # the mini trade: its order dialogs and quote tabs (the quick reports in
+  # its tabs are registered by trade/reports)
+  "trade/mini"
+  # the reports: the quick report's tab is a mini-trade content window and
+  # its page pane hosts the mini trade's order tabs
   "trade/reports"
-  "trade/quick trade/mini"
+  # quick trade and the order basket, over the reports (its working orders)
+  "trade/quick"
   "trade/strategy trade/acct trade/fillbar trade/sidepane"
+  # the trade page (CDatView): it hosts the views of every family
   "trade/orderentry"
   "app/managers"
   "app/login app/doc"

@@ -233,7 +233,7 @@ set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_info
     sorvik_panes_shared sorvik_panes_tick sorvik_panes_quotelist sorvik_panes_option
     sorvik_panes_timesales sorvik_panes_signal sorvik_panes_sector sorvik_panes_news
     sorvik_panes_kchart sorvik_panes_bidask sorvik_panes_effect sorvik_panes_indexbar sorvik_panes_adv sorvik_panes_user sorvik_panes_multichart
-    sorvik_trade_connection sorvik_trade_orderentry sorvik_trade_reports sorvik_trade_acct
+    sorvik_trade_connection sorvik_trade_views sorvik_trade_orderentry sorvik_trade_reports sorvik_trade_acct
     sorvik_trade_quick sorvik_trade_strategy sorvik_trade_mini sorvik_trade_fillbar sorvik_trade_sidepane)
 function(sorvik_program_library name)
   cmake_parse_arguments(A "" "" "FOLDERS;PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES" ${ARGN})

@@ -145,6 +145,8 @@ protected:
         };
         winBoxes.Install(win32ui::SetMessageBoxResponder, answer);
         qvBoxes.Install(qvSetMessageResponder, answer);
+        // The quick reports of the quote tabs, as the frame manager registers them.
+        RegisterQuickReportTabs();
         // The frame manager is the host's parent, as in the program.
         fm = new CFrameMgr;
         ASSERT_TRUE(fm->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));

@@ -3,9 +3,9 @@
 // store's records of the tab handed to the views), the send checks, the
 // batch send, Keep orders, two grids of one tab kept in step, and the quantity
 // unit switch.
-#include "trade/orderentry/viewbrvtradem.h"
-#include "trade/orderentry/viewtradem.h"
-#include "trade/orderentry/viewtrademvariants.h"
+#include "trade/quick/viewbrvtradem.h"
+#include "trade/quick/viewtradem.h"
+#include "trade/quick/viewtrademvariants.h"
 
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"

@@ -5,7 +5,7 @@
 #include "trade/strategy/strategycard.h"
 
 #include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/strategy/strategydeal.h"
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"

@@ -2,7 +2,7 @@
 // in the placeholder's place, clearing with and without giving the quote
 // keys back, live prices into the rows of a symbol only, the grid's tip and
 // command questions, and the check box's colours.
-#include "trade/orderentry/viewstrategytitlereport.h"
+#include "trade/views/viewstrategytitlereport.h"
 #include "trade/strategy/colorcheckbutton.h"
 
 #include "kit/xtpreportcolumn.h"

@@ -7,7 +7,7 @@
 #include "trade/strategy/strategytrack.h"
 
 #include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/strategy/strategyanalysis.h"
 #include "trade/strategy/strategydeal.h"
 #include "trade/strategy/strategyhistory.h"

@@ -1,6 +1,6 @@
 // The view data cache of a trade page: unique keys of (text, int, int),
 // insertion order, byte-wise texts, items destroyed once when cleared.
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/views/viewdatacache.h"
 
 #include <gtest/gtest.h>
 

@@ -6,22 +6,22 @@
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
 #include "qvtrade/order.h"
-#include "trade/orderentry/tradegroupdoc.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/reports/reportmodedata.h"
 #include "trade/reports/tradereportdlg.h"
 #include "trade/connection/tradesvcconfig.h"
-#include "trade/orderentry/viewtabcontainer.h"
-#include "trade/orderentry/viewtitlebase.h"
-#include "trade/orderentry/viewtrade.h"
+#include "trade/views/viewtabcontainer.h"
+#include "trade/views/viewtitlebase.h"
+#include "trade/views/viewtrade.h"
 #include "trade/orderentry/viewtradefolder.h"
 #include "trade/orderentry/datviewwnd.h"
 #include "trade/orderentry/tradeviewwnd.h"
 #include "app/doc/qvdoc.h"
-#include "trade/orderentry/viewtradem.h"
+#include "trade/quick/viewtradem.h"
 #include "trade/quick/datbucketwnd.h"
-#include "trade/orderentry/viewtrademvariants.h"
+#include "trade/quick/viewtrademvariants.h"
 
 #include "app/doc/childframe.h"
 #include "app/mainframe/mainframe.h"
@@ -1185,6 +1185,23 @@ TEST_F(DockPanes, OnePanePerServiceDockedWithItsBar) {
     EXPECT_EQ(registry_.LoadInt("OrderBarProp", "Visible", -1), 0);
     EXPECT_EQ(registry_.LoadInt("OrderBarProp", "Direction", -1), 2);
     EXPECT_EQ(registry_.LoadInt("ReportBarTradeModeProp", "Direction", -1), 3);
+}
+
+TEST_F(DockPanes, TheConnectionsLoginsReachTheBarsThroughTheTradePanes) {
+    MakeSite();
+    CTradePane* pane = manager_->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    CWnd* send = pane->GetTradeBar()->GetDlgItem(IDOK);
+    ASSERT_NE(send, nullptr);
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "the manager's handler took the logout";
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    manager_->Term();
+    manager_.reset();
+    // A manager that is gone has taken its handler with it.
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_READY, 0);
 }
 
 TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {

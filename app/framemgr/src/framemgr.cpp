@@ -51,6 +51,7 @@
 #include "trade/strategy/strategyhistory.h"
 #include "trade/strategy/strategytrack.h"
 #include "trade/quick/qtbucket.h"
+#include "trade/reports/quickreportpane.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "win32/sysinfo.h"
 
@@ -312,6 +313,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //    callback object, handed to every trade view made from now on.
     m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
     QVSetTradeServiceUtil(m_pTradeViewService.get());
+    //     The quick reports the mini trade's quote tabs show.
+    RegisterQuickReportTabs();
     // 14. The mini-mode hot keys from the user's hot-key file, registered
     //     with the hook library.
     ReloadHotkeys();

@@ -10,7 +10,7 @@
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "zirevu/dbchecker.h"
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
 
 #include <memory>
 

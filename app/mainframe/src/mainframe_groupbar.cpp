@@ -13,12 +13,12 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/views/tradegroupdoc.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
-#include "trade/orderentry/tradepanes.h"
-#include "trade/orderentry/viewtabcontainer.h"
-#include "trade/orderentry/viewtrade.h"
+#include "trade/connection/tradepanes.h"
+#include "trade/views/viewtabcontainer.h"
+#include "trade/views/viewtrade.h"
 #include "app/mainframe/mainstatusbar.h"
 
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 namespace {
 
@@ -122,6 +122,6 @@ BOOL CKChartPaneWnd::ShowTitleSymbolMenu(int which) {
         if (!main || !DispatchSymbolCommand(chosen, &chosenKey)) SendMessage(WM_COMMAND, chosen, 0);
     }
     // The symbol menu's buy and sell go with it.
-    CTradePaneManager::DropMenuContexts();
+    ITradeOrderEntry::DropMenuContexts();
     return TRUE;
 }

@@ -17,7 +17,7 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "zirevu/dbchecker.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 #include <cstring>
 #include <memory>
@@ -378,7 +378,7 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point)
                 DispatchSymbolCommand(chosen, m_grid.GetCellKey(cell));
         }
         // The menu's buy and sell go with it.
-        CTradePaneManager::DropMenuContexts();
+        ITradeOrderEntry::DropMenuContexts();
     }
 }
 

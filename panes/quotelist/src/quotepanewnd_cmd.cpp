@@ -26,7 +26,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
@@ -647,8 +647,7 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
     // Buy and sell of the row's symbol when the current trading service trades it.
-    CMainFrame* main = GetMainFrame();
-    CTradePaneManager* trade = main ? main->GetTradePaneManager() : nullptr;
+    ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this);
     if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
         trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
     m_strMenuSymbol = symbol;
@@ -665,7 +664,7 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
         DispatchSymbolCommand(chosen, &key);
     }
     // A menu closed without buy or sell leaves no context for a later order.
-    CTradePaneManager::DropMenuContexts();
+    ITradeOrderEntry::DropMenuContexts();
     m_strMenuSymbol.Empty();
 }
 

@@ -18,7 +18,7 @@
 #include "app/managers/mgrqvs.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcqvc2.h"
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
 #include "web/htmlmessagewnd.h"
 
 #include <cctype>

@@ -3,7 +3,7 @@
 // certificates (CMgrVT); the manager window, its lifecycle, the lookups it
 // answers and the trade notification relay (CMgrVT2).
 #include "trade/connection/mgrvt2.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
 #include "app/login/logindlg.h"

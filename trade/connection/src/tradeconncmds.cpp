@@ -14,7 +14,7 @@
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
-#include "trade/orderentry/webtradewnd.h"
+#include "trade/connection/webtradewnd.h"
 
 namespace {
 

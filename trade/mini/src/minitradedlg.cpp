@@ -13,7 +13,7 @@
 #include "qvreport/qvreport.h"
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
-#include "trade/orderentry/viewtrade.h"
+#include "trade/views/viewtrade.h"
 #include "trade/mini/keymsgrelay.h"
 #include "win32/dlgtemplate.h"
 

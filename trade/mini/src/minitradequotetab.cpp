@@ -9,7 +9,6 @@
 #include "kit/xtptheme.h"
 #include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
-#include "trade/reports/quickreportpane.h"
 #include "win32/ctrl.h"
 #include "win32/dlgtemplate.h"
 #include "win32/files.h"
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace minitrade {
@@ -483,6 +483,16 @@ LRESULT CMiniTradeQuoteDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 namespace minitrade {
 
+namespace {
+
+// The contents other libraries make, by kind (user-interface thread only).
+std::map<int, QuoteTabContentFactory>& ContentFactories() {
+    static std::map<int, QuoteTabContentFactory> factories;
+    return factories;
+}
+
+} // namespace
+
 CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind) {
     if (!parent) return nullptr;
     std::unique_ptr<CMiniTradeTabQuoteBase> page;
@@ -500,6 +510,8 @@ CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind) {
     }
     return page.release();
 }
+
+void RegisterQuoteTabContent(int kind, QuoteTabContentFactory factory) { ContentFactories()[kind] = std::move(factory); }
 
 CMiniTradeBaseWnd* CreateQuoteTabContent(CMiniTradeTabQuoteBase* page, int kind) {
     if (!page) return nullptr;
@@ -520,12 +532,9 @@ CMiniTradeBaseWnd* CreateQuoteTabContent(CMiniTradeTabQuoteBase* page, int kind)
         break;
     case 4:
     case 5: {
-        // Stock orders and stock fills; the form toggle turns either to its other column set.
-        auto report = std::make_unique<CQuickReportWnd>();
-        if (!report->CreateContent(page, kind == 4 ? CQuickReportWnd::kOrdersTabId : CQuickReportWnd::kFillsTabId))
-            return nullptr;
-        report->SetLayout(kind == 4 ? 0 : 1);
-        return report.release();
+        // Stock orders and stock fills: the quick reports, made by their library.
+        const auto it = ContentFactories().find(kind);
+        return it != ContentFactories().end() && it->second ? it->second(page, kind) : nullptr;
     }
     default: return nullptr;
     }

@@ -21,9 +21,9 @@
 #include "qvtrade/tradebar.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradegroupdoc.h"
-#include "trade/orderentry/tradepanes.h"
-#include "trade/orderentry/viewtabcontainer.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/connection/tradepanes.h"
+#include "trade/views/viewtabcontainer.h"
 #include "trade/quick/qtbucket.h"
 
 #include <cstring>

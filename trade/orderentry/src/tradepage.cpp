@@ -10,8 +10,8 @@
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradegroupdoc.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/connection/tradepanes.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
 #include "trade/reports/tradereportcore.h"
 #include "trade/reports/tradereportdlg.h"
 #include "win32/menu.h"

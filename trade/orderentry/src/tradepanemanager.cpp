@@ -20,18 +20,17 @@
 #include "trade/connection/mgrvt2.h"
 #include "trade/reports/reportmodedata.h"
 #include "trade/reports/tradereportdlg.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/connection/tradesvcqvc2.h"
-#include "trade/orderentry/viewtrade.h"
-#include "trade/orderentry/webtradewnd.h"
+#include "trade/views/hosttradebar.h"
+#include "trade/views/viewtrade.h"
+#include "trade/connection/webtradewnd.h"
 #include "win32/afxwin.h"
 #include "zirevu/regconfig.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-
-BOOL InitHostTradeBar(LPCTSTR lpszTSID, CTradeBar* pBar, CWnd* pHost, int nFlag, BOOL bQuote);
 
 namespace {
 
@@ -237,9 +236,15 @@ void CTradePane::EnableDeal(BOOL bEnable, int flag) {
 
 // ---- the manager ---------------------------------------------------------------
 
-CTradePaneManager::CTradePaneManager() { Managers().push_back(this); }
+CTradePaneManager::CTradePaneManager() {
+    Managers().push_back(this);
+    AddTradeOrderEntry(this);
+    CTradePanes::AddConnStateHandler(this, [this](LPCSTR tsid, int state, int flag) { OnTradeConnState(tsid, state, flag); });
+}
 
 CTradePaneManager::~CTradePaneManager() {
+    CTradePanes::RemoveConnStateHandler(this);
+    RemoveTradeOrderEntry(this);
     auto& all = Managers();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     // The trade menus' browser windows go with the last frame.
@@ -520,6 +525,11 @@ void CTradePaneManager::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
         CWebTradePageDlg::NotifyServiceLogin(tsid, state == VT_CONN_READY);
 }
 
+CTradeBar* CTradePaneManager::GetOrderEntryBar() {
+    CTradePane* pane = FindTradePane(-1);
+    return pane ? pane->GetTradeBar() : nullptr;
+}
+
 void CTradePaneManager::DropMenuContexts() {
     for (CTradePaneManager* manager : Managers())
         manager->m_bMenuContext = FALSE;
@@ -709,43 +719,4 @@ BOOL CTradePaneManager::IsPaneShown(CXTPDockingPane* pPane) const {
     if (pPane->IsHidden())
         return const_cast<CTradePaneManager*>(this)->GetExpandedPane() == pPane;
     return !pPane->IsClosed();
-}
-
-BOOL ApplyHomeLayout(CXTPPropExchangeXMLNode* pStore, const CString& groupDocXml) {
-    if (!pStore || groupDocXml.IsEmpty())
-        return FALSE;
-    CXTPPropExchangeXMLNode home(TRUE, nullptr, "GroupDoc");
-    if (!home.LoadFromString(groupDocXml) || home.GetSectionName() != "GroupDoc")
-        return FALSE;
-    int defaultHome = 1;
-    PX_Int(&home, "DefaultHome", defaultHome, 1);
-    home.SetLoading(FALSE);
-    home.SetCompactMode(TRUE);   // values as attributes, as the layout keeps them
-    DWORD id = 508;
-    PX_DWord(&home, "ID", id);
-    // An earlier home group goes: its element is emptied (no ID, no views).
-    pStore->SetLoading(TRUE);
-    {
-        CXTPPropExchangeEnumeratorPtr groups(pStore->GetEnumerator("GroupDoc"));
-        POSITION pos = groups->GetPosition(0, TRUE);
-        while (pos) {
-            CXTPPropExchangeSection group(groups->GetNext(pos));
-            DWORD groupId = 0;
-            PX_DWord(&group, "ID", groupId, 0);
-            if (groupId == 508)
-                group->EmptySection();
-        }
-    }
-    if (!pStore->PutSection(&home))
-        return FALSE;
-    if (defaultHome != 0) {
-        const BOOL compact = pStore->IsCompactMode();
-        pStore->SetCompactMode(TRUE);
-        pStore->SetLoading(FALSE);
-        DWORD initDoc = 508;
-        PX_DWord(pStore, "InitDoc", initDoc);
-        pStore->SetLoading(TRUE);
-        pStore->SetCompactMode(compact);
-    }
-    return TRUE;
 }

@@ -11,7 +11,7 @@
 #include "qvtrade/tradeconfig.h"
 #include "quote/vdapi.h"
 #include "trade/connection/tradesvcconfig.h"
-#include "trade/orderentry/webtradewnd.h"
+#include "trade/connection/webtradewnd.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 

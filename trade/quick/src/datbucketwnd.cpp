@@ -23,10 +23,13 @@
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/viewbase.h"
 #include "quote/vdapi.h"
-#include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradepanes.h"
-#include "trade/orderentry/viewtabcontainer.h"
-#include "trade/orderentry/viewtradem.h"
+#include "trade/connection/itradepage.h"
+#include "trade/connection/tradepanes.h"
+#include "trade/views/hosttradebar.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/views/tradeviewmsgs.h"
+#include "trade/views/viewtabcontainer.h"
+#include "trade/quick/viewtradem.h"
 #include "win32/msgbox.h"
 
 #include <algorithm>
@@ -1154,7 +1157,7 @@ BOOL CDatBucketWnd::OpenQueryView(int nDeal) {
     if (!main || !main->m_hWnd)
         return FALSE;
     int tab = 0;
-    if (auto* page = dynamic_cast<CDatViewInterface*>(dynamic_cast<CDatView*>(main->GetTradeView()))) {
+    if (auto* page = dynamic_cast<ITradePage*>(main->GetTradeView())) {
         std::pair<int, int> target;
         page->GetViewTarget(target, 0);
         tab = std::max(0, target.second);

@@ -14,7 +14,7 @@
 #include "qvtrade/orderutil.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/mini/keymsgrelay.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 
 #include <cstring>
 #include <map>

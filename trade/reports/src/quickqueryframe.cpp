@@ -13,8 +13,8 @@
 #include "qvtrade/order.h"
 #include "qvtrade/stockmgr.h"
 #include "trade/mini/keymsgrelay.h"
-#include "trade/orderentry/tradepanemanager.h"
-#include "trade/orderentry/tradepanes.h"
+#include "panes/quotelist/tradeorderentry.h"
+#include "trade/connection/tradepanes.h"
 #include "win32/dlgtemplate.h"
 
 #include <cstdint>
@@ -436,8 +436,7 @@ void CQuickQueryFrame::ApplyColours() {
 }
 
 BOOL CQuickQueryFrame::RouteToTradePane(const COrder& order) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    CTradePaneManager* host = frame ? frame->GetTradePaneManager() : nullptr;
+    ITradeOrderEntry* host = ITradeOrderEntry::OfWnd(this);
     return host ? host->RouteOrderToTradePane(kCmdOrderFromRow, &order, -1, TRUE) : FALSE;
 }
 

@@ -7,10 +7,13 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
 #include "trade/mini/keymsgrelay.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/mini/minitradequotetab.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/reports/quickreportmodedata.h"
 #include "trade/reports/tradereportcore.h"
 #include "win32/dlgtemplate.h"
+
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CQuickReportPane, CXTResizeDialog)
 IMPLEMENT_DYNAMIC(CQuickReportWnd, CMiniTradeBaseWnd)
@@ -228,4 +231,16 @@ LRESULT CQuickReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     default: break;
     }
     return CMiniTradeBaseWnd::WindowProc(message, wParam, lParam);
+}
+
+void RegisterQuickReportTabs() {
+    for (int kind : {4, 5})
+        minitrade::RegisterQuoteTabContent(kind, [](CMiniTradeTabQuoteBase* page, int tab) -> CMiniTradeBaseWnd* {
+            // Stock orders and stock fills; the form toggle turns either to its other column set.
+            auto report = std::make_unique<CQuickReportWnd>();
+            if (!report->CreateContent(page, tab == 4 ? CQuickReportWnd::kOrdersTabId : CQuickReportWnd::kFillsTabId))
+                return nullptr;
+            report->SetLayout(tab == 4 ? 0 : 1);
+            return report.release();
+        });
 }

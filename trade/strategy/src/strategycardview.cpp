@@ -7,7 +7,7 @@
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/strategypack.h"
-#include "trade/orderentry/datview.h"
+#include "trade/views/tradeviewmsgs.h"
 #include "trade/strategy/strategylookup.h"
 #include "trade/strategy/strategyrule.h"
 #include "trade/strategy/strategyrules.h"

@@ -27,7 +27,7 @@
 #include "trade/strategy/strategyanalysis.h"
 #include "trade/strategy/strategyhistory.h"
 #include "trade/strategy/strategykchart.h"
-#include "trade/orderentry/viewtrade.h"
+#include "trade/views/viewtrade.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 #include "win32/msgbox.h"

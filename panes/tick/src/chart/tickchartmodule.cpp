@@ -18,7 +18,7 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/preview.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 #include <algorithm>
 #include <climits>
@@ -591,7 +591,7 @@ void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
         else OnFrameCommand(chosen);
     }
     // The menu's buy and sell go with it.
-    CTradePaneManager::DropMenuContexts();
+    ITradeOrderEntry::DropMenuContexts();
 }
 
 BOOL CTickChartPaneModuleWnd::OnMouseWheel(UINT flags, short delta, CPoint point) {

@@ -20,7 +20,7 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/preview.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 #include <algorithm>
 #include <ctime>
@@ -454,7 +454,7 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
             else frame->SendMessage(WM_COMMAND, chosen, 0);
         }
         // The menu's buy and sell go with it.
-        CTradePaneManager::DropMenuContexts();
+        ITradeOrderEntry::DropMenuContexts();
         return;
     }
     // Elsewhere a hosted view shows its tick pane's menu.

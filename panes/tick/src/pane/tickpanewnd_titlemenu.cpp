@@ -11,7 +11,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 #include <memory>
 
@@ -125,7 +125,7 @@ void CTickPaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         if (!GetMainFrame() || !DispatchSymbolCommand(chosen, key)) SendMessage(WM_COMMAND, chosen, 0);
     }
     // The symbol menu's buy and sell go with it.
-    if (onSymbol) CTradePaneManager::DropMenuContexts();
+    if (onSymbol) ITradeOrderEntry::DropMenuContexts();
 }
 
 BOOL CTickPaneWnd::ShowTitleSymbolMenu(int x, int y) {
@@ -146,7 +146,7 @@ BOOL CTickPaneWnd::ShowTitleSymbolMenu(int x, int y) {
     CWnd* owner = GetMainFrame();
     CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, corner.x, corner.y, owner ? owner : this);
     if (::IsWindow(self)) m_menuBusy = FALSE;
-    CTradePaneManager::DropMenuContexts();
+    ITradeOrderEntry::DropMenuContexts();
     return TRUE;
 }
 

@@ -13,7 +13,7 @@
 #include "qvstock/qvstock.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "panes/quotelist/tradeorderentry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -124,10 +124,8 @@ BOOL CTickQuoteWnd::OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BO
     MgrVD* quotes = GetMgrVD();
     const int state = quotes ? quotes->GetConnState() : 0;
     if (!key || (state != 2 && state != 3)) return FALSE;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(from));
-    auto* manager = main ? dynamic_cast<CTradePaneManager*>(main->GetTradeDockManager()) : nullptr;
-    CTradePane* pane = manager ? manager->FindTradePane(-1) : nullptr;
-    CTradeBar* bar = pane ? pane->GetTradeBar() : nullptr;
+    ITradeOrderEntry* entry = ITradeOrderEntry::OfWnd(from);
+    CTradeBar* bar = entry ? entry->GetOrderEntryBar() : nullptr;
     if (!bar || !bar->GetSafeHwnd() || !IsOrderField(field)) return FALSE;
     CString symbol = key->GetReadID();
     if (symbol.IsEmpty()) symbol = key->GetID();
@@ -146,7 +144,7 @@ BOOL CTickQuoteWnd::OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BO
     const CString price = OrderPriceText(key, field);
     if (!price.IsEmpty()) VTPrice::FromText(price.GetString(), &order.Price);
     if (!bar->LoadOrder(&order, 1, 0)) return FALSE;
-    manager->ShowPaneDocked(-1, FALSE);
+    entry->ShowOrderEntry();
     return TRUE;
 }
 

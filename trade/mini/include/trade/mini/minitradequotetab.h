@@ -17,6 +17,7 @@
 #include "trade/mini/minitradebasewnd.h"
 #include "win32/dlg.h"
 
+#include <functional>
 #include <memory>
 
 class CComboBox;
@@ -198,4 +199,12 @@ namespace minitrade {
 CMiniTradeTabQuoteBase* CreateQuoteTabDialog(CWnd* parent, int kind);
 // The content window of a kind as a child of a page; null as above.
 CMiniTradeBaseWnd* CreateQuoteTabContent(CMiniTradeTabQuoteBase* page, int kind);
+
+// The contents this library leaves to others, by kind: the quick reports of
+// kinds 4 and 5, which the report library registers (RegisterQuickReportTabs,
+// trade/reports/quickreportpane.h) when the frame manager is made and in the
+// set-up of tests. A factory makes the content as a child of the page, or
+// returns null; a kind registered again takes the new factory.
+using QuoteTabContentFactory = std::function<CMiniTradeBaseWnd*(CMiniTradeTabQuoteBase* page, int kind)>;
+void RegisterQuoteTabContent(int kind, QuoteTabContentFactory factory);
 } // namespace minitrade

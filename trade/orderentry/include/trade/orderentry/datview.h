@@ -23,7 +23,11 @@
 #include "app/doc/qvview.h"
 #include "dizi/datmaintab.h"
 #include "qvtradeview/viewbase.h"
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/connection/itradepage.h"
+#include "trade/views/hosttradebar.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/views/tradeviewmsgs.h"
+#include "trade/views/viewdatacache.h"
 
 #include <memory>
 
@@ -32,20 +36,9 @@ class CTradeGroupDoc;
 class CTradePaneContext;
 class CXTPPropExchange;
 
-inline constexpr UINT WM_DATVIEW_ACTIVATETAB = 0x55E;
-inline constexpr UINT WM_MAINFRAME_TRADEJUMP = 0x55F;
-inline constexpr UINT WM_DATVIEW_STRATEGYPACKS = 0x560;
-inline constexpr UINT WM_DATVIEW_STRATEGYOBJECT = 0x562;
-inline constexpr UINT WM_DATVIEW_STRATEGYORDERS = 0x563;
-inline constexpr UINT WM_DATVIEW_STRATEGYREFRESH = 0x564;
-inline constexpr UINT WM_DATVIEW_SELECTTAB = 0x5C3;
 inline constexpr UINT kDatViewTabId = 6945;
-inline constexpr UINT kTradeViewFirstId = 0xE900;
-// Group kinds: 0-12; 13 none.
-inline constexpr int kTradeGroupNone = 13;
-inline constexpr int kTradeGroupFirstId = 500;
 
-class CDatView : public CqvView, public CDatViewInterface {
+class CDatView : public CqvView, public CDatViewInterface, public ITradePage {
     DECLARE_DYNCREATE(CDatView)
 public:
     CDatView();
@@ -53,13 +46,13 @@ public:
 
     // ---- the page's operations
     // Shows the group of a kind; FALSE for 13 and above or when it fails.
-    BOOL SwitchGroup(int kind);
+    BOOL SwitchGroup(int kind) override;
     // Saves (loading FALSE) or reloads (TRUE, then the group is built again)
     // the views' settings: every tab's view, or the selected one.
-    void ExchangeViewLayout(BOOL bLoading, BOOL bAll);
+    void ExchangeViewLayout(BOOL bLoading, BOOL bAll) override;
     // Dealing on or off for every view of the group and the bar; off clears
     // the view data cache.
-    void EnableDealAll(LPCTSTR lpszTSID, BOOL bEnable, int nValue);
+    void EnableDealAll(LPCTSTR lpszTSID, BOOL bEnable, int nValue) override;
     BOOL ReloadGroup(UINT nGroupId);
     void SaveAndCloseViews();
     BOOL BuildGroupTabs(UINT nGroupId);
@@ -163,6 +156,3 @@ private:
     std::unique_ptr<CTradeGroupDoc> m_pGroup;
 };
 
-// Sets up a host's order-entry bar for a service and creates it in `pHost`;
-// FALSE without bar or deal manager, or when the bar has no active entry.
-BOOL InitHostTradeBar(LPCTSTR lpszTSID, CTradeBar* pBar, CWnd* pHost, int nMode, BOOL bQuote);

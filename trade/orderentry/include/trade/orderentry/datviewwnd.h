@@ -12,7 +12,7 @@
 // section of the group's id) at each load and at destruction.
 #include "dizi/datmaintab.h"
 #include "qvtradeview/datviewinterface.h"
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/views/viewdatacache.h"
 #include "win32/afxwin.h"
 
 class CTradeBar;

@@ -12,7 +12,7 @@
 // activation); 0x5C3 selects tab 0 and activates it.
 #include "dizi/datmaintab.h"
 #include "qvtradeview/datviewinterface.h"
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/views/viewdatacache.h"
 #include "win32/afxwin.h"
 
 #include <memory>

@@ -17,9 +17,16 @@
 //
 // The bar of a pane hands its orders (0x537 with -1) to the pane's window,
 // which passes them to OnTradeCommand; they leave through the deal manager.
+//
+// The quote windows reach the manager as their ITradeOrderEntry (the manager
+// adds itself to that list when it is made), the trade panes' logins through
+// the handler it adds to CTradePanes.
 #include "kit/xtpdocking.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "qvtrade/order.h"
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
+#include "trade/connection/tradepanes.h"
+#include "trade/reports/tradereportdlg.h"
 
 #include <functional>
 #include <map>
@@ -36,7 +43,6 @@ class COrder;
 class CXTPControls;
 class CMenu;
 
-inline constexpr int kTradeReportPaneId = 6703;
 inline constexpr UINT kTradePaneTitleString = 37009;
 // Ids of the trade menu's items (the frame hands them to the pane manager).
 inline constexpr UINT kTradeMenuFirstId = 6705;
@@ -153,7 +159,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CTradePaneManager : public CXTPDockingPaneManager {
+class CTradePaneManager : public CXTPDockingPaneManager, public ITradeOrderEntry {
 public:
     CTradePaneManager();
     ~CTradePaneManager() override;
@@ -278,11 +284,11 @@ public:
     // choice): 0 the current trade pane, shown first; 1 and 2 the main frame
     // (0x537 with -22 and a copy it owns). Nothing is sent. FALSE when no
     // surface took it.
-    BOOL RouteOrderToTradePane(UINT commandId, const COrder* pOrder, int routeSetting, BOOL fromQuote);
+    BOOL RouteOrderToTradePane(UINT commandId, const COrder* pOrder, int routeSetting, BOOL fromQuote) override;
     // A quote window's context menu: when the symbol can be the context
     // order, a separator, the buy and sell items and a separator are
     // appended; FALSE (menu unchanged) otherwise.
-    BOOL AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu);
+    BOOL AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu) override;
     // Whether the context order is the one a context menu's buy and sell
     // items were just appended for; cleared by the call. The menu bar's buy
     // and sell take the active page's symbol instead.
@@ -290,6 +296,12 @@ public:
     // A context menu closed: the context its buy and sell items were
     // appended for no longer stands for an order (every frame's manager).
     static void DropMenuContexts();
+    void DropMenuContext() override { m_bMenuContext = FALSE; }
+    // The current pane's order-entry bar (null before its content is made).
+    CTradeBar* GetOrderEntryBar() override;
+    // Docks the current trade pane at its side (ShowPaneDocked(-1, FALSE)).
+    void ShowOrderEntry() override { ShowPaneDocked(-1, FALSE); }
+    CWnd* GetOrderEntryFrame() const override { return m_pFrame; }
     const CString& GetContextSymbol() const { return m_strContextID; }
     const CString& GetContextSymbol2() const { return m_strContextID2; }
     double GetContextPrice() const { return m_dContextPrice; }
@@ -358,8 +370,3 @@ private:
     }
 };
 
-// Puts a service's home view group (a "GroupDoc" element, XML text) into a
-// layout store as group 508; unless its "DefaultHome" is 0 the store's
-// "InitDoc" becomes 508. FALSE for an empty or unreadable text.
-class CXTPPropExchangeXMLNode;
-BOOL ApplyHomeLayout(CXTPPropExchangeXMLNode* pStore, const CString& groupDocXml);

@@ -6,7 +6,7 @@
 // (stock), 1 set 22 (futures and options), 9 set 24 (overseas), 11 set 23
 // (emerging stock). Trade-context commands sent to the folder go on to the
 // basket window.
-#include "trade/orderentry/viewtitlebase.h"
+#include "trade/views/viewtitlebase.h"
 
 class CDatBucketWnd;
 class CListCtrl;

@@ -19,7 +19,7 @@
 // end that opens the tab menu (add, delete, rename, reorder).
 #include "dizi/datmaintab.h"
 #include "qvtradeview/datviewinterface.h"
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/views/viewdatacache.h"
 #include "trade/quick/qtbucket.h"
 #include "kit/xtbutton.h"
 #include "win32/afxwin.h"

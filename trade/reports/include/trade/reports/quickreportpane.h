@@ -77,3 +77,9 @@ private:
     std::unique_ptr<CQuickReportPane> m_pane;
     std::unique_ptr<CQuickReportModeData> m_settings;
 };
+
+// Makes the quick reports the mini trade's quote tabs of kinds 4 (stock
+// orders) and 5 (stock fills) show (minitrade::RegisterQuoteTabContent):
+// called when the frame manager is made, and by the set-up of tests that
+// open those tabs.
+void RegisterQuickReportTabs();

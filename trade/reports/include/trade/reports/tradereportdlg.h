@@ -12,6 +12,11 @@
 
 class CRegConfig;
 
+// The id of the docking report pane of a main frame's trade panes (its content
+// is a CTradeReportPane); closing the floating report window asks the frame
+// to hide that pane (0x537 with -8 and this id).
+inline constexpr int kTradeReportPaneId = 6703;
+
 class CTradeReportDlg : public CWnd {
 public:
     // `modeData` (the main frame's settings; may be null) is not owned.

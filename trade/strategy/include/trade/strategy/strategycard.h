@@ -12,7 +12,7 @@
 // rule's setting wizard first (a click on the card itself does the same).
 // The legs travel as a CStrategyPackVector posted to the page (0x560).
 #include "kit/xtbutton.h"
-#include "trade/orderentry/viewfooter.h"
+#include "trade/views/viewfooter.h"
 #include "win32/tooltip.h"
 
 #include <memory>

@@ -19,7 +19,7 @@
 #include "qvreport/datrecitem.h"
 #include "qvreport/stocktraderec.h"
 #include "trade/strategy/colorcheckbutton.h"
-#include "trade/orderentry/viewstrategytitlereport.h"
+#include "trade/views/viewstrategytitlereport.h"
 
 #include <map>
 #include <memory>

@@ -23,7 +23,7 @@
 #include "qvreport/reportdefs.h"
 #include "qvreport/stocktraderec.h"
 #include "qvtrade/order.h"
-#include "trade/orderentry/viewstrategytitlereport.h"
+#include "trade/views/viewstrategytitlereport.h"
 #include "win32/afxdlgs.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The multi-order grids of the sub-brokerage service: account selector,
 // rows of its own class, and grids in trade pages without a basket tab.
-#include "trade/orderentry/viewbrvtradem.h"
-#include "trade/orderentry/viewtrademvariants.h"
+#include "trade/quick/viewbrvtradem.h"
+#include "trade/quick/viewtrademvariants.h"
 
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"

@@ -12,7 +12,7 @@
 //   -5  lParam non-zero: enable with the current trade pane's connection
 //   -7  a footer of the view (no footers are kept: nothing)
 #include "qvtrade/tradebar.h"
-#include "trade/orderentry/viewfooter.h"
+#include "trade/views/viewfooter.h"
 
 class CDatReportCtrl;
 class CDatViewInterface;

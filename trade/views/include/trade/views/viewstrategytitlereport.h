@@ -10,7 +10,7 @@
 // point takes a hit (0x564), the tip of a cell (0x565; only text tips, only
 // for rows GetRecordData gives as a tagged order) and a command value
 // (0x566). The option-strategy order-entry and tracking views derive from it.
-#include "trade/orderentry/viewtitlebase.h"
+#include "trade/views/viewtitlebase.h"
 
 #include <optional>
 

@@ -19,8 +19,8 @@
 //                      account of the active service (one is given to an order
 //                      without an account); the order-type column is never
 //                      shown, the account column always.
-#include "trade/orderentry/viewbrvtradem.h"
-#include "trade/orderentry/viewtradem.h"
+#include "trade/quick/viewbrvtradem.h"
+#include "trade/quick/viewtradem.h"
 #include "qvtrade/dealmgr.h"
 
 class CStockKey;

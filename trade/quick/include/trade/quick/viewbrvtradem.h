@@ -14,7 +14,7 @@
 //   CViewBRVTradeM        Taiwan stocks (12 columns, form 422)
 //   CViewBRVTradeMFutOpt  futures and options (11 columns, form 422)
 //   CViewBRVHKTradeM      overseas stocks (viewtrademvariants.h, form 423)
-#include "trade/orderentry/viewtradem.h"
+#include "trade/quick/viewtradem.h"
 
 #include <vector>
 

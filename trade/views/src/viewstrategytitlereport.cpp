@@ -1,5 +1,5 @@
 // The titled query view with one grid of order rows.
-#include "trade/orderentry/viewstrategytitlereport.h"
+#include "trade/views/viewstrategytitlereport.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"

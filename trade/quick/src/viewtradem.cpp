@@ -1,5 +1,5 @@
 // The multi-order grid of a basket tab.
-#include "trade/orderentry/viewtradem.h"
+#include "trade/quick/viewtradem.h"
 #include "resources/strings.h"
 
 #include "common/base/appwnd.h"
@@ -23,7 +23,7 @@
 #include "quote/vdapi.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/qvcutil.h"
-#include "trade/orderentry/viewtitlebase.h"
+#include "trade/views/viewtitlebase.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 

@@ -1,6 +1,6 @@
 // The web items of the trade menus: handlers made by class name, the form
 // filler with its browser link, and the browser windows they open.
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
 
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"

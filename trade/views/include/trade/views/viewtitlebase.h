@@ -13,8 +13,8 @@
 // hiding, destroying or disabling the view cancels it too. The time-out runs
 // until the last request answered, and the query state ends with the last
 // request (a query of several requests is one query).
-#include "trade/orderentry/colorstatic.h"
-#include "trade/orderentry/viewfooter.h"
+#include "trade/connection/colorstatic.h"
+#include "trade/views/viewfooter.h"
 #include "qvtrade/dealmgr.h"
 #include "win32/ctrl.h"
 #include "win32/timeutil.h"

@@ -1,5 +1,5 @@
 // The trade views' data cache of a host.
-#include "trade/orderentry/viewdatacache.h"
+#include "trade/views/viewdatacache.h"
 
 #include <cstring>
 

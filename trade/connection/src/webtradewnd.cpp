@@ -1,5 +1,5 @@
 // The broker's web trade page of a trade pane.
-#include "trade/orderentry/webtradewnd.h"
+#include "trade/connection/webtradewnd.h"
 
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
@@ -11,7 +11,7 @@
 #include "resources/strings.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
-#include "trade/orderentry/menuhandlers.h"
+#include "trade/connection/menuhandlers.h"
 #include "web/htmlmessagewnd.h"
 
 #include <algorithm>

@@ -11,6 +11,13 @@
 
 class CXTPPropExchange;
 
+// Group kinds: 0-12; 13 none. A group's id in the layout is 500 + its kind.
+inline constexpr int kTradeGroupNone = 13;
+inline constexpr int kTradeGroupFirstId = 500;
+// The windows of a group's views (and of a container's sub-views): 0xE900 +
+// the view's index.
+inline constexpr UINT kTradeViewFirstId = 0xE900;
+
 class CTradeGroupDoc {
 public:
     // Jump targets, in the order of the host interface's GetViewTarget types

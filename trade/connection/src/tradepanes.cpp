@@ -1,15 +1,17 @@
 // The trade panes of a frame and their layout stores.
-#include "trade/orderentry/tradepanes.h"
+#include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/tradeconfigkeys.h"
+#include "kit/xtppropexchange.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
-#include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradepanemanager.h"
+#include "trade/connection/itradepage.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "trade/connection/webtradewnd.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,13 @@ void DropDeadFrames() {
     auto& reg = Registry();
     for (auto it = reg.begin(); it != reg.end();)
         it = ::IsWindow(it->first) ? std::next(it) : reg.erase(it);
+}
+
+// The handlers that follow the logins, by their owners (user-interface
+// thread only).
+std::vector<std::pair<const void*, CTradePanes::ConnStateHandler>>& ConnStateHandlers() {
+    static std::vector<std::pair<const void*, CTradePanes::ConnStateHandler>> handlers;
+    return handlers;
 }
 
 } // namespace
@@ -111,12 +120,15 @@ CString CTradePanes::GetActiveTSID() const {
     return pane ? pane->GetPaneTSID() : CString();
 }
 
-void CTradePanes::SetTradeView(CDatView* pView) { m_hTradeView = pView ? pView->GetSafeHwnd() : nullptr; }
+void CTradePanes::SetTradeView(ITradePage* pView) {
+    CWnd* wnd = dynamic_cast<CWnd*>(pView);
+    m_hTradeView = wnd ? wnd->GetSafeHwnd() : nullptr;
+}
 
-CDatView* CTradePanes::GetTradeView() const {
+ITradePage* CTradePanes::GetTradeView() const {
     if (!m_hTradeView || !::IsWindow(m_hTradeView))
         return nullptr;
-    return dynamic_cast<CDatView*>(CWnd::FromHandlePermanent(m_hTradeView));
+    return dynamic_cast<ITradePage*>(CWnd::FromHandlePermanent(m_hTradeView));
 }
 
 BOOL CTradePanes::ActivateTradePane(int id) {
@@ -127,7 +139,7 @@ BOOL CTradePanes::ActivateTradePane(int id) {
     if (!pane->IsLoaded() && pane->LoadAppProp())
         pane->LoadHomeLayout();
     CDealMgr* mgr = DealMgr();
-    if (CDatView* view = GetTradeView(); view && pane->IsLoaded()) {
+    if (ITradePage* view = GetTradeView(); view && pane->IsLoaded()) {
         DWORD initDoc = 508;
         pane->SetLoading(TRUE);
         PX_DWord(pane, szTcInitDoc, initDoc, 508);
@@ -152,7 +164,7 @@ BOOL CTradePanes::OnTradeConnState(LPCSTR tsid, int state, int flag) {
     CDealMgr* mgr = DealMgr();
     if (mgr)
         mgr->dwResetFlag = state == VT_CONN_READY ? 4 : state == VT_CONN_NONE ? 3 : 0;
-    CDatView* view = GetTradeView();
+    ITradePage* view = GetTradeView();
     if (view && state == VT_CONN_READY) {
         view->EnableDealAll(tsid, TRUE, flag);
         view->ExchangeViewLayout(TRUE, TRUE);
@@ -173,13 +185,27 @@ void CTradePanes::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
         if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid))
             QVSetReportConfigUtil(config);
     // The docking trade panes' bars follow the connection too.
-    CTradePaneManager::NotifyTradeConnState(tsid, state, flag);
+    const auto handlers = ConnStateHandlers();
+    for (const auto& [owner, handler] : handlers)
+        handler(tsid, state, flag);
+    // The broker's query pages follow the login too.
+    if (tsid && (state == VT_CONN_READY || state == VT_CONN_NONE))
+        CWebTradePageDlg::NotifyServiceLogin(tsid, state == VT_CONN_READY);
     DropDeadFrames();
     std::vector<CTradePanes*> all;
     for (auto& [frame, panes] : Registry())
         all.push_back(panes.get());
     for (CTradePanes* panes : all)
         panes->OnTradeConnState(tsid, state, flag);
+}
+
+void CTradePanes::AddConnStateHandler(const void* owner, ConnStateHandler handler) {
+    if (owner && handler)
+        ConnStateHandlers().emplace_back(owner, std::move(handler));
+}
+
+void CTradePanes::RemoveConnStateHandler(const void* owner) {
+    std::erase_if(ConnStateHandlers(), [owner](const auto& entry) { return entry.first == owner; });
 }
 
 CTradePaneContext* GetTradePaneContext(CWnd* pWnd, LPCSTR tsid) {
@@ -191,4 +217,43 @@ CTradePaneContext* GetTradePaneContext(CWnd* pWnd, LPCSTR tsid) {
 CString GetMainFrameTradeTSID(CWnd* pWnd) {
     CTradePanes* panes = CTradePanes::Of(pWnd);
     return panes ? panes->GetActiveTSID() : CString();
+}
+
+BOOL ApplyHomeLayout(CXTPPropExchangeXMLNode* pStore, const CString& groupDocXml) {
+    if (!pStore || groupDocXml.IsEmpty())
+        return FALSE;
+    CXTPPropExchangeXMLNode home(TRUE, nullptr, "GroupDoc");
+    if (!home.LoadFromString(groupDocXml) || home.GetSectionName() != "GroupDoc")
+        return FALSE;
+    int defaultHome = 1;
+    PX_Int(&home, "DefaultHome", defaultHome, 1);
+    home.SetLoading(FALSE);
+    home.SetCompactMode(TRUE);   // values as attributes, as the layout keeps them
+    DWORD id = 508;
+    PX_DWord(&home, "ID", id);
+    // An earlier home group goes: its element is emptied (no ID, no views).
+    pStore->SetLoading(TRUE);
+    {
+        CXTPPropExchangeEnumeratorPtr groups(pStore->GetEnumerator("GroupDoc"));
+        POSITION pos = groups->GetPosition(0, TRUE);
+        while (pos) {
+            CXTPPropExchangeSection group(groups->GetNext(pos));
+            DWORD groupId = 0;
+            PX_DWord(&group, "ID", groupId, 0);
+            if (groupId == 508)
+                group->EmptySection();
+        }
+    }
+    if (!pStore->PutSection(&home))
+        return FALSE;
+    if (defaultHome != 0) {
+        const BOOL compact = pStore->IsCompactMode();
+        pStore->SetCompactMode(TRUE);
+        pStore->SetLoading(FALSE);
+        DWORD initDoc = 508;
+        PX_DWord(pStore, "InitDoc", initDoc);
+        pStore->SetLoading(TRUE);
+        pStore->SetCompactMode(compact);
+    }
+    return TRUE;
 }

@@ -1,6 +1,6 @@
 // The multi-order grids of the futures and options, emerging-market and
 // overseas baskets.
-#include "trade/orderentry/viewtrademvariants.h"
+#include "trade/quick/viewtrademvariants.h"
 
 #include "kit/xtpreportcolumn.h"
 #include "qvlog/qvlogmgr.h"

@@ -1,5 +1,5 @@
 // The footer layer of the trade views.
-#include "trade/orderentry/viewfooter.h"
+#include "trade/views/viewfooter.h"
 
 #include "kit/xtptheme.h"
 #include "qvreport/qvreport.h"

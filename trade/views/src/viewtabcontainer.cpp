@@ -1,5 +1,5 @@
 // The tab container trade view.
-#include "trade/orderentry/viewtabcontainer.h"
+#include "trade/views/viewtabcontainer.h"
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
@@ -9,7 +9,7 @@
 #include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
-#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/views/tradegroupdoc.h"
 #include "win32/afxwin.h"
 
 IMPLEMENT_DYNCREATE(CViewTabContainer, CViewBase)

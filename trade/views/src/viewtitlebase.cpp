@@ -1,5 +1,5 @@
 // The titled query view base: accounts, enabling, and the query cycle.
-#include "trade/orderentry/viewtitlebase.h"
+#include "trade/views/viewtitlebase.h"
 
 #include "common/base/appwnd.h"
 #include "qvlog/qvlogmgr.h"
@@ -7,7 +7,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecolor.h"
 #include "qvtradeproxy/tradeproxy.h"
-#include "trade/orderentry/datview.h"
+#include "trade/connection/itradepage.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 
@@ -214,7 +214,7 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     if (!last.IsEmpty() && !allWasSelected && CanRestoreLastAccount() && !SuppressLastAccount())
         SelectAccountByTradeID(last, FALSE);
     if (m_bAutoQuery && m_btnQuery.m_hWnd) {
-        auto* host = dynamic_cast<CDatView*>(GetOwner());
+        auto* host = dynamic_cast<ITradePage*>(GetOwner());
         if (!host || !host->IsMainFrameJumping()) {
             if (m_nLastKind >= 1 && m_nLastKind <= 4)
                 PostMessage(WM_TRADEVIEW_REQUERY);
@@ -300,7 +300,7 @@ HWND CViewStrategyTitleBase::GetHostActiveViewWnd() const {
     CWnd* owner = GetOwner();
     if (!owner)
         owner = GetParent();
-    if (auto* host = dynamic_cast<CDatView*>(owner))
+    if (auto* host = dynamic_cast<ITradePage*>(owner))
         return host->GetActiveViewWnd();
     return nullptr;
 }

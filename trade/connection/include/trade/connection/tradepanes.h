@@ -11,10 +11,12 @@
 #include "qvtrade/layout.h"
 #include "win32/afxwin.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-class CDatView;
+class ITradePage;
+class CXTPPropExchangeXMLNode;
 
 // The layout store of one service's trade pane.
 class CTradePaneContext : public CDatAppProp {
@@ -67,12 +69,22 @@ public:
     BOOL OnTradeConnState(LPCSTR tsid, int state, int flag);
 
     // OnTradeConnState for the panes of every frame: what the trade
-    // connection calls when a service logs in or out.
+    // connection calls when a service logs in or out. The report
+    // configuration of the active service follows its login first, then the
+    // handlers below run, then the broker's web query pages and the panes.
     static void NotifyTradeConnState(LPCSTR tsid, int state, int flag);
 
+    // Who else follows the logins: the docking trade panes of a main frame
+    // (CTradePaneManager, trade/orderentry) add a handler when they are made
+    // and remove it, by the same owner, when they go. The handlers run in
+    // the order they were added.
+    using ConnStateHandler = std::function<void(LPCSTR tsid, int state, int flag)>;
+    static void AddConnStateHandler(const void* owner, ConnStateHandler handler);
+    static void RemoveConnStateHandler(const void* owner);
+
     // The trade page of the frame (registered by the page itself).
-    void SetTradeView(CDatView* pView);
-    CDatView* GetTradeView() const;
+    void SetTradeView(ITradePage* pView);
+    ITradePage* GetTradeView() const;
 
 private:
     std::vector<std::unique_ptr<CTradePaneContext>> m_panes;
@@ -86,3 +98,8 @@ CTradePaneContext* GetTradePaneContext(CWnd* pWnd, LPCSTR tsid);
 // The service id of the current trade pane of the window's frame; empty
 // when none.
 CString GetMainFrameTradeTSID(CWnd* pWnd);
+
+// Puts a service's home view group (a "GroupDoc" element, XML text) into a
+// layout store as group 508; unless its "DefaultHome" is 0 the store's
+// "InitDoc" becomes 508. FALSE for an empty or unreadable text.
+BOOL ApplyHomeLayout(CXTPPropExchangeXMLNode* pStore, const CString& groupDocXml);

@@ -1,5 +1,5 @@
 // The order-entry trade view.
-#include "trade/orderentry/viewtrade.h"
+#include "trade/views/viewtrade.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/tradeconfigkeys.h"
@@ -12,8 +12,8 @@
 #include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
 #include "quote/vdapi.h"
-#include "trade/orderentry/datview.h"
-#include "trade/orderentry/tradepanes.h"
+#include "trade/views/tradegroupdoc.h"
+#include "trade/connection/tradepanes.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 

@@ -1,5 +1,5 @@
 // Reading a view group of the trade layout.
-#include "trade/orderentry/tradegroupdoc.h"
+#include "trade/views/tradegroupdoc.h"
 
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"

@@ -18,7 +18,7 @@
 #include "qvreport/datreportctrl.h"
 #include "qvreport/stocktraderec.h"
 #include "trade/quick/qtbucket.h"
-#include "trade/orderentry/viewtrade.h"
+#include "trade/views/viewtrade.h"
 
 #include <map>
 #include <memory>
