@@ -1,17 +1,17 @@
 // The view of a child frame: hosts one view window chosen by the document.
-#include "app/doc/qvview.h"
-#include "app/doc/qvpreviewview.h"
+#include "pages/view/qvview.h"
+#include "pages/view/qvpreviewview.h"
 
 #include "pages/view/childviewwnd.h"
 #include "common/paint/colorset.h"
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvprintdialog.h"
+#include "pages/dialogs/qvprintdialog.h"
 #include "app/startup/sorvikapp.h"
-#include "info/fixviewwnd.h"
-#include "info/htmlviewwnd.h"
+#include "pages/view/browserview.h"
+#include "pages/view/fixedpageview.h"
+#include "pages/view/pagedocument.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
@@ -49,12 +49,12 @@ END_MESSAGE_MAP()
 CqvView::CqvView() = default;
 CqvView::~CqvView() { delete m_pPreviewState; }
 
-CqvDoc* CqvView::GetDocument() const { return dynamic_cast<CqvDoc*>(m_pDocument); }
+IPageDocument* CqvView::GetDocument() const { return dynamic_cast<IPageDocument*>(m_pDocument); }
 
 CMainFrame* CqvView::GetMainFrame() const
 {
-    CqvDoc* doc = GetDocument();
-    return doc ? doc->GetMainFrame() : nullptr;
+    IPageDocument* doc = GetDocument();
+    return doc ? dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()) : nullptr;
 }
 
 BOOL CqvView::HasChildWindow() const { return m_pChild && m_pChild->GetSafeHwnd(); }
@@ -74,7 +74,7 @@ int CqvView::OnCreate(LPCREATESTRUCT lpcs)
 
 CRuntimeClass* CqvView::ChooseChildClass() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc)
         return nullptr;
     switch (doc->GetKind()) {
@@ -87,7 +87,7 @@ CRuntimeClass* CqvView::ChooseChildClass() const
     case URL_HTTP:
     case URL_HTTP2: return CRuntimeClass::FromName("CHtmlViewWnd");
     case URL_HTTP_F10: return CRuntimeClass::FromName("CF10ProfileView");
-    case URL_MODULE: return CqvDoc::GetModuleViewClass(doc->GetModuleNo());
+    case URL_MODULE: return doc->GetModuleViewClass();
     default: return nullptr;
     }
 }
@@ -98,11 +98,11 @@ void CqvView::OnInitialUpdate()
     // A browser view that has not navigated too often shows the next web
     // address of its document itself.
     {
-        CqvDoc* doc = GetDocument();
-        auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild);
-        if (doc && !doc->GetUrlText().IsEmpty() && html && html->GetSafeHwnd() &&
+        IPageDocument* doc = GetDocument();
+        auto* html = dynamic_cast<IBrowserViewWnd*>(m_pChild);
+        if (doc && !doc->GetUrlText().IsEmpty() && html && m_pChild->GetSafeHwnd() &&
             !m_pChild->IsKindOf(CRuntimeClass::FromName("CF10ProfileView")) &&
-            html->GetNavigationCount() < CHtmlViewWnd::kMaxReuseNavigations && doc->GetKind() == URL_HTTP) {
+            html->GetNavigationCount() < IBrowserViewWnd::kMaxReuseNavigations && doc->GetKind() == URL_HTTP) {
             html->Reopen(doc->GetUrlText());
             return;
         }
@@ -122,7 +122,7 @@ void CqvView::OnInitialUpdate()
     }
     CRect rect;
     GetClientRect(&rect);
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab)
         rect.DeflateRect(2, 2);
     rect.left = 0;
@@ -152,7 +152,7 @@ void CqvView::DrawBackground(CDC* pDC, BOOL bScreen, CPoint origin)
 {
     // Only page documents: the page window leaves a border of the view free
     // while its tab strip is shown, in the main frame's colour scheme.
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!pDC || !doc || !doc->IsPageDoc())
         return;
     if (!bScreen) {
@@ -236,7 +236,7 @@ void CqvView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPrevi
 
 BOOL CqvView::PrintsItself() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
         return FALSE;  // the browser view prints web pages
     if (doc->IsModuleDoc()) {
@@ -248,30 +248,30 @@ BOOL CqvView::PrintsItself() const
     return TRUE;
 }
 
-CHtmlViewWnd* CqvView::BrowserChild() const
+IBrowserViewWnd* CqvView::BrowserChild() const
 {
     // Web documents and the module views of modules 2 and 22 print through
     // their browser.
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || !HasChildWindow())
         return nullptr;
     const BOOL web = doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2;
     const BOOL browserModule = doc->IsModuleDoc() && (doc->GetModuleNo() == 2 || doc->GetModuleNo() == 22);
-    return web || browserModule ? dynamic_cast<CHtmlViewWnd*>(m_pChild) : nullptr;
+    return web || browserModule ? dynamic_cast<IBrowserViewWnd*>(m_pChild) : nullptr;
 }
 
-CFixViewWnd* CqvView::FixedPageChild() const
+IFixedPageView* CqvView::FixedPageChild() const
 {
     // the fixed-page views of modules 2 and 22 print through their browser control
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || !HasChildWindow() || !doc->IsModuleDoc() || (doc->GetModuleNo() != 2 && doc->GetModuleNo() != 22))
         return nullptr;
-    return dynamic_cast<CFixViewWnd*>(m_pChild);
+    return dynamic_cast<IFixedPageView*>(m_pChild);
 }
 
 BOOL CqvView::AskPrintMode(HDC* phDC)
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
     dlg.m_pd.Flags |= PD_ENABLEPRINTTEMPLATE | PD_RETURNDC;
     dlg.m_pd.lpPrintTemplateName = MAKEINTRESOURCE(kPrintTemplate);
@@ -320,7 +320,7 @@ void CqvView::OnFilePrint()
     if (main)
         main->EnableWindow(FALSE);
     OnBeginPrinting(dc, &info);
-    const CString title = GetDocument() ? GetDocument()->GetTitle() : CString();
+    const CString title = GetDocument() ? GetDocument()->AsDocument()->GetTitle() : CString();
     DOCINFO di{sizeof(DOCINFO), title.GetString(), nullptr, nullptr, 0};
     win32::print::PrintJobCallbacks callbacks;
     callbacks.preparePage = [&info](HDC, UINT page) { return page <= info.GetMaxPage(); };
@@ -375,7 +375,7 @@ void CqvView::OnSize(UINT nType, int cx, int cy)
         return;
     CMainFrame* main = GetMainFrame();
     if (HasChildWindow()) {
-        const CqvDoc* doc = GetDocument();
+        const IPageDocument* doc = GetDocument();
         const BOOL tabs = doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab;
         const int b = tabs && !(main && main->GetLayoutMode() == 2) ? 2 : 0;
         m_pChild->SetWindowPos(nullptr, 0, b, cx - b, cy - 2 * b, SWP_NOACTIVATE | SWP_NOZORDER);
@@ -427,7 +427,7 @@ void CqvView::OnFrameActivate(BOOL bActivate)
 
 BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc)
         return FALSE;
     if (doc->IsModuleDoc()) {
@@ -447,7 +447,7 @@ BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
     case URL_HTTP_F10:
     case URL_HTTP2:
         // A browser view takes the symbols it knows (an F10 profile any).
-        if (auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild))
+        if (auto* html = dynamic_cast<IBrowserViewWnd*>(m_pChild))
             return html->IsKnownSymbol(symbol);
         return FALSE;
     default:
@@ -474,7 +474,7 @@ BOOL CqvView::CanPrintNow() const
 
 BOOL CqvView::CanSaveBitmap() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!m_bPrintAllowed || !doc)
         return FALSE;
     if (doc->IsModuleDoc()) {
@@ -493,7 +493,7 @@ void CqvView::OnUpdateSaveBitmap(CCmdUI* pCmdUI) { pCmdUI->Enable(CanSaveBitmap(
 void CqvView::OnSaveBitmap()
 {
     CSingleDBChecker checker;
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || doc->IsWebDoc() || !CanPrintNow() || !checker.Check(this))
         return;
     CString filter;
