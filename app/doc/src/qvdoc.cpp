@@ -238,6 +238,36 @@ IPageDocument* CqvDoc::OpenInMainFrame(LPCSTR address, int nFlags)
     return main ? main->OpenUrlAsDocument(address, nFlags) : nullptr;
 }
 
+int CqvDoc::GetMainFrameLayoutMode() const
+{
+    const CMainFrame* main = GetMainFrame();
+    return main ? main->GetLayoutMode() : -1;
+}
+
+void CqvDoc::SetMainFramePreviewState(BOOL bLeaving)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SetPreviewState(bLeaving);
+}
+
+void CqvDoc::SetAppMainWndOverride(CWnd* pWnd)
+{
+    if (CSorvikApp* app = GetSorvikApp())
+        app->SetMainWndOverride(pWnd);
+}
+
+CString CqvDoc::GetLastDirectory() const
+{
+    CSorvikApp* app = GetSorvikApp();
+    return app ? app->GetProfileString("Setting", "LastDirectory", "") : CString();
+}
+
+void CqvDoc::SetLastDirectory(const CString& folder)
+{
+    if (CSorvikApp* app = GetSorvikApp())
+        app->WriteProfileString("Setting", "LastDirectory", folder);
+}
+
 CChildViewWnd* CqvDoc::GetViewWindow() const
 {
     if (m_viewList.empty())

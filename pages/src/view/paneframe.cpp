@@ -1829,7 +1829,7 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
     bool locked = set->m_nLock != 0;
     if (CMainFrame* main = GetMainFrame())
         if (auto* view = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (auto* doc = dynamic_cast<IPageDocument*>(view->GetDocument()))
+            if (IPageDocument* doc = view->GetDocument())
                 if (const CPageSetRecord* activeSet = doc->GetPageSet())
                     locked = activeSet->m_nLock != 0;
     const bool areaRotates = IsRotating() != FALSE;

@@ -5,13 +5,12 @@
 #include "pages/view/childviewwnd.h"
 #include "common/paint/colorset.h"
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/records/pageurl.h"
 #include "pages/dialogs/qvprintdialog.h"
-#include "app/startup/sorvikapp.h"
 #include "pages/view/browserview.h"
 #include "pages/view/fixedpageview.h"
 #include "pages/view/pagedocument.h"
+#include "pages/view/viewprinthost.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
@@ -51,11 +50,13 @@ CqvView::~CqvView() { delete m_pPreviewState; }
 
 IPageDocument* CqvView::GetDocument() const { return dynamic_cast<IPageDocument*>(m_pDocument); }
 
-CMainFrame* CqvView::GetMainFrame() const
+CWnd* CqvView::GetMainFrame() const
 {
     IPageDocument* doc = GetDocument();
-    return doc ? dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()) : nullptr;
+    return doc ? doc->GetMainFrameWnd() : nullptr;
 }
+
+IViewPrintHost* CqvView::GetPrintHost() const { return dynamic_cast<IViewPrintHost*>(m_pDocument); }
 
 BOOL CqvView::HasChildWindow() const { return m_pChild && m_pChild->GetSafeHwnd(); }
 
@@ -215,21 +216,21 @@ void CqvView::OnEndPrinting(CDC*, CPrintInfo*)
 
 void CqvView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
 {
-    if (CMainFrame* main = GetMainFrame())
-        main->SetPreviewState(TRUE);
+    IViewPrintHost* host = GetPrintHost();
+    if (host)
+        host->SetMainFramePreviewState(TRUE);
     m_bPreview = FALSE;
-    CSorvikApp* app = GetSorvikApp();
-    if (app)
-        app->SetMainWndOverride(GetMainFrame());
+    if (host)
+        host->SetAppMainWndOverride(GetMainFrame());
     try {
         CView::OnEndPrintPreview(pDC, pInfo, point, pView);
     } catch (...) {
-        if (app)
-            app->SetMainWndOverride(nullptr);
+        if (host)
+            host->SetAppMainWndOverride(nullptr);
         throw;
     }
-    if (app)
-        app->SetMainWndOverride(nullptr);
+    if (host)
+        host->SetAppMainWndOverride(nullptr);
     delete m_pPreviewState;
     m_pPreviewState = nullptr;
 }
@@ -316,7 +317,7 @@ void CqvView::OnFilePrint()
     CDC* dc = CDC::FromHandle(hdc);
     CPrintInfo info;
     info.SetMaxPage(1);
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
     if (main)
         main->EnableWindow(FALSE);
     OnBeginPrinting(dc, &info);
@@ -350,13 +351,13 @@ void CqvView::OnFilePrintPreview()
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;
-    CSorvikApp* app = GetSorvikApp();
-    CMainFrame* main = GetMainFrame();
-    if (app)
-        app->SetMainWndOverride(main);
+    IViewPrintHost* host = GetPrintHost();
+    CWnd* main = GetMainFrame();
+    if (host)
+        host->SetAppMainWndOverride(main);
     const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CQVPreviewView), m_pPreviewState);
-    if (app)
-        app->SetMainWndOverride(nullptr);
+    if (host)
+        host->SetAppMainWndOverride(nullptr);
     if (!ok) {
         m_bPreview = FALSE;
         delete m_pPreviewState;
@@ -364,8 +365,8 @@ void CqvView::OnFilePrintPreview()
         ShowMessageId(this, 61705);
         return;
     }
-    if (main)
-        main->SetPreviewState(FALSE);
+    if (main && host)
+        host->SetMainFramePreviewState(FALSE);
 }
 
 void CqvView::OnSize(UINT nType, int cx, int cy)
@@ -373,11 +374,12 @@ void CqvView::OnSize(UINT nType, int cx, int cy)
     Default();
     if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0)
         return;
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
+    IViewPrintHost* host = GetPrintHost();
     if (HasChildWindow()) {
         const IPageDocument* doc = GetDocument();
         const BOOL tabs = doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab;
-        const int b = tabs && !(main && main->GetLayoutMode() == 2) ? 2 : 0;
+        const int b = tabs && !(host && host->GetMainFrameLayoutMode() == 2) ? 2 : 0;
         m_pChild->SetWindowPos(nullptr, 0, b, cx - b, cy - 2 * b, SWP_NOACTIVATE | SWP_NOZORDER);
     }
     if (main && main->GetSafeHwnd())
@@ -468,8 +470,8 @@ BOOL CqvView::InterpretSymbolText(CMainFrame*, CString&)
 
 BOOL CqvView::CanPrintNow() const
 {
-    const CMainFrame* main = GetMainFrame();
-    return m_bPrintAllowed && !(main && main->GetLayoutMode() == 2);
+    const IViewPrintHost* host = GetPrintHost();
+    return m_bPrintAllowed && !(host && host->GetMainFrameLayoutMode() == 2);
 }
 
 BOOL CqvView::CanSaveBitmap() const
@@ -501,8 +503,9 @@ void CqvView::OnSaveBitmap()
     CQVImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT,
                            filter.IsEmpty() ? "Bitmap (*.bmp)|*.bmp||" : filter.GetString(), 1, this);
     CString folder;
-    if (CSorvikApp* app = GetSorvikApp())
-        folder = app->GetProfileString("Setting", "LastDirectory", "");
+    IViewPrintHost* host = GetPrintHost();
+    if (host)
+        folder = host->GetLastDirectory();
     if (!folder.IsEmpty())
         dlg.m_ofn.lpstrInitialDir = folder.GetString();
     if (dlg.DoModal() != IDOK)
@@ -539,6 +542,6 @@ void CqvView::OnSaveBitmap()
     SaveDIB(path, &bitmap);
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     if (slash > 0)
-        if (CSorvikApp* app = GetSorvikApp())
-            app->WriteProfileString("Setting", "LastDirectory", path.Left(slash));
+        if (host)
+            host->SetLastDirectory(path.Left(slash));
 }

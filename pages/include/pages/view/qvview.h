@@ -12,6 +12,7 @@ class CMainFrame;
 class IBrowserViewWnd;
 class IFixedPageView;
 class IPageDocument;
+class IViewPrintHost;
 
 // Messages of the view.
 constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted window
@@ -84,7 +85,10 @@ public:
 
 protected:
     CRuntimeClass* ChooseChildClass() const;
-    CMainFrame* GetMainFrame() const;
+    // The document's main frame, and the program around the document while
+    // the view prints (its document, see pages/view/viewprinthost.h).
+    CWnd* GetMainFrame() const;
+    IViewPrintHost* GetPrintHost() const;
     // The hosted browser view of a document that prints through it, or null.
     IBrowserViewWnd* BrowserChild() const;
     IFixedPageView* FixedPageChild() const;

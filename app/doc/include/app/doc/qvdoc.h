@@ -14,10 +14,12 @@
 // Failures return FALSE and leave a common-library error code (qvGetErrCode).
 //
 // The parts below the application reach it as IPageDocument
-// (pages/view/pagedocument.h).
+// (pages/view/pagedocument.h), IDocumentPanes (common/base/documentpanes.h)
+// and, while its view prints, IViewPrintHost (pages/view/viewprinthost.h).
 #include "app/doc/childframe.h"
 #include "common/base/documentpanes.h"
 #include "pages/view/pagedocument.h"
+#include "pages/view/viewprinthost.h"
 #include "win32/afxwin.h"
 
 #include <memory>
@@ -34,7 +36,7 @@ class CArchive;
 class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
 
-class CqvDoc : public CDocument, public IPageDocument, public IDocumentPanes {
+class CqvDoc : public CDocument, public IPageDocument, public IDocumentPanes, public IViewPrintHost {
     DECLARE_DYNCREATE(CqvDoc)
 public:
     CqvDoc();
@@ -107,6 +109,13 @@ public:
     CWnd* GetMainFrameWnd() const override;
     CChildViewWnd* GetViewWindow() const override;
     IPageDocument* OpenInMainFrame(LPCSTR address, int nFlags) override;
+
+    // ---- what the view asks while it prints (IViewPrintHost)
+    int GetMainFrameLayoutMode() const override;
+    void SetMainFramePreviewState(BOOL bLeaving) override;
+    void SetAppMainWndOverride(CWnd* pWnd) override;
+    CString GetLastDirectory() const override;
+    void SetLastDirectory(const CString& folder) override;
 
     // ---- history and recent pages
     BOOL AddToRecent() override;
