@@ -3,8 +3,8 @@
 #include "info/baseattrview.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
@@ -360,13 +360,13 @@ int CBaseAttrViewWnd::PrintScale(int H, int V, int w, int h)
 
 CString CBaseAttrViewWnd::GetSymbolFromDoc() const
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? SymbolOfQuery(doc->GetPageUrl().GetQuery()) : CString();
 }
 
 CString CBaseAttrViewWnd::GetListFromDoc() const
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? ListOfQuery(doc->GetPageUrl().GetQuery()) : CString();
 }
 
@@ -453,7 +453,7 @@ void CBaseAttrViewWnd::SubscribeSymbol(const CString& symbol)
 
 void CBaseAttrViewWnd::SetSymbolToDoc(const CString& symbol)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     const CString old = GetSymbolFromDoc();
     if (!doc || old.IsEmpty())
         return;

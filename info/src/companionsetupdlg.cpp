@@ -1,8 +1,9 @@
 // The US-market companion program's set-up dialog.
 #include "info/userdlgs.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/framemgr/companionbridge.h"
+#include "common/base/framemgrservices.h"
+#include "common/base/companionbridge.h"
+#include "info/installservices.h"
 #include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "qvlog/qvlog.h"
@@ -33,7 +34,7 @@ CString Text(UINT id) {
 }
 
 CString ConfiguredAddress() {
-    CFrameMgr* mgr = GetFrameMgr();
+    IInstallServices* mgr = GetInstallServices();
     return mgr ? mgr->GetCompanionDownloadUrl() : CString();
 }
 
@@ -182,7 +183,7 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
     const CString file = CDownloadFileHeader::GetField(record->szPath, sizeof record->szPath);
     record->Init();
     LoadRecord();
-    CFrameMgr* mgr = GetFrameMgr();
+    IInstallServices* mgr = GetInstallServices();
     const int result = mgr ? mgr->RunCompanionInstaller(file, ask, this) : 0;
     if (result == 1) {
         WriteProgress("Setup");
@@ -195,8 +196,8 @@ int CCompanionSetupDlg::InstallDownloaded(CDownloadFileHeader* record, BOOL ask)
 LRESULT CCompanionSetupDlg::OnSetupDone(WPARAM, LPARAM) {
     if (!GetSafeHwnd())
         return 0;
-    if (CFrameMgr* mgr = GetFrameMgr())
-        if (CTarvelUSNamedPipeMgr* bridge = mgr->GetCompanionBridge())
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
+        if (ICompanionBridge* bridge = mgr->GetCompanion())
             bridge->OpenPage("01");
     PostMessage(WM_COMMAND, IDCANCEL, 0);
     return 0;

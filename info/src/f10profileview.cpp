@@ -4,7 +4,7 @@
 #include "info/baseattrview.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
@@ -542,7 +542,7 @@ void CF10ProfileView::Load()
 {
     if (!m_bNotifyRegistered && g_pStockMgr && g_pStockMgr->AddNotifyWnd(GetSafeHwnd()))
         m_bNotifyRegistered = TRUE;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!m_pCtrl)
         return;
     CSorvikApp* app = GetSorvikApp();
@@ -629,7 +629,7 @@ void CF10ProfileView::ShowBlankTablePage()
 CString CF10ProfileView::GetProfileSymbol()
 {
     m_strPrevListId = ProfileListId();
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CString symbol, list;
     if (doc) {
         CString query = doc->GetPageUrl().GetQuery();
@@ -677,7 +677,7 @@ BOOL CF10ProfileView::IsProfileAvailable()
 
 void CF10ProfileView::WriteSymbolToDoc(const CString& symbol)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return;
     CString address = doc->GetUrlText();
@@ -761,7 +761,7 @@ BOOL CF10ProfileView::NavigateDocument(const CString& address, BOOL, BOOL)
     m_strArea.Empty();
     m_strSymbol.Empty();
     m_strMode.Empty();
-    if (CqvDoc* doc = GetDocument()) {
+    if (IPageDocument* doc = GetDocument()) {
         doc->SetTitleText(CStrUtil::LoadResourceString(kStrWebPage));
         doc->SetPageUrl(url);
         doc->SetPageModified(0, FALSE, TRUE);
@@ -778,7 +778,7 @@ void CF10ProfileView::SetPageInfo(CString& address, CString& title)
     if (m_bEmbedded)
         return;
     m_strPageTitle = title;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return;
     CString f10 = address;
@@ -839,7 +839,7 @@ void CF10ProfileView::OnDocumentComplete(CString&)
             withCode.Format("%s(%s)", title.GetString(), m_strCurSymbol.Left(dot).GetString());
             title = withCode;
         }
-        if (CqvDoc* doc = GetDocument())
+        if (IPageDocument* doc = GetDocument())
             doc->SetTitleText(title);
         if (CMainFrame* main = MainFrame())
             main->StopActivityAnimation();

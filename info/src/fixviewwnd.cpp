@@ -3,7 +3,7 @@
 #include "info/fixviewwnd.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
@@ -137,7 +137,7 @@ void CFixViewWnd::DrawContent(CDC*) {}
 int CFixViewWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (m_strPageSymbol.IsEmpty()) {
-        CqvDoc* doc = GetDocument();
+        IPageDocument* doc = GetDocument();
         if (!doc)
             return 0;
         m_strPageSymbol = doc->GetPageUrl().GetQuery();
@@ -194,7 +194,7 @@ void CFixViewWnd::OnInitialUpdate()
 
 void CFixViewWnd::SetViewTitle()
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return;
     CString title;

@@ -1,11 +1,10 @@
 // The web page view of a page document and the page's host.
 #include "info/htmlviewwnd.h"
 
-#include "app/doc/childframe.h"
-#include "app/framemgr/componentdlg.h"
-#include "app/framemgr/framemgr.h"
+#include "info/plugininstalldlg.h"
+#include "info/pagemapservices.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
@@ -186,7 +185,7 @@ void CHtmlViewWnd::OnInitialUpdate()
     if (!m_pCtrl)
         return;
     m_pCtrl->SetHtmlExternal(this);
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     m_strDocAddress = doc ? doc->GetUrlText() : CString();
     StripAddressTag(m_strDocAddress);
     CString address = m_strDocAddress;
@@ -371,7 +370,7 @@ int CHtmlViewWnd::SplitPageQuery(const CString& address, CString values[3])
 
 CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
 {
-    CFrameMgr* mgr = GetFrameMgr();
+    IPageMapServices* mgr = GetPageMapServices();
     if (!mgr || address.Find("aspx?") < 0 || address.Find("QuentaWeb") >= 0)
         return address;
     CString values[3];
@@ -440,7 +439,7 @@ BOOL CHtmlViewWnd::NavigateDocument(const CString& address, BOOL bKeepScheme, BO
             newAddress.Replace("http", "http2");
     }
     m_strDocAddress = newAddress;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return TRUE;
     doc->SetTitleText(CStrUtil::LoadResourceString(kStrWebPage));
@@ -456,7 +455,7 @@ BOOL CHtmlViewWnd::NavigateDocument(const CString& address, BOOL bKeepScheme, BO
 
 void CHtmlViewWnd::ShowSymbol(const CString& symbol)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CString area;
     if (!doc || symbol.IsEmpty() || !CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) || area.IsEmpty())
         return;
@@ -498,7 +497,7 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
 
 void CHtmlViewWnd::SetPageInfo(CString& address, CString& title)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return;
     m_strPageTitle = title;
@@ -554,7 +553,7 @@ void CHtmlViewWnd::SetPageContext(CString& area, CString& symbol, CString& mode)
 
 void CHtmlViewWnd::OnDocumentComplete(CString& address)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     const CString server = HtmlServerText();
     const BOOL skip = address == "about:blank" || (!server.IsEmpty() && address.Find(server) >= 0) ||
                       (!m_strPageAddress.IsEmpty() && m_strPageAddress.Find(address) < 0) ||

@@ -2,7 +2,7 @@
 #include "info/linkview.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -158,7 +158,7 @@ void CLinkViewWnd::OnDestroy() {
 
 void CLinkViewWnd::Refresh() {
     int current = 0;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     const Query q = ParseQuery(doc ? doc->GetPageUrl().GetQuery() : CString());
     if (q.hasSuffix) m_strSuffix = q.suffix;
     if (q.ok) {

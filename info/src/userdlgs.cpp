@@ -1,7 +1,7 @@
 // The user centre and its pages, the login-failure dialog.
 #include "info/userdlgs.h"
 
-#include "app/framemgr/framemgr.h"
+#include "info/installservices.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
 #include "app/startup/installedapps.h"
@@ -78,7 +78,7 @@ void Enable(CWnd* dlg, UINT id, BOOL on) {
 }
 
 CInstalledAppTable* AppTable() {
-    CFrameMgr* mgr = GetFrameMgr();
+    IInstallServices* mgr = GetInstallServices();
     return mgr ? mgr->GetInstalledApps() : nullptr;
 }
 
@@ -613,7 +613,7 @@ int CUserVerDlg::InstallRecord(CInstalledApp* app) {
     if (!app)
         return 0;
     const CString path = Field(app->m_header.szPath, sizeof app->m_header.szPath);
-    CFrameMgr* mgr = GetFrameMgr();
+    IInstallServices* mgr = GetInstallServices();
     const int result = mgr ? mgr->RunDownloadedInstaller(path, this) : 0;
     if (result == 0) {
         app->m_header.Init();

@@ -323,7 +323,7 @@ TEST(PageDocHistory, KeepsTheLatestHundredAndDropsTheForwardEntries)
 
     // Going back with an opener that succeeds, then opening a new address,
     // drops the forward entries.
-    CNavHistory::SetOpener([](CqvDoc*, CNavHistoryItem*) { return TRUE; });
+    CNavHistory::SetOpener([](IPageDocument*, CNavHistoryItem*) { return TRUE; });
     EXPECT_TRUE(history.GoBack());
     EXPECT_TRUE(history.GoBack());
     EXPECT_TRUE(history.CanGoForward());
@@ -331,7 +331,7 @@ TEST(PageDocHistory, KeepsTheLatestHundredAndDropsTheForwardEntries)
     EXPECT_FALSE(history.CanGoForward());
     EXPECT_EQ(history.GetCurrentIndex(), 98);
     // An entry that no longer opens is removed and the history stays.
-    CNavHistory::SetOpener([](CqvDoc*, CNavHistoryItem*) { return FALSE; });
+    CNavHistory::SetOpener([](IPageDocument*, CNavHistoryItem*) { return FALSE; });
     EXPECT_FALSE(history.GoBack());
     EXPECT_EQ(history.GetCurrentIndex(), 97);
     CNavHistory::SetOpener(nullptr);

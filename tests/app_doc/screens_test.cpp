@@ -12,7 +12,7 @@
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "pages/view/navhistory.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/pagesplitwnd.h"

@@ -8,7 +8,7 @@
 #include "../common_grid/quote_market.h"
 
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"

@@ -1,7 +1,7 @@
 // Monitor list: fitting a rectangle into a work area, the monitor of a
 // rectangle, and picking monitors free of other main frames.
 #include "app/mainframe/mainframe.h"
-#include "app/framemgr/monitorlist.h"
+#include "common/base/monitorlist.h"
 #include "common/base/tradeconfigkeys.h"
 #include "test_home.h"
 #include "win32/afxwin.h"

@@ -6,7 +6,7 @@
 #include "../common_grid/quote_market.h"
 
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/mainframe/splitpagedlg.h"
 #include "app/mainframe/splitpageview.h"

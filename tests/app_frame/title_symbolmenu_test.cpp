@@ -7,7 +7,7 @@
 #include "frame_fixture.h"
 #include "../common_grid/quote_market.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/splitpageview.h"
 #include "common/base/qvcpathmgr.h"
 #include "chart/kchartmodedata.h"

@@ -34,7 +34,7 @@ TEST_F(FrameTest, TimeAndSalesModuleTakesTheAddressSymbolAndKeepsItsSideFilterIn
     CTickTSModuleWnd* list = view->GetPane().GetList();
     ASSERT_NE(list, nullptr);
     list->SendMessage(CTickTSModuleWnd::kMsgSetSideFilter, 1, 0);
-    CqvDoc* doc = view->GetDocument();
+    IPageDocument* doc = view->GetDocument();
     ASSERT_NE(doc, nullptr);
     // Another page in the same frame, then back.
     ASSERT_NE(OpenTimeSalesModule(frame, "module://5"), nullptr);

@@ -1,7 +1,7 @@
 // The page views' print preview: the zoom steps and their list, clicks on a
 // page, the program's buttons on the preview bar, and paging through the
 // printout with the scroll bar at 50 %.
-#include "app/doc/qvpreviewview.h"
+#include "pages/view/qvpreviewview.h"
 #include "dizi/qviconbutton.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

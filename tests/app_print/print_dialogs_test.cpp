@@ -1,6 +1,6 @@
 // The print dialog's orientation choice (and its news-pane rule for the
 // selection range) and the bitmap-save dialog's choice.
-#include "app/doc/qvprintdialog.h"
+#include "pages/dialogs/qvprintdialog.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/app.h"

@@ -13,7 +13,7 @@
 #include "app/mainframe/menucommandmap.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/qvcmgr.h"

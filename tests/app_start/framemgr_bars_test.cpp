@@ -4,7 +4,7 @@
 // applications; pictures of the tray menu and the gallery.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/qvbarsmgr.h"
-#include "app/framemgr/qvthemes.h"
+#include "common/controls/qvthemes.h"
 #include "app/startup/installedapps.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

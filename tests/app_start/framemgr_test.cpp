@@ -2,6 +2,13 @@
 // indexes they get, and the message when one too many is asked for.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/qvbarsmgr.h"
+#include "common/base/framemgrservices.h"
+#include "common/base/sessionframeservices.h"
+#include "info/installservices.h"
+#include "info/pagemapservices.h"
+#include "trade/connection/tradeframeservices.h"
+#include "trade/quick/basketservices.h"
+#include "trade/strategy/strategyservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/mgrvd.h"
@@ -156,6 +163,31 @@ TEST_F(FrameMgrFrames, ClosedFrameFreesItsIndexAndLookupsStayInRange) {
     EXPECT_EQ(mgr_->NextScreenIndex(), 1);
     ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
     EXPECT_EQ(ScreenIndexes(), (std::vector<int>{2, 1}));
+}
+
+// The parts below the application find the frame manager's services while
+// it is the thread's main window, and none without it.
+TEST_F(FrameMgrFrames, ServicesAreFoundWhileTheFrameManagerIsTheMainWindow) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    IFrameMgrServices* services = GetFrameMgrServices();
+    ASSERT_EQ(services, static_cast<IFrameMgrServices*>(mgr_));
+    EXPECT_EQ(GetFrameMgrWindow(), mgr_);
+    EXPECT_EQ(services->GetFrameMgrObject(), mgr_);
+    EXPECT_EQ(services->GetMainFrameWnd(0), mgr_->GetMainFrame(0));
+    EXPECT_EQ(services->GetMainFrameWnd(services->GetMainFrameCount()), nullptr);
+    EXPECT_EQ(services->GetCompanion(), nullptr) << "the bridge comes with Init";
+    EXPECT_EQ(GetSessionFrameServices(), static_cast<ISessionFrameServices*>(mgr_));
+    EXPECT_EQ(GetPageMapServices(), static_cast<IPageMapServices*>(mgr_));
+    EXPECT_EQ(GetInstallServices(), static_cast<IInstallServices*>(mgr_));
+    EXPECT_EQ(GetTradeFrameServices(), static_cast<ITradeFrameServices*>(mgr_));
+    EXPECT_EQ(GetBasketServices(), static_cast<IBasketServices*>(mgr_));
+    EXPECT_EQ(GetStrategyServices(), static_cast<IStrategyServices*>(mgr_));
+    thread_->m_pMainWnd = nullptr;
+    EXPECT_EQ(GetFrameMgrServices(), nullptr);
+    EXPECT_EQ(GetFrameMgrWindow(), nullptr);
+    EXPECT_EQ(GetSessionFrameServices(), nullptr);
+    EXPECT_EQ(GetTradeFrameServices(), nullptr);
+    thread_->m_pMainWnd = mgr_;
 }
 
 TEST_F(FrameMgrFrames, StartFrameCountCutsTheStart) {

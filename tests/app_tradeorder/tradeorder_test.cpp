@@ -5,7 +5,7 @@
 // unsent, and only the customer's send places its legs. The password
 // dialog lists the customer's further logins that the trading service knows.
 #include "logged_in_session.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"

@@ -5,7 +5,7 @@
 #include "view_fixture.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "info/baseattrview.h"
 #include "panes/tick/hk/hkmoduleview.h"
 #include "qvstock/qvdefs.h"

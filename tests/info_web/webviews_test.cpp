@@ -3,7 +3,7 @@
 // company profile and two web pages open in the main frame the way a menu
 // item's address opens them.
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/simmarket/simmarket.h"

@@ -3,7 +3,7 @@
 // customer's overseas account is there (bit 0x10 of the service's account
 // kinds), and then chosen from an area's mode menu in a main frame, in both
 // editions.
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"

@@ -16,7 +16,7 @@
 #include "common/base/appwnd.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvrcfile/qvrcfile.h"
 #include "common/paint/colorset.h"

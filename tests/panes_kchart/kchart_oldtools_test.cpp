@@ -2,7 +2,7 @@
 // a K-line pane starts: format 105's tool numbers, and the compared symbol's
 // sub chart key "37,2" of formats before 115.
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "chart/tooldatastore.h"
 #include "common/paint/fontmgr.h"
 #include "pages/records/pagerecord.h"

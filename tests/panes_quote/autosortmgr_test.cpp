@@ -1,7 +1,7 @@
 // The automatic-sort request manager: a new (disabled) manager holds and
 // creates nothing; with a request service it fills, runs and ends requests
 // by id, and frees them once each, in ascending unsigned id order.
-#include "app/framemgr/hostservices.h"
+#include "common/base/hostservices.h"
 #include "panes/quotelist/autosortrequestmgr.h"
 
 #include <gtest/gtest.h>

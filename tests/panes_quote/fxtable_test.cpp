@@ -5,7 +5,7 @@
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/framemgr/fxtablemodel.h"
+#include "panes/quotelist/fxtablemodel.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "common/stock/stockmgr.h"

@@ -3,7 +3,7 @@
 // the page's kept parameters, the messages it answers, the print scale, the
 // settings sheet's address page, and its picture with a page.
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/records/defaultpanerecord.h"

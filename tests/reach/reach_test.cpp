@@ -13,7 +13,7 @@
 //
 // The edition follows the environment (LANG): ctest runs the program once in
 // each edition.
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/simmarket/simmarket.h"

@@ -7,7 +7,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "pages/records/pagerecord.h"
 #include "qvtradeview/datviewinterface.h"
 #include "qvtradeview/viewbase.h"
@@ -41,6 +41,8 @@ CMainFrame* CChildFrame::GetMainFrame() const
         return m_pMainFrame;
     return GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMDIFrame()) : nullptr;
 }
+
+CWnd* CChildFrame::GetMainFrameWnd() const { return GetMainFrame(); }
 
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs)
 {

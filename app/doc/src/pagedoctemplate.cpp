@@ -5,6 +5,8 @@
 #include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
 #include "pages/records/pagesetrecord.h"
+#include "trade/orderentry/datview.h"
+#include "trade/orderentry/tradepage.h"
 
 #include <cstring>
 
@@ -166,4 +168,12 @@ CqvDoc* CPageDocTemplate::OpenCopyOfPageSet(const CPageSetRecord& pageSet)
         return nullptr;
     InitialUpdateFrame(GetDocFrame(doc), doc, TRUE);
     return doc;
+}
+
+CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame)
+{
+    auto* tmpl = new CPageDocTemplate(kTradePageTemplateId, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
+                                      RUNTIME_CLASS(CDatView));
+    tmpl->SetMainFrame(pFrame);
+    return tmpl;
 }

@@ -8,7 +8,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/startup/sorvikapp.h"
 #include "info/fixviewwnd.h"
 #include "info/televiewwnd.h"
@@ -20,6 +20,7 @@
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 #include "common/base/sysparam.h"
 #include "panes/quotelist/fxtablewnd.h"
 #include "panes/tick/hk/hkmoduleview.h"
@@ -56,8 +57,6 @@ constexpr const char* kReplaceCurNav = ";ReplaceCurNav";
 constexpr const char* kStorePrefix = "[SORVIK.RCFILE]";
 constexpr int kHistoryCapacity = 100;
 constexpr int kHistoryListLimit = 10;
-
-int g_untitledCounter = 1;
 
 // The wait cursor for a scope.
 struct WaitCursor {
@@ -218,10 +217,55 @@ CChildFrame* CqvDoc::GetChildFrame() const
     return dynamic_cast<CChildFrame*>(m_viewList.front()->GetParentFrame());
 }
 
+BOOL CqvDoc::ActivePaneHasMode(int mode) const
+{
+    CPageRecord* page = GetPageInfo();
+    CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+    return pane && pane->GetModeNo() == mode;
+}
+
 CMainFrame* CqvDoc::GetMainFrame() const
 {
     CChildFrame* frame = GetChildFrame();
     return frame ? frame->GetMainFrame() : nullptr;
+}
+
+CWnd* CqvDoc::GetMainFrameWnd() const { return GetMainFrame(); }
+
+IPageDocument* CqvDoc::OpenInMainFrame(LPCSTR address, int nFlags)
+{
+    CMainFrame* main = GetMainFrame();
+    return main ? main->OpenUrlAsDocument(address, nFlags) : nullptr;
+}
+
+int CqvDoc::GetMainFrameLayoutMode() const
+{
+    const CMainFrame* main = GetMainFrame();
+    return main ? main->GetLayoutMode() : -1;
+}
+
+void CqvDoc::SetMainFramePreviewState(BOOL bLeaving)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SetPreviewState(bLeaving);
+}
+
+void CqvDoc::SetAppMainWndOverride(CWnd* pWnd)
+{
+    if (CSorvikApp* app = GetSorvikApp())
+        app->SetMainWndOverride(pWnd);
+}
+
+CString CqvDoc::GetLastDirectory() const
+{
+    CSorvikApp* app = GetSorvikApp();
+    return app ? app->GetProfileString("Setting", "LastDirectory", "") : CString();
+}
+
+void CqvDoc::SetLastDirectory(const CString& folder)
+{
+    if (CSorvikApp* app = GetSorvikApp())
+        app->WriteProfileString("Setting", "LastDirectory", folder);
 }
 
 CChildViewWnd* CqvDoc::GetViewWindow() const
@@ -499,18 +543,6 @@ CString CqvDoc::FitMonitorName(const CString& name, int nWidth)
     return name;
 }
 
-CString CqvDoc::NextUntitledTitle()
-{
-    CString format = LoadText(61443);
-    if (format.IsEmpty())
-        format = "Untitled%d";
-    CString title;
-    title.Format(format.GetString(), g_untitledCounter);
-    if (++g_untitledCounter > 9999)
-        g_untitledCounter = 1;
-    return title;
-}
-
 void CqvDoc::SetPathName(LPCSTR, BOOL bAddToMRU)
 {
     if (!bAddToMRU)
@@ -645,28 +677,3 @@ CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
 
 CString CqvDoc::EmptyModuleAddress() { return BuildUrlText(URL_MODULE, "0", CString()); }
 CString CqvDoc::EmptyPageAddress() { return BuildUrlText(URL_PAGE, CString(), CString()); }
-
-CString CqvDoc::TakeParameter(LPCSTR key, CString& query)
-{
-    if (!key || !*key)
-        return CString();
-    int start = 0;
-    while (start <= query.GetLength()) {
-        int end = query.Find(';', start);
-        if (end < 0)
-            end = query.GetLength();
-        const CString item = query.Mid(start, end - start);
-        const int at = item.Find(key);
-        if (at >= 0) {
-            const CString value = item.Mid(at + static_cast<int>(std::strlen(key)));
-            // Remove ";" + item (or the item and its following ";" when first).
-            if (start > 0)
-                query.Delete(start - 1, end - start + 1);
-            else
-                query.Delete(0, end < query.GetLength() ? end + 1 : end);
-            return value;
-        }
-        start = end + 1;
-    }
-    return CString();
-}

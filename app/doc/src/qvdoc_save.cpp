@@ -10,7 +10,7 @@
 #include "app/mainframe/mainframe.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/view/navhistory.h"
 #include "pages/records/pagelayout.h"
@@ -58,22 +58,6 @@ struct NewRoot {
     CXmlDoc doc;
     IAttrSetPtr set;
 };
-
-// A layout document's root read from XML text.
-BOOL ReadLayoutText(const CString& xml, CPageLayout& layout)
-{
-    CXmlDoc doc;
-    if (!doc.LoadString(xml)) {
-        _qvSetErrCode(kErrDocXml);
-        return FALSE;
-    }
-    IAttrSetPtr root(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
-    if (!root || !layout.Read(root) || !layout.IsValid()) {
-        _qvSetErrCode(kErrDocLayout);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 CString StoreName(const CString& address)
 {
@@ -320,55 +304,6 @@ BOOL CqvDoc::SaveLayout(LPCSTR lpszPath)
     return WriteDocumentFile(lpszPath, root.set->GetXml(), kErrDocLayoutWrite);
 }
 
-BOOL CqvDoc::ReadLayoutFile(LPCSTR lpszPath, CPageLayout& layout)
-{
-    if (!lpszPath || !*lpszPath)
-        return FALSE;
-    std::string bytes, error;
-    if (!win32::ReadWholeFile(win32::ResolvePath(lpszPath), bytes, &error)) {
-        CString text;
-        text.Format("%s: %s", lpszPath, error.c_str());
-        qvSetErrText(kErrDocLayout, text);
-        return FALSE;
-    }
-    CXmlDoc doc;
-    if (!doc.LoadBytes(bytes)) {
-        _qvSetErrCode(kErrDocXml, lpszPath);
-        return FALSE;
-    }
-    return ReadLayoutText(doc.GetRoot()->xml(), layout);
-}
-
-BOOL CqvDoc::ReadLayoutFromStore(LPCSTR lpszName, CPageLayout& layout)
-{
-    std::string bytes;
-    if (!lpszName || !qvRcLoadFile(lpszName, bytes)) {
-        _qvSetErrCode(kErrDocException);
-        return FALSE;
-    }
-    CXmlDoc doc;
-    doc.LoadBytes(bytes);
-    return ReadLayoutText(doc.GetRoot() ? doc.GetRoot()->xml() : CString(), layout);
-}
-
-BOOL CqvDoc::DrawLayoutFile(LPCSTR lpszPath, HDC hDC, int left, int top, int right, int bottom)
-{
-    CPageLayout layout;
-    if (!ReadLayoutFile(lpszPath, layout))
-        return FALSE;
-    layout.DrawPreview(CDC::FromHandle(hDC), left, top, right, bottom);
-    return TRUE;
-}
-
-BOOL CqvDoc::DrawLayoutFromStore(LPCSTR lpszName, HDC hDC, int left, int top, int right, int bottom)
-{
-    CPageLayout layout;
-    if (!ReadLayoutFromStore(lpszName, layout))
-        return FALSE;
-    layout.DrawPreview(CDC::FromHandle(hDC), left, top, right, bottom);
-    return TRUE;
-}
-
 // ------------------------------------------------------------------ links
 
 BOOL CqvDoc::SaveLink(LPCSTR lpszPath)
@@ -391,16 +326,6 @@ BOOL CqvDoc::SaveLink(LPCSTR lpszPath)
         ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0)
         return TRUE;
     return WriteFileBytes(lpszPath, path, bytes, kErrDocLinkWrite);
-}
-
-BOOL CqvDoc::ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress)
-{
-    IAttrSetPtr set(CXmlAttrSet::Create(root, FALSE), false);
-    CPageUrl url;
-    if (!set || !url.Load(set) || url.GetKind() == URL_NONE)
-        return FALSE;
-    strAddress = url.GetUrl();
-    return TRUE;
 }
 
 BOOL CqvDoc::ReadLinkFile(LPCSTR lpszPath, CString& strAddress)

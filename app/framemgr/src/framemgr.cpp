@@ -410,6 +410,12 @@ CMainFrame* CFrameMgr::GetMainFrame(int index) const {
     return m_mainFrames[static_cast<size_t>(index)];
 }
 
+CWnd* CFrameMgr::GetMainFrameWnd(int index) const { return GetMainFrame(index); }
+
+CWnd* CFrameMgr::FindActiveMainFrameWnd() const { return FindActiveMainFrame(); }
+
+ICompanionBridge* CFrameMgr::GetCompanion() const { return m_pCompanion.get(); }
+
 BOOL CFrameMgr::SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast) {
     // The application's broadcast switch belongs to the frame manager's
     // private messages; until it exists nothing is broadcast on request.

@@ -1,7 +1,7 @@
 // The plug-in registry and host of the frame manager, and the opening of a
 // plug-in by name for the main frames' "command://" addresses.
 #include "app/framemgr/framemgr.h"
-#include "app/framemgr/hostservices.h"
+#include "common/base/hostservices.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/tarvelapp.h"
 

@@ -4,7 +4,7 @@
 #include "app/framemgr/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/framemgr/qvthemes.h"
+#include "common/controls/qvthemes.h"
 
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"

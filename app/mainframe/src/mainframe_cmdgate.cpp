@@ -4,7 +4,7 @@
 // messages the frame passes on to its active view.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"

@@ -3,7 +3,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/view/childviewwnd.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "chart/toolmgr.h"
 #include "pages/view/pageviewwnd.h"
 
@@ -11,15 +11,6 @@
 #include "win32/afxext.h"
 #include "win32/app.h"
 
-#include <strings.h>
-
-int GetFrameNumberOfWnd(HWND hWnd) {
-    if (!hWnd || !::IsWindow(hWnd)) return 0;
-    char name[64] = {};
-    if (::GetClassName(hWnd, name, static_cast<int>(sizeof(name))) <= 0) return 0;
-    if (strcasecmp(name, szMainWndClass.GetString()) != 0) return 0;
-    return static_cast<int>(::GetWindowLong(hWnd, 0));
-}
 
 namespace {
 

@@ -5,7 +5,7 @@
 // bar's minimise, restore and close, 6275-6281 open the account reports.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/controls/qvtoolbar.h"
 #include "common/stock/stockmgr.h"

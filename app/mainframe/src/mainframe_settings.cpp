@@ -22,7 +22,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
-#include "app/framemgr/monitorlist.h"
+#include "common/base/monitorlist.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"

@@ -6,7 +6,7 @@
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/pageviewwnd.h"

@@ -5,8 +5,8 @@
 
 #include "app/doc/childframe.h"
 #include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
-#include "app/framemgr/monitorlist.h"
+#include "pages/view/qvview.h"
+#include "common/base/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"

@@ -15,7 +15,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "app/startup/sorvikapp.h"

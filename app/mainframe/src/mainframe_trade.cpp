@@ -5,7 +5,7 @@
 // customer checks the order and sends it.
 #include "app/mainframe/mainframe.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/tradeviewsets.h"

@@ -326,7 +326,7 @@ BOOL CSplitPageView::SaveSettings()
     if (text.IsEmpty())
         return FALSE;
     page->SetSplitData(text);
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(2, FALSE, FALSE);
     return TRUE;
 }

@@ -1,7 +1,7 @@
 // The program's tool bars (see qvtoolbar.h).
 #include "common/controls/qvtoolbar.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
@@ -517,7 +517,7 @@ IMPLEMENT_DYNCREATE(CWendoToolBar, CQVToolBar)
 
 void CWendoToolBar::FinishControls() {
     CQVToolBar::FinishControls();
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     const BOOL simple = mgr && mgr->IsSimpleMode() == 1;
     for (int id : {6001, 6002, 6003, 6260})
         if (CXTPControl* c = GetControls()->FindControl(id)) c->SetVisible(!simple);

@@ -5,8 +5,9 @@
 #include "info/newscage.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/companionbridge.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/companionbridge.h"
+#include "common/base/framemgrservices.h"
+#include "common/base/sessionframeservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/startup/qvcmgr.h"
@@ -212,11 +213,11 @@ void CStockMgr::OnLogin() {
         if (!sorvik::res::WriteDefaultUserFiles(sorvik::res::CurrentEdition(), m_userDataFolder.GetString(), &error))
             g_log.Write(QVLOG_ERROR, "default user files not written: %s", error.c_str());
         // the user's own stores (entered strategies) from the user's folder
-        if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->ReloadUserStores(m_userDataFolder);
+        if (ISessionFrameServices* frameMgr = GetSessionFrameServices()) frameMgr->ReloadUserStores(m_userDataFolder);
     }
     // The alerts follow the user's folders; the symbol alerts start.
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->ResetAlertFolders();
-    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->InitSymbolAlerts();
+    if (ISessionFrameServices* frameMgr = GetSessionFrameServices()) frameMgr->InitSymbolAlerts();
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();
     InitManagers();
@@ -227,18 +228,19 @@ void CStockMgr::OnLogin() {
 }
 
 void CStockMgr::ApplySystemFontsToFrames() {
-    CFrameMgr* frameMgr = GetFrameMgr();
+    IFrameMgrServices* frameMgr = GetFrameMgrServices();
     if (!frameMgr) return;
     for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i)
-        if (CMainFrame* frame = frameMgr->GetMainFrame(i); frame && frame->GetSafeHwnd()) frame->ApplySystemFonts();
+        if (auto* frame = dynamic_cast<CMainFrame*>(frameMgr->GetMainFrameWnd(i)); frame && frame->GetSafeHwnd())
+            frame->ApplySystemFonts();
 }
 
 void CStockMgr::RefreshQueryAccountViews() {
-    CFrameMgr* frameMgr = GetFrameMgr();
+    IFrameMgrServices* frameMgr = GetFrameMgrServices();
     if (!frameMgr) return;
     if (g_accountQueryMode != 0) {
         for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
-            CMainFrame* frame = frameMgr->GetMainFrame(i);
+            auto* frame = dynamic_cast<CMainFrame*>(frameMgr->GetMainFrameWnd(i));
             if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
             CString url;
             if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
@@ -261,7 +263,7 @@ void CStockMgr::OnLogout() {
     // may no longer tell them once the user is logged out.
     if (m_pSymbolListMgr && !m_extraFeatures.IsEmpty()) m_pSymbolListMgr->RemoveExtraQVInfo(m_extraFeatures);
     m_extraFeatures.Empty();
-    if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->LogoutSymbolAlerts();
+    if (ISessionFrameServices* frameMgr = GetSessionFrameServices()) frameMgr->LogoutSymbolAlerts();
 }
 
 void CStockMgr::OnTradeServiceLogin(const char* record) {
@@ -274,7 +276,7 @@ void CStockMgr::OnTradeServiceLogin(const char* record) {
 }
 
 void CStockMgr::OnConnectionDropped() {
-    CFrameMgr* frameMgr = GetFrameMgr();
+    ISessionFrameServices* frameMgr = GetSessionFrameServices();
     if (!frameMgr) return;
     frameMgr->SetQuoteStatusCode(DroppedQuoteStatus(frameMgr->GetQuoteStatusCode()));
     frameMgr->ShowConnectionState(5, CString());
@@ -293,8 +295,8 @@ void CStockMgr::OnHoldingsChanged(const char* record) {
     CString symbols, name;
     m_pSymbolListMgr->GetSymoblIDList(listId, symbols, LISTTYPE_TS);
     m_pSymbolListMgr->GetSymbolListName(listId, name, LISTTYPE_TS);
-    CFrameMgr* frameMgr = GetFrameMgr();
-    if (CTarvelUSNamedPipeMgr* bridge = frameMgr ? frameMgr->GetCompanionBridge() : nullptr)
+    IFrameMgrServices* frameMgr = GetFrameMgrServices();
+    if (ICompanionBridge* bridge = frameMgr ? frameMgr->GetCompanion() : nullptr)
         bridge->SyncSymbolList(LISTTYPE_TS, listId, name, symbols);
 }
 

@@ -1,16 +1,14 @@
 // The symbol-entry controls of the command bars (see symbolcombo.h).
 #include "common/symbol/symbolcombo.h"
 
-#include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
+#include "common/base/documentpanes.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
 #include "common/base/threadpool.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtptheme.h"
-#include "pages/records/pagerecord.h"
-#include "pages/records/panerecord.h"
 #include "common/base/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
@@ -76,10 +74,8 @@ void ReleaseBar(CXTPControl* control) {
 
 // Whether the active pane of the active page of a main frame has a mode.
 bool ActivePaneHasMode(CMainFrame* frame, int mode) {
-    CqvDoc* doc = frame ? frame->GetActiveDoc() : nullptr;
-    CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;
-    CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
-    return pane && pane->GetModeNo() == mode;
+    auto* doc = dynamic_cast<IDocumentPanes*>(GetActiveDocumentOf(frame));
+    return doc && doc->ActivePaneHasMode(mode);
 }
 
 } // namespace

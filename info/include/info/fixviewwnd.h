@@ -24,6 +24,7 @@
 // SetPageText and OnPageData are the steps a text-screen subclass replaces.
 #include "common/paint/fontmgr.h"
 #include "info/textviewwnd.h"
+#include "pages/view/fixedpageview.h"
 #include "qvstock/qvdefs.h"
 #include "web/htmlexternal.h"
 
@@ -32,7 +33,7 @@
 class CQVHtmlCtrl;
 class CColorSet;
 
-class CFixViewWnd : public CTextViewWnd {
+class CFixViewWnd : public CTextViewWnd, public IFixedPageView {
     DECLARE_DYNCREATE(CFixViewWnd)
 public:
     static constexpr UINT kHtmlId = 6501;
@@ -85,8 +86,8 @@ public:
     virtual BOOL OnPageData(int kind, const void* record);
 
     // ---- printing through the browser (commands 6008, 57607 and 6007 of the document view)
-    BOOL PrintPage();
-    BOOL PreviewPage();
+    BOOL PrintPage() override;
+    BOOL PreviewPage() override;
 
     // ---- parts of the steps
     // The first record of type 201 to 300 and the five numbers of its text;

@@ -9,6 +9,7 @@
 // calls script functions of the page ("OnSetCSS", "OnHtmlDataChange",
 // "OnGetHtmlMenuData", "OnSorvikExternalonunload") when styles, data
 // channels or the side menu change and when it goes.
+#include "pages/view/browserview.h"
 #include "pages/view/childviewwnd.h"
 #include "common/paint/fontmgr.h"
 #include "web/htmlexternal.h"
@@ -44,12 +45,9 @@ public:
     CString m_strSecondContent;
 };
 
-class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal {
+class CHtmlViewWnd : public CChildViewWnd, public CHtmlExternal, public IBrowserViewWnd {
     DECLARE_DYNCREATE(CHtmlViewWnd)
 public:
-    // A browser view is re-used for the next web address of its document
-    // while it navigated fewer times than this.
-    static constexpr int kMaxReuseNavigations = 500;
     static constexpr UINT kMsgSymbol = 0x601;
     static constexpr UINT kMsgColors = 0x604;
     static constexpr UINT kMsgRefresh = 0x605;
@@ -66,7 +64,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // ---- navigation
-    virtual BOOL IsKnownSymbol(const CString& symbol);
+    BOOL IsKnownSymbol(const CString& symbol) override;
     virtual void ResizeBrowser(int cx, int cy);
     virtual void ShowSymbolList(const CString& symbols);
     virtual void ShowSymbol(const CString& symbol);
@@ -88,7 +86,7 @@ public:
     // parts the query has.
     static int SplitPageQuery(const CString& address, CString values[3]);
     // Re-uses the view for another address of its document (the owner view).
-    void Reopen(const CString& address);
+    void Reopen(const CString& address) override;
     void ResetPageState();
     void DropDataChannels();
     // With flag 0 the page's quote subscriptions go: its data channels and
@@ -96,12 +94,12 @@ public:
     virtual void ReleaseQuotes(int flag);
     void ClearDataChannels();
     void FireEvent(LPCSTR name, const CStringArray& args);
-    BOOL Print();
-    BOOL PrintPreview();
+    BOOL Print() override;
+    BOOL PrintPreview() override;
     void UpdateSidePaneMenu();
     void ExecuteMenuItem(const CString& text);
     void ApplyKeyboardFilter();
-    int GetNavigationCount() const { return m_nNavigations; }
+    int GetNavigationCount() const override { return m_nNavigations; }
     CQVHtmlCtrl* GetHtmlCtrl() const { return m_pCtrl.get(); }
 
     // Removes the tag of an address: the part from its vertical bar up to,

@@ -1,7 +1,7 @@
 // The layout folder list and the new-page dialog.
 #include "pages/dialogs/newpagedlg.h"
 
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/base/qvcpathmgr.h"
 #include "win32/app.h"
 #include "win32/files.h"
@@ -60,9 +60,9 @@ LRESULT CLayoutFolderListCtrl::SendNotify(UINT code, LPARAM param)
     if (!GetItemInfo(preview->index, info) || info.folder)
         return FALSE;
     if (m_nMode == kFolderMode)
-        return CqvDoc::DrawLayoutFile(info.path, preview->hdc, preview->left, preview->top, preview->right,
+        return IPageDocument::DrawLayoutFile(info.path, preview->hdc, preview->left, preview->top, preview->right,
                                       preview->bottom);
-    return CqvDoc::DrawLayoutFromStore(info.path, preview->hdc, preview->left, preview->top, preview->right,
+    return IPageDocument::DrawLayoutFromStore(info.path, preview->hdc, preview->left, preview->top, preview->right,
                                        preview->bottom);
 }
 

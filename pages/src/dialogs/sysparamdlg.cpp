@@ -2,7 +2,7 @@
 #include "pages/dialogs/sysparamdlg.h"
 
 #include "pages/dialogs/pagefiledlg.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
@@ -101,7 +101,7 @@ CString NamePart(const CString& text)
 // The active page of the frame as name and address; FALSE with the reason.
 BOOL ActivePage(CMainFrame* main, CString& name, CString& address, CString& reason)
 {
-    CqvDoc* doc = main ? main->GetActiveDoc() : nullptr;
+    IPageDocument* doc = main ? GetActivePageDocument(main) : nullptr;
     if (!doc) {
         reason = "Unknown";
         return FALSE;
@@ -110,7 +110,7 @@ BOOL ActivePage(CMainFrame* main, CString& name, CString& address, CString& reas
         reason = Text(kStrWebPage);
         return FALSE;
     }
-    name = doc->GetTitle();
+    name = doc->AsDocument()->GetTitle();
     address = doc->GetUrlText();
     return TRUE;
 }

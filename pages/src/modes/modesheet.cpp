@@ -5,7 +5,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "common/paint/fontmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modedata.h"
@@ -144,7 +144,7 @@ BOOL CModePropertySheet::OnInitDialog()
     m_restoreLabel = CStrUtil::LoadResourceString(kCmdRestoreDefault);
     m_saveLabel = CStrUtil::LoadResourceString(kCmdSaveDefault);
     ArrangeOkCancel();
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (mgr && mgr->IsSimpleMode() != 1)
         CreateDefaultButtons();
     if (!m_instance.IsEmpty())

@@ -11,11 +11,11 @@
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "pages/records/pageclipboard.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <memory>
@@ -53,7 +53,7 @@ void DropTakenPanes(CPaneAreaRecord& area)
 
 } // namespace
 
-BOOL IsCommandAllowed(UINT id, CMainFrame* main, CFrameMgr* mgr)
+BOOL IsCommandAllowed(UINT id, CMainFrame* main, IFrameMgrServices* mgr)
 {
     if (!main || !main->GetStatusBar())
         return TRUE;
@@ -78,7 +78,7 @@ BOOL IsCommandAllowed(UINT id, CMainFrame* main, CFrameMgr* mgr)
 
 BOOL CPageViewWnd::CopyActiveArea()
 {
-    if (!IsCommandAllowed(kCmdPageCopyArea, GetMainFrame(), GetFrameMgr()))
+    if (!IsCommandAllowed(kCmdPageCopyArea, GetMainFrame(), GetFrameMgrServices()))
         return FALSE;
     CPaneFrame* frame = m_pActiveFrame;
     CPaneAreaRecord* area = frame ? frame->GetAreaRecord() : nullptr;
@@ -100,11 +100,11 @@ BOOL CPageViewWnd::CanPasteArea() const
 
 BOOL CPageViewWnd::PasteArea(int mode)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageSetRecord* set = GetPageSetRecord();
     if (!doc || !set || set->IsLocked())
         return FALSE;
-    if (!IsCommandAllowed(kCmdPagePasteArea, GetMainFrame(), GetFrameMgr()))
+    if (!IsCommandAllowed(kCmdPagePasteArea, GetMainFrame(), GetFrameMgrServices()))
         return FALSE;
     CPageClipboard clipboard;
     CPaneFrame* frame = m_pActiveFrame;
@@ -244,10 +244,10 @@ void CPageViewWnd::OnUpdateCopyArea(CCmdUI* pCmdUI)
     CPageRecord* page = GetPageRecord();
     CPaneRecord* pane = m_pActiveFrame ? m_pActiveFrame->GetActivePaneRecord() : nullptr;
     pCmdUI->Enable(page && !page->IsWarrantPage() && pane && pane->GetModeNo() != 0 &&
-                   IsCommandAllowed(kCmdPageCopyArea, GetMainFrame(), GetFrameMgr()));
+                   IsCommandAllowed(kCmdPageCopyArea, GetMainFrame(), GetFrameMgrServices()));
 }
 
 void CPageViewWnd::OnUpdatePasteArea(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanPasteArea() && IsCommandAllowed(kCmdPagePasteArea, GetMainFrame(), GetFrameMgr()));
+    pCmdUI->Enable(CanPasteArea() && IsCommandAllowed(kCmdPagePasteArea, GetMainFrame(), GetFrameMgrServices()));
 }

@@ -2,9 +2,9 @@
 #include "pages/view/childviewwnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/doc/childframe.h"
+#include "pages/view/pagechildframe.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/base/sysparam.h"
 
 IMPLEMENT_DYNAMIC(CChildViewWnd, CWnd)
@@ -132,17 +132,17 @@ CWnd* CChildViewWnd::GetHostView() const
     return GetSafeHwnd() ? GetParent() : nullptr;
 }
 
-CqvDoc* CChildViewWnd::GetDocument() const
+IPageDocument* CChildViewWnd::GetDocument() const
 {
     auto* view = dynamic_cast<CView*>(GetHostView());
-    return view ? dynamic_cast<CqvDoc*>(view->GetDocument()) : nullptr;
+    return view ? dynamic_cast<IPageDocument*>(view->GetDocument()) : nullptr;
 }
 
 BOOL CChildViewWnd::IsOnCurrentScreen() const
 {
-    CqvDoc* doc = GetDocument();
-    CChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
-    CMainFrame* main = doc ? doc->GetMainFrame() : nullptr;
+    IPageDocument* doc = GetDocument();
+    IPageChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
+    CMainFrame* main = doc ? dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()) : nullptr;
     return frame && main && frame->GetScreenNo() == main->GetCurrentScreen();
 }
 

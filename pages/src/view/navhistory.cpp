@@ -5,7 +5,7 @@
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/childviewwnd.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/startup/sorvikapp.h"
 
 #include "win32/files.h"
@@ -42,7 +42,7 @@ CString WithQuery(const CPageUrl& url, const CString& params)
 
 // The symbol that the document's view has the document follow: only for
 // company-profile addresses and the Hong Kong module view (module 16).
-CString FollowedSymbol(CqvDoc* pDoc)
+CString FollowedSymbol(IPageDocument* pDoc)
 {
     if (!pDoc)
         return CString();
@@ -58,23 +58,23 @@ CString FollowedSymbol(CqvDoc* pDoc)
 
 // Opens the entry in the document's main frame: the page as it was left
 // when there is one, else the entry's address.
-BOOL OpenInMainFrame(CqvDoc* pDoc, CNavHistoryItem* pItem)
+BOOL OpenInMainFrame(IPageDocument* pDoc, CNavHistoryItem* pItem)
 {
-    CMainFrame* main = pDoc ? pDoc->GetMainFrame() : nullptr;
+    CWnd* main = pDoc ? pDoc->GetMainFrameWnd() : nullptr;
     if (!main || !pItem)
         return FALSE;
     const CPageUrl target = pItem->GetTarget();
     if (!pItem->GetTempFile().IsEmpty()) {
         // Leaving a view that makes the document follow its symbol: the page
         // comes back showing that symbol.
-        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(main->GetActiveDoc()));
-        if (CqvDoc* doc = main->OpenUrlAsDocument(address, 13)) {
+        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(GetActivePageDocument(main)));
+        if (IPageDocument* doc = pDoc->OpenInMainFrame(address, 13)) {
             doc->SetTitleText(pItem->GetTitle());
             doc->SetPageModified(pItem->GetChangeLevel(), TRUE, TRUE);
             return TRUE;
         }
     }
-    if (CqvDoc* doc = main->OpenUrlAsDocument(target.GetUrl(), 13)) {
+    if (IPageDocument* doc = pDoc->OpenInMainFrame(target.GetUrl(), 13)) {
         doc->SetTitleText(pItem->GetTitle());
         return TRUE;
     }
@@ -112,7 +112,7 @@ CNavHistory::CNavHistory() = default;
 
 CNavHistory::~CNavHistory() { Clear(); }
 
-BOOL CNavHistory::Init(CqvDoc* pDoc, int nCapacity, int nListLimit)
+BOOL CNavHistory::Init(IPageDocument* pDoc, int nCapacity, int nListLimit)
 {
     m_pDoc = pDoc;
     if (nCapacity <= 0)
@@ -134,7 +134,7 @@ void CNavHistory::Clear()
     m_nCurrent = -1;
 }
 
-BOOL CNavHistory::IsOpening(CqvDoc* pDoc) const
+BOOL CNavHistory::IsOpening(IPageDocument* pDoc) const
 {
     if (m_nNavigating < 0 || m_nNavigating >= GetCapacity() || !m_entries[static_cast<size_t>(m_nNavigating)])
         return FALSE;
@@ -146,7 +146,7 @@ BOOL CNavHistory::IsOpening(CqvDoc* pDoc) const
     return item->m_strTempFile == pDoc->GetAddress();
 }
 
-BOOL CNavHistory::AddDocument(CqvDoc* pDoc)
+BOOL CNavHistory::AddDocument(IPageDocument* pDoc)
 {
     if (!pDoc)
         return FALSE;
@@ -158,7 +158,7 @@ BOOL CNavHistory::AddDocument(CqvDoc* pDoc)
     if (!item)
         return FALSE;
     *item->m_pTarget = pDoc->GetPageUrl();
-    item->m_strTitle = pDoc->GetTitle();
+    item->m_strTitle = pDoc->AsDocument()->GetTitle();
     ++m_nCurrent;
     for (size_t i = static_cast<size_t>(m_nCurrent); i < m_entries.size(); ++i) {
         delete m_entries[i];
@@ -174,7 +174,7 @@ BOOL CNavHistory::AddDocument(CqvDoc* pDoc)
     return TRUE;
 }
 
-BOOL CNavHistory::UpdateCurrent(CqvDoc* pDoc)
+BOOL CNavHistory::UpdateCurrent(IPageDocument* pDoc)
 {
     if (!pDoc)
         return FALSE;
@@ -184,11 +184,11 @@ BOOL CNavHistory::UpdateCurrent(CqvDoc* pDoc)
     if (!item)
         return FALSE;
     *item->m_pTarget = pDoc->GetPageUrl();
-    item->m_strTitle = pDoc->GetTitle();
+    item->m_strTitle = pDoc->AsDocument()->GetTitle();
     return TRUE;
 }
 
-BOOL CNavHistory::SaveState(CqvDoc* pDoc)
+BOOL CNavHistory::SaveState(IPageDocument* pDoc)
 {
     CNavHistoryItem* item = GetCurrent();
     if (!item || !pDoc)
@@ -199,12 +199,12 @@ BOOL CNavHistory::SaveState(CqvDoc* pDoc)
         if (file.IsEmpty() && GetQvcPathMgr().IsInit())
             file = GetQvcPathMgr().NewTempFileName();
         const CPageUrl before = pDoc->GetPageUrl();
-        const CString title = pDoc->GetTitle();
+        const CString title = pDoc->AsDocument()->GetTitle();
         const int level = pDoc->GetModifiedLevel();
-        if (file.IsEmpty() || !pDoc->OnSaveDocument(file))
+        if (file.IsEmpty() || !pDoc->AsDocument()->OnSaveDocument(file))
             return FALSE;
         // Saving pointed the document at the file; it keeps showing the entry.
-        pDoc->SetTitle(title);
+        pDoc->AsDocument()->SetTitle(title);
         pDoc->RestoreAddress(before, level);
         item->m_strTempFile = file;
     }
@@ -292,7 +292,7 @@ CNavHistoryItem* CNavHistory::GetNavigatingItem() const
     return GetCurrent();
 }
 
-BOOL CNavHistory::IsCurrent(CqvDoc* pDoc) const
+BOOL CNavHistory::IsCurrent(IPageDocument* pDoc) const
 {
     const CNavHistoryItem* item = GetCurrent();
     return item && pDoc && *item->m_pTarget == pDoc->GetPageUrl();

@@ -2,7 +2,7 @@
 #include "pages/view/navigationview.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
@@ -138,7 +138,7 @@ BOOL CNavigationViewWnd::IsLinkShown(int mask, int level, const CString& address
 }
 
 void CNavigationViewWnd::Refresh() {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CString query = doc ? doc->GetPageUrl().GetQuery() : CString();
     int group = 0, selected = 0;
     ParseQuery(query, &group, &selected, &m_strSuffix);

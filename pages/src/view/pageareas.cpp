@@ -15,8 +15,8 @@
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/qvview.h"
 #include "pages/records/pageurl.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvrcfile/qvrcfile.h"
@@ -141,7 +141,7 @@ BOOL CPageViewWnd::SetZoom(BOOL zoom)
 {
     CPageSplitWnd* split = GetCurrentSplit();
     CPageRecord* page = GetPageRecord();
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!split || !page)
         return FALSE;
     if (zoom) {
@@ -254,7 +254,7 @@ void CPageViewWnd::OnUpdateRestoreSystemPage(CCmdUI* pCmdUI)
 
 BOOL CPageViewWnd::RestoreSystemPage()
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return FALSE;
     const CPageUrl url = doc->GetPageUrl();
@@ -288,7 +288,7 @@ BOOL CPageViewWnd::TogglePageLock()
     CPageSetRecord* set = GetPageSetRecord();
     if (!set || set->IsSystem())
         return FALSE;
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(2, TRUE, FALSE);
     set->m_nLock = set->m_nLock ? 0 : 1;
     return TRUE;

@@ -4,7 +4,7 @@
 // and a footer (date and time) on real pages.
 #include "pages/view/pageviewwnd.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/mainframe/mainframe.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"

@@ -17,7 +17,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/startup/sorvikapp.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/paint/colorset.h"
@@ -435,7 +435,7 @@ BOOL CPageViewWnd::UnlinkActiveArea()
     if (!CanEditLinks() || !record || record->GetSyncID() < 0)
         return FALSE;
     record->SetSyncID(-1);
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(2, TRUE, FALSE);
     m_pActiveFrame->Invalidate();
     ClearSingletonLinks();
@@ -465,7 +465,7 @@ void CPageViewWnd::ClearSingletonLinks()
 
 BOOL CPageViewWnd::LinkAreas()
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageRecord* page = GetPageRecord();
     if (!CanEditLinks() || !doc || !page || !m_pActiveFrame)
         return FALSE;
@@ -558,7 +558,7 @@ BOOL CPageViewWnd::OnSymbolEntry(const CString& code, BOOL)
 BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list)
 {
     CMainFrame* main = GetMainFrame();
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
     if (symbol.IsEmpty() || !main || !doc || !app)
         return FALSE;

@@ -14,14 +14,14 @@
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/records/pageurl.h"
 #include "app/startup/sorvikapp.h"
 #include "pages/dialogs/rotatetimedlg.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/qvview.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -92,7 +92,7 @@ BOOL LoadPageBytes(const CString& path, const std::string& bytes, CXmlDoc& xml, 
         return ParsePageBytes(bytes, path, xml);
     CXmlDoc link;
     CString address;
-    if (!link.LoadBytes(bytes) || !CqvDoc::ReadLinkAddress(link.GetRoot(), address) || address.IsEmpty()) {
+    if (!link.LoadBytes(bytes) || !IPageDocument::ReadLinkAddress(link.GetRoot(), address) || address.IsEmpty()) {
         if (qvGetErrCode() == 0)
             _qvSetErrCode(35052, path);
         return FALSE;
@@ -150,7 +150,7 @@ void CPageViewWnd::StopAreaRotation(int tab)
 
 BOOL CPageViewWnd::InsertEmptyTab()
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageSetRecord* set = GetPageSetRecord();
     if (!doc || !set || set->m_nTabCount >= kMaxPageTabs)
         return FALSE;
@@ -161,7 +161,7 @@ BOOL CPageViewWnd::InsertEmptyTab()
         return FALSE;
     CString name;
     for (int tries = 0; tries < kMaxNameTries; ++tries) {
-        name = CqvDoc::NextUntitledTitle();
+        name = IPageDocument::NextUntitledTitle();
         if (!set->HasPageName(name))
             break;
     }
@@ -242,7 +242,7 @@ BOOL CPageViewWnd::InsertTabsFromFileDialog()
 
 BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageSetRecord* set = GetPageSetRecord();
     if (!doc || !set || path.IsEmpty())
         return FALSE;
@@ -272,7 +272,7 @@ BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
         if (const CSorvikApp* app = GetSorvikApp())
             fromStore = app->CollapseUrlMacros(path).Find(kStoreMark) >= 0;
     std::unique_ptr<CPageSetRecord> read;
-    if (!CqvDoc::ReadPageSet(xml, fromStore, read) || !read) {
+    if (!doc->LoadPageSet(xml, fromStore, read) || !read) {
         if (qvGetErrCode() == 0)
             _qvSetErrCode(35054);
         showError();
@@ -369,7 +369,7 @@ BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
 
 BOOL CPageViewWnd::DeleteCurrentTab(BOOL ask)
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageSetRecord* set = GetPageSetRecord();
     if (!doc || !set)
         return FALSE;
@@ -439,7 +439,7 @@ BOOL CPageViewWnd::ShowNextTab()
     StopAreaRotation(from);
     if (!SwitchTab(from, to))
         return FALSE;
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(2, TRUE, FALSE);
     return TRUE;
 }
@@ -482,7 +482,7 @@ BOOL CPageViewWnd::IsNameRejected(const CString& name, BOOL paneTabs)
 BOOL CPageViewWnd::RenameCurrentTab()
 {
     CPageRecord* page = GetPageRecord();
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!page || !doc)
         return FALSE;
     CSingleDBChecker guard;
@@ -593,7 +593,7 @@ void CPageViewWnd::ShowTabMenu(CPoint clientPoint)
                         m_pTabStrip->GetItemText(i));
     menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
     CPageSetRecord* set = GetPageSetRecord();
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (set && !(mgr && mgr->IsSimpleMode())) {
         struct Entry {
             UINT text;

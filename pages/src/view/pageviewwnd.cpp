@@ -16,7 +16,7 @@
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/multidoctabctrl.h"
@@ -126,21 +126,21 @@ BOOL CPageViewWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 CMainFrame* CPageViewWnd::GetMainFrame() const
 {
-    if (CqvDoc* doc = GetDocument())
-        if (CMainFrame* main = doc->GetMainFrame())
+    if (IPageDocument* doc = GetDocument())
+        if (CMainFrame* main = dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()))
             return main;
     return GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPageViewWnd*>(this))) : nullptr;
 }
 
 CPageSetRecord* CPageViewWnd::GetPageSetRecord() const
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? doc->GetPageSet() : nullptr;
 }
 
 CPageRecord* CPageViewWnd::GetPageRecord() const
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? doc->GetPageInfo() : nullptr;
 }
 
@@ -255,8 +255,8 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT lpcs)
         m_splits.push_back(split);
         CString name = page->GetName();
         if (name.IsEmpty())
-            if (CqvDoc* doc = GetDocument())
-                name = doc->GetTitle();
+            if (IPageDocument* doc = GetDocument())
+                name = doc->AsDocument()->GetTitle();
         page->SetName(name);
         m_pTabStrip->InsertItem(i, name);
         m_pTabStrip->RecalcLayout();
@@ -270,7 +270,7 @@ void CPageViewWnd::OnInitialUpdate()
 {
     CChildViewWnd::OnInitialUpdate();
     if (m_bApplyParams)
-        if (CqvDoc* doc = GetDocument()) {
+        if (IPageDocument* doc = GetDocument()) {
             CString params = doc->GetPageUrl().GetQuery();
             if (!params.IsEmpty())
                 ApplyPageParams(params);
@@ -278,7 +278,7 @@ void CPageViewWnd::OnInitialUpdate()
     if (!BuildPage())
         return;
     RestartPageRotation();
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(0, FALSE, TRUE);
 }
 
@@ -396,7 +396,7 @@ void CPageViewWnd::ApplyPageParams(CString& params)
         return;
     // 1. The tab to open with.
     int tab = 0;
-    const CString pageTab = CqvDoc::TakeParameter("PageTab,", params);
+    const CString pageTab = IPageDocument::TakeParameter("PageTab,", params);
     if (!pageTab.IsEmpty()) {
         const int n = atoi(pageTab);
         if (n >= 0 && n < set->m_nTabCount && n < static_cast<int>(m_splits.size())) {
@@ -409,7 +409,7 @@ void CPageViewWnd::ApplyPageParams(CString& params)
     }
     CPageRecord* current = set->GetPage(tab);
     // 2. The pane tab of the area that takes it.
-    const CString paneTab = CqvDoc::TakeParameter("PaneTab,", params);
+    const CString paneTab = IPageDocument::TakeParameter("PaneTab,", params);
     if (!paneTab.IsEmpty() && current && current->GetArea(current->GetActiveArea())) {
         for (int i = 0; i < kMaxPageAreas; ++i) {
             CPaneAreaRecord* area = current->GetArea(i);
@@ -575,7 +575,7 @@ BOOL CPageViewWnd::SetActiveFrame(int index, BOOL silent)
         page->SetActiveArea(index);
     if (silent)
         return TRUE;
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(1, TRUE, FALSE);
     if (previous)
         previous->SetActive(FALSE);
@@ -795,7 +795,7 @@ void CPageViewWnd::OnSplitAction(int code)
         }
     }
     if (code != CQVSplitWnd::ActionResize)
-        if (CqvDoc* doc = GetDocument())
+        if (IPageDocument* doc = GetDocument())
             doc->SetPageModified(2, TRUE, FALSE);
 }
 
@@ -1042,10 +1042,10 @@ void CPageViewWnd::OnAddFavorite() { AddToFavorites(); }
 
 BOOL CPageViewWnd::AddToFavorites()
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return FALSE;
-    CAddFavoriteDlg dialog(doc->GetTitle(), this);
+    CAddFavoriteDlg dialog(doc->AsDocument()->GetTitle(), this);
     if (RunModalDialog(&dialog) != IDOK)
         return FALSE;
     qvResetErrCode();

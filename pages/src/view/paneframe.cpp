@@ -4,10 +4,10 @@
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
-#include "app/doc/childframe.h"
+#include "pages/view/pagechildframe.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvview.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/qvview.h"
 #include "pages/dialogs/rotatetimedlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/toolmgr.h"
@@ -35,7 +35,7 @@
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
 #include "kit/xtpcommandbars.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "win32/menu.h"
 
 #include <algorithm>
@@ -229,11 +229,11 @@ BOOL CPaneFrame::PreTranslateMessage(MSG* pMsg)
 // ---- finding the area ----
 
 CPageViewWnd* CPaneFrame::GetPageView() const { return panelink::PageViewOfFrame(this); }
-CqvDoc* CPaneFrame::GetDocument() const { return panelink::DocumentOf(GetPageView()); }
+IPageDocument* CPaneFrame::GetDocument() const { return panelink::DocumentOf(GetPageView()); }
 
 CPageSetRecord* CPaneFrame::GetPageSet() const
 {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? doc->GetPageSet() : nullptr;
 }
 
@@ -243,7 +243,7 @@ CPageRecord* CPaneFrame::GetPageRecord() const
     // frames); the document's current page before the frame is placed.
     if (CPageRecord* page = panelink::PageOfFrame(this))
         return page;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     return doc ? doc->GetPageInfo() : nullptr;
 }
 
@@ -801,7 +801,7 @@ BOOL CPaneFrame::SelectMode(int mode, BOOL force)
 {
     if (mode < 1 || mode > kMaxPaneMode)
         return FALSE;
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CPageSetRecord* set = GetPageSet();
     if (!doc || !set || set->m_nLock)
         return FALSE;
@@ -1303,14 +1303,14 @@ void CPaneFrame::MarkPanesClosing()
 
 void CPaneFrame::SetPageModified(int level, BOOL refresh, BOOL force)
 {
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(level, refresh, force);
 }
 
 void CPaneFrame::UpdateFrameTitle()
 {
     CMainFrame* main = GetMainFrame();
-    auto* child = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
+    auto* child = main ? dynamic_cast<IPageChildFrame*>(main->MDIGetActive()) : nullptr;
     if (child)
         child->UpdateTitle(panelink::IsSplitZoomed(GetPageView()));
 }
@@ -1829,7 +1829,7 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
     bool locked = set->m_nLock != 0;
     if (CMainFrame* main = GetMainFrame())
         if (auto* view = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (auto* doc = dynamic_cast<CqvDoc*>(view->GetDocument()))
+            if (IPageDocument* doc = view->GetDocument())
                 if (const CPageSetRecord* activeSet = doc->GetPageSet())
                     locked = activeSet->m_nLock != 0;
     const bool areaRotates = IsRotating() != FALSE;
@@ -1863,7 +1863,7 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
     // Item ids of the commands are their positions in the menu; the table
     // maps them back.
     std::vector<std::pair<UINT, UINT>> commands;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (mgr && mgr->IsSimpleMode() == 1 && !system) {
         for (const Entry& e : entries) {
             const CString text = e.command ? LoadText(e.text) : CString();

@@ -16,7 +16,7 @@ CPageViewWnd* PageViewOfFrame(const CWnd* frame)
     return DYNAMIC_DOWNCAST(CPageViewWnd, view);
 }
 
-CqvDoc* DocumentOf(const CPageViewWnd* view) { return view ? view->GetDocument() : nullptr; }
+IPageDocument* DocumentOf(const CPageViewWnd* view) { return view ? view->GetDocument() : nullptr; }
 
 int FrameCount(const CPageViewWnd* view) { return view ? view->GetFrameCount() : 0; }
 

@@ -9,7 +9,7 @@ class CPageRecord;
 class CPageViewWnd;
 class CPaneFrame;
 class CPaneWnd;
-class CqvDoc;
+class IPageDocument;
 class CToolMgr;
 
 namespace panelink {
@@ -17,7 +17,7 @@ namespace panelink {
 // The page view of a frame: the parent of the frame's parent (the split
 // window of a page tab), when it is a page view.
 CPageViewWnd* PageViewOfFrame(const CWnd* frame);
-CqvDoc* DocumentOf(const CPageViewWnd* view);
+IPageDocument* DocumentOf(const CPageViewWnd* view);
 // Areas of the view's current page tab, in area order.
 int FrameCount(const CPageViewWnd* view);
 CPaneFrame* FrameAt(const CPageViewWnd* view, int index);

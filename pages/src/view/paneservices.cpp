@@ -2,10 +2,10 @@
 // document and records; the symbol of the pane and its link group; the
 // standard items of pane menus; forwards to the main frame.
 #include "common/base/appwnd.h"
-#include "app/framemgr/companionbridge.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/companionbridge.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvsplitwnd.h"
@@ -63,7 +63,7 @@ CPaneFrame* CPaneWnd::GetPaneFrame() const
     return nullptr;
 }
 
-CqvDoc* CPaneWnd::GetDocument() const
+IPageDocument* CPaneWnd::GetDocument() const
 {
     CPaneFrame* frame = GetPaneFrame();
     return frame ? frame->GetDocument() : nullptr;
@@ -239,7 +239,7 @@ void CPaneWnd::RefreshFrameTabs()
 
 void CPaneWnd::SetPageModified(int level, int force, int refresh)
 {
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         doc->SetPageModified(level, refresh, force);
 }
 
@@ -456,13 +456,13 @@ void CPaneWnd::AppendCompanionMenuItems(CMenu* menu)
 BOOL CPaneWnd::WantsCompanionItems(CStockKey* key)
 {
     constexpr int kEntitlementField = 714;
-    CFrameMgr* mgr = GetFrameMgr();
-    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    ICompanionBridge* bridge = mgr ? mgr->GetCompanion() : nullptr;
     if (!bridge || !key)
         return FALSE;
     if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField)))
         return FALSE;
-    return bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction) ? FALSE : TRUE;
+    return bridge->CheckEOD(ICompanionBridge::kUSMarketFunction) ? FALSE : TRUE;
 }
 
 void CPaneWnd::FilterContextMenu(CMenu* menu)
@@ -498,8 +498,8 @@ BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)
     const CString id = attr->GetID();
     if (id.IsEmpty())
         return FALSE;
-    if (CFrameMgr* mgr = GetFrameMgr())
-        mgr->SendMessage(kMsgFrameMgrSymbolId, reinterpret_cast<WPARAM>(id.GetString()), 0);
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
+        mgr->GetFrameMgrWnd()->SendMessage(kMsgFrameMgrSymbolId, reinterpret_cast<WPARAM>(id.GetString()), 0);
     return TRUE;
 }
 

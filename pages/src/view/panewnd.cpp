@@ -4,8 +4,8 @@
 #include "pages/view/panewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
-#include "app/doc/qvdoc.h"
+#include "common/base/framemgrservices.h"
+#include "pages/view/pagedocument.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
@@ -198,7 +198,7 @@ void CPaneWnd::SetSubscribed(BOOL subscribed) { m_bSubscribed = subscribed; }
 
 void CPaneWnd::TrimMenuForSimpleMode(CMenu* menu)
 {
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (!menu || !mgr || mgr->IsSimpleMode() != 1)
         return;
     static constexpr UINT kAdvanced[] = {6113, 6114, 6116, 6124};

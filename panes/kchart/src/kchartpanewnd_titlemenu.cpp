@@ -4,7 +4,6 @@
 // chart, the compare symbol's menu with choosing another compare symbol.
 #include "panes/kchart/kchartpanewnd.h"
 
-#include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/duelchartwnd.h"

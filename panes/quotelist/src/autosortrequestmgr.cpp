@@ -1,7 +1,7 @@
 // The standing server-side sort requests of a list pane.
 #include "panes/quotelist/autosortrequestmgr.h"
 
-#include "app/framemgr/hostservices.h"
+#include "common/base/hostservices.h"
 #include "qvlog/qvlog.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "panes/quotelist/fxtablewnd.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "common/base/appwnd.h"
@@ -575,7 +575,7 @@ CFXTableViewWnd::~CFXTableViewWnd() = default;
 
 int CFXTableViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
-    if (CqvDoc* doc = GetDocument()) {
+    if (IPageDocument* doc = GetDocument()) {
         const CString query = doc->GetPageUrl().GetQuery();
         if (!query.IsEmpty()) m_table.SetListNumber(std::atoi(query));
     }

@@ -3,6 +3,7 @@
 #include "panes/quotelist/quotegridwnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
@@ -74,7 +75,7 @@ BOOL CQuoteGridWnd::Create(CWnd* pParent, const RECT& rect, UINT nID, CQuoteGrid
 
 void CQuoteGridWnd::SetClockListening(BOOL on) {
     if (!on && !m_listening) return;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (!mgr) {
         m_listening = FALSE;
         return;

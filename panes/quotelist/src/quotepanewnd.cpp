@@ -7,7 +7,6 @@
 #include "common/controls/gridbasewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"

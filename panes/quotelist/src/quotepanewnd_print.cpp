@@ -5,7 +5,7 @@
 // page preview is the pane as on screen: the title strip and the grids.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "app/managers/backprocprogressdlg.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"

@@ -3,7 +3,6 @@
 #include "panes/sector/sectorpanewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"

@@ -8,7 +8,7 @@
 #include "app/managers/mgrmsg.h"
 #include "pages/records/pageurl.h"
 #include "app/startup/qvcmgr.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
@@ -97,7 +97,7 @@ int CReportViewBase::SystemDefaultFontSize() {
 // ---- state -----------------------------------------------------------------
 
 int CReportViewBase::GetModuleId() const {
-    if (CqvDoc* doc = GetDocument())
+    if (IPageDocument* doc = GetDocument())
         return std::atoi(doc->GetPageUrl().GetAddress().GetString());
     return m_moduleId;
 }
@@ -462,7 +462,7 @@ int CReportViewBase::NextModuleId(const std::vector<UINT>& list, int current) {
 }
 
 void CReportViewBase::OpenNextReport() {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return;
     const CPageUrl url = doc->GetPageUrl();
@@ -498,7 +498,7 @@ void CReportViewBase::SplitParameters(const CString& text, CStringArray& out) {
 
 BOOL CReportViewBase::TakePageParameters() {
     m_pageParameters.RemoveAll();
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc)
         return FALSE;
     CPageUrl url = doc->GetPageUrl();

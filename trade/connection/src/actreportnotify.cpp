@@ -2,7 +2,7 @@
 // message service read into order records and announced to the trade windows.
 #include "trade/connection/actreportnotify.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradeframeservices.h"
 #include "app/managers/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -441,10 +441,11 @@ int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {
     ++m_count;
     AnnounceToTradeWindows(o, type);
     // The user's activity card of the report.
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetSafeHwnd()) mgr->OnOrderReportNotify(o);
+    if (CWnd* frames = GetFrameMgrWindow(); frames && frames->GetSafeHwnd())
+        if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->OnOrderReportNotify(o);
     // A fill flashes the trade icon with its balloon when the user wants it.
     if (CUserSettings* settings = GetUserSettingStore(); settings && settings->GetActReportLight() == 1)
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ShowOrderBalloon(o);
+        if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->ShowOrderBalloon(o);
     if ((o.OrderFlags & 4) && vt)
         vt->RequestAccountRefreshAt(record->m_nServiceIndex, HoldingsKindOfType(type));
     return 1;

@@ -1,7 +1,7 @@
 // The associated-UID dialog and the login of one UID.
 #include "trade/connection/assocuiddlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradeframeservices.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
@@ -318,7 +318,7 @@ void CAssocUIDDlg::ShowCurrent() {
 }
 
 void CAssocUIDDlg::MakeCurrent(const CString& uid) {
-    if (CFrameMgr* frames = GetFrameMgr(); frames && m_pEntry)
+    if (ITradeFrameServices* frames = GetTradeFrameServices(); frames && m_pEntry)
         frames->SwitchLinkedAccount(m_pEntry->ServiceID(), uid, this, m_pMgr);
 }
 

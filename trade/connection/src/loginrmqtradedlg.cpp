@@ -1,7 +1,7 @@
 // CLoginRMQTradeDlg: the account-number trade login dialog (template 395).
 #include "trade/connection/loginrmqtradedlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
@@ -179,7 +179,7 @@ BOOL CLoginRMQTradeDlg::OnInitDialog() {
     m_btnCancel.SetWindowText(Text(IDS_CANCEL));
     Report(CString());
     CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_NORMAL);
-    if (CFrameMgr* frames = GetFrameMgr(); frames && frames->IsSimpleMode())
+    if (IFrameMgrServices* frames = GetFrameMgrServices(); frames && frames->IsSimpleMode())
         CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_SIMPLE);
     SetForegroundWindow();
     GetDlgItem(m_nKind == kKindID && IsDlgButtonChecked(IDC_REM_ACC) == BST_CHECKED ? IDC_PASSWORD : IDC_ID)->SetFocus();
@@ -523,7 +523,7 @@ void CLoginRMQTradeDlg::FinishLogin() {
     std::memset(found.password, 0, sizeof found.password);
     if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd())
         main->PostMessage(0x5B1, 0, 0);
-    if (CFrameMgr* frames = GetFrameMgr()) {
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
         if (GetDlgItem(IDC_MODE_NORMAL) && GetDlgItem(IDC_MODE_SIMPLE))
             frames->SetSimpleMode(IsDlgButtonChecked(IDC_MODE_SIMPLE) == BST_CHECKED ? 1 : 0);
         frames->SendToMainFrames(0x5B1, 3, 0, FALSE);

@@ -3,7 +3,7 @@
 #include "qvs/qvsapi.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/managers/connsettingsdlg.h"
 #include "app/login/logindlg.h"
 #include "common/controls/dlgbanner.h"
@@ -204,7 +204,7 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     if (ShowLoginMessage()) {
         // The interface radios start at the mode the program is in; the end
         // of the login applies them.
-        const CFrameMgr* frames = GetFrameMgr();
+        const IFrameMgrServices* frames = GetFrameMgrServices();
         CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE,
                          frames && frames->IsSimpleMode() ? IDC_MODE_SIMPLE : IDC_MODE_NORMAL);
         if (m_bSingleType) {
@@ -632,7 +632,7 @@ void CLoginTrade2Dlg::FinishLogin() {
         main->PostMessage(0x5B1, 0, 0);
     // The interface the customer chose on the dialog, and the main frames'
     // steps after a login.
-    if (CFrameMgr* frames = GetFrameMgr()) {
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
         if (IsDlgButtonChecked(IDC_MODE_NORMAL) == BST_CHECKED)
             frames->SetSimpleMode(0);
         else if (IsDlgButtonChecked(IDC_MODE_SIMPLE) == BST_CHECKED)

@@ -1,7 +1,7 @@
 // CLoginTradeWebDlg: the web trade login dialog (template 11061).
 #include "trade/connection/logintradewebdlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -78,12 +78,12 @@ public:
     void SetNamedValue(CString& name, CString& value) override {
         if (name != kLaunchValueName)
             return;
-        CFrameMgr* frames = GetFrameMgr();
-        if (!frames || !frames->GetSafeHwnd())
+        IFrameMgrServices* frames = GetFrameMgrServices();
+        if (!frames || !frames->GetFrameMgrWnd()->GetSafeHwnd())
             return;
         // The launch text holds the token: it is handed on, never logged.
         g_log.Write(64, "The login page handed over its launch values.");
-        ::SendMessage(frames->GetSafeHwnd(), WM_FRAMEMGR_LAUNCH, 1,
+        ::SendMessage(frames->GetFrameMgrWnd()->GetSafeHwnd(), WM_FRAMEMGR_LAUNCH, 1,
                       reinterpret_cast<LPARAM>(value.GetString()));
     }
 };

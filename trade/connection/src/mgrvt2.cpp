@@ -7,7 +7,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/login/logindlg.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -519,9 +519,9 @@ void CMgrVT::SetTradeConnState(int index, int state, int force) {
             CTradePanes::NotifyTradeConnState(tsid, state, 0);
     }
     // The main frames' trade indicator: on while connected.
-    if (CFrameMgr* frames = GetFrameMgr()) {
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
         for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
-            CMainFrame* frame = frames->GetMainFrame(i);
+            auto* frame = dynamic_cast<CMainFrame*>(frames->GetMainFrameWnd(i));
             if (frame && frame->GetStatusBar())
                 frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
         }
@@ -684,7 +684,7 @@ int CMgrVT::DoTradeDisconnect(int index, void* silent) {
             q.Format("%s\n%s", s->DisplayName().GetString(), text.GetString());
             text = q;
         }
-        CFrameMgr* frames = GetFrameMgr();
+        IFrameMgrServices* frames = GetFrameMgrServices();
         if (!frames)
             return 0;
         // Logging out to log in again (the re-login flag) asks nothing.
@@ -697,8 +697,8 @@ int CMgrVT::DoTradeDisconnect(int index, void* silent) {
 
 int CMgrVT::DoTradeConnectByUser(int index) {
     CTradeSvcQvc2* s = GetService(index);
-    CFrameMgr* frames = GetFrameMgr();
-    if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    if (!s || !frames || !frames->GetFrameMgrWnd()->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
         CLoginTradeWebDlg::IsOpen() || TradeConnState(index) != 0)
         return 0;
     // A login dialog the frame manager runs comes to the front instead.
@@ -724,9 +724,9 @@ int CMgrVT::DoTradeConnectByUser(int index) {
         ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    CWnd* mainFrame = frames->FindActiveMainFrame();
+    CWnd* mainFrame = frames->FindActiveMainFrameWnd();
     if (!mainFrame && frames->GetMainFrameCount() > 0)
-        mainFrame = frames->GetMainFrame(0);
+        mainFrame = frames->GetMainFrameWnd(0);
     CSingleDBChecker gate;
     if (!gate.Check(mainFrame))
         return 0;
@@ -754,7 +754,7 @@ int CMgrVT::DoTradeConnectByUser(int index) {
         g_log.Write(kLogLogin, "CMgrVT::DoTradeConnect() Login Force Update: %s", m_strForceUpdate.GetString());
         // The program is too old for the broker: the reason, and the way to
         // the versions.
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        if (IFrameMgrServices* frameMgr = GetFrameMgrServices(); frameMgr && frameMgr->GetFrameMgrWnd()->GetSafeHwnd())
             frameMgr->ShowLoginFailure();
     }
     return 0;
@@ -924,7 +924,7 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
             g_log.Write(kLogLogin, "CMgrVT::HandleConnResult() Login Force Update");
             m_strForceUpdate = desc ? desc : "";
             // The answer's version data mark the applications to update.
-            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            if (IFrameMgrServices* frameMgr = GetFrameMgrServices(); frameMgr && frameMgr->GetFrameMgrWnd()->GetSafeHwnd())
                 frameMgr->ApplyVersionData(CString(result->GetUpdateValue()));
         }
         return 0;
@@ -1048,7 +1048,7 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
     // Version data that a successful login's answer carries mark the
     // applications that have an update.
     if (const char* update = result->GetUpdateValue(); update && *update && entry->MainUID() == uid)
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        if (IFrameMgrServices* frameMgr = GetFrameMgrServices(); frameMgr && frameMgr->GetFrameMgrWnd()->GetSafeHwnd())
             frameMgr->ApplyVersionData(CString(update));
     // The session extras the answer carries (an answer without them leaves
     // the session's as they are).
@@ -1364,10 +1364,10 @@ LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
     if (!obj || !s)
         return 0;
     CWnd* mainFrame = nullptr;
-    if (CFrameMgr* frames = GetFrameMgr()) {
-        mainFrame = frames->FindActiveMainFrame();
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
+        mainFrame = frames->FindActiveMainFrameWnd();
         if (!mainFrame && frames->GetMainFrameCount() > 0)
-            mainFrame = frames->GetMainFrame(0);
+            mainFrame = frames->GetMainFrameWnd(0);
     }
     CCASignDlg dlg(mainFrame);
     dlg.SetServiceObject(obj);
@@ -1613,7 +1613,7 @@ int CMgrVT::ConnectUID(const CString& serviceId, const CString& uid, const CStri
         return HandleConnUID(serviceId, uid, password, owner, 0, 0);
     // No password stored for the UID: ask for it until the login succeeds or
     // the customer cancels; each refusal is shown before asking again.
-    CFrameMgr* frames = GetFrameMgr();
+    IFrameMgrServices* frames = GetFrameMgrServices();
     int result = 0;
     for (;;) {
         CUIDPassDlg dlg(owner ? CWnd::FromHandle(owner) : nullptr);
@@ -1661,8 +1661,8 @@ int CMgrVT::SwitchUID(const CString& serviceId, const CString& uid) {
     // The trade windows list the UID's accounts, whose reports are followed.
     if (CDealMgr* deal = DealMgr())
         deal->UpdateAccount(serviceId);
-    CFrameMgr* frames = GetFrameMgr();
-    RunPostLoginQuery(frames ? frames->FindActiveMainFrame() : nullptr, target->m_strUID);
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    RunPostLoginQuery(frames ? frames->FindActiveMainFrameWnd() : nullptr, target->m_strUID);
     s->StartProcTradeData(this);
     if (msg) {
         SubscribeReports(msg, index, TRUE);
@@ -1695,10 +1695,10 @@ int CMgrVT2::LoginOtherAccount() { return RunOtherAccountLogin(FALSE); }
 int CMgrVT2::LoginOtherAccountPrompt() { return RunOtherAccountLogin(TRUE); }
 
 int CMgrVT2::RunOtherAccountLogin(BOOL prompt) {
-    CFrameMgr* frames = GetFrameMgr();
-    CWnd* mainFrame = frames ? frames->FindActiveMainFrame() : nullptr;
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    CWnd* mainFrame = frames ? frames->FindActiveMainFrameWnd() : nullptr;
     if (!mainFrame && frames && frames->GetMainFrameCount() > 0)
-        mainFrame = frames->GetMainFrame(0);
+        mainFrame = frames->GetMainFrameWnd(0);
     CSingleDBChecker gate;
     if (!gate.Check(mainFrame))
         return 0;
@@ -2021,10 +2021,10 @@ int CMgrVT::ChangePwd(int index, const CString& newPassword, const CString& id, 
 
 int CMgrVT::ShowChangePwdDialog(int index, int pending) {
     CWnd* mainFrame = nullptr;
-    if (CFrameMgr* frames = GetFrameMgr()) {
-        mainFrame = frames->FindActiveMainFrame();
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
+        mainFrame = frames->FindActiveMainFrameWnd();
         if (!mainFrame && frames->GetMainFrameCount() > 0)
-            mainFrame = frames->GetMainFrame(0);
+            mainFrame = frames->GetMainFrameWnd(0);
     }
     if (pending) {
         m_nChangePwdPending = 1;
@@ -2085,7 +2085,7 @@ int CMgrVT::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT
             further.push_back(uid);
     }
     CAccountMgr* store = GetAccountMgr();
-    if (!further.empty() && GetFrameMgr() && store) {
+    if (!further.empty() && GetFrameMgrServices() && store) {
         CString text;
         for (const CString& uid : further) {
             text += uid + " ";
@@ -2094,9 +2094,9 @@ int CMgrVT::CheckChangePwdAccounts(int index, int onlyAccount, const VTP_ACCOUNT
         text += "\r\n" + CStrUtil::LoadResourceString(kStrChangePwdDropped);
         qvShowMessageStr(nullptr, text, MB_OK | MB_ICONWARNING | MB_TOPMOST);
         store->Save();
-        if (CFrameMgr* frames = GetFrameMgr()) {
+        if (IFrameMgrServices* frames = GetFrameMgrServices()) {
             frames->SetReloginFlag(1);
-            frames->SendMessage(WM_COMMAND, 1941, 0);
+            frames->GetFrameMgrWnd()->SendMessage(WM_COMMAND, 1941, 0);
         }
         m_bChangePwdDue = TRUE;
         return 1;
@@ -2121,8 +2121,8 @@ LRESULT CMgrVT2::OnChangePwdNotice(WPARAM wParam, LPARAM lParam) {
         return ShowChangePwdDialog(0, 1);
     if (wParam == 1) {
         LogoutPrimary(0);
-        if ((lParam == IDOK || lParam == IDYES) && GetFrameMgr())
-            GetFrameMgr()->SendMessage(WM_COMMAND, 1940, 0);
+        if ((lParam == IDOK || lParam == IDYES) && GetFrameMgrServices())
+            GetFrameMgrWindow()->SendMessage(WM_COMMAND, 1940, 0);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The multi-account dialog and its password check.
 #include "trade/connection/multiaccountdlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -430,9 +430,9 @@ BOOL CMultiAccountDlg::Confirm() {
 }
 
 void CMultiAccountDlg::Relogin() {
-    if (CFrameMgr* frames = GetFrameMgr()) {
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
         frames->SetReloginFlag(1);
-        frames->PostMessage(WM_COMMAND, kCmdLogout, 0);
+        frames->GetFrameMgrWnd()->PostMessage(WM_COMMAND, kCmdLogout, 0);
     }
 }
 

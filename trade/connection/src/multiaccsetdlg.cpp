@@ -1,7 +1,7 @@
 // The account setting dialog of the multi-account store.
 #include "trade/connection/multiaccsetdlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -166,7 +166,7 @@ BOOL CMultiAccSetDlg::OnInitDialog() {
     SetDlgItemText(IDC_ADD, Text(kStrAdd));
     m_bChanged = FALSE;
     m_bClosing = FALSE;
-    if (CFrameMgr* frames = GetFrameMgr())
+    if (IFrameMgrServices* frames = GetFrameMgrServices())
         frames->SetReloginFlag(0);
     m_bIdle = TRUE;
     if (m_pReport)

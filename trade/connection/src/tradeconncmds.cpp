@@ -1,7 +1,7 @@
 // The trade connection's menu commands.
 #include "trade/connection/tradeconncmds.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradeframeservices.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -84,7 +84,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
             return FALSE;
         if (pHandlerInfo)
             return TRUE;
-        CFrameMgr* frames = GetFrameMgr();
+        ITradeFrameServices* frames = GetTradeFrameServices();
         if (frames && StoreHoldsOverseasAccount())
             frames->OpenTrustedWebPage(pFrame);
         else
@@ -101,7 +101,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
         if (nCode != CN_COMMAND)
             return FALSE;
         if (!pHandlerInfo && CanOpenLinkedAccounts())
-            if (CFrameMgr* frames = GetFrameMgr())
+            if (ITradeFrameServices* frames = GetTradeFrameServices())
                 frames->OpenLinkedAccounts(DealMgr()->GetActServiceTSID(), pFrame);
         return TRUE;
     }

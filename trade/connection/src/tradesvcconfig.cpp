@@ -2,7 +2,7 @@
 #include "trade/connection/tradesvcconfig.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradeframeservices.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 
@@ -289,7 +289,7 @@ CTradeSvcConfig* CTradeSvcConfigCache::Lookup(LPCTSTR lpszTSID) {
 }
 
 CTradeSvcConfig* GetTradeSvcConfig(LPCTSTR lpszTSID) {
-    CFrameMgr* mgr = GetFrameMgr();
+    ITradeFrameServices* mgr = GetTradeFrameServices();
     CTradeSvcConfigCache* cache = mgr ? mgr->GetTradeSvcConfigCache() : nullptr;
     return cache ? cache->Lookup(lpszTSID) : nullptr;
 }

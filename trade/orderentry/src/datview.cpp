@@ -5,11 +5,13 @@
 #include "trade/strategy/strategytrack.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
+#include "trade/quick/basketservices.h"
+#include "trade/strategy/strategyservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
@@ -348,8 +350,8 @@ CViewBase* CDatView::CreateViewObject(CXTPPropExchange*, int nIndex, CRuntimeCla
     view->EnableIndicator(nNoTitle != 1);
     CCreateContext context;
     context.m_pNewViewClass = pClass;
-    context.m_pCurrentDoc = GetDocument();
-    context.m_pNewDocTemplate = GetDocument() ? GetDocument()->GetDocTemplate() : nullptr;
+    context.m_pCurrentDoc = GetDocument() ? GetDocument()->AsDocument() : nullptr;
+    context.m_pNewDocTemplate = context.m_pCurrentDoc ? context.m_pCurrentDoc->GetDocTemplate() : nullptr;
     CWnd* parent = m_bHtmlMode ? static_cast<CWnd*>(this) : static_cast<CWnd*>(&m_tab);
     if (!view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), parent, kTradeViewFirstId + nIndex, &context))
         return nullptr;  // a view whose window failed deletes itself
@@ -389,8 +391,8 @@ void CDatView::OnActivateTab() {
     CFrameWnd* frame = GetParentFrame();
     if (frame && frame->m_hWnd && view)
         frame->SetActiveView(view, TRUE);
-    if (auto* doc = dynamic_cast<CqvDoc*>(GetDocument()))
-        doc->SetTitle("");
+    if (IPageDocument* doc = GetDocument())
+        doc->AsDocument()->SetTitle("");
     auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
     if (!main)
         return;
@@ -615,7 +617,7 @@ LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
     delete reinterpret_cast<CObject*>(lParam);
     SelectStrategyTab(static_cast<int>(wParam));
     if (dynamic_cast<CViewStrategyTrack*>(GetView(m_tab.m_hWnd ? m_tab.GetCurSel() : -1)))
-        if (CFrameMgr* frames = ::GetFrameMgr())
+        if (IStrategyServices* frames = GetStrategyServices())
             frames->NotifyStrategyTrackViews();
     return 1;
 }
@@ -640,7 +642,7 @@ void CDatView::SelectStrategyTab(int nTab) {
 LRESULT CDatView::OnStrategyRefresh(WPARAM, LPARAM lParam) {
     // The strategy history changed: every tracking view reads it again.
     delete reinterpret_cast<CObject*>(lParam);
-    if (CFrameMgr* frames = ::GetFrameMgr())
+    if (IStrategyServices* frames = GetStrategyServices())
         frames->NotifyStrategyTrackViews();
     return 1;
 }
@@ -699,10 +701,13 @@ void CDatView::GetUserDataDir(CString& out) { out = GetQvcPathMgr().GetUserDataD
 
 CFrameWnd* CDatView::GetMainFrame(CWnd* pWnd) { return dynamic_cast<CFrameWnd*>(GetMainFrameOfWnd(pWnd)); }
 
-CFrameMgr* CDatView::GetFrameMgr() { return ::GetFrameMgr(); }
+CFrameMgr* CDatView::GetFrameMgr() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames ? frames->GetFrameMgrObject() : nullptr;
+}
 
 CBucketOrderMgr* CDatView::GetBucketOrderMgr() {
-    CFrameMgr* mgr = ::GetFrameMgr();
+    IBasketServices* mgr = GetBasketServices();
     return mgr ? mgr->GetBucketOrderMgr() : nullptr;
 }
 

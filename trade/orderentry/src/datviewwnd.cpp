@@ -2,7 +2,8 @@
 // with the set's order-entry bar, and the host interface of its views.
 #include "trade/orderentry/datviewwnd.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
+#include "trade/quick/basketservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/tradeviewsets.h"
@@ -339,7 +340,7 @@ LRESULT CDatViewWnd::OnTradeContextCommand(WPARAM wParam, LPARAM lParam) {
         const std::pair<int, int> target = m_targets[CTradeGroupDoc::OrderBucket];
         if (target.first < 0 || target.second < 0) {
             // No basket in this set: the frame manager's basket takes them.
-            if (CFrameMgr* mgr = ::GetFrameMgr())
+            if (IBasketServices* mgr = GetBasketServices())
                 return mgr->ForwardToBasketWindow(WM_VT_TRADE_CONTEXT, wParam, lParam, GetMainFrameOfWnd(this), TRUE);
             return 1;
         }
@@ -486,10 +487,13 @@ void CDatViewWnd::GetUserDataDir(CString& out) { out = GetQvcPathMgr().GetUserDa
 
 CFrameWnd* CDatViewWnd::GetMainFrame(CWnd* pWnd) { return dynamic_cast<CFrameWnd*>(GetMainFrameOfWnd(pWnd)); }
 
-CFrameMgr* CDatViewWnd::GetFrameMgr() { return ::GetFrameMgr(); }
+CFrameMgr* CDatViewWnd::GetFrameMgr() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames ? frames->GetFrameMgrObject() : nullptr;
+}
 
 CBucketOrderMgr* CDatViewWnd::GetBucketOrderMgr() {
-    CFrameMgr* mgr = ::GetFrameMgr();
+    IBasketServices* mgr = GetBasketServices();
     return mgr ? mgr->GetBucketOrderMgr() : nullptr;
 }
 

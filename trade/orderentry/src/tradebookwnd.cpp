@@ -2,7 +2,7 @@
 // views in a plain window, and the host interface of its views.
 #include "trade/orderentry/tradebookwnd.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -54,8 +54,8 @@ int DealToGroupKind(int deal) {
 }
 
 CMainFrame* FirstMainFrame() {
-    CFrameMgr* mgr = ::GetFrameMgr();
-    return mgr ? mgr->GetMainFrame(0) : nullptr;
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    return mgr ? dynamic_cast<CMainFrame*>(mgr->GetMainFrameWnd(0)) : nullptr;
 }
 
 } // namespace
@@ -294,7 +294,10 @@ void CTradeBookWnd::GetUserDataDir(CString& out) { out = GetQvcPathMgr().GetUser
 
 CFrameWnd* CTradeBookWnd::GetMainFrame(CWnd*) { return FirstMainFrame(); }
 
-CFrameMgr* CTradeBookWnd::GetFrameMgr() { return ::GetFrameMgr(); }
+CFrameMgr* CTradeBookWnd::GetFrameMgr() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames ? frames->GetFrameMgrObject() : nullptr;
+}
 
 CTradePaneContext* CTradeBookWnd::GetTradePaneContext(CWnd*) {
     CMainFrame* main = FirstMainFrame();

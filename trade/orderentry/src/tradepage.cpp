@@ -1,11 +1,8 @@
 // The main frame's trade page.
 #include "trade/orderentry/tradepage.h"
 
-#include "app/doc/childframe.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/doc/pagedoctemplate.h"
-#include "app/doc/qvdoc.h"
 #include "qvtrade/order.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
@@ -24,13 +21,6 @@ int GroupKindToServiceMask(int group) {
     case 12: return 64;
     default: return 0;
     }
-}
-
-CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame) {
-    auto* tmpl = new CPageDocTemplate(kTradePageTemplateId, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
-                                      RUNTIME_CLASS(CDatView));
-    tmpl->SetMainFrame(pFrame);
-    return tmpl;
 }
 
 CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {

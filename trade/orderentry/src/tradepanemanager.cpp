@@ -1,7 +1,7 @@
 // The docking trade panes of a main frame and their order-entry bars.
 #include "trade/orderentry/tradepanemanager.h"
 
-#include "app/framemgr/qvthemes.h"
+#include "common/controls/qvthemes.h"
 #include "app/mainframe/mainframe.h"
 
 #include "common/base/appwnd.h"

@@ -1,9 +1,9 @@
 // The page window of module 23: one trade view set in a CDatViewWnd.
 #include "trade/orderentry/tradeviewwnd.h"
 
-#include "app/doc/childframe.h"
+#include "pages/view/pagechildframe.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "trade/orderentry/datviewwnd.h"
@@ -38,9 +38,9 @@ void CTradeViewWnd::SaveHostTab(const std::string& key, int tab) {
 }
 
 std::string CTradeViewWnd::HostTabKey(int nSetId) const {
-    CqvDoc* doc = GetDocument();
-    CChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
-    CMainFrame* main = frame ? frame->GetMainFrame() : nullptr;
+    IPageDocument* doc = GetDocument();
+    IPageChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
+    auto* main = frame ? dynamic_cast<CMainFrame*>(frame->GetMainFrameWnd()) : nullptr;
     if (!frame || !main)
         return std::string();
     CString key;
@@ -49,7 +49,7 @@ std::string CTradeViewWnd::HostTabKey(int nSetId) const {
 }
 
 void CTradeViewWnd::LoadFromDocument() {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc || !m_pHost || !m_pHost->GetSafeHwnd())
         return;
     const int set = std::atoi(doc->GetPageUrl().GetQuery());

@@ -1,7 +1,7 @@
 // The order folder view: a titled trade view holding an order basket window.
 #include "trade/orderentry/viewtradefolder.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/quick/basketservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "kit/xtpbufferdc.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr UINT IDS_FOLDER_TITLE = 37323;
 
 CBucketOrderMgr* FrameStore() {
-    CFrameMgr* mgr = ::GetFrameMgr();
+    IBasketServices* mgr = GetBasketServices();
     return mgr ? mgr->GetBucketOrderMgr() : nullptr;
 }
 

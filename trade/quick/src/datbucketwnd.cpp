@@ -2,7 +2,8 @@
 #include "trade/quick/datbucketwnd.h"
 #include "trade/quick/buckethostdlg.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
+#include "trade/quick/basketservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/tradeviewsets.h"
@@ -897,8 +898,8 @@ LRESULT CDatBucketWnd::OnTradeCtxCommand(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (code != -2 && code != -14) {
-        CFrameMgr* mgr = ::GetFrameMgr();
-        CWnd* main = mgr ? mgr->GetMainFrame(0) : nullptr;
+        IFrameMgrServices* mgr = GetFrameMgrServices();
+        CWnd* main = mgr ? mgr->GetMainFrameWnd(0) : nullptr;
         return main && main->m_hWnd ? main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
     }
     std::vector<COrder*> orders;
@@ -1152,8 +1153,8 @@ void CDatBucketWnd::GetViewCaption(CString& out, int nIndex) {
 CViewBase* CDatBucketWnd::GetView(int nIndex) { return ViewOfWnd(m_tab.GetViewWindow(nIndex)); }
 
 BOOL CDatBucketWnd::OpenQueryView(int nDeal) {
-    CFrameMgr* mgr = ::GetFrameMgr();
-    CMainFrame* main = mgr ? mgr->GetMainFrame(0) : nullptr;
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    auto* main = mgr ? dynamic_cast<CMainFrame*>(mgr->GetMainFrameWnd(0)) : nullptr;
     if (!main || !main->m_hWnd)
         return FALSE;
     int tab = 0;
@@ -1179,8 +1180,8 @@ BOOL CDatBucketWnd::OpenQueryView(int nDeal) {
 BOOL CDatBucketWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
     CWnd* frame = GetMainFrameOfWnd(this);
     if (!frame) {
-        CFrameMgr* mgr = ::GetFrameMgr();
-        frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+        IFrameMgrServices* mgr = GetFrameMgrServices();
+        frame = mgr ? mgr->GetMainFrameWnd(0) : nullptr;
     }
     return frame && frame->m_hWnd ? frame->PostMessage(WM_MAINFRAME_TRADEJUMP, wParam, lParam) : FALSE;
 }
@@ -1201,12 +1202,15 @@ void CDatBucketWnd::GetUserDataDir(CString& out) { out = GetQvcPathMgr().GetUser
 
 CFrameWnd* CDatBucketWnd::GetMainFrame(CWnd* pWnd) { return dynamic_cast<CFrameWnd*>(GetMainFrameOfWnd(pWnd)); }
 
-CFrameMgr* CDatBucketWnd::GetFrameMgr() { return ::GetFrameMgr(); }
+CFrameMgr* CDatBucketWnd::GetFrameMgr() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames ? frames->GetFrameMgrObject() : nullptr;
+}
 
 CBucketOrderMgr* CDatBucketWnd::GetBucketOrderMgr() {
     if (m_pStore)
         return m_pStore;
-    CFrameMgr* mgr = ::GetFrameMgr();
+    IBasketServices* mgr = GetBasketServices();
     return mgr ? mgr->GetBucketOrderMgr() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 #include "trade/quick/quicktradedlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlogmgr.h"
@@ -189,7 +189,7 @@ void CQuickTradeDlg3::ApplyTopMost(int notify) {
         SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     if (notify) {
-        if (CWnd* frame = GetFrameMgr(); frame && frame->GetSafeHwnd())
+        if (CWnd* frame = GetFrameMgrWindow(); frame && frame->GetSafeHwnd())
             frame->SendMessage(WM_QT_SETTINGS_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(s));
     }
     if (CMenu* menu = GetSystemMenu(FALSE))

@@ -2,7 +2,7 @@
 #include "trade/quick/quicktradewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"
@@ -431,7 +431,7 @@ int CQuickTradeWnd3::ApplySettings(const QTModeData* s, int notify) {
     m_pSettings->GetPresets(presets);
     m_pBar->SetVolArray(presets);
     if (notify) {
-        if (CWnd* frame = GetFrameMgr(); frame && frame->GetSafeHwnd())
+        if (CWnd* frame = GetFrameMgrWindow(); frame && frame->GetSafeHwnd())
             frame->PostMessage(WM_QT_SETTINGS_CHANGED, reinterpret_cast<WPARAM>(GetParent() ? GetParent()->GetSafeHwnd() : nullptr),
                                reinterpret_cast<LPARAM>(m_pSettings.get()));
     }
@@ -1052,7 +1052,7 @@ int CQuickTradeWnd3::SendNew(std::vector<std::unique_ptr<COrder>>& orders) {
         list.Add(o.get());
     }
     int sent = 0;
-    CWnd* frame = GetFrameMgr();
+    CWnd* frame = GetFrameMgrWindow();
     const BOOL confirm = m_pSettings && m_pSettings->GetShowCom();
     return mgr->SendOrder(list, AUTH_NEW, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
 }
@@ -1068,7 +1068,7 @@ int CQuickTradeWnd3::SendCancels(const std::vector<COrder*>& orders) {
         list.Add(copies.back().get());
     }
     int sent = 0;
-    CWnd* frame = GetFrameMgr();
+    CWnd* frame = GetFrameMgrWindow();
     const BOOL confirm = m_pSettings && m_pSettings->GetShowCom();
     return mgr->SendOrder(list, AUTH_CANCEL, &sent, m_hWnd, frame ? frame->GetSafeHwnd() : nullptr, confirm);
 }

@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "win32/afxwin.h"
-#include "app/framemgr/monitorlist.h"
+#include "common/base/monitorlist.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,10 +2,12 @@
 #include "trade/strategy/strategydeal.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/framemgrservices.h"
+#include "trade/strategy/strategyservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpframe.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"
@@ -1076,7 +1078,8 @@ CStrategyHistory* CViewStrategyDeal::GetStrategyHistory() const {
     if (m_pHistory)
         return m_pHistory;
     CDatViewInterface* face = GetDatViewFace();
-    CFrameMgr* frames = face ? face->GetFrameMgr() : ::GetFrameMgr();
+    // A host that has no frame manager gives no history.
+    IStrategyServices* frames = !face || face->GetFrameMgr() ? GetStrategyServices() : nullptr;
     return frames ? frames->GetStrategyHistory() : nullptr;
 }
 
@@ -1137,14 +1140,15 @@ BOOL CViewStrategyDeal::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_STRATEGYDEAL_MULTIPLY: {
         // The multiplier gallery of menu 7002, made by the frame manager on
         // its command bars; its items' ids are the multipliers.
-        CFrameMgr* mgr = GetFrameMgr();
-        CXTPCommandBars* bars = mgr ? mgr->GetCommandBars() : nullptr;
+        CWnd* mgr = GetFrameMgrWindow();
+        auto* host = dynamic_cast<CXTPFrameWnd*>(mgr);
+        CXTPCommandBars* bars = host ? host->GetCommandBars() : nullptr;
         CMenu menu;
         if (!bars || !menu.LoadMenu(7002) || !menu.GetSubMenu(0))
             return TRUE;
         CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
         popup->LoadMenu(menu.GetSubMenu(0));
-        auto* gallery = dynamic_cast<CXTPControlGallery*>(popup->FindControl(CFrameMgr::kGalleryItems));
+        auto* gallery = dynamic_cast<CXTPControlGallery*>(popup->FindControl(IFrameMgrServices::kGalleryItems));
         int factor = 0;
         if (gallery) {
             CRect rc;
@@ -1152,7 +1156,7 @@ BOOL CViewStrategyDeal::OnCommand(WPARAM wParam, LPARAM lParam) {
             const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTALIGN, rc.right,
                                                                 rc.bottom + 1, this, nullptr, mgr);
             CXTPControlGalleryItem* item = gallery->GetItem(gallery->GetSelectedItem());
-            if (chosen == static_cast<UINT>(CFrameMgr::kGalleryItems) && item)
+            if (chosen == static_cast<UINT>(IFrameMgrServices::kGalleryItems) && item)
                 factor = item->GetID();
         }
         popup->InternalRelease();

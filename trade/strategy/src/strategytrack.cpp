@@ -2,7 +2,7 @@
 // strategies' commands and the open-interest query of the total window.
 #include "trade/strategy/strategytrack.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/strategy/strategyservices.h"
 #include "common/base/appwnd.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrecorditem.h"
@@ -121,12 +121,12 @@ CViewStrategyTrack::CViewStrategyTrack()
       m_pAnalysis(std::make_unique<CStrategyAnalysisDlg>(this)),
       m_pKChart(std::make_unique<CStrategyKChart>()) {
     m_nReleaseQuoteKeys = 1;
-    if (CFrameMgr* frames = ::GetFrameMgr())
+    if (IStrategyServices* frames = GetStrategyServices())
         frames->AddStrategyTrackView(this);
 }
 
 CViewStrategyTrack::~CViewStrategyTrack() {
-    if (CFrameMgr* frames = ::GetFrameMgr())
+    if (IStrategyServices* frames = GetStrategyServices())
         frames->RemoveStrategyTrackView(this);
 }
 
@@ -241,7 +241,8 @@ CStrategyHistory* CViewStrategyTrack::GetStrategyHistory() const {
     if (m_pHistory)
         return m_pHistory;
     CDatViewInterface* face = GetDatViewFace();
-    CFrameMgr* frames = face ? face->GetFrameMgr() : ::GetFrameMgr();
+    // A host that has no frame manager gives no history.
+    IStrategyServices* frames = !face || face->GetFrameMgr() ? GetStrategyServices() : nullptr;
     return frames ? frames->GetStrategyHistory() : nullptr;
 }
 

@@ -3,7 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "qvtradeview/tradeservice.h"
@@ -174,8 +174,8 @@ void CViewTabContainer::ActivateSelected() {
         return;
     if (frame && frame->m_hWnd && view)
         frame->SetActiveView(view, TRUE);
-    if (auto* doc = dynamic_cast<CqvDoc*>(GetDocument()))
-        doc->SetTitle("");
+    if (auto* doc = dynamic_cast<IPageDocument*>(GetDocument()))
+        doc->AsDocument()->SetTitle("");
     if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
         main->OnUpdateFrameTitle(TRUE);
 }

@@ -7,7 +7,7 @@
 // CChildPaneSplitWnd is a plain child window base that paints nothing.
 #include "win32/afxwin.h"
 
-class CqvDoc;
+class IPageDocument;
 class CPrintInfo;
 
 class CChildViewWnd : public CWnd {
@@ -52,7 +52,7 @@ public:
     // TRUE for the commands that go to the main frame.
     static BOOL IsMainFrameHotKeyCommand(UINT nCommand);
 
-    CqvDoc* GetDocument() const;
+    IPageDocument* GetDocument() const;
     CWnd* GetHostView() const;
     // TRUE when the view's frame is the current screen of its main frame.
     BOOL IsOnCurrentScreen() const;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class CqvDoc;
+class IPageDocument;
 class CPageUrl;
 
 class CNavHistoryItem {
@@ -37,10 +37,10 @@ public:
     CNavHistory(const CNavHistory&) = delete;
     CNavHistory& operator=(const CNavHistory&) = delete;
 
-    BOOL Init(CqvDoc* pDoc, int nCapacity, int nListLimit);
-    BOOL AddDocument(CqvDoc* pDoc);
-    BOOL UpdateCurrent(CqvDoc* pDoc);
-    BOOL SaveState(CqvDoc* pDoc);
+    BOOL Init(IPageDocument* pDoc, int nCapacity, int nListLimit);
+    BOOL AddDocument(IPageDocument* pDoc);
+    BOOL UpdateCurrent(IPageDocument* pDoc);
+    BOOL SaveState(IPageDocument* pDoc);
     BOOL GoBack() { return Go(-1); }
     BOOL GoForward() { return Go(1); }
     BOOL Go(int nDelta);
@@ -51,7 +51,7 @@ public:
     int GetForwardList(std::vector<CNavHistoryItem*>& out) const;
     CNavHistoryItem* GetCurrent() const;
     CNavHistoryItem* GetNavigatingItem() const;
-    BOOL IsCurrent(CqvDoc* pDoc) const;
+    BOOL IsCurrent(IPageDocument* pDoc) const;
     BOOL RemoveAt(int nSlot);
     void Clear();
     int GetCurrentIndex() const { return m_nCurrent; }
@@ -59,12 +59,12 @@ public:
 
     // Opens an entry in the document's main frame; replaceable in tests of
     // the history alone.
-    using Opener = BOOL (*)(CqvDoc* pDoc, CNavHistoryItem* pItem);
+    using Opener = BOOL (*)(IPageDocument* pDoc, CNavHistoryItem* pItem);
     static void SetOpener(Opener opener);
 
 private:
-    BOOL IsOpening(CqvDoc* pDoc) const;
-    CqvDoc* m_pDoc = nullptr;
+    BOOL IsOpening(IPageDocument* pDoc) const;
+    IPageDocument* m_pDoc = nullptr;
     std::vector<CNavHistoryItem*> m_entries;
     int m_nCurrent = -1;
     int m_nListLimit = 10;

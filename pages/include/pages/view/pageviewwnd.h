@@ -16,7 +16,7 @@
 class CDialog;
 class CFontSet;
 class CListID;
-class CFrameMgr;
+class IFrameMgrServices;
 class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
@@ -395,4 +395,4 @@ private:
 // Whether the user may run a page command now: opening and making pages
 // (6001-6003) and copying areas (6113, 6114, 6132) are left out of the
 // simplified interface; 6001 and 6002 also on the trade and query screens.
-BOOL IsCommandAllowed(UINT id, CMainFrame* main, CFrameMgr* mgr);
+BOOL IsCommandAllowed(UINT id, CMainFrame* main, IFrameMgrServices* mgr);

@@ -32,7 +32,7 @@ class CQVTwoStateBtn;
 class CQVToolTip;
 class CFontSet;
 class CToolMgr;
-class CqvDoc;
+class IPageDocument;
 class CMainFrame;
 
 inline constexpr UINT kPaneFrameTabStripId = 9300;
@@ -94,7 +94,7 @@ public:
 
     // ---- finding the area ----
     CPageViewWnd* GetPageView() const;
-    CqvDoc* GetDocument() const;
+    IPageDocument* GetDocument() const;
     CPageSetRecord* GetPageSet() const;
     CPageRecord* GetPageRecord() const;
     CPaneAreaRecord* GetAreaRecord() const;

@@ -30,7 +30,7 @@ class CListID;
 class CStockAttr;
 class CStockKey;
 class CToolMgr;
-class CqvDoc;
+class IPageDocument;
 class CMainFrame;
 
 class CPaneWnd : public CWnd {
@@ -120,7 +120,7 @@ public:
     // to another parent: that frame is kept for as long as the pane's
     // window lives (a frame further up is looked for each time).
     CPaneFrame* GetPaneFrame() const;
-    CqvDoc* GetDocument() const;
+    IPageDocument* GetDocument() const;
     CPageSetRecord* GetPageSet() const;
     CPageRecord* GetPageRecord() const;
     CPaneAreaRecord* GetAreaRecord() const;

@@ -3,7 +3,7 @@
 #include "panes/tick/chart/tickchartchequerate.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
@@ -843,9 +843,9 @@ void CTickChartChequeRateHtmlWnd::Load() {
 void CTickChartChequeRateHtmlWnd::RestoreParams() {
     CWnd* owner = GetParent();
     auto* view = dynamic_cast<CChildViewWnd*>(owner);
-    CqvDoc* doc = view ? view->GetDocument() : nullptr;
+    IPageDocument* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrame()) doc = frame->GetActiveDoc();
+        if (CMainFrame* frame = MainFrame()) doc = GetActivePageDocument(frame);
     if (doc) {
         CString text;
         if (CNavHistoryItem* item = doc->GetHistory().GetCurrent()) text = item->GetTarget().GetQuery();
@@ -1039,7 +1039,7 @@ LRESULT CTickChartChequeRateBaseModuleWnd::OnSelection(WPARAM, LPARAM lParam) {
     ApplySelection(text);
     // The selection goes with the module's address, so that going back to
     // it shows it again.
-    if (CqvDoc* doc = GetDocument(); doc && doc->IsModuleDoc() && doc->GetPageUrl().GetQuery() != text) {
+    if (IPageDocument* doc = GetDocument(); doc && doc->IsModuleDoc() && doc->GetPageUrl().GetQuery() != text) {
         CPageUrl url = doc->GetPageUrl();
         if (url.Set(url.GetKind(), url.GetAddress(), text)) {
             doc->SetPageUrl(url);

@@ -4,7 +4,7 @@
 #include "panes/tick/chart/tickchartchequerate.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/datawindowitem.h"
@@ -485,11 +485,11 @@ BOOL CTickChartPaneModuleWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey*
 CString CTickChartPaneModuleWnd::GetModuleSymbol() {
     CString params;
     if (CMainFrame* frame = MainFrameOf(this))
-        if (CqvDoc* doc = frame->GetActiveDoc(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
+        if (IPageDocument* doc = GetActivePageDocument(frame); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     // The view's own document first: the module may be opened in a frame
     // that is not the active one yet.
     if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
-        if (CqvDoc* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
+        if (IPageDocument* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     params.Trim();
     // The bills-deal module keeps its selection in the address: that is no
     // symbol.
@@ -516,7 +516,7 @@ void CTickChartPaneModuleWnd::PresetModeData() {
         // No parameters: the address names nothing.
         CString params;
         if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
-            if (CqvDoc* doc = view->GetDocument()) params = doc->GetPageUrl().GetQuery();
+            if (IPageDocument* doc = view->GetDocument()) params = doc->GetPageUrl().GetQuery();
         params.Trim();
         CString parts[3];
         if (m_nModuleType == ratechart::kChequeRate && chequerate::SplitPanelText(params, parts)) params.Empty();
@@ -736,7 +736,7 @@ CTickModeData* CTickChartBaseModuleWnd::GetPaneModeData() {
 }
 
 void CTickChartBaseModuleWnd::WriteSymbolToAddress() {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     CString symbol;
     if (!doc || !doc->IsModuleDoc() || !GetViewSymbol(symbol)) return;
     CPageUrl url = doc->GetPageUrl();

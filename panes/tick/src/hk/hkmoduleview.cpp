@@ -3,7 +3,7 @@
 #include "panes/tick/hk/tickhkstrips.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
@@ -122,12 +122,12 @@ CHKModuleViewWnd::~CHKModuleViewWnd() = default;
 CString CHKModuleViewWnd::GetDocAddress() const {
     // The whole address: the symbol, the list and the follow mark are in its
     // query.
-    if (CqvDoc* doc = GetDocument()) return doc->GetUrlText();
+    if (IPageDocument* doc = GetDocument()) return doc->GetUrlText();
     return CString();
 }
 
 void CHKModuleViewWnd::ReplaceDocSymbol(const CString& symbol, BOOL plain) {
-    CqvDoc* doc = GetDocument();
+    IPageDocument* doc = GetDocument();
     if (!doc || symbol.IsEmpty()) return;
     CString text = doc->GetUrlText();
     const int q = text.Find('?');
@@ -282,7 +282,7 @@ void CHKModuleViewWnd::OnInitialUpdate() {
     // when the window was created.
     if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
     // Shown again from the document's history: the tabs it was left with.
-    if (CqvDoc* doc = IsHosted() ? nullptr : GetDocument())
+    if (IPageDocument* doc = IsHosted() ? nullptr : GetDocument())
         if (const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem())
             m_page.RestoreTabState(item->GetViewState());
     PlaceChildren();

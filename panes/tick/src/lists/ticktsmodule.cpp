@@ -3,7 +3,7 @@
 #include "panes/tick/lists/ticktsmodule.h"
 
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
+#include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -732,10 +732,10 @@ CTickTSModuleWnd* CTickPaneTSModuleWnd::GetList() const { return dynamic_cast<CT
 CString CTickPaneTSModuleWnd::GetModuleSymbol() {
     CString params;
     if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
-        if (CqvDoc* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
+        if (IPageDocument* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     if (params.IsEmpty())
         if (CMainFrame* frame = MainFrameOf(this))
-            if (CqvDoc* doc = frame->GetActiveDoc(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
+            if (IPageDocument* doc = GetActivePageDocument(frame); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     params.Trim();
     return params.IsEmpty() ? m_modeData.GetSymbolID() : params;
 }
@@ -757,9 +757,9 @@ void CTickPaneTSModuleWnd::SetupModuleSettings() {
 void CTickPaneTSModuleWnd::RestoreSideFilter() {
     CTickTSModuleWnd* list = GetList();
     auto* view = dynamic_cast<CChildViewWnd*>(GetParent());
-    CqvDoc* doc = view ? view->GetDocument() : nullptr;
+    IPageDocument* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrameOf(this)) doc = frame->GetActiveDoc();
+        if (CMainFrame* frame = MainFrameOf(this)) doc = GetActivePageDocument(frame);
     if (!list || !doc) return;
     const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem();
     const CString state = item ? item->GetViewState() : CString();
@@ -880,7 +880,7 @@ void CTickPaneTSModuleWnd::DrawModuleTitle(CDC* pDC, const CRect& strip) {
     upper.bottom = lower.top = strip.top + strip.Height() / 2;
     CString title;
     if (CMainFrame* frame = MainFrameOf(this))
-        if (CqvDoc* doc = frame->GetActiveDoc()) title = doc->GetTitle();
+        if (IPageDocument* doc = GetActivePageDocument(frame)) title = doc->AsDocument()->GetTitle();
     pDC->DrawText(title, &upper, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (GetStockKey()) {
         lower.right -= 26;

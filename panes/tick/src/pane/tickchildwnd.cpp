@@ -2,8 +2,8 @@
 #include "panes/tick/pane/tickpanerules.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/companionbridge.h"
-#include "app/framemgr/framemgr.h"
+#include "common/base/companionbridge.h"
+#include "common/base/framemgrservices.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
 #include "common/controls/linklabel.h"
@@ -456,9 +456,9 @@ void CTickChildWnd::DeleteNoticeLink() {
     m_pNoticeLink = nullptr;
 }
 
-static CTarvelUSNamedPipeMgr* CompanionBridge() {
-    CFrameMgr* mgr = GetFrameMgr();
-    return mgr ? mgr->GetCompanionBridge() : nullptr;
+static ICompanionBridge* CompanionBridge() {
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    return mgr ? mgr->GetCompanion() : nullptr;
 }
 
 BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
@@ -470,7 +470,7 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     const int entitlement = key->GetField(714);
     // Most paints show no notice: then nothing is drawn.
     const bool endOfDay = CExchAuthUtil::IsEOD(exchange, entitlement);
-    CTarvelUSNamedPipeMgr* bridge = endOfDay ? CompanionBridge() : nullptr;
+    ICompanionBridge* bridge = endOfDay ? CompanionBridge() : nullptr;
     if (endOfDay ? !bridge
                  : !CExchAuthUtil::IsTWClose(exchange, entitlement) || !CExchAuthUtil::IsInTradingTime(key->GetField(5))) {
         DeleteNoticeLink();
@@ -499,7 +499,7 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
         CString text;
         text.Format("%s%s", first.GetString(), second.GetString());
         pDC->SetTextColor(SchemeColor(21));
-        if (bridge->CheckEOD(CTarvelUSNamedPipeMgr::kUSMarketFunction)) {
+        if (bridge->CheckEOD(ICompanionBridge::kUSMarketFunction)) {
             // The user holds no US-market right: no way to the companion.
             DeleteNoticeLink();
             pDC->DrawText(text, &client, kNoticeFormat);
@@ -549,7 +549,7 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
 LRESULT CTickChildWnd::OnExecTickLink(WPARAM, LPARAM) {
     CStockKey* key = GetStockKey();
     if (!key) return 0;
-    if (CTarvelUSNamedPipeMgr* bridge = CompanionBridge()) bridge->ExecTick(key->GetID(FALSE));
+    if (ICompanionBridge* bridge = CompanionBridge()) bridge->ExecTick(key->GetID(FALSE));
     return 0;
 }
 

@@ -3,7 +3,6 @@
 // the symbol menu the split page view asks for.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "dizi/qviconbutton.h"

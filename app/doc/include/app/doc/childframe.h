@@ -1,25 +1,28 @@
 #pragma once
 // The MDI child frame of a page, web or module view. Each belongs to one
 // numbered screen of its main frame, always shown maximised, without caption,
-// and cannot be closed or cycled from the system menu.
+// and cannot be closed or cycled from the system menu. The parts below the
+// application reach it as IPageChildFrame (pages/view/pagechildframe.h).
+#include "pages/view/pagechildframe.h"
 #include "win32/afxwin.h"
 
 class CMainFrame;
 class CqvDoc;
 
-class CChildFrame : public CMDIChildWnd {
+class CChildFrame : public CMDIChildWnd, public IPageChildFrame {
     DECLARE_DYNCREATE(CChildFrame)
 public:
     CChildFrame();
     ~CChildFrame() override;
 
-    int GetScreenNo() const { return m_nScreen; }
+    int GetScreenNo() const override { return m_nScreen; }
     BOOL IsFrameActive() const { return m_bActive; }
     CMainFrame* GetMainFrame() const;
+    CWnd* GetMainFrameWnd() const override;
 
     // Frame title from the document title, its modified marks and (with
     // bAddMode) the mode of the active pane; renames the screen tab.
-    void UpdateTitle(BOOL bAddMode);
+    void UpdateTitle(BOOL bAddMode) override;
     // Passes the flag to a trade view shown in the frame.
     void NotifyTradeView(int nFlag);
 

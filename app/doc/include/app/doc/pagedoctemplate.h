@@ -44,3 +44,8 @@ private:
     int m_nPendingScreen = -1;
     CMainFrame* m_pMainFrame = nullptr;
 };
+
+// The frame's template of the trade page (kTradePageTemplateId over CqvDoc,
+// CChildFrame and the trade page CDatView; the frame's document manager
+// takes it).
+CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame);

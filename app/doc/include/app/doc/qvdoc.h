@@ -12,6 +12,14 @@
 // <Link/>) after the edition's declaration line; every save writes a new file
 // and renames it over the old one, so a failed save keeps the old file.
 // Failures return FALSE and leave a common-library error code (qvGetErrCode).
+//
+// The parts below the application reach it as IPageDocument
+// (pages/view/pagedocument.h), IDocumentPanes (common/base/documentpanes.h)
+// and, while its view prints, IViewPrintHost (pages/view/viewprinthost.h).
+#include "app/doc/childframe.h"
+#include "common/base/documentpanes.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/viewprinthost.h"
 #include "win32/afxwin.h"
 
 #include <memory>
@@ -22,33 +30,13 @@ class CPageSetRecord;
 class CPageRecord;
 class CPageLayout;
 class CNavHistory;
-class CChildFrame;
 class CChildViewWnd;
 class CMainFrame;
 class CArchive;
 class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
 
-// Error codes left by the document.
-enum : int {
-    kErrDocException = 20003,
-    kErrDocSave = 35043,
-    kErrDocLayoutSave = 35045,
-    kErrDocAddress = 35051,
-    kErrDocXml = 35052,
-    kErrDocPageSet = 35054,
-    kErrDocLayout = 35055,
-    kErrDocModule = 35057,
-    kErrDocWebAddress = 35058,
-    kErrDocSysFile = 35059,
-    kErrDocNotLoggedIn = 35060,
-    kErrDocPageWrite = 35061,
-    kErrDocLinkWrite = 35062,
-    kErrDocLayoutWrite = 35063,
-    kErrDocModuleAuth = 35081,
-};
-
-class CqvDoc : public CDocument {
+class CqvDoc : public CDocument, public IPageDocument, public IDocumentPanes, public IViewPrintHost {
     DECLARE_DYNCREATE(CqvDoc)
 public:
     CqvDoc();
@@ -78,59 +66,67 @@ public:
     // SaveToTempStore under the wait cursor, for a page document with a page set.
     virtual BOOL SaveToTempStoreWait(LPCSTR path);
 
+    CDocument* AsDocument() override { return this; }
+
     // ---- contents
-    int GetKind() const;
-    BOOL IsPageDoc() const { return GetKind() == 1; }
-    BOOL IsWebDoc() const;           // kinds 2, 6, 7
-    BOOL IsModuleDoc() const { return GetKind() == 3; }
+    int GetKind() const override;
+    BOOL IsPageDoc() const override { return GetKind() == 1; }
+    BOOL IsWebDoc() const override;  // kinds 2, 6, 7
+    BOOL IsModuleDoc() const override { return GetKind() == 3; }
     // A page document without an address (an empty page).
     BOOL IsBlankPage() const { return IsPageDoc() && GetAddress().IsEmpty(); }
-    int GetModuleNo() const { return m_nModule; }
+    int GetModuleNo() const override { return m_nModule; }
+    CRuntimeClass* GetModuleViewClass() const override { return GetModuleViewClass(m_nModule); }
     BOOL IsHelp() const { return m_bHelp; }
     const CString& GetWebAddress() const { return m_strWebAddress; }
-    CPageSetRecord* GetPageSet() const { return m_pPageSet; }
-    CPageRecord* GetPageInfo() const;
-    CString GetAddress() const;
-    CPageUrl GetPageUrl() const;
-    CString GetUrlText() const;
+    CPageSetRecord* GetPageSet() const override { return m_pPageSet; }
+    CPageRecord* GetPageInfo() const override;
+    BOOL ActivePaneHasMode(int mode) const override;
+    CString GetAddress() const override;
+    CPageUrl GetPageUrl() const override;
+    CString GetUrlText() const override;
     BOOL IsSystemPage() const;
-    int GetModifiedLevel() const { return m_nModified; }
-    CNavHistory& GetHistory() { return *m_pHistory; }
+    int GetModifiedLevel() const override { return m_nModified; }
+    CNavHistory& GetHistory() override { return *m_pHistory; }
     // Puts back the address and level a save changed (the history keeps the
     // page in a file of its own while the document keeps its address).
-    void RestoreAddress(const CPageUrl& url, int nLevel);
+    void RestoreAddress(const CPageUrl& url, int nLevel) override;
     // The address a web page view reports for the page it shows; the web
     // address follows it (scheme, address and query).
-    void SetPageUrl(const CPageUrl& url);
+    void SetPageUrl(const CPageUrl& url) override;
 
     // Level 0 unchanged, 1 changed (saved unasked on close), 2 changed
     // (asked on close). Raises the level unless forced.
-    BOOL SetPageModified(int nLevel, BOOL bRefresh, BOOL bForce);
+    BOOL SetPageModified(int nLevel, BOOL bRefresh, BOOL bForce) override;
     BOOL ReplaceWithPageSet(const CPageSetRecord& pageSet);
     BOOL CanSavePage() const;
     BOOL AutoSave();
     void GoHome(BOOL bResetHistory, BOOL bAutoSave);
 
     // ---- frames
-    CChildFrame* GetChildFrame() const;
+    CChildFrame* GetChildFrame() const override;
     CMainFrame* GetMainFrame() const;
-    CChildViewWnd* GetViewWindow() const;
+    CWnd* GetMainFrameWnd() const override;
+    CChildViewWnd* GetViewWindow() const override;
+    IPageDocument* OpenInMainFrame(LPCSTR address, int nFlags) override;
+
+    // ---- what the view asks while it prints (IViewPrintHost)
+    int GetMainFrameLayoutMode() const override;
+    void SetMainFramePreviewState(BOOL bLeaving) override;
+    void SetAppMainWndOverride(CWnd* pWnd) override;
+    CString GetLastDirectory() const override;
+    void SetLastDirectory(const CString& folder) override;
 
     // ---- history and recent pages
-    BOOL AddToRecent();
-    BOOL PushToHistory();
+    BOOL AddToRecent() override;
+    BOOL PushToHistory() override;
     void PushHistoryIfNew();
-    void SetTitleText(LPCSTR lpszText);
-    void UpdateTitleFromAddress();
+    void SetTitleText(LPCSTR lpszText) override;
+    void UpdateTitleFromAddress() override;
 
     // ---- layout and link documents
-    BOOL SaveLink(LPCSTR lpszPath);
+    BOOL SaveLink(LPCSTR lpszPath) override;
     BOOL SaveLayout(LPCSTR lpszPath);
-    static BOOL ReadLayoutFile(LPCSTR lpszPath, CPageLayout& layout);
-    static BOOL ReadLayoutFromStore(LPCSTR lpszName, CPageLayout& layout);
-    static BOOL DrawLayoutFile(LPCSTR lpszPath, HDC hDC, int left, int top, int right, int bottom);
-    static BOOL DrawLayoutFromStore(LPCSTR lpszName, HDC hDC, int left, int top, int right, int bottom);
-    static BOOL ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress);
     // Reads a link file's address; FALSE with error 35052 for a file that does not parse.
     static BOOL ReadLinkFile(LPCSTR lpszPath, CString& strAddress);
 
@@ -142,10 +138,6 @@ public:
     static CString GetModuleTitle(int nModule);
     static CString EmptyModuleAddress();
     static CString EmptyPageAddress();
-    // Takes the item holding `key` out of a ';'-separated query; returns its value.
-    static CString TakeParameter(LPCSTR key, CString& query);
-    // Untitled titles ("Untitled1"...), counting up to 9999.
-    static CString NextUntitledTitle();
     // The packed-store file shown on a main frame of that width for a page
     // address asking to fit the monitor: "_800" up to 800 pixels, "_1024" up
     // to 1024, the name itself when wider (or when the width is unknown).
@@ -160,6 +152,9 @@ public:
     // system store is read without its checksum test); FALSE with error 35054
     // and the reason when the set refuses it.
     static BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
+    BOOL LoadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out) override {
+        return ReadPageSet(xml, fromStore, out);
+    }
     // The file form of a document root: declaration line, root, line feed, in
     // the edition's code page.
     static std::string FileBytes(const CString& xml);

@@ -14,6 +14,10 @@
 // runs 1..1000 and posts kMsgAction with it; the window's thread takes the text
 // out and handles it. Pipes are this user's only (win32/pipe.h checks the
 // peer's user id).
+//
+// What the parts below the application use of it is ICompanionBridge
+// (common/base/companionbridge.h), handed out by the frame manager.
+#include "common/base/companionbridge.h"
 #include "win32/wnd.h"
 
 #include <atomic>
@@ -22,13 +26,11 @@
 #include <mutex>
 #include <thread>
 
-class CTarvelUSNamedPipeMgr : public CWnd {
+class CTarvelUSNamedPipeMgr : public CWnd, public ICompanionBridge {
 public:
     enum : UINT { kMsgAction = 0x629, kMsgShowNotice = 0x62A, kMsgInstallerEnded = 0x62B };
     // Companion states.
     enum { kStateInitial = 0, kStateMissing = 1, kStateLoggedOut = 4, kStateLaunched = 5, kStateLoggedIn = 6 };
-    // The function right of the US market.
-    static constexpr int kUSMarketFunction = 12;
 
     CTarvelUSNamedPipeMgr();
     ~CTarvelUSNamedPipeMgr() override;
@@ -52,13 +54,13 @@ public:
     BOOL CheckLanched();
     // TRUE (blocked) unless the user's rights hold the function with a value;
     // FALSE when the rights cannot be read.
-    BOOL CheckEOD(int functionId);
+    BOOL CheckEOD(int functionId) override;
 
     // Commands; each is FALSE when nothing goes over the pipe now.
-    BOOL OpenPage(const CString& pageNo);
-    BOOL ExecTick(const CString& symbolId);
+    BOOL OpenPage(const CString& pageNo) override;
+    BOOL ExecTick(const CString& symbolId) override;
     BOOL Execk(const CString& symbolId);
-    BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols);
+    BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols) override;
     BOOL closetarvelus();
     // The page-open request (F12 in a page): opens the companion's page "00".
     BOOL SendPageOpenRequest();

@@ -15,16 +15,15 @@
 // component's uninstall key; removing deletes the recorded files and the key.
 // Nothing downloaded is ever run.
 //
-// CPluginInstallDlg (dialog 362) downloads one file for a web page (the page
-// host's download to the temporary folder) with a progress bar; it ends with
-// IDOK when the file has arrived and IDCANCEL when the download failed or was
-// cancelled.
+// CPluginInstallDlg (info/plugininstalldlg.h) downloads one file for a web
+// page.
 //
 // Messages: 0x5A8 from the downloader (2 total size, 3 bytes so far, 4 failed,
 // 5 finished with the target file); 0x5FF component progress (100 removal
 // finished with the uninstall command, 5 install finished and 6 done without
 // installing, with the installer path); timers 2 and 3.
 #include "info/httpdownloader.h"
+#include "info/plugininstalldlg.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 
@@ -37,7 +36,6 @@
 class CProgressCtrlEx;
 
 inline constexpr UINT kComponentDownloadTemplate = 397;
-inline constexpr UINT kPluginInstallTemplate = 362;
 inline constexpr UINT WM_COMPONENT_PROGRESS = 0x5FF;
 
 // One component that needs work. States add up: 0 waiting for the removal and
@@ -127,34 +125,4 @@ private:
     std::vector<std::thread> m_workers;
     BOOL m_bInstantInstall = FALSE;
     BOOL m_bClosing = FALSE;
-};
-
-class CPluginInstallDlg : public CDialog {
-public:
-    explicit CPluginInstallDlg(CWnd* pParent = nullptr);
-    ~CPluginInstallDlg() override;
-
-    void SetTask(const CString& address, const CString& target) {
-        m_strAddress = address;
-        m_strTarget = target;
-    }
-    BOOL OnInitDialog() override;
-    // "%s: %d%s" of the status text's label (its text before the first ':'
-    // when that is not at its start), the percentage and "%"; 0 % while the
-    // total is unknown.
-    static CString PercentText(const CString& status, DWORD done, DWORD total);
-    CAsyncHttpDownloader& GetDownloader() { return m_downloader; }
-
-protected:
-    LRESULT OnDownloadProgress(WPARAM wParam, LPARAM lParam);
-    // Nothing downloaded is run: Enter does not end the dialog.
-    void OnOK() override {}
-    void OnCancel() override;
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CProgressCtrl m_progress;
-    CAsyncHttpDownloader m_downloader;
-    CString m_strAddress, m_strTarget;
-    DWORD m_nTotal = 0;
 };

@@ -9,6 +9,10 @@
 // "SORVIKFrameMgr" followed by the application id, so that other processes
 // find the running instance by class name.
 //
+// The parts of the program below the application reach it through the
+// interfaces it implements (common/base/framemgrservices.h and the others it
+// names), found as GetFrameMgr finds it: the current thread's main window.
+//
 // Messages it answers (besides the kit frame's):
 //   WM_COPYDATA  copied data from another process (shell commands, symbols)
 //   0x5BB        a received shell command, posted to itself (wParam: heap text)
@@ -19,7 +23,15 @@
 //   0x5D9        a quick-trade dialog is gone (lParam its last settings)
 //                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
 //                WM_QT_DIALOG_GONE of the quick-trade headers)
+#include "common/base/frameclock.h"
+#include "common/base/framemgrservices.h"
+#include "common/base/sessionframeservices.h"
+#include "info/installservices.h"
+#include "info/pagemapservices.h"
 #include "kit/xtpframe.h"
+#include "trade/connection/tradeframeservices.h"
+#include "trade/quick/basketservices.h"
+#include "trade/strategy/strategyservices.h"
 #include "qvminiapp/miniwnd.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
@@ -75,40 +87,10 @@ class CXTPCommandBars;
 class CFont;
 class COrder;
 
-// Private messages of the frame manager.
-enum : UINT {
-    // Order or fill records for the activity cards (wParam 100-102, lParam
-    // a COrderArray*).
-    WM_FRAMEMGR_REPORT_RECORDS = 0x536,
-    WM_FRAMEMGR_OFFLINE = 0x5AF,
-    WM_FRAMEMGR_LAUNCH = 0x5B6,
-    WM_FRAMEMGR_TRAYMENU = 0x5B7,
-    WM_FRAMEMGR_SHELLCMD = 0x5BB,
-    WM_FRAMEMGR_NEWMAINFRAME = 0x784,
-    // The server time of a quote-service timer event (wParam yyyymmdd,
-    // lParam hhmmss), posted to itself.
-    WM_FRAMEMGR_SERVERTIME = 0x5C0,
-    // Show or hide the order basket dialog for the main frame of the window
-    // in lParam (CFrameMgr::ToggleBasketWindow).
-    WM_FRAMEMGR_TOGGLE_BASKET = 0x5C7,
-};
-
-// Period of the quote service's timer event that drives the frame manager's
-// clock (the service runs it on its own clock).
-constexpr int kFrameClockEventMs = 1000;
-
 // Login states handed to ApplyLoginState (the session service's states).
 enum : int {
     FRAMEMGR_LOGGED_OUT = 0,
     FRAMEMGR_LOGGED_IN = 2,
-};
-
-// A client of the frame manager's clock: its one operation is called on every
-// fifth timer event of the quote service, on the user-interface thread.
-class IFrameClockListener {
-public:
-    virtual ~IFrameClockListener() = default;
-    virtual void OnClockTick() = 0;
 };
 
 // Whether the server time (yyyymmdd, hhmmss) is past a session end text
@@ -155,7 +137,15 @@ BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done);
 CString GetFrameMgrClassName();
 CString GetInstanceKey();
 
-class CFrameMgr : public CXTPFrameWnd, public IMiniTarvelHost {
+class CFrameMgr : public CXTPFrameWnd,
+                  public IMiniTarvelHost,
+                  public IFrameMgrServices,
+                  public ISessionFrameServices,
+                  public IPageMapServices,
+                  public IInstallServices,
+                  public ITradeFrameServices,
+                  public IBasketServices,
+                  public IStrategyServices {
     DECLARE_DYNCREATE(CFrameMgr)
 public:
     CFrameMgr();
@@ -176,10 +166,10 @@ public:
     // The account-query screen of a frame made after the login.
     void ShowQueryScreenOfNewFrame(CMainFrame* frame);
     CMainFrame* GetMainFrame(int index) const;
-    int GetMainFrameCount() const { return static_cast<int>(m_mainFrames.size()); }
+    int GetMainFrameCount() const override { return static_cast<int>(m_mainFrames.size()); }
     // Sends the message to every main frame in list order; with `checkBroadcast`
     // only when the application's broadcast switch is on. FALSE for no frames.
-    BOOL SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast);
+    BOOL SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast) override;
     // Called from a main frame's OnDestroy. The last frame going closes the
     // frame manager.
     BOOL RemoveMainFrame(CMainFrame* frame);
@@ -190,11 +180,18 @@ public:
     // The first main frame whose window is active, else the first with a
     // window; null when none.
     CMainFrame* FindActiveMainFrame() const;
+    // ---- IFrameMgrServices: the window, the main frames as windows, the
+    // companion bridge as what lower code asks of it
+    CWnd* GetFrameMgrWnd() override { return this; }
+    CFrameMgr* GetFrameMgrObject() override { return this; }
+    CWnd* GetMainFrameWnd(int index) const override;
+    CWnd* FindActiveMainFrameWnd() const override;
+    ICompanionBridge* GetCompanion() const override;
 
     // The simplified interface: the application's setting when it is 0 or 1,
     // else the frame manager's flag (1 after every start).
-    int IsSimpleMode() const;
-    void SetSimpleMode(int value);
+    int IsSimpleMode() const override;
+    void SetSimpleMode(int value) override;
 
     // ---- closing, read by the main frames' OnClose ----
     // Set from the first close of the program on; a main frame closed then
@@ -243,11 +240,11 @@ public:
     static CDialog* const kModalBusy;
     CDialog* GetModalSlot() const { return m_pModalDlg; }
     // Runs the dialog modally with the slot holding it (a null dialog: 1).
-    INT_PTR DoModalTracked(CDialog* dlg);
+    INT_PTR DoModalTracked(CDialog* dlg) override;
     // Whether the dialog in the modal slot is a login dialog (the session
     // login, the trade login dialogs, the web and the account-number trade
     // login); with `bring` it is brought to the foreground.
-    BOOL IsLoginDialogUp(BOOL bring);
+    BOOL IsLoginDialogUp(BOOL bring) override;
     // Restores a minimised window and makes it the foreground window.
     static void ForceForeground(CWnd* wnd);
 
@@ -377,8 +374,8 @@ public:
 
     // ---- clock listeners (framemgr_clock.cpp) ----
     // Adds a listener once (a null one is ignored); removes one.
-    void AddClockListener(IFrameClockListener* listener);
-    void RemoveClockListener(IFrameClockListener* listener);
+    void AddClockListener(IFrameClockListener* listener) override;
+    void RemoveClockListener(IFrameClockListener* listener) override;
     BOOL HasClockListener(IFrameClockListener* listener) const;
     // Calls every listener in the order added; what one throws is swallowed
     // and the others still run. A listener may remove itself meanwhile.
@@ -453,17 +450,17 @@ public:
     // Command 6274: the active trading service's identity check page
     // (its action 20004, else the broker's own), opened signed for the
     // customer. FALSE when it could not be opened.
-    BOOL OpenTrustedWebPage(CWnd* pFrame);
+    BOOL OpenTrustedWebPage(CWnd* pFrame) override;
     // Commands 1935 and 6699: the associated-UID dialog of a trading
     // service, when its login entry lets the main UID have associated UIDs
     // and no other such dialog is up.
     // `pMgr` is the trade connection manager of the logins (null: the
     // program's).
-    void OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr = nullptr);
+    void OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
     // Makes `uid` the service's current UID, logging it in first when it is
     // listed but not logged in; the main frames hear 1458 before and 1459
     // after the switch.
-    void SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr);
+    void SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
     void OnOpenLinkedAccounts();
     void OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI);
 
@@ -482,7 +479,7 @@ public:
     // ---- the order basket (framemgr_basket.cpp) ----
     // The one basket store (made with the frame manager, saved and gone
     // with its window); the floating basket dialog, made on first use.
-    CBucketOrderMgr* GetBucketOrderMgr() const { return m_pBucketStore.get(); }
+    CBucketOrderMgr* GetBucketOrderMgr() const override { return m_pBucketStore.get(); }
     CBucketHostDlg* GetBasketDialog() const { return m_pBasketDlg; }
     // Shows the basket dialog (made on first use), or hides it when it is
     // shown and `force` is not set; a minimised one is restored. FALSE
@@ -490,7 +487,7 @@ public:
     BOOL ToggleBasketWindow(CWnd* frame, BOOL force);
     // Sends a message to the basket dialog (0x537 reaches the basket window),
     // after showing it when `show` is set. Returns 1.
-    LRESULT ForwardToBasketWindow(UINT message, WPARAM wParam, LPARAM lParam, CWnd* frame, BOOL show);
+    LRESULT ForwardToBasketWindow(UINT message, WPARAM wParam, LPARAM lParam, CWnd* frame, BOOL show) override;
     // A trading-service login or logout: the store is read again (login) or
     // saved (logout), and the dialog hides and follows the state.
     void ApplyBasketLoginState(int state, LPCSTR service);
@@ -502,18 +499,18 @@ public:
 
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
-    CTradeSvcConfigCache* GetTradeSvcConfigCache() const { return m_pTradeSvcConfigs.get(); }
+    CTradeSvcConfigCache* GetTradeSvcConfigCache() const override { return m_pTradeSvcConfigs.get(); }
     // The one store of the option strategies the user entered (made with the
     // frame manager, saved and gone with its window); null after that.
-    CStrategyHistory* GetStrategyHistory() const { return m_pStrategyHistory.get(); }
+    CStrategyHistory* GetStrategyHistory() const override { return m_pStrategyHistory.get(); }
     // The strategy tracking views, in the order they were made: each joins
     // when it is made and leaves when it goes; after a change of the strategy
     // history every one of them reloads its tree.
-    void AddStrategyTrackView(CViewStrategyTrack* pView);
-    void RemoveStrategyTrackView(CViewStrategyTrack* pView);
-    void NotifyStrategyTrackViews();
+    void AddStrategyTrackView(CViewStrategyTrack* pView) override;
+    void RemoveStrategyTrackView(CViewStrategyTrack* pView) override;
+    void NotifyStrategyTrackViews() override;
     // After a login: the user's stores read again from the user's data folder.
-    void ReloadUserStores(const CString& folder);
+    void ReloadUserStores(const CString& folder) override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -610,8 +607,8 @@ public:
     // the session's user record; FALSE without the host or its alert
     // manager. Logout detaches the data; Fini (before the host goes) undoes
     // all of it.
-    BOOL InitSymbolAlerts();
-    void LogoutSymbolAlerts();
+    BOOL InitSymbolAlerts() override;
+    void LogoutSymbolAlerts() override;
     void FiniSymbolAlerts();
     // The program the alert history window opens its symbols through (the
     // host service object's), null outside a session's symbol alerts.
@@ -623,7 +620,7 @@ public:
 
     // ---- installed applications and the user dialogs (framemgr_userdlgs.cpp) ----
     // The installed-application table, created with the frame manager.
-    CInstalledAppTable* GetInstalledApps() const { return m_pInstalledApps.get(); }
+    CInstalledAppTable* GetInstalledApps() const override { return m_pInstalledApps.get(); }
     // Reads Software\<company>\<product>\AppList again (emptied first with
     // `clear` or when it holds records); nothing without an application.
     void LoadInstalledApps(BOOL clear);
@@ -638,10 +635,10 @@ public:
     // A downloaded installer: it has nothing to be checked against, so it is
     // never run; for an existing file the user is told where it is (1), a
     // missing one is reported (0).
-    int RunDownloadedInstaller(const CString& path, CWnd* owner);
+    int RunDownloadedInstaller(const CString& path, CWnd* owner) override;
     // The companion's package: asked the same way; an existing file is
     // installed by UpgradeTarvelUSInstall (1), a missing one reported (0).
-    int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner);
+    int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner) override;
     // Installs the companion's package on a worker thread: "Setup" as the
     // set-up progress, then the package checked against the SHA-256 digest
     // published at `digestAddress` (empty: the companion's download address
@@ -661,24 +658,24 @@ public:
     int ShowUpdateNotice();
     // The same marking from a "Data" document with a section per
     // application (Version, Lang, Url, Note); 1.
-    int ApplyVersionData(const CString& xml);
+    int ApplyVersionData(const CString& xml) override;
     // The user centre on `page`, then command 1921.
     void OpenUpdateDialog(int page);
     // The primary connection's last error in the login-failure dialog; the
     // connection is logged out; its version button opens the notes page.
-    void ShowLoginFailure();
+    void ShowLoginFailure() override;
     // The program-version dialog, told to start its download.
     BOOL OpenVersionDialog();
     // The address of the companion's installer that the active trading
     // service names ("TarvelUSDownload"); empty when it names none.
-    CString GetCompanionDownloadUrl() const;
+    CString GetCompanionDownloadUrl() const override;
     CCommLogDlg* GetCommLogDlg(uint32_t kind) const;
     // The last quote-connection status of the quote service (its system
     // status notification), 0 before the first.
-    int GetQuoteStatusCode() const { return m_nQuoteStatus; }
+    int GetQuoteStatusCode() const override { return m_nQuoteStatus; }
     // The stock manager sets the lost form of the status when the session's
     // connection drops.
-    void SetQuoteStatusCode(int status) { m_nQuoteStatus = status; }
+    void SetQuoteStatusCode(int status) override { m_nQuoteStatus = status; }
     // Quote notifications relayed by the stock manager: a system status
     // becomes the status code and the status dialog's connection state.
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
@@ -695,7 +692,7 @@ public:
     // A connection state (0 not connected, 1 logging in, 2 logged in, 3
     // quotes flowing, 4 connecting, 5 disconnected) on the connection icon,
     // in the communication status dialog and in the communication logs.
-    void ShowConnectionState(int state, const CString& text);
+    void ShowConnectionState(int state, const CString& text) override;
     void ShowTradeTrayState(int state, const CString& text);
     // A report of the user's own account: shown (as a card or a balloon) only
     // when it is neither a new-order answer nor a second order notice that
@@ -705,7 +702,7 @@ public:
     // A fill report that passes IsActWarningWanted flashes the trade icon
     // and shows the fill in its balloon (string 58115 with the report time
     // and the symbol) until the icon is clicked. FALSE when nothing shows.
-    BOOL ShowOrderBalloon(const COrder& order);
+    BOOL ShowOrderBalloon(const COrder& order) override;
     // The balloon text of a fill; empty without a symbol.
     static CString OrderBalloonText(const COrder& order);
     const CString& GetLastOrderBalloon() const { return m_strLastOrderBalloon; }
@@ -777,8 +774,6 @@ public:
     static constexpr UINT kCmdInstalledApps = 1900;
     static constexpr UINT kCmdHelpFile = 1934;
     static constexpr UINT kCmdMultiplierGallery = 7004;
-    // The volume multiplier gallery's items, and the command its choice runs.
-    static constexpr int kGalleryItems = 7005;
     // A pop-up bar about to open (0x285B): a visible help button (1934) gives
     // way to one help entry per installed application (id - 100, caption
     // "<help caption> <name>", the help icon), in table order.
@@ -874,8 +869,8 @@ public:
     // out and in again (UIDs dropped from the account store, a changed store);
     // while it is set the logout asks no question, and the logout of 1941
     // takes it back and logs in again.
-    void SetReloginFlag(int flag) { m_nRelogin = flag; }
-    int GetReloginFlag() const { return m_nRelogin; }
+    void SetReloginFlag(int flag) override { m_nRelogin = flag; }
+    int GetReloginFlag() const override { return m_nRelogin; }
     const CString& GetExpiredRightsNames() const { return m_strExpiredRights; }
     // The session service's fill-report options, a text of two digits: the
     // first the automatic report option, the second the report sound; each
@@ -923,8 +918,8 @@ public:
     // The page map's answer for an address ([address, A, B, C] in `args`):
     // the real address, or its JSON form; the text unchanged without the
     // window or an answer.
-    CString ResolvePageUrl(const CStringArray& args, const CString& text);
-    CString ResolvePageJson(const CStringArray& args, const CString& text);
+    CString ResolvePageUrl(const CStringArray& args, const CString& text) override;
+    CString ResolvePageJson(const CStringArray& args, const CString& text) override;
 
     // ---- pop-up notices (framemgr_notice.cpp) ----
     // The general notice: the request the callers fill, whether it is
@@ -969,7 +964,7 @@ public:
     // A decoded order or fill report of the user's own account: a card when
     // the user's settings ask for one (1 when they do not; 0 when the report
     // is filtered out or shows nothing).
-    BOOL OnOrderReportNotify(const COrder& order);
+    BOOL OnOrderReportNotify(const COrder& order) override;
     // A record handed on by message 0x536: only failed orders, and only
     // outside mini mode, get a card (with room for the list's line).
     void OnReportRecords(const COrder& order);

@@ -10,7 +10,7 @@
 // symbol k - 2; scrolled, the first data line shows currency m_nFirstRow and
 // the first data column currency m_nFirstCol.
 #include "pages/view/childviewwnd.h"
-#include "app/framemgr/fxtablemodel.h"
+#include "panes/quotelist/fxtablemodel.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "win32/ctrl.h"

@@ -20,7 +20,7 @@
 //   0x562  tab wParam, CObject* or null                 (owned)
 //   0x563  tab wParam, std::vector<COrder>*             (owned)
 //   0x564  CObject* or null                             (owned)
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "dizi/datmaintab.h"
 #include "qvtradeview/viewbase.h"
 #include "trade/connection/itradepage.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The trade page of a main frame: screen 4, one child frame whose view is the
-// frame's CDatView (document template 1014). Commands 500-514 show the page
+// frame's CDatView (document template 1014, CreateTradePageTemplate of
+// app/doc/pagedoctemplate.h). Commands 500-514 show the page
 // with view group command - 500; message 0x55F jumps to a group and tab.
 #include "win32/types.h"
 
 class CMainFrame;
-class CPageDocTemplate;
 class CDatView;
 
 inline constexpr UINT kTradePageTemplateId = 1014;
@@ -15,8 +15,6 @@ inline constexpr int kTradePageScreen = 4;
 
 // The trading-service type bits a view group needs (0: any service).
 int GroupKindToServiceMask(int group);
-// The frame's template of the trade page (the frame's document manager takes it).
-CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame);
 // Shows the trade page (made on first use, the current trading service's
 // layout loaded) and, for a kind 0-12, that group; the page or null.
 CDatView* ShowTradePage(CMainFrame* pFrame, int nKind);

@@ -3,8 +3,15 @@
 // new main frame can be placed on a monitor that holds no other one and a
 // moved frame kept inside one. It only reads the window state; it moves no
 // window itself. One process-wide object (CMonitorList::Instance).
+//
+// A main frame is a window of the class "SORVIKMainWnd" (szMainWndClass)
+// whose four extra bytes hold its frame number.
 #include "win32/monitor.h"
 #include "win32/winuser.h"
+
+// Frame number kept in a main-frame window's extra bytes; 0 for any window of
+// another class (compared without regard to case) or no window.
+int GetFrameNumberOfWnd(HWND hWnd);
 
 class CMonitorList {
 public:

@@ -1,8 +1,8 @@
 // The print preview of the page views: ten zoom steps and the program's own
 // controls on the preview bar.
-#include "app/doc/qvpreviewview.h"
+#include "pages/view/qvpreviewview.h"
 
-#include "app/doc/qvview.h"
+#include "pages/view/qvview.h"
 #include "dizi/qviconbutton.h"
 #include "resources/strings.h"
 #include "win32/print.h"

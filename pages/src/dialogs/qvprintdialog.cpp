@@ -1,4 +1,4 @@
-#include "app/doc/qvprintdialog.h"
+#include "pages/dialogs/qvprintdialog.h"
 
 #include "win32/rsrc.h"
 

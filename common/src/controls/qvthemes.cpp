@@ -1,5 +1,5 @@
 // The vertical tab look and the docking-pane theme.
-#include "app/framemgr/qvthemes.h"
+#include "common/controls/qvthemes.h"
 
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

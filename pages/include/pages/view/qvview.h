@@ -1,15 +1,18 @@
 #pragma once
 // The view of every MDI child frame. It draws nothing itself: it hosts one
 // window derived from CChildViewWnd, chosen from the document's kind, and
-// passes commands, focus, size, activation and printing to it.
+// passes commands, focus, size, activation and printing to it. Its document
+// is a page document (IPageDocument, CqvDoc of app/doc); a browser view window
+// (IBrowserViewWnd) and a fixed page's (IFixedPageView) print themselves.
 #include "win32/afxwin.h"
 
 class CChildViewWnd;
-class CqvDoc;
 class CPrintInfo;
 class CMainFrame;
-class CHtmlViewWnd;
-class CFixViewWnd;
+class IBrowserViewWnd;
+class IFixedPageView;
+class IPageDocument;
+class IViewPrintHost;
 
 // Messages of the view.
 constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted window
@@ -22,7 +25,7 @@ public:
     CqvView();
     ~CqvView() override;
 
-    CqvDoc* GetDocument() const;
+    IPageDocument* GetDocument() const;
     CChildViewWnd* GetChildWnd() const { return m_pChild; }
     BOOL HasChildWindow() const;
     // Whether the hosted window takes a symbol chosen in the symbol entry.
@@ -82,10 +85,13 @@ public:
 
 protected:
     CRuntimeClass* ChooseChildClass() const;
-    CMainFrame* GetMainFrame() const;
+    // The document's main frame, and the program around the document while
+    // the view prints (its document, see pages/view/viewprinthost.h).
+    CWnd* GetMainFrame() const;
+    IViewPrintHost* GetPrintHost() const;
     // The hosted browser view of a document that prints through it, or null.
-    CHtmlViewWnd* BrowserChild() const;
-    CFixViewWnd* FixedPageChild() const;
+    IBrowserViewWnd* BrowserChild() const;
+    IFixedPageView* FixedPageChild() const;
 
     CChildViewWnd* m_pChild = nullptr;
     BOOL m_bPreview = FALSE;

@@ -1,10 +1,20 @@
 // CMonitorList: monitors from the window layer (Qt's screens), main frames
 // from the top-level windows and their frame numbers.
-#include "app/framemgr/monitorlist.h"
+#include "common/base/monitorlist.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/tradeconfigkeys.h"
+
+#include <strings.h>
 
 #include <algorithm>
+
+int GetFrameNumberOfWnd(HWND hWnd) {
+    if (!hWnd || !::IsWindow(hWnd)) return 0;
+    char name[64] = {};
+    if (::GetClassName(hWnd, name, static_cast<int>(sizeof(name))) <= 0) return 0;
+    if (strcasecmp(name, szMainWndClass.GetString()) != 0) return 0;
+    return static_cast<int>(::GetWindowLong(hWnd, 0));
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The cross-rate model of the foreign-exchange table.
-#include "app/framemgr/fxtablemodel.h"
+#include "panes/quotelist/fxtablemodel.h"
 
 #include "qvstock/stockkey.h"
 

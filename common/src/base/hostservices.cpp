@@ -1,5 +1,5 @@
 // The host services object.
-#include "app/framemgr/hostservices.h"
+#include "common/base/hostservices.h"
 
 IHostRequestService* CHostServices::GetRequestService() { return nullptr; }
 

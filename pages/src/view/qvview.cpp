@@ -1,17 +1,16 @@
 // The view of a child frame: hosts one view window chosen by the document.
-#include "app/doc/qvview.h"
-#include "app/doc/qvpreviewview.h"
+#include "pages/view/qvview.h"
+#include "pages/view/qvpreviewview.h"
 
 #include "pages/view/childviewwnd.h"
 #include "common/paint/colorset.h"
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/records/pageurl.h"
-#include "app/doc/qvdoc.h"
-#include "app/doc/qvprintdialog.h"
-#include "app/startup/sorvikapp.h"
-#include "info/fixviewwnd.h"
-#include "info/htmlviewwnd.h"
+#include "pages/dialogs/qvprintdialog.h"
+#include "pages/view/browserview.h"
+#include "pages/view/fixedpageview.h"
+#include "pages/view/pagedocument.h"
+#include "pages/view/viewprinthost.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
@@ -49,13 +48,15 @@ END_MESSAGE_MAP()
 CqvView::CqvView() = default;
 CqvView::~CqvView() { delete m_pPreviewState; }
 
-CqvDoc* CqvView::GetDocument() const { return dynamic_cast<CqvDoc*>(m_pDocument); }
+IPageDocument* CqvView::GetDocument() const { return dynamic_cast<IPageDocument*>(m_pDocument); }
 
-CMainFrame* CqvView::GetMainFrame() const
+CWnd* CqvView::GetMainFrame() const
 {
-    CqvDoc* doc = GetDocument();
-    return doc ? doc->GetMainFrame() : nullptr;
+    IPageDocument* doc = GetDocument();
+    return doc ? doc->GetMainFrameWnd() : nullptr;
 }
+
+IViewPrintHost* CqvView::GetPrintHost() const { return dynamic_cast<IViewPrintHost*>(m_pDocument); }
 
 BOOL CqvView::HasChildWindow() const { return m_pChild && m_pChild->GetSafeHwnd(); }
 
@@ -74,7 +75,7 @@ int CqvView::OnCreate(LPCREATESTRUCT lpcs)
 
 CRuntimeClass* CqvView::ChooseChildClass() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc)
         return nullptr;
     switch (doc->GetKind()) {
@@ -87,7 +88,7 @@ CRuntimeClass* CqvView::ChooseChildClass() const
     case URL_HTTP:
     case URL_HTTP2: return CRuntimeClass::FromName("CHtmlViewWnd");
     case URL_HTTP_F10: return CRuntimeClass::FromName("CF10ProfileView");
-    case URL_MODULE: return CqvDoc::GetModuleViewClass(doc->GetModuleNo());
+    case URL_MODULE: return doc->GetModuleViewClass();
     default: return nullptr;
     }
 }
@@ -98,11 +99,11 @@ void CqvView::OnInitialUpdate()
     // A browser view that has not navigated too often shows the next web
     // address of its document itself.
     {
-        CqvDoc* doc = GetDocument();
-        auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild);
-        if (doc && !doc->GetUrlText().IsEmpty() && html && html->GetSafeHwnd() &&
+        IPageDocument* doc = GetDocument();
+        auto* html = dynamic_cast<IBrowserViewWnd*>(m_pChild);
+        if (doc && !doc->GetUrlText().IsEmpty() && html && m_pChild->GetSafeHwnd() &&
             !m_pChild->IsKindOf(CRuntimeClass::FromName("CF10ProfileView")) &&
-            html->GetNavigationCount() < CHtmlViewWnd::kMaxReuseNavigations && doc->GetKind() == URL_HTTP) {
+            html->GetNavigationCount() < IBrowserViewWnd::kMaxReuseNavigations && doc->GetKind() == URL_HTTP) {
             html->Reopen(doc->GetUrlText());
             return;
         }
@@ -122,7 +123,7 @@ void CqvView::OnInitialUpdate()
     }
     CRect rect;
     GetClientRect(&rect);
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab)
         rect.DeflateRect(2, 2);
     rect.left = 0;
@@ -152,7 +153,7 @@ void CqvView::DrawBackground(CDC* pDC, BOOL bScreen, CPoint origin)
 {
     // Only page documents: the page window leaves a border of the view free
     // while its tab strip is shown, in the main frame's colour scheme.
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!pDC || !doc || !doc->IsPageDoc())
         return;
     if (!bScreen) {
@@ -215,28 +216,28 @@ void CqvView::OnEndPrinting(CDC*, CPrintInfo*)
 
 void CqvView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
 {
-    if (CMainFrame* main = GetMainFrame())
-        main->SetPreviewState(TRUE);
+    IViewPrintHost* host = GetPrintHost();
+    if (host)
+        host->SetMainFramePreviewState(TRUE);
     m_bPreview = FALSE;
-    CSorvikApp* app = GetSorvikApp();
-    if (app)
-        app->SetMainWndOverride(GetMainFrame());
+    if (host)
+        host->SetAppMainWndOverride(GetMainFrame());
     try {
         CView::OnEndPrintPreview(pDC, pInfo, point, pView);
     } catch (...) {
-        if (app)
-            app->SetMainWndOverride(nullptr);
+        if (host)
+            host->SetAppMainWndOverride(nullptr);
         throw;
     }
-    if (app)
-        app->SetMainWndOverride(nullptr);
+    if (host)
+        host->SetAppMainWndOverride(nullptr);
     delete m_pPreviewState;
     m_pPreviewState = nullptr;
 }
 
 BOOL CqvView::PrintsItself() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
         return FALSE;  // the browser view prints web pages
     if (doc->IsModuleDoc()) {
@@ -248,30 +249,30 @@ BOOL CqvView::PrintsItself() const
     return TRUE;
 }
 
-CHtmlViewWnd* CqvView::BrowserChild() const
+IBrowserViewWnd* CqvView::BrowserChild() const
 {
     // Web documents and the module views of modules 2 and 22 print through
     // their browser.
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || !HasChildWindow())
         return nullptr;
     const BOOL web = doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2;
     const BOOL browserModule = doc->IsModuleDoc() && (doc->GetModuleNo() == 2 || doc->GetModuleNo() == 22);
-    return web || browserModule ? dynamic_cast<CHtmlViewWnd*>(m_pChild) : nullptr;
+    return web || browserModule ? dynamic_cast<IBrowserViewWnd*>(m_pChild) : nullptr;
 }
 
-CFixViewWnd* CqvView::FixedPageChild() const
+IFixedPageView* CqvView::FixedPageChild() const
 {
     // the fixed-page views of modules 2 and 22 print through their browser control
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || !HasChildWindow() || !doc->IsModuleDoc() || (doc->GetModuleNo() != 2 && doc->GetModuleNo() != 22))
         return nullptr;
-    return dynamic_cast<CFixViewWnd*>(m_pChild);
+    return dynamic_cast<IFixedPageView*>(m_pChild);
 }
 
 BOOL CqvView::AskPrintMode(HDC* phDC)
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
     dlg.m_pd.Flags |= PD_ENABLEPRINTTEMPLATE | PD_RETURNDC;
     dlg.m_pd.lpPrintTemplateName = MAKEINTRESOURCE(kPrintTemplate);
@@ -316,11 +317,11 @@ void CqvView::OnFilePrint()
     CDC* dc = CDC::FromHandle(hdc);
     CPrintInfo info;
     info.SetMaxPage(1);
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
     if (main)
         main->EnableWindow(FALSE);
     OnBeginPrinting(dc, &info);
-    const CString title = GetDocument() ? GetDocument()->GetTitle() : CString();
+    const CString title = GetDocument() ? GetDocument()->AsDocument()->GetTitle() : CString();
     DOCINFO di{sizeof(DOCINFO), title.GetString(), nullptr, nullptr, 0};
     win32::print::PrintJobCallbacks callbacks;
     callbacks.preparePage = [&info](HDC, UINT page) { return page <= info.GetMaxPage(); };
@@ -350,13 +351,13 @@ void CqvView::OnFilePrintPreview()
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;
-    CSorvikApp* app = GetSorvikApp();
-    CMainFrame* main = GetMainFrame();
-    if (app)
-        app->SetMainWndOverride(main);
+    IViewPrintHost* host = GetPrintHost();
+    CWnd* main = GetMainFrame();
+    if (host)
+        host->SetAppMainWndOverride(main);
     const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CQVPreviewView), m_pPreviewState);
-    if (app)
-        app->SetMainWndOverride(nullptr);
+    if (host)
+        host->SetAppMainWndOverride(nullptr);
     if (!ok) {
         m_bPreview = FALSE;
         delete m_pPreviewState;
@@ -364,8 +365,8 @@ void CqvView::OnFilePrintPreview()
         ShowMessageId(this, 61705);
         return;
     }
-    if (main)
-        main->SetPreviewState(FALSE);
+    if (main && host)
+        host->SetMainFramePreviewState(FALSE);
 }
 
 void CqvView::OnSize(UINT nType, int cx, int cy)
@@ -373,11 +374,12 @@ void CqvView::OnSize(UINT nType, int cx, int cy)
     Default();
     if (nType == SIZE_MINIMIZED || cx == 0 || cy == 0)
         return;
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
+    IViewPrintHost* host = GetPrintHost();
     if (HasChildWindow()) {
-        const CqvDoc* doc = GetDocument();
+        const IPageDocument* doc = GetDocument();
         const BOOL tabs = doc && doc->IsPageDoc() && doc->GetPageSet() && doc->GetPageSet()->m_nShowTab;
-        const int b = tabs && !(main && main->GetLayoutMode() == 2) ? 2 : 0;
+        const int b = tabs && !(host && host->GetMainFrameLayoutMode() == 2) ? 2 : 0;
         m_pChild->SetWindowPos(nullptr, 0, b, cx - b, cy - 2 * b, SWP_NOACTIVATE | SWP_NOZORDER);
     }
     if (main && main->GetSafeHwnd())
@@ -427,7 +429,7 @@ void CqvView::OnFrameActivate(BOOL bActivate)
 
 BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc)
         return FALSE;
     if (doc->IsModuleDoc()) {
@@ -447,7 +449,7 @@ BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
     case URL_HTTP_F10:
     case URL_HTTP2:
         // A browser view takes the symbols it knows (an F10 profile any).
-        if (auto* html = dynamic_cast<CHtmlViewWnd*>(m_pChild))
+        if (auto* html = dynamic_cast<IBrowserViewWnd*>(m_pChild))
             return html->IsKnownSymbol(symbol);
         return FALSE;
     default:
@@ -468,13 +470,13 @@ BOOL CqvView::InterpretSymbolText(CMainFrame*, CString&)
 
 BOOL CqvView::CanPrintNow() const
 {
-    const CMainFrame* main = GetMainFrame();
-    return m_bPrintAllowed && !(main && main->GetLayoutMode() == 2);
+    const IViewPrintHost* host = GetPrintHost();
+    return m_bPrintAllowed && !(host && host->GetMainFrameLayoutMode() == 2);
 }
 
 BOOL CqvView::CanSaveBitmap() const
 {
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!m_bPrintAllowed || !doc)
         return FALSE;
     if (doc->IsModuleDoc()) {
@@ -493,7 +495,7 @@ void CqvView::OnUpdateSaveBitmap(CCmdUI* pCmdUI) { pCmdUI->Enable(CanSaveBitmap(
 void CqvView::OnSaveBitmap()
 {
     CSingleDBChecker checker;
-    const CqvDoc* doc = GetDocument();
+    const IPageDocument* doc = GetDocument();
     if (!doc || doc->IsWebDoc() || !CanPrintNow() || !checker.Check(this))
         return;
     CString filter;
@@ -501,8 +503,9 @@ void CqvView::OnSaveBitmap()
     CQVImageFileDialog dlg(FALSE, "Bmp", "*.bmp", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT,
                            filter.IsEmpty() ? "Bitmap (*.bmp)|*.bmp||" : filter.GetString(), 1, this);
     CString folder;
-    if (CSorvikApp* app = GetSorvikApp())
-        folder = app->GetProfileString("Setting", "LastDirectory", "");
+    IViewPrintHost* host = GetPrintHost();
+    if (host)
+        folder = host->GetLastDirectory();
     if (!folder.IsEmpty())
         dlg.m_ofn.lpstrInitialDir = folder.GetString();
     if (dlg.DoModal() != IDOK)
@@ -539,6 +542,6 @@ void CqvView::OnSaveBitmap()
     SaveDIB(path, &bitmap);
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     if (slash > 0)
-        if (CSorvikApp* app = GetSorvikApp())
-            app->WriteProfileString("Setting", "LastDirectory", path.Left(slash));
+        if (host)
+            host->SetLastDirectory(path.Left(slash));
 }

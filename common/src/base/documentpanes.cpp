@@ -1,0 +1,10 @@
+// The active document of a main frame (see common/base/documentpanes.h).
+#include "common/base/documentpanes.h"
+
+#include "win32/afxwin.h"
+
+CDocument* GetActiveDocumentOf(CWnd* pMainFrame) {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(pMainFrame);
+    CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+    return child ? child->GetActiveDocument() : nullptr;
+}

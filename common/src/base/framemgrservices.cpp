@@ -1,0 +1,22 @@
+// The frame manager's services: found as the frame manager is, the current
+// thread's main window (see common/base/framemgrservices.h).
+#include "common/base/framemgrservices.h"
+#include "common/base/sessionframeservices.h"
+
+#include "win32/afxwin.h"
+
+IFrameMgrServices* GetFrameMgrServices() {
+    CWinThread* thread = AfxGetThread();
+    CWnd* main = thread ? thread->GetMainWnd() : nullptr;
+    if (!main && AfxGetApp()) main = AfxGetApp()->m_pMainWnd;
+    return dynamic_cast<IFrameMgrServices*>(main);
+}
+
+CWnd* GetFrameMgrWindow() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames ? frames->GetFrameMgrWnd() : nullptr;
+}
+
+ISessionFrameServices* GetSessionFrameServices() {
+    return dynamic_cast<ISessionFrameServices*>(GetFrameMgrServices());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the user centre and the companion's set-up dialog ask of the frame
+// manager: the installed-application table, and the installers of downloaded
+// packages (the program's own and the US-market companion's).
+//
+// CFrameMgr (app/framemgr) implements it; it is found with the frame manager
+// (GetFrameMgrServices) and is null whenever that is.
+#include "common/base/framemgrservices.h"
+#include "win32/cstring.h"
+
+class CInstalledAppTable;
+class CWnd;
+
+class IInstallServices {
+public:
+    // The installed-application table, created with the frame manager.
+    virtual CInstalledAppTable* GetInstalledApps() const = 0;
+    // A downloaded installer is never run: for an existing file the user is
+    // told where it is (1), a missing one is reported (0).
+    virtual int RunDownloadedInstaller(const CString& path, CWnd* owner) = 0;
+    // The companion's package: an existing file is installed (1), a missing
+    // one reported (0).
+    virtual int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner) = 0;
+    // The address of the companion's installer that the active trading
+    // service names; empty when it names none.
+    virtual CString GetCompanionDownloadUrl() const = 0;
+
+protected:
+    ~IInstallServices() = default;
+};
+
+inline IInstallServices* GetInstallServices() { return dynamic_cast<IInstallServices*>(GetFrameMgrServices()); }
