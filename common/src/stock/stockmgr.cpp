@@ -6,7 +6,7 @@
 #include "app/managers/msgsymbol.h"
 
 #include "app/startup/qvcmgr.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 #include "pages/records/autoplaylist.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"

@@ -2,7 +2,7 @@
 // (message 1134), the user's exchange rights and trade sources, and the
 // system files put in place at login.
 #include "common/stock/stockmgr.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/companionbridge.h"
