@@ -7,7 +7,7 @@
 
 #include "app/startup/qvcmgr.h"
 #include "common/stock/newscage.h"
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"

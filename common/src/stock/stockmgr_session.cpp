@@ -13,7 +13,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/msxml.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
