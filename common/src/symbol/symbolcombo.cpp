@@ -4,13 +4,12 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
+#include "common/base/pagerecordinfo.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
 #include "common/base/threadpool.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtptheme.h"
-#include "pages/records/pagerecord.h"
-#include "pages/records/panerecord.h"
 #include "common/base/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
@@ -78,8 +77,8 @@ void ReleaseBar(CXTPControl* control) {
 bool ActivePaneHasMode(CMainFrame* frame, int mode) {
     CqvDoc* doc = frame ? frame->GetActiveDoc() : nullptr;
     CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;
-    CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
-    return pane && pane->GetModeNo() == mode;
+    IPageRecordInfo* pages = GetPageRecordInfo();
+    return page && pages && pages->GetActivePaneMode(page) == mode;
 }
 
 } // namespace

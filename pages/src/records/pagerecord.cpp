@@ -4,6 +4,7 @@
 #include "pages/records/panerecord.h"
 #include "pages/records/pagerecordservices.h"
 #include "pages/records/pagesetrecord.h"
+#include "common/base/pagerecordinfo.h"
 #include "common/base/sysparam.h"
 
 #include "dizi/area.h"
@@ -196,7 +197,30 @@ BOOL SaveAreaRecord(IAttrSet* element, int version, CPaneAreaRecord* area)
 
 // ---------------------------------------------------------------- page record
 
-CPageRecord::CPageRecord() : m_strWLinkAddrs(DefaultWLinkAddrs()) {}
+namespace {
+
+// What the lower parts read of a page record (common/base/pagerecordinfo.h).
+class CPageRecordInfo : public IPageRecordInfo {
+public:
+    int GetActivePaneMode(const CPageRecord* page) const override
+    {
+        const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+        return pane ? pane->GetModeNo() : -1;
+    }
+};
+
+} // namespace
+
+void RegisterPageRecordInfo()
+{
+    static CPageRecordInfo info;
+    SetPageRecordInfo(&info);
+}
+
+CPageRecord::CPageRecord() : m_strWLinkAddrs(DefaultWLinkAddrs())
+{
+    RegisterPageRecordInfo();
+}
 
 CPageRecord::CPageRecord(const CPageRecord& other)
     : m_size(other.m_size), m_nAreaCount(other.m_nAreaCount), m_nActive(other.m_nActive), m_bZoom(other.m_bZoom),

@@ -189,3 +189,8 @@ private:
     BOOL m_bShowCrossLine = TRUE;
     int m_nFailArea = -1;
 };
+
+// Lets the lower parts read the page records (IPageRecordInfo,
+// common/base/pagerecordinfo.h); every new page record calls it, and calling
+// it again changes nothing.
+void RegisterPageRecordInfo();
