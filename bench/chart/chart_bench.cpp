@@ -4,6 +4,7 @@
 // last bar (merge, incremental passes, ranges, repaint of the main rectangle)
 // against a full compute-and-draw.
 #include "chart/taindicator.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
@@ -30,6 +31,7 @@ struct Market {
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);
         colors.SelectPreset(0);
+        RegisterTAIndicators();
         VDSetSimulation(20240605, 20240605);
         VDSetClock(&clock);
         VDInit(nullptr, "", "", "");

@@ -10,6 +10,7 @@
 #include "reference_loops.h"
 #include "synthetic_bars.h"
 #include "chart/taindicator.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -340,6 +341,7 @@ int main(int argc, char** argv) {
         else argv[kept++] = argv[i];
     }
     argc = kept;
+    RegisterTAIndicators();
     PrintIndicatorTable(rounds, only);
     if (tableOnly) return 0;
     benchmark::Initialize(&argc, argv);

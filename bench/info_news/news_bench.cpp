@@ -1,8 +1,8 @@
 // A store of 50,000 headlines of five providers. One new headline reaching a
 // window's list (stored, then inserted in place with QueryTitlesEx) against
 // the full QueryTitles that a list would otherwise run for it.
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 
 #include <benchmark/benchmark.h>
 

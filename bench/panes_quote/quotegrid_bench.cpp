@@ -12,7 +12,7 @@
 #include "common/stock/stocklist.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvtitle/qvtitle.h"
 #include "win32/wndtest.h"
 

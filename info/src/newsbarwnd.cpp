@@ -9,7 +9,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "info/msghtmlbuilder.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newswnds.h"
 #include "kit/xtpcommandbars.h"
 #include "qvstock/qvdefs.h"

@@ -9,7 +9,7 @@
 #include "dizi/fontref.h"
 #include "dizi/qvtooltip.h"
 #include "info/newsdetailhtml.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"

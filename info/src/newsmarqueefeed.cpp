@@ -1,7 +1,7 @@
 // The news ticker's feed of headlines.
 #include "info/newsmarqueefeed.h"
 
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "info/newsmodedata.h"
 
 #include "common/stock/stockmgr.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "msxml/com.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"

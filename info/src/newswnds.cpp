@@ -10,7 +10,7 @@
 #include "dizi/qvtooltip.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newsdetailhtml.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/view/panewnd.h"
 #include "resources/strings.h"

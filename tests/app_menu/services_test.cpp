@@ -3,7 +3,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"

@@ -10,7 +10,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 #include "pages/dialogs/autoplaylistdlg.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"

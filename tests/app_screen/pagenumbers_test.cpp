@@ -1,5 +1,5 @@
 // The page-number table: lookups, ranges, PageNo.xml and the companion map.
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 
 #include "resources/strings.h"
 #include "test_home.h"

@@ -5,7 +5,7 @@
 #include "chart_market.h"
 #include "chart/taindvolume.h"
 #include "common/paint/quoteformat.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/tick/quote/tickquotelayout.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "dizi/qviconbutton.h"
 #include "info/mapifunctions.h"
 #include "info/msghtmlbuilder.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"

@@ -1,6 +1,6 @@
 // The ticker's feed: the newest headlines first, new ones at the front, and
 // refills from the list when the queue runs dry.
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmarqueefeed.h"
 
 #include <gtest/gtest.h>

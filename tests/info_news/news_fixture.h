@@ -5,8 +5,8 @@
 // it (sorvik::test::RelayQuoteToStockMgr). A message-only window
 // registered with the stock manager records what is relayed to the windows.
 #include "common/stock/stockmgr.h"
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 #include "pane_test_env.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"

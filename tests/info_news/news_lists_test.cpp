@@ -1,7 +1,7 @@
 // Filter switches, related-code texts and the positions of new headlines in a
 // headline list, on a news service whose store is filled by hand.
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 
 #include <gtest/gtest.h>
 

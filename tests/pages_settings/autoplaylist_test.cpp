@@ -1,6 +1,6 @@
 // The auto-play lists: the store's operations, the file's text, reading it
 // back, and the rewrite of folder texts.
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 
 #include "resources/ui.h"
 #include "test_home.h"

@@ -6,7 +6,7 @@
 #include "pages/dialogs/autoplaylistdlg.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"

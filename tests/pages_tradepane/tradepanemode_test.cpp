@@ -14,7 +14,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "logged_in_session.h"
-#include "pages/modes/modehidden.h"
+#include "common/base/modehidden.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"

@@ -5,7 +5,7 @@
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "info/checktreectrl.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"

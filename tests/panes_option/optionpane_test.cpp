@@ -9,7 +9,7 @@
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "panes/option/optionorder.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvtrade/order.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"

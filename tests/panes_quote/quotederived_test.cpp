@@ -4,7 +4,7 @@
 // trades; a column set without derived fields subscribes nothing more.
 #include "quotepane_fixture.h"
 
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

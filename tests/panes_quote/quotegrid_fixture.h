@@ -11,7 +11,7 @@
 #include "common/stock/stocklist.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"

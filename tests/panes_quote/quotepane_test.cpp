@@ -4,7 +4,7 @@
 #include "quotepane_fixture.h"
 
 #include "common/stock/stocklist.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "scoped_responder.h"

@@ -5,7 +5,7 @@
 // related listing trades.
 #include "quotepane_fixture.h"
 
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvtitle/qvtitle.h"

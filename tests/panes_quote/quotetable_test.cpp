@@ -2,7 +2,7 @@
 // formatter, the change rules of a refresh and the reads.
 #include "quote_fixture.h"
 
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "resources/strings.h"
 
 #include <cfloat>

@@ -8,7 +8,7 @@
 #include "panes/sector/sectorpanewnd.h"
 
 #include "dizi/fontref.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"

@@ -6,7 +6,7 @@
 #include "panes/tick/hk/hkmoduleview.h"
 #include "panes/tick/hk/tickhkmodules.h"
 #include "panes/tick/pane/ticknotoolchild.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/tick/related/tickrelatedwnd.h"
 
 #include "dizi/qvcolortabctrl.h"

@@ -7,8 +7,8 @@
 #include "panes/tick/pane/tickpanewnd.h"
 
 #include "common/stock/stocknewslist.h"
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 #include "panes/tick/lists/ticknewsgrid.h"
 #include "panes/tick/lists/ticknewslist.h"
 #include "panes/tick/lists/ticknewswnd.h"

@@ -3,7 +3,7 @@
 // peers on the simulated market.
 #include "pane_fixtures.h"
 
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"

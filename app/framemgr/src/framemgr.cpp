@@ -40,6 +40,7 @@
 #include "common/symbol/symbolhistory.h"
 #include "qvalert/alertmgr.h"
 #include "info/userdlgs.h"
+#include "pages/records/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
 #include "qvhook/qvhook.h"
@@ -295,6 +296,7 @@ BOOL CFrameMgr::Init(int extraFrames) {
     //    that cannot be checked yet are kept).
     GetSymbolHistory().Load();
     //    The default settings of every pane mode, from the user's def.xml.
+    RegisterDefaultPaneRecordStore();
     GetQvcPathMgr().LoadDefaultPaneRecord();
     //    The quick-trade dialogs' settings, from the user's file.
     LoadQuickTradeBars();

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/stock/stockmgr.h"
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 #include "pages/dialogs/autoplaylistdlg.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"

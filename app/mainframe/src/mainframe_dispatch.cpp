@@ -25,7 +25,7 @@
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "win32/fileapi.h"

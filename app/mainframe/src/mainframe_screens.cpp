@@ -23,7 +23,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "trade/sidepane/tarveldockmanager.h"
 #include "trade/sidepane/tarvelpane.h"

@@ -20,7 +20,7 @@
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"

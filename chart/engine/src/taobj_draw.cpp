@@ -4,7 +4,7 @@
 
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
-#include "chart/taindprofile.h"
+#include "chart/taoverlaybands.h"
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -402,15 +402,17 @@ void CTAObj::MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale
     if (!out) return;
     out->clear();
     if (!key) return;
-    const CTAIndPVHAccum* bands = nullptr;
+    const CTAIndicator* overlay = nullptr;
+    const ITAOverlayBands* bands = nullptr;
     for (const auto& ind : m_mainIndicators)
         if (ind && ind->GetId() == 3015 && ind->IsDrawnBehindBars()) {
-            bands = dynamic_cast<const CTAIndPVHAccum*>(ind.get());
+            overlay = ind.get();
+            bands = dynamic_cast<const ITAOverlayBands*>(overlay);
             break;
         }
     if (!bands) return;
     const auto& bins = bands->GetBins();
-    const int n = std::min(bands->GetParam(0), static_cast<int>(bins.size()));
+    const int n = std::min(overlay->GetParam(0), static_cast<int>(bins.size()));
     if (n <= 0) return;
     const double max = m_chartMax[0], min = m_chartMin[0];
     // From the top band down, so that the rows run down the scale.

@@ -1,18 +1,11 @@
-// CTAObj: the indicator factory, the chart settings, the server-computed
-// series and the computation of the indicators.
+// CTAObj: its indicators (made by the classes registered by id, see
+// taindregistry.h), the chart settings, the server-computed series and the
+// computation of the indicators.
 #include "chart/taobj.h"
 
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
-#include "chart/taindformula.h"
-#include "chart/taindma.h"
-#include "chart/taindmomentum.h"
-#include "chart/taindosc.h"
-#include "chart/taindprofile.h"
-#include "chart/taindratio.h"
-#include "chart/taindserver.h"
-#include "chart/taindtrend.h"
-#include "chart/taindvolume.h"
+#include "chart/taindregistry.h"
 #include "common/stock/quotecheck.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
@@ -23,62 +16,12 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// Whether an id belongs to the factory's table (163 ids).
-bool IsKnownId(int id) {
-    return (id >= 1 && id <= 54) || id == 101 || id == 102 || id == 103 || id == 105 || id == 106 || id == 107 ||
-           (id >= 201 && id <= 236) || (id >= 1001 && id <= 1033) || (id >= 2001 && id <= 2017) ||
-           (id >= 3001 && id <= 3017);
-}
-
-} // namespace
-
 std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
                                                       const CString& text, const std::vector<int>& lineFlags) {
-    if (!IsKnownId(id)) return nullptr;
+    const TAIndicatorMaker make = FindTAIndicatorMaker(id);
+    if (!make) return nullptr;
     TAIndicatorParam param(id, symbolType, text, {p1, p2, p3, p4}, lineFlags);
-    // Classes of the table not built yet answer null like unknown ids.
-    if (id >= 3001 && id <= 3008) return std::make_shared<CTAIndMA>(param, this);
-    switch (id) {
-    case 3009: return std::make_shared<CTAIndAlligator>(param, this);
-    case 3010: return std::make_shared<CTAIndMAChannel>(param, this);
-    case 3011: return std::make_shared<CTAIndBBand>(param, this);
-    case 3012: case 3013: case 3014: return std::make_shared<CTAIndTrend>(param, this);
-    case 3015: return std::make_shared<CTAIndPVHAccum>(param, this);
-    case 3016: return std::make_shared<CTAIndZigZag>(param, this);
-    case 3017: return std::make_shared<CTAIndCtrlCost>(param, this);
-    case 2001: return std::make_shared<CTAInd2001>(param, this);
-    case 2007: return std::make_shared<CTAInd2007>(param, this);
-    case 1001: return std::make_shared<CTAInd1001>(param, this);
-    case 1002: case 1003: return std::make_shared<CTAInd1002>(param, this);
-    case 1004: return std::make_shared<CTAInd1004>(param, this);
-    case 1012: return std::make_shared<CTAInd1012>(param, this);
-    case 1030: return std::make_shared<CTAInd1030>(param, this);
-    case 1032: return std::make_shared<CTAInd1032>(param, this);
-    case 1013: return std::make_shared<CTAInd1013>(param, this);
-    case 1014: return std::make_shared<CTAInd1014>(param, this);
-    case 1016: return std::make_shared<CTAInd1016>(param, this);
-    case 1019: return std::make_shared<CTAInd1019>(param, this);
-    case 1021: return std::make_shared<CTAInd1021>(param, this);
-    case 1023: return std::make_shared<CTAInd1023>(param, this);
-    case 1027: return std::make_shared<CTAInd1027>(param, this);
-    case 1033: return std::make_shared<CTAInd1033>(param, this);
-    case 1007: case 1008: return std::make_shared<CTAInd1007>(param, this);
-    case 1009: return std::make_shared<CTAInd1009>(param, this);
-    case 1010: return std::make_shared<CTAInd1010>(param, this);
-    case 1011: return std::make_shared<CTAInd1011>(param, this);
-    case 1022: return std::make_shared<CTAInd1022>(param, this);
-    case 1024: return std::make_shared<CTAInd1024>(param, this);
-    case 1025: return std::make_shared<CTAInd1025>(param, this);
-    case 1026: return std::make_shared<CTAInd1026>(param, this);
-    case 1029: return std::make_shared<CTAInd1029>(param, this);
-    case 1005: case 1006: case 1015: case 1017: return std::make_shared<CTAIndRatio>(param, this);
-    default: break;
-    }
-    if (CTAIndServer::IsServerId(id)) return std::make_shared<CTAIndServer>(param, this);
-    if (CTAIndFormula::IsFormulaId(id)) return std::make_shared<CTAIndFormula>(param, this);
-    return nullptr;
+    return make(param, this);
 }
 
 void CTAObj::ClearIndicators() {

@@ -9,7 +9,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/stock/stocknewslist.h"
 #include "info/msghtmlbuilder.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "resources/strings.h"
 #include "win32/tooltip.h"
 

@@ -3,6 +3,7 @@
 #include "chart/tachartwnd.h"
 
 #include "chart/symbolnewspanel.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "common/symbol/symboleditbar.h"
@@ -52,6 +53,7 @@ int Width(const RECT& r) { return r.right - r.left; }
 } // namespace
 
 CTAChartWnd::CTAChartWnd() : m_engine(std::make_unique<CTAObj>()), m_memDC(std::make_unique<CMemDC>()) {
+    RegisterTAIndicators();
     for (int i = 0; i < kMaxAreas; ++i) {
         m_labelHigh[i] = i == 0 ? -1e8 : -1e9;
         m_labelLow[i] = i == 0 ? 1e8 : 1e9;

@@ -9,10 +9,10 @@
 
 #include "app/mainframe/menuconfigservices.h"
 #include "app/startup/sorvikapp.h"
+#include "common/base/defaultpanestore.h"
+#include "common/stock/reportaccounts.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
-#include "pages/records/defaultpanerecord.h"
-#include "pages/modes/matchreportmodedata.h"
 #include "qvs/qvsapi.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -206,14 +206,27 @@ BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) c
     return TRUE;
 }
 
+namespace {
+
+IDefaultPaneRecordStore* g_defaultPaneStore = nullptr;
+
+} // namespace
+
+IDefaultPaneRecordStore* GetDefaultPaneRecordStore() { return g_defaultPaneStore; }
+
+void SetDefaultPaneRecordStore(IDefaultPaneRecordStore* store) { g_defaultPaneStore = store; }
+
 BOOL CQvcPathMgr::LoadDefaultPaneRecord() const {
     CString pageXml;
-    return ReadDefaultPaneRecord(LoadUserPageFile("def.xml", pageXml) ? &pageXml : nullptr);
+    const BOOL read = LoadUserPageFile("def.xml", pageXml);
+    IDefaultPaneRecordStore* store = GetDefaultPaneRecordStore();
+    return store ? store->ReadRecord(read ? &pageXml : nullptr) : TRUE;
 }
 
 BOOL CQvcPathMgr::SaveDefaultPaneRecord() const {
     CString pageXml;
-    if (!WriteDefaultPaneRecord(pageXml)) {
+    IDefaultPaneRecordStore* store = GetDefaultPaneRecordStore();
+    if (!store || !store->WriteRecord(pageXml)) {
         _qvSetErrCode(35061);
         return FALSE;
     }

@@ -14,7 +14,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
-#include "pages/modes/modehidden.h"
+#include "common/base/modehidden.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

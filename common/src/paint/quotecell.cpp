@@ -2,7 +2,7 @@
 // change triangles, bars, glyphs, status marks and the fitting of the text.
 //
 // The quote-table model (the engine of the option and quote-table grids,
-// panes/quotelist/quotetablemodel.h) supplies, when one is given, the cell highlights
+// common/paint/quotetablemodel.h) supplies, when one is given, the cell highlights
 // and the extremes the change and volume bars scale by. Without a model every
 // cell reads its key, no cell is highlighted and the two scaled bars have no
 // scale and draw nothing.
@@ -18,7 +18,7 @@
 #include "common/symbol/symbolinput.h"
 #include "common/paint/texthelpers.h"
 #include "dizi/fontref.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"

@@ -6,8 +6,8 @@
 #include "app/managers/msgsymbol.h"
 
 #include "app/startup/qvcmgr.h"
-#include "info/newscage.h"
-#include "pages/records/autoplaylist.h"
+#include "common/stock/newscage.h"
+#include "common/base/autoplaylist.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"

@@ -1,9 +1,9 @@
 // The stock manager's news services: it lends its news service to the news
 // windows.
 #include "common/stock/stockmgr.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 #include "common/stock/stocknewslist.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // (message 1134), the user's exchange rights and trade sources, and the
 // system files put in place at login.
 #include "common/stock/stockmgr.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/companionbridge.h"
@@ -14,7 +14,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/msxml.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"

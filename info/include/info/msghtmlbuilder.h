@@ -13,7 +13,7 @@
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "info/mapifunctions.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 #include "qvstock/qvdefs.h"
 #include "win32/afxext.h"
 

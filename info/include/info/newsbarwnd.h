@@ -12,7 +12,7 @@
 // The grid reaches the list and the settings through its parents.
 #include "common/controls/gridbasewnd.h"
 #include "info/newsbarmodedata.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // no list, with the last headlines that arrived), so the ticker cycles
 // through the latest news and shows fresh headlines first. Both queues hold
 // at most 10 headlines when filled by Update.
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 #include <deque>
 

@@ -18,7 +18,7 @@
 #include "common/controls/gridbasewnd.h"
 #include "dizi/qvsplitwnd.h"
 #include "pages/view/panesplitwnd.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 #include <memory>
 #include <string>

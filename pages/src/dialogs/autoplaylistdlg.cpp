@@ -9,7 +9,7 @@
 #include "dizi/qvspinbox.h"
 #include "dizi/qvtooltip.h"
 #include "kit/xtpcommandbars.h"
-#include "pages/records/autoplaylist.h"
+#include "common/base/autoplaylist.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/files.h"
 #include "win32/menu.h"

@@ -6,7 +6,7 @@
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
-#include "pages/records/pagenumbers.h"
+#include "common/base/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/commctrl.h"

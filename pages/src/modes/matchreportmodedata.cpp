@@ -7,22 +7,6 @@
 
 IMPLEMENT_DYNCREATE(CMatchReportModeData, CModeData)
 
-namespace {
-
-constexpr int kAccountLength = 7;
-
-// The branch code of the account-query login (kind 0 answers the branch).
-BOOL QueryBranch(CStockMgr* mgr, BOOL loggedIn, CString& branch)
-{
-    branch.Empty();
-    if (!mgr)
-        return FALSE;
-    CString user;
-    return mgr->GetQueryAccount(branch, user, 0, loggedIn);
-}
-
-} // namespace
-
 CMatchReportModeData::CMatchReportModeData() : CModeData(14) {}
 
 void CMatchReportModeData::Assign(const CMatchReportModeData& other)
@@ -82,7 +66,7 @@ BOOL CMatchReportModeData::GetAccounts(CStringArray* out) const
         return FALSE;
     out->RemoveAll();
     CString branch;
-    if (QueryBranch(g_pStockMgr, FALSE, branch) && branch != m_bid)
+    if (QueryReportBranch(g_pStockMgr, FALSE, branch) && branch != m_bid)
         return FALSE;
     out->Append(m_accounts);
     return TRUE;
@@ -127,55 +111,4 @@ BOOL CMatchReportModeData::Load(IAttrSet* set, int /*version*/)
     } catch (const _com_error&) {
         return FALSE;
     }
-}
-
-void NormalizeAccountIDs(CStockMgr* mgr, CString& bid, CStringArray& accounts)
-{
-    CString branch;
-    if (!QueryBranch(mgr, TRUE, branch))
-        return;
-    bid = branch;
-    for (INT_PTR i = 0; i < accounts.GetSize(); ++i)
-        if (accounts[i].GetLength() == kAccountLength)
-            accounts[i] = branch + accounts[i];
-}
-
-void StripAccountIDs(CStockMgr* /*mgr*/, const CString& bid, CStringArray& accounts)
-{
-    if (bid.IsEmpty())
-        return;
-    CStringArray kept;
-    for (INT_PTR i = 0; i < accounts.GetSize(); ++i) {
-        const CString& a = accounts[i];
-        if (a.GetLength() == kAccountLength)
-            kept.Add(a);
-        else if (a.GetLength() >= bid.GetLength() && a.Left(bid.GetLength()) == bid)
-            kept.Add(a.Mid(bid.GetLength()));
-    }
-    accounts.Copy(kept);
-}
-
-BOOL SaveAccountsAttr(CStockMgr* mgr, const CStringArray& accounts, IAttrSet* set)
-{
-    CStringArray copy;
-    copy.Copy(accounts);
-    CString bid;
-    NormalizeAccountIDs(mgr, bid, copy);
-    CAttrSetHelper h(set);
-    h.SetAttr("BID", bid);
-    h.SetAttr("Accounts", copy);
-    return TRUE;
-}
-
-BOOL LoadAccountsAttr(CStockMgr* mgr, CString& bid, CStringArray& accounts, IAttrSet* set)
-{
-    CString current;
-    QueryBranch(mgr, FALSE, current);
-    CAttrSetHelper h(set);
-    h.GetOptionalAttr("BID", bid, current);
-    CStringArray read;
-    h.GetOptionalAttr("Accounts", read);
-    StripAccountIDs(mgr, bid, read);
-    accounts.Copy(read);
-    return TRUE;
 }

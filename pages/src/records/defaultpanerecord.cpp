@@ -1,6 +1,7 @@
 // The default pane record of "def.xml".
 #include "pages/records/defaultpanerecord.h"
 
+#include "common/base/defaultpanestore.h"
 #include "msxml/com.h"
 #include "pages/records/panerecord.h"
 #include "zirevu/attrset.h"
@@ -10,9 +11,17 @@ namespace {
 
 constexpr int kDefaultRecordVersion = 100;
 
+// What the folder layout reads def.xml into and writes it from.
+class CDefaultPaneRecordStore : public IDefaultPaneRecordStore {
+public:
+    BOOL ReadRecord(const CString* pageXml) override { return ReadDefaultPaneRecord(pageXml); }
+    BOOL WriteRecord(CString& pageXml) override { return WriteDefaultPaneRecord(pageXml); }
+};
+
 CPaneRecord& DefaultRecord()
 {
     static CPaneRecord record = [] {
+        RegisterDefaultPaneRecordStore();
         CPaneRecord fresh;
         fresh.Reset();
         return fresh;
@@ -28,6 +37,12 @@ void ResetDefaults()
 }
 
 } // namespace
+
+void RegisterDefaultPaneRecordStore()
+{
+    static CDefaultPaneRecordStore store;
+    SetDefaultPaneRecordStore(&store);
+}
 
 CPaneRecord* GetDefaultPaneRecord()
 {

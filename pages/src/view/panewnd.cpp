@@ -12,7 +12,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
-#include "pages/modes/modehidden.h"
+#include "common/base/modehidden.h"
 
 #include <memory>
 #include "pages/records/pagerecord.h"

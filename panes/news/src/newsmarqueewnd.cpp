@@ -4,7 +4,7 @@
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "info/msghtmlbuilder.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
 #include "pages/view/panewnd.h"

@@ -5,7 +5,7 @@
 #include "pages/view/paneframe.h"
 #include "pages/view/paneservices.h"
 #include "common/stock/stockmgr.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/news/newssheet.h"

@@ -5,7 +5,7 @@
 #include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/view/paneservices.h"
 #include "qvsymbol/qvsymbol.h"

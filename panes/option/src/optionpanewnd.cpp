@@ -8,7 +8,7 @@
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "win32/timeutil.h"

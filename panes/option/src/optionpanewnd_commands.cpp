@@ -11,7 +11,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvstock/stockkey.h"
 #include "zirevu/dbchecker.h"

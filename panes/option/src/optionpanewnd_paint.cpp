@@ -10,7 +10,7 @@
 #include "pages/view/paneservices.h"
 #include "common/base/sysparam.h"
 #include "panes/option/optionmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvtitle/qvtitle.h"
 #include "qvtrade/order.h"

@@ -5,7 +5,7 @@
 #include "common/stock/stockmgr.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/order.h"
 #include "win32/timeutil.h"

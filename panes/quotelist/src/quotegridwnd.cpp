@@ -16,7 +16,7 @@
 #include "pages/modes/modedata.h"
 #include "common/base/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"

@@ -13,7 +13,7 @@
 #include "pages/modes/modedata.h"
 #include "common/base/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "win32/encoding.h"

@@ -23,7 +23,7 @@
 #include "panes/quotelist/conditionsetdlg.h"
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 #include "qvsymbol/qvsymbol.h"

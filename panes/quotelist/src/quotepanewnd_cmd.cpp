@@ -18,7 +18,7 @@
 #include "panes/quotelist/quotecolbutton.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "panes/quotelist/quotemodesheet.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvs/qvsapi.h"

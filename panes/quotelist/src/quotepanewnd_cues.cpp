@@ -11,7 +11,7 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "qvsymbol/qvsymbol.h"

@@ -13,7 +13,7 @@
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "pages/view/paneframe.h"
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 #include "qvsymbol/qvsymbol.h"

@@ -16,7 +16,7 @@
 #include "dizi/fontref.h"
 #include "panes/quotelist/quotegridwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"

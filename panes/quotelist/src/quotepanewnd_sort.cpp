@@ -14,7 +14,7 @@
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "zirevu/dbchecker.h"

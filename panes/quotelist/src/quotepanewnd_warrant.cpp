@@ -11,7 +11,7 @@
 #include "panes/quotelist/conditionsetdlg.h"
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "qvstock/calcengine.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"

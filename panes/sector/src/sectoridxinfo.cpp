@@ -10,7 +10,7 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 #include "panes/sector/sectorscatterwnd.h"

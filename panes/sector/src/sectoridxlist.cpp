@@ -12,7 +12,7 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/sector/sectormodedata.h"
 #include "panes/sector/sectorpanewnd.h"
 #include "qvstock/qvdefs.h"

@@ -4,6 +4,7 @@
 #include "common/base/appwnd.h"
 #include "chart/tadataseries.h"
 #include "chart/taindicator.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
@@ -183,7 +184,9 @@ StrategyKChartBars CStrategyKChart::FollowQuote(const StrategyKChartBars& in, in
 // Window
 
 CStrategyKChart::CStrategyKChart()
-    : m_pEngine(std::make_unique<CTAObj>()), m_pKey(std::make_unique<CTAStockKey>()), m_strSymbol(kSymbol) {}
+    : m_pEngine(std::make_unique<CTAObj>()), m_pKey(std::make_unique<CTAStockKey>()), m_strSymbol(kSymbol) {
+    RegisterTAIndicators();
+}
 
 CStrategyKChart::~CStrategyKChart() {
     if (m_hWnd) DestroyWindow();

@@ -311,6 +311,8 @@ public:
     void CopyLiveBars(QVHistData* out, int max, int from, int to) const;
 
     // ---- indicators ----
+    // An indicator of the class registered for the id (chart/taindregistry.h)
+    // with this engine as its owner; null for an id nobody registered.
     std::shared_ptr<CTAIndicator> CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
                                                   const CString& text, const std::vector<int>& lineFlags);
     // Builds the overlays and the sub-chart indicators of the chart settings.

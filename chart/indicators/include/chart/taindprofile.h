@@ -7,16 +7,11 @@
 // straight segments. CTAIndCtrlCost (3017) draws the controlling cost that
 // the quote service computes per share, times the symbol's multiplier.
 #include "chart/taindicator.h"
+#include "chart/taoverlaybands.h"
 
 #include <vector>
 
-struct PVHBin {
-    double low = 0.0;
-    double high = 0.0;
-    double volume = 0.0;
-};
-
-class CTAIndPVHAccum : public CTAIndicator {
+class CTAIndPVHAccum : public CTAIndicator, public ITAOverlayBands {
 public:
     CTAIndPVHAccum(const TAIndicatorParam& param, CTAObj* owner);
 
@@ -40,7 +35,7 @@ public:
     // The title reads the band count.
     CString FormatValue(double v, int line, int decimals) const override;
 
-    const std::vector<PVHBin>& GetBins() const { return m_bins; }
+    const std::vector<PVHBin>& GetBins() const override { return m_bins; }
     // Label of a band by the label style p1 (empty for no label or no
     // volume); `total` is the volume of every band.
     CString BandLabel(const PVHBin& bin, double total) const;

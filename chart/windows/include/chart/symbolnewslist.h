@@ -9,7 +9,7 @@
 // The list lives in the news panel (CSymbolNewsPanel), which keeps its scroll
 // bar in step and hands it the chart's query.
 #include "common/controls/gridbasewnd.h"
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cstring.h"
 

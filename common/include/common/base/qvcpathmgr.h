@@ -81,12 +81,13 @@ public:
     // missing or does not parse.
     BOOL LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const;
     // Reads def.xml of the user data folder into the default pane record
-    // (pages/defaultpanerecord.h); a missing or unreadable file gives the
-    // built-in defaults. TRUE.
+    // through its store (common/base/defaultpanestore.h); a missing or
+    // unreadable file gives the built-in defaults. TRUE (nothing is read
+    // while no store is set).
     BOOL LoadDefaultPaneRecord() const;
     // Writes the default pane record as def.xml and announces the change to
     // the session service (code 14). FALSE (error code set) when it cannot be
-    // written.
+    // written or no store is set.
     BOOL SaveDefaultPaneRecord() const;
     // The fill-report panes' accounts on system pages, MatchReport.xml of the
     // user data folder: its Page element's "Accounts" (and the "BID" branch

@@ -13,6 +13,7 @@
 // Attributes, in write order: the font attributes (while initialised),
 // "ShowType", "ShowTitle", "BID", "Accounts", "Speed", "DisType". Every
 // attribute is optional on reading.
+#include "common/stock/reportaccounts.h"
 #include "pages/modes/modedata.h"
 #include "win32/afxcoll.h"
 
@@ -58,17 +59,3 @@ private:
     CUIntArray m_disType;
     CString m_bid;
 };
-
-// Writes "BID" and "Accounts": with a live account-query login, every
-// 7-character account is completed with the login's branch code, which is
-// written as "BID"; without one both go out as they are (an empty branch).
-BOOL SaveAccountsAttr(CStockMgr* mgr, const CStringArray& accounts, IAttrSet* set);
-// Reads "BID" (the current login's branch by default) and "Accounts", and
-// strips the accounts to those of that branch.
-BOOL LoadAccountsAttr(CStockMgr* mgr, CString& bid, CStringArray& accounts, IAttrSet* set);
-// The branch code of the live account-query login into `bid`, and each
-// 7-character account completed with it; nothing without a login.
-void NormalizeAccountIDs(CStockMgr* mgr, CString& bid, CStringArray& accounts);
-// With a branch: 7-character accounts stay, the others stay only when they
-// begin with the branch, which is then cut off; the rest are dropped.
-void StripAccountIDs(CStockMgr* mgr, const CString& bid, CStringArray& accounts);

@@ -19,3 +19,9 @@ BOOL ReadDefaultPaneRecord(const CString* pageXml);
 // The default record as the text of a Page element (every initialised mode);
 // FALSE when a settings record cannot be written.
 BOOL WriteDefaultPaneRecord(CString& pageXml);
+
+// Lets the folder layout read and write def.xml into this record
+// (IDefaultPaneRecordStore, common/base/defaultpanestore.h). Called by the
+// frame manager before it reads def.xml at start-up, and by the record when it
+// is first made; calling it again changes nothing.
+void RegisterDefaultPaneRecordStore();

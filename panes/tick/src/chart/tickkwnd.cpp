@@ -1,6 +1,7 @@
 #include "panes/tick/chart/tickkwnd.h"
 
 #include "chart/taindicator.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
@@ -148,6 +149,7 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_btnFreq.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
     m_btnFreq.SetDisplayStyle(2, TRUE);
     m_btnFreq.SetNoFocus(TRUE);
+    RegisterTAIndicators();
     m_pTAObj = std::make_unique<CTAObj>();
     CTickModeData* settings = GetHostModeData();
     m_pTAObj->SetModeData(settings);

@@ -2,6 +2,7 @@
 
 #include "app/startup/sorvikapp.h"
 #include "chart/taindicator.h"
+#include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
@@ -112,6 +113,7 @@ BOOL CPaneKWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CPaneKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneChildWnd::OnCreate(lpcs) == -1) return -1;
+    RegisterTAIndicators();
     m_pEngine = std::make_unique<CTAObj>();
     m_pSettings = std::make_unique<CTickModeData>();
     if (CTickModeData* host = GetHostModeData()) {

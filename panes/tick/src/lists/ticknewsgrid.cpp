@@ -7,7 +7,7 @@
 #include "common/stock/stocknewslist.h"
 #include "dizi/fontref.h"
 #include "info/msghtmlbuilder.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/lists/ticknewswnd.h"
 #include "win32/encoding.h"

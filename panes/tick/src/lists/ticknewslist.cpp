@@ -2,7 +2,7 @@
 #include "panes/tick/lists/ticknewslist.h"
 
 #include "common/stock/stocknewslist.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
 

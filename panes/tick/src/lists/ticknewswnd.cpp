@@ -7,7 +7,7 @@
 #include "common/stock/stocknewslist.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "pages/modes/modedata.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"

@@ -12,7 +12,7 @@
 #include "pages/modes/modedata.h"
 #include "pages/view/pageviewwnd.h"
 #include "common/base/sysparam.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/tick/hk/hkpagewnd.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"

@@ -10,7 +10,7 @@
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "common/base/sysparam.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"

@@ -7,8 +7,8 @@
 // category (43514).
 #include "info/checktreectrl.h"
 #include "info/newsbarmodedata.h"
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 #include "win32/dlg.h"
 
 #include <vector>

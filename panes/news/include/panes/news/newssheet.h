@@ -12,7 +12,7 @@
 //   this page.
 // Alt+G shows the display page, Alt+R the filter page.
 #include "info/checktreectrl.h"
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
 #include "pages/modes/modesheet.h"
 

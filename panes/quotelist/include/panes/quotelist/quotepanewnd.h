@@ -23,7 +23,7 @@
 #include "pages/view/panewnd.h"
 #include "panes/quotelist/autosortrequestmgr.h"
 #include "panes/quotelist/quotegridwnd.h"
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 
 #include <ctime>
 #include <functional>

@@ -27,7 +27,7 @@
 // (a rate is held as a fraction times 10^decimals): three decimals on the
 // price axis, four elsewhere, and report the data date to their strip.
 #include "pages/view/childviewwnd.h"
-#include "common/controls/btnwnd.h"
+#include "panes/tick/chart/btnwnd.h"
 #include "common/controls/ctrlwnd.h"
 #include "common/paint/fontmgr.h"
 #include "panes/tick/chart/tickchartwnd.h"

@@ -1,5 +1,5 @@
 // The news filter list and the headline list of a news window.
-#include "info/newslists.h"
+#include "common/stock/newslists.h"
 
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"

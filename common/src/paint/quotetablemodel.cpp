@@ -1,5 +1,5 @@
 // The quote-table engine: rows, columns, builds, refreshes and reads.
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 
 #include "common/paint/quotecell.h"
 #include "common/symbol/quotetitleref.h"

@@ -4,7 +4,7 @@
 // difference of column 485, the option and warrant columns) follow below.
 // The cell also carries the extras and the quote fields 12 and 5 that the
 // engine's change test compares.
-#include "panes/quotelist/quotetablemodel.h"
+#include "common/paint/quotetablemodel.h"
 
 #include "common/stock/quotecheck.h"
 #include "common/paint/quotecell.h"

@@ -1,5 +1,5 @@
 // The button strip above the accumulated bills-rate chart (see btnwnd.h).
-#include "common/controls/btnwnd.h"
+#include "panes/tick/chart/btnwnd.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"

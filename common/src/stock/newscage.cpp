@@ -1,6 +1,6 @@
 // The news service: providers, day streams and the newest-first store.
-#include "info/newscage.h"
-#include "info/newslists.h"
+#include "common/stock/newscage.h"
+#include "common/stock/newslists.h"
 
 #include "app/startup/sorvikapp.h"
 #include "quote/vdapi.h"

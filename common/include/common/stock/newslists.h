@@ -5,7 +5,7 @@
 // first). Both are handed around through their virtual operations, in the
 // order declared here; the window that asked for one owns it and ends it
 // with Release.
-#include "info/newscage.h"
+#include "common/stock/newscage.h"
 
 class CStockAttr;
 class CStockList;

@@ -1,5 +1,5 @@
 // Which pane modes are offered.
-#include "pages/modes/modehidden.h"
+#include "common/base/modehidden.h"
 
 #include "app/startup/sorvikapp.h"
 #include "qvtrade/dealmgr.h"
