@@ -2,7 +2,7 @@
 // list change or a new sort reported by a pane of the page.
 #include "pages/records/pagetrigger.h"
 
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/modes/modedata.h"
 #include "pages/records/pagerecord.h"
 #include "pages/view/pageviewwnd.h"

@@ -1,6 +1,6 @@
 // The pane frame: one area of a page with its panes as tabs.
 #include "pages/view/paneframe.h"
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"

@@ -1,5 +1,5 @@
 // The message window that covers a pane frame.
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
