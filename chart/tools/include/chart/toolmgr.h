@@ -3,7 +3,7 @@
 // the default tool and the chart window the current tool works on (the tool
 // pane), and is the single door through which chart windows hand mouse, key,
 // cursor and drawing requests to the tools. The main frame creates one.
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "win32/afxwin.h"
 
 #include <map>

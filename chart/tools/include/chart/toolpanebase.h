@@ -6,7 +6,7 @@
 // tools ask the window about its areas and coordinates (harmless defaults,
 // the chart windows override them); and it draws the figures kept in the
 // pane record of its parent pane.
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "win32/afxwin.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 // CToolDataStore: drawn figures to text and back.
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 
 #include "zirevu/qvcutil.h"
 

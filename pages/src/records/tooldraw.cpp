@@ -1,5 +1,5 @@
 // The drawn-figure records: defaults and equality.
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 
 bool AnchorsEqual(const ToolAnchor& a, const ToolAnchor& b) {
     return a.date == b.date && a.timeKey == b.timeKey && a.value == b.value && a.barIndex == b.barIndex;

@@ -3,7 +3,7 @@
 // date, bar key and value of each anchor), never in pixels, so it survives
 // scrolling, zooming and bar-width changes; the pixels are worked out again
 // on every drawing pass. ToolPoint and ToolAnchor come from the chart engine.
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "win32/cstring.h"
 #include "win32/types.h"
 

@@ -3,7 +3,7 @@
 // sections "[key]" followed by the key's records joined by "|"; a record's
 // fields are joined by ":" (kind, key, frequency, all-symbols flag, anchors,
 // area, pen or text style), anchors by ";" and their values by "#".
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 
 class CToolDataStore {
 public:
