@@ -1,8 +1,7 @@
-// The navigation list (see navlistctrl.h).
-#include "info/navlistctrl.h"
+// The link list in its two orders (see navlistctrl.h).
+#include "pages/view/navlistctrl.h"
 
 #include "dizi/fontref.h"
-#include "textmeasure.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -14,8 +13,26 @@ namespace {
 constexpr UINT kStrDefaultTitle = 47262;
 constexpr UINT kStrNoLinks = 47263;
 
-using infotext::CalcText;
-using infotext::WidestText;
+// The box of one line of text in a font.
+CRect CalcText(CDC* dc, CFontRef* font, const CString& text)
+{
+    CRect r(0, 0, 0, 0);
+    if (!font)
+        return r;
+    CFont* old = dc->SelectObject(font->GetFont());
+    dc->DrawText(text, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SelectObject(old);
+    return r;
+}
+
+// The width of the widest of the texts in a font.
+int WidestText(CDC* dc, CFontRef* font, const CStringArray& texts)
+{
+    int widest = 0;
+    for (int i = 0; i < texts.GetSize(); ++i)
+        widest = std::max(widest, CalcText(dc, font, texts.GetAt(i)).Width());
+    return widest;
+}
 
 } // namespace
 
@@ -70,10 +87,10 @@ void CNavGridWnd::FitFont() {
     dc.CreateCompatibleDC(nullptr);
     CFontSet scratch(m_fonts);
     // Down while the columns do not fit, then up while a larger size still fits.
-    while (true) {
+    while (scratch.CanDecrease()) {
         CFontRef* font = scratch.GetFont(0);
         if (!font) break;
-        if (k * (WidestText(&dc, font, m_texts) + 12) + 4 < w || !scratch.CanDecrease()) break;
+        if (k * (WidestText(&dc, font, m_texts) + 12) + 4 < w) break;
         scratch.Decrease();
     }
     while (scratch.CanIncrease()) {
@@ -86,23 +103,36 @@ void CNavGridWnd::FitFont() {
 
 int CNavGridWnd::ColumnWidth() {
     if (m_columns == 0) return 1;
-    CRect client;
-    GetClientRect(&client);
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
     return (client.Width() - 2 * m_margin) / m_columns;
 }
 
 int CNavGridWnd::GetVisibleRows() {
-    CRect client;
-    GetClientRect(&client);
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
     int rows = 0;
     for (int y = client.top + 2; m_rowHeight > 0 && y + m_rowHeight <= client.bottom - 2; y += m_rowHeight) ++rows;
     return std::min(rows, m_rows);
 }
 
+BOOL CNavGridWnd::NeedsVScroll(int height) {
+    if (m_bRowsFirst) return m_rows > 0 && GetVisibleRows() < m_rows;
+    return m_rows > 0 && m_rows * m_rowHeight > height - 4;
+}
+
 CRect CNavGridWnd::GetItemRect(int index) {
-    if (m_rows <= 0) return CRect();
-    const int column = index / m_rows;
-    const int row = index % m_rows - m_first;
+    int column = 0, row = 0;
+    if (m_bRowsFirst) {
+        const int k = m_requested;
+        if (k <= 0 || index < 0) return CRect();
+        column = index % k;
+        row = (index - m_first) / k;
+    } else {
+        if (m_rows <= 0) return CRect();
+        column = index / m_rows;
+        row = index % m_rows - m_first;
+    }
     const int width = ColumnWidth();
     const int left = m_margin + column * width;
     const int top = 2 + row * m_rowHeight;
@@ -119,15 +149,15 @@ int CNavGridWnd::HitTest(CPoint point, CRect* cell) {
     const int c = (point.x - area.left) / width;
     const int r = (point.y - area.top) / m_rowHeight;
     if (c < 0 || c >= m_requested || r < 0 || r >= m_rows) return -1;
-    const int index = m_first + r + c * m_rows;
+    const int index = m_bRowsFirst ? m_first + r * m_requested + c : m_first + r + c * m_rows;
     if (index >= m_texts.GetSize()) return -1;
     if (cell) *cell = GetItemRect(index);
     return index;
 }
 
 void CNavGridWnd::PaintTo(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
+    CRect client(0, 0, 0, 0);
+    if (GetSafeHwnd()) GetClientRect(&client);
     CFontRef* font = m_fonts.GetFont(0);
     CFont* oldFont = font ? dc->SelectObject(font->GetFont()) : nullptr;
     dc->FillSolidRect(&client, m_crBack);
@@ -136,19 +166,32 @@ void CNavGridWnd::PaintTo(CDC* dc) {
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const int width = ColumnWidth();
     const int n = static_cast<int>(m_texts.GetSize());
-    for (int j = 0; m_columns > 0 && j < m_columns; ++j) {
-        for (int i = m_first + j * m_rows; i < n && i < (j + 1) * m_rows; ++i) {
-            const int top = 2 + (i - j * m_rows - m_first) * m_rowHeight;
-            CRect cell(m_margin + j * width, top, m_margin + (j + 1) * width, top + m_rowHeight);
-            if (cell.bottom > client.bottom - 2) break;
-            CRect text = cell;
-            text.DeflateRect(4, 4);
-            const bool current = i == m_current;
-            if (current) m_currentCell = cell;
-            dc->SetTextColor(current ? m_crCurrent : m_crText);
-            dc->DrawText(m_texts.GetAt(i), &text,
-                         DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (m_bCentred ? DT_CENTER : 0));
+    // One cell: FALSE when it no longer fits the grid's height.
+    auto paintCell = [&](int i, int j, int top) {
+        CRect cell(m_margin + j * width, top, m_margin + (j + 1) * width, top + m_rowHeight);
+        if (cell.bottom > client.bottom - 2) return false;
+        CRect text = cell;
+        text.DeflateRect(4, 4);
+        const bool current = i == m_current;
+        if (current) m_currentCell = cell;
+        dc->SetTextColor(current ? m_crCurrent : m_crText);
+        dc->DrawText(m_texts.GetAt(i), &text,
+                     DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (m_bCentred ? DT_CENTER : 0));
+        return true;
+    };
+    if (m_bRowsFirst) {
+        bool fits = true;
+        for (int r = 0; m_columns > 0 && fits; ++r) {
+            const int top = 2 + r * m_rowHeight;
+            for (int j = 0; j < m_columns && fits; ++j) {
+                const int i = m_first + r * m_columns + j;
+                fits = i < n && paintCell(i, j, top);
+            }
         }
+    } else {
+        for (int j = 0; m_columns > 0 && j < m_columns; ++j)
+            for (int i = m_first + j * m_rows; i < n && i < (j + 1) * m_rows; ++i)
+                if (!paintCell(i, j, 2 + (i - j * m_rows - m_first) * m_rowHeight)) break;
     }
     dc->SetBkMode(oldMode);
     dc->SetTextColor(oldText);
@@ -172,7 +215,11 @@ void CNavGridWnd::OnMouseMove(UINT, CPoint point) {
     CRect cell;
     const int index = HitTest(point, &cell);
     if (index < 0 || index == m_current) return;
-    if (!m_currentCell.IsRectEmpty()) InvalidateRect(&m_currentCell, FALSE);
+    if (!m_currentCell.IsRectEmpty()) {
+        InvalidateRect(&m_currentCell, FALSE);
+        // Rows first, the cell left is painted at once.
+        if (m_bRowsFirst) UpdateWindow();
+    }
     m_current = index;
     m_currentCell = cell;
     InvalidateRect(&cell, FALSE);
@@ -201,59 +248,94 @@ void CNavGridWnd::MoveTo(int index) {
     const int n = static_cast<int>(m_texts.GetSize());
     if (index == m_current || n == 0) return;
     index = std::clamp(index, 0, n - 1);
+    if (index == m_current) return;
     if (!m_currentCell.IsRectEmpty() && GetSafeHwnd()) InvalidateRect(&m_currentCell, FALSE);
     m_current = index;
-    // The item's row becomes the top row when it lies outside the view.
+    // The item's row comes into view when it lies outside it.
     if (m_owner) m_owner->ScrollIntoView(index);
     m_currentCell = GetItemRect(index);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-void CNavGridWnd::OnKey(UINT key) {
-    if (m_columns == 0 || m_requested == 0 || m_bMessage) return;
+int CNavGridWnd::KeyTarget(UINT key) { return m_bRowsFirst ? RowsFirstKeyTarget(key) : ColumnsFirstKeyTarget(key); }
+
+int CNavGridWnd::ColumnsFirstKeyTarget(UINT key) {
     const int c = m_current, n = static_cast<int>(m_texts.GetSize()), k = m_requested, R = std::max(m_rows, 1);
     const int V = std::max(GetSafeHwnd() ? GetVisibleRows() : R, 1);
     const int columnTop = c >= 0 ? c - c % R : 0;
     const int columnLast = std::min(columnTop + R - 1, n - 1);
     switch (key) {
-    case VK_RETURN:
-        if (c >= 0) Activate(c);
-        return;
     case VK_SPACE:
     case VK_DOWN:
-        if (c >= n) return;
-        MoveTo(c + 1 >= n || c < 0 ? 0 : c + 1);
-        return;
+        if (c >= n) return c;
+        return c + 1 >= n || c < 0 ? 0 : c + 1;
     case VK_RIGHT:
-        if (c >= n) return;
-        if (c < 0) MoveTo(0);
-        else MoveTo(c + R < n ? c + R : (c % R < n ? c % R : c));
-        return;
+        if (c >= n) return c;
+        if (c < 0) return 0;
+        return c + R < n ? c + R : (c % R < n ? c % R : c);
     case VK_UP:
-        if (c < 0) return;
-        MoveTo(c == 0 ? n - 1 : c - 1);
-        return;
+        if (c < 0) return c;
+        return c == 0 ? n - 1 : c - 1;
     case VK_LEFT: {
-        if (c < 0) return;
-        if (c >= R) {
-            MoveTo(c - R);
-        } else {
-            int to = c + R * (k - 1);
-            if (to >= n) to -= R;
-            MoveTo(to);
-        }
-        return;
+        if (c < 0) return c;
+        if (c >= R) return c - R;
+        int to = c + R * (k - 1);
+        if (to >= n) to -= R;
+        return to;
     }
     case VK_PRIOR:
-        if (c < 0) return;
-        MoveTo(std::max(c - V, columnTop));
-        return;
+        if (c < 0) return c;
+        return std::max(c - V, columnTop);
     case VK_NEXT:
-        if (c >= n) return;
-        MoveTo(std::min(c + V, columnLast));
-        return;
-    default: return;
+        if (c >= n) return c;
+        return std::min(c + V, columnLast);
+    default: return c;
     }
+}
+
+int CNavGridWnd::LastOfColumn(int index) const {
+    const int n = static_cast<int>(m_texts.GetSize()), k = std::max(m_requested, 1);
+    if (n == 0) return -1;
+    const int column = std::min(std::max(index, 0) % k, n - 1);
+    return column + k * ((n - 1 - column) / k);
+}
+
+int CNavGridWnd::RowsFirstKeyTarget(UINT key) {
+    const int c = m_current, n = static_cast<int>(m_texts.GetSize()), k = std::max(m_requested, 1);
+    const int V = std::max(GetVisibleRows(), 1);
+    switch (key) {
+    case VK_SPACE:
+    case VK_RIGHT:
+        if (c >= n) return c;
+        return c < 0 || c + 1 >= n ? 0 : c + 1;
+    case VK_DOWN: {
+        if (c >= n) return c;
+        const int below = c + k;
+        return below > n - 1 ? std::max(c, 0) % k : below;
+    }
+    case VK_LEFT:
+        if (c < 0) return c;
+        return c == 0 ? n - 1 : c - 1;
+    case VK_UP:
+        if (c < 0) return c;
+        return c - k < 0 ? LastOfColumn(c) : c - k;
+    case VK_PRIOR:
+        if (c < 0) return c;
+        return c - k * V < 0 ? c % k : c - k * V;
+    case VK_NEXT:
+        if (c >= n) return c;
+        return c + k * V < n ? c + k * V : LastOfColumn(c);
+    default: return c;
+    }
+}
+
+void CNavGridWnd::OnKey(UINT key) {
+    if (m_columns == 0 || m_requested == 0 || m_bMessage) return;
+    if (key == VK_RETURN) {
+        if (m_current >= 0) Activate(m_current);
+        return;
+    }
+    MoveTo(KeyTarget(key));
 }
 
 // ---------------------------------------------------------------- the container
@@ -265,11 +347,20 @@ BEGIN_MESSAGE_MAP(CNavListCtrl, CWnd)
     ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
-CNavListCtrl::CNavListCtrl() { m_grid.m_owner = this; }
+CNavListCtrl::CNavListCtrl(Order order) {
+    m_grid.m_owner = this;
+    m_grid.m_bRowsFirst = order == kRowsFirst;
+}
 
 BOOL CNavListCtrl::Create(CWnd* parent, UINT id) {
     return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent ? parent->GetSafeHwnd() : nullptr,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+BOOL CNavListCtrl::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CWnd::Create(lpszClassName, lpszWindowName ? lpszWindowName : "", dwStyle, rect, pParentWnd, nID,
+                        pContext);
 }
 
 int CNavListCtrl::OnCreate(LPCREATESTRUCT lpcs) {
@@ -325,6 +416,7 @@ void CNavListCtrl::ApplyFont(int gridSize, int titleSize) {
         if (!client.IsRectEmpty()) Layout(client.Width(), client.Height());
         Invalidate(FALSE);
     }
+    if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
 }
 
 void CNavListCtrl::SetColors(int style, COLORREF back, COLORREF titleText, COLORREF titleFrame, COLORREF itemText,
@@ -382,6 +474,18 @@ void CNavListCtrl::ScrollToStart() {
 }
 
 void CNavListCtrl::ScrollIntoView(int index) {
+    if (m_grid.m_bRowsFirst) {
+        const int k = m_grid.m_requested;
+        if (k <= 0 || index < 0 || !GetSafeHwnd()) return;
+        const int first = m_grid.m_first;
+        const int visible = std::max(m_grid.GetVisibleRows(), 1);
+        const int lastShown = first + k * visible - 1;
+        if (index < first)
+            for (int i = 0; i < first / k - index / k; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+        else if (index > lastShown)
+            for (int i = 0; i < index / k - lastShown / k; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+        return;
+    }
     const int R = m_grid.m_rows;
     if (R <= 0 || index < 0) return;
     const int row = index % R, top = m_grid.m_first;
@@ -393,10 +497,18 @@ void CNavListCtrl::ScrollIntoView(int index) {
         for (int i = 0; i < row - top; ++i) SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
 }
 
+int CNavListCtrl::FirstOfScrollPos(int position) const {
+    return m_grid.m_bRowsFirst ? position * m_grid.m_requested : position;
+}
+
+int CNavListCtrl::ScrollPosOfFirst() const {
+    return m_grid.m_bRowsFirst ? m_grid.m_first / std::max(m_grid.m_requested, 1) : m_grid.m_first;
+}
+
 void CNavListCtrl::SetScrollValues(int maximum, int page, int position) {
     if (maximum >= page && maximum + 1 < position + page) {
         position = maximum - page + 1;
-        m_grid.m_first = position;
+        m_grid.m_first = FirstOfScrollPos(position);
     }
     m_scrollMax = maximum;
     m_scrollPage = page;
@@ -428,7 +540,7 @@ void CNavListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     }
     SetScrollValues(M, P, to);
     if (m_scrollPos != p) {
-        m_grid.m_first = m_scrollPos;
+        m_grid.m_first = FirstOfScrollPos(m_scrollPos);
         if (m_grid.GetSafeHwnd()) m_grid.Invalidate(FALSE);
         Invalidate(FALSE);
     }
@@ -454,7 +566,7 @@ void CNavListCtrl::Layout(int width, int height) {
         m_grid.SetWindowPos(nullptr, 0, top, std::max(width - 16, 0), g, flags);
         if (m_grid.NeedsVScroll(g) && m_vScroll.GetSafeHwnd()) {
             m_vScroll.SetWindowPos(nullptr, width - 16, top, 16, g, flags);
-            SetScrollValues(m_grid.m_rows - 1, m_grid.GetVisibleRows(), m_grid.m_first);
+            SetScrollValues(m_grid.m_rows - 1, m_grid.GetVisibleRows(), ScrollPosOfFirst());
             return;
         }
     }
@@ -504,7 +616,18 @@ void CNavListCtrl::PrintTo(CDC* dc, int scale) {
     dc->OffsetViewportOrg(-grid.left * scale, -grid.top * scale);
     CRect client;
     GetClientRect(&client);
-    if (m_vScroll.GetSafeHwnd() && m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) m_vScroll.Printing(dc);
+    if (!m_vScroll.GetSafeHwnd() || !m_grid.NeedsVScroll(client.Height() - TitleHeight() - 48)) return;
+    if (!m_grid.m_bRowsFirst) {
+        m_vScroll.Printing(dc);
+        return;
+    }
+    // Rows first, the origin moves to the bar's place before the bar prints.
+    CRect bar;
+    m_vScroll.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    dc->OffsetViewportOrg(bar.left * scale, bar.top * scale);
+    m_vScroll.Printing(dc);
+    dc->OffsetViewportOrg(-bar.left * scale, -bar.top * scale);
 }
 
 BOOL CNavListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
