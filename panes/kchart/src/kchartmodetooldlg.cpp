@@ -1,5 +1,5 @@
 // The K-line chart mode's tool strip (see kchartmodetooldlg.h).
-#include "pages/modes/kchartmodetooldlg.h"
+#include "panes/kchart/kchartmodetooldlg.h"
 
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"

@@ -1,5 +1,5 @@
 // The column set dialog of a quote list.
-#include "pages/dialogs/quotetitledlg.h"
+#include "panes/quotelist/quotetitledlg.h"
 
 #include "common/stock/stockmgr.h"
 #include "qvtitle/qvtitle.h"
