@@ -9,6 +9,7 @@
 // Burst: the calling thread's CPU time of one burst and its repaint; the
 // target is under 16 ms. FullRepaint: the whole pane and both grids painted
 // once; the burst should cost at most 1.5 times that.
+#include "app/doc/panemodes.h"
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
@@ -105,6 +106,7 @@ struct Rig {
             failure = "the stock manager did not start";
             return;
         }
+        RegisterPaneModes();
         record = std::make_unique<CPaneRecord>();
         record->SetModeNo(6);
         auto* data = new COptionModeData;

@@ -20,6 +20,7 @@
 // paint, the scroll and the quotes (target under 1.3); the fill makes a row
 // for every symbol and grows with the list.
 #include "common/base/appwnd.h"
+#include "app/doc/panemodes.h"
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
@@ -227,6 +228,7 @@ struct Rig {
             return;
         }
 
+        RegisterPaneModes();
         record = std::make_unique<CPaneRecord>();
         record->SetModeNo(4);
         auto* data = new CQuoteModeData;

@@ -14,6 +14,7 @@
 // quarter-day and full-day figures see the same machine.
 // The quote service's own work (the simulated exchange making the trade and
 // the store taking it) is not timed.
+#include "app/doc/panemodes.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "pages/view/paneframe.h"
@@ -85,6 +86,7 @@ struct Rig {
 
         host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                       CRect(0, 0, 1200, 700), nullptr, 0);
+        RegisterPaneModes();
         record = new CPaneRecord;
         record->SetModeNo(1);
         auto* data = new CTickModeData;

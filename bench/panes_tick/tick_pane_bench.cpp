@@ -7,6 +7,7 @@
 //
 // Counters: ratio (panes against bare windows, measured in the same run)
 // beside its target, and allocs (allocations per relayed second).
+#include "app/doc/panemodes.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "pages/view/paneframe.h"
@@ -109,6 +110,7 @@ struct Rig {
         wc.lpfnWndProc = BareProc;
         wc.lpszClassName = "TickBenchBare";
         RegisterClass(&wc);
+        RegisterPaneModes();
         for (int i = 0; i < static_cast<int>(symbols.size()); ++i) {
             auto record = std::make_unique<CPaneRecord>();
             record->SetModeNo(1);

@@ -19,7 +19,7 @@
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
-#include "info/navlistctrl.h"
+#include "pages/view/navlistctrl.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

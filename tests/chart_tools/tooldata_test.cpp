@@ -1,6 +1,6 @@
 // The drawn-figure records, their text form and the pane record's list.
 #include "chart/linetools.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolgeom.h"
 #include "pages/records/panerecord.h"
 

@@ -4,7 +4,7 @@
 // select-and-edit tool edits it, a cancelled edit undoing the previews.
 #include "chart/commenttool.h"
 #include "chart/taobj.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"

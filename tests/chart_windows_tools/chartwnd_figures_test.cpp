@@ -9,7 +9,7 @@
 #include "chart/sectiontools.h"
 #include "chart/shapetools.h"
 #include "chart/taobj.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolgeom.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"

@@ -4,7 +4,7 @@
 // lost capture puts the figure back.
 #include "chart/modifytool.h"
 #include "chart/taobj.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"

@@ -2,7 +2,7 @@
 // by the mouse, kept in the pane record's tool-data text, drawn by
 // frequency and key, and reloaded by other windows of the key.
 #include "chart/taobj.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/modifytool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"

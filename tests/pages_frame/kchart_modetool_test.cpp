@@ -3,7 +3,7 @@
 // notice; a frequency without a command checks nothing; the drawing-tool
 // button does nothing without a main frame; the label's font follows the
 // strip's height; the buttons after the symbol bar; the picture.
-#include "pages/modes/kchartmodetooldlg.h"
+#include "panes/kchart/kchartmodetooldlg.h"
 
 #include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbars.h"

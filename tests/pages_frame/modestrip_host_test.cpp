@@ -9,7 +9,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
-#include "pages/modes/kchartmodetooldlg.h"
+#include "panes/kchart/kchartmodetooldlg.h"
 #include "pages/modes/modetoolstrips.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickmodetooldlg.h"

@@ -6,7 +6,7 @@
 #include "common/stock/stockmgr.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/panesettingscommand.h"
-#include "pages/dialogs/quotetitledlg.h"
+#include "panes/quotelist/quotetitledlg.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionmodesheet.h"
 #include "panes/quotelist/quotelistmodedata.h"

@@ -2,7 +2,7 @@
 // removing the figures drawn on the active pane's chart (6208).
 #include "frame_fixture.h"
 
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "chart/toolpanebase.h"
 #include "win32/wndtest.h"
 

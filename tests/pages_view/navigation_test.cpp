@@ -2,7 +2,7 @@
 // its list laid out column by column, moved by keys and activated by a click.
 #include "pages/view/navigationview.h"
 
-#include "info/navlistctrl.h"
+#include "pages/view/navlistctrl.h"
 #include "qvs/qvsapi.h"
 #include "win32/wndtest.h"
 

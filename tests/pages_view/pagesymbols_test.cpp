@@ -7,7 +7,7 @@
 #include "pages/records/pagetrigger.h"
 #include "pages/dialogs/savepagedlg.h"
 #include "common/base/filenames.h"
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"

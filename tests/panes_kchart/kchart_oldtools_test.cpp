@@ -3,7 +3,7 @@
 // sub chart key "37,2" of formats before 115.
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "common/paint/fontmgr.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"

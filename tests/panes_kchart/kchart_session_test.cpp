@@ -4,7 +4,7 @@
 // keep; when the figures of a tool-data key changed elsewhere (event 15) the
 // chart of that key takes its stored figures again.
 #include "chart/kchartmodedata.h"
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"

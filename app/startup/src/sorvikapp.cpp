@@ -19,6 +19,7 @@
 
 #include "app/startup/appregconfig.h"
 #include "common/base/appwnd.h"
+#include "app/doc/panemodes.h"
 #include "app/startup/commlog.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
@@ -164,6 +165,9 @@ BOOL CSorvikApp::InitInstance() {
     // Temporary files of saves cut short when an earlier run was killed.
     if (int removed = win32::RemoveSaveLeftovers(win32::HomeFolder(), 6))
         g_log.Write(64, "QV removed %d temporary files of unfinished saves", removed);
+    // The classes of every pane mode, before anything reads a page or the
+    // default pane record.
+    RegisterPaneModes();
     // 15-16.
     OleInitialize(nullptr);
     StepCreateFrameMgr();

@@ -651,6 +651,15 @@ void CKChartModeData::SetCoord(int coord)
     ForEachFreq([&](int f) { GetMainSettings(f)->SetCoord(coord); });
 }
 
+BOOL CKChartModeData::TakesTimeSection()
+{
+    const int freq = GetFreqType();
+    if (freq != 8 && freq != 11)
+        return FALSE;
+    const int type = GetMainChartType(freq);
+    return type != 3 && type != 4 && type != 6;
+}
+
 int CKChartModeData::GetMainChartType(int freq)
 {
     const int type = GetMainSettings(freq)->GetType();

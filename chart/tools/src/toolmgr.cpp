@@ -177,6 +177,14 @@ void CToolMgr::CancelTool(CToolPaneBase* pane) {
         if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) frame->HideToolOptionBar(FALSE);
 }
 
+void CToolMgr::CancelToolOn(IPaneToolWnd* wnd) { CancelTool(dynamic_cast<CToolPaneBase*>(wnd)); }
+
+void CToolMgr::AttachToolTo(IPaneToolWnd* wnd) { SetPaneAttached(dynamic_cast<CToolPaneBase*>(wnd), TRUE); }
+
+void RegisterChartToolsPaneTools() {
+    SetPaneToolMgrLookup([](CToolMgr* mgr) -> IPaneToolMgr* { return mgr; });
+}
+
 BOOL CToolMgr::IsToolOn(CToolPaneBase* pane) {
     auto tool = GetCurrentTool();
     if (!tool || !pane) return FALSE;

@@ -5,7 +5,7 @@
 
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"

@@ -11,7 +11,7 @@
 // reads its group again on quote notifications 13 and 14.
 #include "pages/view/childviewwnd.h"
 #include "common/paint/fontmgr.h"
-#include "info/linklistctrl.h"
+#include "pages/view/navlistctrl.h"
 
 class CLinkViewWnd : public CChildViewWnd {
     DECLARE_DYNCREATE(CLinkViewWnd)

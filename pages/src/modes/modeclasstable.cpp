@@ -1,72 +1,38 @@
-// The mode number → settings class and pane window class tables.
-//
-// The settings and window classes of the panes live beside their panes; a
-// mode whose classes are not built yet has a null entry, so that it is never
-// offered and its stored settings are kept as read.
+// The mode number → settings class and pane window class tables, filled by
+// the families that own the classes (see modeclasstable.h).
 #include "pages/modes/modeclasstable.h"
 
-#include "pages/modes/advmodedata.h"
-#include "pages/modes/barmodedata.h"
-#include "pages/modes/matchreportmodedata.h"
-#include "pages/modes/multichartmodedata.h"
-#include "pages/modes/tradepanemodedata.h"
-#include "pages/modes/userpanemodedata.h"
+#include "pages/modes/modedata.h"
 
-#include "chart/kchartmodedata.h"
-#include "info/newsmodedata.h"
-#include "pages/view/unassignedpanewnd.h"
-#include "panes/adv/advpanewnd.h"
-#include "panes/bidask/bidaskmodedata.h"
-#include "panes/bidask/bidaskpanewnd.h"
-#include "panes/kchart/kchartpanewnd.h"
-#include "panes/effect/effectmodedata.h"
-#include "panes/effect/effectpanewnd.h"
-#include "panes/indexbar/barpanewnd.h"
-#include "panes/multichart/multichartpanewnd.h"
-#include "panes/user/userpanewnd.h"
-#include "panes/news/newspanewnd.h"
-#include "panes/option/optionmodedata.h"
-#include "panes/option/optionpanewnd.h"
-#include "panes/quotelist/quotelistmodedata.h"
-#include "panes/quotelist/quotepanewnd.h"
-#include "panes/sector/sectormodedata.h"
-#include "panes/signal/signalmodedata.h"
-#include "panes/signal/signalpanewnd.h"
-#include "panes/timesales/timesalesmodedata.h"
-#include "panes/tick/pane/tickmodedata.h"
-#include "panes/tick/pane/tickpanewnd.h"
-#include "panes/timesales/timesalespanewnd.h"
-#include "panes/sector/sectorpanewnd.h"
-#include "trade/fillbar/matchreportpanewnd.h"
-#include "trade/reports/quickreportmodedata.h"
-#include "trade/reports/quickreportpanewnd.h"
+namespace {
 
-CModeClassTable::CModeClassTable() : m_classes{}
+// A registration into one slot of a table: only a mode inside 0..17 whose
+// slot is still empty takes a class.
+BOOL RegisterInto(CRuntimeClass* (&table)[kPaneModeCount], int mode, CRuntimeClass* cls)
 {
-    m_classes[1] = RUNTIME_CLASS(CTickModeData);
-    m_classes[2] = RUNTIME_CLASS(CBarModeData);
-    m_classes[3] = RUNTIME_CLASS(CAdvModeData);
-    m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
-    m_classes[5] = RUNTIME_CLASS(RAZModeData);
-    m_classes[6] = RUNTIME_CLASS(COptionModeData);
-    m_classes[7] = RUNTIME_CLASS(CBidAskModeData);
-    m_classes[8] = RUNTIME_CLASS(CSignalModeData);
-    m_classes[9] = RUNTIME_CLASS(CSectorModeData);
-    m_classes[10] = RUNTIME_CLASS(CKChartModeData);
-    m_classes[11] = RUNTIME_CLASS(CNewsModeData);
-    m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
-    m_classes[13] = RUNTIME_CLASS(CUserPaneModeData);
-    m_classes[14] = RUNTIME_CLASS(CMatchReportModeData);
-    m_classes[15] = RUNTIME_CLASS(CQuickReportModeData);
-    m_classes[16] = RUNTIME_CLASS(CEffectModeData);
-    m_classes[17] = RUNTIME_CLASS(CTarvelTradePaneModeData);
+    if (mode < 0 || mode > kMaxPaneMode || !cls || table[mode])
+        return FALSE;
+    table[mode] = cls;
+    return TRUE;
 }
 
-const CModeClassTable& CModeClassTable::Get()
+CRuntimeClass* (&PaneClasses())[kPaneModeCount]
 {
-    static const CModeClassTable table;
+    static CRuntimeClass* classes[kPaneModeCount] = {};
+    return classes;
+}
+
+} // namespace
+
+CModeClassTable::CModeClassTable() : m_classes{} {}
+
+CModeClassTable& CModeClassTable::Table()
+{
+    static CModeClassTable table;
     return table;
 }
+
+const CModeClassTable& CModeClassTable::Get() { return Table(); }
 
 CRuntimeClass* CModeClassTable::GetClass(int mode)
 {
@@ -87,35 +53,16 @@ CModeData* CModeClassTable::CreateModeData(int mode)
     return data;
 }
 
+BOOL CModeClassTable::Register(int mode, CRuntimeClass* settingsClass)
+{
+    return RegisterInto(Table().m_classes, mode, settingsClass);
+}
+
 CRuntimeClass* GetPaneClass(int mode)
 {
-    static CRuntimeClass* const classes[kPaneModeCount] = {
-        RUNTIME_CLASS(CUnassignedPaneWnd),
-        RUNTIME_CLASS(CTickPaneWnd),
-        RUNTIME_CLASS(CBarPaneWnd),
-        RUNTIME_CLASS(CAdvPaneWnd),
-        RUNTIME_CLASS(CQuotePaneWnd),
-        RUNTIME_CLASS(RAZPaneWnd),
-        RUNTIME_CLASS(COptionPaneWnd),
-        RUNTIME_CLASS(CBidAskPaneWnd),
-        RUNTIME_CLASS(CSignalPaneWnd),
-        RUNTIME_CLASS(CSectorPaneWnd),
-        RUNTIME_CLASS(CKChartPaneWnd),
-        // 11..17: the panes of the other modes join as they are built.
-    };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
-    if (mode == 11)
-        return RUNTIME_CLASS(CNewsPaneWnd);
-    if (mode == 13)
-        return RUNTIME_CLASS(CUserPaneWnd);
-    if (mode == 16)
-        return RUNTIME_CLASS(CEffectPaneWnd);
-    if (mode == 14)
-        return RUNTIME_CLASS(CMatchReportPaneWnd);
-    if (mode == 15)
-        return RUNTIME_CLASS(CQuickReportPaneWnd);
-    if (mode == 12)
-        return RUNTIME_CLASS(CMultiChartPaneWnd);
-    return classes[mode];
+    return PaneClasses()[mode];
 }
+
+BOOL RegisterPaneClass(int mode, CRuntimeClass* paneClass) { return RegisterInto(PaneClasses(), mode, paneClass); }

@@ -1,8 +1,6 @@
 #include "pages/modes/modetooldlg.h"
 
-#include "pages/modes/kchartmodetooldlg.h"
-#include "pages/modes/modetoolstrips.h"
-#include "panes/tick/pane/tickmodetooldlg.h"
+#include "pages/modes/modeclasstable.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -33,27 +31,24 @@ constexpr int kCornerSize = 16;
 
 } // namespace
 
+namespace {
+
+CRuntimeClass* (&StripClasses())[kPaneModeCount] {
+    static CRuntimeClass* classes[kPaneModeCount] = {};
+    return classes;
+}
+
+} // namespace
+
 CRuntimeClass* GetModeToolClass(int mode) {
-    // Modes 0, 15 and 17 have no settings of their own: the base strip.
-    switch (mode) {
-    case 0: case 15: case 17: return RUNTIME_CLASS(CBaseModeToolDlg);
-    case 1: return RUNTIME_CLASS(CTickModeToolDlg);
-    case 2: return RUNTIME_CLASS(CBarModeToolDlg);
-    case 3: return RUNTIME_CLASS(CAdvModeToolDlg);
-    case 4: return RUNTIME_CLASS(CQuoteModeToolDlg);
-    case 5: return RUNTIME_CLASS(RAZModeToolDlg);
-    case 6: return RUNTIME_CLASS(COptionModeToolDlg);
-    case 7: return RUNTIME_CLASS(CBidAskModeToolDlg);
-    case 8: return RUNTIME_CLASS(CSignalModeToolDlg);
-    case 9: return RUNTIME_CLASS(CSectorModeToolDlg);
-    case 10: return RUNTIME_CLASS(CKChartModeToolDlg);
-    case 11: return RUNTIME_CLASS(CNewsModeToolDlg);
-    case 12: return RUNTIME_CLASS(CMultiChartModeToolDlg);
-    case 13: return RUNTIME_CLASS(CUserModeToolDlg);
-    case 14: return RUNTIME_CLASS(CMatchReportModeToolDlg);
-    case 16: return RUNTIME_CLASS(CPerformanceModeToolDlg);
-    default: return nullptr;
-    }
+    if (mode < 0 || mode > kMaxPaneMode) return nullptr;
+    return StripClasses()[mode];
+}
+
+BOOL RegisterModeToolClass(int mode, CRuntimeClass* stripClass) {
+    if (mode < 0 || mode > kMaxPaneMode || !stripClass || StripClasses()[mode]) return FALSE;
+    StripClasses()[mode] = stripClass;
+    return TRUE;
 }
 
 // ---- the strip base ----

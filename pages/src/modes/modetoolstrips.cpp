@@ -1,4 +1,5 @@
-// The label-only mode tool strips (see modetoolstrips.h).
+// The tool strips of the modes whose records live in pages and the strips'
+// bases (see modetoolstrips.h).
 #include "pages/modes/modetoolstrips.h"
 
 #include "dizi/qvtwostatebtn.h"
@@ -6,20 +7,12 @@
 
 IMPLEMENT_DYNAMIC(CLabelModeToolDlg, CBaseModeToolDlg)
 IMPLEMENT_DYNCREATE(CBarModeToolDlg, CLabelModeToolDlg)
-IMPLEMENT_DYNCREATE(CSignalModeToolDlg, CLabelModeToolDlg)
-IMPLEMENT_DYNCREATE(CSectorModeToolDlg, CLabelModeToolDlg)
 IMPLEMENT_DYNAMIC(CShownModeToolDlg, CLabelModeToolDlg)
-IMPLEMENT_DYNCREATE(CQuoteModeToolDlg, CShownModeToolDlg)
 IMPLEMENT_DYNCREATE(CMultiChartModeToolDlg, CShownModeToolDlg)
 IMPLEMENT_DYNCREATE(CAdvModeToolDlg, CShownModeToolDlg)
 IMPLEMENT_DYNAMIC(CMenuShownModeToolDlg, CBaseModeToolDlg)
-IMPLEMENT_DYNCREATE(RAZModeToolDlg, CMenuShownModeToolDlg)
-IMPLEMENT_DYNCREATE(COptionModeToolDlg, CMenuShownModeToolDlg)
-IMPLEMENT_DYNCREATE(CNewsModeToolDlg, CMenuShownModeToolDlg)
 IMPLEMENT_DYNCREATE(CMatchReportModeToolDlg, CLabelModeToolDlg)
 IMPLEMENT_DYNCREATE(CUserModeToolDlg, CShownModeToolDlg)
-IMPLEMENT_DYNCREATE(CPerformanceModeToolDlg, CShownModeToolDlg)
-IMPLEMENT_DYNCREATE(CBidAskModeToolDlg, CMenuShownModeToolDlg)
 
 BEGIN_MESSAGE_MAP(CShownModeToolDlg, CLabelModeToolDlg)
     ON_WM_SIZE()
@@ -29,13 +22,6 @@ BEGIN_MESSAGE_MAP(CMenuShownModeToolDlg, CBaseModeToolDlg)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-namespace {
-
-constexpr UINT kButtonBitmap = 55;
-constexpr COLORREF kMaskColour = RGB(192, 192, 192);
-
-} // namespace
-
 void CLabelModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     CBaseModeToolDlg::DoDataExchange(pDX);
     DDX_Control(pDX, kLabel, m_label);
@@ -43,14 +29,6 @@ void CLabelModeToolDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CBarModeToolDlg::SetModeData(CObject* data) {
     if (auto* record = dynamic_cast<CBarModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-void CSignalModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CSignalModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-void CSectorModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CSectorModeData*>(data)) m_record.CopyFrom(*record);
 }
 
 void CMatchReportModeToolDlg::SetModeData(CObject* data) {
@@ -93,34 +71,6 @@ BOOL CShownModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void CQuoteModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CQuoteModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-void CQuoteModeToolDlg::DoDataExchange(CDataExchange* pDX) {
-    CShownModeToolDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, 1101, m_left);
-    DDX_Control(pDX, 1102, m_right);
-}
-
-void CQuoteModeToolDlg::InitControls() {
-    // Item height 16 for the selection field and for the list's items.
-    if (HWND combo = ::GetDlgItem(m_hWnd, 1275)) {
-        ::SendMessage(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 16);
-        ::SendMessage(combo, CB_SETITEMHEIGHT, 0, 16);
-    }
-    m_left.SetBitmap(kButtonBitmap, 16, 16, 5, kMaskColour);
-    m_left.SetDisplayStyle(16, TRUE);
-    m_right.SetBitmap(kButtonBitmap, 16, 16, 6, kMaskColour);
-    m_right.SetDisplayStyle(16, TRUE);
-    CShownModeToolDlg::InitControls();
-}
-
-const std::vector<int>& CQuoteModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {1121, 741, 742, 1101, 1102};
-    return ids;
-}
-
 void CMultiChartModeToolDlg::SetModeData(CObject* data) {
     if (auto* record = dynamic_cast<CMultiChartModeData*>(data)) m_record.CopyFrom(*record);
 }
@@ -138,7 +88,7 @@ void CMultiChartModeToolDlg::InitControls() {
         text.LoadString(item == 1 ? 62759 : 62760);
         m_show.GetMenu().AppendMenu(MF_STRING, item, text);
     }
-    m_icon.SetBitmap(kButtonBitmap, 16, 16, 2, kMaskColour);
+    m_icon.SetBitmap(kModeToolButtonBitmap, 16, 16, 2, kModeToolButtonMask);
     m_icon.SetDisplayStyle(2, TRUE);
     CShownModeToolDlg::InitControls();
 }
@@ -165,42 +115,6 @@ void CUserModeToolDlg::SetModeData(CObject* data) {
 
 const std::vector<int>& CUserModeToolDlg::GetStretchedControls() const {
     static const std::vector<int> ids = {1121};
-    return ids;
-}
-
-// ---- performance ----
-
-void CPerformanceModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CEffectModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-void CPerformanceModeToolDlg::DoDataExchange(CDataExchange* pDX) {
-    CShownModeToolDlg::DoDataExchange(pDX);
-    for (int i = 0; i < 6; ++i) DDX_Control(pDX, 1101 + i, m_icons[i]);
-    DDX_Control(pDX, kFreqButton, m_freq);
-}
-
-void CPerformanceModeToolDlg::InitControls() {
-    m_freq.ResetMenu();
-    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, LoadText(41014 + item));
-    for (CQVIconButton& icon : m_icons) {
-        icon.SetBitmap(kButtonBitmap, 16, 16, 2, kMaskColour);
-        icon.SetDisplayStyle(2, TRUE);
-    }
-    CShownModeToolDlg::InitControls();
-}
-
-BOOL CPerformanceModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    // The frequency drop-down shows its menu; the choice changes nothing.
-    if (LOWORD(wParam) == kFreqButton && HIWORD(wParam) == BN_CLICKED) {
-        m_freq.ShowMenu(this);
-        return TRUE;
-    }
-    return CShownModeToolDlg::OnCommand(wParam, lParam);
-}
-
-const std::vector<int>& CPerformanceModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105, 1106, 741};
     return ids;
 }
 
@@ -325,68 +239,3 @@ BOOL CMenuShownModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void RAZModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<RAZModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-void RAZModeToolDlg::DoDataExchange(CDataExchange* pDX) {
-    CMenuShownModeToolDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, CLabelModeToolDlg::kLabel, m_label);
-}
-
-const std::vector<int>& RAZModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {1121, 741, 742};
-    return ids;
-}
-
-const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& RAZModeToolDlg::GetMenus() const {
-    static const std::vector<std::pair<int, MenuItems>> menus = {{742, {{1, 62763}, {2, 62764}}}};
-    return menus;
-}
-
-void COptionModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<COptionModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-const std::vector<int>& COptionModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {741, 742, 743};
-    return ids;
-}
-
-const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& COptionModeToolDlg::GetMenus() const {
-    static const std::vector<std::pair<int, MenuItems>> menus = {
-        {741, {{1, 62765}, {2, 62766}, {3, 62767}, {4, 62768}}},
-        {742, {{5, 62759}, {6, 62760}}},
-        {743, {{7, 62759}, {8, 62760}}},
-    };
-    return menus;
-}
-
-void CNewsModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CNewsModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-const std::vector<int>& CNewsModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {741};
-    return ids;
-}
-
-const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CNewsModeToolDlg::GetMenus() const {
-    // The third item carries id 2 as well.
-    static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62775}, {2, 62776}, {2, 62763}}}};
-    return menus;
-}
-
-void CBidAskModeToolDlg::SetModeData(CObject* data) {
-    if (auto* record = dynamic_cast<CBidAskModeData*>(data)) m_record.CopyFrom(*record);
-}
-
-const std::vector<int>& CBidAskModeToolDlg::GetStretchedControls() const {
-    static const std::vector<int> ids = {741};
-    return ids;
-}
-
-const std::vector<std::pair<int, CMenuShownModeToolDlg::MenuItems>>& CBidAskModeToolDlg::GetMenus() const {
-    static const std::vector<std::pair<int, MenuItems>> menus = {{741, {{1, 62769}, {2, 62770}}}};
-    return menus;
-}

@@ -9,22 +9,6 @@
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"
 #include "pages/view/panewnd.h"
-#include "panes/adv/advmodesheet.h"
-#include "panes/bidask/bidaskmodesheet.h"
-#include "panes/effect/effectmodesheet.h"
-#include "panes/indexbar/barmodesheet.h"
-#include "panes/kchart/kchartmodesheet.h"
-#include "panes/multichart/multichartsheet.h"
-#include "panes/news/newssheet.h"
-#include "panes/option/optionmodesheet.h"
-#include "panes/quotelist/quotemodesheet.h"
-#include "panes/sector/sectorsheet.h"
-#include "panes/signal/signalsheet.h"
-#include "panes/tick/pane/tickmodesheet.h"
-#include "panes/timesales/timesalessheet.h"
-#include "panes/user/userpanesheet.h"
-#include "trade/fillbar/matchreportsheet.h"
-#include "trade/reports/quickreportsetpage.h"
 #include "win32/ctrl.h"
 #include "win32/commctrl.h"
 
@@ -32,39 +16,27 @@
 
 namespace {
 
-template <class... Pages>
-std::vector<std::unique_ptr<CModePropertyPage>> MakePages()
+WizardPagesMaker (&PageMakers())[kPaneModeCount]
 {
-    std::vector<std::unique_ptr<CModePropertyPage>> pages;
-    (pages.push_back(std::make_unique<Pages>()), ...);
-    return pages;
+    static WizardPagesMaker makers[kPaneModeCount] = {};
+    return makers;
 }
 
 } // namespace
 
 std::vector<std::unique_ptr<CModePropertyPage>> CreateWizardSettingPages(int mode)
 {
-    switch (mode) {
-    case 1: return MakePages<CTickGeneralPage, CTickChartPage, CTickRotatePage>();
-    case 2: return MakePages<CBarItemPage>();
-    case 3: return MakePages<CAdvDisplayPage>();
-    case 4: return MakePages<CQuoteDisplayPage, CQuoteGroupPage, CQuoteAlertPage>();
-    case 5: return MakePages<RAZDisplayPage, RAZFieldPage>();
-    case 6: return MakePages<COptionSeriesPage, COptionColumnPage>();
-    case 7: return MakePages<CBidAskDisplayPage, CBidAskChartListPage>();
-    case 8: return MakePages<CSignalDisplayPage, CSignalAlertListPage, CSignalConditionPage, CSignalFilterPage>();
-    case 9: return MakePages<CSectorGeneralPage>();
-    case 10:
-        return MakePages<CKChartGeneralPage, CKChartMainChartPage, CKChartMAPage, CKChartOverlayPage,
-                         CKChartIndicatorPage>();
-    case 11: return MakePages<CNewsDisplayPage, CNewsFilterPage>();
-    case 12: return MakePages<CMultiChartGeneralPage>();
-    case 13: return MakePages<CUserPaneLinkPage>();
-    case 14: return MakePages<CMatchReportDisplayPage, CMatchReportAccountPage>();
-    case 15: return MakePages<CQuickReportSetPage>();  // with the wizard's steps
-    case 16: return MakePages<CEffectComparePage>();
-    default: return {};
-    }
+    if (mode < 0 || mode > kMaxPaneMode || !PageMakers()[mode])
+        return {};
+    return PageMakers()[mode]();
+}
+
+BOOL RegisterWizardSettingPages(int mode, WizardPagesMaker make)
+{
+    if (mode < 0 || mode > kMaxPaneMode || !make || PageMakers()[mode])
+        return FALSE;
+    PageMakers()[mode] = make;
+    return TRUE;
 }
 
 CWizardPropertySheet::CWizardPropertySheet(LPCSTR caption, CWnd* parent, UINT firstPage)

@@ -2,14 +2,14 @@
 // list change or a new sort reported by a pane of the page.
 #include "pages/records/pagetrigger.h"
 
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/modes/modedata.h"
 #include "pages/records/pagerecord.h"
+#include "pages/records/pagesortsettings.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/panewnd.h"
-#include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 
@@ -199,15 +199,10 @@ void CPageTriggerHandler::ApplySort(CPageViewWnd* view, CListID* list, const CSt
             continue;
         }
         CPaneRecord* record = frame->GetPaneRecordAt(k);
-        auto* quotes = record ? dynamic_cast<CQuoteModeData*>(record->GetModeData(kQuoteListMode)) : nullptr;
+        auto* quotes = record ? dynamic_cast<IPageSortSettings*>(record->GetModeData(kQuoteListMode)) : nullptr;
         if (!quotes || indexes.IsEmpty())
             continue;
-        quotes->SetSymbol(sort.list, TRUE, FALSE);
-        quotes->SetSortIdxInList(indexes);
-        quotes->SetSortIdx(indexes);
-        quotes->SetScreenStart(sort.screenStart == -1 ? quotes->GetScreenStart() : sort.screenStart);
-        quotes->SetSort(sort.column == -1 ? quotes->GetSortColumn() : sort.column,
-                        sort.ascending == -1 ? quotes->GetAscending() : sort.ascending);
+        quotes->ApplyPageSort(sort.list, indexes, sort.screenStart, sort.column, sort.ascending);
     }
 }
 

@@ -1,7 +1,7 @@
 // CPaneRecord: the drawn figures of the pane. The record keeps its figures
 // as text (ToolDataCommand, one section per key); the list holds the figures
 // of the current key and is written back into the text on every change.
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "pages/records/panerecord.h"
 
 #include <algorithm>

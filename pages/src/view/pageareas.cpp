@@ -6,12 +6,12 @@
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pagesplitwnd.h"
 #include "pages/modes/modedata.h"
+#include "pages/modes/quickreportsettings.h"
 #include "common/base/sysparam.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"
 #include "pages/view/panewnd.h"
-#include "trade/reports/quickreportmodedata.h"
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
@@ -385,7 +385,7 @@ CPaneWnd* CPageViewWnd::FindQuickReportPane(BOOL show)
         for (int tab = 0; tab < frame->GetPaneCount(); ++tab) {
             CPaneRecord* record = frame->GetPaneRecordAt(tab);
             auto* report = record && record->GetModeNo() == kQuickReportMode
-                               ? dynamic_cast<CQuickReportModeData*>(record->GetCurrentModeData())
+                               ? dynamic_cast<IQuickReportSettings*>(record->GetCurrentModeData())
                                : nullptr;
             if (!report || report->GetLayout() != kFillReportKind)
                 continue;

@@ -10,7 +10,7 @@
 #include "common/paint/fontmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/multidoctabctrl.h"
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/view/pagesplitwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"

@@ -1,6 +1,6 @@
 // The pane frame: one area of a page with its panes as tabs.
 #include "pages/view/paneframe.h"
-#include "info/msgwnd.h"
+#include "pages/view/msgwnd.h"
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
@@ -9,15 +9,13 @@
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
 #include "pages/dialogs/rotatetimedlg.h"
-#include "chart/kchartmodedata.h"
-#include "chart/toolmgr.h"
-#include "chart/toolpanebase.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"
+#include "pages/modes/charttoolsettings.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modedata.h"
@@ -26,6 +24,7 @@
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panesettingscommand.h"
+#include "pages/view/panetools.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"
 #include "pages/view/panewnd.h"
@@ -97,22 +96,23 @@ bool TakesTimeSection(const CPaneRecord* record)
 {
     if (!record || record->GetModeNo() != kKChartMode)
         return false;
-    auto* data = dynamic_cast<CKChartModeData*>(record->GetCurrentModeData());
-    if (!data)
-        return false;
-    const int freq = data->GetFreqType();
-    if (freq != 8 && freq != 11)
-        return false;
-    const int type = data->GetMainChartType(freq);
-    return type != 3 && type != 4 && type != 6;
+    auto* data = dynamic_cast<IChartToolSettings*>(record->GetCurrentModeData());
+    return data && data->TakesTimeSection();
 }
 
 // The chart window of a pane that hosts the drawing tools, or null.
-CToolPaneBase* ToolTargetOf(CPaneWnd* pane)
+IPaneToolWnd* ToolTargetOf(CPaneWnd* pane)
 {
     CWnd* wnd = pane ? pane->GetToolWnd() : nullptr;
-    auto* target = dynamic_cast<CToolPaneBase*>(wnd);
-    return target && target->GetSafeHwnd() ? target : nullptr;
+    auto* target = dynamic_cast<IPaneToolWnd*>(wnd);
+    return target && wnd->GetSafeHwnd() ? target : nullptr;
+}
+
+// Repaints a tool window.
+void RedrawToolWnd(IPaneToolWnd* target)
+{
+    if (auto* wnd = dynamic_cast<CWnd*>(target))
+        wnd->Invalidate(FALSE);
 }
 
 // The cursor of a tool: the arrow for tool 0, else the tool's cursor of the
@@ -1918,20 +1918,20 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         return;
     HCURSOR cursor = ToolCursor(this, tool);
-    CToolMgr* mgr = GetToolMgr();
+    IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
     if (!mgr)
         return;
-    CToolPaneBase* target = ToolTargetOf(pane);
+    IPaneToolWnd* target = ToolTargetOf(pane);
     if (tool != 0 && mgr->GetCurrentToolID() == tool) {
         // Choosing the current tool again puts it away.
         if (target)
-            mgr->CancelTool(target);
+            mgr->CancelToolOn(target);
         mgr->SetCurrentTool(0);
         if (CPaneRecord* record = GetActivePaneRecord())
             record->SetCurrentToolId(0);
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         if (target)
-            target->Invalidate(FALSE);
+            RedrawToolWnd(target);
         return;
     }
     if (!target)
@@ -1940,14 +1940,14 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
     if (accepted) {
         // The old tool lets go of the chart (a figure half drawn goes) and
         // the new one starts on it with no points yet.
-        mgr->CancelTool(target);
+        mgr->CancelToolOn(target);
         mgr->SetCurrentTool(tool);
-        mgr->SetPaneAttached(target, TRUE);
+        mgr->AttachToolTo(target);
     }
     if (CPaneRecord* record = GetActivePaneRecord())
         record->SetCurrentToolId(mgr->GetCurrentToolID());
     ::SetCursor(cursor);
-    target->Invalidate(FALSE);
+    RedrawToolWnd(target);
     if (tool == kToolInspector && accepted)
         pane->SendMessage(kMsgToolState, static_cast<WPARAM>(kToolInspector), 1);
 }
@@ -1957,9 +1957,9 @@ void CPaneFrame::OnUpdateDrawingToolCmd(CCmdUI* pCmdUI)
     if (!pCmdUI)
         return;
     const int tool = static_cast<int>(pCmdUI->m_nID) - static_cast<int>(kCmdFrameToolFirst);
-    CToolMgr* mgr = GetToolMgr();
+    IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
     pCmdUI->SetCheck(mgr && mgr->GetCurrentToolID() == tool ? 1 : 0);
-    CToolPaneBase* target = ToolTargetOf(GetActivePaneWnd());
+    IPaneToolWnd* target = ToolTargetOf(GetActivePaneWnd());
     BOOL enable = target && target->CanUseTool(tool);
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         enable = FALSE;
@@ -1979,14 +1979,14 @@ void CPaneFrame::OnUpdateToolGroupCmd(CCmdUI* pCmdUI)
     if (!pCmdUI)
         return;
     auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    CToolMgr* mgr = GetToolMgr();
+    IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
     const int current = mgr ? mgr->GetCurrentToolID() : 0;
     const BOOL inGroup = frame && current != 0 &&
         frame->UpdatePaneToolbarSplitButton(kCmdFrameToolFirst + static_cast<UINT>(current), pCmdUI->m_nID);
     pCmdUI->SetCheck(inGroup ? 1 : 0);
     const int shown = frame ? frame->GetPaneToolbarIconId(pCmdUI->m_nID) : -1;
     const int tool = shown - static_cast<int>(kCmdFrameToolFirst);
-    CToolPaneBase* target = ToolTargetOf(GetActivePaneWnd());
+    IPaneToolWnd* target = ToolTargetOf(GetActivePaneWnd());
     BOOL enable = shown >= 0 && tool >= 0 && target && target->CanUseTool(tool);
     if (tool == kToolTimeSection && !TakesTimeSection(GetActivePaneRecord()))
         enable = FALSE;
@@ -2030,7 +2030,7 @@ void CPaneFrame::OnRemoveToolsCmd()
     const CString key = record->GetToolKey();
     CWnd* main = GetMainFrameOfWnd(this);
     if (main && main->GetSafeHwnd())
-        main->SendMessageToDescendants(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>(key.GetString()),
+        main->SendMessageToDescendants(kMsgPaneToolsChanged, reinterpret_cast<WPARAM>(key.GetString()),
                                        reinterpret_cast<LPARAM>(toolWnd), TRUE, TRUE);
 }
 

@@ -1,20 +1,13 @@
 // The pane frame's settings commands of its active pane.
 #include "pages/view/panesettingscommand.h"
 
+#include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
+#include "pages/modes/panecolumnsettings.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/panewnd.h"
-#include "pages/dialogs/quotetitledlg.h"
-#include "chart/kchartmodedata.h"
-#include "panes/kchart/kchartmodesheet.h"
-#include "panes/option/optionmodedata.h"
-#include "panes/option/optionmodesheet.h"
-#include "panes/quotelist/quotelistmodedata.h"
-#include "panes/signal/signalmodedata.h"
-#include "panes/signal/signalsheet.h"
-#include "panes/timesales/timesalesmodedata.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
 
@@ -23,18 +16,26 @@ namespace {
 constexpr int kTickMode = 1;
 constexpr int kQuoteMode = 4;
 constexpr int kTimeSalesMode = 5;
-constexpr int kOptionMode = 6;
 constexpr int kBidAskMode = 7;
-constexpr int kSignalMode = 8;
 constexpr int kKChartMode = 10;
 constexpr int kPerformanceMode = 16;
 
-// The active pane's current settings, when it is of class Data.
-template <class Data>
-Data* ActiveSettings(CPaneFrame* frame)
+constexpr UINT kFirstDialogCommand = kCmdPaneTitleList;
+constexpr UINT kLastDialogCommand = kCmdPaneSignalSheet;
+
+PaneSettingsDialog (&Dialogs())[kLastDialogCommand - kFirstDialogCommand + 1]
 {
-    CPaneRecord* record = frame ? frame->GetActivePaneRecord() : nullptr;
-    return record ? dynamic_cast<Data*>(record->GetCurrentModeData()) : nullptr;
+    static PaneSettingsDialog dialogs[kLastDialogCommand - kFirstDialogCommand + 1];
+    return dialogs;
+}
+
+// The registered dialog of a command; null for none.
+const PaneSettingsDialog* DialogOf(UINT command)
+{
+    if (command < kFirstDialogCommand || command > kLastDialogCommand)
+        return nullptr;
+    const PaneSettingsDialog& dialog = Dialogs()[command - kFirstDialogCommand];
+    return dialog.run ? &dialog : nullptr;
 }
 
 void HandToPane(CPaneFrame* frame, CModeData* edited)
@@ -57,96 +58,39 @@ void PaneSettingsCommand::ForwardPageCommand()
         m_frame->SendMessage(WM_COMMAND, kCmdPaneRestorePage, 0);
 }
 
-void PaneSettingsCommand::OpenQuoteTitleDialog()
+BOOL RegisterPaneSettingsDialog(UINT command, const PaneSettingsDialog& dialog)
 {
-    if (!m_frame)
-        return;
-    CSingleDBChecker gate;
-    if (!gate.Check(m_frame))
-        return;
-    CQuoteModeData* source = ActiveSettings<CQuoteModeData>(m_frame);
-    if (!source)
-        return;
-    CQuoteModeData copy;
-    copy.CopyFrom(*source);
-    CQuoteTitleDlg dlg(m_frame, &copy);
-    if (qvDoModal(&dlg, 0, 1, 0) == 0)
-        return;
-    // OK and Cancel both hand the dialog's record back; after Cancel it is
-    // the unchanged copy.
-    CQuoteModeData edited;
-    edited.CopyFrom(dlg.GetRecord());
-    HandToPane(m_frame, &edited);
+    if (command < kFirstDialogCommand || command > kLastDialogCommand || !dialog.offered || !dialog.run ||
+        DialogOf(command))
+        return FALSE;
+    Dialogs()[command - kFirstDialogCommand] = dialog;
+    return TRUE;
 }
 
-void PaneSettingsCommand::OpenKChartSheet(int kind)
+void PaneSettingsCommand::RunDialog(UINT command)
 {
     if (!m_frame)
         return;
     CSingleDBChecker gate;
     if (!gate.Check(m_frame))
         return;
-    CKChartModeData* source = ActiveSettings<CKChartModeData>(m_frame);
-    if (!source)
+    CPaneRecord* record = m_frame->GetActivePaneRecord();
+    CModeData* source = record ? record->GetCurrentModeData() : nullptr;
+    const PaneSettingsDialog* dialog = DialogOf(command);
+    if (!source || !dialog)
         return;
-    CKChartModeSheet sheet(m_frame);
-    sheet.GetRecord().Assign(*source);
-    sheet.GetRecord() = *source;
-    sheet.SelectPages(kind == 0 ? 0 : 1);
-    sheet.EnableDefaultButtons(FALSE);
-    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
-        return;
-    CKChartModeData edited(sheet.GetRecord());
-    HandToPane(m_frame, &edited);
+    std::unique_ptr<CModeData> edited = dialog->run(m_frame, source);
+    if (edited)
+        HandToPane(m_frame, edited.get());
 }
 
-void PaneSettingsCommand::OpenOptionSheet()
-{
-    if (!m_frame)
-        return;
-    CSingleDBChecker gate;
-    if (!gate.Check(m_frame))
-        return;
-    COptionModeData* source = ActiveSettings<COptionModeData>(m_frame);
-    if (!source)
-        return;
-    COptionModeSheet sheet(m_frame);
-    sheet.GetRecord().Assign(*source);
-    sheet.GetRecord() = *source;
-    sheet.EnableDefaultButtons(FALSE);
-    // The pages write some choices into the copy at once: only OK hands it
-    // back, so that Cancel leaves the pane as it was.
-    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
-        return;
-    COptionModeData edited;
-    edited.Assign(sheet.GetRecord());
-    edited = sheet.GetRecord();
-    HandToPane(m_frame, &edited);
-}
+void PaneSettingsCommand::OpenQuoteTitleDialog() { RunDialog(kCmdPaneTitleList); }
 
-void PaneSettingsCommand::OpenSignalSheet()
-{
-    if (!m_frame)
-        return;
-    CSingleDBChecker gate;
-    if (!gate.Check(m_frame))
-        return;
-    CSignalModeData* source = ActiveSettings<CSignalModeData>(m_frame);
-    if (!source || !source->GetShowDB())
-        return;
-    CSignalModeSheet sheet(m_frame);
-    sheet.GetRecord().Assign(*source);
-    sheet.GetRecord() = *source;
-    sheet.EnableDefaultButtons(FALSE);
-    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
-        return;
-    CSignalModeData edited;
-    edited.CopyFrom(sheet.GetRecord());
-    // The alert lists follow the edited conditions, as after the pane's own
-    // settings command.
-    edited.SyncAlertLists();
-    HandToPane(m_frame, &edited);
-}
+void PaneSettingsCommand::OpenKChartSheet(int kind) { RunDialog(kind == 0 ? kCmdPaneKChartMain : kCmdPaneKChartSub); }
+
+void PaneSettingsCommand::OpenOptionSheet() { RunDialog(kCmdPaneOptionSheet); }
+
+void PaneSettingsCommand::OpenSignalSheet() { RunDialog(kCmdPaneSignalSheet); }
 
 void PaneSettingsCommand::SetColumnCount(int n)
 {
@@ -160,23 +104,16 @@ void PaneSettingsCommand::SetColumnCount(int n)
     if (!source)
         return;
     const int mode = record->GetModeNo();
-    if (mode == kTimeSalesMode) {
-        auto* settings = dynamic_cast<RAZModeData*>(source);
-        if (!settings)
-            return;
-        RAZModeData copy;
-        copy.CopyFrom(*settings);
-        copy.SetColumn(n + 1);
-        HandToPane(m_frame, &copy);
-    } else if (mode == kQuoteMode) {
-        auto* settings = dynamic_cast<CQuoteModeData*>(source);
-        if (!settings)
-            return;
-        CQuoteModeData copy;
-        copy.CopyFrom(*settings);
-        copy.SetColumn(n + 1);
-        HandToPane(m_frame, &copy);
-    }
+    if (mode != kTimeSalesMode && mode != kQuoteMode)
+        return;
+    // A copy of the mode's class, when the settings are of that class.
+    std::unique_ptr<CModeData> copy(CModeClassTable::CreateModeData(mode));
+    auto* grids = dynamic_cast<IPaneColumnSettings*>(copy.get());
+    if (!grids || !source->IsKindOf(copy->GetRuntimeClass()))
+        return;
+    copy->CopyFrom(*source);
+    grids->SetColumn(n + 1);
+    HandToPane(m_frame, copy.get());
 }
 
 void PaneSettingsCommand::UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI)
@@ -194,10 +131,9 @@ void PaneSettingsCommand::UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI)
         }
         pCmdUI->Enable(TRUE);
         int column = 0;
-        if (auto* quote = mode == kQuoteMode ? dynamic_cast<CQuoteModeData*>(data) : nullptr)
-            column = quote->GetColumn();
-        else if (auto* ts = mode == kTimeSalesMode ? dynamic_cast<RAZModeData*>(data) : nullptr)
-            column = ts->GetColumn();
+        if (auto* grids = mode == kQuoteMode || mode == kTimeSalesMode ? dynamic_cast<IPaneColumnSettings*>(data)
+                                                                      : nullptr)
+            column = grids->GetColumn();
         pCmdUI->SetCheck(column > 0 && static_cast<UINT>(column) + 9660 == id ? 1 : 0);
         return;
     }
@@ -212,17 +148,13 @@ void PaneSettingsCommand::UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI)
         break;
     case kCmdPaneColumnsMenu: enable = mode == kQuoteMode || mode == kTimeSalesMode; break;
     case kCmdPaneBenchmark: enable = mode == kTickMode; break;
-    case kCmdPaneTitleList: enable = mode == kQuoteMode; break;
+    case kCmdPaneTitleList:
     case kCmdPaneKChartMain:
     case kCmdPaneKChartSub:
-        if (auto* chart = mode == kKChartMode ? dynamic_cast<CKChartModeData*>(data) : nullptr)
-            enable = id == kCmdPaneKChartMain ? chart->GetShowPan(1) != 0
-                                              : (chart->GetShowPan(2) != 0 || chart->GetShowPan(3) != 0);
-        break;
-    case kCmdPaneOptionSheet: enable = mode == kOptionMode; break;
+    case kCmdPaneOptionSheet:
     case kCmdPaneSignalSheet:
-        if (auto* signal = mode == kSignalMode ? dynamic_cast<CSignalModeData*>(data) : nullptr)
-            enable = signal->GetShowDB() != 0;
+        if (const PaneSettingsDialog* dialog = DialogOf(id))
+            enable = dialog->offered(mode, data);
         break;
     case kCmdPanePageCommand: {
         CPageSetRecord* set = frame->GetPageSet();

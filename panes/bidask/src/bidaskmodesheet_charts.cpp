@@ -4,7 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
-#include "panes/shared/checklistrows.h"
+#include "pages/modes/checklistrows.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -144,40 +144,11 @@ void CBidAskChartListPage::InitControls()
 
 void CBidAskChartListPage::UpdateMoveButtons(int index)
 {
-    const int count = m_chosen.GetCount();
-    m_up.EnableWindow(TRUE);
-    m_down.EnableWindow(TRUE);
-    if (index < 0 || index >= count) {
-        m_up.EnableWindow(FALSE);
-        m_down.EnableWindow(FALSE);
-    }
-    if (index == 0)
-        m_up.EnableWindow(FALSE);
-    if (index == count - 1)
-        m_down.EnableWindow(FALSE);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
-void CBidAskChartListPage::UpdateAddRemoveButtons()
-{
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
-}
+void CBidAskChartListPage::UpdateAddRemoveButtons() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
 BOOL CBidAskChartListPage::RequireSelection(BOOL chosen)
 {
@@ -198,20 +169,10 @@ void CBidAskChartListPage::OnAdd()
     CString text;
     m_available.GetText(from, text);
     if (m_chosen.FindString(-1, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
-    const int selected = m_chosen.GetCurSel();
-    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, text);
-    m_chosen.SetItemData(at, m_available.GetItemData(from));
-    m_chosen.SetCheck(at, 1);
-    m_chosen.SetCurSel(at);
-    UpdateMoveButtons(at);
-    m_available.DeleteString(static_cast<UINT>(from));
-    const int left = m_available.GetCount();
-    if (left > 0)
-        m_available.SetCurSel(from < left ? from : left - 1);
+    UpdateMoveButtons(MoveRowToCheckList(m_available, from, m_chosen));
     UpdateAddRemoveButtons();
 }
 
@@ -221,13 +182,7 @@ void CBidAskChartListPage::OnRemove()
         UpdateAddRemoveButtons();
         return;
     }
-    const int at = m_chosen.GetCurSel();
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    if (next >= 0)
-        m_chosen.SetCurSel(next);
-    UpdateMoveButtons(next);
+    UpdateMoveButtons(RemoveListRow(m_chosen, m_chosen.GetCurSel()));
     FillAvailable();
     for (int i = 0; i < m_chosen.GetCount(); ++i) {
         CString text;
@@ -242,14 +197,9 @@ void CBidAskChartListPage::OnRemove()
 
 void CBidAskChartListPage::Move(int delta)
 {
-    if (!RequireSelection(TRUE))
-        return;
-    const int at = m_chosen.GetCurSel();
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    SwapCheckListRows(m_chosen, at, target);
-    UpdateMoveButtons(target);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, kNoSelection);
+    if (target >= 0)
+        UpdateMoveButtons(target);
 }
 
 void CBidAskChartListPage::OnMoveUp() { Move(-1); }

@@ -6,7 +6,7 @@
 #include "common/paint/fontmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
-#include "panes/shared/checklistrows.h"
+#include "pages/modes/checklistrows.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -199,16 +199,8 @@ void CBarItemPage::OnCategoryChanged()
 
 void CBarItemPage::ApplyMoveRule(int index)
 {
-    const int count = m_chosen.GetCount();
-    const BOOL valid = index >= 0 && index < count;
-    m_up.EnableWindow(valid && index > 0);
-    m_down.EnableWindow(valid && index < count - 1);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
 void CBarItemPage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
@@ -221,8 +213,7 @@ void CBarItemPage::OnAvailableChanged()
     CString text;
     m_available.GetText(at, text);
     if (Find(m_chosen, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
     } else {
         m_add.EnableWindow(TRUE);
     }
@@ -239,8 +230,7 @@ void CBarItemPage::OnAdd()
     CString text;
     m_available.GetText(from, text);
     if (Find(m_chosen, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
     ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
@@ -258,12 +248,7 @@ void CBarItemPage::OnRemove()
     }
     CString removed;
     m_chosen.GetText(at, removed);
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    if (next >= 0)
-        m_chosen.SetCurSel(next);
-    ApplyMoveRule(next);
+    ApplyMoveRule(RemoveListRow(m_chosen, at));
     // Back into the available list only when it belongs to the shown category.
     const int category = m_category.GetCurSel();
     BOOL offered = FALSE;
@@ -277,16 +262,9 @@ void CBarItemPage::OnRemove()
 
 void CBarItemPage::Move(int delta)
 {
-    const int at = m_chosen.GetCurSel();
-    if (at < 0) {
-        ShowMessageId(this, kNoSelection);
-        return;
-    }
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    SwapCheckListRows(m_chosen, at, target);
-    ApplyMoveRule(target);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, kNoSelection);
+    if (target >= 0)
+        ApplyMoveRule(target);
 }
 
 void CBarItemPage::OnMoveUp() { Move(-1); }

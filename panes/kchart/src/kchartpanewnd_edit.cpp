@@ -7,7 +7,7 @@
 #include "chart/chartstyledlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
-#include "chart/tooldatastore.h"
+#include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "pages/records/pagerecord.h"
 #include "pages/view/paneframe.h"

@@ -7,7 +7,7 @@
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "chart/toolmgr.h"
 #include "pages/records/pagerecord.h"
 #include "pages/view/pagesplitwnd.h"

@@ -6,6 +6,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/stock/stockmgr.h"
+#include "pages/modes/checklistrows.h"
 #include "qvtitle/qvtitle.h"
 #include "resources/strings.h"
 
@@ -175,8 +176,7 @@ void COptionColumnPage::ApplyMoveRule(int index)
 void COptionColumnPage::ApplyAddRemoveRule()
 {
     if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
     } else {
         m_add.EnableWindow(TRUE);
     }
@@ -197,8 +197,7 @@ void COptionColumnPage::OnAvailableChanged()
     CString text;
     m_available.GetText(at, text);
     if (FindExact(m_chosen, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
     } else {
         m_add.EnableWindow(TRUE);
     }
@@ -215,8 +214,7 @@ void COptionColumnPage::OnAdd()
     CString text;
     m_available.GetText(from, text);
     if (FindExact(m_chosen, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
     // Before the chosen entry (the top without one); the chosen entry stays
@@ -272,18 +270,7 @@ void COptionColumnPage::Move(int delta)
     const int target = at + delta;
     if (target < 0 || target >= m_chosen.GetCount() || IsMarker(at) || IsMarker(target))
         return;
-    CString first, second;
-    m_chosen.GetText(at, first);
-    m_chosen.GetText(target, second);
-    const DWORD_PTR firstId = m_chosen.GetItemData(at);
-    const DWORD_PTR secondId = m_chosen.GetItemData(target);
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    m_chosen.InsertString(at, second);
-    m_chosen.SetItemData(at, secondId);
-    m_chosen.DeleteString(static_cast<UINT>(target));
-    m_chosen.InsertString(target, first);
-    m_chosen.SetItemData(target, firstId);
-    m_chosen.SetCurSel(target);
+    SwapListRows(m_chosen, at, target);
     ApplyMoveRule(target);
 }
 

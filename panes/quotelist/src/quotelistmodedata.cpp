@@ -312,6 +312,15 @@ void CQuoteModeData::ResetColumnWidths(int count) {
     for (int i = 0; i < count; ++i) m_columnWidths.Add(0);
 }
 
+void CQuoteModeData::ApplyPageSort(const CString& list, const CUIntArray& indexes, int screenStart, int column,
+                                   int ascending) {
+    SetSymbol(list, TRUE, FALSE);
+    SetSortIdxInList(indexes);
+    SetSortIdx(indexes);
+    SetScreenStart(screenStart == -1 ? GetScreenStart() : screenStart);
+    SetSort(column == -1 ? GetSortColumn() : column, ascending == -1 ? GetAscending() : ascending);
+}
+
 // ---- alert conditions -------------------------------------------------------------------
 
 BOOL CQuoteModeData::FormatAlertConditions(CString& text) const {

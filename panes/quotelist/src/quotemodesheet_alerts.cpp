@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
+#include "pages/modes/checklistrows.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtrade/dealmgr.h"
@@ -358,37 +359,12 @@ void CQuoteAlertPage::DropChosenFromAvailable() {
 }
 
 void CQuoteAlertPage::ApplyChosenRule(int index) {
-    const int count = m_chosen.GetCount();
-    BOOL up = TRUE, down = TRUE;
-    if (index < 0 || index >= count)
-        up = down = FALSE;
-    if (index == 0)
-        up = FALSE;
-    if (index == count - 1)
-        down = FALSE;
-    m_up.EnableWindow(up);
-    m_down.EnableWindow(down);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
 void CQuoteAlertPage::ApplyListRule() {
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyPickerButtons(m_available, m_chosen, m_add, m_remove);
 }
 
 void CQuoteAlertPage::OnAdd() {
@@ -401,8 +377,7 @@ void CQuoteAlertPage::OnAdd() {
     const CString id = ItemId(item);
     for (int row = 0; row < m_chosen.GetCount(); ++row)
         if (ItemId(RowItem(m_chosen, row)) == id) {
-            m_remove.SetFocus();
-            m_add.EnableWindow(FALSE);
+            RefuseAdd(m_add, m_remove);
             return;
         }
     const CString suffix = CategorySuffix();
@@ -412,28 +387,7 @@ void CQuoteAlertPage::OnAdd() {
     m_chosen.SetCheck(at, 1);
     m_chosen.SetCurSel(at);
     ApplyChosenRule(at);
-
-    const int count = m_available.GetCount();
-    const int next = count == 1 ? from : from == count - 1 ? from - 1 : from + 1;
-    m_available.SetCurSel(next);
-    CString nextText;
-    m_available.GetText(next, nextText);
-    nextText += suffix;
-    BOOL taken = FALSE;
-    for (int row = 0; row < m_chosen.GetCount() && !taken; ++row) {
-        CString text;
-        m_chosen.GetText(row, text);
-        taken = text.GetLength() >= nextText.GetLength() && text.Left(nextText.GetLength()).CompareNoCase(nextText) == 0;
-    }
-    if (taken) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    m_available.DeleteString(static_cast<UINT>(from));
-    if (next != from)
-        m_available.SetCurSel(next > from ? next - 1 : next);
+    DropAddedRow(m_available, from, suffix, m_chosen, m_add, m_remove);
     ApplyListRule();
 }
 
@@ -443,40 +397,16 @@ void CQuoteAlertPage::OnRemove() {
         ApplyListRule();
         return;
     }
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    m_chosen.SetCurSel(next);
+    const int next = RemoveListRow(m_chosen, at);
     FillAvailableItems(m_subCategory.GetCurSel());
     DropChosenFromAvailable();
     ApplyChosenRule(next);
 }
 
 void CQuoteAlertPage::Move(int delta) {
-    const int at = m_chosen.GetCurSel();
-    if (at < 0)
-        return;
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    const int low = std::min(at, target);
-    CString lowText, highText;
-    m_chosen.GetText(low, lowText);
-    m_chosen.GetText(low + 1, highText);
-    const DWORD_PTR lowData = m_chosen.GetItemData(low);
-    const DWORD_PTR highData = m_chosen.GetItemData(low + 1);
-    const int lowCheck = m_chosen.GetCheck(low);
-    const int highCheck = m_chosen.GetCheck(low + 1);
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.InsertString(low, highText);
-    m_chosen.InsertString(low + 1, lowText);
-    m_chosen.SetItemData(low, highData);
-    m_chosen.SetItemData(low + 1, lowData);
-    m_chosen.SetCheck(low, highCheck);
-    m_chosen.SetCheck(low + 1, lowCheck);
-    m_chosen.SetCurSel(target);
-    ApplyChosenRule(target);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, 0);
+    if (target >= 0)
+        ApplyChosenRule(target);
 }
 
 void CQuoteAlertPage::OnMoveUp() { Move(-1); }

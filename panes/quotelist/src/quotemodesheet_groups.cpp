@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
+#include "pages/modes/checklistrows.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 
@@ -187,16 +188,7 @@ void CQuoteGroupPage::FillChosenList() {
             m_chosen.SetCheck(static_cast<int>(m_selected[i]), 1);
 }
 
-BOOL CQuoteGroupPage::ChosenHasText(const CString& text, BOOL prefix) const {
-    for (int row = 0; row < m_chosen.GetCount(); ++row) {
-        CString chosen;
-        m_chosen.GetText(row, chosen);
-        if (prefix ? chosen.GetLength() >= text.GetLength() && chosen.Left(text.GetLength()).CompareNoCase(text) == 0
-                   : chosen.CompareNoCase(text) == 0)
-            return TRUE;
-    }
-    return FALSE;
-}
+BOOL CQuoteGroupPage::ChosenHasText(const CString& text, BOOL prefix) const { return ListHasText(m_chosen, text, prefix); }
 
 void CQuoteGroupPage::DropChosenFromAvailable() {
     for (int a = m_available.GetCount() - 1; a >= 0; --a) {
@@ -212,37 +204,12 @@ void CQuoteGroupPage::DropChosenFromAvailable() {
 }
 
 void CQuoteGroupPage::ApplyChosenRule(int index) {
-    const int count = m_chosen.GetCount();
-    BOOL up = TRUE, down = TRUE;
-    if (index < 0 || index >= count)
-        up = down = FALSE;
-    if (index == 0)
-        up = FALSE;
-    if (index == count - 1)
-        down = FALSE;
-    m_up.EnableWindow(up);
-    m_down.EnableWindow(down);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
 void CQuoteGroupPage::ApplyListRule() {
-    if (m_available.GetCount() == 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    if (m_chosen.GetCount() > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyPickerButtons(m_available, m_chosen, m_add, m_remove);
 }
 
 void CQuoteGroupPage::OnAvailableChanged() {
@@ -251,8 +218,7 @@ void CQuoteGroupPage::OnAvailableChanged() {
     if (at >= 0)
         m_available.GetText(at, text);
     if (at >= 0 && ChosenHasText(text, FALSE)) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
     } else {
         m_add.EnableWindow(TRUE);
     }
@@ -270,8 +236,7 @@ void CQuoteGroupPage::OnAdd() {
     CString text;
     m_available.GetText(from, text);
     if (ChosenHasText(text, FALSE)) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
     const int selected = m_chosen.GetCurSel();
@@ -304,10 +269,7 @@ void CQuoteGroupPage::OnRemove() {
         ApplyListRule();
         return;
     }
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    m_chosen.SetCurSel(next);
+    const int next = RemoveListRow(m_chosen, at);
     if (m_texts.size() == m_textEntries.size()) {
         m_available.ResetContent();
         for (size_t i = 0; i < m_texts.size(); ++i) {
@@ -329,24 +291,8 @@ void CQuoteGroupPage::Move(int delta) {
     const int target = at + delta;
     if (target < 0 || target >= m_chosen.GetCount())
         return;
-    if (EntryOf(m_chosen, at) && EntryOf(m_chosen, target)) {
-        const int low = std::min(at, target);
-        CString lowText, highText;
-        m_chosen.GetText(low, lowText);
-        m_chosen.GetText(low + 1, highText);
-        const DWORD_PTR lowData = m_chosen.GetItemData(low);
-        const DWORD_PTR highData = m_chosen.GetItemData(low + 1);
-        const int lowCheck = m_chosen.GetCheck(low);
-        const int highCheck = m_chosen.GetCheck(low + 1);
-        m_chosen.DeleteString(static_cast<UINT>(low));
-        m_chosen.DeleteString(static_cast<UINT>(low));
-        m_chosen.InsertString(low, highText);
-        m_chosen.InsertString(low + 1, lowText);
-        m_chosen.SetItemData(low, highData);
-        m_chosen.SetItemData(low + 1, lowData);
-        m_chosen.SetCheck(low, highCheck);
-        m_chosen.SetCheck(low + 1, lowCheck);
-    }
+    if (EntryOf(m_chosen, at) && EntryOf(m_chosen, target))
+        SwapCheckListRows(m_chosen, at, target);
     m_chosen.SetCurSel(target);
     ApplyChosenRule(target);
 }

@@ -4,6 +4,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/paint/fontmgr.h"
+#include "pages/modes/checklistrows.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "resources/strings.h"
@@ -197,47 +198,13 @@ void CSignalDisplayPage::OnShowDBClicked()
         record->SetShowDB(m_showDB.GetCheck() == BST_CHECKED ? 1 : 0);
 }
 
-void CSignalDisplayPage::ApplyMoveRule(int index)
-{
-    const int count = m_fields.GetCount();
-    BOOL up = TRUE;
-    BOOL down = TRUE;
-    if (index < 0 || index >= count)
-        up = down = FALSE;
-    if (index == 0)
-        up = FALSE;
-    if (index == count - 1)
-        down = FALSE;
-    m_up.EnableWindow(up);
-    m_down.EnableWindow(down);
-}
+void CSignalDisplayPage::ApplyMoveRule(int index) { ApplyMoveButtons(m_fields, index, m_up, m_down); }
 
 void CSignalDisplayPage::Move(int delta)
 {
-    const int at = m_fields.GetCurSel();
-    if (at < 0)
-        return;
-    const int target = at + delta;
-    if (target < 0 || target >= m_fields.GetCount())
-        return;
-    const int low = std::min(at, target);
-    CString lowText, highText;
-    m_fields.GetText(low, lowText);
-    m_fields.GetText(low + 1, highText);
-    const DWORD_PTR lowData = m_fields.GetItemData(low);
-    const DWORD_PTR highData = m_fields.GetItemData(low + 1);
-    const int lowCheck = m_fields.GetCheck(low);
-    const int highCheck = m_fields.GetCheck(low + 1);
-    m_fields.DeleteString(static_cast<UINT>(low));
-    m_fields.DeleteString(static_cast<UINT>(low));
-    m_fields.InsertString(low, highText);
-    m_fields.InsertString(low + 1, lowText);
-    m_fields.SetItemData(low, highData);
-    m_fields.SetItemData(low + 1, lowData);
-    m_fields.SetCheck(low, highCheck);
-    m_fields.SetCheck(low + 1, lowCheck);
-    m_fields.SetCurSel(target);
-    ApplyMoveRule(target);
+    const int target = MoveCheckListSelection(m_fields, delta, this, 0);
+    if (target >= 0)
+        ApplyMoveRule(target);
 }
 
 void CSignalDisplayPage::OnMoveUp() { Move(-1); }

@@ -6,7 +6,7 @@
 #include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
-#include "panes/shared/checklistrows.h"
+#include "pages/modes/checklistrows.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -350,23 +350,8 @@ void CSignalAlertListPage::DropChosenFromAvailable()
 
 void CSignalAlertListPage::ApplyMoveRule(int index)
 {
-    const int count = m_chosen.GetCount();
-    BOOL up = TRUE;
-    BOOL down = TRUE;
-    if (index < 0 || index >= count)
-        up = down = FALSE;
-    if (index == 0)
-        up = FALSE;
-    if (index == count - 1)
-        down = FALSE;
-    m_up.EnableWindow(up);
-    m_down.EnableWindow(down);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
 void CSignalAlertListPage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
@@ -383,8 +368,7 @@ void CSignalAlertListPage::OnAdd()
     const CString id = RecordId(record);
     for (int row = 0; row < m_chosen.GetCount(); ++row)
         if (RecordId(RowRecord(m_chosen, row)) == id) {
-            m_remove.SetFocus();
-            m_add.EnableWindow(FALSE);
+            RefuseAdd(m_add, m_remove);
             return;
         }
     const CString suffix = MarketSuffix(-1);
@@ -394,28 +378,7 @@ void CSignalAlertListPage::OnAdd()
     m_chosen.SetCheck(at, 1);
     m_chosen.SetCurSel(at);
     ApplyMoveRule(at);
-
-    const int count = m_available.GetCount();
-    const int next = count == 1 ? from : from == count - 1 ? from - 1 : from + 1;
-    m_available.SetCurSel(next);
-    CString nextText;
-    m_available.GetText(next, nextText);
-    nextText += suffix;
-    BOOL taken = FALSE;
-    for (int row = 0; row < m_chosen.GetCount() && !taken; ++row) {
-        CString text;
-        m_chosen.GetText(row, text);
-        taken = text.GetLength() >= nextText.GetLength() && text.Left(nextText.GetLength()).CompareNoCase(nextText) == 0;
-    }
-    if (taken) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
-    } else {
-        m_add.EnableWindow(TRUE);
-    }
-    m_available.DeleteString(static_cast<UINT>(from));
-    if (next != from)
-        m_available.SetCurSel(next > from ? next - 1 : next);
+    DropAddedRow(m_available, from, suffix, m_chosen, m_add, m_remove);
     ApplyAddRemoveRule();
 }
 
@@ -427,11 +390,7 @@ void CSignalAlertListPage::OnRemove()
         ApplyAddRemoveRule();
         return;
     }
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    if (next >= 0)
-        m_chosen.SetCurSel(next);
+    const int next = RemoveListRow(m_chosen, at);
     FillAvailable(m_subCategory.GetCurSel());
     DropChosenFromAvailable();
     ApplyMoveRule(next);
@@ -440,32 +399,9 @@ void CSignalAlertListPage::OnRemove()
 
 void CSignalAlertListPage::Move(int delta)
 {
-    const int at = m_chosen.GetCurSel();
-    if (at < 0) {
-        ShowMessageId(this, kNoSelection);
-        return;
-    }
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    const int low = std::min(at, target);
-    CString lowText, highText;
-    m_chosen.GetText(low, lowText);
-    m_chosen.GetText(low + 1, highText);
-    const DWORD_PTR lowData = m_chosen.GetItemData(low);
-    const DWORD_PTR highData = m_chosen.GetItemData(low + 1);
-    const int lowCheck = m_chosen.GetCheck(low);
-    const int highCheck = m_chosen.GetCheck(low + 1);
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.DeleteString(static_cast<UINT>(low));
-    m_chosen.InsertString(low, highText);
-    m_chosen.InsertString(low + 1, lowText);
-    m_chosen.SetItemData(low, highData);
-    m_chosen.SetItemData(low + 1, lowData);
-    m_chosen.SetCheck(low, highCheck);
-    m_chosen.SetCheck(low + 1, lowCheck);
-    m_chosen.SetCurSel(target);
-    ApplyMoveRule(target);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, kNoSelection);
+    if (target >= 0)
+        ApplyMoveRule(target);
 }
 
 void CSignalAlertListPage::OnMoveUp() { Move(-1); }

@@ -7,7 +7,7 @@
 #include "common/stock/stockmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
-#include "panes/shared/checklistrows.h"
+#include "pages/modes/checklistrows.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
@@ -380,16 +380,8 @@ void RAZFieldPage::Refill()
 
 void RAZFieldPage::ApplyMoveRule(int index)
 {
-    const int count = m_chosen.GetCount();
-    const BOOL valid = index >= 0 && index < count;
-    m_up.EnableWindow(valid && index > 0);
-    m_down.EnableWindow(valid && index < count - 1);
-    if (count > 0) {
-        m_remove.EnableWindow(TRUE);
-    } else {
-        m_add.SetFocus();
-        m_remove.EnableWindow(FALSE);
-    }
+    ApplyMoveButtons(m_chosen, index, m_up, m_down);
+    ApplyRemoveButton(m_chosen, m_add, m_remove);
 }
 
 void RAZFieldPage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
@@ -405,8 +397,7 @@ void RAZFieldPage::OnAdd()
     CString text;
     m_available.GetText(from, text);
     if (Find(m_chosen, text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
     ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
@@ -421,27 +412,15 @@ void RAZFieldPage::OnRemove()
         ApplyAddRemoveRule();
         return;
     }
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    if (next >= 0)
-        m_chosen.SetCurSel(next);
-    ApplyMoveRule(next);
+    ApplyMoveRule(RemoveListRow(m_chosen, at));
     Refill();
 }
 
 void RAZFieldPage::Move(int delta)
 {
-    const int at = m_chosen.GetCurSel();
-    if (at < 0) {
-        ShowMessageId(this, kNoSelection);
-        return;
-    }
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    SwapCheckListRows(m_chosen, at, target);
-    ApplyMoveRule(target);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, kNoSelection);
+    if (target >= 0)
+        ApplyMoveRule(target);
 }
 
 void RAZFieldPage::OnMoveUp() { Move(-1); }

@@ -14,7 +14,7 @@
 // computations and a repaint of GetMainRect.
 #include "chart/tadataseries.h"
 #include "chart/tarecords.h"
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"
 #include "win32/cstring.h"

@@ -33,13 +33,14 @@
 // LoadStyle.
 #include "chart/taparamstore.h"
 #include "chart/kchartsettings.h"
+#include "pages/modes/charttoolsettings.h"
 #include "pages/modes/modedata.h"
 #include "qvsymbol/qvsymbol.h"
 
 #include <array>
 #include <map>
 
-class CKChartModeData : public CModeData {
+class CKChartModeData : public CModeData, public IChartToolSettings {
     DECLARE_DYNCREATE(CKChartModeData)
 public:
     static constexpr int kSubCount = 6;       // sub charts 0-4 and the sixth area
@@ -190,6 +191,10 @@ public:
     // The kind of the frequency's main chart; 5 (sub charts only) reads as
     // 1 while none of sub charts 0-4 is shown.
     int GetMainChartType(int freq);
+    // The time section (drawing tool 20) fits frequencies 8 and 11 whose main
+    // chart is neither point-and-figure, two-symbol nor three-line break
+    // (kinds 3, 4, 6).
+    BOOL TakesTimeSection() override;
     // 0-6 on every frequency; other values change nothing.
     void SetMainChartType(int type);
     BOOL GetOXParam(int i, int& value);

@@ -11,7 +11,7 @@
 // in its own frame (CInspectFrame), whose edges drag it and whose corners
 // size it; closing that frame puts the data window tool away.
 #include "chart/datawindowitem.h"
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "common/paint/fontmgr.h"
 #include "win32/afxext.h"
 #include "win32/ctrl.h"

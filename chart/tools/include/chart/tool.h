@@ -5,7 +5,7 @@
 // cross-hair and rubber band, the status-bar read-out and the commit of a
 // finished figure into the pane record. One tool object serves every chart
 // window; the window it works on is the manager's tool pane.
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "win32/afxwin.h"
 
 #include <functional>

@@ -2,8 +2,10 @@
 // CToolMgr: owns one object of every drawing tool, knows the current and
 // the default tool and the chart window the current tool works on (the tool
 // pane), and is the single door through which chart windows hand mouse, key,
-// cursor and drawing requests to the tools. The main frame creates one.
-#include "chart/tooldraw.h"
+// cursor and drawing requests to the tools. The main frame creates one; the
+// pane frames reach it as IPaneToolMgr (pages/view/panetools.h).
+#include "pages/records/tooldraw.h"
+#include "pages/view/panetools.h"
 #include "win32/afxwin.h"
 
 #include <map>
@@ -12,7 +14,7 @@
 class CTool;
 class CToolPaneBase;
 
-class CToolMgr : public CObject {
+class CToolMgr : public CObject, public IPaneToolMgr {
     DECLARE_DYNAMIC(CToolMgr)
 
 public:
@@ -26,13 +28,13 @@ public:
     // refuses.
     BOOL Create(CWnd* mainFrame);
 
-    BOOL SetCurrentTool(int id);
+    BOOL SetCurrentTool(int id) override;
     BOOL SetDefaultTool(int id);
     std::shared_ptr<CTool> GetCurrentTool() const { return GetTool(m_current); }
     std::shared_ptr<CTool> GetDefaultTool() const { return GetTool(m_default); }
     std::shared_ptr<CTool> GetTool(int id) const;
     // The id the current tool reports; 0 without one.
-    int GetCurrentToolID() const;
+    int GetCurrentToolID() const override;
     int GetDefaultToolID() const { return m_default; }
 
     int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y);
@@ -45,6 +47,10 @@ public:
     BOOL AttachPane(CToolPaneBase* pane);
     void SetPaneAttached(CToolPaneBase* pane, BOOL attach);
     void CancelTool(CToolPaneBase* pane);
+    // The pane frame's calls: CancelTool and SetPaneAttached(TRUE) on a tool
+    // window (a CToolPaneBase).
+    void CancelToolOn(IPaneToolWnd* wnd) override;
+    void AttachToolTo(IPaneToolWnd* wnd) override;
     BOOL IsToolOn(CToolPaneBase* pane);
     int GetCurrentArea(CToolPaneBase* pane);
     void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time);
@@ -69,3 +75,7 @@ private:
     CToolPaneBase* m_pane = nullptr;
     CWnd* m_mainFrame = nullptr;
 };
+
+// Sets the pane frames' look-up of a tool manager's IPaneToolMgr; called at
+// start-up with the pane modes (app/doc/panemodes.h) and by the tests' set-up.
+void RegisterChartToolsPaneTools();

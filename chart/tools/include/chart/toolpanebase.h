@@ -5,8 +5,10 @@
 // into mouse capture; it declares the host operations through which the
 // tools ask the window about its areas and coordinates (harmless defaults,
 // the chart windows override them); and it draws the figures kept in the
-// pane record of its parent pane.
-#include "chart/tooldraw.h"
+// pane record of its parent pane. The pane frame's drawing-tool commands
+// reach it as IPaneToolWnd (pages/view/panetools.h).
+#include "pages/records/tooldraw.h"
+#include "pages/view/panetools.h"
 #include "win32/afxwin.h"
 
 #include <vector>
@@ -30,7 +32,7 @@ inline constexpr UINT kToolLineStyleCmd = 25154;
 // Result codes of routed mouse and key messages.
 enum ToolResult { kToolIgnored = 0, kToolConsumed = 1, kToolStartTracking = 2, kToolEndTracking = 3 };
 
-class CToolPaneBase : public CWnd {
+class CToolPaneBase : public CWnd, public IPaneToolWnd {
     DECLARE_DYNCREATE(CToolPaneBase)
 
 public:
@@ -126,7 +128,7 @@ public:
     virtual void FormatToolPoint(int area, ToolPoint* pt, CString* out) { (void)area; (void)pt; (void)out; }
     virtual void OnToolObjectChanged(int area, const char* key) { (void)area; (void)key; }
     // Tool id -1: the current tool.
-    virtual BOOL CanUseTool(int toolId);
+    BOOL CanUseTool(int toolId) override;
     // The font of the value labels (null: the window's font).
     virtual CFont* GetToolValueFont() { return nullptr; }
     // Shows the value and time under a tool's point next to the axes; area

@@ -2,7 +2,7 @@
 // The pen dialogs of a drawn chart figure: the line dialog (pen style and
 // width) and the colour dialog (line and fill colour), and the colour picker
 // button whose pop-up offers the 64 colours of the window's colour scheme.
-#include "chart/tooldraw.h"
+#include "pages/records/tooldraw.h"
 #include "dizi/qvcombos.h"
 #include "dizi/qvlinestylecombo.h"
 #include "kit/xtcolorpicker.h"

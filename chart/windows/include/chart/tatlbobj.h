@@ -14,7 +14,7 @@
 // Prices are in the symbol's integer price unit (the price times 10 to the
 // power of its decimals); lines carry them as doubles.
 #include "chart/tachartview.h"
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "chart/datawindowitem.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"

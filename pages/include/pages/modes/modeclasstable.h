@@ -8,8 +8,12 @@
 //  12 multi-chart     13 user pane      14 match report    15 quick report
 //  16 performance     17 travel trade (a settings record, no pane window)
 //
-// A mode whose class is not part of this program answers null: its panes
-// cannot be created and its settings are kept only as read.
+// The classes live with the families that own them, which fill both tables
+// at start-up: pages its own (RegisterPagesModes below), every other family
+// through its Register...PaneModes function, all of them called by
+// RegisterPaneModes (app/doc/panemodes.h) before anything reads a page. A
+// mode whose class nobody registered answers null: its panes cannot be
+// created and its settings are kept only as read.
 #include "win32/afxwin.h"
 
 class CModeData;
@@ -19,19 +23,32 @@ constexpr int kPaneModeCount = kMaxPaneMode + 1;
 
 class CModeClassTable {
 public:
-    // The one table (built on first use).
+    // The one table.
     static const CModeClassTable& Get();
-    // The settings class of a mode; null for mode 0, a mode outside 0..17
-    // or a mode whose settings class is not in this program.
+    // The settings class of a mode; null for a mode outside 0..17 or a mode
+    // whose settings class nobody registered.
     static CRuntimeClass* GetClass(int mode);
     // A new settings record of the mode, or null (see GetClass).
     static CModeData* CreateModeData(int mode);
+    // Makes `settingsClass` (a CModeData subclass with DECLARE_DYNCREATE) the
+    // settings class of `mode`. FALSE, the table unchanged, for a mode outside
+    // 0..17, a null class, or a mode that has its class already.
+    static BOOL Register(int mode, CRuntimeClass* settingsClass);
 
 private:
     CModeClassTable();
+    static CModeClassTable& Table();
     CRuntimeClass* m_classes[kPaneModeCount];
 };
 
-// The pane window class of a mode; null outside 0..17, for mode 17 and for a
-// mode whose pane window is not in this program.
+// The pane window class of a mode; null outside 0..17 and for a mode whose
+// pane window nobody registered (mode 17 never has one).
 CRuntimeClass* GetPaneClass(int mode);
+// Makes `paneClass` (a CPaneWnd subclass with DECLARE_DYNCREATE) the pane
+// window class of `mode`; FALSE as CModeClassTable::Register.
+BOOL RegisterPaneClass(int mode, CRuntimeClass* paneClass);
+
+// The classes of the modes that live in pages: the settings records of modes
+// 2, 3, 12, 13, 14 and 17, the pane window of mode 0 (a tab without a mode)
+// and the tool strips of modes 0, 2, 3, 12, 13, 14, 15 and 17.
+void RegisterPagesModes();

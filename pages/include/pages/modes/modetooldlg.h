@@ -12,7 +12,9 @@
 //
 // CBaseModeToolDlg is the base of the family and the strip of the modes
 // without a record class of their own. CModeToolLabel is the strips' label,
-// CDropMenuButton their drop-down menu button.
+// CDropMenuButton their drop-down menu button. The strips live with their
+// modes' records: pages registers its own (RegisterPagesModes,
+// modeclasstable.h), the families theirs with their pane modes.
 #include "kit/xtbutton.h"
 #include "kit/xtresize.h"
 #include "pages/modes/modedata.h"
@@ -28,8 +30,13 @@ class CQVTwoStateBtn;
 inline constexpr UINT WM_MODETOOL_CHANGED = 2024;
 inline constexpr UINT kCmdModeToolCorner = 6137;
 
-// The strip class of a mode number (0 to 17); null outside.
+// The strip class of a mode number (0 to 17); null outside and for a mode
+// whose strip nobody registered.
 CRuntimeClass* GetModeToolClass(int mode);
+// Makes `stripClass` (a CBaseModeToolDlg subclass with DECLARE_DYNCREATE) the
+// strip of `mode`; FALSE, nothing changed, for a mode outside 0..17, a null
+// class or a mode that has its strip already.
+BOOL RegisterModeToolClass(int mode, CRuntimeClass* stripClass);
 
 class CBaseModeToolDlg : public CXTResizeDialog {
     DECLARE_DYNCREATE(CBaseModeToolDlg)

@@ -1,46 +1,42 @@
 #pragma once
-// The tool strips of the modes whose strip shows only its label 650 (the
-// mode's name) and the corner button: the index board (mode 2, template
-// 25202), the signal pane (mode 8, 25208) and the sector pane (mode 9,
-// 25209). Each keeps a copy of a record of its mode's class; a record of any
-// other class is ignored. None of them changes its copy or tells its parent.
+// The tool strips of the modes whose records live in pages, and the bases of
+// the strips of the other modes (which live with their records and register
+// themselves with their pane modes: modetooldlg.h).
 //
-// The quote list strip (mode 4, 25204) and the multi-chart strip (mode 12,
-// 25212) show their controls only: their messages change nothing; the
-// multi-chart's drop-down 742 shows its menu and drops the choice. Each
-// stretches its controls to the strip's height in its order, stopping at the
-// first control that is missing.
+// CLabelModeToolDlg: a strip that shows only its label 650 (the mode's name)
+// and the corner button; the index board (mode 2, template 25202) is one.
+// Each such strip keeps a copy of a record of its mode's class; a record of
+// any other class is ignored. None of them changes its copy or tells its
+// parent. The fill-report strip (mode 14, 25214) shows only its label.
 //
-// The fill-report strip (mode 14, 25214) shows only its label. The user pane
-// strip (mode 13, 25213) and the performance strip (mode 16, 25216) show
-// their controls only; the performance strip's frequency drop-down 741 shows
-// its menu and drops the choice. The bid/ask strip (mode 7, 25207) shows its
-// drop-down's menu and drops the choice.
+// CShownModeToolDlg: a strip whose controls are shown only: their messages
+// change nothing. Each stretches its controls to the strip's height in its
+// order, stopping at the first control that is missing. The multi-chart
+// strip (mode 12, 25212) is one; its drop-down 742 shows its menu and drops
+// the choice. So is the user pane strip (mode 13, 25213).
 //
 // The advance/decline strip (mode 3, 25203) edits two settings of its copy:
 // the view of list 1275 and the display type of drop-down 741, each change
-// told to the parent. The time-and-sales (mode 5, 25205), option (mode 6,
-// 25206) and news (mode 11, 25211) strips show their controls; their
-// drop-downs show their menus and drop the choice.
+// told to the parent.
+//
+// CMenuShownModeToolDlg: a shown-only strip whose drop-downs show their
+// menus and drop the choice.
 #include "dizi/qviconbutton.h"
-#include "info/newsmodedata.h"
 #include "pages/modes/advmodedata.h"
 #include "pages/modes/barmodedata.h"
 #include "pages/modes/modetooldlg.h"
 #include "pages/modes/matchreportmodedata.h"
 #include "pages/modes/multichartmodedata.h"
 #include "pages/modes/userpanemodedata.h"
-#include "panes/bidask/bidaskmodedata.h"
-#include "panes/effect/effectmodedata.h"
-#include "panes/option/optionmodedata.h"
-#include "panes/quotelist/quotelistmodedata.h"
-#include "panes/sector/sectormodedata.h"
-#include "panes/signal/signalmodedata.h"
-#include "panes/timesales/timesalesmodedata.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
+
+// The strips' icon buttons take their pictures from bitmap 55, light grey
+// (192, 192, 192) clear.
+inline constexpr UINT kModeToolButtonBitmap = 55;
+inline constexpr COLORREF kModeToolButtonMask = RGB(192, 192, 192);
 
 class CLabelModeToolDlg : public CBaseModeToolDlg {
     DECLARE_DYNAMIC(CLabelModeToolDlg)
@@ -70,28 +66,6 @@ private:
     CBarModeData m_record;
 };
 
-class CSignalModeToolDlg : public CLabelModeToolDlg {
-    DECLARE_DYNCREATE(CSignalModeToolDlg)
-public:
-    CSignalModeToolDlg() : CLabelModeToolDlg(25208) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-
-private:
-    CSignalModeData m_record;
-};
-
-class CSectorModeToolDlg : public CLabelModeToolDlg {
-    DECLARE_DYNCREATE(CSectorModeToolDlg)
-public:
-    CSectorModeToolDlg() : CLabelModeToolDlg(25209) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-
-private:
-    CSectorModeData m_record;
-};
-
 class CMatchReportModeToolDlg : public CLabelModeToolDlg {
     DECLARE_DYNCREATE(CMatchReportModeToolDlg)
 public:
@@ -115,24 +89,6 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
-};
-
-class CQuoteModeToolDlg : public CShownModeToolDlg {
-    DECLARE_DYNCREATE(CQuoteModeToolDlg)
-public:
-    CQuoteModeToolDlg() : CShownModeToolDlg(25204) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    void InitControls() override;
-    const std::vector<int>& GetStretchedControls() const override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    CQuoteModeData m_record;
-    CQVIconButton m_left;
-    CQVIconButton m_right;
 };
 
 class CMultiChartModeToolDlg : public CShownModeToolDlg {
@@ -165,27 +121,6 @@ public:
 
 private:
     CUserPaneModeData m_record;
-};
-
-class CPerformanceModeToolDlg : public CShownModeToolDlg {
-    DECLARE_DYNCREATE(CPerformanceModeToolDlg)
-public:
-    static constexpr int kFreqButton = 741;
-    CPerformanceModeToolDlg() : CShownModeToolDlg(25216) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    void InitControls() override;
-    const std::vector<int>& GetStretchedControls() const override;
-    CDropMenuButton& GetFreqButton() { return m_freq; }
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
-private:
-    CEffectModeData m_record;
-    CQVIconButton m_icons[6];
-    CDropMenuButton m_freq;
 };
 
 class CAdvModeToolDlg : public CShownModeToolDlg {
@@ -245,58 +180,3 @@ private:
     std::vector<std::pair<int, std::unique_ptr<CDropMenuButton>>> m_buttons;
 };
 
-class RAZModeToolDlg : public CMenuShownModeToolDlg {
-    DECLARE_DYNCREATE(RAZModeToolDlg)
-public:
-    RAZModeToolDlg() : CMenuShownModeToolDlg(25205) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    const std::vector<int>& GetStretchedControls() const override;
-    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    RAZModeData m_record;
-    CModeToolLabel m_label;
-};
-
-class COptionModeToolDlg : public CMenuShownModeToolDlg {
-    DECLARE_DYNCREATE(COptionModeToolDlg)
-public:
-    COptionModeToolDlg() : CMenuShownModeToolDlg(25206) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    const std::vector<int>& GetStretchedControls() const override;
-    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
-
-private:
-    COptionModeData m_record;
-};
-
-class CNewsModeToolDlg : public CMenuShownModeToolDlg {
-    DECLARE_DYNCREATE(CNewsModeToolDlg)
-public:
-    CNewsModeToolDlg() : CMenuShownModeToolDlg(25211) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    const std::vector<int>& GetStretchedControls() const override;
-    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
-
-private:
-    CNewsModeData m_record;
-};
-
-class CBidAskModeToolDlg : public CMenuShownModeToolDlg {
-    DECLARE_DYNCREATE(CBidAskModeToolDlg)
-public:
-    CBidAskModeToolDlg() : CMenuShownModeToolDlg(25207) {}
-    void SetModeData(CObject* data) override;
-    CModeData* GetModeData() override { return &m_record; }
-    const std::vector<int>& GetStretchedControls() const override;
-    const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
-
-private:
-    CBidAskModeData m_record;
-};

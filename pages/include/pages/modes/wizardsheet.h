@@ -28,6 +28,22 @@ inline constexpr int kWizardModeCount = 16;
 // page of that mode's settings sheet; none for a mode without pages.
 std::vector<std::unique_ptr<CModePropertyPage>> CreateWizardSettingPages(int mode);
 
+// What makes the setting pages of a mode. The family that owns the mode's
+// settings sheet registers it with its pane modes.
+using WizardPagesMaker = std::vector<std::unique_ptr<CModePropertyPage>> (*)();
+// Makes `make` the maker of the pages of `mode`; FALSE, nothing changed, for
+// a mode outside 0..17, a null maker or a mode that has its maker already.
+BOOL RegisterWizardSettingPages(int mode, WizardPagesMaker make);
+
+// A maker's pages: one of each of Pages, in order.
+template <class... Pages>
+std::vector<std::unique_ptr<CModePropertyPage>> MakeWizardPages()
+{
+    std::vector<std::unique_ptr<CModePropertyPage>> pages;
+    (pages.push_back(std::make_unique<Pages>()), ...);
+    return pages;
+}
+
 class CWizardPropertySheet : public CPropertySheet {
 public:
     CWizardPropertySheet(LPCSTR caption, CWnd* parent, UINT firstPage = 0);

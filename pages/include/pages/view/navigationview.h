@@ -10,7 +10,7 @@
 // gets: module://5?12,3;X.
 #include "pages/view/childviewwnd.h"
 #include "common/paint/fontmgr.h"
-#include "info/navlistctrl.h"
+#include "pages/view/navlistctrl.h"
 
 class CNullViewWnd : public CChildViewWnd {
     DECLARE_DYNCREATE(CNullViewWnd)

@@ -9,10 +9,19 @@
 // record; the copy is handed to the active pane (`CPaneWnd::ApplyModeData`),
 // which compares it with its own record and repaints what changed. A sheet
 // or dialog runs only while the one-settings-dialog gate lets it.
+//
+// The sheets and dialogs of 7104-7108 belong to the families that own the
+// settings they edit: each family registers its own with its pane modes
+// (RegisterPaneSettingsDialog). The grid count of 9661-9665 is the
+// settings' IPaneColumnSettings (pages/modes/panecolumnsettings.h).
 #include "win32/types.h"
+
+#include <memory>
 
 class CPaneFrame;
 class CCmdUI;
+class CModeData;
+class CWnd;
 
 // The frame's command ids of these operations.
 inline constexpr UINT kCmdPaneFrequencyMenu = 7101;   // tool-bar pop-up (K-line frequencies)
@@ -29,6 +38,22 @@ inline constexpr UINT kCmdPaneColumnCountLast = 9665;    // 5 grids
 // What 7103 and 7109 send to the frame's window.
 inline constexpr UINT kCmdPaneBenchmarkTarget = 7511;
 inline constexpr UINT kCmdPaneRestorePage = 6121;
+
+// The settings dialog one of the commands 7104-7108 opens.
+struct PaneSettingsDialog {
+    // Whether the command is offered for the active pane of `mode` with its
+    // current settings.
+    BOOL (*offered)(int mode, CModeData* settings) = nullptr;
+    // Runs the dialog over `parent` on a copy of `settings`: the edited copy
+    // to hand to the pane, or null to hand nothing (settings of another
+    // class, settings the dialog does not edit now, the dialog cancelled).
+    std::unique_ptr<CModeData> (*run)(CWnd* parent, CModeData* settings) = nullptr;
+};
+
+// Makes `dialog` the dialog of `command` (7104-7108); FALSE, nothing changed,
+// for another command, a dialog without both functions, or a command that
+// has its dialog already.
+BOOL RegisterPaneSettingsDialog(UINT command, const PaneSettingsDialog& dialog);
 
 class PaneSettingsCommand {
 public:
@@ -61,5 +86,8 @@ public:
     static void UpdateCommand(CPaneFrame* frame, CCmdUI* pCmdUI);
 
 private:
+    // Runs the registered dialog of `command` on the active pane's settings.
+    void RunDialog(UINT command);
+
     CPaneFrame* m_frame;
 };

@@ -8,7 +8,7 @@
 #include "app/startup/sorvikapp.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
-#include "panes/shared/checklistrows.h"
+#include "pages/modes/checklistrows.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -197,13 +197,7 @@ void CTickRotatePage::InitControls()
     ApplyAddRemoveRule();
 }
 
-void CTickRotatePage::ApplyMoveRule(int index)
-{
-    const int count = m_chosen.GetCount();
-    const BOOL valid = index >= 0 && index < count;
-    m_up.EnableWindow(valid && index > 0);
-    m_down.EnableWindow(valid && index < count - 1);
-}
+void CTickRotatePage::ApplyMoveRule(int index) { ApplyMoveButtons(m_chosen, index, m_up, m_down); }
 
 void CTickRotatePage::ApplyAddRemoveRule() { ApplyPickerButtons(m_available, m_chosen, m_add, m_remove); }
 
@@ -218,8 +212,7 @@ void CTickRotatePage::OnAdd()
     CString text;
     m_available.GetText(from, text);
     if (FindChosenText(text) >= 0) {
-        m_remove.SetFocus();
-        m_add.EnableWindow(FALSE);
+        RefuseAdd(m_add, m_remove);
         return;
     }
     ApplyMoveRule(MoveRowToCheckList(m_available, from, m_chosen));
@@ -234,11 +227,7 @@ void CTickRotatePage::OnRemove()
         ApplyAddRemoveRule();
         return;
     }
-    const int count = m_chosen.GetCount();
-    const int next = count == 1 ? -1 : at == count - 1 ? at - 1 : at;
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    if (next >= 0)
-        m_chosen.SetCurSel(next);
+    RemoveListRow(m_chosen, at);
     FillAvailable();
     ApplyMoveRule(m_chosen.GetCurSel());
     ApplyAddRemoveRule();
@@ -246,24 +235,9 @@ void CTickRotatePage::OnRemove()
 
 void CTickRotatePage::Move(int delta)
 {
-    const int at = m_chosen.GetCurSel();
-    if (at < 0) {
-        ShowMessageId(this, kStrNoSelection);
-        return;
-    }
-    const int target = at + delta;
-    if (target < 0 || target >= m_chosen.GetCount())
-        return;
-    CString text;
-    m_chosen.GetText(at, text);
-    const DWORD_PTR id = m_chosen.GetItemData(at);
-    const int check = m_chosen.GetCheck(at);
-    m_chosen.DeleteString(static_cast<UINT>(at));
-    const int placed = m_chosen.InsertString(target, text);
-    m_chosen.SetItemData(placed, id);
-    m_chosen.SetCheck(placed, check);
-    m_chosen.SetCurSel(placed);
-    ApplyMoveRule(placed);
+    const int target = MoveCheckListSelection(m_chosen, delta, this, kStrNoSelection);
+    if (target >= 0)
+        ApplyMoveRule(target);
 }
 
 void CTickRotatePage::OnMoveUp() { Move(-1); }

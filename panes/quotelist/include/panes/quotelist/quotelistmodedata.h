@@ -23,6 +23,8 @@
 // "SortColumn", "Ascending", "CycleTime"; a record lacking one is refused
 // (Load answers FALSE) and the page that holds it is refused by name.
 #include "pages/modes/modedata.h"
+#include "pages/modes/panecolumnsettings.h"
+#include "pages/records/pagesortsettings.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
@@ -36,7 +38,7 @@
 using QuoteAlertCondition = CAlertCondition;
 using QuoteAlertConditionList = CAlertConditionList;
 
-class CQuoteModeData : public CModeData {
+class CQuoteModeData : public CModeData, public IPaneColumnSettings, public IPageSortSettings {
     DECLARE_DYNCREATE(CQuoteModeData)
 public:
     CQuoteModeData();
@@ -101,8 +103,8 @@ public:
     void SetLockGroup(bool v) { m_lockGroup = v; }
     int GetRow() const { return m_row; }
     void SetRow(int v) { m_row = v; }
-    int GetColumn() const { return m_column; }
-    void SetColumn(int v) { m_column = v; }
+    int GetColumn() const override { return m_column; }
+    void SetColumn(int v) override { m_column = v; }
     const CString& GetTitleListID() const { return m_titleListID; }
     void SetTitleListID(const CString& v) { m_titleListID = v; }
     int GetCycleMode() const { return m_cycleMode; }
@@ -129,6 +131,11 @@ public:
     CUIntArray& GetSortIdx() { return m_sortIdx; }
     void SetSortIdxInList(const CUIntArray& indexes) { m_sortIdxInList.Copy(indexes); }
     void SetSortIdx(const CUIntArray& indexes) { m_sortIdx.Copy(indexes); }
+    // A page rule's sort: the list as the symbol (unknown symbols taken), the
+    // row order both in the list and on screen, then the first row, the
+    // column and the direction unless -1.
+    void ApplyPageSort(const CString& list, const CUIntArray& indexes, int screenStart, int column,
+                       int ascending) override;
     CStringArray& GetGroupIDs() { return m_groupIDs; }
     CUIntArray& GetGroupTypes() { return m_groupTypes; }
     CUIntArray& GetSelectedGroups() { return m_selectedGroups; }

@@ -7,12 +7,13 @@
 // required on reading: a record without it refuses to load (and with it the
 // page); the speed is taken only when the whole record was read.
 #include "pages/modes/modedata.h"
+#include "pages/modes/panecolumnsettings.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
 class CMarqueeData;
 
-class RAZModeData : public CModeData {
+class RAZModeData : public CModeData, public IPaneColumnSettings {
     DECLARE_DYNCREATE(RAZModeData)
 public:
     static constexpr int kMsgCount = 3;
@@ -52,8 +53,8 @@ public:
     void SetShowTitle(int v) { m_showTitle = v; }
     int SetLockSymbol(int v) { return m_lockSymbol = v; }
     // Number of grids side by side.
-    int GetColumn() const { return m_column; }
-    void SetColumn(int v) { m_column = v; }
+    int GetColumn() const override { return m_column; }
+    void SetColumn(int v) override { m_column = v; }
     // 1 grids, 2 marquee, 3 both.
     int GetType() const { return m_type; }
     int SetType(int v) { return m_type = v; }

@@ -21,8 +21,9 @@
 // saving writes the stored kind, so a page saved while logged in to another
 // account (or not yet logged in) keeps what the user chose.
 #include "pages/modes/modedata.h"
+#include "pages/modes/quickreportsettings.h"
 
-class CQuickReportModeData : public CModeData {
+class CQuickReportModeData : public CModeData, public IQuickReportSettings {
     DECLARE_DYNCREATE(CQuickReportModeData)
 public:
     CQuickReportModeData();
@@ -38,7 +39,7 @@ public:
     double GetPaneRatioX() const { return m_dRatioX; }
 
     // The kind the pane shows.
-    int GetLayout() const { return m_nShownLayout; }
+    int GetLayout() const override { return m_nShownLayout; }
     // The kind the user chose, as saved.
     int GetStoredLayout() const { return m_nLayout; }
     // Stores 0..19 as both the chosen and the shown kind; other values are ignored.

@@ -12,7 +12,7 @@
 // margin) as trades arrive, and decides how much to repaint: a trade that
 // only changes the newest bar within the ranges shown repaints that bar's
 // column and the two title lines.
-#include "chart/tatoolpoint.h"
+#include "pages/records/tatoolpoint.h"
 #include "dizi/qviconbutton.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "panes/tick/chart/tickkfreq.h"

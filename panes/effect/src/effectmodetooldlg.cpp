@@ -1,0 +1,50 @@
+// The performance pane's tool strip (see effectmodetooldlg.h).
+#include "panes/effect/effectmodetooldlg.h"
+
+#include "win32/dlg.h"
+
+IMPLEMENT_DYNCREATE(CPerformanceModeToolDlg, CShownModeToolDlg)
+
+namespace {
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+} // namespace
+
+void CPerformanceModeToolDlg::SetModeData(CObject* data) {
+    if (auto* record = dynamic_cast<CEffectModeData*>(data)) m_record.CopyFrom(*record);
+}
+
+void CPerformanceModeToolDlg::DoDataExchange(CDataExchange* pDX) {
+    CShownModeToolDlg::DoDataExchange(pDX);
+    for (int i = 0; i < 6; ++i) DDX_Control(pDX, 1101 + i, m_icons[i]);
+    DDX_Control(pDX, kFreqButton, m_freq);
+}
+
+void CPerformanceModeToolDlg::InitControls() {
+    m_freq.ResetMenu();
+    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, LoadText(41014 + item));
+    for (CQVIconButton& icon : m_icons) {
+        icon.SetBitmap(kModeToolButtonBitmap, 16, 16, 2, kModeToolButtonMask);
+        icon.SetDisplayStyle(2, TRUE);
+    }
+    CShownModeToolDlg::InitControls();
+}
+
+BOOL CPerformanceModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The frequency drop-down shows its menu; the choice changes nothing.
+    if (LOWORD(wParam) == kFreqButton && HIWORD(wParam) == BN_CLICKED) {
+        m_freq.ShowMenu(this);
+        return TRUE;
+    }
+    return CShownModeToolDlg::OnCommand(wParam, lParam);
+}
+
+const std::vector<int>& CPerformanceModeToolDlg::GetStretchedControls() const {
+    static const std::vector<int> ids = {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105, 1106, 741};
+    return ids;
+}
