@@ -2,7 +2,7 @@
 #include "info/newscage.h"
 #include "info/newslists.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -8,7 +8,7 @@
 #include "common/base/qvcpathmgr.h"
 
 #include "app/mainframe/menuconfigservices.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/records/defaultpanerecord.h"
@@ -166,7 +166,7 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
                LoadSystemXmlFile(doc, GetProgramDir() + "\\" + name, false);
     };
     CString region;
-    if (CSorvikApp* app = GetSorvikApp()) region = app->GetRegion();
+    if (IAppServices* app = GetAppServices()) region = app->GetRegion();
     if (!region.IsEmpty() && region != "TW")
         return LoadSystemXmlResource(doc, name) || loadDisk();
     return loadDisk() || LoadSystemXmlResource(doc, name);
@@ -175,7 +175,7 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
 BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
     CString name = GetSystemXmlName();
     CString region;
-    if (CSorvikApp* app = GetSorvikApp()) region = app->GetRegion();
+    if (IAppServices* app = GetAppServices()) region = app->GetRegion();
     stamp = name + ";" + region + ";";
     stamp += sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified ? "S;" : "T;";
     // Both files, so that either one appearing, going or changing is seen.
@@ -189,7 +189,7 @@ BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
 BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) const {
     CString path = GetUserDataDir() + "\\" + pszFileName;
     CString text;
-    if (CSorvikApp* app = GetSorvikApp()) text = app->GetRegionText();
+    if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
     text += pageXml;
     text += "\n";
     std::string bytes;

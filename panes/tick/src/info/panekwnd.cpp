@@ -1,6 +1,6 @@
 #include "panes/tick/info/panekwnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
@@ -31,7 +31,7 @@ CQVLog& KLog() {
 }
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 
