@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtbutton.h"

@@ -1,7 +1,7 @@
 // The manager registry: the four passes in their order and on their threads,
 // a first pass that fails or asks to stop, a last pass that hangs or throws,
 // and the manager base's window.
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 #include "app/managers/mgrqvs.h"
 #include "app/startup/qvcmgr.h"
 #include "win32/app.h"

@@ -16,8 +16,8 @@
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/installedapps.h"
-#include "app/managers/msgsymbol.h"
+#include "info/installedapps.h"
+#include "common/base/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"

@@ -4,7 +4,7 @@
 #include "info/msgrecord.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/login/logindlg.h"
 #include "app/login/loginserverlist.h"

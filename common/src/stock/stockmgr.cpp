@@ -3,7 +3,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolsearch.h"
 
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 
 #include "app/startup/qvcmgr.h"
 #include "info/newscage.h"

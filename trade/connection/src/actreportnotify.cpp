@@ -3,7 +3,7 @@
 #include "trade/connection/actreportnotify.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/stock/stockmgr.h"

@@ -2,7 +2,7 @@
 #include "trade/connection/loginrmqtradedlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"

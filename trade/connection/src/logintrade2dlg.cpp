@@ -4,7 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/login/logindlg.h"
 #include "common/controls/dlgbanner.h"
 #include "app/startup/qvcmgr.h"

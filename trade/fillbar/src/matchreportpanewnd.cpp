@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrmsg.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/paint/colorset.h"

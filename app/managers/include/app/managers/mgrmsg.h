@@ -11,8 +11,8 @@
 // channel key and the status code), 1 and 4 the stream starts again, 2 one
 // row changed, 3 rows added or first data, 5 instance text, 7 channels down
 // or a status summary (lParam 0 or the status code).
-#include "app/managers/mgrbase.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/mgrbase.h"
+#include "common/base/msgsymbol.h"
 
 #include <map>
 #include <memory>

@@ -4,7 +4,7 @@
 // the selected one, runs the login (HandleConn) silently or through the
 // login dialog, turns the library's notifications (message 1134) into
 // actions, and copies the logged-in user's values into the session settings.
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 
 #include <atomic>
 #include <map>

@@ -9,7 +9,7 @@
 //
 // Connection states: 5 disconnected (at start and after a failure), 4
 // connecting or reconnecting, 3 real-time data flowing.
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 
 #include <vector>
 
