@@ -5,7 +5,7 @@
 
 #include "common/base/msgsymbol.h"
 
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "info/newscage.h"
 #include "pages/records/autoplaylist.h"
 #include "common/base/sysparam.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvnotice/qvnotice.h"

@@ -7,7 +7,6 @@
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "common/base/tradeconfigkeys.h"
