@@ -51,6 +51,13 @@ CString InstallDir(const CString& set) {
 
 } // namespace
 
+CQvcPathMgr& GetQvcPathMgr() {
+    // Made at its first use, after the platform layers' own statics, so that
+    // it goes before them at exit.
+    static CQvcPathMgr pathMgr;
+    return pathMgr;
+}
+
 CQvcPathMgr::~CQvcPathMgr() {
     if (m_strInstallDir.IsEmpty()) return;
     CString config = GetConfigDir();
