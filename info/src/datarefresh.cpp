@@ -2,8 +2,8 @@
 #include "info/datarefresh.h"
 
 #include "common/base/appwnd.h"
-#include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/quotemanager.h"
+#include "common/base/managerregistry.h"
 #include "dizi/gifanimation.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"
@@ -301,7 +301,7 @@ void CDataRefreshDlg::StartWorker() {
         return;
     }
     CString dbServer;
-    if (MgrVD* vd = GetMgrVD())
+    if (IQuoteManager* vd = GetQuoteMgr())
         if (const QVS_VDSINFO* info = vd->GetServerInfo())
             dbServer = info->DBServer;
     CUserSettings* settings = GetUserSettingStore();

@@ -8,7 +8,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/stock/stocklist.h"
@@ -545,7 +545,7 @@ void CF10ProfileView::Load()
     IPageDocument* doc = GetDocument();
     if (!m_pCtrl)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString address, symbol;
     // Without a document of its own the view is hosted by a pane's child.
     if (doc && doc->GetKind() == URL_HTTP_F10) {
@@ -716,7 +716,7 @@ void CF10ProfileView::ShowSymbol(const CString&)
     TemplateNumbers(m_strCurSymbol, first, second);
     CString address;
     address.Format(format.GetString(), m_strCurSymbol.GetString(), first, second);
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         address = app->ExpandUrlMacros(address);
     ToWebForm(address);
     NavigateTo(address, TRUE, TRUE, FALSE);
@@ -862,7 +862,7 @@ void CF10ProfileView::OpenUrl(CString& address)
     CMainFrame* main = MainFrame();
     if (address.IsEmpty() || !main)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     main->ExecuteUrl(app ? app->ExpandUrlMacros(address, m_strCurSymbol) : address, 0);
 }
 

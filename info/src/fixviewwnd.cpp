@@ -6,7 +6,7 @@
 #include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "common/paint/texthelpers.h"
@@ -773,7 +773,7 @@ void CFixViewExWnd::CPageHost::ClearHtmlData(CString& name1, CString& name2, CSt
 void CFixViewExWnd::CPageHost::OpenUrl(CString& address)
 {
     auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(m_pView));
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (address.IsEmpty() || !main || !app)
         return;
     main->ExecuteUrl(app->ExpandUrlMacros(address), 0);

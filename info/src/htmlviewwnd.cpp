@@ -8,7 +8,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stockmgr.h"
@@ -93,7 +93,7 @@ void CHtmlViewLinkRecord::Reset()
 
 CString CHtmlViewLinkRecord::ExpandLink(const CString& address, const CString& linkList) const
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString out = app ? app->ExpandUrlMacros(address) : address;
     CStringArray items;
     SplitString(linkList, items, ',', TRUE);
@@ -192,7 +192,7 @@ void CHtmlViewWnd::OnInitialUpdate()
     if (doc && doc->GetKind() == URL_HTTP2)
         address.Replace("http2", "http");
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         app->BuildWebHeaders(m_strDocAddress, headers);
     BuildStyleTexts();
     m_strPrevSymbol.Empty();
@@ -257,7 +257,7 @@ CString CHtmlViewWnd::SharedValueKey(int screenMode, char kind, const CString& n
 
 void CHtmlViewWnd::BuildStyleTexts()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CColorSet* colors = GetColorSetOfWnd(this);
     if (app && colors)
         app->ExpandHtmlStyle(m_strStyle, &m_fonts, colors);
@@ -305,7 +305,7 @@ void CHtmlViewWnd::ResetPageState()
 
 void CHtmlViewWnd::NavigateTo(const CString& address, BOOL bKeepScheme, BOOL bHistory, BOOL bResolve)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString headers;
     if (app)
         app->BuildWebHeaders(address, headers);
@@ -323,7 +323,7 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     CString url = address;
     while (url.Replace(kHelpMarker, "") > 0) {
     }
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url);
     // The maker's dav3 pages are never resolved, nor any page in screen mode 5.
     CMainFrame* main = MainFrame();
@@ -404,7 +404,7 @@ CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
     if (!result.IsEmpty() && result.Find("aspx?") < 0) {
         out = CString(kHtmlServerMacro) + result;
         out = "http://" + out;
-        if (CSorvikApp* app = GetSorvikApp())
+        if (IAppServices* app = GetAppServices())
             out = app->ExpandUrlMacros(out);
     }
     if (parts > 1 && !values[0].IsEmpty())
@@ -459,7 +459,7 @@ void CHtmlViewWnd::ShowSymbol(const CString& symbol)
     CString area;
     if (!doc || symbol.IsEmpty() || !CStaticKey::GetFieldString(symbol, FID_AREA_CODE, area) || area.IsEmpty())
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString address;
     if (!m_pageKeys.empty()) {
         m_strSymbol = symbol;
@@ -669,7 +669,7 @@ void CHtmlViewWnd::SetNeighbourSymbols(CString& previous, CString& next)
 void CHtmlViewWnd::OpenUrl(CString& address)
 {
     CMainFrame* main = MainFrame();
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (address.IsEmpty() || !main)
         return;
     main->PostSymbolCommand(62, app ? app->ExpandUrlMacros(address, m_strSymbol) : address);
@@ -679,7 +679,7 @@ void CHtmlViewWnd::DownloadToTemp(CString&, CString& address, CString&, int* don
 {
     if (done)
         *done = 0;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString expanded = app ? app->ExpandUrlMacros(address) : address;
     char temp[MAX_PATH] = {};
     const int slash = expanded.ReverseFind('/');
@@ -791,7 +791,7 @@ void CHtmlViewWnd::OnWriteLog(CString& text)
 
 void CHtmlViewWnd::GetEnvValue(CString& name, CString& parameter, CString&, CString& out)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (name == "APPVERSION") {
         if (app)
             out = app->GetIdentity().strFullVersion;
@@ -902,7 +902,7 @@ void CHtmlViewWnd::GetHtmlData(CString& name1, CString& name2, CString& name3, C
     }
     void* buffer = nullptr;
     int length = 0;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString appId = app ? app->GetIdentity().strAppId : CString();
     const BOOL ok = VDGetHtmlData(name1, name2, name3, &buffer, &length, appId);
     if (ok && buffer) {
@@ -925,7 +925,7 @@ void CHtmlViewWnd::OnHtmlDataNotify(const char* record)
         return;
     void* buffer = nullptr;
     int length = 0;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString appId = app ? app->GetIdentity().strAppId : CString();
     VDGetHtmlData(n1, n2, n3, &buffer, &length, appId);
     m_channelData.SetAt(key, buffer ? CString(static_cast<const char*>(buffer), length) : CString());
@@ -1006,7 +1006,7 @@ void CHtmlViewWnd::SelectMenu(CString group, CString item)
     m_pMenu->m_strItem = item;
     CStringArray args;
     args.Add(item);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     args.Add(app ? app->GetRegion() : CString());
     FireEvent("OnGetHtmlMenuData", args);
 }
@@ -1149,11 +1149,11 @@ LRESULT CHtmlViewWnd::OnLoginResult(WPARAM wParam, LPARAM lParam)
     if (wParam != 0 || !result || result[0] != 0 || !m_pMenu)
         return 0;
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         app->BuildWebHeaders(m_strDocAddress, headers);
     CStringArray args;
     args.Add(m_pMenu->m_strItem);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     args.Add(app ? app->GetRegion() : CString());
     FireEvent("OnGetHtmlMenuData", args);
     return 0;

@@ -1,9 +1,9 @@
 // The reference-data refresh after a login.
 #include "info/refreshdlg.h"
 
-#include "app/managers/mgrqvs.h"
-#include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/sessionmanager.h"
+#include "common/base/quotemanager.h"
+#include "common/base/managerregistry.h"
 #include "dizi/progressctrlex.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
@@ -162,7 +162,7 @@ void CLoginRefreshDlg::OnTimer(UINT_PTR nIDEvent) {
 
 void CLoginRefreshDlg::StartJob() {
     CString dbServer;
-    if (MgrVD* vd = GetMgrVD())
+    if (IQuoteManager* vd = GetQuoteMgr())
         if (const QVS_VDSINFO* info = vd->GetServerInfo())
             dbServer = info->DBServer;
     CUserSettings* settings = GetUserSettingStore();
@@ -172,7 +172,7 @@ void CLoginRefreshDlg::StartJob() {
         return;
     }
     if (settings && settings->InitStateReported == 0)
-        if (MgrQvs* mgr = GetMgrQvs())
+        if (ISessionManager* mgr = GetSessionMgr())
             mgr->SetAppInitState(1);
 }
 
@@ -253,12 +253,12 @@ void CLoginRefreshDlg::EndRefresh(BOOL ok) {
     CUserSettings* settings = GetUserSettingStore();
     if (ok && settings)
         settings->DataRefreshDone = 1;
-    if (MgrQvs* mgr = GetMgrQvs())
+    if (ISessionManager* mgr = GetSessionMgr())
         mgr->SetAppInitState(ok ? 2 : 3);
     m_pJob.reset();  // a worker still running keeps its job until it ends
     if (settings)
         settings->UpdateRealtimeFlag();
-    if (MgrVD* vd = GetMgrVD()) {
+    if (IQuoteManager* vd = GetQuoteMgr()) {
         vd->SetReconnect(0);
         vd->Connect(1, 3);
     }

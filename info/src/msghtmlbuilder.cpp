@@ -4,7 +4,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/newsdetailhtml.h"
@@ -231,7 +231,7 @@ BOOL CMsgHtmlBuilder::CreatePageControl() {
     m_html->SetNoticeParent(TRUE);
     m_html->SetScrollBarColor(m_scheme.GetStyle());
     CString key;
-    if (CSorvikApp* app = GetSorvikApp()) key = app->GetUserInfoValue("VDKEY");
+    if (IAppServices* app = GetAppServices()) key = app->GetUserInfoValue("VDKEY");
     m_html->SetHeaderText(key);
     return TRUE;
 }
@@ -345,7 +345,7 @@ void CMsgHtmlBuilder::ReapplyStyle() {
     const bool shown = m_html && m_html->GetSafeHwnd();
     if (shown) {
         CString key;
-        if (CSorvikApp* app = GetSorvikApp()) key = app->GetUserInfoValue("VDKEY");
+        if (IAppServices* app = GetAppServices()) key = app->GetUserInfoValue("VDKEY");
         m_html->SetHeaderText(key);
     }
     if (m_title.IsEmpty() && !m_hasDetail && m_detail.IsEmpty() && m_extra.IsEmpty()) {

@@ -2,7 +2,7 @@
 #include "info/msgrecord.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportcolumn.h"
@@ -306,7 +306,7 @@ void CMsgRecordDlg::OnNoticePage()
     if (address.IsEmpty())
         return;
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         app->BuildWebHeaders(address, headers);
     CQvcUtil::IEBrowser(address, "", LoadText(kStrNoticeTitle), headers, 0);
 }

@@ -3,7 +3,7 @@
 #include "info/newswnds.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -598,7 +598,7 @@ LRESULT CNewsDetailWnd::OnLoadPage(WPARAM, LPARAM) {
     m_loadPosted = FALSE;
     if (!m_html || !m_html->GetSafeHwnd()) return 0;
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp(); app && !m_pageBase.IsEmpty()) app->BuildWebHeaders(m_pageBase, headers);
+    if (IAppServices* app = GetAppServices(); app && !m_pageBase.IsEmpty()) app->BuildWebHeaders(m_pageBase, headers);
     m_html->SetHeaderText(headers);
     const CString page = m_page, base = m_pageBase;
     m_html->SetHTML(page, 1, base.IsEmpty() ? nullptr : base.GetString());

@@ -2,10 +2,10 @@
 #include "info/userdlgs.h"
 
 #include "info/installservices.h"
-#include "app/managers/mgrqvs.h"
+#include "common/base/sessionmanager.h"
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "info/installedapps.h"
+#include "common/base/managerregistry.h"
 #include "info/usersettings.h"
 #include "kit/xtbutton.h"
 #include "kit/xtpagerctrl.h"
@@ -667,7 +667,7 @@ void CUserVerDlg::OnStop() {
 }
 
 void CUserVerDlg::OnVersionCheck() {
-    if (MgrQvs* qvs = GetMgrQvs())
+    if (ISessionManager* qvs = GetSessionMgr())
         qvs->RequestVersionCheck();
 }
 

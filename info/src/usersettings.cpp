@@ -1,6 +1,6 @@
 #include "info/usersettings.h"
 
-#include "app/managers/mgrvd.h"
+#include "common/base/quotemanager.h"
 #include "crypt/protect.h"
 #include "qvs/qvsapi.h"
 #include "zirevu/qvcutil.h"
@@ -196,7 +196,14 @@ const SlotOption kSlotOptions[] = {
     {19, "ActReportAuto", 10}, {20, "ActReportWarn", 3},      {21, "ActReportLight", 1},
     {22, "ActReportSound", 1}, {32, "ActReportAutoClose", 0},
 };
+
+// The program's store (GetUserSettingStore).
+CUserSettings* g_store = nullptr;
 } // namespace
+
+CUserSettings* GetUserSettingStore() { return g_store; }
+
+void SetUserSettingStore(CUserSettings* pStore) { g_store = pStore; }
 
 CUserSettings::CUserSettings() = default;
 
@@ -328,7 +335,7 @@ void CUserSettings::LoadSave(BOOL bLoad) {
         if (!m_strUserIDFull.IsEmpty())
             m_strUserIDFullCopy = m_strUserIDFull;
         if (m_strDefExch.IsEmpty())
-            m_strDefExch = MgrVD::ReadDefaultExchanges();
+            m_strDefExch = IQuoteManager::ReadDefaultExchanges();
         DWORD v = 0;
         if (LoadDword(reg, "SysMsgSeq", v) && v != 0xFFFFFFFFu) {
             SysMsgSeq = v;

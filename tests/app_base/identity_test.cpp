@@ -1,6 +1,8 @@
 // Region, identity, application values and the user's values and rights.
 #include "app_fixture.h"
 
+#include "common/base/appservices.h"
+#include "common/base/managerregistry.h"
 #include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 
@@ -49,6 +51,18 @@ TEST_P(RegionTest, LangChoosesTheEditionAndTheIdentity) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, RegionTest, ::testing::ValuesIn(kRegions),
                          [](const auto& info) { return std::string(info.param.region); });
+
+TEST_F(AppTest, ThePartsReachTheApplicationObjectAndTheIdentityTheyShare) {
+    IAppServices* services = GetAppServices();
+    ASSERT_EQ(services, static_cast<IAppServices*>(app_));
+    std::string id = UniqueAppId("AS");
+    ASSERT_TRUE(app_->ReadVersionInfo(WriteVersionFile(id, "3.1.0.2", "Lx", "TRADE").c_str()));
+    EXPECT_EQ(std::string(services->GetIdentity().strAppId), id);
+    EXPECT_EQ(std::string(GetQvAppId()), id);
+    EXPECT_TRUE(UsesTradeLogin());
+    ASSERT_TRUE(app_->ReadVersionInfo(""));
+    EXPECT_FALSE(UsesTradeLogin());
+}
 
 TEST_F(AppTest, OtherLangKeepsTheProgramsOwnRegion) {
     app_->SelectResourceModule(7);

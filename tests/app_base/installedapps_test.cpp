@@ -1,6 +1,6 @@
 // The installed-application table: reading the AppList records, the table's
 // walking order, and the update downloads found in the Download folder.
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 
 #include "test_home.h"
 #include "win32/files.h"

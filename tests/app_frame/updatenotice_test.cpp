@@ -3,7 +3,7 @@
 // button leads, the program-version dialog started by a session event, and
 // the update notice's links.
 #include "app/framemgr/popupnotice.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"

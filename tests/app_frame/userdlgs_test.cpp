@@ -2,7 +2,7 @@
 // choice and the pending version-list command, the rights list that cannot
 // be ticked, the version pages on the installed-application table; the
 // login-failure and companion set-up dialogs.
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
 #include "httpd/http_server.h"

@@ -1,7 +1,7 @@
 // The connection settings dialog on the session settings' proxy record:
 // automatic or HTTP real-time connection, the HTTP option, cancelling either
 // dialog, and the proxy values it carries through.
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -7,7 +7,7 @@
 #include "app/mainframe/popupedit.h"
 #include "app/managers/sysmsglinkdlg.h"
 #include "app/login/logindlg.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
 #include "httpd/http_server.h"
 #include "resources/ui.h"

@@ -2,7 +2,7 @@
 // the bar, the sort dialog's answers to its owner, and the background
 // request dialog on the simulated market (its own notices only, closing when
 // the request ends, aborting it on cancel, no window without the relay).
-#include "app/managers/backprocprogressdlg.h"
+#include "panes/quotelist/backprocprogressdlg.h"
 #include "common/stock/stockmgr.h"
 #include "pane_fixtures.h"
 #include "qvstock/qvdefs.h"

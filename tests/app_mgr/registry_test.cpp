@@ -1,9 +1,15 @@
 // The manager registry: the four passes in their order and on their threads,
 // a first pass that fails or asks to stop, a last pass that hangs or throws,
-// and the manager base's window.
-#include "app/managers/mgrbase.h"
+// the manager base's window, and the program's registry as the parts below
+// the application reach it.
+#include "common/base/managerregistry.h"
+#include "common/base/mgrbase.h"
+#include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
+#include "info/usersettings.h"
+#include "trade/connection/mgrvt2.h"
 #include "win32/app.h"
 #include "qvcommon/qvcommon.h"
 #include "scoped_responder.h"
@@ -342,6 +348,24 @@ TEST_F(Registry, BaseWindowIsMadeOnceAndNeedsALiveParent) {
     CMgrBase orphan;
     EXPECT_EQ(orphan.InitPos(&gone), 0);
     EXPECT_EQ(orphan.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(Registry, ThePartsReachTheProgramsRegistryAndWhatItOwns) {
+    CQvcMgr* program = GetQvcMgr();
+    EXPECT_EQ(GetManagerRegistry(), static_cast<IManagerRegistry*>(program));
+    EXPECT_EQ(GetQuoteMgr(), static_cast<IQuoteManager*>(program->GetMgrVD()));
+    EXPECT_EQ(GetSessionMgr(), static_cast<ISessionManager*>(program->GetMgrQvs()));
+    EXPECT_EQ(GetMessageMgr(), static_cast<IMessageManager*>(program->GetMgrMsg()));
+    EXPECT_EQ(GetUserSettingStore(), program->GetUserSettingStore());
+    EXPECT_EQ(GetMgrVT2(), program->GetMgrVT2());
+    {
+        // A registry of its own (tools and tests) is not the program's.
+        CQvcMgr other;
+        EXPECT_EQ(GetManagerRegistry(), static_cast<IManagerRegistry*>(program));
+    }
+    EXPECT_EQ(GetManagerRegistry(), static_cast<IManagerRegistry*>(program));
+    EXPECT_EQ(GetUserSettingStore(), program->GetUserSettingStore());
+    EXPECT_EQ(GetMgrVT2(), program->GetMgrVT2());
 }
 
 } // namespace

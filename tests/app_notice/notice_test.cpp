@@ -2,7 +2,7 @@
 // close box, when a notice shows and where, the stored check box and last
 // notice, and the sizes it answers its frame.
 #include "app/startup/noticebar.h"
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "frame_fixture.h"
 #include "web/qvhtmlctrl.h"
 #include "zirevu/regconfig.h"

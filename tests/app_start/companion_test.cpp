@@ -81,6 +81,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         appId_.Format("CTEST%d", static_cast<int>(::getpid()));
+        GetQvcMgr();   // the program's registry, which owns the session settings
         GetUserSettingStore()->AppID(appId_);
         GetUserSettingStore()->Key(kKey);
         parent_ = new CFrameWnd;

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/qvbarsmgr.h"
 #include "common/controls/qvthemes.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

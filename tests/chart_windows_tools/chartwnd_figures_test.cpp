@@ -2,7 +2,7 @@
 // stored in chart terms in the pane record's text, drawn in its kind's
 // colour, hit where it lies and removed by the eraser; and the geometry of
 // each figure.
-#include "app/startup/intervalpage.h"
+#include "chart/intervalpage.h"
 #include "chart/erasertool.h"
 #include "chart/fantools.h"
 #include "chart/fibtools.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/stocknewslist.h"

@@ -8,7 +8,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "app/managers/mgrmsg.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/qvcmgr.h"

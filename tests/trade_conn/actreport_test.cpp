@@ -42,6 +42,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<ReportApp>();
         boxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+        GetQvcMgr();   // the program's registry, which owns the session settings
         settings = GetUserSettingStore();
         ASSERT_NE(settings, nullptr);
     }

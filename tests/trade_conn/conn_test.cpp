@@ -16,8 +16,8 @@
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/installedapps.h"
-#include "app/managers/msgsymbol.h"
+#include "info/installedapps.h"
+#include "common/base/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"
@@ -113,6 +113,9 @@ public:
         ASSERT_TRUE(QVSAddTS(&ts));
         ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
         CTradeSvcLoginEntry::SetUIDFolder((home->str() + "/program/USER/UID").c_str());
+        // The program's registry, through which the trade connection reaches
+        // the session settings and the managers.
+        GetQvcMgr();
     }
     void TearDown() override {
         broker->Stop();

@@ -101,6 +101,7 @@ protected:
         ASSERT_TRUE(vd_.InitPre(&goOn));
         ASSERT_TRUE(vd_.InitPos(&frame_));
         ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        GetQvcMgr();   // the program's registry, which owns the trade connection manager
         ASSERT_TRUE(GetMgrVT2()->InitPos(&frame_));
         ASSERT_NE(StockMgr(), nullptr);
         ASSERT_TRUE(g_pStockMgr->CreateNotifyWnd(&frame_));

@@ -69,6 +69,9 @@ public:
         ASSERT_TRUE(QVSAddTS(&ts));
         ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
         CTradeSvcLoginEntry::SetUIDFolder((home->str() + "/program/USER/UID").c_str());
+        // The program's registry, through which the trade connection reaches
+        // the session settings and the managers.
+        GetQvcMgr();
     }
     void TearDown() override {
         server.Stop();

@@ -81,6 +81,7 @@ protected:
     void SetUp() override {
         boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_));
         sorvik::res::InstallResourceLoaders();   // the windows' pictures, as in the program
+        GetQvcMgr();   // the program's registry, which owns the session settings
         mode_.SetLayout(2);
         ASSERT_TRUE(dlg_.Create(nullptr, CRect(0, 0, 1200, 520)));
         core_ = dlg_.GetCore().get();

@@ -28,7 +28,7 @@
 #include "info/histscheduledlg.h"
 #include "info/msgrecord.h"
 #include "app/startup/commstatusdlg.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"

@@ -8,7 +8,7 @@
 #include "app/framemgr/qvbarsmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"

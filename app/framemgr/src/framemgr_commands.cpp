@@ -4,7 +4,7 @@
 // key tables of every frame.
 #include "app/framemgr/framemgr.h"
 
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"

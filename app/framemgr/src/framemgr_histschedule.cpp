@@ -3,7 +3,7 @@
 // the quote connection is up.
 #include "app/framemgr/framemgr.h"
 
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/histscheduledlg.h"

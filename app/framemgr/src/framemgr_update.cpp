@@ -6,7 +6,7 @@
 
 #include "app/framemgr/popupnotice.h"
 #include "app/managers/mgrqvs.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "info/userdlgs.h"
 #include "kit/xtppropexchange.h"

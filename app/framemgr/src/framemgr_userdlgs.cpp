@@ -6,7 +6,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/startup/appregconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/httpdownloader.h"

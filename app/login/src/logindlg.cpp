@@ -3,7 +3,7 @@
 #include "info/refreshdlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/framemgr/componentdlg.h"
 #include "app/framemgr/framemgr.h"
 #include "app/login/loginserverlist.h"

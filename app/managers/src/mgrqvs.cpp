@@ -4,7 +4,7 @@
 #include "info/msgrecord.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/login/logindlg.h"
 #include "app/login/loginserverlist.h"
@@ -471,6 +471,8 @@ void MgrQvs::ReloadServerList() {
 BOOL MgrQvs::RequestPasswordChange(const CString& newPassword) { return QVSChangePwd(newPassword, 1); }
 CString MgrQvs::GetLastErrorText() const { return QVSLastError(); }
 
+BOOL MgrQvs::IsLoginDialogOpen() const { return CLoginDlg::IsOpen(); }
+
 BOOL MgrQvs::RequestVersionCheck() {
     m_nVersionCheck = 1;
     return QVSVersionCheck();
@@ -492,27 +494,6 @@ void MgrQvs::SetAppInitState(int state) {
 // ---- notifications ----------------------------------------------------------------------------
 
 LRESULT MgrQvs::OnSessionNotify(WPARAM wParam, LPARAM lParam) { return OnServiceNotify(wParam, lParam); }
-
-UINT MgrQvs::LoginErrorTextId(long code, BOOL* pRetry) {
-    UINT id = 37047;
-    BOOL retry = TRUE;
-    if (code >= 1 && code <= 6) {
-        id = 37048 + static_cast<UINT>(code - 1);
-        retry = FALSE;
-    } else if (code == 50) {
-        id = 37210;
-        retry = FALSE;
-    } else if (code == 98) {
-        id = 37026;
-    } else if (code == 99) {
-        id = 37054;
-    } else if (code == 100) {
-        id = 37046;
-    }
-    if (pRetry)
-        *pRetry = retry;
-    return id;
-}
 
 void MgrQvs::ShowSessionNotice(const CString& text) {
     // The frame manager's pop-up near the notification area; before its

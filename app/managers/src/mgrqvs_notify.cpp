@@ -6,7 +6,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/managers/sysmsglinkdlg.h"
 #include "common/base/appwnd.h"
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
 #include "info/httpdownloader.h"
 #include "qvlog/qvlog.h"

@@ -489,31 +489,6 @@ void MgrVD::SetPullFrequencies(const CString& exchanges, const CString& frequenc
     }
 }
 
-CString MgrVD::ReadDefaultExchanges() {
-    CString path = CString(win32::HomeProgramFolder().c_str()) + "\\DefExch.xml";
-    if (!::PathFileExists(path)) path = CString(win32::ProgramFolder().c_str()) + "\\DefExch.xml";
-    return ReadDefaultExchanges(path);
-}
-
-CString MgrVD::ReadDefaultExchanges(const char* path) {
-    CString joined;
-    CXmlDoc doc;
-    if (path && doc.LoadFile(path)) {
-        msxml::IXMLDOMNodeListPtr nodes = doc.SelectNodes("//Result/Exchange/Type");
-        const long n = nodes != nullptr ? nodes->length() : 0;
-        for (long i = 0; i < n; ++i) {
-            msxml::IXMLDOMElementPtr el = nodes->item(i);
-            CString id;
-            if (el == nullptr || el->getAttribute("ID", &id) != S_OK) continue;
-            id.Trim();
-            if (id.IsEmpty()) continue;
-            if (!joined.IsEmpty()) joined += ",";
-            joined += id;
-        }
-    }
-    return joined.IsEmpty() ? CString("1,2,3,4,5,6,7,8,9") : joined;
-}
-
 // ---- relogin and forced logout -----------------------------------------------------------------
 
 void MgrVD::ScheduleRelogin(const CString& frameDate, const CString& frameTime) {

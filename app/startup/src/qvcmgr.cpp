@@ -5,7 +5,7 @@
 #include "app/mainframe/splashwnd.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgralert.h"
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
@@ -135,15 +135,30 @@ DWORD CQvcMgrThread::Run(LPVOID param) {
 CQvcMgr::CQvcMgr() : m_members(std::make_unique<Members>()) {}
 
 CQvcMgr::~CQvcMgr() {
+    if (m_bPublished) {
+        SetManagerRegistry(nullptr);
+        SetUserSettingStore(nullptr);
+        SetMgrVT2(nullptr);
+    }
     delete m_pServerList;
     if (m_hThread)
         ::CloseHandle(m_hThread);
 }
 
+void CQvcMgr::Publish() {
+    SetManagerRegistry(this);
+    SetUserSettingStore(&m_members->settings);
+    SetMgrVT2(&m_members->vt2);
+    m_bPublished = true;
+}
+
 CQvcMgr* GetQvcMgr() {
     // Built on first use, so that it comes after the window layer's own
-    // static objects, and destroyed at exit in reverse order.
+    // static objects, and destroyed at exit in reverse order. The parts of
+    // the program reach it from then on (managerregistry.h).
     static CQvcMgr registry;
+    static const bool published = (registry.Publish(), true);
+    (void)published;
     return &registry;
 }
 
@@ -170,15 +185,19 @@ void CQvcMgr::ResetAlertFolders() {
                                  win32::ResolvePath(std::string(sound)).c_str());
 }
 
+IQuoteManager* CQvcMgr::GetQuoteMgr() { return &m_members->vd; }
+ISessionManager* CQvcMgr::GetSessionMgr() { return &m_members->qvs; }
+IMessageManager* CQvcMgr::GetMessageMgr() { return &m_members->msg; }
+bool CQvcMgr::IsPrimaryConnected() { return ::IsPrimaryConnected(); }
+void CQvcMgr::LogoutPrimary(int mode) { ::LogoutPrimary(mode); }
+
 MgrQvs* GetMgrQvs() { return GetQvcMgr()->GetMgrQvs(); }
 MgrVD* GetMgrVD() { return GetQvcMgr()->GetMgrVD(); }
-CMgrVT2* GetMgrVT2() { return GetQvcMgr()->GetMgrVT2(); }
 MgrMsg* GetMgrMsg() { return GetQvcMgr()->GetMgrMsg(); }
 MgrDDE* GetMgrDDE() { return GetQvcMgr()->GetMgrDDE(); }
 MgrAlert* GetMgrAlert() { return GetQvcMgr()->GetMgrAlert(); }
 MgrTOR* GetMgrTOR() { return GetQvcMgr()->GetMgrTOR(); }
 MgrRTD* GetMgrRTD() { return GetQvcMgr()->GetMgrRTD(); }
-CUserSettings* GetUserSettingStore() { return GetQvcMgr()->GetUserSettingStore(); }
 
 // ---- registration and the manager thread ------------------------------------------------
 
@@ -370,17 +389,9 @@ void CQvcMgr::StopSplash() {
 
 // ---- primary connection ------------------------------------------------------------------
 
-bool UsesTradeLogin() {
-    // The application's identity once it was read (the program's own version
-    // record), else the version record itself.
-    if (CSorvikApp* app = GetSorvikApp(); app && !GetQvAppId().IsEmpty())
-        return app->UsesTradeLogin() != FALSE;
-    return !GetVersionTexts()[10].IsEmpty();
-}
-
 CMgrBase* GetPrimaryManager() {
     if (UsesTradeLogin())
-        return GetMgrVT2();
+        return GetQvcMgr()->GetMgrVT2();
     return GetMgrQvs();
 }
 
@@ -414,7 +425,7 @@ void LogoutPrimary(int mode) {
         return;
     if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
         quote->Connect(0, 3);
-    GetUserSettingStore()->ClearRightsExpiry();
+    GetQvcMgr()->GetUserSettingStore()->ClearRightsExpiry();
     p->SetConnState(0);
 }
 
@@ -428,9 +439,9 @@ void ReloginPrimary(int mode) {
             return;
         if (quote)
             quote->Connect(0, 3);
-        GetUserSettingStore()->ClearRightsExpiry();
+        GetQvcMgr()->GetUserSettingStore()->ClearRightsExpiry();
         if (mode == 0 && !UsesTradeLogin())
-            GetUserSettingStore()->AutoPro = 0;
+            GetQvcMgr()->GetUserSettingStore()->AutoPro = 0;
         // The frame manager's re-login flag (dropped UIDs or a changed
         // account store ask for this relogin) is taken back here; set, the
         // terminal logs in again.

@@ -24,8 +24,6 @@
 
 namespace {
 
-CString g_appId;
-
 using sorvik::res::Edition;
 
 // The program's own string 60108 ("TW" or "CN"), read before a module is chosen.
@@ -37,20 +35,7 @@ CString OwnRegionString() {
 
 } // namespace
 
-const CString& GetQvAppId() { return g_appId; }
-
-const CVerInfo& GetVersionTexts() {
-    static const CVerInfo info = [] {
-        CVerInfo v;
-        CFileVersion fv;
-        if (fv.Open())
-            fv.VersionInfo(v);
-        return v;
-    }();
-    return info;
-}
-
-CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + g_appId; }
+CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + GetQvAppId(); }
 
 CString GetInstanceKey() {
     const std::string home = win32::HomeFolder();
@@ -110,7 +95,7 @@ BOOL CSorvikApp::ReadVersionInfo(LPCSTR pszModulePath) {
     CVerInfo info;
     if (!version.Open(pszModulePath && *pszModulePath ? pszModulePath : nullptr) || !version.VersionInfo(info)) {
         m_identity = CAppIdentity();
-        g_appId.Empty();
+        SetQvAppId(CString());
         return FALSE;
     }
     m_identity.strCompanyKey = info[1];
@@ -127,7 +112,7 @@ BOOL CSorvikApp::ReadVersionInfo(LPCSTR pszModulePath) {
     CString lang = CStrUtil::LoadResourceString(43800);
     if (!lang.IsEmpty() && lang.CompareNoCase(m_identity.strLangName) != 0) m_identity.strLangName = lang;
     m_identity.strAppId = info[8];
-    g_appId = info[8];
+    SetQvAppId(info[8]);
     m_strResText[0] = CStrUtil::LoadResourceString(36031);
     m_strResText[1] = CStrUtil::LoadResourceString(36032);
     m_strResText[2] = CStrUtil::LoadResourceString(36033);
@@ -153,7 +138,7 @@ CString CSorvikApp::GetAppValue(LPCSTR pszKey) const {
     if (key == "DDESERVERNAME") return CStrUtil::LoadResourceString(47300);
     if (key == "UserPath") return paths.GetUserRootDir(TRUE);
     if (key == "UserDataPath") return paths.GetUserDataDir();
-    if (key == "APPID") return g_appId;
+    if (key == "APPID") return GetQvAppId();
     if (key == "InstallFolder") return paths.GetInstallDir();
     if (key == "APPLANG") return m_identity.strLangName;
     return CString();
@@ -161,7 +146,7 @@ CString CSorvikApp::GetAppValue(LPCSTR pszKey) const {
 
 void CSorvikApp::RecordInstalledApp() {
     const CAppIdentity& id = m_identity;
-    CString recordPath = CAppRegConfig::BuildKeyPath(id.strCompanyKey, id.strProductKey) + "\\AppList\\" + g_appId;
+    CString recordPath = CAppRegConfig::BuildKeyPath(id.strCompanyKey, id.strProductKey) + "\\AppList\\" + GetQvAppId();
     CRegConfig record;
     if (record.Init(recordPath)) {
         CString storedVersion = record.LoadString(nullptr, "Version", "");
@@ -192,7 +177,7 @@ void CSorvikApp::RecordInstalledApp() {
     // The application key: HKEY_CURRENT_USER\Software\<company>\<product>\<app id>.
     static CString s_registryKey, s_profileName;
     s_registryKey = id.strCompanyKey + "\\" + id.strProductKey;
-    s_profileName = g_appId;
+    s_profileName = GetQvAppId();
     SetRegistryKey(s_registryKey);
     m_pszProfileName = s_profileName;
 }

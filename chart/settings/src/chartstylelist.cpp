@@ -2,7 +2,7 @@
 #include "chart/chartstylelist.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -159,7 +159,7 @@ BOOL ChartStyleList::Save(const CString& path) const
         StyleLog().Write(QVLOG_WARN, "ChartStyleList::Save: %s", e.ErrorMessage());
         return FALSE;
     }
-    CString text = GetSorvikApp() ? GetSorvikApp()->GetRegionText() : CXmlWriter::Declaration();
+    CString text = GetAppServices() ? GetAppServices()->GetRegionText() : CXmlWriter::Declaration();
     text += set->GetXml();
     const std::string folder = Native(path);
     win32::CreateFolders(folder.substr(0, folder.find_last_of('/')));

@@ -4,7 +4,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/intervalpage.h"
+#include "chart/intervalpage.h"
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"
 #include "pages/modes/modedata.h"

@@ -1,7 +1,7 @@
 // Which pane modes are offered.
 #include "common/base/modehidden.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvtrade/dealmgr.h"
 
 namespace {
@@ -17,7 +17,7 @@ BOOL IsModeHidden(int mode)
     case 17:
         return TRUE;
     case kMatchReportMode: {
-        const CSorvikApp* app = GetSorvikApp();
+        const IAppServices* app = GetAppServices();
         const int queryMode = app ? app->GetQueryLoginKind() : 0;
         return queryMode != 1 && queryMode != 2;
     }

@@ -8,9 +8,9 @@
 #include "common/base/qvcpathmgr.h"
 
 #include "app/mainframe/menuconfigservices.h"
-#include "app/startup/sorvikapp.h"
 #include "common/base/defaultpanestore.h"
 #include "common/stock/reportaccounts.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvs/qvsapi.h"
@@ -50,6 +50,13 @@ CString InstallDir(const CString& set) {
 }
 
 } // namespace
+
+CQvcPathMgr& GetQvcPathMgr() {
+    // Made at its first use, after the platform layers' own statics, so that
+    // it goes before them at exit.
+    static CQvcPathMgr pathMgr;
+    return pathMgr;
+}
 
 CQvcPathMgr::~CQvcPathMgr() {
     if (m_strInstallDir.IsEmpty()) return;
@@ -166,7 +173,7 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
                LoadSystemXmlFile(doc, GetProgramDir() + "\\" + name, false);
     };
     CString region;
-    if (CSorvikApp* app = GetSorvikApp()) region = app->GetRegion();
+    if (IAppServices* app = GetAppServices()) region = app->GetRegion();
     if (!region.IsEmpty() && region != "TW")
         return LoadSystemXmlResource(doc, name) || loadDisk();
     return loadDisk() || LoadSystemXmlResource(doc, name);
@@ -175,7 +182,7 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
 BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
     CString name = GetSystemXmlName();
     CString region;
-    if (CSorvikApp* app = GetSorvikApp()) region = app->GetRegion();
+    if (IAppServices* app = GetAppServices()) region = app->GetRegion();
     stamp = name + ";" + region + ";";
     stamp += sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified ? "S;" : "T;";
     // Both files, so that either one appearing, going or changing is seen.
@@ -189,7 +196,7 @@ BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
 BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) const {
     CString path = GetUserDataDir() + "\\" + pszFileName;
     CString text;
-    if (CSorvikApp* app = GetSorvikApp()) text = app->GetRegionText();
+    if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
     text += pageXml;
     text += "\n";
     std::string bytes;

@@ -5,7 +5,6 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
 #include "common/controls/barcontrols.h"
 #include "common/symbol/listgroupselector.h"
 #include "common/stock/stockmgr.h"

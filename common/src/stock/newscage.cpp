@@ -2,7 +2,7 @@
 #include "common/stock/newscage.h"
 #include "common/stock/newslists.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -4,7 +4,7 @@
 
 #include "common/stock/stockmgr.h"
 
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
@@ -23,7 +23,7 @@ constexpr UINT IDS_ALL_SYMBOLS = 46003;
 constexpr int kIdWidth = 20;   // symbol id field of a record (at most 19 characters)
 
 CString VersionKey() {
-    CQvcMgr* mgr = GetQvcMgr();
+    IManagerRegistry* mgr = GetManagerRegistry();
     return mgr ? mgr->GetVersionKey() : CString();
 }
 

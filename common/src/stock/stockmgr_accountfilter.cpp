@@ -2,8 +2,8 @@
 // accounts' report streams at the message service.
 #include "common/stock/stockmgr.h"
 
-#include "app/managers/mgrmsg.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
+#include "common/base/messagemanager.h"
 #include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"
 
@@ -125,7 +125,7 @@ BOOL CStockMgr::SubscribeAccountReports(const CStringArray* added, const CString
             break;
         }
     }
-    MgrMsg* msg = GetMgrMsg();
+    IMessageManager* msg = GetMessageMgr();
     if (!msg) return FALSE;
     for (INT_PTR i = 0; i < add.GetSize(); ++i)
         if (!add[i].IsEmpty()) msg->AddMsgRef(msgId, add[i], 0);

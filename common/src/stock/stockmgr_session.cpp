@@ -10,9 +10,9 @@
 #include "common/base/sessionframeservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "msxml/msxml.h"
 #include "common/base/pagenumbers.h"
 #include "common/base/sysparam.h"
@@ -173,7 +173,7 @@ void CStockMgr::OnLogin() {
         m_pSymbolListMgr->UpdateQVSymbolList();
         // the user's extra features, taken back at the logout
         m_extraFeatures.Empty();
-        if (CSorvikApp* app = GetSorvikApp()) {
+        if (IAppServices* app = GetAppServices()) {
             const CString features = app->GetUserFeatures(FALSE);
             if (!features.IsEmpty() && m_pSymbolListMgr->AddExtraQVInfo(features)) m_extraFeatures = features;
         }
@@ -181,7 +181,7 @@ void CStockMgr::OnLogin() {
     LoadTradeSources();
     RebuildAuthorisedExchanges();
     g_accountQueryMode = ComputeAccountQueryMode();
-    if (CSorvikApp* app = GetSorvikApp()) app->SetQueryLoginKind(g_accountQueryMode);
+    if (IAppServices* app = GetAppServices()) app->SetQueryLoginKind(g_accountQueryMode);
     RefreshQueryAccountViews();
 
     if (g_pSysParam->GetSaveSettingByAcc()) {
@@ -216,13 +216,13 @@ void CStockMgr::OnLogin() {
         if (ISessionFrameServices* frameMgr = GetSessionFrameServices()) frameMgr->ReloadUserStores(m_userDataFolder);
     }
     // The alerts follow the user's folders; the symbol alerts start.
-    if (CQvcMgr* mgr = GetQvcMgr()) mgr->ResetAlertFolders();
+    if (IManagerRegistry* mgr = GetManagerRegistry()) mgr->ResetAlertFolders();
     if (ISessionFrameServices* frameMgr = GetSessionFrameServices()) frameMgr->InitSymbolAlerts();
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();
     InitManagers();
     // the user's interface functions, which the menus and screens check
-    if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
+    if (IAppServices* app = GetAppServices()) app->CacheUserValue("UIFUNC");
     ApplyRealtimeSortRight();
     ApplySystemFontsToFrames();
 }
@@ -252,7 +252,7 @@ void CStockMgr::RefreshQueryAccountViews() {
 }
 
 void CStockMgr::ApplyRealtimeSortRight() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString funcs = app ? app->GetCachedUserValue("UIFUNC") : CString();
     g_pSysParam->SetRTSortRight(funcs.Find(kRealtimeSortFunc) >= 0 ? 1 : 0);
 }
@@ -321,7 +321,7 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
         break;
     case kEvMenus: {
         // the first field of the text names the program version it is for
-        const CString version = GetQvcMgr() ? GetQvcMgr()->GetVersionKey() : CString();
+        const CString version = GetManagerRegistry() ? GetManagerRegistry()->GetVersionKey() : CString();
         const std::string_view t(text), v(version.GetString());
         if (!v.empty() && t.substr(0, t.find(',')) == v.substr(0, v.find(','))) g_pMenuConfig->Reload();
         break;

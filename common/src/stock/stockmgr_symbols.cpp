@@ -6,7 +6,7 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -26,7 +26,7 @@ CQVLog g_log("StockMgr");
 constexpr int kMaxRedirections = 8;
 
 CString VersionKey() {
-    CQvcMgr* mgr = GetQvcMgr();
+    IManagerRegistry* mgr = GetManagerRegistry();
     return mgr ? mgr->GetVersionKey() : CString();
 }
 

@@ -1,7 +1,7 @@
 // The quote service's news of one symbol.
 #include "common/stock/stocknewslist.h"
 
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "quote/vdapi.h"
 
 #include <cstring>
@@ -34,7 +34,7 @@ BOOL CStockNewsList::LoadHeadlines() {
     if (m_handle == 0) return FALSE;
     void* records = nullptr;
     int count = 0;
-    CQvcMgr* qvc = GetQvcMgr();
+    IManagerRegistry* qvc = GetManagerRegistry();
     const CString version = qvc ? qvc->GetVersionKey() : CString();
     if (!VDGetStockNewsHeadline(m_handle, version, &records, &count) || count < 0 || (count > 0 && !records)) {
         if (records) VDFree(records);

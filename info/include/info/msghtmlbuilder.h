@@ -9,7 +9,7 @@
 // (SetMessage). The page is built from a style sheet of the window's own
 // colour scheme (preset 2) and font size (the NewsFont system value), the
 // links and the story as the news service gives it.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "info/mapifunctions.h"

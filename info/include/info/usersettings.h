@@ -165,6 +165,11 @@ private:
     std::map<CString, CString> m_extra;
 };
 
+// The program's store (the service manager registry owns it and sets it here
+// when the registry is made, GetQvcMgr; null before and after).
+CUserSettings* GetUserSettingStore();
+void SetUserSettingStore(CUserSettings* pStore);
+
 // Stored forms shared by the records: Base64 text, credentials protected first.
 namespace usersettings {
 CString EncodeText(const CString& value, bool credential);

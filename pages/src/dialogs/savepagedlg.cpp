@@ -3,7 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/base/filenames.h"
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qvspinbox.h"
@@ -65,7 +65,7 @@ CString NameBoxText(HWND dialog)
 
 BOOL IsEditSystemPageOn()
 {
-    auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
+    IAppServices* app = GetAppServices();
     return app && app->GetEditSystemPage() != 0;
 }
 

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
@@ -520,8 +520,9 @@ BOOL CSysparmTab2::OnCommand(WPARAM wParam, LPARAM lParam)
             qvShowMessage(GetSafeHwnd(), kMsgRecentCleared, MB_OK | MB_ICONINFORMATION);
             return TRUE;
         case 1104:
-            if (CSorvikApp* app = GetSorvikApp())
-                app->WinHelp(0, 1);
+            // The program's help (CSorvikApp::WinHelp).
+            if (GetAppServices())
+                AfxGetApp()->WinHelp(0, 1);
             return TRUE;
         default:
             break;

@@ -1,6 +1,6 @@
 #include "pages/records/pageurl.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "zirevu/attrset.h"
 
 #include <array>
@@ -17,7 +17,7 @@ constexpr int kStoredVersion = 100;
 // The stored address with machine-specific folders and the HTML server turned
 // into their placeholders.
 CString CollapseStoredUrl(const CString& text) {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     return app ? app->CollapseUrlMacros(text) : text;
 }
 

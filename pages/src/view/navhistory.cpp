@@ -6,7 +6,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/childviewwnd.h"
 #include "pages/view/pagedocument.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 
 #include "win32/files.h"
 
@@ -86,7 +86,7 @@ CNavHistory::Opener g_opener = &OpenInMainFrame;
 CString Expanded(const CString& text)
 {
     CString out = text;
-    if (const CSorvikApp* app = GetSorvikApp())
+    if (const IAppServices* app = GetAppServices())
         out = app->ExpandUrlMacros(out);
     const int at = out.Find(kHelpMarker);
     if (at >= 0)

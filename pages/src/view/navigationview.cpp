@@ -7,7 +7,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/modulemap.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "pages/view/pageviewwnd.h"
 #include "win32/preview.h"
 #include "common/paint/colorset.h"
@@ -133,7 +133,7 @@ BOOL CNavigationViewWnd::PreTranslateMessage(MSG* pMsg) {
 BOOL CNavigationViewWnd::IsLinkShown(int mask, int level, const CString& address) {
     if (!IsLinkAllowed(mask, level)) return FALSE;
     if (address.Find(";EXCHAUTH:") < 0) return TRUE;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->IsAddressAuthorized(address);
 }
 
@@ -150,7 +150,7 @@ void CNavigationViewWnd::Refresh() {
     if (map && map->GetGroup(group, links)) {
         found = true;
         title = links.m_strName;
-        CSorvikApp* app = GetSorvikApp();
+        IAppServices* app = GetAppServices();
         const int level = app ? app->GetQueryLoginKind() : 0;
         for (const CModuleItem& item : links.m_items) {
             if (!IsLinkShown(item.m_nAccFlag, level, item.m_strUrl)) continue;

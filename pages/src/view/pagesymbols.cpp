@@ -18,7 +18,7 @@
 #include "app/mainframe/menuconfig.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/paint/colorset.h"
 #include "common/base/appwnd.h"
@@ -338,7 +338,7 @@ void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMain
         main->ShowSymbolInputStr(shown, FALSE, 0, inputArg);
     }
     if (toMainFrame) {
-        auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
+        IAppServices* app = GetAppServices();
         const CString url = app ? app->GetSymbolPageUrl(TRUE, shown) : CString();
         if (main && !url.IsEmpty())
             main->ExecuteUrl(url);
@@ -559,7 +559,7 @@ BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list)
 {
     CMainFrame* main = GetMainFrame();
     IPageDocument* doc = GetDocument();
-    auto* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
+    IAppServices* app = GetAppServices();
     if (symbol.IsEmpty() || !main || !doc || !app)
         return FALSE;
     // Only a page of the packed system store that the menu configuration

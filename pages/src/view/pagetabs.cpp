@@ -18,7 +18,7 @@
 #include "app/mainframe/mainframe.h"
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/records/pageurl.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "pages/dialogs/rotatetimedlg.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
@@ -98,7 +98,7 @@ BOOL LoadPageBytes(const CString& path, const std::string& bytes, CXmlDoc& xml, 
         return FALSE;
     }
     if (!ContainsNoCase(address, kStorePageScheme)) {
-        if (const CSorvikApp* app = GetSorvikApp())
+        if (const IAppServices* app = GetAppServices())
             address = app->ExpandUrlMacros(address);
         if (address.Left(static_cast<int>(std::strlen(kPageScheme))).CompareNoCase(kPageScheme) == 0)
             address = address.Mid(static_cast<int>(std::strlen(kPageScheme)));
@@ -269,7 +269,7 @@ BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
         return FALSE;
     }
     if (!fromStore && path.Find("://") < 0)
-        if (const CSorvikApp* app = GetSorvikApp())
+        if (const IAppServices* app = GetAppServices())
             fromStore = app->CollapseUrlMacros(path).Find(kStoreMark) >= 0;
     std::unique_ptr<CPageSetRecord> read;
     if (!doc->LoadPageSet(xml, fromStore, read) || !read) {

@@ -6,7 +6,7 @@
 #include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvsplitwnd.h"
 #include "pages/modes/modedata.h"
@@ -412,7 +412,7 @@ void CPaneWnd::GetSymbolEditText(CString* out)
 
 void CPaneWnd::AppendPanePrefMenuItem(CMenu* menu)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!menu || !app || !app->GetEditSystemPage())
         return;
     CString text;

@@ -6,7 +6,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/framemgrservices.h"
 #include "pages/view/pagedocument.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
 #include "kit/xtpcommandbars.h"
@@ -308,7 +308,7 @@ void CPaneWnd::OnLButtonDblClk(UINT, CPoint) { OpenModeChooser(); }
 
 void CPaneWnd::OpenModeChooser()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CPaneFrame* frame = GetPaneFrame();
     if (!app || !app->IsAppStartStateReady() || !frame || IsAreaRotating() || !GetPageView() || !GetPageSet() ||
         IsPageRotating())

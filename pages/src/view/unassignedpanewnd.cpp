@@ -2,7 +2,7 @@
 #include "pages/view/unassignedpanewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "pages/view/paneservices.h"
@@ -154,7 +154,7 @@ void CUnassignedPaneWnd::OnKeyDown(UINT ch, UINT, UINT)
 
 void CUnassignedPaneWnd::OnLButtonDown(UINT, CPoint)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app || !app->IsAppStartStateReady())
         return;
     OpenModeChooser();

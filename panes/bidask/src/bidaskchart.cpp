@@ -2,7 +2,7 @@
 #include "panes/bidask/bidaskchart.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/chartcommand.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -548,7 +548,7 @@ void CBidAskChart::DrawSeries(CDC* dc)
 void CBidAskChart::OnPaint()
 {
     CPaintDC dc(this);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const bool timed = app && app->GetSettings().nLogPerformance != 0;
     const auto began = std::chrono::steady_clock::now();
     CToolMgr* tools = GetToolMgr();

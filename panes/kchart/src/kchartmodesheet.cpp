@@ -4,7 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/quotecheck.h"
 #include "common/stock/stockmgr.h"
@@ -508,7 +508,7 @@ END_MESSAGE_MAP()
 
 CKChartMainChartPage::CKChartMainChartPage() : CKChartModePage(kTemplate)
 {
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         m_tickSignal = app->GetUserFeatures(FALSE).Find("BRV02") >= 0 ? TRUE : FALSE;
 }
 

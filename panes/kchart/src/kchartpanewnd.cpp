@@ -4,7 +4,7 @@
 #include "panes/kchart/kchartpanewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
 #include "chart/duelchartwnd.h"
@@ -447,7 +447,7 @@ void CKChartPaneWnd::SetPageModified(int level) { CPaneWnd::SetPageModified(leve
 int CKChartPaneWnd::GetKeyBoardType() { return g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0; }
 
 BOOL CKChartPaneWnd::IsLogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

@@ -5,7 +5,7 @@
 #include "panes/multichart/multichartbase.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -57,7 +57,7 @@ CQVLog& GridLog()
 
 BOOL LogPerformance()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

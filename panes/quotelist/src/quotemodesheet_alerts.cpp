@@ -3,7 +3,7 @@
 #include "panes/quotelist/quotemodesheet.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "pages/modes/checklistrows.h"
 #include "quote/vdapi.h"
@@ -215,7 +215,7 @@ void CQuoteAlertPage::BuildCategoryRanges() {
         return;
     const int n = lists->GetGroupCount(kAlertGroups, nullptr);
     m_ranges.push_back({kAlertGroups, 0, n - 1});
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV04"))
         m_ranges.push_back({kExtraAlertGroups, n, n + lists->GetGroupCount(kExtraAlertGroups, nullptr) - 1});
 }

@@ -3,7 +3,7 @@
 #include "panes/quotelist/quotemodesheet.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "pages/modes/checklistrows.h"
 #include "qvsymbol/qvsymbol.h"
@@ -140,7 +140,7 @@ void CQuoteGroupPage::FillAvailableList() {
     if (lists->GetQVSymbolListCount(6) != 0)
         add(CStrUtil::LoadResourceString(kSystemLists), 6, "");
     std::vector<int> kinds = {1, 3};
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV01"))
         kinds.push_back(101);
     for (int groupKind : kinds) {

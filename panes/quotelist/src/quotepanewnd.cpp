@@ -3,7 +3,7 @@
 
 #include "common/paint/texthelpers.h"
 
-#include "app/managers/backprocprogressdlg.h"
+#include "panes/quotelist/backprocprogressdlg.h"
 #include "common/controls/gridbasewnd.h"
 
 #include "common/base/appwnd.h"

@@ -5,9 +5,9 @@
 // replied order.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/managers/mgrvd.h"
-#include "app/startup/sorvikapp.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/quotemanager.h"
+#include "common/base/appservices.h"
+#include "common/base/managerregistry.h"
 
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
@@ -295,7 +295,7 @@ BOOL CQuotePaneWnd::IsAutoSortActive() {
 
 BOOL CQuotePaneWnd::GetSessionUserInfo(std::map<CString, CString>& pairs) {
     pairs.clear();
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (!app) return FALSE;
     for (const char* key : {"USERIDFULL", "EXCHAUTH", "RTEXCHAUTH", "REALTIMEEXCHAUTH", "FEATURES", "DATASET"})
         pairs[key] = app->GetUserInfoValue(key);
@@ -351,7 +351,7 @@ CString CQuotePaneWnd::BuildSortRequestText(int field, int notDescending) {
 
 namespace {
 BOOL QuotesConnected() {
-    MgrVD* quotes = GetMgrVD();
+    IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     return state == 2 || state == 3;
 }

@@ -4,7 +4,7 @@
 // tests that tell whether a list belongs to the chosen groups.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvcombos.h"
@@ -72,7 +72,7 @@ void CQuotePaneWnd::LoadGroupNames() {
     if (!data || !lists || data->GetSelectedGroups().GetSize() == 0) return;
     m_groupNames.clear();
     std::vector<int> kinds = {1, 3};
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app && HasFeature(app->GetUserFeatures(FALSE), "BRV01")) kinds.push_back(101);
     for (int kind : kinds) {
         const int count = lists->GetGroupCount(kind, nullptr);

@@ -6,7 +6,7 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "pages/view/qvview.h"
-#include "app/managers/backprocprogressdlg.h"
+#include "panes/quotelist/backprocprogressdlg.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"

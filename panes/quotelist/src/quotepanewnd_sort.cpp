@@ -5,7 +5,7 @@
 // is kept in the settings.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/managers/backprocprogressdlg.h"
+#include "panes/quotelist/backprocprogressdlg.h"
 #include "common/controls/gridbasewnd.h"
 #include "common/stock/quotecheck.h"
 #include "common/symbol/quotetitleref.h"

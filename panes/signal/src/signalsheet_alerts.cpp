@@ -2,7 +2,7 @@
 #include "panes/signal/signalsheet.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
@@ -182,7 +182,7 @@ void CSignalAlertListPage::InitControls()
         const int n = lists->GetGroupCount(kAlertGroups, nullptr);
         if (n > 0)
             m_ranges.push_back({kAlertGroups, 0, n - 1});
-        CSorvikApp* app = GetSorvikApp();
+        IAppServices* app = GetAppServices();
         if (app && HasFeature(app->GetUserFeatures(FALSE), kExtraFeature)) {
             const int m = lists->GetGroupCount(kExtraAlertGroups, nullptr);
             if (m > 0)

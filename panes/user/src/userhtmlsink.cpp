@@ -2,7 +2,7 @@
 #include "panes/user/userhtmlsink.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/pageviewwnd.h"
@@ -122,7 +122,7 @@ void CUserHtmlSink::Navigate(const CString& address)
 {
     if (!m_pCtrl)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString url = app ? app->ExpandUrlMacros(address) : address;
     CString headers;
     if (app)

@@ -3,7 +3,6 @@
 #include "panes/user/userhtmlsinkex.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stockmgr.h"

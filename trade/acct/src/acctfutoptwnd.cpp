@@ -4,7 +4,7 @@
 #include "trade/acct/acctfutoptwnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportrow.h"

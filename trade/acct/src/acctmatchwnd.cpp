@@ -3,7 +3,7 @@
 #include "trade/acct/acctmatchwnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "dizi/fontref.h"
 #include "qvnotice/qvnotice.h"
 #include "trade/acct/acctsettings.h"

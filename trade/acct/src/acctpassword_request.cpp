@@ -10,7 +10,6 @@
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"

@@ -5,10 +5,10 @@
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/managers/mgrmsg.h"
+#include "common/base/messagemanager.h"
 #include "pages/records/pageurl.h"
-#include "app/startup/qvcmgr.h"
 #include "pages/view/pagedocument.h"
+#include "common/base/managerregistry.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
@@ -198,7 +198,7 @@ bool CReportViewBase::RegisterNoticeKey(int kind) {
     Wipe(password);
     if (account.IsEmpty() || queryId.IsEmpty())
         return false;
-    MgrMsg* msg = GetMgrMsg();
+    IMessageManager* msg = GetMessageMgr();
     return msg && msg->AddMsgRef(account, queryId, 0);
 }
 
@@ -210,7 +210,7 @@ bool CReportViewBase::UnregisterNoticeKey(int kind) {
     Wipe(password);
     if (account.IsEmpty() || queryId.IsEmpty())
         return false;
-    if (MgrMsg* msg = GetMgrMsg())
+    if (IMessageManager* msg = GetMessageMgr())
         msg->ReleaseMsgRef(account, queryId);
     return true;
 }

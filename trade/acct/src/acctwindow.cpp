@@ -2,7 +2,7 @@
 #include "trade/acct/acctwindow.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportdefs.h"
 #include "qvstock/qvdefs.h"
@@ -42,7 +42,7 @@ const char* CReportWindowFrame::QuotePoolName() {
 }
 
 CReportFrameSettings& GetReportSettings() {
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         if (CReportFrameSettings* settings = app->GetReportFrameSettings())
             return *settings;
     static CReportFrameSettings standIn;

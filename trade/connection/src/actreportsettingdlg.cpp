@@ -2,7 +2,6 @@
 #include "trade/connection/actreportsettingdlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "zirevu/regconfig.h"
 

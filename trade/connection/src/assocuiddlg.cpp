@@ -3,7 +3,6 @@
 
 #include "trade/connection/tradeframeservices.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -2,7 +2,6 @@
 #include "trade/connection/loginhldtradedlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvtradeproxy/tradeproxy.h"

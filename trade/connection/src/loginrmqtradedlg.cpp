@@ -2,10 +2,10 @@
 #include "trade/connection/loginrmqtradedlg.h"
 
 #include "common/base/framemgrservices.h"
-#include "app/managers/connsettingsdlg.h"
-#include "app/managers/mgrqvs.h"
+#include "info/connsettingsdlg.h"
+#include "common/base/sessionmanager.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
@@ -529,7 +529,7 @@ void CLoginRMQTradeDlg::FinishLogin() {
         frames->SendToMainFrames(0x5B1, 3, 0, FALSE);
     }
     m_pMgr->SetupCA(m_nService);
-    if (MgrQvs* qvs = GetMgrQvs())
+    if (ISessionManager* qvs = GetSessionMgr())
         qvs->RequestVersionCheck();
     g_log.Write(64, "Trade login done. Service=%d", m_nService);
 }

@@ -4,10 +4,9 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/framemgrservices.h"
-#include "app/managers/connsettingsdlg.h"
-#include "app/login/logindlg.h"
+#include "info/connsettingsdlg.h"
 #include "common/controls/dlgbanner.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -15,7 +14,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
-#include "app/managers/mgrqvs.h"
+#include "common/base/sessionmanager.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcqvc2.h"
 #include "trade/connection/menuhandlers.h"
@@ -646,7 +645,7 @@ void CLoginTrade2Dlg::FinishLogin() {
         if (CTradeSvcQvc2* service = m_pMgr->GetService(m_nService))
             OpenOverseasWebLogin(service->ServiceID(), m_pMgr->GetServiceLoginID(m_nService));
     // The login service's version check.
-    if (MgrQvs* qvs = GetMgrQvs())
+    if (ISessionManager* qvs = GetSessionMgr())
         qvs->RequestVersionCheck();
     g_log.Write(64, "Trade login done. Service=%d", m_nService);
 }

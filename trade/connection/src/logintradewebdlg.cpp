@@ -2,10 +2,10 @@
 #include "trade/connection/logintradewebdlg.h"
 
 #include "common/base/framemgrservices.h"
-#include "app/managers/mgrqvs.h"
+#include "common/base/sessionmanager.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/managerregistry.h"
+#include "common/base/appservices.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -161,7 +161,7 @@ BOOL CLoginTradeWebDlg::OnInitDialog() {
     m_pHtml->GetHtmlCtrl().SetHtmlExternal(m_pHost.get());
     m_pHtml->SetScroll(FALSE);
     CString url = m_strUrl;
-    if (CSorvikApp* app = GetSorvikApp(); app && !url.IsEmpty())
+    if (IAppServices* app = GetAppServices(); app && !url.IsEmpty())
         url = app->ExpandUrlMacros(url);
     if (url.IsEmpty() || !m_pHtml->SetHtmlUrl(url, ""))
         m_pHtml->SetHtmlText(StartPageText());
@@ -258,7 +258,7 @@ void CLoginTradeWebDlg::LoginFailed(const CString& reason) {
     CString page, line;
     if (CTradeSvcConfig* config = ServiceConfig(m_pMgr, m_nService);
         config && config->GetActionUrl(kActionLoginPage, page) && !page.IsEmpty()) {
-        if (CSorvikApp* app = GetSorvikApp())
+        if (IAppServices* app = GetAppServices())
             page = app->ExpandUrlMacros(page);
         line.Format(Text(IDS_RETRY_AT_PAGE).GetString(), page.GetString());
         Report(line);
@@ -273,7 +273,7 @@ void CLoginTradeWebDlg::FinishLogin() {
         m_pMgr->SetTradeConnState(m_nService, 2, 0);
     if (CWnd* main = GetMainFrameOfWnd(nullptr); main && main->GetSafeHwnd())
         main->PostMessage(0x5B1, 0, 0);
-    if (MgrQvs* qvs = GetMgrQvs())
+    if (ISessionManager* qvs = GetSessionMgr())
         qvs->RequestVersionCheck();
     g_log.Write(64, "Web trade login done. Service=%d", m_nService);
 }

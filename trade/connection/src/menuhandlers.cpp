@@ -3,8 +3,7 @@
 #include "trade/connection/menuhandlers.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -268,7 +267,7 @@ IMPLEMENT_DYNCREATE(CMenuCAHandler, CMenuCustomHandler)
 
 CString CMenuCustomHandler::ExpandAddress(LPCSTR page) {
     const CString text = page ? page : "";
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app ? app->ExpandUrlMacros(text) : text;
 }
 

@@ -6,16 +6,15 @@
 #include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
-#include "app/login/logindlg.h"
 #include "common/base/framemgrservices.h"
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/managers/mgrmsg.h"
-#include "app/managers/mgrqvs.h"
-#include "app/managers/mgrvd.h"
-#include "app/startup/sorvikapp.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/messagemanager.h"
+#include "common/base/sessionmanager.h"
+#include "common/base/quotemanager.h"
+#include "common/base/appservices.h"
+#include "common/base/managerregistry.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
@@ -214,6 +213,15 @@ BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
     ON_MESSAGE(CMgrVT2::WM_VT_CHANGE_PWD, OnChangePwdNotice)
     ON_MESSAGE(WM_VT_TRADE_NOTIFY, OnTradeNotify)
 END_MESSAGE_MAP()
+
+namespace {
+// The program's trade connection manager (GetMgrVT2).
+CMgrVT2* g_mgrVT2 = nullptr;
+} // namespace
+
+CMgrVT2* GetMgrVT2() { return g_mgrVT2; }
+
+void SetMgrVT2(CMgrVT2* pMgr) { g_mgrVT2 = pMgr; }
 
 CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
 
@@ -590,7 +598,7 @@ int CMgrVT::Connect(int index, int connect, void* param) {
     SetProcTradeData(index, connect);
     // The message service carries the service's order and fill reports to the
     // program's stock manager, which hands them to the report windows.
-    MgrMsg* msg = GetMgrMsg();
+    IMessageManager* msg = GetMessageMgr();
     if (connect) {
         if (msg) {
             if (g_pStockMgr && g_pStockMgr->GetSafeHwnd())
@@ -625,7 +633,7 @@ void CMgrVT::PresentReportToken(int index, const CString& uid, const char* token
         logins.push_back(uid);
 }
 
-void CMgrVT::SubscribeReports(MgrMsg* msg, int index, BOOL on) {
+void CMgrVT::SubscribeReports(IMessageManager* msg, int index, BOOL on) {
     std::vector<CString>& held = m_reportStreams[index];
     for (const CString& account : held)
         msg->ReleaseMsgRef(kReportStream, account);
@@ -698,7 +706,9 @@ int CMgrVT::DoTradeDisconnect(int index, void* silent) {
 int CMgrVT::DoTradeConnectByUser(int index) {
     CTradeSvcQvc2* s = GetService(index);
     IFrameMgrServices* frames = GetFrameMgrServices();
-    if (!s || !frames || !frames->GetFrameMgrWnd()->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
+    ISessionManager* session = GetSessionMgr();
+    const bool loginDialogOpen = session && session->IsLoginDialogOpen();
+    if (!s || !frames || !frames->GetFrameMgrWnd()->GetSafeHwnd() || loginDialogOpen || CLoginTrade2Dlg::IsOpen() ||
         CLoginTradeWebDlg::IsOpen() || TradeConnState(index) != 0)
         return 0;
     // A login dialog the frame manager runs comes to the front instead.
@@ -1092,13 +1102,13 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
     if (Trimmed(quote.quoteUserId).IsEmpty()) {
         g_log.Write(kLogError, "CMgrVT::HandleConnResult() %s(TradeUID:%s) has not any exchange right.",
                     quote.userName, uid.GetString());
-        m_strLastError = CStrUtil::LoadResourceString(MgrQvs::LoginErrorTextId(QVS_RESULT_NO_RIGHT));
+        m_strLastError = CStrUtil::LoadResourceString(ISessionManager::LoginErrorTextId(QVS_RESULT_NO_RIGHT));
         return 0;
     }
     if (const char* extra = result->GetExtraText(2))
         QVSSetUserExtra(extra);
-    MgrVD* vd = GetMgrVD();
-    MgrQvs* qvs = GetMgrQvs();
+    IQuoteManager* vd = GetQuoteMgr();
+    ISessionManager* qvs = GetSessionMgr();
     // The broker's quote servers for the quote manager until the session
     // names its own.
     if (QVS_VDSINFO* rec = vd ? vd->GetServerInfo() : nullptr) {
@@ -1159,7 +1169,7 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
 
 int CMgrVT::StartSessionLogin(int index) {
     CTradeSvcQvc2* s = GetService(index);
-    MgrQvs* qvs = GetMgrQvs();
+    ISessionManager* qvs = GetSessionMgr();
     if (!s || !qvs) {
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
@@ -1639,7 +1649,7 @@ int CMgrVT::SwitchUID(const CString& serviceId, const CString& uid) {
     CTradeSvcUIDEntry* target = entry ? entry->FindUID(uid) : nullptr;
     if (!s || !obj || !target)
         return 0;
-    MgrMsg* msg = GetMgrMsg();
+    IMessageManager* msg = GetMessageMgr();
     // The message service leaves the service's streams while it switches.
     if (msg)
         msg->SetServiceMsgConnection(serviceId, uid, 1);
@@ -1682,7 +1692,7 @@ int CMgrVT::ReloginService(const CString& serviceId, int index, CWnd* owner, int
     CTradeSvcQvc2* s = GetService(found);
     s->StopProcTradeData(this);
     s->StartProcTradeData(this);
-    if (MgrMsg* msg = GetMgrMsg()) {
+    if (IMessageManager* msg = GetMessageMgr()) {
         msg->ReconnectService(serviceId);
         SubscribeReports(msg, found, TRUE);
     }
@@ -1747,7 +1757,7 @@ int CMgrVT::HandleDisconn(int index) {
     CTradeSvcQvc2* s = GetService(index);
     ResetCA(index);
     if (UsesTradeLogin())
-        if (MgrQvs* qvs = GetMgrQvs())
+        if (ISessionManager* qvs = GetSessionMgr())
             qvs->Connect(0, 1);
     SetTradeConnState(index, 0, 0);
     SendLogoutRequest(index);
@@ -2120,7 +2130,8 @@ LRESULT CMgrVT2::OnChangePwdNotice(WPARAM wParam, LPARAM lParam) {
     if (wParam == 0)
         return ShowChangePwdDialog(0, 1);
     if (wParam == 1) {
-        LogoutPrimary(0);
+        if (IManagerRegistry* registry = GetManagerRegistry())
+            registry->LogoutPrimary(0);
         if ((lParam == IDOK || lParam == IDYES) && GetFrameMgrServices())
             GetFrameMgrWindow()->SendMessage(WM_COMMAND, 1940, 0);
     }

@@ -3,7 +3,6 @@
 #include "trade/connection/relogindlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"

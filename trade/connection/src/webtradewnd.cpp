@@ -1,7 +1,7 @@
 // The broker's web trade page of a trade pane.
 #include "trade/connection/webtradewnd.h"
 
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
@@ -23,6 +23,12 @@ namespace {
 
 constexpr int kActionTradeBar = 2;
 constexpr int kActionLogout = 5;
+
+// Whether the primary connection (the one that carries the login) is up.
+bool IsPrimaryConnected() {
+    IManagerRegistry* registry = GetManagerRegistry();
+    return registry && registry->IsPrimaryConnected();
+}
 
 CString ActivePage(int action) {
     CDealMgr* mgr = DealMgr();

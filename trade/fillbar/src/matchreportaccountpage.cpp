@@ -4,7 +4,6 @@
 // from there to the account-query service; the record and the field are
 // wiped as soon as the request is sent, and nothing of it is logged.
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "common/stock/featurecheck.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"

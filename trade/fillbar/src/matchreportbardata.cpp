@@ -1,7 +1,7 @@
 // Settings of the fill-report bar and its account list.
 #include "trade/fillbar/matchreportbardata.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "common/base/sysparam.h"
@@ -254,7 +254,7 @@ BOOL CMatchReportBarData::WriteAccountsXml(const CString& path) {
         list = Join(copy, ',');
     }
     CString text;
-    if (CSorvikApp* app = GetSorvikApp()) text = app->GetRegionText();
+    if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
     CString element;
     element.Format("%s='%s'/>", "Accounts", list.GetString());
     text += "<Info ";

@@ -6,7 +6,6 @@
 #include "trade/fillbar/matchreportbardlg.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "common/stock/featurecheck.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

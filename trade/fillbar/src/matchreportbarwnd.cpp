@@ -3,7 +3,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"

@@ -3,10 +3,10 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/managers/mgrmsg.h"
-#include "app/managers/msgsymbol.h"
+#include "common/base/messagemanager.h"
+#include "common/base/msgsymbol.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/managerregistry.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"
 #include "common/stock/stockmgr.h"
@@ -245,7 +245,7 @@ LRESULT CMatchReportPaneWnd::OnReload(WPARAM, LPARAM) {
     settings->GetAccounts(&accounts);
     for (INT_PTR i = 0; i < accounts.GetSize(); ++i)
         if (g_pStockMgr && g_pStockMgr->IsAccountSelected(accounts[i])) selected.Add(accounts[i]);
-    MgrMsg* msg = GetMgrMsg();
+    IMessageManager* msg = GetMessageMgr();
     for (INT_PTR i = 0; i < m_msgIds.GetSize(); ++i)
         for (INT_PTR j = 0; j < selected.GetSize(); ++j) {
             VDMsgClearBuffer(m_msgIds[i], selected[j]);

@@ -1,9 +1,8 @@
 // The list contents of the mini-trade quote tabs and their quote grid.
 #include "trade/mini/minitradelistwnd.h"
 
-#include "app/managers/mgrvd.h"
+#include "common/base/quotemanager.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

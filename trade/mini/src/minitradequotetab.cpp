@@ -2,7 +2,7 @@
 #include "trade/mini/minitradequotetab.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
@@ -59,7 +59,7 @@ BOOL WriteDefaultMiniTradeQuote() {
     const CString path = GetMiniTradeQuotePath();
     if (path.IsEmpty()) return FALSE;
     CString text;
-    if (CSorvikApp* app = GetSorvikApp()) text = app->GetRegionText();
+    if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
     if (text.IsEmpty()) text = CXmlWriter::Declaration() + "\n";
     text += DefaultMiniTradeQuoteBody(ScreenDefaultFontSize());
     return CXmlWriter::SaveText(path, text);
@@ -130,7 +130,7 @@ BOOL CMiniTradeQuoteDoc::Save() const {
     } writer;
     m_impl->mode.print(writer, "", pugi::format_raw);
     CString text;
-    if (CSorvikApp* app = GetSorvikApp()) text = app->GetRegionText();
+    if (IAppServices* app = GetAppServices()) text = app->GetRegionText();
     if (text.IsEmpty()) text = CXmlWriter::Declaration() + "\n";
     text += writer.out.c_str();
     return CXmlWriter::SaveText(m_impl->path, text);

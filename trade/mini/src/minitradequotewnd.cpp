@@ -2,8 +2,8 @@
 #include "trade/mini/minitradequotewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
-#include "app/managers/mgrvd.h"
+#include "common/base/managerregistry.h"
+#include "common/base/quotemanager.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -302,7 +302,7 @@ double CMiniTradeQuoteWnd::OrderPriceOfTexts(const CString& field48, const CStri
 }
 
 BOOL CMiniTradeQuoteWnd::SendQuoteOrder() {
-    MgrVD* quotes = GetMgrVD();
+    IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     if ((state != kQuoteConnected && state != kQuoteConnected2) || !m_pKey) return FALSE;
     CString id = m_pKey->GetReadID();

@@ -1,8 +1,8 @@
 // Orders from the price cells of the mini trade's quote windows.
 #include "trade/mini/quotecellorder.h"
 
-#include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/quotemanager.h"
+#include "common/base/managerregistry.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
@@ -77,7 +77,7 @@ BOOL CQuoteCellOrder::ServiceTrades(int deal) const {
 }
 
 BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
-    MgrVD* quotes = GetMgrVD();
+    IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     if ((state != 2 && state != 3) || !pKey)
         return FALSE;

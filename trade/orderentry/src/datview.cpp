@@ -9,7 +9,6 @@
 #include "trade/quick/basketservices.h"
 #include "trade/strategy/strategyservices.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/tradeconfigkeys.h"

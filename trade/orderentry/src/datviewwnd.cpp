@@ -8,7 +8,6 @@
 #include "app/mainframe/menuconfig.h"
 #include "app/mainframe/tradeviewsets.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"

@@ -5,7 +5,6 @@
 #include "common/base/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"

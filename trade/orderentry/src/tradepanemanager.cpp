@@ -5,7 +5,6 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"

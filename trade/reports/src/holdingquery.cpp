@@ -3,7 +3,6 @@
 #include "trade/reports/holdingquery.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"
 #include "qvreport/customheader.h"

@@ -4,7 +4,6 @@
 #include "trade/reports/oiquery.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"
 #include "kit/xtpreportrecord.h"

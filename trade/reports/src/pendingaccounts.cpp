@@ -1,6 +1,5 @@
 #include "trade/reports/pendingaccounts.h"
 
-#include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"

@@ -1,7 +1,7 @@
 // The quick report pane's settings and their page XML attributes.
 #include "trade/reports/quickreportmodedata.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "msxml/com.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
@@ -170,7 +170,7 @@ BOOL CQuickReportModeData::Load(IAttrSet* set, int /*version*/) {
 }
 
 void CQuickReportModeData::AdjustLayoutToAccount() {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     const bool editSystemPage = app && app->GetEditSystemPage();
     int support = 0;
     if (const CDealMgr* mgr = DealMgr()) {

@@ -2,7 +2,7 @@
 #include "trade/reports/quickreportsheet.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "pages/records/defaultpanerecord.h"
 #include "qvtrade/dealmgr.h"
 
@@ -82,7 +82,7 @@ BOOL CQuickReportPropertyPage::OnInitDialog() {
             if (!tsid.IsEmpty())
                 m_nSupport = mgr->GetAccountSupportTrade(tsid);
         }
-        const CSorvikApp* app = GetSorvikApp();
+        const IAppServices* app = GetAppServices();
         m_bEditSystemPage = app && app->GetEditSystemPage();
     }
     ArrangeForAccount();

@@ -1,7 +1,7 @@
 // The help menu page of the side pane.
 #include "trade/sidepane/sidepanepages.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "msxml/msxml.h"
 #include "zirevu/xmldoc.h"
 
@@ -15,7 +15,7 @@ CString TrimmedWithLineFeed(const CString& text) {
 }
 
 CString RegionHeader() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app ? app->GetRegionText() : CString();
 }
 

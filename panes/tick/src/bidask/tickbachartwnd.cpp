@@ -2,7 +2,7 @@
 // sessions and scale, the notifications and commands, and its painting.
 #include "panes/tick/bidask/tickbachartwnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
@@ -41,7 +41,7 @@ CQVLog& ChartLog() {
 }
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

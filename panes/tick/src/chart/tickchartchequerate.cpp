@@ -6,7 +6,7 @@
 #include "pages/view/pagedocument.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/toolmgr.h"
 #include "chart/datawindowitem.h"
 #include "common/paint/colorset.h"
@@ -821,7 +821,7 @@ CString CTickChartChequeRateHtmlWnd::BuildUrl() const {
 
 void CTickChartChequeRateHtmlWnd::BuildCss() {
     m_strCss.Empty();
-    if (CSorvikApp* app = GetSorvikApp()) app->ExpandHtmlStyle(m_strCss, &m_panelFonts, GetColorSetOfWnd(this));
+    if (IAppServices* app = GetAppServices()) app->ExpandHtmlStyle(m_strCss, &m_panelFonts, GetColorSetOfWnd(this));
     m_strStyle = m_strCss;
 }
 
@@ -829,7 +829,7 @@ void CTickChartChequeRateHtmlWnd::Load() {
     if (!m_pCtrl || !m_pCtrl->GetSafeHwnd()) return;
     const CString address = BuildUrl();
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp()) app->BuildWebHeaders(address, headers);
+    if (IAppServices* app = GetAppServices()) app->BuildWebHeaders(address, headers);
     BuildCss();
     if (CColorSet* colors = GetColorSetOfWnd(this)) m_pCtrl->SetScrollBarColor(colors->GetStyle());
     m_pCtrl->Invalidate();

@@ -5,7 +5,7 @@
 #include "panes/tick/chart/tickchartwnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/toolmgr.h"
 #include "common/stock/stockmgr.h"
 #include "qvtrade/tradecenter.h"
@@ -133,7 +133,7 @@ void CTickChartWnd::LogStepTime(CStockKey* key, const char* step, std::chrono::s
 }
 
 BOOL CTickChartWnd::LogPerformance() const {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

@@ -2,7 +2,7 @@
 // panechartwnd.h).
 #include "panes/tick/info/panechartwnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
@@ -43,7 +43,7 @@ CQVLog& ChartLog() {
 }
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

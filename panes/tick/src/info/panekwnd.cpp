@@ -1,6 +1,6 @@
 #include "panes/tick/info/panekwnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/taindicator.h"
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
@@ -32,7 +32,7 @@ CQVLog& KLog() {
 }
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "common/paint/texthelpers.h"
@@ -175,7 +175,7 @@ void CTickHtmlSink::LoadTickPage() {
     m_strPageSymbol.Empty();
     if (pane) pane->GetSymbolID(m_strPageSymbol);
     const CString indexSymbol = CStrUtil::LoadResourceString(kStrIndexSymbol);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (pane) {
         if (CTickModeData* data = pane->GetTickModeData(1)) {
             m_sinkFonts.SetSize(data->GetFontSize());
@@ -218,7 +218,7 @@ void CTickHtmlSink::LoadTickPage() {
 
 void CTickHtmlSink::BuildCss() {
     m_strCss.Empty();
-    if (CSorvikApp* app = GetSorvikApp()) app->ExpandHtmlStyle(m_strCss, &m_sinkFonts, GetColorSetOfWnd(this));
+    if (IAppServices* app = GetAppServices()) app->ExpandHtmlStyle(m_strCss, &m_sinkFonts, GetColorSetOfWnd(this));
     m_strStyle = m_strCss;
 }
 

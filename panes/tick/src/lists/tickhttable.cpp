@@ -3,7 +3,7 @@
 // painting of appended rows.
 #include "panes/tick/lists/tickhttablewnd.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtooltip.h"
@@ -88,7 +88,7 @@ void CTickHTTableBase::VisibleRange(int rows, int pos, int page, BOOL scrolled, 
 }
 
 BOOL CTickHTTableBase::IsEditSystemPage() {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     return app && app->GetEditSystemPage() != 0;
 }
 

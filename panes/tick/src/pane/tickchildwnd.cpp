@@ -4,7 +4,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/companionbridge.h"
 #include "common/base/framemgrservices.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/toolmgr.h"
 #include "common/controls/linklabel.h"
 #include "common/paint/colorset.h"
@@ -441,7 +441,7 @@ BOOL CTickChildWnd::DrawUnavailableText(CDC* pDC) {
     text.Format(format, name.GetString());
     // the tick-by-tick tables are offered only where system pages are edited
     const int kind = data->GetSubchart();
-    if ((kind == 45 || kind == 46) && !(GetSorvikApp() && GetSorvikApp()->GetEditSystemPage())) text.LoadString(40129);
+    if ((kind == 45 || kind == 46) && !(GetAppServices() && GetAppServices()->GetEditSystemPage())) text.LoadString(40129);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(SchemeColor(21));
     pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -5,7 +5,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/records/panerecord.h"
 #include "pages/modes/checklistrows.h"
@@ -151,7 +151,7 @@ int CTickRotatePage::FindChosenText(const CString& text)
 
 void CTickRotatePage::FillAvailable()
 {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     m_availableIds = tickmodesheet::RotationKinds(app && app->GetEditSystemPage());
     m_available.ResetContent();
     for (int id : m_availableIds) {

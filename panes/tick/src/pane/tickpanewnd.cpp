@@ -14,7 +14,7 @@
 #include "chart/toolmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/menuconfig.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -261,7 +261,7 @@ void CTickPaneWnd::RememberShownChildren() {
 
 BOOL CTickPaneWnd::IsRestrictedSymbol() const {
     if (!m_stockKey || m_stockKey->GetSymbolType() != 16 || m_stockKey->GetExchID() != 7) return FALSE;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString rights = app ? app->GetUserInfoValue("REALTIMEEXCHAUTH") : CString();
     int start = 0;
     while (start <= rights.GetLength()) {
@@ -288,7 +288,7 @@ void CTickPaneWnd::RebuildSubModeList() {
         if (!m_stockKey || !config->GetTickModes(m_stockKey->GetSymbolType(), m_stockKey->GetSubType(), in.tickModeText))
             config->GetDefaultTickModes(in.tickModeText);
     }
-    if (CSorvikApp* app = GetSorvikApp()) {
+    if (IAppServices* app = GetAppServices()) {
         const CString features = ";" + app->GetUserInfoValue("FEATURES") + ";";
         in.hasFeatureBS = features.Find(";BS;") >= 0;
     }

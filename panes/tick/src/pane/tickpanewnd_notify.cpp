@@ -3,7 +3,7 @@
 #include "panes/tick/pane/ticksubmodetab.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -31,7 +31,7 @@ CQVLog& PaneLog() {
 constexpr long long kSlowChildMs = 50;
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

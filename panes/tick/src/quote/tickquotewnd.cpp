@@ -9,7 +9,7 @@
 #include "common/paint/texthelpers.h"
 #include "dizi/fontref.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvlog/qvlog.h"
@@ -56,7 +56,7 @@ CQVLog& QuoteLog() {
 }
 
 bool LogPerformance() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;
 }
 

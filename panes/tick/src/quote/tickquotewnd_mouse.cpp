@@ -4,8 +4,8 @@
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/quotemanager.h"
+#include "common/base/managerregistry.h"
 #include "common/paint/colorset.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/panewnd.h"
@@ -121,7 +121,7 @@ BOOL CTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
 }
 
 BOOL CTickQuoteWnd::OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BOOL query) {
-    MgrVD* quotes = GetMgrVD();
+    IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     if (!key || (state != 2 && state != 3)) return FALSE;
     ITradeOrderEntry* entry = ITradeOrderEntry::OfWnd(from);

@@ -1,8 +1,8 @@
 // The related-symbol children of a tick pane (kinds 18 and 19).
 #include "panes/tick/related/tickrelatedwnd.h"
 
-#include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "common/base/quotemanager.h"
+#include "common/base/managerregistry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quotecell.h"
@@ -59,7 +59,7 @@ int Width(CDC* dc, CFontRef* font, const CString& text) {
 }
 
 bool QuotesConnected() {
-    MgrVD* quotes = GetMgrVD();
+    IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     return state == 2 || state == 3;
 }

@@ -4,7 +4,7 @@
 // hidden until shown, four fifths of the nearest monitor wide and two thirds
 // high; the book fills its client area, is loaded when the bar is shown and
 // not loaded, and follows the trade login state.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // the bar's settings: lines times the row height, plus the header and 6
 // pixels. It is created docked and hidden with its frame; the frame's
 // fill-report switch (ShowMatchReporBar) shows it.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "common/paint/fontmgr.h"
 #include "win32/afxext.h"
 

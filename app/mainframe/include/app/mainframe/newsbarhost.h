@@ -5,7 +5,7 @@
 // docked and hidden with its frame; the news bar window inside it is made
 // later (MakeNews, when the frame first needs it); the frame's news-bar
 // switch shows it.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "common/paint/fontmgr.h"
 #include "info/newsbarwnd.h"
 #include "win32/afxext.h"

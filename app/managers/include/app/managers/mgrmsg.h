@@ -11,8 +11,12 @@
 // channel key and the status code), 1 and 4 the stream starts again, 2 one
 // row changed, 3 rows added or first data, 5 instance text, 7 channels down
 // or a status summary (lParam 0 or the status code).
-#include "app/managers/mgrbase.h"
-#include "app/managers/msgsymbol.h"
+//
+// The parts of the program below the application reach it as IMessageManager
+// (common/base/messagemanager.h).
+#include "common/base/messagemanager.h"
+#include "common/base/mgrbase.h"
+#include "common/base/msgsymbol.h"
 
 #include <map>
 #include <memory>
@@ -32,7 +36,7 @@ struct CMsgConnection {
     int m_nStatus = 0;       // last status code
 };
 
-class MgrMsg : public CMgrBase {
+class MgrMsg : public CMgrBase, public IMessageManager {
 public:
     MgrMsg();
     ~MgrMsg() override;
@@ -47,7 +51,7 @@ public:
     LRESULT OnServiceNotify(WPARAM kind, LPARAM notifyId) override;
 
     // 1144: adds the window to the listeners (once); 1164: makes it the direct target.
-    void RegisterNotifyWnd(UINT message, HWND wnd);
+    void RegisterNotifyWnd(UINT message, HWND wnd) override;
     // 1144: removes the window; 1164: clears the direct target.
     void UnregisterNotifyWnd(UINT message, HWND wnd);
     // 1144: sent to every listener that still exists, 0; 1164: sent to the
@@ -58,14 +62,14 @@ public:
     // Adds a user of the stream; the first user subscribes it. A new user of
     // a stream that already holds rows is told about them at once (1144, event
     // 3, every row). 1, or 0 (nothing counted) when it cannot be subscribed.
-    int AddMsgRef(LPCSTR msgId, LPCSTR msgKey, int serviceIndex);
+    int AddMsgRef(LPCSTR msgId, LPCSTR msgKey, int serviceIndex) override;
     // Removes a user (never below 0); a stream left without users is
     // unsubscribed. Nothing for a stream that was never added.
-    void ReleaseMsgRef(LPCSTR msgId, LPCSTR msgKey);
+    void ReleaseMsgRef(LPCSTR msgId, LPCSTR msgKey) override;
     // Users of a stream (0 when it is not subscribed).
     int GetMsgRefCount(LPCSTR msgId, LPCSTR msgKey) const;
     // Empties the stream's rows and last update.
-    void ClearMsg(LPCSTR msgId, LPCSTR msgKey);
+    void ClearMsg(LPCSTR msgId, LPCSTR msgKey) override;
 
     CMsgConnection* FindConnection(LPCSTR key) const;
     CMsgSymbol* FindMsgSymbol(LPCSTR msgId, LPCSTR msgKey) const;
@@ -75,8 +79,8 @@ public:
     // Connects (disconnect 0) or disconnects the channels of the trading
     // service `serviceId` and adds or releases its streams; 0 when the
     // service is unknown.
-    int SetServiceMsgConnection(LPCSTR serviceId, LPCSTR unused, int disconnect);
-    int ReconnectService(LPCSTR serviceId);
+    int SetServiceMsgConnection(LPCSTR serviceId, LPCSTR unused, int disconnect) override;
+    int ReconnectService(LPCSTR serviceId) override;
 
 protected:
     LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);

@@ -4,7 +4,11 @@
 // the selected one, runs the login (HandleConn) silently or through the
 // login dialog, turns the library's notifications (message 1134) into
 // actions, and copies the logged-in user's values into the session settings.
-#include "app/managers/mgrbase.h"
+//
+// The parts of the program below the application reach it as ISessionManager
+// (common/base/sessionmanager.h).
+#include "common/base/mgrbase.h"
+#include "common/base/sessionmanager.h"
 
 #include <atomic>
 #include <map>
@@ -16,7 +20,7 @@ struct QVS_AUTHINFO;
 struct CUpItem;
 struct CUpEntry;
 
-class MgrQvs : public CMgrBase {
+class MgrQvs : public CMgrBase, public ISessionManager {
 public:
     MgrQvs();
     ~MgrQvs() override;
@@ -32,7 +36,7 @@ public:
 
     // Starts a login at the active server; no owner means a silent login.
     // 1 when the request went out (the outcome comes as notification 0).
-    int HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra);
+    int HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra) override;
 
     // ---- login servers ----
     BOOL GetActiveServer(CString& host, CString& path) const;
@@ -48,14 +52,14 @@ public:
 
     // ---- session calls ----
     BOOL RequestPasswordChange(const CString& newPassword);
-    CString GetLastErrorText() const;
-    BOOL RequestVersionCheck();
+    CString GetLastErrorText() const override;
+    BOOL RequestVersionCheck() override;
     // Whether a version check asked for by the user waits for its answer.
     BOOL IsVersionCheckPending() const { return m_nVersionCheck != 0; }
     void ClearVersionCheck() { m_nVersionCheck = 0; }
     BOOL RequestMessageCheck();
     BOOL ConfirmMessages();
-    void SetAppInitState(int state);
+    void SetAppInitState(int state) override;
     // Asks the other programs of the family to close and waits (up to 31
     // rounds of a second) until this one is the last; then closes the program.
     void CloseOtherPrograms();
@@ -131,8 +135,9 @@ public:
     // Set for the rest of the run once a login brought another data set.
     static bool IsDataSetChanged() { return s_bDataSetChanged; }
 
-    // The string id (and whether a retry makes sense) for a login result code.
-    static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // LoginErrorTextId (the text of a login result code) is ISessionManager's.
+    // TRUE while the login window is open (CLoginDlg).
+    BOOL IsLoginDialogOpen() const override;
     // A session event (notification 3) by its type.
     void HandleEvent(int type, const char* text);
     // The frame manager's command for a session event (0: none).
@@ -144,10 +149,10 @@ public:
     // One right list of the broker's login answer: kind "Exch", "News" or the
     // application's id, the list ("1,2") and its number of entries. The
     // user's exchange, news and application rights take it over.
-    void SetTradeRightList(const CString& name, const CString& list, int count);
+    void SetTradeRightList(const CString& name, const CString& list, int count) override;
     // The list last handed for `name`; empty when none was.
     CString GetTradeRightList(const CString& name) const;
-    void SetTradeRightText(const CString& text) { m_strTradeRightText = text; }
+    void SetTradeRightText(const CString& text) override { m_strTradeRightText = text; }
     const CString& GetTradeRightText() const { return m_strTradeRightText; }
 
 protected:

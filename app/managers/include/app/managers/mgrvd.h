@@ -9,7 +9,11 @@
 //
 // Connection states: 5 disconnected (at start and after a failure), 4
 // connecting or reconnecting, 3 real-time data flowing.
-#include "app/managers/mgrbase.h"
+//
+// The parts of the program below the application reach it as IQuoteManager
+// (common/base/quotemanager.h).
+#include "common/base/mgrbase.h"
+#include "common/base/quotemanager.h"
 
 #include <vector>
 
@@ -19,7 +23,7 @@ struct QVS_VDSINFO;
 // the manager frees, lParam non-zero.
 inline constexpr UINT WM_RT_MESSAGE = 1125;
 
-class MgrVD : public CMgrBase {
+class MgrVD : public CMgrBase, public IQuoteManager {
 public:
     MgrVD();
     ~MgrVD() override;
@@ -46,26 +50,23 @@ public:
     // drops those no longer listed; FALSE: drops every subscription.
     void SyncPushedExchanges(BOOL add);
     // Pull frequencies per exchange: two comma-separated lists of the same order.
-    void SetPullFrequencies(const CString& exchanges, const CString& frequencies);
-    // The default exchanges of DefExch.xml in the program folder, joined by
-    // ","; "1,2,3,4,5,6,7,8,9" when the file gives none.
-    static CString ReadDefaultExchanges();
-    static CString ReadDefaultExchanges(const char* path);
+    void SetPullFrequencies(const CString& exchanges, const CString& frequencies) override;
+    // ReadDefaultExchanges (DefExch.xml) is IQuoteManager's.
     // The data refresh on the user's request: runs the tabbed refresh dialog
     // modally (one settings dialog at a time); its result, or IDCANCEL when
     // another settings dialog is open.
     INT_PTR ShowQuoteSettingsDialog(CWnd* pOwner);
 
-    void SetRTVersion(int version) { m_nRTVersion = version; }
+    void SetRTVersion(int version) override { m_nRTVersion = version; }
     int GetRTVersion() const { return m_nRTVersion; }
     void SetDetectTime(int seconds) { m_nDetectTime = seconds; }
     int GetDetectTime() const { return m_nDetectTime; }
-    void SetReconnect(int flag) { m_nReconnect = flag; }
+    void SetReconnect(int flag) override { m_nReconnect = flag; }
     int GetReconnect() const { return m_nReconnect; }
     void SetRegion(const CString& region);
     const CString& GetRegion() const { return m_strRegion; }
     // The quote servers of the current server group (filled by the login manager).
-    QVS_VDSINFO* GetServerInfo() const;
+    QVS_VDSINFO* GetServerInfo() const override;
     // Exchanges subscribed for pushed data (slot n-1 holds "n").
     const std::vector<CString>& GetPushedExchanges() const { return m_pushed; }
     int GetRetryCount() const { return m_nRetry; }

@@ -5,7 +5,7 @@
 // "do not show this notice again". A ticked box keeps the same notice (same
 // address and cookie) from showing until the server announces another one.
 // The box and the last notice are stored when the user closes the window.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "win32/ctrl.h"

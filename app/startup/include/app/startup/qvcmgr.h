@@ -11,6 +11,14 @@
 //            failed InitPre pass).
 // It also offers the primary-connection helpers: the primary connection is
 // the trade connection in trade-login mode, else the login service.
+//
+// The parts of the program below the application reach the program's
+// registry as IManagerRegistry (common/base/managerregistry.h), the session
+// settings through GetUserSettingStore (info/usersettings.h) and the trade
+// connection manager through GetMgrVT2 (trade/connection/mgrvt2.h): GetQvcMgr
+// sets the three when it makes the registry, and the registry clears them
+// when it goes.
+#include "common/base/managerregistry.h"
 #include "win32/afxwin.h"
 
 #include <deque>
@@ -38,10 +46,10 @@ public:
     static DWORD Run(LPVOID param);
 };
 
-class CQvcMgr {
+class CQvcMgr : public IManagerRegistry {
 public:
     CQvcMgr();
-    virtual ~CQvcMgr();
+    ~CQvcMgr() override;
     CQvcMgr(const CQvcMgr&) = delete;
     CQvcMgr& operator=(const CQvcMgr&) = delete;
 
@@ -109,7 +117,7 @@ public:
     // Start-up texts handed to the libraries.
     const CString& GetLocalIP() const { return m_strLocalIP; }
     const CString& GetQvsRegKey() const { return m_strQvsRegKey; }
-    const CString& GetVersionKey() const { return m_strVersionKey; }
+    const CString& GetVersionKey() const override { return m_strVersionKey; }
     const CString& GetRegionVersionKey() const { return m_strRegionVersionKey; }
 
     // The login-server list (Qvs.cfg); null before registration.
@@ -132,10 +140,23 @@ public:
     // the user data folder and the user folder's Sound folder (the account's
     // own when settings are kept per account).
     IAlertMgr* GetAlertMgr();
-    void ResetAlertFolders();
+    void ResetAlertFolders() override;
+
+    // ---- what the parts of the program ask (IManagerRegistry)
+    IQuoteManager* GetQuoteMgr() override;
+    ISessionManager* GetSessionMgr() override;
+    IMessageManager* GetMessageMgr() override;
+    // The primary-connection helpers below.
+    bool IsPrimaryConnected() override;
+    void LogoutPrimary(int mode) override;
 
 private:
     friend class CQvcMgrThread;
+    friend CQvcMgr* GetQvcMgr();
+    // Names this registry as the program's (IManagerRegistry, the session
+    // settings, the trade connection manager): done by GetQvcMgr when it makes
+    // the program's registry; the destructor takes the names back.
+    void Publish();
     struct Members;
     struct ThreadState;
     void FillStartupTexts();
@@ -151,6 +172,7 @@ private:
     bool m_bPassAwaited = false;             // AwaitManagerPass has seen the pass end
     void WaitForPass();
     CLoginServerList* m_pServerList = nullptr;  // owned
+    bool m_bPublished = false;
 };
 
 // The program's registry.
@@ -158,18 +180,17 @@ CQvcMgr* GetQvcMgr();
 
 MgrQvs* GetMgrQvs();
 MgrVD* GetMgrVD();
-CMgrVT2* GetMgrVT2();
 MgrMsg* GetMgrMsg();
 MgrDDE* GetMgrDDE();
 MgrAlert* GetMgrAlert();
 MgrTOR* GetMgrTOR();
 MgrRTD* GetMgrRTD();
-CUserSettings* GetUserSettingStore();
+// GetMgrVT2 (trade/connection/mgrvt2.h) and GetUserSettingStore
+// (info/usersettings.h) are declared where their classes live.
 
 // ---- primary connection -------------------------------------------------------
-// True when the application logs in through the trade connection (its
-// trade-login mode text is not empty).
-bool UsesTradeLogin();
+// UsesTradeLogin is declared with the registry's interface
+// (common/base/managerregistry.h).
 // The manager that carries the login: the trade connection in trade-login
 // mode, else the login service manager.
 CMgrBase* GetPrimaryManager();

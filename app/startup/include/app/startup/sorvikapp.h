@@ -3,9 +3,8 @@
 // settings of qv.ini, the identity of the program, the values and rights of
 // the logged-in user, the placeholders of page paths and addresses and the
 // header block of the maker's web pages.
+#include "common/base/appservices.h"
 #include "win32/afxwin.h"
-
-struct CVerInfo;
 
 #include <map>
 #include <memory>
@@ -18,63 +17,12 @@ class CColorSet;
 class CFontSet;
 class CReportFrameSettings;
 
-// The start-up switches of qv.ini ([App], [RT], [User]). The file is only
-// read; a missing file or key, and a value that is not a decimal number,
-// give the default.
-struct CStartupSettings {
-    // [App]
-    int nLang = 0;
-    int nLogEncrypt = 1;
-    int nLogLevel = 255;
-    int nLogPeriod = 30;
-    int nCheckSanity = 1;
-    int nEditSystemPage = 0;
-    int nRTVersion = -1;
-    int nSystemTimeInterval = 200;
-    int nExecOrder = 0;
-    int nAddAP = 0;          // clamped to 0..4
-    int nConnMsg = 1;
-    int nMultiInst = -1;
-    int nLogPerformance = 0;
-    int nShowSplash = 1;
-    int nDebugPage = 0;
-    // [RT]
-    int nQuoteAPIEnable = -1;
-    int nQuoteAPICount = -1;
-    CString strQuoteAPIExch;  // at most 259 bytes
-    int nEcho = 1;
-    int nNoDelay = 0;
-    int nEchoPeriod = 100;
-    CString strMonitor;       // at most 1023 bytes, trailing blanks removed
-    // [User]
-    int nUserLevel = 0;
-
-    // Reads the logging keys (LogEncrypt, LogLevel, LogPeriod).
-    void ReadLogging(LPCSTR pszIniPath);
-    // Reads what DoInitApp reads (everything but Lang and the logging keys).
-    void ReadRest(LPCSTR pszIniPath);
-    // Reads every key.
-    void ReadAll(LPCSTR pszIniPath);
-
-    // One integer of a profile file: the default when the key is missing or
-    // its value is not a (blank-surrounded) signed decimal number in range.
-    static int ReadInt(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nDefault);
-    static CString ReadText(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nMaxBytes);
-};
-
-// The identity texts of the version record.
-struct CAppIdentity {
-    CString strCompanyKey, strProductKey, strVersion, strAppName, strShortVersion, strLangName, strFullVersion,
-        strFurtherText, strExeName, strConfigFile, strTradeLoginMode;
-    CString strAppId;
-};
-
 // The sales-menu kind of the report windows.
 struct CSalesMenu {
     int nKind = 2;
 };
 
-class CSorvikApp : public CWinApp {
+class CSorvikApp : public CWinApp, public IAppServices {
 public:
     CSorvikApp();
     ~CSorvikApp() override;
@@ -87,26 +35,26 @@ public:
 
     // ---- start-up state -------------------------------------------------
     void SetMainWndOverride(CWnd* pWnd) { m_pMainWndOverride = pWnd; }
-    CString GetRegion() const { return m_strRegion; }
-    BOOL IsAppStartStateReady() const { return m_nAppStartStateReady; }
+    CString GetRegion() const override { return m_strRegion; }
+    BOOL IsAppStartStateReady() const override { return m_nAppStartStateReady; }
     // Asks the login service for the start state again (after a login that
     // ran once the main frames were up); TRUE when the program is ready.
     BOOL RefreshAppStartState();
     CSalesMenu* GetSalesMenu() const { return m_pSalesMenu.get(); }
     // The report settings of the main frames: null before a successful
     // start-up and after the exit.
-    CReportFrameSettings* GetReportFrameSettings() const { return m_pReportSettings.get(); }
+    CReportFrameSettings* GetReportFrameSettings() const override { return m_pReportSettings.get(); }
     BOOL SetPrintOrientation(short nOrientation);
     CFrameMgr* GetFrameMgrObject() const { return m_pFrameMgr; }
     int GetLastMonitorOpened() const { return m_nLastMonitorOpened; }
     unsigned long long GetCountsPerMs() const { return m_nCountsPerMs; }
     const CString& GetLoginServerList() const { return m_strLoginServerList; }
-    int GetQueryLoginKind() const { return m_nQueryLoginKind; }
-    void SetQueryLoginKind(int nKind) { m_nQueryLoginKind = nKind; }
+    int GetQueryLoginKind() const override { return m_nQueryLoginKind; }
+    void SetQueryLoginKind(int nKind) override { m_nQueryLoginKind = nKind; }
     const CString& GetPendingInstaller() const { return m_strPendingInstaller; }
     void SetPendingInstaller(LPCSTR pszPath) { m_strPendingInstaller = pszPath ? pszPath : ""; }
     // The pane-mode names (strings 36001 + mode, mode 0..17).
-    CString GetModeName(int nMode) const;
+    CString GetModeName(int nMode) const override;
 
     // ---- start-up settings (qv.ini) -------------------------------------
     // The path of qv.ini: the home folder's copy of the program folder when it
@@ -115,54 +63,54 @@ public:
     void SetupLogging();
     void LogSystemInfo();
     BOOL DoInitApp();
-    const CStartupSettings& GetSettings() const { return m_settings; }
+    const CStartupSettings& GetSettings() const override { return m_settings; }
     CStartupSettings& Settings() { return m_settings; }
     int GetCheckSanity() const { return m_settings.nCheckSanity; }
-    int GetEditSystemPage() const { return m_settings.nEditSystemPage; }
+    int GetEditSystemPage() const override { return m_settings.nEditSystemPage; }
     int GetSystemTimeInterval() const { return m_settings.nSystemTimeInterval; }
     int IsQuoteApiOn() const;
 
     // ---- identity ---------------------------------------------------------
     void SelectResourceModule(int nLang);
     BOOL ReadVersionInfo(LPCSTR pszModulePath);
-    const CAppIdentity& GetIdentity() const { return m_identity; }
+    const CAppIdentity& GetIdentity() const override { return m_identity; }
     CString GetRegionName() const;
-    CString GetRegionText() const;
+    CString GetRegionText() const override;
     // Records this installation under Software\<company>\<product>\AppList\<id>
     // and points the framework's registry key at the application key.
     void RecordInstalledApp();
-    BOOL UsesTradeLogin() const { return !m_identity.strTradeLoginMode.IsEmpty(); }
+    BOOL UsesTradeLogin() const override { return !m_identity.strTradeLoginMode.IsEmpty(); }
 
     // ---- values of the program and of the logged-in user ------------------
     CString GetAppValue(LPCSTR pszKey) const;
-    CString GetUserInfoValue(LPCSTR pszKey) const;
-    CString GetUserFeatures(BOOL bAtForm) const;
+    CString GetUserInfoValue(LPCSTR pszKey) const override;
+    CString GetUserFeatures(BOOL bAtForm) const override;
     CString GetHtmlKey(BOOL bFlag) const;
-    void CacheUserValue(LPCSTR pszKey);
-    CString GetCachedUserValue(LPCSTR pszKey) const;
+    void CacheUserValue(LPCSTR pszKey) override;
+    CString GetCachedUserValue(LPCSTR pszKey) const override;
     BOOL IsFuncAllowed(CString& strItem) const;
     BOOL IsExchAuthAllowed(CString& strItem) const;
     // Whether the user may open an address: its ";FUNC:<name>" tag names a
     // function the user holds and its ";EXCHAUTH:<ids>" tag an exchange the
     // user may see (each when present); FALSE for an empty address.
-    BOOL IsAddressAuthorized(const CString& address) const;
+    BOOL IsAddressAuthorized(const CString& address) const override;
 
     // ---- placeholders and addresses ---------------------------------------
-    CString ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol = nullptr) const;
-    CString CollapseUrlMacros(const CString& strText) const;
+    CString ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol = nullptr) const override;
+    CString CollapseUrlMacros(const CString& strText) const override;
     static CString GetSysFileName(const CString& strText);
     BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const;
     // The page address for a symbol: the user's own symbol page (the first
     // or the second custom page of the system parameters), else the typed
     // page of the symbol's kind from the menu configuration; empty when none.
-    CString GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
+    CString GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const override;
     // The typed page of the symbol's kind alone (no custom page).
     CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
-    BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const;
+    BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const override;
     // The colour scheme's HTML style with its font-size placeholders filled
     // from the font set's size (the system default without one); FALSE
     // without a colour scheme. The second form takes the window's scheme.
-    BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const;
+    BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const override;
     BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CWnd* pWnd) const;
     // The host of the maker's Quenta web server (a setting; empty when unset).
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
@@ -243,11 +191,6 @@ private:
 
 // The application object, or null when the running CWinApp is not one.
 CSorvikApp* GetSorvikApp();
-// The identity texts of the program's version record (company key, product
-// key, application id ...), read once; they are the same in both editions.
-const CVerInfo& GetVersionTexts();
-// The application id (process-wide, read with the identity at start-up).
-const CString& GetQvAppId();
 // The frame manager's window class: "SORVIKFrameMgr" followed by the id.
 CString GetFrameMgrClassName();
 // The key of the user data folder this process runs on: "SORVIKHome"

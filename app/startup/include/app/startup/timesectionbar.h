@@ -4,8 +4,8 @@
 // the first and last dates of a span of bars). The page talks back through
 // the host interface: it names the window's caption when it wants to be
 // seen, asks for environment values and opens addresses in the main frame.
-#include "app/startup/intervalpage.h"
-#include "app/startup/qvdockframe.h"
+#include "chart/intervalpage.h"
+#include "common/controls/qvdockframe.h"
 #include "common/paint/fontmgr.h"
 #include "web/htmlexternal.h"
 #include "win32/afxext.h"

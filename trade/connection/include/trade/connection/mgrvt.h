@@ -6,7 +6,7 @@
 // change, the certificate set-up and signature check, and the last error of
 // these operations. The manager that derives from it answers the lookups of a
 // service by id and its login ID, and the holdings refresh of an index.
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 #include "zirevu/procutil.h"
 
 #include <map>
@@ -25,7 +25,7 @@ class ITSRequest;
 class ITSResult;
 
 class CActReportNotifyWnd;
-class MgrMsg;
+class IMessageManager;
 class CMgrVT : public CMgrBase {
 public:
     // Posted to the manager's window when a proxy request has an answer
@@ -239,7 +239,7 @@ protected:
     int DoTradeConnectByUser(int index);
     // Follows (on) or leaves the report streams of the service's Taiwan
     // stock and futures accounts at the message service.
-    void SubscribeReports(MgrMsg* msg, int index, BOOL on);
+    void SubscribeReports(IMessageManager* msg, int index, BOOL on);
     // Presents the report token of a login of the service (from its login
     // answer) to the message service, so that its accounts' order and fill
     // reports come without an account-query password; withdrawn at logout.

@@ -93,3 +93,9 @@ private:
     std::vector<HWND> m_notifyWnds;
     int m_nWebFuncState = 0;
 };
+
+// The program's trade connection manager (the service manager registry owns
+// it and sets it here when the registry is made, GetQvcMgr; null before and
+// after).
+CMgrVT2* GetMgrVT2();
+void SetMgrVT2(CMgrVT2* pMgr);

@@ -1,4 +1,4 @@
-#include "app/managers/connsettingsdlg.h"
+#include "info/connsettingsdlg.h"
 
 #include "info/usersettings.h"
 

@@ -1,4 +1,4 @@
-#include "app/managers/mgrbase.h"
+#include "common/base/mgrbase.h"
 
 #include "common/base/appwnd.h"
 

@@ -1,8 +1,6 @@
 // The floating frame of the dialog bars that never dock, and their base.
-#include "app/startup/qvdockframe.h"
+#include "common/controls/qvdockframe.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 
 #include <algorithm>
@@ -187,12 +185,17 @@ void CQvDockFrame::OnClose() {
     if (!bar || !owner) {
         // The frame this one floats for.
         owner = m_pDockSite;
-        if (!dynamic_cast<CMainFrame*>(owner)) owner = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(nullptr));
+        if (!IsWndOfClass(owner, "CMainFrame")) {
+            CWnd* first = GetMainFrameOfWnd(nullptr);
+            owner = IsWndOfClass(first, "CMainFrame") ? dynamic_cast<CFrameWnd*>(first) : nullptr;
+        }
     }
-    if (auto* main = dynamic_cast<CMainFrame*>(owner)) {
-        main->ShowBar(bar, FALSE);
-    } else if (auto* mgr = dynamic_cast<CFrameMgr*>(owner)) {
-        if (bar) mgr->ShowControlBar(bar, FALSE, FALSE);
+    // A main frame hides a bar that has its window (CMainFrame::ShowBar), the
+    // frame manager any bar.
+    if (IsWndOfClass(owner, "CMainFrame")) {
+        if (bar && bar->m_hWnd) owner->ShowControlBar(bar, FALSE, FALSE);
+    } else if (IsWndOfClass(owner, "CFrameMgr")) {
+        if (bar) owner->ShowControlBar(bar, FALSE, FALSE);
     }
     // The frame stays for the bar's next showing.
 }

@@ -1,8 +1,8 @@
 // The installed-application table and the update downloads of its records.
-#include "app/startup/installedapps.h"
+#include "info/installedapps.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "win32/files.h"
@@ -218,7 +218,7 @@ CString CInstalledAppTable::Folder() const { return m_strFolder.IsEmpty() ? GetD
 CString CInstalledAppTable::RunningVersion() const {
     if (m_bVersionSet)
         return m_strRunningVersion;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app ? app->GetIdentity().strVersion : CString();
 }
 

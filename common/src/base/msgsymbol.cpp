@@ -1,5 +1,5 @@
 // CMsgSymbol: one message stream's rows, read from the trade-message calls.
-#include "app/managers/msgsymbol.h"
+#include "common/base/msgsymbol.h"
 
 #include "qvlog/qvlog.h"
 #include "qvtrademsg/vtmsg.h"

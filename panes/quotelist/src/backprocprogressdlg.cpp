@@ -1,6 +1,6 @@
 // The progress dialogs of background quote work: the self-running background
 // request and the owner-fed server-side sort.
-#include "app/managers/backprocprogressdlg.h"
+#include "panes/quotelist/backprocprogressdlg.h"
 
 #include "common/stock/stockmgr.h"
 #include "quote/vdapi.h"
