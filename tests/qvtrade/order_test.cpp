@@ -8,7 +8,7 @@
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "common/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
-#include "qvcert/cadialogs.h"
+#include "qvcertui/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
