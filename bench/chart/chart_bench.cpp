@@ -13,6 +13,7 @@
 #include "sim/exchange.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ struct Market {
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);
         colors.SelectPreset(0);
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         VDSetClock(&clock);
         VDInit(nullptr, "", "", "");
         VDInitData("", "test", "TW");

@@ -32,6 +32,7 @@
 
 // Allocation counter: taking the notifications must not allocate.
 #include "../support/count_allocations.h"
+#include "sim/quotemarket.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ struct Rig {
         CAppWndHooks hooks = GetAppWndHooks();
         hooks.colorSetOfWindow = &SchemeOfWindow;
         SetAppWndHooks(hooks);
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Collect, this);
         VDInit(nullptr, "", "", "");
