@@ -1820,9 +1820,7 @@ std::int64_t FuturesBooks::OpenOrderQuantity(const std::string& accountId, const
 
 std::optional<Money> FuturesBooks::MoneyOf(const std::string& accountId) {
     std::optional<Money> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         out = ComputeMoney(db, accountId);
         return true;
     });
@@ -1865,9 +1863,7 @@ std::vector<EquityDay> FuturesBooks::EquityHistory(const std::string& accountId,
 
 std::optional<Bank> FuturesBooks::BankOf(const std::string& accountId) {
     std::optional<Bank> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT bank_no, bank_account, bank_name, currency FROM fut_banks WHERE account_id = ?", accountId);
         if (q && q.Step() == sqlite::StepResult::Row)
@@ -1890,9 +1886,7 @@ Outcome FuturesBooks::ApplyWithdrawal(const std::string& accountId, const std::s
                                       const std::string& currency, const std::string& cid, const std::string& source,
                                       Withdrawal* applied) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         double value = 0;
         std::int64_t cents = 0;
         if (!ParseDecimal(amount, 2, value, &cents) || (!currency.empty() && currency != "TWD")) {
@@ -1939,9 +1933,7 @@ Outcome FuturesBooks::ApplyWithdrawal(const std::string& accountId, const std::s
 
 Outcome FuturesBooks::CancelWithdrawal(const std::string& accountId, const std::string& oid, Withdrawal* cancelled) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         sqlite::Statement q = db.Query("SELECT id, state, amount FROM fut_withdrawals WHERE oid = ? AND account_id = ?",
                                        oid, accountId);

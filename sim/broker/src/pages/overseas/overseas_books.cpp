@@ -479,9 +479,7 @@ bool OverseasBooks::IsLinked(const std::string& loginId, const std::string& link
 
 std::vector<Balance> OverseasBooks::Balances(const std::string& accountId) {
     std::vector<Balance> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT currency, balance FROM hk_balances WHERE account_id = ? ORDER BY currency", accountId);
         while (q && q.Step() == sqlite::StepResult::Row)
@@ -496,9 +494,7 @@ std::vector<Balance> OverseasBooks::Balances(const std::string& accountId) {
 
 std::optional<Bank> OverseasBooks::BankOf(const std::string& accountId) {
     std::optional<Bank> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT broker_bank_id, broker_bank_name, broker_bank_acc, invest_bank_id, invest_bank_name, "
             "invest_bank_acc, bank_url, polls_needed FROM hk_banks WHERE account_id = ?",
@@ -775,9 +771,7 @@ std::vector<Fill> OverseasBooks::Fills(const std::string& accountId, const std::
 
 std::vector<Position> OverseasBooks::Positions(const std::string& accountId) {
     std::vector<Position> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         std::string today = BrokerToday();
         sqlite::Statement q = db.Query(
             "SELECT p.tt, p.stock_id, COALESCE(s.name, ''), COALESCE(s.currency, ''), p.quantity, p.cost, "
@@ -820,9 +814,7 @@ std::vector<Position> OverseasBooks::Positions(const std::string& accountId) {
 Outcome OverseasBooks::ApplyWithdrawal(const std::string& accountId, const std::string& currency,
                                        const std::string& amount, const std::string& source, Withdrawal* applied) {
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         double value = 0;
         std::int64_t cents = 0;
         std::optional<std::int64_t> balance = BalanceCents(db, accountId, currency);
