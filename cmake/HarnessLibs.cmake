@@ -15,7 +15,7 @@ if(NOT TARGET tshost)
   add_library(tshost STATIC ${CMAKE_SOURCE_DIR}/tests/tradesvc/host/tshost.cpp)
   target_include_directories(tshost PUBLIC ${CMAKE_SOURCE_DIR}/tests/tradesvc/host
     ${CMAKE_SOURCE_DIR}/tradesvc/include)
-  target_link_libraries(tshost PUBLIC platform_win32 platform_msxml ${CMAKE_DL_LIBS})
+  target_link_libraries(tshost PUBLIC platform_win32 platform_msxml platform_tsapi ${CMAKE_DL_LIBS})
 endif()
 # Not libraries of the program: left out of docs/link-table.md.
 set_target_properties(sorvik_test_home tshost PROPERTIES SORVIK_TABLE_KIND skip)

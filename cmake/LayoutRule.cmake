@@ -21,20 +21,16 @@
 #    SORVIK_LAYER_MAX_FILES sources and headers side by side (MAX_FILES, when
 #    given, in its place).
 set(SORVIK_LAYER_ORDER
-  # ---- the platform layer: stands on nothing above it
+  # ---- the platform layer: stands on nothing above it (no include of sim/,
+  # tradesvc/, common/, resources/ or the program, nothing of them linked);
+  # each family on the lowest level its includes allow
   "platform/market"
   "platform/win32"
-  "platform/crypt platform/gzip platform/sqlite platform/msxml platform/json platform/inet platform/qvhook platform/qvpvhlink platform/qvsavebmp platform/ridaravir"
-  "platform/qvlog platform/kit platform/package"
-  "platform/qvcommon platform/web platform/qvrcfile"
-  "platform/zirevu platform/dizi"
-  "platform/qvstock platform/qvs platform/qvnotice platform/qvtitle"
-  "platform/quote platform/qvquery platform/qvtrademsg platform/qvminiapp"
-  "platform/qvsymbol platform/qvexcelap"
-  "platform/qvsymbolui platform/qvalert"
-  "platform/qvtradeproxy"
-  "platform/qvcert"
-  "platform/qvtrade platform/qvreport"
+  "platform/crypt platform/gzip platform/inet platform/json platform/msxml platform/qvhook platform/qvpvhlink platform/qvsavebmp platform/qvstock platform/ridaravir platform/sqlite platform/tsapi"
+  "platform/kit platform/package platform/quote platform/qvlog platform/qvrcfile platform/qvtitle"
+  "platform/dizi platform/qvcert platform/qvcommon platform/qvexcelap platform/qvnotice platform/qvs platform/web"
+  "platform/qvminiapp platform/qvquery platform/qvsymbol platform/qvtrademsg platform/qvtradeproxy platform/zirevu"
+  "platform/qvalert platform/qvcertui platform/qvreport platform/qvsymbolui platform/qvtrade"
   "platform/qvtradeview"
   # ---- built on the platform: resources, the trading-service library, the
   # simulated servers, the developers' tools

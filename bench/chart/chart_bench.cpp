@@ -14,6 +14,7 @@
 #include "sim/exchange.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ struct Market {
         CColorSet::LoadPresets(kColorSetResourceId);
         colors.SelectPreset(0);
         RegisterTAIndicators();
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         VDSetClock(&clock);
         VDInit(nullptr, "", "", "");
         VDInitData("", "test", "TW");

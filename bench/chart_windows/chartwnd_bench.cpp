@@ -10,6 +10,7 @@
 #include "sim/exchange.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ struct Market {
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);
         colors.SelectPreset(0);
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         VDInit(nullptr, "", "", "");
         VDInitData("", "bench", "TW");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../support/count_allocations.h"
+#include "sim/quotemarket.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void BM_QuoteThroughStockMgr(benchmark::State& state) {
     const auto home = std::filesystem::temp_directory_path() / ("bench_common_relay_" + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     sim::ManualClock clock(sim::ExchangeMs(kDate, 10 * 3600));
-    VDSetSimulation(kDate, kDate);
+    sim::SetQuoteExchange(kDate, kDate);
     VDSetClock(&clock);
     VDInit(nullptr, "", "", "");
     VDInitData("", "bench", "TW");

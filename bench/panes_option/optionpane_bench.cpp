@@ -23,6 +23,7 @@
 #include "sim/exchange.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +90,7 @@ struct Rig {
         win32::Clock::SetTestTime(clock.NowMs() * 1000);
         host = new CFrameMgr;
         host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, kWidth + 20, kHeight + 20), nullptr, 0);
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Relay, nullptr);
         VDRTConnectInfo info;

@@ -32,12 +32,13 @@
 #include "panes/quotelist/quotepanewnd.h"
 #include "qvstock/qvstock.h"
 #include "qvtitle/qvtitle.h"
-#include "quote/simexchange.h"
+#include "quote/market.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +87,7 @@ using BySymbol = std::map<std::string, std::pair<int, std::vector<unsigned char>
 // extra stocks after every usual instrument).
 std::vector<std::string> ListedStocks(size_t wanted, bool usualOnly) {
     std::vector<std::string> out;
-    const sim::Exchange* ex = VDGetSimExchange();
+    const sim::Exchange* ex = sim::QuoteExchange();
     if (!ex) return out;
     const int usual = ex->Count() - kExtraStocks;
     std::set<std::string> seen;
@@ -185,7 +186,7 @@ struct Rig {
 
         host = new CFrameMgr;
         host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, kWidth + 20, 3000), nullptr, 0);
-        VDSetSimulation(kSeed, kDate, kExtraStocks);
+        sim::SetQuoteExchange(kSeed, kDate, kExtraStocks);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Collect, this);
         VDRTConnectInfo info;

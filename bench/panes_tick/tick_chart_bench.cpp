@@ -27,6 +27,7 @@
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ struct Rig {
         CAppWndHooks hooks = GetAppWndHooks();
         hooks.colorSetOfWindow = &SchemeOfWindow;
         SetAppWndHooks(hooks);
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Collect, this);
         VDInit(nullptr, "", "", "");

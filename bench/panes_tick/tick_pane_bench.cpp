@@ -33,6 +33,7 @@
 
 // Allocation counter: taking the notifications must not allocate.
 #include "../support/count_allocations.h"
+#include "sim/quotemarket.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ struct Rig {
         CAppWndHooks hooks = GetAppWndHooks();
         hooks.colorSetOfWindow = &SchemeOfWindow;
         SetAppWndHooks(hooks);
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Collect, this);
         VDInit(nullptr, "", "", "");

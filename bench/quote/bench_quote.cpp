@@ -17,6 +17,7 @@
 
 // Allocation counter: the fan-out must not allocate.
 #include "../support/count_allocations.h"
+#include "sim/quotemarket.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ struct Rig {
     }
 
     Rig(int listenerCount, int symbolCount) {
-        VDSetSimulation(1, kDate);
+        sim::SetQuoteExchange(1, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Rig::Sink, this);
         VDInit(nullptr, "", "", "");
@@ -266,7 +267,7 @@ void BM_YearOfMinuteBarsThroughAKey(benchmark::State& state) {
     int64_t bars = 0;
     uint64_t seed = 100;
     for (auto _ : state) {
-        VDSetSimulation(seed++, kDate);
+        sim::SetQuoteExchange(seed++, kDate);
         VDSetClock(&clock);
         VDInit(nullptr, "", "", "");
         VDInitData("", "bench", "TW");

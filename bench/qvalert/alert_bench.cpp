@@ -3,6 +3,7 @@
 #include "qvalert/alertmgr.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ void Capture(void* ctx, UINT, WPARAM kind, LPARAM handle) {
 void BM_ThousandAlertsFullBurst(benchmark::State& state) {
     sim::ManualClock clock(sim::ExchangeMs(kDate, 10 * 3600));
     Captured burst;
-    VDSetSimulation(1, kDate);
+    sim::SetQuoteExchange(1, kDate);
     VDSetClock(&clock);
     VDSetNotifyCallback(&Capture, &burst);
     VDInit(nullptr, "", "", "");

@@ -10,6 +10,7 @@
 #include "trade/quick/qtmodedata.h"
 #include "qvtrade/order.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@ struct Ladder {
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         qvReportInit();
+        sim::SetQuoteExchange();   // the quote service's market
         if (!VDInit(nullptr, "", "", "") || !VDInitData("", "test", "TW")) return;
         pool.Init("QuickTradeBench");
         if (!pool.AddPoolStockKey("2330.TW", false, false, true)) return;

@@ -6,7 +6,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/reports/tradereportdlg.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/wndtest.h"
 
 #include <benchmark/benchmark.h>

@@ -12,6 +12,7 @@
 #include "resources/ui.h"
 #include "sim/exchange.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ struct Market {
     Market() {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Market::Relay, this);
         VDInit(nullptr, "", "", "");

@@ -61,7 +61,7 @@
 #include <string>
 #include <vector>
 
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include "../support/trade_answers.h"
 #include "../support/xml_floor.h"

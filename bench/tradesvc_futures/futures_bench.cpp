@@ -14,7 +14,7 @@
 //                            target (under 2 times)
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
-#include "tshld/tsfutrecords.h"
+#include "tsapi/tsfutrecords.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

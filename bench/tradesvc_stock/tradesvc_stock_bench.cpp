@@ -8,7 +8,7 @@
 #include "tshld/razfactory.h"
 #include "tshld/razrowview.h"
 #include "tshld/razxml.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -1,8 +1,9 @@
-// The temporary-file store over the exception-raising SQLite layer.
+// The temporary-file store over the SQLite wrapper (failures are return
+// values, logged here).
 #include "info/tempfilestore.h"
 
 #include "qvlog/qvlog.h"
-#include "sqlite/cppsqlite3.h"
+#include "sqlite/sqlite.h"
 #include "win32/files.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ CQVLog& StoreLog() {
 
 constexpr const char* kTable = "tn_string_data";
 constexpr const char* kCreate = "CREATE TABLE tn_string_data(id char(128), FileContent blob);";
+constexpr int kBusyTimeoutMs = 60000;
 
 std::string FileName(const std::string& region) { return "QvTempFileSQLite" + region + ".db"; }
 
@@ -52,62 +54,68 @@ BOOL SaveTempFileToSQLite::DatabaseExists() const {
 }
 
 BOOL SaveTempFileToSQLite::RemoveDatabase() {
-    BOOL ok = TRUE;
-    if (m_db) {
-        try {
-            m_db->Close();
-        } catch (const CppSQLite3Exception& e) {
-            StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: the store cannot be closed: %s", e.ErrorMessage());
-            ok = FALSE;
-        }
-    }
+    if (m_db) m_db->Close();
     m_db.reset();
     const std::string path = DatabasePath();
     if (path.empty()) return FALSE;
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    return ec ? FALSE : ok;
+    return ec ? FALSE : TRUE;
 }
 
-// A fresh connection before every operation by id (busy time-out 60 s).
+// A fresh connection before every operation by id (busy time-out 60 s). The
+// folder is joined to the file name; the process's current folder is left
+// alone.
 BOOL SaveTempFileToSQLite::OpenDatabase() {
     m_db.reset();
     if (m_folder.empty()) return FALSE;
-    auto db = std::make_unique<CppSQLite3Database>();
-    try {
-        db->Open(m_folder.c_str(), FileName(m_region).c_str());
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: the store cannot be opened: %s", e.ErrorMessage());
+    std::string path = m_folder;
+    if (path.back() != '\\' && path.back() != '/') path += '\\';
+    path += FileName(m_region);
+    auto db = std::make_unique<sqlite::Database>();
+    std::string error;
+    if (!db->Open(path, &error) || !db->SetBusyTimeout(kBusyTimeoutMs)) {
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: the store cannot be opened: %s",
+                         (error.empty() ? db->LastError() : error).c_str());
         return FALSE;
     }
     m_db = std::move(db);
     return TRUE;
 }
 
-BOOL SaveTempFileToSQLite::EnsureTable() {
+BOOL SaveTempFileToSQLite::EnsureTable(std::string& why) {
     if (!m_db) return FALSE;
-    if (m_db->TableExists(kTable)) return TRUE;
-    m_db->Execute(kCreate);
-    return TRUE;
+    sqlite::Statement q = m_db->Query("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", kTable);
+    const sqlite::StepResult r = q ? q.Step() : sqlite::StepResult::Error;
+    if (r == sqlite::StepResult::Row && q.GetInt(0) > 0) return TRUE;
+    if (r == sqlite::StepResult::Error) {
+        why = q ? q.LastError() : m_db->LastError();
+        return FALSE;
+    }
+    if (m_db->Exec(kCreate, &why)) return TRUE;
+    return FALSE;
 }
 
 BOOL SaveTempFileToSQLite::LoadFile(const std::string& id, std::string& bytes) {
     if (!OpenDatabase()) return FALSE;
-    try {
-        EnsureTable();
-        CppSQLite3PreparedStmt q = m_db->Prepare("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?");
-        q.BindText(1, id);
-        for (CppSQLite3Cursor c = q.ExecuteQuery(); !c.IsEof(); c.NextRow()) {
-            CppSQLite3BlobCodec codec;
-            codec.SetEncoded(c.GetString(0, ""));
-            const int length = codec.GetBinaryLength();
-            if (length == 0) continue;
-            bytes.assign(reinterpret_cast<const char*>(codec.GetBinary()), static_cast<size_t>(length));
+    std::string why;
+    if (EnsureTable(why)) {
+        sqlite::Statement q = m_db->Query("SELECT FileContent FROM tn_string_data WHERE trim(id) = ?", id);
+        if (!q) why = m_db->LastError();
+        sqlite::StepResult r = sqlite::StepResult::Done;
+        std::string content;
+        while (q && (r = q.Step()) == sqlite::StepResult::Row) {
+            if (!sqlite::DecodeBinaryText(q.GetText(0), content)) {
+                why = "Cannot decode binary";
+                break;
+            }
+            if (content.empty()) continue;
+            bytes = std::move(content);
             return TRUE;
         }
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::LoadFile: %s", e.ErrorMessage());
+        if (q && r == sqlite::StepResult::Error) why = q.LastError();
     }
+    if (!why.empty()) StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::LoadFile: %s", why.c_str());
     return FALSE;
 }
 
@@ -115,47 +123,34 @@ namespace {
 
 // Runs a statement with the encoded content and the id bound (in the order
 // the SQL names them); FALSE after logging what SQLite said.
-BOOL RunWithContent(CppSQLite3Database& db, const char* sql, const std::string& first, const std::string& second) {
-    try {
-        CppSQLite3PreparedStmt s = db.Prepare(sql);
-        s.BindText(1, first);
-        s.BindText(2, second);
-        s.ExecuteUpdate();
-        return TRUE;
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: %s", e.ErrorMessage());
-        return FALSE;
-    }
+BOOL RunWithContent(sqlite::Database& db, const char* sql, const std::string& first, const std::string& second) {
+    if (db.Execute(sql, first, second)) return TRUE;
+    StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite: %s", db.LastError().c_str());
+    return FALSE;
 }
 
-std::string Encoded(const std::string& bytes) {
-    CppSQLite3BlobCodec codec;
-    codec.SetBinary(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    return codec.GetEncoded();
-}
+std::string Encoded(const std::string& bytes) { return sqlite::EncodeBinaryText(bytes.data(), bytes.size()); }
 
 } // namespace
 
 BOOL SaveTempFileToSQLite::UpdateFile(const std::string& id, const std::string& bytes) {
     if (!OpenDatabase()) return FALSE;
-    try {
-        EnsureTable();
-        return RunWithContent(*m_db, "UPDATE tn_string_data SET FileContent = ? WHERE id = ?", Encoded(bytes), id);
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::UpdateFile: %s", e.ErrorMessage());
+    std::string why;
+    if (!EnsureTable(why)) {
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::UpdateFile: %s", why.c_str());
         return FALSE;
     }
+    return RunWithContent(*m_db, "UPDATE tn_string_data SET FileContent = ? WHERE id = ?", Encoded(bytes), id);
 }
 
 BOOL SaveTempFileToSQLite::InsertFile(const std::string& id, const std::string& bytes) {
     if (!OpenDatabase()) return FALSE;
-    try {
-        EnsureTable();
-        return RunWithContent(*m_db, "INSERT INTO tn_string_data(id, FileContent) VALUES(?, ?)", id, Encoded(bytes));
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::InsertFile: %s", e.ErrorMessage());
+    std::string why;
+    if (!EnsureTable(why)) {
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::InsertFile: %s", why.c_str());
         return FALSE;
     }
+    return RunWithContent(*m_db, "INSERT INTO tn_string_data(id, FileContent) VALUES(?, ?)", id, Encoded(bytes));
 }
 
 BOOL SaveTempFileToSQLite::Store(const std::string& id, const std::string& bytes) {
@@ -165,16 +160,13 @@ BOOL SaveTempFileToSQLite::Store(const std::string& id, const std::string& bytes
 
 BOOL SaveTempFileToSQLite::EraseFile(const std::string& id) {
     if (!OpenDatabase()) return FALSE;
-    try {
-        EnsureTable();
-        CppSQLite3PreparedStmt s = m_db->Prepare("DELETE FROM tn_string_data WHERE id = ?");
-        s.BindText(1, id);
-        s.ExecuteUpdate();
-        return TRUE;
-    } catch (const CppSQLite3Exception& e) {
-        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::EraseFile: %s", e.ErrorMessage());
+    std::string why;
+    if (!EnsureTable(why) || !m_db->Execute("DELETE FROM tn_string_data WHERE id = ?", id)) {
+        if (why.empty()) why = m_db->LastError();
+        StoreLog().Write(QVLOG_INFO, "SaveTempFileToSQLite::EraseFile: %s", why.c_str());
         return FALSE;
     }
+    return TRUE;
 }
 
 BOOL SaveTempFileToSQLite::ImportFolder() {

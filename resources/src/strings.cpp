@@ -67,6 +67,8 @@ UINT SortAndFindRepeat(std::vector<StringTable::Entry>& entries, UINT& id) {
 
 bool Loader(UINT id, std::string& out) { return FindString(id, out); }
 
+bool TraditionalNow() { return CurrentEdition() == Edition::Traditional; }
+
 std::string Lower(const char* s) {
     std::string out = s ? s : "";
     for (char& c : out)
@@ -309,7 +311,10 @@ std::string_view BuiltInStringTable(Edition edition) {
                : std::string_view(reinterpret_cast<const char*>(sorvik_strings_zh_TW), sorvik_strings_zh_TW_size);
 }
 
-void InstallStringLoader() { SetStringResourceLoader(&Loader); }
+void InstallStringLoader() {
+    SetStringResourceLoader(&Loader);
+    SetStringResourceEditionQuery(&TraditionalNow);
+}
 
 } // namespace sorvik::res
 

@@ -2,6 +2,7 @@
 #include "resources/ui.h"
 
 #include "resources/datares.h"
+#include "resources/sysfiles.h"
 #include "resources/xmlres.h"
 #include "zirevu/xmldoc.h"
 
@@ -216,6 +217,7 @@ void InstallResourceLoaders() {
     AfxSetToolBarResourceLoader(&ToolBarLoader);
     CXmlDoc::SetResourceLoader(&XmlResource);
     InstallDataResources();
+    InstallSystemFiles();
 }
 
 } // namespace sorvik::res

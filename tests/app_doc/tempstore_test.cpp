@@ -9,7 +9,7 @@
 #include "pages/records/pagerecord.h"
 #include "pages/records/panerecord.h"
 #include "pages/records/pagesetrecord.h"
-#include "sqlite/cppsqlite3.h"
+#include "sqlite/sqlite.h"
 
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
@@ -87,21 +87,21 @@ TEST_F(TempStoreTest, ContentsAreKeptAsEncodedText)
 {
     ASSERT_TRUE(Store().InsertFile("a", std::string("\0\x01'z", 4)));
     ASSERT_TRUE(Store().InsertFile("e", ""));
-    CppSQLite3Database db;
-    db.Open(Store().DatabasePath().c_str());
-    CppSQLite3Cursor c = db.Query("SELECT id, FileContent, typeof(FileContent) FROM tn_string_data ORDER BY id");
+    sqlite::Database db;
+    ASSERT_TRUE(db.Open(Store().DatabasePath()));
+    sqlite::Statement c = db.Query("SELECT id, FileContent, typeof(FileContent) FROM tn_string_data ORDER BY id");
     std::vector<std::string> texts;
-    for (; !c.IsEof(); c.NextRow()) {
-        EXPECT_STREQ(c.GetString(2), "text");
-        texts.push_back(c.GetString(1));
+    while (c.Step() == sqlite::StepResult::Row) {
+        EXPECT_STREQ(c.GetText(2).c_str(), "text");
+        texts.push_back(c.GetText(1));
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].find('\''), std::string::npos);
     EXPECT_EQ(texts[0].find('\0'), std::string::npos);
-    CppSQLite3BlobCodec codec;
-    codec.SetEncoded(texts[0].c_str());
-    ASSERT_EQ(codec.GetBinaryLength(), 4);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(codec.GetBinary()), 4), std::string("\0\x01'z", 4));
+    std::string decoded;
+    ASSERT_TRUE(sqlite::DecodeBinaryText(texts[0], decoded));
+    ASSERT_EQ(decoded.size(), 4u);
+    EXPECT_EQ(decoded, std::string("\0\x01'z", 4));
     EXPECT_EQ(texts[1], "x") << "an empty content";
 }
 

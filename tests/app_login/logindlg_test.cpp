@@ -16,6 +16,7 @@
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ protected:
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
         // the quotes come up after a login through the window
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
     }

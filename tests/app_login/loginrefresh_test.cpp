@@ -13,6 +13,7 @@
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         settings = GetUserSettingStore();

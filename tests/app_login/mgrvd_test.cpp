@@ -16,6 +16,7 @@
 #include "simsession/server.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
 
         clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(20240605, 10 * 3600));
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         VDSetClock(clock.get());
         g_seen.clear();
         g_quoteBlocks.clear();
@@ -301,7 +302,7 @@ namespace {
 // The exchanges subscribed for pushed data follow the session's DefExchPush.
 TEST(MgrVDPushedExchanges, FollowTheSessionList) {
     sorvik::test::TempHome home;
-    VDSetSimulation(20240605, 20240605);
+    sim::SetQuoteExchange(20240605, 20240605);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     CUserSettings* settings = GetUserSettingStore();
@@ -350,7 +351,7 @@ class MgrVDStatus : public ::testing::TestWithParam<StatusCase> {};
 TEST_P(MgrVDStatus, FollowsTheConnectionState) {
     const StatusCase& c = GetParam();
     sorvik::test::TempHome home;
-    VDSetSimulation(20240605, 20240605);
+    sim::SetQuoteExchange(20240605, 20240605);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     CUserSettings* settings = GetUserSettingStore();

@@ -18,6 +18,7 @@
 #include "test_home.h"
 #include "win32/files.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         ASSERT_TRUE(store.SetQueryInfo("fay", "9A00", "Fay Ho", 3, "9A00-1"));
         ASSERT_TRUE(store.SetExtraValue("fay", "Features", "RTSORT;HKQUOTE"));
 
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));

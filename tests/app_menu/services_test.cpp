@@ -8,6 +8,7 @@
 #include "resources/strings.h"
 #include "test_home.h"
 #include "win32/files.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
 // its providers, each with a code and a name.
 TEST(MenuServices, NewsProvidersOfTheQuoteService) {
     sorvik::test::TempHome home;
-    VDSetSimulation(20240605, 20240605);
+    sim::SetQuoteExchange(20240605, 20240605);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     CMenuServices services;

@@ -17,6 +17,7 @@
 #include "win32/afxwin.h"
 #include "win32/sync.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,7 @@ TEST_F(Registry, TheNineManagersInTheirOrderWithTheirWindows) {
     RegistryApp app;
     CQvcMgr reg;
     const UINT first = CMgrBase::PeekNextControlId();
+    sim::SetQuoteExchange();   // the quote manager's service runs on the simulated exchange
     ASSERT_TRUE(reg.RegisterManagers());
     ASSERT_EQ(reg.InitPos(&parent), 1);
     struct Row {

@@ -4,7 +4,7 @@
 #include "app/managers/mgrtor.h"
 #include "app/simmarket/simmarket.h"
 #include "futures_books.h"
-#include "quote/simexchange.h"
+#include "quote/market.h"
 #include "quote/vdapi.h"
 #include "qvnotice/qvnotice.h"
 #include "qvquery/torapi.h"
@@ -21,6 +21,7 @@
 #include "win32/wndtest.h"
 
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,8 @@ TEST(SimMarket, TakesTheListedPortAgainWhenFree) {
 // lists nothing new.
 TEST(SimMarket, TheBrokerTakesOrdersOnTheExchangesFuturesAndOptions) {
     sorvik::test::TempHome home;
-    if (!VDGetSimExchange()) {
+    if (!sim::QuoteExchange()) {
+        sim::SetQuoteExchange();   // the quote service's market
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
     }

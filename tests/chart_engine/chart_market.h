@@ -7,6 +7,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class ChartMarket : public ::testing::Test {
 protected:
     void Open(int date, int secondsOfDay = 10 * 3600, const char* symbol = "2330.TW") {
         clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(date, secondsOfDay));
-        VDSetSimulation(kSeed, date);
+        sim::SetQuoteExchange(kSeed, date);
         VDSetClock(clock.get());
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -4,6 +4,7 @@
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 void ChartWindow::SetUp() {
     win32ui::EnsureTestApplication();
@@ -24,7 +25,7 @@ void ChartWindow::TearDown() {
 
 void ChartWindow::OpenMarket(int secondsOfDay, const char* symbol) {
     clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(kDate, secondsOfDay));
-    VDSetSimulation(kDate, kDate);
+    sim::SetQuoteExchange(kDate, kDate);
     VDSetClock(clock.get());
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));

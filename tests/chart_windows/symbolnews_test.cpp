@@ -16,6 +16,7 @@
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -101,7 +102,7 @@ protected:
         ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1100, 900), nullptr, 0));
         framesHwnd = frames->m_hWnd;
         ASSERT_TRUE(holder.CreateEx(0, nullptr, "holder", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&Relay, nullptr);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

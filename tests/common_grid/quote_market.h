@@ -16,6 +16,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "sim/quotemarket.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ public:
     // `folder`: the user data folder of the stock manager.
     explicit QuoteMarket(const std::string& folder) {
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         failure = "quote service";
         if (!VDInit(nullptr, "", "", "") || !VDInitData("", "test", "TW")) return;

@@ -14,6 +14,7 @@
 #include "win32/app.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<SymbolTestApp>();
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

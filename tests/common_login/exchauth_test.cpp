@@ -13,6 +13,7 @@
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(store.AddUser(c.user, kPassword, "User"));
         for (const Right& r : c.rights)
             ASSERT_TRUE(store.AddRight(c.user, {0, r.id, "20240101", "20991231", true, "", r.text, r.id}));
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));

@@ -12,6 +12,7 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
         const std::string doc = painttest::DistinctPresetDocument();
         ASSERT_TRUE(CColorSet::LoadPresetsFromBytes(doc.data(), doc.size()));
         ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&m_clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -9,6 +9,7 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&StockFixture::Relay, nullptr);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

@@ -19,6 +19,7 @@
 #include "win32/rsrc.h"
 #include "win32/wndtest.h"
 #include "zirevu/dbchecker.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         void* list = nullptr;

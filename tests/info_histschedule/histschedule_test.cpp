@@ -16,6 +16,7 @@
 #include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ class HistDownloads : public HistSchedule {
 protected:
     void SetUp() override {
         HistSchedule::SetUp();
-        VDSetSimulation(20240607, 20240607);
+        sim::SetQuoteExchange(20240607, 20240607);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         CQvcPathMgr::SetSystemXmlSource([](LPCSTR, std::string& bytes) {

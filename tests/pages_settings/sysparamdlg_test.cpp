@@ -14,6 +14,7 @@
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ void SetItemState(HWND list, int item, UINT state, UINT mask) {
 void SetChecked(HWND list, int item, bool on) { SetItemState(list, item, INDEXTOSTATEIMAGEMASK(on ? 2 : 1), LVIS_STATEIMAGEMASK); }
 
 TEST_F(SysParamSheet, PageThreeRefusesNoExchangeAndStoresTheOwnOrder) {
-    VDSetSimulation(20240605, 20240605);
+    sim::SetQuoteExchange(20240605, 20240605);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     void* block = nullptr;

@@ -20,6 +20,7 @@
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -389,7 +390,7 @@ protected:
     void SetUp() override {
         IndicatorDialogBase::SetUp();
         app = std::make_unique<SymbolTestApp>();
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

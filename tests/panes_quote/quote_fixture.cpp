@@ -4,6 +4,7 @@
 #include "resources/ui.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 namespace quotetest {
 
@@ -17,7 +18,7 @@ void QuoteFixture::SetUp() {
     ASSERT_TRUE(scheme.ok());
 
     win32::Clock::SetTestTime(clock.NowMs() * 1000);
-    VDSetSimulation(kSeed, kDate);
+    sim::SetQuoteExchange(kSeed, kDate);
     VDSetClock(&clock);
     VDSetNotifyCallback(&QuoteFixture::Relay, this);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));

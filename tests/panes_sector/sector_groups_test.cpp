@@ -8,6 +8,7 @@
 #include "qvstock/stockkey.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ class SectorMarket : public ::testing::Test {
 protected:
     static constexpr int kDate = 20240605;
     void SetUp() override {
-        VDSetSimulation(20240605, kDate);
+        sim::SetQuoteExchange(20240605, kDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -17,6 +17,7 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
         scheme = new CColorSet;
         ASSERT_TRUE(scheme->SelectPreset(0));
 
-        VDSetSimulation(20240605, kDate);
+        sim::SetQuoteExchange(20240605, kDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -17,6 +17,7 @@
 #include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(scheme.ok());
 
-        VDSetSimulation(20240605, kMarqueeDate);
+        sim::SetQuoteExchange(20240605, kMarqueeDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

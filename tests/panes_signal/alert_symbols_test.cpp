@@ -4,6 +4,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ constexpr int kDate = 20240605;   // a Wednesday
 class AlertSymbols : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&AlertSymbols::Collect, this);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

@@ -7,6 +7,7 @@
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ std::vector<std::string> Titles(const CTickNewsList& list) {
 class TickNewsListQuote : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(kNewsDate, kNewsDate);
+        sim::SetQuoteExchange(kNewsDate, kNewsDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -5,6 +5,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct Note {
 class QuoteFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&QuoteFixture::Collect, this);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

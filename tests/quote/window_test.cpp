@@ -5,6 +5,7 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(QuoteWindow, NotificationsArePostedToTheNotifyWindowByTheServiceTimer) {
     ASSERT_TRUE(wnd);
 
     sim::ManualClock clock(sim::ExchangeMs(20240605, 10 * 3600));
-    VDSetSimulation(20240605, 20240605);
+    sim::SetQuoteExchange(20240605, 20240605);
     VDSetClock(&clock);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));

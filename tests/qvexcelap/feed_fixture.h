@@ -6,6 +6,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ inline constexpr int kDate = 20240605;
 class FeedFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(kSeed, kDate);
+        sim::SetQuoteExchange(kSeed, kDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&FeedFixture::Relay, nullptr);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

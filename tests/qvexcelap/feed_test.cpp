@@ -4,6 +4,7 @@
 
 #include "qvexcelap/qvrtd.h"
 #include "qvstock/stockkey.h"
+#include "sim/quotemarket.h"
 
 #include <sys/socket.h>
 
@@ -242,7 +243,7 @@ TEST(FeedBeforeQuotesTest, RequestsWaitForTheQuoteServiceToStart) {
     EXPECT_NE(m.value.find("quote service not running"), std::string::npos) << m.value;
 
     sim::ManualClock clock{sim::ExchangeMs(feedtest::kDate, 10 * 3600)};
-    VDSetSimulation(feedtest::kSeed, feedtest::kDate);
+    sim::SetQuoteExchange(feedtest::kSeed, feedtest::kDate);
     VDSetClock(&clock);
     VDSetNotifyCallback(&RelayToDde, nullptr);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));

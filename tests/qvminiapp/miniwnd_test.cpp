@@ -7,6 +7,7 @@
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class MiniWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -6,6 +6,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ constexpr int kDate = 20240605;
 class SymbolListCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VDSetSimulation(20240605, kDate);
+        sim::SetQuoteExchange(20240605, kDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

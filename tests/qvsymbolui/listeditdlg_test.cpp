@@ -9,6 +9,7 @@
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, kListEditDate);
+        sim::SetQuoteExchange(20240605, kListEditDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -11,6 +11,7 @@
 #include "win32/dlg.h"
 #include "win32/encoding.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        VDSetSimulation(20240605, kSearchDate);
+        sim::SetQuoteExchange(20240605, kSearchDate);
         VDSetClock(&clock);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -8,7 +8,8 @@
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,7 @@ TEST(OrderUnits, LotsForWholeLotStocksOnly) {
 
 // The rule of a symbol the quote layer knows: its decimals and its day's limits.
 TEST(OrderCheckQuotes, TheDaysLimitsComeFromTheQuoteLayer) {
+    sim::SetQuoteExchange();   // the quote service's market
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     void* records = nullptr;

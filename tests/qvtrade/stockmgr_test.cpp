@@ -11,6 +11,7 @@
 #include "qvstock/stockkey.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
     }
     void SetUp() override {
         g_seen.clear();
+        sim::SetQuoteExchange();   // the quote service's market
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);

@@ -3,7 +3,7 @@
 // on worker threads and answered to a window by message, against the
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
-#include "qvcert/cadialogs.h"
+#include "qvcertui/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -18,9 +18,9 @@
 #include "simbroker/page.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"

@@ -7,6 +7,7 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <cstring>
 #include <string>
@@ -105,7 +106,7 @@ void BrokerEnv::StartQuotes() {
     if (!options.listedSymbols) return;
     // The market the broker runs by itself (the quote service's default seed,
     // listed from the clock's date), at the broker's clock.
-    VDSetSimulation(kQuoteSeed, sim::DateOfMs(clock.NowMs()));
+    sim::SetQuoteExchange(kQuoteSeed, sim::DateOfMs(clock.NowMs()));
     VDSetClock(&clock);
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));

@@ -3,6 +3,7 @@
 #include "common/stock/stockmgr.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TestColorScheme::~TestColorScheme() {
 }
 
 bool InitSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context) {
-    VDSetSimulation(seed, date);
+    sim::SetQuoteExchange(seed, date);
     VDSetClock(clock);
     VDSetNotifyCallback(relay, context);
     return VDInit(nullptr, "", "", "") && VDInitData("", "test", "TW");

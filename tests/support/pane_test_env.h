@@ -49,11 +49,11 @@ private:
 
 // Starts the quote service on the market of `seed` listed on `date`, without
 // connecting it; false when a step fails. VDFini ends it.
-bool InitSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context);
+bool InitSimQuotes(uint64_t seed, int date, market::Clock* clock, VDNotifyCallback relay, void* context);
 // Connects the started service; with `pump`, delivers what connecting brings.
 bool ConnectSimQuotes(bool pump = true);
 // InitSimQuotes, then ConnectSimQuotes.
-bool StartSimQuotes(uint64_t seed, int date, sim::Clock* clock, VDNotifyCallback relay, void* context);
+bool StartSimQuotes(uint64_t seed, int date, market::Clock* clock, VDNotifyCallback relay, void* context);
 // Ends the service and lets go of its clock and callback.
 void StopSimQuotes();
 

@@ -31,6 +31,7 @@
 #include "win32/afxwin.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ protected:
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
         // the quote service and the stock manager: trading units, symbol ids
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kQuoteDate, kQuoteDate);
+        sim::SetQuoteExchange(kQuoteDate, kQuoteDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&QuoteRelay, nullptr);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

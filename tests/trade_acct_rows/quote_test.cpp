@@ -13,6 +13,7 @@
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 #include "trade/acct/acctschema.h"
+#include "sim/quotemarket.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
-        VDSetSimulation(kQuoteDate, kQuoteDate);
+        sim::SetQuoteExchange(kQuoteDate, kQuoteDate);
         VDSetClock(&clock);
         VDSetNotifyCallback(&QuoteRelay, nullptr);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

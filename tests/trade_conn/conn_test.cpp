@@ -21,7 +21,7 @@
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"
-#include "qvcert/cadialogs.h"
+#include "qvcertui/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"

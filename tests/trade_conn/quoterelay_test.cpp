@@ -21,6 +21,7 @@
 #include "test_home.h"
 #include "trade/connection/mgrvt2.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ protected:
         ASSERT_TRUE(QVSLogin(login_, "erin", kPassword, server_->Address().c_str(), "qvssvr", "", ""));
         ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
         ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         VDSetClock(&clock_);
 
         // The program's order: the relay object exists before the frame

@@ -29,6 +29,7 @@
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ public:
         ASSERT_TRUE(QVSAddTS(&ts));
         // The quotes come up after the session login (the quote library's
         // simulation).
-        VDSetSimulation(20240605, 20240605);
+        sim::SetQuoteExchange(20240605, 20240605);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         ASSERT_TRUE(GetMgrQvs()->InitPos(nullptr));

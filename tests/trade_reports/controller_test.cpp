@@ -15,8 +15,8 @@
 #include "trade/reports/reportcontroller.h"
 #include "trade/reports/reportorderview.h"
 #include "trade/reports/tradereportdlg.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 

@@ -8,7 +8,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "trade/reports/tradereportdlg.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/wndtest.h"
 
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "resources/strings.h"
 #include "trade/reports/reportorder.h"
 #include "trade/reports/reportrows.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 

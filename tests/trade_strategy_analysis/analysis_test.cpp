@@ -8,6 +8,7 @@
 #include "quote/vdapi.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ class StrategyAnalysis : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { win32ui::EnsureTestApplication(); }
     void SetUp() override {
+        sim::SetQuoteExchange();   // the quote service's market
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);

@@ -14,6 +14,7 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ protected:
     }
     void SetUp() override {
         clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(kDate, 10 * 3600));
-        VDSetSimulation(kDate, kDate);
+        sim::SetQuoteExchange(kDate, kDate);
         VDSetClock(clock.get());
         VDSetNotifyCallback(&StrategyKChartMarket::Relay, this);
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));

@@ -15,6 +15,7 @@
 #include "qvtrade/stockmgr.h"
 #include "win32/cobject.h"
 #include "win32/wndtest.h"
+#include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ protected:
         // A trading day's morning: the index has a price (in the half hour
         // before the open it has none), whatever time the tests run at.
         VDSetClock(&clock);
+        sim::SetQuoteExchange();   // the quote service's market
         ASSERT_TRUE(VDInit(nullptr, "", "", ""));
         ASSERT_TRUE(VDInitData("", "test", "TW"));
         mgr = CStockMgr2::Create(nullptr, 1);
@@ -628,6 +630,7 @@ TEST(StrategyRuleWithoutManager, ARuleMadeBeforeTheManagerTakesNoOneElsesSubscri
     EXPECT_FALSE(rule->RequestQuotes());
     EXPECT_EQ(rule->GetMonthKey(0), nullptr);
     EXPECT_DOUBLE_EQ(rule->GetUnderlyingPrice(), RULE_UNKNOWN_PRICE);
+    sim::SetQuoteExchange();   // the quote service's market
     ASSERT_TRUE(VDInit(nullptr, "", "", ""));
     ASSERT_TRUE(VDInitData("", "test", "TW"));
     CStockMgr2* mgr = CStockMgr2::Create(nullptr, 1);

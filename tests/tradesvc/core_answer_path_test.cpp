@@ -9,7 +9,7 @@
 #include "tshld/razrowparser.h"
 #include "tshld/razsecrets.h"
 #include "tshld/razxml.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 #include "win32/encoding.h"
 
 #include "razbig5.h"

@@ -1,9 +1,9 @@
 // The records' memory: records and their texts carved from per-thread blocks,
 // freed in any order and on any thread, a block given back when its last
 // allocation is released.
-#include "tshld/razrecordmemory.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/razrecordmemory.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 

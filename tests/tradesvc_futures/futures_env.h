@@ -8,7 +8,7 @@
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "test_home.h"
-#include "tshld/tsfutrecords.h"
+#include "tsapi/tsfutrecords.h"
 #include "tshost.h"
 
 #include <gtest/gtest.h>

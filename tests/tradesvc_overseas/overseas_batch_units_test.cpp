@@ -4,7 +4,7 @@
 #include "overseas_read.h"
 #include "tshld/razfactory.h"
 #include "tshld/raztext.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "stock/stock_books.h"
 #include "stock_read.h"
 #include "test_home.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 #include "tshost.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "stock_read.h"
 #include "tshld/razfactory.h"
 #include "tshld/razparam.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 #include <map>

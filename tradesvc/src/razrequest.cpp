@@ -3,7 +3,7 @@
 #include "tshld/razparam.h"
 #include "tshld/razservice.h"
 #include "tshld/razstrings.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <charconv>
 #include <cstdio>

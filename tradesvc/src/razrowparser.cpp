@@ -1,7 +1,7 @@
 #include "tshld/razrowparser.h"
 
 #include "tshld/razlog.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include "razsame.h"
 

@@ -10,7 +10,7 @@
 #include "app/startup/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
-#include "quote/simexchange.h"
+#include "quote/market.h"
 #include "httpd/http_server.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -23,6 +23,7 @@
 #include "simsession/server.h"
 #include "simweb/website.h"
 #include "sim/exchange.h"
+#include "sim/quotemarket.h"
 #include "trade/connection/mgrvt2.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -207,9 +208,9 @@ std::string DefaultQueryPassword(const std::string& file, bool* made, std::strin
 // The listed warrants of the simulated exchange, for the warrant pages.
 std::vector<simweb::WarrantInfo> ExchangeWarrants() {
     std::vector<simweb::WarrantInfo> out;
-    const sim::Exchange* exchange = VDGetSimExchange();
+    const sim::Exchange* exchange = sim::QuoteExchange();
     if (!exchange) return out;
-    const std::int64_t now = VDGetSimNowMs();
+    const std::int64_t now = VDGetNowMs();
     for (int i = 0; i < exchange->Count(); ++i) {
         const sim::Instrument& in = exchange->At(i);
         if (in.kind != sim::Kind::Warrant || !exchange->IsListed(i, exchange->TradeDateAt(i, now))) continue;
@@ -241,9 +242,9 @@ std::vector<simweb::WarrantInfo> ExchangeWarrants() {
 
 std::vector<sim::FuturesContract> CSimMarket::ExchangeContracts() {
     std::vector<sim::FuturesContract> out;
-    const sim::Exchange* exchange = VDGetSimExchange();
+    const sim::Exchange* exchange = sim::QuoteExchange();
     if (!exchange) return out;
-    const std::int64_t now = VDGetSimNowMs();
+    const std::int64_t now = VDGetNowMs();
     for (int i = 0; i < exchange->Count(); ++i) {
         const sim::Instrument& in = exchange->At(i);
         const bool option = in.kind == sim::Kind::Option;
@@ -326,6 +327,9 @@ CSimMarket::~CSimMarket() {
 }
 
 int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
+    // The quote service runs on the simulated exchange inside the process,
+    // with --no-sim too: there is no other quote server to reach.
+    sim::SetQuoteExchange();
     int out = 1;
     bool wantOffscreen = false;
     for (int i = 1; i < argc; ++i) {

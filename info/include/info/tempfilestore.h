@@ -23,7 +23,9 @@
 #include <memory>
 #include <string>
 
-class CppSQLite3Database;
+namespace sqlite {
+class Database;
+}
 
 class SaveTempFileToSQLite {
 public:
@@ -67,8 +69,9 @@ public:
 private:
     SaveTempFileToSQLite();
     BOOL OpenDatabase();
-    BOOL EnsureTable();
+    // Makes the table when it is missing; false with SQLite's words in `why`.
+    BOOL EnsureTable(std::string& why);
 
     std::string m_folder, m_region;
-    std::unique_ptr<CppSQLite3Database> m_db;
+    std::unique_ptr<sqlite::Database> m_db;
 };

@@ -11,7 +11,7 @@ namespace qvq {
 
 namespace {
 
-int HistoryStartOf(const sim::Instrument& in) { return std::max(20050103, in.listDate); }
+int HistoryStartOf(const market::Instrument& in) { return std::max(20050103, in.listDate); }
 
 } // namespace
 
@@ -127,7 +127,7 @@ bool QuoteService::NewBackHist(int exchId, int kind, int item, int freq, const c
     obj->item = item;
     const auto& all = exchange_->Instruments();
     for (size_t i = 0; i < all.size(); ++i) {
-        const sim::Instrument& in = all[i];
+        const market::Instrument& in = all[i];
         if (in.exch != exchId || in.symbolType != kind) continue;
         if (!subs.empty() && std::find(subs.begin(), subs.end(), in.subType) == subs.end()) continue;
         obj->symbols.push_back(static_cast<int>(i));
@@ -170,7 +170,7 @@ bool QuoteService::ExecBackHist(int object, int item, std::string& error) {
         return false;
     }
     const int index = obj->symbols[static_cast<size_t>(item)];
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     {
         std::lock_guard<std::mutex> lock(rightsMu_);
         if (dbRights && !dbRights->count(in.exch)) {
@@ -183,11 +183,11 @@ bool QuoteService::ExecBackHist(int object, int item, std::string& error) {
     // symbol and frequency ended: only the days since are fetched
     const int64_t now = NowMs();
     int td = exchange_->TradeDateAt(index, now);
-    int64_t rel = now - sim::ExchangeMs(td, 0);
-    int last = exchange_->PhaseAt(index, td, static_cast<int>(rel / 1000)) == sim::Phase::Closed
+    int64_t rel = now - market::ExchangeMs(td, 0);
+    int last = exchange_->PhaseAt(index, td, static_cast<int>(rel / 1000)) == market::Phase::Closed
                    ? td
                    : exchange_->PrevTradingDay(index, td);
-    if (in.expiry && (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || in.listDate) && last > in.expiry)
+    if (in.expiry && (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant || in.listDate) && last > in.expiry)
         last = in.expiry;
     const bool minutes = base == FREQ_TICK || QVFrequencyMinutes(base) > 0;
     const int depth = base == FREQ_TICK ? 1 : (minutes ? kBackHistMinuteDays : kBackHistDays);

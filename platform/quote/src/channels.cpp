@@ -1,7 +1,6 @@
 // Exchange rights, the data index of a bar, the HTML data channels and the
 // information tables as HTML pages.
 #include "service.h"
-#include "sim/fixpages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +28,7 @@ bool ParseInt(const std::string& text, int* out) {
 }
 
 std::string Money(int64_t price, int decimals) {
-    if (price == sim::kNone || price == QV_MISSING) return "--";
+    if (price == market::kNone || price == QV_MISSING) return "--";
     decimals = std::clamp(decimals, 0, 9);
     int64_t p = 1;
     for (int i = 0; i < decimals; ++i) p *= 10;
@@ -114,7 +113,7 @@ bool Granted(const std::optional<std::map<int, int>>& rights, int exch) { return
 } // namespace
 
 bool QuoteService::RtGranted(int index, bool setError) {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     if (Granted(rtRights, in.exch)) return true;
     if (setError)
         lastError = "\"" + in.id + "\": real-time data of exchange " + std::to_string(in.exch) + " is not granted";
@@ -122,7 +121,7 @@ bool QuoteService::RtGranted(int index, bool setError) {
 }
 
 bool QuoteService::DbGranted(int index, bool setError) {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     if (Granted(dbRights, in.exch)) return true;
     if (setError)
         lastError = "\"" + in.id + "\": history of exchange " + std::to_string(in.exch) + " is not granted";
@@ -137,8 +136,8 @@ int QuoteService::DataIndex(int index, int freq, int date1, int time1, int date2
         lastError = "unknown frequency " + std::to_string(freq);
         return -1;
     }
-    if (!sim::IsValidDate(date1) || !sim::IsValidDate(date2)) {
-        lastError = "invalid date " + std::to_string(sim::IsValidDate(date1) ? date2 : date1);
+    if (!market::IsValidDate(date1) || !market::IsValidDate(date2)) {
+        lastError = "invalid date " + std::to_string(market::IsValidDate(date1) ? date2 : date1);
         return -1;
     }
     if (time1 < 0 || time1 > 235959 || time2 < 0 || time2 > 235959) {
@@ -156,14 +155,14 @@ int QuoteService::DataIndex(int index, int freq, int date1, int time1, int date2
     const int last = LastHistDate(index);
     const std::vector<int>& days = Days(index, last);
     if (days.empty()) return none();
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
 
     if (base == FREQ_TICK) {
         // the trades of the last closed day, as the tick history counts them
         auto tape = exchange_->Tape(index, days.back());
         if (!tape) return none();
         for (size_t i = 0; i < tape->trades.size(); ++i) {
-            const sim::Trade& t = tape->trades[i];
+            const market::Trade& t = tape->trades[i];
             int cal = t.secs < 0 ? exchange_->PrevTradingDay(index, days.back()) : days.back();
             int64_t at = Stamp(cal, Hhmmss(t.secs));
             if (at >= from) return at <= to ? static_cast<int>(i) : none();
@@ -172,7 +171,7 @@ int QuoteService::DataIndex(int index, int freq, int date1, int time1, int date2
     }
 
     if (int minutes = QVFrequencyMinutes(base)) {
-        if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
+        if (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant) {
             // sparse: the bars themselves
             std::vector<QVHistData> bars = MinuteBars(index, base, 0, 0, 1 << 20, 0);
             for (size_t i = 0; i < bars.size(); ++i) {
@@ -185,15 +184,15 @@ int QuoteService::DataIndex(int index, int freq, int date1, int time1, int date2
         }
         // every bucket of every day of the minute history, as HistCount counts them
         std::vector<int> buckets;
-        auto bucketOf = [&](const sim::Session& s, int secs) {
+        auto bucketOf = [&](const market::Session& s, int secs) {
             return s.start + (secs - s.start) / (minutes * 60) * minutes * 60;
         };
-        for (const sim::Session& s : in.sessions)
+        for (const market::Session& s : in.sessions)
             for (int m = s.start; m < s.end; m += 60) {
                 int b = bucketOf(s, m);
                 if (buckets.empty() || buckets.back() != b) buckets.push_back(b);
             }
-        if (in.closeTime != sim::kNone) {
+        if (in.closeTime != market::kNone) {
             int b = bucketOf(in.sessions.back(), in.closeTime);
             if (std::find(buckets.begin(), buckets.end(), b) == buckets.end()) buckets.push_back(b);
         }
@@ -223,7 +222,7 @@ int QuoteService::DataIndex(int index, int freq, int date1, int time1, int date2
     // days and longer periods: the period that holds the first bound
     auto periodKey = [&](int date) {
         switch (base) {
-        case FREQ_WEEK: return sim::DayNumber(date) - (sim::Weekday(date) + 6) % 7;
+        case FREQ_WEEK: return market::DayNumber(date) - (market::Weekday(date) + 6) % 7;
         case FREQ_MONTH: return date / 100;
         case FREQ_QUARTER: return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
         case FREQ_HALF_YEAR: return date / 10000 * 10 + (date / 100 % 100 - 1) / 6;
@@ -254,20 +253,20 @@ bool QuoteService::HtmlText(const ChannelKey& key, std::string& out) {
     char buf[512];
     // the price, reference and volume of a symbol at this moment, from its day's tape
     auto quoteRow = [&](int idx) {
-        const sim::Instrument& in = exchange_->At(idx);
+        const market::Instrument& in = exchange_->At(idx);
         int td = exchange_->TradeDateAt(idx, now);
         auto tape = exchange_->Tape(idx, td);
-        int32_t price = sim::kNone, ref = tape ? tape->ref : exchange_->RefPrice(idx, td);
+        int32_t price = market::kNone, ref = tape ? tape->ref : exchange_->RefPrice(idx, td);
         int64_t volume = 0;
         if (tape) {
-            int64_t rel = now - sim::ExchangeMs(td, 0);
+            int64_t rel = now - market::ExchangeMs(td, 0);
             int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
             int k = tape->TradesUntil(secs);
             for (int i = 0; i < k; ++i) volume += tape->trades[static_cast<size_t>(i)].volume;
             if (k > 0) price = tape->trades[static_cast<size_t>(k - 1)].price;
         }
         std::string change = "--", cls = "flat";
-        if (price != sim::kNone && ref != sim::kNone && ref != 0) {
+        if (price != market::kNone && ref != market::kNone && ref != 0) {
             int64_t diff = static_cast<int64_t>(price) - ref;
             cls = diff > 0 ? "up" : (diff < 0 ? "down" : "flat");
             std::snprintf(buf, sizeof buf, "%s%s (%s%.2f%%)", diff > 0 ? "+" : "", Money(diff, in.decimals).c_str(),
@@ -307,7 +306,7 @@ bool QuoteService::HtmlText(const ChannelKey& key, std::string& out) {
             lastError = "unknown news provider \"" + std::get<1>(key) + "\"";
             return false;
         }
-        std::vector<sim::NewsItem> items = NewsUntilNow(NewsDate());
+        std::vector<market::NewsItem> items = NewsUntilNow(NewsDate());
         out = "<ul class=\"news\">";
         int n = 0;
         for (auto it = items.rbegin(); it != items.rend() && n < 10; ++it) {
@@ -349,7 +348,7 @@ void QuoteService::CheckHtml(int64_t now) {
 bool QuoteService::InfoXml(int type, std::string& out) {
     out.clear();
     // a fixed page's template is a document already: its first node holds the page
-    out = sim::FixPageTemplate(type);
+    out = exchange_->FixPageTemplate(type);
     if (!out.empty()) return true;
     std::vector<CStringArray> rows;
     if (!InfoTable(type, rows)) {

@@ -1,22 +1,20 @@
-// The simulated market's fixed pages, information lines and company facts,
-// handed to the quote data library through its source interface.
+// The market's fixed pages, information lines and company facts, handed to
+// the quote data library through its source interface.
 #include "service.h"
 
-#include "sim/fixpages.h"
-#include "sim/profiles.h"
 
 namespace qvq {
 
 namespace {
 
-sim::PageQuote QuoteOf(const qv::SymbolData& d) {
-    sim::PageQuote q;
+market::PageQuote QuoteOf(const qv::SymbolData& d) {
+    market::PageQuote q;
     const qv::SymbolStatic& st = d.Static();
     q.code = st.code;
     q.name = st.name;
     q.nameEn = st.nameEn;
     q.decimals = st.decimals;
-    auto v = [&](int fid) { return d.Field(fid) == QV_MISSING ? sim::kNone : d.Field(fid); };
+    auto v = [&](int fid) { return d.Field(fid) == QV_MISSING ? market::kNone : d.Field(fid); };
     q.last = v(FID_PRICE);
     q.ref = v(FID_REF);
     q.high = v(FID_HIGH);
@@ -29,36 +27,35 @@ sim::PageQuote QuoteOf(const qv::SymbolData& d) {
 } // namespace
 
 const std::vector<qv::FixPageDef>& QuoteService::FixPages() {
-    static const std::vector<qv::FixPageDef> pages = [] {
-        std::vector<qv::FixPageDef> out;
-        for (const sim::FixPage& p : sim::FixPages())
-            out.push_back({p.symbol, p.title, p.text, p.columns, p.rows, p.infoType, p.members});
-        return out;
-    }();
-    return pages;
+    if (!fixPagesMade_) {
+        for (const market::FixPage& p : exchange_->FixPages())
+            fixPages_.push_back({p.symbol, p.title, p.text, p.columns, p.rows, p.infoType, p.members});
+        fixPagesMade_ = true;
+    }
+    return fixPages_;
 }
 
 std::vector<qv::FixPageLine> QuoteService::RenderFixPage(int index, const std::vector<const qv::SymbolData*>& members) {
-    const auto& all = sim::FixPages();
+    const auto& all = exchange_->FixPages();
     if (index < 0 || index >= static_cast<int>(all.size())) return {};
-    std::vector<sim::PageQuote> quotes;
+    std::vector<market::PageQuote> quotes;
     quotes.reserve(members.size());
     for (const qv::SymbolData* m : members)
         if (m) quotes.push_back(QuoteOf(*m));
     std::vector<qv::FixPageLine> out;
-    for (sim::PageLine& line : sim::RenderFixPage(all[static_cast<size_t>(index)], quotes))
+    for (market::PageLine& line : exchange_->RenderFixPage(all[static_cast<size_t>(index)], quotes))
         out.push_back({std::move(line.text), line.mark});
     return out;
 }
 
 std::vector<std::string> QuoteService::InfoPages(const qv::SymbolStatic& st) {
     if (st.symbolType != 16) return {};   // Hong Kong stocks only
-    return sim::HongKongInfoPages(st.lotSize, st.currency);
+    return exchange_->HongKongInfoPages(st.lotSize, st.currency);
 }
 
 bool QuoteService::CompanyFactsOf(std::string_view id, std::string_view industry, qv::CompanyFacts* out) {
     if (!out) return false;
-    sim::CompanyFacts f = sim::CompanyFactsOf(id, industry);
+    market::CompanyFacts f = exchange_->CompanyFactsOf(id, industry);
     *out = {f.founded, f.listed, std::move(f.chairman), std::move(f.city), std::move(f.business)};
     return true;
 }

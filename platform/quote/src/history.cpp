@@ -1,6 +1,5 @@
 // History, stored data, past days, server indicator data and tables.
 #include "service.h"
-#include "sim/fixpages.h"
 
 #include "market/tickrules.h"
 #include "qvstock/calcengine.h"
@@ -26,8 +25,8 @@ int Hhmmss(int secs) {
 int PeriodKey(int freq, int date) {
     switch (freq) {
     case FREQ_WEEK: {
-        int dn = sim::DayNumber(date);
-        int w = sim::Weekday(date);
+        int dn = market::DayNumber(date);
+        int w = market::Weekday(date);
         return dn - (w + 6) % 7;            // Monday of the week
     }
     case FREQ_MONTH: return date / 100;
@@ -51,7 +50,7 @@ int DaysPerPeriod(int freq) {
 }
 
 std::string PriceText(int price, int decimals) {
-    if (price == sim::kNone || price == QV_MISSING) return "--";
+    if (price == market::kNone || price == QV_MISSING) return "--";
     decimals = std::clamp(decimals, 0, 9);
     char buf[48];
     int p = 1;
@@ -70,12 +69,12 @@ CString Num(long long v) {
 } // namespace
 
 int QuoteService::HistoryStart(int index) const {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     return std::max(kHistoryStart, in.listDate);
 }
 
 bool QuoteService::HistDateOk(int index, int date) {
-    if (!sim::IsValidDate(date)) {
+    if (!market::IsValidDate(date)) {
         lastError = "invalid date " + std::to_string(date);
         return false;
     }
@@ -87,20 +86,20 @@ bool QuoteService::HistDateOk(int index, int date) {
 }
 
 int QuoteService::LastHistDate(int index) {
-    sim::Exchange& ex = *exchange_;
+    const IMarket& ex = *exchange_;
     int64_t now = NowMs();
     int td = ex.TradeDateAt(index, now);
-    int64_t rel = now - sim::ExchangeMs(td, 0);
+    int64_t rel = now - market::ExchangeMs(td, 0);
     int secs = static_cast<int>(rel / 1000);
-    int last = ex.PhaseAt(index, td, secs) == sim::Phase::Closed ? td : ex.PrevTradingDay(index, td);
-    const sim::Instrument& in = ex.At(index);
-    if ((in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || in.listDate) && in.expiry && last > in.expiry)
+    int last = ex.PhaseAt(index, td, secs) == market::Phase::Closed ? td : ex.PrevTradingDay(index, td);
+    const market::Instrument& in = ex.At(index);
+    if ((in.kind == market::Kind::Option || in.kind == market::Kind::Warrant || in.listDate) && in.expiry && last > in.expiry)
         last = in.expiry;
     return last;
 }
 
 const std::vector<int>& QuoteService::Days(int index, int last) {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     int start = HistoryStart(index);
     auto key = std::make_tuple(static_cast<int>(in.calendar), start, last);
     auto it = daysCache_.find(key);
@@ -118,17 +117,17 @@ const std::vector<int>& QuoteService::Days(int index, int last) {
 }
 
 int QuoteService::BucketsPerDay(int index, int minutes) const {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     if (minutes <= 0 || in.sessions.empty()) return 0;
     std::vector<int> buckets;
-    auto bucketOf = [&](const sim::Session& s, int secs) { return s.start + (secs - s.start) / (minutes * 60) * minutes * 60; };
-    for (const sim::Session& s : in.sessions) {
+    auto bucketOf = [&](const market::Session& s, int secs) { return s.start + (secs - s.start) / (minutes * 60) * minutes * 60; };
+    for (const market::Session& s : in.sessions) {
         for (int m = s.start; m < s.end; m += 60) {
             int b = bucketOf(s, m);
             if (buckets.empty() || buckets.back() != b) buckets.push_back(b);
         }
     }
-    if (in.closeTime != sim::kNone) {
+    if (in.closeTime != market::kNone) {
         int b = bucketOf(in.sessions.back(), in.closeTime);
         if (std::find(buckets.begin(), buckets.end(), b) == buckets.end()) buckets.push_back(b);
     }
@@ -141,12 +140,12 @@ std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int fre
     if (count <= 0) return out;
     int last = LastHistDate(index);
     // ex-dates up to the newest day, newest first, and the factor of the day walked
-    std::vector<sim::CorporateAction> actions;
+    std::vector<market::CorporateAction> actions;
     if (adjusted) actions = exchange_->CorporateActions(index, HistoryStart(index), last);
     size_t nextAction = actions.size();    // actions[nextAction - 1] is the newest not yet passed
     double factor = 1.0;
     auto scale = [&](int32_t p) {
-        return factor == 1.0 || p == sim::kNone ? p : static_cast<int32_t>(std::lround(p * factor));
+        return factor == 1.0 || p == market::kNone ? p : static_cast<int32_t>(std::lround(p * factor));
     };
     const std::vector<int>& days = Days(index, last);
     int end = last;
@@ -164,7 +163,7 @@ std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int fre
     };
     // The daily bars are fetched ahead, as many days as the bars still wanted
     // can take, so that a walk over years makes its days side by side.
-    std::vector<sim::DailyBar> ahead;          // the bars of the days from aheadFrom to the walk's last
+    std::vector<market::DailyBar> ahead;          // the bars of the days from aheadFrom to the walk's last
     auto aheadFrom = pos;
     for (auto it = pos; it != days.begin() && static_cast<int>(out.size()) < count;) {
         if (it == aheadFrom) {
@@ -175,11 +174,11 @@ std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int fre
         --it;
         int d = *it;
         while (nextAction > 0 && actions[nextAction - 1].date > d) {
-            const sim::CorporateAction& a = actions[--nextAction];
+            const market::CorporateAction& a = actions[--nextAction];
             factor *= static_cast<double>(a.ref) / a.prevClose;
         }
-        sim::DailyBar db = ahead[static_cast<size_t>(it - aheadFrom)];
-        if (!db.date || db.open == sim::kNone) continue;
+        market::DailyBar db = ahead[static_cast<size_t>(it - aheadFrom)];
+        if (!db.date || db.open == market::kNone) continue;
         db.open = scale(db.open);
         db.high = scale(db.high);
         db.low = scale(db.low);
@@ -214,7 +213,7 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
     std::vector<QVHistData> newestFirst;
     int minutes = QVFrequencyMinutes(freq);
     if (minutes <= 0 || count <= 0) return newestFirst;
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     int last = LastHistDate(index);
     const std::vector<int>& days = Days(index, last);
     int end = endDate > 0 && endDate < last ? endDate : last;
@@ -230,8 +229,8 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
         // buckets of the day, aligned to the start of their session
         std::vector<QVHistData> dayBars;
         auto bucketOf = [&](int secs) {
-            const sim::Session* s = &in.sessions.back();
-            for (const sim::Session& c : in.sessions)
+            const market::Session* s = &in.sessions.back();
+            for (const market::Session& c : in.sessions)
                 if (secs >= c.start && secs < c.end) { s = &c; break; }
             if (secs < in.sessions.front().start) s = &in.sessions.front();
             int rel = secs - s->start;
@@ -239,7 +238,7 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
             return s->start + b * minutes * 60;
         };
         int lastBucket = INT32_MIN;
-        for (const sim::Bar& m : tape->minutes) {
+        for (const market::Bar& m : tape->minutes) {
             int b = bucketOf(m.secs);
             if (b != lastBucket) {
                 QVHistData h{};
@@ -284,13 +283,13 @@ int QuoteService::HistCount(const qv::SymbolData& data, int freq) {
     if (it != countCache_.end()) return it->second;
     const std::vector<int>& days = Days(index, last);
     int n = 0;
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     if (base == FREQ_TICK) {
         auto tape = days.empty() ? nullptr : exchange_->Tape(index, days.back());
         n = tape ? static_cast<int>(tape->trades.size()) : 0;
     } else if (int minutes = QVFrequencyMinutes(base)) {
         int d = std::min<int>(static_cast<int>(days.size()), kMinuteHistoryDays);
-        if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
+        if (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant) {
             // short-lived and sparse: count the bars themselves
             n = static_cast<int>(MinuteBars(index, freq, 0, 0, 1 << 20, 0).size());
         } else {
@@ -323,7 +322,7 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
     if (index < 0 || base == 0 || count <= 0 || !DbGranted(index)) return 0;
-    if (endDate > 0 && !sim::IsValidDate(endDate)) {
+    if (endDate > 0 && !market::IsValidDate(endDate)) {
         lastError = "invalid date " + std::to_string(endDate);
         return 0;
     }
@@ -378,7 +377,7 @@ int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int
     int endPos = std::max(0, n - std::max(0, skip));
     int startPos = std::max(0, endPos - count);
     for (int i = startPos; i < endPos; ++i) {
-        const sim::Trade& t = tape->trades[static_cast<size_t>(i)];
+        const market::Trade& t = tape->trades[static_cast<size_t>(i)];
         QVHistTick h{};
         h.date = d;
         h.date2 = t.secs < 0 ? exchange_->PrevTradingDay(index, d) : d;
@@ -421,7 +420,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
-    for (const sim::Bar& b : tape->minutes) {
+    for (const market::Bar& b : tape->minutes) {
         QVMinTick m{};
         m.date = b.secs < 0 ? exchange_->PrevTradingDay(index, date) : date;
         m.secs = ((b.secs % 86400) + 86400) % 86400;
@@ -443,42 +442,42 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
         base == FREQ_ADJ_MONTH)
         return false;
     int fmt = 0;
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     switch (type) {
     case 11: case 12: case 15: fmt = 2; break;
     case 14: fmt = 3; break;
     case 16: fmt = 1; break;
     // the opening bid/ask of a day: the book's five-level totals at the
     // close, or an index's bid and ask statistics
-    case 13: fmt = in.kind == sim::Kind::Fx ? 0 : 2; break;
-    case 22: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Option || in.kind == sim::Kind::Stock ? 1 : 0; break;
+    case 13: fmt = in.kind == market::Kind::Fx ? 0 : 2; break;
+    case 22: fmt = in.kind == market::Kind::Future || in.kind == market::Kind::Option || in.kind == market::Kind::Stock ? 1 : 0; break;
     // the investors' series of a share (margin, institutions, major
     // players, valuations); the institutions' trading of the market too
-    case 1: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
-    case 2: case 3: case 4: case 5: fmt = in.kind == sim::Kind::Stock || in.kind == sim::Kind::Index ? 3 : 0; break;
-    case 6: case 7: fmt = in.kind == sim::Kind::Stock ? 3 : 0; break;
-    case 9: case 60: fmt = in.kind == sim::Kind::Stock ? 4 : 0; break;
-    case 74: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
-    case 23: fmt = in.kind == sim::Kind::Warrant ? 1 : 0; break;  // the issuer's net buying of a warrant
-    case 24: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;    // the volume of a share's warrants
+    case 1: fmt = in.kind == market::Kind::Stock ? 4 : 0; break;
+    case 2: case 3: case 4: case 5: fmt = in.kind == market::Kind::Stock || in.kind == market::Kind::Index ? 3 : 0; break;
+    case 6: case 7: fmt = in.kind == market::Kind::Stock ? 3 : 0; break;
+    case 9: case 60: fmt = in.kind == market::Kind::Stock ? 4 : 0; break;
+    case 74: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;   // the major players' cost per share
+    case 23: fmt = in.kind == market::Kind::Warrant ? 1 : 0; break;  // the issuer's net buying of a warrant
+    case 24: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;    // the volume of a share's warrants
     case 27: fmt = 4; break;   // the bars of a compared symbol (named by the request's text)
     // the financial, commodity, option and economic series of a code
     case 41: case 57: case 58: case 63: fmt = 1; break;
     // the institutions' futures and options positions of the market: on
     // the index and on its futures
-    case 64: case 78: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 4 : 0; break;
+    case 64: case 78: fmt = in.kind == market::Kind::Future || in.kind == market::Kind::Index ? 4 : 0; break;
     case 65: case 66: case 76: case 77: case 79: case 80: case 81: case 82:
-        fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 2 : 0;
+        fmt = in.kind == market::Kind::Future || in.kind == market::Kind::Index ? 2 : 0;
         break;
-    case 75: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Index ? 1 : 0; break;
+    case 75: fmt = in.kind == market::Kind::Future || in.kind == market::Kind::Index ? 1 : 0; break;
     // the values of an option or a warrant: theoretical price, volatilities,
     // Greeks, gearing, hedge and exercise ratios
     case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:
-        fmt = (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) && in.underlying >= 0 ? 1 : 0;
+        fmt = (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant) && in.underlying >= 0 ? 1 : 0;
         break;
-    case 10: case 20: case 61: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
-    case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == sim::Kind::Stock ? 2 : 0; break;
-    case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
+    case 10: case 20: case 61: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;
+    case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == market::Kind::Stock ? 2 : 0; break;
+    case 59: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;
     default: fmt = 0;
     }
     if (format) *format = fmt;
@@ -512,7 +511,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     if (IsInvestorSeries(type)) return InvestorRecords(data.Static(), index, type, QVBaseFrequency(freq), endDate, count, values, dates, format);
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     for (const PeriodBar& b : bars) {
         dates.push_back(b.date);
         double v = static_cast<double>(b.volume);
@@ -529,7 +528,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
         case 16: values.push_back(b.trades ? v / b.trades : 0); break;
         case 22:
             // A share: the lots in issue; futures and options: the open interest.
-            values.push_back(in.kind == sim::Kind::Stock ? std::round(static_cast<double>(st.shares) /
+            values.push_back(in.kind == market::Kind::Stock ? std::round(static_cast<double>(st.shares) /
                                                                       std::max(in.volUnit, 1))
                                                          : exchange_->OpenInterest(index, b.date));
             break;
@@ -558,11 +557,11 @@ bool QuoteService::IsInvestorSeries(int type) {
 int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int type, int freq, int endDate, int count, std::vector<double>& values,
                                   std::vector<int>& dates, int* format) {
     int fmt = 0;
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count, 0);
     const double shares = static_cast<double>(st.shares);
     const double lots = shares > 0 ? shares / std::max(in.volUnit, 1) : 500000.0;
-    const bool isIndex = in.kind == sim::Kind::Index;
+    const bool isIndex = in.kind == market::Kind::Index;
     // The balances stand at the period's last day; the flows are shares of
     // the period's volume.
     auto smooth = [&](int stream, int octave, int date) { return exchange_->SmoothSeries(index, stream, octave, date); };
@@ -730,9 +729,9 @@ int DaysBetween(int from, int to) {
 
 int QuoteService::DerivativeRecords(int index, int type, int freq, int endDate, int count, std::vector<double>& values,
                                     std::vector<int>& dates, int* format) {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     if (in.underlying < 0) return 0;
-    const sim::Instrument& u = exchange_->At(in.underlying);
+    const market::Instrument& u = exchange_->At(in.underlying);
     std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count, 0);
     if (bars.empty()) return 0;
     // The underlying's bars of the same periods, with 20 more before them for
@@ -740,8 +739,8 @@ int QuoteService::DerivativeRecords(int index, int type, int freq, int endDate, 
     std::vector<PeriodBar> under = PeriodBars(in.underlying, freq, bars.back().date, count + 21, 0);
     const double perYear = freq == FREQ_WEEK ? 52.0 : freq == FREQ_MONTH ? 12.0 : 250.0;
     const double scaleU = std::pow(10.0, u.decimals), scaleD = std::pow(10.0, in.decimals);
-    const double strike = in.strike / (in.kind == sim::Kind::Option ? scaleD : scaleU);
-    const double perUnit = in.kind == sim::Kind::Warrant && in.multiplier > 0 ? in.multiplier : 1.0;
+    const double strike = in.strike / (in.kind == market::Kind::Option ? scaleD : scaleU);
+    const double perUnit = in.kind == market::Kind::Warrant && in.multiplier > 0 ? in.multiplier : 1.0;
     const BOOL call = in.right != 'P';
     constexpr double kRate = 0.015;
     size_t j = 0;
@@ -801,7 +800,7 @@ int QuoteService::OpenBidAskRecords(int index, int freq, int endDate, int count,
                                     std::vector<int>& dates, int* format) {
     // One bar more than asked: an index's first day needs the close before it.
     std::vector<PeriodBar> bars = PeriodBars(index, freq, endDate, count + 1, 0);
-    const bool isIndex = exchange_->At(index).kind == sim::Kind::Index;
+    const bool isIndex = exchange_->At(index).kind == market::Kind::Index;
     for (size_t i = 1; i < bars.size(); ++i) {
         const PeriodBar& b = bars[i];
         double bid = 0, ask = 0;
@@ -816,7 +815,7 @@ int QuoteService::OpenBidAskRecords(int index, int freq, int endDate, int count,
         } else {
             auto tape = exchange_->Tape(index, b.date);
             if (!tape || tape->trades.empty()) continue;
-            const sim::Book book = exchange_->BookAt(index, *tape, tape->trades.back().secs,
+            const market::Book book = exchange_->BookAt(index, *tape, tape->trades.back().secs,
                                                      static_cast<int>(tape->trades.size()));
             for (int l = 0; l < 5; ++l) {
                 bid += book.bid[l].volume;
@@ -850,31 +849,31 @@ bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData&
     out.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume1, INT32_MAX)));
     out.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume2, INT32_MAX)));
     out.SetField(FID_VOLUME_UNIT, 1);  // volumes are kept in the units shown
-    if (tape->ref != sim::kNone) {
+    if (tape->ref != market::kNone) {
         out.SetField(FID_CHANGE, tape->daily.close - tape->ref);
         out.SetField(FID_CHANGE_RATIO, tape->ref ? static_cast<int32_t>(static_cast<int64_t>(tape->daily.close - tape->ref) * 10000 / tape->ref) : QV_MISSING);
     }
     if (!tape->trades.empty()) out.SetField(FID_TIME, ((tape->trades.back().secs % 86400) + 86400) % 86400);
     qv::TickSeries* trades = out.EnsureTicks(TICK_TRADE);
     int64_t total = 0;
-    for (const sim::Trade& t : tape->trades) {
+    for (const market::Trade& t : tape->trades) {
         total += t.volume;
         int32_t* r = trades->AppendRow();
         r[0] = ((t.secs % 86400) + 86400) % 86400;
         r[1] = t.price;
-        r[2] = t.bid == sim::kNone ? QV_MISSING : t.bid;
-        r[3] = t.ask == sim::kNone ? QV_MISSING : t.ask;
+        r[2] = t.bid == market::kNone ? QV_MISSING : t.bid;
+        r[3] = t.ask == market::kNone ? QV_MISSING : t.ask;
         r[4] = t.volume;
         r[5] = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
         r[6] = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
-        r[7] = tape->ref == sim::kNone ? QV_MISSING : t.price - tape->ref;
-        r[8] = tape->ref == sim::kNone || tape->ref == 0 ? QV_MISSING : static_cast<int32_t>(static_cast<int64_t>(t.price - tape->ref) * 10000 / tape->ref);
+        r[7] = tape->ref == market::kNone ? QV_MISSING : t.price - tape->ref;
+        r[8] = tape->ref == market::kNone || tape->ref == 0 ? QV_MISSING : static_cast<int32_t>(static_cast<int64_t>(t.price - tape->ref) * 10000 / tape->ref);
         r[9] = date;
     }
     qv::TickSeries* bars = out.EnsureTicks(TICK_MINUTE_BARS);
     qv::TickSeries* series = out.EnsureTicks(TICK_MINUTE_SERIES);
     int64_t acc = 0;
-    for (const sim::Bar& b : tape->minutes) {
+    for (const market::Bar& b : tape->minutes) {
         acc += b.volume;
         int32_t m = ((b.secs % 86400) + 86400) % 86400;
         int32_t* r = bars->AppendRow();
@@ -897,8 +896,8 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     if (date) *date = 0;
     int index = data.Static().index;
     if (index < 0 || !DbGranted(index)) return false;
-    sim::Exchange& ex = *exchange_;
-    const sim::Instrument& in = ex.At(index);
+    const IMarket& ex = *exchange_;
+    const market::Instrument& in = ex.At(index);
     const int dec = in.decimals;
     int td = data.tradeDate ? data.tradeDate : ex.TradeDateAt(index, NowMs());
     auto item = [&](std::initializer_list<CString> texts, int d) {
@@ -910,7 +909,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     switch (kind) {
     case DB_PRICE_LEVELS: {
         int prev = ex.PrevTradingDay(index, td);
-        sim::DailyBar p = ex.Daily(index, prev);
+        market::DailyBar p = ex.Daily(index, prev);
         if (!p.date) return true;
         // CDP levels from the previous day
         double cdp = (p.high + p.low + 2.0 * p.close) / 4.0;
@@ -946,24 +945,24 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         // Kong board, the indexes of its kind). Each names its symbols by
         // a comma-joined id list, the group key.
         const auto& all = ex.Instruments();
-        const int base = in.kind == sim::Kind::Warrant || in.kind == sim::Kind::Future || in.kind == sim::Kind::Option
+        const int base = in.kind == market::Kind::Warrant || in.kind == market::Kind::Future || in.kind == market::Kind::Option
                              ? in.underlying
                              : index;
         std::string derived, peers;
         auto add = [](std::string& list, const std::string& id) { list += (list.empty() ? "" : ",") + id; };
         for (size_t i = 0; i < all.size(); ++i) {
-            const sim::Instrument& o = all[i];
+            const market::Instrument& o = all[i];
             const int j = static_cast<int>(i);
             if (base >= 0 && j != index && o.underlying == base &&
-                (o.kind == sim::Kind::Warrant || o.kind == sim::Kind::Future))
+                (o.kind == market::Kind::Warrant || o.kind == market::Kind::Future))
                 add(derived, o.id);
             bool peer = false;
-            if (in.kind == sim::Kind::Stock && in.industryCode)
-                peer = o.kind == sim::Kind::Stock && o.industryCode == in.industryCode && o.exch == in.exch;
-            else if (in.kind == sim::Kind::HongKong)
-                peer = o.kind == sim::Kind::HongKong && o.exch == in.exch;
-            else if (in.kind == sim::Kind::Index && in.symbolType >= 2 && in.symbolType <= 4)
-                peer = o.kind == sim::Kind::Index && (in.symbolType == 3 ? o.symbolType == 3
+            if (in.kind == market::Kind::Stock && in.industryCode)
+                peer = o.kind == market::Kind::Stock && o.industryCode == in.industryCode && o.exch == in.exch;
+            else if (in.kind == market::Kind::HongKong)
+                peer = o.kind == market::Kind::HongKong && o.exch == in.exch;
+            else if (in.kind == market::Kind::Index && in.symbolType >= 2 && in.symbolType <= 4)
+                peer = o.kind == market::Kind::Index && (in.symbolType == 3 ? o.symbolType == 3
                                                                           : o.symbolType == 2 || o.symbolType == 4);
             if (peer) add(peers, o.id);
         }
@@ -981,7 +980,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         for (int i = 0; i < days; ++i, d = ex.PrevTradingDay(index, d)) {
             auto tape = ex.Tape(index, d);
             if (!tape) continue;
-            for (const sim::Trade& t : tape->trades) volumeAt[t.price] += t.volume;
+            for (const market::Trade& t : tape->trades) volumeAt[t.price] += t.volume;
         }
         for (const auto& [price, vol] : volumeAt)
             item({CString(PriceText(price, dec)), Num(vol), CString(PriceText(price, dec)), CString(PriceText(price, dec))}, last);
@@ -991,7 +990,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     case DB_DIVIDENDS: {
         // the ex-dividend and ex-rights days of the last six years: kind 1 a
         // cash dividend, 2 a stock dividend, 3 both
-        for (const sim::CorporateAction& a : ex.CorporateActions(index, (td / 10000 - 5) * 10000 + 101, td)) {
+        for (const market::CorporateAction& a : ex.CorporateActions(index, (td / 10000 - 5) * 10000 + 101, td)) {
             char buf[128];
             int kindCode = (a.cash > 0 ? 1 : 0) + (a.stockPerMille > 0 ? 2 : 0);
             if (kindCode == 0) continue;
@@ -1024,7 +1023,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
             std::string days;
             for (int day = 1; day <= 31; ++day) {
                 const int d = ym * 100 + day;
-                if (!sim::IsValidDate(d)) break;
+                if (!market::IsValidDate(d)) break;
                 if (d > last || d < HistoryStart(index) || !ex.IsTradingDay(index, d)) continue;
                 if (!days.empty()) days += ',';
                 days += std::to_string(d);
@@ -1035,7 +1034,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         return true;
     }
     case DB_MARGIN: {
-        if (in.kind == sim::Kind::HongKong) {
+        if (in.kind == market::Kind::HongKong) {
             // a Hong Kong stock's margin ratios at its lenders as of the last
             // trade date: [lender, ratio in percent, date]
             const int d = ex.PrevTradingDay(index, td);
@@ -1045,7 +1044,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
             if (date) *date = d;
             return true;
         }
-        if (in.kind != sim::Kind::Stock) return true;
+        if (in.kind != market::Kind::Stock) return true;
         int d = ex.PrevTradingDay(index, td);
         for (int i = 0; i < 20; ++i, d = ex.PrevTradingDay(index, d)) {
             uint64_t h = std::hash<std::string>()(in.id + "m" + std::to_string(d));
@@ -1194,7 +1193,7 @@ const std::vector<IndicatorRow>& IndicatorRows(int type) {
 bool QuoteService::HasAdjustments(const qv::SymbolData& data) {
     int index = data.Static().index;
     if (index < 0 || index >= exchange_->Count()) return false;
-    for (const sim::CorporateAction& a : exchange_->CorporateActions(index, HistoryStart(index), LastHistDate(index)))
+    for (const market::CorporateAction& a : exchange_->CorporateActions(index, HistoryStart(index), LastHistDate(index)))
         if (a.cash > 0 || a.stockPerMille > 0) return true;
     return false;
 }
@@ -1226,7 +1225,7 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
     case INFO_INDUSTRIES: {
         std::map<int, std::string> names;
         for (const auto& in : all)
-            if (in.kind == sim::Kind::Stock && in.industryCode) names.emplace(in.industryCode, in.industry);
+            if (in.kind == market::Kind::Stock && in.industryCode) names.emplace(in.industryCode, in.industry);
         for (const auto& [code, name] : names) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "%02d", code);
@@ -1302,14 +1301,14 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
         return true;
     case INFO_HK_BROKERS:
         // the dealers that quote the pioneer board's shares: code, name
-        for (const auto& [code, name] : sim::Exchange::DealerNames()) row({CString(code.c_str()), CString(name.c_str())});
+        for (const auto& [code, name] : exchange_->DealerNames()) row({CString(code.c_str()), CString(name.c_str())});
         return true;
     case INFO_EMG_BROKERS: case 3: case 4: case 9: case INFO_SPREADS: case INFO_SPREADS2:
     case 22: case 29: case 30:
         return true;     // known and empty in the simulated market
     default: {
         // the templates of the fixed pages of fields: one row, the document
-        std::string page = sim::FixPageTemplate(type);
+        std::string page = exchange_->FixPageTemplate(type);
         if (page.empty()) return false;
         row({CString(page)});
         return true;

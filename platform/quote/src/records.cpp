@@ -1,7 +1,6 @@
 // Groups, symbol records, quote lists, background processing, timer events,
 // news and rankings of the quote service.
 #include "service.h"
-#include "sim/fixpages.h"
 #include "win32/encoding.h"
 
 #include <algorithm>
@@ -84,38 +83,38 @@ void QuoteService::BuildGroups() {
         return p == placeOf.end() ? nullptr : &groups_[p->second];
     };
     for (size_t i = 0; i < all.size(); ++i) {
-        const sim::Instrument& in = all[i];
+        const market::Instrument& in = all[i];
         int idx = static_cast<int>(i);
         // An option product names its contracts; it is no index of the lists.
-        if (in.kind == sim::Kind::Index && !in.product.empty()) continue;
+        if (in.kind == market::Kind::Index && !in.product.empty()) continue;
         std::string top;
         std::string sub;
         std::string subCaption;
         switch (in.kind) {
-        case sim::Kind::Stock:
+        case market::Kind::Stock:
             if (in.subType == 1) { top = "ETF"; break; }
             top = in.exch == 1 ? "TSE" : in.exch == 3 ? "EMG" : in.exch == 8 ? "SHA" : in.exch == 9 ? "SZA" : "OTC";
             sub = top + (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
             subCaption = in.industry;
             break;
-        case sim::Kind::Warrant:
+        case market::Kind::Warrant:
             // one sub-group per underlying: the warrants issued on that stock
             top = "WRT";
             if (in.underlying >= 0) {
-                const sim::Instrument& u = all[static_cast<size_t>(in.underlying)];
+                const market::Instrument& u = all[static_cast<size_t>(in.underlying)];
                 sub = "WRT" + u.code;
                 subCaption = u.name + "權證";
             }
             break;
-        case sim::Kind::Index: top = "IDX"; break;
-        case sim::Kind::Future:
-        case sim::Kind::Spread: top = "FUT"; break;
-        case sim::Kind::Option:
+        case market::Kind::Index: top = "IDX"; break;
+        case market::Kind::Future:
+        case market::Kind::Spread: top = "FUT"; break;
+        case market::Kind::Option:
             top = "OPT";
             sub = "OPT" + std::to_string(in.expiry / 100);
             subCaption = "臺指選擇權" + std::to_string(in.expiry / 100 % 100) + "月";
             break;
-        case sim::Kind::HongKong:
+        case market::Kind::HongKong:
             // Hong Kong shares traded through Shanghai stand with its shares
             if (in.exch == 8) {
                 top = "SHA";
@@ -125,8 +124,8 @@ void QuoteService::BuildGroups() {
             }
             top = "HK";
             break;
-        case sim::Kind::Fx: top = "FX"; break;
-        case sim::Kind::Rate: top = "RATE"; break;
+        case market::Kind::Fx: top = "FX"; break;
+        case market::Kind::Rate: top = "RATE"; break;
         }
         if (Group* g = groupOf(top)) g->members.push_back(idx);
         if (!sub.empty()) {
@@ -146,20 +145,20 @@ void QuoteService::BuildGroups() {
     for (const char* id : {"HSI.HK", "GEM.HK"})
         if (int at = exchange_->Find(id); at >= 0) board.members.push_back(at);
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].kind == sim::Kind::Index && all[i].exch == 12) every.members.push_back(static_cast<int>(i));
+        if (all[i].kind == market::Kind::Index && all[i].exch == 12) every.members.push_back(static_cast<int>(i));
     // the Taiwan indexes: the listed market's industry indexes, one
     // sub-group of one index group below the index group
     add("G00010", "台股指數", "IDX");
     Group& industries = add("G10010050", "上市類股指數", "G00010");
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].kind == sim::Kind::Index && all[i].exch == 1 && all[i].symbolType == 3 && !all[i].members.empty())
+        if (all[i].kind == market::Kind::Index && all[i].exch == 1 && all[i].symbolType == 3 && !all[i].members.empty())
             industries.members.push_back(static_cast<int>(i));
     // the numbered text pages (group type 7): one top group whose sub-group
     // lists the page symbols, the tree the teletext view finds pages in
     add("PAGE", "資訊頁", "").type = 7;
     Group& text = add("PAGEHK", "港股文字頁", "PAGE");
     text.type = 7;
-    for (const sim::FixPage& p : sim::FixPages())
+    for (const market::FixPage& p : exchange_->FixPages())
         if (p.text) text.pages.push_back(p.symbol);
     // the alert categories (group type 12): the Taiwan market's, whose one
     // sub-category holds the alert pseudo-symbols
@@ -206,14 +205,14 @@ const Group* QuoteService::FindGroup(std::string_view id) const {
 void QuoteService::FillInfo(int index, SymbolInfo& out) const {
     std::memset(&out, 0, sizeof out);
     if (int alert = AlertOf(index); alert >= 0) {
-        const sim::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
+        const market::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
         out.exchId = 1;
         CopyText(out.id, sizeof out.id, a.id);
         CopyText(out.code2, sizeof out.code2, a.id.substr(0, a.id.find('.')));
         CopyText(out.name, sizeof out.name, a.name);
         return;
     }
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     out.exchId = static_cast<int16_t>(in.exch);
     CopyText(out.id, sizeof out.id, in.id);
     CopyText(out.code2, sizeof out.code2, in.code);
@@ -231,12 +230,12 @@ void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
         out.ref = out.limitUp = out.limitDown = QV_MISSING;
         return;
     }
-    const sim::Instrument& in = exchange_->At(index);
-    out.colorClass = static_cast<int16_t>(in.kind == sim::Kind::Stock ? (in.exch == 1 ? 0 : 1) : 2);
+    const market::Instrument& in = exchange_->At(index);
+    out.colorClass = static_cast<int16_t>(in.kind == market::Kind::Stock ? (in.exch == 1 ? 0 : 1) : 2);
     out.symbolType = static_cast<int16_t>(in.symbolType);
     out.subType = static_cast<int16_t>(in.subType);
     out.decimals = in.decimals;
-    out.lotSize = in.kind == sim::Kind::HongKong ? in.multiplier : in.volUnit;
+    out.lotSize = in.kind == market::Kind::HongKong ? in.multiplier : in.volUnit;
     int td = exchange_->TradeDateAt(index, NowMs());
     // the day's reference and limits, without generating the day's trades
     int32_t ref = 0, up = 0, down = 0;
@@ -360,23 +359,23 @@ void QuoteService::RunTimers(int64_t now) {
 
 // ---- news ---------------------------------------------------------------------------------------------
 
-int QuoteService::NewsDate() const { return sim::DateOfMs(clock_->NowMs()); }
+int QuoteService::NewsDate() const { return market::DateOfMs(clock_->NowMs()); }
 
-std::vector<sim::NewsItem> QuoteService::NewsUntilNow(int date) {
-    std::vector<sim::NewsItem> items = exchange_->News(date);
+std::vector<market::NewsItem> QuoteService::NewsUntilNow(int date) {
+    std::vector<market::NewsItem> items = exchange_->News(date);
     int64_t now = NowMs();
-    if (date == sim::DateOfMs(now)) {
-        int secs = sim::SecsOfMs(now);
-        items.erase(std::remove_if(items.begin(), items.end(), [secs](const sim::NewsItem& n) { return n.secs > secs; }),
+    if (date == market::DateOfMs(now)) {
+        int secs = market::SecsOfMs(now);
+        items.erase(std::remove_if(items.begin(), items.end(), [secs](const market::NewsItem& n) { return n.secs > secs; }),
                     items.end());
-    } else if (date > sim::DateOfMs(now)) {
+    } else if (date > market::DateOfMs(now)) {
         items.clear();
     }
     return items;
 }
 
 void QuoteService::CheckNews(int64_t now) {
-    int date = sim::DateOfMs(now);
+    int date = market::DateOfMs(now);
     if (date != newsDate_) {
         // a new day: every subscribed provider has a new day stream
         if (newsDate_ != 0) {
@@ -397,10 +396,10 @@ void QuoteService::CheckNews(int64_t now) {
         newsCache_ = exchange_->News(date);
         newsCacheDate_ = date;
     }
-    const std::vector<sim::NewsItem>& cached = newsCache_;
-    int secs = sim::SecsOfMs(now);
+    const std::vector<market::NewsItem>& cached = newsCache_;
+    int secs = market::SecsOfMs(now);
     while (newsSeen_ < static_cast<int>(cached.size()) && cached[static_cast<size_t>(newsSeen_)].secs <= secs) {
-        const sim::NewsItem& n = cached[static_cast<size_t>(newsSeen_)];
+        const market::NewsItem& n = cached[static_cast<size_t>(newsSeen_)];
         if (newsProviders.count(n.provider)) {
             QVNewsNotify rec{};
             CopyText(rec.provider, sizeof rec.provider, n.provider);
@@ -445,11 +444,11 @@ struct Cancel {
 // to sixty times the share's usual trade size. Drawn from the share's id,
 // the date, the minute and the side, so the same moment gives the same
 // cancellations.
-static std::vector<Cancel> CancelledOrders(const sim::Instrument& in, const sim::DayTape& tape, int date, int secs,
+static std::vector<Cancel> CancelledOrders(const market::Instrument& in, const market::DayTape& tape, int date, int secs,
                                            bool bid) {
     std::vector<Cancel> out;
     const uint64_t base = RankHash(in.id) ^ (static_cast<uint64_t>(date) << 20) ^ (bid ? 0x5151u : 0xA3A3u);
-    for (const sim::Bar& m : tape.minutes) {
+    for (const market::Bar& m : tape.minutes) {
         int minuteStart = m.secs / 60 * 60;
         if (minuteStart > secs) break;
         uint64_t h = RankMix(base + static_cast<uint64_t>(minuteStart));
@@ -496,11 +495,11 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
     std::map<int, Row> industries;
     int date = 0, secs = 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        const sim::Instrument& in = all[i];
-        if (in.kind != sim::Kind::Stock || in.exch != exch) continue;
+        const market::Instrument& in = all[i];
+        if (in.kind != market::Kind::Stock || in.exch != exch) continue;
         const int idx = static_cast<int>(i);
         date = exchange_->TradeDateAt(idx, now);
-        secs = static_cast<int>((now - sim::ExchangeMs(date, 0)) / 1000);
+        secs = static_cast<int>((now - market::ExchangeMs(date, 0)) / 1000);
         auto tape = exchange_->Tape(idx, date);
         if (!tape) continue;
         const int done = tape->TradesUntil(secs);
@@ -508,12 +507,12 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
         switch (table) {
         case 1: {
             if (!done) continue;
-            sim::Book book = exchange_->BookAt(idx, *tape, secs, done);
+            market::Book book = exchange_->BookAt(idx, *tape, secs, done);
             Row r;
             r.code = in.code;
             int64_t volume = 0, orders = 0, amount = 0;
-            for (const sim::BookLevel& l : bid ? book.bid : book.ask) {
-                if (l.price == sim::kNone || l.volume <= 0) continue;
+            for (const market::BookLevel& l : bid ? book.bid : book.ask) {
+                if (l.price == market::kNone || l.volume <= 0) continue;
                 volume += l.volume;
                 orders += l.orders;
                 amount += static_cast<int64_t>(l.price) * l.volume * in.volUnit / 100;

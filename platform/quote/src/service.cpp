@@ -25,11 +25,11 @@ namespace {
 // links to the contract it stands for on the trade date (`current`), a
 // month contract to the same month of the other product on the same
 // underlying (TX and MTX); empty when there is none.
-std::string LinkedListingId(const sim::Exchange& ex, int index, int current) {
-    const sim::Instrument& me = ex.At(index);
+std::string LinkedListingId(const IMarket& ex, int index, int current) {
+    const market::Instrument& me = ex.At(index);
     if (me.rollRank >= 0) return current >= 0 ? ex.At(current).id : std::string();
-    for (const sim::Instrument& in : ex.Instruments())
-        if (in.kind == sim::Kind::Future && in.rollRank < 0 && in.product != me.product &&
+    for (const market::Instrument& in : ex.Instruments())
+        if (in.kind == market::Kind::Future && in.rollRank < 0 && in.product != me.product &&
             in.underlying == me.underlying && in.expiry == me.expiry)
             return in.id;
     return {};
@@ -112,15 +112,15 @@ std::string Text(const char* fmt, long long v) {
 
 } // namespace
 
-QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock, int extraListedStocks) {
+QuoteService::QuoteService(const MarketFactory& makeMarket, market::Clock* clock) {
     if (clock) {
         clock_ = clock;
     } else {
-        ownClock_ = std::make_unique<sim::WallClock>();
+        ownClock_ = std::make_unique<market::WallClock>();
         clock_ = ownClock_.get();
     }
-    if (listingDate == 0) listingDate = sim::DateOfMs(clock_->NowMs());
-    exchange_ = std::make_unique<sim::Exchange>(seed, listingDate, extraListedStocks);
+    if (makeMarket) exchange_ = makeMarket(clock_->NowMs());
+    if (!exchange_) return;
     static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
     ring_.reset(static_cast<Slot*>(std::calloc(kRing, sizeof(Slot))));
     if (!ring_) throw std::bad_alloc();
@@ -134,12 +134,12 @@ QuoteService::~QuoteService() = default;
 
 int64_t QuoteService::NowMs() const { return clock_->NowMs(); }
 
-void QuoteService::SetClock(sim::Clock* clock) {
+void QuoteService::SetClock(market::Clock* clock) {
     if (clock) {
         clock_ = clock;
         ownClock_.reset();
     } else if (!ownClock_) {
-        ownClock_ = std::make_unique<sim::WallClock>();
+        ownClock_ = std::make_unique<market::WallClock>();
         clock_ = ownClock_.get();
     }
 }
@@ -292,7 +292,7 @@ int QuoteService::Pump() {
 // ---- stores ------------------------------------------------------------------------------------
 
 qv::SymbolStatic QuoteService::MakeStatic(int index) const {
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     qv::SymbolStatic st;
     st.id = in.id;
     st.code = in.code;
@@ -309,7 +309,7 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
     st.decimals = in.decimals;
     st.tickRule = static_cast<int>(in.rule);
     st.volUnit = in.volUnit;
-    st.lotSize = in.kind == sim::Kind::HongKong ? in.multiplier : in.volUnit;
+    st.lotSize = in.kind == market::Kind::HongKong ? in.multiplier : in.volUnit;
     st.hasLimits = in.hasLimits;
     st.strike = in.strike ? in.strike : QV_MISSING;
     st.expiry = in.expiry;
@@ -328,10 +328,10 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
     }
     for (size_t i = 0; i < in.sessions.size(); ++i) {
         int end = in.sessions[i].end;
-        if (i + 1 == in.sessions.size() && in.closeTime != sim::kNone && in.closeTime >= end) end = in.closeTime;
+        if (i + 1 == in.sessions.size() && in.closeTime != market::kNone && in.closeTime >= end) end = in.closeTime;
         st.sessions.emplace_back(Hhmm(in.sessions[i].start), end % 86400 == 0 && end > 0 ? 2400 : Hhmm(end));
     }
-    if (in.kind == sim::Kind::Stock) {
+    if (in.kind == market::Kind::Stock) {
         uint64_t h = std::hash<std::string>()(in.id);
         st.shares = static_cast<int64_t>(2e8 + static_cast<double>(h % 1000) * 2.5e7);
     }
@@ -340,11 +340,11 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
 
 std::string QuoteService::ExtAttrText(int index, int group) const {
     if (AlertOf(index) >= 0) return {};
-    const sim::Instrument& in = exchange_->At(index);
+    const market::Instrument& in = exchange_->At(index);
     char buf[160];
     switch (group) {
     case EXTATTR_OPTION:
-        if (in.kind != sim::Kind::Option) return {};
+        if (in.kind != market::Kind::Option) return {};
         // year, two-digit month, strike text, right; a weekly series would add
         // its week code as V5 and V6, the standard monthly series has none
         if (in.strike % 10)
@@ -355,19 +355,19 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
                           in.strike / 10, in.right);
         return buf;
     case EXTATTR_NO_RATIO_BAR:
-        return in.kind == sim::Kind::HongKong ? "V1=1" : std::string();
+        return in.kind == market::Kind::HongKong ? "V1=1" : std::string();
     case EXTATTR_BOOK_DEPTH:
-        return in.kind == sim::Kind::HongKong ? "V1=5" : std::string();
+        return in.kind == market::Kind::HongKong ? "V1=5" : std::string();
     case EXTATTR_MEMBER_GROUP:
     case EXTATTR_RELATED_GROUP: {
-        if (in.kind == sim::Kind::Index && !in.members.empty()) {
+        if (in.kind == market::Kind::Index && !in.members.empty()) {
             if (in.id == "TSE.TW") return "V1=TSE";
             if (in.id == "OTC.TW") return "V1=OTC";
             if (in.id == "HSI.HK") return "V1=HK";
             if (in.code.size() == 5 && in.code.compare(0, 3, "TSE") == 0) return "V1=TSE" + in.code.substr(3);
             return {};
         }
-        if (group == EXTATTR_RELATED_GROUP && in.kind == sim::Kind::Stock && in.industryCode)
+        if (group == EXTATTR_RELATED_GROUP && in.kind == market::Kind::Stock && in.industryCode)
             return std::string("V1=") + (in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC")) +
                    Text("%02lld", in.industryCode);
         return {};
@@ -391,15 +391,15 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
         if (in.id == "TSE.TW") return "V1=TX00.TF";
         return {};
     case EXTATTR_SIM_SESSION:
-        if (in.preOpen == sim::kNone || in.sessions.empty()) return {};
-        if (in.kind != sim::Kind::Stock && in.kind != sim::Kind::Option && in.kind != sim::Kind::Future) return {};
+        if (in.preOpen == market::kNone || in.sessions.empty()) return {};
+        if (in.kind != market::Kind::Stock && in.kind != market::Kind::Option && in.kind != market::Kind::Future) return {};
         std::snprintf(buf, sizeof buf, "V1=%04d%04d", Hhmm(in.preOpen), Hhmm(in.sessions.front().start));
         return buf;
     case EXTATTR_WARRANT_GROUP:
-        if (in.kind != sim::Kind::Stock || !FindGroup("WRT" + in.code)) return {};
+        if (in.kind != market::Kind::Stock || !FindGroup("WRT" + in.code)) return {};
         return "V1=WRT" + in.code;
     case EXTATTR_WARRANT:
-        if (in.kind != sim::Kind::Warrant) return {};
+        if (in.kind != market::Kind::Warrant) return {};
         std::snprintf(buf, sizeof buf, "V1=%s;V4=%c", exchange_->At(in.underlying).id.c_str(), in.right);
         return buf;
     default:
@@ -418,7 +418,7 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
         if (r == rankingIds_.end()) {
             int alert = exchange_->FindAlert(key);
             if (alert < 0) return nullptr;
-            const sim::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
+            const market::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
             qv::SymbolStatic st;
             st.id = a.id;
             st.code = a.id.substr(0, a.id.find('.'));
@@ -560,7 +560,7 @@ bool QuoteService::Describe(std::string_view id, qv::SymbolStatic* out) {
 int QuoteService::TradingDate(const qv::SymbolData& data) {
     if (data.tradeDate) return data.tradeDate;
     int index = data.Static().index;
-    return index >= 0 ? exchange_->TradeDateAt(index, NowMs()) : sim::DateOfMs(NowMs());
+    return index >= 0 ? exchange_->TradeDateAt(index, NowMs()) : market::DateOfMs(NowMs());
 }
 
 int QuoteService::EndDate(const qv::SymbolData& data) {
@@ -568,19 +568,19 @@ int QuoteService::EndDate(const qv::SymbolData& data) {
     return TradingDate(data);
 }
 
-int QuoteService::ServerDate() { return sim::DateOfMs(NowMs()); }
+int QuoteService::ServerDate() { return market::DateOfMs(NowMs()); }
 
 int QuoteService::ServerTime() {
-    int s = sim::SecsOfMs(NowMs());
+    int s = market::SecsOfMs(NowMs());
     return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
 }
 
 // ---- the day of a feed ------------------------------------------------------------------------------
 
 void QuoteService::SetupDay(Feed& f, int td) {
-    sim::Exchange& ex = *exchange_;
+    const IMarket& ex = *exchange_;
     qv::SymbolData& d = *f.data;
-    const sim::Instrument& in = ex.At(f.index);
+    const market::Instrument& in = ex.At(f.index);
     f.tradeDate = td;
     f.tape = ex.Tape(f.index, td);
     f.tradesDone = 0;
@@ -609,21 +609,21 @@ void QuoteService::SetupDay(Feed& f, int td) {
         }
     }
     std::vector<int> kinds = {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS, TICK_HT_TRADES};
-    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx && in.kind != sim::Kind::Rate) {
+    if (in.kind != market::Kind::Index && in.kind != market::Kind::Fx && in.kind != market::Kind::Rate) {
         kinds.push_back(TICK_BID_QUEUE);
         kinds.push_back(TICK_ASK_QUEUE);
         for (int k : {TICK_HT_ORDER_STATS, TICK_HT_FILLS, TICK_HT_BOOK_ORDERS, TICK_HT_BEST}) kinds.push_back(k);
     }
     // an index's members' best prices, one row each
-    if (in.kind == sim::Kind::Index && !in.members.empty()) kinds.push_back(TICK_HT_BEST);
-    if (in.kind == sim::Kind::Stock && (in.exch == 8 || in.exch == 9)) kinds.push_back(TICK_SINGLE_ORDERS);
-    if (in.kind == sim::Kind::HongKong) {
+    if (in.kind == market::Kind::Index && !in.members.empty()) kinds.push_back(TICK_HT_BEST);
+    if (in.kind == market::Kind::Stock && (in.exch == 8 || in.exch == 9)) kinds.push_back(TICK_SINGLE_ORDERS);
+    if (in.kind == market::Kind::HongKong) {
         kinds.push_back(TICK_BROKER_QUEUE);
         kinds.push_back(TICK_BROKER_STEPS);
     }
-    if (in.symbolType == sim::kDealerQuotedSymbolType) kinds.push_back(TICK_BROKER_QUEUE);
-    if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
-    if (in.closeAuction != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
+    if (in.symbolType == market::kDealerQuotedSymbolType) kinds.push_back(TICK_BROKER_QUEUE);
+    if (in.preOpen != market::kNone && in.kind != market::Kind::Index) kinds.push_back(TICK_TRIAL);
+    if (in.closeAuction != market::kNone && in.kind != market::Kind::Index) kinds.push_back(TICK_CLOSE_TRIAL);
     if (in.symbolType == 2) {
         kinds.push_back(TICK_MARKET_STATS);
         kinds.push_back(TICK_SIDE_VOLUME);
@@ -633,7 +633,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
                       TICK_STATS_AT_BID, TICK_STATS_AT_ASK})
             kinds.push_back(k);
     }
-    if (in.kind == sim::Kind::Index && !in.members.empty()) {
+    if (in.kind == market::Kind::Index && !in.members.empty()) {
         for (int k : {TICK_MEMBER_TRADES, TICK_MEMBER_COUNTS, TICK_MEMBER_VOLUMES, TICK_MEMBER_BEST_BOOK,
                       TICK_MEMBER_DEEP_BOOK})
             kinds.push_back(k);
@@ -643,7 +643,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
             kinds.push_back(TICK_MINUTE_STATS);
         }
     }
-    if (in.kind == sim::Kind::Index && in.underlying >= 0 && in.product.empty()) {
+    if (in.kind == market::Kind::Index && in.underlying >= 0 && in.product.empty()) {
         for (int k : {TICK_SNAP_TRADE, TICK_SNAP_MEMBER_TRADES, TICK_SNAP_SIDE_VOLUME, TICK_SNAP_BOOK, TICK_SNAP_BEST_BOOK,
                       TICK_SNAP_DEEP_BOOK, TICK_SNAP_COUNTS, TICK_SNAP_VOLUMES, TICK_SNAP_ADV_DECL})
             kinds.push_back(k);
@@ -653,7 +653,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     // more columns of its trade ticks.
     f.billDeals = ex.BillDeals(f.index, td);
     const qv::TickSeries* trades = d.Ticks(TICK_TRADE);
-    if (in.symbolType == sim::kRateSymbolType && in.subType == sim::kBillDealSubType &&
+    if (in.symbolType == market::kRateSymbolType && in.subType == market::kBillDealSubType &&
         (!trades || trades->Column(FID_DEAL_NUMBER) < 0)) {
         std::vector<int16_t> cols = qv::TickKindFields(TICK_TRADE);
         for (int16_t fid : {FID_DEAL_NUMBER, FID_DEAL_KIND, FID_DEAL_CLASS, FID_DEAL_DAYS, FID_DEAL_STATUS})
@@ -676,8 +676,8 @@ void QuoteService::SetupDay(Feed& f, int td) {
     d.SetField(FID_TRADE_DATE, LocalMidnight(td));
     d.SetField(FID_TICK_DATE, td);
     int prev = ex.PrevTradingDay(f.index, td);
-    sim::DailyBar pd = in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || !ex.IsListed(f.index, prev)
-                           ? sim::DailyBar{}
+    market::DailyBar pd = in.kind == market::Kind::Option || in.kind == market::Kind::Warrant || !ex.IsListed(f.index, prev)
+                           ? market::DailyBar{}
                            : ex.Daily(f.index, prev);
     d.SetField(FID_REF_VOLUME, pd.date ? static_cast<int32_t>(std::min<int64_t>(pd.volume, INT32_MAX)) : QV_MISSING);
     {
@@ -700,11 +700,11 @@ void QuoteService::SetupDay(Feed& f, int td) {
     d.SetField(FID_TRADE_MODE, '0');
     d.SetField(FID_TOTAL_VOLUME, 0);
     d.SetField(FID_TRADE_COUNT, 0);
-    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx && in.kind != sim::Kind::Rate) {
+    if (in.kind != market::Kind::Index && in.kind != market::Kind::Fx && in.kind != market::Kind::Rate) {
         d.SetField(FID_SIDE1_VOLUME, 0);
         d.SetField(FID_SIDE2_VOLUME, 0);
     }
-    if (in.kind == sim::Kind::Stock && in.subType == 0) {
+    if (in.kind == market::Kind::Stock && in.subType == 0) {
         if (in.exch <= 2) d.SetField(FID_ODD_VOLUME, 0);     // emerging stocks have no odd-lot trading
         uint64_t h = std::hash<std::string>()(in.id + std::to_string(td));
         int ratio = static_cast<int>(1500 + std::hash<std::string>()(in.id) % 5000);
@@ -726,11 +726,11 @@ void QuoteService::SetupDay(Feed& f, int td) {
             }
         }
     }
-    if (in.kind == sim::Kind::Future || in.kind == sim::Kind::Option) {
+    if (in.kind == market::Kind::Future || in.kind == market::Kind::Option) {
         d.SetField(FID_OPEN_INTEREST, ex.OpenInterest(f.index, prev));
         d.SetField(FID_RATE, 150);
     }
-    const bool futures = in.kind == sim::Kind::Future || in.kind == sim::Kind::Spread;
+    const bool futures = in.kind == market::Kind::Future || in.kind == market::Kind::Spread;
     if (futures && !in.sessions.empty() && in.sessions.front().start < 0) {
         d.SetField(FID_FIRST_DAY, ex.PrevTradingDay(f.index, td));
         d.SetField(FID_SECOND_DAY, td);
@@ -739,11 +739,11 @@ void QuoteService::SetupDay(Feed& f, int td) {
     // with that contract's expiry
     int current = in.rollRank >= 0 ? ex.CurrentContract(f.index, td) : -1;
     if (in.rollRank >= 0) d.SetReadId(current >= 0 ? ex.At(current).id : std::string());
-    if (in.kind == sim::Kind::Future) d.SetNextLinked(LinkedListingId(ex, f.index, current));
-    if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
+    if (in.kind == market::Kind::Future) d.SetNextLinked(LinkedListingId(ex, f.index, current));
+    if (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant) {
         d.SetField(FID_STRIKE, in.strike);
         d.SetField(FID_LAST_TRADING_DATE, in.expiry);
-        d.SetField(FID_DAYS_LEFT, sim::DayNumber(in.expiry) - sim::DayNumber(td));
+        d.SetField(FID_DAYS_LEFT, market::DayNumber(in.expiry) - market::DayNumber(td));
         d.SetField(FID_RATE, 150);
         d.SetText(FID_UNDERLYING_VOL, Text("%lld", static_cast<long long>(in.volatility * 100)) + "." +
                                           Text("%02lld", static_cast<long long>(in.volatility * 10000) % 100));
@@ -751,9 +751,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
     if (futures) {
         int expiry = current >= 0 ? ex.At(current).expiry : (in.rollRank >= 0 ? 0 : in.expiry);
         d.SetField(FID_LAST_TRADING_DATE, expiry ? expiry : QV_MISSING);
-        d.SetField(FID_DAYS_LEFT, expiry ? sim::DayNumber(expiry) - sim::DayNumber(td) : QV_MISSING);
+        d.SetField(FID_DAYS_LEFT, expiry ? market::DayNumber(expiry) - market::DayNumber(td) : QV_MISSING);
     }
-    if (in.kind == sim::Kind::HongKong) {
+    if (in.kind == market::Kind::HongKong) {
         d.SetField(FID_HK_LOT, in.multiplier);
         d.SetField(FID_HK_SPREAD, market::TickSize(in.rule, ref == QV_MISSING ? 0 : ref));
         d.SetField(FID_HK_VCM_REF, ref);
@@ -764,19 +764,19 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_HK_NOMINAL, ref);
         d.SetField(FID_HK_PREV_CLOSE, ref);
     }
-    SetStatus(f, sim::Phase::BeforeOpen, 0);
+    SetStatus(f, market::Phase::BeforeOpen, 0);
     f.dirtyQuote = true;
 }
 
-void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
+void QuoteService::SetStatus(Feed& f, market::Phase phase, int secs) {
     (void)secs;
     qv::SymbolData& d = *f.data;
     int status = QVSTATUS_TRADING;
     switch (phase) {
-    case sim::Phase::BeforeOpen: status = QVSTATUS_NOT_OPEN; break;
-    case sim::Phase::PreOpen: status = QVSTATUS_PREOPEN; break;
-    case sim::Phase::ClosingAuction: status = QVSTATUS_CLOSING_AUCTION; break;
-    case sim::Phase::Continuous: {
+    case market::Phase::BeforeOpen: status = QVSTATUS_NOT_OPEN; break;
+    case market::Phase::PreOpen: status = QVSTATUS_PREOPEN; break;
+    case market::Phase::ClosingAuction: status = QVSTATUS_CLOSING_AUCTION; break;
+    case market::Phase::Continuous: {
         int last = d.Field(FID_PRICE);
         if (last != QV_MISSING && last == d.Field(FID_LIMIT_UP) && d.Field(FID_ASK) == QV_MISSING)
             status = QVSTATUS_LOCKED_UP;
@@ -793,13 +793,13 @@ void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
 }
 
 int32_t QuoteService::BasisAt(int index, int td, int secs, int32_t price) {
-    const sim::Instrument& in = exchange_->At(index);
-    if (in.kind != sim::Kind::Future || in.underlying < 0 || price == QV_MISSING) return QV_MISSING;
+    const market::Instrument& in = exchange_->At(index);
+    if (in.kind != market::Kind::Future || in.underlying < 0 || price == QV_MISSING) return QV_MISSING;
     auto ut = exchange_->Tape(in.underlying, td);
     if (!ut) return QV_MISSING;
     int k = ut->TradesUntil(secs);
     int32_t up = k > 0 ? ut->trades[static_cast<size_t>(k - 1)].price : ut->ref;
-    if (up == sim::kNone) return QV_MISSING;
+    if (up == market::kNone) return QV_MISSING;
     // the underlying's price in the futures' decimals, rounded half away from zero
     int shift = exchange_->At(in.underlying).decimals - in.decimals;
     int64_t p = shift > 0 ? (static_cast<int64_t>(up) + Pow10(shift) / 2) / Pow10(shift)
@@ -807,11 +807,11 @@ int32_t QuoteService::BasisAt(int index, int td, int secs, int32_t price) {
     return static_cast<int32_t>(price - p);
 }
 
-void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
-    if (f.index >= 0 && exchange_->At(f.index).kind == sim::Kind::Future)
+void QuoteService::ApplyTrade(Feed& f, const market::Trade& t, int td) {
+    if (f.index >= 0 && exchange_->At(f.index).kind == market::Kind::Future)
         f.up.SetBasis(BasisAt(f.index, td, t.secs, t.price));
-    qv::TradeUpdate u{t.secs, t.price, t.volume, t.side, t.bid == sim::kNone ? QV_MISSING : t.bid,
-                      t.ask == sim::kNone ? QV_MISSING : t.ask};
+    qv::TradeUpdate u{t.secs, t.price, t.volume, t.side, t.bid == market::kNone ? QV_MISSING : t.bid,
+                      t.ask == market::kNone ? QV_MISSING : t.ask};
     f.up.ApplyTrade(u);
     f.dirtyKinds |= f.up.dirtyKinds;
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
@@ -819,7 +819,7 @@ void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
     f.up.dirtyQuote = false;
 }
 
-void QuoteService::ApplyBillDeal(Feed& f, const sim::BillDeal& deal) {
+void QuoteService::ApplyBillDeal(Feed& f, const market::BillDeal& deal) {
     qv::TickSeries* s = f.data->Ticks(TICK_TRADE);
     if (!s || s->Count() == 0) return;
     int32_t* r = s->RowData(s->Count() - 1);
@@ -830,12 +830,12 @@ void QuoteService::ApplyBillDeal(Feed& f, const sim::BillDeal& deal) {
         if (const int c = s->Column(fid); c >= 0) r[c] = value;
 }
 
-void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
+void QuoteService::ApplyBook(Feed& f, const market::Book& b, int secs) {
     qv::BookUpdate u;
     u.secs = secs;
     for (int i = 0; i < 5; ++i) {
-        u.bid[i] = {b.bid[i].price == sim::kNone ? QV_MISSING : b.bid[i].price, b.bid[i].volume, b.bid[i].orders};
-        u.ask[i] = {b.ask[i].price == sim::kNone ? QV_MISSING : b.ask[i].price, b.ask[i].volume, b.ask[i].orders};
+        u.bid[i] = {b.bid[i].price == market::kNone ? QV_MISSING : b.bid[i].price, b.bid[i].volume, b.bid[i].orders};
+        u.ask[i] = {b.ask[i].price == market::kNone ? QV_MISSING : b.ask[i].price, b.ask[i].volume, b.ask[i].orders};
     }
     f.up.ApplyBook(u);
     f.dirtyKinds |= f.up.dirtyKinds;
@@ -844,16 +844,16 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
     f.up.dirtyQuote = false;
 }
 
-void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue) {
+void QuoteService::ApplyBrokers(Feed& f, const std::vector<market::BrokerEntry>& queue) {
     // the queue as it stands now: rows replaced as a whole
     qv::TickSeries* s = f.data->Ticks(TICK_BROKER_QUEUE);
     if (!s) return;
     s->Clear();
     int32_t levelVolume[3][2] = {};
-    for (const sim::BrokerEntry& e : queue) levelVolume[e.side][e.level] += e.quantity;
+    for (const market::BrokerEntry& e : queue) levelVolume[e.side][e.level] += e.quantity;
     const int code = s->Column(FID_BROKER_CODE), qty = s->Column(FID_BROKER_QTY), share = s->Column(FID_ODD_LAST_VOLUME),
               price = s->Column(FID_PRICE), side = s->Column(FID_LEVEL_SIDE);
-    for (const sim::BrokerEntry& e : queue) {
+    for (const market::BrokerEntry& e : queue) {
         int32_t* r = s->AppendRow();
         r[qty] = e.quantity;
         r[share] = static_cast<int32_t>(static_cast<int64_t>(e.quantity) * 10000 / levelVolume[e.side][e.level]);
@@ -864,7 +864,7 @@ void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& qu
     f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
 }
 
-void QuoteService::ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote>& quotes) {
+void QuoteService::ApplyDealerQuotes(Feed& f, const std::vector<market::DealerQuote>& quotes) {
     // the dealers' quotes as they stand now: rows replaced as a whole, bid
     // side ('0') first
     qv::TickSeries* s = f.data->Ticks(TICK_BROKER_QUEUE);
@@ -872,8 +872,8 @@ void QuoteService::ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote
     s->Clear();
     const int code = s->Column(FID_BROKER_CODE), qty = s->Column(FID_BROKER_QTY), share = s->Column(FID_ODD_LAST_VOLUME),
               price = s->Column(FID_PRICE), side = s->Column(FID_LEVEL_SIDE);
-    const auto& names = sim::Exchange::DealerNames();
-    for (const sim::DealerQuote& q : quotes) {
+    const auto& names = exchange_->DealerNames();
+    for (const market::DealerQuote& q : quotes) {
         if (q.dealer < 0 || static_cast<size_t>(q.dealer) >= names.size()) continue;
         int32_t* r = s->AppendRow();
         r[qty] = q.quantity;
@@ -885,17 +885,17 @@ void QuoteService::ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote
     f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
 }
 
-void QuoteService::ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue,
+void QuoteService::ApplyBrokerSteps(Feed& f, const market::Book& book, const std::vector<market::BrokerEntry>& queue,
                                     int secs) {
     qv::TickSeries* s = f.data->Ticks(TICK_BROKER_STEPS);
     if (!s) return;
     s->Clear();
     const int column = s->Column(FID_PRICE);
     if (column < 0) return;
-    const sim::BookLevel* sides[2] = {book.bid, book.ask};
+    const market::BookLevel* sides[2] = {book.bid, book.ask};
     int levels[2] = {0, 0};
     for (int side = 0; side < 2; ++side)
-        while (levels[side] < 5 && sides[side][levels[side]].price != sim::kNone) ++levels[side];
+        while (levels[side] < 5 && sides[side][levels[side]].price != market::kNone) ++levels[side];
     std::vector<int32_t> run;
     const int day = ((secs % 86400) + 86400) % 86400;
     run.push_back(day / 3600 * 10000 + day / 60 % 60 * 100 + day % 60);
@@ -911,7 +911,7 @@ void QuoteService::ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::v
         }
     // each level's broker count, then its brokers, bid levels first
     std::vector<int32_t> brokers[2][5];
-    for (const sim::BrokerEntry& e : queue)
+    for (const market::BrokerEntry& e : queue)
         if ((e.side == 1 || e.side == 2) && e.level >= 0 && e.level < levels[e.side - 1])
             brokers[e.side - 1][e.level].push_back(e.broker);
     for (int side = 0; side < 2; ++side)
@@ -923,7 +923,7 @@ void QuoteService::ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::v
     f.reloadKinds |= Bit(TICK_BROKER_STEPS);
 }
 
-void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
+void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const market::DayTape& tape) {
     (void)tradesDone;
     // One statistics row per five seconds of the day up to now, each from the
     // tape as it stood then: the same moment gives the same rows however
@@ -946,7 +946,7 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
     const IndexFigures x = IndexFiguresOf(f.statVolume, price, ref, trades);
     const double upShare = x.upShare;
     // the members as they stand at this moment, from their own trades
-    const sim::MemberCounts members = exchange_->MembersAt(f.index, f.tradeDate, at);
+    const market::MemberCounts members = exchange_->MembersAt(f.index, f.tradeDate, at);
     const int adv = members.advancing, decl = members.declining;
     d.SetField(FID_ADVANCING, adv);
     d.SetField(FID_DECLINING, decl);
@@ -1043,7 +1043,7 @@ void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, in
 // member's trades and volumes up to the minute's start, its state then
 // (against its reference, as MembersAt counts it) and its book then.
 void QuoteService::ApplyMemberStats(Feed& f, int secs) {
-    const sim::Instrument& in = exchange_->At(f.index);
+    const market::Instrument& in = exchange_->At(f.index);
     if (in.sessions.empty()) return;
     const int64_t first = in.sessions.front().start >= 0 ? in.sessions.front().start / 60
                                                           : -((-in.sessions.front().start + 59) / 60);
@@ -1074,17 +1074,17 @@ void QuoteService::CountMembers(Feed& f, int at, MemberFigures& out, std::vector
     int64_t* const deep = out.deep;
     if (bests) bests->reserve(f.members.size());
     for (Feed::MemberCursor& c : f.members) {
-        const sim::DayTape& tape = *c.tape;
+        const market::DayTape& tape = *c.tape;
         while (c.done < static_cast<int>(tape.trades.size()) && tape.trades[static_cast<size_t>(c.done)].secs <= at) {
-            const sim::Trade& t = tape.trades[static_cast<size_t>(c.done++)];
+            const market::Trade& t = tape.trades[static_cast<size_t>(c.done++)];
             c.volume += t.volume;
             if (t.side == 1) { ++c.bidTrades; c.bidVolume += t.volume; }
             else if (t.side == 2) { ++c.askTrades; c.askVolume += t.volume; }
         }
         bidTrades += c.bidTrades; askTrades += c.askTrades;
         bidVolume += c.bidVolume; askVolume += c.askVolume;
-        const int32_t price = c.done > 0 ? tape.trades[static_cast<size_t>(c.done - 1)].price : sim::kNone;
-        if (price == sim::kNone || tape.ref == sim::kNone || price == tape.ref) {
+        const int32_t price = c.done > 0 ? tape.trades[static_cast<size_t>(c.done - 1)].price : market::kNone;
+        if (price == market::kNone || tape.ref == market::kNone || price == tape.ref) {
             ++counts[2]; byState[4] += c.volume;
         } else if (price > tape.ref) {
             ++counts[0]; byState[0] += c.volume;
@@ -1093,12 +1093,12 @@ void QuoteService::CountMembers(Feed& f, int at, MemberFigures& out, std::vector
             ++counts[1]; byState[1] += c.volume;
             if (price == tape.limitDown) { ++counts[4]; byState[3] += c.volume; }
         }
-        const sim::Book book = exchange_->BookAt(c.index, tape, at, c.done);
+        const market::Book book = exchange_->BookAt(c.index, tape, at, c.done);
         if (bests) bests->push_back({c.index, book.bid[0], book.ask[0]});
         for (int level = 0; level < 5; ++level) {
             int64_t* into = level == 0 ? best : deep;
-            if (book.bid[level].price != sim::kNone) { into[0] += book.bid[level].volume; into[1] += book.bid[level].orders; }
-            if (book.ask[level].price != sim::kNone) { into[2] += book.ask[level].volume; into[3] += book.ask[level].orders; }
+            if (book.bid[level].price != market::kNone) { into[0] += book.bid[level].volume; into[1] += book.bid[level].orders; }
+            if (book.ask[level].price != market::kNone) { into[2] += book.ask[level].volume; into[3] += book.ask[level].orders; }
         }
     }
 }
@@ -1130,7 +1130,7 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
         s->Clear();
         for (const MemberBest& m : bests) {
             int32_t* r = s->AppendRow();
-            const bool hasBid = m.bid.price != sim::kNone, hasAsk = m.ask.price != sim::kNone;
+            const bool hasBid = m.bid.price != market::kNone, hasAsk = m.ask.price != market::kNone;
             r[1] = hasBid ? m.bid.price : QV_MISSING;
             r[2] = hasBid ? m.bid.volume : QV_MISSING;
             r[3] = hasAsk ? m.ask.price : QV_MISSING;
@@ -1156,8 +1156,8 @@ void QuoteService::MemberStatsRow(Feed& f, int at) {
 // that second. The statistics follow the rules of the index's own rows
 // (IndexStatsRow, MemberStatsRow), so that a snapshot taken at a minute's
 // start equals the index's row of that minute.
-void QuoteService::ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs) {
-    const sim::Instrument& in = exchange_->At(f.index);
+void QuoteService::ApplyCompanion(Feed& f, const market::DayTape& tape, int secs) {
+    const market::Instrument& in = exchange_->At(f.index);
     if (in.sessions.empty() || in.underlying < 0) return;
     const int at = std::min(secs, in.sessions.back().end - 1);
     if (at < in.sessions.front().start || at <= f.snapSecs) return;
@@ -1173,7 +1173,7 @@ void QuoteService::ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs) {
     const int k = tape.TradesUntil(at);
     while (f.statTrades < static_cast<size_t>(k)) f.statVolume += tape.trades[f.statTrades++].volume;
     if (k <= 0) return;
-    const sim::Trade& last = tape.trades[static_cast<size_t>(k - 1)];
+    const market::Trade& last = tape.trades[static_cast<size_t>(k - 1)];
     const IndexFigures x = IndexFiguresOf(f.statVolume, last.price, tape.ref, k);
     MemberFigures m;
     CountMembers(f, at, m, nullptr);
@@ -1206,9 +1206,9 @@ void QuoteService::ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs) {
 
 // A mainland index's equal-weight line beside each trade: the trade's
 // distance from the reference, times the instrument's gain.
-void QuoteService::ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim::Trade& t) {
+void QuoteService::ApplyEqualWeight(Feed& f, const market::DayTape& tape, const market::Trade& t) {
     qv::TickSeries* s = f.data->Ticks(TICK_EQUAL_WEIGHT);
-    if (!s || tape.ref == sim::kNone || tape.ref <= 0) return;
+    if (!s || tape.ref == market::kNone || tape.ref <= 0) return;
     const double gain = exchange_->At(f.index).equalWeightGain;
     const double line = tape.ref + (static_cast<double>(t.price) - tape.ref) * gain;
     int32_t* r = s->AppendRow();
@@ -1219,21 +1219,21 @@ void QuoteService::ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim
     f.dirtyKinds |= Bit(TICK_EQUAL_WEIGHT);
 }
 
-void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
+void QuoteService::ApplyTrials(Feed& f, const market::DayTape& tape, int secs) {
     qv::SymbolData& d = *f.data;
-    std::vector<sim::TrialMatch> trials = exchange_->TrialMatches(f.index, tape, secs);
+    std::vector<market::TrialMatch> trials = exchange_->TrialMatches(f.index, tape, secs);
     if (trials.size() <= f.trialsDone) return;
     qv::TickSeries* s = d.Ticks(TICK_TRIAL);
     const int32_t ref = d.Field(FID_REF);
-    const sim::Instrument& in = exchange_->At(f.index);
+    const market::Instrument& in = exchange_->At(f.index);
     for (size_t i = f.trialsDone; i < trials.size(); ++i) {
-        const sim::TrialMatch& t = trials[i];
+        const market::TrialMatch& t = trials[i];
         int32_t prevTotal = i > 0 && trials[i - 1].secs < t.secs && t.volume >= trials[i - 1].volume ? trials[i - 1].volume : 0;
         int32_t prevPrice = i > 0 ? trials[i - 1].price : ref;
         int side = prevPrice == QV_MISSING || t.price >= prevPrice ? '2' : '1';
         // Each trial with the prices a tick below and above it; those of the
         // closing auction also in a list of their own.
-        const bool closing = in.closeAuction != sim::kNone && SecsOfDay(t.secs) >= SecsOfDay(in.closeAuction);
+        const bool closing = in.closeAuction != market::kNone && SecsOfDay(t.secs) >= SecsOfDay(in.closeAuction);
         for (qv::TickSeries* list : {s, closing ? d.Ticks(TICK_CLOSE_TRIAL) : nullptr}) {
             if (!list) continue;
             int32_t* r = list->AppendRow();
@@ -1263,7 +1263,7 @@ void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
     f.dirtyQuote = true;
 }
 
-void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
+void QuoteService::ApplyOddLots(Feed& f, const market::DayTape& tape, int secs) {
     // Odd-lot matches once a minute from 09:10 to 13:30, each of a size drawn
     // from the symbol, the day and the minute: every minute of the day up to
     // now counts, whenever the symbol was subscribed.
@@ -1271,7 +1271,7 @@ void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
     constexpr int64_t kFirst = (9 * 3600 + 10 * 60) / 60, kLast = (13 * 3600 + 30 * 60) / 60;
     int64_t minute = std::min<int64_t>(secs / 60, kLast);
     if (secs < 0 || minute < kFirst || minute <= f.oddMinute) return;
-    const sim::Instrument& in = exchange_->At(f.index);
+    const market::Instrument& in = exchange_->At(f.index);
     int total = d.Field(FID_ODD_VOLUME);
     if (total == QV_MISSING) total = 0;
     int shares = 0;
@@ -1283,7 +1283,7 @@ void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
     f.oddMinute = minute;
     int k = tape.TradesUntil(static_cast<int>(minute * 60 + 59));
     int32_t price = k > 0 ? tape.trades[static_cast<size_t>(k - 1)].price : d.Field(FID_PRICE);
-    if (price == QV_MISSING || price == sim::kNone) return;
+    if (price == QV_MISSING || price == market::kNone) return;
     d.SetField(FID_ODD_PRICE, price);
     d.SetField(FID_ODD_BID, PriceBelow(d, in.rule, price));
     d.SetField(FID_ODD_ASK, PriceAbove(d, in.rule, price));
@@ -1298,7 +1298,7 @@ void QuoteService::Derive(Feed& f, int secs) {
     const int32_t price = d.Field(FID_PRICE);
     int total = 0, elapsed = 0;
     if (f.index >= 0) {
-        for (const sim::Session& s : exchange_->At(f.index).sessions) {
+        for (const market::Session& s : exchange_->At(f.index).sessions) {
             total += s.end - s.start;
             elapsed += std::clamp(secs - s.start, 0, s.end - s.start);
         }
@@ -1307,18 +1307,18 @@ void QuoteService::Derive(Feed& f, int secs) {
     f.up.dirtyQuote = false;
     // the underlying of a derivative at the same moment
     if (f.index >= 0) {
-        const sim::Instrument& in = exchange_->At(f.index);
+        const market::Instrument& in = exchange_->At(f.index);
         if (in.underlying >= 0) {
             auto ut = exchange_->Tape(in.underlying, f.tradeDate);
             if (ut && !ut->trades.empty()) {
                 int k = ut->TradesUntil(secs);
                 int32_t up = k > 0 ? ut->trades[static_cast<size_t>(k - 1)].price : ut->ref;
                 d.SetField(FID_UNDERLYING_PRICE, up);
-                if (up != sim::kNone && ut->ref != sim::kNone && ut->ref != 0) {
+                if (up != market::kNone && ut->ref != market::kNone && ut->ref != 0) {
                     d.SetField(FID_UNDERLYING_CHANGE, up - ut->ref);
                     d.SetField(FID_UNDERLYING_RATIO, static_cast<int32_t>(static_cast<int64_t>(up - ut->ref) * 10000 / ut->ref));
                 }
-                if (in.kind == sim::Kind::Future && up != sim::kNone && price != QV_MISSING)
+                if (in.kind == market::Kind::Future && up != market::kNone && price != QV_MISSING)
                     d.SetField(FID_MIN_BASIS, BasisAt(f.index, f.tradeDate, secs, price));
             }
         }
@@ -1332,8 +1332,8 @@ void QuoteService::Derive(Feed& f, int secs) {
 // the market index of their exchange.
 int QuoteService::ShareMarketOf(int index) const {
     if (index < 0 || index >= exchange_->Count()) return -1;
-    const sim::Instrument& in = exchange_->At(index);
-    if (in.kind != sim::Kind::Index || in.calendar != sim::Calendar::Taiwan || in.members.empty()) return -1;
+    const market::Instrument& in = exchange_->At(index);
+    if (in.kind != market::Kind::Index || in.calendar != market::Calendar::Taiwan || in.members.empty()) return -1;
     if (in.symbolType < 2 || in.symbolType > 4) return -1;
     if (in.exch == 1) return exchange_->Find("TSE.TW");
     if (in.exch == 2) return exchange_->Find("OTC.TW");
@@ -1343,7 +1343,7 @@ int QuoteService::ShareMarketOf(int index) const {
 // Field 159 in hundredths of a percent: the index's traded amount so far
 // over what its market index has traded up to the same second.
 void QuoteService::ApplyShare(Feed& f, int secs) {
-    const sim::DayTape& market = *f.shareTape;
+    const market::DayTape& market = *f.shareTape;
     const int n = market.TradesUntil(secs);
     if (n < f.shareDone) {
         f.shareDone = 0;
@@ -1368,13 +1368,13 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
     } else if (f.index < 0) {
         AdvanceRanking(f, now);
     } else {
-        sim::Exchange& ex = *exchange_;
+        const IMarket& ex = *exchange_;
         int td = ex.TradeDateAt(f.index, now);
         if (td != f.tradeDate) SetupDay(f, td);
         if (f.tape) {
-            const sim::DayTape& tape = *f.tape;
-            const sim::Instrument& in = ex.At(f.index);
-            int64_t rel = (now - sim::ExchangeMs(td, 0));
+            const market::DayTape& tape = *f.tape;
+            const market::Instrument& in = ex.At(f.index);
+            int64_t rel = (now - market::ExchangeMs(td, 0));
             int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
             int n = tape.TradesUntil(secs);
             for (int i = f.tradesDone; i < n; ++i) {
@@ -1384,43 +1384,43 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             }
             bool traded = n > f.tradesDone;
             f.tradesDone = n;
-            sim::Phase phase = ex.PhaseAt(f.index, td, secs);
+            market::Phase phase = ex.PhaseAt(f.index, td, secs);
             // trial matches come in the auctions; after one, whatever the
             // pumps missed is caught up once
-            bool auction = phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction;
-            int trialEnd = in.closeAuction != sim::kNone ? in.closeTime : in.sessions.front().start;
-            if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen &&
+            bool auction = phase == market::Phase::PreOpen || phase == market::Phase::ClosingAuction;
+            int trialEnd = in.closeAuction != market::kNone ? in.closeTime : in.sessions.front().start;
+            if (in.preOpen != market::kNone && in.kind != market::Kind::Index && phase != market::Phase::BeforeOpen &&
                 (auction || f.trialsDone == 0 || (secs >= trialEnd && !f.trialsComplete) ||
                  (secs >= in.sessions.front().start && !f.openTrialsDone))) {
                 ApplyTrials(f, tape, secs);
                 if (secs >= in.sessions.front().start) f.openTrialsDone = true;
                 if (secs >= trialEnd) f.trialsComplete = true;
             }
-            if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Rate && phase != sim::Phase::BeforeOpen) {
+            if (in.kind != market::Kind::Index && in.kind != market::Kind::Rate && phase != market::Phase::BeforeOpen) {
                 int endSecs = in.sessions.back().end;
-                if (in.closeTime != sim::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;
+                if (in.closeTime != market::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;
                 int bookSecs = std::min(secs, endSecs);
                 int64_t bucket = bookSecs >= 0 ? bookSecs / 5 : -((-bookSecs + 4) / 5);
                 if (bucket != f.bookBucket) {
                     f.bookBucket = bucket;
-                    sim::Book book = ex.BookAt(f.index, tape, bookSecs, n);
+                    market::Book book = ex.BookAt(f.index, tape, bookSecs, n);
                     ApplyBook(f, book, bookSecs);
-                    if (in.kind == sim::Kind::HongKong) {
+                    if (in.kind == market::Kind::HongKong) {
                         ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
                         ApplyBrokerSteps(f, book, ex.BrokerQueue(f.index, book, td, bookSecs, 5), bookSecs);
                     }
-                    if (in.symbolType == sim::kDealerQuotedSymbolType)
+                    if (in.symbolType == market::kDealerQuotedSymbolType)
                         ApplyDealerQuotes(f, ex.DealerQuotes(f.index, book, td, bookSecs));
                 }
             }
             if (in.symbolType == 2) {
                 ApplyIndexStats(f, secs, n, tape);
-            } else if (in.kind == sim::Kind::Index && !in.members.empty() && phase != sim::Phase::BeforeOpen) {
+            } else if (in.kind == market::Kind::Index && !in.members.empty() && phase != market::Phase::BeforeOpen) {
                 // the other indexes' member counts, every five seconds as the members trade
                 int64_t bucket = secs >= 0 ? secs / 5 : -((-secs + 4) / 5);
                 if (bucket != f.statBucket) {
                     f.statBucket = bucket;
-                    const sim::MemberCounts c = ex.MembersAt(f.index, td, static_cast<int>(bucket * 5));
+                    const market::MemberCounts c = ex.MembersAt(f.index, td, static_cast<int>(bucket * 5));
                     qv::SymbolData& d = *f.data;
                     d.SetField(FID_ADVANCING, c.advancing);
                     d.SetField(FID_DECLINING, c.declining);
@@ -1430,10 +1430,10 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                     f.dirtyQuote = true;
                 }
             }
-            if (in.kind == sim::Kind::Index && !in.members.empty() && phase != sim::Phase::BeforeOpen)
+            if (in.kind == market::Kind::Index && !in.members.empty() && phase != market::Phase::BeforeOpen)
                 ApplyMemberStats(f, secs);
-            if (in.kind == sim::Kind::Index && in.underlying >= 0 && in.product.empty()) ApplyCompanion(f, tape, secs);
-            if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
+            if (in.kind == market::Kind::Index && in.underlying >= 0 && in.product.empty()) ApplyCompanion(f, tape, secs);
+            if (in.kind == market::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
             if (f.shareTape) ApplyShare(f, secs);
             SetStatus(f, phase, secs);
             if (traded || f.dirtyQuote) Derive(f, secs);
@@ -1470,16 +1470,16 @@ void QuoteService::AdvanceAlert(Feed& f, int64_t now) {
         d.SetField(FID_STATUS, QVSTATUS_TRADING);
         f.dirtyQuote = true;
     }
-    int64_t rel = now - sim::ExchangeMs(td, 0);
+    int64_t rel = now - market::ExchangeMs(td, 0);
     int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
     while (f.alertsDone < f.alertEvents.size() && f.alertEvents[f.alertsDone].secs <= secs) {
-        const sim::AlertEvent& e = f.alertEvents[f.alertsDone++];
+        const market::AlertEvent& e = f.alertEvents[f.alertsDone++];
         qv::TickSeries* s = d.Ticks(e.kind);
         if (!s) continue;
         int32_t* r = s->AppendRow();
         r[s->Column(FID_TIME)] = SecsOfDay(e.secs);
-        r[s->Column(FID_REF)] = e.ref == sim::kNone ? QV_MISSING : e.ref;
-        r[s->Column(FID_PRICE)] = e.price == sim::kNone ? QV_MISSING : e.price;
+        r[s->Column(FID_REF)] = e.ref == market::kNone ? QV_MISSING : e.ref;
+        r[s->Column(FID_PRICE)] = e.price == market::kNone ? QV_MISSING : e.price;
         r[s->Column(FID_VOLUME)] = e.volume;
         r[s->Column(FID_TOTAL_VOLUME)] = e.total;
         r[s->Column(FID_SIDE)] = e.side == 1 ? 49 : 50;

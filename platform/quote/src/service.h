@@ -1,10 +1,10 @@
 #pragma once
-// The quote service: symbol stores fed from the simulated exchange, the
+// The quote service: symbol stores fed from its market (quote/market.h), the
 // notification ring and the answers to the data library's requests.
 #include "qvstock/source.h"
 #include "qvstock/updater.h"
 #include "quote/vdapi.h"
-#include "sim/exchange.h"
+#include "quote/market.h"
 
 #include <array>
 #include <cstdlib>
@@ -35,12 +35,15 @@ struct Group {
 
 class QuoteService final : public qv::IQuoteSource {
 public:
-    QuoteService(uint64_t seed, int listingDate, sim::Clock* clock, int extraListedStocks = 0);
+    // The market is made by `makeMarket` at the clock's instant; a service
+    // whose maker gives none has no market (HasMarket false) and must not be used.
+    QuoteService(const MarketFactory& makeMarket, market::Clock* clock);
     ~QuoteService() override;
 
-    sim::Exchange& Exchange() { return *exchange_; }
+    bool HasMarket() const { return exchange_ != nullptr; }
+    const IMarket& Exchange() const { return *exchange_; }
     int64_t NowMs() const;
-    void SetClock(sim::Clock* clock);
+    void SetClock(market::Clock* clock);
 
     // ---- connections and notifications ----
     bool rtConnected = false;
@@ -86,7 +89,7 @@ public:
     bool RemoveTimer(int id);
 
     // ---- news ----
-    std::vector<sim::NewsItem> NewsUntilNow(int date);
+    std::vector<market::NewsItem> NewsUntilNow(int date);
     int NewsDate() const;
     std::set<std::string> newsProviders;     // subscribed news providers
 
@@ -201,10 +204,10 @@ private:
     Feed* CreateFeed(std::string_view id);
     void SetupDay(Feed& f, int tradeDate);
     void Advance(Feed& f, int64_t now, bool notify);
-    void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
-    void ApplyBook(Feed& f, const sim::Book& b, int secs);
+    void ApplyTrade(Feed& f, const market::Trade& t, int tradeDate);
+    void ApplyBook(Feed& f, const market::Book& b, int secs);
     // The deal data of the trade just applied, into its tick row.
-    void ApplyBillDeal(Feed& f, const sim::BillDeal& deal);
+    void ApplyBillDeal(Feed& f, const market::BillDeal& deal);
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
     void ApplyMemberStats(Feed& f, int secs);
     void MemberStatsRow(Feed& f, int at);
@@ -217,25 +220,25 @@ private:
     };
     struct MemberBest {
         int index;
-        sim::BookLevel bid, ask;
+        market::BookLevel bid, ask;
     };
     void CountMembers(Feed& f, int at, MemberFigures& out, std::vector<MemberBest>* bests);
-    void ApplyCompanion(Feed& f, const sim::DayTape& tape, int secs);
-    void ApplyEqualWeight(Feed& f, const sim::DayTape& tape, const sim::Trade& t);
-    void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
+    void ApplyCompanion(Feed& f, const market::DayTape& tape, int secs);
+    void ApplyEqualWeight(Feed& f, const market::DayTape& tape, const market::Trade& t);
+    void ApplyBrokers(Feed& f, const std::vector<market::BrokerEntry>& queue);
     // The dealers' standing quotes of a pioneer-board share as tick kind 9.
-    void ApplyDealerQuotes(Feed& f, const std::vector<sim::DealerQuote>& quotes);
+    void ApplyDealerQuotes(Feed& f, const std::vector<market::DealerQuote>& quotes);
     // The stepped run of the book's five levels a side with their brokers.
-    void ApplyBrokerSteps(Feed& f, const sim::Book& book, const std::vector<sim::BrokerEntry>& queue, int secs);
-    void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
-    void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
-    void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
+    void ApplyBrokerSteps(Feed& f, const market::Book& book, const std::vector<market::BrokerEntry>& queue, int secs);
+    void ApplyIndexStats(Feed& f, int secs, int tradesDone, const market::DayTape& tape);
+    void ApplyTrials(Feed& f, const market::DayTape& tape, int secs);
+    void ApplyOddLots(Feed& f, const market::DayTape& tape, int secs);
     // A Taiwan index's share of its market's turnover (field 159), and the
     // market index it is measured against (-1: none).
     int ShareMarketOf(int index) const;
     void ApplyShare(Feed& f, int secs);
     void Derive(Feed& f, int secs);
-    void SetStatus(Feed& f, sim::Phase phase, int secs);
+    void SetStatus(Feed& f, market::Phase phase, int secs);
     void NotifyFeed(Feed& f);
     void BuildGroups();
     void AdvanceRanking(Feed& f, int64_t now);
@@ -286,9 +289,11 @@ private:
     void RunBackProcs();
     void CheckNews(int64_t now);
 
-    std::unique_ptr<sim::Exchange> exchange_;
-    sim::Clock* clock_ = nullptr;
-    std::unique_ptr<sim::Clock> ownClock_;
+    std::unique_ptr<const IMarket> exchange_;
+    std::vector<qv::FixPageDef> fixPages_;     // FixPages, made on first use
+    bool fixPagesMade_ = false;
+    market::Clock* clock_ = nullptr;
+    std::unique_ptr<market::Clock> ownClock_;
 
     std::unordered_map<std::string, std::unique_ptr<Feed>> feeds_;
     std::vector<Feed*> active_;
@@ -337,7 +342,7 @@ private:
 
     int newsDate_ = 0;
     int newsSeen_ = 0;
-    std::vector<sim::NewsItem> newsCache_;
+    std::vector<market::NewsItem> newsCache_;
     int newsCacheDate_ = 0;
 
     std::vector<Group> groups_;
@@ -349,14 +354,14 @@ struct QuoteService::Feed {
     int index = -1;               // instrument; -1 for a ranking pseudo-symbol
     std::string rankId;
     int alert = -1;               // alert pseudo-symbol: its index in the exchange's alerts
-    std::vector<sim::AlertEvent> alertEvents;   // the signals of its trade date
+    std::vector<market::AlertEvent> alertEvents;   // the signals of its trade date
     size_t alertsDone = 0;
     int refs = 0;
     bool active = false;
     int tradeDate = 0;
-    std::shared_ptr<const sim::DayTape> tape;
+    std::shared_ptr<const market::DayTape> tape;
     int tradesDone = 0;
-    std::vector<sim::BillDeal> billDeals;   // the deal series' deal data, one per trade of the tape
+    std::vector<market::BillDeal> billDeals;   // the deal series' deal data, one per trade of the tape
     size_t trialsDone = 0;
     int64_t bookBucket = INT64_MIN;
     int64_t statBucket = INT64_MIN;
@@ -369,7 +374,7 @@ struct QuoteService::Feed {
     // an index's members, followed a minute at a time (tick kinds 4-8, 19, 20)
     struct MemberCursor {
         int index = -1;
-        std::shared_ptr<const sim::DayTape> tape;
+        std::shared_ptr<const market::DayTape> tape;
         int done = 0;                 // trades counted
         int64_t volume = 0;
         int64_t bidTrades = 0, askTrades = 0;
@@ -381,7 +386,7 @@ struct QuoteService::Feed {
     // a Taiwan index's market index, followed trade by trade for the share of
     // the market's turnover (field 159)
     int shareMarket = -1;
-    std::shared_ptr<const sim::DayTape> shareTape;
+    std::shared_ptr<const market::DayTape> shareTape;
     int shareDone = 0;
     int64_t shareAmount = 0;
     int64_t rankBucket = INT64_MIN;

@@ -1,9 +1,8 @@
 // The quote service calls.
 #include "quote/vdapi.h"
-#include "quote/simexchange.h"
+#include "quote/market.h"
 
 #include "service.h"
-#include "sim/fixpages.h"
 #include "win32/winuser.h"
 
 #include <algorithm>
@@ -26,10 +25,8 @@ namespace {
 
 struct Globals {
     std::unique_ptr<QuoteService> service;
-    uint64_t seed = 20240601;
-    int listingDate = 0;
-    int extraListedStocks = 0;
-    sim::Clock* clock = nullptr;
+    MarketFactory makeMarket;             // VDSetMarket
+    market::Clock* clock = nullptr;
     bool initialised = false;
     std::string appId;
     std::string lastError;
@@ -187,8 +184,11 @@ BOOL VDInitData(const char* dataSet, const char* appId, const char* region) {
     if (!G().initialised) return Fail("VDInit has not run");
     G().appId = appId ? appId : "";
     if (!G().service) {
+        if (!G().makeMarket) return Fail("no market is set for the quote service (VDSetMarket)");
+        auto service = std::make_unique<QuoteService>(G().makeMarket, G().clock);
+        if (!service->HasMarket()) return Fail("the quote service's market could not be made");
         G().owner = std::this_thread::get_id();
-        G().service = std::make_unique<QuoteService>(G().seed, G().listingDate, G().clock, G().extraListedStocks);
+        G().service = std::move(service);
         G().service->callback = G().callback;
         G().service->callbackContext = G().callbackContext;
         qv::SetQuoteSource(G().service.get());
@@ -336,10 +336,10 @@ int VDGetServerTime() { return G().service ? G().service->ServerTime() : 0; }
 
 BOOL VDSetServerTime(int date, int time) {
     if (!Ready()) return FALSE;
-    auto* manual = dynamic_cast<sim::ManualClock*>(G().clock);
+    auto* manual = dynamic_cast<market::ManualClock*>(G().clock);
     if (!manual) return Fail("the server clock follows the machine's clock");
-    if (!sim::IsValidDate(date) || time < 0 || time > 235959) return Fail("invalid date or time");
-    manual->Set(sim::ExchangeMs(date, time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100));
+    if (!market::IsValidDate(date) || time < 0 || time > 235959) return Fail("invalid date or time");
+    manual->Set(market::ExchangeMs(date, time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100));
     G().service->QueueRecord(VDS_SERVER_TIME, nullptr, 0);
     return TRUE;
 }
@@ -384,7 +384,7 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
     std::vector<SymbolInfo> out;
     const auto& all = G().service->Exchange().Instruments();
     for (size_t i = 0; i < all.size(); ++i) {
-        const sim::Instrument& in = all[i];
+        const market::Instrument& in = all[i];
         if (exch > 0 && in.exch != exch) continue;
         std::string code = Upper(in.code);
         bool hit = code.compare(0, upper.size(), upper) == 0 || in.name.find(needle) != std::string::npos;
@@ -404,7 +404,7 @@ BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
     buffer[0] = '\0';
     if (!code || !*code) return Fail("no symbol given");
     const auto& all = G().service->Exchange().Instruments();
-    for (const sim::Instrument& in : all) {
+    for (const market::Instrument& in : all) {
         if (exchId > 0 && in.exch != exchId) continue;
         if (strcasecmp(in.code.c_str(), code) == 0 || strcasecmp(in.id.c_str(), code) == 0) {
             std::snprintf(buffer, 20, "%s", in.id.c_str());
@@ -443,12 +443,12 @@ namespace {
 // error set) for a symbol that is not traded.
 int TradedInstrument(int idx) {
     QuoteService& s = *G().service;
-    const sim::Instrument& in = s.Exchange().At(idx);
-    if (in.kind == sim::Kind::Index || in.kind == sim::Kind::Fx || in.kind == sim::Kind::Rate) {
+    const market::Instrument& in = s.Exchange().At(idx);
+    if (in.kind == market::Kind::Index || in.kind == market::Kind::Fx || in.kind == market::Kind::Rate) {
         Fail("\"" + in.id + "\" is not traded");
         return -1;
     }
-    if (in.kind == sim::Kind::Spread) {
+    if (in.kind == market::Kind::Spread) {
         Fail("\"" + in.id + "\" is traded as its two month contracts");
         return -1;
     }
@@ -589,7 +589,7 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
     std::vector<SymbolInfo> out(g->members.size());
     for (size_t i = 0; i < g->members.size(); ++i) G().service->FillInfo(g->members[i], out[i]);
     for (const std::string& page : g->pages) {
-        const sim::FixPage* p = sim::FindFixPage(page);
+        const market::FixPage* p = G().service->Exchange().FindFixPage(page);
         if (!p) continue;
         // a page of the Hong Kong market's numbered pages: its number as code
         SymbolInfo si{};
@@ -625,29 +625,29 @@ namespace {
 bool Related(int idx, int kind, std::vector<int>& related) {
     related.clear();
     const auto& all = G().service->Exchange().Instruments();
-    const sim::Instrument& me = all[static_cast<size_t>(idx)];
+    const market::Instrument& me = all[static_cast<size_t>(idx)];
     if (kind < 1 || kind > 7) return Fail("unknown relation kind " + std::to_string(kind));
     for (size_t i = 0; i < all.size(); ++i) {
-        const sim::Instrument& in = all[i];
+        const market::Instrument& in = all[i];
         int j = static_cast<int>(i);
         bool take = false;
         switch (kind) {
         case 1: take = j == me.underlying; break;
-        case 2: take = in.underlying == idx && (in.kind == sim::Kind::Warrant || in.kind == sim::Kind::Option); break;
-        case 3: take = j != idx && in.kind == sim::Kind::Stock && me.industryCode && in.industryCode == me.industryCode; break;
+        case 2: take = in.underlying == idx && (in.kind == market::Kind::Warrant || in.kind == market::Kind::Option); break;
+        case 3: take = j != idx && in.kind == market::Kind::Stock && me.industryCode && in.industryCode == me.industryCode; break;
         case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
-        case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
+        case 5: take = in.kind == market::Kind::Future && in.underlying == idx; break;
         case 6:
             // an option: the options of its product's underlying; a Hong
             // Kong stock: the indexes it is a member of
-            if (me.kind == sim::Kind::HongKong)
-                take = in.kind == sim::Kind::Index && std::find(in.members.begin(), in.members.end(), idx) != in.members.end();
+            if (me.kind == market::Kind::HongKong)
+                take = in.kind == market::Kind::Index && std::find(in.members.begin(), in.members.end(), idx) != in.members.end();
             else
-                take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying;
+                take = in.kind == market::Kind::Option && !me.product.empty() && in.underlying == me.underlying;
             break;
         default:
-            take = in.kind == sim::Kind::Future &&
-                   (me.symbolType == 2 && me.kind == sim::Kind::Index
+            take = in.kind == market::Kind::Future &&
+                   (me.symbolType == 2 && me.kind == market::Kind::Index
                         ? in.underlying == idx
                         : !me.product.empty() && in.product == me.product && j != idx);
             break;
@@ -742,7 +742,7 @@ BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
     QuoteService& s = *G().service;
     int idx = FindOne(id);
     if (idx < 0) return FALSE;
-    const sim::Instrument& me = s.Exchange().At(idx);
+    const market::Instrument& me = s.Exchange().At(idx);
 #pragma pack(push, 2)
     struct Rec {
         SymbolInfo info;
@@ -763,7 +763,7 @@ BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
     if (me.exch == 1 || me.exch == 4) add("TSE.TW", 1);
     if (me.exch == 2) add("OTC.TW", 1);
     if (me.exch == 12) add("HSI.HK", 1);
-    if (me.kind == sim::Kind::Stock && me.exch == 1 && me.industryCode) {
+    if (me.kind == market::Kind::Stock && me.exch == 1 && me.industryCode) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "TSE%02d.TW", me.industryCode);
         add(buf, 2);
@@ -944,7 +944,7 @@ static int StockNewsStart(const char* text, int newsDate) {
         if (text[i] < '0' || text[i] > '9') return newsDate;
     int date = std::atoi(text);
     if (n == 6) date += 20000000;
-    return sim::IsValidDate(date) && date <= newsDate ? date : newsDate;
+    return market::IsValidDate(date) && date <= newsDate ? date : newsDate;
 }
 
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
@@ -958,7 +958,7 @@ int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
     list.symbol = idx;
     list.start = date;
     for (int back = 0; back < 10 && static_cast<int>(list.items.size()) < want; ++back) {
-        std::vector<sim::NewsItem> items = s.NewsUntilNow(date);
+        std::vector<market::NewsItem> items = s.NewsUntilNow(date);
         for (auto it = items.rbegin(); it != items.rend() && static_cast<int>(list.items.size()) < want; ++it) {
             if (it->symbol != idx) continue;
             QVStockNews r{};
@@ -974,7 +974,7 @@ int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
             list.items.push_back(r);
             list.dates.push_back(it->date);
         }
-        date = sim::AddDays(date, -1);
+        date = market::AddDays(date, -1);
     }
     int h = G().nextStockNews++;
     G().stockNews.emplace(h, std::move(list));
@@ -1005,7 +1005,7 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
     }
     // An item of the listing's first day that the listing's count left out.
     if (key2 && *key2) {
-        for (const sim::NewsItem& n : G().service->NewsUntilNow(it->second.start)) {
+        for (const market::NewsItem& n : G().service->NewsUntilNow(it->second.start)) {
             if (n.symbol != it->second.symbol || n.serial != serial || n.provider != key2) continue;
             text = G().service->Exchange().NewsDetail(it->second.start, n.provider, serial).c_str();
             return TRUE;
@@ -1055,14 +1055,14 @@ std::string ProviderOf(const QVNewsProvider* provider) {
 }
 
 // The headlines of one provider's day published by now.
-std::vector<sim::NewsItem> StreamItems(const std::string& provider, int date) {
-    std::vector<sim::NewsItem> items = G().service->NewsUntilNow(date);
-    items.erase(std::remove_if(items.begin(), items.end(), [&](const sim::NewsItem& n) { return n.provider != provider; }),
+std::vector<market::NewsItem> StreamItems(const std::string& provider, int date) {
+    std::vector<market::NewsItem> items = G().service->NewsUntilNow(date);
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const market::NewsItem& n) { return n.provider != provider; }),
                 items.end());
     return items;
 }
 
-void FillNewsHeadline(const sim::NewsItem& n, QVNewsHeadline& h) {
+void FillNewsHeadline(const market::NewsItem& n, QVNewsHeadline& h) {
     std::memset(&h, 0, sizeof h);
     char buf[32];
     CopyText(h.provider, sizeof h.provider, n.provider);
@@ -1143,8 +1143,8 @@ BOOL VDGetNewsSymbolInfos(const QVNewsProvider* provider, void** days, int* coun
     int today = G().service->NewsDate();
     std::vector<QVNewsDay> out;
     for (int back = 6; back >= 0; --back) {
-        int date = sim::AddDays(today, -back);
-        std::vector<sim::NewsItem> items = StreamItems(code, date);
+        int date = market::AddDays(today, -back);
+        std::vector<market::NewsItem> items = StreamItems(code, date);
         if (items.empty() && back > 0) continue;
         QVNewsDay d{};
         CopyText(d.provider, sizeof d.provider, code);
@@ -1171,7 +1171,7 @@ int VDGetNewsSymbol(const QVNewsDay* day, const char* date) {
         Fail("unknown news provider \"" + code + "\"");
         return 0;
     }
-    if (!sim::IsValidDate(d) || d > G().service->NewsDate()) {
+    if (!market::IsValidDate(d) || d > G().service->NewsDate()) {
         Fail("no news stream of " + std::to_string(d));
         return 0;
     }
@@ -1197,7 +1197,7 @@ int VDGetNewsHeadline(int handle, QVNewsHeadline* records, int firstSerial, int 
         return 0;
     }
     int n = 0;
-    for (const sim::NewsItem& item : StreamItems(it->second.provider, it->second.date)) {
+    for (const market::NewsItem& item : StreamItems(it->second.provider, it->second.date)) {
         if (item.serial < firstSerial) continue;
         if (n >= count) break;
         FillNewsHeadline(item, records[n++]);
@@ -1213,7 +1213,7 @@ BOOL VDGetNewsDetail(int handle, int serial, CString& text, CString& extra, cons
     auto it = G().newsStreams.find(handle);
     if (it == G().newsStreams.end()) return Fail("unknown news stream handle");
     QuoteService& s = *G().service;
-    for (const sim::NewsItem& n : StreamItems(it->second.provider, it->second.date)) {
+    for (const market::NewsItem& n : StreamItems(it->second.provider, it->second.date)) {
         if (n.serial != serial) continue;
         text = s.Exchange().NewsDetail(n.date, n.provider, n.serial).c_str();
         if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
@@ -1364,20 +1364,16 @@ void VDSetNotifyCallback(VDNotifyCallback callback, void* context) {
     }
 }
 
-void VDSetSimulation(uint64_t seed, int listingDate, int extraListedStocks) {
-    G().seed = seed;
-    G().listingDate = listingDate;
-    G().extraListedStocks = extraListedStocks;
-}
+void VDSetMarket(MarketFactory factory) { G().makeMarket = std::move(factory); }
 
-void VDSetClock(sim::Clock* clock) {
+void VDSetClock(market::Clock* clock) {
     G().clock = clock;
     if (G().service) G().service->SetClock(clock);
 }
 
-const sim::Exchange* VDGetSimExchange() { return G().service ? &G().service->Exchange() : nullptr; }
+const IMarket* VDGetMarket() { return G().service ? &G().service->Exchange() : nullptr; }
 
-int64_t VDGetSimNowMs() { return G().service ? G().service->NowMs() : 0; }
+int64_t VDGetNowMs() { return G().service ? G().service->NowMs() : 0; }
 
 int VDPump() { return G().service ? G().service->Pump() : 0; }
 

@@ -2,7 +2,7 @@
 #include "qvcommon/qvcommon.h"
 
 #include "qvlog/qvlog.h"
-#include "resources/strings.h"
+#include "win32/cstring.h"
 #include "win32/encoding.h"
 
 #include <cstdarg>
@@ -20,6 +20,16 @@ struct LastError {
 };
 
 thread_local LastError t_error;
+
+// The text of string resource `id` through the window layer's string loading
+// (the resource module installs the loader); false and `out` empty when there
+// is none.
+bool FindString(UINT id, std::string& out) {
+    CString text;
+    const bool found = text.LoadString(id) && !text.IsEmpty();
+    out = found ? text.str() : std::string();
+    return found;
+}
 
 std::mutex g_mu;
 QvMessageResponder g_responder;
@@ -98,7 +108,7 @@ int ShowBox(HWND owner, std::string text, UINT type) {
 void _qvSetErrCode(int nErrCode, LPCTSTR pszArg1, LPCTSTR pszArg2) {
     t_error.code = nErrCode;
     std::string format;
-    if (nErrCode != 0 && sorvik::res::FindString(static_cast<UINT>(nErrCode), format))
+    if (nErrCode != 0 && FindString(static_cast<UINT>(nErrCode), format))
         t_error.text = FormatTexts(format, pszArg1, pszArg2);
     else if (nErrCode != 0)
         t_error.text = "Error " + std::to_string(nErrCode);
@@ -149,7 +159,7 @@ std::string qvGetCaption() {
             return g_caption;
     }
     std::string title;
-    sorvik::res::FindString(kAppTitleId, title);
+    FindString(kAppTitleId, title);
     return title;
 }
 
@@ -176,7 +186,7 @@ int qvShowMessageStr(HWND hOwner, LPCTSTR pszText, UINT nType) {
 int qvShowMessage(HWND hOwner, UINT nID, UINT nType, ...) {
     std::string format;
     std::string text;
-    if (!sorvik::res::FindString(nID, format)) {
+    if (!FindString(nID, format)) {
         text = "Message " + std::to_string(nID);
     } else {
         va_list args;
@@ -203,6 +213,4 @@ int qvShowErrMessage(HWND hOwner, UINT nType) {
     return ShowBox(hOwner, t_error.text, nType);
 }
 
-BOOL IsTraditionChinese() {
-    return sorvik::res::CurrentEdition() == sorvik::res::Edition::Traditional ? TRUE : FALSE;
-}
+BOOL IsTraditionChinese() { return IsTraditionalStringResources(); }

@@ -17,9 +17,6 @@
 #include <utility>
 #include <unistd.h>
 
-extern "C" bool sorvik_system_file_at(std::size_t i, unsigned* id, const char** name, const char** region, int* rw, int* title,
-                                      const unsigned char** data, std::size_t* size);
-
 namespace qvrc {
 
 namespace {
@@ -120,14 +117,24 @@ bool ReadStore(const std::string& path, std::vector<Entry>& entries, std::string
     return true;
 }
 
+namespace {
+
+std::atomic<BuiltInFileAt> g_builtIn{nullptr};
+
+} // namespace
+
+void SetBuiltInFiles(BuiltInFileAt files) { g_builtIn = files; }
+
 std::vector<Entry> BuiltInEntries() {
     std::vector<Entry> out;
+    const BuiltInFileAt fileAt = g_builtIn.load();
+    if (!fileAt) return out;
     unsigned id = 0;
     const char *name = nullptr, *region = nullptr;
     int rw = 0, title = 0;
     const unsigned char* data = nullptr;
     std::size_t size = 0;
-    for (std::size_t i = 0; sorvik_system_file_at(i, &id, &name, &region, &rw, &title, &data, &size); ++i) {
+    for (std::size_t i = 0; fileAt(i, &id, &name, &region, &rw, &title, &data, &size); ++i) {
         Entry e;
         e.id = id;
         e.name = name;

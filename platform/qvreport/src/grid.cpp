@@ -98,9 +98,10 @@ CXTPReportRow* CDatReportCtrl::CreateRow() { return new CDatReportRow; }
 // ---------------------------------------------------------------------------
 // Colours
 
-void CDatReportCtrl::SetColorSet(CColorSetUtil* pColorSet) {
-    m_pColorSet = pColorSet;
-    if (auto* pm = dynamic_cast<CReportDatRepPaintMgr*>(GetPaintManager())) pm->ApplyColorSet(pColorSet);
+void CDatReportCtrl::SetColors(const QvReportColors* pColors) {
+    m_bColors = pColors != nullptr;
+    if (pColors) m_colors = *pColors;
+    if (auto* pm = dynamic_cast<CReportDatRepPaintMgr*>(GetPaintManager())) pm->ApplyColors(pColors);
     RedrawControl();
 }
 

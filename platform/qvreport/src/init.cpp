@@ -11,8 +11,8 @@ std::atomic<bool> g_init{false};
 std::atomic<IActReportConfig*> g_config{nullptr};
 std::atomic<int> g_brokerType{0};
 std::mutex g_colorMutex;
-std::map<HWND, CColorSetUtil*>& ColorSets() {
-    static std::map<HWND, CColorSetUtil*> m;
+std::map<HWND, const QvReportColors*>& ColorSets() {
+    static std::map<HWND, const QvReportColors*> m;
     return m;
 }
 
@@ -38,7 +38,7 @@ BOOL IsQvReportInit() { return g_init.load(); }
 void QVSetReportConfigUtil(IActReportConfig* pConfig) { g_config = pConfig; }
 IActReportConfig* QVGetReportConfigUtil() { return g_config.load(); }
 
-void SetQvColorSet(HWND hMainWnd, CColorSetUtil* pColorSet) {
+void SetQvColorSet(HWND hMainWnd, const QvReportColors* pColorSet) {
     std::lock_guard<std::mutex> lock(g_colorMutex);
     if (pColorSet)
         ColorSets()[hMainWnd] = pColorSet;
@@ -46,7 +46,7 @@ void SetQvColorSet(HWND hMainWnd, CColorSetUtil* pColorSet) {
         ColorSets().erase(hMainWnd);
 }
 
-CColorSetUtil* GetQvColorSet(HWND hMainWnd) {
+const QvReportColors* GetQvColorSet(HWND hMainWnd) {
     std::lock_guard<std::mutex> lock(g_colorMutex);
     auto it = ColorSets().find(hMainWnd);
     return it == ColorSets().end() ? nullptr : it->second;

@@ -2,7 +2,6 @@
 #include "qvreport/paintmgr.h"
 #include "qvreport/stocktraderec.h"
 #include "kit/xtpreportcontrol.h"
-#include "common/paint/colorset.h"
 #include "look.h"
 #include "text_ids.h"
 
@@ -16,10 +15,6 @@ COLORREF Mix(COLORREF a, COLORREF b, int num, int den) {
     auto ch = [&](int sa, int sb) { return (sa * (den - num) + sb * num) / den; };
     return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
 }
-
-// A scheme colour; entries outside the table give 0 (black), which would make
-// a grid unreadable, so a missing scheme keeps the current value.
-COLORREF SchemeColor(CColorSetUtil* cs, int entry, COLORREF fallback) { return cs ? cs->GetColor(entry) : fallback; }
 
 } // namespace
 
@@ -56,25 +51,24 @@ void CReportDatRepPaintMgr::SetUpDownColors(COLORREF clrUp, COLORREF clrDown, CO
     m_clrFlat = clrFlat;
 }
 
-void CReportDatRepPaintMgr::ApplyColorSet(CColorSetUtil* pColorSet) {
-    if (!pColorSet) {
+void CReportDatRepPaintMgr::ApplyColors(const QvReportColors* pColors) {
+    if (!pColors) {
         SetDefaultColor();
         return;
     }
-    COLORREF back = SchemeColor(pColorSet, CLR_BACKGROUND, RGB(255, 255, 255));
-    COLORREF text = SchemeColor(pColorSet, CLR_TABLE_TEXT, qvreport_look::kFlat);
+    const COLORREF back = pColors->background;
     m_clrBackground.SetCustomValue(back);
     m_clrControlBack.SetCustomValue(back);
-    m_clrWindowText.SetCustomValue(text);
-    m_clrCaptionText.SetCustomValue(SchemeColor(pColorSet, CLR_CAPTION, text));
-    COLORREF header = SchemeColor(pColorSet, CLR_GRID_HEADER, m_clrHeaderBottom);
+    m_clrWindowText.SetCustomValue(pColors->text);
+    m_clrCaptionText.SetCustomValue(pColors->caption);
+    const COLORREF header = pColors->header;
     m_clrHeaderTop = Mix(header, back, 1, 3);
     m_clrHeaderBottom = header;
     m_clrHeaderControl.SetCustomValue(header);
-    m_clrGridLine.SetCustomValue(SchemeColor(pColorSet, CLR_FRAME_LINE0, m_clrGridLine));
-    m_clrUp = SchemeColor(pColorSet, CLR_RISE, m_clrUp);
-    m_clrDown = SchemeColor(pColorSet, CLR_FALL, m_clrDown);
-    m_clrFlat = SchemeColor(pColorSet, CLR_FLAT, m_clrFlat);
+    m_clrGridLine.SetCustomValue(pColors->gridLine);
+    m_clrUp = pColors->rise;
+    m_clrDown = pColors->fall;
+    m_clrFlat = pColors->flat;
 }
 
 void CReportDatRepPaintMgr::FillHeaderControl(CDC* pDC, CRect rcHeader) {
@@ -98,8 +92,8 @@ void CReportDatRepPaintMgr::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXTP
 CDatRepPaintMgr::CDatRepPaintMgr()
     : m_clrBuyRow(RGB(0xFF, 0xF4, 0xF4)), m_clrSellRow(RGB(0xF1, 0xFA, 0xF3)), m_clrAltRow(RGB(0xF7, 0xF9, 0xFB)) {}
 
-void CDatRepPaintMgr::ApplyColorSet(CColorSetUtil* pColorSet) {
-    CReportDatRepPaintMgr::ApplyColorSet(pColorSet);
+void CDatRepPaintMgr::ApplyColors(const QvReportColors* pColors) {
+    CReportDatRepPaintMgr::ApplyColors(pColors);
     COLORREF back = m_clrBackground;
     m_clrBuyRow = Mix(back, m_clrUp, 1, 16);
     m_clrSellRow = Mix(back, m_clrDown, 1, 16);

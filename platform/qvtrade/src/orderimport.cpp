@@ -2,9 +2,9 @@
 #include "qvtrade/order.h"
 
 #include "quote/vdapi.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <cstdint>
 #include <cstdlib>

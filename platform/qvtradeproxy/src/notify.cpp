@@ -5,8 +5,8 @@
 #include "notify.h"
 
 #include "msxml/msxml.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/winuser.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // The proxy's trade notifications: a record per order of an order operation
 // the broker took, kept until the window given to VTPInit fetches it.
 #include "qvtradeproxy/tradeproxy.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include "msxml/msxml.h"
 #include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
+#include "tsapi/tsstockrecords.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 

@@ -38,7 +38,9 @@ const char* EditionRegion(Edition edition);
 bool FindString(UINT id, std::string& out);
 bool FindString(Edition edition, UINT id, std::string& out);
 
-// Makes CString::LoadString read these tables (SetStringResourceLoader).
+// Makes CString::LoadString read these tables (SetStringResourceLoader) and
+// the window layer's edition query answer CurrentEdition
+// (SetStringResourceEditionQuery).
 void InstallStringLoader();
 
 // A parsed table, sorted by id. A text without escapes is a view into the

@@ -3,7 +3,7 @@
 // takes the service object through GetTSObject and drives it the way the
 // proxy does (accounts, caller block, socket record), then reads the result
 // XML back.
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include <string>
 

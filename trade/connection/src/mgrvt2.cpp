@@ -18,7 +18,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
-#include "qvcert/cadialogs.h"
+#include "qvcertui/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

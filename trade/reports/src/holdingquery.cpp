@@ -8,7 +8,7 @@
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
 #include "qvtrade/dealmgr.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
 #include "trade/connection/mgrvt2.h"

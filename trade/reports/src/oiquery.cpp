@@ -17,8 +17,8 @@
 #include "qvtrade/tradecolor.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
 
 #include <cmath>
 #include <cstdlib>

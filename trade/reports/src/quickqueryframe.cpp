@@ -5,6 +5,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "reportcolours.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportpaintmanager.h"
@@ -430,7 +431,8 @@ void CQuickQueryFrame::ApplyColours() {
     if (!m_grid || !m_grid->GetSafeHwnd() || !m_bUsePaneColours)
         return;
     if (CColorSet* scheme = GetColorSetOfWnd(this)) {
-        m_grid->SetColorSet(scheme);
+        const QvReportColors colours = ReportColoursOf(*scheme);
+        m_grid->SetColors(&colours);
         m_grid->Populate();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "reportcolours.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/stockmgr.h"
@@ -74,9 +75,10 @@ LRESULT CQuickReportPane::ApplyColours() {
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (!m_core || !scheme)
         return 0;
+    const QvReportColors colours = ReportColoursOf(*scheme);
     for (CDatReportCtrl* grid : {&m_core->GetOrdersGrid(), &m_core->GetFillsGrid()})
         if (grid->GetSafeHwnd()) {
-            grid->SetColorSet(scheme);
+            grid->SetColors(&colours);
             grid->Populate();
         }
     return 0;

@@ -15,9 +15,9 @@
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtradeproxy/tradeproxy.h"
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <algorithm>
 #include <cstring>

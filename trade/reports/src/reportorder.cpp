@@ -3,9 +3,9 @@
 // shows (price decimals, average price, dates, source, amount).
 #include "trade/reports/reportorder.h"
 
-#include "tshld/tsfutrecords.h"
-#include "tshld/tsobject.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsfutrecords.h"
+#include "tsapi/tsobject.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <cstring>
 

@@ -247,8 +247,8 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
     // Order rows take the state colour of a working order from the grid's scheme.
     if (IsOrderRow())
         if (auto* grid = dynamic_cast<CDatReportCtrl*>(pDrawArgs->pControl))
-            if (CColorSetUtil* colors = grid->GetColorSet())
-                m_clrState = colors->GetColor(21);
+            if (const QvReportColors* colors = grid->GetColors())
+                m_clrState = colors->flat;
     int column = pDrawArgs->pColumn ? pDrawArgs->pColumn->GetItemIndex() : -1;
     // The check box and the action buttons of a virtual row show the row's own state.
     CXTPReportRecordItem* cell = GetItem(column);

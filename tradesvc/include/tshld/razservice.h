@@ -3,7 +3,7 @@
 // GetTSObject. It keeps the set-up values, creates the requests of a (type,
 // sub-command) pair, sends them and writes the result XML.
 #include "tshld/razhttp.h"
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include <ctime>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // Text buffer and small text helpers of the trading-service library.
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include <cstddef>
 #include <cstring>

@@ -13,7 +13,7 @@
 // keeps where the request's own records start, so that a list that was not
 // empty is still completed correctly).
 #include "tshld/razresult.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 #include <cstddef>
 #include <memory>

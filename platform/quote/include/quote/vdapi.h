@@ -2,8 +2,9 @@
 // The quote service (qvQuoteObj, qvQuoteProxy, qvQuoteService): start-up and
 // shut-down, the real-time and database connections, symbols and their
 // records, quote subscriptions, news, background processing, timer events and
-// the server clock. By default the service runs on the simulated exchange in
-// this process; connecting (VDRTConnect) starts the flow of data.
+// the server clock. The service runs in this process on the market set with
+// VDSetMarket (quote/market.h); connecting (VDRTConnect) starts the flow of
+// data.
 //
 // Notifications: the service posts message 1124 (WM_QUOTE_NOTIFY) to the
 // window given to VDSInit with the kind in wParam and a handle in lParam;
@@ -19,7 +20,7 @@
 
 #include <cstdint>
 
-namespace sim {
+namespace market {
 class Clock;
 }
 
@@ -273,12 +274,10 @@ void VDFree(void* records);
 // Receives the notifications instead of a window (hosts and tests without windows).
 using VDNotifyCallback = void (*)(void* context, UINT message, WPARAM kind, LPARAM handle);
 void VDSetNotifyCallback(VDNotifyCallback callback, void* context);
-// The simulated exchange: seed, listing date and how many listed stocks it
-// has beyond the usual market (0: the usual market; see sim::Exchange), set
-// before VDInit and taking effect at the next VDInitData; and the clock
-// (null: the machine's clock).
-void VDSetSimulation(uint64_t seed, int listingDate, int extraListedStocks = 0);
-void VDSetClock(sim::Clock* clock);
+// The clock of the service and its market (null: the machine's clock;
+// market/exchangetime.h). The market itself is set with VDSetMarket
+// (quote/market.h) before VDInitData.
+void VDSetClock(market::Clock* clock);
 // Advances the service to the clock's time and delivers the notifications that
 // result; returns how many were delivered. The host calls it on the thread that
 // owns the quote layer (a timer of the notify window does when there is one).

@@ -15,6 +15,7 @@
 // returns FALSE with a reason in qvRcGetLastError() on failure.
 #include "win32/types.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -96,7 +97,15 @@ bool WriteStore(const std::string& path, const std::vector<Entry>& entries, std:
 // Reads every entry of a store file; false with the reason for a missing,
 // truncated or damaged file.
 bool ReadStore(const std::string& path, std::vector<Entry>& entries, std::string* error);
-// The entries built into the program.
+// The system files built into the program, as the resource module lists
+// them: entry i's id, store name, region ("" both editions), whether the user
+// may change it, whether it is a system column set, and its bytes; false past
+// the last one.
+using BuiltInFileAt = bool (*)(std::size_t i, unsigned* id, const char** name, const char** region, int* rw,
+                               int* title, const unsigned char** data, std::size_t* size);
+// Set by the resource module (null: none built in).
+void SetBuiltInFiles(BuiltInFileAt files);
+// The entries built into the program (none before SetBuiltInFiles).
 std::vector<Entry> BuiltInEntries();
 // The file name key: "[SORVIK.RCFILE]\" dropped, '/' as '\', lower case.
 std::string NormalName(std::string_view name);

@@ -7,9 +7,9 @@
 // layout (order, widths, visibility, sort) that is saved and read back as a
 // text.
 #include "kit/xtpreportcontrol.h"
+#include "qvreport/reportcolors.h"
 #include "qvreport/reportdefs.h"
 
-class CColorSetUtil;
 class CDatReportCol;
 class CCustomReportHeader;
 
@@ -41,10 +41,11 @@ public:
     CSize GetImageSize() const { return m_szImage; }
     UINT GetImageSet() const { return m_nImageSet; }
 
-    // ---- Colour scheme: the paint manager takes its colours (null: the
-    // library's defaults).
-    void SetColorSet(CColorSetUtil* pColorSet);
-    CColorSetUtil* GetColorSet() const { return m_pColorSet; }
+    // ---- Colour scheme: the paint manager takes the colours the caller
+    // hands over (copied; null: the library's defaults). GetColors gives
+    // them back, null when none were given.
+    void SetColors(const QvReportColors* pColors);
+    const QvReportColors* GetColors() const { return m_bColors ? &m_colors : nullptr; }
     COLORREF GetUpColor() const;
     COLORREF GetDownColor() const;
     COLORREF GetFlatColor() const;
@@ -97,7 +98,8 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     LRESULT AskParent(UINT nMessage, WPARAM wParam, LPARAM lParam) const;
 
-    CColorSetUtil* m_pColorSet = nullptr;
+    QvReportColors m_colors;
+    bool m_bColors = false;
     CSize m_szImage{16, 16};
     UINT m_nImageSet = 0;
     std::vector<HICON> m_ownIcons;   // made from the image set, destroyed with the grid

@@ -5,8 +5,7 @@
 // cells read. CDatRepPaintMgr adds the row tints of the trade grids (buy and
 // sell rows, alternate rows) that rows ask for.
 #include "kit/xtpreportpaintmanager.h"
-
-class CColorSetUtil;
+#include "qvreport/reportcolors.h"
 
 class CReportDatRepPaintMgr : public CXTPReportPaintManager {
     DECLARE_DYNCREATE(CReportDatRepPaintMgr)
@@ -19,9 +18,9 @@ public:
     // The header gradient (top, bottom) and its separator lines.
     void SetColumnColor(COLORREF clrTop, COLORREF clrBottom);
     void SetColumnSeparatorColor(COLORREF clr) { m_clrSeparator = clr; }
-    // Takes the colours of a colour scheme (background, table text, rise,
-    // fall, flat, header); null keeps the current ones.
-    virtual void ApplyColorSet(CColorSetUtil* pColorSet);
+    // Takes the colours of a colour scheme (background, table text, caption,
+    // header, grid lines, rise, fall, flat); null: the library's defaults.
+    virtual void ApplyColors(const QvReportColors* pColors);
 
     COLORREF GetUpColor() const { return m_clrUp; }
     COLORREF GetDownColor() const { return m_clrDown; }
@@ -55,7 +54,7 @@ public:
     COLORREF GetRowBackColor(CXTPReportRow* pRow);
 
     void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow) override;
-    void ApplyColorSet(CColorSetUtil* pColorSet) override;
+    void ApplyColors(const QvReportColors* pColors) override;
 
 protected:
     COLORREF m_clrBuyRow;

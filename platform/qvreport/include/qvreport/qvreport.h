@@ -13,7 +13,7 @@
 
 class COrder;
 class CMarketInfo;
-class CColorSetUtil;
+struct QvReportColors;
 
 // What the report and trade-view libraries ask of a trading service's
 // presentation settings; the program's per-service configuration implements
@@ -43,9 +43,9 @@ BOOL IsQvReportInit();
 void QVSetReportConfigUtil(IActReportConfig* pConfig);
 IActReportConfig* QVGetReportConfigUtil();
 
-// The colour scheme of a main window (not owned; null removes it).
-void SetQvColorSet(HWND hMainWnd, CColorSetUtil* pColorSet);
-CColorSetUtil* GetQvColorSet(HWND hMainWnd);
+// The report colours of a main window (not owned; null removes them).
+void SetQvColorSet(HWND hMainWnd, const QvReportColors* pColors);
+const QvReportColors* GetQvColorSet(HWND hMainWnd);
 
 // The broker type of the active service (0 unknown).
 void ReportSetBrokerType(int nType);

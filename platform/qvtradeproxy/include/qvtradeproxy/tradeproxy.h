@@ -268,7 +268,7 @@ struct VTP_TDATE_RESULT {
 
 // ---- objects ------------------------------------------------------------------
 
-class RAZRecord;   // the service's typed records (tshld/tsobject.h)
+class RAZRecord;   // the service's typed records (tsapi/tsobject.h)
 
 class ITSUnknown {
 public:
@@ -324,7 +324,7 @@ public:
     virtual const char* GetErrorCode() = 0;    // the service's error code text
     virtual const char* GetDescription() = 0;  // the message text
     // The answer's typed records (the service's order, fill and position
-    // records; see tshld/tsobject.h) and the result XML.
+    // records; see tsapi/tsobject.h) and the result XML.
     virtual int GetRecordCount() = 0;
     virtual const void* GetRecord(int index) = 0;
     virtual const char* GetResultXml() = 0;

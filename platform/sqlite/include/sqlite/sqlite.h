@@ -14,9 +14,16 @@
 //     while (q.Step() == sqlite::StepResult::Row) { q.GetInt64(0); q.GetInt(1); }
 //
 // Values always go in through Bind (or the Execute/Query helpers that bind
-// their arguments); Exec is for fixed SQL (schema, pragmas) only. Failures
-// never throw: calls return false / StepResult::Error and the message is kept in
-// LastError() of the statement and of its database.
+// their arguments); Exec is for fixed SQL (schema, pragmas) only. The error
+// policy is one: failures never throw; calls return false /
+// StepResult::Error (an invalid Statement from Prepare and Query) and the
+// message is kept in LastError() of the statement and of its database. A
+// caller that wants a failure to end a run of steps checks each call and
+// stops at the first false.
+//
+// Binary content kept as text (EncodeBinaryText, DecodeBinaryText): the
+// binary-to-text encoding that SQLite 2 used, for stores that keep their
+// contents so.
 //
 // Threads: a Database and its statements are used by one thread at a time. A
 // statement may outlive its Database object (the connection closes when the
@@ -191,6 +198,13 @@ private:
     std::string error_;
     void TakeError(const Statement& s);
 };
+
+// The SQLite 2 binary-to-text encoding: the text has no NUL and no single
+// quote, at most 2 + 257 * size / 254 bytes ("x" for no bytes).
+std::string EncodeBinaryText(const void* data, std::size_t size);
+// The bytes of such a text (read up to its first NUL; "" and "x" give no
+// bytes); false, `out` empty, for a text that is not an encoding.
+bool DecodeBinaryText(std::string_view text, std::string& out);
 
 // A transaction that rolls back unless committed.
 class Transaction {

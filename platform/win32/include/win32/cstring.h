@@ -134,6 +134,13 @@ using CStringA = CString;
 // Where string resources come from: set once by the resource module.
 using StringResourceLoader = bool (*)(UINT id, std::string& out);
 void SetStringResourceLoader(StringResourceLoader loader);
+// Which edition the string resources are of: set once by the resource module
+// with the loader, asked at every call (the edition may change). TRUE for the
+// traditional-Chinese edition; without a query, TRUE unless the code page is
+// GB2312.
+using StringResourceEditionQuery = bool (*)();
+void SetStringResourceEditionQuery(StringResourceEditionQuery query);
+BOOL IsTraditionalStringResources();
 
 template <>
 struct std::hash<CString> {

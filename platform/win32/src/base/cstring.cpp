@@ -1,5 +1,7 @@
 #include "win32/cstring.h"
 
+#include "win32/encoding.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -8,6 +10,7 @@
 namespace {
 
 std::atomic<StringResourceLoader> g_loader{nullptr};
+std::atomic<StringResourceEditionQuery> g_edition{nullptr};
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -16,6 +19,14 @@ inline bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 } // namespace
 
 void SetStringResourceLoader(StringResourceLoader loader) { g_loader = loader; }
+
+void SetStringResourceEditionQuery(StringResourceEditionQuery query) { g_edition = query; }
+
+BOOL IsTraditionalStringResources() {
+    StringResourceEditionQuery query = g_edition.load();
+    if (query) return query() ? TRUE : FALSE;
+    return win32::GetACP() != CP_GB2312 ? TRUE : FALSE;
+}
 
 char CString::GetAt(int i) const {
     if (i < 0 || static_cast<size_t>(i) >= s_.size())

@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+namespace market {
+class Clock;
+}
+
 namespace sim {
 
-class Clock;
+using market::Clock;   // market/exchangetime.h
 class Exchange;
 
 // The broker's branches, one per market: a login by account number names

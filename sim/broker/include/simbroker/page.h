@@ -18,9 +18,13 @@
 
 struct RAZSecrets;
 
+namespace market {
+class Clock;
+}
+
 namespace sim {
 
-class Clock;
+using market::Clock;   // market/exchangetime.h
 class Exchange;
 
 // The market the broker matches its orders against: the simulated exchange

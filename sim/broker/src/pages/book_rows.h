@@ -1,7 +1,8 @@
 #pragma once
 // Reading records out of the market books' tables, shared by the books of
 // every market: the first row or every row of a query turned into records by
-// a reader, work run once the tables exist, a record kept only when it belongs to one of the caller's
+// a reader, work run once the tables exist or once an account is open in
+// the books, a record kept only when it belongs to one of the caller's
 // accounts, and the order look-up by order number or order id.
 #include "page_numbers.h"
 #include "sqlite/sqlite.h"
@@ -21,6 +22,15 @@ namespace sim::pages {
 template <class Store, class Work>
 bool WithTables(Store& store, bool (*ensureTables)(sqlite::Database&), Work&& work) {
     return store.WithDatabase([&](sqlite::Database& db) { return ensureTables(db) && work(db); });
+}
+
+// Runs `work` on a store's database once `ensureAccount` has opened the
+// account in the market's books (its tables made first); false when either
+// fails.
+template <class Store, class Work>
+bool WithAccount(Store& store, bool (*ensureAccount)(sqlite::Database&, const std::string&),
+                 const std::string& accountId, Work&& work) {
+    return store.WithDatabase([&](sqlite::Database& db) { return ensureAccount(db, accountId) && work(db); });
 }
 
 // The record type a reader makes of a row.

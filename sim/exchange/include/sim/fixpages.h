@@ -13,39 +13,11 @@
 
 namespace sim {
 
-struct FixPage {
-    std::string symbol;        // page symbol: "0100.HK" (text pages), "MKT01.FP" (field pages)
-    std::string title;         // Chinese title
-    bool text = false;         // a screen of characters (else a page of fields)
-    int columns = 0;           // text page: characters a line; field page: bytes of a field's text
-    int rows = 0;              // text page: lines; field page: fields
-    int infoType = -1;         // field page: information type of its HTML template (-1 none)
-    std::vector<std::string> members;   // symbols whose quotes fill the page, in page order
-};
-
-// What a page shows of one member (prices in price units of `decimals`).
-struct PageQuote {
-    std::string code;
-    std::string name;          // Chinese name
-    std::string nameEn;
-    int decimals = 2;
-    int32_t last = kNone;
-    int32_t ref = kNone;
-    int32_t high = kNone;
-    int32_t low = kNone;
-    int64_t volume = 0;
-};
-
-// One line of a text page or one field of a field page, with its mark: 1
-// rising (shown red), 2 falling (green), 0 neither.
-struct PageLine {
-    std::string text;
-    int mark = 0;
-};
-
-// Fields a field page shows of each member, in this order: name, last,
-// change, change ratio, volume.
-inline constexpr int kPageFieldsPerMember = 5;
+// The pages' plain data are the market's (market/marketdata.h).
+using market::FixPage;
+using market::PageQuote;
+using market::PageLine;
+using market::kPageFieldsPerMember;
 
 const std::vector<FixPage>& FixPages();
 // The page of a symbol (case-insensitive); null for an unknown one.

@@ -5,7 +5,7 @@
 // item and completed from the answer row of the same position, server errors
 // copied into those records, and "|"-safe multi-item forms.
 #include "../stock/tsstock.h"
-#include "tshld/tsfutrecords.h"
+#include "tsapi/tsfutrecords.h"
 
 namespace tsfut {
 

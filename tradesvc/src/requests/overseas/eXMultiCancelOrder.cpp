@@ -3,7 +3,7 @@
 #include "hkbatch.h"
 #include "hkrecords.h"
 #include "tshld/razfactory.h"
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Typed records of the overseas queries, handed to the host in the caller
 // block's record list (members numbered from 1; members 1 to 4 are the
 // account and, in batch answers, the server's error code and message).
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 // One overseas order (eHKQueryAll, and the overseas orders of a cross-market
 // batch): 38 texts; the date is member 17, the time member 18.

@@ -9,9 +9,11 @@
 // server. It also starts the simulated maker's and broker's web sites on
 // another free loopback port and makes the session's HTML host name it, so
 // the program's pages (notices, news, profiles, web login) reach them. The
-// quote service already runs on the simulated exchange inside the
-// process. After the main frames exist the default user is logged in
-// silently, without the login dialog. The simulated broker runs beside the
+// quote service runs on the simulated exchange inside the process, which
+// TakeOptions hands it (sim::SetQuoteExchange, sim/quotemarket.h), with
+// --no-sim too. After
+// the main frames exist the default user is logged in silently, without the
+// login dialog. The simulated broker runs beside the
 // session server with the default user as its customer (a stock and a futures
 // account) and lists every futures and option contract of the quote service's
 // exchange, at the day's reference prices, so that orders on them are taken;
@@ -56,7 +58,8 @@ class CSimMarket {
 public:
     static CSimMarket& Get();
 
-    // Reads and removes the options above from argv (argv stays terminated);
+    // Hands the quote service the simulated exchange as its market, reads
+    // and removes the options above from argv (argv stays terminated);
     // returns the new argc. Chooses the offscreen platform when asked or when
     // neither DISPLAY nor WAYLAND_DISPLAY is set. With `startEarly` (the
     // program) the market begins to start at once (BeginStart).

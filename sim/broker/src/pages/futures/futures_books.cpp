@@ -1,3 +1,5 @@
+#include "book_common.h"
+#include "book_market.h"
 #include "book_rows.h"
 #include "page_numbers.h"
 #include "futures_books.h"
@@ -251,21 +253,15 @@ constexpr long long kFutureTaxParts = 2, kFutureTaxWhole = 100000;
 constexpr long long kOptionTaxParts = 1, kOptionTaxWhole = 1000;
 
 bool EnsureSchema(sqlite::Database& db) {
-    {
-        sqlite::Statement q = db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'fut_work'");
-        if (q && q.Step() == sqlite::StepResult::Row)
-            return true;
-    }
-    sqlite::Transaction tx(db);
-    if (!db.Exec(kSchema))
-        return false;
-    for (const SeedContract& c : kContracts)
-        if (!db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
-                        "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
-                        c.commId, c.name, c.longName, c.productType, c.points * kPriceScale, c.multiplier,
-                        c.marginCents, c.keepCents))
-            return false;
-    return tx.Commit();
+    return pages::EnsureTables(db, "fut_work", kSchema, [](sqlite::Database& seed) {
+        for (const SeedContract& c : kContracts)
+            if (!seed.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                              "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
+                              c.commId, c.name, c.longName, c.productType, c.points * kPriceScale, c.multiplier,
+                              c.marginCents, c.keepCents))
+                return false;
+        return true;
+    });
 }
 
 // Opens the account in the futures books when it is new.
@@ -277,10 +273,7 @@ bool EnsureAccount(sqlite::Database& db, const std::string& accountId) {
         return false;
     if (db.Changes() == 0)
         return true;
-    std::string digits;
-    for (char c : accountId)
-        if (c >= '0' && c <= '9')
-            digits += c;
+    const std::string digits = pages::DigitsOf(accountId);
     return db.Execute("INSERT OR IGNORE INTO fut_banks(account_id, bank_no, bank_account, bank_name, currency) "
                       "VALUES(?, ?, ?, ?, 'TWD')",
                       accountId, "8120", "812000" + digits, "恆利達商業銀行期貨分行");
@@ -299,11 +292,7 @@ bool ParsePrice(const std::string& text, std::int64_t& units) { return pages::Pa
 // Price units times a count (quantity and multiplier) to cents.
 std::int64_t Cents(std::int64_t units) { return UnitsToCents(units); }
 
-std::string Numbered(const char* prefix, std::int64_t id) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%06lld", prefix, static_cast<long long>(id));
-    return buf;
-}
+using pages::Numbered;
 
 int Sign(const std::string& side) { return side == "B" ? 1 : -1; }
 std::string Opposite(const std::string& side) { return side == "B" ? "S" : "B"; }
@@ -700,30 +689,16 @@ const Exchange* MarketExchange() {
 
 // The exchange's instrument of a contract: the month future or the option it
 // lists under the contract's id (-1 when it lists none).
-int InstrumentOf(const Exchange& ex, const std::string& commId) {
-    if (commId.empty())
-        return -1;
-    int index = ex.Find(commId + ".TF");
-    if (index < 0)
-        return -1;
-    const Instrument& in = ex.At(index);
+bool IsContract(const Instrument& in, const std::string& commId) {
     bool month = (in.kind == Kind::Future && in.listDate != 0) || in.kind == Kind::Option;
-    return month && in.code == commId ? index : -1;
+    return month && in.code == commId;
+}
+int InstrumentOf(const Exchange& ex, const std::string& commId) {
+    return pages::ListedInstrument(ex, commId, ".TF", IsContract);
 }
 
-// An exchange price (price times 10^decimals) in the books' units.
-std::int64_t UnitsOf(const Instrument& in, std::int32_t price) {
-    std::int64_t units = price;
-    for (int d = in.decimals; d < kPriceDecimals; ++d)
-        units *= 10;
-    return units;
-}
-
-// Seconds of `date` at an instant, rounded down.
-int SecsOn(int date, std::int64_t ms) {
-    std::int64_t rel = ms - ExchangeMs(date, 0);
-    return static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
-}
+using pages::UnitsOf;
+using pages::SecsOn;
 
 // Margins per contract of the exchange's products (cents): initial and
 // maintenance.
@@ -781,38 +756,20 @@ std::optional<Contract> TradableContract(sqlite::Database& db, const std::string
 }
 
 // A working order's session, how far the market has been matched for it, and
-// whether it has met the book yet.
-struct Work {
-    OrderSession session;
-    std::int64_t seenMs = 0;
-    bool took = false;
+// whether it has met the book yet, in fut_work.
+using pages::Work;
+constexpr pages::WorkTable kWork = {
+    "SELECT date, accept, start, end_secs, seen_ms, took FROM fut_work WHERE order_id = ?",
+    "INSERT OR REPLACE INTO fut_work(order_id, date, accept, start, end_secs, seen_ms, took) "
+    "VALUES(?, ?, ?, ?, ?, ?, ?)",
+    "DELETE FROM fut_work WHERE order_id = ?",
+    false,
+    true,
 };
 
-std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) {
-    sqlite::Statement q = db.Query("SELECT date, accept, start, end_secs, seen_ms, took FROM fut_work WHERE order_id = ?",
-                                   static_cast<long long>(orderId));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    Work w;
-    w.session.date = static_cast<int>(q.GetInt64(0));
-    w.session.accept = static_cast<int>(q.GetInt64(1));
-    w.session.start = static_cast<int>(q.GetInt64(2));
-    w.session.end = static_cast<int>(q.GetInt64(3));
-    w.seenMs = q.GetInt64(4);
-    w.took = q.GetInt64(5) != 0;
-    return w;
-}
-
-bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) {
-    return db.Execute("INSERT OR REPLACE INTO fut_work(order_id, date, accept, start, end_secs, seen_ms, took) "
-                      "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                      static_cast<long long>(orderId), w.session.date, w.session.accept, w.session.start,
-                      w.session.end, static_cast<long long>(w.seenMs), w.took ? 1 : 0);
-}
-
-bool DropWork(sqlite::Database& db, std::int64_t orderId) {
-    return db.Execute("DELETE FROM fut_work WHERE order_id = ?", static_cast<long long>(orderId));
-}
+std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) { return pages::LoadWork(db, kWork, orderId); }
+bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) { return pages::SaveWork(db, kWork, orderId, w); }
+bool DropWork(sqlite::Database& db, std::int64_t orderId) { return pages::DropWork(db, kWork, orderId); }
 
 // The session a new order goes to: the one taking orders now or the next;
 // a pre-order the one after the session running now. False when the
@@ -1269,18 +1226,6 @@ void MatchOrders(BrokerStore& store) {
 }
 
 bool Order::IsOpen() const { return state == kStateWaiting || state == kStateWorking || state == kStatePartial; }
-
-std::string MoneyText(std::int64_t cents) {
-    bool negative = cents < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", v / 100, v % 100);
-    return buf;
-}
-
-std::string PriceText(std::int64_t units) { return PriceUnitsText(units); }
-
-std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
 std::optional<Contract> FuturesBooks::FindContract(const std::string& commId) {
     std::optional<Contract> out;
@@ -1875,9 +1820,7 @@ std::int64_t FuturesBooks::OpenOrderQuantity(const std::string& accountId, const
 
 std::optional<Money> FuturesBooks::MoneyOf(const std::string& accountId) {
     std::optional<Money> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         out = ComputeMoney(db, accountId);
         return true;
     });
@@ -1920,9 +1863,7 @@ std::vector<EquityDay> FuturesBooks::EquityHistory(const std::string& accountId,
 
 std::optional<Bank> FuturesBooks::BankOf(const std::string& accountId) {
     std::optional<Bank> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT bank_no, bank_account, bank_name, currency FROM fut_banks WHERE account_id = ?", accountId);
         if (q && q.Step() == sqlite::StepResult::Row)
@@ -1945,9 +1886,7 @@ Outcome FuturesBooks::ApplyWithdrawal(const std::string& accountId, const std::s
                                       const std::string& currency, const std::string& cid, const std::string& source,
                                       Withdrawal* applied) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         double value = 0;
         std::int64_t cents = 0;
         if (!ParseDecimal(amount, 2, value, &cents) || (!currency.empty() && currency != "TWD")) {
@@ -1994,9 +1933,7 @@ Outcome FuturesBooks::ApplyWithdrawal(const std::string& accountId, const std::s
 
 Outcome FuturesBooks::CancelWithdrawal(const std::string& accountId, const std::string& oid, Withdrawal* cancelled) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         sqlite::Statement q = db.Query("SELECT id, state, amount FROM fut_withdrawals WHERE oid = ? AND account_id = ?",
                                        oid, accountId);

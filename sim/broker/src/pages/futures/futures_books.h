@@ -36,6 +36,7 @@
 // opens, anything else closes what it can and opens the rest). Futures gains
 // are booked to cash when a position closes; option premiums move cash at each
 // fill. Fees and taxes are booked at each fill.
+#include "../book_common.h"
 #include "simbroker/store.h"
 
 #include <cstddef>
@@ -46,13 +47,13 @@
 
 namespace sim::futures {
 
-// Order states as the pages answer them.
-inline constexpr const char* kStateWaiting = "10";     // pre-order waiting for the open
-inline constexpr const char* kStateWorking = "30";     // at the market, nothing filled
-inline constexpr const char* kStatePartial = "50";     // partly filled
-inline constexpr const char* kStateFilled = "80";      // filled
-inline constexpr const char* kStateCancelled = "97";   // cancelled, nothing filled
-inline constexpr const char* kStatePartCancel = "98";  // partly filled, rest cancelled
+// Order states as the pages answer them (book_common.h).
+using pages::kStateWaiting;
+using pages::kStateWorking;
+using pages::kStatePartial;
+using pages::kStateFilled;
+using pages::kStateCancelled;
+using pages::kStatePartCancel;
 
 // Action codes of an order's history.
 inline constexpr const char* kActionNew = "0";
@@ -230,14 +231,8 @@ struct CondOrder {
     std::vector<Order> children;
 };
 
-// The outcome of a change: an empty code for success, else the server's
-// error code and message.
-struct Outcome {
-    std::string code;
-    std::string message;
-    bool ok() const { return code.empty(); }
-    static Outcome Fail(const char* code, const char* message) { return {code, message}; }
-};
+// The outcome of a change (book_common.h).
+using pages::Outcome;
 
 // Error codes and messages of the futures pages.
 namespace err {
@@ -380,8 +375,8 @@ private:
 void MatchOrders(BrokerStore& store);
 
 // Number texts of the pages.
-std::string MoneyText(std::int64_t cents);   // "-1234.50"
-std::string PriceText(std::int64_t units);   // "17500", "120.5"
-std::string Decimal(std::int64_t value);     // "400"
+using pages::MoneyText;   // "-1234.50"
+using pages::PriceText;   // "17500", "120.5"
+using pages::Decimal;     // "400"
 
 } // namespace sim::futures

@@ -1,3 +1,4 @@
+#include "book_common.h"
 #include "book_rows.h"
 #include "page_numbers.h"
 #include "overseas_books.h"
@@ -160,43 +161,34 @@ const std::pair<const char*, std::int64_t> kOpening[] = {{"HKD", 100000000}, {"U
 constexpr std::int64_t kCookieSeconds = 600;
 
 bool EnsureSchema(sqlite::Database& db) {
-    {
-        sqlite::Statement q = db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'hk_links'");
-        if (q && q.Step() == sqlite::StepResult::Row)
-            return true;
-    }
-    sqlite::Transaction tx(db);
-    if (!db.Exec(kSchema))
-        return false;
-    for (const SeedStock& s : kStocks) {
-        std::int64_t price = 0;
-        if (!ParsePriceUnits(s.price, price) ||
-            !db.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
-                        "VALUES(?, ?, ?, ?, ?, ?)",
-                        s.tt, s.id, s.name, s.currency, s.lot, price))
-            return false;
-    }
-    std::string now = BrokerNow();
-    for (const SeedRate& r : kRates) {
-        std::int64_t buy = 0, sell = 0, fix = 0;
-        if (!ParsePriceUnits(r.buy, buy) || !ParsePriceUnits(r.sell, sell) || !ParsePriceUnits(r.fix, fix) ||
-            !db.Execute("INSERT OR IGNORE INTO hk_rates(currency, name, buy, sell, fix, mid, mdate, mtime) "
-                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
-                        r.currency, r.name, buy, sell, fix, RoundedQuotient(buy + sell, 2), now.substr(0, 8),
-                        now.substr(9)))
-            return false;
-    }
-    return tx.Commit();
+    return pages::EnsureTables(db, "hk_links", kSchema, [](sqlite::Database& seed) {
+        for (const SeedStock& s : kStocks) {
+            std::int64_t price = 0;
+            if (!ParsePriceUnits(s.price, price) ||
+                !seed.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
+                              "VALUES(?, ?, ?, ?, ?, ?)",
+                              s.tt, s.id, s.name, s.currency, s.lot, price))
+                return false;
+        }
+        std::string now = BrokerNow();
+        for (const SeedRate& r : kRates) {
+            std::int64_t buy = 0, sell = 0, fix = 0;
+            if (!ParsePriceUnits(r.buy, buy) || !ParsePriceUnits(r.sell, sell) || !ParsePriceUnits(r.fix, fix) ||
+                !seed.Execute("INSERT OR IGNORE INTO hk_rates(currency, name, buy, sell, fix, mid, mdate, mtime) "
+                              "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                              r.currency, r.name, buy, sell, fix, RoundedQuotient(buy + sell, 2), now.substr(0, 8),
+                              now.substr(9)))
+                return false;
+        }
+        return true;
+    });
 }
 
 // Opens the account in the overseas books when it is new.
 bool EnsureAccount(sqlite::Database& db, const std::string& accountId) {
     if (!EnsureSchema(db))
         return false;
-    std::string digits;
-    for (char c : accountId)
-        if (c >= '0' && c <= '9')
-            digits += c;
+    const std::string digits = pages::DigitsOf(accountId);
     if (!db.Execute("INSERT OR IGNORE INTO hk_banks(account_id, broker_bank_id, broker_bank_name, broker_bank_acc, "
                     "invest_bank_id, invest_bank_name, invest_bank_acc, bank_url) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
                     accountId, "8080", "恆利達商業銀行", "80801234567890", "0040", "台灣銀行",
@@ -424,17 +416,7 @@ using namespace store_detail;
 
 bool Order::IsOpen() const { return state == kStateWaiting || state == kStateWorking || state == kStatePartial; }
 
-std::string Money(std::int64_t cents) {
-    char buf[40];
-    std::int64_t a = cents < 0 ? -cents : cents;
-    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(a / 100),
-                  static_cast<long long>(a % 100));
-    return buf;
-}
-
-std::string PriceText(std::int64_t units) { return PriceUnitsText(units); }
-
-std::string Decimal(std::int64_t value) { return std::to_string(value); }
+std::string Money(std::int64_t cents) { return pages::MoneyText(cents); }
 
 // ---------------------------------------------------------------------------
 // Reference data and links
@@ -497,9 +479,7 @@ bool OverseasBooks::IsLinked(const std::string& loginId, const std::string& link
 
 std::vector<Balance> OverseasBooks::Balances(const std::string& accountId) {
     std::vector<Balance> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT currency, balance FROM hk_balances WHERE account_id = ? ORDER BY currency", accountId);
         while (q && q.Step() == sqlite::StepResult::Row)
@@ -514,9 +494,7 @@ std::vector<Balance> OverseasBooks::Balances(const std::string& accountId) {
 
 std::optional<Bank> OverseasBooks::BankOf(const std::string& accountId) {
     std::optional<Bank> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT broker_bank_id, broker_bank_name, broker_bank_acc, invest_bank_id, invest_bank_name, "
             "invest_bank_acc, bank_url, polls_needed FROM hk_banks WHERE account_id = ?",
@@ -608,9 +586,8 @@ Outcome OverseasBooks::PlaceOrder(const NewOrder& in, Order* placed) {
                         ot == "1" ? kStateWaiting : kStateWorking, now, now, in.source, in.cid))
             return false;
         std::int64_t id = db.LastInsertRowId();
-        char no[24];
-        std::snprintf(no, sizeof no, "H%06lld", static_cast<long long>(id));
-        if (!db.Execute("UPDATE hk_orders SET order_no = ? WHERE id = ?", no, static_cast<long long>(id)) ||
+        if (!db.Execute("UPDATE hk_orders SET order_no = ? WHERE id = ?", pages::Numbered("H", id),
+                        static_cast<long long>(id)) ||
             !MatchOrder(db, id, now) || !tx.Commit())
             return false;
         std::optional<Order> o = LoadOrder(db, id);
@@ -794,9 +771,7 @@ std::vector<Fill> OverseasBooks::Fills(const std::string& accountId, const std::
 
 std::vector<Position> OverseasBooks::Positions(const std::string& accountId) {
     std::vector<Position> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         std::string today = BrokerToday();
         sqlite::Statement q = db.Query(
             "SELECT p.tt, p.stock_id, COALESCE(s.name, ''), COALESCE(s.currency, ''), p.quantity, p.cost, "
@@ -839,9 +814,7 @@ std::vector<Position> OverseasBooks::Positions(const std::string& accountId) {
 Outcome OverseasBooks::ApplyWithdrawal(const std::string& accountId, const std::string& currency,
                                        const std::string& amount, const std::string& source, Withdrawal* applied) {
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureAccount(db, accountId))
-            return false;
+    pages::WithAccount(store_, EnsureAccount, accountId, [&](sqlite::Database& db) {
         double value = 0;
         std::int64_t cents = 0;
         std::optional<std::int64_t> balance = BalanceCents(db, accountId, currency);
@@ -861,9 +834,8 @@ Outcome OverseasBooks::ApplyWithdrawal(const std::string& accountId, const std::
                         source))
             return false;
         std::int64_t id = db.LastInsertRowId();
-        char oid[24];
-        std::snprintf(oid, sizeof oid, "W%06lld", static_cast<long long>(id));
-        if (!db.Execute("UPDATE hk_withdrawals SET oid = ? WHERE id = ?", oid, static_cast<long long>(id)) ||
+        if (!db.Execute("UPDATE hk_withdrawals SET oid = ? WHERE id = ?", pages::Numbered("W", id),
+                        static_cast<long long>(id)) ||
             !tx.Commit())
             return false;
         std::optional<Withdrawal> w =

@@ -13,6 +13,7 @@
 // a limit sell at or below it; other orders rest until changed or cancelled.
 // Pre-orders (order type "1") wait for the open and never fill here.
 // Settlement is immediate: a fill moves the balance and the position.
+#include "../book_common.h"
 #include "simbroker/store.h"
 
 #include <cstdint>
@@ -22,13 +23,13 @@
 
 namespace sim::overseas {
 
-// Order states as the pages answer them.
-inline constexpr const char* kStateWaiting = "10";     // pre-order waiting for the open
-inline constexpr const char* kStateWorking = "30";     // at the market, nothing filled
-inline constexpr const char* kStatePartial = "50";     // partly filled
-inline constexpr const char* kStateFilled = "80";      // filled
-inline constexpr const char* kStateCancelled = "97";   // cancelled, nothing filled
-inline constexpr const char* kStatePartCancel = "98";  // partly filled, rest cancelled
+// Order states as the pages answer them (book_common.h).
+using pages::kStateWaiting;
+using pages::kStateWorking;
+using pages::kStatePartial;
+using pages::kStateFilled;
+using pages::kStateCancelled;
+using pages::kStatePartCancel;
 
 struct Stock {
     std::string tt;        // market: "HK", "US"
@@ -131,14 +132,8 @@ struct Rate {
     std::string date, time;
 };
 
-// The outcome of a change: an empty code for success, else the server's
-// error code and message.
-struct Outcome {
-    std::string code;
-    std::string message;
-    bool ok() const { return code.empty(); }
-    static Outcome Fail(const char* code, const char* message) { return {code, message}; }
-};
+// The outcome of a change (book_common.h).
+using pages::Outcome;
 
 // Error codes and messages of the overseas pages.
 namespace err {
@@ -240,7 +235,7 @@ private:
 
 // Number texts of the pages.
 std::string Money(std::int64_t cents);       // "-1234.50"
-std::string PriceText(std::int64_t units);   // "65.5", "0.123"
-std::string Decimal(std::int64_t value);     // "400"
+using pages::PriceText;   // "65.5", "0.123"
+using pages::Decimal;     // "400"
 
 } // namespace sim::overseas

@@ -1,4 +1,6 @@
 #include "stock/stock_books.h"
+#include "book_common.h"
+#include "book_market.h"
 #include "book_rows.h"
 #include "page_numbers.h"
 #include "stock/stock_page.h"
@@ -315,63 +317,34 @@ bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, std::int64_t
 // ---- Matching against the exchange ----------------------------------------
 
 // The exchange's instrument of a stock id (-1 when it lists none).
-int InstrumentOf(const Exchange& ex, const std::string& stockId) {
-    if (stockId.empty())
-        return -1;
-    int index = ex.Find(stockId + ".TW");
-    if (index < 0)
-        return -1;
-    const Instrument& in = ex.At(index);
+bool IsTaiwanShare(const Instrument& in, const std::string&) {
     bool share = in.kind == Kind::Stock || in.kind == Kind::Warrant;
-    return share && in.calendar == Calendar::Taiwan ? index : -1;
+    return share && in.calendar == Calendar::Taiwan;
+}
+int InstrumentOf(const Exchange& ex, const std::string& stockId) {
+    return pages::ListedInstrument(ex, stockId, ".TW", IsTaiwanShare);
 }
 
-// An exchange price (price times 10^decimals) in the books' units.
-std::int64_t UnitsOf(const Instrument& in, std::int32_t price) {
-    std::int64_t units = price;
-    for (int d = in.decimals; d < kPriceDecimals; ++d)
-        units *= 10;
-    return units;
-}
-
-// Seconds of `date` at an instant, rounded down.
-int SecsOn(int date, std::int64_t ms) {
-    std::int64_t rel = ms - ExchangeMs(date, 0);
-    return static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
-}
+using pages::UnitsOf;
+using pages::SecsOn;
 
 OrderBoard BoardOf(const std::string& tt) { return tt == "1" || tt == "5" ? OrderBoard::OddLots : OrderBoard::Lots; }
 
-// A working order's session and how far the market has been matched for it.
-struct Work {
-    OrderSession session;
-    std::int64_t seenMs = 0;
+// A working order's session and how far the market has been matched for it,
+// in tw_work.
+using pages::Work;
+constexpr pages::WorkTable kWork = {
+    "SELECT date, accept, start, end_secs, matching, period, seen_ms FROM tw_work WHERE order_id = ?1",
+    "INSERT INTO tw_work(order_id, date, accept, start, end_secs, matching, period, seen_ms) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(order_id) DO UPDATE SET seen_ms = ?8",
+    "DELETE FROM tw_work WHERE order_id = ?1",
+    true,
+    false,
 };
 
-std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) {
-    sqlite::Statement q = db.Query(
-        "SELECT date, accept, start, end_secs, matching, period, seen_ms FROM tw_work WHERE order_id = ?1",
-        static_cast<long long>(orderId));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    Work w;
-    w.session.date = static_cast<int>(q.GetInt64(0));
-    w.session.accept = static_cast<int>(q.GetInt64(1));
-    w.session.start = static_cast<int>(q.GetInt64(2));
-    w.session.end = static_cast<int>(q.GetInt64(3));
-    w.session.matching = static_cast<OrderMatching>(q.GetInt64(4));
-    w.session.period = static_cast<int>(q.GetInt64(5));
-    w.seenMs = q.GetInt64(6);
-    return w;
-}
-
-bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) {
-    return db.Execute("INSERT INTO tw_work(order_id, date, accept, start, end_secs, matching, period, seen_ms) "
-                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(order_id) DO UPDATE SET seen_ms = ?8",
-                      static_cast<long long>(orderId), w.session.date, w.session.accept, w.session.start,
-                      w.session.end, static_cast<int>(w.session.matching), w.session.period,
-                      static_cast<long long>(w.seenMs));
-}
+std::optional<Work> LoadWork(sqlite::Database& db, std::int64_t orderId) { return pages::LoadWork(db, kWork, orderId); }
+bool SaveWork(sqlite::Database& db, std::int64_t orderId, const Work& w) { return pages::SaveWork(db, kWork, orderId, w); }
+bool DropWork(sqlite::Database& db, std::int64_t orderId) { return pages::DropWork(db, kWork, orderId); }
 
 // Whether an order takes a price (units): a market order any, a buy at or
 // below its limit, a sell at or above it.
@@ -435,7 +408,7 @@ bool MatchWork(sqlite::Database& db, const Exchange& ex, Order& o, Work& w, std:
     int index = InstrumentOf(ex, o.stockId);
     const OrderSession& s = w.session;
     if (index < 0 || !o.Open())
-        return db.Execute("DELETE FROM tw_work WHERE order_id = ?1", static_cast<long long>(o.id));
+        return DropWork(db, o.id);
     if (nowMs <= w.seenMs && !takeBook)
         return true;
     const Instrument& in = ex.At(index);
@@ -515,7 +488,7 @@ bool MatchWork(sqlite::Database& db, const Exchange& ex, Order& o, Work& w, std:
         return false;
     w.seenMs = std::max(w.seenMs, nowMs);
     if (!o.Open())
-        return db.Execute("DELETE FROM tw_work WHERE order_id = ?1", static_cast<long long>(o.id));
+        return DropWork(db, o.id);
     return SaveWork(db, o.id, w);
 }
 
@@ -600,9 +573,7 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
                     o.parentKind, static_cast<long long>(o.parentId)))
         return fail("E99", "系統錯誤");
     o.id = db.LastInsertRowId();
-    char no[32];
-    std::snprintf(no, sizeof no, "W%05lld", static_cast<long long>(o.id));
-    o.orderNo = no;
+    o.orderNo = pages::Numbered("W", o.id, 5);
     if (!db.Execute("UPDATE tw_orders SET order_no = ?2 WHERE id = ?1", static_cast<long long>(o.id), o.orderNo) ||
         !AddAction(db, o, "0", 0, 0, o.price, "", 0, 0, 0) || (work && !MatchWork(db, *ex, o, *work, nowMs, true)))
         return fail("E99", "系統錯誤");

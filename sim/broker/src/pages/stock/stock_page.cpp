@@ -1,5 +1,7 @@
 #include "stock/stock_page.h"
 
+#include "book_common.h"
+
 #include "win32/encoding.h"
 
 #include <cstdio>
@@ -192,13 +194,7 @@ BrokerAnswer XmlAnswer(const std::string& xml) {
 
 namespace {
 // Hundredths to "-12.34".
-std::string Hundredths(std::int64_t v) {
-    bool negative = v < 0;
-    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", a / 100, a % 100);
-    return buf;
-}
+std::string Hundredths(std::int64_t v) { return pages::MoneyText(v); }
 }  // namespace
 
 std::string Money(std::int64_t units) { return Hundredths(RoundedQuotient(units, kPriceScale / 100)); }

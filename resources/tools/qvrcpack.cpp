@@ -1,6 +1,7 @@
 // qvrcpack OUT: writes the packed system store (qvCommon.dll) from the system
 // files built into the program, after checking that every one parses as XML.
 #include "qvrcfile/qvrcfile.h"
+#include "resources/sysfiles.h"
 
 #include <pugixml.hpp>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qvrcpack OUT\n");
         return 2;
     }
+    sorvik::res::InstallSystemFiles();
     std::vector<qvrc::Entry> entries = qvrc::BuiltInEntries();
     int bad = 0;
     for (const qvrc::Entry& e : entries) {

@@ -10,7 +10,7 @@
 // The records below are shared by both sides: the host fills accounts,
 // certificate texts, parameter rows and batch groups; the library fills the
 // caller block, the socket record and the result XML text.
-#include "tshld/razrecordmemory.h"
+#include "tsapi/razrecordmemory.h"
 #include "win32/cstring.h"
 
 #include <cstdlib>

@@ -12,7 +12,7 @@
 //
 // Defined wholly here (no library code needed), so that the host and the
 // library have the same record types.
-#include "tshld/tsstockrecords.h"
+#include "tsapi/tsstockrecords.h"
 
 // One futures or options order: texts 1 to 42 and 44 to 46; member 43 is an
 // integer (`Reserved43`, 0, never used here; the text slot 43 stays empty);

@@ -16,7 +16,7 @@
 //
 // Defined wholly here (no library code needed), so that the host and the
 // library have the same record types.
-#include "tshld/tsobject.h"
+#include "tsapi/tsobject.h"
 
 #include <cstddef>
 #include <cstdlib>

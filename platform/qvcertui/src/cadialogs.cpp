@@ -1,5 +1,5 @@
 // The certificate sign dialog and the certificate message dialog.
-#include "qvcert/cadialogs.h"
+#include "qvcertui/cadialogs.h"
 
 #include "dizi/progressctrlex.h"
 #include "qvcert/caplugin.h"
