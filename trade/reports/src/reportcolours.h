@@ -1,7 +1,7 @@
 #pragma once
 // The colours the report grids take from the program's colour scheme: the
 // scheme's entries that the report library's paint manager shows.
-#include "common/colorset.h"
+#include "common/paint/colorset.h"
 #include "qvreport/reportcolors.h"
 
 inline QvReportColors ReportColoursOf(CColorSetUtil& scheme) {
