@@ -6,7 +6,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"

@@ -3,7 +3,7 @@
 // limit of 20, and the main frame's list stored in CommonPage.xml.
 #include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/commonpagedlg.h"
 

@@ -4,7 +4,7 @@
 // boxes answered by the test.
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"

@@ -1,6 +1,6 @@
 // The program's own answers to the menu configuration: page numbers and the
 // companion map go to the program's page-number table.
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/records/pagenumbers.h"

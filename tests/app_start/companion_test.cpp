@@ -4,7 +4,7 @@
 // run in this process, on loopback.
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"

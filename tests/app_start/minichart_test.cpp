@@ -6,7 +6,7 @@
 #include "qvtrade/order.h"
 #include "trade/mini/minitradedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -9,7 +9,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"

@@ -4,7 +4,7 @@
 // when SORVIK_MSG_PICTURES names a folder.
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/qvdockframe.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"

@@ -6,7 +6,7 @@
 #include "trade/acct/acctcompositeview.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"

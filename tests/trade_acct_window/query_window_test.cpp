@@ -13,7 +13,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"

@@ -6,7 +6,7 @@
 #include "logged_in_session.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/matchreportbarhost.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"

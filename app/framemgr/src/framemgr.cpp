@@ -31,7 +31,7 @@
 #include "app/startup/installedapps.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
@@ -71,9 +71,18 @@ CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
     return pMgr ? pMgr->GetMainFrame(0) : nullptr;
 }
 
+CFrameMgr* FrameMgrOfWnd(CWnd* pWnd) { return dynamic_cast<CFrameMgr*>(pWnd); }
+
+int MainFrameCountOf(CFrameMgr* pMgr) { return pMgr ? pMgr->GetMainFrameCount() : 0; }
+
+CWnd* MainFrameAt(CFrameMgr* pMgr, int index) { return pMgr ? pMgr->GetMainFrame(index) : nullptr; }
+
 void InstallWndHooks() {
     CAppWndHooks hooks = GetAppWndHooks();
+    hooks.frameMgrOfWnd = &FrameMgrOfWnd;
     hooks.firstMainFrame = &FirstMainFrameOf;
+    hooks.mainFrameCount = &MainFrameCountOf;
+    hooks.mainFrameAt = &MainFrameAt;
     SetAppWndHooks(hooks);
 }
 

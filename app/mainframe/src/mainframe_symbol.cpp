@@ -8,7 +8,7 @@
 #include "app/doc/qvview.h"
 #include "app/framemgr/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/symbol/chartquickcode.h"
@@ -720,8 +720,6 @@ void CMainFrame::OnSymbolChosen(LPCSTR pszSymbol, int nFlags) {
 }
 
 // ---- typed commands -------------------------------------------------------------
-
-CString CMainFrame::TypedCommandPrefix() { return g_pSysParam && g_pSysParam->GetKeyBoardType() > 0 ? "/" : "*"; }
 
 BOOL CMainFrame::ClassifyTypedCommand(const CString& text, int& kind) {
     kind = -1;

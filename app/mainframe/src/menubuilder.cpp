@@ -2,9 +2,9 @@
 // commands are drawn from command-address tables.
 #include "app/mainframe/menubuilder.h"
 
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/mainframe/menuitemdata.h"
+#include "common/base/menuitemdata.h"
 #include "menuconfig_text.h"
 
 #include "kit/xtpcommandbars.h"

@@ -7,7 +7,7 @@
 //   <root>\Config                              temporary *.TMP and *.qap files
 #include "common/base/qvcpathmgr.h"
 
-#include "app/mainframe/menuconfigservices.h"
+#include "common/base/menuservices.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"

@@ -2,8 +2,8 @@
 #include "common/controls/qvtoolbar.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/controls/barcontrols.h"
@@ -566,7 +566,7 @@ void CMatchReportToolBar::TradeViewKinds(CUIntArray& kinds) const {
     kinds.RemoveAll();
     CMenuConfig* config = GetMenuConfig();
     if (!config) return;
-    auto* frame = dynamic_cast<CMainFrame*>(GetSite());
+    auto* frame = dynamic_cast<IFramePages*>(GetSite());
     std::vector<UINT> list;
     config->CollectMenuPageNumbers(frame ? frame->GetReportMapId() : kDefaultReportMap, list);
     for (UINT kind : list) kinds.Add(kind);

@@ -7,8 +7,9 @@
 #include "common/base/appwnd.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
@@ -229,16 +230,17 @@ void CStockMgr::OnLogin() {
 void CStockMgr::ApplySystemFontsToFrames() {
     CFrameMgr* frameMgr = GetFrameMgr();
     if (!frameMgr) return;
-    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i)
-        if (CMainFrame* frame = frameMgr->GetMainFrame(i); frame && frame->GetSafeHwnd()) frame->ApplySystemFonts();
+    for (int i = 0; i < GetMainFrameCount(); ++i)
+        if (CWnd* wnd = GetMainFrameAt(i); wnd && wnd->GetSafeHwnd())
+            if (auto* frame = dynamic_cast<IFrameBars*>(wnd)) frame->ApplySystemFonts();
 }
 
 void CStockMgr::RefreshQueryAccountViews() {
     CFrameMgr* frameMgr = GetFrameMgr();
     if (!frameMgr) return;
     if (g_accountQueryMode != 0) {
-        for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
-            CMainFrame* frame = frameMgr->GetMainFrame(i);
+        for (int i = 0; i < GetMainFrameCount(); ++i) {
+            auto* frame = dynamic_cast<IFramePages*>(GetMainFrameAt(i));
             if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
             CString url;
             if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())

@@ -2,7 +2,8 @@
 #include "common/symbol/symbolcombo.h"
 
 #include "app/doc/qvdoc.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
@@ -57,11 +58,12 @@ CString NameOf(const CString& id) {
 }
 
 // The main frame of a control's bar.
-CMainFrame* FrameOf(CXTPControl* control) {
+CWnd* FrameOf(CXTPControl* control) {
     CXTPCommandBar* bar = control ? control->GetParent() : nullptr;
     CWnd* site = bar ? bar->GetSite() : nullptr;
-    if (auto* frame = dynamic_cast<CMainFrame*>(site)) return frame;
-    return bar && bar->GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(bar)) : nullptr;
+    if (IsMainFrameWnd(site)) return site;
+    CWnd* main = bar && bar->GetSafeHwnd() ? GetMainFrameOfWnd(bar) : nullptr;
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 // The bar of a control is told the focus went: it repaints, updates its
@@ -75,8 +77,9 @@ void ReleaseBar(CXTPControl* control) {
 }
 
 // Whether the active pane of the active page of a main frame has a mode.
-bool ActivePaneHasMode(CMainFrame* frame, int mode) {
-    CqvDoc* doc = frame ? frame->GetActiveDoc() : nullptr;
+bool ActivePaneHasMode(CWnd* frame, int mode) {
+    auto* pages = dynamic_cast<IFramePages*>(frame);
+    CqvDoc* doc = pages ? dynamic_cast<CqvDoc*>(pages->GetActivePageDocument()) : nullptr;
     CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;
     CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
     return pane && pane->GetModeNo() == mode;
@@ -149,7 +152,7 @@ BOOL CSymbolEditBox::IsComposing() const {
 BOOL CSymbolEditBox::OnHookKeyDown(UINT nChar, LPARAM) {
     if (!HasFocus(GetEditCtrl())) return FALSE;
     auto leave = [this] {
-        if (CMainFrame* frame = FrameOf(this)) frame->SetFocus();
+        if (CWnd* frame = FrameOf(this)) frame->SetFocus();
         ReleaseBar(this);
     };
     switch (nChar) {
@@ -295,7 +298,7 @@ void CSymbolComboBox::OpenWhileTyping(BOOL needRows) {
 }
 
 void CSymbolComboBox::FocusOwner() {
-    if (CMainFrame* frame = FrameOf(this)) frame->SetFocus();
+    if (CWnd* frame = FrameOf(this)) frame->SetFocus();
     else if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->SetFocus();
 }
 
@@ -346,7 +349,7 @@ BOOL CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
         return kKeyPassThrough;
     case VK_DELETE: {
         // In a mode-16 pane Delete belongs to the pane.
-        CMainFrame* frame = FrameOf(this);
+        CWnd* frame = FrameOf(this);
         if (!frame || !ActivePaneHasMode(frame, 16)) return FALSE;
         ShowDropDown(FALSE);
         frame->SetFocus();
@@ -570,12 +573,12 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
     CWnd* start = GetEditCtrl() && GetEditCtrl()->GetSafeHwnd() ? static_cast<CWnd*>(GetEditCtrl())
                                                                  : static_cast<CWnd*>(GetParent());
     for (CWnd* w = start && start->GetSafeHwnd() ? start->GetParent() : nullptr; w; w = w->GetParent()) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(w)) {
+        if (IsMainFrameWnd(w)) {
             if (pKind) *pKind = 1;
-            return frame;
+            return w;
         }
     }
-    if (CMainFrame* frame = FrameOf(const_cast<CGLNSymbolComboBox*>(this))) {
+    if (CWnd* frame = FrameOf(const_cast<CGLNSymbolComboBox*>(this))) {
         if (pKind) *pKind = 1;
         return frame;
     }
@@ -583,7 +586,7 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
 }
 
 void CGLNSymbolComboBox::RequestFullSearch() {
-    if (auto* frame = dynamic_cast<CMainFrame*>(FindOwner())) frame->SetSymbolRequest(1);
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(FindOwner())) frame->SetSymbolRequest(1);
 }
 
 void CGLNSymbolComboBox::FocusOwner() {
@@ -697,7 +700,7 @@ END_MESSAGE_MAP()
 
 CGLNSymbolComboBox* CGLNSymbolComboBoxList::FindCombo() const {
     if (auto* combo = dynamic_cast<CGLNSymbolComboBox*>(m_pCombo)) return combo;
-    auto* frame = dynamic_cast<CMainFrame*>(m_pOwner);
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(m_pOwner);
     if (!frame) return nullptr;
     for (BOOL show : {TRUE, FALSE}) {
         CWnd* edit = frame->FindSymbolEdit(0, show);

@@ -4,7 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "pages/records/pageurl.h"
 #include "app/startup/qvcmgr.h"

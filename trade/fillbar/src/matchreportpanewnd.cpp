@@ -2,7 +2,7 @@
 #include "trade/fillbar/matchreportpanewnd.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/msgsymbol.h"
 #include "common/base/appwnd.h"

@@ -4,8 +4,8 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/menuconfig.h"
+#include "common/base/tradeviewsets.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"

@@ -6,8 +6,8 @@
 #include "win32/types.h"
 
 class CWnd;
+// The frame manager (app/framemgr): handed out here, never looked into.
 class CFrameMgr;
-class CMainFrame;
 class CColorSet;
 class CToolTipCtrl;
 class CQVColorTabCtrl;
@@ -16,7 +16,16 @@ class CQVColorTabCtrl;
 CFrameMgr* GetFrameMgr();
 // The top-level frame of a window when it is a main frame or the frame
 // manager; for null, the frame manager's first main frame. Null otherwise.
+// A main frame answers the interfaces of common/base/framepages.h,
+// framesymbolentry.h and framebars.h (and those of the higher libraries'
+// headers that name it) to a dynamic_cast.
 CWnd* GetMainFrameOfWnd(CWnd* pWnd);
+// Whether a window is a main frame.
+bool IsMainFrameWnd(const CWnd* pWnd);
+// The frame manager's main frames, by their place in its list: their number
+// (0 without a frame manager) and each one (null past the end).
+int GetMainFrameCount();
+CWnd* GetMainFrameAt(int index);
 // The colour scheme that applies to a window (see appwnd.cpp), or null.
 CColorSet* GetColorSetOfWnd(CWnd* pWnd);
 // Paints a colour tab strip in the scheme of `pSchemeWnd`: background, tag
@@ -40,10 +49,15 @@ bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
 
 // Lets the main-frame and frame-manager classes answer the questions of the
 // functions above that need their operations: each is set once by the class
-// that provides it.
+// that provides it (the frame manager's constructor sets the first four).
 struct CAppWndHooks {
+    // The window as the frame manager, or null when it is none.
+    CFrameMgr* (*frameMgrOfWnd)(CWnd* pWnd) = nullptr;
     // The frame manager's first main frame, or null.
     CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
+    // The number of its main frames, and the one at a place (null past the end).
+    int (*mainFrameCount)(CFrameMgr* pMgr) = nullptr;
+    CWnd* (*mainFrameAt)(CFrameMgr* pMgr, int index) = nullptr;
     // A window that answers with its own colour scheme (the mini-trade quote
     // windows), or with the first main frame's (the quick-report window).
     // Returns 1 when answered (into *ppSet), 0 to go on to the parent.

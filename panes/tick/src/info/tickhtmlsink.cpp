@@ -4,7 +4,7 @@
 #include "panes/tick/info/tickhtmlsink.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"

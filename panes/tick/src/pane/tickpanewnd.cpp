@@ -13,7 +13,7 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
