@@ -1,7 +1,9 @@
 // Navigation history of a document window.
 #include "pages/view/navhistory.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panelink.h"
+#include "common/base/framepages.h"
+
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/childviewwnd.h"
@@ -60,21 +62,22 @@ CString FollowedSymbol(CqvDoc* pDoc)
 // when there is one, else the entry's address.
 BOOL OpenInMainFrame(CqvDoc* pDoc, CNavHistoryItem* pItem)
 {
-    CMainFrame* main = pDoc ? pDoc->GetMainFrame() : nullptr;
+    auto* main = pDoc ? dynamic_cast<IFramePages*>(panelink::MainFrameOfDocument(pDoc)) : nullptr;
     if (!main || !pItem)
         return FALSE;
     const CPageUrl target = pItem->GetTarget();
     if (!pItem->GetTempFile().IsEmpty()) {
         // Leaving a view that makes the document follow its symbol: the page
         // comes back showing that symbol.
-        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(main->GetActiveDoc()));
-        if (CqvDoc* doc = main->OpenUrlAsDocument(address, 13)) {
+        const CString address =
+            BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(dynamic_cast<CqvDoc*>(main->GetActivePageDocument())));
+        if (auto* doc = dynamic_cast<CqvDoc*>(main->OpenAddressAsDocument(address, 13))) {
             doc->SetTitleText(pItem->GetTitle());
             doc->SetPageModified(pItem->GetChangeLevel(), TRUE, TRUE);
             return TRUE;
         }
     }
-    if (CqvDoc* doc = main->OpenUrlAsDocument(target.GetUrl(), 13)) {
+    if (auto* doc = dynamic_cast<CqvDoc*>(main->OpenAddressAsDocument(target.GetUrl(), 13))) {
         doc->SetTitleText(pItem->GetTitle());
         return TRUE;
     }

@@ -14,7 +14,7 @@
 #include "trade/reports/quickreportmodedata.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "app/doc/qvdoc.h"
 #include "app/doc/qvview.h"
 #include "pages/records/pageurl.h"
@@ -171,7 +171,7 @@ BOOL CPageViewWnd::SetZoom(BOOL zoom)
 
 void CPageViewWnd::ToggleZoom()
 {
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
             if (active->IsInPreview())
                 return;
@@ -276,7 +276,7 @@ BOOL CPageViewWnd::RestoreSystemPage()
     CPageUrl again;
     if (again.Parse(text))
         doc->RestoreAddress(again, 0);
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         main->ExecuteUrl(text);
     return TRUE;
 }
