@@ -6,7 +6,9 @@
 #include "app/framemgr/framemgr.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
@@ -140,9 +142,10 @@ END_MESSAGE_MAP()
 CHtmlViewWnd::CHtmlViewWnd() = default;
 CHtmlViewWnd::~CHtmlViewWnd() = default;
 
-CMainFrame* CHtmlViewWnd::MainFrame() const
+CWnd* CHtmlViewWnd::MainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CHtmlViewWnd*>(this)));
+    CWnd* main = GetMainFrameOfWnd(const_cast<CHtmlViewWnd*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 BOOL CHtmlViewWnd::IsActivePage() const
@@ -327,7 +330,7 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     if (CSorvikApp* app = GetSorvikApp())
         url = app->ExpandUrlMacros(url);
     // The maker's dav3 pages are never resolved, nor any page in screen mode 5.
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (bResolve && address.Find(kDav3Page) < 0 && !(main && main->GetScreenMode() == kNoResolveScreenMode))
         url = ResolvePageAddress(url, TRUE);
     // A document of kind http2 navigates as plain http.
@@ -394,7 +397,7 @@ CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
                 if (root["url"].isString())
                     result = root["url"].asCString();
                 // The page side pane follows "hMenu" where the frame has one.
-                if (CMainFrame* main = MainFrame())
+                if (auto* main = dynamic_cast<IFrameBars*>(MainFrame()))
                     main->ShowSidePaneForPage(root["hMenu"].isNumeric() && root["hMenu"].asInt() == 1);
             }
         }
@@ -570,7 +573,7 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
             doc->AddToRecent();
         }
     }
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
         main->StopActivityAnimation();
     if (m_pCtrl && m_pCtrl->GetSafeHwnd()) {
         // An http2 page scrolls by itself; a plain page gets the view's bars.
@@ -591,7 +594,7 @@ void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame,
 
 void CHtmlViewWnd::OnProgress(int progress, int maximum)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     // The frame's busy animation runs by itself while a page loads; it is
@@ -620,19 +623,19 @@ void CHtmlViewWnd::IsActiveView(int* active)
 
 void CHtmlViewWnd::OpenSymbol(CString& text, CString& mode)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame()))
         main->PostSymbolCommand(mode == "1" ? 0 : 51, text);
 }
 
 void CHtmlViewWnd::OpenSymbolDefault(CString& text)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame()))
         main->PostSymbolCommand(0, text);
 }
 
 void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     if (!main)
         return;
     int sub = 0;
@@ -655,9 +658,9 @@ void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
 
 void CHtmlViewWnd::ShowSymbolInput(CString& text)
 {
-    if (CMainFrame* main = MainFrame()) {
-        main->KillAutoPlayTimer();
-        main->ShowSymbolInputStr(text, TRUE, 1, -1);
+    if (CWnd* main = MainFrame()) {
+        dynamic_cast<IFramePages*>(main)->KillAutoPlayTimer();
+        dynamic_cast<IFrameSymbolEntry*>(main)->ShowSymbolInputStr(text, TRUE, 1, -1);
     }
 }
 
@@ -669,7 +672,7 @@ void CHtmlViewWnd::SetNeighbourSymbols(CString& previous, CString& next)
 
 void CHtmlViewWnd::OpenUrl(CString& address)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     CSorvikApp* app = GetSorvikApp();
     if (address.IsEmpty() || !main)
         return;
@@ -704,7 +707,7 @@ void CHtmlViewWnd::DownloadToTemp(CString&, CString& address, CString&, int* don
 
 void CHtmlViewWnd::OpenTypedUrl(CString& parameter)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     CString format;
     if (parameter.IsEmpty() || !main || !g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(3, format) ||
         format.IsEmpty())
@@ -734,7 +737,7 @@ void CHtmlViewWnd::SetPageKeyMap(CString& text)
 
 void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& third)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     const CString* values[] = {&first, &second, &third};
@@ -748,7 +751,7 @@ void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& thi
 void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 {
     out.Empty();
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     CString name;
@@ -760,14 +763,14 @@ void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 
 void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
         SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 'n', name)}] = value;
 }
 
 void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
 {
     out.Empty();
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 'n', name)});
@@ -1037,7 +1040,7 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
 {
     // The frame's side pane shows the page's help menu and selects the
     // page's own entry; no menu hides the pane.
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(MainFrame());
     if (!main || !m_pMenu)
         return;
     if (main->SetSidePaneHelpData(0, m_pMenu->m_strContent))
@@ -1046,12 +1049,14 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
 
 void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
 {
-    CMainFrame* main = MainFrame();
+    CWnd* mainWnd = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(mainWnd);
+    auto* entry = dynamic_cast<IFrameSymbolEntry*>(mainWnd);
     if (text.IsEmpty() || !m_pMenu)
         return;
     if (text.CompareNoCase("ExecTick") == 0 || text.CompareNoCase("ExecK") == 0) {
-        if (main && !m_strSymbol.IsEmpty())
-            main->OpenSymbolPage(m_strSymbol, text.CompareNoCase("ExecTick") == 0);
+        if (entry && !m_strSymbol.IsEmpty())
+            entry->OpenSymbolPage(m_strSymbol, text.CompareNoCase("ExecTick") == 0);
         return;
     }
     if (text.CompareNoCase("ExecWarrant") == 0) {
@@ -1212,7 +1217,7 @@ void CHtmlViewWnd::OnNextSymbol()
 
 void CHtmlViewWnd::OnOpenSymbolPage(UINT nID)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     if (main && !m_strSymbol.IsEmpty() && IsKnownSymbol(m_strSymbol))
         main->OpenSymbolPage(m_strSymbol, nID == 6481);
 }
