@@ -6,7 +6,8 @@
 // list through the list-edit dialog.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framesymbolentry.h"
 #include "common/paint/fontmgr.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
@@ -647,8 +648,8 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
     // Buy and sell of the row's symbol when the current trading service trades it.
-    CMainFrame* main = GetMainFrame();
-    CTradePaneManager* trade = main ? main->GetTradePaneManager() : nullptr;
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrame());
+    CTradePaneManager* trade = main ? dynamic_cast<CTradePaneManager*>(main->GetTradeDockManager()) : nullptr;
     if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
         trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
     m_strMenuSymbol = symbol;
@@ -707,7 +708,7 @@ void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
     }
     if (frameSymbol && IsUserList()) {
         // The main frame's typed symbol goes straight into this list.
-        CMainFrame* frame = GetMainFrame();
+        auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
         const CString text = frame ? frame->GetSymbolBoxText() : CString();
         if (!text.IsEmpty()) {
             CString symbol;

@@ -1,10 +1,10 @@
 // The bills-deal rate module: its selection rules, the chart of minute
 // points, the selection panel and the view (see tickchartchequerate.h).
 #include "panes/tick/chart/tickchartchequerate.h"
+#include "common/base/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/toolmgr.h"
@@ -845,7 +845,8 @@ void CTickChartChequeRateHtmlWnd::RestoreParams() {
     auto* view = dynamic_cast<CChildViewWnd*>(owner);
     CqvDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrame()) doc = frame->GetActiveDoc();
+        if (auto* frame = dynamic_cast<IFramePages*>(MainFrame()))
+            doc = dynamic_cast<CqvDoc*>(frame->GetActivePageDocument());
     if (doc) {
         CString text;
         if (CNavHistoryItem* item = doc->GetHistory().GetCurrent()) text = item->GetTarget().GetQuery();

@@ -3,7 +3,6 @@
 // fonts, and the page's host calls.
 #include "panes/tick/info/tickhtmlsink.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"

@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -46,7 +46,7 @@ constexpr UINT kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | 
 constexpr UINT kRight = kLeft | DT_RIGHT;
 
 CString Load(UINT id) { return CStrUtil::LoadResourceString(id); }
-CMainFrame* MainFrameOf(CWnd* wnd) { return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd)); }
+CWnd* MainFrameOf(CWnd* wnd) { return GetMainFrameOfWnd(wnd); }
 
 // Pieces of a text split at `sep`, empty ones skipped.
 std::vector<CString> Pieces(const CString& text, char sep) {
@@ -734,8 +734,8 @@ CString CTickPaneTSModuleWnd::GetModuleSymbol() {
     if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
         if (CqvDoc* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     if (params.IsEmpty())
-        if (CMainFrame* frame = MainFrameOf(this))
-            if (CqvDoc* doc = frame->GetActiveDoc(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
+        if (auto* frame = dynamic_cast<IFramePages*>(MainFrameOf(this)))
+            if (auto* doc = dynamic_cast<CqvDoc*>(frame->GetActivePageDocument()); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     params.Trim();
     return params.IsEmpty() ? m_modeData.GetSymbolID() : params;
 }
@@ -759,7 +759,7 @@ void CTickPaneTSModuleWnd::RestoreSideFilter() {
     auto* view = dynamic_cast<CChildViewWnd*>(GetParent());
     CqvDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrameOf(this)) doc = frame->GetActiveDoc();
+        if (auto* frame = dynamic_cast<IFramePages*>(MainFrameOf(this))) doc = dynamic_cast<CqvDoc*>(frame->GetActivePageDocument());
     if (!list || !doc) return;
     const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem();
     const CString state = item ? item->GetViewState() : CString();
@@ -879,8 +879,8 @@ void CTickPaneTSModuleWnd::DrawModuleTitle(CDC* pDC, const CRect& strip) {
     CRect upper = strip, lower = strip;
     upper.bottom = lower.top = strip.top + strip.Height() / 2;
     CString title;
-    if (CMainFrame* frame = MainFrameOf(this))
-        if (CqvDoc* doc = frame->GetActiveDoc()) title = doc->GetTitle();
+    if (auto* frame = dynamic_cast<IFramePages*>(MainFrameOf(this)))
+        if (auto* doc = dynamic_cast<CqvDoc*>(frame->GetActivePageDocument())) title = doc->GetTitle();
     pDC->DrawText(title, &upper, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (GetStockKey()) {
         lower.right -= 26;

@@ -3,7 +3,7 @@
 #include "panes/tick/quote/tickquotewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/paint/colorset.h"
@@ -124,7 +124,7 @@ BOOL CTickQuoteWnd::OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BO
     MgrVD* quotes = GetMgrVD();
     const int state = quotes ? quotes->GetConnState() : 0;
     if (!key || (state != 2 && state != 3)) return FALSE;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(from));
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrameOfWnd(from));
     auto* manager = main ? dynamic_cast<CTradePaneManager*>(main->GetTradeDockManager()) : nullptr;
     CTradePane* pane = manager ? manager->FindTradePane(-1) : nullptr;
     CTradeBar* bar = pane ? pane->GetTradeBar() : nullptr;
