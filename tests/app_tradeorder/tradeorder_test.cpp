@@ -7,7 +7,7 @@
 #include "logged_in_session.h"
 #include "app/doc/qvview.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/menuconfig.h"
 #include "app/mainframe/tradepaneswitch.h"

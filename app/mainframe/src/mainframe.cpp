@@ -18,7 +18,7 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
 #include "common/base/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"

@@ -56,6 +56,16 @@ CWnd* GetMainFrameAt(int index) {
     return g_hooks.mainFrameAt(mgr, index);
 }
 
+CWnd* GetActiveMainFrame() {
+    const HWND active = ::GetActiveWindow();
+    const int count = GetMainFrameCount();
+    for (int i = 0; i < count; ++i)
+        if (CWnd* frame = GetMainFrameAt(i); frame && frame->m_hWnd && frame->m_hWnd == active) return frame;
+    for (int i = 0; i < count; ++i)
+        if (CWnd* frame = GetMainFrameAt(i); frame && frame->m_hWnd) return frame;
+    return nullptr;
+}
+
 CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
     if (!pWnd) {
         CFrameMgr* mgr = GetFrameMgr();

@@ -3,14 +3,14 @@
 // certificates (CMgrVT); the manager window, its lifecycle, the lookups it
 // answers and the trade notification relay (CMgrVT2).
 #include "trade/connection/mgrvt2.h"
+#include "common/base/framebars.h"
+#include "common/base/framestatusbar.h"
 #include "trade/orderentry/tradepanes.h"
 
 #include "common/base/appwnd.h"
 #include "app/login/logindlg.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/changepwddlg.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
@@ -520,10 +520,10 @@ void CMgrVT::SetTradeConnState(int index, int state, int force) {
     }
     // The main frames' trade indicator: on while connected.
     if (CFrameMgr* frames = GetFrameMgr()) {
-        for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
-            CMainFrame* frame = frames->GetMainFrame(i);
-            if (frame && frame->GetStatusBar())
-                frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
+        for (int i = 0; i < GetMainFrameCount(); ++i) {
+            auto* frame = dynamic_cast<IFrameBars*>(GetMainFrameAt(i));
+            if (frame && frame->GetStatusBarWnd())
+                dynamic_cast<IFrameStatusBar*>(frame->GetStatusBarWnd())->SetTradeState(state == 2 ? 1 : 2);
         }
     }
 }
@@ -724,9 +724,9 @@ int CMgrVT::DoTradeConnectByUser(int index) {
         ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    CWnd* mainFrame = frames->FindActiveMainFrame();
+    CWnd* mainFrame = GetActiveMainFrame();
     if (!mainFrame && frames->GetMainFrameCount() > 0)
-        mainFrame = frames->GetMainFrame(0);
+        mainFrame = GetMainFrameAt(0);
     CSingleDBChecker gate;
     if (!gate.Check(mainFrame))
         return 0;
@@ -1365,9 +1365,9 @@ LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
         return 0;
     CWnd* mainFrame = nullptr;
     if (CFrameMgr* frames = GetFrameMgr()) {
-        mainFrame = frames->FindActiveMainFrame();
+        mainFrame = GetActiveMainFrame();
         if (!mainFrame && frames->GetMainFrameCount() > 0)
-            mainFrame = frames->GetMainFrame(0);
+            mainFrame = GetMainFrameAt(0);
     }
     CCASignDlg dlg(mainFrame);
     dlg.SetServiceObject(obj);
@@ -1662,7 +1662,7 @@ int CMgrVT::SwitchUID(const CString& serviceId, const CString& uid) {
     if (CDealMgr* deal = DealMgr())
         deal->UpdateAccount(serviceId);
     CFrameMgr* frames = GetFrameMgr();
-    RunPostLoginQuery(frames ? frames->FindActiveMainFrame() : nullptr, target->m_strUID);
+    RunPostLoginQuery(frames ? GetActiveMainFrame() : nullptr, target->m_strUID);
     s->StartProcTradeData(this);
     if (msg) {
         SubscribeReports(msg, index, TRUE);
@@ -1696,9 +1696,9 @@ int CMgrVT2::LoginOtherAccountPrompt() { return RunOtherAccountLogin(TRUE); }
 
 int CMgrVT2::RunOtherAccountLogin(BOOL prompt) {
     CFrameMgr* frames = GetFrameMgr();
-    CWnd* mainFrame = frames ? frames->FindActiveMainFrame() : nullptr;
+    CWnd* mainFrame = frames ? GetActiveMainFrame() : nullptr;
     if (!mainFrame && frames && frames->GetMainFrameCount() > 0)
-        mainFrame = frames->GetMainFrame(0);
+        mainFrame = GetMainFrameAt(0);
     CSingleDBChecker gate;
     if (!gate.Check(mainFrame))
         return 0;
@@ -2022,9 +2022,9 @@ int CMgrVT::ChangePwd(int index, const CString& newPassword, const CString& id, 
 int CMgrVT::ShowChangePwdDialog(int index, int pending) {
     CWnd* mainFrame = nullptr;
     if (CFrameMgr* frames = GetFrameMgr()) {
-        mainFrame = frames->FindActiveMainFrame();
+        mainFrame = GetActiveMainFrame();
         if (!mainFrame && frames->GetMainFrameCount() > 0)
-            mainFrame = frames->GetMainFrame(0);
+            mainFrame = GetMainFrameAt(0);
     }
     if (pending) {
         m_nChangePwdPending = 1;

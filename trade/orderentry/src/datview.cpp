@@ -6,7 +6,8 @@
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "trade/connection/tradepageframe.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
@@ -80,7 +81,7 @@ CTradePaneContext* CDatView::LayoutStore() { return ::GetTradePaneContext(this, 
 int CDatView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CqvView::OnCreate(lpcs) == -1)
         return -1;
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* main = dynamic_cast<ITradePageFrame*>(GetMainFrameOfWnd(this)))
         main->SetTradeView(this);
     if (CTradePanes* panes = CTradePanes::Of(this, TRUE))
         panes->SetTradeView(this);
@@ -157,7 +158,7 @@ void CDatView::OnDestroy() {
     if (CTradePanes* panes = CTradePanes::Of(this); panes && panes->GetTradeView() == this)
         panes->SetTradeView(nullptr);
     // The frame forgets its page, so that it never reads a destroyed one.
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)); main && main->GetTradeView() == this)
+    if (auto* main = dynamic_cast<ITradePageFrame*>(GetMainFrameOfWnd(this)); main && main->GetTradeView() == this)
         main->SetTradeView(nullptr);
     CqvView::OnDestroy();
 }
@@ -391,7 +392,8 @@ void CDatView::OnActivateTab() {
         frame->SetActiveView(view, TRUE);
     if (auto* doc = dynamic_cast<CqvDoc*>(GetDocument()))
         doc->SetTitle("");
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* mainWnd = GetMainFrameOfWnd(this);
+    auto* main = IsMainFrameWnd(mainWnd) ? dynamic_cast<CFrameWnd*>(mainWnd) : nullptr;
     if (!main)
         return;
     main->OnUpdateFrameTitle(TRUE);
@@ -684,8 +686,8 @@ BOOL CDatView::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDatView::IsScreenFourActive() {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    return !main || main->GetActiveScreen() == 4;
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    return !main || main->GetCurrentScreen() == 4;
 }
 
 void CDatView::SetPendingOrders(COrderPtrArray* pOrders) {

@@ -1,9 +1,9 @@
 // The trade book: the active service's accounting group as tabs of trade
 // views in a plain window, and the host interface of its views.
 #include "trade/orderentry/tradebookwnd.h"
+#include "trade/connection/tradepageframe.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
@@ -53,10 +53,7 @@ int DealToGroupKind(int deal) {
     }
 }
 
-CMainFrame* FirstMainFrame() {
-    CFrameMgr* mgr = ::GetFrameMgr();
-    return mgr ? mgr->GetMainFrame(0) : nullptr;
-}
+CFrameWnd* FirstMainFrame() { return dynamic_cast<CFrameWnd*>(GetMainFrameAt(0)); }
 
 } // namespace
 
@@ -270,16 +267,17 @@ CViewBase* CTradeBookWnd::GetView(int nIndex) { return m_tab.m_hWnd ? ViewOfWnd(
 BOOL CTradeBookWnd::OpenQueryView(int nDeal) {
     // The query views live in the main frame's trade page: the first main
     // frame opens the group of the deal on its query tab.
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     if (!main || !main->GetSafeHwnd()) return FALSE;
     std::pair<int, int> target(-1, -1);
-    if (auto* page = dynamic_cast<CDatView*>(main->GetTradeView())) page->GetViewTarget(target, 0);
+    auto* trade = dynamic_cast<ITradePageFrame*>(main);
+    if (auto* page = trade ? dynamic_cast<CDatView*>(trade->GetTradeView()) : nullptr) page->GetViewTarget(target, 0);
     const int tab = target.second < 0 ? 0 : target.second;
     return main->PostMessage(WM_MAINFRAME_TRADEJUMP, MAKELONG(DealToGroupKind(nDeal), tab), 0);
 }
 
 BOOL CTradeBookWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     return main && main->GetSafeHwnd() ? main->PostMessage(WM_MAINFRAME_TRADEJUMP, wParam, lParam) : FALSE;
 }
 
@@ -297,7 +295,7 @@ CFrameWnd* CTradeBookWnd::GetMainFrame(CWnd*) { return FirstMainFrame(); }
 CFrameMgr* CTradeBookWnd::GetFrameMgr() { return ::GetFrameMgr(); }
 
 CTradePaneContext* CTradeBookWnd::GetTradePaneContext(CWnd*) {
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     return main ? ::GetTradePaneContext(main, "") : nullptr;
 }
 

@@ -2,7 +2,7 @@
 #include "trade/orderentry/tradepanemanager.h"
 
 #include "app/framemgr/qvthemes.h"
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/tradepageframe.h"
 
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -473,7 +473,7 @@ BOOL CTradePaneManager::ActivateTradePane(int id) {
         OnTradeConnState(pane->GetTSID(), mgr->TradeConnState(pane->GetTSID()), 0);
     NotifyMenuChanged();
     // The frame's group bar follows the service's trade layout.
-    if (auto* main = dynamic_cast<CMainFrame*>(m_pFrame); main && main->GetGroupBar()) main->BuildGroupBar();
+    if (auto* main = dynamic_cast<ITradePageFrame*>(m_pFrame); main && main->GetGroupBar()) main->BuildGroupBar();
     return TRUE;
 }
 

@@ -1,10 +1,11 @@
 // The page window of module 23: one trade view set in a CDatViewWnd.
 #include "trade/orderentry/tradeviewwnd.h"
+#include "common/base/appwnd.h"
+#include "trade/connection/accountreportframe.h"
 
 #include "app/doc/childframe.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/mainframe/mainframe.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "trade/orderentry/datviewwnd.h"
 
@@ -40,7 +41,7 @@ void CTradeViewWnd::SaveHostTab(const std::string& key, int tab) {
 std::string CTradeViewWnd::HostTabKey(int nSetId) const {
     CqvDoc* doc = GetDocument();
     CChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
-    CMainFrame* main = frame ? frame->GetMainFrame() : nullptr;
+    auto* main = frame ? dynamic_cast<IAccountReportFrame*>(GetMainFrameOfWnd(frame)) : nullptr;
     if (!frame || !main)
         return std::string();
     CString key;

@@ -2,7 +2,6 @@
 #include "trade/orderentry/viewtabcontainer.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
@@ -176,6 +175,6 @@ void CViewTabContainer::ActivateSelected() {
         frame->SetActiveView(view, TRUE);
     if (auto* doc = dynamic_cast<CqvDoc*>(GetDocument()))
         doc->SetTitle("");
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
-        main->OnUpdateFrameTitle(TRUE);
+    if (CWnd* main = GetMainFrameOfWnd(this); IsMainFrameWnd(main))
+        dynamic_cast<CFrameWnd*>(main)->OnUpdateFrameTitle(TRUE);
 }

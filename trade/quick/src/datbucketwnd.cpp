@@ -1,9 +1,10 @@
 // The order basket window and its tab strip.
 #include "trade/quick/datbucketwnd.h"
+#include "trade/connection/tradepageframe.h"
 #include "trade/quick/buckethostdlg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/menuconfig.h"
 #include "common/base/tradeviewsets.h"
 #include "common/base/appwnd.h"
@@ -895,7 +896,7 @@ LRESULT CDatBucketWnd::OnTradeCtxCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (code != -2 && code != -14) {
         CFrameMgr* mgr = ::GetFrameMgr();
-        CWnd* main = mgr ? mgr->GetMainFrame(0) : nullptr;
+        CWnd* main = mgr ? GetMainFrameAt(0) : nullptr;
         return main && main->m_hWnd ? main->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam) : 0;
     }
     std::vector<COrder*> orders;
@@ -1149,12 +1150,12 @@ void CDatBucketWnd::GetViewCaption(CString& out, int nIndex) {
 CViewBase* CDatBucketWnd::GetView(int nIndex) { return ViewOfWnd(m_tab.GetViewWindow(nIndex)); }
 
 BOOL CDatBucketWnd::OpenQueryView(int nDeal) {
-    CFrameMgr* mgr = ::GetFrameMgr();
-    CMainFrame* main = mgr ? mgr->GetMainFrame(0) : nullptr;
-    if (!main || !main->m_hWnd)
+    CWnd* main = GetMainFrameAt(0);
+    auto* trade = dynamic_cast<ITradePageFrame*>(main);
+    if (!trade || !main->m_hWnd)
         return FALSE;
     int tab = 0;
-    if (auto* page = dynamic_cast<CDatViewInterface*>(dynamic_cast<CDatView*>(main->GetTradeView()))) {
+    if (auto* page = dynamic_cast<CDatViewInterface*>(dynamic_cast<CDatView*>(trade->GetTradeView()))) {
         std::pair<int, int> target;
         page->GetViewTarget(target, 0);
         tab = std::max(0, target.second);
@@ -1177,14 +1178,14 @@ BOOL CDatBucketWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
     CWnd* frame = GetMainFrameOfWnd(this);
     if (!frame) {
         CFrameMgr* mgr = ::GetFrameMgr();
-        frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+        frame = mgr ? GetMainFrameAt(0) : nullptr;
     }
     return frame && frame->m_hWnd ? frame->PostMessage(WM_MAINFRAME_TRADEJUMP, wParam, lParam) : FALSE;
 }
 
 BOOL CDatBucketWnd::IsScreenFourActive() {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    return !main || main->GetActiveScreen() == 4;
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    return !main || main->GetCurrentScreen() == 4;
 }
 
 void CDatBucketWnd::SetPendingOrders(COrderPtrArray* pOrders) {

@@ -2,7 +2,8 @@
 // messages of the stock manager and the tool row.
 #include "trade/reports/quickqueryframe.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
@@ -436,8 +437,8 @@ void CQuickQueryFrame::ApplyColours() {
 }
 
 BOOL CQuickQueryFrame::RouteToTradePane(const COrder& order) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    CTradePaneManager* host = frame ? frame->GetTradePaneManager() : nullptr;
+    auto* frame = dynamic_cast<IFrameBars*>(GetMainFrameOfWnd(this));
+    CTradePaneManager* host = frame ? dynamic_cast<CTradePaneManager*>(frame->GetTradeDockManager()) : nullptr;
     return host ? host->RouteOrderToTradePane(kCmdOrderFromRow, &order, -1, TRUE) : FALSE;
 }
 
@@ -480,7 +481,7 @@ void CQuickQueryFrame::OnRequery(HWND sender, int marketCode) {
     }
     if (!IsWindowVisible() || sender == m_hWnd || marketCode != MarketCode())
         return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this)))
         if (frame->GetCurrentScreen() > 3)
             return;
     AutoQuery();

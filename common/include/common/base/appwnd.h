@@ -26,6 +26,9 @@ bool IsMainFrameWnd(const CWnd* pWnd);
 // (0 without a frame manager) and each one (null past the end).
 int GetMainFrameCount();
 CWnd* GetMainFrameAt(int index);
+// The main frame that is the active window, else the first one with a
+// window (the frame manager's FindActiveMainFrame); null without one.
+CWnd* GetActiveMainFrame();
 // The colour scheme that applies to a window (see appwnd.cpp), or null.
 CColorSet* GetColorSetOfWnd(CWnd* pWnd);
 // Paints a colour tab strip in the scheme of `pSchemeWnd`: background, tag
