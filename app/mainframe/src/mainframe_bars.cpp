@@ -27,7 +27,7 @@
 #include "resources/strings.h"
 #include "win32/afxext.h"
 
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 
 #include <cstdlib>
 #include <mutex>

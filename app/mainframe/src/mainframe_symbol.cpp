@@ -40,7 +40,7 @@
 #include "win32/sound.h"
 #include "zirevu/dbchecker.h"
 
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/base/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/menuitemdata.h"
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

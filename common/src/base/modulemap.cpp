@@ -5,7 +5,7 @@
 
 #include "common/base/menuconfig.h"
 #include "common/base/menuservices.h"
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 #include "msxml/msxml.h"
 #include "win32/cfile.h"
 #include "zirevu/xmldoc.h"
