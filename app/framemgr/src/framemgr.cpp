@@ -3,6 +3,8 @@
 // side (copied data, 0x5BB, 0x784, the second instance) is in
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
+
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/tradeviewservice.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/minichartpopup.h"
@@ -208,6 +210,9 @@ CFrameMgr::CFrameMgr()
       m_pRightsNotice(std::make_unique<CNoticePopup>()),
       m_pSystemMessageRequest(std::make_unique<CPopupRequest>()) {
     InstallWndHooks();
+    // The menu configuration the frame loads (Init) asks the program's own
+    // services.
+    RegisterProgramMenuServices();
     CreateQuickTradeRecords();
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/login/loginserverlist.h"
-#include "app/mainframe/menuconfigservices.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/oldfiles.h"
@@ -98,9 +97,6 @@ void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
 }
 
 void CSorvikApp::StepCreateFrameMgr() {
-    // The menu configuration the frame manager loads asks the program's own
-    // services.
-    RegisterProgramMenuServices();
     if (!m_pFrameMgr) m_pFrameMgr = new CFrameMgr;
 }
 

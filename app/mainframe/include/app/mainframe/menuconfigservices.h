@@ -41,7 +41,7 @@ public:
 };
 
 // Makes the program's own services (one CProgramMenuServices) the ones a
-// configuration asks when it was given none (SetProgramMenuServices). Run at
-// start-up before the frame manager is made, and by tests that read the
-// program's own menus.
+// configuration asks when it was given none (SetProgramMenuServices). The
+// frame manager's constructor runs it at start-up; tests that read the
+// program's own menus without a frame manager run it in their set-up.
 void RegisterProgramMenuServices();
