@@ -81,11 +81,13 @@ CWnd* MainFrameAt(CFrameMgr* pMgr, int index) { return pMgr ? pMgr->GetMainFrame
 
 void InstallWndHooks() {
     CAppWndHooks hooks = GetAppWndHooks();
-    hooks.frameMgrOfWnd = &FrameMgrOfWnd;
     hooks.firstMainFrame = &FirstMainFrameOf;
-    hooks.mainFrameCount = &MainFrameCountOf;
-    hooks.mainFrameAt = &MainFrameAt;
     SetAppWndHooks(hooks);
+    CFrameMgrHooks frames;
+    frames.frameMgrOfWnd = &FrameMgrOfWnd;
+    frames.mainFrameCount = &MainFrameCountOf;
+    frames.mainFrameAt = &MainFrameAt;
+    SetFrameMgrHooks(frames);
 }
 
 // Number of screens the main frames may be spread over.

@@ -13,10 +13,12 @@
 namespace {
 
 CAppWndHooks g_hooks;
+CFrameMgrHooks g_frameMgrHooks;
 
 } // namespace
 
 void SetAppWndHooks(const CAppWndHooks& hooks) { g_hooks = hooks; }
+void SetFrameMgrHooks(const CFrameMgrHooks& hooks) { g_frameMgrHooks = hooks; }
 const CAppWndHooks& GetAppWndHooks() { return g_hooks; }
 
 bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName) {
@@ -33,27 +35,27 @@ CWnd* FrameMgrWnd() {
     CWinThread* thread = AfxGetThread();
     CWnd* main = thread ? thread->GetMainWnd() : nullptr;
     if (!main && AfxGetApp()) main = AfxGetApp()->m_pMainWnd;
-    return main && g_hooks.frameMgrOfWnd && g_hooks.frameMgrOfWnd(main) ? main : nullptr;
+    return main && g_frameMgrHooks.frameMgrOfWnd && g_frameMgrHooks.frameMgrOfWnd(main) ? main : nullptr;
 }
 
 } // namespace
 
 CFrameMgr* GetFrameMgr() {
     CWnd* main = FrameMgrWnd();
-    return main ? g_hooks.frameMgrOfWnd(main) : nullptr;
+    return main ? g_frameMgrHooks.frameMgrOfWnd(main) : nullptr;
 }
 
 bool IsMainFrameWnd(const CWnd* pWnd) { return dynamic_cast<const IFramePages*>(pWnd) != nullptr; }
 
 int GetMainFrameCount() {
     CFrameMgr* mgr = GetFrameMgr();
-    return mgr && g_hooks.mainFrameCount ? g_hooks.mainFrameCount(mgr) : 0;
+    return mgr && g_frameMgrHooks.mainFrameCount ? g_frameMgrHooks.mainFrameCount(mgr) : 0;
 }
 
 CWnd* GetMainFrameAt(int index) {
     CFrameMgr* mgr = GetFrameMgr();
-    if (!mgr || index < 0 || index >= GetMainFrameCount() || !g_hooks.mainFrameAt) return nullptr;
-    return g_hooks.mainFrameAt(mgr, index);
+    if (!mgr || index < 0 || index >= GetMainFrameCount() || !g_frameMgrHooks.mainFrameAt) return nullptr;
+    return g_frameMgrHooks.mainFrameAt(mgr, index);
 }
 
 CWnd* GetActiveMainFrame() {
@@ -79,7 +81,7 @@ CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
     // frame windows) above or in it.
     if (!top && pWnd->GetSafeHwnd()) return nullptr;
     if (!top) top = pWnd;
-    if (IsMainFrameWnd(top) || (g_hooks.frameMgrOfWnd && g_hooks.frameMgrOfWnd(top))) return top;
+    if (IsMainFrameWnd(top) || (g_frameMgrHooks.frameMgrOfWnd && g_frameMgrHooks.frameMgrOfWnd(top))) return top;
     return nullptr;
 }
 

@@ -50,17 +50,23 @@ UINT MessageFlagsWithIcon(UINT nFlags);
 // (false while no class of that name is linked into the program).
 bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
 
-// Lets the main-frame and frame-manager classes answer the questions of the
-// functions above that need their operations: each is set once by the class
-// that provides it (the frame manager's constructor sets the first four).
-struct CAppWndHooks {
+// How the functions above see the frame manager: set by its constructor
+// (app/framemgr), once.
+struct CFrameMgrHooks {
     // The window as the frame manager, or null when it is none.
     CFrameMgr* (*frameMgrOfWnd)(CWnd* pWnd) = nullptr;
-    // The frame manager's first main frame, or null.
-    CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
     // The number of its main frames, and the one at a place (null past the end).
     int (*mainFrameCount)(CFrameMgr* pMgr) = nullptr;
     CWnd* (*mainFrameAt)(CFrameMgr* pMgr, int index) = nullptr;
+};
+void SetFrameMgrHooks(const CFrameMgrHooks& hooks);
+
+// Lets the main-frame and frame-manager classes answer the questions of the
+// functions above that need their operations: each is set once by the class
+// that provides it.
+struct CAppWndHooks {
+    // The frame manager's first main frame, or null.
+    CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
     // A window that answers with its own colour scheme (the mini-trade quote
     // windows), or with the first main frame's (the quick-report window).
     // Returns 1 when answered (into *ppSet), 0 to go on to the parent.
