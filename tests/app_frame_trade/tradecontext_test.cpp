@@ -4,6 +4,7 @@
 // frame receives are freed once, and the codes the frame hands on reach the
 // trade pane manager.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/menuconfig.h"
@@ -66,6 +67,7 @@ class FrameTradeContext : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(GetQvcPathMgr().Init());
         app = std::make_unique<FrameTradeApp>();

@@ -69,6 +69,7 @@ TEST(MenuServices, RightsWithoutTheProgramsObjects) {
 // The program's own system XML: an install-folder copy that does not parse is
 // deleted and the built-in document is used.
 TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
+    RegisterProgramMenuServices();
     sorvik::test::TempHome home;
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     CQvcPathMgr& paths = GetQvcPathMgr();

@@ -2,6 +2,7 @@
 // close box, when a notice shows and where, the stored check box and last
 // notice, and the sizes it answers its frame.
 #include "app/startup/noticebar.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/startup/qvdockframe.h"
 #include "frame_fixture.h"
 #include "web/qvhtmlctrl.h"
@@ -22,6 +23,7 @@ constexpr const char* kOtherPage = "http://127.0.0.1:9/notice.aspx?id=2";
 class NoticeWindow : public FrameTest {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         FrameTest::SetUp();
         if (HasFatalFailure()) return;
         frame->MoveWindow(100, 50, 1200, 800, FALSE);

@@ -5,6 +5,7 @@
 // unsent, and only the customer's send places its legs. The password
 // dialog lists the customer's further logins that the trading service knows.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/doc/qvview.h"
 #include "app/framemgr/framemgr.h"
 #include "trade/connection/changepwddlg.h"
@@ -151,6 +152,7 @@ class TradeOrder : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         app = std::make_unique<OrderTestApp>();
         GetMenuConfig()->Load();
         auto answer = [this](const auto& e) {

@@ -4,6 +4,7 @@
 // kinds), and then chosen from an area's mode menu in a main frame, in both
 // editions.
 #include "app/doc/qvview.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/menuconfig.h"
@@ -102,6 +103,7 @@ class TradePaneModeMenu : public ::testing::TestWithParam<sorvik::res::Edition> 
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         ASSERT_TRUE(EnsureLoggedIn());
         sorvik::res::SelectEdition(GetParam());
         sorvik::res::InstallResourceLoaders();

@@ -1,6 +1,7 @@
 // Page view: symbols and lists carried to the panes of a page by link
 // group, multi-sync areas and the page's shared symbol across tabs.
 #include "pages/records/pagelayout.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pagesplitwnd.h"
@@ -229,6 +230,7 @@ class PageSymbolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);
