@@ -66,6 +66,21 @@ TEST(MenuServices, RightsWithoutTheProgramsObjects) {
     EXPECT_TRUE(news.empty());
 }
 
+// Until the program's services are registered a configuration given none
+// reads nothing; registered, it reads the program's system XML.
+TEST(MenuServices, AConfigurationAsksTheRegisteredProgramServices) {
+    sorvik::test::TempHome home;
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    SetProgramMenuServices(nullptr);
+    CMenuConfig config;
+    EXPECT_FALSE(config.Load());
+    EXPECT_EQ(config.GetTopMenuCount(), 0);
+    RegisterProgramMenuServices();
+    ASSERT_TRUE(config.Load());
+    EXPECT_GE(config.GetTopMenuCount(), 1);
+}
+
 // The program's own system XML: an install-folder copy that does not parse is
 // deleted and the built-in document is used.
 TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
