@@ -5,8 +5,9 @@
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
@@ -46,9 +47,10 @@ COLORREF SchemeColour(CWnd* wnd, int entry)
     return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
 }
 
-CMainFrame* MainFrameOf(CWnd* wnd)
+CWnd* MainFrameOf(CWnd* wnd)
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd));
+    CWnd* main = GetMainFrameOfWnd(wnd);
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 // The query text the view reads: after the first ";PG," when there is one.
@@ -644,7 +646,7 @@ void CBaseAttrViewWnd::OnUpdateStep(CCmdUI* pCmdUI)
 void CBaseAttrViewWnd::OnOpenSymbolPage(UINT nID)
 {
     const CString symbol = GetSymbolFromDoc();
-    CMainFrame* main = MainFrameOf(this);
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrameOf(this));
     if (main && !symbol.IsEmpty())
         main->OpenSymbolPage(symbol, nID == 6481, -1);
 }
@@ -652,7 +654,7 @@ void CBaseAttrViewWnd::OnOpenSymbolPage(UINT nID)
 BOOL CBaseAttrViewWnd::OnSymbolEntry(const CString& strText, BOOL)
 {
     // Only the quick code 999 (with the frame's typed-command prefix).
-    if (strText != CMainFrame::TypedCommandPrefix() + "999")
+    if (strText != IFrameSymbolEntry::TypedCommandPrefix() + "999")
         return FALSE;
     if (!m_pKey)
         return TRUE;
@@ -666,7 +668,7 @@ BOOL CBaseAttrViewWnd::OnSymbolEntry(const CString& strText, BOOL)
     const CString list = GetListFromDoc();
     if (!list.IsEmpty())
         address += "|" + list;
-    if (CMainFrame* main = MainFrameOf(this))
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrameOf(this)))
         main->ExecuteUrl(address, 0);
     return TRUE;
 }

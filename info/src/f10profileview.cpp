@@ -5,8 +5,9 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
@@ -242,7 +243,7 @@ void CBaseAttrWnd::OnLButtonDown(UINT nFlags, CPoint point)
     CClientDC dc(this);
     CStockKey* key = GetStockKey();
     if (key && GetNameRect(&dc).PtInRect(point)) {
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+        if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this)))
             main->ShowSymbolInputStr(key->GetID(), FALSE, 0, -1);
     }
     CWnd::OnLButtonDown(nFlags, point);
@@ -257,7 +258,8 @@ void CBaseAttrWnd::OnContextMenu(CWnd*, CPoint point)
     CStockKey* key = GetStockKey();
     if (!key || !name.PtInRect(local))
         return;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* mainWnd = GetMainFrameOfWnd(this);
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(mainWnd);
     if (!main)
         return;
     // The symbol's own menu, with the item that adds it to a symbol list.
@@ -268,12 +270,12 @@ void CBaseAttrWnd::OnContextMenu(CWnd*, CPoint point)
     menu->AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(kStrAddToList));
     CPoint at(name.left, name.bottom);
     ClientToScreen(&at);
-    const UINT cmd = menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, main);
+    const UINT cmd = menu->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, mainWnd);
     menu.reset();
     if (cmd == 6118 && GetParent())
         GetParent()->SendMessage(WM_COMMAND, cmd, 0);
     else if (cmd)
-        main->SendMessage(WM_COMMAND, cmd, 0);
+        mainWnd->SendMessage(WM_COMMAND, cmd, 0);
 }
 
 CStockKey* CF10QuoteWnd::GetStockKey() { return m_pView ? m_pView->GetKey() : nullptr; }
@@ -841,7 +843,7 @@ void CF10ProfileView::OnDocumentComplete(CString&)
         }
         if (IPageDocument* doc = GetDocument())
             doc->SetTitleText(title);
-        if (CMainFrame* main = MainFrame())
+        if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
             main->StopActivityAnimation();
         m_pCtrl->SetFocusToDocument();
     }
@@ -859,7 +861,7 @@ void CF10ProfileView::GetEnvValue(CString& name, CString& parameter, CString& a3
 
 void CF10ProfileView::OpenUrl(CString& address)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (address.IsEmpty() || !main)
         return;
     IAppServices* app = GetAppServices();
@@ -1080,7 +1082,7 @@ void CF10ProfileView::OnAddToList()
 
 void CF10ProfileView::OnOpenSymbolPage(UINT nID)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     if (main && !m_strCurSymbol.IsEmpty())
         main->OpenSymbolPage(m_strCurSymbol, nID == 6481, -1);
 }

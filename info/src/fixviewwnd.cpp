@@ -4,7 +4,8 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
@@ -742,7 +743,7 @@ void CFixViewExWnd::EndWait() { CFixViewWnd::EndWait(); }
 
 void CFixViewExWnd::CPageHost::OpenSymbol(CString& text, CString&)
 {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(m_pView));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(m_pView));
     if (!main || !g_pStockMgr)
         return;
     CStockKey* key = nullptr;
@@ -772,7 +773,7 @@ void CFixViewExWnd::CPageHost::ClearHtmlData(CString& name1, CString& name2, CSt
 
 void CFixViewExWnd::CPageHost::OpenUrl(CString& address)
 {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(m_pView));
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(m_pView));
     IAppServices* app = GetAppServices();
     if (address.IsEmpty() || !main || !app)
         return;

@@ -5,8 +5,10 @@
 #include "info/pagemapservices.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
@@ -139,9 +141,10 @@ END_MESSAGE_MAP()
 CHtmlViewWnd::CHtmlViewWnd() = default;
 CHtmlViewWnd::~CHtmlViewWnd() = default;
 
-CMainFrame* CHtmlViewWnd::MainFrame() const
+CWnd* CHtmlViewWnd::MainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CHtmlViewWnd*>(this)));
+    CWnd* main = GetMainFrameOfWnd(const_cast<CHtmlViewWnd*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 BOOL CHtmlViewWnd::IsActivePage() const
@@ -326,7 +329,7 @@ void CHtmlViewWnd::NavigateUrl(const CString& address, const CString& headers, B
     if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url);
     // The maker's dav3 pages are never resolved, nor any page in screen mode 5.
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (bResolve && address.Find(kDav3Page) < 0 && !(main && main->GetScreenMode() == kNoResolveScreenMode))
         url = ResolvePageAddress(url, TRUE);
     // A document of kind http2 navigates as plain http.
@@ -393,7 +396,7 @@ CString CHtmlViewWnd::ResolvePageAddress(const CString& address, BOOL askJson)
                 if (root["url"].isString())
                     result = root["url"].asCString();
                 // The page side pane follows "hMenu" where the frame has one.
-                if (CMainFrame* main = MainFrame())
+                if (auto* main = dynamic_cast<IFrameBars*>(MainFrame()))
                     main->ShowSidePaneForPage(root["hMenu"].isNumeric() && root["hMenu"].asInt() == 1);
             }
         }
@@ -569,7 +572,7 @@ void CHtmlViewWnd::OnDocumentComplete(CString& address)
             doc->AddToRecent();
         }
     }
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
         main->StopActivityAnimation();
     if (m_pCtrl && m_pCtrl->GetSafeHwnd()) {
         // An http2 page scrolls by itself; a plain page gets the view's bars.
@@ -590,7 +593,7 @@ void CHtmlViewWnd::OnBeforeNavigate(CString& address, int, CString& targetFrame,
 
 void CHtmlViewWnd::OnProgress(int progress, int maximum)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     // The frame's busy animation runs by itself while a page loads; it is
@@ -619,19 +622,19 @@ void CHtmlViewWnd::IsActiveView(int* active)
 
 void CHtmlViewWnd::OpenSymbol(CString& text, CString& mode)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame()))
         main->PostSymbolCommand(mode == "1" ? 0 : 51, text);
 }
 
 void CHtmlViewWnd::OpenSymbolDefault(CString& text)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame()))
         main->PostSymbolCommand(0, text);
 }
 
 void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     if (!main)
         return;
     int sub = 0;
@@ -654,9 +657,9 @@ void CHtmlViewWnd::OpenSymbolChart(CString& text, CString& letter)
 
 void CHtmlViewWnd::ShowSymbolInput(CString& text)
 {
-    if (CMainFrame* main = MainFrame()) {
-        main->KillAutoPlayTimer();
-        main->ShowSymbolInputStr(text, TRUE, 1, -1);
+    if (CWnd* main = MainFrame()) {
+        dynamic_cast<IFramePages*>(main)->KillAutoPlayTimer();
+        dynamic_cast<IFrameSymbolEntry*>(main)->ShowSymbolInputStr(text, TRUE, 1, -1);
     }
 }
 
@@ -668,7 +671,7 @@ void CHtmlViewWnd::SetNeighbourSymbols(CString& previous, CString& next)
 
 void CHtmlViewWnd::OpenUrl(CString& address)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     IAppServices* app = GetAppServices();
     if (address.IsEmpty() || !main)
         return;
@@ -703,7 +706,7 @@ void CHtmlViewWnd::DownloadToTemp(CString&, CString& address, CString&, int* don
 
 void CHtmlViewWnd::OpenTypedUrl(CString& parameter)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     CString format;
     if (parameter.IsEmpty() || !main || !g_pMenuConfig || !g_pMenuConfig->GetTypedUrl(3, format) ||
         format.IsEmpty())
@@ -733,7 +736,7 @@ void CHtmlViewWnd::SetPageKeyMap(CString& text)
 
 void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& third)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     const CString* values[] = {&first, &second, &third};
@@ -747,7 +750,7 @@ void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& thi
 void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 {
     out.Empty();
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     CString name;
@@ -759,14 +762,14 @@ void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 
 void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
 {
-    if (CMainFrame* main = MainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
         SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 'n', name)}] = value;
 }
 
 void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
 {
     out.Empty();
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 'n', name)});
@@ -1036,7 +1039,7 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
 {
     // The frame's side pane shows the page's help menu and selects the
     // page's own entry; no menu hides the pane.
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(MainFrame());
     if (!main || !m_pMenu)
         return;
     if (main->SetSidePaneHelpData(0, m_pMenu->m_strContent))
@@ -1045,12 +1048,14 @@ void CHtmlViewWnd::UpdateSidePaneMenu()
 
 void CHtmlViewWnd::ExecuteMenuItem(const CString& text)
 {
-    CMainFrame* main = MainFrame();
+    CWnd* mainWnd = MainFrame();
+    auto* main = dynamic_cast<IFramePages*>(mainWnd);
+    auto* entry = dynamic_cast<IFrameSymbolEntry*>(mainWnd);
     if (text.IsEmpty() || !m_pMenu)
         return;
     if (text.CompareNoCase("ExecTick") == 0 || text.CompareNoCase("ExecK") == 0) {
-        if (main && !m_strSymbol.IsEmpty())
-            main->OpenSymbolPage(m_strSymbol, text.CompareNoCase("ExecTick") == 0);
+        if (entry && !m_strSymbol.IsEmpty())
+            entry->OpenSymbolPage(m_strSymbol, text.CompareNoCase("ExecTick") == 0);
         return;
     }
     if (text.CompareNoCase("ExecWarrant") == 0) {
@@ -1211,7 +1216,7 @@ void CHtmlViewWnd::OnNextSymbol()
 
 void CHtmlViewWnd::OnOpenSymbolPage(UINT nID)
 {
-    CMainFrame* main = MainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(MainFrame());
     if (main && !m_strSymbol.IsEmpty() && IsKnownSymbol(m_strSymbol))
         main->OpenSymbolPage(m_strSymbol, nID == 6481);
 }

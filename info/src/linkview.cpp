@@ -3,7 +3,7 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
@@ -145,7 +145,7 @@ int CLinkViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kLinkListId)) return -1;
     m_fonts.ResetSize();
     // A list of groups is no symbol list: the bars' list boxes show none.
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos(0, nullptr);
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos(0, nullptr);
     Refresh();
     return 0;
 }
@@ -238,7 +238,7 @@ LRESULT CLinkViewWnd::OnColours(WPARAM, LPARAM) {
 BOOL CLinkViewWnd::Activate(int index) {
     CString text, key;
     if (!m_list.GetItem(index, &text, &key) || key.IsEmpty()) return FALSE;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
     return main && main->PostSymbolCommand(m_nAction, ActivationText(m_nGroupType, m_strGroup, key, m_strSuffix));
 }
 

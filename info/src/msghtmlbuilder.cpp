@@ -2,7 +2,8 @@
 // news as an HTML page in a floating bar with seven buttons.
 #include "info/msghtmlbuilder.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
@@ -605,7 +606,8 @@ LRESULT CMsgHtmlBuilder::OnOtherLink(WPARAM wParam, LPARAM) {
 LRESULT CMsgHtmlBuilder::OnEventMenu(WPARAM wParam, LPARAM) {
     // A right click on a symbol link: the main frame's menu of that symbol,
     // a code without an exchange taking the symbol table's default one.
-    auto* frame = dynamic_cast<CMainFrame*>(HostFrame());
+    CFrameWnd* host = HostFrame();
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(host);
     CString symbol = wParam ? NewsLinkCode(reinterpret_cast<LPCSTR>(wParam)) : CString();
     if (!frame || symbol.IsEmpty() || !g_pStockMgr) return 0;
     if (symbol.Find('.') < 0) {
@@ -623,7 +625,7 @@ LRESULT CMsgHtmlBuilder::OnEventMenu(WPARAM wParam, LPARAM) {
     frame->SetMenuSymbol(symbol);
     CPoint at;
     ::GetCursorPos(&at);
-    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, frame);
+    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, host);
     return 0;
 }
 
@@ -631,7 +633,7 @@ LRESULT CMsgHtmlBuilder::OnEventMenu(WPARAM wParam, LPARAM) {
 
 CMsgHtmlBuilder* FindMsgHtmlBuilder(CWnd* wnd) {
     CWnd* main = wnd ? GetMainFrameOfWnd(wnd) : nullptr;
-    auto* frame = dynamic_cast<CMainFrame*>(main);
-    if (!frame) frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(nullptr));
-    return frame ? frame->GetMsgHtmlBuilder() : nullptr;
+    auto* frame = dynamic_cast<IFrameBars*>(main);
+    if (!frame) frame = dynamic_cast<IFrameBars*>(GetMainFrameOfWnd(nullptr));
+    return frame ? dynamic_cast<CMsgHtmlBuilder*>(frame->GetMessageBar()) : nullptr;
 }

@@ -1,8 +1,8 @@
 // The news pane's story view: a caption with the headline's title and the
 // mail, pin and close buttons over the article shown as an HTML page.
 #include "info/newswnds.h"
+#include "common/base/framesymbolentry.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
@@ -640,10 +640,10 @@ LRESULT CNewsDetailWnd::OnEventMenu(WPARAM wParam, LPARAM) {
     long subType = 0;
     g_pStockMgr->LookUpSymbolGetInt(110, id, "", &type);
     g_pStockMgr->LookUpSymbolGetValue(111, id, "", &subType);
-    CMainFrame* frame = pane->GetMainFrame();
+    CWnd* frame = pane->GetMainFrame();
     std::unique_ptr<CMenu> menu(pane->CreateSymbolMenu(type, static_cast<int>(subType), id));
     if (!frame || !menu) return 1;
-    frame->SetMenuSymbol(id);
+    if (auto* entry = dynamic_cast<IFrameSymbolEntry*>(frame)) entry->SetMenuSymbol(id);
     CPoint at;
     ::GetCursorPos(&at);
     CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, frame);

@@ -1,6 +1,7 @@
 // Placeholders of page paths and addresses, page files to addresses, and the
 // header block of the maker's web pages.
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app_fixture.h"
 
 #include "common/base/qvcpathmgr.h"
@@ -19,6 +20,7 @@ constexpr char kHtml[] = "web.sorvik.test:8080";
 class PlaceholderTest : public AppTest {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         AppTest::SetUp();
         GetQvcPathMgr().Init();
         GetQvcPathMgr().SetUserSubDir("A123");

@@ -2,8 +2,9 @@
 // unique names of added pages, moving, removing and renaming entries, the
 // limit of 20, and the main frame's list stored in CommonPage.xml.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/commonpagedlg.h"
 
@@ -69,6 +70,7 @@ class CommonPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(GetQvcPathMgr().Init());

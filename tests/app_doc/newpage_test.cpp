@@ -2,11 +2,12 @@
 // new-page dialog, the choice returned and remembered, the main frame's
 // new-page command, and the save-layout dialog's thumbnail list.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/doc/childframe.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "pages/records/pagelayout.h"
@@ -48,6 +49,7 @@ class NewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(GetQvcPathMgr().Init());

@@ -1,13 +1,14 @@
 // Child frames on the screens of a main frame: one frame per screen, pages
 // re-opened in it, web pages by screen, system commands, sizes, hot keys.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/doc/childframe.h"
 #include "pages/view/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/paint/colorset.h"
 #include "app/mainframe/screentabs.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
@@ -53,6 +54,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(GetQvcPathMgr().Init());  // temporary pages go to this home's configuration folder

@@ -3,7 +3,7 @@
 // and its picture.
 #include "frame_fixture.h"
 
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/startup/qvcmgr.h"
 #include "win32/wndtest.h"
 

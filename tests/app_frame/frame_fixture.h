@@ -3,8 +3,9 @@
 // them (CFrameMgr::CreateMainFrames), in a fresh home folder, with message
 // boxes answered by the test.
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
@@ -37,6 +38,7 @@ struct AskedBox {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         home = std::make_unique<sorvik::test::TempHome>();
         sorvik::res::SelectEdition(edition);

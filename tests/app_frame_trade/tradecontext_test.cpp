@@ -4,9 +4,10 @@
 // frame receives are freed once, and the codes the frame hands on reach the
 // trade pane manager.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
@@ -66,6 +67,7 @@ class FrameTradeContext : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         sorvik::res::InstallResourceLoaders();
         ASSERT_TRUE(GetQvcPathMgr().Init());
         app = std::make_unique<FrameTradeApp>();

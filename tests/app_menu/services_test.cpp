@@ -1,6 +1,6 @@
 // The program's own answers to the menu configuration: page numbers and the
 // companion map go to the program's page-number table.
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/pagenumbers.h"
@@ -67,9 +67,25 @@ TEST(MenuServices, RightsWithoutTheProgramsObjects) {
     EXPECT_TRUE(news.empty());
 }
 
+// Until the program's services are registered a configuration given none
+// reads nothing; registered, it reads the program's system XML.
+TEST(MenuServices, AConfigurationAsksTheRegisteredProgramServices) {
+    sorvik::test::TempHome home;
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    SetProgramMenuServices(nullptr);
+    CMenuConfig config;
+    EXPECT_FALSE(config.Load());
+    EXPECT_EQ(config.GetTopMenuCount(), 0);
+    RegisterProgramMenuServices();
+    ASSERT_TRUE(config.Load());
+    EXPECT_GE(config.GetTopMenuCount(), 1);
+}
+
 // The program's own system XML: an install-folder copy that does not parse is
 // deleted and the built-in document is used.
 TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
+    RegisterProgramMenuServices();
     sorvik::test::TempHome home;
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     CQvcPathMgr& paths = GetQvcPathMgr();

@@ -1,6 +1,6 @@
 // The trade view groups and sets of a trade layout text, and the default
 // page map of the menu XML.
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/tradeviewsets.h"
 #include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>

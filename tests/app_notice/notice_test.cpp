@@ -3,6 +3,7 @@
 // notice, and the sizes it answers its frame.
 #include "app/startup/noticebar.h"
 #include "common/controls/qvdockframe.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "frame_fixture.h"
 #include "web/qvhtmlctrl.h"
 #include "zirevu/regconfig.h"
@@ -22,6 +23,7 @@ constexpr const char* kOtherPage = "http://127.0.0.1:9/notice.aspx?id=2";
 class NoticeWindow : public FrameTest {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         FrameTest::SetUp();
         if (HasFatalFailure()) return;
         frame->MoveWindow(100, 50, 1200, 800, FALSE);

@@ -4,9 +4,10 @@
 // first again after the last; a modal state stops it, a missing choice
 // makes a tick do nothing.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
@@ -54,6 +55,7 @@ class FrameAutoPlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         home_ = std::make_unique<sorvik::test::TempHome>();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

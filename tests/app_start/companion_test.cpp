@@ -3,8 +3,9 @@
 // companion's pipe, and the readiness gate in front of them. Both pipe ends
 // run in this process, on loopback.
 #include "app/framemgr/companionbridge.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
@@ -78,6 +79,7 @@ protected:
 class Companion : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         appId_.Format("CTEST%d", static_cast<int>(::getpid()));

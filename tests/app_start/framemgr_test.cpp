@@ -21,7 +21,7 @@
 #include "win32/afxext.h"
 #include "qvhook/qvhook.h"
 #include "qvminiapp/qvminiapp.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/paint/colorset.h"
 #include "common/base/sysparam.h"
 #include "common/symbol/symbolhistory.h"

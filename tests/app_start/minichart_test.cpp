@@ -1,12 +1,13 @@
 // The floating symbol window of mini mode: where it opens, how it fades, its
 // caption, and the way there from the mini window on the simulated market.
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/minichartpopup.h"
 #include "panes/tick/quote/tickquotelayout.h"
 #include "qvtrade/order.h"
 #include "trade/mini/minitradedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
@@ -131,6 +132,7 @@ public:
 class FloatingSymbolWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();

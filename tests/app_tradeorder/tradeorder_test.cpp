@@ -6,10 +6,11 @@
 // dialog lists the customer's further logins that the trading service knows.
 #include "logged_in_session.h"
 #include "pages/view/qvview.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"
@@ -151,6 +152,7 @@ class TradeOrder : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         app = std::make_unique<OrderTestApp>();
         GetMenuConfig()->Load();
         auto answer = [this](const auto& e) {

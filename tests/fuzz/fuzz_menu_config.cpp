@@ -7,7 +7,7 @@
 // reads the same document again.
 #include "../app_menu/menu_services.h"
 
-#include "app/mainframe/modulemap.h"
+#include "common/base/modulemap.h"
 
 #include <cstddef>
 #include <cstdint>

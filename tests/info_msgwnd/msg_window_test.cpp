@@ -3,9 +3,10 @@
 // headline the user clicks in it; a record without a story; saving; a picture
 // when SORVIK_MSG_PICTURES names a folder.
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/controls/qvdockframe.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/stocknewslist.h"
@@ -95,6 +96,7 @@ public:
 class MsgWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         home = std::make_unique<sorvik::test::TempHome>();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

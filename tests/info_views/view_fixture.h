@@ -4,11 +4,12 @@
 // manager), in which the module views open from their addresses; message
 // boxes are answered by the test and recorded.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -49,6 +50,7 @@ class ModuleViewTest : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         home = std::make_unique<sorvik::test::TempHome>();
         sorvik::res::SelectEdition(edition);

@@ -1,5 +1,6 @@
 // The main frame, the page file and the test panes of the frame tests.
 #include "frame_fixture.h"
+#include "app/mainframe/menuconfigservices.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -33,6 +34,7 @@ void CSymbolPane::DrawBackground(CDC* pDC)
 
 void PageFrameTest::SetUp()
 {
+    RegisterProgramMenuServices();
     win32ui::EnsureTestApplication();
     home = std::make_unique<sorvik::test::TempHome>();
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

@@ -511,7 +511,7 @@ TEST_F(PageFrameTest, AddedTabsMultiSyncAndTheStripsMenu)
 TEST_F(PageFrameTest, TheLinkDisplayIsSwitchedForEveryPageButNotWhileZoomed)
 {
     OpenPage({AreaSpec{{{kTick, 2}}}, AreaSpec{{{kTick, 2}}}});
-    CMainFrame* main = view->GetMainFrame();
+    auto* main = dynamic_cast<CMainFrame*>(view->GetMainFrame());
     ASSERT_TRUE(main);
     const int before = main->GetShowSync();
     view->SendMessage(WM_COMMAND, kCmdPageLinkDisplay, 0);

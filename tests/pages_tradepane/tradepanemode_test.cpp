@@ -4,9 +4,10 @@
 // kinds), and then chosen from an area's mode menu in a main frame, in both
 // editions.
 #include "pages/view/qvview.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
@@ -102,6 +103,7 @@ class TradePaneModeMenu : public ::testing::TestWithParam<sorvik::res::Edition> 
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         ASSERT_TRUE(EnsureLoggedIn());
         sorvik::res::SelectEdition(GetParam());
         sorvik::res::InstallResourceLoaders();

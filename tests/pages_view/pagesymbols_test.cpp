@@ -1,6 +1,7 @@
 // Page view: symbols and lists carried to the panes of a page by link
 // group, multi-sync areas and the page's shared symbol across tabs.
 #include "pages/records/pagelayout.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pagesplitwnd.h"
@@ -15,8 +16,8 @@
 #include "pages/view/paneservices.h"
 #include "pages/view/navigationview.h"
 #include "trade/reports/quickreportmodedata.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/modulemap.h"
+#include "common/base/menuconfig.h"
+#include "common/base/modulemap.h"
 #include "pages/records/pageurl.h"
 #include "common/paint/fontmgr.h"
 #include "pages/dialogs/newpagedlg.h"
@@ -229,6 +230,7 @@ class PageSymbolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);

@@ -4,11 +4,12 @@
 // update handlers check the current tool, and a drag with the tool places its
 // figure in the pane record. The context menu offers every tool there is.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/chartcommand.h"
 #include "chart/databar.h"
@@ -68,6 +69,7 @@ class KChartDrawTools : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();

@@ -5,7 +5,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"

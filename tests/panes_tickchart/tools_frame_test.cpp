@@ -3,12 +3,13 @@
 // over the chart; the data inspector fills the data bar's rows, shows the
 // value windows, steps by trades with the arrow keys and takes the
 // time-and-sales list beside the chart along.
+#include "app/mainframe/menuconfigservices.h"
 #include "logged_in_session.h"
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "chart/datawindowtool.h"
 #include "chart/toolmgr.h"
@@ -62,6 +63,7 @@ class TickChartFrameTools : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();

@@ -3,10 +3,11 @@
 // verified login is kept by the frame, every failure is shown and leaves the
 // panel usable, and the change view changes the password.
 #include "trade/acct/acctloginview.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "trade/acct/acctpassword.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrtor.h"
 #include "common/base/qvcpathmgr.h"
 #include "pane_test_env.h"
@@ -95,6 +96,7 @@ CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
 class PasswordPanel : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);

@@ -4,9 +4,10 @@
 // report once the server verified the password, keys, commands and the
 // focus pane; and the message manager's count of stream users.
 #include "trade/acct/acctviewbase.h"
+#include "app/mainframe/menuconfigservices.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
@@ -147,6 +148,7 @@ BOOL RecordPage(const char* address, void*) {
 class ReportView : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);

@@ -4,9 +4,10 @@
 // registers the account's stock stream and reads it from its mark as the
 // message server pushes the orders placed through the trade path.
 #include "trade/acct/acctcompositeview.h"
+#include "app/mainframe/menuconfigservices.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "common/base/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"
@@ -124,6 +125,7 @@ std::string Caption(CXTPReportRecord* rec, int item) {
 class MatchWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);

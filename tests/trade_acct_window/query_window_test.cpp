@@ -8,13 +8,14 @@
 // summary, the open interest (module 12) from asynchronous list queries in
 // three views, the transaction history (module 13) as one HTML page.
 #include "trade/acct/acctqueryviews.h"
+#include "app/mainframe/menuconfigservices.h"
 
 #include "futures/futures_books.h"
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/msgsymbol.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -153,6 +154,7 @@ double Value(CXTPReportRecord* rec, int item) {
 class QueryWindows : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);

@@ -4,9 +4,10 @@
 // query record names the branch, the message channel and the stock reports'
 // message id (kind 1); the query service knows the account's query password.
 #include "logged_in_session.h"
+#include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/matchreportbarhost.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
@@ -85,6 +86,7 @@ class FillBar : public ::testing::Test {
 
 protected:
     void SetUp() override {
+        RegisterProgramMenuServices();
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);

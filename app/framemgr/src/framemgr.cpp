@@ -3,6 +3,8 @@
 // side (copied data, 0x5BB, 0x784, the second instance) is in
 // framemgr_shell.cpp.
 #include "app/framemgr/framemgr.h"
+
+#include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/tradeviewservice.h"
 #include "app/framemgr/companionbridge.h"
 #include "app/framemgr/minichartpopup.h"
@@ -31,7 +33,7 @@
 #include "info/installedapps.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
@@ -73,10 +75,21 @@ CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
     return pMgr ? pMgr->GetMainFrame(0) : nullptr;
 }
 
+CFrameMgr* FrameMgrOfWnd(CWnd* pWnd) { return dynamic_cast<CFrameMgr*>(pWnd); }
+
+int MainFrameCountOf(CFrameMgr* pMgr) { return pMgr ? pMgr->GetMainFrameCount() : 0; }
+
+CWnd* MainFrameAt(CFrameMgr* pMgr, int index) { return pMgr ? pMgr->GetMainFrame(index) : nullptr; }
+
 void InstallWndHooks() {
     CAppWndHooks hooks = GetAppWndHooks();
     hooks.firstMainFrame = &FirstMainFrameOf;
     SetAppWndHooks(hooks);
+    CFrameMgrHooks frames;
+    frames.frameMgrOfWnd = &FrameMgrOfWnd;
+    frames.mainFrameCount = &MainFrameCountOf;
+    frames.mainFrameAt = &MainFrameAt;
+    SetFrameMgrHooks(frames);
 }
 
 // Number of screens the main frames may be spread over.
@@ -201,6 +214,9 @@ CFrameMgr::CFrameMgr()
       m_pRightsNotice(std::make_unique<CNoticePopup>()),
       m_pSystemMessageRequest(std::make_unique<CPopupRequest>()) {
     InstallWndHooks();
+    // The menu configuration the frame loads (Init) asks the program's own
+    // services.
+    RegisterProgramMenuServices();
     CreateQuickTradeRecords();
 }
 

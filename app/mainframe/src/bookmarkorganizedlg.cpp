@@ -3,9 +3,9 @@
 #include "app/mainframe/bookmarkorganizedlg.h"
 
 #include "app/mainframe/bookmarkdlgs.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "app/mainframe/menuitemdata.h"
+#include "common/base/menuitemdata.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/splitstring.h"

@@ -18,9 +18,9 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/base/monitorlist.h"
 #include "app/doc/pagedoctemplate.h"
@@ -710,6 +710,14 @@ CqvDoc* CMainFrame::GetActiveDoc() const {
     CMDIChildWnd* child = MDIGetActive();
     return child ? dynamic_cast<CqvDoc*>(child->GetActiveDocument()) : nullptr;
 }
+
+CDocument* CMainFrame::GetActivePageDocument() const { return GetActiveDoc(); }
+
+CDocument* CMainFrame::OpenAddressAsDocument(LPCSTR pszUrl, int nFlags) { return OpenUrlAsDocument(pszUrl, nFlags); }
+
+CDocument* CMainFrame::OpenPageDocument(LPCSTR pszUrl, int nFlags) { return OpenPageUrl(pszUrl, nFlags); }
+
+CWnd* CMainFrame::GetStatusBarWnd() const { return m_statusBar; }
 
 CWnd* CMainFrame::GetActiveViewWnd() const {
     CMDIChildWnd* child = MDIGetActive();

@@ -6,8 +6,8 @@
 
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/modulemap.h"
+#include "common/base/menuconfig.h"
+#include "common/base/modulemap.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"

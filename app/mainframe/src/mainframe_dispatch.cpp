@@ -15,7 +15,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbarsbar.h"

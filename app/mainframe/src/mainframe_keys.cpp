@@ -7,43 +7,15 @@
 #include "chart/toolmgr.h"
 #include "pages/view/pageviewwnd.h"
 
+#include "common/base/regservices.h"
 #include "common/base/tradeconfigkeys.h"
 #include "win32/afxext.h"
 #include "win32/app.h"
 
 
-namespace {
+CString CMainFrame::MakeRegistryPath(int number, BOOL bSimple) { return MakeFrameRegistryPath(number, bSimple); }
 
-// HKEY_CURRENT_USER\Software\<company>\<product>\<application id>: the
-// application's registry key (the framework's registry key and profile name).
-CString AppKeyPath() {
-    CWinApp* app = AfxGetApp();
-    CString path = "Software";
-    if (app && app->m_pszRegistryKey && *app->m_pszRegistryKey) {
-        path += "\\";
-        path += app->m_pszRegistryKey;
-    }
-    if (app && app->m_pszProfileName && *app->m_pszProfileName) {
-        path += "\\";
-        path += app->m_pszProfileName;
-    }
-    return path;
-}
-
-CString FrameKeyName(int number, BOOL bSimple) {
-    CString name;
-    if (bSimple) name.Format("%d-%s", number, "Simple");
-    else name.Format("%d", number);
-    return name;
-}
-
-} // namespace
-
-CString CMainFrame::MakeRegistryPath(int number, BOOL bSimple) {
-    return AppKeyPath() + "\\" + FrameKeyName(number, bSimple);
-}
-
-CString CMainFrame::MakeBarStateKey(int number, BOOL bSimple) { return FrameKeyName(number, bSimple) + "\\BarState"; }
+CString CMainFrame::MakeBarStateKey(int number, BOOL bSimple) { return MakeFrameKeyName(number, bSimple) + "\\BarState"; }
 
 CString CMainFrame::MakeSettingSection(LPCSTR pszUserId, BOOL bSaveByAccount) {
     if (bSaveByAccount && pszUserId && *pszUserId) return CString(pszUserId) + "-Setting";

@@ -20,7 +20,7 @@
 #include "app/doc/childframe.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/base/monitorlist.h"
 #include "common/base/qvcpathmgr.h"

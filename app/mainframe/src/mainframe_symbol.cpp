@@ -8,7 +8,7 @@
 #include "pages/view/qvview.h"
 #include "common/base/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/symbol/chartquickcode.h"
@@ -40,7 +40,7 @@
 #include "win32/sound.h"
 #include "zirevu/dbchecker.h"
 
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 
 namespace {
 
@@ -720,8 +720,6 @@ void CMainFrame::OnSymbolChosen(LPCSTR pszSymbol, int nFlags) {
 }
 
 // ---- typed commands -------------------------------------------------------------
-
-CString CMainFrame::TypedCommandPrefix() { return g_pSysParam && g_pSysParam->GetKeyBoardType() > 0 ? "/" : "*"; }
 
 BOOL CMainFrame::ClassifyTypedCommand(const CString& text, int& kind) {
     kind = -1;

@@ -6,8 +6,8 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/menubuilder.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/menuitemdata.h"
+#include "common/base/menuconfig.h"
+#include "common/base/menuitemdata.h"
 #include "common/stock/stockmgr.h"
 #include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"

@@ -16,8 +16,8 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/qvview.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/modulemap.h"
+#include "common/base/menuconfig.h"
+#include "common/base/modulemap.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

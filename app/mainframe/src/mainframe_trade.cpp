@@ -7,8 +7,8 @@
 
 #include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/menuconfig.h"
+#include "common/base/tradeviewsets.h"
 #include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "common/stock/stockmgr.h"

@@ -56,29 +56,9 @@ BOOL CMenuServices::LoadSystemXml(CXmlDoc& doc) {
 
 BOOL CProgramMenuServices::GetSystemXmlStamp(CString& stamp) { return GetQvcPathMgr().GetSystemXmlStamp(stamp); }
 
-IMenuServices& ProgramMenuServices() {
+void RegisterProgramMenuServices() {
     static CProgramMenuServices services;
-    return services;
-}
-
-BOOL AppendFileStamp(LPCTSTR path, CString& stamp) {
-    struct stat st {};
-    std::string native = win32::ResolvePath(path ? path : "");
-    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        stamp += "-;";
-        return TRUE;
-    }
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    constexpr long long kSettleNs = 2'000'000'000LL;
-    const long long age = (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1'000'000'000LL +
-                          (now.tv_nsec - st.st_mtim.tv_nsec);
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%llu:%llu:%lld:%lld.%09ld;", static_cast<unsigned long long>(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
-                  static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
-    stamp += buf;
-    return age >= kSettleNs ? TRUE : FALSE;
+    SetProgramMenuServices(&services);
 }
 
 CString CMenuServices::GetUserFavoriteDir() { return GetQvcPathMgr().GetUserFavoriteDir(); }

@@ -277,7 +277,7 @@ int CSplitPageView::OnCreate(LPCREATESTRUCT lpcs)
     }
     m_bNewPage = FALSE;
     if (m_settings.IsSpecial())
-        if (CMainFrame* main = GetMainFrame())
+        if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrame()))
             if (CTradePaneSwitchWnd* sw = main->GetTradePaneSwitch())
                 sw->ToggleTradePane(1);
     return 0;

@@ -22,7 +22,7 @@ void CFrameChartCommand::Execute(CWnd* target)
     if (!target || m_commandId < kFirstToolCommand || m_commandId > kLastToolCommand)
         return;
     CWnd* frame = GetMainFrameOfWnd(target);
-    if (frame && IsWndOfClass(frame, "CMainFrame"))
+    if (IsMainFrameWnd(frame))
         PostCommandTo(frame, m_commandId);
 }
 

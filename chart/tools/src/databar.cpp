@@ -3,7 +3,7 @@
 // answers to the frame's sizing and the painting of the cells.
 #include "chart/databar.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
@@ -504,7 +504,7 @@ LRESULT CInspectFrame::OnNcHitTest(CPoint point) {
 void CInspectFrame::OnClose() {
     // Closing the frame puts the data window tool away; the frame stays for the
     // next reading.
-    auto* main = dynamic_cast<CMainFrame*>(m_pDockSite);
+    auto* main = dynamic_cast<IFrameTools*>(m_pDockSite);
     if (CToolMgr* tools = main ? main->GetToolMgr() : nullptr) {
         if (CToolPaneBase* pane = tools->GetToolPane()) tools->CancelTool(pane);
         tools->SetCurrentTool(0);

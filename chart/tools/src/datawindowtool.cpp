@@ -2,7 +2,7 @@
 // and feeding the data bar.
 #include "chart/datawindowtool.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "chart/databar.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
@@ -23,7 +23,7 @@ constexpr int kCaptionColour = 21;
 constexpr POINT kNoPoint{-1, -1};
 
 CInspectBar* InspectBarOf(CWnd* mainFrame) {
-    auto* frame = dynamic_cast<CMainFrame*>(mainFrame);
+    auto* frame = dynamic_cast<IFrameTools*>(mainFrame);
     return frame ? dynamic_cast<CInspectBar*>(frame->GetToolOptionBar()) : nullptr;
 }
 

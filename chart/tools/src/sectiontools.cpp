@@ -2,7 +2,7 @@
 // tools.
 #include "chart/sectiontools.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/intervalpage.h"
 #include "chart/toolgeom.h"
@@ -258,7 +258,7 @@ BOOL CTimeSectionTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject*, CDC* dc
     if (m_rcBand.right - m_rcBand.left < 1) return FALSE;
     const CString symbol = PaneSymbol(pane);
     if (symbol.IsEmpty() || !BandDates(pane, m_rcBand, &first, &last)) return FALSE;
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(pane));
     if (frame) ShowIntervalWebPage(frame->GetWebBar(), symbol, first, last);
     return FALSE;
 }

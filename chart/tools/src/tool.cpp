@@ -2,7 +2,6 @@
 #include "chart/tool.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "chart/toolgeom.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
@@ -344,7 +343,8 @@ void CBaseTool::ClearCaption(CToolPaneBase* pane) {
 }
 
 BOOL CBaseTool::ShowPointInStatusBar(CToolPaneBase* pane, const ToolPoint& tp) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrame());
+    CWnd* main = GetMainFrame();
+    auto* frame = IsMainFrameWnd(main) ? dynamic_cast<CFrameWnd*>(main) : nullptr;
     if (!pane || !frame || !frame->GetSafeHwnd()) return FALSE;
     CString text;
     ToolPoint p = tp;

@@ -1,7 +1,7 @@
 // CToolMgr: the drawing tools, the current tool and the routing to it.
 #include "chart/toolmgr.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "chart/commenttool.h"
 #include "chart/erasertool.h"
 #include "chart/fantools.h"
@@ -174,7 +174,7 @@ void CToolMgr::CancelTool(CToolPaneBase* pane) {
     if (tool && pane && pane->GetSafeHwnd() && ::GetCapture() == pane->GetSafeHwnd()) tool->CancelCapture();
     // The data window tool's values go with it.
     if (tool && tool->GetToolID() == kInspector)
-        if (auto* frame = dynamic_cast<CMainFrame*>(m_mainFrame)) frame->HideToolOptionBar(FALSE);
+        if (auto* frame = dynamic_cast<IFrameTools*>(m_mainFrame)) frame->HideToolOptionBar(FALSE);
 }
 
 void CToolMgr::CancelToolOn(IPaneToolWnd* wnd) { CancelTool(dynamic_cast<CToolPaneBase*>(wnd)); }

@@ -3,7 +3,8 @@
 #include "chart/toolpanebase.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "pages/view/frametools.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpendlg.h"
@@ -83,14 +84,14 @@ CToolMgr* CToolPaneBase::GetToolMgr() {
     if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd()))
         if (CPageViewWnd* view = pane->GetPageView())
             if (CToolMgr* mgr = view->GetToolMgr()) return mgr;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(GetSafeHwnd() ? this : nullptr)))
+    if (auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(GetSafeHwnd() ? this : nullptr)))
         return frame->GetToolMgr();
     return nullptr;
 }
 
 BOOL CToolPaneBase::IsOnActivePage() {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    if (!frame || !frame->GetActiveDoc()) return FALSE;
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    if (!frame || !frame->GetActivePageDocument()) return FALSE;
     auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd());
     if (!pane || !pane->GetSafeHwnd()) return FALSE;
     // The frame's active view holds the page view (a split page holds two);

@@ -1,7 +1,7 @@
 // CDuelChartWnd: layout, the price ranges of both lines, painting, the
 // title rows, the tips over the lines and the mouse on the titles.
 #include "chart/duelchartwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/symbolbartheme.h"
 #include "common/symbol/symboleditbar.h"
@@ -624,7 +624,7 @@ LRESULT CDuelChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
 
 void CDuelChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (result) *result = 1;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
     CStockKey* key = GetStockKey();
     if (!m_symbolBar || !main) return;
     const CString text = m_symbolBar->GetSymbolText();

@@ -2,7 +2,7 @@
 // hover), the keys, the scroll bar and the zoom commands.
 #include "chart/tachartwnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
@@ -402,7 +402,7 @@ LRESULT CTAChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
 void CTAChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (result) *result = 1;
     KChartViewSettings* s = GetModeData();
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
     if (!m_symbolBar || !s || !main) return;
     const CString text = m_symbolBar->GetSymbolText();
     CString symbol;

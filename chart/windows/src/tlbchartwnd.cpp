@@ -2,7 +2,7 @@
 // the three-line-break chart window.
 #include "chart/tlbchartwnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "chart/tatlbobj.h"
 #include "chart/toolmgr.h"
@@ -644,7 +644,7 @@ LRESULT CTLBChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
 void CTLBChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (result) *result = 1;
     KChartViewSettings* s = GetModeData();
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
     if (!m_symbolBar || !s || !main) return;
     const CString text = m_symbolBar->GetSymbolText();
     CString symbol;

@@ -1,22 +1,24 @@
 // Application-wide window functions (see common/appwnd.h).
 #include "common/base/appwnd.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/colorsetowner.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
 #include "common/paint/colorset.h"
 #include "dizi/qvcolortabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
-#include "trade/mini/minitradebasewnd.h"
 #include "win32/afxwin.h"
 
 namespace {
 
 CAppWndHooks g_hooks;
+CFrameMgrHooks g_frameMgrHooks;
 
 } // namespace
 
 void SetAppWndHooks(const CAppWndHooks& hooks) { g_hooks = hooks; }
+void SetFrameMgrHooks(const CFrameMgrHooks& hooks) { g_frameMgrHooks = hooks; }
 const CAppWndHooks& GetAppWndHooks() { return g_hooks; }
 
 bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName) {
@@ -25,11 +27,45 @@ bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName) {
     return cls && pWnd->IsKindOf(cls);
 }
 
-CFrameMgr* GetFrameMgr() {
+namespace {
+
+// The current thread's main window when it is the frame manager (only the
+// frame manager sets the hook: without it there is none).
+CWnd* FrameMgrWnd() {
     CWinThread* thread = AfxGetThread();
     CWnd* main = thread ? thread->GetMainWnd() : nullptr;
     if (!main && AfxGetApp()) main = AfxGetApp()->m_pMainWnd;
-    return dynamic_cast<CFrameMgr*>(main);
+    return main && g_frameMgrHooks.frameMgrOfWnd && g_frameMgrHooks.frameMgrOfWnd(main) ? main : nullptr;
+}
+
+} // namespace
+
+CFrameMgr* GetFrameMgr() {
+    CWnd* main = FrameMgrWnd();
+    return main ? g_frameMgrHooks.frameMgrOfWnd(main) : nullptr;
+}
+
+bool IsMainFrameWnd(const CWnd* pWnd) { return dynamic_cast<const IFramePages*>(pWnd) != nullptr; }
+
+int GetMainFrameCount() {
+    CFrameMgr* mgr = GetFrameMgr();
+    return mgr && g_frameMgrHooks.mainFrameCount ? g_frameMgrHooks.mainFrameCount(mgr) : 0;
+}
+
+CWnd* GetMainFrameAt(int index) {
+    CFrameMgr* mgr = GetFrameMgr();
+    if (!mgr || index < 0 || index >= GetMainFrameCount() || !g_frameMgrHooks.mainFrameAt) return nullptr;
+    return g_frameMgrHooks.mainFrameAt(mgr, index);
+}
+
+CWnd* GetActiveMainFrame() {
+    const HWND active = ::GetActiveWindow();
+    const int count = GetMainFrameCount();
+    for (int i = 0; i < count; ++i)
+        if (CWnd* frame = GetMainFrameAt(i); frame && frame->m_hWnd && frame->m_hWnd == active) return frame;
+    for (int i = 0; i < count; ++i)
+        if (CWnd* frame = GetMainFrameAt(i); frame && frame->m_hWnd) return frame;
+    return nullptr;
 }
 
 CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
@@ -37,7 +73,7 @@ CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
         CFrameMgr* mgr = GetFrameMgr();
         if (!mgr) return nullptr;
         if (g_hooks.firstMainFrame) return g_hooks.firstMainFrame(mgr);
-        return mgr->GetMainFrameCount() ? mgr->GetMainFrame(0) : nullptr;
+        return GetMainFrameAt(0);
     }
     CWnd* top = pWnd->GetTopLevelFrame();
     // A window with a handle is its own top-level frame when it is a frame:
@@ -45,22 +81,22 @@ CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
     // frame windows) above or in it.
     if (!top && pWnd->GetSafeHwnd()) return nullptr;
     if (!top) top = pWnd;
-    if (dynamic_cast<CMainFrame*>(top) || dynamic_cast<CFrameMgr*>(top)) return top;
+    if (IsMainFrameWnd(top) || (g_frameMgrHooks.frameMgrOfWnd && g_frameMgrHooks.frameMgrOfWnd(top))) return top;
     return nullptr;
 }
 
 CColorSet* GetColorSetOfWnd(CWnd* pWnd) {
     // No window: the first main frame's scheme (null before there is one).
     if (!pWnd) {
-        auto* first = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(nullptr));
+        auto* first = dynamic_cast<IFrameBars*>(GetMainFrameOfWnd(nullptr));
         return first ? first->GetColorSet() : nullptr;
     }
     CWnd* main = GetMainFrameOfWnd(pWnd);
-    if (auto* frame = dynamic_cast<CMainFrame*>(main)) return frame->GetColorSet();
+    if (auto* frame = dynamic_cast<IFrameBars*>(main)) return frame->GetColorSet();
     for (CWnd* w = pWnd; w; w = w->GetParent()) {
         // A mini-trade content sits in no main frame: what it holds paints in
         // its scheme.
-        if (auto* content = dynamic_cast<CMiniTradeBaseWnd*>(w))
+        if (auto* content = dynamic_cast<IColorSetOwner*>(w))
             if (CColorSet* scheme = content->GetColorSet()) return scheme;
         CColorSet* set = nullptr;
         if (g_hooks.colorSetOfWindow && g_hooks.colorSetOfWindow(w, &set)) return set;
@@ -109,6 +145,6 @@ int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags) {
 }
 
 int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) {
-    CWnd* owner = GetFrameMgr();
+    CWnd* owner = FrameMgrWnd();
     return ShowMessageStr(owner, pszText, nFlags | MB_TOPMOST);
 }

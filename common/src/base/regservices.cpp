@@ -1,6 +1,7 @@
 // Registry services (see regservices.h).
 #include "common/base/regservices.h"
 
+#include "win32/app.h"
 #include "zirevu/regconfig.h"
 
 #include <cstring>
@@ -135,4 +136,27 @@ BOOL CRegKeyCopier::WriteDword(LPCSTR pszName, DWORD value) {
     const LSTATUS r = ::RegSetValueEx(key, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     ::RegCloseKey(key);
     return r == ERROR_SUCCESS;
+}
+
+CString MakeFrameKeyName(int number, BOOL bSimple) {
+    CString name;
+    if (bSimple) name.Format("%d-%s", number, "Simple");
+    else name.Format("%d", number);
+    return name;
+}
+
+CString MakeFrameRegistryPath(int number, BOOL bSimple) {
+    // HKEY_CURRENT_USER\Software\<company>\<product>: the framework's
+    // registry key and profile name.
+    CWinApp* app = AfxGetApp();
+    CString path = "Software";
+    if (app && app->m_pszRegistryKey && *app->m_pszRegistryKey) {
+        path += "\\";
+        path += app->m_pszRegistryKey;
+    }
+    if (app && app->m_pszProfileName && *app->m_pszProfileName) {
+        path += "\\";
+        path += app->m_pszProfileName;
+    }
+    return path + "\\" + MakeFrameKeyName(number, bSimple);
 }

@@ -3,7 +3,7 @@
 #include "common/controls/gridbasewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/paint/colorset.h"
 #include "ridaravir/drawfunc.h"
 #include "zirevu/gdiguards.h"
@@ -323,7 +323,7 @@ int CGridBaseWnd::GetRowHeight() {
 }
 
 BOOL CGridBaseWnd::IsInBareFullScreen() {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    IFramePages* frame = GetFramePagesOfWnd(this);
     return frame && frame->GetScreenMode() == 2;
 }
 

@@ -2,8 +2,8 @@
 #include "common/controls/qvtoolbar.h"
 
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/controls/barcontrols.h"
 #include "common/symbol/listgroupselector.h"
@@ -565,7 +565,7 @@ void CMatchReportToolBar::TradeViewKinds(CUIntArray& kinds) const {
     kinds.RemoveAll();
     CMenuConfig* config = GetMenuConfig();
     if (!config) return;
-    auto* frame = dynamic_cast<CMainFrame*>(GetSite());
+    auto* frame = dynamic_cast<IFramePages*>(GetSite());
     std::vector<UINT> list;
     config->CollectMenuPageNumbers(frame ? frame->GetReportMapId() : kDefaultReportMap, list);
     for (UINT kind : list) kinds.Add(kind);

@@ -2,7 +2,7 @@
 #include "common/paint/fieldcolor.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/paint/colorset.h"
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
@@ -33,7 +33,7 @@ bool IsNegativeValueField(int field) {
 }
 
 bool IsFullScreenBare(CWnd* mainFrame) {
-    auto* frame = dynamic_cast<CMainFrame*>(mainFrame);
+    auto* frame = dynamic_cast<IFramePages*>(mainFrame);
     return frame && frame->GetScreenMode() == 2;
 }
 

@@ -9,7 +9,7 @@
 #include "common/paint/quotecell.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/stock/quotecheck.h"
@@ -628,7 +628,7 @@ void DrawSymbolNameText(CDC* pDC, CStockKey* pKey, int, RECT rect, CString* pTex
 CString GetRowMarkText(CWnd* pWnd) {
     CWnd* main = GetMainFrameOfWnd(pWnd);
     if (!main) return CString();
-    auto* frame = dynamic_cast<CMainFrame*>(main);
+    auto* frame = dynamic_cast<IFramePages*>(main);
     if (frame && frame->GetScreenMode() == 2) return CString();
     return ">>";
 }

@@ -8,9 +8,10 @@
 #include "common/base/companionbridge.h"
 #include "common/base/framemgrservices.h"
 #include "common/base/sessionframeservices.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/managerregistry.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/appservices.h"
 #include "msxml/msxml.h"
@@ -230,17 +231,17 @@ void CStockMgr::OnLogin() {
 void CStockMgr::ApplySystemFontsToFrames() {
     IFrameMgrServices* frameMgr = GetFrameMgrServices();
     if (!frameMgr) return;
-    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i)
-        if (auto* frame = dynamic_cast<CMainFrame*>(frameMgr->GetMainFrameWnd(i)); frame && frame->GetSafeHwnd())
-            frame->ApplySystemFonts();
+    for (int i = 0; i < GetMainFrameCount(); ++i)
+        if (CWnd* wnd = GetMainFrameAt(i); wnd && wnd->GetSafeHwnd())
+            if (auto* frame = dynamic_cast<IFrameBars*>(wnd)) frame->ApplySystemFonts();
 }
 
 void CStockMgr::RefreshQueryAccountViews() {
     IFrameMgrServices* frameMgr = GetFrameMgrServices();
     if (!frameMgr) return;
     if (g_accountQueryMode != 0) {
-        for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
-            auto* frame = dynamic_cast<CMainFrame*>(frameMgr->GetMainFrameWnd(i));
+        for (int i = 0; i < GetMainFrameCount(); ++i) {
+            auto* frame = dynamic_cast<IFramePages*>(GetMainFrameAt(i));
             if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
             CString url;
             if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())

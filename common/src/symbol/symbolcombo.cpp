@@ -1,7 +1,8 @@
 // The symbol-entry controls of the command bars (see symbolcombo.h).
 #include "common/symbol/symbolcombo.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/base/documentpanes.h"
 #include "common/stock/stockmgr.h"
@@ -55,11 +56,12 @@ CString NameOf(const CString& id) {
 }
 
 // The main frame of a control's bar.
-CMainFrame* FrameOf(CXTPControl* control) {
+CWnd* FrameOf(CXTPControl* control) {
     CXTPCommandBar* bar = control ? control->GetParent() : nullptr;
     CWnd* site = bar ? bar->GetSite() : nullptr;
-    if (auto* frame = dynamic_cast<CMainFrame*>(site)) return frame;
-    return bar && bar->GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(bar)) : nullptr;
+    if (IsMainFrameWnd(site)) return site;
+    CWnd* main = bar && bar->GetSafeHwnd() ? GetMainFrameOfWnd(bar) : nullptr;
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 // The bar of a control is told the focus went: it repaints, updates its
@@ -73,7 +75,7 @@ void ReleaseBar(CXTPControl* control) {
 }
 
 // Whether the active pane of the active page of a main frame has a mode.
-bool ActivePaneHasMode(CMainFrame* frame, int mode) {
+bool ActivePaneHasMode(CWnd* frame, int mode) {
     auto* doc = dynamic_cast<IDocumentPanes*>(GetActiveDocumentOf(frame));
     return doc && doc->ActivePaneHasMode(mode);
 }
@@ -145,7 +147,7 @@ BOOL CSymbolEditBox::IsComposing() const {
 BOOL CSymbolEditBox::OnHookKeyDown(UINT nChar, LPARAM) {
     if (!HasFocus(GetEditCtrl())) return FALSE;
     auto leave = [this] {
-        if (CMainFrame* frame = FrameOf(this)) frame->SetFocus();
+        if (CWnd* frame = FrameOf(this)) frame->SetFocus();
         ReleaseBar(this);
     };
     switch (nChar) {
@@ -291,7 +293,7 @@ void CSymbolComboBox::OpenWhileTyping(BOOL needRows) {
 }
 
 void CSymbolComboBox::FocusOwner() {
-    if (CMainFrame* frame = FrameOf(this)) frame->SetFocus();
+    if (CWnd* frame = FrameOf(this)) frame->SetFocus();
     else if (m_pOwner && m_pOwner->GetSafeHwnd()) m_pOwner->SetFocus();
 }
 
@@ -342,7 +344,7 @@ BOOL CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
         return kKeyPassThrough;
     case VK_DELETE: {
         // In a mode-16 pane Delete belongs to the pane.
-        CMainFrame* frame = FrameOf(this);
+        CWnd* frame = FrameOf(this);
         if (!frame || !ActivePaneHasMode(frame, 16)) return FALSE;
         ShowDropDown(FALSE);
         frame->SetFocus();
@@ -566,12 +568,12 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
     CWnd* start = GetEditCtrl() && GetEditCtrl()->GetSafeHwnd() ? static_cast<CWnd*>(GetEditCtrl())
                                                                  : static_cast<CWnd*>(GetParent());
     for (CWnd* w = start && start->GetSafeHwnd() ? start->GetParent() : nullptr; w; w = w->GetParent()) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(w)) {
+        if (IsMainFrameWnd(w)) {
             if (pKind) *pKind = 1;
-            return frame;
+            return w;
         }
     }
-    if (CMainFrame* frame = FrameOf(const_cast<CGLNSymbolComboBox*>(this))) {
+    if (CWnd* frame = FrameOf(const_cast<CGLNSymbolComboBox*>(this))) {
         if (pKind) *pKind = 1;
         return frame;
     }
@@ -579,7 +581,7 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
 }
 
 void CGLNSymbolComboBox::RequestFullSearch() {
-    if (auto* frame = dynamic_cast<CMainFrame*>(FindOwner())) frame->SetSymbolRequest(1);
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(FindOwner())) frame->SetSymbolRequest(1);
 }
 
 void CGLNSymbolComboBox::FocusOwner() {
@@ -693,7 +695,7 @@ END_MESSAGE_MAP()
 
 CGLNSymbolComboBox* CGLNSymbolComboBoxList::FindCombo() const {
     if (auto* combo = dynamic_cast<CGLNSymbolComboBox*>(m_pCombo)) return combo;
-    auto* frame = dynamic_cast<CMainFrame*>(m_pOwner);
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(m_pOwner);
     if (!frame) return nullptr;
     for (BOOL show : {TRUE, FALSE}) {
         CWnd* edit = frame->FindSymbolEdit(0, show);

@@ -1,7 +1,7 @@
 // The symbol edit bar and its searching symbol box (see symboleditbar.h).
 #include "common/symbol/symboleditbar.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stockmgr.h"
 #include "common/paint/symbolbartheme.h"
@@ -37,7 +37,7 @@ CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTabl
 // The owner that resolves the text: the main frame of a window takes the
 // full-search request of the ">" entry.
 void RequestFullSearch(CWnd* wnd) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd))) frame->SetSymbolRequest(1);
+    if (IFrameSymbolEntry* frame = GetFrameSymbolEntryOfWnd(wnd)) frame->SetSymbolRequest(1);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <memory>
 
 class CQVHtmlCtrl;
-class CMainFrame;
 class CColorSet;
 
 // The link record of a page: the keys of the side-menu data the page has
@@ -171,7 +170,8 @@ public:
     static CString SharedValueKey(int screenMode, char kind, const CString& name);
 
 protected:
-    CMainFrame* MainFrame() const;
+    // The main frame of the view (its interfaces: see GetMainFrameOfWnd), or null.
+    CWnd* MainFrame() const;
     BOOL IsActivePage() const;
     // The page style text from the colour scheme's HTML style at the view's sizes.
     void BuildStyleTexts();

@@ -1,9 +1,9 @@
 // The auto-play list dialog and its list page.
 #include "pages/dialogs/autoplaylistdlg.h"
 
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/menuconfigservices.h"
-#include "app/mainframe/menuitemdata.h"
+#include "common/base/menuconfig.h"
+#include "common/base/menuservices.h"
+#include "common/base/menuitemdata.h"
 #include "common/base/qvcpathmgr.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
@@ -260,7 +260,7 @@ void CAutoPlayListPage::BuildSource(int index)
                 if (kind == 1) {
                     child->GetExtParam(group);
                     CString title;
-                    std::vector<CMenuServices::NamedCode> members;
+                    std::vector<IMenuServices::NamedCode> members;
                     CMenuConfig* config = GetMenuConfig();
                     if (group.IsEmpty() || !config ||
                         !config->Services().GetSymbolGroup(kSymbolGroupListType, group, title, members))

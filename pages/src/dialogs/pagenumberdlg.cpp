@@ -2,7 +2,7 @@
 #include "pages/dialogs/pagenumberdlg.h"
 
 #include "pages/dialogs/pagefiledlg.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
@@ -302,7 +302,7 @@ BOOL CPageNoListDlg::OnInitDialog()
     ScreenToClient(&rc);
     place->ShowWindow(SW_HIDE);
     int style = 0;
-    if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); main && main->GetColorSet())
+    if (auto* main = dynamic_cast<IFrameBars*>(AfxGetMainWnd()); main && main->GetColorSet())
         style = main->GetColorSet()->GetStyle();
     m_html = std::make_unique<CQVHtmlCtrl>();
     if (!m_html->Create(rc, this, kPageNoListPlace + 1, 3, style, WS_CHILD | WS_VISIBLE)) {

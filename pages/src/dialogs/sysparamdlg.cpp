@@ -3,7 +3,7 @@
 
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/appservices.h"
@@ -69,11 +69,12 @@ CString Text(UINT id)
 
 void Announce(int code) { QVSCall("", -1, code, ""); }
 
-CMainFrame* MainFrameOf(CWnd* wnd)
+CWnd* MainFrameOf(CWnd* wnd)
 {
-    if (CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd)))
+    if (CWnd* main = GetMainFrameOfWnd(wnd); IsMainFrameWnd(main))
         return main;
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CWnd* main = AfxGetMainWnd();
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 BOOL FileExists(const CString& path)
@@ -99,9 +100,9 @@ CString NamePart(const CString& text)
 }
 
 // The active page of the frame as name and address; FALSE with the reason.
-BOOL ActivePage(CMainFrame* main, CString& name, CString& address, CString& reason)
+BOOL ActivePage(CWnd* mainWnd, CString& name, CString& address, CString& reason)
 {
-    IPageDocument* doc = main ? GetActivePageDocument(main) : nullptr;
+    IPageDocument* doc = mainWnd ? GetActivePageDocument(mainWnd) : nullptr;
     if (!doc) {
         reason = "Unknown";
         return FALSE;
@@ -417,7 +418,7 @@ BOOL CSysparmTab2::OnInitDialog()
         if (GetDlgItem(1275 + i))
             m_combo[i].SubclassDlgItem(1275 + i, this);
     CSysParam& sp = *g_pSysParam;
-    CMainFrame* main = MainFrameOf(this);
+    auto* main = dynamic_cast<IFramePages*>(MainFrameOf(this));
 
     CheckDlgButton(1198, sp.GetAutoSavePage() ? BST_CHECKED : BST_UNCHECKED);
     CheckRadioButton(1178, 1179, sp.GetKeyBoardType() ? 1179 : 1178);

@@ -2,7 +2,7 @@
 #include "pages/modes/modedata.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
@@ -306,7 +306,7 @@ CFontRef* CModeData::GetSmallerFont(int kind) { return Fonts().GetSmallerFont(1,
 
 BOOL IsFullScreenBare(CWnd* wnd)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd));
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(wnd));
     return frame && frame->GetScreenMode() == 2;
 }
 

@@ -1,6 +1,8 @@
 // Page view: copying the active area to the clipboard and pasting a copied
 // area back into the active area in one of four ways.
 #include "pages/view/pageviewwnd.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
 
 #include "pages/modes/modedata.h"
 #include "pages/records/pagerecord.h"
@@ -12,8 +14,6 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
 #include "pages/records/pageclipboard.h"
 #include "pages/view/pagedocument.h"
 #include "qvsymbol/qvsymbol.h"
@@ -53,9 +53,11 @@ void DropTakenPanes(CPaneAreaRecord& area)
 
 } // namespace
 
-BOOL IsCommandAllowed(UINT id, CMainFrame* main, IFrameMgrServices* mgr)
+BOOL IsCommandAllowed(UINT id, CWnd* mainWnd, IFrameMgrServices* mgr)
 {
-    if (!main || !main->GetStatusBar())
+    auto* main = dynamic_cast<IFramePages*>(mainWnd);
+    auto* bars = dynamic_cast<IFrameBars*>(mainWnd);
+    if (!main || !bars || !bars->GetStatusBarWnd())
         return TRUE;
     const int kind = main->TabKind(main->GetCurrentScreen());
     const BOOL openAllowed = !((id == 6001 || id == 6002) && (kind == 2 || kind == 3));

@@ -1,9 +1,12 @@
 // View-window base: neutral answers to the view, hot keys, typed characters.
 #include "pages/view/childviewwnd.h"
 
+#include "panelink.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+
 #include "common/base/appwnd.h"
 #include "pages/view/pagechildframe.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/sysparam.h"
 
@@ -31,9 +34,9 @@ constexpr HotKey kHotKeys[] = {
     {0x7B, 6484},  // F12
 };
 
-CMainFrame* MainFrameOf(CWnd* wnd)
+IFramePages* MainFrameOf(CWnd* wnd)
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd));
+    return GetFramePagesOfWnd(wnd);
 }
 
 } // namespace
@@ -142,7 +145,7 @@ BOOL CChildViewWnd::IsOnCurrentScreen() const
 {
     IPageDocument* doc = GetDocument();
     IPageChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
-    CMainFrame* main = doc ? dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()) : nullptr;
+    auto* main = doc ? dynamic_cast<IFramePages*>(doc->GetMainFrameWnd()) : nullptr;
     return frame && main && frame->GetScreenNo() == main->GetCurrentScreen();
 }
 
@@ -179,7 +182,7 @@ void CChildViewWnd::PostNcDestroy()
 BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_KEYDOWN) {
-        CMainFrame* main = MainFrameOf(this);
+        IFramePages* main = MainFrameOf(this);
         if (main && pMsg->wParam != VK_F6)
             main->KillAutoPlayTimer();
         const BOOL hotKeys = g_pSysParam && g_pSysParam->GetKeyBoardType() != 0;
@@ -194,13 +197,14 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_CHAR) {
         static unsigned leadByte = 0;
         const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
-        CMainFrame* main = MainFrameOf(this);
+        IFramePages* main = MainFrameOf(this);
+        auto* entry = dynamic_cast<IFrameSymbolEntry*>(main);
         const BOOL takesSymbols = CanTypeSymbol(FALSE);
         if (main && (main->GetCurrentScreen() < 3 || takesSymbols)) {
             if (leadByte) {
                 const char text[3] = {static_cast<char>(leadByte), static_cast<char>(ch), 0};
                 leadByte = 0;
-                main->ShowSymbolInput(text, TRUE, 0, 0);
+                entry->ShowSymbolInput(text, TRUE, 0, 0);
                 return TRUE;
             }
             if (ch >= 0x81 && ch <= 0xFE) {
@@ -209,7 +213,7 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
             }
             if (ch > 0x20 && ch < 0x7F && takesSymbols) {
                 const char text[2] = {static_cast<char>(ch), 0};
-                main->ShowSymbolInput(text, TRUE, 0, 0);
+                entry->ShowSymbolInput(text, TRUE, 0, 0);
                 return TRUE;
             }
         }

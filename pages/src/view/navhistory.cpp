@@ -1,7 +1,9 @@
 // Navigation history of a document window.
 #include "pages/view/navhistory.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panelink.h"
+#include "common/base/framepages.h"
+
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/childviewwnd.h"

@@ -1,11 +1,12 @@
 // Module views: the empty view and the navigation lists (see navigationview.h).
 #include "pages/view/navigationview.h"
+#include "common/base/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/modulemap.h"
+#include "common/base/framesymbolentry.h"
+#include "common/base/menuconfig.h"
+#include "common/base/modulemap.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "pages/view/pageviewwnd.h"
@@ -104,7 +105,7 @@ int CNavigationViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_list.Create(this, kNavListId)) return -1;
     m_fonts.ResetSize();
     // A list of links is no symbol list: the bars' list boxes show none.
-    if (CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos();
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) main->UpdateSymbolCombos();
     Refresh();
     ApplyFontAndColours(FALSE);
     return 0;
@@ -229,7 +230,7 @@ BOOL CNavigationViewWnd::OpenLink(int index) {
     CString name, address;
     if (!m_list.GetItem(index, &name, &address) || address.IsEmpty()) return FALSE;
     if (!m_strSuffix.IsEmpty()) address += m_strSuffix;
-    CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
     if (!main) return FALSE;
     return main->PostSymbolCommand(m_nOpenAction, address);
 }
@@ -334,7 +335,8 @@ LRESULT CNavigationWnd::OnApplyColours(WPARAM, LPARAM) {
 void CNavigationWnd::OnBack() {
     // Back to the screen shown before this one, from the screens after the
     // first three.
-    CMainFrame* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* mainWnd = GetMainFrameOfWnd(this);
+    auto* main = dynamic_cast<IFramePages*>(mainWnd);
     if (!main || main->GetCurrentScreen() <= 2 || main->GetPreviousScreen() == -1) return;
-    main->SendMessage(WM_COMMAND, kCmdFirstScreen + main->GetPreviousScreen(), 0);
+    mainWnd->SendMessage(WM_COMMAND, kCmdFirstScreen + main->GetPreviousScreen(), 0);
 }

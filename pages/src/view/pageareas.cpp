@@ -14,9 +14,9 @@
 #include "pages/view/panewnd.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
+#include "common/base/framepages.h"
 #include "pages/records/pageurl.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvrcfile/qvrcfile.h"
@@ -171,7 +171,7 @@ BOOL CPageViewWnd::SetZoom(BOOL zoom)
 
 void CPageViewWnd::ToggleZoom()
 {
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
             if (active->IsInPreview())
                 return;
@@ -276,7 +276,7 @@ BOOL CPageViewWnd::RestoreSystemPage()
     CPageUrl again;
     if (again.Parse(text))
         doc->RestoreAddress(again, 0);
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         main->ExecuteUrl(text);
     return TRUE;
 }

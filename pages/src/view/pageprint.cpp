@@ -5,7 +5,6 @@
 #include "pages/view/pageviewwnd.h"
 
 #include "pages/view/qvview.h"
-#include "app/mainframe/mainframe.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "dizi/fontref.h"
@@ -68,7 +67,7 @@ void CPageViewWnd::DrawPrintHeaderFooter(CDC* dc, int width, int height, int pag
     // Header: the main frame's title at the left, the page number at the right.
     CRect header(75, 15, (horz - 150) / 2, 100);
     CString title;
-    if (CMainFrame* main = GetMainFrame()) main->GetWindowText(title);
+    if (CWnd* main = GetMainFrame()) main->GetWindowText(title);
     dc->DrawText(title, &header, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     CString number;
     number.Format(CStrUtil::LoadResourceString(kStrPageOf).GetString(), page, lastPage);

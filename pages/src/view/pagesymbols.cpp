@@ -2,6 +2,7 @@
 // to the panes that follow them (link groups, multi-sync areas, the page's
 // shared symbol across tabs), and symbol pages.
 #include "pages/view/pageviewwnd.h"
+#include "common/base/framesymbolentry.h"
 #include "pages/dialogs/tabdialogs.h"
 #include "zirevu/dbchecker.h"
 
@@ -14,8 +15,9 @@
 #include "pages/records/panerecord.h"
 #include "pages/view/panewnd.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/appservices.h"
@@ -330,12 +332,13 @@ void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMain
     if (m_pTrigger && m_pTrigger->HandleEvent(nullptr, this, symbol))
         return;
     const CString shown = displayText.IsEmpty() ? symbol : displayText;
-    CMainFrame* main = GetMainFrame();
+    CWnd* mainWnd = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(mainWnd);
     // The main frame keeps the text as its current symbol and shows it in
     // its symbol box.
-    if (main) {
-        main->SetCurrentSymbolText(shown);
-        main->ShowSymbolInputStr(shown, FALSE, 0, inputArg);
+    if (auto* entry = dynamic_cast<IFrameSymbolEntry*>(mainWnd)) {
+        entry->SetCurrentSymbolText(shown);
+        entry->ShowSymbolInputStr(shown, FALSE, 0, inputArg);
     }
     if (toMainFrame) {
         IAppServices* app = GetAppServices();
@@ -472,7 +475,7 @@ BOOL CPageViewWnd::LinkAreas()
     CSingleDBChecker guard;
     if (!guard.Check(this))
         return FALSE;
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrame());
     const BOOL displayWasOff = main && !main->GetShowSync();
     if (displayWasOff)
         OnLinkDisplay();
@@ -506,7 +509,7 @@ void CPageViewWnd::OnUnlinkArea() { UnlinkActiveArea(); }
 
 void CPageViewWnd::OnLinkDisplay()
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrame());
     CPageSplitWnd* split = GetCurrentSplit();
     if (!main || !split || split->IsZoomed())
         return;
@@ -520,7 +523,7 @@ void CPageViewWnd::OnLinkDisplay()
 
 void CPageViewWnd::OnUpdateLinkDisplay(CCmdUI* pCmdUI)
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrame());
     CPageSplitWnd* split = GetCurrentSplit();
     pCmdUI->Enable(main && !(split && split->IsZoomed()));
     pCmdUI->SetCheck(main && main->GetShowSync() ? 1 : 0);
@@ -557,7 +560,7 @@ BOOL CPageViewWnd::OnSymbolEntry(const CString& code, BOOL)
 
 BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list)
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     IPageDocument* doc = GetDocument();
     IAppServices* app = GetAppServices();
     if (symbol.IsEmpty() || !main || !doc || !app)

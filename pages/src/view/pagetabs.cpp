@@ -15,7 +15,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/records/pageurl.h"
 #include "common/base/appservices.h"
@@ -247,7 +247,7 @@ BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
     if (!doc || !set || path.IsEmpty())
         return FALSE;
     qvResetErrCode();
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     auto showError = [&]() {
         if (main)
             main->ShowLastError(35042, path);
@@ -426,7 +426,7 @@ void CPageViewWnd::ToggleTabStrip()
 BOOL CPageViewWnd::ShowNextTab()
 {
     CPageSetRecord* set = GetPageSetRecord();
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
             if (active->IsInPreview())
                 return FALSE;

@@ -2,6 +2,8 @@
 // active area, keys and commands to the active area first.
 #include "pages/view/pageviewwnd.h"
 
+#include "panelink.h"
+
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
@@ -14,7 +16,8 @@
 #include "common/base/sysparam.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "pages/view/frametools.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/paint/colorset.h"
@@ -124,12 +127,15 @@ BOOL CPageViewWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 // ------------------------------------------------------------------ finding
 
-CMainFrame* CPageViewWnd::GetMainFrame() const
+CWnd* CPageViewWnd::GetMainFrame() const
 {
     if (IPageDocument* doc = GetDocument())
-        if (CMainFrame* main = dynamic_cast<CMainFrame*>(doc->GetMainFrameWnd()))
+        if (CWnd* main = doc->GetMainFrameWnd())
             return main;
-    return GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPageViewWnd*>(this))) : nullptr;
+    if (!GetSafeHwnd())
+        return nullptr;
+    CWnd* main = GetMainFrameOfWnd(const_cast<CPageViewWnd*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 CPageSetRecord* CPageViewWnd::GetPageSetRecord() const
@@ -191,7 +197,7 @@ CPaneWnd* CPageViewWnd::GetActivePane() const
 
 CToolMgr* CPageViewWnd::GetToolMgr() const
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameTools*>(GetMainFrame());
     return main ? main->GetToolMgr() : nullptr;
 }
 
@@ -205,7 +211,7 @@ COLORREF CPageViewWnd::GetSchemeColor(int entry) const
 
 COLORREF CPageViewWnd::GetSplitBackColor() const
 {
-    const CMainFrame* main = GetMainFrame();
+    const auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     return GetSchemeColor(main && main->GetScreenMode() == 2 ? kColorSplitBackFullScreen : kColorSplitBack);
 }
 
@@ -815,7 +821,7 @@ void CPageViewWnd::RecalcLayout(int cx, int cy)
     CPageSetRecord* set = GetPageSetRecord();
     if (!split || !set)
         return;
-    const CMainFrame* main = GetMainFrame();
+    const auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     const bool fullScreen = main && main->GetScreenMode() == 2;
     if (set->m_nShowTab && !fullScreen)
         m_rcTabStrip.SetRect(0, 0, kPageTabStripWidth, cy);
@@ -911,7 +917,7 @@ BOOL CPageViewWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CPageViewWnd::PostMainFrameCommand(int id)
 {
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
     if (!main || !main->GetSafeHwnd())
         return FALSE;
     main->PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
@@ -941,7 +947,7 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg)
         break;
     case WM_KEYDOWN: {
         if (pMsg->wParam != VK_F6)
-            if (CMainFrame* main = GetMainFrame())
+            if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
                 main->KillAutoPlayTimer();
         if (pMsg->wParam == 0xBF) {
             ShowActivePaneContextMenu();
@@ -1051,7 +1057,7 @@ BOOL CPageViewWnd::AddToFavorites()
     qvResetErrCode();
     if (doc->SaveLink(dialog.GetPath()))
         return TRUE;
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         main->ShowLastError(kErrFavoriteSave, dialog.GetPath());
     return FALSE;
 }
@@ -1107,7 +1113,7 @@ void CPageViewWnd::RefreshActiveMultiSyncArea()
     m_pActiveFrame->RefreshTabNames();
 }
 
-BOOL CPageViewWnd::CheckTypedSymbol(CMainFrame*, int* out)
+BOOL CPageViewWnd::CheckTypedSymbol(CWnd*, int* out)
 {
     // The pane record of the active pane takes no typed text of its own.
     if (out)

@@ -5,9 +5,12 @@
 
 #include "common/base/appwnd.h"
 #include "pages/view/pagechildframe.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "pages/view/frametools.h"
 #include "pages/dialogs/rotatetimedlg.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -262,9 +265,10 @@ CPaneAreaRecord* CPaneFrame::GetAreaRecord() const
 int CPaneFrame::GetAreaIndex() const { return panelink::FrameIndex(GetPageView(), this); }
 CToolMgr* CPaneFrame::GetToolMgr() const { return panelink::ToolMgrOf(GetPageView()); }
 
-CMainFrame* CPaneFrame::GetMainFrame() const
+CWnd* CPaneFrame::GetMainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPaneFrame*>(this)));
+    CWnd* main = GetMainFrameOfWnd(const_cast<CPaneFrame*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 BOOL CPaneFrame::IsActiveFrame() const { return panelink::ActiveFrame(GetPageView()) == this; }
@@ -544,7 +548,7 @@ CRect CPaneFrame::PaneRect() const
 {
     CRect rect;
     GetClientRect(&rect);
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     const bool bare = main && main->GetScreenMode() == 2;
     if (!bare)
         rect.DeflateRect(2, 2);
@@ -561,7 +565,7 @@ void CPaneFrame::RecalcLayout()
         return;
     CRect rect;
     GetClientRect(&rect);
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     const bool bare = main && main->GetScreenMode() == 2;
     if (!bare)
         rect.DeflateRect(2, 2);
@@ -639,7 +643,7 @@ BOOL CPaneFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 void CPaneFrame::GetBorderColors(int* outer, int* inner) const
 {
     CPaneRecord* record = GetActivePaneRecord();
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameBars*>(GetMainFrame());
     const BOOL active = IsActiveFrame();
     const BOOL warrant = IsWarrantPage();
     const int group = record ? record->GetSyncID() : -1;
@@ -793,7 +797,7 @@ void CPaneFrame::PublishActivePane()
     if (data && data->HasListID())
         list = data->GetListID(1);
     // The list selectors of the main frame's bars show the pane's mode and list.
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this)))
         frame->UpdateSymbolCombos(record ? record->GetModeNo() : 0, list);
 }
 
@@ -879,7 +883,7 @@ BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
     UpdateTabName(index, TRUE);
     RedrawTabs();
     pane->SetFocus();
-    if (CMainFrame* main = GetMainFrame())
+    if (CWnd* main = GetMainFrame())
         main->SendMessage(kMsgToolState, 0, 1);
     return TRUE;
 }
@@ -1203,7 +1207,7 @@ void CPaneFrame::RotateTab()
 {
     // Only the page shown in the main frame's active child window turns its
     // tabs, and not while that view prints.
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
     CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
     if (!child || !::IsChild(child->m_hWnd, m_hWnd))
         return;
@@ -1309,7 +1313,7 @@ void CPaneFrame::SetPageModified(int level, BOOL refresh, BOOL force)
 
 void CPaneFrame::UpdateFrameTitle()
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
     auto* child = main ? dynamic_cast<IPageChildFrame*>(main->MDIGetActive()) : nullptr;
     if (child)
         child->UpdateTitle(panelink::IsSplitZoomed(GetPageView()));
@@ -1447,7 +1451,7 @@ void CPaneFrame::OnUpdateSelectModeCmd(CCmdUI* pCmdUI)
 
 void CPaneFrame::OnZoomButton()
 {
-    CMainFrame* main = GetMainFrame();
+    CWnd* main = GetMainFrame();
     CPageViewWnd* view = GetPageView();
     if (!main || !view)
         return;
@@ -1827,7 +1831,7 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
     const bool system = set->m_nSystem != 0;
     const bool pageRotates = set->m_nRotate != 0;
     bool locked = set->m_nLock != 0;
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
         if (auto* view = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
             if (IPageDocument* doc = view->GetDocument())
                 if (const CPageSetRecord* activeSet = doc->GetPageSet())
@@ -1968,17 +1972,18 @@ void CPaneFrame::OnUpdateDrawingToolCmd(CCmdUI* pCmdUI)
 
 void CPaneFrame::OnToolGroupCmd(UINT id)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* frame = dynamic_cast<IFrameTools*>(main);
     const int shown = frame ? frame->GetPaneToolbarIconId(id) : -1;
     if (shown >= static_cast<int>(kCmdFrameToolFirst) && shown <= static_cast<int>(kCmdFrameToolLast))
-        frame->PostMessage(WM_COMMAND, static_cast<WPARAM>(shown), 0);
+        main->PostMessage(WM_COMMAND, static_cast<WPARAM>(shown), 0);
 }
 
 void CPaneFrame::OnUpdateToolGroupCmd(CCmdUI* pCmdUI)
 {
     if (!pCmdUI)
         return;
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
     IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
     const int current = mgr ? mgr->GetCurrentToolID() : 0;
     const BOOL inGroup = frame && current != 0 &&

@@ -1,6 +1,9 @@
 // The pane side's calls into the page view.
 #include "panelink.h"
 
+#include "common/base/appwnd.h"
+#include "win32/doc.h"
+
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pagesplitwnd.h"
 #include "pages/view/pageviewwnd.h"
@@ -66,6 +69,21 @@ BOOL IsSplitTracking(const CPageViewWnd* view) { return view && view->IsSplitTra
 BOOL IsSplitZoomed(const CPageViewWnd* view) { return view && view->IsCurrentSplitZoomed(); }
 
 CToolMgr* ToolMgrOf(const CPageViewWnd* view) { return view ? view->GetToolMgr() : nullptr; }
+
+CWnd* MainFrameOfDocument(CDocument* doc)
+{
+    if (!doc)
+        return nullptr;
+    POSITION pos = doc->GetFirstViewPosition();
+    while (pos) {
+        CView* view = doc->GetNextView(pos);
+        if (!view || !view->GetSafeHwnd())
+            continue;
+        CWnd* main = GetMainFrameOfWnd(view);
+        return IsMainFrameWnd(main) ? main : nullptr;
+    }
+    return nullptr;
+}
 
 CPageRecord* PageOfFrame(const CPaneFrame* frame)
 {

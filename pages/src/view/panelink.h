@@ -12,6 +12,9 @@ class CPaneWnd;
 class IPageDocument;
 class CToolMgr;
 
+class CDocument;
+class CWnd;
+
 namespace panelink {
 
 // The page view of a frame: the parent of the frame's parent (the split
@@ -35,6 +38,9 @@ BOOL IsSplitTracking(const CPageViewWnd* view);
 // The current tab shows one area zoomed to the whole page.
 BOOL IsSplitZoomed(const CPageViewWnd* view);
 CToolMgr* ToolMgrOf(const CPageViewWnd* view);
+// The main frame that shows a document: the main frame of its first view
+// that has a window (GetMainFrameOfWnd); null when it has none.
+CWnd* MainFrameOfDocument(CDocument* doc);
 // The page record of the tab whose split holds the frame; null when the
 // frame is not in a page view.
 CPageRecord* PageOfFrame(const CPaneFrame* frame);

@@ -4,9 +4,11 @@
 #include "common/base/appwnd.h"
 #include "common/base/companionbridge.h"
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/appservices.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "pages/view/frametools.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvsplitwnd.h"
 #include "pages/modes/modedata.h"
@@ -181,24 +183,25 @@ CToolMgr* CPaneWnd::GetToolMgr() const
 {
     if (CPageViewWnd* view = GetPageView())
         return panelink::ToolMgrOf(view);
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameTools*>(GetMainFrame());
     return main ? main->GetToolMgr() : nullptr;
 }
 
-CMainFrame* CPaneWnd::GetMainFrame() const
+CWnd* CPaneWnd::GetMainFrame() const
 {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPaneWnd*>(this)));
+    CWnd* main = GetMainFrameOfWnd(const_cast<CPaneWnd*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 CWnd* CPaneWnd::GetActiveChildView() const
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrame());
     return main ? main->GetActiveViewWnd() : nullptr;
 }
 
 BOOL CPaneWnd::IsInActiveChildFrame(CWnd* wnd) const
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<CMDIFrameWnd*>(GetMainFrame());
     CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
     if (!child || !wnd || !wnd->m_hWnd)
         return FALSE;
@@ -253,7 +256,7 @@ void CPaneWnd::ShareAreaSymbol()
 void CPaneWnd::SendListToMainFrame(int kind, CListID* list)
 {
     // The list selectors of the main frame's bars show the pane's list.
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this)))
         frame->UpdateSymbolCombos(kind, list);
 }
 
@@ -282,7 +285,7 @@ CString CPaneWnd::BuildSymbolText(CStockAttr* attr, CListID* list, BOOL skipType
 
 BOOL CPaneWnd::RequestMainFrameAction(int kind, const CString& text) const
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
     return main && !text.IsEmpty() ? main->PostSymbolCommand(kind, text) : FALSE;
 }
 
@@ -303,7 +306,7 @@ void CPaneWnd::SetCurrentSymbol(CStockAttr* attr, CListID* list, const CString& 
             return;
         NotifyPageSymbol(id, FALSE, TRUE, CString(), -1);
     }
-    if (CMainFrame* main = GetMainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame()))
         main->SetCurrentSymbolText(joined);
 }
 
@@ -431,13 +434,13 @@ void CPaneWnd::AppendSymbolCmdMenuItem(CMenu* menu)
 
 CMenu* CPaneWnd::BuildSymbolMenu(CStockAttr* attr)
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
     return main ? main->CreateSymbolMenuFor(attr) : nullptr;
 }
 
 CMenu* CPaneWnd::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId)
 {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
     return main ? main->CreateSymbolMenu(symbolType, subType, symbolId) : nullptr;
 }
 
@@ -486,7 +489,7 @@ BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)
 {
     if (id == kCmdPaneSymbolId)
         return SendSymbolIdToMainFrame(attr);
-    if (CMainFrame* main = GetMainFrame())
+    if (CWnd* main = GetMainFrame())
         main->SendMessage(WM_COMMAND, id, 0);
     return TRUE;
 }
@@ -505,7 +508,7 @@ BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)
 
 void CPaneWnd::PostPageCommand()
 {
-    if (CMainFrame* main = GetMainFrame())
+    if (CWnd* main = GetMainFrame())
         main->PostMessage(WM_COMMAND, kCmdResetSystemPages, 0);
 }
 
@@ -557,7 +560,7 @@ void CPaneWnd::OnPanePreferences()
 
 void CPaneWnd::OnResetFonts()
 {
-    if (CMainFrame* main = GetMainFrame())
+    if (CWnd* main = GetMainFrame())
         main->PostMessage(WM_COMMAND, kCmdMainResetFonts, 0);
 }
 

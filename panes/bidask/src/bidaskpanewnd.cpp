@@ -1,7 +1,6 @@
 // The bid/ask pane: creation, layout, title strip, notifications, settings.
 #include "panes/bidask/bidaskpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"

@@ -1,8 +1,8 @@
 // The performance pane: its windows, layout, title strip, commands and
 // notifications.
 #include "panes/effect/effectpanewnd.h"
+#include "common/base/framesymbolentry.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
@@ -872,7 +872,7 @@ void CEffectPaneWnd::ShowMessage(UINT id)
 
 CString CEffectPaneWnd::TakeSymbolBoxSymbol(BOOL)
 {
-    auto* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
     if (!frame)
         return CString();
     const CString text = frame->GetSymbolBoxText();

@@ -1,7 +1,7 @@
 // The K-line chart mode's tool strip (see kchartmodetooldlg.h).
 #include "panes/kchart/kchartmodetooldlg.h"
+#include "pages/view/frametools.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/stock/stockmgr.h"
@@ -167,8 +167,10 @@ void CKChartModeToolDlg::OnFreqButton() {
 
 void CKChartModeToolDlg::OnToolButton() {
     if (!m_toolButton) return;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    CToolMgr* tools = main ? main->GetToolMgr() : nullptr;
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* frameTools = dynamic_cast<IFrameTools*>(main);
+    if (!frameTools) main = nullptr;
+    CToolMgr* tools = frameTools ? frameTools->GetToolMgr() : nullptr;
     if (!tools) return;
     CMenu& menu = m_toolButton->GetMenu();
     const UINT current = ToolCommand(tools->GetCurrentToolID());

@@ -3,8 +3,9 @@
 // adding it to a list; on the compare symbol's caption of the two-symbol
 // chart, the compare symbol's menu with choosing another compare symbol.
 #include "panes/kchart/kchartpanewnd.h"
+#include "common/base/framebars.h"
+#include "common/base/framesymbolentry.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/duelchartwnd.h"
 #include "chart/kchartmodedata.h"
@@ -33,12 +34,12 @@ CString ItemText(UINT id) {
 
 // The main frame's symbol boxes stop their pending search and close their
 // drop-down lists, so that the menu opens alone.
-void CloseFrameSymbolBoxes(CMainFrame* main) {
+void CloseFrameSymbolBoxes(IFrameBars* main) {
     if (!main) return;
-    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+    for (int i = 0; i < IFrameBars::kToolBarCount; ++i) {
         CXTPToolBar* bar = main->GetToolBar(i);
         auto* combo = bar ? dynamic_cast<CXTPControlComboBox*>(
-                                bar->FindControl(xtpControlError, CMainFrame::kSymbolComboEnter, FALSE, TRUE))
+                                bar->FindControl(xtpControlError, IFrameSymbolEntry::kSymbolComboEnter, FALSE, TRUE))
                           : nullptr;
         if (!combo) continue;
         if (CWnd* edit = combo->GetEditCtrl(); edit && edit->GetSafeHwnd()) edit->KillTimer(CGLNSymbolEdit::kSearchTimer);
@@ -103,11 +104,11 @@ BOOL CKChartPaneWnd::ShowTitleSymbolMenu(int which) {
     // The compare symbol may change with the choice: its code is taken now.
     CStockKey chosenKey;
     if (key) chosenKey.Setup(key->GetID());
-    CMainFrame* main = GetMainFrame();
-    CWnd* owner = main ? static_cast<CWnd*>(main) : this;
+    CWnd* main = GetMainFrame();
+    CWnd* owner = main ? main : this;
     HWND self = m_hWnd;
     if (which == kMainTitleSymbol) {
-        CloseFrameSymbolBoxes(main);
+        CloseFrameSymbolBoxes(dynamic_cast<IFrameBars*>(main));
         m_titleMenuOpen = TRUE;
     }
     const UINT chosen =

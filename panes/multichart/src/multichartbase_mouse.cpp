@@ -2,9 +2,9 @@
 // symbol's menu, the tool tips of the lines and status icons, and the host
 // operations through which the drawing tools read the charts.
 #include "panes/multichart/multichartbase.h"
+#include "common/base/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/symbol/symbolinput.h"
@@ -180,7 +180,7 @@ void CMultiChartBase::OnLButtonDblClk(UINT, CPoint)
     if (CMultiChartModeData* data = GetModeData())
         list = data->GetListID(0);
     const CString text = pane->BuildSymbolText(key, list, TRUE);
-    if (CMainFrame* main = pane->GetMainFrame())
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(pane->GetMainFrame()))
         main->PostSymbolCommand(51, text.GetString());
 }
 

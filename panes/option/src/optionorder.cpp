@@ -1,8 +1,9 @@
 // Orders from the cells of the option T-quote.
 #include "panes/option/optionorder.h"
+#include "common/base/framebars.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "win32/msgbox.h"
 #include "panes/option/optionpanewnd.h"
 #include "panes/option/optionspreadgridwnd.h"
@@ -148,7 +149,7 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
 {
     if (!pane)
         return FALSE;
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+    auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane));
     if (!frame)
         return FALSE;
     CString symbol;
@@ -178,7 +179,7 @@ BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int 
 
 BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
 {
-    auto* frame = pane ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane)) : nullptr;
+    auto* frame = pane ? dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane)) : nullptr;
     int row = -1;
     UINT field = 0;
     if (!frame || !pane->GridCellTarget(callSide, visibleRow, position, row, field))
@@ -232,7 +233,7 @@ BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, B
 
 BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL test)
 {
-    auto* frame = pane ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane)) : nullptr;
+    auto* frame = pane ? dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane)) : nullptr;
     if (!frame || visibleRow < 0 || column != CSpreadQuoteGridWnd::kOrderColumn)
         return FALSE;
     CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
@@ -252,7 +253,8 @@ BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL 
     if (legs < 4 || column >= static_cast<int>(row.cells.size()))
         return FALSE;
     CStockKey* second = pool->GetPoolStockKey(row.texts[1].GetString());
-    if (!second || !frame->GetTradePaneManager())
+    auto* bars = dynamic_cast<IFrameBars*>(frame);
+    if (!second || !bars || !bars->GetTradeDockManager())
         return FALSE;
     auto isCall = [](CStockKey* key) {
         CString right;

@@ -4,7 +4,6 @@
 // notices, and the context menus that offer them.
 #include "panes/option/optionpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
@@ -398,8 +397,8 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
         at = CPoint(cell.left, cell.bottom);
     }
     ClientToScreen(&at);
-    CMainFrame* main = GetMainFrame();
-    const UINT chosen = TrackMenu(menu.get(), at, main ? static_cast<CWnd*>(main) : this);
+    CWnd* main = GetMainFrame();
+    const UINT chosen = TrackMenu(menu.get(), at, main ? main : this);
     if (chosen == kCmdAddToList)
         SendMessage(WM_COMMAND, chosen, 0);
     else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
@@ -618,8 +617,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
         m_strCellMenuSymbol = titleSymbol;
         CPoint corner(strip.left, strip.bottom);
         ClientToScreen(&corner);
-        CMainFrame* main = GetMainFrame();
-        const UINT chosen = TrackMenu(menu.get(), corner, main ? static_cast<CWnd*>(main) : this);
+        CWnd* main = GetMainFrame();
+        const UINT chosen = TrackMenu(menu.get(), corner, main ? main : this);
         if (chosen == kCmdAddToList)
             SendMessage(WM_COMMAND, chosen, 0);
         else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))

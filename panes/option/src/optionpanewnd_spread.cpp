@@ -3,7 +3,7 @@
 // subscription, values, change marks and paging.
 #include "panes/option/optionpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
@@ -395,7 +395,7 @@ void COptionPaneWnd::ComputeSpreadRow(int index, BOOL marks)
     CColorSet* scheme = GetColorSet();
     COptionSpreadColours colours;
     colours.haveScheme = scheme != nullptr;
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IFrameBars*>(GetMainFrame());
     colours.haveFrame = frame != nullptr;
     colours.alternateLayout = frame && frame->GetLayoutMode() == 2;
     colours.swapBid = GetFieldColorRule(49, scheme) == -3;

@@ -2,7 +2,7 @@
 // conditionsetdlg.h).
 #include "panes/quotelist/conditionsetdlg.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -465,7 +465,7 @@ CString CConditionSetDlg::ResolveSymbol() const {
     text.Trim();
     if (text.IsEmpty()) return CString();
     CString symbol;
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CConditionSetDlg*>(this)))) {
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(const_cast<CConditionSetDlg*>(this)))) {
         if (!main->ResolveSymbolText(text, symbol)) return CString();
     } else if (g_pStockMgr) {
         // Without a main frame (a panel on its own): the symbol table.

@@ -4,7 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/paint/quotecell.h"
@@ -224,7 +224,7 @@ int CQuoteGridWnd::GetHeightForRows(int rows) {
     CWnd* main = GetMainFrameOfWnd(this);
     if (!main) return 0;
     int height = GetHeaderHeight() + rows * GetRowHeight();
-    if (auto* frame = dynamic_cast<CMainFrame*>(main); frame && frame->GetLayoutMode() == 2) --height;
+    if (auto* frame = dynamic_cast<IFrameBars*>(main); frame && frame->GetLayoutMode() == 2) --height;
     return height;
 }
 

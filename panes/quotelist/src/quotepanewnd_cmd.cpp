@@ -6,7 +6,8 @@
 // list through the list-edit dialog.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framesymbolentry.h"
 #include "common/paint/fontmgr.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
@@ -706,7 +707,7 @@ void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
     }
     if (frameSymbol && IsUserList()) {
         // The main frame's typed symbol goes straight into this list.
-        CMainFrame* frame = GetMainFrame();
+        auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
         const CString text = frame ? frame->GetSymbolBoxText() : CString();
         if (!text.IsEmpty()) {
             CString symbol;

@@ -4,7 +4,7 @@
 // and order entry from a double click on a price.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "common/controls/gridbasewnd.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
@@ -152,7 +152,7 @@ LRESULT CQuotePaneWnd::OnSelectShownSymbol(WPARAM wParam, LPARAM) {
 }
 
 BOOL CQuotePaneWnd::OpenOrderEntry(CStockKey* key, int field, BOOL probe) {
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrame());
     return main && key ? main->OpenOrderEntry(key, field, probe) : FALSE;
 }
 

@@ -3,7 +3,7 @@
 // window, links on the name, and the derived columns 159 and -1034.
 #include "panes/sector/sectoridxinfo.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "common/controls/gridbasewnd.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -389,7 +389,7 @@ void CSectorIdxListWnd::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     }
     CStockKey* key = GetStockKeyOf(GetRowSymbol(display));
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)); frame && key && column < kMaxFields)
+    if (auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this)); frame && key && column < kMaxFields)
         frame->OpenOrderEntry(key, GetColumnFieldId(column), FALSE);
     CGridBaseWnd::OnLButtonDblClk(flags, point);
 }

@@ -4,7 +4,7 @@
 #include "trade/acct/acctbands.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/accountreportframe.h"
 #include "dizi/fontref.h"
 #include "info/summarygrid.h"
 #include "kit/xtpcommandbars.h"
@@ -102,7 +102,7 @@ CString CReportBandPainter::GetPageText(CAuthMatchReportCtrl& control) {
 }
 
 bool CReportBandPainter::IsSummaryShown(CWnd* window) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(window));
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrameOfWnd(window));
     return !frame || frame->GetShowFutureFin();
 }
 

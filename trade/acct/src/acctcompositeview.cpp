@@ -2,7 +2,7 @@
 // tick panes in one view.
 #include "trade/acct/acctcompositeview.h"
 
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/accountreportframe.h"
 #include "common/stock/stockmgr.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"
@@ -136,7 +136,7 @@ LRESULT CReportView::OnQueryVerified(WPARAM, LPARAM) {
     m_report.StartQuery();
     m_leftPane.InitialUpdate();
     m_rightPane.InitialUpdate();
-    if (CMainFrame* frame = GetMainFrame())
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame()))
         frame->SetQueryLoginFlag(1);
     RecalcLayout();
     OpenServicePage();

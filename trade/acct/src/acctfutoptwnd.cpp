@@ -3,8 +3,8 @@
 // transaction history and the account's notice stream.
 #include "trade/acct/acctfutoptwnd.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/msgsymbol.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportrow.h"
@@ -675,7 +675,7 @@ void CReportFutOptFrame::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CReportFutOptFrame::OnLinkClick(CPoint point) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
     if (!frame || m_linkRect.IsRectEmpty() || !m_linkRect.PtInRect(point) || IsSummaryShown())
         return;
     frame->ExecuteUrl(GetLinkAddress(), 0);

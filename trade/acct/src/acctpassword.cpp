@@ -4,7 +4,7 @@
 #include "trade/acct/acctpassword.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/accountreportframe.h"
 #include "common/paint/colorset.h"
 #include "resources/strings.h"
 #include "win32/winbase.h"
@@ -393,7 +393,7 @@ void CQueryPasswordPanel::OnPaint() {
     m_pushTexts = FALSE;
     CString id = m_id;
     if (id.IsEmpty())
-        if (auto* frameWnd = dynamic_cast<CMainFrame*>(MainFrame())) {
+        if (auto* frameWnd = dynamic_cast<IAccountReportFrame*>(MainFrame())) {
             CString password;
             frameWnd->GetQueryLogin(id, password);
             Wipe(password);
@@ -596,7 +596,7 @@ void CQueryPasswordPanel::ClearAll() {
     ClearTexts();
     for (int i = 1; i <= 4; ++i)
         EditOf(i).SetWindowText("");
-    if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame()))
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(MainFrame()))
         frame->SetQueryLogin("", "");
 }
 

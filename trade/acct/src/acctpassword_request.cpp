@@ -6,10 +6,11 @@
 // and none is ever logged. The verified id and password are handed to the
 // main frame, which keeps them in memory for the frame's report views.
 #include "trade/acct/acctpassword.h"
+#include "common/base/framebars.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
+#include "common/base/framepages.h"
+#include "trade/connection/accountreportframe.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
@@ -74,7 +75,7 @@ void CQueryPasswordPanel::OnOK() {
 
 void CQueryPasswordPanel::Verify() {
     CString rememberedId, rememberedPassword;
-    if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame()))
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(MainFrame()))
         frame->GetQueryLogin(rememberedId, rememberedPassword);
     if (m_id.IsEmpty()) {
         Wipe(rememberedPassword);
@@ -191,9 +192,10 @@ void CQueryPasswordPanel::EnableButtons(BOOL enable) {
 }
 
 void CQueryPasswordPanel::ShowBusy(UINT textId) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame())) {
-        frame->SetMessageText(CStrUtil::LoadResourceString(textId));
-        if (CMainStatusBar* bar = frame->GetStatusBar(); bar && bar->GetSafeHwnd()) {
+    CWnd* main = MainFrame();
+    if (auto* frame = dynamic_cast<IFrameBars*>(main)) {
+        dynamic_cast<CFrameWnd*>(main)->SetMessageText(CStrUtil::LoadResourceString(textId));
+        if (CWnd* bar = frame->GetStatusBarWnd(); bar && bar->GetSafeHwnd()) {
             bar->Invalidate();
             bar->UpdateWindow();
         }
@@ -212,14 +214,14 @@ void CQueryPasswordPanel::EndBusy() {
 }
 
 void CQueryPasswordPanel::ForgetLogin() {
-    if (auto* frame = dynamic_cast<CMainFrame*>(MainFrame())) {
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(MainFrame())) {
         frame->SetQueryLogin("", "");
         frame->SetQueryLoginFlag(0);
     }
 }
 
 void CQueryPasswordPanel::OpenFirstReport() {
-    auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
+    auto* frame = dynamic_cast<IFramePages*>(MainFrame());
     if (!frame)
         return;
     CString address;
@@ -287,7 +289,7 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
                     ShowMessageId(this, IDS_NO_RESULT);
             }
         }
-        auto* frame = dynamic_cast<CMainFrame*>(MainFrame());
+        auto* frame = dynamic_cast<IAccountReportFrame*>(MainFrame());
         switch (status) {
         case TOR_STATUS_OK:
             if (m_mode == 1) {

@@ -1,7 +1,7 @@
 // The single-report views of modules 9 to 13.
 #include "trade/acct/acctqueryviews.h"
 
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/accountreportframe.h"
 #include "common/stock/stockmgr.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/qvdefs.h"
@@ -136,7 +136,7 @@ LRESULT CReportQueryViewBase::OnQueryVerified(WPARAM, LPARAM) {
     m_rightPane.InitialUpdate();
     if (StartsAfterPanes())
         m_window->StartQuery();
-    if (CMainFrame* frame = GetMainFrame())
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame()))
         frame->SetQueryLoginFlag(1);
     RecalcLayout();
     OpenServicePage();

@@ -1,11 +1,14 @@
 // CReportViewBase: settings, services for the report window, focus pane and
 // report symbols, commands and keys of the account-query report views.
 #include "trade/acct/acctviewbase.h"
+#include "common/base/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/messagemanager.h"
+#include "common/base/regservices.h"
+#include "common/base/framepages.h"
+#include "trade/connection/accountreportframe.h"
+#include "common/base/menuconfig.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/managerregistry.h"
@@ -102,27 +105,28 @@ int CReportViewBase::GetModuleId() const {
     return m_moduleId;
 }
 
-CMainFrame* CReportViewBase::GetMainFrame() const {
-    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CReportViewBase*>(this)));
+CWnd* CReportViewBase::GetMainFrame() const {
+    CWnd* main = GetMainFrameOfWnd(const_cast<CReportViewBase*>(this));
+    return IsMainFrameWnd(main) ? main : nullptr;
 }
 
 BOOL CReportViewBase::IsQueryLoggedIn() const {
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     return frame && frame->GetQueryLoginFlag() ? TRUE : FALSE;
 }
 
 BOOL CReportViewBase::AreTickPanesOn() const {
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     return frame && frame->GetReportTickPane() ? TRUE : FALSE;
 }
 
 // ---- settings --------------------------------------------------------------
 
 void CReportViewBase::InitSettings() {
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     const int number = frame ? frame->GetFrameNumber() : 0;
     m_registry.Close();
-    m_registry.Init(CMainFrame::MakeRegistryPath(number, FALSE));
+    m_registry.Init(MakeFrameRegistryPath(number, FALSE));
     m_fontSet.SetSize(LoadFontSize());
 }
 
@@ -183,7 +187,7 @@ void CReportViewBase::SaveFieldLayout(const CString& text) {
 
 bool CReportViewBase::GetAccountIdentity(CString& userId, CString& account, CString& queryId,
                                          CString& queryPassword, int kind) {
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     if (!frame || !g_pStockMgr)
         return false;
     frame->GetQueryLogin(queryId, queryPassword);
@@ -291,7 +295,7 @@ void CReportViewBase::ClearPasswordPanel(bool forget) {
     if (!m_panel.GetSafeHwnd()) {
         // without a window the panel cannot reach the frame: forget here
         if (forget)
-            if (CMainFrame* frame = GetMainFrame())
+            if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame()))
                 frame->SetQueryLogin("", "");
         return;
     }
@@ -310,10 +314,10 @@ void CReportViewBase::ShowSymbolInPane(WPARAM symbolText, LPARAM extra) {
     }
     // With the panes hidden the main frame keeps the symbol as the report's
     // and shows it on the quote screen (work mode 0, plain symbol action).
-    if (CMainFrame* frame = GetMainFrame()) {
+    if (CWnd* frame = GetMainFrame()) {
         const CString symbol = reinterpret_cast<LPCSTR>(symbolText);
-        frame->SetReportSymbol(symbol);
-        frame->ShowScreenWithSymbol(0, 0, symbol);
+        dynamic_cast<IAccountReportFrame*>(frame)->SetReportSymbol(symbol);
+        dynamic_cast<IFrameSymbolEntry*>(frame)->ShowScreenWithSymbol(0, 0, symbol);
     }
 }
 
@@ -409,7 +413,7 @@ void CReportViewBase::LayoutTickPanes(const CRect& client, const CRect& report) 
 // ---- login state -----------------------------------------------------------
 
 void CReportViewBase::ToggleTickPanes() {
-    if (CMainFrame* frame = GetMainFrame())
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame()))
         frame->SetReportTickPane(frame->GetReportTickPane() ? 0 : 1);
     RecalcLayout();
     if (GetSafeHwnd())
@@ -417,7 +421,7 @@ void CReportViewBase::ToggleTickPanes() {
 }
 
 void CReportViewBase::Logout() {
-    if (CMainFrame* frame = GetMainFrame())
+    if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame()))
         frame->SetQueryLoginFlag(0);
     RecalcLayout();
     ShowPasswordPanel();
@@ -431,14 +435,14 @@ void CReportViewBase::OnQueryLogout() {
     ClearPasswordPanel(false);
     if (loggedIn) {
         Logout();
-    } else if (CMainFrame* frame = GetMainFrame()) {
+    } else if (auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame())) {
         frame->SetQueryLogin("", "");
         OpenFirstReport();
     }
 }
 
 void CReportViewBase::OpenFirstReport() {
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrame());
     if (!frame)
         return;
     CString address;
@@ -467,7 +471,7 @@ void CReportViewBase::OpenNextReport() {
         return;
     const CPageUrl url = doc->GetPageUrl();
     const int current = std::atoi(url.GetAddress().GetString());
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrame());
     if (!frame)
         return;
     std::vector<UINT> list;
@@ -524,7 +528,7 @@ void CReportViewBase::LoginFromParameters() {
     if (m_pageParameters.GetSize() == 0)
         return;
     const CString requested = m_pageParameters.GetAt(0);
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     CString heldId, heldPassword;
     if (frame)
         frame->GetQueryLogin(heldId, heldPassword);
@@ -582,7 +586,7 @@ void CReportViewBase::OnPaint() {
     CPaintDC dc(this);
     if (!IsQueryLoggedIn() || !AreTickPanesOn())
         return;
-    CMainFrame* frame = GetMainFrame();
+    auto* frame = dynamic_cast<IAccountReportFrame*>(GetMainFrame());
     const CMatchColorSet colors(frame ? frame->GetMatchColorSet() : 0);
     CRect client;
     GetClientRect(&client);

@@ -6,10 +6,10 @@
 #include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/framebars.h"
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/changepwddlg.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
+#include "common/base/framestatusbar.h"
+#include "trade/connection/changepwddlg.h"
 #include "common/base/messagemanager.h"
 #include "common/base/sessionmanager.h"
 #include "common/base/quotemanager.h"
@@ -529,9 +529,9 @@ void CMgrVT::SetTradeConnState(int index, int state, int force) {
     // The main frames' trade indicator: on while connected.
     if (IFrameMgrServices* frames = GetFrameMgrServices()) {
         for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
-            auto* frame = dynamic_cast<CMainFrame*>(frames->GetMainFrameWnd(i));
-            if (frame && frame->GetStatusBar())
-                frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
+            auto* frame = dynamic_cast<IFrameBars*>(frames->GetMainFrameWnd(i));
+            if (frame && frame->GetStatusBarWnd())
+                dynamic_cast<IFrameStatusBar*>(frame->GetStatusBarWnd())->SetTradeState(state == 2 ? 1 : 2);
         }
     }
 }

@@ -1,9 +1,11 @@
 // The fill-report bar window: subscriptions, arriving reports, the link.
 #include "trade/fillbar/matchreportbarwnd.h"
+#include "common/base/framepages.h"
+#include "trade/connection/accountreportframe.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/msgsymbol.h"
+#include "trade/fillbar/fillbarframe.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"
@@ -76,7 +78,7 @@ CMatchReportBarWnd::CMatchReportBarWnd() = default;
 CMatchReportBarWnd::~CMatchReportBarWnd() { delete m_grid; }
 
 CMatchReportBarData* CMatchReportBarWnd::FrameSettings() const {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CMatchReportBarWnd*>(this)));
+    auto* frame = dynamic_cast<IFillBarFrame*>(GetMainFrameOfWnd(const_cast<CMatchReportBarWnd*>(this)));
     return frame ? frame->GetMatchReportBarData() : nullptr;
 }
 
@@ -258,7 +260,8 @@ LRESULT CMatchReportBarWnd::OnQuoteNotify(WPARAM wParam, LPARAM) {
 LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
     const auto* row = reinterpret_cast<const CMatchReportOpenRow*>(wParam);
     if (!row || row->account.IsEmpty()) return FALSE;
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* frame = dynamic_cast<IFramePages*>(main);
     if (!frame) return 0;
     frame->SelectScreen(kAccountScreen, FALSE, TRUE);
     CString url;
@@ -268,7 +271,7 @@ LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
         case 2:
         case 3:
         case 9:
-            frame->SetMatchPage(1);
+            dynamic_cast<IAccountReportFrame*>(main)->SetMatchPage(1);
             config->GetTypedUrl(kStockUrlType, url);
             break;
         case 5:
@@ -281,7 +284,7 @@ LRESULT CMatchReportBarWnd::OnOpenRow(WPARAM wParam, LPARAM) {
     address.Format(url.GetString(), row->account.GetString());
     if (address.IsEmpty()) return 0;
     frame->ExecuteUrl(address, 0);
-    frame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    main->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }
 

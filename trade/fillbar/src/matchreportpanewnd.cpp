@@ -1,10 +1,11 @@
 // The fill-report pane (mode 14).
 #include "trade/fillbar/matchreportpanewnd.h"
+#include "common/base/framepages.h"
+#include "trade/connection/accountreportframe.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/messagemanager.h"
 #include "common/base/msgsymbol.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/managerregistry.h"
 #include "common/paint/colorset.h"
@@ -262,7 +263,8 @@ LRESULT CMatchReportPaneWnd::OnReload(WPARAM, LPARAM) {
 
 LRESULT CMatchReportPaneWnd::OnOpenFillPage(WPARAM wParam, LPARAM) {
     const auto* row = reinterpret_cast<const CMatchReportOpenRow*>(wParam);
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* frame = dynamic_cast<IFramePages*>(main);
     if (!row || row->account.IsEmpty() || !frame) return 0;
     frame->SelectScreen(kAccountScreen, FALSE, TRUE);
     CString url;
@@ -272,7 +274,7 @@ LRESULT CMatchReportPaneWnd::OnOpenFillPage(WPARAM wParam, LPARAM) {
         case 2:
         case 3:
         case 9:
-            frame->SetMatchPage(1);
+            dynamic_cast<IAccountReportFrame*>(main)->SetMatchPage(1);
             config->GetTypedUrl(kStockUrlType, url);
             break;
         case 5:
@@ -285,7 +287,7 @@ LRESULT CMatchReportPaneWnd::OnOpenFillPage(WPARAM wParam, LPARAM) {
     address.Format(url.GetString(), row->account.GetString());
     if (address.IsEmpty()) return 0;
     frame->ExecuteUrl(address, 0);
-    frame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    main->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return 1;
 }
 

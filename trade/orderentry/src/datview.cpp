@@ -8,7 +8,8 @@
 #include "common/base/framemgrservices.h"
 #include "trade/quick/basketservices.h"
 #include "trade/strategy/strategyservices.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "trade/connection/tradepageframe.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/tradeconfigkeys.h"
@@ -81,7 +82,7 @@ CTradePaneContext* CDatView::LayoutStore() { return ::GetTradePaneContext(this, 
 int CDatView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CqvView::OnCreate(lpcs) == -1)
         return -1;
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* main = dynamic_cast<ITradePageFrame*>(GetMainFrameOfWnd(this)))
         main->SetTradeView(this);
     if (CTradePanes* panes = CTradePanes::Of(this, TRUE))
         panes->SetTradeView(this);
@@ -158,7 +159,7 @@ void CDatView::OnDestroy() {
     if (CTradePanes* panes = CTradePanes::Of(this); panes && panes->GetTradeView() == this)
         panes->SetTradeView(nullptr);
     // The frame forgets its page, so that it never reads a destroyed one.
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)); main && main->GetTradeView() == this)
+    if (auto* main = dynamic_cast<ITradePageFrame*>(GetMainFrameOfWnd(this)); main && main->GetTradeView() == this)
         main->SetTradeView(nullptr);
     CqvView::OnDestroy();
 }
@@ -392,7 +393,8 @@ void CDatView::OnActivateTab() {
         frame->SetActiveView(view, TRUE);
     if (IPageDocument* doc = GetDocument())
         doc->AsDocument()->SetTitle("");
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* mainWnd = GetMainFrameOfWnd(this);
+    auto* main = IsMainFrameWnd(mainWnd) ? dynamic_cast<CFrameWnd*>(mainWnd) : nullptr;
     if (!main)
         return;
     main->OnUpdateFrameTitle(TRUE);
@@ -685,8 +687,8 @@ BOOL CDatView::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDatView::IsScreenFourActive() {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    return !main || main->GetActiveScreen() == 4;
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    return !main || main->GetCurrentScreen() == 4;
 }
 
 void CDatView::SetPendingOrders(COrderPtrArray* pOrders) {

@@ -1,12 +1,13 @@
 // The trade view set window: one set's group of trade views under tabs,
 // with the set's order-entry bar, and the host interface of its views.
 #include "trade/orderentry/datviewwnd.h"
+#include "trade/connection/tradepageframe.h"
 
 #include "common/base/framemgrservices.h"
 #include "trade/quick/basketservices.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
+#include "common/base/tradeviewsets.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/tradeconfigkeys.h"
@@ -454,11 +455,12 @@ BOOL CDatViewWnd::OpenQueryView(int nDeal) {
         SelectTab(own.second);
         return TRUE;
     }
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    if (!main || !main->GetSafeHwnd())
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* trade = dynamic_cast<ITradePageFrame*>(main);
+    if (!trade || !main->GetSafeHwnd())
         return FALSE;
     std::pair<int, int> target(-1, -1);
-    if (auto* page = dynamic_cast<CDatView*>(main->GetTradeView()))
+    if (auto* page = dynamic_cast<CDatView*>(trade->GetTradeView()))
         page->GetViewTarget(target, 0);
     main->PostMessage(WM_MAINFRAME_TRADEJUMP, MAKELONG(DealToGroupKind(nDeal), target.second < 0 ? 0 : target.second), 0);
     return TRUE;
@@ -470,8 +472,8 @@ BOOL CDatViewWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDatViewWnd::IsScreenFourActive() {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    return !main || main->GetActiveScreen() == 4;
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    return !main || main->GetCurrentScreen() == 4;
 }
 
 void CDatViewWnd::SetPendingOrders(COrderPtrArray* pOrders) {

@@ -1,9 +1,9 @@
 // The trade book: the active service's accounting group as tabs of trade
 // views in a plain window, and the host interface of its views.
 #include "trade/orderentry/tradebookwnd.h"
+#include "trade/connection/tradepageframe.h"
 
 #include "common/base/framemgrservices.h"
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/tradeconfigkeys.h"
@@ -52,9 +52,9 @@ int DealToGroupKind(int deal) {
     }
 }
 
-CMainFrame* FirstMainFrame() {
+CFrameWnd* FirstMainFrame() {
     IFrameMgrServices* mgr = GetFrameMgrServices();
-    return mgr ? dynamic_cast<CMainFrame*>(mgr->GetMainFrameWnd(0)) : nullptr;
+    return mgr ? dynamic_cast<CFrameWnd*>(mgr->GetMainFrameWnd(0)) : nullptr;
 }
 
 } // namespace
@@ -269,16 +269,17 @@ CViewBase* CTradeBookWnd::GetView(int nIndex) { return m_tab.m_hWnd ? ViewOfWnd(
 BOOL CTradeBookWnd::OpenQueryView(int nDeal) {
     // The query views live in the main frame's trade page: the first main
     // frame opens the group of the deal on its query tab.
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     if (!main || !main->GetSafeHwnd()) return FALSE;
     std::pair<int, int> target(-1, -1);
-    if (auto* page = dynamic_cast<CDatView*>(main->GetTradeView())) page->GetViewTarget(target, 0);
+    auto* trade = dynamic_cast<ITradePageFrame*>(main);
+    if (auto* page = trade ? dynamic_cast<CDatView*>(trade->GetTradeView()) : nullptr) page->GetViewTarget(target, 0);
     const int tab = target.second < 0 ? 0 : target.second;
     return main->PostMessage(WM_MAINFRAME_TRADEJUMP, MAKELONG(DealToGroupKind(nDeal), tab), 0);
 }
 
 BOOL CTradeBookWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     return main && main->GetSafeHwnd() ? main->PostMessage(WM_MAINFRAME_TRADEJUMP, wParam, lParam) : FALSE;
 }
 
@@ -299,7 +300,7 @@ CFrameMgr* CTradeBookWnd::GetFrameMgr() {
 }
 
 CTradePaneContext* CTradeBookWnd::GetTradePaneContext(CWnd*) {
-    CMainFrame* main = FirstMainFrame();
+    CFrameWnd* main = FirstMainFrame();
     return main ? ::GetTradePaneContext(main, "") : nullptr;
 }
 

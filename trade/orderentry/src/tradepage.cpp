@@ -1,8 +1,10 @@
 // The main frame's trade page.
 #include "trade/orderentry/tradepage.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/framestatusbar.h"
+#include "trade/connection/tradepageframe.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
 #include "qvtrade/order.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
@@ -23,8 +25,11 @@ int GroupKindToServiceMask(int group) {
     }
 }
 
-CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {
-    if (!pFrame || !pFrame->m_hWnd)
+CDatView* ShowTradePage(CWnd* pFrame, int nKind) {
+    auto* screens = dynamic_cast<IFramePages*>(pFrame);
+    auto* trade = dynamic_cast<ITradePageFrame*>(pFrame);
+    auto* bars = dynamic_cast<IFrameBars*>(pFrame);
+    if (!screens || !trade || !bars || !pFrame->m_hWnd)
         return nullptr;
     CTradePanes* panes = CTradePanes::Of(pFrame, TRUE);
     if (!panes || panes->GetCount() == 0)
@@ -34,14 +39,14 @@ CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {
     CTradePaneContext* pane = panes->Find(-1);
     if (pane && !pane->IsLoaded())
         pane->LoadAppProp();
-    if (!pFrame->HasScreenFrame(kTradePageScreen) && !pFrame->CreateScreen(kTradePageScreen))
+    if (!screens->HasScreenFrame(kTradePageScreen) && !screens->CreateScreen(kTradePageScreen))
         return nullptr;
-    auto* view = dynamic_cast<CDatView*>(pFrame->GetTradeView());
+    auto* view = dynamic_cast<CDatView*>(trade->GetTradeView());
     if (!view || !view->m_hWnd)
         return nullptr;
-    pFrame->ActivateScreen(kTradePageScreen, TRUE, FALSE);
-    if (CMainStatusBar* bar = pFrame->GetStatusBar(); bar && bar->m_hWnd)
-        bar->SelectScreen(kTradePageScreen);
+    screens->ActivateScreen(kTradePageScreen, TRUE, FALSE);
+    if (CWnd* bar = bars->GetStatusBarWnd(); bar && bar->m_hWnd)
+        dynamic_cast<IFrameStatusBar*>(bar)->SelectScreen(kTradePageScreen);
     if (nKind < 0 && view->GetCurrentKind() >= kTradeGroupNone && pane && pane->IsLoaded()) {
         // Shown without a group: the layout's start group (InitDoc) when the
         // layout has it, else stock trading.
@@ -55,7 +60,7 @@ CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {
     return view;
 }
 
-LRESULT HandleTradeJump(CMainFrame* pFrame, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleTradeJump(CWnd* pFrame, WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
     const int kind = static_cast<short>(LOWORD(wParam));
     CDatView* view = ShowTradePage(pFrame, kind);

@@ -2,7 +2,7 @@
 #include "trade/orderentry/tradepanemanager.h"
 
 #include "common/controls/qvthemes.h"
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/tradepageframe.h"
 
 #include "common/base/appwnd.h"
 #include "info/usersettings.h"
@@ -477,7 +477,7 @@ BOOL CTradePaneManager::ActivateTradePane(int id) {
         OnTradeConnState(pane->GetTSID(), mgr->TradeConnState(pane->GetTSID()), 0);
     NotifyMenuChanged();
     // The frame's group bar follows the service's trade layout.
-    if (auto* main = dynamic_cast<CMainFrame*>(m_pFrame); main && main->GetGroupBar()) main->BuildGroupBar();
+    if (auto* main = dynamic_cast<ITradePageFrame*>(m_pFrame); main && main->GetGroupBar()) main->BuildGroupBar();
     return TRUE;
 }
 

@@ -1,10 +1,11 @@
 // The page window of module 23: one trade view set in a CDatViewWnd.
 #include "trade/orderentry/tradeviewwnd.h"
+#include "common/base/appwnd.h"
+#include "trade/connection/accountreportframe.h"
 
 #include "pages/view/pagechildframe.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "trade/orderentry/datviewwnd.h"
 
@@ -40,7 +41,7 @@ void CTradeViewWnd::SaveHostTab(const std::string& key, int tab) {
 std::string CTradeViewWnd::HostTabKey(int nSetId) const {
     IPageDocument* doc = GetDocument();
     IPageChildFrame* frame = doc ? doc->GetChildFrame() : nullptr;
-    auto* main = frame ? dynamic_cast<CMainFrame*>(frame->GetMainFrameWnd()) : nullptr;
+    auto* main = frame ? dynamic_cast<IAccountReportFrame*>(frame->GetMainFrameWnd()) : nullptr;
     if (!frame || !main)
         return std::string();
     CString key;

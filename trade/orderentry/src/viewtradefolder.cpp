@@ -2,7 +2,7 @@
 #include "trade/orderentry/viewtradefolder.h"
 
 #include "trade/quick/basketservices.h"
-#include "app/mainframe/mainframe.h"
+#include "trade/connection/accountreportframe.h"
 #include "common/base/appwnd.h"
 #include "kit/xtpbufferdc.h"
 #include "qvtrade/stockmgr.h"
@@ -157,7 +157,7 @@ LRESULT CViewTradeFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             relay->AddNotifyWnd(m_hWnd);
         if (CBucketOrderMgr* store = FrameStore())
             store->RegisterWnd(m_pBasket->GetSafeHwnd());
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) {
+        if (auto* main = dynamic_cast<IAccountReportFrame*>(GetMainFrameOfWnd(this))) {
             CString inst;
             inst.Format("%d", main->GetFrameNumber());
             m_pBasket->SetInst(inst);

@@ -1,12 +1,13 @@
 // The order basket window and its tab strip.
 #include "trade/quick/datbucketwnd.h"
+#include "trade/connection/tradepageframe.h"
 #include "trade/quick/buckethostdlg.h"
 
 #include "common/base/framemgrservices.h"
 #include "trade/quick/basketservices.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
+#include "common/base/tradeviewsets.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
@@ -1154,11 +1155,12 @@ CViewBase* CDatBucketWnd::GetView(int nIndex) { return ViewOfWnd(m_tab.GetViewWi
 
 BOOL CDatBucketWnd::OpenQueryView(int nDeal) {
     IFrameMgrServices* mgr = GetFrameMgrServices();
-    auto* main = mgr ? dynamic_cast<CMainFrame*>(mgr->GetMainFrameWnd(0)) : nullptr;
-    if (!main || !main->m_hWnd)
+    CWnd* main = mgr ? mgr->GetMainFrameWnd(0) : nullptr;
+    auto* trade = dynamic_cast<ITradePageFrame*>(main);
+    if (!trade || !main->m_hWnd)
         return FALSE;
     int tab = 0;
-    if (auto* page = dynamic_cast<ITradePage*>(main->GetTradeView())) {
+    if (auto* page = dynamic_cast<ITradePage*>(trade->GetTradeView())) {
         std::pair<int, int> target;
         page->GetViewTarget(target, 0);
         tab = std::max(0, target.second);
@@ -1187,8 +1189,8 @@ BOOL CDatBucketWnd::PostToMainFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDatBucketWnd::IsScreenFourActive() {
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    return !main || main->GetActiveScreen() == 4;
+    auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    return !main || main->GetCurrentScreen() == 4;
 }
 
 void CDatBucketWnd::SetPendingOrders(COrderPtrArray* pOrders) {

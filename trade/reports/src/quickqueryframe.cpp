@@ -2,7 +2,8 @@
 // messages of the stock manager and the tool row.
 #include "trade/reports/quickqueryframe.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "reportcolours.h"
@@ -481,7 +482,7 @@ void CQuickQueryFrame::OnRequery(HWND sender, int marketCode) {
     }
     if (!IsWindowVisible() || sender == m_hWnd || marketCode != MarketCode())
         return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this)))
         if (frame->GetCurrentScreen() > 3)
             return;
     AutoQuery();

@@ -1,8 +1,8 @@
 // The trade report body: grids, accounts, markets, queries, layout and the
 // order-action pipeline.
 #include "trade/reports/tradereportcore.h"
+#include "trade/connection/tradepageframe.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 
 #include "kit/xtpreportcolumn.h"
@@ -976,8 +976,9 @@ int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
 }
 
 BOOL OpenTradeViewOfWindow(CWnd* pWnd, const CString& text) {
-    auto* frame = dynamic_cast<CMainFrame*>(pWnd ? GetMainFrameOfWnd(pWnd) : nullptr);
-    if (!frame || !frame->GetSafeHwnd())
+    CWnd* main = pWnd ? GetMainFrameOfWnd(pWnd) : nullptr;
+    auto* frame = dynamic_cast<ITradePageFrame*>(main);
+    if (!frame || !main->GetSafeHwnd())
         return FALSE;
     frame->OpenTradeViewAddress(text);
     return TRUE;

@@ -2,9 +2,10 @@
 // content.
 #include "trade/reports/tradereportdlg.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "qvreport/reportdefs.h"
+#include "qvtrade/tradebar.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "qvtrade/dealmgr.h"
 #include "zirevu/regconfig.h"
 
@@ -257,7 +258,7 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
             frame && frame->GetSafeHwnd()) {
             RememberSize();
-            frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(-8), kTradeReportPaneId);
+            frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
             return 0;
         }
     if (m_core && ForwardToCore(*m_core, message, wParam, lParam, &result))
@@ -346,7 +347,7 @@ BOOL CTradeReportPane::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The close button asks the main frame to close the report pane.
     if (LOWORD(wParam) == IDC_REPORT_CLOSE) {
         if (CWnd* frame = GetMainFrameOfWnd(this); frame && frame->GetSafeHwnd())
-            frame->SendMessage(CMainFrame::kMsgTradeContext, static_cast<WPARAM>(-8), kTradeReportPaneId);
+            frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
         return TRUE;
     }
     if (m_core && m_core->OnCommand(LOWORD(wParam), HIWORD(wParam)))

@@ -1,7 +1,7 @@
 // The symbol and list pages of the side pane and the model they share.
 #include "trade/sidepane/sidepanepages.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -491,7 +491,7 @@ BOOL CSymbolTreePage::OnRClick(CTarvelPageEvent& event) {
     HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
     CString symbol, text;
     if (!MenuTextOfItem(tree, item, symbol, text)) return FALSE;
-    auto* frame = dynamic_cast<CMainFrame*>(event.owner);
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(event.owner);
     if (!frame || !g_pStockMgr) return FALSE;
     frame->SetCurrentSymbolText(text);
     int type = 0;
@@ -503,7 +503,7 @@ BOOL CSymbolTreePage::OnRClick(CTarvelPageEvent& event) {
     if (!menu) return FALSE;
     CPoint point;
     ::GetCursorPos(&point);
-    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, point.x, point.y, frame);
+    CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, point.x, point.y, event.owner);
     menu->DestroyMenu();
     return TRUE;
 }

@@ -2,7 +2,6 @@
 #include "trade/views/viewtabcontainer.h"
 
 #include "common/base/appwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
@@ -176,6 +175,6 @@ void CViewTabContainer::ActivateSelected() {
         frame->SetActiveView(view, TRUE);
     if (auto* doc = dynamic_cast<IPageDocument*>(GetDocument()))
         doc->AsDocument()->SetTitle("");
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
-        main->OnUpdateFrameTitle(TRUE);
+    if (CWnd* main = GetMainFrameOfWnd(this); IsMainFrameWnd(main))
+        dynamic_cast<CFrameWnd*>(main)->OnUpdateFrameTitle(TRUE);
 }

@@ -6,8 +6,8 @@
 #include "win32/types.h"
 
 class CWnd;
+// The frame manager (app/framemgr): handed out here, never looked into.
 class CFrameMgr;
-class CMainFrame;
 class CColorSet;
 class CToolTipCtrl;
 class CQVColorTabCtrl;
@@ -16,7 +16,19 @@ class CQVColorTabCtrl;
 CFrameMgr* GetFrameMgr();
 // The top-level frame of a window when it is a main frame or the frame
 // manager; for null, the frame manager's first main frame. Null otherwise.
+// A main frame answers the interfaces of common/base/framepages.h,
+// framesymbolentry.h and framebars.h (and those of the higher libraries'
+// headers that name it) to a dynamic_cast.
 CWnd* GetMainFrameOfWnd(CWnd* pWnd);
+// Whether a window is a main frame.
+bool IsMainFrameWnd(const CWnd* pWnd);
+// The frame manager's main frames, by their place in its list: their number
+// (0 without a frame manager) and each one (null past the end).
+int GetMainFrameCount();
+CWnd* GetMainFrameAt(int index);
+// The main frame that is the active window, else the first one with a
+// window (the frame manager's FindActiveMainFrame); null without one.
+CWnd* GetActiveMainFrame();
 // The colour scheme that applies to a window (see appwnd.cpp), or null.
 CColorSet* GetColorSetOfWnd(CWnd* pWnd);
 // Paints a colour tab strip in the scheme of `pSchemeWnd`: background, tag
@@ -37,6 +49,17 @@ UINT MessageFlagsWithIcon(UINT nFlags);
 // Whether a window is of the run-time class of that name or derived from it
 // (false while no class of that name is linked into the program).
 bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
+
+// How the functions above see the frame manager: set by its constructor
+// (app/framemgr), once.
+struct CFrameMgrHooks {
+    // The window as the frame manager, or null when it is none.
+    CFrameMgr* (*frameMgrOfWnd)(CWnd* pWnd) = nullptr;
+    // The number of its main frames, and the one at a place (null past the end).
+    int (*mainFrameCount)(CFrameMgr* pMgr) = nullptr;
+    CWnd* (*mainFrameAt)(CFrameMgr* pMgr, int index) = nullptr;
+};
+void SetFrameMgrHooks(const CFrameMgrHooks& hooks);
 
 // Lets the main-frame and frame-manager classes answer the questions of the
 // functions above that need their operations: each is set once by the class

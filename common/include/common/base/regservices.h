@@ -15,6 +15,14 @@ BOOL WriteUserRegDword(LPCSTR pszEntry, DWORD value, LPCSTR pszSection);
 // and the key stays.
 void DeleteRegKeyTree(HKEY hRoot, LPCSTR pszPath);
 
+// The registry key of main frame `number` under HKEY_CURRENT_USER:
+// Software\<company>\<product>\<number> ("<number>-Simple" in the simplified
+// interface), the company and product being the application's registry key
+// and profile name.
+CString MakeFrameRegistryPath(int number, BOOL bSimple);
+// The frame's part of it ("<number>" or "<number>-Simple").
+CString MakeFrameKeyName(int number, BOOL bSimple);
+
 // Copies a key tree into another key, once: when the destination already
 // holds a sub-key or a value nothing is copied. Every key without sub-keys
 // gives its text (REG_SZ) and DWORD values to the destination key itself; the

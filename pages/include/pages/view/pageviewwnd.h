@@ -17,7 +17,6 @@ class CDialog;
 class CFontSet;
 class CListID;
 class IFrameMgrServices;
-class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
 class CPageRecord;
@@ -138,7 +137,9 @@ public:
     BOOL ActivatePaneFrame(CPaneWnd* pane);
     void OnFrameDestroyed(CWnd* frame);
     CToolMgr* GetToolMgr() const;
-    CMainFrame* GetMainFrame() const;
+    // The main frame of the page (its interfaces: common/base/framepages.h
+    // and the others GetMainFrameOfWnd names), or null.
+    CWnd* GetMainFrame() const;
     CRect GetSplitRect() const;
     void RecalcLayout(int cx, int cy);
     BOOL BuildPage();
@@ -160,7 +161,7 @@ public:
     int RunModalDialog(CDialog* dialog);
     BOOL CloseModalDialog();
     void RefreshActiveMultiSyncArea();
-    BOOL CheckTypedSymbol(CMainFrame* main, int* out);
+    BOOL CheckTypedSymbol(CWnd* main, int* out);
     void ClearLayoutUndo();
     BOOL CanUndoLayout() const;
     // Tells the active pane of every area of the current tab that a split bar
@@ -395,4 +396,4 @@ private:
 // Whether the user may run a page command now: opening and making pages
 // (6001-6003) and copying areas (6113, 6114, 6132) are left out of the
 // simplified interface; 6001 and 6002 also on the trade and query screens.
-BOOL IsCommandAllowed(UINT id, CMainFrame* main, IFrameMgrServices* mgr);
+BOOL IsCommandAllowed(UINT id, CWnd* main, IFrameMgrServices* mgr);

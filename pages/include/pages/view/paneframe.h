@@ -33,7 +33,6 @@ class CQVToolTip;
 class CFontSet;
 class CToolMgr;
 class IPageDocument;
-class CMainFrame;
 
 inline constexpr UINT kPaneFrameTabStripId = 9300;
 inline constexpr UINT kPaneFrameZoomId = 6129;
@@ -100,7 +99,8 @@ public:
     CPaneAreaRecord* GetAreaRecord() const;
     int GetAreaIndex() const;
     CToolMgr* GetToolMgr() const;
-    CMainFrame* GetMainFrame() const;
+    // The main frame of the pane frame (its interfaces: see GetMainFrameOfWnd), or null.
+    CWnd* GetMainFrame() const;
     BOOL IsActiveFrame() const;
     BOOL IsWarrantPage() const;
 

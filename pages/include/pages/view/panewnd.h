@@ -31,7 +31,6 @@ class CStockAttr;
 class CStockKey;
 class CToolMgr;
 class IPageDocument;
-class CMainFrame;
 
 class CPaneWnd : public CWnd {
     DECLARE_DYNCREATE(CPaneWnd)
@@ -144,7 +143,9 @@ public:
     BOOL GetDragCursor(HCURSOR* cursor) const;
     BOOL IsRepaintPending() const { return m_bRepaintPending; }
     BOOL SetRepaintPending(BOOL pending) { return m_bRepaintPending = pending; }
-    CMainFrame* GetMainFrame() const;
+    // The main frame of the pane (its interfaces: common/base/framepages.h
+    // and the others GetMainFrameOfWnd names), or null.
+    CWnd* GetMainFrame() const;
 
     // ---- acting on the page ----
     BOOL ActivateInPage();

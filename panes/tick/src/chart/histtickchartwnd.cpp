@@ -1,8 +1,8 @@
 // The history tick chart: the chosen past day's data, the days that can be
 // chosen, and the chart's reactions to the pane and the quote service.
 #include "panes/tick/chart/histtickchartwnd.h"
+#include "pages/view/frametools.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/stock/quotecheck.h"
@@ -263,8 +263,10 @@ void CHistTickChartWnd::AfterDayShown() {
 }
 
 void CHistTickChartWnd::ShowInspectionBar(BOOL show) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    CControlBar* bar = frame ? frame->GetToolOptionBar() : nullptr;
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* tools = dynamic_cast<IFrameTools*>(main);
+    auto* frame = tools ? dynamic_cast<CFrameWnd*>(main) : nullptr;
+    CControlBar* bar = frame ? tools->GetToolOptionBar() : nullptr;
     CToolMgr* mgr = GetToolMgr();
     if (!bar || !bar->GetSafeHwnd() || !mgr || mgr->GetCurrentToolID() != 13 || !mgr->IsToolOn(this)) return;
     frame->ShowControlBar(bar, show, FALSE);

@@ -1,10 +1,10 @@
 // The bills-deal rate module: its selection rules, the chart of minute
 // points, the selection panel and the view (see tickchartchequerate.h).
 #include "panes/tick/chart/tickchartchequerate.h"
+#include "common/base/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "chart/toolmgr.h"
@@ -845,7 +845,7 @@ void CTickChartChequeRateHtmlWnd::RestoreParams() {
     auto* view = dynamic_cast<CChildViewWnd*>(owner);
     IPageDocument* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrame()) doc = GetActivePageDocument(frame);
+        if (CWnd* frame = MainFrame()) doc = GetActivePageDocument(frame);
     if (doc) {
         CString text;
         if (CNavHistoryItem* item = doc->GetHistory().GetCurrent()) text = item->GetTarget().GetQuery();

@@ -2,7 +2,7 @@
 // tickcharthkmodule.h; the drawing-tool host is in tickcharthkmodule_tools.cpp).
 #include "panes/tick/chart/tickcharthkmodule.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -76,8 +76,8 @@ CTickModeData* CTickChartHKModuleWnd::Settings() { return GetHostModeData(); }
 int CTickChartHKModuleWnd::GetQuoteField(CStockKey* key, int field) { return key ? key->GetField(field) : QV_MISSING; }
 
 BOOL CTickChartHKModuleWnd::AreToolsEnabled() {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    if (!frame || !frame->GetActiveDoc()) return FALSE;
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    if (!frame || !frame->GetActivePageDocument()) return FALSE;
     CWnd* view = frame->GetActiveViewWnd();
     return view && view->GetSafeHwnd() && ::GetWindow(view->GetSafeHwnd(), GW_CHILD) != nullptr;
 }

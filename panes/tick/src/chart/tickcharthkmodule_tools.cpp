@@ -5,7 +5,7 @@
 #include "panes/tick/chart/tickcharthkmodule.h"
 #include "panes/tick/hk/tickhkmodules.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
@@ -270,7 +270,7 @@ void CTickChartHKModuleWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
 CWnd* CTickChartHKModuleWnd::GetParentWnd() { return hkmodule::ToolParent(this); }
 
 BOOL CTickChartHKModuleWnd::CanUseTool(int toolId) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
     CToolMgr* manager = toolId == -1 ? GetToolMgr() : (frame ? frame->GetToolMgr() : nullptr);
     if (!manager || !AreToolsEnabled()) return FALSE;
     const int id = toolId == -1 ? manager->GetCurrentToolID() : toolId;

@@ -5,7 +5,9 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
@@ -43,7 +45,7 @@ constexpr UINT kCmdToolLast = 7164;
 constexpr int kToolDataWindow = 13;
 constexpr UINT kStrAddToList = 40031;
 
-CMainFrame* MainFrameOf(CWnd* wnd) { return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd)); }
+CWnd* MainFrameOf(CWnd* wnd) { return GetMainFrameOfWnd(wnd); }
 
 int Pow10(int n) {
     int v = 1;
@@ -119,14 +121,14 @@ CTickChartPaneModuleWnd* CTickChartModuleWnd::GetModulePane() {
 }
 
 BOOL CTickChartModuleWnd::IsToolContextReady() {
-    CMainFrame* frame = MainFrameOf(this);
-    if (!frame || !frame->GetActiveDoc()) return FALSE;
+    auto* frame = dynamic_cast<IFramePages*>(MainFrameOf(this));
+    if (!frame || !frame->GetActivePageDocument()) return FALSE;
     CWnd* view = frame->GetActiveViewWnd();
     return view && view->GetSafeHwnd() && ::GetWindow(view->GetSafeHwnd(), GW_CHILD) != nullptr;
 }
 
 BOOL CTickChartModuleWnd::CanUseTool(int toolId) {
-    CMainFrame* frame = MainFrameOf(this);
+    auto* frame = dynamic_cast<IFrameTools*>(MainFrameOf(this));
     CToolMgr* manager = toolId == -1 ? GetToolMgr() : (frame ? frame->GetToolMgr() : nullptr);
     if (!manager) return FALSE;
     const int id = toolId == -1 ? manager->GetCurrentToolID() : toolId;
@@ -484,7 +486,7 @@ BOOL CTickChartPaneModuleWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey*
 
 CString CTickChartPaneModuleWnd::GetModuleSymbol() {
     CString params;
-    if (CMainFrame* frame = MainFrameOf(this))
+    if (CWnd* frame = MainFrameOf(this))
         if (IPageDocument* doc = GetActivePageDocument(frame); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     // The view's own document first: the module may be opened in a frame
     // that is not the active one yet.
@@ -547,14 +549,14 @@ CString CTickChartPaneModuleWnd::TitleSymbolAt(CPoint point) {
 void CTickChartPaneModuleWnd::OnLButtonDown(UINT flags, CPoint point) {
     const CString symbol = TitleSymbolAt(point);
     if (!symbol.IsEmpty())
-        if (CMainFrame* frame = MainFrameOf(this)) frame->ShowSymbolInput(symbol, 0, 0, -1);
+        if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(MainFrameOf(this))) frame->ShowSymbolInput(symbol, 0, 0, -1);
     CWnd::OnLButtonDown(flags, point);
 }
 
 void CTickChartPaneModuleWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     const CString symbol = TitleSymbolAt(point);
     if (!symbol.IsEmpty()) {
-        if (CMainFrame* frame = MainFrameOf(this)) frame->ShowSymbolInput(symbol, 0, 0, -1);
+        if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(MainFrameOf(this))) frame->ShowSymbolInput(symbol, 0, 0, -1);
         return;
     }
     CPaneWnd::OnLButtonDblClk(flags, point);
@@ -689,7 +691,7 @@ void CTickChartBaseModuleWnd::OnToolCmd(UINT id) {
                                           : ::LoadCursor(AfxGetResourceHandle(),
                                                          MAKEINTRESOURCE(scheme->GetToolCursorResBase() + tool - 1));
     if (!cursor) cursor = ::LoadCursor(nullptr, IDC_ARROW);
-    CMainFrame* frame = MainFrameOf(this);
+    auto* frame = dynamic_cast<IFrameTools*>(MainFrameOf(this));
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     if (!tools) return;
     if (id != kCmdToolFirst && tools->GetCurrentToolID() == tool) {
@@ -712,7 +714,7 @@ void CTickChartBaseModuleWnd::OnToolCmd(UINT id) {
 }
 
 void CTickChartBaseModuleWnd::OnUpdateToolCmd(CCmdUI* pCmdUI) {
-    CMainFrame* frame = MainFrameOf(this);
+    auto* frame = dynamic_cast<IFrameTools*>(MainFrameOf(this));
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     if (!tools) return;
     const int tool = static_cast<int>(pCmdUI->m_nID - kCmdToolFirst);

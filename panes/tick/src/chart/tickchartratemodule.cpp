@@ -2,7 +2,7 @@
 // module 21 with its button strip (see tickchartmodule.h).
 #include "panes/tick/chart/tickchartmodule.h"
 
-#include "app/mainframe/mainframe.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
@@ -24,7 +24,7 @@ constexpr int kToolDataWindow = 13;
 constexpr UINT kStrPageOf = 47021;
 
 BOOL IsDataWindowToolCurrent(CWnd* wnd) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(wnd));
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     return tools && tools->GetCurrentToolID() == kToolDataWindow;
 }

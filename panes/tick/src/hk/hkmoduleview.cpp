@@ -4,7 +4,8 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
@@ -432,8 +433,10 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
     const CRect caption = GetCaptionRect();
     if (caption.PtInRect(local) && m_page.GetStockKey()) {
         // The main frame's menu of the symbol, and the add-to-list item.
-        auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-        std::unique_ptr<CMenu> menu(frame ? frame->CreateSymbolMenuFor(m_page.GetStockKey()) : nullptr);
+        CWnd* frame = GetMainFrameOfWnd(this);
+        auto* entry = dynamic_cast<IFrameSymbolEntry*>(frame);
+        if (!entry) frame = nullptr;
+        std::unique_ptr<CMenu> menu(entry ? entry->CreateSymbolMenuFor(m_page.GetStockKey()) : nullptr);
         if (!m_page.GetWatchList() && !m_page.CreateWatchList()) return;
         if (!menu) {
             menu = std::make_unique<CMenu>();
@@ -447,7 +450,7 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
         ClientToScreen(&at);
         HWND self = m_hWnd;
         const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                                            frame ? static_cast<CWnd*>(frame) : this);
+                                                            frame ? frame : this);
         if (::IsWindow(self) && chosen != 0) {
             // Adding to a list is the view's own; the symbol's commands are the frame's.
             if (chosen == kCmdAddToList || !frame) SendMessage(WM_COMMAND, chosen, 0);
@@ -576,7 +579,7 @@ void CHKModuleViewWnd::OnUpdateFontCmd(CCmdUI* pCmdUI) {
 }
 
 void CHKModuleViewWnd::OnToolCmd(UINT id) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     if (!tools) return;
     const int n = static_cast<int>(id - kCmdToolFirst);
@@ -598,7 +601,7 @@ void CHKModuleViewWnd::OnToolCmd(UINT id) {
 }
 
 void CHKModuleViewWnd::OnUpdateToolCmd(CCmdUI* pCmdUI) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     const int n = static_cast<int>(pCmdUI->m_nID - kCmdToolFirst);
     pCmdUI->SetCheck(tools && tools->GetCurrentToolID() == n);
@@ -609,7 +612,7 @@ void CHKModuleViewWnd::OnUpdateToolCmd(CCmdUI* pCmdUI) {
 void CHKModuleViewWnd::OnOpenSymbolPage(UINT id) {
     CString symbol;
     if (!GetSymbolText(symbol)) return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this)))
         frame->OpenSymbolPage(symbol, id == kCmdOpenSymbolPage, -1);
 }
 

@@ -1,7 +1,7 @@
 // The Hong Kong page: its children, layout 6, notifications and timers.
 #include "panes/tick/hk/hkpagewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
@@ -277,7 +277,7 @@ void CHKPageWnd::ShowSymbolFromPane(const CString& symbol, BOOL flag) {
         }
         if (!w->GetSafeHwnd()) break;
     }
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) {
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) {
         frame->ShowSymbolInputStr(symbol, FALSE, 0, -1);
         if (flag) frame->OnSymbolChosen(symbol, 4);
     }

@@ -1,7 +1,8 @@
 // The market windows of the Hong Kong page.
 #include "panes/tick/hk/tickhkmodules.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
+#include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
@@ -198,14 +199,14 @@ CTickChildWnd* ToolTargetOf(CTickPaneWnd* pane) {
 } // namespace
 
 BOOL CTickKHKModuleWnd::AreToolsEnabled() {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-    if (!frame || !frame->GetActiveDoc()) return FALSE;
+    auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    if (!frame || !frame->GetActivePageDocument()) return FALSE;
     CWnd* view = frame->GetActiveViewWnd();
     return view && view->GetSafeHwnd() && ::GetWindow(view->GetSafeHwnd(), GW_CHILD) != nullptr;
 }
 
 BOOL CTickKHKModuleWnd::CanUseTool(int toolId) {
-    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
     CToolMgr* manager = toolId == -1 ? GetToolMgr() : (frame ? frame->GetToolMgr() : nullptr);
     if (!manager || !AreToolsEnabled()) return FALSE;
     const int id = toolId == -1 ? manager->GetCurrentToolID() : toolId;

@@ -1,7 +1,7 @@
 #include "panes/tick/info/panechildwnd.h"
 #include "panes/tick/quote/tickquotewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "common/base/appwnd.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickpanewnd.h"
@@ -89,7 +89,7 @@ BOOL CPaneChildWnd::TryOrderAt(int x, int y, BOOL probeOnly) {
         // The order entry's own route: no page of this program asks for
         // another one for the orders of a pane child.
         constexpr int kRoute = -1;
-        auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+        auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane));
         if (!main || !main->OpenOrderEntryAtPrice(key, price, 0, probeOnly, kRoute)) return FALSE;
         if (!probeOnly) pane->NotifyPageSymbol(key->GetID(), FALSE, TRUE, "", 0);
         return TRUE;

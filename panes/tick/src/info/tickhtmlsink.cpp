@@ -3,8 +3,7 @@
 // fonts, and the page's host calls.
 #include "panes/tick/info/tickhtmlsink.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"

@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -46,7 +46,7 @@ constexpr UINT kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | 
 constexpr UINT kRight = kLeft | DT_RIGHT;
 
 CString Load(UINT id) { return CStrUtil::LoadResourceString(id); }
-CMainFrame* MainFrameOf(CWnd* wnd) { return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(wnd)); }
+CWnd* MainFrameOf(CWnd* wnd) { return GetMainFrameOfWnd(wnd); }
 
 // Pieces of a text split at `sep`, empty ones skipped.
 std::vector<CString> Pieces(const CString& text, char sep) {
@@ -734,7 +734,7 @@ CString CTickPaneTSModuleWnd::GetModuleSymbol() {
     if (auto* view = dynamic_cast<CChildViewWnd*>(GetParent()))
         if (IPageDocument* doc = view->GetDocument(); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     if (params.IsEmpty())
-        if (CMainFrame* frame = MainFrameOf(this))
+        if (CWnd* frame = MainFrameOf(this))
             if (IPageDocument* doc = GetActivePageDocument(frame); doc && doc->IsModuleDoc()) params = doc->GetPageUrl().GetQuery();
     params.Trim();
     return params.IsEmpty() ? m_modeData.GetSymbolID() : params;
@@ -759,7 +759,7 @@ void CTickPaneTSModuleWnd::RestoreSideFilter() {
     auto* view = dynamic_cast<CChildViewWnd*>(GetParent());
     IPageDocument* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
-        if (CMainFrame* frame = MainFrameOf(this)) doc = GetActivePageDocument(frame);
+        if (CWnd* frame = MainFrameOf(this)) doc = GetActivePageDocument(frame);
     if (!list || !doc) return;
     const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem();
     const CString state = item ? item->GetViewState() : CString();
@@ -879,7 +879,7 @@ void CTickPaneTSModuleWnd::DrawModuleTitle(CDC* pDC, const CRect& strip) {
     CRect upper = strip, lower = strip;
     upper.bottom = lower.top = strip.top + strip.Height() / 2;
     CString title;
-    if (CMainFrame* frame = MainFrameOf(this))
+    if (CWnd* frame = MainFrameOf(this))
         if (IPageDocument* doc = GetActivePageDocument(frame)) title = doc->AsDocument()->GetTitle();
     pDC->DrawText(title, &upper, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (GetStockKey()) {

@@ -1,9 +1,9 @@
 // The tick mode's tool strip (see tickmodetooldlg.h).
 #include "panes/tick/pane/tickmodetooldlg.h"
+#include "pages/view/frametools.h"
 
 #include "common/paint/symbolbartheme.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/stock/stockmgr.h"
@@ -158,8 +158,9 @@ void CTickModeToolDlg::OnButton(UINT id) {
     CDropMenuButton* button = GetButton(static_cast<int>(id));
     if (!button) return;
     if (id == 741) {
-        auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
-        CToolMgr* tools = main ? main->GetToolMgr() : nullptr;
+        CWnd* main = GetMainFrameOfWnd(this);
+        auto* frameTools = dynamic_cast<IFrameTools*>(main);
+        CToolMgr* tools = frameTools ? frameTools->GetToolMgr() : nullptr;
         if (!tools) return;
         const bool on = tools->GetCurrentToolID() == kInspectorTool;
         const UINT chosen = ChooseFrom(*button, on ? 1 : 2);

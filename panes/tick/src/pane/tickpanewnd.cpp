@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "pages/view/frametools.h"
 #include "panes/tick/pane/ticksubmodetab.h"
 #include "panes/tick/pane/tickpanerules.h"
 #include "panes/tick/bidask/tickbachartwnd.h"
@@ -12,9 +13,8 @@
 
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
 #include "common/base/appservices.h"
+#include "common/base/menuconfig.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -596,10 +596,12 @@ void CTickPaneWnd::OnChildShow(CTickChildWnd* child, BOOL shown) {
     }
     CToolMgr* mgr = child->GetToolMgr();
     if (!mgr) return;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    CWnd* main = GetMainFrameOfWnd(this);
+    auto* tools = dynamic_cast<IFrameTools*>(main);
+    if (!tools) main = nullptr;
     if (!shown) {
         mgr->SetPaneAttached(child, FALSE);
-        if (main) main->HideToolOptionBar(FALSE);
+        if (tools) tools->HideToolOptionBar(FALSE);
         return;
     }
     // Whatever the tool was doing ends; it starts afresh on the shown child.

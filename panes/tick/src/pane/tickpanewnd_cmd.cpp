@@ -4,7 +4,7 @@
 #include "panes/tick/pane/ticksubmodetab.h"
 #include "panes/tick/pane/tickpanerules.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/stock/stocklist.h"
@@ -411,14 +411,14 @@ BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
             return TRUE;
         }
         // The symbol's Hong Kong module view, with the pane's list.
-        auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+        auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
         if (!main) return FALSE;
         CString address;
         address.Format("module://%d?", 16);
         address += m_stockKey->GetID();
         if (CTickModeData* record = GetTickModeData(1); record && !record->GetWatchListID().IsEmpty())
             address += "|" + record->GetWatchListID().ToString();
-        return main->OpenPageUrl(address, 0) != nullptr;
+        return main->OpenPageDocument(address, 0) != nullptr;
     }
     if (FindAllowedKind(number) >= 0) {
         SetSubMode(number);

@@ -4,8 +4,8 @@
 // items after it); an exchange's own list decides which come first.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/menuconfig.h"
+#include "common/base/framepages.h"
+#include "common/base/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
@@ -323,5 +323,5 @@ void CTickPaneWnd::OpenGroupLink(const CString& id, const CString& item) {
     if (id.IsEmpty() || item.IsEmpty() || !config) return;
     CString pattern;
     if (!config->GetTypedUrl(9, pattern) || pattern.IsEmpty()) return;
-    if (CMainFrame* main = GetMainFrame()) main->ExecuteUrl(GroupLinkUrl(pattern, id, item));
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame())) main->ExecuteUrl(GroupLinkUrl(pattern, id, item));
 }

@@ -4,7 +4,7 @@
 // it goes to the pane, its tabs, its link group and the page.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/symbolbartheme.h"
@@ -131,7 +131,7 @@ void CTickPaneWnd::OnTitleBoxSymbol(NMHDR*, LRESULT* pResult) {
     if (!m_titleBox) return;
     const CString text = m_titleBox->GetSymbolText();
     CString symbol;
-    CMainFrame* main = GetMainFrame();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
     if (text.IsEmpty()) return;
     if (main) {
         if (!main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;

@@ -3,7 +3,6 @@
 // the symbol menu the split page view asks for.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
@@ -113,7 +112,7 @@ void CTickPaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     // The symbol's items are the main frame's: it gives their states.
     CWnd* owner = this;
     if (onSymbol)
-        if (CMainFrame* main = GetMainFrame()) owner = main;
+        if (CWnd* main = GetMainFrame()) owner = main;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, owner);
     if (!::IsWindow(self)) return;
     m_menuBusy = FALSE;

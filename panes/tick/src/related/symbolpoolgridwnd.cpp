@@ -1,7 +1,8 @@
 // The related-symbol quote grid: sorting, links, tips and change marks.
 #include "panes/tick/related/symbolpoolgridwnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "common/base/framesymbolentry.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quotecell.h"
@@ -707,7 +708,7 @@ void CSymbolPoolGridWnd::OpenSymbol(int display, BOOL withList) {
     if (!pane || IsFullScreenBare(this)) return;
     CPageViewWnd* view = pane->GetPageView();
     if (withList && view && view->GetAreaCount() > 1) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this))) frame->OpenSymbolPage(symbol, TRUE, -1);
+        if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) frame->OpenSymbolPage(symbol, TRUE, -1);
         return;
     }
     pane->NotifyPageSymbol(symbol, withList, TRUE, CString(), -1);
@@ -740,7 +741,7 @@ void CSymbolPoolGridWnd::OnLButtonDblClk(UINT flags, CPoint point) {
         return;
     }
     CStockKey* key = KeyOfDisplay(m_topRow + row);
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)); frame && key && column < kMaxFields)
+    if (auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this)); frame && key && column < kMaxFields)
         frame->OpenOrderEntry(key, m_fields[static_cast<size_t>(column)], FALSE);
     CGridBaseWnd::OnLButtonDblClk(flags, point);
 }
@@ -758,7 +759,7 @@ BOOL CSymbolPoolGridWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     RECT cell{};
     if (HitTest(point, &row, &column, &cell) && column < kMaxFields)
         if (CStockKey* key = KeyOfDisplay(m_topRow + row))
-            if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+            if (auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this));
                 frame && frame->OpenOrderEntry(key, m_fields[static_cast<size_t>(column)], TRUE))
                 return TRUE;
     return CGridBaseWnd::OnSetCursor(wnd, hitTest, message);

@@ -2,7 +2,7 @@
 // order book, the scrolling, the follow button and order entry from a price.
 #include "panes/tick/stats/pvhanalysiswnd.h"
 
-#include "app/mainframe/mainframe.h"
+#include "panes/quotelist/frameorderentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/quotecheck.h"
@@ -423,7 +423,7 @@ const CPVHAnalysisWnd::PriceHit* CPVHAnalysisWnd::HitPrice(CPoint point) const {
 
 void CPVHAnalysisWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     if (const PriceHit* hit = HitPrice(point); hit && m_pKey) {
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this)))
+        if (auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this)))
             main->OpenOrderEntryAtPrice(m_pKey, hit->price, hit->command, FALSE);
     }
     CTickChildWnd::OnLButtonDblClk(flags, point);
@@ -434,7 +434,7 @@ BOOL CPVHAnalysisWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     ::GetCursorPos(&point);
     ScreenToClient(&point);
     if (const PriceHit* hit = HitPrice(point); hit && m_pKey) {
-        auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+        auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(this));
         if (main && main->OpenOrderEntryAtPrice(m_pKey, hit->price, hit->command, TRUE)) return TRUE;
     }
     return CWnd::OnSetCursor(wnd, hitTest, message);

@@ -23,7 +23,15 @@
 #include "win32/menu.h"
 #include "zirevu/regconfig.h"
 #include "app/mainframe/bookmarkbar.h"
+#include "common/base/framebars.h"
+#include "common/base/framepages.h"
+#include "common/base/framesymbolentry.h"
 #include "info/foldertreewatcher.h"
+#include "pages/view/frametools.h"
+#include "panes/quotelist/frameorderentry.h"
+#include "trade/connection/accountreportframe.h"
+#include "trade/connection/tradepageframe.h"
+#include "trade/fillbar/fillbarframe.h"
 
 #include <atomic>
 #include <functional>
@@ -73,12 +81,6 @@ class CXTPControls;
 struct XTP_COMMANDBARS_CREATECONTROL;
 class CAutoPlayItem;
 
-// The legs of a multi-leg order that a quote window builds (the conversion
-// and reversal columns of the option T-quote): unsent orders, owned by the
-// list; the main frame hands them to the multi-order view, which the
-// customer sends from.
-using COrderLegList = std::vector<std::unique_ptr<COrder>>;
-
 // Frame number kept in a main-frame window's extra bytes; 0 for any window of
 // another class (compared without regard to case) or no window.
 int GetFrameNumberOfWnd(HWND hWnd);
@@ -102,7 +104,22 @@ struct TradeContextGroupRecord {
     int value = 0;
 };
 
-class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook, public foldertree::CFolderListener {
+// Besides the kit's frame, a main frame is what the lower libraries reach
+// through their interfaces: its pages and screens, symbol entry and bars
+// (common), drawing tools (pages), order entry (panes/quotelist), trade page
+// and account reports (trade/connection) and fill-report bar
+// (trade/fillbar); each finds it from a window with GetMainFrameOfWnd.
+class CMainFrame : public CXTPMDIFrameWnd,
+                   public CXTPOffice2007FrameHook,
+                   public foldertree::CFolderListener,
+                   public IFramePages,
+                   public IFrameSymbolEntry,
+                   public IFrameBars,
+                   public IFrameTools,
+                   public IFrameOrderEntry,
+                   public ITradePageFrame,
+                   public IAccountReportFrame,
+                   public IFillBarFrame {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -111,7 +128,7 @@ public:
 
     // Indexes of m_toolBars.
     enum ToolBarIndex {
-        kToolBarCount = 11,
+        kToolBarCount = IFrameBars::kToolBarCount,
         kCustomBar0 = 3,
         kCustomBar1 = 4,
         kSymbolInputBar = 5,
@@ -182,27 +199,28 @@ public:
     BOOL IsClosing() const { return m_closing != 0; }
 
     // ---- accessors ----
-    int GetFrameNumber() const { return m_frameNumber; }
+    int GetFrameNumber() const override { return m_frameNumber; }
     // Index the frame manager uses to find the smallest free one (1 upward).
     int GetScreenIndex() const { return m_frameNumber; }
     CRegConfig& GetRegistry() { return m_registry; }
     // Registry key of the frame, relative to HKEY_CURRENT_USER.
     CString GetRegistryPath() const { return m_registryPath; }
     CMainStatusBar* GetStatusBar() const { return m_statusBar; }
+    CWnd* GetStatusBarWnd() const override;
     // The tool option bar: the floating bar in which the data window tool
     // shows the values of the chart position it inspects.
-    CControlBar* GetToolOptionBar() const;
+    CControlBar* GetToolOptionBar() const override;
     // When the tool option bar is shown: hides it and tells the active pane
     // that the data window tool is off (0x603, tool 13 with the flag in the
     // high word).
-    void HideToolOptionBar(BOOL flag);
-    CControlBar* GetMessageBar() const;
+    void HideToolOptionBar(BOOL flag) override;
+    CControlBar* GetMessageBar() const override;
     // The message window that shows one opened headline (the message bar).
     CMsgHtmlBuilder* GetMsgHtmlBuilder() const;
     CControlBar* GetHtmlBar() const;
     // The web page bar (the time-section window) that shows a chart period's
     // interval page.
-    CControlBar* GetWebBar() const { return GetHtmlBar(); }
+    CControlBar* GetWebBar() const override { return GetHtmlBar(); }
     CControlBar* GetNoticeBar() const;
     // The notice window (the notice bar).
     CNoticeBar* GetNoticeWindow() const;
@@ -221,7 +239,7 @@ public:
     CControlBar* GetFillReportBar() const { return m_fillReportBar; }
     // The fill-report bar's settings (its accounts, kinds, lines and fonts)
     // and the bar's host at the bottom of the frame.
-    CMatchReportBarData* GetMatchReportBarData() const { return m_matchReportBarData; }
+    CMatchReportBarData* GetMatchReportBarData() const override { return m_matchReportBarData; }
     CMatchReportBarHost* GetMatchReportBarHost() const;
     // The fill-report bar's grid and height from its settings, made once
     // (the bar is hidden at the first paint): after the first paint, or
@@ -229,8 +247,8 @@ public:
     // system fonts (which refreshes the bar anyway). The bar keeps its
     // visibility. Later calls, or a bar already made, do nothing.
     void EnsureFillBarReady();
-    CXTPToolBar* GetToolBar(int index) const;
-    CToolMgr* GetToolMgr() const { return m_toolMgr; }
+    CXTPToolBar* GetToolBar(int index) const override;
+    CToolMgr* GetToolMgr() const override { return m_toolMgr; }
     CXTPDockingPaneManager* GetHelpPaneManager() const { return m_helpPaneManager; }
     // ---- the side pane (pane 6704 of the help-pane manager; mainframe_sidepane.cpp) ----
     CTarvelDockingPaneManager* GetSidePaneManager() const;
@@ -239,16 +257,16 @@ public:
     void UpdateSidePaneForUrl(const CString& address);
     // Help data of the active web page for the side pane's help page (kind 0
     // the menu text, 1 the code of the page's entry).
-    BOOL SetSidePaneHelpData(int kind, const CString& text);
+    BOOL SetSidePaneHelpData(int kind, const CString& text) override;
     // Whether the side pane may take the focus (the web view's help navigation).
     void SetSidePaneFocusAllowed(BOOL bAllowed);
     // The web page asks for the side pane (shown docked) or not (hidden).
-    void ShowSidePaneForPage(BOOL bShow);
+    void ShowSidePaneForPage(BOOL bShow) override;
     // Not hidden and not closed.
     BOOL IsHelpPaneShown() const;
     // 6256 shows the pane docked, 6255 floating; either hides a shown pane.
     void ToggleHelpPane(BOOL bDock);
-    CXTPDockingPaneManager* GetTradeDockManager() const { return m_tradePaneManager; }
+    CXTPDockingPaneManager* GetTradeDockManager() const override { return m_tradePaneManager; }
     CPageDocTemplate* GetPageTemplate() const { return m_pageTemplate; }
     CPageDocTemplate* GetDataTemplate() const { return m_dataTemplate; }
     CDocManager* GetDocManager() const { return m_docManager; }
@@ -259,25 +277,26 @@ public:
     CGifAnimation* GetBusyAnimation() const { return m_busyAnimation; }
     // The document of the active MDI child, or null.
     CqvDoc* GetActiveDoc() const;
+    CDocument* GetActivePageDocument() const override;
     // The active view's window of the active MDI child (the trade view on a
     // kind-3 screen), or null.
-    CWnd* GetActiveViewWnd() const;
-    CWnd* GetTradeView() const { return m_tradeView; }
-    void SetTradeView(CWnd* pView) { m_tradeView = pView; }
+    CWnd* GetActiveViewWnd() const override;
+    CWnd* GetTradeView() const override { return m_tradeView; }
+    void SetTradeView(CWnd* pView) override { m_tradeView = pView; }
     int GetLoginState() const { return m_loginState; }
     void SetLoginState(int state) { m_loginState = state; }
-    int GetMatchPage() const { return m_matchPage; }
-    void SetMatchPage(int v) { m_matchPage = v; }
-    int GetFxoiPage() const { return m_fxoiPage; }
-    void SetFxoiPage(int v) { m_fxoiPage = v; }
-    int GetMatchColorSet() const { return m_matchColorSet; }
+    int GetMatchPage() const override { return m_matchPage; }
+    void SetMatchPage(int v) override { m_matchPage = v; }
+    int GetFxoiPage() const override { return m_fxoiPage; }
+    void SetFxoiPage(int v) override { m_fxoiPage = v; }
+    int GetMatchColorSet() const override { return m_matchColorSet; }
     void SetMatchColorSet(int v) { m_matchColorSet = v; }
     // The symbol last clicked in a report (not stored).
-    const CString& GetReportSymbol() const { return m_reportSymbol; }
-    void SetReportSymbol(LPCSTR symbol) { m_reportSymbol = symbol ? symbol : ""; }
-    int GetShowSync() const { return m_showSync; }
+    const CString& GetReportSymbol() const override { return m_reportSymbol; }
+    void SetReportSymbol(LPCSTR symbol) override { m_reportSymbol = symbol ? symbol : ""; }
+    int GetShowSync() const override { return m_showSync; }
     // The link display: pane frames draw their link-group colours while set.
-    void SetShowSync(int on) { m_showSync = on ? 1 : 0; }
+    void SetShowSync(int on) override { m_showSync = on ? 1 : 0; }
     int GetShowTickPane() const { return m_showTickPane; }
     BOOL IsEasyBarShown() const { return m_showEasyBar; }
     BOOL IsNewsBarShown() const { return m_showNewsBar; }
@@ -285,8 +304,8 @@ public:
     // Colour preset index of the frame's colour scheme (registry "ColorSet").
     int GetColorPreset() const { return m_colorPreset; }
     void SetColorPreset(int preset) { m_colorPreset = preset; }
-    CColorSet* GetColorSet() const { return m_colorSet; }
-    int GetScreenMode() const { return m_screenMode; }
+    CColorSet* GetColorSet() const override { return m_colorSet; }
+    int GetScreenMode() const override { return m_screenMode; }
     // Display modes: 0 normal, 1 full screen with the full-screen bar, 2 full
     // screen without any bar.
     void SetScreenMode(int mode);
@@ -301,27 +320,27 @@ public:
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
     int GetFullScreenState() const { return m_screenMode; }
-    int GetLayoutMode() const { return m_layoutMode; }
+    int GetLayoutMode() const override { return m_layoutMode; }
     void SetLayoutMode(int mode) { m_layoutMode = mode; }
     // The pop-up menu of a symbol (the caller owns it and deletes it): the
     // configured symbol menu of its type with the custom symbol pages, the
     // web profile and the trade pane's buy and sell. Null without a menu
     // configuration or a symbol menu for the type; CreateSymbolMenuFor also
     // for a symbol whose exchange the user may not see.
-    CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId);
-    CMenu* CreateSymbolMenuFor(CStockAttr* attr);
+    CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId) override;
+    CMenu* CreateSymbolMenuFor(CStockAttr* attr) override;
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
-    void SetMenuSymbol(LPCSTR symbol) { m_menuSymbol = symbol; }
+    void SetMenuSymbol(LPCSTR symbol) override { m_menuSymbol = symbol; }
     // The symbol last chosen in a pane: a symbol id, or a symbol id, '|' and
     // the text of a symbol list.
     const CString& GetCurrentSymbolText() const { return m_currentSymbolText; }
-    void SetCurrentSymbolText(LPCSTR text) { m_currentSymbolText = text ? text : ""; }
+    void SetCurrentSymbolText(LPCSTR text) override { m_currentSymbolText = text ? text : ""; }
     ScreenUrlMap& GetScreenUrls() { return m_screenUrls; }
-    void StopActivityAnimation();
+    void StopActivityAnimation() override;
     void SetShownState(int shown) { m_shown = shown; }
     void SetActiveState(int active) { m_active = active; }
     // Shows the message id with the text and the common library's last error.
-    void ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType = 0);
+    void ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType = 0) override;
 
     // ---- settings, title, bar layout (mainframe_settings.cpp) ----
     // Stores the number and binds the registry object to the frame's key
@@ -415,12 +434,12 @@ public:
     // The icon id (the command of the tool shown) of the control `id` on the
     // tool bars 6994, 6997, 6998 and 6999, searched in this order; -1 when
     // none has it.
-    int GetPaneToolbarIconId(UINT id);
+    int GetPaneToolbarIconId(UINT id) override;
     // On each of those bars whose control `button` is a split pop-up: when
     // its pop-up holds `chosen`, the button shows that tool (prompt, icon and
     // caption); otherwise its prompt is the string of its current icon id.
     // TRUE when `chosen` was found.
-    BOOL UpdatePaneToolbarSplitButton(UINT chosen, UINT button);
+    BOOL UpdatePaneToolbarSplitButton(UINT chosen, UINT button) override;
     // 6230: shows or hides the drawing-tool bar (6994); checked while shown.
     static constexpr UINT kCmdShowDrawingToolBar = 6230;
     void OnShowDrawingToolBar();
@@ -450,7 +469,7 @@ public:
     // Not once the frame is being destroyed.
     void EnsureFloatingBars() const;
     // Hides a floating bar of the frame.
-    void HideBar(CControlBar* pBar, int nFlags = 0);
+    void HideBar(CControlBar* pBar, int nFlags = 0) override;
     // Shows or hides a bar (tool bar or docking bar) of the frame.
     void ShowBar(CWnd* pBar, BOOL bShow);
     void SetPreviewState(BOOL bLeaving);
@@ -460,7 +479,7 @@ public:
     void RefreshStatusBar();
 
     // ---- screens (mainframe_screens.cpp) ----
-    BOOL CreateScreen(int screen);
+    BOOL CreateScreen(int screen) override;
     BOOL RecreateExtraScreen(int screen);
     // The extra screens 3, 5, 6 and 7, hidden until their tabs are shown:
     // made once with their pages, after the frame's first paint
@@ -474,23 +493,23 @@ public:
     BOOL HasExtraScreens() const { return m_extraScreensMade != 0; }
     static bool IsExtraScreen(int screen) { return screen == 3 || (screen >= 5 && screen <= 7); }
     BOOL LoadExtraScreenPage(int screen);
-    BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags);
-    BOOL ShowExtraScreenTab(BOOL bShow, int screen);
+    BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) override;
+    BOOL ShowExtraScreenTab(BOOL bShow, int screen) override;
     BOOL IsScreenAvailable(int screen) const;
-    BOOL LookupMapText(int nIgnored, CString& url) const;
+    BOOL LookupMapText(int nIgnored, CString& url) const override;
     int GetActiveScreen() const { return m_currentScreen; }
     void SetActiveScreen(int screen) { m_currentScreen = screen; }
     int GetScreenFrameCount() const { return static_cast<int>(m_screens.GetSize()); }
     CChildFrame* GetScreenFrameAt(int pos) const;
     CChildFrame* FindScreenFrame(int screen) const;
-    BOOL HasScreenFrame(int screen) const;
+    BOOL HasScreenFrame(int screen) const override;
     void AddScreenFrame(CChildFrame* pFrame);
     BOOL RemoveScreenFrame(CChildFrame* pFrame);
     void SetScreenViewEdge(int screen, BOOL bOn);
     // Names the frame manager and the child frames use for the same list.
-    int GetCurrentScreen() const { return m_currentScreen; }
+    int GetCurrentScreen() const override { return m_currentScreen; }
     // The screen shown before the current one; -1 none.
-    int GetPreviousScreen() const { return m_previousScreen; }
+    int GetPreviousScreen() const override { return m_previousScreen; }
     // The screen whose child frame is now active (-1 none); a trade-kind
     // screen hides the frame's bars, another kind brings them back.
     void SetCurrentScreen(int screen);
@@ -500,30 +519,30 @@ public:
     // The verified account-query login shared by the frame's report views:
     // query id and password, kept in memory only (the old password is wiped
     // when replaced and when the frame goes).
-    void SetQueryLogin(LPCSTR account, LPCSTR password);
-    void GetQueryLogin(CString& account, CString& password) const;
+    void SetQueryLogin(LPCSTR account, LPCSTR password) override;
+    void GetQueryLogin(CString& account, CString& password) const override;
     // Set after a verification or a login from page parameters, cleared by a logout.
-    int GetQueryLoginFlag() const { return m_queryLoginFlag; }
-    void SetQueryLoginFlag(int flag) { m_queryLoginFlag = flag; }
+    int GetQueryLoginFlag() const override { return m_queryLoginFlag; }
+    void SetQueryLoginFlag(int flag) override { m_queryLoginFlag = flag; }
     // Whether the report views show their tick pane (inverted by the views).
-    int GetReportTickPane() const { return m_reportTickPane; }
-    void SetReportTickPane(int flag) { m_reportTickPane = flag; }
+    int GetReportTickPane() const override { return m_reportTickPane; }
+    void SetReportTickPane(int flag) override { m_reportTickPane = flag; }
     // Whether the account reports query and show the futures account summary:
     // true unless the login's user information 24 "ShowFutureFin" says
     // otherwise (read with the frame's settings).
-    bool GetShowFutureFin() const { return m_showFutureFin; }
+    bool GetShowFutureFin() const override { return m_showFutureFin; }
     // The flag from such a text: the part between the first ">" and the next
     // "<" (the whole text without them), trimmed, is 1 for true, any other
     // number or text for false; an empty text keeps `current`.
     static bool ParseShowFutureFin(const char* text, bool current);
     // The URL map of the account-query reports: 1505 when the user's
     // "ChangePwd" information is "0", else 1500.
-    int GetReportMapId() const;
+    int GetReportMapId() const override;
     BOOL IsQueryPageNo(int pageNo) const;
 
     // ---- screen switching and start pages ----
-    BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze);
-    void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
+    BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze) override;
+    void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze) override;
     BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
     int LoadScreenStartPage(BOOL bReload = TRUE);
     // Shows screen 0 with its start page, which the frame skipped because it
@@ -538,7 +557,7 @@ public:
     void ResetSymbolBars();
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
-    void KillAutoPlayTimer();
+    void KillAutoPlayTimer() override;
     // Command 6490 (the Escape key): the print preview, a zoomed area, the
     // system-message bar, the data window or the auto-play ends, innermost
     // first; else the page window may take the key; else back one page.
@@ -578,7 +597,7 @@ public:
     void OnSystemParams();
     // Item `item` of start-page map 1700 (item 0 past the end); FALSE when
     // the map or its group is missing or empty.
-    BOOL GetStartPageItem(int item, CString& url, CString& title) const;
+    BOOL GetStartPageItem(int item, CString& url, CString& title) const override;
     // Titles and addresses of the pages of screens 0-2 at the last run,
     // alternately; FALSE when none was stored.
     BOOL ReadLastRunPages(CStringArray& pages) const;
@@ -603,18 +622,20 @@ public:
     // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
     static int GetScreenKind(int screen);
     // The status bar's tab kind of a screen (GetScreenKind without one).
-    int TabKind(int screen) const;
+    int TabKind(int screen) const override;
     // Group of sales map 1500 that the account-query screen opens: 1505 when
     // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
     static int GetQueryGroupId(LPCSTR changePwdInfo);
 
     // ---- address dispatch ----
-    BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0);
+    BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0) override;
     BOOL ExecuteUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags = 0);
     BOOL RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId);
     BOOL HandleTarvelUS(LPCSTR pszUrl);
     CqvDoc* OpenUrlAsDocument(LPCSTR pszUrl, int nFlags);
     CqvDoc* OpenPageUrl(LPCSTR pszUrl, int nFlags);
+    CDocument* OpenAddressAsDocument(LPCSTR pszUrl, int nFlags) override;
+    CDocument* OpenPageDocument(LPCSTR pszUrl, int nFlags) override;
     CqvDoc* OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags);
     BOOL AppendPageState(CString& url);
     // Commands 57616-57631: the entry of the recent-page list reopened.
@@ -696,7 +717,7 @@ public:
     // accelerators read again, and every pane told of the colours and fonts
     // (0x604, then 0x609); after the login and after the system parameters
     // were sent again.
-    void ApplySystemFonts();
+    void ApplySystemFonts() override;
     // Message 0x5C8: the text wParam points to (a CString) opened in the
     // active HTML view; 1.
     LRESULT OnOpenInHtmlView(WPARAM wParam, LPARAM lParam);
@@ -788,8 +809,8 @@ public:
     // The bar (id 1013) built again from the active service's trade layout:
     // a button per "GroupDoc", images or captions by "BmpBar", its colour
     // theme by "ColorBase". Run when the active trading service changes.
-    BOOL BuildGroupBar();
-    CXTPToolBar* GetGroupBar() const;
+    BOOL BuildGroupBar() override;
+    CXTPToolBar* GetGroupBar() const override;
     // The Office 2007 colour description of "ColorBase" (0/3 black, 1/4
     // blue, 2/5 aqua) under an Office 2007 kit theme; 0 for another value.
     int ApplyCommandBarTheme(int colorBase);
@@ -823,7 +844,7 @@ public:
     // [:<flags>]]]" opens the query (flag 1), fill (4), pre-order (2) or
     // order view of the trade kind's group, "M:<service>:<group id>,<tab>" a
     // group and tab; fewer than three fields only switch to the trade screen.
-    BOOL OpenTradeViewAddress(const CString& text);
+    BOOL OpenTradeViewAddress(const CString& text) override;
     // The trade menu of the menu bar (mainframe_trademenu.cpp): the current
     // trade pane's menu filled after item 6910, which shows only while the
     // service has none and reads the menu again when chosen; its items
@@ -1096,13 +1117,13 @@ public:
     // tests whether the cell can start an order and then sets the order
     // cursor. FALSE without a quote connection (state 2 or 3), trade panes,
     // a market the current service trades or an order field.
-    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int extra = -1);
+    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int extra = -1) override;
     // Order entry for a symbol at a price the caller gives (0 or missing:
     // the last price, else the reference price), routed with the command
     // `commandId` (6621 buy, 6622 sell, 0 the entry's side) and the route
     // setting `route` (-1: the trade settings'). With `cursorOnly` it only
     // tests as OpenOrderEntry does for the last price.
-    BOOL OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route = -1);
+    BOOL OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route = -1) override;
     // A multi-leg order from a quote cell (fields 1001 and 1003): `text` is
     // the cell's text ("--" opens nothing). With `cursorOnly` it tests as
     // OpenOrderEntry. Otherwise the legs are posted to the frame, which shows
@@ -1110,7 +1131,7 @@ public:
     // frame owns the list from the call on and frees what no view takes.
     // Returns FALSE except for a cursor test that passes.
     BOOL OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,
-                           std::unique_ptr<COrderLegList> legs);
+                           std::unique_ptr<COrderLegList> legs) override;
     // Commands 6621 (buy) and 6622 (sell) of a quote window's context menu
     // (always enabled): the trade pane manager's context order routed with
     // that side; the active page's pane is then told the symbol.
@@ -1159,9 +1180,9 @@ public:
     // The notice before an arbitrage order (string 51186): armed at each
     // login of the customer; the option T-quote shows it before the next
     // arbitrage order and takes it away.
-    BOOL IsOrderNoticePending() const { return m_bOrderNoticePending; }
+    BOOL IsOrderNoticePending() const override { return m_bOrderNoticePending; }
     void ArmOrderNotice() { m_bOrderNoticePending = TRUE; }
-    void ClearOrderNotice() { m_bOrderNoticePending = FALSE; }
+    void ClearOrderNotice() override { m_bOrderNoticePending = FALSE; }
 
     // ---- the broker's web functions (mainframe_webfunc.cpp) ----
     // Commands 9615 (the fund page, for the overseas accounts), 9616 (the
@@ -1201,17 +1222,17 @@ public:
     // the fill-report bar's or the easy bar's, the full-screen bar's in a
     // screen mode, else the first of bars 0-6. With bShow and none found the
     // symbol-input bar floats at the frame's top right corner and gives its.
-    CWnd* FindSymbolEdit(int reserved, BOOL bShow);
+    CWnd* FindSymbolEdit(int reserved, BOOL bShow) override;
     // Type-ahead: the text goes into the box (focused when asked, caret at
     // the end) while the active view takes typed symbols.
-    void ShowSymbolInput(LPCSTR pszText, BOOL bFocus, int reserved, int actionType);
-    void ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType);
+    void ShowSymbolInput(LPCSTR pszText, BOOL bFocus, int reserved, int actionType) override;
+    void ShowSymbolInputStr(const CString& text, BOOL bFocus, int reserved, int actionType) override;
     // The box's text, trimmed; empty without a box.
-    CString GetSymbolBoxText();
+    CString GetSymbolBoxText() override;
     // The symbol-list selectors of the first seven command bars show the
     // list for a pane kind (mode); without a list they show none and the
     // mode box no mode. The bars repaint.
-    void UpdateSymbolCombos(int kind = 0, CListID* list = nullptr);
+    void UpdateSymbolCombos(int kind = 0, CListID* list = nullptr) override;
     // Execute notices of the list selector (5003, 5004, 5005): the other
     // bars follow a choice; 5005 opens the chosen list in the active view.
     BOOL OnListGroupNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
@@ -1246,24 +1267,24 @@ public:
     // The typed text as a symbol id: the page's own reading, the symbol
     // table, else the symbol search dialog (which the search-request flag
     // forces).
-    BOOL ResolveSymbolText(const CString& text, CString& symbol);
+    BOOL ResolveSymbolText(const CString& text, CString& symbol) override;
     // The active view takes the symbol, else by "InvalidIDType" a beep or a
     // symbol page (with an action: commands 6475/6476).
     BOOL DispatchSymbolToView(const CString& symbol, BOOL bWithAction);
     BOOL RunSymbolAction(const CString& symbol, BOOL bFirstPage);
     // The user's symbol page (or the default one); a custom page that does
     // not open may be dropped after asking (message 47090).
-    BOOL OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved = -1);
+    BOOL OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved = -1) override;
     // "symbol|list" when the active pane's symbol list holds the symbol.
     BOOL QualifySymbolWithList(CString& symbol);
     // 5015: the search dialog; the chosen symbol goes to the active view.
     void OnSymbolSearch(const CString& text);
-    void ShowScreenWithSymbol(int screen, int actionType, LPCSTR pszText);
+    void ShowScreenWithSymbol(int screen, int actionType, LPCSTR pszText) override;
     // Stores the symbol action and posts its command; FALSE for a type
     // without one.
-    BOOL PostSymbolCommand(int actionType, LPCSTR pszText);
+    BOOL PostSymbolCommand(int actionType, LPCSTR pszText) override;
     // A symbol was chosen: bit 2 of the flags tells the active page.
-    void OnSymbolChosen(LPCSTR pszSymbol, int nFlags);
+    void OnSymbolChosen(LPCSTR pszSymbol, int nFlags) override;
     // Commands of the symbol actions: 6475/6476 (from a pop-up menu) post
     // 6477/6478, which open the pending symbol's first or second page; 6479
     // runs the pending action's typed address with the second text, 6480 the
@@ -1300,11 +1321,12 @@ public:
     static CString FillSymbolWebUrl(const CString& url, const CString& symbol, const CString& area);
     // The search-request flag: the next resolution opens the search dialog.
     int GetSymbolRequest() const { return m_symbolRequest; }
-    void SetSymbolRequest(int request) { m_symbolRequest = request; }
+    void SetSymbolRequest(int request) override { m_symbolRequest = request; }
     // Typed commands of the box: "." with a name (kind 0), the prefix ("/"
-    // with "KeyBoardType" on, else "*") and two or more characters (kind 1)
-    // or exactly one (kind 2).
-    static CString TypedCommandPrefix();
+    // with "KeyBoardType" on, else "*"; TypedCommandPrefix of
+    // IFrameSymbolEntry) and two or more characters (kind 1) or exactly one
+    // (kind 2).
+    using IFrameSymbolEntry::TypedCommandPrefix;
     static BOOL ClassifyTypedCommand(const CString& text, int& kind);
     BOOL RunTypedCommand(const CString& text, int kind, int requestId);
     // "98" -> "981", "89" -> "891".

@@ -7,6 +7,7 @@
 // an idle message at a fixed period, and keeps the indicators' icons and tool
 // tips in step with the states the frame reports.
 #include "app/mainframe/screentabs.h"
+#include "common/base/framestatusbar.h"
 #include "kit/xtpstatusbar.h"
 #include "win32/timeutil.h"
 
@@ -40,7 +41,7 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-class CMainStatusBar : public CXTPStatusBar {
+class CMainStatusBar : public CXTPStatusBar, public IFrameStatusBar {
     DECLARE_DYNAMIC(CMainStatusBar)
 public:
     enum : UINT {
@@ -69,7 +70,7 @@ public:
     void SetConnectionState(int state, CString* pTip = nullptr);
     BOOL IsBlinking() const { return m_blinkTimer != 0; }
     // Trade states 1 connected, 2 not connected (3 changes nothing).
-    void SetTradeState(int state);
+    void SetTradeState(int state) override;
     void UpdateMessageServiceState(CString* pTip, int* pState);
     void AddMessageServicePane();
     // Writes the time (the local time when null) into the clock pane.
@@ -91,7 +92,7 @@ public:
     int GetScreenKind(int screen) const { return m_tabs.GetScreenKind(screen); }
     int GetCurrentScreen() const { return m_tabs.GetCurrentScreen(); }
     int GetCurrentScreenIndex() const { return m_tabs.GetCurrentScreenIndex(); }
-    void SelectScreen(int screen) { m_tabs.SelectScreen(screen); }
+    void SelectScreen(int screen) override { m_tabs.SelectScreen(screen); }
     int FindKindScreen() const { return m_tabs.FindKindScreen(); }
     BOOL AddReportScreenTab() { return m_tabs.AddReportScreenTab(); }
     BOOL RemoveReportScreenTab() { return m_tabs.RemoveReportScreenTab(); }

@@ -33,7 +33,6 @@
 
 #include <vector>
 
-class CMainFrame;
 class CPageUrl;
 
 // Messages of the report views and their report windows.
@@ -145,7 +144,8 @@ public:
     // set here (the views of a fixed module, tests).
     int GetModuleId() const;
     void SetModuleId(int moduleId) { m_moduleId = moduleId; }
-    CMainFrame* GetMainFrame() const;
+    // The main frame of the view (its interfaces: see GetMainFrameOfWnd), or null.
+    CWnd* GetMainFrame() const;
     BOOL IsQueryLoggedIn() const;
     BOOL AreTickPanesOn() const;
     int GetFocusPane() const { return m_focusPane; }

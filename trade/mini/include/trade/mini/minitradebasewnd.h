@@ -6,6 +6,7 @@
 // The page that holds a content gives it the tool strip height (the tab
 // control's header height) and the gradient colours of the tab control's
 // colour set; until then they are 0.
+#include "common/base/colorsetowner.h"
 #include "win32/afxwin.h"
 
 class CColorSet;
@@ -19,14 +20,14 @@ inline constexpr UINT WM_MT_TOGGLE_SYNC = 0x65B;
 inline constexpr UINT WM_MT_FONT_STEP = 0x65C;       // wParam 25275 larger, 25276 smaller
 inline constexpr UINT WM_MT_REPORT_SHOWN = 0x563;    // posted to a quick report whose tab became visible
 
-class CMiniTradeBaseWnd : public CWnd {
+class CMiniTradeBaseWnd : public CWnd, public IColorSetOwner {
     DECLARE_DYNAMIC(CMiniTradeBaseWnd)
 public:
     CMiniTradeBaseWnd();
     ~CMiniTradeBaseWnd() override;
 
     // The colour scheme the content paints in (the first main frame's).
-    virtual CColorSet* GetColorSet();
+    CColorSet* GetColorSet() override;
     // Quick-report contents answer TRUE: their tab posts them 0x563 when it
     // becomes visible, and the host asks them to reload when the trading
     // service changes.

@@ -5,7 +5,9 @@
 // with view group command - 500; message 0x55F jumps to a group and tab.
 #include "win32/types.h"
 
+// The main frame (app/mainframe): the template keeps it, unopened.
 class CMainFrame;
+class CWnd;
 class CDatView;
 
 inline constexpr UINT kTradePageTemplateId = 1014;
@@ -15,9 +17,10 @@ inline constexpr int kTradePageScreen = 4;
 
 // The trading-service type bits a view group needs (0: any service).
 int GroupKindToServiceMask(int group);
-// Shows the trade page (made on first use, the current trading service's
-// layout loaded) and, for a kind 0-12, that group; the page or null.
-CDatView* ShowTradePage(CMainFrame* pFrame, int nKind);
+// Shows the trade page of a main frame (its interfaces IFramePages,
+// IFrameBars and ITradePageFrame; made on first use, the current trading
+// service's layout loaded) and, for a kind 0-12, that group; the page or null.
+CDatView* ShowTradePage(CWnd* pFrame, int nKind);
 // Message 0x55F of the main frame: the page is shown, switched to the group
 // and tab, and the order (lParam, deleted here) handed to the view shown.
-LRESULT HandleTradeJump(CMainFrame* pFrame, WPARAM wParam, LPARAM lParam);
+LRESULT HandleTradeJump(CWnd* pFrame, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,5 @@
 // Configured menu entries: named attributes and owned children.
-#include "app/mainframe/menuitemdata.h"
+#include "common/base/menuitemdata.h"
 
 #include <cerrno>
 #include <climits>

@@ -12,10 +12,10 @@
 // TopMenu, SymbolMenu, SymbolTickMode and Module are read from the user's
 // rights section (the element named by the session's "FullMenuKey") when it
 // holds them.
-#include "app/mainframe/menuconfig.h"
+#include "common/base/menuconfig.h"
 
-#include "app/mainframe/menuconfigservices.h"
-#include "menuconfig_text.h"
+#include "common/base/menuservices.h"
+#include "common/base/menuconfig_text.h"
 #include "msxml/msxml.h"
 #include "zirevu/xmldoc.h"
 

@@ -1,11 +1,11 @@
 // Module maps: groups of named addresses read from the menu XML (Module/Map/
 // Node, SalesMenu/<version>/Map/Node), built from the news providers, or from
 // the user's favourites folder.
-#include "app/mainframe/modulemap.h"
+#include "common/base/modulemap.h"
 
-#include "app/mainframe/menuconfig.h"
-#include "app/mainframe/menuconfigservices.h"
-#include "menuconfig_text.h"
+#include "common/base/menuconfig.h"
+#include "common/base/menuservices.h"
+#include "common/base/menuconfig_text.h"
 #include "msxml/msxml.h"
 #include "win32/cfile.h"
 #include "zirevu/xmldoc.h"
@@ -124,7 +124,7 @@ int CModuleMap::BuildNewsGroup(LPCTSTR urlTemplate) {
     group.m_nID = kNewsGroupId;
     group.m_strName = menutext::LoadText(kIdsNewsGroup);
     group.m_nCol = 2;
-    std::vector<CMenuServices::NamedCode> providers;
+    std::vector<IMenuServices::NamedCode> providers;
     Owner().Services().GetNewsProviders(providers);
     CModuleItem all;
     all.m_strName = menutext::LoadText(kIdsAllProviders);

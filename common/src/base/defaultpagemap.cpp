@@ -1,5 +1,5 @@
 // The default page map of the menu XML.
-#include "app/mainframe/defaultpagemap.h"
+#include "common/base/defaultpagemap.h"
 
 #include "zirevu/xmldoc.h"
 

@@ -9,9 +9,9 @@
 // element of the document that holds the user's own TopMenu, SymbolMenu,
 // SymbolTickMode and Module elements; without it (or when the section lacks
 // what is asked) the /Configuration forms are used.
-#include "app/mainframe/menuitemdata.h"
-#include "app/mainframe/modulemap.h"
-#include "app/mainframe/tradeviewsets.h"
+#include "common/base/menuitemdata.h"
+#include "common/base/modulemap.h"
+#include "common/base/tradeviewsets.h"
 
 #include "win32/cstring.h"
 #include "win32/types.h"

@@ -1,6 +1,6 @@
 // The password change dialog: layout of the shown rows, the local checks and
 // the change through the login service.
-#include "app/mainframe/changepwddlg.h"
+#include "trade/connection/changepwddlg.h"
 
 #include "app/managers/mgrqvs.h"
 #include "app/startup/qvcmgr.h"

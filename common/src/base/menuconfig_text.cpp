@@ -1,5 +1,5 @@
 // Text helpers of the menu configuration.
-#include "menuconfig_text.h"
+#include "common/base/menuconfig_text.h"
 
 #include <cctype>
 
