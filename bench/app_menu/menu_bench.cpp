@@ -8,7 +8,7 @@
 // as it is. The *_Fresh variants give no stamp: every call reads the document
 // again, as when the services cannot tell.
 #include "app/mainframe/menubuilder.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "msxml/msxml.h"
 #include "resources/strings.h"

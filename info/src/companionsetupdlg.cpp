@@ -1,8 +1,8 @@
 // The US-market companion program's set-up dialog.
 #include "info/userdlgs.h"
 
-#include "common/base/framemgrservices.h"
-#include "common/base/companionbridge.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/companionbridge.h"
 #include "info/installservices.h"
 #include "common/base/appwnd.h"
 #include "kit/xtbutton.h"

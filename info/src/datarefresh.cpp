@@ -2,8 +2,8 @@
 #include "info/datarefresh.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/quotemanager.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/quotemanager.h"
+#include "common/managers/managerregistry.h"
 #include "dizi/gifanimation.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"

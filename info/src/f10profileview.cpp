@@ -5,9 +5,9 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
-#include "common/base/menuconfig.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"

@@ -3,7 +3,7 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"

@@ -1,9 +1,9 @@
 // The reference-data refresh after a login.
 #include "info/refreshdlg.h"
 
-#include "common/base/sessionmanager.h"
-#include "common/base/quotemanager.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/sessionmanager.h"
+#include "common/managers/quotemanager.h"
+#include "common/managers/managerregistry.h"
 #include "dizi/progressctrlex.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

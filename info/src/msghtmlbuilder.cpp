@@ -2,8 +2,8 @@
 // news as an HTML page in a floating bar with seven buttons.
 #include "info/msghtmlbuilder.h"
 
-#include "common/base/framebars.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"

@@ -1,7 +1,7 @@
 // The news pane's story view: a caption with the headline's title and the
 // mail, pin and close buttons over the article shown as an HTML page.
 #include "info/newswnds.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"

@@ -2,10 +2,10 @@
 #include "info/userdlgs.h"
 
 #include "info/installservices.h"
-#include "common/base/sessionmanager.h"
+#include "common/managers/sessionmanager.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "info/usersettings.h"
 #include "kit/xtbutton.h"
 #include "kit/xtpagerctrl.h"

@@ -1,6 +1,6 @@
 #include "info/usersettings.h"
 
-#include "common/base/quotemanager.h"
+#include "common/managers/quotemanager.h"
 #include "crypt/protect.h"
 #include "qvs/qvsapi.h"
 #include "zirevu/qvcutil.h"

@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 
 #include "common/base/appservices.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 

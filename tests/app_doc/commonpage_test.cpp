@@ -4,7 +4,7 @@
 #include "logged_in_session.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/commonpagedlg.h"
 

@@ -7,7 +7,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "pages/records/pagelayout.h"

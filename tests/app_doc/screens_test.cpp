@@ -8,7 +8,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "common/paint/colorset.h"
 #include "app/mainframe/screentabs.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"

@@ -3,7 +3,7 @@
 // settings without asking.
 #include "frame_fixture.h"
 
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "pages/dialogs/closechoicedlg.h"
 #include "win32/dlg.h"
 #include "win32/registry.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"

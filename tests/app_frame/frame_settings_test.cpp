@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainframe/mainstatusbar.h"
-#include "common/base/monitorlist.h"
+#include "common/frame/monitorlist.h"
 #include "common/base/sysparam.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "win32/files.h"

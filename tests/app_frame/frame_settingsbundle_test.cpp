@@ -11,7 +11,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "logged_in_session.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "common/base/sysparam.h"
 #include "qvrcfile/qvssfile.h"
 #include "win32/afxdlgs.h"

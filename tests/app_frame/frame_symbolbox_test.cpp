@@ -8,7 +8,7 @@
 #include "app/doc/qvdoc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "common/base/sysparam.h"
 
 #include <cstdlib>

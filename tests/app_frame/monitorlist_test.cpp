@@ -1,8 +1,8 @@
 // Monitor list: fitting a rectangle into a work area, the monitor of a
 // rectangle, and picking monitors free of other main frames.
 #include "app/mainframe/mainframe.h"
-#include "common/base/monitorlist.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/frame/monitorlist.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"

@@ -8,7 +8,7 @@
 #include "common/stock/stockmgr.h"
 #include "pages/modes/advmodedata.h"
 #include "pages/records/defaultpanerecord.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "pages/records/panerecord.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"

@@ -2,7 +2,7 @@
 // Answers of the program's services for the menu tests: a system XML text,
 // user values, rights and a symbol table given by each test, and a record of
 // what was handed to the page-number store.
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "resources/strings.h"
 #include "zirevu/xmldoc.h"

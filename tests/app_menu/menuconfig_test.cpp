@@ -4,7 +4,7 @@
 #include "menu_services.h"
 
 #include "app/mainframe/menucommandmap.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // edition, shown as the kit's pop-up: written to the test's folder, and also
 // to the folder APP_MENU_PNG names when it is set, for a person to look at.
 #include "app/mainframe/menubuilder.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

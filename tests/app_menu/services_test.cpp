@@ -1,9 +1,9 @@
 // The program's own answers to the menu configuration: page numbers and the
 // companion map go to the program's page-number table.
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"

@@ -1,6 +1,6 @@
 // The trade view groups and sets of a trade layout text, and the default
 // page map of the menu XML.
-#include "common/base/tradeviewsets.h"
+#include "common/menu/tradeviewsets.h"
 #include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>

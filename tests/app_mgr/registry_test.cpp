@@ -2,8 +2,8 @@
 // a first pass that fails or asks to stop, a last pass that hangs or throws,
 // the manager base's window, and the program's registry as the parts below
 // the application reach it.
-#include "common/base/managerregistry.h"
-#include "common/base/mgrbase.h"
+#include "common/managers/managerregistry.h"
+#include "common/managers/mgrbase.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"

@@ -5,7 +5,7 @@
 #include "pages/dialogs/pagefiledlg.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/dialogs/pagenumberdlg.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 
 #include "dizi/qvfolderlistctrl.h"
 #include "resources/strings.h"

@@ -8,7 +8,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menucommandmap.h"
 #include "app/doc/pagedoctemplate.h"

@@ -1,5 +1,5 @@
 // The page-number table: lookups, ranges, PageNo.xml and the companion map.
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 
 #include "resources/strings.h"
 #include "test_home.h"

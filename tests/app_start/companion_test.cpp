@@ -5,7 +5,7 @@
 #include "app/framemgr/companionbridge.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"

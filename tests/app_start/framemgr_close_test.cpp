@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"

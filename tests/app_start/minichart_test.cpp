@@ -7,7 +7,7 @@
 #include "qvtrade/order.h"
 #include "trade/mini/minitradedlg.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -10,7 +10,7 @@
 #include "app/framemgr/framemgr.h"
 #include "trade/connection/changepwddlg.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/tradepaneswitch.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"

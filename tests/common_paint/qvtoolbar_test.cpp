@@ -6,7 +6,7 @@
 #include "common/controls/barcontrols.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"

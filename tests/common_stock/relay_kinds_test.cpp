@@ -4,7 +4,7 @@
 // simulated market through the relay.
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
 #include "win32/timeutil.h"

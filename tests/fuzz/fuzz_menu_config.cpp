@@ -7,7 +7,7 @@
 // reads the same document again.
 #include "../app_menu/menu_services.h"
 
-#include "common/base/modulemap.h"
+#include "common/menu/modulemap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/controls/qvdockframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/stocknewslist.h"

@@ -9,7 +9,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "scoped_responder.h"
 
 #include <cstring>

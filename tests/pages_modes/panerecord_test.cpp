@@ -8,7 +8,7 @@
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "pages/modes/multichartmodedata.h"
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"

@@ -1,6 +1,6 @@
 // The auto-play lists: the store's operations, the file's text, reading it
 // back, and the rewrite of folder texts.
-#include "common/base/autoplaylist.h"
+#include "common/menu/autoplaylist.h"
 
 #include "resources/ui.h"
 #include "test_home.h"

@@ -6,7 +6,7 @@
 #include "pages/dialogs/autoplaylistdlg.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "common/base/autoplaylist.h"
+#include "common/menu/autoplaylist.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"

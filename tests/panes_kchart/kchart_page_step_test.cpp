@@ -9,7 +9,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"

@@ -7,7 +7,7 @@
 #include "app/managers/mgrvd.h"
 #include "app/startup/qvcmgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"

@@ -5,7 +5,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"

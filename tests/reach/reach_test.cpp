@@ -22,7 +22,7 @@
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"

@@ -7,7 +7,7 @@
 #include "trade/acct/acctpassword.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgrtor.h"
 #include "common/base/qvcpathmgr.h"
 #include "pane_test_env.h"

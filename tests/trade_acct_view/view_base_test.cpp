@@ -7,7 +7,7 @@
 #include "app/mainframe/menuconfigservices.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"

@@ -7,9 +7,9 @@
 #include "app/mainframe/menuconfigservices.h"
 
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgrmsg.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/qvcmgr.h"

@@ -14,8 +14,8 @@
 
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/msgsymbol.h"
-#include "common/base/menuconfig.h"
+#include "common/managers/msgsymbol.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"

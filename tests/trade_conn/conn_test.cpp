@@ -17,7 +17,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "info/installedapps.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"

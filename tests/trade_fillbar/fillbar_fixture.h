@@ -7,7 +7,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/matchreportbarhost.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgrmsg.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"

@@ -3,7 +3,7 @@
 // stock records and follows the title and font commands.
 #include "trade/fillbar/matchreportpanewnd.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/paint/fontmgr.h"
 #include "pages/modes/matchreportmodedata.h"
 #include "pane_fixtures.h"

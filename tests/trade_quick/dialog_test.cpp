@@ -7,7 +7,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "zirevu/xmldoc.h"
 #include "app/startup/qvcmgr.h"

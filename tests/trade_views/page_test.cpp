@@ -29,7 +29,7 @@
 #include "app/mainframe/tradepaneswitch.h"
 #include "app/mainframe/newsbarhost.h"
 #include "kit/xtbutton.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"

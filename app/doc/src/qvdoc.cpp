@@ -5,7 +5,7 @@
 #include "app/doc/childframe.h"
 #include "pages/view/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/qvview.h"

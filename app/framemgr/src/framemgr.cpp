@@ -33,7 +33,7 @@
 #include "info/installedapps.h"
 #include "app/startup/logviewerdlg.h"
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/managers/mgralert.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"

@@ -12,7 +12,7 @@
 #include "info/installedapps.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 #include "app/managers/mgrqvs.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

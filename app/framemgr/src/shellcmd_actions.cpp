@@ -2,7 +2,7 @@
 // frame. Built once; target 1 holds the frame's own actions, target 2 the
 // symbol views.
 #include "app/mainframe/mainframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"

@@ -3,9 +3,9 @@
 #include "app/mainframe/bookmarkorganizedlg.h"
 
 #include "app/mainframe/bookmarkdlgs.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "common/base/menuitemdata.h"
+#include "common/menu/menuitemdata.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/splitstring.h"

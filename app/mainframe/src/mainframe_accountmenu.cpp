@@ -6,8 +6,8 @@
 
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
-#include "common/base/menuconfig.h"
-#include "common/base/modulemap.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/modulemap.h"
 #include "app/startup/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/stock/stockmgr.h"
-#include "common/base/autoplaylist.h"
+#include "common/menu/autoplaylist.h"
 #include "pages/dialogs/autoplaylistdlg.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"

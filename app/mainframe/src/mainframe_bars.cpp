@@ -8,9 +8,9 @@
 
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
-#include "common/base/menuconfig.h"
-#include "common/base/menuitemdata.h"
-#include "common/base/modulemap.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/menuitemdata.h"
+#include "common/menu/modulemap.h"
 #include "app/mainframe/screentabs.h"
 #include "common/base/appwnd.h"
 #include "app/startup/qvcmgr.h"
@@ -27,7 +27,7 @@
 #include "resources/strings.h"
 #include "win32/afxext.h"
 
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuconfig_text.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -15,7 +15,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -25,7 +25,7 @@
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/sorvikapp.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "win32/fileapi.h"

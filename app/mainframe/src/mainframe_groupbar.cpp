@@ -6,7 +6,7 @@
 
 #include "app/mainframe/groupbartheme.h"
 #include "app/startup/qvcmgr.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"

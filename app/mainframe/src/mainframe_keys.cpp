@@ -8,7 +8,7 @@
 #include "pages/view/pageviewwnd.h"
 
 #include "common/base/regservices.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "win32/afxext.h"
 #include "win32/app.h"
 

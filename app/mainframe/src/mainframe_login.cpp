@@ -12,7 +12,7 @@
 #include "app/startup/commlog.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/doc/qvdoc.h"
 #include "app/startup/qvcmgr.h"
 #include "app/framemgr/shellcmd.h"

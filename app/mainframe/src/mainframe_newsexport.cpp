@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/envtestdlg.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/exchauthdlg.h"

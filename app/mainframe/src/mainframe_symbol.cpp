@@ -6,9 +6,9 @@
 #include "app/doc/childframe.h"
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
-#include "common/base/monitorlist.h"
+#include "common/frame/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"
 #include "common/symbol/chartquickcode.h"
@@ -20,7 +20,7 @@
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
@@ -40,7 +40,7 @@
 #include "win32/sound.h"
 #include "zirevu/dbchecker.h"
 
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuconfig_text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/menubuilder.h"
-#include "common/base/menuconfig.h"
-#include "common/base/menuitemdata.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/menuitemdata.h"
 #include "common/stock/stockmgr.h"
 #include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"

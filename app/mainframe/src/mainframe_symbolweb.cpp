@@ -16,8 +16,8 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/qvview.h"
-#include "common/base/menuconfig.h"
-#include "common/base/modulemap.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/modulemap.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

@@ -7,8 +7,8 @@
 
 #include "pages/view/qvview.h"
 #include "app/framemgr/framemgr.h"
-#include "common/base/menuconfig.h"
-#include "common/base/tradeviewsets.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/tradeviewsets.h"
 #include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "common/stock/stockmgr.h"

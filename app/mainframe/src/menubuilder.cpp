@@ -2,10 +2,10 @@
 // commands are drawn from command-address tables.
 #include "app/mainframe/menubuilder.h"
 
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
-#include "common/base/menuitemdata.h"
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuitemdata.h"
+#include "common/menu/menuconfig_text.h"
 
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

@@ -7,7 +7,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"

@@ -5,7 +5,7 @@
 #include "app/mainframe/splashwnd.h"
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgralert.h"
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"

@@ -7,7 +7,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/base/threadpool.h"
 #include "info/tempfilestore.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "common/base/sysparam.h"
 
 #include "qvcommon/qvcommon.h"

@@ -2,7 +2,7 @@
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
 #include "common/base/appwnd.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "app/startup/qvcmgr.h"
 #include "common/base/sysparam.h"
 #include "common/base/qvcpathmgr.h"

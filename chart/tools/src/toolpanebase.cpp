@@ -3,7 +3,7 @@
 #include "chart/toolpanebase.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"

@@ -1,7 +1,7 @@
 // CDuelChartWnd: layout, the price ranges of both lines, painting, the
 // title rows, the tips over the lines and the mouse on the titles.
 #include "chart/duelchartwnd.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/symbolbartheme.h"
 #include "common/symbol/symboleditbar.h"

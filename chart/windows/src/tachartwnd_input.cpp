@@ -2,7 +2,7 @@
 // hover), the keys, the scroll bar and the zoom commands.
 #include "chart/tachartwnd.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"

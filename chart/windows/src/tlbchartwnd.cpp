@@ -2,7 +2,7 @@
 // the three-line-break chart window.
 #include "chart/tlbchartwnd.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "chart/tatlbobj.h"
 #include "chart/toolmgr.h"

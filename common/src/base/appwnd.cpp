@@ -1,9 +1,9 @@
 // Application-wide window functions (see common/appwnd.h).
 #include "common/base/appwnd.h"
 
-#include "common/base/colorsetowner.h"
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
+#include "common/frame/colorsetowner.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
 #include "dizi/qvcolortabctrl.h"
 #include "qvcommon/qvcommon.h"

@@ -7,10 +7,10 @@
 //   <root>\Config                              temporary *.TMP and *.qap files
 #include "common/base/qvcpathmgr.h"
 
-#include "common/base/defaultpanestore.h"
+#include "common/menu/defaultpanestore.h"
 #include "common/stock/reportaccounts.h"
 #include "common/base/appservices.h"
-#include "common/base/menuservices.h"
+#include "common/menu/menuservices.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "qvs/qvsapi.h"

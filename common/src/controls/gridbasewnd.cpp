@@ -3,7 +3,7 @@
 #include "common/controls/gridbasewnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
 #include "ridaravir/drawfunc.h"
 #include "zirevu/gdiguards.h"

@@ -1,9 +1,9 @@
 // The program's tool bars (see qvtoolbar.h).
 #include "common/controls/qvtoolbar.h"
 
-#include "common/base/framemgrservices.h"
-#include "common/base/framepages.h"
-#include "common/base/menuconfig.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/framepages.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/controls/barcontrols.h"
 #include "common/symbol/listgroupselector.h"
@@ -13,7 +13,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
 #include "kit/xtptheme.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"

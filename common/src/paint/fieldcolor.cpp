@@ -2,7 +2,7 @@
 #include "common/paint/fieldcolor.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"

@@ -9,7 +9,7 @@
 #include "common/paint/quotecell.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/stock/quotecheck.h"

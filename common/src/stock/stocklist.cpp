@@ -4,7 +4,7 @@
 
 #include "common/stock/stockmgr.h"
 
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"

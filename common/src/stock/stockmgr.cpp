@@ -3,11 +3,11 @@
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolsearch.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 
 #include "common/stock/newscage.h"
-#include "common/base/autoplaylist.h"
-#include "common/base/managerregistry.h"
+#include "common/menu/autoplaylist.h"
+#include "common/managers/managerregistry.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"

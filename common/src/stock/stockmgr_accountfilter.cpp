@@ -2,8 +2,8 @@
 // accounts' report streams at the message service.
 #include "common/stock/stockmgr.h"
 
-#include "common/base/managerregistry.h"
-#include "common/base/messagemanager.h"
+#include "common/managers/managerregistry.h"
+#include "common/managers/messagemanager.h"
 #include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"
 

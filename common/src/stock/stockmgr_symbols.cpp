@@ -6,7 +6,7 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -1,7 +1,7 @@
 // The quote service's news of one symbol.
 #include "common/stock/stocknewslist.h"
 
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "quote/vdapi.h"
 
 #include <cstring>

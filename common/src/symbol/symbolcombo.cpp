@@ -1,10 +1,10 @@
 // The symbol-entry controls of the command bars (see symbolcombo.h).
 #include "common/symbol/symbolcombo.h"
 
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
-#include "common/base/documentpanes.h"
+#include "common/frame/documentpanes.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
 #include "common/base/threadpool.h"

@@ -1,7 +1,7 @@
 // The symbol edit bar and its searching symbol box (see symboleditbar.h).
 #include "common/symbol/symboleditbar.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/stock/stockmgr.h"
 #include "common/paint/symbolbartheme.h"

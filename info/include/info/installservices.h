@@ -5,7 +5,7 @@
 //
 // CFrameMgr (app/framemgr) implements it; it is found with the frame manager
 // (GetFrameMgrServices) and is null whenever that is.
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "win32/cstring.h"
 
 class CInstalledAppTable;

@@ -2,11 +2,11 @@
 #include "pages/dialogs/pagenumberdlg.h"
 
 #include "pages/dialogs/pagefiledlg.h"
-#include "common/base/framebars.h"
+#include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/commctrl.h"

@@ -8,7 +8,7 @@
 #include "dizi/qvfolderlistctrl.h"
 #include "dizi/qvspinbox.h"
 #include "pages/dialogs/newpagedlg.h"
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"

@@ -3,7 +3,7 @@
 
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/appservices.h"

@@ -2,7 +2,7 @@
 #include "pages/modes/modedata.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"

@@ -5,7 +5,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "common/paint/fontmgr.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modedata.h"

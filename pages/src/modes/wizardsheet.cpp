@@ -4,7 +4,7 @@
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "pages/view/paneservices.h"

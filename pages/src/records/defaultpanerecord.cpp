@@ -1,7 +1,7 @@
 // The default pane record of "def.xml".
 #include "pages/records/defaultpanerecord.h"
 
-#include "common/base/defaultpanestore.h"
+#include "common/menu/defaultpanestore.h"
 #include "msxml/com.h"
 #include "pages/records/panerecord.h"
 #include "zirevu/attrset.h"

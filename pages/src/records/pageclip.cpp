@@ -1,8 +1,8 @@
 // Page view: copying the active area to the clipboard and pasting a copied
 // area back into the active area in one of four ways.
 #include "pages/view/pageviewwnd.h"
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
 
 #include "pages/modes/modedata.h"
 #include "pages/records/pagerecord.h"
@@ -13,7 +13,7 @@
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "pages/records/pageclipboard.h"
 #include "pages/view/pagedocument.h"
 #include "qvsymbol/qvsymbol.h"

@@ -6,7 +6,7 @@
 #include "common/stock/stockmgr.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/panerecord.h"
 

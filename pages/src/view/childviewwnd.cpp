@@ -2,8 +2,8 @@
 #include "pages/view/childviewwnd.h"
 
 #include "panelink.h"
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
 #include "pages/view/pagechildframe.h"

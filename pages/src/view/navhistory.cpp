@@ -2,7 +2,7 @@
 #include "pages/view/navhistory.h"
 
 #include "panelink.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"

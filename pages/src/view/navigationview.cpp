@@ -1,12 +1,12 @@
 // Module views: the empty view and the navigation lists (see navigationview.h).
 #include "pages/view/navigationview.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/framesymbolentry.h"
-#include "common/base/menuconfig.h"
-#include "common/base/modulemap.h"
+#include "common/frame/framesymbolentry.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/modulemap.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "pages/view/pageviewwnd.h"

@@ -16,7 +16,7 @@
 #include "common/base/appwnd.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "pages/records/pageurl.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvrcfile/qvrcfile.h"

@@ -3,7 +3,7 @@
 // document (see pages/view/pagedocument.h).
 #include "pages/view/pagedocument.h"
 
-#include "common/base/documentpanes.h"
+#include "common/frame/documentpanes.h"
 #include "pages/records/pagelayout.h"
 
 #include "msxml/msxml.h"

@@ -2,7 +2,7 @@
 // to the panes that follow them (link groups, multi-sync areas, the page's
 // shared symbol across tabs), and symbol pages.
 #include "pages/view/pageviewwnd.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "pages/dialogs/tabdialogs.h"
 #include "zirevu/dbchecker.h"
 
@@ -15,9 +15,9 @@
 #include "pages/records/panerecord.h"
 #include "pages/view/panewnd.h"
 
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
-#include "common/base/menuconfig.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
+#include "common/menu/menuconfig.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/appservices.h"

@@ -14,8 +14,8 @@
 #include "pages/dialogs/tabdialogs.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
-#include "common/base/framepages.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/framepages.h"
 #include "pages/dialogs/pagefiledlg.h"
 #include "pages/records/pageurl.h"
 #include "common/base/appservices.h"

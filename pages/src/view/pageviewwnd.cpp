@@ -16,7 +16,7 @@
 #include "common/base/sysparam.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"

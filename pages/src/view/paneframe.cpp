@@ -7,9 +7,9 @@
 #include "pages/view/pagechildframe.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/qvview.h"
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
 #include "pages/view/frametools.h"
 #include "pages/dialogs/rotatetimedlg.h"
 #include "common/paint/colorset.h"
@@ -37,7 +37,7 @@
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
 #include "kit/xtpcommandbars.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "win32/menu.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 // document and records; the symbol of the pane and its link group; the
 // standard items of pane menus; forwards to the main frame.
 #include "common/base/appwnd.h"
-#include "common/base/companionbridge.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/companionbridge.h"
+#include "common/frame/framemgrservices.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/appservices.h"
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
 #include "pages/view/frametools.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvsplitwnd.h"

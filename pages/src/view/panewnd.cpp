@@ -4,7 +4,7 @@
 #include "pages/view/panewnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "pages/view/pagedocument.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
@@ -12,7 +12,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/modedata.h"
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 
 #include <memory>
 #include "pages/records/pagerecord.h"

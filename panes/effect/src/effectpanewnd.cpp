@@ -1,7 +1,7 @@
 // The performance pane: its windows, layout, title strip, commands and
 // notifications.
 #include "panes/effect/effectpanewnd.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"

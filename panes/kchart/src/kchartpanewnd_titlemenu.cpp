@@ -3,8 +3,8 @@
 // adding it to a list; on the compare symbol's caption of the two-symbol
 // chart, the compare symbol's menu with choosing another compare symbol.
 #include "panes/kchart/kchartpanewnd.h"
-#include "common/base/framebars.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
 #include "chart/duelchartwnd.h"

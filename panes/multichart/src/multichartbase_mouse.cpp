@@ -2,7 +2,7 @@
 // symbol's menu, the tool tips of the lines and status icons, and the host
 // operations through which the drawing tools read the charts.
 #include "panes/multichart/multichartbase.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"

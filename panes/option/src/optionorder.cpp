@@ -1,6 +1,6 @@
 // Orders from the cells of the option T-quote.
 #include "panes/option/optionorder.h"
-#include "common/base/framebars.h"
+#include "common/frame/framebars.h"
 
 #include "common/base/appwnd.h"
 #include "panes/quotelist/frameorderentry.h"

@@ -3,7 +3,7 @@
 // subscription, values, change marks and paging.
 #include "panes/option/optionpanewnd.h"
 
-#include "common/base/framebars.h"
+#include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"

@@ -2,7 +2,7 @@
 // conditionsetdlg.h).
 #include "panes/quotelist/conditionsetdlg.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

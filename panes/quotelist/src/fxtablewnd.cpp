@@ -3,8 +3,8 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/menuconfig.h"
-#include "common/base/modulemap.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/modulemap.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/controls/gridbasewnd.h"

@@ -3,8 +3,8 @@
 #include "panes/quotelist/quotegridwnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
-#include "common/base/framebars.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/paint/quotecell.h"

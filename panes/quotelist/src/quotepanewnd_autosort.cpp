@@ -5,9 +5,9 @@
 // replied order.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/base/quotemanager.h"
+#include "common/managers/quotemanager.h"
 #include "common/base/appservices.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"

@@ -6,8 +6,8 @@
 // list through the list-edit dialog.
 #include "panes/quotelist/quotepanewnd.h"
 
-#include "common/base/framebars.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/paint/fontmgr.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"

@@ -3,8 +3,8 @@
 // transaction history and the account's notice stream.
 #include "trade/acct/acctfutoptwnd.h"
 
-#include "common/base/msgsymbol.h"
-#include "common/base/framepages.h"
+#include "common/managers/msgsymbol.h"
+#include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "dizi/fontref.h"
 #include "kit/xtpreportrow.h"

@@ -3,7 +3,7 @@
 #include "trade/acct/acctmatchwnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "dizi/fontref.h"
 #include "qvnotice/qvnotice.h"
 #include "trade/acct/acctsettings.h"

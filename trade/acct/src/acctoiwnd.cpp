@@ -1,7 +1,7 @@
 // The futures and options open-interest window and its three views.
 #include "trade/acct/acctoiwnd.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "qvnotice/qvnotice.h"
 #include "qvstock/stockkey.h"

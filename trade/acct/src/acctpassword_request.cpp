@@ -6,10 +6,10 @@
 // and none is ever logged. The verified id and password are handed to the
 // main frame, which keeps them in memory for the frame's report views.
 #include "trade/acct/acctpassword.h"
-#include "common/base/framebars.h"
+#include "common/frame/framebars.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "trade/connection/accountreportframe.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"

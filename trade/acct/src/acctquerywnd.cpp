@@ -1,7 +1,7 @@
 // The margin and inventory report windows.
 #include "trade/acct/acctquerywnd.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "qvreport/customheader.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"

@@ -1,7 +1,7 @@
 // The transaction history window.
 #include "trade/acct/accttranswnd.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"

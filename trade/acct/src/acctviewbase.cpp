@@ -1,17 +1,17 @@
 // CReportViewBase: settings, services for the report window, focus pane and
 // report symbols, commands and keys of the account-query report views.
 #include "trade/acct/acctviewbase.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/messagemanager.h"
+#include "common/managers/messagemanager.h"
 #include "common/base/regservices.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "trade/connection/accountreportframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"

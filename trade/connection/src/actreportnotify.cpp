@@ -3,9 +3,9 @@
 #include "trade/connection/actreportnotify.h"
 
 #include "trade/connection/tradeframeservices.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/base/appwnd.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvnotice/qvnotice.h"

@@ -2,8 +2,8 @@
 // the change through the login service.
 #include "trade/connection/changepwddlg.h"
 
-#include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "common/managers/managerregistry.h"
+#include "common/managers/sessionmanager.h"
 #include "info/usersettings.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -320,7 +320,7 @@ BOOL CChangePwdDlg::SendChange(CString& error)
         error = vt->GetLastMessage();
         return FALSE;
     }
-    MgrQvs* qvs = GetMgrQvs();
+    ISessionManager* qvs = GetSessionMgr();
     if (!qvs)
         return FALSE;
     if (qvs->RequestPasswordChange(m_strNew))
@@ -334,7 +334,8 @@ void CChangePwdDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     const UINT onTop = MB_OK | MB_ICONWARNING | MB_TOPMOST;
-    if (!IsPrimaryConnected()) {
+    IManagerRegistry* registry = GetManagerRegistry();
+    if (!registry || !registry->IsPrimaryConnected()) {
         qvShowMessageStr(m_hWnd, Text(kStrNotConnected), onTop);
         return;
     }

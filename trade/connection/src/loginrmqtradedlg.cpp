@@ -1,11 +1,11 @@
 // CLoginRMQTradeDlg: the account-number trade login dialog (template 395).
 #include "trade/connection/loginrmqtradedlg.h"
 
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "info/connsettingsdlg.h"
-#include "common/base/sessionmanager.h"
+#include "common/managers/sessionmanager.h"
 #include "common/base/appwnd.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"

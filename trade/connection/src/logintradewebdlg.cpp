@@ -1,10 +1,10 @@
 // CLoginTradeWebDlg: the web trade login dialog (template 11061).
 #include "trade/connection/logintradewebdlg.h"
 
-#include "common/base/framemgrservices.h"
-#include "common/base/sessionmanager.h"
+#include "common/frame/framemgrservices.h"
+#include "common/managers/sessionmanager.h"
 #include "common/base/appwnd.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "common/base/appservices.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

@@ -1,7 +1,7 @@
 // The multi-account dialog and its password check.
 #include "trade/connection/multiaccountdlg.h"
 
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"

@@ -1,7 +1,7 @@
 // The account setting dialog of the multi-account store.
 #include "trade/connection/multiaccsetdlg.h"
 
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -2,7 +2,7 @@
 #include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"

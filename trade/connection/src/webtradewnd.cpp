@@ -1,7 +1,7 @@
 // The broker's web trade page of a trade pane.
 #include "trade/connection/webtradewnd.h"
 
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"

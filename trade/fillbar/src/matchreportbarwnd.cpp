@@ -1,11 +1,11 @@
 // The fill-report bar window: subscriptions, arriving reports, the link.
 #include "trade/fillbar/matchreportbarwnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "trade/connection/accountreportframe.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "trade/fillbar/fillbarframe.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"

@@ -1,13 +1,13 @@
 // The fill-report pane (mode 14).
 #include "trade/fillbar/matchreportpanewnd.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "trade/connection/accountreportframe.h"
 
-#include "common/base/messagemanager.h"
-#include "common/base/msgsymbol.h"
-#include "common/base/menuconfig.h"
+#include "common/managers/messagemanager.h"
+#include "common/managers/msgsymbol.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "common/paint/colorset.h"
 #include "common/stock/featurecheck.h"
 #include "common/stock/stockmgr.h"

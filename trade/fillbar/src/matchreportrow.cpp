@@ -1,7 +1,7 @@
 // The broker's report texts as rows, and the row stores of the grids.
 #include "trade/fillbar/matchreportrow.h"
 
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
 #include "qvstock/stockkey.h"

@@ -1,7 +1,7 @@
 // The list contents of the mini-trade quote tabs and their quote grid.
 #include "trade/mini/minitradelistwnd.h"
 
-#include "common/base/quotemanager.h"
+#include "common/managers/quotemanager.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"

@@ -2,8 +2,8 @@
 #include "trade/mini/minitradequotewnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/managerregistry.h"
-#include "common/base/quotemanager.h"
+#include "common/managers/managerregistry.h"
+#include "common/managers/quotemanager.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

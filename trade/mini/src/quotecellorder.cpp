@@ -1,8 +1,8 @@
 // Orders from the price cells of the mini trade's quote windows.
 #include "trade/mini/quotecellorder.h"
 
-#include "common/base/quotemanager.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/quotemanager.h"
+#include "common/managers/managerregistry.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"

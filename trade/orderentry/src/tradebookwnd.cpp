@@ -3,10 +3,10 @@
 #include "trade/orderentry/tradebookwnd.h"
 #include "trade/connection/tradepageframe.h"
 
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"

@@ -1,12 +1,12 @@
 // The main frame's trade page.
 #include "trade/orderentry/tradepage.h"
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
-#include "common/base/framestatusbar.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framestatusbar.h"
 #include "trade/connection/tradepageframe.h"
 
 #include "qvtrade/order.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"

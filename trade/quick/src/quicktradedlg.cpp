@@ -2,7 +2,7 @@
 #include "trade/quick/quicktradedlg.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "dizi/qvtooltip.h"
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlogmgr.h"

@@ -2,7 +2,7 @@
 #include "trade/quick/quicktradewnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"

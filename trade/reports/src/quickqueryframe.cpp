@@ -2,8 +2,8 @@
 // messages of the stock manager and the tool row.
 #include "trade/reports/quickqueryframe.h"
 
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "reportcolours.h"

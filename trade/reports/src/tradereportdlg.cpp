@@ -5,7 +5,6 @@
 #include "common/base/appwnd.h"
 #include "qvreport/reportdefs.h"
 #include "qvtrade/tradebar.h"
-#include "trade/orderentry/tradepanemanager.h"
 #include "qvtrade/dealmgr.h"
 #include "zirevu/regconfig.h"
 

@@ -1,7 +1,7 @@
 // The symbol and list pages of the side pane and the model they share.
 #include "trade/sidepane/sidepanepages.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"

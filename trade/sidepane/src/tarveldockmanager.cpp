@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "win32/afxwin.h"
-#include "common/base/monitorlist.h"
+#include "common/frame/monitorlist.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #include "trade/strategy/strategydeal.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/framemgrservices.h"
 #include "trade/strategy/strategyservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

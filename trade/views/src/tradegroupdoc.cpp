@@ -1,7 +1,7 @@
 // Reading a view group of the trade layout.
 #include "trade/views/tradegroupdoc.h"
 
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 
 #include <cstdio>

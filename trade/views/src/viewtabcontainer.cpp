@@ -3,7 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "qvtradeview/tradeservice.h"
 #include "qvreport/qvreport.h"

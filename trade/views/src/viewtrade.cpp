@@ -2,7 +2,7 @@
 #include "trade/views/viewtrade.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
 #include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"

@@ -1,7 +1,7 @@
 // The bills-deal rate module: its selection rules, the chart of minute
 // points, the selection panel and the view (see tickchartchequerate.h).
 #include "panes/tick/chart/tickchartchequerate.h"
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"

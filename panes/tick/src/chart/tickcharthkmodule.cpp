@@ -2,7 +2,7 @@
 // tickcharthkmodule.h; the drawing-tool host is in tickcharthkmodule_tools.cpp).
 #include "panes/tick/chart/tickcharthkmodule.h"
 
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"

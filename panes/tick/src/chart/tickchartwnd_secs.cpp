@@ -11,7 +11,7 @@
 
 #include "dizi/balloonhelp.h"
 
-#include "common/base/monitorlist.h"
+#include "common/frame/monitorlist.h"
 #include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "pages/records/panerecord.h"

@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"

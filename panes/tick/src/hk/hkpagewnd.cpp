@@ -1,7 +1,7 @@
 // The Hong Kong page: its children, layout 6, notifications and timers.
 #include "panes/tick/hk/hkpagewnd.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"

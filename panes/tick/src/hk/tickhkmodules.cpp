@@ -1,7 +1,7 @@
 // The market windows of the Hong Kong page.
 #include "panes/tick/hk/tickhkmodules.h"
 
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"

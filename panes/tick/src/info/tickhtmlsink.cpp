@@ -3,7 +3,7 @@
 // fonts, and the page's host calls.
 #include "panes/tick/info/tickhtmlsink.h"
 
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"

@@ -2,8 +2,8 @@
 #include "panes/tick/pane/tickpanerules.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/companionbridge.h"
-#include "common/base/framemgrservices.h"
+#include "common/frame/companionbridge.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appservices.h"
 #include "chart/toolmgr.h"
 #include "common/controls/linklabel.h"

@@ -14,7 +14,7 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/base/appservices.h"
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"

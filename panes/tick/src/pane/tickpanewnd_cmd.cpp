@@ -4,7 +4,7 @@
 #include "panes/tick/pane/ticksubmodetab.h"
 #include "panes/tick/pane/tickpanerules.h"
 
-#include "common/base/framepages.h"
+#include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/stock/stocklist.h"

@@ -4,8 +4,8 @@
 // items after it); an exchange's own list decides which come first.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "common/base/framepages.h"
-#include "common/base/menuconfig.h"
+#include "common/frame/framepages.h"
+#include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"

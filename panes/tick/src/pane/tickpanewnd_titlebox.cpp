@@ -4,7 +4,7 @@
 // it goes to the pane, its tabs, its link group and the page.
 #include "panes/tick/pane/tickpanewnd.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/symbolbartheme.h"

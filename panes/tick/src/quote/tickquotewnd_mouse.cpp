@@ -3,9 +3,9 @@
 #include "panes/tick/quote/tickquotewnd.h"
 
 #include "common/base/appwnd.h"
-#include "common/base/quotemanager.h"
-#include "common/base/managerregistry.h"
-#include "common/base/framebars.h"
+#include "common/managers/quotemanager.h"
+#include "common/managers/managerregistry.h"
+#include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/panewnd.h"

@@ -1,7 +1,7 @@
 // The related-symbol quote grid: sorting, links, tips and change marks.
 #include "panes/tick/related/symbolpoolgridwnd.h"
 
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framesymbolentry.h"
 #include "panes/quotelist/frameorderentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"

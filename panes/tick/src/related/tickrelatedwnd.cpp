@@ -1,8 +1,8 @@
 // The related-symbol children of a tick pane (kinds 18 and 19).
 #include "panes/tick/related/tickrelatedwnd.h"
 
-#include "common/base/quotemanager.h"
-#include "common/base/managerregistry.h"
+#include "common/managers/quotemanager.h"
+#include "common/managers/managerregistry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quotecell.h"

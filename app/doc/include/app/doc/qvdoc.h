@@ -17,7 +17,7 @@
 // (pages/view/pagedocument.h), IDocumentPanes (common/base/documentpanes.h)
 // and, while its view prints, IViewPrintHost (pages/view/viewprinthost.h).
 #include "app/doc/childframe.h"
-#include "common/base/documentpanes.h"
+#include "common/frame/documentpanes.h"
 #include "pages/view/pagedocument.h"
 #include "pages/view/viewprinthost.h"
 #include "win32/afxwin.h"

@@ -17,7 +17,7 @@
 //
 // What the parts below the application use of it is ICompanionBridge
 // (common/base/companionbridge.h), handed out by the frame manager.
-#include "common/base/companionbridge.h"
+#include "common/frame/companionbridge.h"
 #include "win32/wnd.h"
 
 #include <atomic>

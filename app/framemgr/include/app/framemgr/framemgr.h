@@ -23,9 +23,9 @@
 //   0x5D9        a quick-trade dialog is gone (lParam its last settings)
 //                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
 //                WM_QT_DIALOG_GONE of the quick-trade headers)
-#include "common/base/frameclock.h"
-#include "common/base/framemgrservices.h"
-#include "common/base/sessionframeservices.h"
+#include "common/frame/frameclock.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/sessionframeservices.h"
 #include "info/installservices.h"
 #include "info/pagemapservices.h"
 #include "kit/xtpframe.h"

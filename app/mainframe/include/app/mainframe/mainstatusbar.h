@@ -7,7 +7,7 @@
 // an idle message at a fixed period, and keeps the indicators' icons and tool
 // tips in step with the states the frame reports.
 #include "app/mainframe/screentabs.h"
-#include "common/base/framestatusbar.h"
+#include "common/frame/framestatusbar.h"
 #include "kit/xtpstatusbar.h"
 #include "win32/timeutil.h"
 

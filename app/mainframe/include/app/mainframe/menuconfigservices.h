@@ -3,7 +3,7 @@
 // program (IMenuServices, common/base/menuservices.h), answered from the
 // program's own objects: CMenuServices; a test gives its own answers by
 // deriving from it.
-#include "common/base/menuservices.h"
+#include "common/menu/menuservices.h"
 
 // The program's answers, from its own objects (the path manager, the
 // session, the symbol table and lists, the news service, the page-number

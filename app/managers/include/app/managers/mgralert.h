@@ -5,7 +5,7 @@
 // every quote notification the quote manager passes on, files raised alerts
 // into the day's history at idle time and takes the history window's keys.
 // It has no window of its own.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 #include "qvalert/alertmgr.h"
 
 class MgrAlert : public CMgrBase, public CQvAlertMgr {

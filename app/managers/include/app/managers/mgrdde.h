@@ -2,7 +2,7 @@
 // The DDE server manager: runs the spreadsheet DDE feed (qvexcelap/qvdde.h)
 // from the second pass to the third and hands it every quote notification.
 // It has no window of its own.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 
 class MgrDDE : public CMgrBase {
 public:

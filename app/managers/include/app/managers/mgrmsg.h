@@ -14,9 +14,9 @@
 //
 // The parts of the program below the application reach it as IMessageManager
 // (common/base/messagemanager.h).
-#include "common/base/messagemanager.h"
-#include "common/base/mgrbase.h"
-#include "common/base/msgsymbol.h"
+#include "common/managers/messagemanager.h"
+#include "common/managers/mgrbase.h"
+#include "common/managers/msgsymbol.h"
 
 #include <map>
 #include <memory>

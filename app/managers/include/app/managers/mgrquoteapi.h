@@ -4,7 +4,7 @@
 // without one of its start functions, the manager stays inactive and start-up
 // goes on; "QuoteAPI" 0 in section RT of qv.ini keeps it from being loaded.
 // It has no window of its own.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 
 class MgrQuoteAPI : public CMgrBase {
 public:

@@ -7,8 +7,8 @@
 //
 // The parts of the program below the application reach it as ISessionManager
 // (common/base/sessionmanager.h).
-#include "common/base/mgrbase.h"
-#include "common/base/sessionmanager.h"
+#include "common/managers/mgrbase.h"
+#include "common/managers/sessionmanager.h"
 
 #include <atomic>
 #include <map>
@@ -51,7 +51,7 @@ public:
     void SetManualHost(const CString& host) { m_strManualHost = host; }
 
     // ---- session calls ----
-    BOOL RequestPasswordChange(const CString& newPassword);
+    BOOL RequestPasswordChange(const CString& newPassword) override;
     CString GetLastErrorText() const override;
     BOOL RequestVersionCheck() override;
     // Whether a version check asked for by the user waits for its answer.

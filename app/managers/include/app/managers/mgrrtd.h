@@ -5,7 +5,7 @@
 // the hidden window; every quote notification is handed on. A feed that
 // cannot be set up or started (no application id, or its socket held by a
 // copy running under another home folder) is logged and the program goes on.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 
 class MgrRTD : public CMgrBase {
 public:

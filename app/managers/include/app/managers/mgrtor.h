@@ -4,7 +4,7 @@
 // notification window and passes every notification (1154) on to the stock
 // manager, which relays it to the report views. It connects the service
 // after a login with account-query rights and disconnects at logout.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 #include "win32/cstring.h"
 
 class MgrTOR : public CMgrBase {

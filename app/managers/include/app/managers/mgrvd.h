@@ -12,8 +12,8 @@
 //
 // The parts of the program below the application reach it as IQuoteManager
 // (common/base/quotemanager.h).
-#include "common/base/mgrbase.h"
-#include "common/base/quotemanager.h"
+#include "common/managers/mgrbase.h"
+#include "common/managers/quotemanager.h"
 
 #include <vector>
 

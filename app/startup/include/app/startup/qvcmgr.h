@@ -18,7 +18,7 @@
 // connection manager through GetMgrVT2 (trade/connection/mgrvt2.h): GetQvcMgr
 // sets the three when it makes the registry, and the registry clears them
 // when it goes.
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 #include "win32/afxwin.h"
 
 #include <deque>

@@ -11,7 +11,7 @@
 //
 // The owner is the parent pane; what the grid asks of it is the interface
 // CQuoteGridOwner below. Everything runs on the user-interface thread.
-#include "common/base/frameclock.h"
+#include "common/frame/frameclock.h"
 #include "common/controls/gridbasewnd.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"

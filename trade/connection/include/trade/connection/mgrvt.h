@@ -6,7 +6,7 @@
 // change, the certificate set-up and signature check, and the last error of
 // these operations. The manager that derives from it answers the lookups of a
 // service by id and its login ID, and the holdings refresh of an index.
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 #include "zirevu/procutil.h"
 
 #include <map>

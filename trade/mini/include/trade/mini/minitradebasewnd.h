@@ -6,7 +6,7 @@
 // The page that holds a content gives it the tool strip height (the tab
 // control's header height) and the gradient colours of the tab control's
 // colour set; until then they are 0.
-#include "common/base/colorsetowner.h"
+#include "common/frame/colorsetowner.h"
 #include "win32/afxwin.h"
 
 class CColorSet;

@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of the program ask of the login (session) service manager:
-// a login and logout of the session, the rights a trade login brings, the
-// version check, the program's initialisation state, and whether its login
+// a login and logout of the session, the rights a trade login brings, a
+// password change, the version check, the program's initialisation state, and whether its login
 // window is open.
 //
 // Implemented by MgrQvs (app/managers/mgrqvs.h); found through the manager
@@ -21,6 +21,9 @@ public:
     // 1 when the request went out (the outcome comes as notification 0).
     virtual int HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra) = 0;
     virtual CString GetLastErrorText() const = 0;
+    // Asks the session server to change the user's password; TRUE when the
+    // request went out.
+    virtual BOOL RequestPasswordChange(const CString& newPassword) = 0;
     virtual BOOL RequestVersionCheck() = 0;
     virtual void SetAppInitState(int state) = 0;
     // One right list of the broker's login answer ("Exch", "News" or the

@@ -1,5 +1,5 @@
 // The registry of the service managers as the parts reach it (see managerregistry.h).
-#include "common/base/managerregistry.h"
+#include "common/managers/managerregistry.h"
 
 #include "common/base/appservices.h"
 #include "resources/version.h"

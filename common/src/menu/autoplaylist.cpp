@@ -10,7 +10,7 @@
 //     </AutoPlayList>
 //
 // values with the five XML escapes. The file is written by write-then-rename.
-#include "common/base/autoplaylist.h"
+#include "common/menu/autoplaylist.h"
 
 #include "msxml/msxml.h"
 #include "qvlog/qvlog.h"

@@ -1,5 +1,5 @@
 // CMsgSymbol: one message stream's rows, read from the trade-message calls.
-#include "common/base/msgsymbol.h"
+#include "common/managers/msgsymbol.h"
 
 #include "qvlog/qvlog.h"
 #include "qvtrademsg/vtmsg.h"

@@ -1,11 +1,11 @@
 // Module maps: groups of named addresses read from the menu XML (Module/Map/
 // Node, SalesMenu/<version>/Map/Node), built from the news providers, or from
 // the user's favourites folder.
-#include "common/base/modulemap.h"
+#include "common/menu/modulemap.h"
 
-#include "common/base/menuconfig.h"
-#include "common/base/menuservices.h"
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuconfig.h"
+#include "common/menu/menuservices.h"
+#include "common/menu/menuconfig_text.h"
 #include "msxml/msxml.h"
 #include "win32/cfile.h"
 #include "zirevu/xmldoc.h"

@@ -1,7 +1,7 @@
 // The frame manager's services: found as the frame manager is, the current
 // thread's main window (see common/base/framemgrservices.h).
-#include "common/base/framemgrservices.h"
-#include "common/base/sessionframeservices.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/sessionframeservices.h"
 
 #include "win32/afxwin.h"
 

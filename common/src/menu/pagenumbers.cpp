@@ -12,7 +12,7 @@
 // Lines end in "\n"; URL values carry the five XML escapes. Reading takes every
 // /Configuration/Page element (ID read as a 16-bit number, URL as text) and
 // keeps only the ids of the user range; a later element with the same id wins.
-#include "common/base/pagenumbers.h"
+#include "common/menu/pagenumbers.h"
 
 #include "win32/encoding.h"
 #include "win32/files.h"

@@ -1,8 +1,8 @@
 // The main frame's interfaces found from a window.
 #include "common/base/appwnd.h"
-#include "common/base/framebars.h"
-#include "common/base/framepages.h"
-#include "common/base/framesymbolentry.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framepages.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/base/sysparam.h"
 
 #include "win32/afxwin.h"

@@ -1,6 +1,6 @@
 // The trade view groups and sets of the trade layouts, and the default page
 // map of the menu XML.
-#include "common/base/tradeviewsets.h"
+#include "common/menu/tradeviewsets.h"
 
 #include "kit/xtppropexchange.h"
 #include "zirevu/xmldoc.h"

@@ -1,5 +1,5 @@
 // The active document of a main frame (see common/base/documentpanes.h).
-#include "common/base/documentpanes.h"
+#include "common/frame/documentpanes.h"
 
 #include "win32/afxwin.h"
 

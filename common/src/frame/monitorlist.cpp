@@ -1,8 +1,8 @@
 // CMonitorList: monitors from the window layer (Qt's screens), main frames
 // from the top-level windows and their frame numbers.
-#include "common/base/monitorlist.h"
+#include "common/frame/monitorlist.h"
 
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
 // The texts of the trade configuration keys, in one place.
-#include "common/base/tradeconfigkeys.h"
+#include "common/menu/tradeconfigkeys.h"
 
 // Configuration document, views and menus.
 const CString szTcVexoConfig("VexoConfig");

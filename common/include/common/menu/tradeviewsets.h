@@ -8,7 +8,7 @@
 //   - the default page map (defaultpagemap.h).
 // The trade tables are read through the kit's XML property exchange, every
 // section in compact mode (values as attributes, or as child elements).
-#include "common/base/defaultpagemap.h"
+#include "common/menu/defaultpagemap.h"
 #include "win32/cstring.h"
 #include "win32/types.h"
 

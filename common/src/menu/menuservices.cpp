@@ -1,6 +1,6 @@
 // The services the menu configuration asks when it was given none, and the
 // stamp of a file's present content.
-#include "common/base/menuservices.h"
+#include "common/menu/menuservices.h"
 
 #include "win32/files.h"
 

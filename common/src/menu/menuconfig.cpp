@@ -12,10 +12,10 @@
 // TopMenu, SymbolMenu, SymbolTickMode and Module are read from the user's
 // rights section (the element named by the session's "FullMenuKey") when it
 // holds them.
-#include "common/base/menuconfig.h"
+#include "common/menu/menuconfig.h"
 
-#include "common/base/menuservices.h"
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuservices.h"
+#include "common/menu/menuconfig_text.h"
 #include "msxml/msxml.h"
 #include "zirevu/xmldoc.h"
 

@@ -1,4 +1,4 @@
-#include "common/base/mgrbase.h"
+#include "common/managers/mgrbase.h"
 
 #include "common/base/appwnd.h"
 

@@ -1,5 +1,5 @@
 // Which pane modes are offered.
-#include "common/base/modehidden.h"
+#include "common/menu/modehidden.h"
 
 #include "common/base/appservices.h"
 #include "qvtrade/dealmgr.h"

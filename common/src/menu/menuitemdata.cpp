@@ -1,5 +1,5 @@
 // Configured menu entries: named attributes and owned children.
-#include "common/base/menuitemdata.h"
+#include "common/menu/menuitemdata.h"
 
 #include <cerrno>
 #include <climits>

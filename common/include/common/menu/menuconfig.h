@@ -9,9 +9,9 @@
 // element of the document that holds the user's own TopMenu, SymbolMenu,
 // SymbolTickMode and Module elements; without it (or when the section lacks
 // what is asked) the /Configuration forms are used.
-#include "common/base/menuitemdata.h"
-#include "common/base/modulemap.h"
-#include "common/base/tradeviewsets.h"
+#include "common/menu/menuitemdata.h"
+#include "common/menu/modulemap.h"
+#include "common/menu/tradeviewsets.h"
 
 #include "win32/cstring.h"
 #include "win32/types.h"

@@ -1,5 +1,5 @@
 // The quote service manager's default exchanges (see quotemanager.h).
-#include "common/base/quotemanager.h"
+#include "common/managers/quotemanager.h"
 
 #include "msxml/msxml.h"
 #include "win32/files.h"

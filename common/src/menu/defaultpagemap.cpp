@@ -1,5 +1,5 @@
 // The default page map of the menu XML.
-#include "common/base/defaultpagemap.h"
+#include "common/menu/defaultpagemap.h"
 
 #include "zirevu/xmldoc.h"
 

@@ -1,5 +1,5 @@
 // Text helpers of the menu configuration.
-#include "common/base/menuconfig_text.h"
+#include "common/menu/menuconfig_text.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // The login result texts of the session manager (see sessionmanager.h).
-#include "common/base/sessionmanager.h"
+#include "common/managers/sessionmanager.h"
 
 UINT ISessionManager::LoginErrorTextId(long code, BOOL* pRetry) {
     UINT id = 37047;
