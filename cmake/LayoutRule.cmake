@@ -81,8 +81,8 @@ set(SORVIK_LAYER_ORDER
   "app/login app/doc"
   "app/mainframe"
   "app/framemgr"
-  "app/startup"
   "app/simmarket"
+  "app/startup"
   "app/main")
 
 cmake_policy(SET CMP0057 NEW)

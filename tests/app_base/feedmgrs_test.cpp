@@ -8,7 +8,7 @@
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrquoteapi.h"
 #include "app/managers/mgrrtd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "qvexcelap/feed.h"
 #include "win32/module.h"
 

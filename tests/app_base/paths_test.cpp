@@ -2,7 +2,7 @@
 // system XML document.
 #include "app_fixture.h"
 
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/files.h"

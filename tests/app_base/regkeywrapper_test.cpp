@@ -1,6 +1,6 @@
 // The registry key wrapper: opening, creating, values and enumeration, and
 // deleting key trees, on the emulated registry of a fresh home folder.
-#include "app/startup/regkeywrapper.h"
+#include "app/managers/regkeywrapper.h"
 
 #include "test_home.h"
 

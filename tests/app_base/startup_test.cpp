@@ -1,7 +1,7 @@
 // The start-up order, its failures and the second instance.
 #include "app_fixture.h"
 
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "info/tempfilestore.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/process.h"

@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "trade/connection/changepwddlg.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "win32/wndtest.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "app/framemgr/componentdlg.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/regkeywrapper.h"
+#include "app/managers/regkeywrapper.h"
 #include "frame_fixture.h"
 #include "httpd/http_server.h"
 #include "simweb/website.h"

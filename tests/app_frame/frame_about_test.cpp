@@ -3,7 +3,7 @@
 // formats, the text is the dialog's own notice; in both editions.
 #include "frame_fixture.h"
 
-#include "app/startup/aboutdlg.h"
+#include "app/mainframe/aboutdlg.h"
 #include "resources/version.h"
 
 #include <cstdlib>

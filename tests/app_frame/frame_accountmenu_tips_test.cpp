@@ -5,7 +5,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

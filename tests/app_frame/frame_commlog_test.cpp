@@ -7,7 +7,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/commlog.h"
+#include "app/managers/commlog.h"
 #include "qvs/qvsapi.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 // state and drops a shell command that waited for the login.
 #include "frame_fixture.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/framemgr/shellcmd.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"

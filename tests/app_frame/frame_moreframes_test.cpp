@@ -6,7 +6,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/doc/childframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 

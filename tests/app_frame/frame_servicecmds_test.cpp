@@ -2,7 +2,7 @@
 // reaches the programs of the family with its session code (the version
 // check only after a yes), their states while logged out, and the alert
 // set-up of the menu symbol and the alert history through the frame manager.
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 
 #include "qvalert/alertdlg.h"

@@ -21,7 +21,7 @@
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "web/websettings.h"
 #include "zirevu/procutil.h"
 #include "zirevu/xmldoc.h"

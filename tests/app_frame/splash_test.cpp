@@ -4,7 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainframe/splashwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "dizi/progressctrlex.h"
 #include "win32/wndtest.h"
 

@@ -4,7 +4,7 @@
 // the update notice's links.
 #include "app/framemgr/popupnotice.h"
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
 #include "info/usersettings.h"

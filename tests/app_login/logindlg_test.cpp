@@ -4,7 +4,7 @@
 #include "app/login/logindlg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"

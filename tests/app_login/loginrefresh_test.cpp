@@ -1,7 +1,7 @@
 // The reference-data refresh after a login, on the simulated quote service,
 // and the worker-job base it runs on.
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/threadjob.h"
 #include "info/refreshdlg.h"
 #include "info/usersettings.h"

@@ -4,7 +4,7 @@
 // exchange list.
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "win32/timeutil.h"
 #include "common/stock/stockmgr.h"

@@ -15,7 +15,7 @@
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/process.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"

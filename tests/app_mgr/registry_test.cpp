@@ -7,7 +7,7 @@
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "trade/connection/mgrvt2.h"
 #include "win32/app.h"

@@ -1,7 +1,7 @@
 // The notice window of a main frame: its floating frame's border drag and
 // close box, when a notice shows and where, the stored check box and last
 // notice, and the sizes it answers its frame.
-#include "app/startup/noticebar.h"
+#include "app/mainframe/noticebar.h"
 #include "common/controls/qvdockframe.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "frame_fixture.h"

@@ -16,7 +16,7 @@
 #include "pages/view/qvview.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
 #include "pages/view/navlistctrl.h"

@@ -3,7 +3,7 @@
 // message 0x536, and the placement among open pop-ups.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/popupnotice.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"

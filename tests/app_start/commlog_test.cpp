@@ -2,8 +2,8 @@
 // manager as their writer) and the communication status dialog (status texts,
 // connection states, server-group choice, pictures).
 #include "app/framemgr/framemgr.h"
-#include "app/startup/commlog.h"
-#include "app/startup/commstatusdlg.h"
+#include "app/managers/commlog.h"
+#include "app/framemgr/commstatusdlg.h"
 #include "app/mainframe/servergroupsvc.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -6,7 +6,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "common/menu/menuconfig.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

@@ -15,7 +15,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "info/usersettings.h"
 #include "win32/afxext.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/plugins.h"
 #include "app/framemgr/tarvelapp.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/base/sysparam.h"
 #include "qvalert/alertmgr.h"

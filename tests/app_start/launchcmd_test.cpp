@@ -2,8 +2,8 @@
 // reaches the frame manager as its launch request, which keeps the launch
 // values for the login that follows.
 #include "app/framemgr/framemgr.h"
-#include "app/startup/qvcmgr.h"
-#include "app/startup/setupcmdline.h"
+#include "app/managers/qvcmgr.h"
+#include "app/managers/setupcmdline.h"
 #include "info/usersettings.h"
 #include "win32/wndtest.h"
 

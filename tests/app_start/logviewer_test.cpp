@@ -1,7 +1,7 @@
 // The log-file viewer (lines, level and source filters, row limit, the next
 // day's file, folder changes) and the network adapter list with its dialog.
-#include "app/startup/adapterinfodlg.h"
-#include "app/startup/logviewerdlg.h"
+#include "app/mainframe/adapterinfodlg.h"
+#include "app/managers/logviewerdlg.h"
 #include "common/base/adapterlist.h"
 #include "common/base/folderwatcher.h"
 #include "qvcommon/qvcommon.h"

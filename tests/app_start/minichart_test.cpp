@@ -9,7 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

@@ -5,7 +5,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/mainframe/popupedit.h"
 #include "info/usersettings.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"

@@ -1,6 +1,6 @@
 // The installer's command line and the set-up commands on the registry and
 // the program's files.
-#include "app/startup/setupcmdline.h"
+#include "app/managers/setupcmdline.h"
 
 #include "test_home.h"
 #include "win32/registry.h"

@@ -4,7 +4,7 @@
 // frame manager's life.
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tradeviewservice.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"

@@ -3,7 +3,7 @@
 #include "app/framemgr/framemgr.h"
 #include "kit/xtptrayicon.h"
 #include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvtrade/order.h"
 #include "zirevu/regconfig.h"

@@ -14,7 +14,7 @@
 #include "app/mainframe/tradepaneswitch.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"

@@ -2,9 +2,9 @@
 // of its web sites get the page host interface and pages of any other host do
 // not; the trusted-host list that the login sets.
 #include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/simmarket/simmarket.h"
-#include "app/startup/webtrust.h"
+#include "app/managers/webtrust.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "test_home.h"

@@ -2,7 +2,7 @@
 // the progress dialog and its report (only what the service confirmed),
 // nothing ticked, cancel; and the login refresh's late cancel.
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "dizi/gifanimation.h"
 #include "info/datarefresh.h"
 #include "info/refreshdlg.h"

@@ -5,7 +5,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"

@@ -18,7 +18,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/simmarket/simmarket.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"

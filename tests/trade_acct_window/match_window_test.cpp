@@ -12,7 +12,7 @@
 #include "common/managers/msgsymbol.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/feespec.h"
 #include "kit/xtpcommandbars.h"

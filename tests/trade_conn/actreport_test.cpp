@@ -2,7 +2,7 @@
 // stored values, how its switches follow one another, the refused OK and
 // what OK stores (settings store and registry); the report sound's
 // one-second rule.
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"

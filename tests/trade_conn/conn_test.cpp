@@ -18,7 +18,7 @@
 #include "app/framemgr/framemgr.h"
 #include "info/installedapps.h"
 #include "common/managers/msgsymbol.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvreport/datreportctrl.h"
 #include "qvcertui/cadialogs.h"

@@ -10,7 +10,7 @@
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"

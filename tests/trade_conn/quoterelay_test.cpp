@@ -5,7 +5,7 @@
 // and a window registered with the trade library's stock manager receives
 // the quote notifications, with nothing forwarded by hand.
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

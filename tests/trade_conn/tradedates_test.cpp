@@ -8,7 +8,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

@@ -10,7 +10,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
 #include "login_session.h"

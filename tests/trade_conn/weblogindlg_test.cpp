@@ -11,7 +11,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"

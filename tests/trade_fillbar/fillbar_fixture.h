@@ -9,7 +9,7 @@
 #include "app/mainframe/matchreportbarhost.h"
 #include "common/menu/menuconfig.h"
 #include "app/managers/mgrmsg.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"

@@ -16,7 +16,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"

@@ -10,7 +10,7 @@
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "zirevu/xmldoc.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtooltip.h"

@@ -19,7 +19,7 @@
 #include "broker_env.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "stock/stock_books.h"
 #include "win32/afxwin.h"

@@ -3,7 +3,7 @@
 #include "app/framemgr/companionbridge.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"

@@ -2,7 +2,7 @@
 // removal.
 #include "app/framemgr/componentdlg.h"
 
-#include "app/startup/regkeywrapper.h"
+#include "app/managers/regkeywrapper.h"
 #include "app/startup/sorvikapp.h"
 #include "dizi/progressctrlex.h"
 #include "package/package.h"

@@ -2,7 +2,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/mainframe/mainframe.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "trade/connection/assocuiddlg.h"

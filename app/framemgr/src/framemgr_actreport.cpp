@@ -2,7 +2,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "trade/connection/actreportsettingdlg.h"
 #include "zirevu/dbchecker.h"
 

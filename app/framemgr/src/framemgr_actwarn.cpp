@@ -7,7 +7,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/tradepaneswitch.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
 #include "info/usersettings.h"

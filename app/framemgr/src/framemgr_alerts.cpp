@@ -11,7 +11,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/base/sysparam.h"
 #include "qvs/qvsapi.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "info/usersettings.h"
 #include "qvalert/alertmgr.h"

@@ -9,7 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"

@@ -5,7 +5,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/usersettings.h"
 #include "qvalert/symbolalertdata.h"

@@ -4,8 +4,8 @@
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tarvelapp.h"
 
-#include "app/startup/commlog.h"
-#include "app/startup/commstatusdlg.h"
+#include "app/managers/commlog.h"
+#include "app/framemgr/commstatusdlg.h"
 #include "qvstock/qvdefs.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"

@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/histscheduledlg.h"
 #include "resources/version.h"

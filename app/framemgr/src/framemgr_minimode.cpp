@@ -8,7 +8,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"

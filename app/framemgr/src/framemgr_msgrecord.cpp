@@ -2,7 +2,7 @@
 // the service's system messages.
 #include "app/framemgr/framemgr.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/msgrecord.h"
 #include "trade/connection/mgrvt2.h"

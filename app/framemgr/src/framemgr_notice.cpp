@@ -10,7 +10,7 @@
 #include "app/mainframe/popupedit.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/managers/mgrbase.h"
 #include "app/managers/mgrqvs.h"

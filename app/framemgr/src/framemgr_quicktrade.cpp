@@ -9,7 +9,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "trade/quick/qtmodedata.h"
 #include "trade/quick/quicktradedlg.h"

@@ -7,7 +7,7 @@
 #include "app/framemgr/subscription.h"
 
 #include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

@@ -5,9 +5,9 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/managers/mgrqvs.h"
-#include "app/startup/commlog.h"
-#include "app/startup/commstatusdlg.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/commlog.h"
+#include "app/framemgr/commstatusdlg.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "app/mainframe/mainframe.h"
 #include "info/usersettings.h"

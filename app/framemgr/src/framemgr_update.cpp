@@ -7,7 +7,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "app/managers/mgrqvs.h"
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/userdlgs.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"

@@ -4,10 +4,10 @@
 
 #include "app/framemgr/companionbridge.h"
 #include "app/managers/mgrqvs.h"
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/httpdownloader.h"
 #include "info/userdlgs.h"

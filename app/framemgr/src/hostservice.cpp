@@ -4,7 +4,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"

@@ -1,7 +1,7 @@
 // CHostTradeServiceInterface: the trade views' callback object.
 #include "app/framemgr/tradeviewservice.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"

@@ -9,7 +9,7 @@
 #include "app/login/loginserverlist.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"

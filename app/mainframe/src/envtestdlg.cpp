@@ -3,7 +3,7 @@
 
 #include "app/managers/mgrmsg.h"
 #include "app/mainframe/mainframe.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"

@@ -8,7 +8,7 @@
 #include "app/mainframe/menucommandmap.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/modulemap.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "resources/strings.h"

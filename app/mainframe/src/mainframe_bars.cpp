@@ -13,7 +13,7 @@
 #include "common/menu/modulemap.h"
 #include "app/mainframe/screentabs.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/controls/qvtoolbar.h"
 #include "common/controls/toolbarcustomize.h"

@@ -8,7 +8,7 @@
 #include "app/mainframe/bookmarkstore.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/controls/qvtoolbar.h"
 #include "common/stock/stockmgr.h"

@@ -1,6 +1,6 @@
 // The main frame's colour preset and colour rule commands.
 #include "app/mainframe/mainframe.h"
-#include "app/startup/noticebar.h"
+#include "app/mainframe/noticebar.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/framemgr/tarvelapp.h"

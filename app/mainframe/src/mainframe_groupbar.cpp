@@ -5,7 +5,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/groupbartheme.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/menu/tradeconfigkeys.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtppropexchange.h"

@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 
 namespace {
 

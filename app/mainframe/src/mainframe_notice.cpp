@@ -2,8 +2,8 @@
 // trading service's notice in the frame's notice window.
 #include "app/mainframe/mainframe.h"
 
-#include "app/startup/noticebar.h"
-#include "app/startup/qvcmgr.h"
+#include "app/mainframe/noticebar.h"
+#include "app/managers/qvcmgr.h"
 #include "trade/connection/mgrvt2.h"
 
 CNoticeBar* CMainFrame::GetNoticeWindow() const {

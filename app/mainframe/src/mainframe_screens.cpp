@@ -20,7 +20,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "common/menu/pagenumbers.h"

@@ -7,7 +7,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "qvs/qvsapi.h"
 #include "win32/app.h"

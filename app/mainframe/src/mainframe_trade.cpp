@@ -12,7 +12,7 @@
 #include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 #include "common/stock/stockmgr.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panewnd.h"
 #include "qvlog/qvlog.h"

@@ -8,7 +8,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "msxml/msxml.h"
 #include "resources/strings.h"

@@ -3,7 +3,7 @@
 #include "app/mainframe/servergroupsvc.h"
 
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

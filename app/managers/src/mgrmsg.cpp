@@ -2,7 +2,7 @@
 // the message service's notifications to the windows that follow them.
 #include "app/managers/mgrmsg.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"

@@ -10,7 +10,7 @@
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrrtd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"

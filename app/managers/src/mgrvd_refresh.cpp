@@ -2,7 +2,7 @@
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"
 #include "app/managers/mgrvd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "info/datarefresh.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"

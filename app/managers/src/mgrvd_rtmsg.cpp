@@ -16,7 +16,7 @@
 #include "app/framemgr/popupnotice.h"
 #include "common/base/appwnd.h"
 
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "resources/version.h"
 #include "info/msgrecord.h"

@@ -1,7 +1,7 @@
 #include "app/managers/sysmsglinkdlg.h"
 
 #include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "win32/app.h"

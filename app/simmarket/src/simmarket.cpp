@@ -7,7 +7,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "quote/market.h"

@@ -1,7 +1,7 @@
 // The start-up clean-up of old day files (see oldfiles.h).
 #include "app/startup/oldfiles.h"
 
-#include "app/startup/commlog.h"
+#include "app/managers/commlog.h"
 #include "common/base/qvcpathmgr.h"
 #include "qvlog/qvlog.h"
 #include "win32/files.h"

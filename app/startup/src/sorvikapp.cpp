@@ -17,15 +17,15 @@
 //   35 thread priority, sales menu
 #include "app/startup/sorvikapp.h"
 
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "common/base/appwnd.h"
 #include "app/doc/panemodes.h"
-#include "app/startup/commlog.h"
+#include "app/managers/commlog.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/splashwnd.h"
 #include "app/managers/mgralert.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/simmarket/simmarket.h"
 #include "common/paint/colorpresets.h"

@@ -4,7 +4,7 @@
 // registry still stands). Objects of other parts of the program keep their
 // accessors where their classes live (the folder layout's GetQvcPathMgr is
 // in common/base/qvcpathmgr.cpp).
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 
 CAppRegConfig& GetMachineRegConfig() {
     static CAppRegConfig machine;

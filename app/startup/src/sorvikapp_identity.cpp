@@ -1,7 +1,7 @@
 // Identity of the program: the resource module and region, the identity texts
 // of the version record, the application values by key and the record of the
 // installed application.
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/base/appwnd.h"

@@ -1,6 +1,6 @@
 // Start-up settings (qv.ini), the logging set-up, the system-information log
 // and the rest of the start-up (DoInitApp).
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"

@@ -8,7 +8,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/oldfiles.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/framemgr/shellcmd.h"
 #include "app/simmarket/simmarket.h"

@@ -3,7 +3,7 @@
 // addresses and the header block of the maker's web pages.
 #include "common/base/appwnd.h"
 #include "common/menu/menuconfig.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/sysparam.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"

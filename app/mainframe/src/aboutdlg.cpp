@@ -1,4 +1,4 @@
-#include "app/startup/aboutdlg.h"
+#include "app/mainframe/aboutdlg.h"
 
 #include "resources/strings.h"
 #include "win32/app.h"

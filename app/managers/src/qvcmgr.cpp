@@ -1,4 +1,4 @@
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 
 #include "common/base/appwnd.h"
 #include "app/framemgr/framemgr.h"

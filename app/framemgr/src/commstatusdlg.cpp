@@ -1,11 +1,11 @@
 // The communication status dialog and its server-group dialogs (see the
 // header for what they show).
-#include "app/startup/commstatusdlg.h"
+#include "app/framemgr/commstatusdlg.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/servergroupsvc.h"
 #include "common/base/appwnd.h"
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"

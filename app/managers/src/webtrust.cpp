@@ -1,6 +1,6 @@
 // The web layer's trusted hosts, from the session's HTML host and the
 // configured page addresses.
-#include "app/startup/webtrust.h"
+#include "app/managers/webtrust.h"
 
 #include "qvlog/qvlog.h"
 #include "web/websettings.h"

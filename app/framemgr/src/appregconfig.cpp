@@ -1,5 +1,5 @@
 // Registry configurations of the program (see app/startup/appregconfig.h).
-#include "app/startup/appregconfig.h"
+#include "app/framemgr/appregconfig.h"
 
 #include "app/startup/sorvikapp.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup/adapterinfodlg.h"
+#include "app/mainframe/adapterinfodlg.h"
 
 #include "common/base/adapterlist.h"
 

@@ -1,6 +1,6 @@
 // The communication log files and the log windows (the format is in the
 // header).
-#include "app/startup/commlog.h"
+#include "app/managers/commlog.h"
 
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"

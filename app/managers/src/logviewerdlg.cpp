@@ -1,5 +1,5 @@
 // The log-file viewer (see the header for what it shows and how).
-#include "app/startup/logviewerdlg.h"
+#include "app/managers/logviewerdlg.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/folderwatcher.h"

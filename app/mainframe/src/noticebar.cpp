@@ -1,6 +1,6 @@
 // The notice window of a main frame: the broker's announced page in a
 // floating frame with a "do not show again" check box.
-#include "app/startup/noticebar.h"
+#include "app/mainframe/noticebar.h"
 
 #include "common/base/appwnd.h"
 #include "app/startup/sorvikapp.h"

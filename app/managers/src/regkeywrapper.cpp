@@ -1,5 +1,5 @@
 // The owner of one open registry key (see the header).
-#include "app/startup/regkeywrapper.h"
+#include "app/managers/regkeywrapper.h"
 
 CRegKeyWrapper::CRegKeyWrapper(HKEY parent, LPCSTR subKey, REGSAM access, BOOL create, DWORD options,
                                const SECURITY_ATTRIBUTES* sa, LPDWORD disposition) {

@@ -1,5 +1,5 @@
 // The installer's command line and its set-up commands.
-#include "app/startup/setupcmdline.h"
+#include "app/managers/setupcmdline.h"
 
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"

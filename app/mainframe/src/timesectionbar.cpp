@@ -1,5 +1,5 @@
 // The floating web page window of a chart period.
-#include "app/startup/timesectionbar.h"
+#include "app/mainframe/timesectionbar.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"

@@ -1,11 +1,11 @@
 // The installer's set-up commands, run by the service manager registry before
 // any window or manager exists.
-#include "app/startup/qvcmgr.h"
+#include "app/managers/qvcmgr.h"
 
 #include "app/framemgr/framemgr.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/setupcmdline.h"
+#include "app/managers/setupcmdline.h"
 #include "app/startup/sorvikapp.h"
 
 #include "msxml/msxml.h"
