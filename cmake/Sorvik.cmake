@@ -102,6 +102,12 @@ function(sorvik_library name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  # A shared library leaves no symbol undefined: what it calls is in a library
+  # it links, below it in the order.
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
 endfunction()
 
 # sorvik_test(NAME SOURCES ... LIBS ...): one GoogleTest program, run by ctest.
@@ -222,21 +228,19 @@ macro(sorvik_glob_sources var)
   file(GLOB_RECURSE ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 endmacro()
 
-# sorvik_program_library(NAME [FOLDERS ...] PUBLIC_LIBS ...): one part of the
-# program's own code (app, common, pages, a family of panes, chart, info, a
-# family of trade windows). The parts call one another freely, so each links all
-# the others (static libraries may form a cycle); a part with no sources yet is
-# an interface library. Its sources are src/*.cpp and its public headers
-# include/ of its folder, or of each of the sub-folders FOLDERS names.
-set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_info
-    sorvik_chart_settings sorvik_chart_tools
-    sorvik_panes_shared sorvik_panes_tick sorvik_panes_quotelist sorvik_panes_option
-    sorvik_panes_timesales sorvik_panes_signal sorvik_panes_sector sorvik_panes_news
-    sorvik_panes_kchart sorvik_panes_bidask sorvik_panes_effect sorvik_panes_indexbar sorvik_panes_adv sorvik_panes_user sorvik_panes_multichart
-    sorvik_trade_connection sorvik_trade_views sorvik_trade_orderentry sorvik_trade_reports sorvik_trade_acct
-    sorvik_trade_quick sorvik_trade_strategy sorvik_trade_mini sorvik_trade_fillbar sorvik_trade_sidepane)
+# sorvik_program_library(NAME [FOLDERS ...] USES ... PUBLIC_LIBS ... PRIVATE_LIBS ...):
+# one part of the program's own code (common, pages, info, a chart library, a
+# family of panes or trade windows, a family of app). The parts stand in the
+# order of cmake/LayoutRule.cmake: USES names the parts below this one whose
+# headers it includes (linked publicly, like PUBLIC_LIBS), and the test
+# layout_families checks that every library links only libraries below it.
+# In the test build (SORVIK_SHARED_LIBS) every part is a shared library of its
+# own that may leave no symbol undefined, so that a reference to a part above
+# it fails the link. A part with no sources yet is an interface library. Its
+# sources are src/**/*.cpp and its public headers include/ of its folder, or of
+# each of the sub-folders FOLDERS names.
 function(sorvik_program_library name)
-  cmake_parse_arguments(A "" "" "FOLDERS;PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "" "" "FOLDERS;USES;PUBLIC_LIBS;PRIVATE_LIBS;PRIVATE_INCLUDES" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   if(A_FOLDERS)
     list(TRANSFORM A_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE dirs)
@@ -250,98 +254,47 @@ function(sorvik_program_library name)
     list(APPEND includes ${d}/include)
     list(APPEND privates ${d}/src)
   endforeach()
-  set(others ${SORVIK_PROGRAM_LIBS})
-  list(REMOVE_ITEM others ${name})
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${includes})
-    target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
+    target_link_libraries(${name} INTERFACE ${A_USES} ${A_PUBLIC_LIBS})
     set_property(TARGET ${name} PROPERTY SORVIK_TABLE_KIND interface)
-    set_property(TARGET ${name} PROPERTY SORVIK_TABLE_LINKS ${A_PUBLIC_LIBS})
+    set_property(TARGET ${name} PROPERTY SORVIK_TABLE_LINKS ${A_USES} ${A_PUBLIC_LIBS})
     return()
   endif()
-  # The link table shows what the static build links.
-  set(table_links ${A_PUBLIC_LIBS} ${others} ${A_PRIVATE_LIBS})
-  if(NOT SORVIK_SHARED_LIBS)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${includes} PRIVATE ${privates})
-    target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} ${others} PRIVATE ${A_PRIVATE_LIBS})
-    # The program's libraries call each other; the linker walks the circle three
-    # times so a symbol first needed late in the walk is still found.
-    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-  else()
-    # The objects of the part go into the one shared library sorvik_program
-    # (sorvik_program_finish); NAME is what its users link. Every part sees
-    # the public headers of every other part.
-    set(outside "")
-    foreach(l ${A_PUBLIC_LIBS})
-      if(NOT l MATCHES "${SORVIK_PROGRAM_PART_PATTERN}")
-        list(APPEND outside ${l})
-      endif()
-    endforeach()
-    add_library(${name}_objects OBJECT ${sources})
-    target_include_directories(${name}_objects PUBLIC ${includes} PRIVATE ${privates})
-    target_link_libraries(${name}_objects PUBLIC ${outside} PRIVATE ${A_PRIVATE_LIBS})
-    set_property(TARGET ${name}_objects PROPERTY SORVIK_TABLE_KIND skip)
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${includes})
-    target_link_libraries(${name} INTERFACE sorvik_program ${outside})
-    set_property(GLOBAL APPEND PROPERTY SORVIK_PROGRAM_PARTS ${name})
-    set_property(GLOBAL APPEND PROPERTY SORVIK_PROGRAM_OUTSIDE ${outside})
+  add_library(${name} ${SORVIK_LIBRARY_KIND} ${sources})
+  target_include_directories(${name} PUBLIC ${includes} PRIVATE ${privates})
+  target_link_libraries(${name} PUBLIC ${A_USES} ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  if(SORVIK_SHARED_LIBS)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+    # No <name>_EXPORTS macro: the parts share one precompiled header
+    # (sorvik_program_finish), which a macro of each part's own would refuse.
+    set_property(TARGET ${name} PROPERTY DEFINE_SYMBOL "")
   endif()
+  set_property(GLOBAL APPEND PROPERTY SORVIK_PROGRAM_PARTS ${name})
+  # The link table shows the static build.
   set_property(TARGET ${name} PROPERTY SORVIK_TABLE_KIND static)
-  set_property(TARGET ${name} PROPERTY SORVIK_TABLE_LINKS ${table_links})
+  set_property(TARGET ${name} PROPERTY SORVIK_TABLE_LINKS ${A_USES} ${A_PUBLIC_LIBS} ${A_PRIVATE_LIBS})
 endfunction()
 
-# The names of the program's parts, whichever folder they are in.
-set(SORVIK_PROGRAM_PART_PATTERN "^sorvik_(app|common|pages|info|chart_[a-z]+|panes_[a-z]+|trade_[a-z]+)$")
-
-# With SORVIK_SHARED_LIBS: the shared library sorvik_program of every part's
-# objects (the parts call one another, so they cannot be shared libraries of
-# their own). Called once, after every folder was added.
+# With SORVIK_SHARED_LIBS (the test build): five of six of the parts' sources
+# read the window layer's headers; they are precompiled once, with the
+# standard headers every part reads, in the lowest part and taken from there
+# by the others (their compile options are the same). The compiler cache keeps
+# the header and its users (-fpch-preprocess and the pch sloppiness of the
+# cache's launcher). Called once, after every folder was added.
 function(sorvik_program_finish)
-  if(NOT SORVIK_SHARED_LIBS)
+  if(NOT SORVIK_SHARED_LIBS OR NOT SORVIK_PROGRAM_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   get_property(parts GLOBAL PROPERTY SORVIK_PROGRAM_PARTS)
-  set(stub ${CMAKE_BINARY_DIR}/sorvik_program.cpp)
-  file(WRITE ${stub}.new "// The program's parts in one shared library: their objects only.\n")
-  file(COPY_FILE ${stub}.new ${stub} ONLY_IF_DIFFERENT)
-  file(REMOVE ${stub}.new)
-  add_library(sorvik_program SHARED ${stub})
-  set_property(TARGET sorvik_program PROPERTY SORVIK_TABLE_KIND skip)
-  set(all_includes "")
+  set(first sorvik_common)
+  target_precompile_headers(${first} PRIVATE <win32/afxwin.h> <win32/commctrl.h> <string> <vector>
+    <map> <memory> <functional> <algorithm>)
   foreach(p ${parts})
-    # Linked directly, an object library gives its objects and what it links.
-    target_link_libraries(sorvik_program PRIVATE ${p}_objects)
-    get_target_property(inc ${p} INTERFACE_INCLUDE_DIRECTORIES)
-    list(APPEND all_includes ${inc})
+    if(NOT p STREQUAL first)
+      target_precompile_headers(${p} REUSE_FROM ${first})
+    endif()
+    target_compile_options(${p} PRIVATE -fpch-preprocess)
   endforeach()
-  target_include_directories(sorvik_program PUBLIC ${all_includes})
-  # In the static build a part and its users reach, through the circle, every
-  # library any part links; so here too.
-  get_property(outside GLOBAL PROPERTY SORVIK_PROGRAM_OUTSIDE)
-  list(REMOVE_DUPLICATES outside)
-  target_link_libraries(sorvik_program PUBLIC ${outside})
-  foreach(p ${parts})
-    target_include_directories(${p}_objects PRIVATE ${all_includes})
-    target_link_libraries(${p}_objects PRIVATE ${outside})
-  endforeach()
-  # Five of six of the parts' sources read the window layer's headers; they
-  # are precompiled once, with the standard headers every part reads, in the
-  # first part and taken from there by the others (their options are the
-  # same: each part sees every include folder and links every outside
-  # library). The compiler cache keeps the header and its users
-  # (-fpch-preprocess and the pch sloppiness of the cache's launcher).
-  if(SORVIK_PROGRAM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(GET parts 0 first)
-    target_precompile_headers(${first}_objects PRIVATE <win32/afxwin.h> <win32/commctrl.h> <string> <vector>
-      <map> <memory> <functional> <algorithm>)
-    foreach(p ${parts})
-      if(NOT p STREQUAL first)
-        target_precompile_headers(${p}_objects REUSE_FROM ${first}_objects)
-      endif()
-      target_compile_options(${p}_objects PRIVATE -fpch-preprocess)
-    endforeach()
-  endif()
 endfunction()

@@ -17,7 +17,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD=${SORVIK_BUILD:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS=OFF -DSORVIK_BENCH=OFF >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS=OFF -DSORVIK_BENCH=OFF \
+      -DSORVIK_SHARED_LIBS=OFF >/dev/null
 # Only what the terminal needs: the program with the trading-service library and
 # the packed system store it loads (and the simulated servers when they run
 # alone).
