@@ -2,7 +2,7 @@
 // install, the up-to-date check, an update that removes the old version, a
 // package whose digest differs, the module lists that give no work; and the
 // download dialog of a web page.
-#include "app/framemgr/componentdlg.h"
+#include "app/login/componentdlg.h"
 
 #include "common/base/qvcpathmgr.h"
 #include "app/managers/regkeywrapper.h"

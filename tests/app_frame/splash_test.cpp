@@ -3,7 +3,7 @@
 // pictures of both in both editions.
 #include "frame_fixture.h"
 
-#include "app/mainframe/splashwnd.h"
+#include "app/managers/splashwnd.h"
 #include "app/managers/qvcmgr.h"
 #include "dizi/progressctrlex.h"
 #include "win32/wndtest.h"

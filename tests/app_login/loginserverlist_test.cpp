@@ -1,6 +1,6 @@
 // The login-server list file: reading (junk, dropped and backup entries),
 // writing and reading back, and the older sources it is made from.
-#include "app/login/loginserverlist.h"
+#include "app/managers/loginserverlist.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "test_home.h"

@@ -159,6 +159,8 @@ protected:
         home = new sorvik::test::TempHome;
         app = new SessionApp;
         win32ui::EnsureTestApplication();
+        // The login window the session manager opens, as at start-up.
+        RegisterLoginWindow();
         ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
         simsession::Options o;
         o.dbPath = home->str() + "/session.db";

@@ -1,6 +1,6 @@
 // The embedded simulated market: its command-line options, the session server
 // it starts with the default user, and the login-server list naming it.
-#include "app/login/loginserverlist.h"
+#include "app/managers/loginserverlist.h"
 #include "app/managers/mgrtor.h"
 #include "app/simmarket/simmarket.h"
 #include "futures_books.h"

@@ -1,10 +1,9 @@
 // MDI child frame of one screen.
 #include "app/doc/childframe.h"
 
-#include "app/mainframe/mainframe.h"
-#include "app/mainframe/mainstatusbar.h"
-#include "app/mainframe/screentabs.h"
 #include "app/doc/pagedoctemplate.h"
+#include "common/frame/framestatusbar.h"
+#include "mainframeof.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
@@ -35,11 +34,12 @@ CChildFrame::~CChildFrame() = default;
 void CChildFrame::SetRichPageMarker(LPCSTR marker) { g_richPageMarker = marker ? marker : ""; }
 CString CChildFrame::GetRichPageMarker() { return g_richPageMarker; }
 
-CMainFrame* CChildFrame::GetMainFrame() const
+CMDIFrameWnd* CChildFrame::GetMainFrame() const
 {
     if (m_pMainFrame)
         return m_pMainFrame;
-    return GetSafeHwnd() ? dynamic_cast<CMainFrame*>(GetMDIFrame()) : nullptr;
+    CMDIFrameWnd* frame = GetSafeHwnd() ? GetMDIFrame() : nullptr;
+    return DocFrame(frame) ? frame : nullptr;
 }
 
 CWnd* CChildFrame::GetMainFrameWnd() const { return GetMainFrame(); }
@@ -62,29 +62,32 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (pageTemplate) {
         m_nScreen = pageTemplate->GetPendingScreen();
         m_pMainFrame = pageTemplate->GetMainFrame();
-        if (m_pMainFrame)
-            m_pMainFrame->RegisterChildFrame(this);
+        if (IDocMainFrame* main = DocFrame(m_pMainFrame))
+            main->AddScreenChildFrame(this);
     }
     return 0;
 }
 
 void CChildFrame::OnDestroy()
 {
-    if (CMainFrame* main = GetMainFrame())
-        main->UnregisterChildFrame(this);
+    if (IDocMainFrame* main = DocFrame(GetMainFrame()))
+        main->RemoveScreenChildFrame(this);
 }
 
 void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
     if (m_nScreen >= 0) {
-        if (CMainFrame* main = GetMainFrame()) {
+        CMDIFrameWnd* frame = GetMainFrame();
+        IDocMainFrame* main = DocFrame(frame);
+        IFramePages* pages = FramePages(frame);
+        if (main && pages) {
             if (bActivate) {
-                main->SetCurrentScreen(m_nScreen);
+                main->SetActiveChildScreen(m_nScreen);
                 // The side pane follows the document that became active.
-                if (auto* doc = dynamic_cast<CqvDoc*>(GetActiveDocument())) main->UpdateSidePaneForUrl(doc->GetUrlText());
+                if (auto* doc = dynamic_cast<CqvDoc*>(GetActiveDocument())) main->ShowSidePaneForAddress(doc->GetUrlText());
             }
-            else if (main->GetCurrentScreen() == m_nScreen)
-                main->SetCurrentScreen(-1);
+            else if (pages->GetCurrentScreen() == m_nScreen)
+                main->SetActiveChildScreen(-1);
         }
         if (auto* view = dynamic_cast<CqvView*>(GetActiveView()))
             view->OnFrameActivate(bActivate);
@@ -144,17 +147,16 @@ void CChildFrame::UpdateTitle(BOOL bAddMode)
     const CString plain = doc->GetTitle();
     const int module = doc->IsModuleDoc() ? doc->GetModuleNo() : -1;
     const BOOL moduleWithoutTab = module == 0 || (module >= 8 && module <= 16);
-    CMainFrame* main = GetMainFrame();
-    CMainStatusBar* bar = main ? main->GetStatusBar() : nullptr;
-    if (plain.IsEmpty() || !m_bActive || moduleWithoutTab || !bar || !bar->GetSafeHwnd())
+    IFrameBars* bars = FrameBars(GetMainFrame());
+    CWnd* barWnd = bars ? bars->GetStatusBarWnd() : nullptr;
+    auto* bar = dynamic_cast<IFrameStatusBar*>(barWnd);
+    if (plain.IsEmpty() || !m_bActive || moduleWithoutTab || !bar || !barWnd->GetSafeHwnd())
         return;
     if (!g_richPageMarker.IsEmpty() && doc->GetAddress().Find(g_richPageMarker) >= 0)
         return;
     // Only the screen whose tab is selected names it: a hidden screen made
     // or loaded meanwhile (it has no tab of its own) leaves the tab alone.
-    CScreenTabCtrl& tabs = bar->GetScreenTabs();
-    if (tabs.GetCurrentScreen() == GetScreenNo() && tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
-        bar->SetTabText(tabs.GetCurrentScreenIndex(), plain);
+    bar->NameScreenTab(GetScreenNo(), plain);
 }
 
 void CChildFrame::NotifyTradeView(int nFlag)

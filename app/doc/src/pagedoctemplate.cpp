@@ -2,8 +2,8 @@
 #include "app/doc/pagedoctemplate.h"
 
 #include "app/doc/childframe.h"
-#include "app/mainframe/mainframe.h"
 #include "app/doc/qvdoc.h"
+#include "mainframeof.h"
 #include "pages/records/pagesetrecord.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
@@ -64,21 +64,23 @@ CFrameWnd* CPageDocTemplate::GetDocFrame(CDocument* pDoc) const
 
 CqvDoc* CPageDocTemplate::ActiveDocOfScreen(int nScreen) const
 {
-    CChildFrame* frame = m_pMainFrame ? m_pMainFrame->FindScreenFrame(nScreen) : nullptr;
+    IDocMainFrame* main = DocFrame(m_pMainFrame);
+    CChildFrame* frame = main ? main->GetScreenChildFrame(nScreen) : nullptr;
     return frame ? dynamic_cast<CqvDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 
 CqvDoc* CPageDocTemplate::OpenPage(LPCSTR lpszPath, int nScreen, int nFlags)
 {
+    IDocMainFrame* main = DocFrame(m_pMainFrame);
+    IFramePages* pages = FramePages(m_pMainFrame);
     if (nScreen < 0)
-        nScreen = m_pMainFrame ? m_pMainFrame->GetCurrentScreen() : -1;
-    if (nScreen < 0 || !m_pMainFrame)
+        nScreen = pages ? pages->GetCurrentScreen() : -1;
+    if (nScreen < 0 || !main || !pages)
         return nullptr;
-    if (CMainFrame::IsExtraScreen(nScreen))
-        m_pMainFrame->EnsureExtraScreens();
-    if (!m_pMainFrame->HasScreenFrame(nScreen))
+    main->PrepareExtraScreen(nScreen);
+    if (!pages->HasScreenFrame(nScreen))
         return OpenInNewFrame(lpszPath, nScreen);
-    if (!m_pMainFrame->ActivateScreen(nScreen, TRUE, TRUE))
+    if (!pages->ActivateScreen(nScreen, TRUE, TRUE))
         return nullptr;
     CqvDoc* doc = ActiveDocOfScreen(nScreen);
     return doc ? OpenInActiveFrame(lpszPath, doc, nFlags, TRUE) : nullptr;
@@ -86,13 +88,14 @@ CqvDoc* CPageDocTemplate::OpenPage(LPCSTR lpszPath, int nScreen, int nFlags)
 
 CqvDoc* CPageDocTemplate::OpenPageInBackground(LPCSTR lpszPath, int nScreen, int nFlags)
 {
+    IDocMainFrame* main = DocFrame(m_pMainFrame);
+    IFramePages* pages = FramePages(m_pMainFrame);
     if (nScreen < 0)
-        nScreen = m_pMainFrame ? m_pMainFrame->GetCurrentScreen() : -1;
-    if (nScreen < 0 || !m_pMainFrame)
+        nScreen = pages ? pages->GetCurrentScreen() : -1;
+    if (nScreen < 0 || !main || !pages)
         return nullptr;
-    if (CMainFrame::IsExtraScreen(nScreen))
-        m_pMainFrame->EnsureExtraScreens();
-    if (!m_pMainFrame->HasScreenFrame(nScreen))
+    main->PrepareExtraScreen(nScreen);
+    if (!pages->HasScreenFrame(nScreen))
         return OpenInNewFrame(lpszPath, nScreen);
     CqvDoc* doc = ActiveDocOfScreen(nScreen);
     return doc ? OpenInActiveFrame(lpszPath, doc, nFlags, FALSE) : nullptr;
@@ -156,8 +159,9 @@ CqvDoc* CPageDocTemplate::OpenInActiveFrame(LPCSTR lpszPath, CqvDoc* pDoc, int n
 
 CqvDoc* CPageDocTemplate::OpenCopyOfPageSet(const CPageSetRecord& pageSet)
 {
-    const int screen = m_pMainFrame ? m_pMainFrame->GetCurrentScreen() : -1;
-    if (screen < 0 || !m_pMainFrame->ActivateScreen(screen, TRUE, TRUE))
+    IFramePages* pages = FramePages(m_pMainFrame);
+    const int screen = pages ? pages->GetCurrentScreen() : -1;
+    if (screen < 0 || !pages->ActivateScreen(screen, TRUE, TRUE))
         return nullptr;
     CqvDoc* doc = ActiveDocOfScreen(screen);
     if (!doc)
@@ -170,7 +174,7 @@ CqvDoc* CPageDocTemplate::OpenCopyOfPageSet(const CPageSetRecord& pageSet)
     return doc;
 }
 
-CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame)
+CPageDocTemplate* CreateTradePageTemplate(CMDIFrameWnd* pFrame)
 {
     auto* tmpl = new CPageDocTemplate(kTradePageTemplateId, RUNTIME_CLASS(CqvDoc), RUNTIME_CLASS(CChildFrame),
                                       RUNTIME_CLASS(CDatView));

@@ -4,12 +4,10 @@
 
 #include "app/doc/childframe.h"
 #include "pages/view/childviewwnd.h"
-#include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
-#include "app/mainframe/recentpagelist.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/qvview.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/fixviewwnd.h"
 #include "info/televiewwnd.h"
 #include "info/baseattrview.h"
@@ -42,6 +40,8 @@
 #include "win32/files.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
+
+#include "mainframeof.h"
 
 #include <cerrno>
 #include <cstring>
@@ -204,7 +204,7 @@ BOOL CqvDoc::CanSavePage() const
     const CPageRecord* page = GetPageInfo();
     if (!page)
         return FALSE;
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     return (app && app->GetEditSystemPage()) || page->GetContent().IsEmpty();
 }
 
@@ -224,7 +224,7 @@ BOOL CqvDoc::ActivePaneHasMode(int mode) const
     return pane && pane->GetModeNo() == mode;
 }
 
-CMainFrame* CqvDoc::GetMainFrame() const
+CMDIFrameWnd* CqvDoc::GetMainFrame() const
 {
     CChildFrame* frame = GetChildFrame();
     return frame ? frame->GetMainFrame() : nullptr;
@@ -234,37 +234,37 @@ CWnd* CqvDoc::GetMainFrameWnd() const { return GetMainFrame(); }
 
 IPageDocument* CqvDoc::OpenInMainFrame(LPCSTR address, int nFlags)
 {
-    CMainFrame* main = GetMainFrame();
-    return main ? main->OpenUrlAsDocument(address, nFlags) : nullptr;
+    IFramePages* main = FramePages(GetMainFrame());
+    return main ? dynamic_cast<IPageDocument*>(main->OpenAddressAsDocument(address, nFlags)) : nullptr;
 }
 
 int CqvDoc::GetMainFrameLayoutMode() const
 {
-    const CMainFrame* main = GetMainFrame();
+    const IFrameBars* main = FrameBars(GetMainFrame());
     return main ? main->GetLayoutMode() : -1;
 }
 
 void CqvDoc::SetMainFramePreviewState(BOOL bLeaving)
 {
-    if (CMainFrame* main = GetMainFrame())
-        main->SetPreviewState(bLeaving);
+    if (IDocMainFrame* main = DocFrame(GetMainFrame()))
+        main->SetPrintPreviewState(bLeaving);
 }
 
 void CqvDoc::SetAppMainWndOverride(CWnd* pWnd)
 {
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         app->SetMainWndOverride(pWnd);
 }
 
 CString CqvDoc::GetLastDirectory() const
 {
-    CSorvikApp* app = GetSorvikApp();
+    CWinApp* app = GetAppServices() ? AfxGetApp() : nullptr;
     return app ? app->GetProfileString("Setting", "LastDirectory", "") : CString();
 }
 
 void CqvDoc::SetLastDirectory(const CString& folder)
 {
-    if (CSorvikApp* app = GetSorvikApp())
+    if (CWinApp* app = GetAppServices() ? AfxGetApp() : nullptr)
         app->WriteProfileString("Setting", "LastDirectory", folder);
 }
 
@@ -286,7 +286,7 @@ BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
     m_bHelp = help >= 0;
     if (help >= 0)
         text.Delete(help, static_cast<int>(std::strlen(kHelpMarker)));
-    if (CMainFrame* main = GetMainFrame())
+    if (IFramePages* main = FramePages(GetMainFrame()))
         main->StopActivityAnimation();
 
     CPageUrl url;
@@ -313,8 +313,8 @@ BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
     SetPageModified(0, FALSE, FALSE);
     const int newModule = url.GetKind() == URL_MODULE ? m_nModule : -1;
     if (newModule != oldModule && (newModule == 23 || oldModule == 23))
-        if (CMainFrame* main = GetMainFrame())
-            main->SetTradeViewBarState(newModule == 23);
+        if (IDocMainFrame* main = DocFrame(GetMainFrame()))
+            main->SetTradeViewBarHidden(newModule == 23);
     if (!(IsModuleDoc() && m_nModule == 0)) {
         CString full = url.GetUrl();
         const int at = full.Find(kReplaceCurNav);
@@ -362,7 +362,7 @@ BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
     }
     // The screen the page shows on: its frame's, else the main frame's current one.
     const CChildFrame* frame = GetChildFrame();
-    const CMainFrame* main = GetMainFrame();
+    const IFramePages* main = FramePages(GetMainFrame());
     int screen = frame ? frame->GetScreenNo() : -1;
     if (screen < 0 && main)
         screen = main->GetCurrentScreen();
@@ -409,8 +409,8 @@ BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPa
 {
     IAttrSetPtr root(CXmlAttrSet::Create(xml.GetRoot(), FALSE), false);
     auto set = std::make_unique<CPageSetRecord>();
-    const CSorvikApp* app = GetSorvikApp();
-    const BOOL check = app ? app->GetCheckSanity() != 0 : TRUE;
+    const IAppServices* app = GetAppServices();
+    const BOOL check = app ? app->GetSettings().nCheckSanity != 0 : TRUE;
     if (!root || !set->Load(root, fromStore, check)) {
         const CString reason = set->GetLoadErrorText();
         DocLog().Write(64, "page set refused: %s", reason.GetString());
@@ -433,7 +433,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             name = name.Mid(1);
         if (url.GetQuery().Find("FitMonitor") >= 0) {
             int width = 0;
-            if (CMainFrame* main = GetMainFrame()) {
+            if (CMDIFrameWnd* main = GetMainFrame()) {
                 CRect rc;
                 main->GetWindowRect(&rc);
                 width = rc.Width();
@@ -490,7 +490,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
 BOOL CqvDoc::OnNewDocument()
 {
     try {
-        if (CMainFrame* main = GetMainFrame())
+        if (IFramePages* main = FramePages(GetMainFrame()))
             main->StopActivityAnimation();
         CPageLayout layout;
         if (!CPageLayout::Pending().IsEmpty())
@@ -600,9 +600,8 @@ BOOL CqvDoc::AddToRecent()
     if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
         return FALSE;
     m_pHistory->UpdateCurrent(this);
-    CMainFrame* frame = GetMainFrame();
-    CRecentPageList* recent = frame ? frame->GetRecentList() : nullptr;
-    return recent && recent->AddDocument(this);
+    IDocMainFrame* frame = DocFrame(GetMainFrame());
+    return frame && frame->AddRecentPage(this);
 }
 
 BOOL CqvDoc::PushToHistory()

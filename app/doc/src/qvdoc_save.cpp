@@ -5,13 +5,11 @@
 
 #include "app/doc/childframe.h"
 #include "common/base/appwnd.h"
-#include "app/framemgr/companionbridge.h"
-#include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
+#include "common/frame/companionbridge.h"
+#include "common/frame/framemgrservices.h"
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
 #include "pages/view/qvview.h"
-#include "app/startup/sorvikapp.h"
 #include "pages/view/navhistory.h"
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"
@@ -29,6 +27,8 @@
 #include "win32/files.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
+
+#include "mainframeof.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,7 +162,7 @@ BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
         return TRUE;
     }
     m_pPageSet->m_nSystem = oldSystem;
-    if (CMainFrame* main = GetMainFrame())
+    if (IFramePages* main = FramePages(GetMainFrame()))
         main->ShowLastError(kErrDocSave, path);
     return FALSE;
 }
@@ -226,17 +226,17 @@ BOOL CqvDoc::AutoSave()
 void CqvDoc::SwitchToOwnScreen()
 {
     // While the program closes, the screens switch without redrawing.
-    CMainFrame* main = GetMainFrame();
+    IDocMainFrame* main = DocFrame(GetMainFrame());
     CChildFrame* frame = GetChildFrame();
-    const CFrameMgr* mgr = GetFrameMgr();
+    const IFrameMgrServices* mgr = GetFrameMgrServices();
     if (main && frame)
-        main->SwitchToScreen(frame->GetScreenNo(), !(mgr && mgr->IsClosing()), TRUE);
+        main->ShowDocumentScreen(frame->GetScreenNo(), !(mgr && mgr->IsClosing()), TRUE);
 }
 
 BOOL CqvDoc::AskToSave()
 {
     SwitchToOwnScreen();
-    CMainFrame* main = GetMainFrame();
+    CMDIFrameWnd* main = GetMainFrame();
     CString name = GetAddress();
     if (name.IsEmpty())
         name = GetTitle();
@@ -375,17 +375,18 @@ void CqvDoc::OnSaveLayout()
         return;
     qvResetErrCode();
     if (!SaveLayout(dialog.GetPath()))
-        if (CMainFrame* main = GetMainFrame())
+        if (IFramePages* main = FramePages(GetMainFrame()))
             main->ShowLastError(kErrDocLayoutSave, dialog.GetPath());
 }
 
 namespace {
 BOOL HistoryBlocked(CqvDoc* doc)
 {
-    CMainFrame* main = doc->GetMainFrame();
-    if (!main)
+    CMDIFrameWnd* main = doc->GetMainFrame();
+    IFramePages* pages = FramePages(main);
+    if (!pages)
         return FALSE;
-    if (main->GetCurrentScreen() == 3)
+    if (pages->GetCurrentScreen() == 3)
         return TRUE;
     CFrameWnd* active = main->GetActiveFrame();
     auto* view = active ? dynamic_cast<CqvView*>(active->GetActiveView()) : nullptr;
@@ -426,8 +427,8 @@ void CqvDoc::OnPageOpenRequest()
 {
     // A logged-in session hands the request to the companion program; the
     // page then goes home.
-    CFrameMgr* mgr = GetFrameMgr();
-    CTarvelUSNamedPipeMgr* bridge = mgr ? mgr->GetCompanionBridge() : nullptr;
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    ICompanionBridge* bridge = mgr ? mgr->GetCompanion() : nullptr;
     if (bridge && QVSIsLogin()) bridge->SendPageOpenRequest();
     GoHome(FALSE, TRUE);
 }
@@ -485,19 +486,21 @@ void CqvDoc::GoHome(BOOL bResetHistory, BOOL bAutoSave)
         AutoSave();
     if (bResetHistory)
         m_pHistory->Clear();
-    CMainFrame* main = GetMainFrame();
-    if (!main)
+    CMDIFrameWnd* frame = GetMainFrame();
+    IDocMainFrame* main = DocFrame(frame);
+    IFramePages* pages = FramePages(frame);
+    if (!main || !pages)
         return;
-    const int screen = main->GetCurrentScreen();
+    const int screen = pages->GetCurrentScreen();
     if (screen == 3) {
-        main->OpenExtraScreenHome(3);
+        main->OpenExtraScreenHomePage(3);
         return;
     }
     if (screen >= 4 && screen <= 7)
         return;
     CString title;
-    CString url = main->GetScreenStartUrl(screen, title);
+    CString url = main->GetScreenHomeUrl(screen, title);
     if (url.IsEmpty())
         url = EmptyPageAddress();
-    main->ExecuteUrl(url);
+    pages->ExecuteUrl(url);
 }

@@ -1,7 +1,7 @@
 // Registry configurations of the program (see app/startup/appregconfig.h).
 #include "app/framemgr/appregconfig.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 
 CString CAppRegConfig::BuildKeyPath(LPCSTR pszCompany, LPCSTR pszProduct, LPCSTR pszAppId) {
     CString path;
@@ -13,7 +13,7 @@ CString CAppRegConfig::BuildKeyPath(LPCSTR pszCompany, LPCSTR pszProduct, LPCSTR
 }
 
 BOOL CAppRegConfig::InitKey(int n, int nKind) {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app) return FALSE;
     const CAppIdentity& id = app->GetIdentity();
     return InitKey(n, nKind, id.strCompanyKey, id.strProductKey, GetQvAppId());

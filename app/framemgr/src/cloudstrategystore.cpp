@@ -1,7 +1,7 @@
 // The cloud strategy store access of the symbol-alert data.
 #include "app/framemgr/cloudstrategystore.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "web/websettings.h"
@@ -119,7 +119,7 @@ bool CCloudStrategyStore::TakeLoginAnswer(const std::string& answer) {
 
 int CCloudStrategyStore::Login() {
     std::string address = GetTokenTemplate();
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (app && !address.empty()) address = app->ExpandUrlMacros(address.c_str()).GetString();
     const std::string key = app ? std::string(app->GetUserInfoValue("VDKEY").GetString()) : std::string();
     LoginAt(address, key);

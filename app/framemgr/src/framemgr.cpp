@@ -37,7 +37,7 @@
 #include "app/managers/mgralert.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolhistory.h"
 #include "qvalert/alertmgr.h"
@@ -410,7 +410,7 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
 void CFrameMgr::ShowQueryScreenOfNewFrame(CMainFrame* frame) {
     // Logged in with an account-query service: the frame shows the query
     // screen's tab and its page, as the frames open at the login do.
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const int queryKind = app ? app->GetQueryLoginKind() : 0;
     if (queryKind == 0 || !QVSIsLogin() || !frame->ShowExtraScreenTab(TRUE, kQueryScreenIndex)) return;
     CString url;

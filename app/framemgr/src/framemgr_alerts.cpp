@@ -7,7 +7,7 @@
 #include "app/framemgr/cloudstrategystore.h"
 #include "app/framemgr/tarvelapp.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/base/sysparam.h"
 #include "qvs/qvsapi.h"
@@ -52,7 +52,7 @@ private:
 };
 
 std::vector<std::string> CFrameMgr::BuildAlertUserRecord() {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     const std::string server = CVDSInfoReader::GetInstance().GetInfoText().GetString();
     return {"",
             std::string(GetQvAppId()),
@@ -82,7 +82,7 @@ BOOL CFrameMgr::InitSymbolAlerts() {
     auto* data = static_cast<ITarvelSymbolAlertData*>(host->GetService(kServiceSymbolAlertData));
     if (!data) return TRUE;
     InitTarvelSymbolAlertMgr(data, m_pAlertHistHost.get());
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     data->SetUserRecord(BuildAlertUserRecord(), app ? std::string(app->GetUserInfoValue("EXCHAUTH")) : std::string());
     // The cloud strategy store's access, the data keeps it.
     data->SetStrategyStore(std::make_shared<CCloudStrategyStore>(),

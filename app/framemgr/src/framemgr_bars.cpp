@@ -10,7 +10,6 @@
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"

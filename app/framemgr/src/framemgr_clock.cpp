@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/usersettings.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvlog/qvlog.h"
@@ -92,8 +92,8 @@ BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done) {
 
 void CFrameMgr::StartClockTimers() {
     if (!m_hWnd) return;
-    CSorvikApp* app = GetSorvikApp();
-    const int interval = app ? app->GetSystemTimeInterval() : 200;
+    IAppServices* app = GetAppServices();
+    const int interval = app ? app->GetSettings().nSystemTimeInterval : 200;
     if (interval > 0) SetTimer(kWatchdogTimer, static_cast<UINT>(interval), nullptr);
     SetTimer(kAlertResetTimer, kAlertResetMs, nullptr);
 }

@@ -12,7 +12,7 @@
 #include "app/managers/logviewerdlg.h"
 #include "info/histscheduledlg.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -79,7 +79,7 @@ CDialog* const CFrameMgr::kModalBusy = reinterpret_cast<CDialog*>(~uintptr_t{0})
 
 void CFrameMgr::OnExitCommand() {
     // The installer that waits for the program to end asks no question.
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (!app || app->GetPendingInstaller().IsEmpty()) {
         const bool last = QVSApCount("") <= 1 && GetMainFrameCount() == 0;
         const CString text = CStrUtil::LoadResourceString(last ? kStrAskExitLast : kStrAskExit);
@@ -163,7 +163,7 @@ void CFrameMgr::OnClose() {
     DestroyStartMessageDlg();
     DestroyQuickTradeBars(TRUE);
     // 6. The closing splash, unless the installation turned splashes off.
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (!app || app->GetSettings().nShowSplash == 1)
         if (CQvcMgr* mgr = GetQvcMgr()) mgr->ShowSplash(1, this);
     // 7. Log out.

@@ -1,15 +1,16 @@
 // Frame-wide commands of the frame manager that reach the main frames or the
 // user's settings: the pop-up switch, the connection settings, the editors of
-// the active main frame, the futures password page, the log sender and the
-// key tables of every frame.
+// the active main frame, the futures password page, the log sender, the key
+// tables of every frame and the data refresh on request.
 #include "app/framemgr/framemgr.h"
 
 #include "info/connsettingsdlg.h"
 #include "app/managers/mgrqvs.h"
+#include "app/managers/mgrvd.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "win32/afxdlgs.h"
@@ -59,7 +60,7 @@ CString CommandLinePart(const CString& text) {
 } // namespace
 
 BOOL CFrameMgr::ForwardToActiveMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (!app || !app->IsAppStartStateReady()) return FALSE;
     for (CMainFrame* frame : m_mainFrames) {
         if (!frame || !frame->GetSafeHwnd()) continue;
@@ -110,6 +111,14 @@ void CFrameMgr::OnConnectionSettings() {
     settings->SetProxySettings(proxy);
     proxy.LoadSave(FALSE);
     ShowMessageId(this, kMsgConnSettingsSaved, 0);
+}
+
+// ---- 1932: the data refresh on request ----
+
+void CFrameMgr::OnDataRefresh() {
+    if (MgrVD* vd = GetMgrVD()) {
+        vd->ShowQuoteSettingsDialog(GetMainFrameOfWnd(nullptr));
+    }
 }
 
 // ---- 1913-1919 ----

@@ -5,7 +5,6 @@
 
 #include "info/installedapps.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "info/histscheduledlg.h"
 #include "resources/version.h"
 

@@ -10,7 +10,6 @@
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"

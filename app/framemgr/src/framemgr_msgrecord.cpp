@@ -3,7 +3,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/msgrecord.h"
 #include "trade/connection/mgrvt2.h"
 #include "win32/afxcoll.h"
@@ -14,7 +14,7 @@ void CFrameMgr::CreateMsgRecordDlg() {
     EnsureMsgRecFolder();
     m_pMsgRecord = std::make_unique<CMsgRecordDlg>();
     CString address;
-    if (CSorvikApp* app = GetSorvikApp(); app && !app->GetQuentaHtmlServer().IsEmpty())
+    if (IAppServices* app = GetAppServices(); app && !app->GetQuentaHtmlServer().IsEmpty())
         address.Format("http://%s/sorviksite/SysNotice.aspx", app->GetQuentaHtmlServer().GetString());
     m_pMsgRecord->SetNoticeUrl(address);
     m_pMsgRecord->SetTradeServiceIdSource([]() -> CString {

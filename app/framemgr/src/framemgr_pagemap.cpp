@@ -4,7 +4,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/framemgr/redirecturlwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr const char kPageMapTemplate[] =
 } // namespace
 
 CString CFrameMgr::BuildPageMapUrl() {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (!app) return CString();
     CString url = app->ExpandUrlMacros(kPageMapTemplate);
     url.Replace("{Appid}", GetQvAppId());

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/framemgr/shellcmd.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "qvs/qvsapi.h"
@@ -120,7 +120,7 @@ LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
             // Main frames shown before this login (the simulated market logs
             // its user in after the first paint) open the start pages they
             // skipped, before any shell command that waited for the login.
-            CSorvikApp* app = GetSorvikApp();
+            IAppServices* app = GetAppServices();
             if (app && !app->IsAppStartStateReady() && app->RefreshAppStartState()) {
                 for (int i = 0; i < GetMainFrameCount(); ++i) {
                     if (CMainFrame* frame = GetMainFrame(i)) frame->OpenSkippedStartPage();

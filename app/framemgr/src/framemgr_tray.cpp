@@ -8,7 +8,6 @@
 #include "app/managers/commlog.h"
 #include "app/framemgr/commstatusdlg.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "app/mainframe/mainframe.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"

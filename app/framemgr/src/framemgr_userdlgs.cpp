@@ -8,7 +8,7 @@
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "info/httpdownloader.h"
 #include "info/userdlgs.h"
 #include "package/package.h"
@@ -54,7 +54,7 @@ void ReportMissingInstaller(CWnd* owner, const CString& path) {
 } // namespace
 
 void CFrameMgr::LoadInstalledApps(BOOL clear) {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app || !m_pInstalledApps)
         return;
     if (clear || !m_pInstalledApps->IsEmpty())

@@ -4,37 +4,14 @@
 #include "app/framemgr/framemgr.h"
 
 #include "app/mainframe/mainframe.h"
+#include "app/managers/userfolder.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
-#include "win32/files.h"
 #include "win32/registry.h"
 
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The subfolders copied whole, in this order.
-const char* const kUserSubfolders[] = {"Favorite", "Layout", "Page", "Recent", "Sound", "Plugin"};
-
-fs::path Native(const CString& folder) { return fs::path(win32::ResolvePath(win32::NativePath(folder.GetString()))); }
-
-// Copies a file or a folder tree; a file the target has already is kept.
-// Failures are left silent: the next item is tried.
-void CopyKeepingExisting(const fs::path& source, const fs::path& target) {
-    std::error_code ec;
-    if (fs::is_directory(source, ec)) {
-        fs::create_directories(target, ec);
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    } else if (fs::is_regular_file(source, ec)) {
-        fs::create_directories(target.parent_path(), ec);
-        fs::copy_file(source, target, fs::copy_options::skip_existing, ec);
-    }
-}
 
 // ---- registry keys ----
 
@@ -83,22 +60,7 @@ bool CopyKeyTree(HKEY root, const CString& from, const CString& to) {
 } // namespace
 
 void CFrameMgr::CopyUserFolder(const CString& first, const CString& second, BOOL direction) {
-    if (first == second) return;
-    const fs::path source = Native(direction ? first : second);
-    const fs::path target = Native(direction ? second : first);
-    std::error_code ec;
-    fs::create_directories(target, ec);
-    for (const char* sub : kUserSubfolders) CopyKeepingExisting(source / sub, target / sub);
-    fs::create_directories(target / "Data", ec);
-    CString list(kDefaultUserFiles);
-    int start = 0;
-    while (start <= list.GetLength()) {
-        int comma = list.Find(',', start);
-        if (comma < 0) comma = list.GetLength();
-        const CString name = list.Mid(start, comma - start);
-        if (!name.IsEmpty()) CopyKeepingExisting(source / "Data" / name.GetString(), target / "Data" / name.GetString());
-        start = comma + 1;
-    }
+    CopyUserFolderTree(first, second, direction);
 }
 
 void CFrameMgr::GetFrameSettingKeys(const CMainFrame& frame, const CString& user, CString& shared, CString& own) {

@@ -5,7 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -174,13 +174,13 @@ int CHostService::GetLoginState() {
 }
 
 CString& CHostService::GetAppValue(CString& out, LPCSTR key) {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     out = app && key ? app->GetAppValue(key) : CString();
     return out;
 }
 
 CString& CHostService::GetUserValue(CString& out, LPCSTR key) {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     out = app && key && FirstFrame(m_pMgr) ? app->GetUserInfoValue(key) : CString();
     return out;
 }

@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/framemgr/shellcmd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -53,7 +53,7 @@ CString FillTemplate(const CString& templ, std::initializer_list<const char*> te
 }
 
 CString Expand(const CString& url, const CString& symbol) {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     return app ? app->ExpandUrlMacros(url, symbol) : url;
 }
 

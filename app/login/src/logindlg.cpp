@@ -4,12 +4,13 @@
 
 #include "common/base/appwnd.h"
 #include "info/connsettingsdlg.h"
-#include "app/framemgr/componentdlg.h"
-#include "app/framemgr/framemgr.h"
-#include "app/login/loginserverlist.h"
+#include "app/login/componentdlg.h"
+#include "app/managers/loginserverlist.h"
+#include "app/managers/managerframeservices.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
@@ -106,6 +107,17 @@ END_MESSAGE_MAP()
 
 CLoginDlg::CLoginDlg(CWnd* pParent) : CXTResizeDialog(IDD, pParent) {}
 
+void CLoginDlg::SetLoginUser(const CString& userId, const CString& password) {
+    m_strUserID = userId;
+    m_strPassword = password;
+}
+
+void RegisterLoginWindow() {
+    SetLoginWindowMaker([](CWnd* pParent) -> std::unique_ptr<ILoginWindow> {
+        return std::make_unique<CLoginDlg>(pParent);
+    });
+}
+
 CLoginDlg::~CLoginDlg() = default;
 
 MgrQvs* CLoginDlg::Mgr() const { return GetMgrQvs(); }
@@ -122,7 +134,7 @@ void CLoginDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLoginDlg::OnInitDialog() {
     CXTResizeDialog::OnInitDialog();
-    ++s_nOpen;
+    CountLoginWindow(TRUE);
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
     if (m_hIcon) {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
@@ -271,7 +283,7 @@ void CLoginDlg::OnOK() {
     m_bStopped = FALSE;
     // Rights that ended since the reference data were refreshed: the data
     // set is refreshed first.
-    CFrameMgr* frameMgr = GetFrameMgr();
+    IManagerFrameServices* frameMgr = GetManagerFrameServices();
     CUserSettings* userSettings = GetUserSettingStore();
     if (frameMgr && frameMgr->IsRightsExpired() && userSettings && userSettings->DataRefreshDone) {
         CLoginRefreshDlg refresh(this, FALSE, FALSE);
@@ -379,7 +391,7 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         settings->Password(m_strPassword);
     }
     // The user's subscription items, and the rights that end soon or ended.
-    if (CFrameMgr* frameMgr = GetFrameMgr()) {
+    if (IManagerFrameServices* frameMgr = GetManagerFrameServices()) {
         frameMgr->LoadSubscriptionItems();
         if (settings && !settings->LoginValue31().IsEmpty()) {
             frameMgr->NotifyExpiringRights();
@@ -405,7 +417,7 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         ConnectQuotes(settings);
         Finish();
         // The maker's page map for the user.
-        if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->RequestPageMap();
+        if (IManagerFrameServices* frameMgr = GetManagerFrameServices()) frameMgr->RequestPageMap();
         return 1;
     }
     Finish();
@@ -448,7 +460,7 @@ void CLoginDlg::Finish() {
     CWnd* owner = GetParent();
     if (!owner) owner = GetMainFrameOfWnd(nullptr);
     if (owner) owner->SetForegroundWindow();
-    if (CFrameMgr* frameMgr = GetFrameMgr()) {
+    if (IFrameMgrServices* frameMgr = GetFrameMgrServices()) {
         frameMgr->SendToMainFrames(WM_LOGIN_FINISHED, kFinishedFrames, 0, FALSE);
         frameMgr->SendToMainFrames(WM_LOGIN_FINISHED, kFinishedBars, 0, FALSE);
     }
@@ -460,7 +472,7 @@ void CLoginDlg::OnDestroy() {
         CQvcRegMgr reg(KEY_WRITE);
         reg.WriteProfileDword("Settings", "AutoPro", static_cast<DWORD>(s->AutoPro));
     }
-    if (s_nOpen > 0) --s_nOpen;
+    CountLoginWindow(FALSE);
     CXTResizeDialog::OnDestroy();
 }
 

@@ -3,7 +3,7 @@
 #include "app/managers/commlog.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtppropexchange.h"
 #include "qvlog/qvlog.h"
 #include "win32/afxwin.h"
@@ -43,7 +43,7 @@ CString KindName(uint32_t kind) { return LoadText(kind != 0 ? kIdsKindActReport 
 // The encoding named in the region's declaration line ("big5", "gb2312");
 // UTF-8 outside a known region.
 CString RegionEncoding() {
-    CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     const CString name = app ? app->GetRegionName() : CString();
     return name.IsEmpty() ? CString("UTF-8") : name;
 }

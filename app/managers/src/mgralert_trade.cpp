@@ -4,8 +4,8 @@
 // here: the customer checks the order and sends it.
 #include "app/managers/mgralert.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/mainframe/mainframe.h"
+#include "common/frame/framebars.h"
+#include "common/frame/framemgrservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
@@ -42,9 +42,13 @@ int MgrAlert::TradeKindOfSymbol(int symbolType, int subType) {
 }
 
 BOOL MgrAlert::OnTradeRequest(const char* symbol, int field, int price) {
-    auto* frameMgr = dynamic_cast<CFrameMgr*>(m_pParent);
-    CMainFrame* frame = frameMgr && frameMgr->GetMainFrameCount() > 0 ? frameMgr->GetMainFrame(0) : nullptr;
-    CTradePaneManager* panes = frame && frame->GetSafeHwnd() ? frame->GetTradePaneManager() : nullptr;
+    // The managers' parent is the frame manager; its first main frame's
+    // docking trade panes take the order.
+    auto* frameMgr = dynamic_cast<IFrameMgrServices*>(m_pParent);
+    CWnd* frame = frameMgr && frameMgr->GetMainFrameCount() > 0 ? frameMgr->GetMainFrameWnd(0) : nullptr;
+    auto* bars = dynamic_cast<IFrameBars*>(frame);
+    CTradePaneManager* panes =
+        frame && frame->GetSafeHwnd() && bars ? dynamic_cast<CTradePaneManager*>(bars->GetTradeDockManager()) : nullptr;
     if (!panes || !symbol || !*symbol || !g_pStockMgr) return FALSE;
     CStockKey* raw = nullptr;
     if (!g_pStockMgr->NewStockKey(symbol, &raw, 0) || !raw) return FALSE;

@@ -3,7 +3,7 @@
 #include "app/managers/mgrmsg.h"
 
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -233,7 +233,7 @@ int MgrMsg::Connect(int on, int index) {
         return ConnectQueryChannels(on);
     if (index < -1)
         return 0;
-    CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     if (app && app->GetSettings().nConnMsg == 0)
         return 1;
     if (on) {

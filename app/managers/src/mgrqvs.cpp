@@ -1,18 +1,21 @@
-#include "app/framemgr/framemgr.h"
 #include "app/managers/mgrqvs.h"
 
 #include "info/msgrecord.h"
 
+#include "common/base/appservices.h"
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
+#include "common/frame/sessionframeservices.h"
+#include "info/installservices.h"
 #include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/login/logindlg.h"
-#include "app/login/loginserverlist.h"
+#include "app/managers/loginserverlist.h"
+#include "app/managers/loginwindow.h"
+#include "app/managers/managerframeservices.h"
 #include "app/managers/mgrmsg.h"
 #include "app/managers/mgrtor.h"
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "app/managers/webtrust.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
@@ -100,13 +103,19 @@ CString AdapterAddressList() {
     return list;
 }
 
+// The frame manager while its window is made, else null.
+IFrameMgrServices* FrameMgrWithWindow() {
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    return frames && frames->GetFrameMgrWnd()->GetSafeHwnd() ? frames : nullptr;
+}
+
 const char* const kAuthKinds[3] = {"ExchAuth", "NewsAuth", "AppAuth"};  // by kind 0, 1, 2
 
 // The installed application the session library asks about: by its key,
 // else by its name.
 const CInstalledApp* FindInstalledApp(const char* name) {
-    CFrameMgr* mgr = GetFrameMgr();
-    CInstalledAppTable* table = mgr ? mgr->GetInstalledApps() : nullptr;
+    IInstallServices* installs = GetInstallServices();
+    CInstalledAppTable* table = installs ? installs->GetInstalledApps() : nullptr;
     if (!table || !name || !*name)
         return nullptr;
     CString key = name;
@@ -198,8 +207,8 @@ BOOL MgrQvs::HandleVersionUpdate() {
     if (tell && FindNewestUpdate(GetVersionTexts()[8], version, name, address, further))
         g_log.Write(kLogNotify, "Qvs Notify: newest version %s of %s", version.GetString(), name.GetString());
     // The frame manager's update notice answers a waiting version check.
-    CFrameMgr* frameMgr = GetFrameMgr();
-    if (tell && frameMgr && frameMgr->GetSafeHwnd())
+    IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow();
+    if (tell && frameMgr)
         frameMgr->ShowUpdateNotice();
     m_nVersionCheck = 0;
     return tell;
@@ -353,23 +362,24 @@ int MgrQvs::Connect(int on, int mode) {
         return HandleConn(settings->Name(), settings->Password(), nullptr, CString());
     // A login asked for by the user: one login dialog at a time, and only
     // while logged out.
-    if (CLoginDlg::IsOpen() || GetConnState() != 0)
+    if (IsLoginWindowOpen() || GetConnState() != 0)
         return 0;
-    CLoginDlg dlg(m_pParent);
-    dlg.m_strUserID = settings->Name();
-    dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
+    std::unique_ptr<ILoginWindow> login = MakeLoginWindow(m_pParent);
+    if (!login)
+        return 0;
+    login->SetLoginUser(settings->Name(), settings->AutoPro != 0 ? settings->Password() : CString());
+    CDialog& dlg = login->GetLoginDialog();
     // Through the frame manager's modal slot, where a second login request
     // finds it.
-    CFrameMgr* frameMgr = GetFrameMgr();
-    const INT_PTR answer =
-        frameMgr && frameMgr->GetSafeHwnd() ? frameMgr->DoModalTracked(&dlg) : dlg.DoModal();
+    IFrameMgrServices* frameMgr = FrameMgrWithWindow();
+    const INT_PTR answer = frameMgr ? frameMgr->DoModalTracked(&dlg) : dlg.DoModal();
     if (answer == IDOK)
         return 1;
     // A login refused because this program is too old offers the update and
     // says why it failed.
-    if (dlg.GetLastResult() == QVS_RESULT_VERSION) {
+    if (login->GetLastResult() == QVS_RESULT_VERSION) {
         HandleVersionUpdate();
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        if (IFrameMgrServices* frameMgr = FrameMgrWithWindow())
             frameMgr->ShowLoginFailure();
     }
     return 0;
@@ -382,7 +392,7 @@ void MgrQvs::SetConnState(int state) {
         return;
     QVSSetConnState(state);
     // The frame manager shows the state on its connection icon.
-    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+    if (ISessionFrameServices* frameMgr = FrameMgrWithWindow() ? GetSessionFrameServices() : nullptr)
         frameMgr->ShowConnectionState(state, CString());
 }
 
@@ -471,7 +481,7 @@ void MgrQvs::ReloadServerList() {
 BOOL MgrQvs::RequestPasswordChange(const CString& newPassword) { return QVSChangePwd(newPassword, 1); }
 CString MgrQvs::GetLastErrorText() const { return QVSLastError(); }
 
-BOOL MgrQvs::IsLoginDialogOpen() const { return CLoginDlg::IsOpen(); }
+BOOL MgrQvs::IsLoginDialogOpen() const { return IsLoginWindowOpen(); }
 
 BOOL MgrQvs::RequestVersionCheck() {
     m_nVersionCheck = 1;
@@ -498,8 +508,7 @@ LRESULT MgrQvs::OnSessionNotify(WPARAM wParam, LPARAM lParam) { return OnService
 void MgrQvs::ShowSessionNotice(const CString& text) {
     // The frame manager's pop-up near the notification area; before its
     // window exists, a message box with the notice's title.
-    CFrameMgr* frameMgr = GetFrameMgr();
-    if (frameMgr && frameMgr->GetSafeHwnd()) {
+    if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow()) {
         frameMgr->ShowSessionNotice(text);
         return;
     }
@@ -523,7 +532,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
             OnLoginSucceeded(nullptr);
             // A login without the login dialog checks the rights as the
             // dialog does after its login.
-            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd()) {
+            if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow()) {
                 frameMgr->LoadSubscriptionItems();
                 if (!GetUserSettingStore()->LoginValue31().IsEmpty()) {
                     frameMgr->NotifyExpiringRights();
@@ -535,7 +544,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
             if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
                 quote->Connect(1, 3);
             // The maker's page map for the user.
-            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow())
                 frameMgr->RequestPageMap();
             break;
         }
@@ -630,7 +639,7 @@ UINT MgrQvs::EventCommand(int type) {
 
 namespace {
 HWND FrameMgrWindow() {
-    if (!GetFrameMgr())
+    if (!GetFrameMgrServices())
         return nullptr;
     CWnd* main = AfxGetMainWnd();
     return main ? main->GetSafeHwnd() : nullptr;
@@ -658,10 +667,11 @@ void MgrQvs::HandleEvent(int type, const char* text) {
         // Someone asks for a login: an open login dialog comes to the front,
         // else the frame manager opens one while logged out and not busy
         // with a dialog.
-        CFrameMgr* mgr = GetFrameMgr();
+        IFrameMgrServices* mgr = GetFrameMgrServices();
         if (mgr && mgr->IsLoginDialogUp(TRUE))
             break;
-        if (!CLoginDlg::IsOpen() && (!mgr || !mgr->GetModalSlot()) && GetConnState() == 0)
+        IManagerFrameServices* slot = GetManagerFrameServices();
+        if (!IsLoginWindowOpen() && (!slot || !slot->GetModalSlot()) && GetConnState() == 0)
             command = 1940;
         break;
     }
@@ -670,22 +680,25 @@ void MgrQvs::HandleEvent(int type, const char* text) {
         break;
     case 36:
         // The service's fill-report options for this user.
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->SetActReportOptions(text ? CString(text) : CString());
+        if (IManagerFrameServices* mgr = GetManagerFrameServices())
+            mgr->SetActReportOptions(text ? CString(text) : CString());
         break;
     case 37:
         // The service changed the user's password.
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ChangeSessionPassword(text ? CString(text) : CString());
+        if (IManagerFrameServices* mgr = GetManagerFrameServices())
+            mgr->ChangeSessionPassword(text ? CString(text) : CString());
         break;
     case 21:
         // The service asks the user to update: the user centre's version list.
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenUpdateDialog(2);
+        if (IManagerFrameServices* mgr = GetManagerFrameServices()) mgr->OpenUpdateDialog(2);
         break;
     case 22:
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenVersionDialog();
+        if (IManagerFrameServices* mgr = GetManagerFrameServices()) mgr->OpenVersionDialog();
         break;
     case 19:
         // "<application id>,<file>": the schedule of that application changed.
-        if (CFrameMgr* mgr = GetFrameMgr()) mgr->ReloadHistScheduler(text ? CString(text) : CString());
+        if (IManagerFrameServices* mgr = GetManagerFrameServices())
+            mgr->ReloadHistScheduler(text ? CString(text) : CString());
         break;
     default:
         break;
@@ -726,7 +739,7 @@ void MgrQvs::StartWaitThread() {
         }
         if (!closed) {
             // The program stays open: the installer that waited is dropped.
-            if (CSorvikApp* app = GetSorvikApp())
+            if (IAppServices* app = GetAppServices())
                 app->SetPendingInstaller(nullptr);
             m_nWaitFlag = 0;
         }
@@ -772,7 +785,7 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
             (s->*it.set)(value);
     }
     // The EC-centre text is known: the rights are checked every half hour.
-    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+    if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow())
         frameMgr->StartRightsTimer();
     BOOL ok = FALSE;
     CString seq = LoginItem(8, &ok);
@@ -802,7 +815,7 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     vd->SetRTVersion(std::atoi(ExtraValue("RTVer").GetString()));
     // "MsgWebUrl": the system message window's notice page.
     if (const CString notice = ExtraValue("MsgWebUrl"); !notice.IsEmpty())
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetMsgRecordDlg())
+        if (IManagerFrameServices* frameMgr = GetManagerFrameServices(); frameMgr && frameMgr->GetMsgRecordDlg())
             frameMgr->GetMsgRecordDlg()->SetNoticeUrl(notice);
     BOOL haveItem10 = FALSE;
     CString pull = LoginItem(10, &haveItem10);
@@ -813,7 +826,7 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     ApplyEchoSettings();
     if (HasQueryLogin()) {
         // The trade icon of the account-query login.
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+        if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow())
             frameMgr->EnsureTradeTrayIcon();
         GetMgrTOR()->Connect(1, 0);
         GetMgrMsg()->Connect(1, -1);
@@ -847,7 +860,7 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
 void MgrQvs::ApplyBrokerQuoteSettings() {
     CString rtApi = ExtraValue("RTAPI"), rtQuota = ExtraValue("RTQuota"), rtExch = ExtraValue("RTExch");
     CStartupSettings ini;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (const IAppServices* app = GetAppServices())
         ini = app->GetSettings();
     const bool enabled = ini.nQuoteAPIEnable != -1 ? ini.nQuoteAPIEnable == 1 : rtApi.CompareNoCase("Y") == 0;
     const int count = ini.nQuoteAPICount != -1 ? ini.nQuoteAPICount

@@ -2,10 +2,12 @@
 // requests of the other programs.
 #include "app/managers/mgrqvs.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/framemgr/popupnotice.h"
+#include "app/managers/managerframeservices.h"
+#include "app/managers/popuprequest.h"
 #include "app/managers/sysmsglinkdlg.h"
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
+#include "info/installservices.h"
 #include "info/installedapps.h"
 #include "common/base/qvcpathmgr.h"
 #include "info/httpdownloader.h"
@@ -55,7 +57,11 @@ CString CutMessage(const CString& text, bool* cut) {
     return CString(win32::ToUtf8(encoded.substr(0, keep)).c_str());
 }
 
-HWND FrameManagerWindow(CFrameMgr* mgr) { return mgr && ::IsWindow(mgr->GetSafeHwnd()) ? mgr->GetSafeHwnd() : nullptr; }
+// The frame manager's window while it is a window, else null.
+HWND FrameManagerWindow() {
+    CWnd* window = GetFrameMgrWindow();
+    return window && ::IsWindow(window->GetSafeHwnd()) ? window->GetSafeHwnd() : nullptr;
+}
 } // namespace
 
 // ---- system messages ----------------------------------------------------------------------------
@@ -86,8 +92,9 @@ void MgrQvs::HandleSystemMessages() {
     const CUpItem* item = FindItem(m_updates, kSysMsgItem);
     if (!item || item->Entries.empty() || !item->Entries.front())
         return;
-    CFrameMgr* frameMgr = GetFrameMgr();
-    if (!FrameManagerWindow(frameMgr))
+    IFrameMgrServices* frames = GetFrameMgrServices();
+    IManagerFrameServices* frameMgr = GetManagerFrameServices();
+    if (!FrameManagerWindow())
         return;
     const CUpEntry& first = *item->Entries.front();
     if (item->Entries.size() == 1 && first.Text[1].Right(2) == "-1") {
@@ -100,7 +107,7 @@ void MgrQvs::HandleSystemMessages() {
             return;
         CSysMsgLinkDlg dlg(owner);
         dlg.SetAddress(first.Text[2]);
-        frameMgr->DoModalTracked(&dlg);
+        frames->DoModalTracked(&dlg);
         return;
     }
     if (!frameMgr->IsGeneralNoticeIdle())
@@ -214,8 +221,8 @@ void MgrQvs::HandleConfigUpdate() {
             report += target + "\n" + CStrUtil::LoadResourceString(ok ? kStrConfigDone : kStrConfigFailed) + "\n";
         }
     }
-    CFrameMgr* frameMgr = GetFrameMgr();
-    if (report.IsEmpty() || !FrameManagerWindow(frameMgr))
+    IManagerFrameServices* frameMgr = GetManagerFrameServices();
+    if (report.IsEmpty() || !FrameManagerWindow())
         return;
     if (!frameMgr->IsGeneralNoticeIdle())
         frameMgr->CloseGeneralNotice();
@@ -232,8 +239,7 @@ void MgrQvs::HandleConfigUpdate() {
 // ---- help requests ------------------------------------------------------------------------------
 
 void MgrQvs::OpenAppHelp(const CString& text) {
-    CFrameMgr* frameMgr = GetFrameMgr();
-    HWND frame = FrameManagerWindow(frameMgr);
+    HWND frame = FrameManagerWindow();
     if (!frame)
         return;
     std::vector<CString> fields;
@@ -246,7 +252,7 @@ void MgrQvs::OpenAppHelp(const CString& text) {
         start = comma + 1;
     }
     if (fields.size() >= 3)
-        if (CInstalledAppTable* apps = frameMgr->GetInstalledApps())
+        if (CInstalledAppTable* apps = GetInstallServices()->GetInstalledApps())
             if (CInstalledApp* app = apps->FindByKey(fields[2]); app && app->OpenHelp(""))
                 return;
     ::PostMessage(frame, WM_COMMAND, kCmdHelpFile, 0);

@@ -4,7 +4,7 @@
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrquoteapi.h"
 #include "app/managers/mgrrtd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvexcelap/qvdde.h"
 #include "qvexcelap/qvrtd.h"
 #include "qvlog/qvlog.h"
@@ -151,7 +151,7 @@ using QuoteRegisterFn = BOOL (*)();
 using QuoteFiniFn = void (*)();
 
 bool QuoteApiSwitchedOff() {
-    const CSorvikApp* app = GetSorvikApp();
+    const IAppServices* app = GetAppServices();
     return app && app->IsQuoteApiOn() == 0;
 }
 } // namespace

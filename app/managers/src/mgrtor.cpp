@@ -2,12 +2,12 @@
 // also sets up the account reports' fee and tax schedules.
 #include "app/managers/mgrtor.h"
 #include "resources/strings.h"
+#include "common/base/appidentity.h"
 
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"
-#include "app/startup/sorvikapp.h"
 #include "resources/version.h"
 #include "win32/app.h"
 #include "trade/acct/acctstats.h"

@@ -1,17 +1,18 @@
 // MgrVD: the quote service manager (passes, connections, notifications and
 // connection states, server-group swap, relogin and forced logout timers).
 // Real-time messages (message 1125) are in mgrvd_rtmsg.cpp.
-#include "app/framemgr/framemgr.h"
+#include "common/base/appservices.h"
 #include "common/base/appwnd.h"
 #include "app/managers/mgrvd.h"
 
-#include "app/login/logindlg.h"
+#include "app/managers/loginwindow.h"
+#include "app/managers/managerframeservices.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/mgrdde.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrrtd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/frame/sessionframeservices.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "quote/vdapi.h"
@@ -122,7 +123,7 @@ void ShowTopMost(UINT id) {
 
 // A session notice of the frame manager; before its window exists, a message box.
 void ShowSessionNotice(const CString& text) {
-    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+    if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow())
         frameMgr->ShowSessionNotice(text);
     else
         qvShowMessageStr(nullptr, text, MB_OK | MB_ICONWARNING | MB_TOPMOST);
@@ -200,7 +201,7 @@ int MgrVD::InitPre(int* pContinue) {
         reg.GetProfileString("Settings", "DataSet", dataSet);
     }
     if (dataSet.IsEmpty()) dataSet = LoadText(kTextDefaultDataSet);
-    if (CSorvikApp* sorvik = GetSorvikApp()) SetRegion(sorvik->GetRegion());
+    if (const IAppServices* sorvik = GetAppServices()) SetRegion(sorvik->GetRegion());
     if (!VDInitData(dataSet, AppId(), m_strRegion)) return 0;
     return VDRegisterClassFactory() ? 1 : 0;
 }
@@ -352,7 +353,7 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
             std::memcpy(&param, static_cast<const char*>(block) + 4, sizeof param);
             const int extra = static_cast<const unsigned char*>(block)[8];
             g_log.Write(kLogWarn, "Received $VDS_WarningMsg WarningType : %d Param : %d %d", type, param, extra);
-            if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+            if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow())
                 frameMgr->ShowServiceWarning(type, param, extra != 0);
         }
         break;
@@ -365,7 +366,7 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
 void MgrVD::SetConnState(int state) {
     if (m_nConnState == state) return;
     m_nConnState = state;
-    if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd())
+    if (ISessionFrameServices* frameMgr = GetManagerFrameServicesWithWindow() ? GetSessionFrameServices() : nullptr)
         frameMgr->ShowConnectionState(state, CString());
 }
 
@@ -492,7 +493,7 @@ void MgrVD::SetPullFrequencies(const CString& exchanges, const CString& frequenc
 // ---- relogin and forced logout -----------------------------------------------------------------
 
 void MgrVD::ScheduleRelogin(const CString& frameDate, const CString& frameTime) {
-    if (CLoginDlg::IsOpen()) {
+    if (IsLoginWindowOpen()) {
         g_log.Write(kLogInfo, "RT Message Relogin: User is in login dialog");
         return;
     }

@@ -1,8 +1,6 @@
-// The data refresh on the user's request, opened from the frame manager.
-#include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+// The data refresh on the user's request, opened from the frame manager
+// (CFrameMgr::OnDataRefresh).
 #include "app/managers/mgrvd.h"
-#include "app/managers/qvcmgr.h"
 #include "info/datarefresh.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
@@ -13,10 +11,4 @@ INT_PTR MgrVD::ShowQuoteSettingsDialog(CWnd* pOwner) {
         return IDCANCEL;
     CDataRefreshDlg dlg(pOwner);
     return qvDoModal(&dlg);
-}
-
-void CFrameMgr::OnDataRefresh() {
-    if (MgrVD* vd = GetMgrVD()) {
-        vd->ShowQuoteSettingsDialog(GetMainFrameOfWnd(nullptr));
-    }
 }

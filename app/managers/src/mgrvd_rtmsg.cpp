@@ -12,12 +12,12 @@
 // A frame time is "yyyymmdd" + separator + "hhmmss".
 #include "app/managers/mgrvd.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/framemgr/popupnotice.h"
+#include "app/managers/managerframeservices.h"
+#include "app/managers/popuprequest.h"
+#include "common/base/appidentity.h"
 #include "common/base/appwnd.h"
 
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
 #include "resources/version.h"
 #include "info/msgrecord.h"
 #include "info/usersettings.h"
@@ -203,7 +203,7 @@ LRESULT MgrVD::HandleRTMessage(const char* text) {
         }
         g_log.Write(kLogInfo, "RT Message SystemMessage [%s] %s", key.GetString(), m.title.GetString());
         // Filed in the system message store and listed by its window.
-        if (CFrameMgr* frameMgr = GetFrameMgr()) {
+        if (IManagerFrameServices* frameMgr = GetManagerFrameServices()) {
             auto* record = new SysMsgRecord;
             record->Title = m.title;
             record->Content = m.text;
@@ -217,7 +217,7 @@ LRESULT MgrVD::HandleRTMessage(const char* text) {
             frameMgr->AddSystemMessage(record, m_strRegion);
         }
         // The frame manager's pop-up shows it too.
-        if (CFrameMgr* frameMgr = GetFrameMgr(); frameMgr && frameMgr->GetSafeHwnd()) {
+        if (IManagerFrameServices* frameMgr = GetManagerFrameServicesWithWindow()) {
             CPopupRequest& request = frameMgr->GetSystemMessageRequest();
             request.nShowTime = 0;
             request.nKind = 2;

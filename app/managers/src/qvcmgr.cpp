@@ -1,9 +1,10 @@
 #include "app/managers/qvcmgr.h"
 
+#include "common/base/appidentity.h"
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
-#include "app/mainframe/splashwnd.h"
-#include "app/login/loginserverlist.h"
+#include "common/frame/framemgrservices.h"
+#include "app/managers/splashwnd.h"
+#include "app/managers/loginserverlist.h"
 #include "app/managers/mgralert.h"
 #include "common/managers/mgrbase.h"
 #include "app/managers/mgrdde.h"
@@ -14,7 +15,7 @@
 #include "app/managers/mgrtor.h"
 #include "app/managers/mgrvd.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/startupsettings.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -225,7 +226,7 @@ BOOL CQvcMgr::BeginRegisterManagers() {
     // The automatic user's password is the installation's setting (qv.ini,
     // section "Qvs", "UserAutoPassword").
     CUserSettings::SetAutoUserPassword(
-        CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Qvs", "UserAutoPassword", 64));
+        CStartupSettings::ReadText(CStartupSettings::IniPath(), "Qvs", "UserAutoPassword", 64));
     Members& m = *m_members;
     return BeginRegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
 }
@@ -431,7 +432,7 @@ void LogoutPrimary(int mode) {
 
 void ReloginPrimary(int mode) {
     CMgrBase* p = GetPrimaryManager();
-    if (!p || !GetFrameMgr())
+    if (!p || !GetFrameMgrServices())
         return;
     CMgrBase* quote = GetQvcMgr()->GetQuoteManager();
     if (IsPrimaryConnected()) {
@@ -445,7 +446,7 @@ void ReloginPrimary(int mode) {
         // The frame manager's re-login flag (dropped UIDs or a changed
         // account store ask for this relogin) is taken back here; set, the
         // terminal logs in again.
-        CFrameMgr* frames = GetFrameMgr();
+        IFrameMgrServices* frames = GetFrameMgrServices();
         const int relogin = frames->GetReloginFlag();
         frames->SetReloginFlag(0);
         if (relogin != 1) {

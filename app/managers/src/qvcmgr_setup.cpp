@@ -2,11 +2,12 @@
 // any window or manager exists.
 #include "app/managers/qvcmgr.h"
 
-#include "app/framemgr/framemgr.h"
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/managers/setupcmdline.h"
-#include "app/startup/sorvikapp.h"
+#include "app/managers/userfolder.h"
+#include "common/base/appservices.h"
 
 #include "msxml/msxml.h"
 #include "qvlog/qvlog.h"
@@ -28,10 +29,10 @@ CQVLog& Log()
 }
 
 // The shared user folder gives a new user its folders and default files
-// (the frame manager's user-folder copy).
+// (the frame manager's user-folder copy, CFrameMgr::CopyUserFolder).
 BOOL CopySharedUserFolder(const std::string& from, const std::string& to)
 {
-    CFrameMgr::CopyUserFolder(from.c_str(), to.c_str(), TRUE);
+    CopyUserFolderTree(from.c_str(), to.c_str(), TRUE);
     return TRUE;
 }
 
@@ -72,7 +73,7 @@ BOOL CQvcMgr::IsLaunchValueAcceptable(const CString& value)
 BOOL CQvcMgr::HandleVexoLCmd()
 {
     CSetupCmdLine cmd;
-    return HandleVexoLCmd(cmd, GetFrameMgr());
+    return HandleVexoLCmd(cmd, GetFrameMgrWindow());
 }
 
 BOOL CQvcMgr::HandleVexoLCmd(CSetupCmdLine& cmd, CWnd* target)
@@ -115,7 +116,7 @@ BOOL CQvcMgr::ProcessSetupCommands()
 
 BOOL CQvcMgr::ProcessSetupCommands(CSetupCmdLine& cmd)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app)
         return FALSE;
     const CAppIdentity& id = app->GetIdentity();
@@ -127,7 +128,7 @@ BOOL CQvcMgr::ProcessSetupCommands(CSetupCmdLine& cmd)
     places.programFolder = CQvcPathMgr::GetProgramDir().GetString();
     places.userDataFolder = CQvcUtil::GetUserDataFolder().GetString();
     places.declaration = app->GetRegionText();
-    places.oldProductKey = CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Setup", "OldProductKey", 260);
+    places.oldProductKey = CStartupSettings::ReadText(CStartupSettings::IniPath(), "Setup", "OldProductKey", 260);
     if (places.oldProductKey.IsEmpty())
         places.oldProductKey = "Pellam";
     CSetupCommands commands(places);

@@ -20,10 +20,11 @@
 #include "app/framemgr/appregconfig.h"
 #include "common/base/appwnd.h"
 #include "app/doc/panemodes.h"
+#include "app/login/logindlg.h"
 #include "app/managers/commlog.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/mainframe/splashwnd.h"
+#include "app/managers/splashwnd.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
@@ -166,8 +167,9 @@ BOOL CSorvikApp::InitInstance() {
     if (int removed = win32::RemoveSaveLeftovers(win32::HomeFolder(), 6))
         g_log.Write(64, "QV removed %d temporary files of unfinished saves", removed);
     // The classes of every pane mode, before anything reads a page or the
-    // default pane record.
+    // default pane record; the login window the session manager opens.
     RegisterPaneModes();
+    RegisterLoginWindow();
     // 15-16.
     OleInitialize(nullptr);
     StepCreateFrameMgr();

@@ -17,10 +17,7 @@
 #include "win32/timeutil.h"
 #include "zirevu/regconfig.h"
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -34,23 +31,6 @@ CString OwnRegionString() {
 }
 
 } // namespace
-
-CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + GetQvAppId(); }
-
-CString GetInstanceKey() {
-    const std::string home = win32::HomeFolder();
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(home, ec);
-    const std::string path = ec ? home : real.string();
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : path) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    CString key;
-    key.Format("SORVIKHome%016llX", static_cast<unsigned long long>(hash));
-    return key;
-}
 
 CString FormatFileDate(const SYSTEMTIME& date) {
     CString text;

@@ -39,8 +39,6 @@ CQVLog g_tradeLog;
 
 // ---- CSorvikApp ---------------------------------------------------------------
 
-CString CSorvikApp::GetQvIniPath() { return CQvcPathMgr::FindProgramFile("qv.ini"); }
-
 int CSorvikApp::IsQuoteApiOn() const { return CStartupSettings::ReadInt(GetQvIniPath(), "RT", "QuoteAPI", 1); }
 
 void CSorvikApp::SetupLogging() {

@@ -4,7 +4,7 @@
 #include "app/startup/sorvikapp.h"
 
 #include "app/framemgr/framemgr.h"
-#include "app/login/loginserverlist.h"
+#include "app/managers/loginserverlist.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/startup/oldfiles.h"

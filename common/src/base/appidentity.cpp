@@ -2,6 +2,12 @@
 #include "common/base/appidentity.h"
 
 #include "resources/version.h"
+#include "win32/files.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -22,4 +28,21 @@ const CVerInfo& GetVersionTexts() {
         return v;
     }();
     return info;
+}
+
+CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + GetQvAppId(); }
+
+CString GetInstanceKey() {
+    const std::string home = win32::HomeFolder();
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(home, ec);
+    const std::string path = ec ? home : real.string();
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    CString key;
+    key.Format("SORVIKHome%016llX", static_cast<unsigned long long>(hash));
+    return key;
 }

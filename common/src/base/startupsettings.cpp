@@ -1,6 +1,8 @@
 // The start-up switches of qv.ini (see startupsettings.h).
 #include "common/base/startupsettings.h"
 
+#include "common/base/qvcpathmgr.h"
+
 #include "win32/profile.h"
 
 #include <cerrno>
@@ -29,6 +31,8 @@ bool ParseInt(const std::string& text, int& out) {
 }
 
 } // namespace
+
+CString CStartupSettings::IniPath() { return CQvcPathMgr::FindProgramFile("qv.ini"); }
 
 int CStartupSettings::ReadInt(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nDefault) {
     static const char kMissing[] = "\x01";

@@ -21,3 +21,14 @@ const CString& GetQvAppId();
 // Set by the application object when it reads its version record (empty
 // when it could not be read).
 void SetQvAppId(const CString& appId);
+
+// The frame manager's window class: "SORVIKFrameMgr" followed by the
+// application id.
+CString GetFrameMgrClassName();
+// The key of the user data folder this process runs on: "SORVIKHome"
+// followed by 16 hexadecimal digits of a hash of the folder's real path (the
+// same folder reached through a link gives the same key). One instance runs
+// per key: it ends the single-instance mutex's name and is the frame
+// manager's window title, by which a second start finds the copy it hands
+// its command line to.
+CString GetInstanceKey();

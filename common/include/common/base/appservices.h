@@ -14,6 +14,7 @@
 
 class CColorSet;
 class CFontSet;
+class CWnd;
 // The report windows' settings of the main frames (trade/acct/acctsettings.h);
 // handed on here as it is, never looked into.
 class CReportFrameSettings;
@@ -62,6 +63,36 @@ public:
     // The colour scheme's HTML style with its font sizes filled in; FALSE
     // without a colour scheme.
     virtual BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const = 0;
+
+    // ---- what the service managers, the frame manager and the page
+    // documents ask besides
+    // The region's name in the edition's words (strings 36076 and 36077;
+    // empty outside TW and CN).
+    virtual CString GetRegionName() const = 0;
+    // The [RT] QuoteAPI switch of qv.ini (1 when it is not set).
+    virtual int IsQuoteApiOn() const = 0;
+    // The installer that waits for the program to end (empty: none); a null
+    // path drops it.
+    virtual const CString& GetPendingInstaller() const = 0;
+    virtual void SetPendingInstaller(LPCSTR pszPath) = 0;
+    // The identity read again from a version module (empty: the program's
+    // own record); FALSE when it cannot be read. The version module read at
+    // start-up, and the record of this installation under the company's
+    // AppList key.
+    virtual BOOL ReadVersionInfo(LPCSTR pszModulePath) = 0;
+    virtual const CString& GetVersionModule() const = 0;
+    virtual void RecordInstalledApp() = 0;
+    // The window the application answers as its main window while it is set
+    // (null: the frame manager again).
+    virtual void SetMainWndOverride(CWnd* pWnd) = 0;
+    // Asks the login service for the start state again; TRUE when the
+    // program is ready.
+    virtual BOOL RefreshAppStartState() = 0;
+    // The host of the maker's Quenta web server (empty when unset).
+    virtual const CString& GetQuentaHtmlServer() const = 0;
+    // A value of the program by key ("APPVERSION", "APPID", "UserPath", ...);
+    // empty for an unknown key.
+    virtual CString GetAppValue(LPCSTR pszKey) const = 0;
 };
 
 // The application object's services: the running CWinApp when it offers

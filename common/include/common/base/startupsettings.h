@@ -46,4 +46,9 @@ struct CStartupSettings {
     // its value is not a (blank-surrounded) signed decimal number in range.
     static int ReadInt(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nDefault);
     static CString ReadText(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nMaxBytes);
+
+    // The path of qv.ini: the home folder's copy of the program folder when
+    // it holds one, else the installed program folder
+    // (CSorvikApp::GetQvIniPath).
+    static CString IniPath();
 };

@@ -19,6 +19,9 @@ public:
     // TRUE (blocked) unless the user's rights hold the function with a value;
     // FALSE when the rights cannot be read.
     virtual BOOL CheckEOD(int functionId) = 0;
+    // A page's request to open in the companion program (F12 of a page
+    // document); FALSE when nothing goes over the pipe now.
+    virtual BOOL SendPageOpenRequest() = 0;
 
 protected:
     ~ICompanionBridge() = default;

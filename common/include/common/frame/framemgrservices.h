@@ -92,6 +92,9 @@ public:
     // the frame manager's Init to its window's end); null outside that time
     virtual ICompanionBridge* GetCompanion() const = 0;
 
+    // ---- closing: set from the first close of the program on
+    virtual BOOL IsClosing() const = 0;
+
 protected:
     ~IFrameMgrServices() = default;
 };

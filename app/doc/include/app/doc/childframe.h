@@ -2,11 +2,12 @@
 // The MDI child frame of a page, web or module view. Each belongs to one
 // numbered screen of its main frame, always shown maximised, without caption,
 // and cannot be closed or cycled from the system menu. The parts below the
-// application reach it as IPageChildFrame (pages/view/pagechildframe.h).
+// application reach it as IPageChildFrame (pages/view/pagechildframe.h); it
+// reaches its main frame as IDocMainFrame (app/doc/docmainframe.h),
+// IFramePages and IFrameBars.
 #include "pages/view/pagechildframe.h"
 #include "win32/afxwin.h"
 
-class CMainFrame;
 class CqvDoc;
 
 class CChildFrame : public CMDIChildWnd, public IPageChildFrame {
@@ -17,7 +18,10 @@ public:
 
     int GetScreenNo() const override { return m_nScreen; }
     BOOL IsFrameActive() const { return m_bActive; }
-    CMainFrame* GetMainFrame() const;
+    // The main frame the frame belongs to: the one its template opens pages
+    // on, else its MDI frame when that is a main frame (IDocMainFrame); null
+    // otherwise.
+    CMDIFrameWnd* GetMainFrame() const;
     CWnd* GetMainFrameWnd() const override;
 
     // Frame title from the document title, its modified marks and (with
@@ -43,6 +47,6 @@ public:
 protected:
     int m_nScreen = -1;
     BOOL m_bActive = FALSE;
-    CMainFrame* m_pMainFrame = nullptr;
+    CMDIFrameWnd* m_pMainFrame = nullptr;
     DECLARE_MESSAGE_MAP()
 };

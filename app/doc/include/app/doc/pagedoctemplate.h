@@ -2,10 +2,10 @@
 // The document template of a main frame: opens page, web and module
 // addresses on the frame's numbered screens, one child frame per screen.
 // Opening on a screen that already has a frame re-opens the address in that
-// frame's document.
+// frame's document. The main frame (CMainFrame) answers IDocMainFrame
+// (app/doc/docmainframe.h) and IFramePages.
 #include "win32/afxwin.h"
 
-class CMainFrame;
 class CqvDoc;
 class CPageSetRecord;
 
@@ -18,8 +18,8 @@ public:
                      CRuntimeClass* pViewClass);
     ~CPageDocTemplate() override;
 
-    void SetMainFrame(CMainFrame* pMainFrame) { m_pMainFrame = pMainFrame; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    void SetMainFrame(CMDIFrameWnd* pMainFrame) { m_pMainFrame = pMainFrame; }
+    CMDIFrameWnd* GetMainFrame() const { return m_pMainFrame; }
     // The screen a frame being created belongs to (-1 outside OpenInNewFrame).
     int GetPendingScreen() const { return m_nPendingScreen; }
 
@@ -42,10 +42,10 @@ public:
 private:
     CqvDoc* ActiveDocOfScreen(int nScreen) const;
     int m_nPendingScreen = -1;
-    CMainFrame* m_pMainFrame = nullptr;
+    CMDIFrameWnd* m_pMainFrame = nullptr;
 };
 
 // The frame's template of the trade page (kTradePageTemplateId over CqvDoc,
 // CChildFrame and the trade page CDatView; the frame's document manager
 // takes it).
-CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame);
+CPageDocTemplate* CreateTradePageTemplate(CMDIFrameWnd* pFrame);

@@ -31,7 +31,6 @@ class CPageRecord;
 class CPageLayout;
 class CNavHistory;
 class CChildViewWnd;
-class CMainFrame;
 class CArchive;
 class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
@@ -105,7 +104,8 @@ public:
 
     // ---- frames
     CChildFrame* GetChildFrame() const override;
-    CMainFrame* GetMainFrame() const;
+    // The main frame of the document's child frame (CChildFrame::GetMainFrame).
+    CMDIFrameWnd* GetMainFrame() const;
     CWnd* GetMainFrameWnd() const override;
     CChildViewWnd* GetViewWindow() const override;
     IPageDocument* OpenInMainFrame(LPCSTR address, int nFlags) override;

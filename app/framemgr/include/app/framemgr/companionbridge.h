@@ -63,7 +63,7 @@ public:
     BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols) override;
     BOOL closetarvelus();
     // The page-open request (F12 in a page): opens the companion's page "00".
-    BOOL SendPageOpenRequest();
+    BOOL SendPageOpenRequest() override;
     // Writes one command to the running companion's pipe; always FALSE.
     BOOL SendCommand(const CString& word, const CString& json);
 

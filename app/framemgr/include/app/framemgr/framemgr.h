@@ -9,9 +9,12 @@
 // "SORVIKFrameMgr" followed by the application id, so that other processes
 // find the running instance by class name.
 //
-// The parts of the program below the application reach it through the
-// interfaces it implements (common/base/framemgrservices.h and the others it
-// names), found as GetFrameMgr finds it: the current thread's main window.
+// The parts of the program below the application, and the service managers
+// and the login window (IManagerFrameServices, app/managers/
+// managerframeservices.h), reach it through the interfaces it implements
+// (common/frame/framemgrservices.h and the others it names), found as
+// GetFrameMgr finds it: the current thread's main window. It asks the
+// application object through IAppServices (common/base/appservices.h).
 //
 // Messages it answers (besides the kit frame's):
 //   WM_COPYDATA  copied data from another process (shell commands, symbols)
@@ -23,6 +26,9 @@
 //   0x5D9        a quick-trade dialog is gone (lParam its last settings)
 //                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
 //                WM_QT_DIALOG_GONE of the quick-trade headers)
+#include "app/managers/managerframeservices.h"
+#include "app/managers/userfolder.h"
+#include "common/base/appidentity.h"
 #include "common/frame/frameclock.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
@@ -131,16 +137,15 @@ FrameWatchdog& GetFrameWatchdog();
 // when the reset ran.
 BOOL RunDailyAlertReset(int hhmmss, ITarvelSymbolAlertData* data, int& done);
 
-// The frame manager's window class name: "SORVIKFrameMgr" followed by the
-// application id (the application object answers it). Its title is the key
-// of the user data folder (GetInstanceKey).
-CString GetFrameMgrClassName();
-CString GetInstanceKey();
+// The frame manager's window class name is GetFrameMgrClassName:
+// "SORVIKFrameMgr" followed by the application id. Its title is the key of
+// the user data folder (GetInstanceKey); both are in common/base/appidentity.h.
 
 class CFrameMgr : public CXTPFrameWnd,
                   public IMiniTarvelHost,
                   public IFrameMgrServices,
                   public ISessionFrameServices,
+                  public IManagerFrameServices,
                   public IPageMapServices,
                   public IInstallServices,
                   public ITradeFrameServices,
@@ -196,7 +201,7 @@ public:
     // ---- closing, read by the main frames' OnClose ----
     // Set from the first close of the program on; a main frame closed then
     // saves its settings without asking.
-    BOOL IsClosing() const { return m_bClosing; }
+    BOOL IsClosing() const override { return m_bClosing; }
     void SetClosing(BOOL bClosing) { m_bClosing = bClosing; }
     // ---- closing and private messages (framemgr_close.cpp) ----
     // The exit sequence: sets the closing flag, records how many frames were
@@ -238,7 +243,7 @@ public:
     // The current modal dialog slot: the dialog DoModalTracked runs, the busy
     // marker while a command marked busy runs, or null.
     static CDialog* const kModalBusy;
-    CDialog* GetModalSlot() const { return m_pModalDlg; }
+    CDialog* GetModalSlot() const override { return m_pModalDlg; }
     // Runs the dialog modally with the slot holding it (a null dialog: 1).
     INT_PTR DoModalTracked(CDialog* dlg) override;
     // Whether the dialog in the modal slot is a login dialog (the session
@@ -543,7 +548,7 @@ public:
     void StopHistScheduler();
     // The session service says the schedule of an application changed
     // ("<application id>,<file>"): the running application's is read again.
-    void ReloadHistScheduler(const CString& text);
+    void ReloadHistScheduler(const CString& text) override;
     // Command 1933: shows the schedule window; enabled while connected.
     void OnShowHistSchedule();
     void OnUpdateShowHistSchedule(CCmdUI* pCmdUI);
@@ -575,10 +580,10 @@ public:
     // Files a system message of the service (the edition's area chooses the
     // file's encoding) and adds it to the window when it has one; the window
     // or this call frees the record.
-    void AddSystemMessage(SysMsgRecord* record, const char* area);
+    void AddSystemMessage(SysMsgRecord* record, const char* area) override;
     // The system message window (made hidden with the frame manager; its
     // window on first show).
-    CMsgRecordDlg* GetMsgRecordDlg() const { return m_pMsgRecord.get(); }
+    CMsgRecordDlg* GetMsgRecordDlg() const override { return m_pMsgRecord.get(); }
     // ---- alerts and the login password (framemgr_alerts.cpp) ----
     // 1930: the alert set-up; 0x5A5 (lParam a symbol text): the set-up with
     // that symbol; 1931: the alert history window. Enabled while connected.
@@ -655,17 +660,17 @@ public:
     // Marks every taking-part application with a newer entry in the login
     // service's update list for download and offers them in the general
     // notice (kind 1); 1 when some application has a newer version.
-    int ShowUpdateNotice();
+    int ShowUpdateNotice() override;
     // The same marking from a "Data" document with a section per
     // application (Version, Lang, Url, Note); 1.
     int ApplyVersionData(const CString& xml) override;
     // The user centre on `page`, then command 1921.
-    void OpenUpdateDialog(int page);
+    void OpenUpdateDialog(int page) override;
     // The primary connection's last error in the login-failure dialog; the
     // connection is logged out; its version button opens the notes page.
     void ShowLoginFailure() override;
     // The program-version dialog, told to start its download.
-    BOOL OpenVersionDialog();
+    BOOL OpenVersionDialog() override;
     // The address of the companion's installer that the active trading
     // service names ("TarvelUSDownload"); empty when it names none.
     CString GetCompanionDownloadUrl() const override;
@@ -688,7 +693,7 @@ public:
     // primary connection). FALSE when the connection icon cannot be made.
     BOOL CreateTrayIcons();
     // The trade icon made when missing; the main frames lay out again. 1.
-    int EnsureTradeTrayIcon();
+    int EnsureTradeTrayIcon() override;
     // A connection state (0 not connected, 1 logging in, 2 logged in, 3
     // quotes flowing, 4 connecting, 5 disconnected) on the connection icon,
     // in the communication status dialog and in the communication logs.
@@ -804,11 +809,9 @@ public:
     void OnUpdateMultiplierGallery(CCmdUI* pCmdUI);
 
     // ---- user folders and the frames' settings (framemgr_userfolders.cpp) ----
-    // The default files of a user's Data folder that CopyUserFolder copies.
-    static constexpr const char* kDefaultUserFiles =
-        "qvSysFile.dll,qvSysTitle.dll,TitleList.xml,SymbolList.xml,AutoPlayList.xml,SysParam.xml,BookMark.xml,"
-        "minimode.xml,MiniTradeQuote.xml,ChartStyle.xml,OrderBucket.xml,CommonPage.xml,AlertList.xml,"
-        "TradeSetting.xml,StrategyHistory.xml";
+    // The default files of a user's Data folder that CopyUserFolder copies
+    // (app/managers/userfolder.h).
+    static constexpr const char* kDefaultUserFiles = kUserFolderDefaultFiles;
     // Copies a user folder into another: from `first` to `second` with
     // `direction` set, else the other way. The subfolders Favorite, Layout,
     // Page, Recent, Sound and Plugin with everything in them, then the
@@ -854,16 +857,16 @@ public:
     // `resync` read again from the quote service.
     std::time_t GetServerTime(BOOL resync) const;
     // The items of the session's EC-centre text, read again at every login.
-    void LoadSubscriptionItems();
+    void LoadSubscriptionItems() override;
     const std::vector<CSubscriptionItem>& GetSubscriptionItems() const { return m_subscriptionItems; }
     // The name of the item that grants a right (and sub-right); empty when none.
     CString GetSubscriptionDisplay(const CString& rightId, const CString& subRightId) const;
     // The rights notice of rights that end within five hours (none: nothing
     // shown), and the check of rights that have ended, which marks them and
     // asks the session for a new login.
-    void NotifyExpiringRights();
-    void CheckExpiredRights();
-    BOOL IsRightsExpired() const { return m_bRightsExpired; }
+    void NotifyExpiringRights() override;
+    void CheckExpiredRights() override;
+    BOOL IsRightsExpired() const override { return m_bRightsExpired; }
     void SetRightsExpired(BOOL expired) { m_bRightsExpired = expired ? 1 : 0; }
     // The re-login flag: set before command 1941 when the terminal must log
     // out and in again (UIDs dropped from the account store, a changed store);
@@ -876,14 +879,14 @@ public:
     // first the automatic report option, the second the report sound; each
     // goes to the user settings and to "ActReportAuto" / "ActReportSound"
     // under "Settings". FALSE (nothing changed) for another length.
-    BOOL SetActReportOptions(const CString& text);
+    BOOL SetActReportOptions(const CString& text) override;
     // A password the session service changed: handed back to the service
     // and kept in memory in place of the old one (never written or logged).
     // FALSE for an empty password.
-    BOOL ChangeSessionPassword(const CString& password);
+    BOOL ChangeSessionPassword(const CString& password) override;
     // Timer 3: both of the above every 30 minutes, once the session has an
     // EC-centre text.
-    void StartRightsTimer();
+    void StartRightsTimer() override;
     void OnTimer(UINT_PTR nIDEvent);
 
     // ---- the trade book (tradebookbar.cpp) ----
@@ -914,7 +917,7 @@ public:
     BOOL CreateRedirectWnd();
     void DestroyRedirectWnd();
     CRedirectUrlWnd* GetRedirectWnd() const { return m_pRedirect.get(); }
-    BOOL RequestPageMap();
+    BOOL RequestPageMap() override;
     // The page map's answer for an address ([address, A, B, C] in `args`):
     // the real address, or its JSON form; the text unchanged without the
     // window or an answer.
@@ -927,11 +930,11 @@ public:
     // switch is off or a main frame is in full-screen presentation; 0 when
     // it is showing already), and the session notice (kind 3: the text with
     // a link that logs in).
-    CPopupRequest& GetGeneralRequest();
-    BOOL IsGeneralNoticeIdle() const;
-    BOOL CloseGeneralNotice();
-    BOOL ShowGeneralNotice();
-    int ShowSessionNotice(const CString& text);
+    CPopupRequest& GetGeneralRequest() override;
+    BOOL IsGeneralNoticeIdle() const override;
+    BOOL CloseGeneralNotice() override;
+    BOOL ShowGeneralNotice() override;
+    int ShowSessionNotice(const CString& text) override;
     // The rights notice (expiring login rights).
     BOOL ShowRightsNotice(const CPopupRequest& request);
     BOOL IsRightsNoticeIdle() const;
@@ -939,13 +942,13 @@ public:
     // A warning of the quote service: kind 1-4 with a value; show 0 takes
     // the open warning of that kind away. An open warning of the same kind
     // is replaced.
-    void ShowServiceWarning(int kind, int value, BOOL show);
+    void ShowServiceWarning(int kind, int value, BOOL show) override;
     // A system message of the quote service: the request the caller fills
     // (text, title, extra "source,date,address"), shown in a pop-up of its
     // own above the ones open; a click on its link opens the address.
     // Always 0.
-    CPopupRequest& GetSystemMessageRequest();
-    int ShowSystemMessage();
+    CPopupRequest& GetSystemMessageRequest() override;
+    int ShowSystemMessage() override;
     int GetOpenNoticeCount() const { return static_cast<int>(m_openNotices.size()); }
     CNoticePopup* GetOpenNotice(int index) const;
     CNoticePopup* GetGeneralNotice() const { return m_pGeneralNotice.get(); }

@@ -3,7 +3,10 @@
 // address when the list has no primary server), remember password, a status
 // line, and the connection settings button. It starts the login through the
 // login manager, receives the login result itself (message 1134), retries and
-// fails over to the backup servers, and finishes the login.
+// fails over to the backup servers, and finishes the login. The session
+// manager opens it as its ILoginWindow (app/managers/loginwindow.h), made by
+// the maker RegisterLoginWindow names.
+#include "app/managers/loginwindow.h"
 #include "kit/xtbutton.h"
 #include "kit/xtcontrols.h"
 #include "kit/xtresize.h"
@@ -15,7 +18,7 @@ class MgrQvs;
 // Data-set refresh finished: wParam 1 success, 0 failure, 2 progress.
 inline constexpr UINT WM_DATASET_REFRESHED = 1447;
 
-class CLoginDlg : public CXTResizeDialog {
+class CLoginDlg : public CXTResizeDialog, public ILoginWindow {
 public:
     enum { IDD = 371 };
     explicit CLoginDlg(CWnd* pParent = nullptr);
@@ -26,7 +29,7 @@ public:
     CString m_strPassword;
 
     // The result code of the last login answer (-1 before any).
-    long GetLastResult() const { return m_nLastResult; }
+    long GetLastResult() const override { return m_nLastResult; }
     int GetEntryCount() const { return m_nEntryCount; }
     int GetBackupLeft() const { return m_nBackupLeft; }
     int GetAttemptsLeft() const { return m_nAttemptsLeft; }
@@ -34,11 +37,15 @@ public:
     // The status line's text.
     CString GetStatusText() const;
 
-    // TRUE while a login dialog is open.
-    static BOOL IsOpen() { return s_nOpen > 0; }
+    // TRUE while a login dialog is open (IsLoginWindowOpen).
+    static BOOL IsOpen() { return IsLoginWindowOpen(); }
 
     // Fills the server list and selects the current server.
     void FillServerList();
+
+    // ---- ILoginWindow: the window as the session manager opens it
+    CDialog& GetLoginDialog() override { return *this; }
+    void SetLoginUser(const CString& userId, const CString& password) override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -79,5 +86,9 @@ private:
     BOOL m_bStopped = FALSE;
     BOOL m_bReselect = FALSE;
     HICON m_hIcon = nullptr;
-    static inline int s_nOpen = 0;
 };
+
+// Names the login window's maker for the session manager (SetLoginWindowMaker):
+// the application calls it at start-up, the tests that open the login
+// through the session manager in their set-up. A second call changes nothing.
+void RegisterLoginWindow();

@@ -22,7 +22,9 @@
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 #include "zirevu/regconfig.h"
+#include "app/doc/docmainframe.h"
 #include "app/mainframe/bookmarkbar.h"
+#include "app/mainframe/recentpagelist.h"
 #include "common/frame/framebars.h"
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
@@ -119,7 +121,8 @@ class CMainFrame : public CXTPMDIFrameWnd,
                    public IFrameOrderEntry,
                    public ITradePageFrame,
                    public IAccountReportFrame,
-                   public IFillBarFrame {
+                   public IFillBarFrame,
+                   public IDocMainFrame {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -1373,6 +1376,25 @@ public:
     void BroadcastBookmarkChange();
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkBarCommands;
     std::unordered_map<int, BookmarkCommandInfo> m_bookmarkMenuCommands;
+
+    // ---- IDocMainFrame: the frame as its page documents, their template and
+    // the child frames reach it (app/doc/docmainframe.h)
+    void AddScreenChildFrame(CChildFrame* frame) override { RegisterChildFrame(frame); }
+    BOOL RemoveScreenChildFrame(CChildFrame* frame) override { return UnregisterChildFrame(frame); }
+    CChildFrame* GetScreenChildFrame(int screen) const override { return FindScreenFrame(screen); }
+    void SetActiveChildScreen(int screen) override { SetCurrentScreen(screen); }
+    void PrepareExtraScreen(int screen) override {
+        if (IsExtraScreen(screen)) EnsureExtraScreens();
+    }
+    BOOL ShowDocumentScreen(int screen, BOOL bRedraw, BOOL bLock) override {
+        return SwitchToScreen(screen, bRedraw, bLock);
+    }
+    CString GetScreenHomeUrl(int screen, CString& title) const override { return GetScreenStartUrl(screen, title); }
+    BOOL OpenExtraScreenHomePage(int screen) override { return OpenExtraScreenHome(screen); }
+    BOOL AddRecentPage(CqvDoc* doc) override { return m_recentList && m_recentList->AddDocument(doc); }
+    void ShowSidePaneForAddress(const CString& address) override { UpdateSidePaneForUrl(address); }
+    void SetTradeViewBarHidden(BOOL bHide) override { SetTradeViewBarState(bHide); }
+    void SetPrintPreviewState(BOOL bLeaving) override { SetPreviewState(bLeaving); }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

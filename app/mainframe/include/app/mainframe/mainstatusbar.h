@@ -116,6 +116,13 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT OnTimedMessage(WPARAM wParam, LPARAM lParam);
 
+    // ---- IFrameStatusBar: the tab of a page's screen takes the page's name
+    void NameScreenTab(int screen, const CString& text) override {
+        CScreenTabCtrl& tabs = GetScreenTabs();
+        if (tabs.GetCurrentScreen() == screen && tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
+            SetTabText(tabs.GetCurrentScreenIndex(), text);
+    }
+
 private:
     void HideTimedMessage();
     void StopBlinking();

@@ -36,7 +36,6 @@ class MgrQuoteAPI;
 class MgrRTD;
 class CUserSettings;
 class IAlertMgr;
-class CFrameMgr;
 class CLoginServerList;
 class CSetupCmdLine;
 

@@ -34,12 +34,12 @@ public:
     void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
 
     // ---- start-up state -------------------------------------------------
-    void SetMainWndOverride(CWnd* pWnd) { m_pMainWndOverride = pWnd; }
+    void SetMainWndOverride(CWnd* pWnd) override { m_pMainWndOverride = pWnd; }
     CString GetRegion() const override { return m_strRegion; }
     BOOL IsAppStartStateReady() const override { return m_nAppStartStateReady; }
     // Asks the login service for the start state again (after a login that
     // ran once the main frames were up); TRUE when the program is ready.
-    BOOL RefreshAppStartState();
+    BOOL RefreshAppStartState() override;
     CSalesMenu* GetSalesMenu() const { return m_pSalesMenu.get(); }
     // The report settings of the main frames: null before a successful
     // start-up and after the exit.
@@ -51,15 +51,15 @@ public:
     const CString& GetLoginServerList() const { return m_strLoginServerList; }
     int GetQueryLoginKind() const override { return m_nQueryLoginKind; }
     void SetQueryLoginKind(int nKind) override { m_nQueryLoginKind = nKind; }
-    const CString& GetPendingInstaller() const { return m_strPendingInstaller; }
-    void SetPendingInstaller(LPCSTR pszPath) { m_strPendingInstaller = pszPath ? pszPath : ""; }
+    const CString& GetPendingInstaller() const override { return m_strPendingInstaller; }
+    void SetPendingInstaller(LPCSTR pszPath) override { m_strPendingInstaller = pszPath ? pszPath : ""; }
     // The pane-mode names (strings 36001 + mode, mode 0..17).
     CString GetModeName(int nMode) const override;
 
     // ---- start-up settings (qv.ini) -------------------------------------
     // The path of qv.ini: the home folder's copy of the program folder when it
-    // holds one, else the installed program folder.
-    static CString GetQvIniPath();
+    // holds one, else the installed program folder (CStartupSettings::IniPath).
+    static CString GetQvIniPath() { return CStartupSettings::IniPath(); }
     void SetupLogging();
     void LogSystemInfo();
     BOOL DoInitApp();
@@ -68,21 +68,21 @@ public:
     int GetCheckSanity() const { return m_settings.nCheckSanity; }
     int GetEditSystemPage() const override { return m_settings.nEditSystemPage; }
     int GetSystemTimeInterval() const { return m_settings.nSystemTimeInterval; }
-    int IsQuoteApiOn() const;
+    int IsQuoteApiOn() const override;
 
     // ---- identity ---------------------------------------------------------
     void SelectResourceModule(int nLang);
-    BOOL ReadVersionInfo(LPCSTR pszModulePath);
+    BOOL ReadVersionInfo(LPCSTR pszModulePath) override;
     const CAppIdentity& GetIdentity() const override { return m_identity; }
-    CString GetRegionName() const;
+    CString GetRegionName() const override;
     CString GetRegionText() const override;
     // Records this installation under Software\<company>\<product>\AppList\<id>
     // and points the framework's registry key at the application key.
-    void RecordInstalledApp();
+    void RecordInstalledApp() override;
     BOOL UsesTradeLogin() const override { return !m_identity.strTradeLoginMode.IsEmpty(); }
 
     // ---- values of the program and of the logged-in user ------------------
-    CString GetAppValue(LPCSTR pszKey) const;
+    CString GetAppValue(LPCSTR pszKey) const override;
     CString GetUserInfoValue(LPCSTR pszKey) const override;
     CString GetUserFeatures(BOOL bAtForm) const override;
     CString GetHtmlKey(BOOL bFlag) const;
@@ -113,12 +113,12 @@ public:
     BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CColorSet* pColors) const override;
     BOOL ExpandHtmlStyle(CString& strOut, CFontSet* pFonts, CWnd* pWnd) const;
     // The host of the maker's Quenta web server (a setting; empty when unset).
-    const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
+    const CString& GetQuentaHtmlServer() const override { return m_strQuentaServer; }
     void SetQuentaHtmlServer(LPCSTR pszHost) { m_strQuentaServer = pszHost ? pszHost : ""; }
 
     // The version module read at start-up (empty: the program's own block).
     void SetVersionModule(LPCSTR pszPath) { m_strVersionModule = pszPath ? pszPath : ""; }
-    const CString& GetVersionModule() const { return m_strVersionModule; }
+    const CString& GetVersionModule() const override { return m_strVersionModule; }
     // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
     const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
 
@@ -191,15 +191,8 @@ private:
 
 // The application object, or null when the running CWinApp is not one.
 CSorvikApp* GetSorvikApp();
-// The frame manager's window class: "SORVIKFrameMgr" followed by the id.
-CString GetFrameMgrClassName();
-// The key of the user data folder this process runs on: "SORVIKHome"
-// followed by 16 hexadecimal digits of a hash of the folder's real path (the
-// same folder reached through a link gives the same key). One instance runs
-// per key: it ends the single-instance mutex's name and is the frame
-// manager's window title, by which a second start finds the copy it hands
-// its command line to.
-CString GetInstanceKey();
+// GetFrameMgrClassName and GetInstanceKey are declared with the identity
+// (common/base/appidentity.h).
 // The date of a protected page save as the page files carry it: year, month
 // and day as "YYYYMMDD" (zero-padded, so that dates compare as numbers).
 CString FormatFileDate(const SYSTEMTIME& date);

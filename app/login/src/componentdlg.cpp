@@ -1,9 +1,9 @@
 // The component dialog after a login, the component packages' install and
 // removal.
-#include "app/framemgr/componentdlg.h"
+#include "app/login/componentdlg.h"
 
 #include "app/managers/regkeywrapper.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "dizi/progressctrlex.h"
 #include "package/package.h"
 #include "qvlog/qvlog.h"
@@ -224,7 +224,7 @@ CComponentDownloadDlg::~CComponentDownloadDlg() {
 void CComponentDownloadDlg::SetInfoSource(CString (*source)()) { s_infoSource = source ? source : &DefaultInfo; }
 
 CString CComponentDownloadDlg::BuildInfoAddress() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app)
         return CString();
     const CAppIdentity& id = app->GetIdentity();
@@ -300,7 +300,7 @@ BOOL CComponentDownloadDlg::CheckComponents(const CString& xml) {
         PostMessage(WM_CLOSE);
         return FALSE;
     }
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     int index = 0;
     for (pugi::xml_node module = modules.first_child(); module; module = module.next_sibling(), ++index) {
         if (module.type() != pugi::node_element)

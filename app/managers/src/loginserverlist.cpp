@@ -1,5 +1,5 @@
 // The login-server list file Qvs.cfg: reader, writer and first-use sources.
-#include "app/login/loginserverlist.h"
+#include "app/managers/loginserverlist.h"
 
 #include "msxml/msxml.h"
 #include "qvlog/qvlog.h"

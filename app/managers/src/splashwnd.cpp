@@ -1,5 +1,5 @@
 // The start-up and closing splash window.
-#include "app/mainframe/splashwnd.h"
+#include "app/managers/splashwnd.h"
 
 #include "dizi/progressctrlex.h"
 #include "resources/strings.h"
