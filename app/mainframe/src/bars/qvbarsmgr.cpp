@@ -1,5 +1,5 @@
 // The program's command bars: the tool bars' right-click menu and overflow.
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
