@@ -5,7 +5,7 @@
 #include "frame_fixture.h"
 
 #include "app/managers/qvcmgr.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "qvs/qvsapi.h"

@@ -9,7 +9,7 @@
 
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "httpd/http_server.h"

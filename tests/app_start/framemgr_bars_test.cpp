@@ -3,7 +3,7 @@
 // captions of the controls 2002-3499, and the commands of the installed
 // applications; pictures of the tray menu and the gallery.
 #include "app/framemgr/framemgr.h"
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 #include "common/controls/qvthemes.h"
 #include "info/installedapps.h"
 #include "kit/xtpcommandbars.h"

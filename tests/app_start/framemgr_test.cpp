@@ -1,7 +1,7 @@
 // The frame manager's list of main frames: how many may be open, the screen
 // indexes they get, and the message when one too many is asked for.
 #include "app/framemgr/framemgr.h"
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
 #include "info/installservices.h"

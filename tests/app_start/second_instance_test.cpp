@@ -2,7 +2,7 @@
 // shell command arrives as copied data, waits for the login when nobody is
 // logged in, and a start without arguments asks for another main frame.
 #include "app/framemgr/framemgr.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "qvs/qvsapi.h"
 #include "win32/ipc.h"
 #include "win32/wndtest.h"

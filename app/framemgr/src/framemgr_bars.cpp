@@ -5,7 +5,7 @@
 // applications, and the commands that run an application or its help.
 #include "app/framemgr/framemgr.h"
 
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"

@@ -4,7 +4,7 @@
 // request.
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "qvlog/qvlog.h"

@@ -10,7 +10,7 @@
 #include "app/startup/oldfiles.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "app/simmarket/simmarket.h"
 #include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"

@@ -15,7 +15,7 @@
 #include "common/menu/menuconfig.h"
 #include "app/doc/qvdoc.h"
 #include "app/managers/qvcmgr.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/afxext.h"

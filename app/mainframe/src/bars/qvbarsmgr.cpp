@@ -1,9 +1,9 @@
 // The program's command bars: the tool bars' right-click menu and overflow.
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 
-#include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
 #include "common/stock/featurecheck.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpimagemanager.h"
@@ -40,7 +40,7 @@ BOOL CQVBarsMgr::OffersToolBarMenu(CWnd* site) {
 
 void CQVBarsMgr::ContextMenu(CXTPToolBar*, CPoint point) {
     if (!OffersToolBarMenu(GetSite())) return;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     CMenu menu;
     if (!LoadToolBarMenu(menu, mgr ? mgr->IsSimpleMode() : 0, IsFeatureAllowed(kFillReportFeature))) return;
     CWnd* frame = GetSite();

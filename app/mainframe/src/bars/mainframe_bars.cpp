@@ -1,7 +1,7 @@
 // CMainFrame: command bars, menus and menu bar, tool bars, custom tool bars,
 // the status bar and the keyboard shortcuts.
 #include "app/mainframe/mainframe.h"
-#include "app/framemgr/qvbarsmgr.h"
+#include "app/mainframe/qvbarsmgr.h"
 
 #include "app/framemgr/framemgr.h"
 #include "common/controls/qvthemes.h"

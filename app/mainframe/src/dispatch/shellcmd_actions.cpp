@@ -3,7 +3,7 @@
 // symbol views.
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvstock/qvdefs.h"

@@ -1,4 +1,4 @@
-#include "app/framemgr/shellcmd.h"
+#include "app/mainframe/shellcmd.h"
 
 #include "common/paint/splitstring.h"
 
