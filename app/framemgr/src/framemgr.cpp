@@ -201,7 +201,6 @@ END_MESSAGE_MAP()
 CFrameMgr::CFrameMgr()
     : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()),
-      m_pBucketStore(std::make_unique<CBucketOrderMgr>()),
       m_pLogViewer(std::make_unique<CLogViewerDlg>()),
       m_pCommStatus(std::make_unique<CCommStatusDlg>()),
       m_pHistSchedule(std::make_unique<CHistScheduleDlg>()),
@@ -212,7 +211,8 @@ CFrameMgr::CFrameMgr()
       m_pGeneralRequest(std::make_unique<CPopupRequest>()),
       m_pGeneralNotice(std::make_unique<CNoticePopup>()),
       m_pRightsNotice(std::make_unique<CNoticePopup>()),
-      m_pSystemMessageRequest(std::make_unique<CPopupRequest>()) {
+      m_pSystemMessageRequest(std::make_unique<CPopupRequest>()),
+      m_pBucketStore(std::make_unique<CBucketOrderMgr>()) {
     InstallWndHooks();
     // The menu configuration the frame loads (Init) asks the program's own
     // services.

@@ -3,7 +3,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/qvbarsmgr.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/controls/qvthemes.h"
 
 #include "app/mainframe/mainstatusbar.h"
@@ -14,7 +14,7 @@
 #include "app/mainframe/screentabs.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/controls/qvtoolbar.h"
 #include "common/controls/toolbarcustomize.h"
 #include "kit/xtpcommandbars.h"
@@ -429,7 +429,7 @@ void CMainFrame::OnUpdateToggleToolBar(CCmdUI* pCmdUI) {
 }
 
 void CMainFrame::OnDataRefresh() {
-    if (CFrameMgr* mgr = GetFrameMgr()) mgr->SendMessage(WM_COMMAND, kCmdDataRefresh, 0);
+    if (CWnd* mgr = GetFrameMgrWindow()) mgr->SendMessage(WM_COMMAND, kCmdDataRefresh, 0);
 }
 
 static CXTPToolBar* AddToolBar(CXTPCommandBars* bars, CXTPToolBar*& slot, UINT resource, XTPBarPosition position,

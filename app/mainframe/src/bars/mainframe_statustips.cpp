@@ -3,7 +3,7 @@
 // with TTN_GETDISPINFO); every other tool keeps the tip it would have had.
 #include "app/mainframe/mainframe.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "resources/strings.h"
@@ -37,7 +37,7 @@ CString CMainFrame::GetStatusPaneTip(UINT id) const {
     if (id == CMainStatusBar::kPaneTabs) {
         tip = CStrUtil::LoadResourceString(kStrScreenTabsTip);
     } else if (id == CMainStatusBar::kPaneClock) {
-        CFrameMgr* mgr = GetFrameMgr();
+        IFrameMgrServices* mgr = GetFrameMgrServices();
         tip = mgr ? FormatServerTimeTip(static_cast<long long>(mgr->GetServerTime(FALSE))) : CString();
     }
     // The tip window holds 80 characters; a longer text is cut.

@@ -2,7 +2,7 @@
 #include "app/mainframe/mainstatusbar.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -157,7 +157,7 @@ BOOL CMainStatusBar::Create(CWnd* pParentWnd, int nScreens, DWORD dwStyle, UINT 
     }
     GetImageManager()->SetIcon(Icon(kIconOn), kPaneConnection, CSize(kIconSize, kIconSize), xtpImagePressed);
 
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app && app->UsesTradeLogin()) AddMessageServicePane();
 
     CXTPStatusBarPane* clock = FindPane(kPaneClock);

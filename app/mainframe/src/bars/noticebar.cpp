@@ -3,7 +3,7 @@
 #include "app/mainframe/noticebar.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "web/qvhtmlctrl.h"
@@ -136,7 +136,7 @@ BOOL CNoticeBar::IsShown() const {
 }
 
 CString CNoticeBar::PageAddress(const CString& url) {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString address = app ? app->ExpandUrlMacros(url) : url;
     address.Trim();
     // Only web pages: the server's text never opens files or scripts here.

@@ -3,7 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainstatusbar.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "resources/strings.h"
 
 IMPLEMENT_DYNAMIC(CScreenTabCtrl, CXTPTabControl)
@@ -27,7 +27,7 @@ CString StandardCaption(int screen, int count) {
 } // namespace
 
 int GetAccountQueryKind() {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app ? app->GetQueryLoginKind() : 0;
 }
 
@@ -119,7 +119,7 @@ int CScreenTabCtrl::FindKindScreen() const {
 }
 
 BOOL CScreenTabCtrl::AddReportScreenTab() {
-    if (!GetSorvikApp()) return FALSE;
+    if (!GetAppServices()) return FALSE;
     if (GetAccountQueryKind() == 0) {
         for (int i = GetEntryCount() - 1; i >= 0; --i)
             if (m_entries[i].screen == 3 && m_entries[i].kind == 2) {
@@ -144,7 +144,7 @@ BOOL CScreenTabCtrl::RemoveReportScreenTab() {
 }
 
 BOOL CScreenTabCtrl::AddExtraScreenTab(int screen) {
-    if (!GetSorvikApp()) return FALSE;
+    if (!GetAppServices()) return FALSE;
     if (screen < 5 || screen > 7) return FALSE;
     int kind = GetScreenKind(screen);
     if (kind >= 4 && kind <= 6) return FALSE;

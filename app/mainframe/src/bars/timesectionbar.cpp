@@ -1,10 +1,10 @@
 // The floating web page window of a chart period.
 #include "app/mainframe/timesectionbar.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "resources/strings.h"
@@ -16,6 +16,8 @@
 namespace {
 constexpr int kMinFloatWidth = 160;
 constexpr int kMinFloatHeight = 40;
+// The frame manager's mini-mode state in which the main frames are hidden.
+constexpr int kMiniMini = 1;
 }
 
 BEGIN_MESSAGE_MAP(CTimeSectionBar, CFloatDialogBar)
@@ -135,7 +137,7 @@ void CTimeSectionBar::Open(const char* symbol, const char* firstDate, const char
     m_html->SetHtmlExternal(this);
     if (CColorSet* scheme = GetColorSetOfWnd(this))
         m_html->SetScrollBarColor(scheme->GetStyle());
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString format = CStrUtil::LoadResourceString(kStrAddress);
     const CString expanded = app ? app->ExpandUrlMacros(format, symbol) : format;
     const CString address = BuildAddress(format, expanded, firstDate ? firstDate : "", lastDate ? lastDate : "");
@@ -156,9 +158,9 @@ void CTimeSectionBar::ShowWithTitle(const CString& title)
     const BOOL shown = m_pMiniFrame && m_pMiniFrame->GetSafeHwnd() && m_pMiniFrame->IsWindowVisible();
     if (!shown)
         PlaceFrame(FALSE);
-    if (!GetFrameMgr())
+    if (!GetFrameMgrServices())
         return;
-    if (GetFrameMgr()->GetMiniMode() == CFrameMgr::kMiniMini && m_pMiniFrame && m_pMiniFrame->GetSafeHwnd()) {
+    if (GetFrameMgrServices()->GetMiniMode() == kMiniMini && m_pMiniFrame && m_pMiniFrame->GetSafeHwnd()) {
         const int x = ::GetSystemMetrics(SM_CXVIRTUALSCREEN) / 10;
         const int y = ::GetSystemMetrics(SM_CYVIRTUALSCREEN) / 4;
         m_pMiniFrame->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -182,11 +184,11 @@ void CTimeSectionBar::SetPageInfo(CString&, CString& title)
 
 void CTimeSectionBar::GetEnvValue(CString& name, CString& parameter, CString&, CString& out)
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (name == "APPVERSION") {
         out = app ? app->GetIdentity().strFullVersion : CString();
     } else if (name == "CSSTYPE") {
-        CColorSet* scheme = GetColorSetOfWnd(app ? app->GetMainWnd() : nullptr);
+        CColorSet* scheme = GetColorSetOfWnd(app ? AfxGetApp()->GetMainWnd() : nullptr);
         out.Format("%d", scheme ? scheme->GetStyle() : 0);
     } else if (name == "SYMBOLAUTH") {
         BOOL authorized = FALSE;
@@ -205,7 +207,7 @@ void CTimeSectionBar::OpenUrl(CString& address)
     auto* main = dynamic_cast<CMainFrame*>(m_host);
     if (address.IsEmpty() || !main)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString url = WithFeatures(address, app ? app->GetUserFeatures(TRUE) : CString());
     if (app)
         url = app->ExpandUrlMacros(url);

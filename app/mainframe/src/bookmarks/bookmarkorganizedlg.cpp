@@ -7,7 +7,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "common/menu/menuitemdata.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/splitstring.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
@@ -197,7 +197,7 @@ void CBookmarkOrganizeDlg::FillSourceList()
     m_sourceList.ResetContent();
     m_sourceList.SetItemData(m_sourceList.AddString(Text(kStrSavedPages)), static_cast<DWORD_PTR>(-1));
     CMenuConfig* config = GetMenuConfig();
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString extra = Text(kStrExtraScreen);
     for (int i = 0; config && i < kMaxTopMenus && i < config->GetTopMenuCount(); ++i) {
         const CTopMenuData* menu = config->GetTopMenu(i);
@@ -220,7 +220,7 @@ void CBookmarkOrganizeDlg::FillSourceTree()
     if (sel < 0)
         return;
     std::vector<CString> features;
-    if (CSorvikApp* app = GetSorvikApp()) {
+    if (IAppServices* app = GetAppServices()) {
         const CString text = app->GetUserFeatures(FALSE);
         int start = 0;
         while (start <= text.GetLength()) {
@@ -262,7 +262,7 @@ void CBookmarkOrganizeDlg::AddPageFiles(const CString& folder, SourceTreeNode& n
     if (pattern.Right(1) != "\\" && pattern.Right(1) != "/")
         pattern += "\\";
     pattern += "*.*";
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CFileFind finder;
     BOOL more = finder.FindFile(pattern);
     while (more) {

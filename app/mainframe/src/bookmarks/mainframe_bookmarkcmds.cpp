@@ -2,13 +2,13 @@
 // the organiser and the category commands of the bookmark bar's menu.
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkdlgs.h"
 #include "app/mainframe/bookmarkorganizedlg.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
 #include "zirevu/dbchecker.h"
@@ -22,7 +22,7 @@ constexpr UINT kMsgDeleteCategory = 62997;
 
 void CMainFrame::BroadcastBookmarkChange()
 {
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
         mgr->SendToMainFrames(kMsgRebuildBookmarkBars, 0, 0, FALSE);
     else
         SendMessage(kMsgRebuildBookmarkBars, 0, 0);
@@ -44,7 +44,7 @@ BOOL CMainFrame::AddCurrentPageBookmark()
     }
     const CString name = doc->GetTitle();
     CString url = doc->GetPageUrl().GetUrl();
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->CollapseUrlMacros(url);
     CSingleDBChecker checker;
     if (!checker.Check(this))
@@ -113,7 +113,7 @@ BOOL CMainFrame::DeleteCategoryFromBar()
         return FALSE;
     if (!DeleteBookmarkCategory(sel))
         return FALSE;
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+    if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetMainFrameCount() > 0)
         mgr->SaveBookmarkGroups();
     else
         RememberBookmarkCategory();
@@ -131,7 +131,7 @@ BOOL CMainFrame::OrderCategoriesFromBar()
     CBookmarkOrderDlg dlg(this);
     if (qvDoModal(&dlg) != IDOK)
         return FALSE;
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+    if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetMainFrameCount() > 0)
         mgr->SaveBookmarkGroups();
     else
         RememberBookmarkCategory();

@@ -3,13 +3,12 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/records/pageurl.h"
-#include "app/framemgr/framemgr.h"
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkstore.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/controls/qvtoolbar.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -473,7 +472,7 @@ BOOL CMainFrame::OpenBookmarkElement(const msxml::IXMLDOMElementPtr& element)
     CString url;
     element->getAttribute("Url", &url);
     url = UnescapeBookmarkUrl(url);
-    CSorvikApp* app = dynamic_cast<CSorvikApp*>(AfxGetApp());
+    IAppServices* app = GetAppServices();
     if (url.Find(kMenuSymbol) < 0) {
         if (app)
             url = app->ExpandUrlMacros(url);

@@ -4,7 +4,7 @@
 #include "app/managers/mgrmsg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "qvreport/customheader.h"
 #include "qvreport/datreportcol.h"
 #include "qvreport/datreportctrl.h"
@@ -397,7 +397,7 @@ void CEnvTestingDlg::OnHyperlink(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     // The speed-test page in a browser window of the program.
     CString address = Text(kStrSpeedTestAddress);
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         address = app->ExpandUrlMacros(address);
     OpenInNewBrowserWindow(address);
 }

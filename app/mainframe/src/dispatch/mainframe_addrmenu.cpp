@@ -20,14 +20,14 @@
 #include <functional>
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/menucommandmap.h"
 #include "common/menu/modulemap.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvsymbol/qvsymbol.h"
 #include "common/base/sysparam.h"
@@ -89,7 +89,7 @@ void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
     CString url, caption, desc;
     if (!table || !table->Lookup(nID, url, caption, desc))
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (url.Find(kMenuSymbol) < 0) {
         if (app)
             url = app->ExpandUrlMacros(url);
@@ -169,7 +169,7 @@ void CMainFrame::ExecuteExpandedUrl(LPCSTR pszUrl)
     if (!pszUrl || !*pszUrl)
         return;
     CString url(pszUrl);
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url);
     ExecuteUrl(url, 0);
 }
@@ -198,7 +198,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     // Commands the frame manager runs for this frame, always enabled: one
     // more quick-trade dialog, the mini trade's host, the basket dialog.
-    auto viaFrameMgr = [&](const std::function<void(CFrameMgr*)>& run) {
+    auto viaFrameMgr = [&](const std::function<void(IFrameMgrServices*)>& run) {
         if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             if (pExtra)
                 static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
@@ -207,24 +207,24 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (nCode != CN_COMMAND)
             return FALSE;
         if (!pHandlerInfo)
-            if (CFrameMgr* mgr = GetFrameMgr())
+            if (IFrameMgrServices* mgr = GetFrameMgrServices())
                 run(mgr);
         return TRUE;
     };
     if (nID == kCmdQuickTrade)
-        return viaFrameMgr([this](CFrameMgr* mgr) { mgr->OpenNextQuickTradeBar(this); });
+        return viaFrameMgr([this](IFrameMgrServices* mgr) { mgr->OpenNextQuickTradeBar(this); });
     if (nID == kCmdMiniTrade)
-        return viaFrameMgr([this](CFrameMgr* mgr) { mgr->ToggleMiniTrade(this); });
+        return viaFrameMgr([this](IFrameMgrServices* mgr) { mgr->ToggleMiniTrade(this); });
     if (nID == kCmdOrderBasket)
-        return viaFrameMgr([this](CFrameMgr* mgr) {
-            if (mgr->GetSafeHwnd())
-                mgr->SendMessage(WM_FRAMEMGR_TOGGLE_BASKET, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return viaFrameMgr([this](IFrameMgrServices* mgr) {
+            if (mgr->GetFrameMgrWnd()->GetSafeHwnd())
+                mgr->GetFrameMgrWnd()->SendMessage(WM_FRAMEMGR_TOGGLE_BASKET, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
         });
     // The order and fill notification settings are the frame manager's
     // command, offered as it says.
     // So are the alert set-up and the alert history.
     if (nID == kCmdActReportSettings || nID == kCmdAlertSetup || nID == kCmdAlertHistory) {
-        CFrameMgr* mgr = GetFrameMgr();
+        CWnd* mgr = GetFrameMgrWindow();
         return mgr && mgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }
     // The bookmark bar's list, entries and pop-ups, and its show command.
@@ -371,7 +371,7 @@ void CMainFrame::OnSymbolPopupItem(UINT nID)
     if (!pageCaption.IsEmpty() && pageCaption.CompareNoCase(caption) == 0 &&
         GetSymbolClassUrl(m_pendingSymbol, classUrl) && !classUrl.IsEmpty())
         url = classUrl;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url, m_pendingSymbol);
     if (!url.IsEmpty())
         OpenMenuUrl(url);

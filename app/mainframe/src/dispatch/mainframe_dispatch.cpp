@@ -14,7 +14,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/stock/stockmgr.h"
@@ -24,7 +24,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/menu/pagenumbers.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -121,7 +121,7 @@ void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int nFlag)
 
 BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)
 {
-    if (!GetFrameMgr())
+    if (!GetFrameMgrServices())
         return FALSE;
     const CString key = BuildCompanionKey(pszUrl);
     DispatchLog().Write(64, "CMainFrame::HandleTarvelUS() Key:%s", key.GetString());
@@ -171,7 +171,7 @@ BOOL AddressOfText(LPCSTR pszText, CString& url)
     }
     char path[MAX_PATH] = {};
     ResolveShortcutPath(path, text);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app) {
         _qvSetErrCode(kErrDocAddress);
         return FALSE;
@@ -231,7 +231,7 @@ void CMainFrame::OnRecentFile(UINT nID)
         char path[MAX_PATH] = {};
         ResolveShortcutPath(path, entry);
         CString url;
-        CSorvikApp* app = GetSorvikApp();
+        IAppServices* app = GetAppServices();
         CPageUrl parsed;
         if (app && app->ResolvePageFile(path, url) && parsed.Parse(url) && parsed.GetKind() == URL_MODULE) {
             const int module = std::atoi(parsed.GetAddress());

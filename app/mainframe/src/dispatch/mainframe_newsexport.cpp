@@ -6,7 +6,7 @@
 #include "app/mainframe/envtestdlg.h"
 #include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/exchauthdlg.h"
 #include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -120,7 +120,7 @@ BOOL CMainFrame::GetSymbolClassUrl(const CString& text, CString& url) const
     const CString page = config->GetDefaultPageMap().LookupMapPage(key);
     if (page.IsEmpty())
         return FALSE;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     url = app ? app->ExpandUrlMacros(page, text) : page;
     return !url.IsEmpty();
 }
@@ -173,7 +173,7 @@ CString CMainFrame::ResolveNewsEmbedUrl(const CString& apiJson, const CString& a
 
 void CMainFrame::OnNewsEmbed()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app)
         return;
     const CString key = app->GetUserInfoValue("VDKEY");
@@ -200,7 +200,7 @@ void CMainFrame::OnSpreadsheetExport(UINT nID)
     BOOL done = FALSE;
     switch (nID) {
     case kCmdExportQuote: {
-        CSorvikApp* app = GetSorvikApp();
+        IAppServices* app = GetAppServices();
         const CString folder = app ? app->GetAppValue("UserDataPath") : CString();
         done = DDEQuote(title, item, folder);
         break;

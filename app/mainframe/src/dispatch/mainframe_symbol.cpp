@@ -10,7 +10,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/symbol/chartquickcode.h"
 #include "common/symbol/listgroupselector.h"
 #include "common/controls/qvtoolbar.h"
@@ -111,8 +111,6 @@ void FocusAndSelect(CWnd* edit) {
     edit->SetFocus();
     edit->SendMessage(EM_SETSEL, 0, -1);
 }
-
-CSorvikApp* App() { return dynamic_cast<CSorvikApp*>(AfxGetApp()); }
 
 // The page view a view window hosts, or null.
 CPageViewWnd* PageViewOf(CWnd* view) {
@@ -482,7 +480,7 @@ BOOL CMainFrame::TryPageNumber(const CString& text) {
     const int screenKind = TabKind(m_currentScreen);
     if (trade) {
         if (!g_pStockMgr || !g_pStockMgr->IsLogin()) return FALSE;
-        CSorvikApp* app = App();
+        IAppServices* app = GetAppServices();
         if (!app || app->GetQueryLoginKind() == 0) return FALSE;
     } else if (!m_statusBar || (screenKind != 1 && screenKind != 2)) {
         return FALSE;
@@ -504,7 +502,7 @@ BOOL CMainFrame::TryPageNumber(const CString& text) {
         OpenUrlAsDocument(address, 0);
         return TRUE;
     }
-    CSorvikApp* app = App();
+    IAppServices* app = GetAppServices();
     CString url = app ? app->ExpandUrlMacros(address) : address;
     if (url.IsEmpty()) return FALSE;
     AppendPageState(url);
@@ -580,7 +578,7 @@ BOOL CMainFrame::RunSymbolAction(const CString& symbol, BOOL bFirstPage) {
 }
 
 BOOL CMainFrame::OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved) {
-    CSorvikApp* app = App();
+    IAppServices* app = GetAppServices();
     if (symbol.IsEmpty() || !app) return FALSE;
     const CString url = app->GetSymbolPageUrl(bFirstPage, symbol);
     if (url.IsEmpty()) return FALSE;
@@ -784,7 +782,7 @@ void CMainFrame::OnUpdateSymbolBox(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CMainFrame::OnSymbolActionCommand(UINT nID) {
     CMenuConfig* config = GetMenuConfig();
-    CSorvikApp* app = App();
+    IAppServices* app = GetAppServices();
     // The typed address of the pending action expanded with a symbol.
     auto typedUrl = [&](const CString& symbol) {
         CString url;

@@ -18,7 +18,7 @@
 #include "pages/view/qvview.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/modulemap.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "pages/view/panewnd.h"
@@ -100,7 +100,7 @@ void CMainFrame::OnSymbolWebPage(UINT nID)
     CPageUrl parsed;
     if (url.IsEmpty() || !parsed.Parse(url))
         return;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url);
     CString symbol = GetActivePageSymbol();
     CString area = kDefaultArea;

@@ -4,7 +4,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/records/pageurl.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "resources/strings.h"
 #include "web/htmlview.h"
 #include "qvlog/qvlog.h"
@@ -202,7 +202,7 @@ BOOL OpenUrlInBrowser(LPCSTR pszUrl)
     // headers; a qualifier names the window that shows it.
     const CString target = BuildUrlText(url.GetKind(), url.GetAddress(), url.GetQuery());
     CString headers;
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         app->BuildWebHeaders(target, headers);
     OpenBrowser(target, url.GetQualifier(), headers);
     return TRUE;

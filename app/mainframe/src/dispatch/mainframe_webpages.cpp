@@ -2,7 +2,7 @@
 // new browser window of the program.
 #include "app/mainframe/mainframe.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "resources/strings.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr UINT kStrUserCenterPage = 39451;
 
 void CMainFrame::OnWebHelpPage(UINT nID) {
     const CString text = CStrUtil::LoadResourceString(nID == kCmdHelpPage ? kStrHelpPage : kStrUserCenterPage);
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString url = app ? app->ExpandUrlMacros(text) : text;
     OpenInNewBrowserWindow(url);
 }

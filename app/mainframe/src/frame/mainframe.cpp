@@ -16,7 +16,7 @@
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
 #include "app/doc/childframe.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "trade/connection/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
@@ -26,7 +26,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "app/mainframe/timesectionbar.h"
 #include "app/mainframe/noticebar.h"
 #include "common/menu/tradeconfigkeys.h"
@@ -485,7 +485,7 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     ShowBar(m_fillReportBar, FALSE);
     layout.Release();
 
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const BOOL ready = app && app->IsAppStartStateReady();
     if ((nStartMode == 0 || nStartMode == 1) && ready) {
         SwitchToScreen(0, FALSE, FALSE);
@@ -542,10 +542,10 @@ void CMainFrame::OnClose() {
     CView* view = active ? active->GetActiveView() : nullptr;
     if (view && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
         view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
-        CFrameMgr* closingMgr = GetFrameMgr();
+        IFrameMgrServices* closingMgr = GetFrameMgrServices();
         if (!closingMgr || !closingMgr->IsClosing()) return;
     }
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (mgr && !mgr->IsClosing()) {
         if (mgr->GetMainFrameCount() <= 1) {
             // The program closes with its last frame: ask first.
@@ -572,7 +572,7 @@ void CMainFrame::OnClose() {
     EnsureExtraScreens();
     SaveForClose();
     if (m_docManager && !m_docManager->SaveAllModified()) {
-        if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
+        if (mgr) mgr->GetFrameMgrWnd()->PostMessage(kMsgCloseDone, 0, 0);
         return;
     }
     SaveScreenUrls();
@@ -581,7 +581,7 @@ void CMainFrame::OnClose() {
     if (g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(m_hWnd);
     DestroyTradeMenuButton();
     if (g_pSysParam) g_pSysParam->Save();
-    if (mgr) mgr->PostMessage(kMsgCloseDone, 0, 0);
+    if (mgr) mgr->GetFrameMgrWnd()->PostMessage(kMsgCloseDone, 0, 0);
     CXTPMDIFrameWnd::OnClose();
 }
 
@@ -623,7 +623,7 @@ void CMainFrame::OnDestroy() {
     m_screenUrls.RemoveAll();
     StopActivityAnimation();
     // The browser windows opened from the frames go with the last of them.
-    if (CFrameMgr* mgr = GetFrameMgr(); !mgr || mgr->GetMainFrameCount() <= 1) CloseBrowserWindows();
+    if (IFrameMgrServices* mgr = GetFrameMgrServices(); !mgr || mgr->GetMainFrameCount() <= 1) CloseBrowserWindows();
     // The trade panes keep their place and visibility for the next start.
     if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->Term();
 
@@ -633,7 +633,7 @@ void CMainFrame::OnDestroy() {
     m_tradePaneManager = nullptr;
     DestroySidePane();
     ForgetBars();
-    if (CFrameMgr* mgr = GetFrameMgr()) mgr->RemoveMainFrame(this);
+    if (IFrameMgrServices* mgr = GetFrameMgrServices()) mgr->RemoveMainFrame(this);
 }
 
 // ---- timers and window size ----
@@ -880,21 +880,21 @@ END_MESSAGE_MAP()
 
 void CMainFrame::OnShowLogViewer()
 {
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (CWnd* mgr = GetFrameMgrWindow())
         mgr->SendMessage(WM_COMMAND, kCmdShowLogViewer, 0);
 }
 
 void CMainFrame::OnUpdateShowLogViewer(CCmdUI* pCmdUI)
 {
-    if (CFrameMgr* mgr = GetFrameMgr())
-        mgr->OnUpdateShowLogViewer(pCmdUI);
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
+        mgr->UpdateLogViewerCommand(pCmdUI);
     else
         pCmdUI->Enable(FALSE);
 }
 
 void CMainFrame::OnCommWindowCommand(UINT nID)
 {
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (CWnd* mgr = GetFrameMgrWindow())
         mgr->SendMessage(WM_COMMAND, nID, 0);
 }
 
@@ -902,7 +902,7 @@ void CMainFrame::OnCommWindowCommand(UINT nID)
 // (log in only while logged out, log out only while logged in).
 void CMainFrame::OnUpdateCommWindowCommand(CCmdUI* pCmdUI)
 {
-    CFrameMgr* mgr = GetFrameMgr();
+    CWnd* mgr = GetFrameMgrWindow();
     if (!mgr || !mgr->OnCmdMsg(pCmdUI->m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), pCmdUI, nullptr))
         pCmdUI->Enable(mgr != nullptr);
 }
@@ -931,7 +931,7 @@ void CMainFrame::RunAboutDialog(UINT templateId) {
     if (!checker.Check(this))
         return;
     CAboutDlg dlg(templateId, this);
-    if (CFrameMgr* mgr = GetFrameMgr()) mgr->DoModalTracked(&dlg);
+    if (IFrameMgrServices* mgr = GetFrameMgrServices()) mgr->DoModalTracked(&dlg);
     else dlg.DoModal();
 }
 

@@ -17,7 +17,7 @@
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvssfile.h"

@@ -2,8 +2,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/noticebar.h"
 
-#include "app/framemgr/framemgr.h"
-#include "app/framemgr/tarvelapp.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "app/mainframe/colorruledlgs.h"
 #include "common/paint/colorset.h"
@@ -58,10 +57,10 @@ CString JoinRows(const std::vector<ColorRuleRow>& rows)
 // frame's.
 void RefreshColorRulesEverywhere(CMainFrame* self, int which)
 {
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetMainFrameCount() > 0)
+    if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetMainFrameCount() > 0)
         mgr->ReloadColorLists(which);
     else
-        CFrameMgr::ReloadColorList(self, which);
+        self->ReloadColorList(which);
 }
 
 template <class Dialog>
@@ -75,6 +74,20 @@ void LoadColumnPalettes(CColorSet* scheme, Dialog& dlg)
 }
 
 } // namespace
+
+void CMainFrame::ReloadColorList(int which)
+{
+    if (m_colorSet) {
+        if (which == 1)
+            m_colorSet->ReloadFieldRules();
+        else if (which == 2)
+            m_colorSet->ReloadSymbolColors();
+    }
+    if (!GetSafeHwnd())
+        return;
+    SendMessageToDescendants(kMsgColorsChanged, 0, 0, TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
 
 void CMainFrame::OnCategoryColors()
 {
@@ -161,8 +174,8 @@ void CMainFrame::OnColorPreset(UINT nID)
         notice->ReapplyColors();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
     // Hosted components that read the scheme are told.
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetHostService() && mgr->GetMainFrame(0) == this)
-        mgr->GetHostService()->NotifyColorChanged();
+    if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetMainFrameWnd(0) == this)
+        mgr->NotifyHostColorChanged();
 }
 
 void CMainFrame::OnMatchColorSet(UINT nID)

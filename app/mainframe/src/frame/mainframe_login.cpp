@@ -7,7 +7,7 @@
 
 #include "trade/sidepane/tarveldockmanager.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "app/managers/commlog.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -151,7 +151,7 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
             // the indicator's text.
             CString tip;
             m_statusBar->SetConnectionState(indicator, &tip);
-            if (CFrameMgr* mgr = GetFrameMgr())
+            if (IFrameMgrServices* mgr = GetFrameMgrServices())
                 mgr->AddCommLog(COMMLOG_REALTIME, tip, indicator);
         }
     }
@@ -159,7 +159,7 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         OnLoginStateChanged(state);
         UpdateMultiAccountButton();
         // The frame manager's own windows follow the login too.
-        if (CFrameMgr* mgr = GetFrameMgr())
+        if (IFrameMgrServices* mgr = GetFrameMgrServices())
             mgr->ApplyLoginState(state, tsid);
     }
 }
@@ -178,14 +178,14 @@ void CMainFrame::OnTradeServiceStatus(const char* record) {
     const int state = loggedIn ? 2 : 0;
     if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager))
         trade->OnTradeConnState(tsid, state, 0);
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
         mgr->ApplyLoginState(state, tsid);
 }
 
 LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
     if (wParam != kMsgEventChannels)
         return 0;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (static_cast<int>(lParam) == kMsgStatusReconnecting) {
         if (mgr)
             mgr->AddCommLog(COMMLOG_ACTREPORT, CStrUtil::LoadResourceString(kIdsMsgReconnecting),
@@ -220,7 +220,12 @@ void CMainFrame::OnLoginStateChanged(int state) {
         if (!m_lastPagesOffered && g_pSysParam && g_pSysParam->GetUseLastPageStored())
             PostPagesRestore();
         ApplyFillBarRight(state);
-        RunPendingShellCmd(GetFrameMgr(), FRAMEMGR_LOGGED_IN);
+        // The frame manager runs it in its active main frame; without one
+        // it is only dropped.
+        if (IFrameMgrServices* mgr = GetFrameMgrServices())
+            mgr->RunPendingShellCommand();
+        else
+            ClearPendingShellCmd();
     } else if (state == 0) {
         // A shell command that waited for the login is dropped.
         ClearPendingShellCmd();

@@ -1,7 +1,7 @@
 // CMainFrame: the commands that open one more main frame over this one
 // (6491 with the start page, 6492 without it) and the log-out of the page
 // menus (6018), which the frame manager runs as its own log-out (1941).
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
@@ -19,7 +19,7 @@ BOOL CMainFrame::MoreFramesOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
 {
     if (nID != kCmdNewFrame && nID != kCmdNewBlankFrame && nID != kCmdLogoutPage)
         return FALSE;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         auto* ui = static_cast<CCmdUI*>(pExtra);
         if (!ui)
@@ -27,7 +27,7 @@ BOOL CMainFrame::MoreFramesOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
         if (nID == kCmdLogoutPage)
             ui->Enable(mgr && IsPrimaryConnected() ? TRUE : FALSE);
         else
-            ui->Enable(mgr && mgr->GetSafeHwnd() ? TRUE : FALSE);
+            ui->Enable(mgr && mgr->GetFrameMgrWnd()->GetSafeHwnd() ? TRUE : FALSE);
         return TRUE;
     }
     if (nCode != CN_COMMAND)
@@ -35,10 +35,10 @@ BOOL CMainFrame::MoreFramesOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     // The router only asks whether the command is taken.
     if (pHandlerInfo)
         return TRUE;
-    if (!mgr || !mgr->GetSafeHwnd())
+    if (!mgr || !mgr->GetFrameMgrWnd()->GetSafeHwnd())
         return TRUE;
     if (nID == kCmdLogoutPage) {
-        mgr->SendMessage(WM_COMMAND, kCmdFrameMgrLogout, 0);
+        mgr->GetFrameMgrWnd()->SendMessage(WM_COMMAND, kCmdFrameMgrLogout, 0);
         return TRUE;
     }
     // The new frame takes this frame's rectangle; the frame manager says

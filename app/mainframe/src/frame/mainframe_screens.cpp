@@ -13,7 +13,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "app/doc/childframe.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/modulemap.h"
@@ -21,7 +21,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
@@ -39,7 +39,7 @@ constexpr int kUserInfoChangePwd = 24;
 
 int QueryLoginKind()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app ? app->GetQueryLoginKind() : 0;
 }
 
@@ -160,7 +160,7 @@ LRESULT CMainFrame::OnAfterFirstPaint(WPARAM, LPARAM)
     // The favourites folder's watcher, unless the menu's opening started it.
     if (!m_bFavouritesWatchStarted)
         StartFavouritesWatch();
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
         mgr->EnsureTradeBookBar();
     // The memory mapped in ahead for the windows made at start that they
     // have not taken is given back.
@@ -240,7 +240,7 @@ BOOL CMainFrame::IsScreenAvailable(int screen) const
 {
     if (screen < kQueryScreen)
         return TRUE;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (!app)
         return FALSE;
     if (screen == kQueryScreen)

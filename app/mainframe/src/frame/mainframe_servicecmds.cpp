@@ -5,7 +5,7 @@
 // menu symbol through the frame manager.
 #include "app/mainframe/mainframe.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
@@ -79,7 +79,7 @@ void CMainFrame::OnAppHelp()
 void CMainFrame::OnSymbolAlertSetup()
 {
     // The frame manager opens the set-up with the symbol of the menu.
-    if (CFrameMgr* mgr = GetFrameMgr(); mgr && mgr->GetSafeHwnd())
+    if (CWnd* mgr = GetFrameMgrWindow(); mgr && mgr->GetSafeHwnd())
         mgr->SendMessage(kMsgSymbolAlertSetup, 0, reinterpret_cast<LPARAM>(m_menuSymbol.GetString()));
     m_menuSymbol.Empty();
 }

@@ -18,14 +18,14 @@
 
 #include "common/base/appwnd.h"
 #include "app/doc/childframe.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
 #include "common/frame/monitorlist.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
@@ -48,7 +48,7 @@ constexpr DWORD kMaxName = 1024;
 constexpr DWORD kMaxStringBytes = 65535;
 
 BOOL IsSimpleInterface() {
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     return mgr && mgr->IsSimpleMode() == 1;
 }
 
@@ -309,11 +309,11 @@ void CMainFrame::SaveCustomBars() {
 // ---- title ----
 
 CString CMainFrame::ComposeTitle() const {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const CString caption = CStrUtil::LoadResourceString(59401);
     const CString version = app ? app->GetIdentity().strVersion : CString();
     CString connection;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (app && app->IsAppStartStateReady() && mgr) connection = mgr->GetLoginStateText();
     else connection = CStrUtil::LoadResourceString(60110);
 

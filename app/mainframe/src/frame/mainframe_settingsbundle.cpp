@@ -11,7 +11,7 @@
 
 #include "app/doc/childframe.h"
 #include "app/doc/qvdoc.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
@@ -92,7 +92,7 @@ void CMainFrame::OnImportUserSettings()
 
 void CMainFrame::ReloadHotKeys()
 {
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     if (!mgr || !GetQvcPathMgr().IsInit())
         return;
     // The keys registered so far go, so that a key the import replaced does
@@ -145,19 +145,19 @@ BOOL CMainFrame::ReloadImportedSettings()
     // Colour rules and hot keys.
     if (!g_pSysParam)
         return FALSE;
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     for (int which : kColorLists) {
         if (mgr && mgr->GetMainFrameCount() > 0)
             mgr->ReloadColorLists(which);
         else
-            CFrameMgr::ReloadColorList(this, which);
+            ReloadColorList(which);
         Tell(kQvsColorRulesChanged);
     }
     ReloadHotKeys();
     for (int code : kQvsHotKeysChanged)
         Tell(code);
     if (mgr)
-        mgr->SendMessage(WM_COMMAND, kCmdReloadShortcuts, 0);
+        mgr->GetFrameMgrWnd()->SendMessage(WM_COMMAND, kCmdReloadShortcuts, 0);
     Tell(kQvsSysParamApplied);
 
     // Page-rotation lists.

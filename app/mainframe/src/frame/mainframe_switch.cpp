@@ -13,14 +13,14 @@
 #include "common/paint/colorset.h"
 
 #include "app/doc/childframe.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/modulemap.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/doc/qvdoc.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/symbol/listgroupselector.h"
 #include "common/controls/qvtoolbar.h"
 #include "pages/modes/modedata.h"
@@ -49,7 +49,7 @@ bool IsEmptyModulePage(const CqvDoc* doc)
 
 bool AppReady()
 {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->IsAppStartStateReady();
 }
 
@@ -316,7 +316,7 @@ BOOL CMainFrame::OpenExtraScreenHome(int screen)
     config->GetHomeUrl(screen - 5, url);
     if (url.IsEmpty())
         return FALSE;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app)
         url = app->ExpandUrlMacros(url);
     if (OpenUrlAsDocument(url, 2))
@@ -335,7 +335,7 @@ BOOL CMainFrame::OpenExtraScreenPage()
     if (CMenuConfig* config = GetMenuConfig()) {
         CString url;
         config->GetHomeUrl(3, url);
-        if (CSorvikApp* app = GetSorvikApp())
+        if (IAppServices* app = GetAppServices())
             url = app->ExpandUrlMacros(url);
         if (!url.IsEmpty())
             OpenUrlAsDocument(url, 2);
@@ -399,7 +399,7 @@ void CMainFrame::ApplyScreenBars(int /*screen*/)
     show(kFullScreenBar, m_screenMode == 1);
     show(kFillReportBar, FALSE);
 
-    CFrameMgr* mgr = GetFrameMgr();
+    IFrameMgrServices* mgr = GetFrameMgrServices();
     CXTPCommandBars* bars = GetCommandBars();
     if (mgr && mgr->IsSimpleMode() && bars) {
         for (int i = 0; i < bars->GetCount(); ++i)

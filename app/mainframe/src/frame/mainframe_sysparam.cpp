@@ -1,12 +1,13 @@
 // CMainFrame: the system parameter command (6418). The sheet edits the
 // program's system parameters; OK saves them. When the per-account choice
 // changed, the user's folders and the frames' settings are copied to the
-// other settings place (CFrameMgr::CopyUserFolder, CopyFrameSettings), and
+// other settings place by the frame manager (CopyUserFolderFiles,
+// CopyFrameSettings of its services), and
 // the folder texts stored in SysParam.xml, PageNo.xml and
 // AutoPlayList.xml are rewritten from the old folder to the new one.
 #include "app/mainframe/mainframe.h"
 
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
@@ -38,7 +39,7 @@ void CMainFrame::OnSystemParams()
     CSysparamDlg sheet(caption, this);
     if (qvDoModal(&sheet) != IDOK)
         return;
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (CWnd* mgr = GetFrameMgrWindow())
         mgr->SendMessage(WM_COMMAND, kCmdReloadShortcuts, 0);
     g_pSysParam->Save();
 
@@ -56,9 +57,10 @@ void CMainFrame::OnSystemParams()
     // per account, else back; the frames' registry settings go along.
     const CString& shared = byAcc ? oldRoot : newRoot;
     const CString& own = byAcc ? newRoot : oldRoot;
-    CFrameMgr::CopyUserFolder(shared, own, byAcc ? TRUE : FALSE);
-    if (CFrameMgr* mgr = GetFrameMgr())
+    if (IFrameMgrServices* mgr = GetFrameMgrServices()) {
+        mgr->CopyUserFolderFiles(shared, own, byAcc ? TRUE : FALSE);
         mgr->CopyFrameSettings(byAcc ? TRUE : FALSE);
+    }
     g_pSysParam->ReplaceInDataFile(oldRoot, newRoot);
     CPageNoTable::Instance().ReplaceInFile(oldRoot, newRoot, paths.GetUserDataDir());
     CAutoPlayListStore::ReplaceInFile(oldRoot, newRoot, paths.GetUserDataDir());

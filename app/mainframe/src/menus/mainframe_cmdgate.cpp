@@ -5,12 +5,11 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/view/qvview.h"
-#include "app/framemgr/framemgr.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
 #include "app/mainframe/noticebar.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "chart/chartcommand.h"
 #include "chart/toolpanebase.h"
 #include "common/paint/colorset.h"
@@ -109,7 +108,7 @@ int CMainFrame::GateCommandUpdate(UINT nID, int nCode, void* pExtra) {
     const bool connected = IsPrimaryConnected();
     bool enable = false;
     if (connected || IsOfflineCommand(nID)) {
-        CSorvikApp* app = connected ? GetSorvikApp() : nullptr;
+        IAppServices* app = connected ? GetAppServices() : nullptr;
         if (!connected || !app || !app->GetUserInfoValue("EXCHAUTH").IsEmpty()) {
             // Open again: bar items the gate greyed that have no rule of
             // their own come back as they were.

@@ -20,7 +20,7 @@
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -56,7 +56,7 @@ CString CommonPageKey(const CString& address)
     CString url = address;
     if (url.Left(static_cast<int>(sizeof kPageScheme - 1)).CompareNoCase(kPageScheme) != 0)
         url = BuildUrlText(URL_PAGE, url, CString());
-    if (CSorvikApp* app = GetSorvikApp())
+    if (IAppServices* app = GetAppServices())
         url = app->CollapseUrlMacros(url);
     url.MakeLower();
     return url;
@@ -119,7 +119,7 @@ void CMainFrame::OnCommonPage(UINT nID)
     LoadCommonPages();
     const int index = static_cast<int>(nID - kCmdCommonPageFirst);
     CString address = index < m_commonPageUrls.GetSize() ? m_commonPageUrls[index] : CString();
-    if (CSorvikApp* app = GetSorvikApp(); app && !address.IsEmpty())
+    if (IAppServices* app = GetAppServices(); app && !address.IsEmpty())
         address = app->ExpandUrlMacros(address);
     if (!address.IsEmpty())
         OpenUrlAsDocument(address, 0);

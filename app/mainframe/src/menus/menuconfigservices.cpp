@@ -5,7 +5,7 @@
 #include "app/mainframe/menuconfigservices.h"
 
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/menu/pagenumbers.h"
 #include "quote/vdapi.h"
@@ -83,14 +83,14 @@ BOOL CMenuServices::GetUserMenuXml(CString& xml) {
 }
 
 CString CMenuServices::GetHtmlExchanges(int flag) {
-    if (CSorvikApp* app = GetSorvikApp()) return app->GetHtmlKey(flag != 0);
+    if (IAppServices* app = GetAppServices()) return app->GetHtmlKey(flag != 0);
     CString keys = GetUserExtraValue("HtmlKey");
     if (flag == 0) keys.Replace("CN", "SZ;SH");
     return keys;
 }
 
 BOOL CMenuServices::HasMenuFunction(CString& caption) {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app) return app->IsFuncAllowed(caption);
     // Without the application object no function right is known: the tag is
     // taken out and the item withheld.
@@ -105,12 +105,12 @@ BOOL CMenuServices::CheckExchAuthCaption(CString& caption) {
     int end = caption.Find(';', tag + 10);
     CString tagged = caption;
     caption.Delete(tag, (end < 0 ? caption.GetLength() : end) - tag);
-    if (CSorvikApp* app = GetSorvikApp()) return app->IsExchAuthAllowed(tagged);
+    if (IAppServices* app = GetAppServices()) return app->IsExchAuthAllowed(tagged);
     return FALSE;
 }
 
 BOOL CMenuServices::IsQueryPageNo(int) {
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     return app && app->GetQueryLoginKind() != 0;
 }
 

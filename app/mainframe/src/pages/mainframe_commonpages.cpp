@@ -4,7 +4,7 @@
 
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "pages/dialogs/commonpagedlg.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
@@ -37,7 +37,7 @@ BOOL CMainFrame::SaveCommonPages()
         qvShowMessage(GetSafeHwnd(), kStrCommonPagesNotSaved, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CString text = CXmlWriter::Declaration(IsTraditionChinese() ? 950 : 936);
     text += "\n<COMMONUSEPAGE>\n";
     for (int i = 0; i < m_commonPageUrls.GetSize() && i < m_commonPageNames.GetSize(); ++i) {
@@ -91,7 +91,7 @@ void CMainFrame::OnOrganizeCommonPages()
 {
     // The stored list first, so that OK never drops entries not read yet.
     LoadCommonPages();
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     CStringArray paths, names;
     for (int i = 0; i < m_commonPageUrls.GetSize(); ++i) {
         CString path = m_commonPageUrls[i];

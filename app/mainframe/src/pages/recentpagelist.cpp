@@ -6,7 +6,7 @@
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/qvcpathmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -178,7 +178,7 @@ void CRecentPageList::UpdateMenu(CXTPControl* placeholder) const {
         if (id < kFirstCommand || id > kLastCommand) break;
         controls->Remove(next);
     }
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const BOOL ready = app && app->IsAppStartStateReady();
     const int count = std::min(GetCount(), static_cast<int>(kLastCommand - kFirstCommand + 1));
     for (int i = 0; i < count; ++i) {

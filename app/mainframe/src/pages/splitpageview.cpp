@@ -7,7 +7,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/splitpagedlg.h"
 #include "app/mainframe/tradepaneswitch.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -750,7 +750,7 @@ void CSplitPageView::OnContextMenu(CWnd*, CPoint point)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     if (app && app->GetEditSystemPage())
         popup->AppendMenu(MF_STRING, kCmdEditSystemPage, CStrUtil::LoadResourceString(kStrEditSystemPage));
     MarkMenu(popup);

@@ -1,7 +1,7 @@
 // The main frame's parts of the trade login's accounts.
 #include "app/mainframe/mainframe.h"
 
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "trade/connection/accountmgr.h"
@@ -17,7 +17,7 @@ void CMainFrame::UpdateMultiAccountButton() {
     CXTPControl* button = bar ? bar->GetControls()->FindControl(static_cast<int>(kCmdIdentityCheck)) : nullptr;
     if (!button)
         return;
-    CSorvikApp* app = GetSorvikApp();
+    IAppServices* app = GetAppServices();
     const BOOL shown = app && app->IsAppStartStateReady() && GetAccountMgr() != nullptr;
     if (button->IsVisible() == shown)
         return;

@@ -10,7 +10,7 @@
 // current login carries the check mark.
 #include "app/mainframe/mainframe.h"
 
-#include "app/framemgr/framemgr.h"
+#include "trade/connection/tradeframeservices.h"
 #include "common/base/appwnd.h"
 #include "app/mainframe/menubuilder.h"
 #include "app/mainframe/menucommandmap.h"
@@ -112,7 +112,7 @@ void CMainFrame::ApplyFillBarVisibility(CXTPPopupBar* popup) {
 void CMainFrame::OnLoginIdItem(UINT nID) {
     CMenuCommandMap* table = GetUrlTable(CMenuBuilder::kTradeServiceTable);
     CString uid, caption, desc;
-    CFrameMgr* mgr = GetFrameMgr();
+    ITradeFrameServices* mgr = GetTradeFrameServices();
     if (!table || !table->Lookup(nID, uid, caption, desc) || !mgr)
         return;
     mgr->SwitchLinkedAccount(GetFrameTradeServiceId(), uid, this);

@@ -1,6 +1,6 @@
 // CMainFrame: quick-trade dialogs asked for through the trade context.
 #include "common/base/appwnd.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "app/mainframe/mainframe.h"
 
 namespace {
@@ -13,7 +13,7 @@ BOOL CMainFrame::OnQuickTradeContext(WPARAM wParam, LPARAM lParam, LRESULT* pRes
     (void)lParam;
     // The code is a negative int, whether the sender widened it or not.
     if (static_cast<int>(wParam) != kCodeOpenQuickTrade) return FALSE;
-    if (CFrameMgr* mgr = GetFrameMgr()) mgr->OpenNextQuickTradeBar(this);
+    if (IFrameMgrServices* mgr = GetFrameMgrServices()) mgr->OpenNextQuickTradeBar(this);
     if (pResult) *pResult = 1;
     return TRUE;
 }

@@ -6,7 +6,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "pages/view/qvview.h"
-#include "app/framemgr/framemgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/tradeviewsets.h"
 #include "common/base/appwnd.h"
@@ -361,7 +361,7 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         if (!record)
             return 1;
         if (record->value == 2) {
-            if (CFrameMgr* mgr = GetFrameMgr())
+            if (CWnd* mgr = GetFrameMgrWindow())
                 mgr->PostMessage(kMsgServiceUnavailable, 0, 0);
             return 1;
         }

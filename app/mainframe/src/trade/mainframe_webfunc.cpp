@@ -9,7 +9,7 @@
 
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
-#include "app/startup/sorvikapp.h"
+#include "common/base/appservices.h"
 #include "msxml/msxml.h"
 #include "resources/strings.h"
 #include "qvtrade/dealmgr.h"
@@ -73,7 +73,7 @@ int CMainFrame::OpenWebFunctionAnswer(const CString& function, const CString& xm
         for (long i = 0; list != nullptr && i < list->Getlength(); ++i) {
             CString address = list->Getitem(i)->Gettext();
             address.Trim();
-            if (CSorvikApp* app = GetSorvikApp())
+            if (IAppServices* app = GetAppServices())
                 address = app->ExpandUrlMacros(address);
             if (address.IsEmpty())
                 continue;

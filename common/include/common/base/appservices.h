@@ -93,6 +93,23 @@ public:
     // A value of the program by key ("APPVERSION", "APPID", "UserPath", ...);
     // empty for an unknown key.
     virtual CString GetAppValue(LPCSTR pszKey) const = 0;
+    // ---- what the main frames ask besides
+    // The user's HTML key (the session's "HtmlKey"); without `bFlag` "CN"
+    // reads as "SZ;SH".
+    virtual CString GetHtmlKey(BOOL bFlag) const = 0;
+    // Whether the user holds the function a menu item's ";FUNC:<name>" tag
+    // names (the tag is cut off the item), and may see one of the exchanges
+    // of its ";EXCHAUTH:<ids>" tag; TRUE without the tag, FALSE for an empty
+    // item.
+    virtual BOOL IsFuncAllowed(CString& strItem) const = 0;
+    virtual BOOL IsExchAuthAllowed(CString& strItem) const = 0;
+    // The address a page or link file opens ("page://<path>" for a page);
+    // FALSE, with the error code set, for a file that cannot be read or is
+    // neither.
+    virtual BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const = 0;
+    // The typed page of the symbol's kind from the menu configuration alone
+    // (no custom page of the user's); empty when none.
+    virtual CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const = 0;
 };
 
 // The application object's services: the running CWinApp when it offers

@@ -14,9 +14,15 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <cstdint>
+#include <ctime>
+
 class CWnd;
+class CCmdUI;
 class CDialog;
 class CFrameMgr;
+// A main frame (app/mainframe) as it hands itself over; never looked into here.
+class CMainFrame;
 class ICompanionBridge;
 class IFrameClockListener;
 
@@ -92,8 +98,69 @@ public:
     // the frame manager's Init to its window's end); null outside that time
     virtual ICompanionBridge* GetCompanion() const = 0;
 
-    // ---- closing: set from the first close of the program on
+    // ---- what the main frames ask of it
+    // The program's close: set from its first close on (a main frame closed
+    // then saves its settings without asking), taken back when the user
+    // keeps the last frame; the exit sequence closes every main frame.
     virtual BOOL IsClosing() const = 0;
+    virtual void SetClosing(BOOL bClosing) = 0;
+    virtual void CloseApplication() = 0;
+    // Called from a main frame's OnDestroy; the last frame going closes the
+    // frame manager.
+    virtual BOOL RemoveMainFrame(CMainFrame* frame) = 0;
+    // Opens main frames: kind 1 a new window, 2 a new window that leaves its
+    // start page for later; `param` is the window whose place a new frame
+    // takes. FALSE (with message 35006) when twice the allowance is open.
+    virtual BOOL CreateMainFrames(int kind, LPARAM param) = 0;
+    // A login state of a main frame's connection (0 logged out, 2 logged
+    // in; other states do nothing) for the frame manager's own windows, and
+    // the text of the login state in the frames' titles.
+    virtual void ApplyLoginState(int state, LPCSTR text) = 0;
+    virtual const CString& GetLoginStateText() const = 0;
+    // After a login: the pending shell command runs in the active main frame
+    // and is cleared.
+    virtual void RunPendingShellCommand() = 0;
+    // Appends an entry to the communication log of `kind` (1 the activity
+    // reports, else the real-time connection). Always 1.
+    virtual int AddCommLog(uint32_t kind, const CString& text, int value) = 0;
+    // The message service's state on the trade icon of the notification
+    // area (0 off).
+    virtual void ShowTradeTrayState(int state, const CString& text) = 0;
+    // The server time (seconds; 0 before the quote service has one); with
+    // `resync` read again from the quote service.
+    virtual std::time_t GetServerTime(BOOL resync) const = 0;
+    // Mini mode: 0 normal, 1 mini (the main frames hidden, the mini window
+    // shown), 2 hidden (nothing of the program on screen).
+    virtual void SetMiniMode(int state) = 0;
+    virtual int GetMiniMode() const = 0;
+    // The two hot keys of mini mode (0 outside index 0 and 1), and both read
+    // again from the hot-key file and registered with the hook.
+    virtual int GetHotkeyValue(int index) const = 0;
+    virtual void ReloadHotkeys() = 0;
+    // The trade windows it keeps for the frames: one more quick-trade dialog
+    // (0 when all five are shown or none can be made), the mini trade's
+    // host shown or hidden, the trade book bar made when it was not tried.
+    virtual int OpenNextQuickTradeBar(CWnd* owner) = 0;
+    virtual void ToggleMiniTrade(CWnd* owner) = 0;
+    virtual BOOL EnsureTradeBookBar() = 0;
+    // The state of command 1923 (the log-file viewer).
+    virtual void UpdateLogViewerCommand(CCmdUI* pCmdUI) = 0;
+    // Every main frame's bookmark bar writes the group it shows.
+    virtual void SaveBookmarkGroups() = 0;
+    // Every main frame's colour scheme reads a colour list again from the
+    // system parameters (1 the field colour rules, 2 the symbol category
+    // colours); its windows repaint.
+    virtual void ReloadColorLists(int which) = 0;
+    // A user folder copied into another: from `first` to `second` with
+    // `direction` set, else the other way; files the target has are kept.
+    virtual void CopyUserFolderFiles(const CString& first, const CString& second, BOOL direction) = 0;
+    // Every main frame's registry settings between the shared and the
+    // per-user key of the session's user (with `direction` to the per-user
+    // key).
+    virtual void CopyFrameSettings(BOOL direction) = 0;
+    // The hosted components that read the colour scheme hear that it
+    // changed (nothing without the host service).
+    virtual void NotifyHostColorChanged() = 0;
 
 protected:
     ~IFrameMgrServices() = default;

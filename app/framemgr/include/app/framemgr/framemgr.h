@@ -161,13 +161,6 @@ public:
     // required step fails (the caller ends start-up).
     BOOL Init(int extraFrames);
 
-    // Opens main frames: kind 0 at start-up (as many as allowed, cut to the
-    // start frame count), 1 a new window (shown, its screen tabs named after
-    // their start pages), 2 a new window with command 6464 that leaves its
-    // start page for later, 3 a new frame sent command 6463; `param` is the
-    // window whose place a new frame takes, or 0. FALSE with message 35006 when
-    // twice the allowance is already open, or when a frame fails to load.
-    BOOL CreateMainFrames(int kind, LPARAM param);
     // The account-query screen of a frame made after the login.
     void ShowQueryScreenOfNewFrame(CMainFrame* frame);
     CMainFrame* GetMainFrame(int index) const;
@@ -175,9 +168,6 @@ public:
     // Sends the message to every main frame in list order; with `checkBroadcast`
     // only when the application's broadcast switch is on. FALSE for no frames.
     BOOL SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast) override;
-    // Called from a main frame's OnDestroy. The last frame going closes the
-    // frame manager.
-    BOOL RemoveMainFrame(CMainFrame* frame);
     // The smallest screen index from 1 upward that no main frame uses.
     int NextScreenIndex() const;
     void SetStartFrameCount(int count) { m_nStartFrameCount = count; }
@@ -198,18 +188,12 @@ public:
     int IsSimpleMode() const override;
     void SetSimpleMode(int value) override;
 
-    // ---- closing, read by the main frames' OnClose ----
-    // Set from the first close of the program on; a main frame closed then
-    // saves its settings without asking.
-    BOOL IsClosing() const override { return m_bClosing; }
-    void SetClosing(BOOL bClosing) { m_bClosing = bClosing; }
     // ---- closing and private messages (framemgr_close.cpp) ----
     // The exit sequence: sets the closing flag, records how many frames were
     // open (0 when one per screen) and closes every main frame, the first one
     // last (the others synchronously, the first by a posted WM_CLOSE). With
     // no main frame it goes straight on to OnAllMainFramesClosed.
     void CloseAllMainFrames();
-    void CloseApplication() { CloseAllMainFrames(); }
     // Command 1942: asks first (unless an installer waits for the program to
     // end), then the exit sequence.
     void OnExitCommand();
@@ -288,17 +272,12 @@ public:
     void OnReloadAccelerators();
     // Dialogs of the main frames run through their own modal runner.
     BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
-    // The text of the login state shown in the frames' titles.
-    const CString& GetLoginStateText() const { return m_strLoginStateText; }
     BOOL m_bClosing = FALSE;
     BOOL m_bExiting = FALSE;
     int m_nFramesToReport = 0;
     CDialog* m_pModalDlg = nullptr;
     BOOL m_bHostedDialogs = FALSE;
     CString m_strLoginStateText;
-
-    // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
-    void ApplyLoginState(int state, LPCSTR text);
 
     // ---- the start message and modeless dialogs (framemgr_startmsg.cpp) ----
     // Shows a modeless dialog: its window made from the template on first
@@ -322,13 +301,10 @@ public:
     enum MiniState { kMiniNormal = 0, kMiniMini = 1, kMiniHidden = 2 };
     static constexpr UINT kCmdMiniMode = 6266;
     static constexpr UINT kCmdHideAll = 6267;
-    // Remembers the state left and applies the new one.
-    void SetMiniMode(int state);
     // Switches the windows from the previous state to `state`; only while
     // the quote connection is up (states 2 and 3), else the stored state
     // changes alone.
     void ApplyMiniMode(int state);
-    int GetMiniMode() const { return m_nMiniState; }
     int GetPrevMiniMode() const { return m_nMiniPrevState; }
     // 0x8065 from the hook library: key 1 toggles mini mode (not while
     // hidden), key 2 hides everything or brings back the state before.
@@ -336,9 +312,6 @@ public:
     // The mini window asks to change a hot key: the hook and the hot-key file
     // follow; the menus' key texts wait while the program is reduced.
     bool OnHotkeyChanged(int index, int key) override;
-    // Reads both keys from the hot-key file and registers them with the hook.
-    void ReloadHotkeys();
-    int GetHotkeyValue(int index) const { return index == 0 || index == 1 ? m_nHotkeys[index] : 0; }
     BOOL HotkeysPending() const { return m_bHotkeysPending; }
     void ShowMainFrames(BOOL show);
     BOOL ShowMiniWindow(BOOL show);
@@ -425,11 +398,6 @@ public:
     // Five settings records (ids 0-4) and five dialog slots; slot i shows
     // record i.
     static constexpr int kQuickTradeSlots = 5;
-    // Opens the first quick-trade dialog slot that is empty or hidden, after
-    // the risk warning. 1 when a dialog opened, when trading is not connected
-    // (after saying so) or when the customer refused the warning; 0 when all
-    // five dialogs are shown or the dialog cannot be made.
-    int OpenNextQuickTradeBar(CWnd* owner);
     // Writes the five records to "QTBarSetting.xml" in the user's data folder
     // (or to `path`). FALSE when nothing was written.
     BOOL SaveQuickTradeBars(LPCTSTR path = nullptr);
@@ -470,9 +438,6 @@ public:
     void OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI);
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
-    // Command 6265: the host (made on first use) centred on `owner` is shown,
-    // or hidden when it is shown.
-    void ToggleMiniTrade(CWnd* owner);
     // Shows the host with an order for the mini dialog of its deal kind.
     void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order);
     // A trading-service login or logout: the host hides and takes the
@@ -560,10 +525,6 @@ public:
     // is gone).
     CLogViewerDlg* GetLogViewer() const { return m_pLogViewer.get(); }
     // ---- communication status and logs (framemgr_comm.cpp) ----
-    // Appends an entry to the communication log of `kind` (1 the activity
-    // reports, else the real-time connection) and shows it in that kind's
-    // log window when it has one. Always 1.
-    int AddCommLog(uint32_t kind, const CString& text, int value);
     // Commands 1920 (status dialog), 1924 (real-time log), 1925 (activity
     // report log): each window made on first use.
     void OnShowCommStatus();
@@ -698,7 +659,6 @@ public:
     // quotes flowing, 4 connecting, 5 disconnected) on the connection icon,
     // in the communication status dialog and in the communication logs.
     void ShowConnectionState(int state, const CString& text) override;
-    void ShowTradeTrayState(int state, const CString& text);
     // A report of the user's own account: shown (as a card or a balloon) only
     // when it is neither a new-order answer nor a second order notice that
     // did not fail, its service's configuration does not turn its status
@@ -754,15 +714,7 @@ public:
     // library. FALSE without the trade library, an active service or its
     // configuration.
     BOOL SetupReportConfig();
-    // Every main frame's bookmark bar writes the group it shows as
-    // "BMBar"/"LastGroup" (-1 without a bar); after groups were deleted or
-    // reordered (25354, 25355).
-    void SaveBookmarkGroups();
-    // Every main frame's colour scheme reads a colour list again from the
-    // system parameters: 1 the field colour rules (6420), 2 the symbol
-    // category colours (6419); its windows repaint.
-    void ReloadColorLists(int which);
-    // The same for one frame (a frame without the frame manager).
+    // ReloadColorLists for one frame (a frame without the frame manager).
     static void ReloadColorList(CMainFrame* frame, int which);
 
     // ---- the frame manager's command bars (framemgr_bars.cpp) ----
@@ -818,13 +770,8 @@ public:
     // default files of the Data folder. Files the target has already are
     // kept; a missing source item is skipped. Nothing for equal folders.
     static void CopyUserFolder(const CString& first, const CString& second, BOOL direction);
-    // Every main frame's registry settings: with `direction` the shared key
-    // ("<frame key>\Setting") goes to the per-user key ("<frame key>\<user
-    // id>-Setting") and the shared key is deleted; without it the per-user key
-    // is copied to the shared key and kept. A destination that holds a value
-    // or a subkey already is left alone (and nothing is deleted).
-    void CopyFrameSettings(BOOL direction);
-    // The same for the per-user keys of `user` (the session's user id above).
+    // CopyFrameSettings for the per-user keys of `user` (the one-argument
+    // form takes the session's user id).
     void CopyFrameSettings(BOOL direction, const CString& user);
     static void GetFrameSettingKeys(const CMainFrame& frame, const CString& user, CString& shared, CString& own);
 
@@ -853,9 +800,6 @@ public:
     IPluginHost* GetPluginHost() const { return m_pPluginHost.get(); }
 
     // ---- subscription items and login rights (framemgr_rights.cpp) ----
-    // The server time (seconds; 0 before the quote service has one); with
-    // `resync` read again from the quote service.
-    std::time_t GetServerTime(BOOL resync) const;
     // The items of the session's EC-centre text, read again at every login.
     void LoadSubscriptionItems() override;
     const std::vector<CSubscriptionItem>& GetSubscriptionItems() const { return m_subscriptionItems; }
@@ -898,11 +842,6 @@ public:
     void OnUpdateShowTradeBook(CCmdUI* pCmdUI);
     CTradeBookBar* GetTradeBookBar() const { return m_pTradeBookBar.get(); }
     BOOL CreateTradeBookBar();
-    // Makes the trade book bar if it is not made yet and was not tried
-    // before (after the main frame's first paint, or by its command); a bar
-    // made after a trading login takes the login state the plug-ins last
-    // heard. FALSE when there is no bar.
-    BOOL EnsureTradeBookBar();
     void DestroyTradeBookBar();
 
     // ---- the page map (framemgr_pagemap.cpp) ----
@@ -1001,6 +940,81 @@ public:
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     void CreateCompanionBridge();
+
+    // ---- IFrameMgrServices: what the main frames ask of it ----
+    // Set from the first close of the program on; a main frame closed then
+    // saves its settings without asking.
+    BOOL IsClosing() const override { return m_bClosing; }
+    void SetClosing(BOOL bClosing) override { m_bClosing = bClosing; }
+    void CloseApplication() override { CloseAllMainFrames(); }
+    // Called from a main frame's OnDestroy. The last frame going closes the
+    // frame manager.
+    BOOL RemoveMainFrame(CMainFrame* frame) override;
+    // Opens main frames: kind 0 at start-up (as many as allowed, cut to the
+    // start frame count), 1 a new window (shown, its screen tabs named after
+    // their start pages), 2 a new window with command 6464 that leaves its
+    // start page for later, 3 a new frame sent command 6463; `param` is the
+    // window whose place a new frame takes, or 0. FALSE with message 35006 when
+    // twice the allowance is already open, or when a frame fails to load.
+    BOOL CreateMainFrames(int kind, LPARAM param) override;
+    // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
+    void ApplyLoginState(int state, LPCSTR text) override;
+    // The text of the login state shown in the frames' titles.
+    const CString& GetLoginStateText() const override { return m_strLoginStateText; }
+    // RunPendingShellCmd with this frame manager after a login.
+    void RunPendingShellCommand() override;
+    // Appends an entry to the communication log of `kind` (1 the activity
+    // reports, else the real-time connection) and shows it in that kind's
+    // log window when it has one. Always 1.
+    int AddCommLog(uint32_t kind, const CString& text, int value) override;
+    // The message service's state on the trade icon (its picture, tooltip
+    // and, for a state other than 0, a balloon); nothing without the icon.
+    void ShowTradeTrayState(int state, const CString& text) override;
+    // The server time (seconds; 0 before the quote service has one); with
+    // `resync` read again from the quote service (framemgr_rights.cpp).
+    std::time_t GetServerTime(BOOL resync) const override;
+    // Mini mode (framemgr_minimode.cpp): remembers the state left and
+    // applies the new one; the state.
+    void SetMiniMode(int state) override;
+    int GetMiniMode() const override { return m_nMiniState; }
+    // Reads both keys from the hot-key file and registers them with the hook.
+    void ReloadHotkeys() override;
+    int GetHotkeyValue(int index) const override { return index == 0 || index == 1 ? m_nHotkeys[index] : 0; }
+    // Opens the first quick-trade dialog slot that is empty or hidden, after
+    // the risk warning. 1 when a dialog opened, when trading is not connected
+    // (after saying so) or when the customer refused the warning; 0 when all
+    // five dialogs are shown or the dialog cannot be made.
+    int OpenNextQuickTradeBar(CWnd* owner) override;
+    // Command 6265: the mini trade's host (made on first use) centred on
+    // `owner` is shown, or hidden when it is shown (framemgr_minitrade.cpp).
+    void ToggleMiniTrade(CWnd* owner) override;
+    // Makes the trade book bar if it is not made yet and was not tried
+    // before (after the main frame's first paint, or by its command); a bar
+    // made after a trading login takes the login state the plug-ins last
+    // heard. FALSE when there is no bar.
+    BOOL EnsureTradeBookBar() override;
+    // OnUpdateShowLogViewer.
+    void UpdateLogViewerCommand(CCmdUI* pCmdUI) override { OnUpdateShowLogViewer(pCmdUI); }
+    // Every main frame's bookmark bar writes the group it shows as
+    // "BMBar"/"LastGroup" (-1 without a bar); after groups were deleted or
+    // reordered (25354, 25355).
+    void SaveBookmarkGroups() override;
+    // Every main frame's colour scheme reads a colour list again from the
+    // system parameters: 1 the field colour rules (6420), 2 the symbol
+    // category colours (6419); its windows repaint.
+    void ReloadColorLists(int which) override;
+    // CopyUserFolder.
+    void CopyUserFolderFiles(const CString& first, const CString& second, BOOL direction) override {
+        CopyUserFolder(first, second, direction);
+    }
+    // Every main frame's registry settings: with `direction` the shared key
+    // ("<frame key>\Setting") goes to the per-user key ("<frame key>\<user
+    // id>-Setting") and the shared key is deleted; without it the per-user key
+    // is copied to the shared key and kept. A destination that holds a value
+    // or a subkey already is left alone (and nothing is deleted).
+    void CopyFrameSettings(BOOL direction) override;
+    // The host service's colour listeners hear that the scheme changed.
+    void NotifyHostColorChanged() override;
 
 protected:
     void ActivateMainFrame(CMainFrame* frame);

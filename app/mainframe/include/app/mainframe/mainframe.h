@@ -308,6 +308,11 @@ public:
     int GetColorPreset() const { return m_colorPreset; }
     void SetColorPreset(int preset) { m_colorPreset = preset; }
     CColorSet* GetColorSet() const override { return m_colorSet; }
+    // The frame's colour scheme reads a colour list again from the system
+    // parameters (1 the field colour rules, 2 the symbol category colours);
+    // its windows repaint (as the frame manager's ReloadColorLists does for
+    // every frame).
+    void ReloadColorList(int which);
     int GetScreenMode() const override { return m_screenMode; }
     // Display modes: 0 normal, 1 full screen with the full-screen bar, 2 full
     // screen without any bar.

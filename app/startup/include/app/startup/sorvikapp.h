@@ -85,11 +85,8 @@ public:
     CString GetAppValue(LPCSTR pszKey) const override;
     CString GetUserInfoValue(LPCSTR pszKey) const override;
     CString GetUserFeatures(BOOL bAtForm) const override;
-    CString GetHtmlKey(BOOL bFlag) const;
     void CacheUserValue(LPCSTR pszKey) override;
     CString GetCachedUserValue(LPCSTR pszKey) const override;
-    BOOL IsFuncAllowed(CString& strItem) const;
-    BOOL IsExchAuthAllowed(CString& strItem) const;
     // Whether the user may open an address: its ";FUNC:<name>" tag names a
     // function the user holds and its ";EXCHAUTH:<ids>" tag an exchange the
     // user may see (each when present); FALSE for an empty address.
@@ -99,13 +96,10 @@ public:
     CString ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol = nullptr) const override;
     CString CollapseUrlMacros(const CString& strText) const override;
     static CString GetSysFileName(const CString& strText);
-    BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const;
     // The page address for a symbol: the user's own symbol page (the first
     // or the second custom page of the system parameters), else the typed
     // page of the symbol's kind from the menu configuration; empty when none.
     CString GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const override;
-    // The typed page of the symbol's kind alone (no custom page).
-    CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
     BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const override;
     // The colour scheme's HTML style with its font-size placeholders filled
     // from the font set's size (the system default without one); FALSE
@@ -121,6 +115,14 @@ public:
     const CString& GetVersionModule() const override { return m_strVersionModule; }
     // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
     const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
+
+    // ---- IAppServices: what the main frames ask besides
+    CString GetHtmlKey(BOOL bFlag) const override;
+    BOOL IsFuncAllowed(CString& strItem) const override;
+    BOOL IsExchAuthAllowed(CString& strItem) const override;
+    BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const override;
+    // The typed page of the symbol's kind alone (no custom page).
+    CString GetDefaultSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const override;
 
 protected:
     DECLARE_MESSAGE_MAP()
