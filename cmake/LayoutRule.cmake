@@ -77,11 +77,18 @@ set(SORVIK_LAYER_ORDER
   "trade/strategy trade/acct trade/fillbar trade/sidepane"
   # the trade page (CDatView): it hosts the views of every family
   "trade/orderentry"
+  # ---- the application layer: each folder reaches the ones above it only
+  # through the interfaces of common/ (IAppServices, IFrameMgrServices, the
+  # frames' interfaces) and of pages/ (the page document and child frame)
+  # the service managers and their registry
   "app/managers"
+  # the login window; the page documents, their template and child frames
   "app/login app/doc"
   "app/mainframe"
+  # the frame manager keeps the main frames
   "app/framemgr"
   "app/simmarket"
+  # the application object starts everything
   "app/startup"
   "app/main")
 

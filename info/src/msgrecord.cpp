@@ -12,6 +12,7 @@
 #include "win32/files.h"
 #include "win32/wnddc.h"
 #include "zirevu/qvcutil.h"
+#include "win32/icon.h"
 
 #include <filesystem>
 

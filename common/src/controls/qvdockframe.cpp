@@ -2,6 +2,8 @@
 #include "common/controls/qvdockframe.h"
 
 #include "common/base/appwnd.h"
+#include "win32/gdi.h"
+#include "win32/wnddc.h"
 
 #include <algorithm>
 

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <vector>
 
 int GetFrameNumberOfWnd(HWND hWnd) {
     if (!hWnd || !::IsWindow(hWnd)) return 0;

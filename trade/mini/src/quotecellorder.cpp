@@ -9,6 +9,7 @@
 #include "qvreport/qvreport.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/mini/minitradebase.h"
+#include "win32/app.h"
 
 #include <cstdlib>
 

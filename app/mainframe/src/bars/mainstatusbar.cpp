@@ -10,6 +10,8 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/icon.h"
+#include "win32/app.h"
+#include "win32/wnddc.h"
 
 #include <set>
 #include <string>

@@ -5,6 +5,7 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "common/base/appservices.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 
 IMPLEMENT_DYNAMIC(CScreenTabCtrl, CXTPTabControl)
 
