@@ -1,4 +1,4 @@
-// Registry configurations of the program (see app/startup/appregconfig.h).
+// Registry configurations of the program (see app/framemgr/appregconfig.h).
 #include "app/framemgr/appregconfig.h"
 
 #include "common/base/appservices.h"

@@ -3,7 +3,7 @@
 // that they go before those at exit: a registry key is closed while the
 // registry still stands). Objects of other parts of the program keep their
 // accessors where their classes live (the folder layout's GetQvcPathMgr is
-// in common/base/qvcpathmgr.cpp).
+// in common/src/base/qvcpathmgr.cpp).
 #include "app/framemgr/appregconfig.h"
 
 CAppRegConfig& GetMachineRegConfig() {

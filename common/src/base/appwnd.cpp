@@ -1,4 +1,4 @@
-// Application-wide window functions (see common/appwnd.h).
+// Application-wide window functions (see common/base/appwnd.h).
 #include "common/base/appwnd.h"
 
 #include "common/frame/colorsetowner.h"

@@ -1,4 +1,4 @@
-// The folder layout (see common/qvcpathmgr.h).
+// The folder layout (see common/base/qvcpathmgr.h).
 //
 // Folders are Windows-form texts ('\' separators) under the install folder,
 // the home folder's copy of the program folder:

@@ -1,4 +1,4 @@
-// The active document of a main frame (see common/base/documentpanes.h).
+// The active document of a main frame (see common/frame/documentpanes.h).
 #include "common/frame/documentpanes.h"
 
 #include "win32/afxwin.h"

@@ -1,5 +1,5 @@
 // The frame manager's services: found as the frame manager is, the current
-// thread's main window (see common/base/framemgrservices.h).
+// thread's main window (see common/frame/framemgrservices.h).
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
 

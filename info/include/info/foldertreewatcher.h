@@ -12,7 +12,7 @@
 // still inside the listener by then is left to end by itself when the
 // listener returns (it touches nothing of the watcher after that).
 //
-// The names live in their own namespace: common/folderwatcher.h has the
+// The names live in their own namespace: common/base/folderwatcher.h has the
 // log viewer's one-folder watcher that posts window messages.
 #include "win32/cstring.h"
 #include "win32/types.h"

@@ -16,7 +16,7 @@ class CQVColorTabCtrl;
 CFrameMgr* GetFrameMgr();
 // The top-level frame of a window when it is a main frame or the frame
 // manager; for null, the frame manager's first main frame. Null otherwise.
-// A main frame answers the interfaces of common/base/framepages.h,
+// A main frame answers the interfaces of common/frame/framepages.h,
 // framesymbolentry.h and framebars.h (and those of the higher libraries'
 // headers that name it) to a dynamic_cast.
 CWnd* GetMainFrameOfWnd(CWnd* pWnd);

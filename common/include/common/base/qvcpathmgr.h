@@ -81,7 +81,7 @@ public:
     // missing or does not parse.
     BOOL LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const;
     // Reads def.xml of the user data folder into the default pane record
-    // through its store (common/base/defaultpanestore.h); a missing or
+    // through its store (common/menu/defaultpanestore.h); a missing or
     // unreadable file gives the built-in defaults. TRUE (nothing is read
     // while no store is set).
     BOOL LoadDefaultPaneRecord() const;

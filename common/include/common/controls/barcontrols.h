@@ -4,7 +4,7 @@
 // tip for an entry too long to read, a pop-up control drawn as an image, the
 // width fitting of kit combo boxes, the default interface font, the reload
 // of the menu bar and whether a combo box is dropped down. (Which pane modes
-// are offered is IsModeHidden of common/base/modehidden.h.)
+// are offered is IsModeHidden of common/menu/modehidden.h.)
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/tooltip.h"

@@ -22,7 +22,7 @@ class CGLNSymbolComboBox;
 class CListID;
 
 // The command catalogue and its kinds (GetCommandCatalogKind) are the
-// customisation sheet's (common/toolbarcustomize.h).
+// customisation sheet's (common/controls/toolbarcustomize.h).
 
 // A window button of the full-screen bar: its parameter character drawn in
 // the Marlett font; running it sends WM_COMMAND with its id to the frame.

@@ -23,7 +23,7 @@ public:
     virtual CXTPToolBar* GetToolBar(int index) const = 0;
     // Hides a floating bar of the frame.
     virtual void HideBar(CControlBar* pBar, int nFlags = 0) = 0;
-    // The status bar (an IFrameStatusBar, common/base/framestatusbar.h), or null.
+    // The status bar (an IFrameStatusBar, common/frame/framestatusbar.h), or null.
     virtual CWnd* GetStatusBarWnd() const = 0;
     // The message bar: the message window of one opened headline.
     virtual CControlBar* GetMessageBar() const = 0;

@@ -2,7 +2,7 @@
 // The frame manager's clock: the quote service's timer event drives it, and
 // its clients (IFrameClockListener) are called on every fifth event, on the
 // user-interface thread. A client joins through
-// IFrameMgrServices::AddClockListener (common/base/framemgrservices.h);
+// IFrameMgrServices::AddClockListener (common/frame/framemgrservices.h);
 // CFrameMgr (app/framemgr) runs the clock.
 
 // Period of the quote service's timer event that drives the frame manager's

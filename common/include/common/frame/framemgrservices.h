@@ -90,7 +90,7 @@ public:
     // version for download and offers them; 1.
     virtual int ApplyVersionData(const CString& xml) = 0;
 
-    // ---- the clock (see common/base/frameclock.h)
+    // ---- the clock (see common/frame/frameclock.h)
     virtual void AddClockListener(IFrameClockListener* listener) = 0;
     virtual void RemoveClockListener(IFrameClockListener* listener) = 0;
 

@@ -5,7 +5,7 @@
 // communication status and logs.
 //
 // CFrameMgr (app/framemgr) implements it; it is found with the frame manager
-// (GetFrameMgrServices, common/base/framemgrservices.h) and is null whenever
+// (GetFrameMgrServices, common/frame/framemgrservices.h) and is null whenever
 // that is.
 #include "win32/cstring.h"
 #include "win32/types.h"

@@ -5,7 +5,7 @@
 // that carries the login: the trade connection in trade-login mode, else the
 // login service).
 //
-// Implemented by CQvcMgr (app/startup/qvcmgr.h); the program's registry
+// Implemented by CQvcMgr (app/managers/qvcmgr.h); the program's registry
 // names itself here when it is made (GetQvcMgr) and withdraws when it goes.
 // The session settings and the trade connection manager are reached through
 // their own libraries' accessors (GetUserSettingStore in info/usersettings.h,

@@ -2,10 +2,10 @@
 // What the parts of the program ask of the message service manager: the
 // message streams they follow (counted per user), the channels of a trading
 // service, and the windows that hear every stream (WM_MSG_NOTIFY, 1144, with
-// a CMsgSymbol, common/base/msgsymbol.h).
+// a CMsgSymbol, common/managers/msgsymbol.h).
 //
 // Implemented by MgrMsg (app/managers/mgrmsg.h); found through the manager
-// registry (IManagerRegistry::GetMessageMgr, common/base/managerregistry.h).
+// registry (IManagerRegistry::GetMessageMgr, common/managers/managerregistry.h).
 #include "win32/types.h"
 
 class IMessageManager {

@@ -5,7 +5,7 @@
 // pull frequencies).
 //
 // Implemented by MgrVD (app/managers/mgrvd.h); found through the manager
-// registry (IManagerRegistry::GetQuoteMgr, common/base/managerregistry.h).
+// registry (IManagerRegistry::GetQuoteMgr, common/managers/managerregistry.h).
 #include "win32/cstring.h"
 
 struct QVS_VDSINFO;

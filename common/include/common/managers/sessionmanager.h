@@ -5,7 +5,7 @@
 // window is open.
 //
 // Implemented by MgrQvs (app/managers/mgrqvs.h); found through the manager
-// registry (IManagerRegistry::GetSessionMgr, common/base/managerregistry.h).
+// registry (IManagerRegistry::GetSessionMgr, common/managers/managerregistry.h).
 #include "win32/cstring.h"
 #include "win32/types.h"
 

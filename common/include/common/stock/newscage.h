@@ -8,7 +8,7 @@
 // CqvNewsProviderInfo: the subscription at the quote service with the
 // provider's day streams (one numbered stream of headlines per calendar day)
 // and their handles. Windows never read the store directly: they own a
-// CNewsTitleList (info/newslists.h) that the cage fills.
+// CNewsTitleList (common/stock/newslists.h) that the cage fills.
 //
 // Headline records move between holders by copying their bytes and
 // zero-filling the source, so the two arrays inside a record change hands

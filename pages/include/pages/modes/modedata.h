@@ -115,7 +115,7 @@ public:
     void SetDigitFontFace(const CString& face) { m_digitFace = face; }
     // The font of a kind (0 text, 1 digits, 2 bold digits) at the record's
     // size and faces, from the record's own small cache (borrowed, see
-    // common/fontmgr.h); one table step larger or smaller; null when none
+    // common/paint/fontmgr.h); one table step larger or smaller; null when none
     // can be made.
     CFontRef* GetFont(int kind);
     CFontRef* GetFontUncached(int kind);

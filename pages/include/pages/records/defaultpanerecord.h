@@ -21,7 +21,7 @@ BOOL ReadDefaultPaneRecord(const CString* pageXml);
 BOOL WriteDefaultPaneRecord(CString& pageXml);
 
 // Lets the folder layout read and write def.xml into this record
-// (IDefaultPaneRecordStore, common/base/defaultpanestore.h). Called by the
+// (IDefaultPaneRecordStore, common/menu/defaultpanestore.h). Called by the
 // frame manager before it reads def.xml at start-up, and by the record when it
 // is first made; calling it again changes nothing.
 void RegisterDefaultPaneRecordStore();

@@ -137,7 +137,7 @@ public:
     BOOL ActivatePaneFrame(CPaneWnd* pane);
     void OnFrameDestroyed(CWnd* frame);
     CToolMgr* GetToolMgr() const;
-    // The main frame of the page (its interfaces: common/base/framepages.h
+    // The main frame of the page (its interfaces: common/frame/framepages.h
     // and the others GetMainFrameOfWnd names), or null.
     CWnd* GetMainFrame() const;
     CRect GetSplitRect() const;

@@ -143,7 +143,7 @@ public:
     BOOL GetDragCursor(HCURSOR* cursor) const;
     BOOL IsRepaintPending() const { return m_bRepaintPending; }
     BOOL SetRepaintPending(BOOL pending) { return m_bRepaintPending = pending; }
-    // The main frame of the pane (its interfaces: common/base/framepages.h
+    // The main frame of the pane (its interfaces: common/frame/framepages.h
     // and the others GetMainFrameOfWnd names), or null.
     CWnd* GetMainFrame() const;
 

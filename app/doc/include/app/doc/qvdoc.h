@@ -14,7 +14,7 @@
 // Failures return FALSE and leave a common-library error code (qvGetErrCode).
 //
 // The parts below the application reach it as IPageDocument
-// (pages/view/pagedocument.h), IDocumentPanes (common/base/documentpanes.h)
+// (pages/view/pagedocument.h), IDocumentPanes (common/frame/documentpanes.h)
 // and, while its view prints, IViewPrintHost (pages/view/viewprinthost.h).
 #include "app/doc/childframe.h"
 #include "common/frame/documentpanes.h"

@@ -16,7 +16,7 @@
 // peer's user id).
 //
 // What the parts below the application use of it is ICompanionBridge
-// (common/base/companionbridge.h), handed out by the frame manager.
+// (common/frame/companionbridge.h), handed out by the frame manager.
 #include "common/frame/companionbridge.h"
 #include "win32/wnd.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the menu configuration and the menu builder ask of the rest of the
-// program (IMenuServices, common/base/menuservices.h), answered from the
+// program (IMenuServices, common/menu/menuservices.h), answered from the
 // program's own objects: CMenuServices; a test gives its own answers by
 // deriving from it.
 #include "common/menu/menuservices.h"

@@ -13,7 +13,7 @@
 // or a status summary (lParam 0 or the status code).
 //
 // The parts of the program below the application reach it as IMessageManager
-// (common/base/messagemanager.h).
+// (common/managers/messagemanager.h).
 #include "common/managers/messagemanager.h"
 #include "common/managers/mgrbase.h"
 #include "common/managers/msgsymbol.h"

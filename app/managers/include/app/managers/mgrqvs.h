@@ -6,7 +6,7 @@
 // actions, and copies the logged-in user's values into the session settings.
 //
 // The parts of the program below the application reach it as ISessionManager
-// (common/base/sessionmanager.h).
+// (common/managers/sessionmanager.h).
 #include "common/managers/mgrbase.h"
 #include "common/managers/sessionmanager.h"
 

@@ -11,7 +11,7 @@
 // connecting or reconnecting, 3 real-time data flowing.
 //
 // The parts of the program below the application reach it as IQuoteManager
-// (common/base/quotemanager.h).
+// (common/managers/quotemanager.h).
 #include "common/managers/mgrbase.h"
 #include "common/managers/quotemanager.h"
 

@@ -13,7 +13,7 @@
 // the trade connection in trade-login mode, else the login service.
 //
 // The parts of the program below the application reach the program's
-// registry as IManagerRegistry (common/base/managerregistry.h), the session
+// registry as IManagerRegistry (common/managers/managerregistry.h), the session
 // settings through GetUserSettingStore (info/usersettings.h) and the trade
 // connection manager through GetMgrVT2 (trade/connection/mgrvt2.h): GetQvcMgr
 // sets the three when it makes the registry, and the registry clears them
@@ -189,7 +189,7 @@ MgrRTD* GetMgrRTD();
 
 // ---- primary connection -------------------------------------------------------
 // UsesTradeLogin is declared with the registry's interface
-// (common/base/managerregistry.h).
+// (common/managers/managerregistry.h).
 // The manager that carries the login: the trade connection in trade-login
 // mode, else the login service manager.
 CMgrBase* GetPrimaryManager();

@@ -2,7 +2,7 @@
 // The quote grid window: one owner-drawn block of a quote list. One row per
 // display row of its owner (a symbol or a caption line), one column per field
 // of the owner's column set. Cells are painted by the quote-cell painter
-// (common/quotecell.h) from the owner's quote-table engine; the grid adds the
+// (common/paint/quotecell.h) from the owner's quote-table engine; the grid adds the
 // header with its sort mark, the K-bar glyphs, the status-mark boxes, caption
 // rows, the row mark and the hover underline of symbol links, and it drops the
 // change highlights of the engine's cells a second after their change time

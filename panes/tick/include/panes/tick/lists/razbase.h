@@ -5,7 +5,7 @@
 // modules (single-order, module and Hong Kong lists) derive from it and
 // replace single steps: geometry, rows, header, cells, widths.
 //
-// Rows come from CTickListRows (panes/tick/ticklist.h) over the pane's key: a full
+// Rows come from CTickListRows (panes/tick/lists/ticklist.h) over the pane's key: a full
 // rebuild on a symbol change and on notifications of kinds 1 to 3, 4 (when
 // the quote changed) and 6; appended rows on kind 5. Appended rows are
 // painted alone when the list stands at its end (the rows scrolled up, the

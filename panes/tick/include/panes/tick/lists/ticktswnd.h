@@ -1,7 +1,7 @@
 #pragma once
 // The tick pane's time-and-sales list (child kind 3): the symbol's trades one
 // row each, with the event ticks (kind 28) of the symbols that have them
-// merged in (panes/tick/ticklist.h), a title row, a flat scroll bar and a small
+// merged in (panes/tick/lists/ticklist.h), a title row, a flat scroll bar and a small
 // button under it that switches between oldest-first and newest-first
 // ("LatestAtTop" of the pane's settings, saved with the page).
 //
