@@ -17,7 +17,7 @@ cmake --build "$BUILD" -j "$JOBS"
 
 if [ -z "${SORVIK_NO_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
   FUZZ=${SORVIK_FUZZ_BUILD:-build-fuzz}
-  CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_FUZZ=ON \
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_FUZZ=ON -DSORVIK_SHARED_LIBS=OFF \
       -DSORVIK_TESTS=ON -DSORVIK_BENCH=OFF >/dev/null
   cmake --build "$FUZZ" -j "$JOBS" --target sorvik_fuzz_all
   (cd "$FUZZ" && ctest --output-on-failure -j "$JOBS" -L fuzz)
