@@ -125,8 +125,14 @@ function(sorvik_test name)
   # assertion were more than a quarter of their compile time. The code under
   # test keeps every check, and a bad pointer a test follows still ends in the
   # address checker's report.
+  # Nor do they poison each local's stack slot at the end of its scope (the
+  # address checker's use-after-scope instrumentation, a fifth of their
+  # compile time): the code under test keeps that check as well.
   if(SORVIK_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
+    endif()
   endif()
   # The precompiled test framework and standard headers (tests/CMakeLists.txt).
   if(TARGET sorvik_test_pch)

@@ -13,7 +13,10 @@ JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_SANITIZE=ON -DSORVIK_SHARED_LIBS=ON \
       -DSORVIK_UNITY=${SORVIK_UNITY:-OFF} -DSORVIK_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
-(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
+# One test more than there are jobs: the terminal's walk through every menu
+# item (test_reach, twice) spends about two fifths of its time waiting for
+# what an item set going, and another test uses that processor time.
+(cd "$BUILD" && ctest --output-on-failure -j "$((JOBS + 1))" "$@")
 
 if [ -z "${SORVIK_NO_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
   FUZZ=${SORVIK_FUZZ_BUILD:-build-fuzz}
