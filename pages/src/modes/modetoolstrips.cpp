@@ -2,6 +2,7 @@
 // bases (see modetoolstrips.h).
 #include "pages/modes/modetoolstrips.h"
 
+#include "common/menu/menuconfig_text.h"
 #include "dizi/qvtwostatebtn.h"
 #include "win32/dlg.h"
 
@@ -48,12 +49,6 @@ void StretchControls(CWnd* strip, const std::vector<int>& ids, int cy) {
         strip->ScreenToClient(&r);
         control->MoveWindow(r.left, 0, r.Width(), cy, TRUE);
     }
-}
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
 }
 
 } // namespace
@@ -127,8 +122,8 @@ void CAdvModeToolDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CAdvModeToolDlg::InitControls() {
     m_type.ResetMenu();
-    m_type.GetMenu().AppendMenu(MF_STRING, 1, LoadText(62761));
-    m_type.GetMenu().AppendMenu(MF_STRING, 2, LoadText(62762));
+    m_type.GetMenu().AppendMenu(MF_STRING, 1, menutext::LoadText(62761));
+    m_type.GetMenu().AppendMenu(MF_STRING, 2, menutext::LoadText(62762));
     if (HWND combo = ::GetDlgItem(m_hWnd, kViewList)) {
         ::SendMessage(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 16);
         ::SendMessage(combo, CB_SETITEMHEIGHT, 0, 16);
@@ -150,7 +145,7 @@ void CAdvModeToolDlg::RefreshViews() {
     ::SendMessage(combo, CB_RESETCONTENT, 0, 0);
     int selected = 0;
     for (int i = 0; i < kViewCount; ++i) {
-        const CString text = LoadText(kViewTextFirst + static_cast<UINT>(i));
+        const CString text = menutext::LoadText(kViewTextFirst + static_cast<UINT>(i));
         const auto at = ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
         ::SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i + 1));
         if (i + 1 == m_record.GetAdvID()) selected = static_cast<int>(at);
@@ -219,7 +214,7 @@ void CMenuShownModeToolDlg::InitControls() {
         CDropMenuButton* button = GetDropButton(id);
         if (!button) continue;
         button->ResetMenu();
-        for (const auto& [item, text] : items) button->GetMenu().AppendMenu(MF_STRING, item, LoadText(text));
+        for (const auto& [item, text] : items) button->GetMenu().AppendMenu(MF_STRING, item, menutext::LoadText(text));
     }
     CBaseModeToolDlg::InitControls();
 }

@@ -4,6 +4,7 @@
 #include "pages/view/pagedocument.h"
 
 #include "common/frame/documentpanes.h"
+#include "common/menu/menuconfig_text.h"
 #include "pages/records/pagelayout.h"
 
 #include "msxml/msxml.h"
@@ -20,13 +21,6 @@
 namespace {
 
 int g_untitledCounter = 1;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // A layout document's root read from XML text.
 BOOL ReadLayoutText(const CString& xml, CPageLayout& layout)
@@ -114,7 +108,7 @@ BOOL IPageDocument::ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CStrin
 
 CString IPageDocument::NextUntitledTitle()
 {
-    CString format = LoadText(61443);
+    CString format = menutext::LoadText(61443);
     if (format.IsEmpty())
         format = "Untitled%d";
     CString title;

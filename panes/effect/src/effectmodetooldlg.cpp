@@ -1,19 +1,10 @@
 // The performance pane's tool strip (see effectmodetooldlg.h).
 #include "panes/effect/effectmodetooldlg.h"
 
+#include "common/menu/menuconfig_text.h"
 #include "win32/dlg.h"
 
 IMPLEMENT_DYNCREATE(CPerformanceModeToolDlg, CShownModeToolDlg)
-
-namespace {
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-} // namespace
 
 void CPerformanceModeToolDlg::SetModeData(CObject* data) {
     if (auto* record = dynamic_cast<CEffectModeData*>(data)) m_record.CopyFrom(*record);
@@ -27,7 +18,7 @@ void CPerformanceModeToolDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CPerformanceModeToolDlg::InitControls() {
     m_freq.ResetMenu();
-    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, LoadText(41014 + item));
+    for (UINT item = 1; item <= 6; ++item) m_freq.GetMenu().AppendMenu(MF_STRING, item, menutext::LoadText(41014 + item));
     for (CQVIconButton& icon : m_icons) {
         icon.SetBitmap(kModeToolButtonBitmap, 16, 16, 2, kModeToolButtonMask);
         icon.SetDisplayStyle(2, TRUE);

@@ -54,9 +54,9 @@ std::unique_ptr<CModeData> RunSubPages(CWnd* parent, CModeData* settings) { retu
 
 void RegisterKChartPaneModes()
 {
-    RegisterPaneClass(10, RUNTIME_CLASS(CKChartPaneWnd));
-    RegisterModeToolClass(10, RUNTIME_CLASS(CKChartModeToolDlg));
-    RegisterWizardSettingPages(10, MakeWizardPages<CKChartGeneralPage, CKChartMainChartPage, CKChartMAPage, CKChartOverlayPage, CKChartIndicatorPage>);
+    RegisterPaneClass(kKChartMode, RUNTIME_CLASS(CKChartPaneWnd));
+    RegisterModeToolClass(kKChartMode, RUNTIME_CLASS(CKChartModeToolDlg));
+    RegisterWizardSettingPages(kKChartMode, MakeWizardPages<CKChartGeneralPage, CKChartMainChartPage, CKChartMAPage, CKChartOverlayPage, CKChartIndicatorPage>);
     RegisterPaneSettingsDialog(kCmdPaneKChartMain, {OffersMainPage, RunMainPage});
     RegisterPaneSettingsDialog(kCmdPaneKChartSub, {OffersSubPages, RunSubPages});
 }

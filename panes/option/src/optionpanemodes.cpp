@@ -41,9 +41,9 @@ std::unique_ptr<CModeData> RunOptionSheet(CWnd* parent, CModeData* settings)
 
 void RegisterOptionPaneModes()
 {
-    CModeClassTable::Register(6, RUNTIME_CLASS(COptionModeData));
-    RegisterPaneClass(6, RUNTIME_CLASS(COptionPaneWnd));
-    RegisterModeToolClass(6, RUNTIME_CLASS(COptionModeToolDlg));
-    RegisterWizardSettingPages(6, MakeWizardPages<COptionSeriesPage, COptionColumnPage>);
+    CModeClassTable::Register(kOptionMode, RUNTIME_CLASS(COptionModeData));
+    RegisterPaneClass(kOptionMode, RUNTIME_CLASS(COptionPaneWnd));
+    RegisterModeToolClass(kOptionMode, RUNTIME_CLASS(COptionModeToolDlg));
+    RegisterWizardSettingPages(kOptionMode, MakeWizardPages<COptionSeriesPage, COptionColumnPage>);
     RegisterPaneSettingsDialog(kCmdPaneOptionSheet, {OffersOptionSheet, RunOptionSheet});
 }

@@ -39,9 +39,9 @@ std::unique_ptr<CModeData> RunTitleDialog(CWnd* parent, CModeData* settings)
 
 void RegisterQuoteListPaneModes()
 {
-    CModeClassTable::Register(4, RUNTIME_CLASS(CQuoteModeData));
-    RegisterPaneClass(4, RUNTIME_CLASS(CQuotePaneWnd));
-    RegisterModeToolClass(4, RUNTIME_CLASS(CQuoteModeToolDlg));
-    RegisterWizardSettingPages(4, MakeWizardPages<CQuoteDisplayPage, CQuoteGroupPage, CQuoteAlertPage>);
+    CModeClassTable::Register(kQuoteMode, RUNTIME_CLASS(CQuoteModeData));
+    RegisterPaneClass(kQuoteMode, RUNTIME_CLASS(CQuotePaneWnd));
+    RegisterModeToolClass(kQuoteMode, RUNTIME_CLASS(CQuoteModeToolDlg));
+    RegisterWizardSettingPages(kQuoteMode, MakeWizardPages<CQuoteDisplayPage, CQuoteGroupPage, CQuoteAlertPage>);
     RegisterPaneSettingsDialog(kCmdPaneTitleList, {OffersTitleDialog, RunTitleDialog});
 }

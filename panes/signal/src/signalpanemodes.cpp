@@ -46,9 +46,9 @@ std::unique_ptr<CModeData> RunSignalSheet(CWnd* parent, CModeData* settings)
 
 void RegisterSignalPaneModes()
 {
-    CModeClassTable::Register(8, RUNTIME_CLASS(CSignalModeData));
-    RegisterPaneClass(8, RUNTIME_CLASS(CSignalPaneWnd));
-    RegisterModeToolClass(8, RUNTIME_CLASS(CSignalModeToolDlg));
-    RegisterWizardSettingPages(8, MakeWizardPages<CSignalDisplayPage, CSignalAlertListPage, CSignalConditionPage, CSignalFilterPage>);
+    CModeClassTable::Register(kSignalMode, RUNTIME_CLASS(CSignalModeData));
+    RegisterPaneClass(kSignalMode, RUNTIME_CLASS(CSignalPaneWnd));
+    RegisterModeToolClass(kSignalMode, RUNTIME_CLASS(CSignalModeToolDlg));
+    RegisterWizardSettingPages(kSignalMode, MakeWizardPages<CSignalDisplayPage, CSignalAlertListPage, CSignalConditionPage, CSignalFilterPage>);
     RegisterPaneSettingsDialog(kCmdPaneSignalSheet, {OffersSignalSheet, RunSignalSheet});
 }
