@@ -680,6 +680,15 @@ void RunWalk() {
         g_outcome.failures.push_back("no main frame after the login");
         return;
     }
+    // The main window takes the user's input: nothing holds it disabled, and
+    // a window that came up by itself (the broker's notice) has not taken
+    // the keyboard from it.
+    if (!frame->IsWindowEnabled()) g_outcome.atStart.push_back("the main window is disabled");
+    if (HWND active = ::GetActiveWindow(); active && active != frame->m_hWnd) {
+        char title[256] = "";
+        ::GetWindowText(active, title, sizeof title);
+        g_outcome.atStart.push_back(std::string("the active window is \"") + title + "\", not the main window");
+    }
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     FindNoisyWindows();
     // The simulated broker has an account-query service: once connected the
