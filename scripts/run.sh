@@ -4,12 +4,13 @@
 # sorvikhld starts the simulated market inside itself (the session server on a
 # free loopback port; quotes from the simulated exchange), makes the default
 # simulated user on first start (its password is kept in
-# <home>/simsession/default-user.ini, mode 0600), logs it in and shows the main
-# window. Without a display it runs offscreen, writes a picture of the main
-# window to a PNG file, prints its path and ends.
+# simsession/default-user.ini of the data folder, mode 0600: $SORVIK_HOME,
+# else $XDG_DATA_HOME/sorvik, else ~/.local/share/sorvik), logs it in and shows
+# the main window. Without a display it runs offscreen, writes a picture of the
+# screen (1920x1080) to a PNG file, prints its path and ends.
 #
 #   bash scripts/run.sh                     the terminal
-#   bash scripts/run.sh --png FILE          offscreen, picture of the main window to FILE
+#   bash scripts/run.sh --png FILE          offscreen, picture of the screen to FILE
 #   bash scripts/run.sh x tick 2330.TW      the terminal, then the tick page of 2330.TW
 #   bash scripts/run.sh --servers           the simulated servers alone (session,
 #                                           message and account-query servers, broker)

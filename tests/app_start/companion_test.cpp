@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -292,7 +293,9 @@ TEST_F(Companion, CommandsWaitForALoginAndARunningSetUp) {
     EXPECT_FALSE(bridge_->ExecTick("AAPL.US"));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(CString(boxes_[0].c_str()), CStrUtil::LoadResourceString(51320));
-    // Not installed and no set-up: the user is asked; declining keeps "NoFile".
+    // Not installed and no set-up, with the broker's download offered: the
+    // user is asked; declining keeps "NoFile".
+    bridge_->SetInstallableCheck([] { return true; });
     ASSERT_TRUE(WritePrivateProfileString("TarvelUS_Setup", "Progress", "End", bridge_->GetStatusFilePath()));
     EXPECT_FALSE(bridge_->Execk("AAPL.US"));
     ASSERT_EQ(boxes_.size(), 2u);
@@ -304,6 +307,35 @@ TEST_F(Companion, CommandsWaitForALoginAndARunningSetUp) {
     bridge_->OnTradeLogin(FALSE);
     EXPECT_FALSE(bridge_->Execk("AAPL.US"));
     EXPECT_EQ(boxes_.size(), 2u);
+}
+
+// Where the broker offers no download of the companion, nobody is asked to
+// install it: the command that needs it says that it cannot be used, and
+// nothing is set up.
+TEST_F(Companion, WithoutADownloadTheCommandSaysItCannotBeUsed) {
+    bridge_->OnTradeLogin(TRUE);
+    EXPECT_TRUE(boxes_.empty());
+    struct Case {
+        const char* what;
+        std::function<BOOL()> command;
+    };
+    const Case cases[] = {
+        {"page", [this] { return bridge_->OpenPage("01"); }},
+        {"tick", [this] { return bridge_->ExecTick("AAPL.US"); }},
+        {"chart", [this] { return bridge_->Execk("AAPL.US"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.clear();
+        ASSERT_TRUE(WritePrivateProfileString("TarvelUS_Setup", "Progress", "NoFile", bridge_->GetStatusFilePath()));
+        EXPECT_FALSE(c.command());
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(CString(boxes_[0].c_str()), CStrUtil::LoadResourceString(51325));
+        char progress[64] = {};
+        GetPrivateProfileString("TarvelUS_Setup", "Progress", "", progress, sizeof progress,
+                                bridge_->GetStatusFilePath());
+        EXPECT_STREQ(progress, "NoFile");
+    }
 }
 
 // An installed companion: started with the command when it is not running,

@@ -4,6 +4,7 @@
 #include "quotepane_fixture.h"
 
 #include "common/symbol/quotetitleref.h"
+#include "panes/shared/alertcondition.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "win32/timeutil.h"
@@ -88,7 +89,12 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     const auto& [symbol, message] = *pane->GetAlertTexts().begin();
     CStockKey* alert = pane->GetPool()->GetPoolStockKey("AL000134.TW");
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(S(message.text), S(alert->GetName()) + "(" + S(CStrUtil::LoadResourceString(47337)) + ")");
+    // The name with its threshold filled in (the list's condition or, without
+    // one, the value the condition starts from).
+    const CString named = alert->GetName() + "(" + CStrUtil::LoadResourceString(47337) + ")";
+    EXPECT_EQ(S(message.text),
+              S(alertcond::AlertListCaption(pane->GetQuoteModeData()->GetAlertConditions(), "AL000134.TW", named)));
+    EXPECT_EQ(S(message.text).find("%1"), std::string::npos) << S(message.text);
     EXPECT_EQ(S(message.alertId), "AL000134.TW");
     CString text;
     int colour = 0;

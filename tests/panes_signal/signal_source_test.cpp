@@ -255,7 +255,7 @@ TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
     CString target;
     key->GetTickFieldString(24, 50, FID_SIGNAL_TARGET, target);
     EXPECT_EQ(rec.targetId, target);
-    EXPECT_EQ(rec.message, CString("單筆成交逾%1股"));   // no condition for the list: the name as it is
+    EXPECT_EQ(rec.message, CString("單筆成交逾100股"));   // no condition for the list: the value it starts from
     EXPECT_FALSE(rec.caption.IsEmpty());
     for (int i = 1; i < 50; ++i)
         ASSERT_TRUE(source.TakeNext(rec));

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,49 @@ TEST_F(AlertUiTest, SimplifiedEditionTexts) {
     EXPECT_FALSE(CQvAlertMgr::SetupAlert("", &mgr, "", nullptr, 0));
     EXPECT_EQ(caption, "警示设定");
     EXPECT_EQ(boxes, std::vector<std::string>{"请输入大于 0 的价格。"});
+}
+
+// What the set-up dialog shows in both editions holds no placeholder: its
+// texts, its condition list and its rows, also when the symbol typed is one
+// of the market's alert lists (whose names carry a threshold placeholder).
+TEST_F(AlertUiTest, NoShownTextKeepsAPlaceholderInEitherEdition) {
+    const std::regex mark(R"(%(\d|[-+ #0]*\d*(\.\d+)?(l|ll|h)?[sdiuxXfc]))");
+    for (sorvik::res::Edition edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        SCOPED_TRACE(edition == sorvik::res::Edition::Simplified ? "simplified" : "traditional");
+        std::vector<std::string> shown;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            HWND d = e.hDlg;
+            for (const char* symbol : {"2330", "AL000134.TW", "AL000135.TW", "AL000001.TW"}) {
+                ::SetDlgItemText(d, kSetupSymbol, symbol);
+                ::SetDlgItemText(d, kSetupValue, "10");
+                win32ui::ClickDlgItem(d, kSetupAdd);
+            }
+            for (const auto& row : Cells(::GetDlgItem(d, kSetupList), 4))
+                shown.insert(shown.end(), row.begin(), row.end());
+            const int kinds = static_cast<int>(::SendDlgItemMessage(d, kSetupKind, CB_GETCOUNT, 0, 0));
+            for (int k = 0; k < kinds; ++k) {
+                char text[128] = {};
+                ::SendDlgItemMessage(d, kSetupKind, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(text));
+                shown.emplace_back(text);
+            }
+            ::EnumChildWindows(
+                d,
+                [](HWND child, LPARAM out) -> BOOL {
+                    char text[256] = {};
+                    ::GetWindowText(child, text, sizeof text);
+                    reinterpret_cast<std::vector<std::string>*>(out)->emplace_back(text);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&shown));
+            win32ui::ClickDlgItem(d, IDCANCEL);
+        });
+        CQvAlertMgr::SetupAlert(Folder().c_str(), &mgr, "", nullptr, 0);
+        shown.insert(shown.end(), boxes.begin(), boxes.end());
+        boxes.clear();
+        EXPECT_GT(shown.size(), 10u);
+        for (const std::string& text : shown) EXPECT_FALSE(std::regex_search(text, mark)) << text;
+    }
 }
 
 // Pictures in both editions, written only when asked for: ALERTUI_PNG_DIR=/some/folder.

@@ -11,6 +11,11 @@
 // table is kept to what is really missing. Items that end the session or the
 // program are in kLeftAlone with the reason, and are checked for a handler only.
 //
+// No text a user sees keeps a placeholder ("%1", "%s", "%d", ...): the
+// windows that come up (their captions, labels, list and combo items, every
+// page of a settings sheet) and the messages. A new user's first start asks
+// nothing: no dialog or message comes up before the walk.
+//
 // The edition follows the environment (LANG): ctest runs the program once in
 // each edition.
 #include "pages/view/qvview.h"
@@ -65,6 +70,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +198,8 @@ struct Outcome {
     std::vector<std::string> modeFailures;  // pane modes that show no pane of theirs
     std::vector<std::string> kindFailures;  // tick child kinds that show no window of theirs
     std::vector<std::string> notOffered;    // modes this user may not choose, kinds not offered
+    std::vector<std::string> placeholders;  // shown texts with a placeholder left in them
+    std::vector<std::string> atStart;       // what came up at the first start, before the walk
     int modes = 0;
     int kinds = 0;
     int pages = 0;
@@ -200,6 +208,73 @@ struct Outcome {
     bool done = false;
 };
 Outcome g_outcome;
+
+// "%1", "%2", ... or a C format ("%s", "%d", "%5.2f") left in a text; a per
+// cent sign after a number ("5%") or in an address ("%20") is not one.
+bool HasPlaceholder(const std::string& text) {
+    static const std::regex mark(R"(%(\d|[-+ #0]*\d*(\.\d+)?(l|ll|h)?[sdiuxXfc]))");
+    return text.find("://") == std::string::npos && std::regex_search(text, mark);
+}
+// Where a shown text was seen, for the failures.
+std::string g_where;
+int g_textsChecked = 0;
+void CheckShown(const std::string& text, const char* kind) {
+    if (!text.empty()) ++g_textsChecked;
+    if (HasPlaceholder(text)) g_outcome.placeholders.push_back(g_where + ": " + kind + " \"" + text + "\"");
+}
+BOOL CALLBACK CheckWindowTexts(HWND h, LPARAM) {
+    if (!::IsWindowVisible(h)) return TRUE;
+    char cls[32] = "";
+    ::GetClassName(h, cls, sizeof cls);
+    const std::string kind = cls;
+    // What the user types is the user's own.
+    if (kind == "Edit") return TRUE;
+    char text[512] = "";
+    ::GetWindowText(h, text, sizeof text);
+    CheckShown(text, "text");
+    if (kind == "ListBox") {
+        const int n = static_cast<int>(::SendMessage(h, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n && i < 500; ++i) {
+            const int length = static_cast<int>(::SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+            if (length <= 0 || length > 4000) continue;
+            std::string item(static_cast<size_t>(length) + 1, '\0');
+            ::SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+            CheckShown(item.c_str(), "list item");
+        }
+    } else if (kind == "ComboBox") {
+        const int n = static_cast<int>(::SendMessage(h, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n && i < 500; ++i) {
+            const int length = static_cast<int>(::SendMessage(h, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+            if (length <= 0 || length > 4000) continue;
+            std::string item(static_cast<size_t>(length) + 1, '\0');
+            ::SendMessage(h, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+            CheckShown(item.c_str(), "combo item");
+        }
+    }
+    return TRUE;
+}
+// The texts of a window and its visible children.
+void CheckTextsOf(HWND top) {
+    CheckWindowTexts(top, 0);
+    ::EnumChildWindows(top, CheckWindowTexts, 0);
+}
+// A dialog as it comes up; a settings sheet page by page.
+void CheckDialogTexts(const win32ui::DialogEvent& e) {
+    const std::string where = g_where;
+    g_where += " / dialog " + std::to_string(e.templateId);
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(e.dialog)) {
+        const int active = sheet->GetActiveIndex();
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            sheet->SetActivePage(page);
+            win32ui::PumpPendingMessages();
+            CheckTextsOf(e.hDlg);
+        }
+        sheet->SetActivePage(active);
+    } else {
+        CheckTextsOf(e.hDlg);
+    }
+    g_where = where;
+}
 
 void Walk(CXTPCommandBar* bar, const std::string& path, std::vector<Item>& items) {
     if (!bar) return;
@@ -591,12 +666,28 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
 constexpr int kKLineChartMode = 10;
 constexpr int kQueryScreen = 3;   // the account-query screen; the screens past the three standard ones start here
 
+Seen g_startSeen;   // what the responders saw from the start to the walk
+
 void RunWalk() {
+    // A new user's first start, up to the settled main window: nothing asked.
+    g_seen = nullptr;
+    g_outcome.atStart = g_startSeen.what;
+    g_where = "the main window at the first start";
+    for (HWND h : VisibleTops()) CheckTextsOf(h);
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
     if (!frame) {
         g_outcome.failures.push_back("no main frame after the login");
         return;
+    }
+    // The main window takes the user's input: nothing holds it disabled, and
+    // a window that came up by itself (the broker's notice) has not taken
+    // the keyboard from it.
+    if (!frame->IsWindowEnabled()) g_outcome.atStart.push_back("the main window is disabled");
+    if (HWND active = ::GetActiveWindow(); active && active != frame->m_hWnd) {
+        char title[256] = "";
+        ::GetWindowText(active, title, sizeof title);
+        g_outcome.atStart.push_back(std::string("the active window is \"") + title + "\", not the main window");
     }
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     FindNoisyWindows();
@@ -651,6 +742,7 @@ void RunWalk() {
         const std::string before = Snapshot(frame, unique);
         Seen seen;
         g_seen = &seen;
+        g_where = name(item);
         frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(item.id), 0);
         win32ui::PumpMessagesUntil([] { return false; }, 150);
         // A question to the broker (a web function) until its answer.
@@ -664,6 +756,7 @@ void RunWalk() {
                 char title[256] = "";
                 ::GetWindowText(h, title, sizeof title);
                 seen.Add(std::string("window \"") + title + "\"");
+                CheckTextsOf(h);
                 ::SendMessage(h, WM_CLOSE, 0, 0);
             }
         if (seen.what.empty() && before != after) seen.Add("the frame changed");
@@ -835,6 +928,7 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
 
     // Every modal window is answered with a cancel and noted.
     win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) {
+        CheckDialogTexts(e);
         if (g_finishWizard) {
             g_wizardShown = true;
             win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
@@ -854,10 +948,13 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
     });
     win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent& e) {
         if (g_seen) g_seen->Add("message \"" + e.text + "\"");
+        CheckShown(e.text, "message");
+        CheckShown(e.caption, "message caption");
         return IDCANCEL;
     });
     qvSetMessageResponder([](const QvMessageBox& box) {
         if (g_seen) g_seen->Add("message \"" + box.text + "\"");
+        CheckShown(box.text, "message");
         return IDCANCEL;
     });
     win32ui::SetFileDialogResponder([](win32ui::FileDialogEvent& e) {
@@ -884,6 +981,8 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
     std::filesystem::create_directories(g_pictureFolder);
 
     win32::SetCommandLine(argc, argv);
+    g_where = "the first start";
+    g_seen = &g_startSeen;
     AfxWinMain(argc, argv);
 
     ASSERT_TRUE(g_outcome.done) << "the program closed before the walk";
@@ -899,6 +998,11 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
     EXPECT_TRUE(g_outcome.modeFailures.empty()) << Join(g_outcome.modeFailures);
     EXPECT_TRUE(g_outcome.kindFailures.empty()) << Join(g_outcome.kindFailures);
     EXPECT_TRUE(g_outcome.failures.empty()) << Join(g_outcome.failures);
+    EXPECT_TRUE(g_outcome.atStart.empty()) << "a new user's first start asks:\n" << Join(g_outcome.atStart);
+    std::printf("%d shown texts checked for placeholders\n", g_textsChecked);
+    EXPECT_GT(g_textsChecked, 1000);
+    EXPECT_TRUE(g_outcome.placeholders.empty()) << "placeholders left in shown texts:\n"
+                                                << Join(g_outcome.placeholders);
     EXPECT_TRUE(g_outcome.nowWorking.empty()) << "built now, to come out of the missing table:\n"
                                               << Join(g_outcome.nowWorking);
 }

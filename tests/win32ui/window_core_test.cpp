@@ -254,6 +254,45 @@ TEST_F(WindowCore, GeometryAndZOrder) {
     DestroyWindow(top);
 }
 
+// A top-level window shown without activation (SW_SHOWNA, SW_SHOWNOACTIVATE,
+// SWP_NOACTIVATE) leaves the active window as it was, also once Qt has shown
+// its peer; a plain SW_SHOW activates it.
+TEST_F(WindowCore, ShowingWithoutActivationKeepsTheActiveWindow) {
+    HWND main = CreateWindowEx(0, AFX_WND, "main", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(main, SW_SHOW);
+    SetActiveWindow(main);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    ASSERT_EQ(GetActiveWindow(), main);
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> show;
+    };
+    const Case cases[] = {
+        {"SW_SHOWNA", [](HWND h) { ShowWindow(h, SW_SHOWNA); }},
+        {"SW_SHOWNOACTIVATE", [](HWND h) { ShowWindow(h, SW_SHOWNOACTIVATE); }},
+        {"SWP_NOACTIVATE",
+         [](HWND h) { SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND notice = CreateWindowEx(WS_EX_TOOLWINDOW, AFX_WND, "notice", WS_POPUP | WS_CAPTION, 300, 20, 200, 150,
+                                     main, nullptr, nullptr, nullptr);
+        c.show(notice);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+        EXPECT_TRUE(IsWindowVisible(notice));
+        EXPECT_EQ(GetActiveWindow(), main);
+        DestroyWindow(notice);
+        SetActiveWindow(main);
+    }
+    HWND dialog = CreateWindowEx(0, AFX_WND, "dialog", WS_POPUP | WS_CAPTION, 300, 20, 200, 150, main, nullptr, nullptr,
+                                 nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    DestroyWindow(dialog);
+    DestroyWindow(main);
+}
+
 // ----------------------------------------------------------------------------
 // Message maps
 

@@ -44,6 +44,7 @@ constexpr UINT IDS_COMPANION_NOTICE = 51321;
 constexpr UINT IDS_ASK_INSTALL = 51322;
 constexpr UINT IDS_OTHER_LOGIN = 51323;
 constexpr UINT IDS_COMPANION_KEY = 51324;
+constexpr UINT IDS_NO_DOWNLOAD = 51325;
 constexpr UINT IDS_NOT_LOGGED_IN = 35093;
 constexpr size_t kRightsValueOffset = 290;
 
@@ -458,6 +459,8 @@ void CTarvelUSNamedPipeMgr::OnTradeLogin(BOOL loggedIn) {
     if (!loggedIn) return;
     if (CheckInstaller() || CheckEOD(kUSMarketFunction))
         Log().Write(QVLOG_INFO, "TarvelUS SilentDownload No Need!");
+    else if (!CanInstall())
+        Log().Write(QVLOG_INFO, "TarvelUS not installed and no download offered: not asked");
     else
         AskInstallCompanion();
 }
@@ -474,6 +477,11 @@ BOOL CTarvelUSNamedPipeMgr::EnsureCompanionReady(const CString& action) {
     ReadProgress();
     if (!CheckInstaller() &&
         (m_strProgress.CompareNoCase("NoFile") == 0 || m_strProgress.CompareNoCase("End") == 0)) {
+        // Nothing to install from: the user hears why the command does nothing.
+        if (!CanInstall()) {
+            ShowMessageStr(this, CStrUtil::LoadResourceString(IDS_NO_DOWNLOAD), MB_OK | MB_ICONINFORMATION);
+            return FALSE;
+        }
         if (!AskInstallCompanion()) {
             WriteProgress("NoFile");
             return FALSE;

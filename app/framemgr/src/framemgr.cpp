@@ -359,6 +359,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
 void CFrameMgr::CreateCompanionBridge() {
     m_pCompanion = std::make_unique<CTarvelUSNamedPipeMgr>();
     m_pCompanion->Init(this, kCompanionBridgeId);
+    // Its installation needs the broker's download address; the download runs
+    // in the program-version dialog.
+    m_pCompanion->SetInstallableCheck([this] { return !GetCompanionDownloadUrl().IsEmpty(); });
+    m_pCompanion->SetDownloadHandler([this] { OpenVersionDialog(); });
     // The companion's order entry from a quote opens in the active main frame.
     m_pCompanion->SetQuoteOrderHandler([this](const CString& symbol, char side, double price) {
         CMainFrame* frame = FindActiveMainFrame();

@@ -904,10 +904,12 @@ void CSimMarket::OnWatchTimer() {
     if (!settled && !timedOut) return;
     ::KillTimer(nullptr, m_impl->watchTimer);
     m_impl->watchTimer = 0;
-    if (frame && frame->m_hWnd && win32ui::RenderWindowToPng(frame->m_hWnd, m_picturePath)) {
+    // The whole screen, as the user sees it: the main window and whatever
+    // stands over it (notices, dialogs).
+    if (frame && frame->m_hWnd && win32ui::RenderScreenToPng(m_picturePath)) {
         std::printf("main window picture: %s%s\n", m_picturePath.GetString(),
                     settled ? "" : " (before the login completed)");
-        Log().Write(QVLOG_INFO, "main window picture written to %s", m_picturePath.GetString());
+        Log().Write(QVLOG_INFO, "screen picture written to %s", m_picturePath.GetString());
     } else {
         std::fprintf(stderr, "no main window picture could be written to %s\n", m_picturePath.GetString());
     }

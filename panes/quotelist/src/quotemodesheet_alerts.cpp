@@ -303,10 +303,16 @@ void CQuoteAlertPage::FillAvailableItems(int sub) {
     for (int colourClass = 0; colourClass <= 2; ++colourClass)
         for (const QVBaseAttr* item : m_subItems)
             if (item->colorClass == colourClass) {
-                const int at = m_available.AddString(ItemText(item));
+                const int at = m_available.AddString(ShownName(item));
                 m_available.SetItemDataPtr(at, const_cast<QVBaseAttr*>(item));
             }
     m_available.SetCurSel(0);
+}
+
+CString CQuoteAlertPage::ShownName(const QVBaseAttr* item) const {
+    const CQuoteModeData* settings = Record();
+    return alertcond::AlertListCaption(settings ? settings->GetAlertConditions() : CAlertConditionList(), ItemId(item),
+                                       ItemText(item));
 }
 
 void CQuoteAlertPage::FillChosenItems() {
@@ -326,7 +332,7 @@ void CQuoteAlertPage::FillChosenItems() {
                 const QVBaseAttr* item = &category.items[i];
                 if (ItemId(item) != selected[s])
                     continue;
-                const int at = m_chosen.AddString(ItemText(item) + ExchangeSuffix(item->info.exchId));
+                const int at = m_chosen.AddString(ShownName(item) + ExchangeSuffix(item->info.exchId));
                 m_chosen.SetItemDataPtr(at, const_cast<QVBaseAttr*>(item));
             }
         }
@@ -382,7 +388,7 @@ void CQuoteAlertPage::OnAdd() {
         }
     const CString suffix = CategorySuffix();
     const int selected = m_chosen.GetCurSel();
-    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, ItemText(item) + suffix);
+    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, ShownName(item) + suffix);
     m_chosen.SetItemDataPtr(at, const_cast<QVBaseAttr*>(item));
     m_chosen.SetCheck(at, 1);
     m_chosen.SetCurSel(at);

@@ -138,7 +138,7 @@ CString CQuotePaneWnd::BuildAlertText(const CString& symbol, CQuoteModeData* dat
     }
     int kind = 0;
     if (GetAlertListKind(alertId, kind)) FormatAlertText(text, alertId, code, kind, e);
-    return text;
+    return text.IsEmpty() ? text : alertcond::AlertListCaption(data->GetAlertConditions(), alertId, text);
 }
 
 void CQuotePaneWnd::UpdateAlertTexts(CQuoteModeData* data, const CString& alertId) {

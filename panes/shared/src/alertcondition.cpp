@@ -20,13 +20,26 @@ struct ConditionLists {
     int id;
     const char* kind0;
     const char* kind1;
+    int least0;   // the least threshold of each kind, where its settings start
+    int least1;
 };
 
 constexpr ConditionLists kConditionLists[] = {
-    {1, "AL000134.TW", "AL000135.TW"},
-    {7, "AL000057.HK", "AL000058.HK"},
-    {8, "AL000064.SH", "AL000065.SH"},
+    {1, "AL000134.TW", "AL000135.TW", 100, 3},
+    {7, "AL000057.HK", "AL000058.HK", 15, 3},
+    {8, "AL000064.SH", "AL000065.SH", 1000, 3},
 };
+
+// Replaces "%k" by values[k - 1], the highest k first.
+void FillPlaceholders(const std::vector<int>& values, CString& text)
+{
+    for (int k = static_cast<int>(values.size()); k >= 1; --k) {
+        CString mark, value;
+        mark.Format("%%%d", k);
+        value.Format("%d", values[static_cast<size_t>(k - 1)]);
+        text.Replace(mark, value);
+    }
+}
 
 // Leading digits with an optional sign, as the C library reads them; no
 // digits read as 0, values beyond int are held at its ends.
@@ -129,15 +142,30 @@ BOOL FillConditionText(const CAlertConditionList& list, int listIndex, CString& 
     for (const CAlertCondition& c : list) {
         if (c.m_listIndex != listIndex)
             continue;
-        for (int k = static_cast<int>(c.m_params.size()); k >= 1; --k) {
-            CString mark, value;
-            mark.Format("%%%d", k);
-            value.Format("%d", c.m_params[static_cast<size_t>(k - 1)]);
-            text.Replace(mark, value);
-        }
+        FillPlaceholders(c.m_params, text);
         return TRUE;
     }
     return FALSE;
+}
+
+CString AlertListCaption(const CAlertConditionList& list, const CString& id, const CString& name)
+{
+    CString text = name;
+    for (const ConditionLists& pair : kConditionLists) {
+        const int kind = id == pair.kind0 ? 0 : id == pair.kind1 ? 1 : -1;
+        if (kind < 0)
+            continue;
+        const CAlertCondition* found = nullptr;
+        for (const CAlertCondition& c : list)
+            if (c.m_id == pair.id && c.m_kind == kind && !c.m_params.empty() && (!found || (c.m_enabled && !found->m_enabled)))
+                found = &c;
+        FillPlaceholders(found ? found->m_params : std::vector<int>{kind == 0 ? pair.least0 : pair.least1}, text);
+        // A placeholder beyond the condition's values takes its first value.
+        FillPlaceholders(std::vector<int>(9, found ? found->m_params.front() : kind == 0 ? pair.least0 : pair.least1),
+                         text);
+        break;
+    }
+    return text;
 }
 
 // ---- pages that edit conditions ----

@@ -140,7 +140,8 @@ BOOL CSignalQueue::BuildMessage(CSignalRecord& out, int alert, int tick, int kin
     int thresholdKind = 0;
     if (signalmsg::LookUpAlertKind(out.signalId, &thresholdKind))
         signalmsg::FillConditionValues(m_settings, alert, message, signalmsg::GetMarket(out.signalId));
-    out.message = message;
+    out.message =
+        alertcond::AlertListCaption(m_settings ? m_settings->GetConditions() : CAlertConditionList(), out.signalId, message);
     out.changeSign = target.GetPriceChangeString(out.price, out.ref, out.changeText, QVFMT_SIGNED);
     out.ratioSign = target.GetPriceChangeRatioString(out.price, out.ref, out.ratioText, 0);
     out.inOut = key->GetTickField(kind, tick, FID_SIDE);

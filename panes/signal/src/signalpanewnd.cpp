@@ -452,9 +452,10 @@ BOOL CSignalPaneWnd::GetTabText(int tab, CString& text) const
         return FALSE;
     text = key->GetName();
     int kind = 0;
-    if (signalmsg::LookUpAlertKind(key->GetID(), &kind))
-        if (CSignalModeData* settings = GetSignalModeData())
-            settings->FillConditionText(tab - 1, text);
+    CSignalModeData* settings = GetSignalModeData();
+    if (signalmsg::LookUpAlertKind(key->GetID(), &kind) && settings)
+        settings->FillConditionText(tab - 1, text);
+    text = alertcond::AlertListCaption(settings ? settings->GetConditions() : CAlertConditionList(), key->GetID(), text);
     return TRUE;
 }
 
@@ -472,6 +473,7 @@ CString CSignalPaneWnd::GetCaptionText() const
     int kind = 0;
     if (signalmsg::LookUpAlertKind(key->GetID(), &kind))
         settings->FillConditionText(k, text);
+    text = alertcond::AlertListCaption(settings->GetConditions(), key->GetID(), text);
     const int market = signalmsg::GetMarket(key->GetID());
     if (market >= 0)
         text += "(" + CStrUtil::LoadResourceString(kMarketLabels[market]) + ")";

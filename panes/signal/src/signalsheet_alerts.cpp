@@ -288,7 +288,7 @@ void CSignalAlertListPage::FillAvailable(int sub)
     for (int colourClass = 0; colourClass <= 2; ++colourClass)
         for (const QVBaseAttr* record : m_selection[static_cast<size_t>(sub)])
             if (record->colorClass == colourClass) {
-                const int at = m_available.AddString(RecordName(record));
+                const int at = m_available.AddString(ShownName(record));
                 m_available.SetItemDataPtr(at, const_cast<QVBaseAttr*>(record));
             }
     m_available.SetCurSel(0);
@@ -311,7 +311,7 @@ void CSignalAlertListPage::FillChosen()
                 const QVBaseAttr* r = &category.records[i];
                 if (RecordId(r) != id)
                     continue;
-                const int at = m_chosen.AddString(RecordName(r) + MarketSuffix(r->info.exchId));
+                const int at = m_chosen.AddString(ShownName(r) + MarketSuffix(r->info.exchId));
                 m_chosen.SetItemDataPtr(at, const_cast<QVBaseAttr*>(r));
             }
         }
@@ -325,6 +325,13 @@ void CSignalAlertListPage::FillChosen()
                 m_chosen.SetCheck(row, 1);
                 break;
             }
+}
+
+CString CSignalAlertListPage::ShownName(const QVBaseAttr* record) const
+{
+    const CSignalModeData* settings = Record();
+    return alertcond::AlertListCaption(settings ? settings->GetConditions() : CAlertConditionList(), RecordId(record),
+                                       RecordName(record));
 }
 
 const QVBaseAttr* CSignalAlertListPage::RowRecord(const CListBox& list, int row)
@@ -373,7 +380,7 @@ void CSignalAlertListPage::OnAdd()
         }
     const CString suffix = MarketSuffix(-1);
     const int selected = m_chosen.GetCurSel();
-    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, RecordName(record) + suffix);
+    const int at = m_chosen.InsertString(selected < 0 ? -1 : selected + 1, ShownName(record) + suffix);
     m_chosen.SetItemDataPtr(at, const_cast<QVBaseAttr*>(record));
     m_chosen.SetCheck(at, 1);
     m_chosen.SetCurSel(at);

@@ -260,7 +260,7 @@ CString CSignalTableSource::AlertName(int alert, CStockKey& key) const
     int kind = 0;
     if (signalmsg::LookUpAlertKind(id, &kind))
         signalmsg::FillConditionValues(m_settings, alert, name, market);
-    return name;
+    return alertcond::AlertListCaption(m_settings ? m_settings->GetConditions() : CAlertConditionList(), id, name);
 }
 
 CString CSignalTableSource::GetLongestAlertCaption() const

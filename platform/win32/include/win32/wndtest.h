@@ -21,6 +21,9 @@ void EnsureTestApplication();
 // Paints whatever is pending in the window and its visible children and writes
 // the composed picture of the window (non-client area included) to a PNG file.
 BOOL RenderWindowToPng(HWND hWnd, const char* path);
+// The primary screen as the user sees it: every visible top-level window of
+// the calling thread at its place, in z-order, over the desktop's colour.
+BOOL RenderScreenToPng(const char* path);
 // Writes the pixels of a bitmap (one a memory DC draws into) to a PNG file.
 BOOL SaveBitmapToPng(HBITMAP bitmap, const char* path);
 

@@ -41,8 +41,10 @@ public:
     void Close();
     void SetEnabled(BOOL enabled) { m_bEnabled = enabled ? 1 : 0; }
     // A trading-service login (TRUE) enables the commands and, when the
-    // companion is missing and the user holds the US-market right, asks once
-    // whether to install it; its end (FALSE) disables them.
+    // companion is missing, the user holds the US-market right and the broker
+    // offers its download, asks once whether to install it; its end (FALSE)
+    // disables them. Without a download nobody is asked at login: a command
+    // that needs the companion says that it cannot be used.
     void OnTradeLogin(BOOL loggedIn);
     BOOL IsEnabled() const { return m_bEnabled; }
     int GetStatus() const { return m_nTarvelUSstatus; }
@@ -76,6 +78,11 @@ public:
     // Starts (or shows again) the companion installer download.
     using DownloadHandler = std::function<void()>;
     void SetDownloadHandler(DownloadHandler handler) { m_onDownload = std::move(handler); }
+    // Whether the companion can be installed now (the broker names its
+    // download); without a check it cannot.
+    using InstallableCheck = std::function<bool()>;
+    void SetInstallableCheck(InstallableCheck check) { m_installable = std::move(check); }
+    BOOL CanInstall() const { return m_installable && m_installable() ? TRUE : FALSE; }
 
     // The reader's hand-over: stores a text that carries the incoming marker
     // under the next number (1..1000, then 1 again) and returns the number; 0
@@ -124,4 +131,5 @@ private:
     CString m_strStatusFile;
     QuoteOrderHandler m_onQuoteOrder;
     DownloadHandler m_onDownload;
+    InstallableCheck m_installable;
 };

@@ -24,13 +24,14 @@
 // is kept in the default user's file with its login password.
 //
 // Offscreen runs (no display, or --offscreen / --png FILE): once the login has
-// completed and the main frame has painted, the main window is written to a
-// PNG file, its path is printed, and the program closes.
+// completed and the main frame has painted, the screen (1920x1080: the main
+// window and whatever stands over it) is written to a PNG file, its path is
+// printed, and the program closes.
 //
 // Options it takes out of the command line before the program reads it:
 //   --no-sim       use the login servers of Qvs.cfg as they are
 //   --offscreen    no window on screen (Qt's offscreen platform)
-//   --png FILE     where the picture of the main window goes (implies
+//   --png FILE     where the picture of the screen goes (implies
 //                  --offscreen); default <home>/sorvikhld-main.png
 //   --first-paint  print "first paint" once the first main frame has been
 //                  painted and close (the start-up benchmark)

@@ -252,6 +252,8 @@ private:
     void SelectSubCategoryItems(int sub);
     void FillAvailableItems(int sub);
     void FillChosenItems();
+    // An item's name as its rows show it, placeholders filled.
+    CString ShownName(const QVBaseAttr* item) const;
     void DropChosenFromAvailable();
     void ApplyChosenRule(int index);
     void ApplyListRule();

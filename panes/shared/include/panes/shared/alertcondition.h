@@ -78,6 +78,13 @@ void SyncAlertLists(CAlertConditionList& list, CStringArray& alertIds);
 // whose list index is `listIndex`; FALSE (text unchanged) when none has it.
 // Higher numbers are filled first, so "%10" is never taken for "%1" and "0".
 BOOL FillConditionText(const CAlertConditionList& list, int listIndex, CString& text);
+// The name of alert list `id` as it is shown: for the six special lists the
+// placeholders "%1", "%2", ... are filled with the parameters of the list's
+// condition in `list` (an enabled one before a disabled one), else with the
+// least value its settings start from; other names come back as they are.
+// Shown names go through it after any fill of their own, so that no
+// placeholder is ever shown.
+CString AlertListCaption(const CAlertConditionList& list, const CString& id, const CString& name);
 // TRUE when `id` is one of the six special alert-list ids.
 BOOL IsConditionAlertList(const CString& id);
 

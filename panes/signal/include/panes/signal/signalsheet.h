@@ -137,6 +137,8 @@ private:
     void ApplyAddRemoveRule();
     void Move(int delta);
     static const QVBaseAttr* RowRecord(const CListBox& list, int row);
+    // A record's name as its rows show it, placeholders filled.
+    CString ShownName(const QVBaseAttr* record) const;
 
     CComboBox m_category;
     CComboBox m_subCategory;

@@ -572,6 +572,34 @@ BOOL RenderWindowToPng(HWND hWnd, const char* path) {
     return img.save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
 }
 
+BOOL RenderScreenToPng(const char* path) {
+    if (!path) return FALSE;
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int w = screen.right - screen.left, ht = screen.bottom - screen.top;
+    if (w <= 0 || ht <= 0) return FALSE;
+    std::vector<HWND> tops;
+    {
+        std::lock_guard lk(TreeLock());
+        tops = TopLevelList();
+    }
+    QImage out(w, ht, QImage::Format_RGB32);
+    out.fill(QColor(0x3A, 0x6E, 0xA5));   // the desktop's own colour
+    {
+        QPainter p(&out);
+        // Bottom of the z-order first, so that a window over another covers it.
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            const HWND h = *it;
+            if (!IsWindow(h) || !IsWindowVisible(h) || OwnerOf(h) != CurrentThreadId()) continue;
+            const QImage image = RenderWindow(h);
+            if (image.isNull()) continue;
+            RECT r{};
+            GetWindowRect(h, &r);
+            p.drawImage(QPoint(r.left - screen.left, r.top - screen.top), image);
+        }
+    }
+    return out.save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
+}
+
 BOOL SaveBitmapToPng(HBITMAP bitmap, const char* path) {
     const QImage* image = path ? win32::gdi::BitmapImage(bitmap) : nullptr;
     return image && !image->isNull() && image->save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;

@@ -28,6 +28,12 @@ namespace win32ui {
 
 namespace {
 
+bool ActivatesEveryShownWindow() {
+    static const bool every = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                              QGuiApplication::platformName() == QLatin1String("minimal");
+    return every;
+}
+
 thread_local bool t_syncing = false;
 
 struct SyncGuard {
@@ -433,7 +439,10 @@ bool PeerWidget::event(QEvent* e) {
             return true;
         case QEvent::WindowActivate:
             // Sent to every widget of the window; only the top-level one stands for it.
-            if (!t_syncing && isWindow()) ActivateInternal(hwnd_, true);
+            // The offscreen and minimal platforms activate every window they
+            // show, also one shown without activation: that is nobody's choice.
+            if (!t_syncing && isWindow() && !(testAttribute(Qt::WA_ShowWithoutActivating) && ActivatesEveryShownWindow()))
+                ActivateInternal(hwnd_, true);
             break;
         default: break;
         }

@@ -1453,6 +1453,10 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         WindowRec* r = Lookup(hWnd);
         if (!r) return FALSE;
         if (moved || sized) SyncPeerGeometry(r);
+        // Qt activates a top-level window it shows unless told not to: one
+        // shown without activation leaves the keyboard where it is.
+        if (show && r->peer && !(oldStyle & WS_CHILD) && IsUiThread())
+            r->peer->setAttribute(Qt::WA_ShowWithoutActivating, (wp.flags & SWP_NOACTIVATE) != 0);
         if (show || hide) SyncPeerVisibility(r);
         if (sized || (wp.flags & SWP_FRAMECHANGED)) {
             r->ncInvalid = true;
