@@ -54,7 +54,7 @@ bool IsAbsolutePath(const CString& path)
 
 int CMainFrame::GetScreenKind(int screen)
 {
-    if (screen >= 0 && screen <= 2)
+    if ((screen >= 0 && screen <= 2) || screen == kMenuPageScreen)
         return 1;
     if (screen == kQueryScreen)
         return 2;
