@@ -49,9 +49,8 @@ TEST(QueryGroup, ChangePwdZeroOpensGroup1505)
 
 TEST(ScreenKind, ByScreen)
 {
-    // Screen 8 is the menu-page screen, a standard kind.
-    const int expected[] = {0, 1, 1, 1, 2, 3, 4, 5, 6, 1, 0};
-    for (int screen = -1; screen <= 9; ++screen)
+    const int expected[] = {0, 1, 1, 1, 2, 3, 4, 5, 6, 0};
+    for (int screen = -1; screen <= 8; ++screen)
         EXPECT_EQ(CMainFrame::GetScreenKind(screen), expected[screen + 1]) << screen;
 }
 

@@ -469,56 +469,6 @@ TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(FrameDispatch, AMenuPageOpensOnItsOwnScreenAndTheScreensKeepTheirPages)
-{
-    CMenuCommandMap* top = frame_->GetUrlTable(0);
-    ASSERT_TRUE(top);
-    const UINT id = top->Add("page://", "Blank", "A blank page");
-    ASSERT_NE(id, 0u);
-    // Screen 1 shows a page of the user's.
-    frame_->SelectScreen(1, TRUE, TRUE);
-    ASSERT_EQ(frame_->GetActiveScreen(), 1);
-    ASSERT_TRUE(frame_->ExecuteUrl("page://", 0));
-    CqvDoc* own = ActiveDoc();
-    ASSERT_TRUE(own && own->IsPageDoc());
-
-    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
-    const int menuScreen = CMainFrame::kMenuPageScreen;
-    EXPECT_EQ(frame_->GetActiveScreen(), menuScreen);
-    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_ + 1);
-    ASSERT_TRUE(ActiveDoc());
-    EXPECT_NE(ActiveDoc(), own);
-    EXPECT_TRUE(ActiveDoc()->IsPageDoc());
-    CChildFrame* screen1 = frame_->FindScreenFrame(1);
-    ASSERT_TRUE(screen1);
-    EXPECT_EQ(screen1->GetActiveDocument(), own) << "the screen the user had keeps its page";
-    // The new screen's tab stands after the standard ones and is selected.
-    CScreenTabCtrl& tabs = frame_->GetStatusBar()->GetScreenTabs();
-    ASSERT_GT(tabs.GetEntryCount(), 3);
-    EXPECT_EQ(tabs.GetEntry(3).screen, menuScreen);
-    EXPECT_EQ(tabs.GetEntry(3).kind, 1);
-    EXPECT_EQ(tabs.GetCurrentScreen(), menuScreen);
-
-    // A screen still on its empty page takes a menu page itself; once it
-    // shows one, the next menu page goes to the same menu-page screen.
-    frame_->SelectScreen(0, TRUE, TRUE);
-    ASSERT_EQ(frame_->GetActiveScreen(), 0);
-    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(frame_->GetActiveScreen(), 0);
-    CqvDoc* screen0 = ActiveDoc();
-    ASSERT_TRUE(screen0 && screen0->IsPageDoc());
-    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(frame_->GetActiveScreen(), menuScreen);
-    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_ + 1);
-    EXPECT_EQ(frame_->FindScreenFrame(0)->GetActiveDocument(), screen0);
-    // The screen commands reach it like any other.
-    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 1, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(frame_->GetActiveScreen(), 1);
-    EXPECT_TRUE(frame_->OnCmdMsg(9450 + menuScreen, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(frame_->GetActiveScreen(), menuScreen);
-    EXPECT_TRUE(boxes_.empty());
-}
-
 } // namespace
 
 namespace {

@@ -155,17 +155,6 @@ BOOL CScreenTabCtrl::AddExtraScreenTab(int screen) {
     return TRUE;
 }
 
-BOOL CScreenTabCtrl::AddPageScreenTab(int screen, LPCSTR caption) {
-    int position = 0;
-    for (int i = 0; i < GetEntryCount(); ++i) {
-        if (m_entries[i].screen == screen) return FALSE;
-        if (m_entries[i].kind == 1) position = i + 1;
-    }
-    AddTab(position, caption ? caption : "", screen, 1);
-    AfterTabsChanged();
-    return TRUE;
-}
-
 BOOL CScreenTabCtrl::RemoveExtraScreenTab(int screen) {
     if (!DeleteScreenTab(screen)) return FALSE;
     AfterTabsChanged();

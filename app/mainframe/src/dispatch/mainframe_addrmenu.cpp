@@ -133,10 +133,7 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     const bool rich = !g_richContentMarker.IsEmpty() && url.Find(g_richContentMarker) >= 0;
     const bool onRightScreen = rich ? m_currentScreen == kRichContentScreen : m_currentScreen != kRichContentScreen;
     if (onRightScreen) {
-        if (rich)
-            ExecuteUrl(url, 0);
-        else
-            OpenMenuPage(url);
+        ExecuteUrl(url, 0);
         return 1;
     }
     SetRedraw(FALSE);
@@ -148,50 +145,6 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     NotifyScreenTradeViewActive();
     ExecuteUrl(url, 0);
     return 1;
-}
-
-BOOL CMainFrame::WantsMenuPageScreen(const CString& url) const
-{
-    // Only the standard screens the frame opens with keep their pages; the
-    // menu-page screen itself and screens of other kinds take the page.
-    if (m_currentScreen < 0 || m_currentScreen > 2 || !m_statusBar || url.Find("command://") >= 0)
-        return FALSE;
-    CPageUrl parsed;
-    if (parsed.Parse(url) && (parsed.GetKind() == URL_OHTTP || parsed.GetKind() == URL_OHTTPS))
-        return FALSE;
-    // A screen still on its empty page (its start page not loaded) takes it.
-    const CqvDoc* doc = GetActiveDoc();
-    return doc && !(doc->IsModuleDoc() && doc->GetModuleNo() == 0);
-}
-
-BOOL CMainFrame::OpenMenuPage(const CString& url)
-{
-    if (!WantsMenuPageScreen(url))
-        return ExecuteUrl(url, 0);
-    const int from = m_currentScreen;
-    if (!HasScreenFrame(kMenuPageScreen)) {
-        // The tab is there before the screen, so that the new screen's page
-        // names it; until then it reads as the next numbered screen.
-        CString caption;
-        caption.Format(" %s %d ", CStrUtil::LoadResourceString(37373).GetString(), 4);
-        m_statusBar->AddPageScreenTab(kMenuPageScreen, caption);
-        if (!CreateScreen(kMenuPageScreen)) {
-            m_statusBar->RemoveExtraScreenTab(kMenuPageScreen);
-            return ExecuteUrl(url, 0);
-        }
-        // Making the screen activated it: come back, then switch as the
-        // user's switch does (bars, tab, colours).
-        ActivateScreen(from, FALSE, FALSE);
-    }
-    SelectScreen(kMenuPageScreen, TRUE, TRUE);
-    if (m_currentScreen != kMenuPageScreen)
-        return ExecuteUrl(url, 0);
-    if (ExecuteUrl(url, 0))
-        return TRUE;
-    // A page that did not open leaves the user where they were.
-    if (const CqvDoc* doc = GetActiveDoc(); doc && doc->IsModuleDoc() && doc->GetModuleNo() == 0)
-        SelectScreen(from, TRUE, TRUE);
-    return FALSE;
 }
 
 LRESULT CMainFrame::OnOpenMenuUrlMessage(WPARAM wParam, LPARAM)
@@ -353,7 +306,7 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
         CString url, caption, desc;
         CMenuCommandMap* table = GetUrlTable(kSecondTable);
         if (table && table->Lookup(nID, url, caption, desc))
-            OpenMenuPage(url);
+            ExecuteUrl(url, 0);
         return TRUE;
     }
     if (kSymbolPopupIds.Has(nID)) {

@@ -54,7 +54,7 @@ bool IsAbsolutePath(const CString& path)
 
 int CMainFrame::GetScreenKind(int screen)
 {
-    if ((screen >= 0 && screen <= 2) || screen == kMenuPageScreen)
+    if (screen >= 0 && screen <= 2)
         return 1;
     if (screen == kQueryScreen)
         return 2;

@@ -245,8 +245,6 @@ BOOL CMainFrame::IsScreenAvailable(int screen) const
         return FALSE;
     if (screen == kQueryScreen)
         return app->GetQueryLoginKind() != 0 && g_pStockMgr && QVSIsLogin();
-    if (screen == kMenuPageScreen)
-        return HasScreenFrame(screen);
     return screen == kTradeScreen;
 }
 

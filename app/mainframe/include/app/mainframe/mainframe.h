@@ -688,18 +688,6 @@ public:
 
     // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
-    // The screen the pages of menus open on while the standard screen the
-    // user is on shows a page: a standard-kind screen made on first use,
-    // whose tab stands after the standard ones and is named by its page.
-    static constexpr int kMenuPageScreen = 8;
-    // Opens an address of a menu: a page on the current screen when that is
-    // the menu-page screen, a screen that shows no page yet or not a
-    // standard screen; on the menu-page screen (switched to) when the
-    // current standard screen shows a page, which it keeps. Anything else
-    // (commands, outside browser) as ExecuteUrl. TRUE when it was handled.
-    BOOL OpenMenuPage(const CString& url);
-    // Whether OpenMenuPage takes the address to the menu-page screen.
-    BOOL WantsMenuPageScreen(const CString& url) const;
     void ExecuteExpandedUrl(LPCSTR pszUrl);
     // Marker text of the group web site's rich-content area: addresses that
     // hold it open on screen 5.

@@ -98,7 +98,6 @@ public:
     BOOL RemoveReportScreenTab() { return m_tabs.RemoveReportScreenTab(); }
     BOOL AddExtraScreenTab(int screen) { return m_tabs.AddExtraScreenTab(screen); }
     BOOL RemoveExtraScreenTab(int screen) { return m_tabs.RemoveExtraScreenTab(screen); }
-    BOOL AddPageScreenTab(int screen, LPCSTR caption) { return m_tabs.AddPageScreenTab(screen, caption); }
     BOOL SetTabText(int position, LPCSTR text) { return m_tabs.RenameScreenTab(position, text); }
     // The trade-pane switch (not made by the bar itself).
     CWnd* GetTradePaneSwitch() const { return m_tradeSwitch; }

@@ -36,9 +36,6 @@ public:
     BOOL RemoveReportScreenTab();
     BOOL AddExtraScreenTab(int screen);
     BOOL RemoveExtraScreenTab(int screen);
-    // A standard-kind tab for a screen made after the standard ones, placed
-    // after the last standard tab; FALSE when the screen has a tab already.
-    BOOL AddPageScreenTab(int screen, LPCSTR caption);
     // Renames the tab at a position (at most 16 bytes of caption).
     BOOL RenameScreenTab(int position, LPCSTR caption);
     // Width pane 5061 needs for the tabs.
