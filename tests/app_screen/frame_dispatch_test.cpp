@@ -6,6 +6,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/screentabs.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
 #include "common/menu/menuconfig.h"
@@ -466,6 +467,55 @@ TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
     EXPECT_EQ(frame_->GetActiveScreen(), 2);
     EXPECT_TRUE(frame_->OnCmdMsg(9450 + 3, CN_COMMAND, nullptr, nullptr));  // not available
     EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(FrameDispatch, AMenuPageReplacesThePageOfTheCurrentScreenAndBackBringsItBack)
+{
+    CMenuCommandMap* top = frame_->GetUrlTable(0);
+    ASSERT_TRUE(top);
+    const UINT id = top->Add("page://", "Blank", "A blank page");
+    ASSERT_NE(id, 0u);
+    CScreenTabCtrl& tabs = frame_->GetStatusBar()->GetScreenTabs();
+    auto caption = [&](int screen) {
+        for (int i = 0; i < tabs.GetEntryCount(); ++i)
+            if (tabs.GetEntry(i).screen == screen)
+                return std::string(tabs.GetItem(i)->GetCaption().GetString());
+        return std::string();
+    };
+    // Screen 1 shows a page of the user's.
+    frame_->SelectScreen(1, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 1);
+    ASSERT_TRUE(frame_->ExecuteUrl("page://", 0));
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc && doc->IsPageDoc());
+    const CString own = doc->GetTitle();
+    CChildFrame* screen0 = frame_->FindScreenFrame(0);
+    ASSERT_TRUE(screen0);
+    CDocument* screen0Doc = screen0->GetActiveDocument();
+    const int tabCount = tabs.GetEntryCount();
+    const std::string tab0 = caption(0), tab2 = caption(2);
+    EXPECT_EQ(caption(1), std::string(own.GetString()));
+
+    // The menu page takes the screen's place: no screen or tab more, the
+    // other screens keep their pages and names, the screen's tab names it.
+    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+    EXPECT_EQ(tabs.GetEntryCount(), tabCount);
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_NE(doc->GetTitle(), own);
+    EXPECT_EQ(screen0->GetActiveDocument(), screen0Doc);
+    EXPECT_EQ(caption(0), tab0);
+    EXPECT_EQ(caption(2), tab2);
+    EXPECT_EQ(caption(1), std::string(doc->GetTitle().GetString()));
+
+    // Back: the screen's own page, under its own name.
+    EXPECT_TRUE(frame_->OnCmdMsg(6201, CN_COMMAND, nullptr, nullptr));
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(ActiveDoc());
+    EXPECT_EQ(ActiveDoc()->GetTitle(), own);
+    EXPECT_EQ(caption(1), std::string(own.GetString()));
     EXPECT_TRUE(boxes_.empty());
 }
 

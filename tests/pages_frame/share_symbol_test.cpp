@@ -37,3 +37,26 @@ TEST_F(PageFrameTest, AreaCountOfAOneAreaPage)
     OpenPage({AreaSpec{{{kTestMode, -1}}}});
     EXPECT_EQ(view->GetAreaCount(), 1);
 }
+
+TEST_F(PageFrameTest, ASymbolEnteredInAMultiSyncAreaReachesItsOtherTabs)
+{
+    AreaSpec both{{{kTestMode, -1}, {kTestMode, -1}}};
+    both.multiSync = true;
+    OpenPage({both, AreaSpec{{{kTestMode, -1}, {kTestMode, -1}}}});
+    ASSERT_TRUE(Pane(0, 0) && Data(0, 1) && Data(1, 1));
+    Frame(0)->ActivateTab(0, TRUE);
+    // The symbol entry hands the typed symbol to the page's active pane.
+    view->SendMessage(kMsgPageSymbol, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Pane(0, 0)->received, std::vector<std::string>{"2317.TW"});
+    EXPECT_EQ(Data(0, 1)->symbol, "2317.TW") << "the hidden tab of the multi-sync area";
+    EXPECT_EQ(Data(1, 1)->symbol, "OLD11") << "another area without a link";
+
+    // Shown, the tab shows it.
+    Frame(0)->ActivateTab(1, FALSE);
+    win32ui::PumpPendingMessages();
+    CString shown;
+    ASSERT_TRUE(Pane(0, 1));
+    EXPECT_TRUE(Pane(0, 1)->GetSymbolID(shown));
+    EXPECT_EQ(shown, "2317.TW");
+}

@@ -91,10 +91,17 @@ LRESULT CPageViewWnd::OnSetSymbol(WPARAM wParam, LPARAM lParam)
         return 1;
     frame->SetFocus();
     SyncSymbolAcrossTabs(FALSE, nullptr, symbol);
-    if (frame->IsMultiSync())
+    if (frame->IsMultiSync()) {
+        // The other tabs of a multi-sync area follow the symbol the active
+        // one now shows (a hidden tab shows it when it is chosen).
+        CModeData* data = record->GetCurrentModeData();
+        CString shown;
+        if (data && data->GetSymbol(shown) && !shown.IsEmpty())
+            frame->ShareActiveSymbol();
         frame->UpdateTabName(frame->GetActiveIndex(), TRUE);
-    else
+    } else {
         frame->UpdateTabNames(TRUE);
+    }
     const int syncID = record->GetSyncID();
     if (syncID == -1)
         return 1;

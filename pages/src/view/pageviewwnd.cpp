@@ -373,6 +373,13 @@ BOOL CPageViewWnd::BuildPage()
         split->SetBuilt(TRUE);
         const CRect rc = GetSplitRect();
         split->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        // The areas place their panes now, not at their posted layout: a
+        // pane arranges its parts (title, chart, quote table) in its first
+        // update, and one still without a size would show the page's first
+        // frames black, until that layout ran.
+        for (int i = 0; i < split->GetAreaCount(); ++i)
+            if (auto* frame = dynamic_cast<CPaneFrame*>(split->GetAreaWnd(i)))
+                frame->RecalcLayout();
         for (CPaneWnd* pane : toUpdate)
             pane->InitialUpdate();
         if (m_pActiveFrame)

@@ -38,6 +38,7 @@
 #include "zirevu/dbchecker.h"
 #include "kit/xtpcommandbars.h"
 #include "common/frame/framemgrservices.h"
+#include "common/menu/modehidden.h"
 #include "win32/menu.h"
 
 #include <algorithm>
@@ -1343,8 +1344,13 @@ LRESULT CPaneFrame::OnTabClosed(WPARAM, LPARAM)
 
 void CPaneFrame::OnSelectModeCmd(UINT id)
 {
-    // Commands 6151-6167 choose a mode directly.
-    SelectMode(static_cast<int>(id - (kCmdFrameSelectModeFirst - 1)), FALSE);
+    // Commands 6151-6167 choose a mode directly, for a mode the mode menu
+    // would offer on a page the user may change.
+    const int mode = static_cast<int>(id - (kCmdFrameSelectModeFirst - 1));
+    CPageSetRecord* set = GetPageSet();
+    if (!set || set->m_nSystem || !PaneClassOf(mode) || IsModeHidden(mode))
+        return;
+    SelectMode(mode, FALSE);
 }
 
 // ---- page wizard ----
@@ -1445,7 +1451,10 @@ void CPaneFrame::OnUpdateSelectModeCmd(CCmdUI* pCmdUI)
     CPageSetRecord* set = GetPageSet();
     CPaneRecord* record = GetActivePaneRecord();
     const int mode = static_cast<int>(pCmdUI->m_nID) - static_cast<int>(kCmdFrameSelectModeFirst - 1);
-    pCmdUI->Enable(GetPageRecord() && record && set && !set->m_nSystem && !set->m_nLock && PaneClassOf(mode));
+    // The modes the pane's mode menu offers: a mode this user may not be
+    // shown stays off, as does one whose pane is not in the program.
+    pCmdUI->Enable(GetPageRecord() && record && set && !set->m_nSystem && !set->m_nLock && PaneClassOf(mode) &&
+                   !IsModeHidden(mode));
     pCmdUI->SetCheck(record && record->GetModeNo() == mode);
 }
 

@@ -1,0 +1,99 @@
+// An area that shows a pane already is given another mode from the layout
+// menu: the menu carries the mode chooser and one item per mode, the items
+// are offered on a page the user may change (not for a mode the user is not
+// shown), and choosing one puts the new mode's pane in place of the old one
+// and marks the page changed.
+#include "frame_fixture.h"
+
+#include "common/menu/modehidden.h"
+
+using namespace panetest;
+
+namespace {
+
+constexpr int kModeBefore = 12;
+constexpr int kModeAfter = 13;
+constexpr int kNeverOfferedMode = 16;   // the performance pane, never offered
+constexpr UINT kCmdModeChooser = 6102;
+constexpr UINT ModeItemCommand(int mode) { return 6150 + static_cast<UINT>(mode); }
+
+bool MenuBarHolds(HMENU menu, UINT id)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == id)
+            return true;
+        if (HMENU sub = GetSubMenu(menu, i); sub && MenuBarHolds(sub, id))
+            return true;
+    }
+    return false;
+}
+
+struct ModeItemState {
+    bool enabled = false;
+    int checked = -1;
+};
+
+ModeItemState ModeItemStateOf(CPaneFrame* area, UINT id)
+{
+    struct ModeProbe : CCmdUI {
+        ModeItemState s;
+        void Enable(BOOL on) override { s.enabled = on != FALSE; }
+        void SetCheck(int check) override { s.checked = check; }
+    } probe;
+    probe.m_nID = id;
+    area->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe.s;
+}
+
+TEST_F(PageFrameTest, LayoutMenuCarriesTheModeChooserAndEveryOfferedMode)
+{
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        HMENU menu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(2));
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(MenuBarHolds(menu, kCmdModeChooser));
+        for (int mode = 1; mode <= 15; ++mode)
+            EXPECT_TRUE(MenuBarHolds(menu, ModeItemCommand(mode))) << mode;
+        EXPECT_FALSE(MenuBarHolds(menu, ModeItemCommand(kNeverOfferedMode)));
+        DestroyMenu(menu);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+TEST_F(PageFrameTest, AnAreaWithAPaneTakesAnotherModeFromTheMenu)
+{
+    OpenPage({AreaSpec{{{kModeBefore, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area);
+    CPaneWnd* before = area->GetPaneWnd(0);
+    ASSERT_TRUE(before);
+
+    EXPECT_TRUE(ModeItemStateOf(area, kCmdModeChooser).enabled) << "the chooser is offered for a pane with a mode";
+    const ModeItemState own = ModeItemStateOf(area, ModeItemCommand(kModeBefore));
+    EXPECT_TRUE(own.enabled);
+    EXPECT_EQ(own.checked, 1);
+    const ModeItemState other = ModeItemStateOf(area, ModeItemCommand(kModeAfter));
+    EXPECT_TRUE(other.enabled);
+    EXPECT_EQ(other.checked, 0);
+    ASSERT_TRUE(IsModeHidden(kNeverOfferedMode));
+    EXPECT_FALSE(ModeItemStateOf(area, ModeItemCommand(kNeverOfferedMode)).enabled);
+
+    // The menu's command reaches the active area through the main frame.
+    frame->SendMessage(WM_COMMAND, ModeItemCommand(kModeAfter), 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kModeAfter);
+    EXPECT_NE(area->GetPaneWnd(0), before) << "the new mode's pane is in place";
+    EXPECT_EQ(ModeItemStateOf(area, ModeItemCommand(kModeAfter)).checked, 1);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+
+    // A hidden mode and a system page take nothing.
+    frame->SendMessage(WM_COMMAND, ModeItemCommand(kNeverOfferedMode), 0);
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kModeAfter);
+    doc->GetPageSet()->m_nSystem = 1;
+    EXPECT_FALSE(ModeItemStateOf(area, ModeItemCommand(kModeBefore)).enabled);
+    frame->SendMessage(WM_COMMAND, ModeItemCommand(kModeBefore), 0);
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kModeAfter);
+    doc->GetPageSet()->m_nSystem = 0;
+}
+
+} // namespace
