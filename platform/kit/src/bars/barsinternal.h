@@ -101,6 +101,11 @@ public:
 private:
     void Execute(CXTPControl* pControl, UINT nId);
     CXTPCommandBar* BarAt(CPoint ptScreen) const;
+    // Ends the loop for a press outside the pop-ups, which goes on to the
+    // window under it once they have closed.
+    void EndByPress(UINT message, CPoint ptScreen);
+    // The origin bar's control whose pop-up (or drop-down list) is the root.
+    CXTPControl* Opener() const;
     CXTPCommandBars* m_pCommandBars;
     std::vector<CXTPPopupBar*> m_stack;
     CXTPCommandBar* m_pOrigin = nullptr;
@@ -109,6 +114,9 @@ private:
     // The last key went on to the focused window: so does its character.
     BOOL m_bPassChars = FALSE;
     BOOL m_bEnded = FALSE;
+    BOOL m_bInLoop = FALSE;
+    UINT m_nPassOnMessage = 0;   // the press that ended the tracking outside the pop-ups
+    CPoint m_ptPassOn;
     CXTPControl* m_pChosen = nullptr;
     UINT m_nChosenId = 0;
     HWND m_hWndFocusBefore = nullptr;

@@ -5,6 +5,7 @@
 #include "theme/themeinternal.h"
 #include "win32/frame.h"
 #include "win32/monitor.h"
+#include "win32/sync.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
@@ -325,6 +326,23 @@ void CXTPPopupTracker::End(CXTPControl* pChosen) {
     m_bEnded = TRUE;
     m_pChosen = pChosen && pChosen->GetEnabled() ? pChosen : nullptr;
     m_nChosenId = m_pChosen ? static_cast<UINT>(std::max(0, m_pChosen->GetID())) : 0;
+    // The loop waits for the next message: this one lets it see the end now,
+    // not at whatever comes next (the user's next click, say).
+    if (m_bInLoop) ::PostThreadMessage(::GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void CXTPPopupTracker::EndByPress(UINT message, CPoint ptScreen) {
+    if (m_bEnded) return;
+    End(nullptr);
+    m_nPassOnMessage = message;
+    m_ptPassOn = ptScreen;
+}
+
+CXTPControl* CXTPPopupTracker::Opener() const {
+    if (m_stack.empty()) return nullptr;
+    CXTPPopupBar* root = m_stack.front();
+    if (auto* list = dynamic_cast<CXTPControlComboBoxList*>(root)) return list->GetComboBox();
+    return root->GetControlPopup();
 }
 
 void CXTPPopupTracker::CloseFrom(CXTPPopupBar* pPopup) {
@@ -384,14 +402,16 @@ void CXTPPopupTracker::OnMouseMessage(UINT message, CPoint ptScreen) {
             if (isPopup && index != bar->GetPopupedIndex()) {
                 bar->CloseOpenPopup();
                 bar->OpenPopupControl(index);
+            } else if (hit && hit == Opener()) {
+                End(nullptr);   // the control that opened the pop-up closes it
             } else {
-                End(nullptr);
+                EndByPress(message, ptScreen);
             }
         }
         return;
     }
     if (!bar) {
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) End(nullptr);
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) EndByPress(message, ptScreen);
         return;
     }
     if (message == WM_MOUSEMOVE)
@@ -475,6 +495,7 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
     if (!pRoot || m_bTracking) return 0;
     m_bTracking = TRUE;
     m_bEnded = FALSE;
+    m_nPassOnMessage = 0;
     m_pChosen = nullptr;
     m_nChosenId = 0;
     m_pOrigin = pOrigin;
@@ -512,6 +533,7 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
         HWND focus = ::GetFocus();
         if (CXTPPopupBar* top = GetTop()) ::SetCapture(top->GetSafeHwnd());
         HWND rootWnd = pRoot->GetSafeHwnd();
+        m_bInLoop = TRUE;
         while (!m_bEnded) {
             MSG msg;
             if (!::GetMessage(&msg, nullptr, 0, 0)) {
@@ -537,6 +559,7 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
                 if (top && top->GetSafeHwnd() && ::GetCapture() != top->GetSafeHwnd()) ::SetCapture(top->GetSafeHwnd());
             }
         }
+        m_bInLoop = FALSE;
         ::ReleaseCapture();
         if (focus && ::IsWindow(focus)) ::SetFocus(focus);
     }
@@ -547,6 +570,9 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
     CloseAll();
     m_bTracking = FALSE;
     m_pOrigin = nullptr;
+    // A press outside the pop-ups closed them: it goes on to what is there.
+    if (m_nPassOnMessage) win32ui::PassOnPopupClosingPress(m_nPassOnMessage, m_ptPassOn);
+    m_nPassOnMessage = 0;
     if (chosen && !bReturnCmd) {
         // The control is still the one chosen when it is still in its bar.
         BOOL alive = chosenBar && chosenBar->GetControls()->IndexOf(chosen) >= 0;

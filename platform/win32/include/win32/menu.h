@@ -120,6 +120,17 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
 // TPM_RETURNCMD or posts WM_COMMAND to the owner without it. 0 when dismissed.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS* params);
+namespace win32ui {
+// A mouse press outside an open pop-up closes it and then goes on to what it
+// was aimed at: a pop-up of the window layer's own (a menu) or of the window
+// kit calls this once it has closed and let go of the mouse. The window under
+// the point (screen coordinates) then gets the press as if the pop-up had not
+// been there: activation, WM_MOUSEACTIVATE, the button-down message, and the
+// release when the button is let go (at once when it already was). `message`
+// is WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_MBUTTONDOWN. Pop-ups of Qt's own
+// (drop-down lists) pass their closing press on in the same way by themselves.
+void PassOnPopupClosingPress(UINT message, POINT screen);
+} // namespace win32ui
 HMENU GetMenu(HWND hWnd);
 BOOL SetMenu(HWND hWnd, HMENU menu);
 BOOL DrawMenuBar(HWND hWnd);

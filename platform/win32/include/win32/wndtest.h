@@ -46,6 +46,11 @@ bool WatchTopLevelPaints(std::function<bool(HWND topLevel)> painted);
 bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags = 0);
 bool SimulateKey(HWND hWnd, UINT vk, bool down, UINT modifiersMk = 0, const char* text = nullptr);
 bool SimulateWheel(HWND hWnd, int x, int y, int delta);
+// A mouse button or move at a screen point as the window system hands it to
+// Qt: to the top-level window under the point, where Qt routes it on as it
+// does a real one (to the widget holding the mouse, to an open pop-up of its
+// own, to the widget a button was pressed on). False when no window is there.
+bool SimulateScreenMouse(UINT message, int x, int y, WPARAM keyFlags = 0);
 
 // Pop-up menus (TrackPopupMenu) ask this responder instead of showing a menu:
 // it gets the menu and returns the chosen command id (0: dismissed). Without a

@@ -163,6 +163,11 @@ thread_local unsigned long t_paints = 0;
 
 unsigned long PeerPaintCount() { return t_paints; }
 
+Qt::MouseButtons& HeldMouseButtons() {
+    thread_local Qt::MouseButtons held;
+    return held;
+}
+
 const QEvent*& KeyTakenByControl() {
     thread_local const QEvent* taken = nullptr;
     return taken;
@@ -275,6 +280,7 @@ static void SendParentNotify(HWND child, UINT button, POINT screen) {
 bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     ThreadState& me = CurrentThread();
     UpdateKeyStateFromModifiers(me, e->modifiers());
+    HeldMouseButtons() = e->buttons();
     QPoint global = (e->globalPosition() * PixelScale()).toPoint();
     POINT screen{global.x(), global.y()};
     // Positions stay inside a cursor clip.
@@ -707,6 +713,7 @@ void ReparentPeer(WindowRec* rec) {
 
 void CreatePeer(WindowRec* rec) {
     if (rec->peer || rec->messageOnly || !QtAvailable()) return;
+    WatchQtPopupPresses();
     QWidget* parentW = nullptr;
     Qt::WindowFlags flags = PeerPlace(rec, &parentW);
     if (rec->parent && !parentW) return;

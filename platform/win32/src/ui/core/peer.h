@@ -57,5 +57,10 @@ const QEvent*& KeyTakenByControl();
 // How many times the peers of this thread have painted (any peer, ours or a
 // control's); tells whether Qt painted anything while it handled an event.
 unsigned long PeerPaintCount();
+// The mouse buttons held after the last mouse event this thread's peers had.
+Qt::MouseButtons& HeldMouseButtons();
+// Lets the press that closes one of Qt's own pop-ups go on to the window under
+// it (popuppress.cpp); installed with the first peer.
+void WatchQtPopupPresses();
 
 } // namespace win32ui

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
@@ -189,6 +190,34 @@ bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags) {
     QMouseEvent e(type, QPointF(local), global, button, buttons, Mods(static_cast<UINT>(keyFlags)));
     QApplication::sendEvent(w, &e);
     if (type == QEvent::MouseButtonRelease) ReleaseHeldModifiers(static_cast<UINT>(keyFlags));
+    return true;
+}
+
+bool SimulateScreenMouse(UINT message, int x, int y, WPARAM keyFlags) {
+    HWND under = WindowFromPoint(POINT{x, y});
+    QWidget* top = under ? PeerOf(GetAncestor(under, GA_ROOT)) : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window) return false;
+    Qt::MouseButton button = Qt::NoButton;
+    QEvent::Type type = QEvent::MouseMove;
+    switch (message) {
+    case WM_LBUTTONDOWN: button = Qt::LeftButton; type = QEvent::MouseButtonPress; break;
+    case WM_LBUTTONUP: button = Qt::LeftButton; type = QEvent::MouseButtonRelease; break;
+    case WM_RBUTTONDOWN: button = Qt::RightButton; type = QEvent::MouseButtonPress; break;
+    case WM_RBUTTONUP: button = Qt::RightButton; type = QEvent::MouseButtonRelease; break;
+    case WM_MOUSEMOVE: break;
+    default: return false;
+    }
+    Qt::MouseButtons buttons;
+    if (keyFlags & MK_LBUTTON) buttons |= Qt::LeftButton;
+    if (keyFlags & MK_RBUTTON) buttons |= Qt::RightButton;
+    if (type == QEvent::MouseButtonPress) buttons |= button;
+    if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(button);
+    const double k = PixelScale();
+    const QPointF global(x / k, y / k);
+    const QPointF local = global - QPointF(window->geometry().topLeft());
+    QMouseEvent e(type, local, local, global, button, buttons, Mods(static_cast<UINT>(keyFlags)));
+    QApplication::sendEvent(window, &e);
     return true;
 }
 
