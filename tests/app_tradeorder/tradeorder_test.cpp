@@ -82,8 +82,13 @@
 #include "web/htmlview.h"
 #include "web/websettings.h"
 #include "win32/wndtest.h"
+#include "common/symbol/symbolcombo.h"
+#include "common/symbol/symbolhistory.h"
+#include "keyboard.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -2126,6 +2131,65 @@ TEST_F(WebTradeOrder, TheWebTradePageTakesAnOrderAndTheQueryWindowListsIt) {
     EXPECT_EQ(web->GetShownAddress(), CString("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx"));
     query->SendMessage(WM_CLOSE);
     win32ui::PumpPendingMessages();
+}
+
+
+// A code typed on a page goes whole into the symbol box, the keys coming as
+// the keyboard gives them (to the window with the keyboard focus), also
+// while the drop-down of matches that the first key opened is open: Enter
+// confirms the code (the frame takes 2330.TW), Tab moves on with the code
+// kept and nothing taken.
+TEST_F(TradeOrder, ACodeTypedOnThePageGoesWholeIntoTheSymbolBox) {
+    frame->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(frame->GetActiveViewWnd(), nullptr);
+    struct Case {
+        UINT last;
+        const char* taken;   // the frame's last symbol afterwards
+    } const cases[] = {{VK_RETURN, "2330.TW"}, {VK_TAB, "2317.TW"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last == VK_RETURN ? "Enter" : "Tab");
+        // A recent symbol: the drop-down has a row as soon as it opens.
+        GetSymbolHistory().Clear();
+        GetSymbolHistory().Add("2317.TW");
+        frame->GetActiveViewWnd()->SetFocus();
+        win32ui::PumpPendingMessages();
+        int opened = 0;
+        CXTPControlComboBox* box = nullptr;
+        std::vector<UINT> keys;
+        std::function<void()> pressNext;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            auto* list = dynamic_cast<CGLNSymbolComboBoxList*>(popup);
+            if (!list || opened++) return 0;
+            box = list->FindCombo();
+            // The rest of the code and the last key come while its loop runs,
+            // one at a time, as a person types them.
+            keys = {'3', '3', '0', c.last};
+            pressNext = [&, popup] {
+                if (keys.empty()) {
+                    // Should the last key have left it open, the loop ends here.
+                    ::PostMessage(popup->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+                    return;
+                }
+                const UINT vk = keys.front();
+                keys.erase(keys.begin());
+                EXPECT_TRUE(sorvik::test::PressKey(vk));
+                QTimer::singleShot(0, pressNext);
+            };
+            QTimer::singleShot(0, pressNext);
+            return xtpkit::PopupRunLoop;
+        });
+        ASSERT_TRUE(sorvik::test::PressKey('2'));
+        win32ui::PumpPendingMessages();
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(opened, 1) << "the first key opens the drop-down";
+        EXPECT_FALSE(box && box->GetDroppedState());
+        EXPECT_EQ(std::string(frame->GetSymbolBoxText()), "2330");
+        EXPECT_EQ(std::string(GetSymbolHistory().GetAt(0)), c.taken);
+        CWnd* edit = frame->FindSymbolEdit(0, FALSE);
+        if (c.last == VK_TAB) EXPECT_NE(::GetFocus(), edit ? edit->GetSafeHwnd() : nullptr) << "Tab moves on";
+    }
+    GetSymbolHistory().Clear();
 }
 
 } // namespace
