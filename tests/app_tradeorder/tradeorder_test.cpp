@@ -213,6 +213,11 @@ protected:
         if (stockHost && stockHost->GetSafeHwnd()) stockHost->DestroyWindow();
         stockHost.reset();
         win32ui::PumpPendingMessages();
+        // The frame manager was the application's main window: its end asks
+        // the thread to quit, as at the program's end. The next test starts
+        // without that quit, which would end its first loop (a drop-down's).
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         GetMgrVD()->SetConnState(5);
         app->m_pMainWnd = nullptr;
         GetMenuConfig()->Clear();
@@ -2137,13 +2142,10 @@ TEST_F(WebTradeOrder, TheWebTradePageTakesAnOrderAndTheQueryWindowListsIt) {
 // A code typed on a page goes whole into the symbol box, the keys coming as
 // the keyboard gives them (to the window with the keyboard focus), also
 // while the drop-down of matches that the first key opened is open: Enter
-// confirms the code (the frame takes 2330.TW), Tab closes the drop-down with
-// the code kept and nothing taken.
+// confirms the code (the frame takes 2330.TW), Tab moves on with the code
+// kept and nothing taken.
 TEST_F(TradeOrder, ACodeTypedOnThePageGoesWholeIntoTheSymbolBox) {
     frame->ShowWindow(SW_SHOW);
-    // The user works in the frame: it is the active window, on the screen too.
-    ::SetActiveWindow(nullptr);
-    frame->SetActiveWindow();
     win32ui::PumpPendingMessages();
     ASSERT_NE(frame->GetActiveViewWnd(), nullptr);
     struct Case {
@@ -2187,10 +2189,12 @@ TEST_F(TradeOrder, ACodeTypedOnThePageGoesWholeIntoTheSymbolBox) {
         ASSERT_TRUE(sorvik::test::PressKey('2'));
         EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return typed; }));
         xtpkit::SetPopupBarResponder(nullptr);
-        EXPECT_GE(opened, 1) << "the first key opens the drop-down";
+        EXPECT_EQ(opened, 1) << "the first key opens the drop-down";
         EXPECT_FALSE(box && box->GetDroppedState());
         EXPECT_EQ(std::string(frame->GetSymbolBoxText()), "2330");
         EXPECT_EQ(std::string(GetSymbolHistory().GetAt(0)), c.taken);
+        CWnd* edit = frame->FindSymbolEdit(0, FALSE);
+        if (c.last == VK_TAB) EXPECT_NE(::GetFocus(), edit ? edit->GetSafeHwnd() : nullptr) << "Tab moves on";
     }
     GetSymbolHistory().Clear();
 }

@@ -4,8 +4,7 @@
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -26,23 +25,10 @@ Qt::Key QtKeyOf(UINT vk) {
     }
 }
 
-// The window the keyboard goes to: Qt's focus window; when the window system
-// has left none (a pop-up closed under it), the window layer's active
-// window, as a window manager gives the keyboard back to it.
-QWindow* KeyboardWindow() {
-    if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
-    const HWND active = ::GetActiveWindow();
-    if (!active) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(active))
-            return w->windowHandle();
-    return nullptr;
-}
-
 } // namespace
 
 bool PressKey(UINT vk) {
-    QWindow* window = KeyboardWindow();
+    QWindow* window = QGuiApplication::focusWindow();
     const Qt::Key key = QtKeyOf(vk);
     if (!window || key == Qt::Key_unknown) return false;
     QTest::keyClick(window, key);
