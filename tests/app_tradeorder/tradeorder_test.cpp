@@ -1132,8 +1132,8 @@ TEST_F(TradeOrder, OptionCellsThatOrderAreToldApartOnHover) {
 }
 
 // A symbol typed into the order entry of the trade page and of the trade
-// pane stays when Tab leaves it, and the bar then names it with its quote;
-// Enter in the symbol field moves on to the quantity and opens no
+// pane stays when Enter or Tab leaves it, and the bar then names it with its
+// quote; Enter in the symbol field moves on to the quantity and opens no
 // confirmation; the confirmation of the order, once sent from the price,
 // names the account, the symbol's name and the unit.
 TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
@@ -1153,32 +1153,27 @@ TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
             ::GetWindowText(field(id), buf, sizeof buf);
             return std::string(buf);
         };
-        auto key = [&](UINT vk, const char* typed = nullptr) {
-            HWND focus = ::GetFocus();
-            ASSERT_TRUE(win32ui::SimulateKey(focus, vk, true, 0, typed));
-            win32ui::SimulateKey(focus, vk, false, 0, typed);
+        // The keys come as the keyboard gives them: to the window with the
+        // keyboard focus, through the window system's input.
+        for (const UINT last : {VK_RETURN, VK_TAB}) {
+            SCOPED_TRACE(last == VK_RETURN ? "Enter" : "Tab");
+            ::SetWindowText(field(IDC_VTBAR_SYMBOL), "");
+            ::SetFocus(field(IDC_VTBAR_SYMBOL));
             win32ui::PumpPendingMessages();
-        };
-        ::SetFocus(field(IDC_VTBAR_SYMBOL));
-        win32ui::PumpPendingMessages();
-        ASSERT_EQ(::GetFocus(), field(IDC_VTBAR_SYMBOL));
-        for (const char* c : {"2", "3", "3", "0"})
-            key(static_cast<UINT>(*c), c);
-        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330");
-        key(VK_TAB);
-        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330") << "Tab keeps the typed symbol";
-        EXPECT_NE(::GetFocus(), field(IDC_VTBAR_SYMBOL));
-        const std::string quote = text(IDC_VTBAR_QUOTE);
-        EXPECT_EQ(quote.rfind(name, 0), 0u) << quote;
-        EXPECT_NE(quote.find("成交"), std::string::npos) << quote;
-        EXPECT_NE(quote.find("買進"), std::string::npos) << quote;
-
-        boxes.clear();
-        ::SetFocus(field(IDC_VTBAR_SYMBOL));
-        win32ui::PumpPendingMessages();
-        key(VK_RETURN);
-        EXPECT_TRUE(boxes.empty()) << "no confirmation from the symbol field";
-        EXPECT_EQ(::GetFocus(), field(IDC_VTBAR_QTY));
+            ASSERT_EQ(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+            boxes.clear();
+            EXPECT_TRUE(sorvik::test::TypeText("2330"));
+            EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330");
+            EXPECT_TRUE(sorvik::test::PressKey(last));
+            EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330") << "the typed symbol stays";
+            EXPECT_TRUE(boxes.empty()) << "no confirmation from the symbol field";
+            if (last == VK_RETURN) EXPECT_EQ(::GetFocus(), field(IDC_VTBAR_QTY));
+            else EXPECT_NE(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+            const std::string quote = text(IDC_VTBAR_QUOTE);
+            EXPECT_EQ(quote.rfind(name, 0), 0u) << quote;
+            EXPECT_NE(quote.find("成交"), std::string::npos) << quote;
+            EXPECT_NE(quote.find("買進"), std::string::npos) << quote;
+        }
         Picture(bar->GetParent(), bar == tradePane->GetTradeBar() ? "tradeorder_pane_bar" : "tradeorder_page_bar");
     }
     // An order from the pane's bar: the confirmation tells what leaves.

@@ -4,7 +4,8 @@
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -25,10 +26,26 @@ Qt::Key QtKeyOf(UINT vk) {
     }
 }
 
+// The window the keyboard goes to: Qt's focus window; when the window system
+// has left none, the window layer's active window, as a window manager gives
+// the keyboard back to it. The offscreen platform has no window manager: it
+// activates every window it shows, even one shown without activation (a
+// floating bar as it is made), and when that window is gone before the
+// activation is delivered, no window has the keyboard.
+QWindow* KeyboardWindow() {
+    if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
+    const HWND active = ::GetActiveWindow();
+    if (!active) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(active))
+            return w->windowHandle();
+    return nullptr;
+}
+
 } // namespace
 
 bool PressKey(UINT vk) {
-    QWindow* window = QGuiApplication::focusWindow();
+    QWindow* window = KeyboardWindow();
     const Qt::Key key = QtKeyOf(vk);
     if (!window || key == Qt::Key_unknown) return false;
     QTest::keyClick(window, key);
