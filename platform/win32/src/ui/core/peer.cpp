@@ -449,9 +449,15 @@ bool PeerWidget::event(QEvent* e) {
             // layer made it so: the window system's activation of one as it shows
             // (a drop-down under the box being typed in) is not taken; the focus
             // stays where it was and the keyboard goes on to the active window.
+            // While the window layer keeps such a window active itself (an open
+            // pop-up), an activation of another window that the window system
+            // delivers late (asked for before the pop-up opened) is not taken
+            // either: the pop-up keeps the keyboard until it closes.
             if (t_syncing || !isWindow()) break;
             if (!ActivatedOnlyWhenAsked(hwnd_)) {
-                ActivateInternal(hwnd_, true);
+                const HWND active = CurrentThread().active;
+                if (!(active && active != hwnd_ && IsWindow(active) && ActivatedOnlyWhenAsked(active)))
+                    ActivateInternal(hwnd_, true);
             } else if (HWND active = CurrentThread().active; active && active != hwnd_ && IsWindow(active)) {
                 QWidget* peer = nullptr;
                 {
