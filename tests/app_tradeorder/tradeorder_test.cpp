@@ -82,8 +82,13 @@
 #include "web/htmlview.h"
 #include "web/websettings.h"
 #include "win32/wndtest.h"
+#include "common/symbol/symbolcombo.h"
+#include "common/symbol/symbolhistory.h"
+#include "keyboard.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,6 +213,11 @@ protected:
         if (stockHost && stockHost->GetSafeHwnd()) stockHost->DestroyWindow();
         stockHost.reset();
         win32ui::PumpPendingMessages();
+        // The frame manager was the application's main window: its end asks
+        // the thread to quit, as at the program's end. The next test starts
+        // without that quit, which would end its first loop (a drop-down's).
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         GetMgrVD()->SetConnState(5);
         app->m_pMainWnd = nullptr;
         GetMenuConfig()->Clear();
@@ -1122,8 +1132,8 @@ TEST_F(TradeOrder, OptionCellsThatOrderAreToldApartOnHover) {
 }
 
 // A symbol typed into the order entry of the trade page and of the trade
-// pane stays when Tab leaves it, and the bar then names it with its quote;
-// Enter in the symbol field moves on to the quantity and opens no
+// pane stays when Enter or Tab leaves it, and the bar then names it with its
+// quote; Enter in the symbol field moves on to the quantity and opens no
 // confirmation; the confirmation of the order, once sent from the price,
 // names the account, the symbol's name and the unit.
 TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
@@ -1143,32 +1153,27 @@ TEST_F(TradeOrder, TypedSymbolStaysIsNamedAndEnterGoesOn) {
             ::GetWindowText(field(id), buf, sizeof buf);
             return std::string(buf);
         };
-        auto key = [&](UINT vk, const char* typed = nullptr) {
-            HWND focus = ::GetFocus();
-            ASSERT_TRUE(win32ui::SimulateKey(focus, vk, true, 0, typed));
-            win32ui::SimulateKey(focus, vk, false, 0, typed);
+        // The keys come as the keyboard gives them: to the window with the
+        // keyboard focus, through the window system's input.
+        for (const UINT last : {VK_RETURN, VK_TAB}) {
+            SCOPED_TRACE(last == VK_RETURN ? "Enter" : "Tab");
+            ::SetWindowText(field(IDC_VTBAR_SYMBOL), "");
+            ::SetFocus(field(IDC_VTBAR_SYMBOL));
             win32ui::PumpPendingMessages();
-        };
-        ::SetFocus(field(IDC_VTBAR_SYMBOL));
-        win32ui::PumpPendingMessages();
-        ASSERT_EQ(::GetFocus(), field(IDC_VTBAR_SYMBOL));
-        for (const char* c : {"2", "3", "3", "0"})
-            key(static_cast<UINT>(*c), c);
-        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330");
-        key(VK_TAB);
-        EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330") << "Tab keeps the typed symbol";
-        EXPECT_NE(::GetFocus(), field(IDC_VTBAR_SYMBOL));
-        const std::string quote = text(IDC_VTBAR_QUOTE);
-        EXPECT_EQ(quote.rfind(name, 0), 0u) << quote;
-        EXPECT_NE(quote.find("成交"), std::string::npos) << quote;
-        EXPECT_NE(quote.find("買進"), std::string::npos) << quote;
-
-        boxes.clear();
-        ::SetFocus(field(IDC_VTBAR_SYMBOL));
-        win32ui::PumpPendingMessages();
-        key(VK_RETURN);
-        EXPECT_TRUE(boxes.empty()) << "no confirmation from the symbol field";
-        EXPECT_EQ(::GetFocus(), field(IDC_VTBAR_QTY));
+            ASSERT_EQ(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+            boxes.clear();
+            EXPECT_TRUE(sorvik::test::TypeText("2330"));
+            EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330");
+            EXPECT_TRUE(sorvik::test::PressKey(last));
+            EXPECT_EQ(text(IDC_VTBAR_SYMBOL), "2330") << "the typed symbol stays";
+            EXPECT_TRUE(boxes.empty()) << "no confirmation from the symbol field";
+            if (last == VK_RETURN) EXPECT_EQ(::GetFocus(), field(IDC_VTBAR_QTY));
+            else EXPECT_NE(::GetFocus(), field(IDC_VTBAR_SYMBOL));
+            const std::string quote = text(IDC_VTBAR_QUOTE);
+            EXPECT_EQ(quote.rfind(name, 0), 0u) << quote;
+            EXPECT_NE(quote.find("成交"), std::string::npos) << quote;
+            EXPECT_NE(quote.find("買進"), std::string::npos) << quote;
+        }
         Picture(bar->GetParent(), bar == tradePane->GetTradeBar() ? "tradeorder_pane_bar" : "tradeorder_page_bar");
     }
     // An order from the pane's bar: the confirmation tells what leaves.
@@ -2126,6 +2131,67 @@ TEST_F(WebTradeOrder, TheWebTradePageTakesAnOrderAndTheQueryWindowListsIt) {
     EXPECT_EQ(web->GetShownAddress(), CString("http://[SORVIK.HTMLSERVER]/broker/web/webtrade/logout.aspx"));
     query->SendMessage(WM_CLOSE);
     win32ui::PumpPendingMessages();
+}
+
+
+// A code typed on a page goes whole into the symbol box, the keys coming as
+// the keyboard gives them (to the window with the keyboard focus), also
+// while the drop-down of matches that the first key opened is open: Enter
+// confirms the code (the frame takes 2330.TW), Tab moves on with the code
+// kept and nothing taken.
+TEST_F(TradeOrder, ACodeTypedOnThePageGoesWholeIntoTheSymbolBox) {
+    frame->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(frame->GetActiveViewWnd(), nullptr);
+    struct Case {
+        UINT last;
+        const char* taken;   // the frame's last symbol afterwards
+    } const cases[] = {{VK_RETURN, "2330.TW"}, {VK_TAB, "2317.TW"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last == VK_RETURN ? "Enter" : "Tab");
+        // A recent symbol: the drop-down has a row as soon as it opens.
+        GetSymbolHistory().Clear();
+        GetSymbolHistory().Add("2317.TW");
+        frame->GetActiveViewWnd()->SetFocus();
+        win32ui::PumpPendingMessages();
+        int opened = 0;
+        CXTPControlComboBox* box = nullptr;
+        std::vector<UINT> keys;
+        std::function<void()> pressNext;
+        bool typed = false;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            auto* list = dynamic_cast<CGLNSymbolComboBoxList*>(popup);
+            if (!list || opened++) return 0;
+            box = list->FindCombo();
+            // The rest of the code and the last key come while its loop runs,
+            // one at a time, as a person types them.
+            keys = {'3', '3', '0', c.last};
+            pressNext = [&, popup] {
+                if (keys.empty()) {
+                    // Should the last key have left it open, the loop ends here.
+                    if (box && box->GetDroppedState()) ::PostMessage(popup->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+                    typed = true;
+                    return;
+                }
+                const UINT vk = keys.front();
+                keys.erase(keys.begin());
+                EXPECT_TRUE(sorvik::test::PressKey(vk));
+                QTimer::singleShot(0, pressNext);
+            };
+            QTimer::singleShot(0, pressNext);
+            return xtpkit::PopupRunLoop;
+        });
+        ASSERT_TRUE(sorvik::test::PressKey('2'));
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return typed; }));
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(opened, 1) << "the first key opens the drop-down";
+        EXPECT_FALSE(box && box->GetDroppedState());
+        EXPECT_EQ(std::string(frame->GetSymbolBoxText()), "2330");
+        EXPECT_EQ(std::string(GetSymbolHistory().GetAt(0)), c.taken);
+        CWnd* edit = frame->FindSymbolEdit(0, FALSE);
+        if (c.last == VK_TAB) EXPECT_NE(::GetFocus(), edit ? edit->GetSafeHwnd() : nullptr) << "Tab moves on";
+    }
+    GetSymbolHistory().Clear();
 }
 
 } // namespace

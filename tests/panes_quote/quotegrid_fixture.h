@@ -59,6 +59,7 @@ public:
         return field == 48 || field == 49 || field == 50;
     }
     void NotifyPageSymbol(const CString& symbol, int kind) override { pageSymbols.emplace_back(symbol, kind); }
+    void OnLinkOpen(CStockKey* key, CStockList*) override { opened.emplace_back(key->GetID()); }
 
     std::unique_ptr<CQuoteTitleRef> title;
     CQuoteTableModel model;
@@ -70,6 +71,7 @@ public:
     int sortField = -1;
     std::vector<std::pair<CString, int>> orders;
     std::vector<std::pair<CString, int>> pageSymbols;
+    std::vector<CString> opened;   // symbols whose page the grid opened
 };
 
 class QuoteGridTest : public ::testing::Test {

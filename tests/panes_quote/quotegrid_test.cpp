@@ -162,7 +162,7 @@ TEST_F(QuoteGridTest, EveryFifthQuoteTimerEventCallsTheClockListeners) {
     mgr->RemoveClockListener(&grid);
 }
 
-TEST_F(QuoteGridTest, ADoubleClickOnAPriceOpensOrderEntryAndTellsThePage) {
+TEST_F(QuoteGridTest, ADoubleClickOnAPriceOpensOrderEntryAndTellsThePageElsewhereTheSymbolOpens) {
     MakeGrid();
     const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());
     RECT cell;
@@ -175,11 +175,24 @@ TEST_F(QuoteGridTest, ADoubleClickOnAPriceOpensOrderEntryAndTellsThePage) {
     EXPECT_EQ(owner.pageSymbols[0].first, market->ids[3]);
     EXPECT_EQ(owner.pageSymbols[0].second, 1);
 
-    // A volume cell offers no order entry: nothing is told.
+    EXPECT_TRUE(owner.opened.empty()) << "order entry, not the symbol's page";
+
+    // A volume cell offers no order entry: nothing is told, the symbol opens.
     const int volumeColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 52) - fields.begin());
     ASSERT_TRUE(grid.GetCellRect(3, volumeColumn, &cell));
     grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     EXPECT_EQ(owner.pageSymbols.size(), 1u);
+    ASSERT_EQ(owner.opened.size(), 1u);
+    EXPECT_EQ(owner.opened[0], market->ids[3]);
+
+    // The name's text under the pointer is the symbol's link: it opens it.
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    const int y = (cell.top + cell.bottom) / 2;
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 4, y));
+    ASSERT_EQ(grid.GetHoverColumn(), 1);
+    grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.left + 4, y));
+    ASSERT_EQ(owner.opened.size(), 2u);
+    EXPECT_EQ(owner.opened[1], market->ids[1]);
 }
 
 TEST_F(QuoteGridTest, TheNameTextIsALinkAndTheBlankAfterItIsNot) {

@@ -35,6 +35,8 @@
 #include "pages/view/unassignedpanewnd.h"
 #include "pages/modes/multichartmodedata.h"
 #include "panes/multichart/multichartpanewnd.h"
+#include "panes/quotelist/quotegridwnd.h"
+#include "panes/quotelist/quotepanewnd.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "common/symbol/listgroupselector.h"
 #include "common/controls/qvtoolbar.h"
@@ -59,6 +61,7 @@
 #include "qvtrade/tradecenter.h"
 #include "win32/wndtest.h"
 
+#include "keyboard.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -668,6 +671,72 @@ constexpr int kQueryScreen = 3;   // the account-query screen; the screens past 
 
 Seen g_startSeen;   // what the responders saw from the start to the walk
 
+// The symbol the active page's active pane shows, empty when none.
+std::string ActiveSymbol(CMainFrame* frame) {
+    CPageViewWnd* page = ActivePage(frame);
+    CPaneFrame* area = page ? page->GetActiveFrame() : nullptr;
+    CPaneWnd* pane = area ? area->GetActivePaneWnd() : nullptr;
+    CString id;
+    return pane && pane->GetSymbolID(id) ? std::string(id.GetString()) : std::string();
+}
+
+BOOL CALLBACK FindQuotePane(HWND h, LPARAM lp) {
+    auto* found = reinterpret_cast<CQuotePaneWnd**>(lp);
+    if (auto* pane = dynamic_cast<CQuotePaneWnd*>(CWnd::FromHandlePermanent(h)); pane && ::IsWindowVisible(h)) {
+        *found = pane;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A symbol opens as a user opens one: the code typed on the page and Enter
+// show it on the page; a double click on a quote list's row (a cell that
+// opens no order entry) opens the row's symbol on its first page.
+void OpenSymbolsAsAUserDoes(CMainFrame* frame) {
+    const int screen = frame->GetActiveScreen();
+    if (CPageViewWnd* page = ActivePage(frame)) page->SetFocus();
+    win32ui::PumpPendingMessages();
+    if (!sorvik::test::TypeText("2330") || !sorvik::test::PressKey(VK_RETURN))
+        g_outcome.failures.push_back("typing a code: no window has the keyboard");
+    else if (!win32ui::PumpMessagesUntil([&] { return ActiveSymbol(frame) == "2330.TW"; }, 10000))
+        g_outcome.failures.push_back("2330 and Enter typed on the page: the page shows \"" + ActiveSymbol(frame) + "\"");
+
+    // The first common page: the Taiwan stock quote lists.
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdCommonPageFirst, 0);
+    win32ui::PumpMessagesUntil([] { return false; }, 300);
+    CQuotePaneWnd* list = nullptr;
+    if (CPageViewWnd* page = ActivePage(frame)) ::EnumChildWindows(page->m_hWnd, FindQuotePane, reinterpret_cast<LPARAM>(&list));
+    CQuoteGridWnd* grid = list && list->GetGridCount() > 0 ? list->GetGrid(0) : nullptr;
+    // The second row's volume cell.
+    int column = -1;
+    for (int c = 0; grid && c < 64 && column < 0; ++c)
+        if (grid->GetColumnField(c) == 52) column = c;
+    RECT cell{};
+    if (column < 0 || !grid->GetCellRect(1, column, &cell)) {
+        std::string fields;
+        for (int c = 0; grid && c < 16; ++c) fields += " " + std::to_string(grid->GetColumnField(c));
+        g_outcome.failures.push_back("no quote list with a volume column on the quote screen (list " +
+                                     std::to_string(list != nullptr) + ", grid " + std::to_string(grid != nullptr) +
+                                     ", fields" + fields + ")");
+    } else {
+        CPageViewWnd* before = ActivePage(frame);
+        const CPoint at = CRect(cell).CenterPoint();
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, at.x, at.y);
+        win32ui::PumpPendingMessages();
+        // The first press selects the row.
+        const std::string symbol = list->SymbolOfRow(list->GetCurRow()).GetString();
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDBLCLK, at.x, at.y, MK_LBUTTON);
+        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, at.x, at.y);
+        if (!win32ui::PumpMessagesUntil(
+                [&] { return !symbol.empty() && ActivePage(frame) != before && ActiveSymbol(frame) == symbol; }, 10000))
+            g_outcome.failures.push_back("a double click on the quote list's row of " + symbol +
+                                         ": the active page shows \"" + ActiveSymbol(frame) + "\"");
+    }
+    frame->ActivateScreen(screen, TRUE, FALSE);
+    win32ui::PumpPendingMessages();
+}
+
 void RunWalk() {
     // A new user's first start, up to the settled main window: nothing asked.
     g_seen = nullptr;
@@ -691,6 +760,7 @@ void RunWalk() {
     }
     frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     FindNoisyWindows();
+    OpenSymbolsAsAUserDoes(frame);
     // The simulated broker has an account-query service: once connected the
     // menu bar carries its pop-up, each item a report of the sales menu.
     CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();

@@ -289,7 +289,29 @@ void CSymbolComboBox::OpenWhileTyping(BOOL needRows) {
     if (!g_pSysParam || !g_pSysParam->m_remRecentSymbol || IsComposing() || !m_bEnabled) return;
     if ((needRows && GetCount() == 0) || !HasFocus(GetEditCtrl())) return;
     // The drop-down passes the typing on to the edit while it is open.
+    DropDownNow();
+}
+
+void CSymbolComboBox::DropDownNow() {
+    if (m_bInDropLoop) return;
+    m_afterDrop = AfterDrop::None;
+    m_bInDropLoop = TRUE;
     ShowDropDown(TRUE);
+    m_bInDropLoop = FALSE;
+    const AfterDrop after = m_afterDrop;
+    m_afterDrop = AfterDrop::None;
+    if (after == AfterDrop::Execute) OnExecute();
+    else if (after == AfterDrop::Leave) LeaveToOwner(FALSE);
+}
+
+void CSymbolComboBox::ExecuteWhenClosed() {
+    if (m_bInDropLoop) m_afterDrop = AfterDrop::Execute;
+    else OnExecute();
+}
+
+void CSymbolComboBox::LeaveWhenClosed() {
+    if (m_bInDropLoop) m_afterDrop = AfterDrop::Leave;
+    else LeaveToOwner(FALSE);
 }
 
 void CSymbolComboBox::FocusOwner() {
@@ -319,15 +341,22 @@ void CSymbolComboBox::OnClick(BOOL bKeyboard, CPoint) {
         return;
     }
     RefillForDropDown();
-    ShowDropDown(TRUE);
+    DropDownNow();
 }
 
 BOOL CSymbolComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     if (!HasFocus(GetEditCtrl())) return FALSE;
     switch (nChar) {
     case VK_RETURN:
+        // Enter confirms the typed text: the owner resolves it.
         if (IsComposing()) return kKeyPassThrough;
-        return FALSE;
+        ExecuteWhenClosed();
+        return TRUE;
+    case VK_TAB:
+        // Tab moves on with the typed text kept.
+        if (IsComposing()) return kKeyPassThrough;
+        LeaveWhenClosed();
+        return TRUE;
     case VK_UP:
     case VK_DOWN:
         if (IsComposing()) return kKeyPassThrough;
@@ -460,11 +489,15 @@ BOOL CSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     if (combo->IsComposing()) return kKeyPassThrough;
     if (IsTypingKey(nChar) && HasFocus(combo->GetEditCtrl())) return kKeyPassThrough;
     switch (nChar) {
-    case VK_TAB: return FALSE;
+    case VK_TAB:
+        // The drop-down closes; the typed text stays and the focus moves on.
+        Choose(-1);
+        combo->LeaveWhenClosed();
+        return TRUE;
     case VK_RETURN:
         if (m_nHot >= 0 && m_nHot < combo->GetCount()) combo->SetEditText(combo->GetListBoxText(m_nHot));
         Choose(-1);
-        combo->OnExecute();
+        combo->ExecuteWhenClosed();
         return TRUE;
     case VK_ESCAPE:
         if (HasFocus(combo->GetEditCtrl())) return FALSE;
@@ -712,7 +745,7 @@ BOOL CGLNSymbolComboBoxList::TakeEntry(int item, BOOL byKey) {
     if (item < 0 || item >= combo->GetCount()) {
         if (!byKey) return FALSE;
         Choose(-1);
-        combo->OnExecute();
+        combo->ExecuteWhenClosed();
         return TRUE;
     }
     const CString entry = combo->GetListBoxText(item);
@@ -720,7 +753,7 @@ BOOL CGLNSymbolComboBoxList::TakeEntry(int item, BOOL byKey) {
         // The owner resolves the text by the complete symbol search.
         combo->RequestFullSearch();
         Choose(-1);
-        combo->OnExecute();
+        combo->ExecuteWhenClosed();
         return TRUE;
     }
     if (entry == kSymbolComboSeparator) {
@@ -730,7 +763,7 @@ BOOL CGLNSymbolComboBoxList::TakeEntry(int item, BOOL byKey) {
         combo->SetEditText(entry);
     }
     Choose(-1);
-    combo->OnExecute();
+    combo->ExecuteWhenClosed();
     return TRUE;
 }
 
@@ -745,7 +778,10 @@ BOOL CGLNSymbolComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     case VK_ESCAPE:
         if (HasFocus(combo->GetEditCtrl())) return FALSE;
         return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
-    case VK_TAB: return FALSE;
+    case VK_TAB:
+        Choose(-1);
+        combo->LeaveWhenClosed();
+        return TRUE;
     case VK_RETURN: return TakeEntry(m_nHot, TRUE);
     case VK_UP:
     case VK_DOWN:

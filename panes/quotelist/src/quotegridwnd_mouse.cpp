@@ -214,7 +214,8 @@ void CQuoteGridWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
             CGridBaseWnd::OnLButtonDblClk(nFlags, point);
             return;
         }
-        if (symbolIndex >= 0 && TryOrderEntry(symbolIndex, column, FALSE)) {
+        const BOOL ordered = symbolIndex >= 0 && TryOrderEntry(symbolIndex, column, FALSE);
+        if (ordered) {
             if (m_owner->IsMiniTradePane()) {
                 CGridBaseWnd::OnLButtonDblClk(nFlags, point);
                 return;
@@ -229,6 +230,10 @@ void CQuoteGridWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
                 id = underlying;
             }
             if (CStockKey* key = id.IsEmpty() ? nullptr : m_owner->GetPoolKey(id)) m_owner->OnLinkOpen(key, m_list);
+        } else if (!ordered && symbolIndex >= 0) {
+            // Any other cell of a symbol's row opens the symbol, as Enter on
+            // its row does.
+            if (CStockKey* key = m_owner->GetPoolKey(SymbolOfIndex(symbolIndex))) m_owner->OnLinkOpen(key, m_list);
         }
     }
     CGridBaseWnd::OnLButtonDblClk(nFlags, point);

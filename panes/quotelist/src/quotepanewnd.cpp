@@ -1060,7 +1060,12 @@ CStockKey* CQuotePaneWnd::GetUnderlyingKey(const CString& symbol) { return GetUn
 int CQuotePaneWnd::LookupSubscribed(const char* id) const { return m_idTable->LookupFirst(id); }
 
 void CQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
-    if (key) NotifyPageSymbol(CString(key->GetID()), 0);
+    // The symbol's first page opens, with the pane's list to step through.
+    if (!key) return;
+    CListID list;
+    if (CQuoteModeData* data = GetQuoteModeData())
+        if (CListID* id = GetListID(data, 0)) list = *id;
+    RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
 }
 
 void CQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int kind) {

@@ -671,12 +671,7 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
 
 LRESULT CQuotePaneWnd::OnOpenSymbol(WPARAM wParam, LPARAM) {
     const char* text = reinterpret_cast<const char*>(wParam);
-    CStockKey* key = text && *text ? GetPoolKey(CString(text)) : nullptr;
-    if (!key) return 0;
-    CListID list;
-    if (CQuoteModeData* data = GetQuoteModeData())
-        if (CListID* id = GetListID(data, 0)) list = *id;
-    RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
+    if (CStockKey* key = text && *text ? GetPoolKey(CString(text)) : nullptr) OnLinkOpen(key, nullptr);
     return 0;
 }
 

@@ -111,6 +111,12 @@ public:
     // RemRecentSymbol is on, the edit has the focus and is not composing);
     // an open one shows the new rows from the top.
     void OpenWhileTyping(BOOL needRows);
+    // Runs the control (the owner resolves the text), or gives the focus to
+    // the owner with the text kept (Tab). Asked for while the drop-down's
+    // loop runs, either takes place once the loop has ended, so that the
+    // focus the loop gives back does not undo where it went.
+    void ExecuteWhenClosed();
+    void LeaveWhenClosed();
 
 protected:
     // Refills the list for a click or Up and Down (the recent symbols here,
@@ -120,8 +126,14 @@ protected:
     // text from before the editing comes back.
     void LeaveToOwner(BOOL bRestore);
     virtual void FocusOwner();
+    // Opens the drop-down and runs its loop; then what was asked for while
+    // it ran.
+    void DropDownNow();
+    enum class AfterDrop { None, Execute, Leave };
     CWnd* m_pOwner = nullptr;
     CString m_strSaved;
+    BOOL m_bInDropLoop = FALSE;
+    AfterDrop m_afterDrop = AfterDrop::None;
     friend class CSymbolComboEdit;
 };
 

@@ -412,6 +412,18 @@ bool DeliverKeyEvent(HWND h, QKeyEvent* e, bool press) {
     return true;
 }
 
+bool IsUnswitchableTopLevel(const WindowRec* rec) {
+    if (rec->parent) return false;
+    if (rec->exStyle & WS_EX_NOACTIVATE) return true;
+    return (rec->exStyle & WS_EX_TOOLWINDOW) && (rec->style & WS_CAPTION) != WS_CAPTION;
+}
+
+bool ActivatedOnlyWhenAsked(HWND h) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(h);
+    return r && IsUnswitchableTopLevel(r);
+}
+
 // ----------------------------------------------------------------------------
 
 PeerWidget::PeerWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
@@ -445,10 +457,30 @@ bool PeerWidget::event(QEvent* e) {
             return true;
         case QEvent::WindowActivate:
             // Sent to every widget of the window; only the top-level one stands for it.
+            // A window the user cannot switch to is active only when the window
+            // layer made it so: the window system's activation of one as it shows
+            // (a drop-down under the box being typed in) is not taken; the focus
+            // stays where it was and the keyboard goes on to the active window.
             // The offscreen and minimal platforms activate every window they
-            // show, also one shown without activation: that is nobody's choice.
-            if (!t_syncing && isWindow() && !(testAttribute(Qt::WA_ShowWithoutActivating) && ActivatesEveryShownWindow()))
-                ActivateInternal(hwnd_, true);
+            // show, also one shown without activation: that is nobody's choice
+            // either. While the window layer keeps such a window active itself
+            // (an open pop-up), an activation of another window that the window
+            // system delivers late (asked for before the pop-up opened) is not
+            // taken: the pop-up keeps the keyboard until it closes.
+            if (t_syncing || !isWindow()) break;
+            if (!ActivatedOnlyWhenAsked(hwnd_) &&
+                !(testAttribute(Qt::WA_ShowWithoutActivating) && ActivatesEveryShownWindow())) {
+                const HWND active = CurrentThread().active;
+                if (!(active && active != hwnd_ && IsWindow(active) && ActivatedOnlyWhenAsked(active)))
+                    ActivateInternal(hwnd_, true);
+            } else if (HWND active = CurrentThread().active; active && active != hwnd_ && IsWindow(active)) {
+                QWidget* peer = nullptr;
+                {
+                    std::lock_guard lk(TreeLock());
+                    if (WindowRec* r = Lookup(active)) peer = r->peer.data();
+                }
+                if (peer) ActivatePeer(peer);
+            }
             break;
         default: break;
         }

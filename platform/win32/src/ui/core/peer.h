@@ -48,6 +48,12 @@ HWND HwndOfWidget(const QWidget* w);
 // Qt input of the peer of a window of another thread, posted to that thread's
 // queue as the window's messages. False for events that are not input.
 bool PostForeignInput(HWND h, QWidget* w, QEvent* e);
+// A top-level window the user cannot switch to (a tool window without a
+// caption, or one with WS_EX_NOACTIVATE: drop-downs, menus, tips) is active
+// only when the window layer activates it, never because the window system
+// did. The first is called with TreeLock held.
+bool IsUnswitchableTopLevel(const WindowRec* rec);
+bool ActivatedOnlyWhenAsked(HWND h);
 // True while the window core itself moves the Qt focus or geometry.
 bool& SyncingPeers();
 // The key event a control's own widgets are taking after it was delivered as

@@ -1,0 +1,17 @@
+#pragma once
+// Keys as a person's keyboard gives them: to the window that has the keyboard
+// focus on the screen (Qt's focus window), through Qt's window-system input,
+// so that they reach whatever window Qt and the window layer hand them to,
+// not a window the test chose.
+#include "win32/types.h"
+
+namespace sorvik::test {
+
+// Presses and releases a key (a virtual-key code: '0'-'9', 'A'-'Z', VK_RETURN,
+// VK_TAB, VK_ESCAPE, VK_UP, VK_DOWN, VK_BACK) with its character, then runs
+// what is pending. False when no window has the keyboard focus.
+bool PressKey(UINT vk);
+// PressKey for each character of a text of digits and capital letters.
+bool TypeText(const char* text);
+
+} // namespace sorvik::test
