@@ -74,8 +74,11 @@ const Allowed kStillCut[] = {
     {"CWnd", "the quote grid: option names wider than the name column, the last column cut at the grid's edge"},
     {"CTickTSWnd", "the time-and-sales list's last column cut at the pane's edge"},
     {"CBidAskQuoteTable", "the bid/ask pane's average-lot labels one pixel wider than their column"},
-    {"RAZPaneWnd", "the ranking pane's tab names shortened behind \"...\""},
+    {"RAZPaneWnd", "the ranking pane's names shortened behind \"...\" (which names rank first moves with the market)"},
 };
+// Of kStillCut, the window whose cut texts come and go with the market's
+// moves: not asked to cut one in every run.
+constexpr const char* kCutsNowAndThen = "RAZPaneWnd";
 
 const char* FindIn(const Allowed* table, size_t n, const std::string& window) {
     for (size_t i = 0; i < n; ++i)
@@ -352,7 +355,7 @@ TEST(TextFit, EveryBuiltInPageAndPaneModeShowsItsTextsWhole) {
     std::printf("still to mend:\n%s", Join(g_outcome.stillCutLines).c_str());
     std::vector<std::string> whole;
     for (const Allowed& a : kStillCut)
-        if (!g_outcome.stillCut.count(a.window)) whole.push_back(std::string(a.window) + ": " + a.why);
+        if (!g_outcome.stillCut.count(a.window) && std::string(a.window) != kCutsNowAndThen) whole.push_back(std::string(a.window) + ": " + a.why);
     EXPECT_TRUE(whole.empty()) << "no cut text any more, to come out of the table:\n" << Join(whole);
     EXPECT_GE(g_outcome.pages, 24);
     EXPECT_GT(g_outcome.modes, 5);
