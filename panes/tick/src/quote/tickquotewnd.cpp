@@ -789,17 +789,21 @@ void CTickQuoteWnd::DrawBar(CDC* pDC, const CRect& bar) {
     };
     DrawText(pDC, textFont, left, box(leftW + z / 3), false, SchemeColor(29), false);
     DrawText(pDC, digit, p1, box(p + 3 * z / 2), false, SchemeColor(29), false);
-    const int room = bar.right - x - (GetTextWidth(pDC, 0, right, FALSE) + z / 3 + 3 * z / 2 + p);
-    const int barWidth = std::max(30, room);
+    // The right side, as wide as the left: a gap, its label with its gap,
+    // its share. The ratio bar takes the room between, down to nothing on
+    // a narrow table, so that the shares stay whole.
+    const int rightW = GetTextWidth(pDC, 0, right, FALSE);
+    const int room = bar.right - x - (z / 3 + rightW + z / 3 + p + 3 * z / 2);
+    const int barWidth = std::max(0, room);
     const int lineH = GetLineHeight(pDC, 0, FALSE, FALSE);
-    CRect ratio(x, bar.top + 2, std::min<int>(bar.right, x + barWidth), bar.top + lineH);
+    CRect ratio(x, bar.top + 2, x + barWidth, bar.top + lineH);
     if (ratio.right > ratio.left && ratio.bottom > ratio.top)
         DrawTradeSideBar(pDC, GetColorScheme(), ratio, key, digit, p1, p2, m_sideValues);
     x += barWidth;
     const int start = x + z / 3;
     if (start > bar.right) return;
     x = start;
-    DrawText(pDC, textFont, right, box(GetTextWidth(pDC, 0, right, FALSE) + z / 3), true, SchemeColor(28), false);
+    DrawText(pDC, textFont, right, box(rightW + z / 3), true, SchemeColor(28), false);
     DrawText(pDC, digit, p2, box(p + 3 * z / 2), true, SchemeColor(28), false);
 }
 
