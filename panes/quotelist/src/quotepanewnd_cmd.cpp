@@ -433,7 +433,7 @@ int QuoteCellWidth(int field, const CString& text, const CQuoteModeData* data,
     const bool suttle = data && data->GetShowSuttle();
     const auto t = [&] { return measure(2, text); };
     switch (field) {
-    case 1: case 2: case 208: return std::min(measure(0, text), 6 * w) + 4;
+    case 1: case 2: case 208: return measure(0, text) + 4;
     case 80: return 4 * w;
     case 126: return 12 * d;
     case 159: return measure(1, CString("000.0000"));
