@@ -3,6 +3,8 @@
 #include "common/paint/texthelpers.h"
 
 #include "dizi/fontref.h"
+#include "resources/ui.h"
+#include "resources/strings.h"
 #include "win32/encoding.h"
 #include "win32/wndtest.h"
 
@@ -167,41 +169,48 @@ TEST(FitTextToCell, EmptiesOrAlignsByTheCellWidth) {
 }
 
 // A number too wide for its cell keeps its leading digits: decimals go first,
-// then thousands or millions; a time loses its seconds; other texts are not
-// numbers and stay as they are.
+// then ten thousands (萬) or hundred millions (億) with the unit's word; a
+// time loses its seconds; other texts are not numbers and stay as they are.
 TEST(FitNumberText, KeepsTheLeadingDigits) {
     win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
     CFontRef* font = CFontRef::Acquire("Arial", 14, FW_NORMAL);
     ASSERT_NE(font, nullptr);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    const auto w = [&](const char* t) { return font->CalcTextSize(&dc, t).cx; };
+    const auto w = [&](const std::string& t) { return font->CalcTextSize(&dc, t.c_str()).cx; };
+    const std::string wan = CStrUtil::LoadResourceString(41461).GetString();
+    const std::string yi = CStrUtil::LoadResourceString(41463).GetString();
+    ASSERT_FALSE(wan.empty());
+    ASSERT_FALSE(yi.empty());
     struct Case {
-        const char* in;
+        std::string in;
         int width;
-        const char* out;
+        std::string out;
         BOOL number;
     } const cases[] = {
         {"10291.82", w("10291.82"), "10291.82", TRUE},   // fits: kept
         {"10291.82", w("10291.8"), "10291.8", TRUE},
         {"10291.82", w("10291"), "10291", TRUE},
         {"10291.8", w("10291."), "10291", TRUE},    // never a bare decimal point
-        {"738067", w("738K"), "738K", TRUE},
-        {"15272.25", w("15.3K"), "15.3K", TRUE},
-        {"101030456", w("101M"), "101M", TRUE},
+        {"738067", w("73.8" + wan), "73.8" + wan, TRUE},
+        {"738067", w("74" + wan), "74" + wan, TRUE},
+        {"15272.25", w("1.5" + wan), "1.5" + wan, TRUE},
+        {"101030456", w("10103" + wan), "10103" + wan, TRUE},
+        {"101030456", w("1.0" + yi), "1.0" + yi, TRUE},
         {"-1.56%", w("-1.5%"), "-1.5%", TRUE},           // sign and mark stay
         {"+141.08", w("+141"), "+141", TRUE},
         {"13:30:00", w("13:30"), "13:30", TRUE},
-        {"10292.5億", 1, "10292億", TRUE},   // a unit of its own: never in thousands
-        {"738067", 1, "738K", TRUE},                       // nothing fits: the shortest
+        {"10292.5億", 1, "10292億", TRUE},   // a unit of its own: never scaled again
+        {"738067", 1, "74" + wan, TRUE},                   // nothing fits: the shortest
         {"38/0", 1, "38/0", FALSE},
         {"台積電", 1, "台積電", FALSE},
         {"--", 1, "--", FALSE},
     };
     for (const Case& c : cases) {
-        CString text = c.in;
+        CString text = c.in.c_str();
         const BOOL number = FitNumberText(&dc, font, &text, c.width);
-        EXPECT_STREQ(text.GetString(), c.out) << c.in << " in " << c.width;
+        EXPECT_EQ(std::string(text.GetString()), c.out) << c.in << " in " << c.width;
         EXPECT_EQ(number, c.number) << c.in;
         // Never a leading ellipsis on a number.
         EXPECT_NE(std::string(text.GetString()).rfind("...", 0), 0u) << c.in;

@@ -101,7 +101,7 @@ TEST_F(ColorTabTest, SelectionStaysInViewAndEarlierTabsComeBack) {
     EXPECT_EQ(strip.GetVisibleCount(), 4);
     strip.SetCurSel(2);  // left of the first visible tab: it becomes the first
     EXPECT_EQ(strip.GetFirstVisible(), 2);
-    EXPECT_EQ(strip.GetVisibleCount(), 5);  // the fifth only in part
+    EXPECT_EQ(strip.GetVisibleCount(), 4);  // not the fifth, which would show only in part
 }
 
 TEST_F(ColorTabTest, SlantedEdgesBelongToTheirTabs) {

@@ -2,9 +2,11 @@
 // a sample for people to look at.
 #include "gdi_test_util.h"
 #include "test_home.h"
+#include "win32/wndtest.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,62 @@ TEST(GdiText, DrawTextEllipsisAlignmentAndClipping) {
             if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) { minX = std::min(minX, x); maxX = std::max(maxX, x); }
     ASSERT_GE(maxX, 0);
     EXPECT_LE(std::abs((minX + maxX + 1) - 100), 4);
+}
+
+// The text recorder of the tests sees each text where it was drawn: its own
+// box against the cell it was drawn into, and DrawText's "..." when it made
+// one; nothing once it is switched off.
+TEST(GdiText, TheRecorderSeesEachTextAgainstItsCell) {
+    Canvas c(200, 40);
+    CFont font;
+    font.Attach(makeFont("Arial", -12));
+    c.dc.SelectObject(&font);
+    const int wide = c.dc.GetTextExtent("1234567").cx;
+    std::vector<win32ui::DrawnText> seen;
+    win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { seen.push_back(d); });
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        const char* text;
+        int left;          // of the text's box
+        bool bounded;
+        bool ellipsis;
+    } const cases[] = {
+        {"DrawText right-aligned into a narrow cell", [&] {
+             CRect r(10, 0, 30, 20);
+             c.dc.DrawText("1234567", &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+         }, "1234567", 30 - wide, true, false},
+        {"DrawText without clipping", [&] {
+             CRect r(10, 0, 30, 20);
+             c.dc.DrawText("1234567", &r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+         }, "1234567", 10, false, false},
+        {"DrawText shortened", [&] {
+             CRect r(10, 0, 30, 20);
+             c.dc.DrawText("1234567", &r, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+         }, nullptr, 10, true, true},
+        {"ExtTextOut clipped", [&] {
+             CRect r(50, 0, 60, 20);
+             c.dc.ExtTextOut(60 - wide, 0, ETO_CLIPPED, &r, "1234567", 7, nullptr);
+         }, "1234567", 60 - wide, true, false},
+        {"TextOut", [&] { c.dc.TextOut(5, 5, "1234567"); }, "1234567", 5, false, false},
+    };
+    for (const Case& k : cases) {
+        seen.clear();
+        k.draw();
+        ASSERT_EQ(seen.size(), 1u) << k.name;
+        const win32ui::DrawnText& d = seen[0];
+        if (k.text) EXPECT_EQ(d.text, k.text) << k.name;
+        else EXPECT_EQ(d.text.substr(d.text.size() - 3), "...") << k.name;
+        EXPECT_EQ(d.extent.left, k.left) << k.name;
+        EXPECT_EQ(d.extent.right - d.extent.left, c.dc.GetTextExtent(d.text.c_str()).cx) << k.name;
+        EXPECT_EQ(d.bounded, k.bounded) << k.name;
+        EXPECT_EQ(d.ellipsis, k.ellipsis) << k.name;
+        EXPECT_EQ(d.window, nullptr) << k.name;   // not in a window's paint
+    }
+    win32ui::SetTextRecorder({});
+    seen.clear();
+    c.dc.TextOut(5, 5, "1234567");
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST(GdiText, EnumeratesTheMappedFacesAndInstalledFamilies) {

@@ -48,7 +48,7 @@ TEST(QuoteCellWidths, EachFieldTakesTheWidthOfItsKindOfText) {
         int width;
     } cases[] = {
         {2, "ABCDEF", &plain, 30 + 4},              // a name: its text
-        {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", &plain, 72 + 4},   // at most six "國"
+        {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", &plain, 130 + 4},  // a long one: the whole of it
         {80, "x", &plain, 48},                       // 4 × W
         {126, "x", &plain, 84},                      // 12 × D
         {159, "x", &plain, 48},                      // "000.0000"

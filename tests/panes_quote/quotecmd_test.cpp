@@ -219,6 +219,9 @@ TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
     EXPECT_EQ(a.Width(), 16);
     EXPECT_EQ(a.bottom, b.top) << "one above the other";
     CQuoteGridWnd* grid = pane->GetGrid(0);
+    CRect gridRect;
+    grid->GetWindowRect(&gridRect);
+    EXPECT_GE(a.left, gridRect.right) << "beside the grid's header, not over the end of its last title";
     // Whether a column shows whole.
     auto whole = [grid](int c) {
         CGridBaseWnd::Column column;

@@ -2,8 +2,10 @@
 // entry from a double click on a value cell.
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/quote/tickquotewnd.h"
+#include "resources/strings.h"
 #include "tick_pane_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -127,6 +129,43 @@ TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {
     EXPECT_FALSE(table->OpenOrderEntry(pane->GetStockKey(), 17, FALSE));
     EXPECT_FALSE(table->OpenOrderEntry(pane->GetStockKey(), 17, TRUE));
     EXPECT_FALSE(table->OpenOrderEntry(nullptr, 17, FALSE));
+}
+
+} // namespace
+} // namespace ticktest
+
+namespace ticktest {
+namespace {
+
+// The bar of the two trade sides under the table: both sides' shares read as
+// percentages, whole and inside the table, at the pane's width and at the
+// narrowest the bar is drawn.
+TEST_F(QuoteTableMouse, BothTradeSidesShowTheirPercentagesWhole) {
+    for (int width : {900, 330}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(MakePane("TX00.TF", 4, false, width));
+        Run(2);
+        std::vector<win32ui::DrawnText> drawn;
+        win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
+        CTickQuoteWnd* table = Paint();
+        win32ui::SetTextRecorder({});
+        ASSERT_NE(table, nullptr);
+        CRect client;
+        table->GetClientRect(&client);
+        const std::string side1 = CStrUtil::LoadResourceString(39110).GetString();
+        const std::string side2 = CStrUtil::LoadResourceString(39111).GetString();
+        int sides = 0;
+        for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+            if (drawn[i].text != side1 && drawn[i].text != side2) continue;
+            const win32ui::DrawnText& share = drawn[i + 1];
+            ++sides;
+            EXPECT_EQ(share.text.back(), '%') << drawn[i].text << " " << share.text;
+            EXPECT_LE(share.extent.right, std::min<LONG>(share.cell.right, client.right)) << share.text;
+            EXPECT_GE(share.extent.left, share.cell.left) << share.text;
+        }
+        EXPECT_EQ(sides, 2);
+        TearDownPane();
+    }
 }
 
 } // namespace

@@ -358,30 +358,32 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         const TitleValue* shown = hasValue ? &TitleValueOf(line, 0, v, decimals) : nullptr;
         const CString text = name + " " + (shown ? shown->text : FormatValue(v, line, decimals));
         CSize sz = TitleExtent(dc, text);
-        RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
+        // Against the bar before: an arrow up or down as the shown texts
+        // differ, "=" when they read the same.
+        const double pv = shown && prev ? GetValue(barIndex - 1, line) : kTAMissing;
+        const bool mark = shown && prev && IsValidValue(pv, line);
+        const CString unit = shown ? GetUnitText(line) : CString();
+        const CSize us = unit.IsEmpty() ? CSize(0, 0) : TitleExtent(dc, unit);
+        // An entry shows whole or not at all: one that would run past the
+        // right end is left out with the entries after it.
+        if (x + sz.cx + u / 4 + (mark ? u : 0) + us.cx > right) return right;
+        RECT r{x, top, x + static_cast<int>(sz.cx), top + static_cast<int>(sz.cy)};
         if (draw) {
             dc->SetTextColor(GetLineColor(line));
             dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         }
         x = r.right + u / 4;
-        // Against the bar before: an arrow up or down as the shown texts
-        // differ, "=" when they read the same.
-        if (shown && prev && x + u < right) {
-            const double pv = GetValue(barIndex - 1, line);
-            if (IsValidValue(pv, line)) {
-                const double a = TitleValueOf(line, 1, pv, decimals).number;
-                const double b = shown->number;
-                if (draw && a != b)
-                    CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
-                else if (draw)
-                    CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
-                x += u;
-            }
+        if (mark) {
+            const double a = TitleValueOf(line, 1, pv, decimals).number;
+            const double b = shown->number;
+            if (draw && a != b)
+                CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
+            else if (draw)
+                CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
+            x += u;
         }
-        const CString unit = shown ? GetUnitText(line) : CString();
-        if (!unit.IsEmpty() && x < right) {
-            const CSize us = TitleExtent(dc, unit);
-            RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
+        if (!unit.IsEmpty()) {
+            RECT ur{x, top, x + static_cast<int>(us.cx), top + static_cast<int>(us.cy)};
             if (draw) dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             x = ur.right;
         }

@@ -103,6 +103,12 @@ BOOL CGridBaseWnd::GetColumnInfo(int column, Column* info) const {
     return TRUE;
 }
 
+BOOL CGridBaseWnd::IsColumnCutAtEdge(int column) const {
+    if (column < 0 || column >= m_nColumnCount) return FALSE;
+    const Column& c = m_columns[column];
+    return c.visible && c.rect.right - c.rect.left < c.width;
+}
+
 void CGridBaseWnd::GetColumnWidths(CUIntArray& widths) const {
     widths.SetSize(m_nColumnCount);
     for (int i = 0; i < m_nColumnCount; ++i) widths[i] = static_cast<UINT>(m_columns[i].width);

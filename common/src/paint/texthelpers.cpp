@@ -139,6 +139,10 @@ void EllipsizeFront(CDC* dc, CFontRef* font, CString* text, RECT area) {
 
 namespace {
 
+constexpr UINT kStrTenThousand = 41461;      // 萬
+constexpr UINT kStrHundredMillion = 41463;   // 億
+
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a number text: what stands before the first digit (a sign),
@@ -175,22 +179,25 @@ bool IsClockText(std::string_view s) {
            s[5] == ':' && IsDigit(s[6]) && IsDigit(s[7]);
 }
 
-// The whole number in thousands or millions, rounded to whole units and,
-// below 100 units, first to one decimal: "738067" -> "738K"; "15272" ->
-// "15.3K", then "15K".
-void AddScaled(const NumberParts& parts, const std::string& whole, double divisor, char unit,
+// The whole number in ten thousands or hundred millions with the word of
+// the unit (string resources 41461 and 41463: 萬 and 億), rounded to whole
+// units and, below 100 units, first to one decimal: "738067" -> "73.8萬",
+// then "74萬".
+void AddScaled(const NumberParts& parts, const std::string& whole, double divisor, UINT unitId,
                std::vector<std::string>* forms) {
     double value = 0;
     for (char c : whole)
         if (IsDigit(c)) value = value * 10 + (c - '0');
     const double units = value / divisor;
+    const std::string unit = CStrUtil::LoadResourceString(unitId).GetString();
+    if (unit.empty()) return;
     char buffer[48];
     if (units < 99.95) {
-        std::snprintf(buffer, sizeof buffer, "%.1f%c", units, unit);
-        forms->push_back(parts.head + buffer + parts.tail);
+        std::snprintf(buffer, sizeof buffer, "%.1f", units);
+        forms->push_back(parts.head + buffer + unit + parts.tail);
     }
-    std::snprintf(buffer, sizeof buffer, "%.0f%c", units, unit);
-    forms->push_back(parts.head + buffer + parts.tail);
+    std::snprintf(buffer, sizeof buffer, "%.0f", units);
+    forms->push_back(parts.head + buffer + unit + parts.tail);
 }
 
 } // namespace
@@ -222,8 +229,8 @@ BOOL FitNumberText(CDC* dc, CFontRef* font, CString* text, int width) {
         for (char c : digits) count += IsDigit(c) ? 1 : 0;
         // A number with a unit of its own ("萬", "%") is not scaled again.
         const bool plain = parts.tail.empty();
-        if (plain && count >= 5) AddScaled(parts, digits, 1e3, 'K', &forms);
-        if (plain && count >= 7) AddScaled(parts, digits, 1e6, 'M', &forms);
+        if (plain && count >= 5) AddScaled(parts, digits, 1e4, kStrTenThousand, &forms);
+        if (plain && count >= 9) AddScaled(parts, digits, 1e8, kStrHundredMillion, &forms);
     }
     for (const std::string& form : forms) {
         if (MeasureWidth(dc, font, form.c_str()) <= width) {

@@ -463,9 +463,17 @@ void CBidAskQuoteTable::MeasureColumns(CDC* dc)
         dc->SelectObject(old);
         return w;
     };
-    const int base = std::max(width(digit, "-9999.99"), width(text, CStrUtil::LoadResourceString(40203)));
-    for (int c = 1; c < kColumns; ++c)
-        m_widths[static_cast<size_t>(c)] = base;
+    // A value column is as wide as its own title (the header draws it in the
+    // text font) and a wide value.
+    const int number = width(digit, "-9999.99");
+    for (int c = 1, marks = 0; c < kColumns; ++c) {
+        if (IsMarkColumn(c)) {
+            ++marks;
+            continue;
+        }
+        m_widths[static_cast<size_t>(c)] =
+            std::max(number, width(text, CStrUtil::LoadResourceString(40202 + static_cast<UINT>(c - marks))));
+    }
     // Widths of the visible rows' values, read from the ticks.
     CStockKey* key = pane ? pane->GetStockKey() : nullptr;
     if (key && settings && !m_sets.empty()) {

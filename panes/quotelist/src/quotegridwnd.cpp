@@ -510,6 +510,8 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
     if (column < fieldCount) {
         const int cue = m_owner->GetBackgroundCue(symbolIndex, field);
         if (cue != 20) pDC->FillSolidRect(&background, Colour(scheme, cue));
+        // A column cut at the grid's edge shows its values once scrolled to.
+        if (IsColumnCutAtEdge(column)) return;
         CQuoteModeData* data = m_owner->GetQuoteModeData();
         const CString mark = data && data->GetShowCursor() ? CString() : m_owner->GetRowMark();
         int markWidth = 0;
@@ -590,6 +592,7 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
         return;
     }
     // The message column.
+    if (IsColumnCutAtEdge(column)) return;
     CString message;
     int colour = 21;
     if (!m_owner->GetSymbolMessage(symbol, message, colour)) return;
@@ -668,7 +671,8 @@ void CQuoteGridWnd::DrawHeaderCell(int column, const RECT* cellRect, CDC* pDC) {
             titleRect.bottom -= 1;
         }
     }
-    if (font) {
+    if (IsColumnCutAtEdge(column)) title.Empty();
+    if (font && !title.IsEmpty()) {
         const int least = font->CalcTextSizeCached(pDC, field == 253 ? "K線" : "國...").cx;
         if (titleRect.Width() < least) title = "...";
     }

@@ -666,13 +666,17 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
     // In the bare full screen it is left out when the rows fit.
     const BOOL partialButton = IsPartialSortButtonWanted() && m_pPartialSortBtn && m_pPartialSortBtn->GetSafeHwnd() &&
                                !(fit && bare);
-    const BOOL strip = (!fit && m_pScrollBar) || (fit && partialButton);
+    // The column buttons take the top of the strip, beside the header
+    // (over it they would hide the end of its last title): columns wider
+    // than the grid ask for the strip too.
+    const BOOL strip = (!fit && m_pScrollBar) || (fit && partialButton) || (!bare && ColumnButtonsWanted(cx / cols));
     // In the bare full screen the strip lies just outside the grid area,
     // out of sight, and the grids keep the whole width.
     const int gridWidth = strip && !bare ? std::max(cx - kScrollWidth, 0) : cx;
     const int stripLeft = bare ? cx : cx - kScrollWidth;
     if (gridWidth != cx) TileGrids(gridWidth, height, area, data);
-    const BOOL buttons = LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols);
+    const BOOL buttons =
+        LayoutColumnButtons(CRect(0, top, cx, cy), gridWidth / cols, bare ? gridWidth / cols - kScrollWidth : stripLeft);
     int barTop = top;
     if (buttons)
         if (CQuoteGridWnd* first = GetGrid(0)) barTop += first->GetHeaderHeight();

@@ -346,7 +346,7 @@ void CQuotePaneWnd::OnScrollColumns(UINT id) {
     FinishViewCommand(FALSE);
 }
 
-BOOL CQuotePaneWnd::LayoutColumnButtons(const CRect& gridArea, int gridWidth) {
+BOOL CQuotePaneWnd::ColumnButtonsWanted(int gridWidth) {
     CQuoteGridWnd* first = GetGrid(0);
     if (!first || !m_pColButtons[0] || !m_pColButtons[1]) return FALSE;
     CUIntArray widths;
@@ -354,7 +354,14 @@ BOOL CQuotePaneWnd::LayoutColumnButtons(const CRect& gridArea, int gridWidth) {
     int total = 0;
     for (INT_PTR i = 0; i < widths.GetSize(); ++i) total += static_cast<int>(widths[i]);
     const int header = first->IsHeaderShown() ? first->GetHeaderHeight() : 0;
-    const BOOL wanted = total > gridWidth && header >= 4;
+    return total > gridWidth && header >= 4;
+}
+
+BOOL CQuotePaneWnd::LayoutColumnButtons(const CRect& gridArea, int gridWidth, int left) {
+    CQuoteGridWnd* first = GetGrid(0);
+    if (!first || !m_pColButtons[0] || !m_pColButtons[1]) return FALSE;
+    const int header = first->IsHeaderShown() ? first->GetHeaderHeight() : 0;
+    const BOOL wanted = ColumnButtonsWanted(gridWidth);
     for (int i = 0; i < 2; ++i) {
         CQuoteColButton* button = m_pColButtons[i].get();
         if (!wanted) {
@@ -362,7 +369,7 @@ BOOL CQuotePaneWnd::LayoutColumnButtons(const CRect& gridArea, int gridWidth) {
             continue;
         }
         const int half = header / 2;
-        button->SetWindowPos(&CWnd::wndTop, gridArea.left + gridWidth - kScrollWidth, gridArea.top + i * half,
+        button->SetWindowPos(&CWnd::wndTop, left, gridArea.top + i * half,
                              kScrollWidth, half, SWP_SHOWWINDOW | SWP_NOACTIVATE);
         button->Invalidate(FALSE);
     }
@@ -433,7 +440,7 @@ int QuoteCellWidth(int field, const CString& text, const CQuoteModeData* data,
     const bool suttle = data && data->GetShowSuttle();
     const auto t = [&] { return measure(2, text); };
     switch (field) {
-    case 1: case 2: case 208: return std::min(measure(0, text), 6 * w) + 4;
+    case 1: case 2: case 208: return measure(0, text) + 4;
     case 80: return 4 * w;
     case 126: return 12 * d;
     case 159: return measure(1, CString("000.0000"));

@@ -5,11 +5,13 @@
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "pages/view/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/timesales/timesalesmodedata.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "win32/wnddc.h"
 
@@ -219,6 +221,39 @@ void RAZPaneWnd::Rebuild(BOOL reset)
     Layout();
 }
 
+// The rows show the names of the list's symbols and of their exchanges:
+// their columns are as wide as the widest of them (and the cell's inset).
+int RAZPaneWnd::WidestName(CDC* dc, CFontRef* font) const
+{
+    int widest = 0;
+    if (!m_list || !font)
+        return 0;
+    for (int i = 0; i < m_list->GetCount(); ++i) {
+        CString id;
+        m_list->GetSymbolIdString(i, id, FALSE);
+        if (!id.IsEmpty())
+            widest = std::max(widest, font->CalcTextSizeCached(dc, GetSymbolCaption(id, CString(), FALSE, FALSE)).cx);
+    }
+    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
+}
+
+int RAZPaneWnd::WidestExchangeName(CDC* dc, CFontRef* font)
+{
+    void* records = nullptr;
+    int count = 0;
+    if (!font || !VDGetExch(&records, &count, 0) || !records)
+        return 0;
+    const auto* table = static_cast<const QVExchRecord*>(records);
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        char buffer[sizeof table[i].name + 1] = {};
+        std::memcpy(buffer, table[i].name, sizeof table[i].name);
+        widest = std::max(widest, font->CalcTextSizeCached(dc, CString(buffer)).cx);
+    }
+    VDFree(records);
+    return widest > 0 ? widest + RAZGridWnd::kCellInset : 0;
+}
+
 void RAZPaneWnd::SetupGridColumns()
 {
     RAZModeData* settings = GetSettings();
@@ -262,10 +297,11 @@ void RAZPaneWnd::SetupGridColumns()
         int sample = 0;
         switch (field) {
         case 1: sample = 7 * eight; break;
-        case 2: case 155: case 156: case 157: case 164: sample = 5 * wide; break;
+        case 2: sample = std::max(5 * wide, WidestName(&dc, text)); break;
+        case 155: case 156: case 157: case 164: sample = 5 * wide; break;
         case 47: sample = digit->CalcTextSize(&dc, CString("88:88:888")).cx; break;
         case 78: sample = 7 * eight + 2 * eight; break;
-        case 112: sample = 3 * wide; break;
+        case 112: sample = std::max(3 * wide, WidestExchangeName(&dc, text)); break;
         default: sample = 8 * eight + eight / 2; break;
         }
         widths.push_back(field == 150 ? 0 : std::max(title, sample));

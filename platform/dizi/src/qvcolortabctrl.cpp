@@ -132,12 +132,15 @@ void CQVColorTabCtrl::RecalcTabLayout() {
             }
             if (m_nCurSel >= m_nFirstVisible + whole) m_nFirstVisible = m_nCurSel;
         }
-        // Tabs while width remains (the last may be cut), then earlier tabs
-        // brought back while they fit into what is left.
-        int remain = avail;
+        // The tabs that fit whole with the end piece (a cut one would show
+        // its name behind "..."; the first is shown in any case), then earlier
+        // tabs brought back while they fit into what is left.
+        int remain = avail - kEdge;
         m_nVisibleCount = 0;
-        for (int i = m_nFirstVisible; i < count && remain > 0; ++i) {
-            remain -= m_tabs[i].width + kEdge;
+        for (int i = m_nFirstVisible; i < count; ++i) {
+            const int need = m_tabs[i].width + kEdge;
+            if (m_nVisibleCount > 0 && need > remain) break;
+            remain -= need;
             ++m_nVisibleCount;
         }
         if (m_nFirstVisible + m_nVisibleCount == count) {

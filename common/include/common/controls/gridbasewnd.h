@@ -81,6 +81,9 @@ public:
     // Width, title, visible flag and rectangle of a column.
     BOOL GetColumnInfo(int column, Column* info) const;
     void GetColumnWidths(CUIntArray& widths) const;
+    // TRUE for a column shown narrower than its width, cut at the grid's
+    // edge: its texts wait for the columns to scroll to it.
+    BOOL IsColumnCutAtEdge(int column) const;
     // FALSE for a column outside 0-199. A width below 10 is stored as 10 and
     // the window invalidated in any case; otherwise the window is invalidated
     // only with bRedraw. The layout is not recomputed.

@@ -32,8 +32,9 @@ void FitTextToCell(CDC* dc, CFontRef* font, CString* text, int* align, RECT cell
 void EllipsizeFront(CDC* dc, CFontRef* font, CString* text, RECT area);
 // Shortens a number or time text too wide for `width` pixels so that its
 // leading digits stay: decimals go one at a time, then a whole number of five
-// or more digits without a unit of its own is shown in thousands ("738K") or
-// millions ("10M"); a time
+// or more digits without a unit of its own is shown in ten thousands
+// ("73.8萬", "74萬") or, from nine digits, hundred millions ("1.0億"), the
+// unit's word in the edition's script; a time
 // "hh:mm:ss" drops its seconds. A sign in front and a mark behind ("%", an
 // arrow, "=") are kept. A text that fits is left alone. Returns TRUE when the
 // text is a number or a time (shortened or not), FALSE for other texts, which

@@ -84,13 +84,14 @@ void CTickTSWnd::DrawContents(CDC* pDC, const CRect& clip) {
     const int count = GetColumnCount();
     const int markWidth = GetMarkWidth(pDC);
 
-    // The title row.
+    // The title row. A column that does not fit whole beside the ones
+    // before it is left out: the pane's edge would cut its values.
     CRect band(clip.left, m_rcTitle.top, clip.right, m_rcTitle.top + m_titleHeight);
     pDC->FillSolidRect(&band, SchemeColor(20));
     CFontRef* titleFont = data->GetFont(0);
     for (int i = 0; i < count; ++i) {
         CRect cell = GetCellRect(i, -1);
-        cell.right = std::min(cell.right, m_rcTitle.right);
+        if (cell.right > m_rcTitle.right) break;
         if (GetColumnCode(i) == 48) cell.right -= markWidth;
         CRect meet;
         if (cell.right > cell.left && meet.IntersectRect(&cell, &clip))
@@ -113,8 +114,7 @@ void CTickTSWnd::DrawContents(CDC* pDC, const CRect& clip) {
     for (int row = first; display < visible; row += step, ++display) {
         for (int i = 0; i < count; ++i) {
             CRect cell = GetCellRect(i, display);
-            if (cell.left >= m_rcBody.right) continue;
-            cell.right = std::min(cell.right, m_rcBody.right);
+            if (cell.right > m_rcBody.right) break;
             CRect meet;
             if (cell.IsRectEmpty() || !meet.IntersectRect(&cell, &body)) continue;
             const int code = GetColumnCode(i);

@@ -724,7 +724,7 @@ void CTickChildWnd::DrawTradeSideBar(CDC* pDC, CColorSet* scheme, const RECT& re
     if (v[0] + v[1] == 0) {
         side1Text = side2Text = "0.00%";
     } else {
-        key->GetFieldString(80, side2Text);
+        key->GetFieldString(80, side2Text, QVFMT_PERCENT);
         CString number = side2Text;
         number.Trim();
         if (!number.IsEmpty() && number.CompareNoCase("--") != 0) {

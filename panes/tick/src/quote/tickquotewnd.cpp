@@ -685,7 +685,25 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
     std::copy(std::begin(w), std::end(w), std::begin(m_pairWidths));
     m_layoutDirty = false;
     int fitted[4] = {w[0], w[1], w[2], w[3]};
-    const int gap = FitPairColumns(area.Width(), fitted);
+    int gap = FitPairColumns(area.Width(), fitted);
+    const PairColumns plan = bookPrices ? PairColumns{} : NarrowPairColumns(pDC, area.Width(), rows, fitted, gap);
+    if (plan.stacked) {
+        // One pair a row, the right pairs under the left ones: the labels
+        // in one column, the values right-aligned in the rest.
+        const int label = std::max(w[0], w[2]);
+        int y = top;
+        for (int side = 0; side < 2; ++side)
+            for (const auto& [left, right] : rows) {
+                const int f = side == 0 ? left : right;
+                if (f == 0) continue;
+                if (y + h > area.bottom) return y;
+                DrawLabelCell(pDC, CRect(area.left, y, std::min<int>(area.left + label, area.right), y + h), f, false);
+                DrawValueCell(pDC, CRect(std::min<int>(area.left + label + kPairGap, area.right), y, area.right - 1, y + h), f);
+                y += h;
+            }
+        return y;
+    }
+    if (plan.fitted) gap = plan.gap;
     int x[4];
     x[0] = area.left;
     for (int i = 1; i < 4; ++i) x[i] = x[i - 1] + fitted[i - 1] + gap;
@@ -706,6 +724,44 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
         y += h;
     }
     return y;
+}
+
+CTickQuoteWnd::PairColumns CTickQuoteWnd::NarrowPairColumns(CDC* pDC, int width, const std::vector<std::pair<int, int>>& rows,
+                                                            int* widths, int gap) {
+    PairColumns plan;
+    if (widths[0] + widths[1] + widths[2] + widths[3] + 3 * gap <= width) return plan;
+    // Too narrow for the values as they are: each value column takes the
+    // width of its values shortened as their cells shorten them (decimals
+    // dropped, then in 萬 or 億), and the room left is shared between them.
+    CTickModeData* data = GetHostModeData();
+    CFontRef* digit = data ? data->GetFont(1) : nullptr;
+    int least[2] = {0, 0};
+    for (const auto& [left, right] : rows) {
+        const int ids[2] = {left, right};
+        for (int side = 0; side < 2; ++side) {
+            if (ids[side] == 0) continue;
+            CString text;
+            GetFieldValueText(ids[side], text);
+            FitNumberText(pDC, digit, &text, 1);
+            int vw = GetTextWidth(pDC, 1, text, FALSE);
+            if (HasMarkRoom(ids[side])) vw += GetTextWidth(pDC, 1, "ss", FALSE) + 2;
+            least[side] = std::max(least[side], std::min(vw, widths[side * 2 + 1]));
+        }
+    }
+    const int fixed = widths[0] + widths[2] + 3 * kPairGap;
+    if (fixed + least[0] + least[1] > width) {
+        plan.stacked = true;
+        return plan;
+    }
+    int spare = width - fixed - least[0] - least[1];
+    for (int side = 0; side < 2; ++side) {
+        const int more = std::min(widths[side * 2 + 1] - least[side], spare / (2 - side));
+        widths[side * 2 + 1] = least[side] + more;
+        spare -= more;
+    }
+    plan.fitted = true;
+    plan.gap = kPairGap + spare / 3;
+    return plan;
 }
 
 void CTickQuoteWnd::DrawBar(CDC* pDC, const CRect& bar) {
@@ -733,17 +789,21 @@ void CTickQuoteWnd::DrawBar(CDC* pDC, const CRect& bar) {
     };
     DrawText(pDC, textFont, left, box(leftW + z / 3), false, SchemeColor(29), false);
     DrawText(pDC, digit, p1, box(p + 3 * z / 2), false, SchemeColor(29), false);
-    const int room = bar.right - x - (GetTextWidth(pDC, 0, right, FALSE) + z / 3 + 3 * z / 2 + p);
-    const int barWidth = std::max(30, room);
+    // The right side, as wide as the left: a gap, its label with its gap,
+    // its share. The ratio bar takes the room between, down to nothing on
+    // a narrow table, so that the shares stay whole.
+    const int rightW = GetTextWidth(pDC, 0, right, FALSE);
+    const int room = bar.right - x - (z / 3 + rightW + z / 3 + p + 3 * z / 2);
+    const int barWidth = std::max(0, room);
     const int lineH = GetLineHeight(pDC, 0, FALSE, FALSE);
-    CRect ratio(x, bar.top + 2, std::min<int>(bar.right, x + barWidth), bar.top + lineH);
+    CRect ratio(x, bar.top + 2, x + barWidth, bar.top + lineH);
     if (ratio.right > ratio.left && ratio.bottom > ratio.top)
         DrawTradeSideBar(pDC, GetColorScheme(), ratio, key, digit, p1, p2, m_sideValues);
     x += barWidth;
     const int start = x + z / 3;
     if (start > bar.right) return;
     x = start;
-    DrawText(pDC, textFont, right, box(GetTextWidth(pDC, 0, right, FALSE) + z / 3), true, SchemeColor(28), false);
+    DrawText(pDC, textFont, right, box(rightW + z / 3), true, SchemeColor(28), false);
     DrawText(pDC, digit, p2, box(p + 3 * z / 2), true, SchemeColor(28), false);
 }
 

@@ -71,4 +71,19 @@ void SetTestMonitors(const std::vector<TestMonitor>& monitors);
 // resolution changed, as it does for a real change.
 void SetTestScreenScale(double scale);
 
+// A text that DrawText, ExtTextOut or TextOut drew while a text recorder was
+// set. Rectangles are in the logical coordinates of the DC that drew it.
+struct DrawnText {
+    HWND window = nullptr;   // the window whose WM_PAINT was running (null outside a paint)
+    std::string text;        // as drawn: after DrawText's "...", one line of a wrapped text
+    RECT extent{};           // the text's own box: pen start to its width, one line high
+    RECT cell{};             // the rectangle it was drawn into (DrawText's, ExtTextOut's)
+    bool bounded = false;    // the cell clips it (DrawText without DT_NOCLIP, ETO_CLIPPED)
+    bool ellipsis = false;   // DrawText shortened it behind "..." to fit the cell
+};
+// Calls `recorder` for each text drawn, on the thread that draws it, until it
+// is set again (an empty function stops the recording).
+using TextRecorder = std::function<void(const DrawnText&)>;
+void SetTextRecorder(TextRecorder recorder);
+
 } // namespace win32ui

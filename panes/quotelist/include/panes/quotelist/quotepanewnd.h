@@ -413,7 +413,10 @@ public:
     // Placed at the right end of the first grid's header, one above the
     // other, while the columns are wider than the grid; hidden otherwise.
     // Returns whether they are shown.
-    BOOL LayoutColumnButtons(const CRect& gridArea, int gridWidth);
+    // The two column buttons, one above the other over the header's height,
+    // at `left`, shown while the columns are wider than a grid.
+    BOOL LayoutColumnButtons(const CRect& gridArea, int gridWidth, int left);
+    BOOL ColumnButtonsWanted(int gridWidth);
     // 8069 while columns are cut at the right, 8068 while the grid is
     // scrolled; both off when every column shows.
     void EnableColumnButtons();

@@ -23,6 +23,8 @@ struct RAZGridRow;
 class RAZGridWnd : public CGridBaseWnd {
 public:
     static constexpr UINT kHoverTimer = 9027;
+    // A cell's text is drawn a pixel inside each side of it.
+    static constexpr int kCellInset = 2;
     // Column kinds (header alignment): 0 symbol id, 1 name, 11 exchange are
     // left-aligned; -1 a column without a kind (no header drawn).
     static constexpr int kKindSymbolId = 0;

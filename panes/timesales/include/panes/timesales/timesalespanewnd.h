@@ -116,6 +116,8 @@ protected:
 
 private:
     void SetupGridColumns();
+    int WidestName(CDC* dc, CFontRef* font) const;
+    static int WidestExchangeName(CDC* dc, CFontRef* font);
     void FillDisplay(int kind);
     void OnTrades(LPARAM data, const CUIntArray& positions);
     void Subscribe(BOOL on);

@@ -367,6 +367,7 @@ void PaintNow(HWND h) {
     HWND oldPainting = t_paintingPeer;
     if (r->peer) t_paintingPeer = h;
     r->inPaint = true;
+    const HWND paintingBefore = win32::gdi::SwapPaintingWindow(h);
     if (r->ncInvalid) {
         r->ncInvalid = false;
         SendToWindow(h, WM_NCPAINT, 1, 0);
@@ -392,6 +393,7 @@ void PaintNow(HWND h) {
         }
     }
     t_paintingPeer = oldPainting;
+    win32::gdi::SwapPaintingWindow(paintingBefore);
 }
 
 BOOL DefaultErase(HWND h, HDC hdc) {

@@ -118,4 +118,8 @@ QColor ColorOf(COLORREF color);
 using DrawIconHook = BOOL (*)(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT flags);
 void SetDrawIconHook(DrawIconHook hook);
 
+// The window whose WM_PAINT runs on this thread, for the text recorder
+// (win32/wndtest.h); returns the one before, to be set back afterwards.
+HWND SwapPaintingWindow(HWND hwnd);
+
 } // namespace win32::gdi

@@ -10,6 +10,7 @@
 // program's scripts (Latin, digits, Chinese) need; strings with characters
 // none of them has go through Qt's full text layout instead.
 #include "gdi/gdi_internal.h"
+#include "win32/wndtest.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
@@ -25,6 +26,63 @@
 #include <cstring>
 #include <list>
 #include <unordered_map>
+
+namespace win32::gdi {
+namespace {
+
+thread_local HWND t_paintingWindow = nullptr;
+
+// The text recorder of the tests (win32/wndtest.h): set rarely, looked at
+// by every text drawn, so whether there is one is a flag read without a lock.
+std::atomic<bool> g_recording{false};
+std::mutex& RecorderLock() {
+    static std::mutex m;
+    return m;
+}
+win32ui::TextRecorder& Recorder() {
+    static win32ui::TextRecorder r;
+    return r;
+}
+
+} // namespace
+
+HWND SwapPaintingWindow(HWND hwnd) {
+    const HWND before = t_paintingWindow;
+    t_paintingWindow = hwnd;
+    return before;
+}
+
+namespace detail {
+namespace {
+
+// Hands a text drawn to the recorder when one is set.
+inline void RecordText(std::string_view text, int left, int top, int width, int height, const RECT* cell, bool bounded,
+                       bool ellipsis) {
+    if (!g_recording.load(std::memory_order_relaxed)) [[likely]]
+        return;
+    win32ui::DrawnText d;
+    d.window = t_paintingWindow;
+    d.text.assign(text);
+    d.extent = RECT{left, top, left + width, top + height};
+    if (cell) {
+        d.cell = *cell;
+        d.bounded = bounded;
+    }
+    d.ellipsis = ellipsis;
+    std::lock_guard lk(RecorderLock());
+    if (Recorder()) Recorder()(d);
+}
+
+} // namespace
+} // namespace detail
+} // namespace win32::gdi
+
+void win32ui::SetTextRecorder(TextRecorder recorder) {
+    using namespace win32::gdi;
+    std::lock_guard lk(RecorderLock());
+    Recorder() = std::move(recorder);
+    g_recording.store(static_cast<bool>(Recorder()), std::memory_order_relaxed);
+}
 
 namespace win32::gdi::detail {
 namespace {
@@ -741,6 +799,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     default: break;
     }
     const QRect* clip = ((options & ETO_CLIPPED) && hasRect) ? &clipRect : nullptr;
+    if (t.font->lf.lfEscapement == 0) RecordText(str, left, top, w, t.tm->tmHeight, rect, clip != nullptr, false);
     if (dc->st.bkMode == OPAQUE && t.font->lf.lfEscapement == 0) fillBk(dc, left, top, left + w, top + t.tm->tmHeight, clip);
     if (ascii)
         blitAscii(dc, *ascii, str, left, top + t.tm->tmAscent, clip);
@@ -841,6 +900,7 @@ struct Line {
     std::string text;
     int width = 0;
     int prefixChar = -1;    // byte offset (in text) of the character to underline
+    bool ellipsis = false;  // shortened behind "..." to fit
 };
 
 bool isWideBreak(std::string_view s, size_t i) {
@@ -1036,6 +1096,7 @@ private:
                 }
                 l.text = s.substr(0, keep) + dots + tail;
                 l.width = measure(l.text);
+                l.ellipsis = true;
                 l.prefixChar = -1;
                 return;
             }
@@ -1053,6 +1114,7 @@ private:
         while (keep > 0 && s[keep - 1] == ' ') --keep;
         l.text = s.substr(0, keep) + dots;
         l.width = measure(l.text);
+        l.ellipsis = true;
         if (l.prefixChar >= static_cast<int>(keep)) l.prefixChar = -1;
     }
 };
@@ -1090,6 +1152,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
             QRect clipRect(QPoint(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom)),
                            QPoint(std::max(rect->left, rect->right) - 1, std::max(rect->top, rect->bottom) - 1));
             const QRect* clip = (format & DT_NOCLIP) ? nullptr : &clipRect;
+            RecordText(str, x, y, w, lineH, rect, clip != nullptr, false);
             if (!clip || !clipRect.isEmpty()) {
                 if (dc->st.bkMode == OPAQUE) fillBk(dc, x, y, x + w, y + lineH, clip);
                 if (ascii)
@@ -1130,6 +1193,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
         int x = rect->left;
         if (format & DT_CENTER) x = (rect->left + rect->right - l.width) / 2;
         else if (format & DT_RIGHT) x = rect->right - l.width;
+        if (!prefixOnly) RecordText(l.text, x, y, l.width, lineH, rect, clip != nullptr, l.ellipsis);
         if (!prefixOnly) {
             if (dc->st.bkMode == OPAQUE) fillBk(dc, x, y, x + l.width, y + lineH, clip);
             if ((format & DT_EXPANDTABS) && l.text.find('\t') != std::string::npos) {

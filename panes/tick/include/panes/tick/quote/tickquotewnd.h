@@ -142,6 +142,18 @@ protected:
     // also as wide as the best bid and ask prices.
     int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
                   bool bookPrices = false);
+    // When the four measured columns do not fit `width`: the value columns
+    // narrowed to what their shortened texts need (`widths` changed, with
+    // the gap), or, when not even those fit beside the labels, the pairs
+    // stacked one a row. Neither when they fit.
+    struct PairColumns {
+        bool fitted = false;
+        bool stacked = false;
+        int gap = 0;
+    };
+    PairColumns NarrowPairColumns(CDC* pDC, int width, const std::vector<std::pair<int, int>>& rows, int* widths,
+                                  int gap);
+    static constexpr int kPairGap = 2;   // the least gap between narrowed columns
     void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
     // One value cell: its text, colours and marks (`inset` keeps room for
     // brackets at both sides).
