@@ -219,6 +219,9 @@ private:
     }
 
     int Push(Instrument&& in) {
+        // A stock's shares in issue, from its id: 200 million to 25 billion.
+        if (in.kind == Kind::Stock && in.shares == 0)
+            in.shares = static_cast<int64_t>(2e8 + static_cast<double>(Mix(HashText(in.id), 91) % 1000) * 2.5e7);
         out_.push_back(std::move(in));
         return static_cast<int>(out_.size()) - 1;
     }

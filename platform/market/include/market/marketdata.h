@@ -53,6 +53,7 @@ struct Instrument {
     Calendar calendar = Calendar::Taiwan;
     int decimals = 2;
     int volUnit = 1;         // shares or contracts per volume unit
+    int64_t shares = 0;      // a stock's shares in issue (0: none)
     bool hasLimits = false;
     std::vector<Session> sessions;   // continuous trading, in time order
     int preOpen = kNone;     // start of the opening auction (trial matches until the first session)
