@@ -29,9 +29,8 @@ TEST(SimIndex, VolumeIsTheTradedAmountOfItsMembers) {
             const double members = MembersAmount(ex, index, date);
             const sim::DailyBar d = ex.Daily(index, date);
             ASSERT_GT(members, 0) << id;
-            // the index's rows carry the members' typical amount, not their trades one by one
-            EXPECT_GT(d.volume, members / 2) << id << " " << date;
-            EXPECT_LT(d.volume, members * 2) << id << " " << date;
+            // the index's rows add up to what its members traded, to the 10^4
+            EXPECT_NEAR(static_cast<double>(d.volume), members, 0.5) << id << " " << date;
         }
     }
 }

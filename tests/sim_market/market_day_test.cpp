@@ -110,4 +110,70 @@ TEST_F(MarketDay, IndicatorTableIsTheDailyBarsRsi) {
     }
 }
 
+// What an index's members traded up to `secs` (all day: -1), in 10^4 NTD,
+// from their own ticks.
+double MembersAmountUntil(const sim::Exchange& ex, int index, int date, int secs) {
+    double amount = 0;
+    for (int m : ex.At(index).members) {
+        const auto tape = ex.Tape(m, date);
+        if (!tape) continue;
+        const sim::Instrument& s = ex.At(m);
+        for (const sim::Trade& t : tape->trades)
+            if (secs < 0 || t.secs <= secs)
+                amount += static_cast<double>(t.price) / std::pow(10.0, s.decimals) * t.volume * s.volUnit;
+    }
+    return amount / 1e4;
+}
+
+// What an index shows as its volume at `secs`: its rows up to then.
+int64_t IndexVolumeAt(const sim::Exchange& ex, int index, int date, int secs) {
+    const auto tape = ex.Tape(index, date);
+    int64_t sum = 0;
+    for (const sim::Trade& t : tape->trades)
+        if (secs < 0 || t.secs <= secs) sum += t.volume;
+    return sum;
+}
+
+// The turnover an index shows is its members' ticks summed, at every moment
+// of the day: Taiwan 50 a part of the market, the weighted index all of it.
+TEST_F(MarketDay, IndexTurnoverIsItsMembersTicks) {
+    const int tse = ex.Find("TSE.TW"), tw50 = ex.Find("TW50.TW");
+    ASSERT_GE(tse, 0);
+    ASSERT_GE(tw50, 0);
+    for (int secs : {9 * 3600, 10 * 3600 + 17, 12 * 3600 + 3, 13 * 3600 + 30 * 60, -1}) {
+        SCOPED_TRACE(secs);
+        for (int index : {tse, tw50}) {
+            // the index's figure of a moment stands at its last row, every five seconds
+            const auto tape = ex.Tape(index, kDay);
+            const int k = secs < 0 ? static_cast<int>(tape->trades.size()) : tape->TradesUntil(secs);
+            ASSERT_GT(k, 0);
+            const int rowSecs = secs < 0 ? -1 : tape->trades[static_cast<size_t>(k - 1)].secs;
+            EXPECT_NEAR(static_cast<double>(IndexVolumeAt(ex, index, kDay, secs)),
+                        MembersAmountUntil(ex, index, kDay, rowSecs), 0.5) << ex.At(index).id;
+        }
+    }
+    const double market = static_cast<double>(ex.Daily(tse, kDay).volume), top = static_cast<double>(ex.Daily(tw50, kDay).volume);
+    EXPECT_EQ(IndexVolumeAt(ex, tse, kDay, -1), ex.Daily(tse, kDay).volume);
+    // a market of some 3,000 to 6,000 hundred millions (10^8 NTD) a day
+    EXPECT_GT(market / 1e4, 3000);
+    EXPECT_LT(market / 1e4, 6000);
+    EXPECT_LT(top, market * 0.9) << "Taiwan 50 is a part of the market";
+    EXPECT_GT(top, market * 0.5);
+    // the daily bar made without the index's tape says the same
+    sim::Exchange fresh{sim::kQuoteSeed + 1, kDay};
+    const int freshTse = fresh.Find("TSE.TW");
+    EXPECT_NEAR(static_cast<double>(fresh.Daily(freshTse, kDay).volume), MembersAmountUntil(fresh, freshTse, kDay, -1), 0.5);
+}
+
+// A large company trades tens of thousands of lots a day, not hundreds of
+// thousands.
+TEST_F(MarketDay, LargestCompanyTradesARealisticDay) {
+    const int index = ex.Find("2330.TW");
+    for (int date = kDay, n = 0; n < 20; ++n, date = ex.PrevTradingDay(index, date)) {
+        const sim::DailyBar d = ex.Daily(index, date);
+        EXPECT_GT(d.volume, 20000) << date;
+        EXPECT_LT(d.volume, 50000) << date;
+    }
+}
+
 } // namespace
