@@ -1205,6 +1205,9 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
         return b;
     }
     double base = std::max(1.0, in.lotsPerTrade * 2);
+    // a busy name's trades are small, its book deep: some 1/300 of a day's lots a level
+    if (in.kind == Kind::Stock && in.tradesPerDay >= kBusyTrades)
+        base = std::max(base, in.tradesPerDay * in.lotsPerTrade * 1.76 / 300);
     if (in.kind == Kind::HongKong) base /= std::max(1, in.multiplier);
     bool lockedUp = tape.limitUp != kNone && last == tape.limitUp && ask1 == kNone;
     bool lockedDown = tape.limitDown != kNone && last == tape.limitDown && bid1 == kNone;

@@ -131,8 +131,9 @@ std::string Head(const std::vector<std::string>& heads) {
     return row + "</tr>\n";
 }
 
-const char* const kBrokers[] = {"凱基-台北", "元大-總公司", "富邦-建國", "永豐金-城中", "群益金鼎-大安",
-                                "國泰-敦南",  "統一-城中",  "元富-松山", "兆豐-忠孝",   "摩根大通"};
+// Made-up securities firms and branches, as the exchange's dealers are.
+const char* const kBrokers[] = {"大安-總公司", "信義-松山", "中山-南京", "松山-民生", "南港-經貿",
+                                "士林-天母",   "北投-石牌", "內湖-瑞光", "萬華-西門", "文山-景美"};
 
 struct Page {
     std::string title;
@@ -360,7 +361,7 @@ void Indicators(Page& p) {
 void Warrants(Draw& g, Page& p, std::string_view code) {
     p.title = "權證資訊";
     p.body = "<table>" + Head({"權證代號", "類別", "發行券商", "到期日", "行使比例", "剩餘天數", "流通在外%"});
-    const char* issuers[] = {"凱基", "元大", "富邦", "永豐", "群益", "國泰", "統一"};
+    const char* issuers[] = {"大安", "信義", "中山", "松山", "南港", "士林", "北投"};
     for (int i = 0; i < 8; ++i) {
         char id[32], due[32];
         std::snprintf(id, sizeof id, "%02d%04d", i % 2 ? 7 : 3, int(g.Int(0, 9999)));
