@@ -161,12 +161,15 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
             r[3] = basis_;
             r[4] = t.price;
             r[5] = t.volume;
+            r[6] = r[7] = r[8] = t.price;
         } else {
             int32_t* r = s->RowData(n - 1);
             r[1] = r[4] = t.price;
             r[2] += t.volume;
             if (basis_ != QV_MISSING) r[3] = basis_;
             r[5] += t.volume;
+            if (t.price > r[7]) r[7] = t.price;
+            if (t.price < r[8]) r[8] = t.price;
             s->Touch();
         }
         dirtyKinds |= Bit(TICK_MINUTE_SERIES);
