@@ -35,6 +35,24 @@ TEST(SimIndex, VolumeIsTheTradedAmountOfItsMembers) {
     }
 }
 
+// An index's traded amount (field 61, in thousands) is its volume, the
+// members' amount, and no product of its level: what its market value field
+// shows in hundred millions.
+class IndexAmount : public quotetest::QuoteFixture {};
+
+TEST_F(IndexAmount, IsTheMembersAmountItsVolumeCounts) {
+    CStockKey tw50("TW50.TW"), tse("TSE.TW");
+    clock.Set(sim::ExchangeMs(kDate, 11 * 3600));
+    VDPump();
+    for (CStockKey* key : {&tw50, &tse}) {
+        const int volume = key->GetField(FID_TOTAL_VOLUME);
+        ASSERT_GT(volume, 0);
+        EXPECT_EQ(key->GetField(FID_TURNOVER), volume * 10) << key->GetID().GetString();
+        EXPECT_NEAR(key->GetStockValue(), volume / 1e4, 1e-6);
+    }
+    EXPECT_LT(tw50.GetField(FID_TURNOVER), tse.GetField(FID_TURNOVER));
+}
+
 // The counts the index's quote carries against a count of the test's own.
 class MemberCounts : public quotetest::QuoteFixture, public ::testing::WithParamInterface<const char*> {};
 

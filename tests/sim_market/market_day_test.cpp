@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -163,6 +164,25 @@ TEST_F(MarketDay, IndexTurnoverIsItsMembersTicks) {
     sim::Exchange fresh{sim::kQuoteSeed + 1, kDay};
     const int freshTse = fresh.Find("TSE.TW");
     EXPECT_NEAR(static_cast<double>(fresh.Daily(freshTse, kDay).volume), MembersAmountUntil(fresh, freshTse, kDay, -1), 0.5);
+}
+
+// An index's institutional table counts hundred millions of its members'
+// amount: each day's net trades a part of what the market traded then.
+TEST_F(MarketDay, IndexInstitutionalTableIsInHundredMillions) {
+    const int64_t now = sim::ExchangeMs(kDay, 14 * 3600);
+    const int tse = ex.Find("TSE.TW");
+    const std::string page = simweb::TickPageBody(7, "TSE.TW", ex, now);
+    EXPECT_NE(page.find("單位：億元"), std::string::npos);
+    const auto rows = Rows(page);
+    ASSERT_EQ(rows.size(), 12u);
+    for (int date = kDay, r = 0; r < 12; ++r, date = ex.PrevTradingDay(tse, date)) {
+        ASSERT_EQ(rows[static_cast<size_t>(r)][0], DateText(date));
+        std::string total = rows[static_cast<size_t>(r)][4];
+        total.erase(std::remove(total.begin(), total.end(), ','), total.end());
+        const double market = static_cast<double>(ex.Daily(tse, date).volume) / 1e4;   // 10^8 NTD
+        EXPECT_LT(std::abs(std::stod(total)), market * 0.5) << rows[static_cast<size_t>(r)][0];
+        EXPECT_EQ(rows[static_cast<size_t>(r)][5], "--") << "an index has no holding ratio";
+    }
 }
 
 // A large company trades tens of thousands of lots a day, not hundreds of

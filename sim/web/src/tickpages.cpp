@@ -146,15 +146,17 @@ void Institutional(Page& p) {
     p.title = "法人進出";
     p.body = "<table>" + Head({"日期", "外資", "投信", "自營商", "合計", "外資持股%"});
     const Calendar& c = g_calendar;
+    // an index's investors trade amounts of its members, in hundred millions
+    const bool index = c.ex->At(c.index).kind == sim::Kind::Index;
     for (const figures::Institutional& r :
          figures::InstitutionalDays(*c.ex, c.index, figures::DaysBack(*c.ex, c.index, c.last, 12))) {
         const long long a = std::llround(r.foreign), b = std::llround(r.trust), d = std::llround(r.dealer);
         const long long sum = a + b + d;
         p.body += "<tr>" + TextCell(figures::DateText(r.date)) + Signed(Grouped(a), double(a)) +
                   Signed(Grouped(b), double(b)) + Signed(Grouped(d), double(d)) + Signed(Grouped(sum), double(sum)) +
-                  Cell(Decimal(r.foreignHolding)) + "</tr>\n";
+                  Cell(index ? std::string("--") : Decimal(r.foreignHolding)) + "</tr>\n";
     }
-    p.body += "</table><p class=\"small\">單位：張</p>";
+    p.body += std::string("</table><p class=\"small\">單位：") + (index ? "億元" : "張") + "</p>";
 }
 
 void Margin(Draw& g, Page& p) {
