@@ -35,8 +35,8 @@ TEST(SimIndex, VolumeIsTheTradedAmountOfItsMembers) {
     }
 }
 
-// An index's traded amount (field 61, in thousands) is its volume, the
-// members' amount, and no product of its level: what its market value field
+// A Taiwan index's traded amount (field 61) is its volume, the members'
+// amount in 10^4, and no product of its level: what its market value field
 // shows in hundred millions.
 class IndexAmount : public quotetest::QuoteFixture {};
 
@@ -47,7 +47,7 @@ TEST_F(IndexAmount, IsTheMembersAmountItsVolumeCounts) {
     for (CStockKey* key : {&tw50, &tse}) {
         const int volume = key->GetField(FID_TOTAL_VOLUME);
         ASSERT_GT(volume, 0);
-        EXPECT_EQ(key->GetField(FID_TURNOVER), volume * 10) << key->GetID().GetString();
+        EXPECT_EQ(key->GetField(FID_TURNOVER), volume) << key->GetID().GetString();
         EXPECT_NEAR(key->GetStockValue(), volume / 1e4, 1e-6);
     }
     EXPECT_LT(tw50.GetField(FID_TURNOVER), tse.GetField(FID_TURNOVER));

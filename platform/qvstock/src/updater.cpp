@@ -520,9 +520,9 @@ void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {
     d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
     if (volume_ > 0) {
         d.SetField(FID_AVG_PRICE, static_cast<int32_t>((priced_ + volume_ / 2) / volume_));
-        // in thousands; a Taiwan index's volume is its members' amount in 10^4 already
+        // in thousands; a Taiwan index's is its volume, its members' amount in 10^4
         double turnover = st.symbolType >= 2 && st.symbolType <= 4
-                              ? static_cast<double>(volume_) * 10.0
+                              ? static_cast<double>(volume_)
                               : static_cast<double>(priced_) * st.volUnit / Pow10(st.decimals) / 1000.0;
         d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
         // market-statistics indexes average their statistics (97 / 98) instead
