@@ -165,6 +165,22 @@ TEST(MyriadUnits, WordsForTenThousandAndOneHundredMillion) {
     }
 }
 
+// A stock's market value comes in hundred millions and is shown with its
+// unit: 2330's 76,700 hundred millions is "76700億", never "7.67萬".
+TEST(MyriadUnits, MarketValueKeepsItsHundredMillions) {
+    const CString wan = CStrUtil::LoadResourceString(41461);
+    const CString yi = CStrUtil::LoadResourceString(41463);
+    const struct {
+        double hundredMillions;
+        CString text;
+    } cases[] = {{76700, "76700" + yi}, {35.2, "35.2" + yi}, {1.5, "1.50" + yi}, {0.852, "8520" + wan}};
+    for (const auto& c : cases) {
+        CString out;
+        FormatMarketValue(c.hundredMillions, &out);
+        EXPECT_STREQ(out.GetString(), c.text.GetString()) << c.hundredMillions;
+    }
+}
+
 TEST(LargeAmount, SmallAndLargeUnitsOnBothSidesOfZero) {
     struct Case {
         double x;

@@ -139,7 +139,7 @@ void RunChecks()
 
     // The next web address of the document re-uses the same browser view.
     frame->ExecuteUrl(("http://" + host + simweb::WebSite::NewsDetailPath(1)).c_str());
-    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame).Find("台積電") >= 0; }, 60000);
+    win32ui::PumpMessagesUntil([&] { return ActiveTitle(frame).Find("冠霖半導體") >= 0; }, 60000);
     view = ActiveView(frame);
     g_outcome.newsTitle = ActiveTitle(frame).GetString();
     g_outcome.webReused = web && view && view->GetChildWnd() == web;
@@ -243,7 +243,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_FALSE(g_outcome.webTakesUnknown) << "a web page takes only symbols the quote store knows";
     EXPECT_EQ(g_outcome.webClass, "CHtmlViewWnd");
     EXPECT_TRUE(g_outcome.webTitle == "會員中心" || g_outcome.webTitle == "会员中心") << g_outcome.webTitle;
-    EXPECT_EQ(g_outcome.newsTitle, "台積電第三季營收創新高，先進製程需求強勁");
+    EXPECT_EQ(g_outcome.newsTitle, "冠霖半導體第三季營收創新高，先進製程需求強勁");   // the simulated 2330
     EXPECT_TRUE(g_outcome.webReused);
     EXPECT_EQ(g_outcome.webNavigations, 1);
     EXPECT_TRUE(g_outcome.noticeShown) << "the broker's notice after the trade login";
@@ -253,7 +253,7 @@ TEST(WebViews, ProfileAndWebPagesInTheMainFrame)
     EXPECT_FALSE(g_outcome.noticeAgain) << "ticked and closed, the same notice stays away";
     EXPECT_TRUE(g_outcome.periodShown);
     EXPECT_TRUE(g_outcome.periodDocked) << "the time-section window floats in the program's dock frame";
-    EXPECT_EQ(g_outcome.periodCaption, "台積電(2330) 區間資訊 2026-01-05 ~ 2026-05-29");
+    EXPECT_EQ(g_outcome.periodCaption, "冠霖半導體(2330) 區間資訊 2026-01-05 ~ 2026-05-29");
     EXPECT_NE(g_outcome.periodAddress.find(simweb::WebSite::PeriodPath("2330.TW", "2026-01-05", "2026-05-29")),
               std::string::npos)
         << g_outcome.periodAddress;

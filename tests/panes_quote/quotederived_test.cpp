@@ -110,12 +110,12 @@ TEST_F(QuoteDerived, WarrantRowsFollowTheirUnderlying) {
             if (showType == 1) EXPECT_TRUE(pane->GetWarrantValues().count(pane->SymbolOfRow(r)));
         }
         // the underlying trades on: its price column follows without a refresh
-        for (int i = 0; i < 10; ++i) {
+        CString moved = price;
+        for (int i = 0; i < 60 && moved == price; ++i) {
             Run(60);
             win32ui::PumpPendingMessages();
+            under->GetFieldString(FID_PRICE, moved, 0);
         }
-        CString moved;
-        under->GetFieldString(FID_PRICE, moved, 0);
         EXPECT_NE(moved, price) << "the simulated underlying traded";
         EXPECT_EQ(Cell(0, 268), moved.GetString());
         // the code column holds the six-character codes with the row mark

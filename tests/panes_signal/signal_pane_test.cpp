@@ -232,9 +232,9 @@ TEST_F(SignalPane, MessageItemColours) {
         int triangle;       // colour entry of the triangle, -1 none
         bool messageOwn;    // the message in its own colour
     } const cases[] = {
-        {1100, 1000, 1100, 900, 1, "台積電(2330)", 31, 28, true},
-        {900, 1000, 1100, 900, -1, "台積電(2330)", 33, 29, true},
-        {1000, 1000, 1100, 900, 0, "台積電(2330)", -1, -1, true},
+        {1100, 1000, 1100, 900, 1, "冠霖半導體(2330)", 31, 28, true},
+        {900, 1000, 1100, 900, -1, "冠霖半導體(2330)", 33, 29, true},
+        {1000, 1000, 1100, 900, 0, "冠霖半導體(2330)", -1, -1, true},
         {1000, 1000, 1100, 900, 1, "", -1, 28, false},
     };
     for (const Case& c : cases) {

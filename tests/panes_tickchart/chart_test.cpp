@@ -517,7 +517,7 @@ TEST_F(TickChartAtOpen, ATradeInsideTheRangeRepaintsTheRowsItsStrokesReach) {
     chart->GetClientRect(&client);
     Picture(chart);
     int trimmed = 0, fullHeight = 0, whole = 0;
-    for (int second = 0; second < 400 && (trimmed < 3 || fullHeight == 0 || whole == 0); ++second) {
+    for (int second = 0; second < 720 && (trimmed < 3 || fullHeight == 0 || whole == 0); ++second) {
         clock.Advance(1000);
         relayed.clear();
         VDPump();

@@ -57,6 +57,29 @@ TEST_F(QuoteFields, FuturesMinuteSeriesCarriesTheBasis) {
     EXPECT_EQ(stock.GetTickField(TICK_MINUTE_SERIES, 0, FID_MIN_BASIS), QV_MISSING);
 }
 
+// Each minute of the minute series carries the minute's open, high, low and
+// close, as its bar does, live and for the rows of the day before the clock.
+TEST_F(QuoteFields, MinuteSeriesCarriesEachMinutesOpenHighLowAndClose) {
+    CStockKey stock("2330.TW");
+    Run(30);
+    const int rows = stock.GetTickCurrentIndex(TICK_MINUTE_SERIES);
+    ASSERT_GT(rows, 20);
+    ASSERT_EQ(rows, stock.GetTickCurrentIndex(TICK_MINUTE_BARS));
+    int wide = 0;
+    for (int i = 0; i < rows; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stock.GetTickField(TICK_MINUTE_SERIES, i, FID_TIME), stock.GetTickField(TICK_MINUTE_BARS, i, FID_TIME));
+        EXPECT_EQ(stock.GetTickField(TICK_MINUTE_SERIES, i, FID_MIN_OPEN), stock.GetTickField(TICK_MINUTE_BARS, i, FID_OPEN));
+        const int high = stock.GetTickField(TICK_MINUTE_SERIES, i, FID_MIN_HIGH);
+        const int low = stock.GetTickField(TICK_MINUTE_SERIES, i, FID_MIN_LOW);
+        EXPECT_EQ(high, stock.GetTickField(TICK_MINUTE_BARS, i, FID_HIGH));
+        EXPECT_EQ(low, stock.GetTickField(TICK_MINUTE_BARS, i, FID_LOW));
+        EXPECT_EQ(stock.GetTickField(TICK_MINUTE_SERIES, i, FID_MIN_PRICE), stock.GetTickField(TICK_MINUTE_BARS, i, FID_PRICE));
+        wide += high > low;
+    }
+    EXPECT_GT(wide, 0) << "some minute trades at more than one price";
+}
+
 struct RollCase {
     const char* id;
     int rank;     // 0 the nearest month listed on the day, 1 the next

@@ -29,11 +29,28 @@ TEST(SimIndex, VolumeIsTheTradedAmountOfItsMembers) {
             const double members = MembersAmount(ex, index, date);
             const sim::DailyBar d = ex.Daily(index, date);
             ASSERT_GT(members, 0) << id;
-            // the index's rows carry the members' typical amount, not their trades one by one
-            EXPECT_GT(d.volume, members / 2) << id << " " << date;
-            EXPECT_LT(d.volume, members * 2) << id << " " << date;
+            // the index's rows add up to what its members traded, to the 10^4
+            EXPECT_NEAR(static_cast<double>(d.volume), members, 0.5) << id << " " << date;
         }
     }
+}
+
+// A Taiwan index's traded amount (field 61) is its volume, the members'
+// amount in 10^4, and no product of its level: what its market value field
+// shows in hundred millions.
+class IndexAmount : public quotetest::QuoteFixture {};
+
+TEST_F(IndexAmount, IsTheMembersAmountItsVolumeCounts) {
+    CStockKey tw50("TW50.TW"), tse("TSE.TW");
+    clock.Set(sim::ExchangeMs(kDate, 11 * 3600));
+    VDPump();
+    for (CStockKey* key : {&tw50, &tse}) {
+        const int volume = key->GetField(FID_TOTAL_VOLUME);
+        ASSERT_GT(volume, 0);
+        EXPECT_EQ(key->GetField(FID_TURNOVER), volume) << key->GetID().GetString();
+        EXPECT_NEAR(key->GetStockValue(), volume / 1e4, 1e-6);
+    }
+    EXPECT_LT(tw50.GetField(FID_TURNOVER), tse.GetField(FID_TURNOVER));
 }
 
 // The counts the index's quote carries against a count of the test's own.

@@ -491,10 +491,10 @@ uint64_t UniverseDigest(const sim::Exchange& ex) {
 
 TEST(SimExchange, UniverseOfEachListingDateStaysTheSame) {
     struct Case { int date; int extra; size_t count; uint64_t digest; };
-    const Case cases[] = {{kTapeDate, 0, 489, 0x9b2963a9283d08edull},
-                          {20241218, 0, 489, 0xda76e83326f7f3dbull},
-                          {20250102, 40, 529, 0x0e5ee02be2380c73ull},
-                          {20231115, 0, 489, 0x8f4343df62092870ull}};
+    const Case cases[] = {{kTapeDate, 0, 489, 0x3b21475f91b04085ull},
+                          {20241218, 0, 489, 0x725300269357e683ull},
+                          {20250102, 40, 529, 0x76b85088c47b8c1cull},
+                          {20231115, 0, 489, 0x8d03535c1eae6308ull}};
     for (const Case& c : cases) {
         sim::Exchange ex(7, c.date, c.extra);
         EXPECT_EQ(ex.Instruments().size(), c.count) << c.date;

@@ -119,7 +119,7 @@ public:
     }
     std::unique_ptr<sorvik::test::TempHome> home;
     // The market's clock: a Monday morning in continuous trading (Taiwan
-    // time), 2330 bid 608 and offered at 609, so that the tests' buys of it
+    // time), 2330 bid 610 and offered at 611, so that the tests' buys of it
     // at 578-590 rest until changed, cancelled or filled here.
     sim::ManualClock clock{sim::ExchangeMs(20260518, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;
@@ -858,7 +858,7 @@ TEST_F(Bar, AnOrderEnteredFromTheKeyboardIsSent) {
 TEST_F(Bar, TheReportOfTheSentOrderReplacesTheWaitingText) {
     Type(IDC_VTBAR_SYMBOL, "2330");
     Type(IDC_VTBAR_QTY, "1");
-    Type(IDC_VTBAR_PRICE, "610.00");   // above the ask of 609: filled at once
+    Type(IDC_VTBAR_PRICE, "612.00");   // above the ask of 611: filled at once
     g_got.clear();
     Key(IDC_VTBAR_PRICE, VK_RETURN);
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
@@ -994,7 +994,7 @@ TEST_F(Bar, EnterMovesThroughTheFieldsAndSendsFromThePrice) {
 TEST_F(Bar, AFillAtTheExchangeReplacesTheOrdersState) {
     Type(IDC_VTBAR_SYMBOL, "2330");
     Type(IDC_VTBAR_QTY, "2");
-    Type(IDC_VTBAR_PRICE, "580.00");   // below the bid of 608: rests
+    Type(IDC_VTBAR_PRICE, "580.00");   // below the bid of 610: rests
     g_got.clear();
     Key(IDC_VTBAR_PRICE, VK_RETURN);
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));

@@ -112,7 +112,7 @@ public:
     }
     std::unique_ptr<sorvik::test::TempHome> home;
     // The market's clock: a Monday morning in continuous trading (Taiwan
-    // time), 2330 bid 608 and offered at 609, so that a buy of it at 590
+    // time), 2330 bid 610 and offered at 611, so that a buy of it at 590
     // rests and a market order fills at once.
     sim::ManualClock clock{sim::ExchangeMs(kMarketDate, 10 * 3600)};
     std::unique_ptr<sim::SimBroker> broker;

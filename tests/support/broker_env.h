@@ -8,7 +8,7 @@
 //
 // The broker's market, and the quote layer when it is started, run on one
 // test clock: by default a Monday morning in continuous trading (Taiwan time),
-// 2330 bid 608 and offered at 609, so that a buy of it at 590 rests and one
+// 2330 bid 610 and offered at 611, so that a buy of it at 590 rests and one
 // at the ask fills at once. The test's own calls on the broker's books (fills
 // booked by hand and the like) read that clock too.
 //

@@ -45,7 +45,7 @@ const KindCase kKinds[] = {
      "AGENTREMAINDER 50129 R,AGENTUSABILITY 50130 R,CERTIFICATEPRE 50126 R,CERTIFICATEBUY 50127 R,"
      "CERTIFICATESELL 50128 R,CERTIFICATEREMAINDER 50129 R,CERTIFICATEUSABILITY 50130 R,EQUEL 50131 R"},
     {AcctReportKind::FinanceQueryPre, "CFinanceQueryPreData", 80, 0,
-     "ID 50150 L,TYPE 50151 C,AMOUNT 50056 R,BIDDATE 50154 C,COLLATERAL 50155 R,GUARANTEE 50156 R,"
+     "ID 50150 L,TYPE 50151 C,AMOUNT 50152 R,BIDDATE 50154 C,COLLATERAL 50155 R,GUARANTEE 50156 R,"
      "PREPRESERVERATIO 50157 R,PRESERVERATIO 50158 R,PRICE 50159 R"},
     {AcctReportKind::MatchFutOptQuery, "CMatchFutOptQueryData", 80, 1,
      "TIME 50220 C,NO 50221 L,ID 50222 L,TYPE 50223 C,EQUEL 50224 C,NOTE 50225 C,ASKPRICE 50226 R,"
@@ -291,10 +291,51 @@ TEST_F(SchemaTest, InventoryTreeHeaderGroupsItsColumns) {
     CXTPReportColumns* cols = ctrl.GetColumns();
     ASSERT_EQ(cols->GetCount(), 19);
     EXPECT_EQ(Str(header->GetColumnPath(cols->Find(0))), "商品");
-    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(3))), "現股 - 昨餘");
-    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(12))), "融資 - 可用");
-    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(17))), "融券 - 可用");
-    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(18))), "資券相抵");
+    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(3))), "現股(股) - 昨餘");
+    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(12))), "融資(股) - 可用");
+    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(17))), "融券(股) - 可用");
+    EXPECT_EQ(Str(header->GetColumnPath(cols->Find(18))), "資券相抵(股)");
+}
+
+// Every quantity a holdings report shows names its unit in both editions:
+// shares of stock (the inventory's under their credit kind's head), lots of a
+// margin position, contracts of open interest.
+TEST_F(SchemaTest, HoldingsQuantitiesNameTheirUnit) {
+    int nTree = 0, nColumns = 0;
+    const TreeReportHeaderField* tree = GetStoreQueryTreeHeader(&nTree);
+    const SorvikFieldReport* columns = GetAcctColumnTable(AcctReportKind::StoreQuery, &nColumns);
+    const struct {
+        AcctReportKind kind;
+        std::vector<int> quantities;   // column items
+        const char* unit[2];           // traditional, simplified
+    } cases[] = {
+        {AcctReportKind::StoreQuery, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {"(股)", "(股)"}},
+        {AcctReportKind::FinanceQueryPre, {2}, {"(張)", "(张)"}},
+        {AcctReportKind::FXOPTOICollect, {4}, {"(口)", "(口)"}},
+        {AcctReportKind::FXOPTOIClassification, {7}, {"(口)", "(口)"}},
+    };
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        CAuthMatchReportCtrl ctrl;
+        ASSERT_TRUE(CTreeReportHeader::InitTreeReportHeader(&ctrl, tree, nTree, columns, nColumns));
+        auto* header = dynamic_cast<CTreeReportHeader*>(ctrl.GetReportHeader());
+        ASSERT_NE(header, nullptr);
+        for (const auto& c : cases) {
+            int count = 0;
+            const SorvikFieldReport* table = GetAcctColumnTable(c.kind, &count);
+            for (int item : c.quantities) {
+                ASSERT_LT(item, count);
+                std::string shown;
+                if (c.kind == AcctReportKind::StoreQuery)
+                    shown = Str(header->GetColumnPath(ctrl.GetColumns()->Find(item)));
+                else
+                    EXPECT_TRUE(sorvik::res::FindString(edition, table[item].nCaptionID, shown));
+                const char* unit = c.unit[edition == sorvik::res::Edition::Traditional ? 0 : 1];
+                EXPECT_NE(shown.find(unit), std::string::npos) << shown << " " << unit;
+            }
+        }
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
 TEST_F(SchemaTest, ColumnTableCopyTakesTheSavedVisibility) {

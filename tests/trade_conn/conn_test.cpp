@@ -87,7 +87,7 @@ public:
         home = std::make_unique<sorvik::test::TempHome>();
         ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
         // The broker's market on a test clock in continuous trading (Taiwan
-        // time): 2330 bid 608 and offered at 609, so the test's buys at
+        // time): 2330 bid 610 and offered at 611, so the test's buys at
         // 571-580 rest; the near futures month is TXFF6.
         sim::BrokerOptions options;
         options.clock = &clock;

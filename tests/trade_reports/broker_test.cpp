@@ -473,7 +473,7 @@ TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
     EXPECT_GE(RowOf(placed.OrderNo), 0);
 }
 
-// On the broker's market clock (2330 bid 608, offered at 609 at 10:00 Taiwan
+// On the broker's market clock (2330 bid 610, offered at 611 at 10:00 Taiwan
 // time): a buy above the ask fills at once at the book's prices, not at its
 // limit, and leaves nothing outstanding; an order placed while the market is
 // shut (a Saturday evening) is queued for the next session and listed as such.
@@ -487,7 +487,7 @@ TEST_F(ReportOnBroker, AFillAtTheBooksPricesAndAQueuedOrderAsTheReportShowsThem)
     ASSERT_GE(row, 0);
     EXPECT_EQ(Cell(orders, row, 6), "615.00") << "the order's limit";
     EXPECT_EQ(Cell(orders, row, 9), "1張");
-    EXPECT_EQ(Cell(orders, row, 10), "609.00") << "filled at the ask";
+    EXPECT_EQ(Cell(orders, row, 10), "611.00") << "filled at the ask";
     EXPECT_EQ(Cell(orders, row, 11), "全部成交");
     EXPECT_EQ(Cell(orders, row, 12), "10:00:00") << "Taiwan time, the market's clock";
     const sim::stock::Order booked = Book(filled.OrderNo);
@@ -498,7 +498,7 @@ TEST_F(ReportOnBroker, AFillAtTheBooksPricesAndAQueuedOrderAsTheReportShowsThem)
         if (Cell(fills, i, 0) == filled.OrderNo.str())
             fill = i;
     ASSERT_GE(fill, 0) << "the fill is listed";
-    EXPECT_EQ(Cell(fills, fill, 4), "609.00");
+    EXPECT_EQ(Cell(fills, fill, 4), "611.00");
     EXPECT_EQ(Cell(fills, fill, 5), "1張");
     if (const char* dir = std::getenv("SORVIK_PICS")) {
         // Wide enough for every column of both grids.

@@ -135,7 +135,7 @@ TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     EXPECT_EQ(call.result.F(0, 10), "TWD");
 
     EXPECT_EQ(Ask(24, {{kAccount}}).result.records.size(), 0u);
-    ASSERT_TRUE(Books().AddDeposit({kAccount, MoneyToday(), "2330", "台積電", 2000, 600 * sim::kPriceScale}));
+    ASSERT_TRUE(Books().AddDeposit({kAccount, MoneyToday(), "2330", "冠霖半導體", 2000, 600 * sim::kPriceScale}));
     Call deposits = Ask(49, {{kAccount}});
     ASSERT_EQ(deposits.result.records.size(), 1u);
     EXPECT_EQ(deposits.result.F(0, 5), "2330");

@@ -10,8 +10,8 @@ namespace {
 
 using R = TSOrderRecord;
 
-// The market of 2330 at 10:00:00 of the trade date: bid 475.00 x 77 lots, ask
-// 475.50 x 10 and 476.00 x 23; its next trade, at 10:00:01, is at 475.00.
+// The market of 2330 at 10:00:00 of the trade date: bid 475.50 x 300 lots, ask
+// 476.00 x 38 and 476.50 x 89; its next trade, at 10:00:01, is at 475.50.
 // The day closes at 474.00 and the next day opens at 476.00.
 class StockMarket : public StockTest {
 protected:
@@ -58,11 +58,11 @@ TEST_F(StockMarket, LimitOrdersFillOnlyAtTheirLimitOrBetterAtTheBooksPrices) {
         std::vector<std::string> fills;
     };
     const Case cases[] = {
-        {"1", "475.5", "80", {"475.5x1000@20240604 100000"}},  // at the ask
-        {"1", "480", "80", {"475.5x1000@20240604 100000"}},    // better than the limit: the book's price
-        {"12", "476", "80", {"475.5x10000@20240604 100000", "476x2000@20240604 100000"}},  // two levels
-        {"40", "476", "50", {"475.5x10000@20240604 100000", "476x23000@20240604 100000"}}, // no level above
-        {"1", "475", "30", {}},                                 // at the bid: it rests
+        {"1", "476", "80", {"476x1000@20240604 100000"}},      // at the ask
+        {"1", "480", "80", {"476x1000@20240604 100000"}},      // better than the limit: the book's price
+        {"40", "476.5", "80", {"476x38000@20240604 100000", "476.5x2000@20240604 100000"}},   // two levels
+        {"200", "476.5", "50", {"476x38000@20240604 100000", "476.5x89000@20240604 100000"}}, // no level above
+        {"1", "475.5", "30", {}},                               // at the bid: it rests
     };
     for (const Case& c : cases) {
         Call placed = Buy("0", c.qty, "L", c.price);
@@ -74,16 +74,16 @@ TEST_F(StockMarket, LimitOrdersFillOnlyAtTheirLimitOrBetterAtTheBooksPrices) {
     // A market order takes the ask.
     Call market = Buy("0", "2", "M", "");
     EXPECT_EQ(FillsOf(market.Rec<R>(0).Member(R::OrderNo).str()),
-              (std::vector<std::string>{"475.5x2000@20240604 100000"}));
+              (std::vector<std::string>{"476x2000@20240604 100000"}));
 }
 
 TEST_F(StockMarket, ARestingOrderFillsAtItsLimitWhenTheMarketTradesThere) {
-    Call placed = Buy("0", "1", "L", "475");
+    Call placed = Buy("0", "1", "L", "475.5");
     std::string orderNo = placed.Rec<R>(0).Member(R::OrderNo).str();
     EXPECT_EQ(Field(orderNo, R::Qmatched), "0");
     At(kTradeDate, 10 * 3600 + 1);
     EXPECT_EQ(Field(orderNo, R::State), "80");
-    EXPECT_EQ(FillsOf(orderNo), (std::vector<std::string>{"475x1000@20240604 100001"}));
+    EXPECT_EQ(FillsOf(orderNo), (std::vector<std::string>{"475.5x1000@20240604 100001"}));
 }
 
 TEST_F(StockMarket, AFullFillLeavesNothingOutstandingAndSaysFilled) {

@@ -3,6 +3,7 @@
 // the calendar, certificate checks and underwriting.
 #include "stock_host_env.h"
 
+#include "sim/quotemarket.h"
 #include "simbroker/page.h"
 
 namespace twtest {
@@ -41,8 +42,14 @@ TEST_F(StockPages, QuotasGainsAndMoney) {
     ASSERT_EQ(quota.outcome, RAZ_OUTCOME_OK) << quota.xml.str();
     EXPECT_NE(quota.result.info.find("<Data>"), std::string::npos);
     EXPECT_NE(quota.result.info.find("StockID=\"2330\""), std::string::npos);
+    // the stocks and names the quote screens show
+    const sim::Exchange ex(sim::kQuoteSeed);
+    EXPECT_NE(quota.result.info.find("StockName=\"" + ex.At(ex.Find("2330.TW")).name + "\""), std::string::npos);
+    for (const char* real : {"台積電", "台泥", "中華電", "StockID=\"2412\""})
+        EXPECT_EQ(quota.result.info.find(real), std::string::npos) << real;
     Call rt = Ask(2, 52);
     EXPECT_EQ(rt.result.records.size(), sim::stock::Stocks().size());
+    EXPECT_GT(rt.result.records.size(), 50u) << "every listed stock";
 
     Call gains = Ask(2, 26);
     ASSERT_EQ(gains.outcome, RAZ_OUTCOME_OK) << gains.xml.str();

@@ -154,7 +154,7 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     // One cancelled alone, two more together with an id that is no order.
     std::string ids[3];
     for (std::string& each : ids) {
-        Call more = Ask(2, 28, {CondItem("1", "2303", "2", "40")});
+        Call more = Ask(2, 28, {CondItem("1", "2020", "2", "40")});
         ASSERT_EQ(more.outcome, RAZ_OUTCOME_OK) << more.xml.str();
         each = more.Rec<TSCondOrderRecord>(0).Member(15).str();
     }

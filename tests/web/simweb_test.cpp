@@ -2,6 +2,7 @@
 // with their Chinese text, the host calls they make, the news links, the
 // broker's web login, and the pictures of a news detail and a notice in a
 // pane (written only when SORVIK_WEB_PICTURES names a folder).
+#include "sim/quotemarket.h"
 #include "simweb/tickpages.h"
 #include "simweb/website.h"
 #include "web_fixture.h"
@@ -54,24 +55,31 @@ protected:
     CWnd pane_;
 };
 
+// The simulated market's name of a symbol, as its quote screens show it.
+std::string SimName(const char* id) {
+    static const sim::Exchange ex(sim::kQuoteSeed);
+    return ex.At(ex.Find(id)).name;
+}
+
 TEST_F(SimWebTest, NewsDetailShowsArticleAndItsSymbolLinks) {
     ctrl_.SetbHandleLink(TRUE);
     Load(SiteUrl(simweb::WebSite::NewsDetailPath(1)));
-    EXPECT_EQ("台積電第三季營收創新高，先進製程需求強勁", std::string(ctrl_.GetHtmltagContent("title")));
-    EXPECT_EQ("台積電第三季營收創新高，先進製程需求強勁", std::string(host_.pageTitle));
+    const std::string title = SimName("2330.TW") + "第三季營收創新高，先進製程需求強勁";
+    EXPECT_EQ(title, std::string(ctrl_.GetHtmltagContent("title")));
+    EXPECT_EQ(title, std::string(host_.pageTitle));
     Eval("document.querySelector('a[href=TarvelEvent]').click()");
     win32ui::PumpMessagesUntil([&] { return !parent_.notes.empty(); }, 5000);
     ASSERT_EQ(1u, parent_.notes.size());
     EXPECT_EQ(static_cast<UINT>(WM_QVHTML_EVENTLINK), parent_.notes[0].msg);
-    EXPECT_EQ("台積電(2330)", parent_.notes[0].text);
+    EXPECT_EQ(SimName("2330.TW") + "(2330)", parent_.notes[0].text);
 }
 
 TEST_F(SimWebTest, CompanyProfileReportsItsSymbolToHost) {
-    Load(SiteUrl(simweb::WebSite::ProfilePath("2317.TW")));
-    EXPECT_EQ("鴻海(2317) 公司基本資料", std::string(ctrl_.GetLocationName()));
-    EXPECT_EQ("2317.TW", std::string(host_.symbol));
+    Load(SiteUrl(simweb::WebSite::ProfilePath("1101.TW")));
+    EXPECT_EQ(SimName("1101.TW") + "(1101) 公司基本資料", std::string(ctrl_.GetLocationName()));
+    EXPECT_EQ("1101.TW", std::string(host_.symbol));
     EXPECT_EQ("TW", std::string(host_.area));
-    EXPECT_NE(std::string::npos, Eval("document.body.innerText").find("鴻海精密工業股份有限公司"));
+    EXPECT_NE(std::string::npos, Eval("document.body.innerText").find(SimName("1101.TW") + "股份有限公司"));
 }
 
 TEST_F(SimWebTest, TickPageOfAKindNamesItsSymbolToHost) {
@@ -187,25 +195,26 @@ TEST(SimTickPages, EveryKindGivesItsPageAndTheSameFiguresEachTime) {
                  {10, "主力進出"},    {11, "基本資訊"}, {12, "董監持股"}, {13, "財務比率"},   {14, "損益資訊"},
                  {18, "權證資訊"},    {19, "技術指標"}, {20, "券商分點"}, {21, "期貨資訊"},   {39, "重大公告"},
                  {40, "選擇權資訊"},  {41, "營收資訊"}, {45, "產業資訊"}, {46, "買賣分點"}};
-    const simweb::CompanyText company{"台積電", "台灣積體電路製造股份有限公司", "半導體業", "魏哲家", "1987/02/21",
-                                      "2,593.30", "1994/09/05", "新竹", "晶圓", "41.07"};
+    const sim::Exchange ex(sim::kQuoteSeed, 20261229);
+    const int64_t now = sim::ExchangeMs(20261229, 14 * 3600);
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
-        const std::string page = simweb::TickPageBody(k.kind, "2330.TW", &company);
+        const std::string page = simweb::TickPageBody(k.kind, "2330.TW", ex, now);
         EXPECT_NE(std::string::npos, page.find(std::string("<title>") + k.title + "</title>"));
-        EXPECT_EQ(page, simweb::TickPageBody(k.kind, "2330.TW", &company));
+        EXPECT_EQ(page, simweb::TickPageBody(k.kind, "2330.TW", ex, now));
         if (k.kind != 3)
-            EXPECT_NE(page, simweb::TickPageBody(k.kind, "2317.TW", &company)) << "figures drawn by symbol";
+            EXPECT_NE(page, simweb::TickPageBody(k.kind, "1101.TW", ex, now)) << "figures drawn by symbol";
     }
-    EXPECT_EQ("", simweb::TickPageBody(3, "9999.TW", nullptr));
-    EXPECT_EQ("", simweb::TickPageBody(11, "9999.TW", nullptr));
-    EXPECT_NE("", simweb::TickPageBody(7, "9999.TW", nullptr));
-    for (int kind : {0, 1, 2, 6, 9, 47, 99}) EXPECT_EQ("", simweb::TickPageBody(kind, "2330.TW", &company)) << kind;
+    EXPECT_EQ("", simweb::TickPageBody(3, "9999.TW", ex, now));
+    EXPECT_EQ("", simweb::TickPageBody(11, "9999.TW", ex, now));
+    EXPECT_EQ("", simweb::TickPageBody(7, "9999.TW", ex, now));
+    for (int kind : {0, 1, 2, 6, 9, 47, 99}) EXPECT_EQ("", simweb::TickPageBody(kind, "2330.TW", ex, now)) << kind;
 }
 
 // The year's sums of the revenue page start again in January.
 TEST(SimTickPages, RevenueSumsStartEachJanuary) {
-    const std::string page = simweb::TickPageBody(41, "2330.TW", nullptr);
+    const sim::Exchange ex(sim::kQuoteSeed, 20261229);
+    const std::string page = simweb::TickPageBody(41, "2330.TW", ex, sim::ExchangeMs(20261229, 14 * 3600));
     auto cells = [&](const std::string& month) {
         const size_t row = page.rfind("<tr>", page.find(">" + month + "<"));
         std::vector<std::string> out;

@@ -187,13 +187,13 @@ bool CTAObj::CalcRanges() {
             const QVHistData& b = m_histCache[static_cast<size_t>(i)];
             if (b.tradeDate <= 0 || b.high == kTAMissingInt || b.low == kTAMissingInt || b.high <= 0 || b.low <= 0)
                 continue;
-            if (b.high >= f.hi) {
-                f.hi = b.high;
-                if (i >= lead) f.highBar = i;
-            }
-            if (b.low <= f.lo) {
-                f.lo = b.low;
-                if (i >= lead) f.lowBar = i;
+            f.hi = std::max<double>(f.hi, b.high);
+            f.lo = std::min<double>(f.lo, b.low);
+            // the marks stand at the shown bars' extremes, whatever the bar
+            // before them reaches
+            if (i >= lead) {
+                if (f.highBar < 0 || b.high >= m_histCache[static_cast<size_t>(f.highBar)].high) f.highBar = i;
+                if (f.lowBar < 0 || b.low <= m_histCache[static_cast<size_t>(f.lowBar)].low) f.lowBar = i;
             }
             f.volMax = std::max(f.volMax, b.volume);
             f.volMin = std::min(f.volMin, b.volume);

@@ -194,7 +194,7 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
         if (CStockKey::IsShowStockValueFieldAsVol(key->GetSymbolType()))
             FormatStockKeyValue(key, &out.text, value, FID_TOTAL_VOLUME);
         else
-            FormatMyriadUnits(value, &out.text, 1);
+            FormatMarketValue(value, &out.text);
         out.value = static_cast<int>(std::clamp(value, -2147483647.0, 2147483647.0));
         if (out.text != "--") out.colour = coloured(field, out.value);
         return;

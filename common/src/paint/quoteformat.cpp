@@ -242,6 +242,8 @@ void FormatMyriadUnitsEx(double x, CString* out, int withDecimals, double* scale
 
 void FormatMyriadUnits(double x, CString* out, int withDecimals) { FormatMyriadUnitsEx(x, out, withDecimals, nullptr); }
 
+void FormatMarketValue(double hundredMillions, CString* out) { FormatMyriadUnits(hundredMillions * 1e8, out, 1); }
+
 void FormatShortScaleUnitsEx(double x, CString* out, int withDecimals, double* scaled) {
     if (!out) return;
     struct Band {

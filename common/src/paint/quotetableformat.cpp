@@ -347,7 +347,7 @@ void CQuoteRowData::FormatCell(CStockKey* key, CStockKey* /*related*/, CStockKey
             if (CStockKey::IsShowStockValueFieldAsVol(type))
                 FormatStockKeyValue(key, &text, std::trunc(v), FID_TOTAL_VOLUME);
             else
-                FormatMyriadUnits(v, &text, 1);
+                FormatMarketValue(v, &text);
         }
         value = kMissing;
         stepA = false;

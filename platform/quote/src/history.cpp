@@ -884,6 +884,7 @@ bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData&
         q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[4] = b.close;
         q[3] = BasisAt(index, date, b.secs + 59, b.close);
         q[5] = static_cast<int32_t>(b.volume);
+        q[6] = b.open; q[7] = b.high; q[8] = b.low;
     }
     return true;
 }

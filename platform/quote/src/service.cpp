@@ -331,10 +331,7 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
         if (i + 1 == in.sessions.size() && in.closeTime != market::kNone && in.closeTime >= end) end = in.closeTime;
         st.sessions.emplace_back(Hhmm(in.sessions[i].start), end % 86400 == 0 && end > 0 ? 2400 : Hhmm(end));
     }
-    if (in.kind == market::Kind::Stock) {
-        uint64_t h = std::hash<std::string>()(in.id);
-        st.shares = static_cast<int64_t>(2e8 + static_cast<double>(h % 1000) * 2.5e7);
-    }
+    if (in.kind == market::Kind::Stock) st.shares = in.shares;
     return st;
 }
 

@@ -274,7 +274,7 @@ double CStockKey::GetStockValue() const {
     if (price == QV_MISSING || price <= 0) return QV_MISSING_DBL;
     if (st.symbolType >= 2 && st.symbolType <= 4) {
         int turnover = m_data->Field(FID_TURNOVER);
-        return turnover == QV_MISSING ? QV_MISSING_DBL : turnover / 100000.0;   // thousands -> hundred millions
+        return turnover == QV_MISSING ? QV_MISSING_DBL : turnover / 10000.0;   // 10^4 -> hundred millions
     }
     if (st.shares <= 0) return QV_MISSING_DBL;
     return price / Pow10(st.decimals) * static_cast<double>(st.shares) / 1e8;

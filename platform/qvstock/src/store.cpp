@@ -48,8 +48,9 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     static const std::vector<int16_t> kNotes = {FID_NOTE_TEXT, FID_NOTE_TRADE};
     static const std::vector<int16_t> kQueue = {FID_PRICE};
     static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE, FID_BID, FID_ASK};
-    static const std::vector<int16_t> kMinSeries = {FID_TIME, FID_MIN_PRICE, FID_MIN_VOLUME, FID_MIN_BASIS, FID_PRICE,
-                                                    FID_VOLUME};
+    // a minute's close (twice), volume (twice) and basis, then its open, high and low
+    static const std::vector<int16_t> kMinSeries = {FID_TIME,   FID_MIN_PRICE, FID_MIN_VOLUME, FID_MIN_BASIS, FID_PRICE,
+                                                    FID_VOLUME, FID_MIN_OPEN,  FID_MIN_HIGH,   FID_MIN_LOW};
     static const std::vector<int16_t> kMinBars = {FID_TIME, FID_OPEN, FID_HIGH, FID_LOW, FID_PRICE, FID_VOLUME,
                                                   FID_TOTAL_VOLUME};
     static const std::vector<int16_t> kHtTrades = {FID_CODE, FID_TIME, FID_PRICE, FID_BID, FID_ASK, FID_VOLUME,

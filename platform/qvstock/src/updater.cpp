@@ -161,12 +161,15 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
             r[3] = basis_;
             r[4] = t.price;
             r[5] = t.volume;
+            r[6] = r[7] = r[8] = t.price;
         } else {
             int32_t* r = s->RowData(n - 1);
             r[1] = r[4] = t.price;
             r[2] += t.volume;
             if (basis_ != QV_MISSING) r[3] = basis_;
             r[5] += t.volume;
+            if (t.price > r[7]) r[7] = t.price;
+            if (t.price < r[8]) r[8] = t.price;
             s->Touch();
         }
         dirtyKinds |= Bit(TICK_MINUTE_SERIES);
@@ -517,7 +520,10 @@ void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {
     d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
     if (volume_ > 0) {
         d.SetField(FID_AVG_PRICE, static_cast<int32_t>((priced_ + volume_ / 2) / volume_));
-        double turnover = static_cast<double>(priced_) * st.volUnit / Pow10(st.decimals) / 1000.0;
+        // in thousands; a Taiwan index's is its volume, its members' amount in 10^4
+        double turnover = st.symbolType >= 2 && st.symbolType <= 4
+                              ? static_cast<double>(volume_)
+                              : static_cast<double>(priced_) * st.volUnit / Pow10(st.decimals) / 1000.0;
         d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
         // market-statistics indexes average their statistics (97 / 98) instead
         if (st.symbolType != 2)

@@ -286,7 +286,7 @@ HttpResponse BrokerWebPages::Statement(const HttpRequest& req) const {
     for (const BrokerAccount& acc : store_.Accounts(id))
         for (const BrokerPosition& p : store_.Positions(acc.accountId))
             body += "<tr><td>" + Escape(acc.accountId) + "</td><td>" + Escape(p.market) + "</td><td>" +
-                    Escape(p.symbol) + "</td><td>" + std::to_string(p.quantity) + "</td><td>" +
+                    Escape(p.symbol) + "</td><td>" + std::to_string(p.quantity) + (p.market == "F" ? " 口" : " 股") + "</td><td>" +
                     Price(p.AveragePrice()) + "</td></tr>";
     if (body.find("<td>") == std::string::npos) body += "<tr><td colspan=\"5\">目前無庫存</td></tr>";
     return Page(200, "電子對帳單", body + "</table>");

@@ -488,6 +488,15 @@ struct Exchange::Impl {
     DailyBar GenerateDaily(int idx, int date) const;
     DailyBar DailyOf(int idx, int date) const;   // from the cache, else GenerateDaily
     std::shared_ptr<const DayTape> GenerateBase(int idx, int date, Keep keep) const;
+    // What an index's members traded on a date: in 10^4 of the currency by
+    // row of the index's tape (with Keep::Tape) and for the day, and the
+    // day's amount in the currency.
+    struct MemberAmounts {
+        std::vector<int32_t> rows;
+        int64_t total = 0;
+        int64_t amount = 0;
+    };
+    MemberAmounts MemberAmountsOf(const Instrument& in, int date, const std::vector<int>& rowSecs, Keep keep) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateSpread(int idx, int date) const;
     std::shared_ptr<const DayTape> GetTape(int idx, int date) const;
@@ -714,6 +723,10 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
     }
     const size_t n = times.size();
     const int* const at = times.data();
+    // An index with members: what they traded, row by row or for the day.
+    const bool byMembers = in.kind == Kind::Index && !in.members.empty();
+    MemberAmounts members;
+    if (byMembers) members = MemberAmountsOf(in, date, times, keep);
 
     // Price path: a random walk bent into a bridge from the open to the close,
     // with a hump towards a daily limit on a few days.
@@ -761,8 +774,10 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
         else p = Clamp(RoundToTick(in.rule, static_cast<int>(std::lround(open * std::exp(y)))), down, up);
 
         int32_t vol;
-        if (in.kind == Kind::Index) {
-            // the members' amount of the five seconds, about its mean over the day
+        if (byMembers) {
+            vol = keepTrades ? members.rows[i] : 0;
+        } else if (in.kind == Kind::Index) {
+            // the market's amount of the five seconds, about its mean over the day
             constexpr double kMeanRow = 1.375 * 1.0833;   // mean of VolumeShape times that of e^(0.4 g)
             const double amount = in.lotsPerTrade * shape * std::exp(0.4 * r.Gauss()) / kMeanRow;
             vol = std::max(1, static_cast<int>(std::min(std::lround(amount), static_cast<long>(INT32_MAX))));
@@ -817,7 +832,66 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date, K
     }
     if (keepTrades) Aggregate(*tape);
     else tape->daily = totals.Daily();
+    if (byMembers) {
+        tape->daily.volume = members.total;
+        tape->daily.turnover = members.amount;
+    }
     return tape;
+}
+
+// The members' amount of each row of an index (with `keep` Tape), each
+// member trade in the first row at or after it (those after the last row in
+// the last one), in 10^4 of the currency: each row the rounded running sum
+// less the rounded sum before it, so that the rows up to any moment add up
+// to what the members traded until then. With DailyOnly, the day's sums of
+// the members' daily bars alone.
+Exchange::Impl::MemberAmounts Exchange::Impl::MemberAmountsOf(const Instrument& in, int date, const std::vector<int>& rowSecs,
+                                                             Keep keep) const {
+    MemberAmounts out;
+    // amounts in thousandths of the currency: exact sums of price times volume
+    auto scale = [&](const Instrument& m) {
+        int64_t f = std::max(1, m.volUnit);
+        for (int d = m.decimals; d < 3; ++d) f *= 10;
+        return f;
+    };
+    auto scaleDown = [](const Instrument& m) {
+        int64_t f = 1;
+        for (int d = 3; d < m.decimals; ++d) f *= 10;
+        return f;
+    };
+    int64_t milli = 0;
+    if (keep == Keep::Tape) {
+        std::vector<int64_t> perRow(rowSecs.size(), 0);
+        for (int m : in.members) {
+            auto tape = GetTape(m, date);
+            if (!tape) continue;
+            const Instrument& s = inst[static_cast<size_t>(m)];
+            const int64_t up = scale(s), down = scaleDown(s);
+            size_t row = 0;
+            for (const Trade& t : tape->trades) {
+                while (row + 1 < rowSecs.size() && rowSecs[row] < t.secs) ++row;
+                perRow[row] += static_cast<int64_t>(t.price) * t.volume * up / down;
+            }
+        }
+        out.rows.resize(rowSecs.size());
+        int64_t shown = 0;
+        for (size_t i = 0; i < perRow.size(); ++i) {
+            milli += perRow[i];
+            const int64_t now = (milli + 5'000'000) / 10'000'000;
+            out.rows[i] = static_cast<int32_t>(std::min<int64_t>(now - shown, INT32_MAX));
+            shown = now;
+        }
+    } else {
+        for (int m : in.members) {
+            const DailyBar d = DailyOf(m, date);
+            if (!d.date) continue;
+            const Instrument& s = inst[static_cast<size_t>(m)];
+            milli += d.turnover * scale(s) / scaleDown(s);
+        }
+    }
+    out.total = (milli + 5'000'000) / 10'000'000;
+    out.amount = (milli + 500) / 1000;
+    return out;
 }
 
 std::shared_ptr<const DayTape> Exchange::Impl::GenerateDerivative(int idx, int date) const {
@@ -1131,6 +1205,9 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
         return b;
     }
     double base = std::max(1.0, in.lotsPerTrade * 2);
+    // a busy name's trades are small, its book deep: some 1/300 of a day's lots a level
+    if (in.kind == Kind::Stock && in.tradesPerDay >= kBusyTrades)
+        base = std::max(base, in.tradesPerDay * in.lotsPerTrade * 1.76 / 300);
     if (in.kind == Kind::HongKong) base /= std::max(1, in.multiplier);
     bool lockedUp = tape.limitUp != kNone && last == tape.limitUp && ask1 == kNone;
     bool lockedDown = tape.limitDown != kNone && last == tape.limitDown && bid1 == kNone;

@@ -218,7 +218,13 @@ private:
         return in;
     }
 
+    // A stock's shares in issue, from its id: 200 million to 25 billion.
+    static int64_t SharesOf(const std::string& id) {
+        return static_cast<int64_t>(2e8 + static_cast<double>(Mix(HashText(id), 91) % 1000) * 2.5e7);
+    }
+
     int Push(Instrument&& in) {
+        if (in.kind == Kind::Stock && in.shares == 0) in.shares = SharesOf(in.id);
         out_.push_back(std::move(in));
         return static_cast<int>(out_.size()) - 1;
     }
@@ -235,10 +241,15 @@ private:
                 if (ind.code == 11 && i == 0) suffix = 1;      // 1101
                 int code = ind.code * 100 + suffix;
                 Instrument in = IndustryShare(ind, Padded(code, 4), exch);
-                if (code == 2330) in.basePrice = 600 * 100;
+                if (code == 2330) {
+                    // the market's largest company
+                    in.basePrice = 600 * 100;
+                    in.shares = 25'930'000'000;
+                }
                 // the market's busiest names trade tens of thousands of times a day
                 if (ind.code == 23 && i < 3) in.tradesPerDay = kBusyTrades;
-                if (code == 2330) in.tradesPerDay = kBusyTrades + 10000;
+                if (code == 2330) in.tradesPerDay = kBusyTrades + 2000;
+                if (in.tradesPerDay >= kBusyTrades) SetDayVolume(in);
                 int idx = Push(std::move(in));
                 members.push_back(idx);
                 all.push_back(idx);
@@ -259,8 +270,32 @@ private:
         in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
         in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
         in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
-        in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
+        in.shares = SharesOf(in.id);
+        SetDayVolume(in);
         return in;
+    }
+
+    // The share of a stock's shares in issue that an ordinary day trades: the
+    // usual market's listed stocks trade some 4,500 hundred million a day,
+    // its largest company some 35,000 lots.
+    static constexpr double kDayTurnoverRate = 0.0025;
+    // A trade's size is log-normal (mean e^0.245 of its typical lots) and
+    // larger at both ends of the day (a mean of 1.375).
+    static constexpr double kMeanTradeSize = 1.2776 * 1.375;
+
+    // The typical lots of a stock's trade, from the lots of an ordinary day:
+    // its shares in issue times a turnover rate of its own (a third to three
+    // times the market's, higher for a smaller company); a thinly traded
+    // stock trades less often, two lots a trade on the average. A busy name
+    // keeps its trades, a lot or two each (some 1.3 on the average).
+    static void SetDayVolume(Instrument& in) {
+        const double value = static_cast<double>(in.shares) * in.basePrice / std::pow(10.0, in.decimals);
+        const double rate = kDayTurnoverRate * std::pow(std::max(value, 1e9) / 1e12, -0.7) *
+                            std::exp(0.8 * Signed(Mix(in.key, 5)));
+        double lots = static_cast<double>(in.shares) * rate / std::max(1, in.volUnit);
+        if (in.tradesPerDay >= kBusyTrades) lots = 0.8 * in.tradesPerDay;   // a lot or two a trade
+        else in.tradesPerDay = std::clamp(static_cast<int>(lots / 2), 20, std::max(20, in.tradesPerDay));
+        in.lotsPerTrade = lots / (in.tradesPerDay * kMeanTradeSize);
     }
 
     // How many extra listed stocks are made of `count` asked for: at most a
@@ -321,25 +356,7 @@ private:
         in.amp = 0.7;
         in.intraVol = 0.006;
         in.members = members;
-        in.lotsPerTrade = MemberAmountPerRow(in);
         return Push(std::move(in));
-    }
-
-    // What the members of an index trade on an ordinary day, in 10^4 of the
-    // currency per five seconds of the index's sessions: the mean volume of
-    // the index's rows. A trade's size is log-normal (mean e^0.245 of its
-    // typical lots) and larger at both ends of the day (a mean of 1.375).
-    double MemberAmountPerRow(const Instrument& index) const {
-        constexpr double kMeanTradeSize = 1.2776 * 1.375;
-        double amount = 0;
-        for (int m : index.members) {
-            const Instrument& s = out_[static_cast<size_t>(m)];
-            const double price = s.basePrice / std::pow(10.0, s.decimals);
-            amount += s.tradesPerDay * s.lotsPerTrade * kMeanTradeSize * s.volUnit * price;
-        }
-        int secs = 0;
-        for (const Session& x : index.sessions) secs += x.end - x.start;
-        return secs > 0 ? amount / 10000.0 / (secs / 5.0) : 0;
     }
 
     // The weighted and OTC indexes, one index per listed industry, Taiwan 50.
@@ -352,7 +369,17 @@ private:
                            std::string(ind.suffixEn) + " Index", 3, 1, 100 + 700 * Unit(Mix(HashText(ind.name), 7)),
                            industryMembers_[t]);
         }
-        std::vector<int> top(listedIdx_.begin(), listedIdx_.begin() + std::min<size_t>(50, listedIdx_.size()));
+        // Taiwan 50: the fifty listed stocks of the largest market value
+        std::vector<int> top;
+        for (int m : listedIdx_)
+            if (out_[static_cast<size_t>(m)].subType == 0) top.push_back(m);
+        auto value = [&](int m) {
+            const Instrument& s = out_[static_cast<size_t>(m)];
+            return static_cast<double>(s.shares) * s.basePrice;
+        };
+        std::stable_sort(top.begin(), top.end(), [&](int a, int b) { return value(a) > value(b); });
+        top.resize(std::min<size_t>(50, top.size()));
+        std::sort(top.begin(), top.end());
         AddTaiwanIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
     }
 
@@ -475,7 +502,6 @@ private:
             for (int code : d.codes)
                 for (size_t k = 0; k < std::size(kHkCodes); ++k)
                     if (kHkCodes[k] == code) in.members.push_back(hkIdx[k]);
-            in.lotsPerTrade = MemberAmountPerRow(in);
             Push(std::move(in));
         }
     }

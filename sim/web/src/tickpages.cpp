@@ -5,7 +5,10 @@
 // the page kind, so a page always shows the same data for the same symbol.
 #include "simweb/tickpages.h"
 
+#include "figures.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,54 +18,31 @@
 namespace simweb {
 namespace {
 
-// The last trading day the simulated site has data for, and the dates
-// before it (weekdays only).
-struct Day {
-    int y, m, d;
+// The trading days of the pages' symbol up to its last closed day, newest
+// first, as "yyyy/mm/dd"; set for the page being made.
+struct Calendar {
+    const sim::Exchange* ex = nullptr;
+    int index = -1;
+    int last = 0;
 };
-
-int DaysIn(int y, int m) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
-// 0 Sunday .. 6 Saturday (Sakamoto).
-int WeekDay(const Day& day) {
-    static const int t[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    const int y = day.m < 3 ? day.y - 1 : day.y;
-    return (y + y / 4 - y / 100 + y / 400 + t[day.m - 1] + day.d) % 7;
-}
-
-Day PreviousDay(Day day) {
-    if (--day.d == 0) {
-        if (--day.m == 0) {
-            day.m = 12;
-            --day.y;
-        }
-        day.d = DaysIn(day.y, day.m);
-    }
-    return day;
-}
+thread_local Calendar g_calendar;
 
 std::vector<std::string> TradingDays(int count) {
     std::vector<std::string> out;
-    Day day{2026, 12, 18};
-    while (static_cast<int>(out.size()) < count) {
-        const int w = WeekDay(day);
-        if (w != 0 && w != 6) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%04d/%02d/%02d", day.y, day.m, day.d);
-            out.push_back(text);
-        }
-        day = PreviousDay(day);
-    }
+    if (!g_calendar.ex) return out;
+    for (int d : figures::DaysBack(*g_calendar.ex, g_calendar.index, g_calendar.last, count))
+        out.push_back(figures::DateText(d));
     return out;
 }
 
+// The months before the last trading day's month, newest first.
 std::vector<std::string> Months(int count) {
     std::vector<std::string> out;
-    int y = 2026, m = 11;
+    int y = g_calendar.last / 10000, m = g_calendar.last / 100 % 100 - 1;
+    if (m == 0) {
+        m = 12;
+        --y;
+    }
     for (int i = 0; i < count; ++i) {
         char text[32];
         std::snprintf(text, sizeof text, "%04d/%02d", y, m);
@@ -151,26 +131,32 @@ std::string Head(const std::vector<std::string>& heads) {
     return row + "</tr>\n";
 }
 
-const char* const kBrokers[] = {"凱基-台北", "元大-總公司", "富邦-建國", "永豐金-城中", "群益金鼎-大安",
-                                "國泰-敦南",  "統一-城中",  "元富-松山", "兆豐-忠孝",   "摩根大通"};
+// Made-up securities firms and branches, as the exchange's dealers are.
+const char* const kBrokers[] = {"大安-總公司", "信義-松山", "中山-南京", "松山-民生", "南港-經貿",
+                                "士林-天母",   "北投-石牌", "內湖-瑞光", "萬華-西門", "文山-景美"};
 
 struct Page {
     std::string title;
     std::string body;
 };
 
-// Rows of dates with the institutional investors' net trades (lots).
-void Institutional(Draw& g, Page& p) {
+// The institutional investors' net trades of the last twelve trading days
+// (board lots) and the foreign investors' holding ratio.
+void Institutional(Page& p) {
     p.title = "法人進出";
     p.body = "<table>" + Head({"日期", "外資", "投信", "自營商", "合計", "外資持股%"});
-    double holding = g.Fixed(18, 75);
-    for (const std::string& day : TradingDays(12)) {
-        const long long a = g.Int(-9000, 9000), b = g.Int(-1500, 1500), c = g.Int(-1200, 1200), sum = a + b + c;
-        p.body += "<tr>" + TextCell(day) + Signed(Grouped(a), double(a)) + Signed(Grouped(b), double(b)) +
-                  Signed(Grouped(c), double(c)) + Signed(Grouped(sum), double(sum)) + Cell(Decimal(holding)) + "</tr>\n";
-        holding -= static_cast<double>(a) / 100000.0;
+    const Calendar& c = g_calendar;
+    // an index's investors trade amounts of its members, in hundred millions
+    const bool index = c.ex->At(c.index).kind == sim::Kind::Index;
+    for (const figures::Institutional& r :
+         figures::InstitutionalDays(*c.ex, c.index, figures::DaysBack(*c.ex, c.index, c.last, 12))) {
+        const long long a = std::llround(r.foreign), b = std::llround(r.trust), d = std::llround(r.dealer);
+        const long long sum = a + b + d;
+        p.body += "<tr>" + TextCell(figures::DateText(r.date)) + Signed(Grouped(a), double(a)) +
+                  Signed(Grouped(b), double(b)) + Signed(Grouped(d), double(d)) + Signed(Grouped(sum), double(sum)) +
+                  Cell(index ? std::string("--") : Decimal(r.foreignHolding)) + "</tr>\n";
     }
-    p.body += "</table><p class=\"small\">單位：張</p>";
+    p.body += std::string("</table><p class=\"small\">單位：") + (index ? "億元" : "張") + "</p>";
 }
 
 void Margin(Draw& g, Page& p) {
@@ -360,14 +346,16 @@ void Announcements(Draw& g, Page& p) {
     p.body += "</table>";
 }
 
-void Indicators(Draw& g, Page& p) {
+// The technical indicators of the last twelve trading days over the daily
+// bars, as the K-line chart computes them with its default parameters.
+void Indicators(Page& p) {
     p.title = "技術指標";
     p.body = "<table>" + Head({"日期", "RSI(6)", "RSI(12)", "K(9)", "D(9)", "DIF", "MACD", "乖離率(10)%"});
-    for (const std::string& day : TradingDays(12)) {
-        const double dif = g.Fixed(-5, 5), macd = g.Fixed(-5, 5), bias = g.Fixed(-8, 8);
-        p.body += "<tr>" + TextCell(day) + Cell(Decimal(g.Fixed(5, 95))) + Cell(Decimal(g.Fixed(10, 90))) +
-                  Cell(Decimal(g.Fixed(5, 95))) + Cell(Decimal(g.Fixed(10, 90))) + Signed(Decimal(dif), dif) +
-                  Signed(Decimal(macd), macd) + Signed(Decimal(bias), bias) + "</tr>\n";
+    const Calendar& c = g_calendar;
+    for (const figures::Indicators& r : figures::IndicatorDays(*c.ex, c.index, c.last, 12)) {
+        p.body += "<tr>" + TextCell(figures::DateText(r.date)) + Cell(Decimal(r.rsi6)) + Cell(Decimal(r.rsi12)) +
+                  Cell(Decimal(r.k)) + Cell(Decimal(r.d)) + Signed(Decimal(r.dif), r.dif) +
+                  Signed(Decimal(r.macd), r.macd) + Signed(Decimal(r.bias10), r.bias10) + "</tr>\n";
     }
     p.body += "</table>";
 }
@@ -375,7 +363,7 @@ void Indicators(Draw& g, Page& p) {
 void Warrants(Draw& g, Page& p, std::string_view code) {
     p.title = "權證資訊";
     p.body = "<table>" + Head({"權證代號", "類別", "發行券商", "到期日", "行使比例", "剩餘天數", "流通在外%"});
-    const char* issuers[] = {"凱基", "元大", "富邦", "永豐", "群益", "國泰", "統一"};
+    const char* issuers[] = {"大安", "信義", "中山", "松山", "南港", "士林", "北投"};
     for (int i = 0; i < 8; ++i) {
         char id[32], due[32];
         std::snprintf(id, sizeof id, "%02d%04d", i % 2 ? 7 : 3, int(g.Int(0, 9999)));
@@ -449,32 +437,49 @@ std::string PageHtml(const Page& page, std::string_view symbol) {
 
 } // namespace
 
-std::string TickPageBody(int kind, const std::string& symbol, const CompanyText* company) {
-    const std::string code = symbol.substr(0, symbol.find('.'));
+std::string TickPageBody(int kind, const std::string& symbol, const sim::Exchange& ex, int64_t nowMs) {
+    const int index = ex.Find(symbol);
+    if (index < 0) return {};
+    const std::string code = ex.At(index).code;
+    struct Scope {
+        explicit Scope(const Calendar& c) { g_calendar = c; }
+        ~Scope() { g_calendar = {}; }
+    } scope(Calendar{&ex, index, figures::LastClosedDate(ex, index, nowMs)});
     Draw g(symbol, kind);
     Page p;
+    figures::Company company;
+    const bool known = figures::CompanyOf(ex, index, &company);
+    char capital[32];
+    std::snprintf(capital, sizeof capital, "%.2f", company.capital);
     switch (kind) {
     case 3:
-    case 11:
-        if (!company) return {};
+    case 11: {
+        if (!known) return {};
         p.title = kind == 3 ? "公司基本資料" : "基本資訊";
         p.body = "<table class=\"kv\">";
         if (kind == 3) {
-            p.body += "<tr><th>公司名稱</th>" + TextCell(company->fullName) + "<th>產業類別</th>" +
-                      TextCell(company->industry) + "</tr>\n<tr><th>董事長</th>" + TextCell(company->chair) +
-                      "<th>成立日期</th>" + TextCell(company->founded) + "</tr>\n<tr><th>實收資本額(億)</th>" +
-                      Cell(company->capital) + "<th>上市日期</th>" + TextCell(company->listed) +
-                      "</tr>\n<tr><th>公司地址</th><td class=\"t\" colspan=\"3\">" + company->address +
-                      "</td></tr>\n</table><h2 class=\"caption\">主要業務</h2><p>" + company->business + "</p>";
+            p.body += "<tr><th>公司名稱</th>" + TextCell(company.fullName) + "<th>產業類別</th>" +
+                      TextCell(company.industry) + "</tr>\n<tr><th>董事長</th>" + TextCell(company.chair) +
+                      "<th>成立日期</th>" + TextCell(company.founded) + "</tr>\n<tr><th>實收資本額(億)</th>" +
+                      Cell(capital) + "<th>上市日期</th>" + TextCell(company.listed) +
+                      "</tr>\n<tr><th>公司地址</th><td class=\"t\" colspan=\"3\">" + company.address +
+                      "</td></tr>\n</table><h2 class=\"caption\">主要業務</h2><p>" + company.business + "</p>";
         } else {
-            p.body += "<tr><th>股票名稱</th>" + TextCell(std::string(company->name) + "(" + code + ")") +
-                      "<th>產業類別</th>" + TextCell(company->industry) + "</tr>\n<tr><th>實收資本額(億)</th>" +
-                      Cell(company->capital) + "<th>本益比</th>" + Cell(Decimal(g.Fixed(8, 40))) +
-                      "</tr>\n<tr><th>每股淨值(元)</th>" + Cell(Decimal(g.Fixed(10, 160))) + "<th>股價淨值比</th>" +
-                      Cell(Decimal(g.Fixed(0.6, 8))) + "</tr>\n<tr><th>近四季每股盈餘(元)</th>" +
-                      Cell(company->epsTotal) + "<th>現金殖利率%</th>" + Cell(Decimal(g.Fixed(0.5, 7))) + "</tr>\n</table>";
+            // Price ratios at the last close.
+            const sim::DailyBar last = ex.Daily(index, g_calendar.last);
+            const double close = last.date ? last.close / std::pow(10.0, ex.At(index).decimals) : 0.0;
+            const double eps = company.EpsTotal();
+            const double book = std::max(1.0, close / g.Fixed(0.8, 4.0));
+            p.body += "<tr><th>股票名稱</th>" + TextCell(company.name + "(" + code + ")") + "<th>產業類別</th>" +
+                      TextCell(company.industry) + "</tr>\n<tr><th>實收資本額(億)</th>" + Cell(capital) +
+                      "<th>本益比</th>" + Cell(eps > 0 && close > 0 ? Decimal(close / eps) : std::string("--")) +
+                      "</tr>\n<tr><th>每股淨值(元)</th>" + Cell(Decimal(book)) + "<th>股價淨值比</th>" +
+                      Cell(close > 0 ? Decimal(close / book) : std::string("--")) +
+                      "</tr>\n<tr><th>近四季每股盈餘(元)</th>" + Cell(Decimal(eps)) + "<th>現金殖利率%</th>" +
+                      Cell(close > 0 ? Decimal(eps * 0.6 / close * 100) : std::string("--")) + "</tr>\n</table>";
         }
         break;
+    }
     case 4:
         ItemsByQuarter(g, p, "財務資料",
                        {"現金及約當現金", "應收帳款", "存貨", "流動資產", "不動產廠房及設備", "資產總額", "流動負債",
@@ -483,14 +488,14 @@ std::string TickPageBody(int kind, const std::string& symbol, const CompanyText*
         break;
     case 41: Revenue(g, p); break;
     case 5: Dividends(g, p); break;
-    case 7: Institutional(g, p); break;
+    case 7: Institutional(p); break;
     case 8: Margin(g, p); break;
     case 10: Brokers(g, p, "主力進出"); break;
     case 12: Directors(g, p); break;
     case 13: Ratios(g, p); break;
     case 14: Income(g, p); break;
     case 39: Announcements(g, p); break;
-    case 19: Indicators(g, p); break;
+    case 19: Indicators(p); break;
     case 20: Brokers(g, p, "券商分點"); break;
     case 18: Warrants(g, p, code); break;
     case 21: Futures(g, p, code); break;

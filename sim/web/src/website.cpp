@@ -3,9 +3,13 @@
 #include "simweb/website.h"
 #include "simweb/tickpages.h"
 
+#include "figures.h"
+#include "sim/quotemarket.h"
+
 #include "package/package.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -25,28 +29,30 @@ extern const ContentFile kContent[];
 namespace simweb {
 namespace {
 
+// A news article about simulated companies: "{A}" and "{B}" in its texts
+// stand for the names of its symbols, "{MOVE}" for the day's move of the
+// first one; it is dated the last trading day.
 struct Article {
     int id;
     const char* title;
     const char* source;
-    const char* time;
+    const char* time;   // hh:mm
     std::vector<const char*> paragraphs;
-    std::vector<std::pair<const char*, const char*>> symbols;  // id, caption
+    std::vector<const char*> symbols;   // ids
 };
 
 const std::vector<Article>& Articles() {
     static const std::vector<Article> articles = {
-        {1, "台積電第三季營收創新高，先進製程需求強勁", "中央社", "2026/12/17 09:12",
-         {"台積電今日公布第三季合併營收，受惠於高效能運算與智慧型手機新品備貨，單季營收較上季成長<span class=\"up\">12.4%</span>，創下歷史新高。",
-          "法人指出，三奈米製程產能利用率維持高檔，先進封裝訂單能見度已延伸至明年下半年；惟匯率波動可能影響毛利率表現。",
-          "今日盤中股價上漲 <span class=\"up\">▲15 元</span>，成交量較前一交易日放大，外資連續三日買超。"},
-         {{"2330.TW", "台積電(2330)"}, {"2303.TW", "聯電(2303)"}}},
-        {2, "鴻海十一月營收年減，電動車布局持續推進", "中央社", "2026/12/17 10:05",
-         {"鴻海公布十一月營收，受消費性電子產品出貨放緩影響，較去年同期減少<span class=\"down\">3.8%</span>。",
-          "公司表示，雲端網路產品與電動車相關業務仍維持成長，第四季營運展望持平。",
-          "股價今日小跌 <span class=\"down\">▼1.5 元</span>，收在季線附近。"},
-         {{"2317.TW", "鴻海(2317)"}}},
-        {3, "央行理監事會維持利率不變，新台幣走升", "中央社", "2026/12/17 14:30",
+        {1, "{A}第三季營收創新高，先進製程需求強勁", "中央社", "09:12",
+         {"{A}公布第三季合併營收，受惠於高效能運算與智慧型手機新品備貨，單季營收較上季成長<span class=\"up\">12.4%</span>，創下歷史新高。",
+          "法人指出，先進製程產能利用率維持高檔，封裝訂單能見度已延伸至明年下半年；惟匯率波動可能影響毛利率表現，同業{B}亦受關注。",
+          "{MOVE}"},
+         {"2330.TW", "2301.TW"}},
+        {2, "{A}十一月營收年減，新產能布局持續推進", "中央社", "10:05",
+         {"{A}公布十一月營收，受營建需求放緩影響，較去年同期減少<span class=\"down\">3.8%</span>。",
+          "公司表示，海外新產能與低碳產品仍維持成長，第四季營運展望持平。", "{MOVE}"},
+         {"1101.TW"}},
+        {3, "央行理監事會維持利率不變，新台幣走升", "中央社", "14:30",
          {"中央銀行今日召開理監事會議，決議政策利率維持不變，並表示將持續關注物價與國際金融情勢。",
           "消息公布後，新台幣兌美元匯率盤中升值，收盤較前一日升值 <span class=\"up\">0.12 角</span>。"},
          {}},
@@ -73,35 +79,6 @@ const std::vector<Notice>& Notices() {
          "本公司不會以電話或通訊軟體要求客戶提供密碼或操作轉帳。如接獲可疑來電，請立即掛斷並撥打客服專線查證。"},
     };
     return notices;
-}
-
-struct Company {
-    const char* code;
-    const char* name;
-    const char* fullName;
-    const char* industry;
-    const char* chair;
-    const char* founded;
-    const char* capital;
-    const char* listed;
-    const char* address;
-    const char* business;
-    const char* eps[4];
-};
-
-const std::vector<Company>& Companies() {
-    static const std::vector<Company> companies = {
-        {"2330", "台積電", "台灣積體電路製造股份有限公司", "半導體業", "魏哲家", "1987/02/21", "2,593.30", "1994/09/05",
-         "新竹科學園區力行六路8號", "依客戶之訂單與其提供之產品設計說明，以從事製造與銷售積體電路以及其他晶圓半導體裝置；提供前述產品之封裝與測試服務。",
-         {"9.21", "9.56", "10.87", "11.43"}},
-        {"2317", "鴻海", "鴻海精密工業股份有限公司", "其他電子業", "劉揚偉", "1974/02/20", "1,386.30", "1991/06/18",
-         "新北市土城區自由街2號", "電子產品之設計、製造與組裝服務，產品涵蓋消費電子、雲端網路、電腦終端、元件及其他。",
-         {"2.31", "2.44", "2.98", "3.05"}},
-        {"2454", "聯發科", "聯發科技股份有限公司", "半導體業", "蔡明介", "1997/05/28", "160.00", "2001/07/23",
-         "新竹科學園區篤行一路1號", "無線通訊、智慧電視、多媒體及電源管理等系統單晶片之研究、開發、製造與銷售。",
-         {"15.11", "16.02", "17.35", "18.20"}},
-    };
-    return companies;
 }
 
 std::string Content(const std::string& name) {
@@ -168,24 +145,6 @@ sim::HttpResponse NotFound(const std::string& what) {
                          "資料。</p></body></html>");
 }
 
-sim::HttpResponse NewsDetail(const sim::HttpRequest& req) {
-    const int id = std::atoi(FormValue(req.query, "id").c_str());
-    for (const Article& a : Articles()) {
-        if (a.id != id) continue;
-        std::string page = Content("news_detail.htm"), body, links;
-        for (const char* p : a.paragraphs) body += std::string("<p>") + p + "</p>\n";
-        for (const auto& [symbol, caption] : a.symbols) links += std::string("<a href=TarvelEvent>") + caption + "</a> ";
-        if (links.empty()) links = "無";
-        Fill(page, "TITLE", a.title);
-        Fill(page, "SOURCE", a.source);
-        Fill(page, "TIME", a.time);
-        Fill(page, "BODY", body);
-        Fill(page, "LINKS", links);
-        return Html(200, page);
-    }
-    return NotFound("新聞");
-}
-
 sim::HttpResponse NoticePage(const sim::HttpRequest& req) {
     const int id = std::atoi(FormValue(req.query, "id").c_str());
     for (const Notice& n : Notices()) {
@@ -204,96 +163,50 @@ sim::HttpResponse NoticePage(const sim::HttpRequest& req) {
     return NotFound("公告");
 }
 
-sim::HttpResponse Profile(const sim::HttpRequest& req) {
-    std::string symbol = FormValue(req.query, "symbol");
-    // The profile view's own form names the symbol "@symbolid".
-    if (symbol.empty()) symbol = FormValue(req.query, "@symbolid");
-    const std::string code = symbol.substr(0, symbol.find('.'));
-    for (const Company& c : Companies()) {
-        if (code != c.code) continue;
-        std::string page = Content("profile.htm"), head, eps;
-        const char* quarters[4] = {"2025Q4", "2026Q1", "2026Q2", "2026Q3"};
-        for (int i = 0; i < 4; ++i) {
-            head += std::string("<th>") + quarters[i] + "</th>";
-            eps += std::string("<td class=\"num\">") + c.eps[i] + "</td>";
-        }
-        Fill(page, "NAME", c.name);
-        Fill(page, "CODE", c.code);
-        Fill(page, "FULLNAME", c.fullName);
-        Fill(page, "INDUSTRY", c.industry);
-        Fill(page, "CHAIR", c.chair);
-        Fill(page, "FOUNDED", c.founded);
-        Fill(page, "CAPITAL", c.capital);
-        Fill(page, "LISTED", c.listed);
-        Fill(page, "ADDRESS", c.address);
-        Fill(page, "BUSINESS", c.business);
-        Fill(page, "EPSHEAD", head);
-        Fill(page, "EPS", eps);
-        return Html(200, page);
-    }
-    return NotFound("公司");
+// A symbol by its quote id, or by its code alone ("2330").
+int FindSymbol(const sim::Exchange& ex, const std::string& symbol) {
+    const int index = ex.Find(symbol);
+    return index >= 0 || symbol.find('.') != std::string::npos ? index : ex.Find(symbol + ".TW");
 }
 
-// A tick pane's information page of a symbol; the symbol is a quote id
-// ("2330.TW"): letters, digits, dots, underscores and hyphens only.
-sim::HttpResponse TickPage(const sim::HttpRequest& req) {
-    const std::string symbol = FormValue(req.query, "symbol");
-    const int kind = std::atoi(FormValue(req.query, "kind").c_str());
-    bool valid = !symbol.empty() && symbol.size() <= 32;
-    for (char ch : symbol)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '_' && ch != '-') valid = false;
-    if (!valid) return NotFound("商品");
-    const std::string code = symbol.substr(0, symbol.find('.'));
-    CompanyText text{};
-    const CompanyText* company = nullptr;
-    for (const Company& c : Companies()) {
-        if (code != c.code) continue;
-        double eps = 0;
-        for (const char* q : c.eps) eps += std::atof(q);
-        char sum[16];
-        std::snprintf(sum, sizeof sum, "%.2f", eps);
-        text = {c.name, c.fullName, c.industry, c.chair, c.founded, c.capital, c.listed, c.address, c.business, sum};
-        company = &text;
-    }
-    std::string page = TickPageBody(kind, symbol, company);
-    if (page.empty()) return NotFound(kind == 3 || kind == 11 ? "公司" : "此項");
-    return Html(200, std::move(page));
+// The name of a symbol as the quote screens show it ("" when unknown).
+std::string NameOf(const sim::Exchange& ex, const char* id) {
+    const int index = ex.Find(id);
+    return index < 0 ? std::string() : ex.At(index).name;
 }
 
-// The quarters of the profile that overlap a period ("yyyy-mm-dd" dates).
-sim::HttpResponse Period(const sim::HttpRequest& req) {
-    const std::string symbol = FormValue(req.query, "symbol");
-    const std::string from = FormValue(req.query, "d1"), to = FormValue(req.query, "d2");
-    const std::string code = symbol.substr(0, symbol.find('.'));
-    auto month = [](const std::string& date) {
-        return date.size() >= 7 ? std::atoi(date.substr(0, 4).c_str()) * 12 + std::atoi(date.substr(5, 2).c_str()) - 1
-                                : -1;
+// The day's move of a stock on its last closed day, as the article tells it.
+std::string MoveText(const sim::Exchange& ex, const char* id, int64_t nowMs) {
+    const int index = ex.Find(id);
+    if (index < 0) return {};
+    const sim::DailyBar b = ex.Daily(index, figures::LastClosedDate(ex, index, nowMs));
+    if (b.date == 0 || b.ref == sim::kNone) return {};
+    const sim::Instrument& in = ex.At(index);
+    const double scale = std::pow(10.0, in.decimals);
+    const double change = (b.close - b.ref) / scale;
+    char text[256];
+    if (change > 0)
+        std::snprintf(text, sizeof text, "股價收盤上漲 <span class=\"up\">▲%.2f 元</span>，收在 %.2f 元，成交量 %lld 張。",
+                      change, b.close / scale, static_cast<long long>(b.volume));
+    else if (change < 0)
+        std::snprintf(text, sizeof text, "股價收盤下跌 <span class=\"down\">▼%.2f 元</span>，收在 %.2f 元，成交量 %lld 張。",
+                      -change, b.close / scale, static_cast<long long>(b.volume));
+    else
+        std::snprintf(text, sizeof text, "股價收平盤 %.2f 元，成交量 %lld 張。", b.close / scale,
+                      static_cast<long long>(b.volume));
+    return in.name + text;
+}
+
+// An article's text with its symbols' names and the day's move filled in.
+std::string ArticleText(const Article& a, std::string text, const sim::Exchange& ex, int64_t nowMs) {
+    const char* const marks[] = {"{A}", "{B}"};
+    auto put = [&](const std::string& mark, const std::string& value) {
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
     };
-    const int first = month(from), last = month(to);
-    for (const Company& c : Companies()) {
-        if (code != c.code || first < 0 || last < first) continue;
-        const struct {
-            const char* name;
-            int year, quarter;
-        } quarters[4] = {{"2025Q4", 2025, 4}, {"2026Q1", 2026, 1}, {"2026Q2", 2026, 2}, {"2026Q3", 2026, 3}};
-        std::string head, eps;
-        for (int i = 0; i < 4; ++i) {
-            const int start = quarters[i].year * 12 + (quarters[i].quarter - 1) * 3;
-            if (start + 2 < first || start > last) continue;
-            head += std::string("<th>") + quarters[i].name + "</th>";
-            eps += std::string("<td class=\"num\">") + c.eps[i] + "</td>";
-        }
-        std::string page = Content("period.htm");
-        Fill(page, "NAME", c.name);
-        Fill(page, "CODE", c.code);
-        Fill(page, "INDUSTRY", c.industry);
-        Fill(page, "FROM", Escape(from));
-        Fill(page, "TO", Escape(to));
-        Fill(page, "EPSTABLE", head.empty() ? std::string("<p>此區間無季度盈餘資料。</p>")
-                                            : "<table><tr>" + head + "</tr><tr>" + eps + "</tr></table>");
-        return Html(200, page);
-    }
-    return NotFound("公司");
+    for (size_t k = 0; k < a.symbols.size() && k < std::size(marks); ++k) put(marks[k], NameOf(ex, a.symbols[k]));
+    put("{MOVE}", a.symbols.empty() ? std::string() : MoveText(ex, a.symbols[0], nowMs));
+    return text;
 }
 
 // The add-on components the maker offers: the offline copy of the help pages,
@@ -320,6 +233,136 @@ std::string HelpPackage() {
 }
 
 } // namespace
+
+void WebSite::SetMarket(const sim::Exchange* exchange, const market::Clock* clock) {
+    std::lock_guard<std::mutex> hold(lock_);
+    exchange_ = exchange;
+    clock_ = clock;
+}
+
+WebSite::MarketNow WebSite::CurrentMarket() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!clock_) {
+        if (!ownClock_) ownClock_ = std::make_unique<market::WallClock>();
+        clock_ = ownClock_.get();
+    }
+    if (!exchange_) {
+        // The quote service's market: its seed, listed around today.
+        if (!ownExchange_) ownExchange_ = std::make_unique<sim::Exchange>(sim::kQuoteSeed, sim::DateOfMs(clock_->NowMs()));
+        exchange_ = ownExchange_.get();
+    }
+    return {exchange_, clock_->NowMs()};
+}
+
+sim::HttpResponse WebSite::NewsDetail(const sim::HttpRequest& req) {
+    const int id = std::atoi(FormValue(req.query, "id").c_str());
+    for (const Article& a : Articles()) {
+        if (a.id != id) continue;
+        const MarketNow market = CurrentMarket();
+        const sim::Exchange& ex = *market.exchange;
+        std::string page = Content("news_detail.htm"), body, links;
+        for (const char* p : a.paragraphs) body += "<p>" + ArticleText(a, p, ex, market.nowMs) + "</p>\n";
+        for (const char* symbol : a.symbols) {
+            const int index = ex.Find(symbol);
+            if (index >= 0) links += "<a href=TarvelEvent>" + ex.At(index).name + "(" + ex.At(index).code + ")</a> ";
+        }
+        if (links.empty()) links = "無";
+        const int day = figures::LastClosedDate(ex, ex.Find("TSE.TW"), market.nowMs);
+        Fill(page, "TITLE", ArticleText(a, a.title, ex, market.nowMs));
+        Fill(page, "SOURCE", a.source);
+        Fill(page, "TIME", figures::DateText(day) + " " + a.time);
+        Fill(page, "BODY", body);
+        Fill(page, "LINKS", links);
+        return Html(200, page);
+    }
+    return NotFound("新聞");
+}
+
+sim::HttpResponse WebSite::Profile(const sim::HttpRequest& req) {
+    std::string symbol = FormValue(req.query, "symbol");
+    // The profile view's own form names the symbol "@symbolid".
+    if (symbol.empty()) symbol = FormValue(req.query, "@symbolid");
+    symbol = symbol.substr(0, symbol.find('|'));
+    const MarketNow market = CurrentMarket();
+    figures::Company c;
+    if (symbol.empty() || !figures::CompanyOf(*market.exchange, FindSymbol(*market.exchange, symbol), &c)) return NotFound("公司");
+    std::string page = Content("profile.htm"), head, eps;
+    const char* quarters[4] = {"2025Q4", "2026Q1", "2026Q2", "2026Q3"};
+    char text[32];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, "%.2f", c.eps[i]);
+        head += std::string("<th>") + quarters[i] + "</th>";
+        eps += std::string("<td class=\"num\">") + text + "</td>";
+    }
+    std::snprintf(text, sizeof text, "%.2f", c.capital);
+    Fill(page, "NAME", c.name);
+    Fill(page, "CODE", c.code);
+    Fill(page, "FULLNAME", c.fullName);
+    Fill(page, "INDUSTRY", c.industry);
+    Fill(page, "CHAIR", c.chair);
+    Fill(page, "FOUNDED", c.founded);
+    Fill(page, "CAPITAL", text);
+    Fill(page, "LISTED", c.listed);
+    Fill(page, "ADDRESS", c.address);
+    Fill(page, "BUSINESS", c.business);
+    Fill(page, "EPSHEAD", head);
+    Fill(page, "EPS", eps);
+    return Html(200, page);
+}
+
+// A tick pane's information page of a symbol; the symbol is a quote id
+// ("2330.TW"): letters, digits, dots, underscores and hyphens only.
+sim::HttpResponse WebSite::TickPage(const sim::HttpRequest& req) {
+    const std::string symbol = FormValue(req.query, "symbol");
+    const int kind = std::atoi(FormValue(req.query, "kind").c_str());
+    bool valid = !symbol.empty() && symbol.size() <= 32;
+    for (char ch : symbol)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '.' && ch != '_' && ch != '-') valid = false;
+    if (!valid) return NotFound("商品");
+    const MarketNow market = CurrentMarket();
+    if (market.exchange->Find(symbol) < 0) return NotFound("商品");
+    std::string page = TickPageBody(kind, symbol, *market.exchange, market.nowMs);
+    if (page.empty()) return NotFound(kind == 3 || kind == 11 ? "公司" : "此項");
+    return Html(200, std::move(page));
+}
+
+// The quarters of the profile that overlap a period ("yyyy-mm-dd" dates).
+sim::HttpResponse WebSite::Period(const sim::HttpRequest& req) {
+    const std::string symbol = FormValue(req.query, "symbol");
+    const std::string from = FormValue(req.query, "d1"), to = FormValue(req.query, "d2");
+    auto month = [](const std::string& date) {
+        return date.size() >= 7 ? std::atoi(date.substr(0, 4).c_str()) * 12 + std::atoi(date.substr(5, 2).c_str()) - 1
+                                : -1;
+    };
+    const int first = month(from), last = month(to);
+    const MarketNow market = CurrentMarket();
+    figures::Company c;
+    if (symbol.empty() || first < 0 || last < first ||
+        !figures::CompanyOf(*market.exchange, FindSymbol(*market.exchange, symbol), &c))
+        return NotFound("公司");
+    const struct {
+        const char* name;
+        int year, quarter;
+    } quarters[4] = {{"2025Q4", 2025, 4}, {"2026Q1", 2026, 1}, {"2026Q2", 2026, 2}, {"2026Q3", 2026, 3}};
+    std::string head, eps;
+    for (int i = 0; i < 4; ++i) {
+        const int start = quarters[i].year * 12 + (quarters[i].quarter - 1) * 3;
+        if (start + 2 < first || start > last) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", c.eps[i]);
+        head += std::string("<th>") + quarters[i].name + "</th>";
+        eps += std::string("<td class=\"num\">") + text + "</td>";
+    }
+    std::string page = Content("period.htm");
+    Fill(page, "NAME", c.name);
+    Fill(page, "CODE", c.code);
+    Fill(page, "INDUSTRY", c.industry);
+    Fill(page, "FROM", Escape(from));
+    Fill(page, "TO", Escape(to));
+    Fill(page, "EPSTABLE", head.empty() ? std::string("<p>此區間無季度盈餘資料。</p>")
+                                        : "<table><tr>" + head + "</tr><tr>" + eps + "</tr></table>");
+    return Html(200, page);
+}
 
 std::string WebSite::ComponentsXml(const std::string& appId) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Install App=\"" + Escape(appId) + "\">\n<Modules>\n";
@@ -444,11 +487,11 @@ WebSite::WebSite(sim::HttpServer& server) {
     server.Handle("/SORVIKWeb/style.css", [](const sim::HttpRequest&) {
         return sim::HttpResponse::Text(200, Content("style.css"), "text/css; charset=utf-8");
     });
-    server.Handle("/SORVIKWeb/news/detail.aspx", NewsDetail);
+    server.Handle("/SORVIKWeb/news/detail.aspx", [this](const sim::HttpRequest& req) { return NewsDetail(req); });
     server.Handle("/SORVIKWeb/notice/notice.aspx", NoticePage);
-    server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
-    server.Handle("/SORVIKWeb/f10/period.aspx", Period);
-    server.Handle(kTickPagePath, TickPage);
+    server.Handle("/SORVIKWeb/f10/profile.aspx", [this](const sim::HttpRequest& req) { return Profile(req); });
+    server.Handle("/SORVIKWeb/f10/period.aspx", [this](const sim::HttpRequest& req) { return Period(req); });
+    server.Handle(kTickPagePath, [this](const sim::HttpRequest& req) { return TickPage(req); });
     // qvv1.aspx: the bills panels (A=S) and the warrant pages (A=R).
     server.Handle(kChequeRatePath, [this](const sim::HttpRequest& req) {
         std::string a = FormValue(req.query, "A"), c = FormValue(req.query, "C");
@@ -488,9 +531,9 @@ WebSite::WebSite(sim::HttpServer& server) {
             return r;
         });
     }
-    server.Handle("/SORVIKWeb/news/detail.htm", NewsDetail);
+    server.Handle("/SORVIKWeb/news/detail.htm", [this](const sim::HttpRequest& req) { return NewsDetail(req); });
     server.Handle("/SORVIKWeb/notice/notice.htm", NoticePage);
-    server.Handle("/SORVIKWeb/f10/profile.htm", Profile);
+    server.Handle("/SORVIKWeb/f10/profile.htm", [this](const sim::HttpRequest& req) { return Profile(req); });
     server.Handle(kNewsTokenPath, [this](const sim::HttpRequest& req) { return NewsToken(req); });
     server.Handle(kNewsEntryPath, [this](const sim::HttpRequest& req) { return NewsEntry(req); });
     const std::string store = kStrategyFolder;
@@ -638,9 +681,12 @@ sim::HttpResponse WebSite::NewsEntry(const sim::HttpRequest& req) {
         return Html(403, "<html><head><meta charset=\"utf-8\"><title>新聞專區</title></head><body>"
                          "<p>連結已失效，請由程式的選單重新開啟新聞專區。</p></body></html>");
     std::string rows;
+    const MarketNow market = CurrentMarket();
+    const std::string day =
+        figures::DateText(figures::LastClosedDate(*market.exchange, market.exchange->Find("TSE.TW"), market.nowMs));
     for (const Article& a : Articles())
-        rows += "<li><a href=\"" + NewsDetailPath(a.id) + "\">" + Escape(a.title) + "</a><span class=\"meta\">" +
-                Escape(a.source) + "　" + Escape(a.time) + "</span></li>\n";
+        rows += "<li><a href=\"" + NewsDetailPath(a.id) + "\">" + Escape(ArticleText(a, a.title, *market.exchange, market.nowMs)) +
+                "</a><span class=\"meta\">" + Escape(a.source) + "　" + day + " " + a.time + "</span></li>\n";
     return Html(200, "<html><head><meta charset=\"utf-8\"><title>新聞專區</title>"
                      "<link rel=\"stylesheet\" href=\"/SORVIKWeb/style.css\"></head><body><h1>新聞專區</h1>"
                      "<ul class=\"newslist\">\n" + rows + "</ul>"

@@ -80,7 +80,7 @@ constexpr SorvikFieldReport kStoreQueryColumns[] = {
 
 // ---- Margin and finance positions: 80 pixels, not sortable.
 constexpr SorvikFieldReport kFinanceQueryPreColumns[] = {
-    Col(0, 50150, kLeft, 80, 0),  Col(1, 50151, kCentre, 80, 0), Col(2, 50056, kRight, 80, 0),
+    Col(0, 50150, kLeft, 80, 0),  Col(1, 50151, kCentre, 80, 0), Col(2, 50152, kRight, 80, 0),
     Col(3, 50154, kCentre, 80, 0), Col(4, 50155, kRight, 80, 0), Col(5, 50156, kRight, 80, 0),
     Col(6, 50157, kRight, 80, 0), Col(7, 50158, kRight, 80, 0),  Col(8, 50159, kRight, 80, 0),
 };

@@ -25,6 +25,9 @@ void FormatQuoteValueFine(const CString& symbolId, int symbolType, int subType, 
 // With the words for 10^4 and 10^8 (string resources 41461 and 41463).
 void FormatMyriadUnitsEx(double x, CString* out, int withDecimals, double* scaled);
 void FormatMyriadUnits(double x, CString* out, int withDecimals);
+// A stock's market value (CStockKey::GetStockValue, in hundred millions) with
+// its unit: "76700億", "35.2億", "8520萬".
+void FormatMarketValue(double hundredMillions, CString* out);
 // With K, M, B and T.
 void FormatShortScaleUnitsEx(double x, CString* out, int withDecimals, double* scaled);
 void FormatShortScaleUnits(double x, CString* out, int withDecimals);

@@ -352,7 +352,7 @@ void CTickQuoteHKModule_1Wnd::RebuildRows() {
         }
         case 158: {
             const double stock = key->GetStockValue();
-            if (stock > 0) FormatMyriadUnits(stock * 1e8, &text, 1);
+            if (stock > 0) FormatMarketValue(stock, &text);
             else text = Dashes();
             break;
         }

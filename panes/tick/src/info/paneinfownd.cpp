@@ -121,9 +121,11 @@ int CPaneInfoWnd::GetFieldValue(int field, CString& text) {
             text = "--";
             return kMissing;
         }
-        const int formatField = CStockKey::IsShowStockValueFieldAsVol(key->GetSymbolType()) ? 52 : 158;
-        FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &text, stock, formatField,
-                         key->GetField(13), key->GetField(128), nullptr, 0);
+        if (CStockKey::IsShowStockValueFieldAsVol(key->GetSymbolType()))
+            FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &text, stock, 52,
+                             key->GetField(13), key->GetField(128), nullptr, 0);
+        else
+            FormatMarketValue(stock, &text);
         return static_cast<int>(stock);
     }
     case 225:

@@ -260,7 +260,7 @@ int CTickQuoteExWnd::GetFieldValueText(int field, CString& text) {
             if (CStockKey::IsShowStockValueFieldAsVol(type))
                 FormatStockKeyValue(key, &text, stock, 52);
             else
-                FormatMyriadUnits(stock, &text, 1);
+                FormatMarketValue(stock, &text);
         }
         return kMissing;
     }

@@ -676,7 +676,7 @@ int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text) {
         if (CStockKey::IsShowStockValueFieldAsVol(type))
             FormatStockKeyValue(key, &text, stock, 52);
         else
-            FormatMyriadUnits(stock, &text, 1);
+            FormatMarketValue(stock, &text);
         return static_cast<int>(stock);
     }
     case 186: {

@@ -53,6 +53,7 @@ struct Instrument {
     Calendar calendar = Calendar::Taiwan;
     int decimals = 2;
     int volUnit = 1;         // shares or contracts per volume unit
+    int64_t shares = 0;      // a stock's shares in issue (0: none)
     bool hasLimits = false;
     std::vector<Session> sessions;   // continuous trading, in time order
     int preOpen = kNone;     // start of the opening auction (trial matches until the first session)
@@ -76,7 +77,7 @@ struct Instrument {
     double amp = 1;          // scale of the day-to-day movement
     double intraVol = 0.01;  // intraday volatility (log)
     int tradesPerDay = 0;
-    double lotsPerTrade = 1;   // an index: its members' amount per five seconds (10^4 of the currency)
+    double lotsPerTrade = 1;   // an index without members: its market's amount per five seconds (10^4 of the currency)
     double volatility = 0.25;// yearly, for option and warrant pricing
     // A mainland index's equal-weight line: it stands this many times as far
     // from the reference as the index itself (0: the index has no such line).
@@ -108,7 +109,8 @@ struct DailyBar {
     int64_t volume = 0;
     int64_t volume1 = 0;     // traded at the bid
     int64_t volume2 = 0;     // traded at the ask
-    int64_t turnover = 0;    // sum of price * volume (price units * volume units)
+    int64_t turnover = 0;    // sum of price * volume (price units * volume units); an index with
+                             // members: their traded amount in the currency
     int32_t trades = 0;
 };
 

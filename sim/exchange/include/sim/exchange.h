@@ -27,7 +27,7 @@
 
 namespace sim {
 
-inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
+inline constexpr int kBusyTrades = 20000;     // trades a day of the busiest stocks, at least
 
 // The market's plain data, which the quote service reads (market/marketdata.h).
 using market::kNone;

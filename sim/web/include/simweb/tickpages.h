@@ -9,26 +9,20 @@
 //   13 ratios           14 income           18 warrants        19 indicators
 //   20 broker branches  21 stock futures    39 announcements   40 stock options
 //   41 revenue          45 industry         46 buy/sell branches
+#include "sim/exchange.h"
+
+#include <cstdint>
 #include <string>
 
 namespace simweb {
 
-// What the company pages (kinds 3 and 11) show of a known company.
-struct CompanyText {
-    const char* name;
-    const char* fullName;
-    const char* industry;
-    const char* chair;
-    const char* founded;
-    const char* capital;
-    const char* listed;
-    const char* address;
-    const char* business;
-    std::string epsTotal;   // the last four quarters' earnings per share, summed
-};
-
-// The page of a kind for a symbol ("2330.TW"); empty for a kind the site
-// has no page of, or for kinds 3 and 11 without a company.
-std::string TickPageBody(int kind, const std::string& symbol, const CompanyText* company);
+// The page of a kind for a symbol ("2330.TW") at `nowMs` on the exchange's
+// clock: its dates the symbol's trading days up to the last closed one,
+// the company pages (kinds 3 and 11) the facts of the stock the quote
+// screens name, the institutional (7) and indicator (19) tables made from
+// the daily bars the quote service's history gives. Empty for a kind the
+// site has no page of, a symbol the exchange does not know, and the company
+// pages of what is no stock.
+std::string TickPageBody(int kind, const std::string& symbol, const sim::Exchange& ex, int64_t nowMs);
 
 } // namespace simweb

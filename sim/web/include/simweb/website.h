@@ -31,9 +31,11 @@
 //
 // Unknown articles, notices and symbols answer 404 with a short page.
 #include "httpd/http_server.h"
+#include "sim/exchange.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -109,7 +111,23 @@ public:
     // The warrant page of "C" value 19, 20 or 21 (404 for another).
     static sim::HttpResponse WarrantPage(const std::string& c, bool simplified, std::vector<WarrantInfo> warrants);
 
+    // The market the pages' figures come from (company facts, institutional
+    // and indicator tables, the news' quotes): the simulated exchange and the
+    // clock of its quotes, both outliving the site. Without them the site
+    // runs an exchange of its own of the quote service's seed, listed on the
+    // date of the machine's clock, made at the first page that needs it.
+    void SetMarket(const sim::Exchange* exchange, const market::Clock* clock);
+
 private:
+    struct MarketNow {
+        const sim::Exchange* exchange;
+        int64_t nowMs;
+    };
+    MarketNow CurrentMarket();
+    sim::HttpResponse NewsDetail(const sim::HttpRequest& req);
+    sim::HttpResponse Profile(const sim::HttpRequest& req);
+    sim::HttpResponse Period(const sim::HttpRequest& req);
+    sim::HttpResponse TickPage(const sim::HttpRequest& req);
     sim::HttpResponse BrokerLogin(const sim::HttpRequest& req) const;
     sim::HttpResponse NewsToken(const sim::HttpRequest& req);
     sim::HttpResponse NewsEntry(const sim::HttpRequest& req);
@@ -122,6 +140,10 @@ private:
     std::map<std::string, std::string> strategyTokens_;   // token -> user id
 
     WarrantSource warrants_;
+    const sim::Exchange* exchange_ = nullptr;
+    const market::Clock* clock_ = nullptr;
+    std::unique_ptr<sim::Exchange> ownExchange_;
+    std::unique_ptr<market::Clock> ownClock_;
     std::string loginId_;
     std::string loginPassword_;
     mutable std::mutex lock_;

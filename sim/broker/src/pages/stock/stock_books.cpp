@@ -6,6 +6,7 @@
 #include "stock/stock_page.h"
 
 #include "sim/exchange.h"
+#include "sim/quotemarket.h"
 #include "simbroker/page.h"
 #include "sqlite/sqlite.h"
 
@@ -710,12 +711,37 @@ std::string Order::AvgPrice() const {
     return qMatched > 0 ? Money(RoundedQuotient(amount, qMatched)) : std::string("0.00");
 }
 
-const std::vector<Stock>& Stocks() {
-    static const std::vector<Stock> stocks = {
-        {"1101", "台泥", 400000, 1000},    {"2303", "聯電", 485000, 1000},    {"2317", "鴻海", 1000000, 1000},
-        {"2330", "台積電", 6000000, 1000}, {"2412", "中華電", 1200000, 1000}, {"0050", "元大台灣50", 1500000, 1000},
-    };
-    return stocks;
+namespace {
+
+// The exchange the books take their stocks from: the current market's, else
+// one of the quote screens' market made once (the stocks, their names and
+// lots are those of every exchange; only their prices follow the seed).
+const Exchange& StockExchange() {
+    if (const BrokerMarket* market = CurrentMarket(); market && market->exchange)
+        return *market->exchange;
+    static const Exchange quotes(kQuoteSeed);
+    return quotes;
+}
+
+bool IsListedShare(const Instrument& in) {
+    return in.kind == Kind::Stock && in.calendar == Calendar::Taiwan && (in.exch == 1 || in.exch == 2) &&
+           (in.subType == 0 || in.subType == 1) && in.code.size() == 4;
+}
+
+Stock StockOf(const Exchange& ex, int index, const std::string& id) {
+    const Instrument& in = ex.At(index);
+    std::int32_t ref = ex.RefPrice(index, ex.TradeDateAt(index, BrokerNowMs()));
+    return Stock{id, in.name, ref == kNone ? 0 : UnitsOf(in, ref), in.volUnit};
+}
+
+} // namespace
+
+std::vector<Stock> Stocks() {
+    const Exchange& ex = StockExchange();
+    std::vector<Stock> out;
+    for (int i = 0; i < ex.Count(); ++i)
+        if (IsListedShare(ex.At(i))) out.push_back(StockOf(ex, i, ex.At(i).code));
+    return out;
 }
 
 void MatchOrders(BrokerStore& store) {
@@ -740,19 +766,11 @@ void MatchOrders(BrokerStore& store) {
 }
 
 std::optional<Stock> FindStock(const std::string& id) {
-    if (const BrokerMarket* market = CurrentMarket(); market && market->exchange) {
-        const Exchange& ex = *market->exchange;
-        int index = InstrumentOf(ex, id);
-        if (index >= 0) {
-            const Instrument& in = ex.At(index);
-            std::int32_t ref = ex.RefPrice(index, ex.TradeDateAt(index, BrokerNowMs()));
-            return Stock{id, in.name, ref == kNone ? 0 : UnitsOf(in, ref), in.volUnit};
-        }
-    }
-    for (const Stock& s : Stocks())
-        if (s.id == id)
-            return s;
-    return std::nullopt;
+    const Exchange& ex = StockExchange();
+    const int index = InstrumentOf(ex, id);
+    if (index < 0)
+        return std::nullopt;
+    return StockOf(ex, index, id);
 }
 
 bool ToShares(const std::string& tt, const std::string& quantity, std::int64_t& shares) {

@@ -14,7 +14,7 @@
 // has been matched for it. Pre-orders (order type "1") wait for the next
 // trading day's open. Outside a market's call (no current market) orders
 // rest until changed, cancelled or filled through FillOrder, on the stocks
-// of Stocks().
+// of the quote screens' simulated market (Stocks()).
 //
 // Trade types: "0" cash in trading units, "1" odd lot in shares, "2" margin
 // in trading units, "5" periodic purchase in shares (with pay type and
@@ -236,8 +236,10 @@ struct Outcome {
     bool Ok() const { return code.empty(); }
 };
 
-// The stocks the books know without a market.
-const std::vector<Stock>& Stocks();
+// The listed and OTC shares (stocks and funds) of the current market's
+// exchange, else of the quote screens' simulated market, with their names
+// and the reference prices of the broker's trade date.
+std::vector<Stock> Stocks();
 // Matches every working order with the current market up to its clock's now
 // (nothing without a current market).
 void MatchOrders(BrokerStore& store);
