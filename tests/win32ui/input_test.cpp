@@ -101,6 +101,42 @@ TEST_F(Input, KeysGoToTheFocusWindowWithCharactersAfterTheKey) {
     EXPECT_EQ(::GetFocus(), nullptr);
 }
 
+namespace {
+std::vector<std::string> g_hooked;
+// Keeps Escape (down and up) from the windows; lets every other key go on.
+LRESULT CALLBACK KeepEscape(int code, WPARAM vk, LPARAM flags) {
+    g_hooked.push_back(std::to_string(vk) + ((static_cast<unsigned long>(flags) & 0x80000000UL) ? "up" : "down"));
+    if (code == HC_ACTION && vk == VK_ESCAPE) return 1;
+    return CallNextHookEx(nullptr, code, vk, flags);
+}
+} // namespace
+
+// A keyboard hook hears each key of the keyboard before the focus window and
+// may keep it, its character too; keys posted by hand are not the keyboard's.
+TEST_F(Input, KeyboardHooksHearTheKeyboardFirstAndMayKeepAKey) {
+    CInputWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    win32ui::PumpPendingMessages();
+    top.SetFocus();
+    top.rec.events.clear();
+    g_hooked.clear();
+    HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, KeepEscape, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    for (UINT vk : {UINT(VK_ESCAPE), UINT('Q')}) {
+        ASSERT_TRUE(win32ui::SimulateKey(top.m_hWnd, vk, true, 0, vk == VK_ESCAPE ? "\x1b" : "q"));
+        ASSERT_TRUE(win32ui::SimulateKey(top.m_hWnd, vk, false, 0));
+    }
+    top.PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(top.rec.Joined(), "key:81,char:113,key:27,char:27");   // the posted Escape only
+    EXPECT_EQ(g_hooked, (std::vector<std::string>{"27down", "27up", "81down", "81up"}));
+    EXPECT_TRUE(UnhookWindowsHookEx(hook));
+    ASSERT_TRUE(win32ui::SimulateKey(top.m_hWnd, VK_ESCAPE, true, 0, "\x1b"));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(top.rec.events.back(), "char:27");
+    top.DestroyWindow();
+}
+
 TEST_F(Input, AcceleratorsTranslateKeysIntoCommands) {
     CInputWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, "acc", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));

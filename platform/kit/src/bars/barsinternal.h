@@ -94,11 +94,18 @@ public:
     CXTPPopupBar* GetTop() const { return m_stack.empty() ? nullptr : m_stack.back(); }
     const std::vector<CXTPPopupBar*>& GetStack() const { return m_stack; }
     CXTPCommandBar* GetOrigin() const { return m_pOrigin; }
-    // Mouse and keys while tracking.
+    // Mouse and keys while tracking: the keys its loop reads and, through a
+    // keyboard hook while the loop runs, every key of the keyboard, which the
+    // window layer hands to the focused window at once (a box under its open
+    // drop-down, a view under a menu) and not through that loop. A key it
+    // leaves (FALSE) goes on to the focused window, and so does its character.
     void OnMouseMessage(UINT message, CPoint ptScreen);
     BOOL OnKey(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam);
+    // Runs the control of the top pop-up whose access letter is `ch`.
+    BOOL ChooseByAccessLetter(CXTPPopupBar* top, TCHAR ch);
     void Execute(CXTPControl* pControl, UINT nId);
     CXTPCommandBar* BarAt(CPoint ptScreen) const;
     // Ends the loop for a press outside the pop-ups, which goes on to the
@@ -115,6 +122,7 @@ private:
     BOOL m_bPassChars = FALSE;
     BOOL m_bEnded = FALSE;
     BOOL m_bInLoop = FALSE;
+    CXTPPopupTracker* m_pOuterKeys = nullptr;   // the loop this one runs inside, which had the keyboard
     UINT m_nPassOnMessage = 0;   // the press that ended the tracking outside the pop-ups
     CPoint m_ptPassOn;
     CXTPControl* m_pChosen = nullptr;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr UINT_PTR kHoverTimer = 0x5A01;
 
+// The tracker whose loop has the keyboard on this thread (the innermost).
+thread_local CXTPPopupTracker* t_keysTracker = nullptr;
+
 xtpkit::PopupBarResponder& Responder() {
     static auto* r = new xtpkit::PopupBarResponder;
     return *r;
@@ -467,22 +470,42 @@ BOOL CXTPPopupTracker::OnKey(UINT message, WPARAM wParam, LPARAM lParam) {
             switchOrigin(1);
             return TRUE;
         default:
+            // A letter or a digit is an access letter.
+            if (((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) && ::GetKeyState(VK_CONTROL) >= 0)
+                ChooseByAccessLetter(top, static_cast<TCHAR>(vk));
             return TRUE;
         }
     }
-    if (message == WM_CHAR && m_bPassChars) return FALSE;
+    // The character and the release of a key that went on go on too.
+    if ((message == WM_CHAR || message == WM_KEYUP || message == WM_SYSKEYUP) && m_bPassChars) return FALSE;
     if (message == WM_CHAR || message == WM_SYSCHAR) {
-        TCHAR ch = static_cast<TCHAR>(std::toupper(static_cast<int>(wParam & 0xFF)));
-        for (int i = 0; i < top->GetControlCount(); ++i) {
-            CXTPControl* c = top->GetControl(i);
-            if (!c->IsVisible() || !c->GetEnabled() || c->GetMnemonic() != ch) continue;
-            top->SetSelected(i, TRUE);
-            c->OnClick(TRUE);
-            break;
-        }
+        ChooseByAccessLetter(top, static_cast<TCHAR>(std::toupper(static_cast<int>(wParam & 0xFF))));
         return TRUE;
     }
     return message == WM_KEYUP || message == WM_SYSKEYUP || message == WM_SYSCHAR;
+}
+
+BOOL CXTPPopupTracker::ChooseByAccessLetter(CXTPPopupBar* top, TCHAR ch) {
+    for (int i = 0; i < top->GetControlCount(); ++i) {
+        CXTPControl* c = top->GetControl(i);
+        if (!c->IsVisible() || !c->GetEnabled() || c->GetMnemonic() != ch) continue;
+        top->SetSelected(i, TRUE);
+        c->OnClick(TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CALLBACK CXTPPopupTracker::KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
+    CXTPPopupTracker* tracker = t_keysTracker;
+    if (code == HC_ACTION && tracker && tracker->m_bInLoop && !tracker->m_bEnded) {
+        const UINT vk = static_cast<UINT>(wParam);
+        const bool release = (static_cast<unsigned long>(lParam) & 0x80000000UL) != 0;
+        const bool sys = (lParam & (1 << 29)) || vk == VK_F10;
+        const UINT message = release ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
+        if (tracker->OnKey(message, wParam, lParam)) return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void CXTPPopupTracker::Execute(CXTPControl* pControl, UINT nId) {
@@ -534,6 +557,10 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
         if (CXTPPopupBar* top = GetTop()) ::SetCapture(top->GetSafeHwnd());
         HWND rootWnd = pRoot->GetSafeHwnd();
         m_bInLoop = TRUE;
+        // Keys of the keyboard come to this loop whichever window has the focus.
+        HHOOK keys = ::SetWindowsHookEx(WH_KEYBOARD, &CXTPPopupTracker::KeyboardHook, nullptr, ::GetCurrentThreadId());
+        m_pOuterKeys = t_keysTracker;
+        t_keysTracker = this;
         while (!m_bEnded) {
             MSG msg;
             if (!::GetMessage(&msg, nullptr, 0, 0)) {
@@ -559,6 +586,9 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
                 if (top && top->GetSafeHwnd() && ::GetCapture() != top->GetSafeHwnd()) ::SetCapture(top->GetSafeHwnd());
             }
         }
+        t_keysTracker = m_pOuterKeys;
+        m_pOuterKeys = nullptr;
+        if (keys) ::UnhookWindowsHookEx(keys);
         m_bInLoop = FALSE;
         ::ReleaseCapture();
         if (focus && ::IsWindow(focus)) ::SetFocus(focus);

@@ -1114,6 +1114,7 @@ BOOL GetClipCursor(LPRECT lpRect);
 
 // ---------------------------------------------------------------------------
 // Thread message hooks
+#define WH_KEYBOARD 2
 #define WH_GETMESSAGE 3
 #define WH_CALLWNDPROC 4
 #define WH_CALLWNDPROCRET 12
@@ -1136,6 +1137,11 @@ using PCWPRETSTRUCT = CWPRETSTRUCT*;
 // WH_CALLWNDPROC (before) and WH_CALLWNDPROCRET (after) see the messages sent
 // to the windows of one thread (dwThreadId; 0 = the calling thread). The
 // newest hook is called first and passes on with CallNextHookEx.
+// WH_KEYBOARD sees each key of the keyboard before it goes to the thread's
+// focused window (HC_ACTION, wParam the virtual key, lParam the key message's
+// flags: bit 31 set for a release, bit 29 with Alt held); a hook that returns
+// nonzero keeps the key (and its character) from the window. Keys a program
+// posts itself are not keys of the keyboard: they come through the queue.
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
 BOOL UnhookWindowsHookEx(HHOOK hhk);
 LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
 // Thread message hooks: WH_CALLWNDPROC and WH_CALLWNDPROCRET see every
 // message sent to a window of the hooked thread, before and after its window
 // procedure. The newest hook is called first; it passes the message on with
-// CallNextHookEx (a hook that does not call it ends the chain).
+// CallNextHookEx (a hook that does not call it ends the chain). WH_KEYBOARD
+// sees each key of the keyboard before the focused window gets it.
 #include "core/wndcore.h"
 #include "win32/winerror.h"
 
@@ -47,19 +48,23 @@ std::vector<HOOKPROC> HooksFor(int kind, DWORD thread) {
     return out;
 }
 
-void RunChain(int kind, LPARAM data) {
+LRESULT RunChain(int kind, WPARAM wParam, LPARAM lParam) {
     std::vector<HOOKPROC> procs = HooksFor(kind, CurrentThreadId());
-    if (procs.empty()) return;
+    if (procs.empty()) return 0;
     Chain chain{std::move(procs), 0};
     t_chains.push_back(&chain);
+    LRESULT result = 0;
     try {
-        chain.procs[0](HC_ACTION, 0, data);
+        result = chain.procs[0](HC_ACTION, wParam, lParam);
     } catch (...) {
         t_chains.pop_back();
         throw;
     }
     t_chains.pop_back();
+    return result;
 }
+
+std::atomic<int> g_keyboardHookCount{0};
 
 } // namespace
 
@@ -68,13 +73,18 @@ std::atomic<int> g_sendHookCount{0};
 void RunSendHooksBefore(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (g_sendHookCount.load(std::memory_order_relaxed) == 0) return;
     CWPSTRUCT cwp{lp, wp, msg, h};
-    RunChain(WH_CALLWNDPROC, reinterpret_cast<LPARAM>(&cwp));
+    RunChain(WH_CALLWNDPROC, 0, reinterpret_cast<LPARAM>(&cwp));
 }
 
 void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result) {
     if (g_sendHookCount.load(std::memory_order_relaxed) == 0) return;
     CWPRETSTRUCT ret{result, lp, wp, msg, h};
-    RunChain(WH_CALLWNDPROCRET, reinterpret_cast<LPARAM>(&ret));
+    RunChain(WH_CALLWNDPROCRET, 0, reinterpret_cast<LPARAM>(&ret));
+}
+
+bool RunKeyboardHooks(UINT vk, LPARAM flags) {
+    if (g_keyboardHookCount.load(std::memory_order_relaxed) == 0) return false;
+    return RunChain(WH_KEYBOARD, vk, flags) != 0;
 }
 
 } // namespace win32ui
@@ -82,7 +92,7 @@ void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result) {
 using namespace win32ui;
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) {
-    if (!lpfn || (idHook != WH_CALLWNDPROC && idHook != WH_CALLWNDPROCRET)) {
+    if (!lpfn || (idHook != WH_CALLWNDPROC && idHook != WH_CALLWNDPROCRET && idHook != WH_KEYBOARD)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -91,7 +101,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) {
         std::lock_guard lk(HookLock());
         Hooks().push_back(Hook{id, idHook, lpfn, dwThreadId ? dwThreadId : CurrentThreadId()});
     }
-    g_sendHookCount.fetch_add(1);
+    (idHook == WH_KEYBOARD ? g_keyboardHookCount : g_sendHookCount).fetch_add(1);
     return id;
 }
 
@@ -103,8 +113,8 @@ BOOL UnhookWindowsHookEx(HHOOK hhk) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    (it->kind == WH_KEYBOARD ? g_keyboardHookCount : g_sendHookCount).fetch_sub(1);
     hs.erase(it);
-    g_sendHookCount.fetch_sub(1);
     return TRUE;
 }
 

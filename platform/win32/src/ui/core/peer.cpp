@@ -405,6 +405,11 @@ bool DeliverKeyEvent(HWND h, QKeyEvent* e, bool press) {
         if (vk == VK_DELETE) t.clear();  // Delete gives no character on Windows
         SetPendingKeyText(vk, t);
     }
+    // A keyboard hook (an open menu's) may keep the key from the window.
+    if (RunKeyboardHooks(vk, lp)) {
+        SetPendingKeyText(0, std::string());
+        return true;
+    }
     MSG m{target, msg, vk, lp, NowTicks(), {}};
     PumpOne(m);
     SetPendingKeyText(0, std::string());

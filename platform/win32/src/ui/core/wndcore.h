@@ -453,6 +453,9 @@ void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result);
 // look at the hook list.
 extern std::atomic<int> g_sendHookCount;
 inline bool AnySendHooks() { return g_sendHookCount.load(std::memory_order_relaxed) != 0; }
+// The thread's WH_KEYBOARD hooks for a key of the keyboard (the virtual key
+// and the flags of its key message); true when one kept the key.
+bool RunKeyboardHooks(UINT vk, LPARAM flags);
 // The window procedure of windows with an attached object (the MFC layer's
 // AfxWndProc) and the call that hands such a window's message to its object
 // given the window's record, so that a message sent on the owner thread finds
