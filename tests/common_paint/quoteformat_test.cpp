@@ -170,10 +170,12 @@ TEST(MyriadUnits, WordsForTenThousandAndOneHundredMillion) {
 TEST(MyriadUnits, MarketValueKeepsItsHundredMillions) {
     const CString wan = CStrUtil::LoadResourceString(41461);
     const CString yi = CStrUtil::LoadResourceString(41463);
+    const CString zhao = CStrUtil::LoadResourceString(41115);
     const struct {
         double hundredMillions;
         CString text;
-    } cases[] = {{76700, "76700" + yi}, {35.2, "35.2" + yi}, {1.5, "1.50" + yi}, {0.852, "8520" + wan}};
+    } cases[] = {{163878, "16.39" + zhao}, {10000, "1.00" + zhao}, {7670, "7670" + yi},
+                 {35.2, "35.2" + yi},      {1.5, "1.50" + yi},     {0.852, "8520" + wan}};
     for (const auto& c : cases) {
         CString out;
         FormatMarketValue(c.hundredMillions, &out);

@@ -62,6 +62,7 @@
 #include "win32/wndtest.h"
 
 #include "keyboard.h"
+#include "offscreen_program.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -951,27 +952,14 @@ void RunWalk() {
     }
 }
 
-void CALLBACK ReachTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    static DWORD start = ::GetTickCount();
-    static DWORD loggedInAt = 0;
-    static bool running = false;
-    if (running) return;
-    CFrameMgr* mgr = GetFrameMgr();
-    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN && mgr && mgr->GetMainFrame(0);
-    const DWORD now = ::GetTickCount();
-    if (loggedIn && !loggedInAt) loggedInAt = now;
-    if (!(loggedInAt && now - loggedInAt >= 3000) && now - start < 90000) return;
-    running = true;
-    ::KillTimer(nullptr, id);
-    g_outcome.loggedIn = loggedIn;
-    if (loggedIn) RunWalk();
-    g_outcome.done = true;
-    if (GetFrameMgr() && GetFrameMgr()->m_hWnd) GetFrameMgr()->PostMessage(WM_CLOSE);
-}
-
 BOOL ReachApp::InitInstance() {
     const BOOL ok = CSorvikApp::InitInstance();
-    if (ok) ::SetTimer(nullptr, 0, 250, &ReachTimer);
+    if (ok)
+        sorvik::test::WalkOnceLoggedIn([](bool loggedIn) {
+            g_outcome.loggedIn = loggedIn;
+            if (loggedIn) RunWalk();
+            g_outcome.done = true;
+        });
     return ok;
 }
 
@@ -983,18 +971,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
     sorvik::test::TempHome home;
-    // The program's single-instance rendezvous lives in the runtime folder:
-    // one of its own keeps other copies of the terminal out of this run.
-    const std::filesystem::path runtime = home.path() / "run";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-    std::string prog = "sorvikhld", offscreen = "--offscreen";
-    char* argv[] = {prog.data(), offscreen.data(), nullptr};
-    int argc = CSimMarket::Get().TakeOptions(2, argv, true);
-    CSimMarket::Get().SetPicturePath("");   // no picture: the walk closes the program
-    sorvik::res::InstallResourceLoaders();
+    sorvik::test::OffscreenProgram program(home);
 
     // Every modal window is answered with a cancel and noted.
     win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) {
@@ -1050,10 +1027,9 @@ TEST(Reach, EveryMenuAndToolBarItemShowsSomething) {
     g_pictureFolder = wanted && *wanted ? wanted : (home.path() / "pictures").string();
     std::filesystem::create_directories(g_pictureFolder);
 
-    win32::SetCommandLine(argc, argv);
     g_where = "the first start";
     g_seen = &g_startSeen;
-    AfxWinMain(argc, argv);
+    program.Run();
 
     ASSERT_TRUE(g_outcome.done) << "the program closed before the walk";
     ASSERT_TRUE(g_outcome.loggedIn) << "no login within 90 s";

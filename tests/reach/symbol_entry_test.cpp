@@ -28,6 +28,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include "offscreen_program.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -214,44 +215,21 @@ void RunCase(CMainFrame* frame, const Case& c) {
     g_results.push_back(result);
 }
 
-void CALLBACK EntryTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    static DWORD start = ::GetTickCount();
-    static DWORD loggedInAt = 0;
-    static bool running = false;
-    if (running) return;
-    CFrameMgr* mgr = GetFrameMgr();
-    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN && mgr && mgr->GetMainFrame(0);
-    const DWORD now = ::GetTickCount();
-    if (loggedIn && !loggedInAt) loggedInAt = now;
-    if (!(loggedInAt && now - loggedInAt >= 3000) && now - start < 90000) return;
-    running = true;
-    ::KillTimer(nullptr, id);
-    g_loggedIn = loggedIn;
-    if (loggedIn)
-        for (const Case& c : kCases) RunCase(mgr->GetMainFrame(0), c);
-    g_done = true;
-    if (GetFrameMgr() && GetFrameMgr()->m_hWnd) GetFrameMgr()->PostMessage(WM_CLOSE);
-}
-
 BOOL EntryApp::InitInstance() {
     const BOOL ok = CSorvikApp::InitInstance();
-    if (ok) ::SetTimer(nullptr, 0, 250, &EntryTimer);
+    if (ok)
+        sorvik::test::WalkOnceLoggedIn([](bool loggedIn) {
+            g_loggedIn = loggedIn;
+            if (loggedIn)
+                for (const Case& c : kCases) RunCase(GetFrameMgr()->GetMainFrame(0), c);
+            g_done = true;
+        });
     return ok;
 }
 
 TEST(SymbolEntry, TheFirstPictureAfterOKShowsThePanesDrawn) {
     sorvik::test::TempHome home;
-    // A runtime folder of its own keeps other copies of the terminal out.
-    const std::filesystem::path runtime = home.path() / "run";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-    std::string prog = "sorvikhld", offscreen = "--offscreen";
-    char* argv[] = {prog.data(), offscreen.data(), nullptr};
-    int argc = CSimMarket::Get().TakeOptions(2, argv, true);
-    CSimMarket::Get().SetPicturePath("");
-    sorvik::res::InstallResourceLoaders();
+    sorvik::test::OffscreenProgram program(home);
     // Questions (the helper program's installation, the logout) are declined.
     win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDCANCEL; });
     qvSetMessageResponder([](const QvMessageBox&) { return IDCANCEL; });
@@ -261,8 +239,7 @@ TEST(SymbolEntry, TheFirstPictureAfterOKShowsThePanesDrawn) {
     g_pictures = wanted && *wanted ? wanted : (home.path() / "pictures").string();
     std::filesystem::create_directories(g_pictures);
 
-    win32::SetCommandLine(argc, argv);
-    AfxWinMain(argc, argv);
+    program.Run();
 
     ASSERT_TRUE(g_done) << "the program closed before the symbol was entered";
     ASSERT_TRUE(g_loggedIn) << "no login within 90 s";

@@ -43,6 +43,7 @@
 #include "win32/process.h"
 #include "win32/wndtest.h"
 
+#include "offscreen_program.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -264,27 +265,14 @@ public:
 };
 TextFitApp theApp;
 
-void CALLBACK WalkTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    static DWORD start = ::GetTickCount();
-    static DWORD loggedInAt = 0;
-    static bool running = false;
-    if (running) return;
-    CFrameMgr* mgr = GetFrameMgr();
-    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN && mgr && mgr->GetMainFrame(0);
-    const DWORD now = ::GetTickCount();
-    if (loggedIn && !loggedInAt) loggedInAt = now;
-    if (!(loggedInAt && now - loggedInAt >= 3000) && now - start < 90000) return;
-    running = true;
-    ::KillTimer(nullptr, id);
-    g_outcome.loggedIn = loggedIn;
-    if (loggedIn) RunWalk();
-    g_outcome.done = true;
-    if (GetFrameMgr() && GetFrameMgr()->m_hWnd) GetFrameMgr()->PostMessage(WM_CLOSE);
-}
-
 BOOL TextFitApp::InitInstance() {
     const BOOL ok = CSorvikApp::InitInstance();
-    if (ok) ::SetTimer(nullptr, 0, 250, &WalkTimer);
+    if (ok)
+        sorvik::test::WalkOnceLoggedIn([](bool loggedIn) {
+            g_outcome.loggedIn = loggedIn;
+            if (loggedIn) RunWalk();
+            g_outcome.done = true;
+        });
     return ok;
 }
 
@@ -296,18 +284,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 TEST(TextFit, EveryBuiltInPageAndPaneModeShowsItsTextsWhole) {
     sorvik::test::TempHome home;
-    // The program's single-instance rendezvous lives in the runtime folder:
-    // one of its own keeps other copies of the terminal out of this run.
-    const std::filesystem::path runtime = home.path() / "run";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-    std::string prog = "sorvikhld", offscreen = "--offscreen";
-    char* argv[] = {prog.data(), offscreen.data(), nullptr};
-    int argc = CSimMarket::Get().TakeOptions(2, argv, true);
-    CSimMarket::Get().SetPicturePath("");   // no picture: the walk closes the program
-    sorvik::res::InstallResourceLoaders();
+    sorvik::test::OffscreenProgram program(home);
 
     // Every modal window is answered with a cancel, but the new page's
     // dialog and the mode wizards, which are accepted as they open.
@@ -342,8 +319,7 @@ TEST(TextFit, EveryBuiltInPageAndPaneModeShowsItsTextsWhole) {
     static market::WallClock afternoon(market::ExchangeMs(date, 13 * 3600 + 20 * 60) - now);
     VDSetClock(&afternoon);
 
-    win32::SetCommandLine(argc, argv);
-    AfxWinMain(argc, argv);
+    program.Run();
 
     ASSERT_TRUE(g_outcome.done) << "the program closed before the walk";
     ASSERT_TRUE(g_outcome.loggedIn) << "no login within 90 s";

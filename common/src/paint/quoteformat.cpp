@@ -242,7 +242,16 @@ void FormatMyriadUnitsEx(double x, CString* out, int withDecimals, double* scale
 
 void FormatMyriadUnits(double x, CString* out, int withDecimals) { FormatMyriadUnitsEx(x, out, withDecimals, nullptr); }
 
-void FormatMarketValue(double hundredMillions, CString* out) { FormatMyriadUnits(hundredMillions * 1e8, out, 1); }
+void FormatMarketValue(double hundredMillions, CString* out) {
+    if (!out) return;
+    // From ten thousand 億 on, in 兆 (string resource 41115) with two decimals,
+    // so that the largest companies read as short as the rest.
+    if (std::fabs(hundredMillions) >= 1e4) {
+        out->Format("%.2f%s", hundredMillions / 1e4, CStrUtil::LoadResourceString(41115).GetString());
+        return;
+    }
+    FormatMyriadUnits(hundredMillions * 1e8, out, 1);
+}
 
 void FormatShortScaleUnitsEx(double x, CString* out, int withDecimals, double* scaled) {
     if (!out) return;

@@ -26,7 +26,7 @@ void FormatQuoteValueFine(const CString& symbolId, int symbolType, int subType, 
 void FormatMyriadUnitsEx(double x, CString* out, int withDecimals, double* scaled);
 void FormatMyriadUnits(double x, CString* out, int withDecimals);
 // A stock's market value (CStockKey::GetStockValue, in hundred millions) with
-// its unit: "76700億", "35.2億", "8520萬".
+// its unit: "16.39兆", "7670億", "35.2億", "8520萬".
 void FormatMarketValue(double hundredMillions, CString* out);
 // With K, M, B and T.
 void FormatShortScaleUnitsEx(double x, CString* out, int withDecimals, double* scaled);
