@@ -297,6 +297,55 @@ TEST_F(TickChart, SessionsAfterTradesAreThoseOfTheTradeTimesAndLevelBenchmarks) 
     }
 }
 
+// An index's chart in the session with its futures as a level benchmark:
+// the futures' night-session minutes lie off the chart's hours, so the
+// benchmark's curve runs from the chart's start to its last minute as the
+// index's own does, and nothing of it stands on the rest of the day (no
+// level lines out to the axis's end, none back from there).
+TEST_F(TickChart, ALevelBenchmarksCurveEndsAtItsLastMinuteWithinTheChartsHours) {
+    CTickChartWnd* chart = MakeChart("TSE.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->GetBenchmarkList(1)->GetItems().assign({CTickBenchmarkItem{"TX00.TF", true}});
+    data->SetBenchmarkListIndex(1);
+    data->SetShowBenchmark(true);
+    chart->OnBenchmarkChanged();
+    Run(7);
+    ASSERT_EQ(chart->GetBenchmarkCount(), 1);
+    CStockKey* bench = chart->GetBenchmarkKey(1, 0);
+    ASSERT_NE(bench, nullptr);
+    const int n = bench->GetTickCurrentIndex(TICK_MINUTE_SERIES);
+    ASSERT_GT(n, 0);
+    const tickchart::Sessions& hours = chart->GetSessions();
+    ASSERT_FALSE(tickchart::InSessions(bench->GetTickField(TICK_MINUTE_SERIES, 0, 47), hours))
+        << "the futures' minutes start before the chart's hours";
+    const int last = bench->GetTickField(TICK_MINUTE_SERIES, n - 1, 47);
+    ASSERT_TRUE(tickchart::InSessions(last, hours));
+    chart->InvalidateRect(nullptr, TRUE);
+    ASSERT_FALSE(Picture(chart).empty());
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    const CRect price = a[tickchart::kPrice];
+    // Right of the last minute (and the pen's width) no pixel is the
+    // benchmark's colour.
+    const COLORREF colour = chart->SchemeColor(79);
+    const int from = chart->TimeToX(price, last, FALSE) + 8;
+    ASSERT_LT(from, price.right - 20);
+    int after = 0;
+    CClientDC dc(chart);
+    for (int x = from; x < price.right - 1; ++x)
+        for (int y = price.top + 1; y < price.bottom - 1; ++y)
+            if (dc.GetPixel(x, y) == colour) ++after;
+    EXPECT_EQ(after, 0) << "benchmark pixels after its last minute";
+    // Before it the curve is there.
+    int before = 0;
+    for (int x = price.left + 1; x < from; ++x)
+        for (int y = price.top + 1; y < price.bottom - 1; ++y)
+            if (dc.GetPixel(x, y) == colour) ++before;
+    EXPECT_GT(before, 0);
+    SavePicture(pane, "tick-chart-index-futures-benchmark.png");
+}
+
 // The walks over the newest rows read the key's series straight; what they
 // read equals the chart's accessors, for the kinds the chart reads and others.
 TEST_F(TickChart, TickRowsReadAsTheChartsAccessors) {

@@ -76,6 +76,19 @@ TEST(TickChartRules, XToTimeAndSessionIndex) {
     EXPECT_EQ(GetSessionIndex(50000, kTwoParts), 1);
     EXPECT_EQ(GetSessionIndex(45000, kTwoParts), -1);
     EXPECT_EQ(GetSessionIndex(60000, kTwoParts), 1);
+
+    // Held times: inside a session (its ends included), the hours after
+    // midnight of one that runs past it; not a gap, a time after the last
+    // end or a missing time.
+    const struct {
+        const Sessions* sessions;
+        int time;
+        bool held;
+    } held[] = {{&kDay, 32400, true},           {&kDay, 48600, true},          {&kDay, 54000, false},
+                {&kDay, 7200, false},           {&kTwoParts, 45000, false},    {&kTwoParts, 50000, true},
+                {&kPastMidnight, 7200, true},   {&kPastMidnight, 25200, false}, {&kPastMidnight, 36000, true},
+                {&kNight, 7200, true},          {&kDay, kMissing, false},      {&kNone, 40000, false}};
+    for (const auto& c : held) EXPECT_EQ(InSessions(c.time, *c.sessions), c.held) << c.time;
 }
 
 TEST(TickChartRules, SessionsFromTradeTimes) {

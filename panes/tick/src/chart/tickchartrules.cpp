@@ -246,6 +246,14 @@ int GetSessionIndex(int time, const Sessions& s) {
     return -1;
 }
 
+bool InSessions(int time, const Sessions& s) {
+    if (time < 0) return false;
+    const int n = std::min(s.Count(), 4);
+    for (int i = 0; i < n; ++i)
+        if (Holds(s, i, time)) return true;
+    return false;
+}
+
 // ---- seconds buckets ----
 
 int SessionOffset(int time, const Sessions& s) {

@@ -172,6 +172,9 @@ BOOL CTickChartWnd::WidenByBenchmarks(CStockKey* key, int& hi, int& lo) {
         const int kind = m_bTickMode ? m_nTradeTickKind : m_nMinuteTickKind;
         const int field = m_bTickMode ? 48 : kMinuteClose;
         for (int i = from; i < n; ++i) {
+            // minutes off the chart's hours (a night session) are not drawn
+            if (!m_bTickMode && !tickchart::InSessions(GetTickField(bench.get(), kind, i, kTickTime), m_sessions))
+                continue;
             int p = GetTickField(bench.get(), kind, i, field);
             if (p == QV_MISSING || p < 1) continue;
             p = ScaleBenchmarkPrice(bench.get(), p, ref, benchRef);
@@ -215,10 +218,14 @@ void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect
     TickChartDrawState::Curve& state = m_benchState[static_cast<size_t>(index)];
     state.last = n - 1;
     const int start = std::max(StartIndex(bench, m_nMinuteTickKind, upper, clip, state, FALSE) - 2, 0);
+    // Only the benchmark's minutes within the chart's hours are drawn: those
+    // of another session (a futures night session) have no place on the
+    // axis and would stick to its ends.
+    const auto shown = [&](int t) { return t != 0 && t != QV_MISSING && tickchart::InSessions(t, m_sessions); };
     for (int i = 0; i < n; ++i) {
         const int t = GetTickField(bench, m_nMinuteTickKind, i, kTickTime);
         const int c = GetTickField(bench, m_nMinuteTickKind, i, kMinuteClose);
-        if (t != 0 && t != QV_MISSING && IsValidQuoteValue(c, type, sub)) {
+        if (shown(t) && IsValidQuoteValue(c, type, sub)) {
             pDC->LineTo(TimeToX(upper, t, FALSE), y0);
             break;
         }
@@ -227,7 +234,7 @@ void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect
     bool moved = start == 0;
     for (int i = start; i < n; ++i) {
         const int t = GetTickField(bench, m_nMinuteTickKind, i, kTickTime);
-        if (t == 0 || t == QV_MISSING) continue;
+        if (!shown(t)) continue;
         const int c = GetTickField(bench, m_nMinuteTickKind, i, kMinuteClose);
         if (!IsValidQuoteValue(c, type, sub)) continue;
         const int x = TimeToX(upper, t, TRUE);

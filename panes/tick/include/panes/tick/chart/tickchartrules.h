@@ -62,6 +62,9 @@ int XToTime(double x, const RECT& rc, const Sessions& s);
 // Index of the session holding a time; the last one for a time after the
 // last end; -1 otherwise.
 int GetSessionIndex(int time, const Sessions& s);
+// Whether one of the first four sessions holds a time of day (a session
+// past midnight holds the hours after it up to its end).
+bool InSessions(int time, const Sessions& s);
 
 // ---- seconds buckets ----
 // One bucket of a few seconds of trades. A bucket with nTime 0 is empty.
