@@ -81,17 +81,6 @@ BEGIN_MESSAGE_MAP(CXTPControlComboBoxEditCtrl, CEdit)
 END_MESSAGE_MAP()
 
 BOOL CXTPControlComboBoxEditCtrl::PreTranslateMessage(MSG* pMsg) {
-    // While the control's drop-down is open, its loop hears the key first, as
-    // it hears the keys it reads itself: the window layer hands a key of the
-    // keyboard to the focused edit at once, not through that loop's queue. A
-    // key the drop-down leaves to the edit goes on, and so does its character.
-    auto* combo = dynamic_cast<CXTPControlComboBox*>(m_pControl);
-    CXTPCommandBars* bars = combo && combo->GetDroppedState() ? combo->GetCommandBars() : nullptr;
-    CXTPPopupTracker* tracker = bars ? bars->GetTracker() : nullptr;
-    if (tracker && tracker->IsTracking() && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
-        if (tracker->OnKey(pMsg->message, pMsg->wParam, pMsg->lParam)) return TRUE;
-        return CEdit::PreTranslateMessage(pMsg);
-    }
     if (pMsg->message == WM_KEYDOWN && m_pControl) {
         const int answer = OfferSpecialKey(m_pControl, pMsg);
         if (answer == xtpSpecialKeyHandled) return TRUE;
