@@ -142,7 +142,6 @@ namespace {
 constexpr UINT kStrTenThousand = 41461;      // 萬
 constexpr UINT kStrHundredMillion = 41463;   // 億
 
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a number text: what stands before the first digit (a sign),

@@ -1,6 +1,7 @@
 // History, stored data, past days, server indicator data and tables.
 #include "service.h"
 
+#include "market/marketdata.h"
 #include "market/tickrules.h"
 #include "qvstock/calcengine.h"
 
@@ -575,9 +576,8 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
         return kBase[who] * (1 + 0.18 * smooth(10 + who, 3, d) + 0.05 * smooth(20 + who, 2, d));
     };
     auto netBuy = [&](int who, const PeriodBar& b) {
-        static constexpr double kShare[3] = {0.22, 0.05, 0.07};
         const double v = static_cast<double>(isIndex ? b.turnover / 100000000 : b.volume);
-        return std::round(v * kShare[who] * (0.6 * smooth(30 + who, 2, b.date) + 0.4 * day(40 + who, b.date)));
+        return market::InstitutionalNetBuy(v, who, smooth(30 + who, 2, b.date), day(40 + who, b.date));
     };
     auto mainSide = [&](int side, const PeriodBar& b) {
         return std::round(static_cast<double>(b.volume) * (0.32 + 0.06 * smooth(50 + side, 2, b.date) + 0.03 * day(52 + side, b.date)));

@@ -2,6 +2,7 @@
 // reference data and daily bars.
 #include "figures.h"
 
+#include "market/marketdata.h"
 #include "sim/profiles.h"
 
 #include <algorithm>
@@ -82,10 +83,9 @@ std::vector<Institutional> InstitutionalDays(const sim::Exchange& ex, int index,
         const sim::DailyBar b = ex.Daily(index, date);
         if (b.date == 0) continue;
         auto net = [&](int who) {
-            static constexpr double kShare[3] = {0.22, 0.05, 0.07};
             const double v = static_cast<double>(isIndex ? b.turnover / 100000000 : b.volume);
-            return std::round(v * kShare[who] *
-                              (0.6 * ex.SmoothSeries(index, 30 + who, 2, date) + 0.4 * ex.DaySeries(index, 40 + who, date)));
+            return market::InstitutionalNetBuy(v, who, ex.SmoothSeries(index, 30 + who, 2, date),
+                                               ex.DaySeries(index, 40 + who, date));
         };
         Institutional r;
         r.date = date;

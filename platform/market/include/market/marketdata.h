@@ -286,4 +286,10 @@ struct CompanyFacts {
     std::string business;      // main business, from the industry
 };
 
+// An institutional investor's net buy on a day (who: 0 foreign investors,
+// 1 investment trusts, 2 dealers): a share of the day's `volume` (lots; for an
+// index, its turnover in hundred millions), moved by the investor's smooth
+// series (streams 30 + who) and day series (streams 40 + who) of that day.
+double InstitutionalNetBuy(double volume, int who, double smooth, double day);
+
 } // namespace market
