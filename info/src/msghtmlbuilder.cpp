@@ -6,6 +6,8 @@
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "common/base/qvcpathmgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "info/newsdetailhtml.h"
@@ -15,8 +17,10 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
+#include "web/htmlexternal.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/afxdlgs.h"
+#include "win32/files.h"
 #include "win32/monitor.h"
 #include "win32/process.h"
 #include "zirevu/dbchecker.h"
@@ -48,6 +52,22 @@ constexpr int kMinFloatHeight = 40;
 constexpr WPARAM kHeadlineDetailKind = 20;
 constexpr WPARAM kStockNewsDetailKind = 22;
 constexpr const char* kOwnLookMark = "<DIV id=z-rud>";
+constexpr const char* kHtmlServerMark = "[SORVIK.HTMLSERVER]";
+// The frame manager's mini-mode state in which the main frames are hidden.
+constexpr int kMiniModeHidden = 1;
+
+// The page's host callbacks: every operation does nothing but the report of
+// a finished page, which asks the window to show itself again.
+class MsgPageCallbacks : public CHtmlExternal {
+public:
+    explicit MsgPageCallbacks(CWnd* owner) : m_owner(owner) {}
+    void OnDocumentComplete(CString&) override {
+        if (m_owner && m_owner->GetSafeHwnd()) m_owner->PostMessage(CMsgHtmlBuilder::kShowAgainMsg, 0, 0);
+    }
+
+private:
+    CWnd* m_owner;
+};
 
 CQVLog& MsgLog() {
     static CQVLog log("MsgWindow");
@@ -75,7 +95,7 @@ CString BuildMsgStyleSheet(COLORREF background, COLORREF text, COLORREF link, co
     return style;
 }
 
-CString BuildMsgPage(const CString& styleSheet, const CString& body, const CString& extra) {
+CString BuildMsgPage(const CString& styleSheet, const CString& body, const CString& extra, const CString& htmlServer) {
     CString shownExtra = extra;
     shownExtra.TrimRight();
     const bool ownLook = body.Find(kOwnLookMark) >= 0;
@@ -83,6 +103,7 @@ CString BuildMsgPage(const CString& styleSheet, const CString& body, const CStri
     CString page = "<html><head>" + head + "</head>" + shownExtra;
     if (!shownExtra.IsEmpty()) page += "<br><br>";
     page += body + "</html>";
+    page.Replace(kHtmlServerMark, htmlServer);
     return page;
 }
 
@@ -105,6 +126,17 @@ CString BuildMsgSymbolLinks(const CString& symbolsText) {
     }
     if (!out.IsEmpty()) out = CStrUtil::LoadResourceString(kRelatedLinksString) + out;
     return out;
+}
+
+std::string MsgMailFolder(const std::string& tempFolder, const std::string& templatesFolder,
+                          const std::string& programFolder) {
+    if (!tempFolder.empty()) return tempFolder;
+    if (!templatesFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(templatesFolder, ec);
+        if (std::filesystem::is_directory(templatesFolder, ec)) return templatesFolder;
+    }
+    return programFolder;
 }
 
 CString MsgSaveFileName(const CString& chosen) {
@@ -130,13 +162,14 @@ BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CFloatDialogBar)
     ON_COMMAND(CMsgHtmlBuilder::kCloseId, OnCloseBar)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CMsgHtmlBuilder::kFocusMsg, OnFocusPage)
+    ON_MESSAGE(CMsgHtmlBuilder::kEventLinkMsg, OnEventLink)
     ON_MESSAGE(CMsgHtmlBuilder::kShowAgainMsg, OnShowAgain)
     ON_MESSAGE(CMsgHtmlBuilder::kIdleMsg, OnIdle)
     ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
     ON_MESSAGE(WM_QVHTML_EVENTMENU, OnEventMenu)
 END_MESSAGE_MAP()
 
-CMsgHtmlBuilder::CMsgHtmlBuilder() {
+CMsgHtmlBuilder::CMsgHtmlBuilder() : m_callbacks(std::make_unique<MsgPageCallbacks>(this)) {
     m_floatSize = CSize(640, 480);
     m_dynamicSize = TRUE;
 }
@@ -230,6 +263,7 @@ BOOL CMsgHtmlBuilder::CreatePageControl() {
     m_html->UseHostUIHander(TRUE);
     m_html->SetbHandleLink(TRUE);
     m_html->SetNoticeParent(TRUE);
+    m_html->SetHtmlExternal(m_callbacks.get());
     m_html->SetScrollBarColor(m_scheme.GetStyle());
     CString key;
     if (IAppServices* app = GetAppServices()) key = app->GetUserInfoValue("VDKEY");
@@ -242,6 +276,7 @@ void CMsgHtmlBuilder::OnDestroy() {
     m_registered = FALSE;
     if (m_saveDialog && m_saveDialog->GetSafeHwnd()) m_saveDialog->EndDialog(IDCANCEL);
     m_mail.Unload();
+    if (m_html) m_html->SetHtmlExternal(nullptr);
     if (auto* dock = dynamic_cast<CQvDockFrame*>(m_pMiniFrame)) dock->SetBar(nullptr);
     CFloatDialogBar::OnDestroy();
 }
@@ -320,10 +355,10 @@ CString CMsgHtmlBuilder::BuildStyle() {
 void CMsgHtmlBuilder::RenderPage(const CString& title, const CString& body, const CString& extra) {
     CreatePageControl();
     if (m_html && m_html->GetSafeHwnd()) m_html->SetScrollBarColor(m_scheme.GetStyle());
-    m_page = BuildMsgPage(BuildStyle(), body, extra);
-    // The story is shown as the service gives it: no placeholder in it is
-    // expanded; its relative addresses resolve against the HTML server.
+    // The story's HTML-server mark becomes the server's address; its
+    // relative addresses resolve against that server too.
     const CString base = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
+    m_page = BuildMsgPage(BuildStyle(), body, extra, base);
     if (m_html && m_html->GetSafeHwnd()) m_html->SetHTML(m_page, 1, base.IsEmpty() ? nullptr : base.GetString());
     m_title = title;
     m_title.TrimRight();
@@ -332,6 +367,7 @@ void CMsgHtmlBuilder::RenderPage(const CString& title, const CString& body, cons
     if (m_pMiniFrame && m_pMiniFrame->GetSafeHwnd()) m_pMiniFrame->SetWindowText(m_title);
     const BOOL shown = m_pMiniFrame && m_pMiniFrame->GetSafeHwnd() && m_pMiniFrame->IsWindowVisible();
     if (!shown) PlaceFrame(FALSE);
+    PlaceForMiniMode();
     if (CFrameWnd* host = HostFrame(); host && host->GetSafeHwnd()) {
         host->ShowControlBar(this, TRUE, FALSE);
         host->RecalcLayout();
@@ -354,7 +390,7 @@ void CMsgHtmlBuilder::ReapplyStyle() {
         m_page = "<html><head>" + BuildStyle() + "</head><body></body></html>";
     } else {
         // The item's page again with the new style (its own look kept).
-        m_page = BuildMsgPage(BuildStyle(), m_detail, m_extra);
+        m_page = BuildMsgPage(BuildStyle(), m_detail, m_extra, g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString());
     }
     if (!shown) return;
     const CString base = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
@@ -392,6 +428,18 @@ void CMsgHtmlBuilder::PlaceFrame(BOOL show) {
     m_pMiniFrame->SetWindowPos(nullptr, x, y, 0, 0, flags);
     m_pMiniFrame->m_bMovingByCode = FALSE;
     m_pMiniFrame->m_ptPlaced = CPoint(x, y);
+}
+
+BOOL CMsgHtmlBuilder::PlaceForMiniMode() {
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    if (!mgr || mgr->GetMiniMode() != kMiniModeHidden || !m_pMiniFrame || !m_pMiniFrame->GetSafeHwnd()) return FALSE;
+    const int x = ::GetSystemMetrics(SM_CXVIRTUALSCREEN) / 10, y = ::GetSystemMetrics(SM_CYVIRTUALSCREEN) / 4;
+    m_pMiniFrame->m_bMovingByCode = TRUE;
+    m_pMiniFrame->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pMiniFrame->m_bMovingByCode = FALSE;
+    m_pMiniFrame->m_ptPlaced = CPoint(x, y);
+    if (!m_pMiniFrame->IsWindowEnabled()) m_pMiniFrame->EnableWindow(TRUE);
+    return TRUE;
 }
 
 CSize CMsgHtmlBuilder::CalcDynamicLayout(int nLength, DWORD nMode) {
@@ -493,7 +541,8 @@ void CMsgHtmlBuilder::OnSave() {
 }
 
 void CMsgHtmlBuilder::OnPrint() {
-    if (m_html && m_html->GetSafeHwnd()) m_html->IEDefaultPrint();
+    // Printed at once on the default printer, without the print dialog.
+    if (m_html && m_html->GetSafeHwnd()) m_html->IEPrintWithoutPrompt();
 }
 
 BOOL CMsgHtmlBuilder::SendByMail() {
@@ -503,11 +552,12 @@ BOOL CMsgHtmlBuilder::SendByMail() {
     // read, named uniquely in the temporary folder (the user's home when
     // there is none).
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec || folder.empty()) {
-        const char* home = std::getenv("HOME");
-        folder = home && *home ? home : "/tmp";
-    }
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp.clear();
+    const char* home = std::getenv("HOME");
+    const std::string templates = home && *home ? std::string(home) + "/Templates" : std::string();
+    const std::filesystem::path folder =
+        MsgMailFolder(temp.string(), templates, win32::NativePath(GetQvcPathMgr().GetInstallDir().GetString()));
     const std::string pattern = (folder / "sorvik-msg-XXXXXX.htm").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -583,7 +633,8 @@ LRESULT CMsgHtmlBuilder::OnFocusPage(WPARAM, LPARAM) {
 
 LRESULT CMsgHtmlBuilder::OnShowAgain(WPARAM, LPARAM) {
     if (!m_pMiniFrame || !m_pMiniFrame->GetSafeHwnd() || !m_pMiniFrame->IsWindowVisible()) return 0;
-    PlaceFrame(TRUE);
+    // Where the user put it, unless the main frames are hidden in mini mode.
+    PlaceForMiniMode();
     if (CFrameWnd* host = HostFrame(); host && host->GetSafeHwnd()) {
         host->ShowControlBar(this, TRUE, FALSE);
         host->RecalcLayout();
@@ -596,6 +647,17 @@ LRESULT CMsgHtmlBuilder::OnShowAgain(WPARAM, LPARAM) {
 }
 
 LRESULT CMsgHtmlBuilder::OnIdle(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMsgHtmlBuilder::OnEventLink(WPARAM wParam, LPARAM) {
+    // A click on a symbol link: the symbol's page in the main frame.
+    auto* frame = dynamic_cast<IFrameSymbolEntry*>(HostFrame());
+    const CString text = wParam ? NewsLinkCode(reinterpret_cast<LPCSTR>(wParam)) : CString();
+    if (text.IsEmpty() || !frame || !g_pStockMgr) return 0;
+    CString symbol;
+    if (g_pStockMgr->LookUpSymbolGetString(1, text, "", symbol) && !symbol.IsEmpty())
+        frame->OpenSymbolPage(symbol, TRUE, -1);
+    return 0;
+}
 
 LRESULT CMsgHtmlBuilder::OnOtherLink(WPARAM wParam, LPARAM) {
     // The main frame opens other addresses.

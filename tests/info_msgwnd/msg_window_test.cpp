@@ -29,7 +29,9 @@
 #include "scoped_responder.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "web/htmlexternal.h"
 #include "web/qvhtmlctrl.h"
+#include "win32/print.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
@@ -62,6 +64,26 @@ TEST(MsgPage, ExtraTextAndOwnLook) {
         {"", "", "<html><head><STYLE>s</STYLE></head></html>"},
     };
     for (const Case& c : cases) EXPECT_STREQ(BuildMsgPage(style, c.body, c.extra), c.page) << c.body << "|" << c.extra;
+}
+
+TEST(MsgPage, HtmlServerMarkBecomesTheServer) {
+    const CString body = "<img src=\"[SORVIK.HTMLSERVER]/a.gif\"><a href=\"[SORVIK.HTMLSERVER]/b\">b</a>";
+    EXPECT_STREQ(BuildMsgPage("", body, "", "http://news.example"),
+                 "<html><head></head><img src=\"http://news.example/a.gif\"><a href=\"http://news.example/b\">b</a></html>");
+    EXPECT_STREQ(BuildMsgPage("", "[SORVIK.HTMLSERVER]x", ""), "<html><head></head>x</html>") << "no server: the mark goes";
+}
+
+TEST(MsgPage, MailFileFolder) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "sorvik-mailfolder-test";
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    const std::string templates = (base / "Templates").string();
+    EXPECT_EQ(MsgMailFolder("/tmp/t", templates, "/prog"), "/tmp/t") << "the temporary folder first";
+    EXPECT_FALSE(std::filesystem::exists(templates));
+    EXPECT_EQ(MsgMailFolder("", templates, "/prog"), templates) << "no temporary folder: the templates folder";
+    EXPECT_TRUE(std::filesystem::is_directory(templates)) << "made when missing";
+    EXPECT_EQ(MsgMailFolder("", "", "/prog"), "/prog") << "neither: the program's folder";
+    std::filesystem::remove_all(base, ec);
 }
 
 TEST(MsgPage, StyleSheetWritesRedFirst) {
@@ -369,6 +391,58 @@ TEST_F(MsgWindow, MailThroughTheDesktopsMailProgram) {
     EXPECT_EQ(std::filesystem::file_size(args[1]), 0u);
     EXPECT_EQ(std::filesystem::status(args[1]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A finished page asks the window to show itself again (its host callbacks);
+// it stays where the user moved it.
+TEST_F(MsgWindow, FinishedPageShowsTheWindowWhereItIs) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    ASSERT_GT(list->GetCount(), 0);
+    message->SetMessage(&list->GetEntry(0)->Record, "");
+    list->Release();
+    ASSERT_TRUE(MessageShown());
+    ASSERT_NE(message->GetHtml(), nullptr);
+    CHtmlExternal* callbacks = message->GetHtml()->GetHtmlExternal();
+    ASSERT_NE(callbacks, nullptr) << "the page control has the window's host callbacks";
+    message->m_pMiniFrame->SetWindowPos(nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CString address = "about:blank";
+    callbacks->OnDocumentComplete(address);
+    win32ui::PumpPendingMessages();
+    CRect placed;
+    message->m_pMiniFrame->GetWindowRect(&placed);
+    EXPECT_EQ(placed.TopLeft(), CPoint(37, 41));
+    EXPECT_TRUE(MessageShown());
+    // Other operations of the page do nothing.
+    CString out;
+    callbacks->GetBrowserSize(out);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+// The print button prints the page at once on the default printer: no print
+// dialog is shown.
+TEST_F(MsgWindow, PrintButtonPrintsWithoutAsking) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    ASSERT_GT(list->GetCount(), 0);
+    message->SetMessage(&list->GetEntry(0)->Record, "");
+    list->Release();
+    ASSERT_TRUE(message->HasDetail());
+    int asked = 0;
+    auto old = win32::print::SetPrintDlgResponder([&](PRINTDLG&) {
+        ++asked;
+        return FALSE;
+    });
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kPrintId, 0);
+    win32::print::SetPrintDlgResponder(old);
+    EXPECT_EQ(asked, 0) << "the user is not asked";
+    std::vector<std::filesystem::path> printed;
+    if (std::filesystem::exists(home->path() / "Print"))
+        for (const auto& f : std::filesystem::directory_iterator(home->path() / "Print")) printed.push_back(f.path());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(printed[0]), 1000u);
 }
 
 TEST_F(MsgWindow, AbsentOrUnknownStory) {

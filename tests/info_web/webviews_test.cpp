@@ -270,4 +270,21 @@ TEST(TimeSectionAddress, DatesAndFeatures)
     EXPECT_STREQ(CTimeSectionBar::WithFeatures("http://h/p?x=1", "A,B"), "http://h/p?x=1&Features=A,B");
 }
 
+TEST(TimeSectionAddress, HistoryExemptHost)
+{
+    struct Case {
+        const char* address;
+        const char* host;
+        DWORD flags;
+    } cases[] = {
+        {"http://h.example/p?a=1", "", 2},                   // no host set: never a history entry
+        {"http://h.example/p?a=1", "  ", 2},
+        {"http://h.example/p?a=1", "h.example", 0},          // the exempt host's pages keep their history
+        {"HTTP://H.EXAMPLE/p", "h.example", 0},
+        {"http://other.example/p?u=h", "h.example", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTimeSectionBar::NavigationFlags(c.address, c.host), c.flags) << c.address << " | " << c.host;
+}
+
 } // namespace

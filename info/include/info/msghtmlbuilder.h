@@ -24,6 +24,7 @@
 class CQVHtmlCtrl;
 class CQVIconButton;
 class CFileDialog;
+class CHtmlExternal;
 
 // The style sheet of the page: background colour 41 and text colour 21 of the
 // scheme, the face and the pixel size, for BODY and TABLE alike; links in
@@ -31,14 +32,20 @@ class CFileDialog;
 CString BuildMsgStyleSheet(COLORREF background, COLORREF text, COLORREF link, const CString& face, int size);
 // The page of an item: the style sheet in the head (none when the body brings
 // its own look, "<DIV id=z-rud>"), then the extra text (trimmed on the right)
-// and two line breaks when there is one, then the body.
-CString BuildMsgPage(const CString& styleSheet, const CString& body, const CString& extra);
+// and two line breaks when there is one, then the body; every
+// "[SORVIK.HTMLSERVER]" in it becomes `htmlServer`.
+CString BuildMsgPage(const CString& styleSheet, const CString& body, const CString& extra,
+                     const CString& htmlServer = CString());
 // The line of links to a headline's related symbols ("id,id,..."): string
 // 62635, then "name(id)" in a TarvelEvent link for every symbol the symbol
 // table names (names and ids HTML-escaped); empty when none is known.
 CString BuildMsgSymbolLinks(const CString& symbolsText);
 // The file a save writes: ".htm" added unless the name ends in it (any case).
 CString MsgSaveFileName(const CString& chosen);
+// The folder of the file a mail carries: the temporary folder, else the
+// user's templates folder (made when missing), else the program's folder.
+std::string MsgMailFolder(const std::string& tempFolder, const std::string& templatesFolder,
+                          const std::string& programFolder);
 
 class CMsgHtmlBuilder : public CFloatDialogBar {
     DECLARE_DYNAMIC(CMsgHtmlBuilder)
@@ -54,6 +61,7 @@ public:
         kDefaultFontId = 9595,
         kCloseId = 9596,
         kFocusMsg = 0x52E,
+        kEventLinkMsg = 0x52F,
         kShowAgainMsg = 0x532,
         kIdleMsg = 0x606,
     };
@@ -124,6 +132,7 @@ protected:
     void OnCloseBar();
     LRESULT OnQuoteNotify(WPARAM, LPARAM);
     LRESULT OnFocusPage(WPARAM, LPARAM);
+    LRESULT OnEventLink(WPARAM, LPARAM);
     LRESULT OnShowAgain(WPARAM, LPARAM);
     LRESULT OnIdle(WPARAM, LPARAM);
     LRESULT OnOtherLink(WPARAM, LPARAM);
@@ -140,6 +149,10 @@ private:
     void ReapplyStyle();
     void LayoutButtons(int cx, int cy);
     void PlaceFrame(BOOL show);
+    // In the frame manager's mini mode (the main frames hidden) the frame
+    // goes to a tenth of the screens' width and a quarter of their height,
+    // enabled; TRUE when it did.
+    BOOL PlaceForMiniMode();
     CFrameWnd* HostFrame() const;
 
     CFontSet m_fonts;
@@ -160,6 +173,8 @@ private:
     BOOL m_registered = FALSE;
     std::vector<std::string> m_mailFiles;   // removed when the window goes
     CMapiFunctions m_mail;
+    // The page's host callbacks: a finished page shows the window again.
+    std::unique_ptr<CHtmlExternal> m_callbacks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -214,6 +214,31 @@ protected:
 
 } // namespace
 
+BOOL CQVHtmlCtrl::IEPrintWithoutPrompt(LPCSTR header, LPCSTR footer) {
+    PageSet set;
+    if (!m_hWnd || !Capture(*this, set)) return FALSE;
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = m_hWnd;
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    if (!::PrintDlg(&pd) || !pd.hDC) {
+        if (pd.hDevMode) ::GlobalFree(pd.hDevMode);
+        if (pd.hDevNames) ::GlobalFree(pd.hDevNames);
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl::IEPrintWithoutPrompt: no default printer");
+        return FALSE;
+    }
+    const CString name = set.title.IsEmpty() ? CString("page") : set.title;
+    const int printed = RunPages(pd.hDC, set, name, header, footer);
+    ::DeleteDC(pd.hDC);
+    ::GlobalFree(pd.hDevMode);
+    ::GlobalFree(pd.hDevNames);
+    if (printed <= 0) {
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl::IEPrintWithoutPrompt: the page was not printed (%d)", printed);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CQVHtmlCtrl::IEDefaultPrintPreview(LPCSTR header, LPCSTR footer) {
     PageSet set;
     if (!m_hWnd || !Capture(*this, set)) return FALSE;

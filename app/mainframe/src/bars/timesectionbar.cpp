@@ -5,6 +5,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "common/base/startupsettings.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "resources/strings.h"
@@ -127,6 +128,23 @@ CString CTimeSectionBar::WithFeatures(const CString& address, const CString& fea
     return out;
 }
 
+DWORD CTimeSectionBar::NavigationFlags(const CString& address, const CString& exemptHost)
+{
+    CString host = exemptHost;
+    host.Trim();
+    if (host.IsEmpty())
+        return 2;
+    CString lowerAddress = address, lowerHost = host;
+    lowerAddress.MakeLower();
+    lowerHost.MakeLower();
+    return lowerAddress.Find(lowerHost) >= 0 ? 0 : 2;
+}
+
+CString CTimeSectionBar::HistoryExemptHost()
+{
+    return CStartupSettings::ReadText(CStartupSettings::IniPath().GetString(), "Web", "NoHistoryHost", 255);
+}
+
 void CTimeSectionBar::Open(const char* symbol, const char* firstDate, const char* lastDate)
 {
     if (!CreatePageControl())
@@ -146,7 +164,8 @@ void CTimeSectionBar::Open(const char* symbol, const char* firstDate, const char
         app->BuildWebHeaders(address, headers);
     m_html->SetHeaderText(headers);
     m_lastAddress = address;
-    m_html->Navigate(address, 2, nullptr, headers.IsEmpty() ? nullptr : headers.GetString());
+    m_html->Navigate(address, NavigationFlags(address, HistoryExemptHost()), nullptr,
+                     headers.IsEmpty() ? nullptr : headers.GetString());
     m_html->SetFocus();
 }
 

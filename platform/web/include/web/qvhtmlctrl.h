@@ -111,6 +111,9 @@ public:
     // "&P" pages, "&d" date, "&b" a gap, "&&" an ampersand). FALSE when the
     // dialog was cancelled or nothing could be printed.
     BOOL IEDefaultPrint(LPCSTR header = nullptr, LPCSTR footer = nullptr);
+    // The same pages on the default printer without asking the user; FALSE
+    // when there is no printer or nothing could be printed.
+    BOOL IEPrintWithoutPrompt(LPCSTR header = nullptr, LPCSTR footer = nullptr);
     // The same pages in a preview window over the control's top-level window;
     // returns when the preview is closed (TRUE) or could not be shown.
     BOOL IEDefaultPrintPreview(LPCSTR header = nullptr, LPCSTR footer = nullptr);
