@@ -141,6 +141,25 @@ TEST(QvAgent, MapDropsDetachedAgentsOnLookup) {
     EXPECT_EQ(deleted, 3) << "the map deletes what it holds";
 }
 
+// The house message box adds the warning icon to the OK, OK/Cancel,
+// Yes/No/Cancel and Yes/No boxes that name no icon; other boxes and any
+// icon given are handed on as they are.
+TEST(ShowMessage, WarningIconOnlyWhereNoneIsGiven) {
+    const struct {
+        UINT flags, shown;
+    } cases[] = {
+        {MB_OK, MB_OK | MB_ICONWARNING},
+        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONWARNING},
+        {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONWARNING},
+        {MB_YESNO | MB_DEFBUTTON2, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING},
+        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+        {MB_RETRYCANCEL, MB_RETRYCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
+        {MB_OK | MB_ICONSTOP, MB_OK | MB_ICONSTOP},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageFlagsWithIcon(c.flags), c.shown) << std::hex << c.flags;
+}
+
 // The quick-trade agents: kinds 1 to 3, their owner until detached; a map
 // takes a second agent of a kind once the first was detached.
 TEST(QvAgent, WindowAgentsLetGoOfTheirOwnerWhenDetached) {
