@@ -1257,7 +1257,7 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             return -1;
         m_pBar->SetOwner(this);
         m_pBar->SetSettings(m_pSettings.get());
-        // Its agents, one of each kind, through which its grids reach it.
+        // Its agents, one of each kind, for what reaches it through GetAgent.
         m_agents.Add(new CTradeAgent(this));
         m_agents.Add(new COrderAgent(this));
         m_agents.Add(new CSymbolAgent(this));
