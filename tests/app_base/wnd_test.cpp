@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 
 #include "common/base/appwnd.h"
-#include "app/startup/qvagent.h"
+#include "common/base/qvagent.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/print.h"
@@ -139,6 +139,51 @@ TEST(QvAgent, MapDropsDetachedAgentsOnLookup) {
         EXPECT_TRUE(map.Remove(3));
     }
     EXPECT_EQ(deleted, 3) << "the map deletes what it holds";
+}
+
+// The house message box adds the warning icon to the OK, OK/Cancel,
+// Yes/No/Cancel and Yes/No boxes that name no icon; other boxes and any
+// icon given are handed on as they are.
+TEST(ShowMessage, WarningIconOnlyWhereNoneIsGiven) {
+    const struct {
+        UINT flags, shown;
+    } cases[] = {
+        {MB_OK, MB_OK | MB_ICONWARNING},
+        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONWARNING},
+        {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONWARNING},
+        {MB_YESNO | MB_DEFBUTTON2, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING},
+        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+        {MB_RETRYCANCEL, MB_RETRYCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
+        {MB_OK | MB_ICONSTOP, MB_OK | MB_ICONSTOP},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageFlagsWithIcon(c.flags), c.shown) << std::hex << c.flags;
+}
+
+// The quick-trade agents: kinds 1 to 3, their owner until detached; a map
+// takes a second agent of a kind once the first was detached.
+TEST(QvAgent, WindowAgentsLetGoOfTheirOwnerWhenDetached) {
+    CWnd owner;
+    CQvAgentMap map;
+    auto* trade = new CTradeAgent(&owner);
+    ASSERT_TRUE(map.Add(trade));
+    ASSERT_TRUE(map.Add(new COrderAgent(&owner)));
+    ASSERT_TRUE(map.Add(new CSymbolAgent(&owner)));
+    EXPECT_EQ(trade->GetKind(), 1);
+    EXPECT_EQ(map.Find(2)->GetKind(), 2);
+    EXPECT_EQ(map.Find(3)->GetKind(), 3);
+    EXPECT_EQ(trade->GetOwner(), &owner);
+    auto* second = new CTradeAgent(&owner);
+    EXPECT_FALSE(map.Add(second));
+    EXPECT_TRUE(trade->Detach(&owner));
+    EXPECT_EQ(trade->GetOwner(), nullptr);
+    EXPECT_EQ(map.Find(1), nullptr);
+    EXPECT_TRUE(map.Add(second));
+    EXPECT_EQ(map.Find(1), second);
+    CObject* made = RUNTIME_CLASS(CSymbolAgent)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<CQvAgent*>(made)->GetKind(), 3);
+    delete made;
 }
 
 TEST_F(AppTest, PrintOrientationGoesIntoTheApplicationsPrinterSettings) {

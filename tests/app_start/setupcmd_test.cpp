@@ -1,13 +1,17 @@
 // The installer's command line and the set-up commands on the registry and
 // the program's files.
+#include "app/managers/qvcmgr.h"
 #include "app/managers/setupcmdline.h"
 
+#include "package/package.h"
 #include "test_home.h"
+#include "win32/sync.h"
 #include "win32/registry.h"
 #include "zirevu/qvcutil.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,18 +100,19 @@ protected:
 
 TEST(SetupCmdLine, OptionsAndTheirValues)
 {
-    CSetupCmdLine cmd("\"/opt/sorvik/sorvikhld\" /SetQvs 10.0.0.1 -commit a,,b,c stray /Embedding");
+    CSetupCmdLine cmd("\"/opt/sorvik/sorvikhld\" lone /SetQvs 10.0.0.1 -commit a,,b,c stray /Embedding");
     EXPECT_STREQ(cmd.GetExePath(), "/opt/sorvik/sorvikhld");
     std::vector<std::pair<std::string, std::string>> pairs;
     CString name, value;
     for (BOOL more = cmd.GetFirstParam(name, value); more; more = cmd.GetNextParam(name, value))
         pairs.emplace_back(name.GetString(), value.GetString());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"SetQvs", "10.0.0.1"}, {"commit", "a,,b,c"}, {"", "stray"}, {"Embedding", ""}};
+        {"", "lone"}, {"SetQvs", "10.0.0.1"}, {"commit", "a,,b,c"}, {"commit", "stray"}, {"Embedding", ""}};
     EXPECT_EQ(pairs, expected);
-    // The reader starts again from the first option.
+    // The reader starts again from the first token.
     ASSERT_TRUE(cmd.GetFirstParam(name, value));
-    EXPECT_STREQ(name, "SetQvs");
+    EXPECT_STREQ(name, "");
+    EXPECT_STREQ(value, "lone");
     CSetupCmdLine bare("sorvikhld");
     EXPECT_FALSE(bare.GetFirstParam(name, value));
     EXPECT_TRUE(name.IsEmpty() && value.IsEmpty());
@@ -315,3 +320,58 @@ TEST_F(SetupCommands, DefaultUserFolderGoesToTheSavedUserOnly)
 }
 
 } // namespace
+
+// The installer left to run at exit runs only with the digest published for
+// it: an installer program is started, an install package is unpacked into
+// the program folder; anything else, and a link, is refused.
+TEST_F(SetupCommands, PendingInstallerRunsOnlyWithItsDigest)
+{
+    const fs::path program = root / "program";
+    const fs::path marker = root / "ran";
+    const fs::path setup = root / "qv_setup";
+    std::ofstream(setup) << "#!/bin/sh\necho ran > '" << marker.string() << "'\n";
+    fs::permissions(setup, fs::perms::owner_all);
+    const std::string setupDigest = package::Sha256Hex(ReadFile(setup));
+    const fs::path pack = root / "update.pkg";
+    std::ofstream(pack, std::ios::binary) << package::Pack({{"Data/new.xml", "<x/>", false, false}});
+    const std::string packDigest = package::Sha256Hex(ReadFile(pack));
+    const fs::path link = root / "link_setup";
+    fs::create_symlink(setup, link);
+
+    const struct {
+        fs::path file;
+        std::string digest;
+        int result;
+    } cases[] = {
+        {fs::path(), setupDigest, CQvcMgr::kNoInstaller},
+        {setup, "", CQvcMgr::kInstallerRefused},
+        {setup, packDigest, CQvcMgr::kInstallerRefused},
+        {link, setupDigest, CQvcMgr::kInstallerRefused},
+        {root / "gone_setup", setupDigest, CQvcMgr::kInstallerRefused},
+        {pack, packDigest, CQvcMgr::kPackageInstalled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string() + " " + c.digest);
+        EXPECT_EQ(CQvcMgr::RunInstaller(c.file.string().c_str(), c.digest.c_str(), program.string()), c.result);
+    }
+    EXPECT_FALSE(fs::exists(marker)) << "nothing refused was run";
+    EXPECT_EQ(ReadFile(program / "Data" / "new.xml"), "<x/>");
+
+    HANDLE process = nullptr;
+    std::string upper = setupDigest;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ASSERT_EQ(CQvcMgr::RunInstaller(setup.string().c_str(), upper.c_str(), program.string(), &process),
+              CQvcMgr::kInstallerStarted);
+    ASSERT_NE(process, nullptr);
+    ::WaitForSingleObject(process, INFINITE);
+    ::CloseHandle(process);
+    EXPECT_EQ(ReadFile(marker), "ran\n");
+
+    // The digest counts for the path it was published for only.
+    CQvcMgr* mgr = GetQvcMgr();
+    mgr->SetInstallerDigest(setup.string().c_str(), setupDigest.c_str());
+    EXPECT_STREQ(mgr->GetInstallerDigest(setup.string().c_str()), setupDigest.c_str());
+    EXPECT_TRUE(mgr->GetInstallerDigest(pack.string().c_str()).IsEmpty());
+    EXPECT_TRUE(mgr->GetInstallerDigest("").IsEmpty());
+    mgr->SetInstallerDigest("", "");
+}

@@ -606,3 +606,25 @@ TEST_F(QuickBar, Picture) {
 }
 
 } // namespace
+
+// The window makes one agent of each kind as it is created; an agent held
+// past the window's end no longer reaches it, and the window drops it.
+TEST_F(QuickBar, AgentsReachTheWindowUntilItIsDestroyed) {
+    const struct {
+        int kind;
+        const CRuntimeClass* type;
+    } kinds[] = {{1, RUNTIME_CLASS(CTradeAgent)}, {2, RUNTIME_CLASS(COrderAgent)}, {3, RUNTIME_CLASS(CSymbolAgent)}};
+    for (const auto& k : kinds) {
+        auto* agent = dynamic_cast<CQvWndAgent*>(wnd_.GetAgent(k.kind));
+        ASSERT_NE(agent, nullptr) << k.kind;
+        EXPECT_TRUE(agent->IsKindOf(k.type));
+        EXPECT_EQ(agent->GetKind(), k.kind);
+        EXPECT_EQ(agent->GetOwner(), &wnd_);
+    }
+    auto* held = dynamic_cast<CQvWndAgent*>(wnd_.GetAgent(COrderAgent::kKind));
+    ASSERT_NE(held, nullptr);
+    wnd_.DestroyWindow();
+    EXPECT_TRUE(held->IsDetached());
+    EXPECT_EQ(held->GetOwner(), nullptr);
+    EXPECT_EQ(wnd_.GetAgent(COrderAgent::kKind), nullptr);
+}

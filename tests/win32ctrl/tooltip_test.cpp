@@ -2,6 +2,7 @@
 // a subclassed tool window, a window's EnableToolTips), the text asked with
 // TTN_NEEDTEXT after the initial delay, hiding on leave, tracking balloons.
 #include "ctrl_fixture.h"
+#include "win32/threadtip.h"
 
 #include <QImage>
 #include <QPainter>
@@ -94,6 +95,7 @@ TEST_P(TipFeedTest, TextIsAskedAfterTheDelayAndTheTipHidesOnLeave) {
     if (feed == Feed::WindowTips) {
         tipWnd = TipOwnedBy(parent.GetSafeHwnd());
         ASSERT_TRUE(tipWnd);
+        EXPECT_EQ(AfxGetThreadToolTip(), tipWnd) << "the thread's tip is handed out";
         ::SendMessage(tipWnd, TTM_SETDELAYTIME, TTDT_INITIAL, 20);
     }
     // Nothing is asked before the delay has run out.

@@ -184,7 +184,8 @@ int MgrQuoteAPI::InitPos(CWnd* pParent) {
 }
 
 int MgrQuoteAPI::TermPos() {
-    m_bTerminated = 1;
+    // The terminated flag stays as it is: the library sends this manager no
+    // notifications to ignore.
     if (QuoteApiSwitchedOff() || !m_hLibrary)
         return 1;
     if (auto fini = reinterpret_cast<QuoteFiniFn>(::GetProcAddress(m_hLibrary, "VDQuoteFini")))

@@ -25,6 +25,7 @@
 #include "resources/version.h"
 #include "trade/connection/mgrvt2.h"
 #include "common/base/sysparam.h"
+#include "common/stock/stockmgr.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"
 #include "win32/ole.h"
@@ -302,6 +303,9 @@ int CQvcMgr::InitPos(CWnd* pFrameMgr) {
 }
 
 void CQvcMgr::Term() {
+    // Timed as the termination position (the frame manager's end, or a
+    // start-up that failed).
+    CTimeCostLog cost("QvcTerm");
     // The first pass has ended before the last ones start.
     WaitForPass();
     for (auto it = m_managers.rbegin(); it != m_managers.rend(); ++it)
@@ -458,6 +462,10 @@ void ReloginPrimary(int mode) {
         p->Connect(1, mode);
         return;
     }
+    // Not logged in: the news service reads the quote service's providers
+    // again before the new login.
+    if (g_pStockMgr)
+        g_pStockMgr->SyncNews();
     if (quote)
         quote->Connect(0, 3);
     p->Connect(1, mode);

@@ -219,6 +219,7 @@ void CSetupCmdLine::Split()
 BOOL CSetupCmdLine::GetFirstParam(CString& name, CString& value)
 {
     m_nNext = 1;
+    m_strLastOption.Empty();
     return GetNextParam(name, value);
 }
 
@@ -231,11 +232,13 @@ BOOL CSetupCmdLine::GetNextParam(CString& name, CString& value)
     const CString& token = m_tokens[m_nNext++];
     if (token[0] == '/' || token[0] == '-') {
         name = token.Mid(1);
+        m_strLastOption = name;
         if (m_nNext < m_tokens.size() && m_tokens[m_nNext][0] != '/' && m_tokens[m_nNext][0] != '-')
             value = m_tokens[m_nNext++];
         return TRUE;
     }
-    // A value without an option of its own.
+    // A further value of the option seen last (none before the first option).
+    name = m_strLastOption;
     value = token;
     return TRUE;
 }

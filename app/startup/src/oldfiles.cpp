@@ -8,6 +8,7 @@
 #include "win32/winbase.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,17 @@ bool IsEmptyFolder(const std::string& path) {
     return empty;
 }
 
+// When the file was made: its birth time where the file system keeps one,
+// else (and when a copy kept an older modification time) the earliest of its
+// change and modification times.
+std::time_t CreationTime(const std::string& path, const struct stat& st) {
+    std::time_t created = std::min(st.st_ctim.tv_sec, st.st_mtim.tv_sec);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        created = std::min<std::time_t>(created, static_cast<std::time_t>(sx.stx_btime.tv_sec));
+    return created;
+}
+
 void RemoveIn(const std::string& folder, const std::string& mask, bool recurse, std::time_t cutOff) {
     DIR* d = ::opendir(folder.c_str());
     if (!d) return;
@@ -52,7 +64,7 @@ void RemoveIn(const std::string& folder, const std::string& mask, bool recurse, 
             continue;
         }
         if (!S_ISREG(st.st_mode) || !win32::MatchWildcard(mask, name)) continue;
-        const std::time_t created = std::min(st.st_ctim.tv_sec, st.st_mtim.tv_sec);
+        const std::time_t created = CreationTime(full, st);
         if (created < cutOff) ::unlink(full.c_str());
     }
 }

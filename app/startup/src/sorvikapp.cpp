@@ -349,7 +349,9 @@ BOOL CSorvikApp::StepHandleLaunchCommand() {
     CQvcMgr* mgr = GetQvcMgr();
     return mgr && mgr->HandleVexoLCmd();
 }
-void CSorvikApp::StepRunPendingInstaller() {}
+void CSorvikApp::StepRunPendingInstaller() {
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->RunPendingInstaller();
+}
 CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }
 
 BOOL CSorvikApp::RefreshAppStartState() {

@@ -148,6 +148,7 @@ BOOL CSorvikApp::StepQvcInitPos() {
     if (m_pFrameMgr && !m_pFrameMgr->CreateTrayIcons())
         StepLog().Write(QVLOG_WARN, "connection icon not made");
     if (MgrQvs* qvs = GetMgrQvs()) qvs->SetConnState(QVSIsLogin() ? 2 : 0);
+    if (m_pFrameMgr && m_pFrameMgr->m_hWnd) m_pFrameMgr->SetForegroundWindow();
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
     if (UsesTradeLogin()) {
         // The trading services must be there before anything logs in to them.

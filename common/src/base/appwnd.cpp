@@ -1,5 +1,6 @@
 // Application-wide window functions (see common/base/appwnd.h).
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
 
 #include "common/frame/colorsetowner.h"
 #include "common/frame/framebars.h"
@@ -9,6 +10,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
+#include "win32/threadtip.h"
 
 namespace {
 
@@ -148,3 +150,5 @@ int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) {
     CWnd* owner = FrameMgrWnd();
     return ShowMessageStr(owner, pszText, nFlags | MB_TOPMOST);
 }
+
+HWND GetThreadToolTip() { return AfxGetThreadToolTip(); }

@@ -1257,9 +1257,17 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
             return -1;
         m_pBar->SetOwner(this);
         m_pBar->SetSettings(m_pSettings.get());
+        // Its agents, one of each kind, for what reaches it through GetAgent.
+        m_agents.Add(new CTradeAgent(this));
+        m_agents.Add(new COrderAgent(this));
+        m_agents.Add(new CSymbolAgent(this));
         return 0;
     }
     case WM_DESTROY:
+        // An agent held past this point answers that its window is gone;
+        // the map deletes the agents with the window object.
+        for (int kind : {CTradeAgent::kKind, COrderAgent::kKind, CSymbolAgent::kKind})
+            if (CQvAgent* agent = m_agents.Find(kind)) agent->Detach(this);
         if (CStockMgr2* sm = StockMgr()) sm->RemoveNotifyWnd(m_hWnd);
         if (m_pLadder && m_pLadder->GetSafeHwnd()) m_pLadder->DestroyWindow();
         if (m_pInfo && m_pInfo->GetSafeHwnd()) m_pInfo->DestroyWindow();

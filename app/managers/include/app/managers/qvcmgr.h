@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 class CMgrBase;
 class MgrQvs;
@@ -99,6 +100,22 @@ public:
     // Whether a launch value may be handed on (see HandleVexoLCmd).
     static BOOL IsLaunchValueAcceptable(const CString& value);
 
+    // The installer that waits for the program to end (the application's
+    // pending installer), run as the program exits. It runs only when its
+    // bytes have the SHA-256 digest published for that path
+    // (SetInstallerDigest): an installer program is started, an install
+    // package is unpacked into the program folder. What happened is returned.
+    enum : int { kNoInstaller, kInstallerRefused, kInstallerStarted, kPackageInstalled, kInstallerFailed };
+    int RunPendingInstaller();
+    // The digest (64 hexadecimal digits) published for an installer file;
+    // the last one given for a path counts. Empty digest: none known.
+    void SetInstallerDigest(const CString& path, const CString& sha256);
+    CString GetInstallerDigest(const CString& path) const;
+    // The same for an installer path and its digest; `process` (when given)
+    // receives a waitable handle of a started installer program.
+    static int RunInstaller(const CString& path, const CString& digest, const std::string& programFolder,
+                            HANDLE* process = nullptr);
+
     // Splash shown while the program starts (mode 0) or closes (mode 1).
     void ShowSplash(int mode, CWnd* pOwner);
     void StopSplash();
@@ -171,6 +188,8 @@ private:
     bool m_bPassAwaited = false;             // AwaitManagerPass has seen the pass end
     void WaitForPass();
     CLoginServerList* m_pServerList = nullptr;  // owned
+    CString m_strInstallerPath;                 // the installer a digest was published for
+    CString m_strInstallerDigest;
     bool m_bPublished = false;
 };
 

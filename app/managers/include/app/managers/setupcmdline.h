@@ -46,6 +46,7 @@ private:
     CString m_strExePath;
     std::vector<CString> m_tokens;
     size_t m_nNext = 0;
+    CString m_strLastOption;   // the option name a value without one belongs to
 };
 
 class CSetupCommands {

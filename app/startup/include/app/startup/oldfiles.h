@@ -11,8 +11,9 @@ constexpr std::time_t kOldFileAge = 604800;
 
 // Deletes the files of `folder` whose names match `mask` (Windows wildcards,
 // without regard to case; "*.*" when empty) and that were created before
-// `cutOff` (seconds since 1970; creation is the earlier of the change and
-// modification times). With `recurse` it goes into sub-folders with the same
+// `cutOff` (seconds since 1970; creation is the birth time where the file
+// system keeps one, or the earlier of the change and modification times when
+// that is earlier still). With `recurse` it goes into sub-folders with the same
 // mask and removes a sub-folder left empty. Symbolic links are neither
 // followed nor deleted; a missing folder and a file that cannot be deleted
 // are passed over.

@@ -7,6 +7,7 @@
 // notifications (TTN_NEEDTEXT to the tool's window) and hiding apply.
 #include "mfc/afximpl.h"
 #include "win32/ctrl.h"
+#include "win32/threadtip.h"
 #include "win32/tooltip.h"
 
 #include <cstdlib>
@@ -255,3 +256,5 @@ void FilterToolTipMessage(CWnd* wnd, MSG* msg) {
 }
 
 } // namespace win32ui
+
+HWND AfxGetThreadToolTip() { return t_tips.tip && ::IsWindow(t_tips.tip) ? t_tips.tip : nullptr; }

@@ -4,6 +4,7 @@
 // quantity. It keeps the customer's orders of the symbol (queried from the
 // active trading service), files them by price and side for the ladder, and
 // sends new orders and cancels through CDealMgr::SendOrder.
+#include "common/base/qvagent.h"
 #include "trade/quick/qtinfownd.h"
 #include "trade/quick/qtladderwnd.h"
 #include "trade/quick/qtmodedata.h"
@@ -155,6 +156,9 @@ public:
     CQTLadderWnd3* GetLadder() const { return m_pLadder.get(); }
     CQuickBarWnd3* GetBar() const { return m_pBar.get(); }
     CQuickTradeInfoWnd3* GetInfoPanel() const { return m_pInfo.get(); }
+    // The window's agent of a kind (CTradeAgent, COrderAgent, CSymbolAgent);
+    // null before the window is created and once it is destroyed.
+    CQvAgent* GetAgent(int kind) { return m_agents.Find(kind); }
     int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
     // The settings sheet (WM_COMMAND 1101): its result, -1 when it did not open.
     int OnSettingsCommand();
@@ -221,6 +225,7 @@ private:
     BOOL QueryPositionsNow();
     void EmptyOrders();
 
+    CQvAgentMap m_agents;
     std::unique_ptr<CQTLadderWnd3> m_pLadder;
     std::unique_ptr<CQuickTradeInfoWnd3> m_pInfo;
     std::unique_ptr<CQuickBarWnd3> m_pBar;

@@ -1,6 +1,9 @@
 #pragma once
 // Agents: the small objects through which the quick-trade grids reach their
-// owning window, and the two containers that hold them.
+// owning window, and the two containers that hold them. The quick-trade
+// windows make their agents when they are created and detach or delete them
+// when they go, so that a grid holding an agent finds the window gone (no
+// owner) instead of reaching a window that no longer exists.
 #include "win32/afx.h"
 
 #include <map>
@@ -23,6 +26,45 @@ public:
 
 protected:
     int m_bDetached = 0;
+};
+
+// An agent that holds its owning quick-trade window until it is detached.
+class CQvWndAgent : public CQvAgent {
+public:
+    explicit CQvWndAgent(CWnd* pOwner = nullptr) : m_pOwner(pOwner) {}
+    // The owning window; null once detached.
+    CWnd* GetOwner() const { return m_bDetached ? nullptr : m_pOwner; }
+    // Detached, the agent lets go of its owner.
+    BOOL Detach(CWnd* pOwner) override;
+
+private:
+    CWnd* m_pOwner = nullptr;
+};
+
+// The quick-trade window's agents, one of each kind: its trade (accounts and
+// orders sent), its order book and its symbol.
+class CTradeAgent : public CQvWndAgent {
+    DECLARE_DYNCREATE(CTradeAgent)
+public:
+    static constexpr int kKind = 1;
+    explicit CTradeAgent(CWnd* pOwner = nullptr) : CQvWndAgent(pOwner) {}
+    int GetKind() const override { return kKind; }
+};
+
+class COrderAgent : public CQvWndAgent {
+    DECLARE_DYNCREATE(COrderAgent)
+public:
+    static constexpr int kKind = 2;
+    explicit COrderAgent(CWnd* pOwner = nullptr) : CQvWndAgent(pOwner) {}
+    int GetKind() const override { return kKind; }
+};
+
+class CSymbolAgent : public CQvWndAgent {
+    DECLARE_DYNCREATE(CSymbolAgent)
+public:
+    static constexpr int kKind = 3;
+    explicit CSymbolAgent(CWnd* pOwner = nullptr) : CQvWndAgent(pOwner) {}
+    int GetKind() const override { return kKind; }
 };
 
 // An ordered list of agents that it does not own.

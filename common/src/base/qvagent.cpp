@@ -1,13 +1,21 @@
-// Agents and their containers (see app/startup/qvagent.h).
-#include "app/startup/qvagent.h"
+// Agents and their containers (see common/base/qvagent.h).
+#include "common/base/qvagent.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CQvAgent, CObject)
+IMPLEMENT_DYNCREATE(CTradeAgent, CQvAgent)
+IMPLEMENT_DYNCREATE(COrderAgent, CQvAgent)
+IMPLEMENT_DYNCREATE(CSymbolAgent, CQvAgent)
 
 BOOL CQvAgent::Detach(CWnd*) {
     m_bDetached = 1;
     return TRUE;
+}
+
+BOOL CQvWndAgent::Detach(CWnd* pOwner) {
+    m_pOwner = nullptr;
+    return CQvAgent::Detach(pOwner);
 }
 
 BOOL CQvAgentList::Add(CQvAgent* pAgent) {
