@@ -7,7 +7,15 @@
 #include "win32/prefetch.h"
 #include "win32/process.h"
 
+#include "win32/crashreport.h"
+
 namespace {
+
+// The crash reporter is in place before main and until the static objects go.
+struct CrashReporter {
+    CrashReporter() { win32::InstallCrashReporter(); }
+    ~CrashReporter() { win32::RemoveCrashReporter(); }
+} theCrashReporter;
 
 CSorvikApp theApp;
 

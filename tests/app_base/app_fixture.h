@@ -22,6 +22,7 @@ class TestApp : public CSorvikApp {
 public:
     std::vector<std::string> steps;
     std::string failAt;   // name of the step that fails
+    int splashAtInitPre = -1;  // the ShowSplash setting as the managers' first pass saw it
     void Reset() {
         steps.clear();
         failAt.clear();
@@ -39,7 +40,10 @@ protected:
     void StepCreateFrameMgr() override { Record("CreateFrameMgr"); }
     BOOL StepProcessSetupCommands() override { return !Record("ProcessSetupCommands"); }
     BOOL StepCheckComponent() override { return Record("CheckComponent") && CSorvikApp::StepCheckComponent(); }
-    BOOL StepQvcInitPre() override { return Record("QvcInitPre"); }
+    BOOL StepQvcInitPre() override {
+        splashAtInitPre = GetSettings().nShowSplash;
+        return Record("QvcInitPre");
+    }
     BOOL StepDoInitApp() override { return Record("DoInitApp") && DoInitApp(); }
     BOOL StepFrameMgrInit(int nAddAP) override { return Record("FrameMgrInit:" + std::to_string(nAddAP)); }
     void StepStopSplash() override { Record("StopSplash"); }

@@ -4,6 +4,7 @@
 
 #include "app/framemgr/appregconfig.h"
 #include "common/base/qvcpathmgr.h"
+#include "common/paint/colorset.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/files.h"
 #include "win32/registry.h"
@@ -263,6 +264,13 @@ TEST_F(AppTest, SystemXmlStampFollowsTheFilesAndTheRegion) {
     fs::remove(file);
     ASSERT_TRUE(paths.GetSystemXmlStamp(other));
     EXPECT_EQ(other, none);
+}
+
+TEST_F(AppTest, ColorPresetsLoadOnlyForAColorSet) {
+    CQvcPathMgr paths;
+    CColorSet colors;
+    EXPECT_FALSE(paths.LoadColorPresets(nullptr));
+    EXPECT_TRUE(paths.LoadColorPresets(&colors)) << "the built-in presets of resource 141";
 }
 
 TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {

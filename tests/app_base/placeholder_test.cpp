@@ -4,6 +4,8 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app_fixture.h"
 
+#include "info/tempfilestore.h"
+
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "inet/wininet.h"
@@ -154,6 +156,22 @@ TEST_P(PageFileTest, ToAddress) {
 
 INSTANTIATE_TEST_SUITE_P(PageFiles, PageFileTest, ::testing::ValuesIn(kPageFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaceholderTest, PageFileKeptInTheTemporaryStoreIsReadFromThere) {
+    SaveTempFileToSQLite& store = SaveTempFileToSQLite::GetInstance();
+    store.SetLocation((home_.path() / "store").string(), "TW");
+    std::filesystem::create_directories(home_.path() / "store");
+    const std::string file = (home_.path() / "pages" / "staged.qpg").string();
+    ASSERT_TRUE(store.InsertFile(file, "<Link Version=\"100\"><Param Url=\"page://C:\\a.qpg\"/></Link>"));
+    CString url;
+    EXPECT_TRUE(app_->ResolvePageFile(file.c_str(), url)) << "no file on disk: the store's copy";
+    EXPECT_EQ(std::string(url), "page://C:\\a.qpg");
+    ASSERT_TRUE(store.InsertFile(file + "2", "<Page"));
+    qvResetErrCode();
+    EXPECT_FALSE(app_->ResolvePageFile((file + "2").c_str(), url));
+    EXPECT_EQ(qvGetErrCode(), 35052);
+    store.RemoveDatabase();
+}
 
 namespace {
 

@@ -97,5 +97,6 @@ TEST_F(AppTest, LoggingFollowsQvIni) {
     std::string log = ProgramLogText(home_.path());
     EXPECT_NE(log.find("Total Physical Mem: "), std::string::npos) << log;
     EXPECT_NE(log.find("Monitor Count: "), std::string::npos);
+    EXPECT_NE(log.find("MACAddr & IP Info: "), std::string::npos) << "one line per entry of the adapter list";
     EXPECT_EQ(log.find("CPU: "), std::string::npos) << "no processor key in the registry: no line";
 }

@@ -4,6 +4,7 @@
 #include "app/framemgr/appregconfig.h"
 #include "info/tempfilestore.h"
 #include "qvcommon/qvcommon.h"
+#include "qvtrademsg/vtmsg.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
 #include "scoped_responder.h"
@@ -131,9 +132,13 @@ TEST_F(StartupTest, TemporaryFileStoreIsEmptiedAtEachStart) {
 }
 
 TEST_F(StartupTest, SettingsOfQvIniReachTheSteps) {
-    WriteFile(InstallDir() / "qv.ini", "[App]\nAddAP=9\nQuentaHtmlServer= quenta.test \n");
+    WriteFile(InstallDir() / "qv.ini",
+              "[App]\nAddAP=9\nQuentaHtmlServer= quenta.test \nExecOrder=3\nShowSplash=0\n");
+    VTSetExecOrderType(0);
     ASSERT_TRUE(app_->InitInstance());
     EXPECT_NE(std::find(app_->steps.begin(), app_->steps.end(), "FrameMgrInit:4"), app_->steps.end());
+    EXPECT_EQ(VTGetExecOrderType(), 3) << "handed to the trade-message library";
+    EXPECT_EQ(app_->splashAtInitPre, 0) << "the managers' first pass shows no splash";
     EXPECT_EQ(std::string(app_->GetQuentaHtmlServer()), "quenta.test");
     app_->ExitInstance();
 }

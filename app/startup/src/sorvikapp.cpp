@@ -24,6 +24,7 @@
 #include "app/managers/commlog.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "pages/records/pageurl.h"
 #include "app/managers/splashwnd.h"
 #include "app/managers/mgralert.h"
 #include "app/managers/qvcmgr.h"
@@ -106,6 +107,9 @@ CString CSorvikApp::GetModeName(int nMode) const {
 BOOL CSorvikApp::InitInstance() {
     // 1-3. Language, login servers, resource module and region.
     m_settings.nLang = CStartupSettings::ReadInt(GetQvIniPath(), "App", "Lang", 0);
+    // ShowSplash decides the splash of the managers' first pass (step 20),
+    // before DoInitApp reads the other settings.
+    m_settings.nShowSplash = CStartupSettings::ReadInt(GetQvIniPath(), "App", "ShowSplash", 1);
     m_strLoginServerList = CStrUtil::LoadResourceString(44320);
     SelectResourceModule(m_settings.nLang);
     // The packed system store of the region is read on a thread of its own
@@ -131,8 +135,9 @@ BOOL CSorvikApp::InitInstance() {
     win32::PrefetchHeap(screenBytes + kHeapBesideThePicture);
     // 4. The packed system store of the region.
     qvRCFileInit(m_strRegion);
-    // 5. Crash reports go to the home folder's "Crash" folder.
-    win32::InstallCrashHandler(win32::HomeFolder() + "/Crash", m_pszExeName ? m_pszExeName : "sorvikhld");
+    // 5. Crash reports go to the log folder as "qv<date>.rpt".
+    win32::SetCrashReportFolder(QVLogDefaultFolder() + "/");
+    win32::SetCrashReportPrefix("qv");
     // 6-8. Logging.
     SetupLogging();
     g_log.Write(64, "QV App InitInstance");
@@ -298,22 +303,20 @@ BOOL CSorvikApp::OnIdle(LONG lCount) {
 CWnd* CSorvikApp::GetMainWnd() { return m_pMainWndOverride ? m_pMainWndOverride : CWinApp::GetMainWnd(); }
 
 void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
+    // 1-2. The help address of the login service, as an address.
     char buf[1024] = {};
-    if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) return;
-    CString text = buf;
-    int sep = text.Find("://");
-    if (sep < 0) return;
-    CString rest = text.Mid(sep + 3);
-    CString address = rest, query;
-    int q = rest.Find('?');
-    if (q >= 0) {
-        address = rest.Left(q);
-        query = rest.Mid(q + 1);
+    if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) {
+        g_log.Write(16, "WinHelp: no help address");
+        return;
     }
-    // The help address "ohttp/help://<address>[?<query>]" opens in the
-    // outside browser, which takes its plain http form.
-    CString browser = "http://" + address + (query.IsEmpty() ? CString() : "?" + query);
-    CQvcUtil::IEBrowser(browser);
+    CPageUrl url;
+    if (!url.Parse(CString(buf).Trim())) {
+        g_log.Write(16, "WinHelp: help address not understood");
+        return;
+    }
+    // 3-4. "ohttp/help://<address>[?<query>]": the program's browser window
+    //      named "help".
+    OpenUrlInBrowser(BuildHelpUrl(url.GetAddress(), url.GetQuery()));
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {

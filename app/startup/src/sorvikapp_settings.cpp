@@ -1,6 +1,7 @@
 // Start-up settings (qv.ini), the logging set-up, the system-information log
 // and the rest of the start-up (DoInitApp).
 #include "app/framemgr/appregconfig.h"
+#include "common/base/adapterlist.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
@@ -14,6 +15,9 @@
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvrcfile/qvundata.h"
+#include "qvreport/qvreport.h"
+#include "qvtrademsg/vtmsg.h"
+#include "qvtradeview/qvtradeview.h"
 #include "resources/strings.h"
 #include "win32/monitor.h"
 #include "win32/profile.h"
@@ -49,7 +53,9 @@ void CSorvikApp::SetupLogging() {
     g_programLog.storage(folder, "QV", "Qv", TRUE, FALSE);
     g_tradeLog.storage(folder, "TS", "Qv", TRUE, TRUE);
     CQvLogMgr::Init(&g_tradeLog);
-    // The report and trade-view libraries are set up here once they exist.
+    // The report and trade-view libraries.
+    if (!qvReportInit()) g_log.Write(8, "qvReportInit fail");
+    if (!qvTradeViewInit()) g_log.Write(8, "qvTradeViewInit fail");
 }
 
 namespace {
@@ -89,20 +95,11 @@ void CSorvikApp::LogSystemInfo() {
 
     g_log.Write(64, "Monitor Count: %d", GetSystemMetrics(SM_CMONITORS));
 
-    std::vector<win32::AdapterAddress> adapters;
-    if (win32::ListAdapters(adapters) == ERROR_SUCCESS) {
-        for (const auto& a : adapters) {
-            std::string mac;
-            char part[4];
-            for (UINT i = 0; i < a.hardwareLength && i < 8; ++i) {
-                std::snprintf(part, sizeof part, i ? "-%02X" : "%02X", a.hardware[i]);
-                mac += part;
-            }
-            std::string ips;
-            for (const auto& ip : a.ipv4) ips += (ips.empty() ? "" : ",") + ip;
-            g_log.Write(64, "MACAddr & IP Info: %s %s %s", a.name.c_str(), mac.c_str(), ips.c_str());
-        }
-    }
+    // One line per entry of the adapter list with the IP addresses.
+    CStringArray adapters;
+    GetAdapterAddressList(adapters, TRUE);
+    for (INT_PTR i = 0; i < adapters.GetSize(); ++i)
+        g_log.Write(64, "MACAddr & IP Info: %s", adapters[i].GetString());
 }
 
 namespace {
@@ -126,7 +123,8 @@ BOOL CSorvikApp::DoInitApp() {
     // The maker's Quenta web server is a deployment setting of qv.ini.
     m_strQuentaServer = CStartupSettings::ReadText(ini, "App", "QuentaHtmlServer", 259);
     m_strQuentaServer.Trim();
-    // The trade-message library takes ExecOrder once it exists.
+    // The execution-order type goes to the trade-message library at once.
+    VTSetExecOrderType(m_settings.nExecOrder);
 
     int monitors = 0;
     if (!EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors == 0) {

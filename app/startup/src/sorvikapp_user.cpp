@@ -8,6 +8,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "info/tempfilestore.h"
 
 #include "inet/wininet.h"
 #include "qvcommon/qvcommon.h"
@@ -404,20 +405,25 @@ CString CSorvikApp::GetSysFileName(const CString& strText) {
 
 BOOL CSorvikApp::ResolvePageFile(LPCSTR pszPath, CString& strUrl) const {
     CString path = pszPath ? pszPath : "";
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        _qvSetErrException(&error);
-        return FALSE;
-    }
     std::string bytes;
-    ULONGLONG size = file.GetLength();
-    bytes.resize(static_cast<size_t>(size));
-    if (size && file.Read(bytes.data(), static_cast<UINT>(size)) != size) {
-        _qvSetErrCode(20003);
-        return FALSE;
+    // 1. A page kept in the temporary-file store is read from there.
+    if (!SaveTempFileToSQLite::GetInstance().LoadFile(path.GetString(), bytes) || bytes.empty()) {
+        // 2. Otherwise the file itself.
+        bytes.clear();
+        CFile file;
+        CFileException error;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+            _qvSetErrException(&error);
+            return FALSE;
+        }
+        ULONGLONG size = file.GetLength();
+        bytes.resize(static_cast<size_t>(size));
+        if (size && file.Read(bytes.data(), static_cast<UINT>(size)) != size) {
+            _qvSetErrCode(20003);
+            return FALSE;
+        }
+        file.Close();
     }
-    file.Close();
     CXmlDoc doc;
     if (!doc.LoadBytes(bytes)) {
         _qvSetErrCode(35052);

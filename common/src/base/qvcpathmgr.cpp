@@ -8,6 +8,7 @@
 #include "common/base/qvcpathmgr.h"
 
 #include "common/menu/defaultpanestore.h"
+#include "common/paint/colorset.h"
 #include "common/stock/reportaccounts.h"
 #include "common/base/appservices.h"
 #include "common/menu/menuservices.h"
@@ -177,6 +178,10 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
     if (!region.IsEmpty() && region != "TW")
         return LoadSystemXmlResource(doc, name) || loadDisk();
     return loadDisk() || LoadSystemXmlResource(doc, name);
+}
+
+BOOL CQvcPathMgr::LoadColorPresets(CColorSet* pColors) const {
+    return pColors && CColorSet::LoadPresets(kColorSetResourceId) ? TRUE : FALSE;
 }
 
 BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {

@@ -3,6 +3,8 @@
 #include "qvnotice/msgengine.h"
 #include "win32/winerror.h"
 
+#include <atomic>
+
 namespace {
 std::string Text(LPCSTR s) { return s ? std::string(s) : std::string(); }
 
@@ -21,7 +23,12 @@ BOOL Result(bool ok, DWORD error = ERROR_NOT_FOUND) {
         ::SetLastError(error);
     return ok ? TRUE : FALSE;
 }
+std::atomic<int> g_execOrderType{0};
 } // namespace
+
+void VTSetExecOrderType(int type) { g_execOrderType.store(type); }
+
+int VTGetExecOrderType() { return g_execOrderType.load(); }
 
 BOOL VTMInit(HWND notifyWnd) {
     if (!notifyWnd)

@@ -42,6 +42,7 @@
 #include "pages/dialogs/closechoicedlg.h"
 #include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
+#include "common/base/qvcpathmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
@@ -254,7 +255,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // stored preset selected once the settings are read (InitialShow).
     if (!m_colorSet) {
         m_colorSet = new CColorSet;
-        CColorSet::LoadPresets(kColorSetResourceId);
+        if (!GetQvcPathMgr().LoadColorPresets(m_colorSet)) {
+            _qvSetErrCode(35001);
+            return -1;
+        }
         m_colorSet->SetPreset(m_colorPreset);
         m_colorSet->SelectPreset(m_colorPreset);
     }

@@ -11,6 +11,7 @@
 #include "win32/types.h"
 
 class CXmlDoc;
+class CColorSet;
 class CStockMgr;
 class CStringArray;
 
@@ -61,6 +62,9 @@ public:
     // built-in resource, in the region's order. A file there that does not
     // parse is deleted.
     BOOL LoadSystemXml(CXmlDoc& doc);
+    // The three built-in colour presets of a colour set, from XML resource
+    // 141: TRUE when a colour set is given and they load.
+    BOOL LoadColorPresets(CColorSet* pColors) const;
     // A text that changes whenever LoadSystemXml may give another document:
     // the name, the region's order, the edition and the stamps of both files.
     BOOL GetSystemXmlStamp(CString& stamp) const;

@@ -13,6 +13,13 @@
 #include "qvnotice/qvnotice.h"
 
 BOOL VTMInit(HWND notifyWnd);
+
+// The execution-order type of the program's start-up settings (qv.ini
+// [App] ExecOrder, default 0), handed over once at start-up and kept for the
+// process; VTGetExecOrderType gives back the value last handed over (0
+// before any).
+void VTSetExecOrderType(int type);
+int VTGetExecOrderType();
 // The kind of the notification (and its record), or -1 when it is unknown or gone.
 int VTMGetNotify(UINT notifyId, MsgNotifyRecord* record);
 
