@@ -640,9 +640,10 @@ BOOL CFrameMgr::SetupReportConfig() {
     if (!deals) return FALSE;
     const CString tsid = deals->GetActServiceTSID();
     CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
-    if (!config) return FALSE;
-    QVSetReportConfigUtil(config);
-    return TRUE;
+    if (config) QVSetReportConfigUtil(config);
+    // The reports follow the active service's broker type, found or not.
+    ReportSetBrokerType(deals->GetParam().brokerType);
+    return config != nullptr;
 }
 
 void CFrameMgr::SaveBookmarkGroups() {
