@@ -377,6 +377,27 @@ TEST_F(FrameMgrFrames, HotKeysSwitchMiniModeAndTheHiddenState) {
     GetMgrVD()->SetConnState(5);
 }
 
+// A new-window request (another start of the program) opens a frame and
+// brings the program out of the mini mode; a refused one leaves the mode.
+TEST_F(FrameMgrFrames, NewWindowRequestLeavesTheMiniMode) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    mgr_->GetMainFrame(0)->ShowWindow(SW_SHOW);
+    GetMgrVD()->SetConnState(3);
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    ASSERT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_NEWMAINFRAME, 0, 0), 1);
+    EXPECT_EQ(mgr_->GetMainFrameCount(), 2);
+    EXPECT_EQ(mgr_->GetMiniMode(), 0);
+    EXPECT_TRUE(mgr_->GetMainFrame(1)->IsWindowVisible());
+    // One screen allows two frames: the third is refused, the mode stays.
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    ASSERT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_NEWMAINFRAME, 0, 0), 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 1);
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    GetMgrVD()->SetConnState(5);
+}
+
 // Without quotes the keys and commands change the stored state alone.
 TEST_F(FrameMgrFrames, WithoutQuotesOnlyTheStateChanges) {
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));

@@ -364,13 +364,20 @@ void CFrameMgr::CreateCompanionBridge() {
     m_pCompanion->SetInstallableCheck([this] { return !GetCompanionDownloadUrl().IsEmpty(); });
     m_pCompanion->SetDownloadHandler([this] { OpenVersionDialog(); });
     // The companion's order entry from a quote opens in the active main frame.
-    m_pCompanion->SetQuoteOrderHandler([this](const CString& symbol, char side, double price) {
-        CMainFrame* frame = FindActiveMainFrame();
-        CStockKey* key = nullptr;
-        if (!frame || !g_pStockMgr || !g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return;
-        std::unique_ptr<CStockKey> owned(key);
-        frame->OpenOrderEntryAtPrice(key, price, side == 'B' ? 6621u : 6622u, FALSE);
-    });
+    m_pCompanion->SetQuoteOrderHandler(
+        [this](const CString& symbol, char side, double price) { OpenOrderFromQuote(symbol, side, price); });
+}
+
+BOOL CFrameMgr::OpenOrderFromQuote(const CString& symbol, char side, double price) {
+    CMainFrame* frame = GetMainFrame(0);
+    if (!frame || !frame->GetSafeHwnd() || !g_pStockMgr) return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    const UINT command = side == 'B' ? 6621u : side == 'S' ? 6622u : 7125u;
+    if (!frame->OpenOrderEntryAtPrice(key, price, command, FALSE)) return FALSE;
+    frame->BringWindowToTop();
+    return TRUE;
 }
 
 BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
@@ -521,6 +528,10 @@ BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
     // The alert history window and the mini window get the message first once
     // they exist; then the kit frame.
     if (MgrAlert* alerts = GetMgrAlert(); alerts && alerts->FilterMessage(pMsg)) return TRUE;
+    // The mini window while the program has just gone from normal to mini.
+    if (m_pMiniWnd && m_pMiniWnd->GetHwnd() && m_nMiniState == 1 && m_nMiniPrevState == 0 &&
+        m_pMiniWnd->PreTranslateMessage(pMsg))
+        return TRUE;
     return CXTPFrameWnd::PreTranslateMessage(pMsg);
 }
 

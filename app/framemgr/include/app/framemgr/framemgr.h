@@ -466,6 +466,12 @@ public:
 
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
+    // The companion program's order from a quote: the first main frame's
+    // order entry for the symbol at the price, buy for side 'B', sell for
+    // 'S', a ready order of either side for any other; the frame comes to
+    // the top. FALSE without a main frame, a known symbol or a trade pane
+    // that takes it.
+    BOOL OpenOrderFromQuote(const CString& symbol, char side, double price);
 
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
