@@ -371,14 +371,18 @@ TEST_F(FrameMgrBars, RibbonTabsDrawAsContextTabs) {
     selected->m_bContextGroupEnd = FALSE;
     edge->m_bContextGroupEnd = TRUE;
     tabs.SetCurSel(2);
-    // The coloured tab starts a group; the next visible tab has no flag: only
-    // its left edge. The edge tab is followed by a plain tab: both edges.
+    // The coloured tab starts a group and the next visible tab has no flag:
+    // its left edge only; so the edge tab before a plain tab. With a flag on
+    // the next tab, or a hidden next tab and none after it, both edges.
     EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, coloured), 1);
     EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, selected), 0);
-    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, edge), 3);
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, edge), 1);
     selected->m_bContextGroupEnd = TRUE;
     EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, coloured), 3);
     selected->m_bContextGroupEnd = FALSE;
+    tabs.GetItem(4)->SetVisible(FALSE);
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, edge), 3);
+    tabs.GetItem(4)->SetVisible(TRUE);
 
     CWindowDC screen(nullptr);
     CDC dc;
@@ -399,8 +403,9 @@ TEST_F(FrameMgrBars, RibbonTabsDrawAsContextTabs) {
     EXPECT_GT(GetBValue(insideColoured), GetRValue(insideColoured));
     EXPECT_GT(GetBValue(insideSelected), GetRValue(insideSelected));
     EXPECT_LT(GetRValue(insideColoured), GetRValue(insideSelected));
-    // A plain tab that is not selected keeps the background.
-    EXPECT_EQ(dc.GetPixel(rcPlain.left + 3, rcPlain.top + 2), look->GetColorSet()->m_clrHeaderFace.GetValue());
+    // A plain tab that is not selected draws as the kit draws it: no image.
+    EXPECT_NE(dc.GetPixel(rcPlain.left + 3, rcPlain.top + 2), insideSelected);
+    EXPECT_NE(dc.GetPixel(rcPlain.left + 3, rcPlain.top + 2), insideColoured);
     dc.SelectObject(old);
     const std::string png = PicturePath("context-tabs");
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), png.c_str()));

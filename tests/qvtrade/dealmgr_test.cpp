@@ -301,8 +301,6 @@ TEST_F(Deal, TheSessionsServiceIsActiveWithTheLoginsAccounts) {
     EXPECT_FALSE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, "0000000", nullptr, '5', -1));
     EXPECT_EQ(mgr->GetTradeService("nosuch"), nullptr);
     EXPECT_FALSE(mgr->SetActService(1));
-    // The broker type of the active service: its order-entry surface.
-    EXPECT_EQ(mgr->GetParam().brokerType, mgr->GetTradeBarType(kService));
 }
 
 TEST_F(Deal, StockOrderPlacedChangedAndCancelled) {

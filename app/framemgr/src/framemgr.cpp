@@ -111,6 +111,8 @@ BOOL InitFailed(const char* step) {
 
 IMPLEMENT_DYNCREATE(CFrameMgr, CXTPFrameWnd)
 
+static BOOL OpenOrderFromQuote(CFrameMgr& mgr, const CString& symbol, char side, double price);
+
 BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_DESTROY()
     ON_WM_CLOSE()
@@ -365,11 +367,15 @@ void CFrameMgr::CreateCompanionBridge() {
     m_pCompanion->SetDownloadHandler([this] { OpenVersionDialog(); });
     // The companion's order entry from a quote opens in the active main frame.
     m_pCompanion->SetQuoteOrderHandler(
-        [this](const CString& symbol, char side, double price) { OpenOrderFromQuote(symbol, side, price); });
+        [this](const CString& symbol, char side, double price) { OpenOrderFromQuote(*this, symbol, side, price); });
 }
 
-BOOL CFrameMgr::OpenOrderFromQuote(const CString& symbol, char side, double price) {
-    CMainFrame* frame = GetMainFrame(0);
+// The companion program's order from a quote: the first main frame's order
+// entry for the symbol at the price, buy for side 'B', sell for 'S', a ready
+// order of either side for any other; the frame comes to the top. FALSE
+// without a main frame, a known symbol or a trade pane that takes it.
+static BOOL OpenOrderFromQuote(CFrameMgr& mgr, const CString& symbol, char side, double price) {
+    CMainFrame* frame = mgr.GetMainFrame(0);
     if (!frame || !frame->GetSafeHwnd() || !g_pStockMgr) return FALSE;
     CStockKey* key = nullptr;
     if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return FALSE;
@@ -652,8 +658,10 @@ BOOL CFrameMgr::SetupReportConfig() {
     const CString tsid = deals->GetActServiceTSID();
     CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
     if (config) QVSetReportConfigUtil(config);
-    // The reports follow the active service's broker type, found or not.
-    ReportSetBrokerType(deals->GetParam().brokerType);
+    // The reports follow the active service's broker type, found or not: 1
+    // for a broker that takes orders on its web trade page, 0 for one that
+    // takes them from the program's order bar (none without a service).
+    ReportSetBrokerType(tsid.IsEmpty() ? 0 : deals->GetTradeBarType(tsid));
     return config != nullptr;
 }
 

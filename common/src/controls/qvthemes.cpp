@@ -84,19 +84,18 @@ int CQVMainFrameTheme::ContextTabImagePart(BOOL hasColor, BOOL selected, BOOL pr
 
 int CQVMainFrameTheme::ContextTabSeparatorEdges(CXTPTabManager* pManager, CXTPRibbonTab* pTab) {
     if (!pTab || !(pTab->m_bContextGroupStart || pTab->m_bContextGroupEnd)) return 0;
-    int edges = 1;
-    CXTPRibbonTab* next = nullptr;
+    // The right edge too, unless a next visible tab exists and has neither
+    // flag (a tab of no ribbon has none).
+    bool nextWithoutFlag = false;
     if (pManager)
         for (int i = pTab->GetIndex() + 1; i < pManager->GetItemCount(); ++i) {
             CXTPTabManagerItem* item = pManager->GetItem(i);
-            if (item && item->IsVisible()) {
-                next = dynamic_cast<CXTPRibbonTab*>(item);
-                if (!next) edges |= 2;   // a next tab of no group: it has no flag
-                break;
-            }
+            if (!item || !item->IsVisible()) continue;
+            auto* next = dynamic_cast<CXTPRibbonTab*>(item);
+            nextWithoutFlag = !next || !(next->m_bContextGroupStart || next->m_bContextGroupEnd);
+            break;
         }
-    if (!next || next->m_bContextGroupStart || next->m_bContextGroupEnd) edges |= 2;
-    return edges;
+    return nextWithoutFlag ? 1 : 1 | 2;
 }
 
 BOOL CQVMainFrameTheme::DrawContextTab(CDC* pDC, CXTPTabManager* pManager, CXTPRibbonTab* pTab) {

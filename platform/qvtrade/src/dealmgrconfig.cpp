@@ -329,14 +329,6 @@ int CDealMgr::GetTradeBarType(const char* tsid) {
     return type == 1 ? 1 : 0;
 }
 
-CDealMgr::Param CDealMgr::GetParam() {
-    Param param;
-    const CString tsid = GetActServiceTSID();
-    if (!tsid.IsEmpty())
-        param.brokerType = GetTradeBarType(tsid);
-    return param;
-}
-
 CString CDealMgr::GetHomeLayout(const char* tsid) {
     ConfigDoc doc = OpenConfig(this, tsid);
     if (!doc.ok || !doc.config || !doc.config->IsSectionExists("HomeLayout"))

@@ -278,15 +278,6 @@ public:
     // takes orders on its web trade page (the layout's "GroupDocs"
     // attribute "TradeBarType"), 0 for the program's order bar.
     int GetTradeBarType(const char* tsid);
-    // The library's parameters of the active service, as the report library
-    // and the trade views ask for them: the broker type is the active
-    // service's order-entry surface (GetTradeBarType: 1 a broker that takes
-    // orders on its web trade page, 0 one that takes them from the program's
-    // order bar; 0 without an active service).
-    struct Param {
-        int brokerType = 0;
-    };
-    Param GetParam();
 
     // ---- login
     // Starts the login of a service; the answer goes to `notify` as

@@ -466,12 +466,6 @@ public:
 
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
-    // The companion program's order from a quote: the first main frame's
-    // order entry for the symbol at the price, buy for side 'B', sell for
-    // 'S', a ready order of either side for any other; the frame comes to
-    // the top. FALSE without a main frame, a known symbol or a trade pane
-    // that takes it.
-    BOOL OpenOrderFromQuote(const CString& symbol, char side, double price);
 
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
@@ -717,8 +711,8 @@ public:
     static BOOL LoadTradeColors();
     // At start-up, after the managers' second pass: the report
     // configuration of the active trading service goes to the report
-    // library, and the trade library's broker type of the active service to
-    // its broker type (ReportSetBrokerType). FALSE without the trade
+    // library, and the active service's broker type to its broker type
+    // (ReportSetBrokerType). FALSE without the trade
     // library, an active service or its configuration.
     BOOL SetupReportConfig();
     // ReloadColorLists for one frame (a frame without the frame manager).
