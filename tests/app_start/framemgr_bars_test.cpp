@@ -9,6 +9,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtptabcontrol.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -338,6 +339,78 @@ TEST_F(FrameMgrBars, DockingPaneThemeAndItsHomePageButton) {
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), png.c_str()));
     std::printf("picture: %s\n", png.c_str());
     theme->InternalRelease();
+}
+
+// Ribbon tabs of the main frames' tab look draw as context tabs: the selected
+// one and a coloured one take the context-tab image (part 4 for a colour or
+// a pressed selected tab, else part 3), a tab at a context-group edge its
+// separator lines; plain tabs draw as the kit draws them.
+TEST_F(FrameMgrBars, RibbonTabsDrawAsContextTabs) {
+    struct Part {
+        BOOL colour, selected, pressed;
+        int part;
+    } parts[] = {{FALSE, TRUE, FALSE, 3}, {FALSE, TRUE, TRUE, 4}, {TRUE, FALSE, FALSE, 4}, {TRUE, TRUE, FALSE, 4},
+                 {FALSE, FALSE, TRUE, 3}};
+    for (const Part& p : parts)
+        EXPECT_EQ(CQVMainFrameTheme::ContextTabImagePart(p.colour, p.selected, p.pressed), p.part)
+            << p.colour << p.selected << p.pressed;
+    EXPECT_STREQ(CQVMainFrameTheme::ContextTabImageName(), "CONTEXTTABBLUE");
+
+    CXTPTabControl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 24), mgr_, 4711));
+    auto* look = new CQVContextTabPaintManager;
+    tabs.SetPaintManager(look);
+    look->SetPosition(xtpTabPositionBottom);
+    tabs.InsertItem(0, " Plain ");
+    auto* coloured = static_cast<CXTPRibbonTab*>(tabs.InsertItem(1, " Coloured ", nullptr, -1, new CXTPRibbonTab));
+    auto* selected = static_cast<CXTPRibbonTab*>(tabs.InsertItem(2, " Selected ", nullptr, -1, new CXTPRibbonTab));
+    auto* edge = static_cast<CXTPRibbonTab*>(tabs.InsertItem(3, " Edge ", nullptr, -1, new CXTPRibbonTab));
+    tabs.InsertItem(4, " Last ");
+    coloured->SetContextColor(3);
+    coloured->m_bContextGroupStart = TRUE;
+    selected->m_bContextGroupEnd = FALSE;
+    edge->m_bContextGroupEnd = TRUE;
+    tabs.SetCurSel(2);
+    // The coloured tab starts a group and the next visible tab has no flag:
+    // its left edge only; so the edge tab before a plain tab. With a flag on
+    // the next tab, or a hidden next tab and none after it, both edges.
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, coloured), 1);
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, selected), 0);
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, edge), 1);
+    selected->m_bContextGroupEnd = TRUE;
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, coloured), 3);
+    selected->m_bContextGroupEnd = FALSE;
+    tabs.GetItem(4)->SetVisible(FALSE);
+    EXPECT_EQ(CQVMainFrameTheme::ContextTabSeparatorEdges(&tabs, edge), 3);
+    tabs.GetItem(4)->SetVisible(TRUE);
+
+    CWindowDC screen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 400, 24));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 400, 24, RGB(255, 255, 255));
+    look->RepositionTabControl(&tabs, &dc, CRect(0, 0, 400, 24));
+    look->DrawTabControl(&tabs, &dc, CRect(0, 0, 400, 24));
+    const CRect rcColoured = coloured->GetRect(), rcSelected = selected->GetRect(), rcPlain = tabs.GetItem(0)->GetRect();
+    ASSERT_FALSE(rcColoured.IsRectEmpty());
+    // The separator on the coloured tab's left edge; the image inside the
+    // coloured and the selected tab (a stronger blue in part 4).
+    EXPECT_EQ(dc.GetPixel(rcColoured.left, rcColoured.CenterPoint().y), RGB(0x9E, 0xBA, 0xE1));
+    const COLORREF insideColoured = dc.GetPixel(rcColoured.left + 3, rcColoured.top + 2);
+    const COLORREF insideSelected = dc.GetPixel(rcSelected.left + 3, rcSelected.top + 2);
+    EXPECT_GT(GetBValue(insideColoured), GetRValue(insideColoured));
+    EXPECT_GT(GetBValue(insideSelected), GetRValue(insideSelected));
+    EXPECT_LT(GetRValue(insideColoured), GetRValue(insideSelected));
+    // A plain tab that is not selected draws as the kit draws it: no image.
+    EXPECT_NE(dc.GetPixel(rcPlain.left + 3, rcPlain.top + 2), insideSelected);
+    EXPECT_NE(dc.GetPixel(rcPlain.left + 3, rcPlain.top + 2), insideColoured);
+    dc.SelectObject(old);
+    const std::string png = PicturePath("context-tabs");
+    EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), png.c_str()));
+    std::printf("picture: %s\n", png.c_str());
+    tabs.DestroyWindow();
 }
 
 // The main frames' theme on a tool bar: icon buttons measure their icon plus

@@ -377,6 +377,27 @@ TEST_F(FrameMgrFrames, HotKeysSwitchMiniModeAndTheHiddenState) {
     GetMgrVD()->SetConnState(5);
 }
 
+// A new-window request (another start of the program) opens a frame and
+// brings the program out of the mini mode; a refused one leaves the mode.
+TEST_F(FrameMgrFrames, NewWindowRequestLeavesTheMiniMode) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    mgr_->GetMainFrame(0)->ShowWindow(SW_SHOW);
+    GetMgrVD()->SetConnState(3);
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    ASSERT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_NEWMAINFRAME, 0, 0), 1);
+    EXPECT_EQ(mgr_->GetMainFrameCount(), 2);
+    EXPECT_EQ(mgr_->GetMiniMode(), 0);
+    EXPECT_TRUE(mgr_->GetMainFrame(1)->IsWindowVisible());
+    // One screen allows two frames: the third is refused, the mode stays.
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    ASSERT_EQ(mgr_->GetMiniMode(), 1);
+    EXPECT_EQ(mgr_->SendMessage(WM_FRAMEMGR_NEWMAINFRAME, 0, 0), 0);
+    EXPECT_EQ(mgr_->GetMiniMode(), 1);
+    mgr_->SendMessage(WM_QV_HOTKEY, static_cast<WPARAM>(mgr_->GetHotkeyValue(0)), 0);
+    GetMgrVD()->SetConnState(5);
+}
+
 // Without quotes the keys and commands change the stored state alone.
 TEST_F(FrameMgrFrames, WithoutQuotesOnlyTheStateChanges) {
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
@@ -607,8 +628,8 @@ TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
 
 // A user folder copied into another: the six subfolders whole and the
 // default files of Data; other folders and files stay behind, files the
-// target has already are kept, and the direction picks the source.
-TEST(UserFolderCopy, SubfoldersAndDefaultFilesWithoutOverwriting) {
+// target has already are copied over, and the direction picks the source.
+TEST(UserFolderCopy, SubfoldersAndDefaultFilesCopiedOver) {
     sorvik::test::TempHome home;
     namespace fs = std::filesystem;
     const fs::path shared = home.path() / "User";
@@ -635,7 +656,7 @@ TEST(UserFolderCopy, SubfoldersAndDefaultFilesWithoutOverwriting) {
         {"Favorite/f.xml", "shared"}, {"Layout/l.xml", "shared"}, {"Page/deep/p.xml", "shared"},
         {"Recent/r.xml", "shared"},   {"Sound/s.wav", "shared"},  {"Plugin/p.so", "shared"},
         {"Data/SysParam.xml", "shared"},
-        {"Data/BookMark.xml", "mine"},   // the user's own file is kept
+        {"Data/BookMark.xml", "shared"},   // the file already there is copied over
         {"Other/o.txt", nullptr},        {"loose.txt", nullptr},     {"Data/Unlisted.xml", nullptr},
         {"Data/minimode.xml", nullptr},  // missing in the source: the others are copied all the same
     };
@@ -643,11 +664,15 @@ TEST(UserFolderCopy, SubfoldersAndDefaultFilesWithoutOverwriting) {
         EXPECT_EQ(fs::exists(own / e.file), e.text != nullptr) << e.file;
         if (e.text) EXPECT_EQ(read(own / e.file), e.text) << e.file;
     }
-    // The other direction: the per-user folder goes back to the shared one.
+    // The other direction: the per-user folder goes back to the shared one,
+    // its changes replacing the shared files.
     put(own / "Page" / "new.xml", "own");
+    put(own / "Page" / "deep" / "p.xml", "own");
+    put(own / "Data" / "BookMark.xml", "mine");
     CFrameMgr::CopyUserFolder(first, second, FALSE);
     EXPECT_EQ(read(shared / "Page" / "new.xml"), "own");
-    EXPECT_EQ(read(shared / "Data" / "BookMark.xml"), "shared");
+    EXPECT_EQ(read(shared / "Page" / "deep" / "p.xml"), "own");
+    EXPECT_EQ(read(shared / "Data" / "BookMark.xml"), "mine");
     // A folder onto itself: nothing is made.
     const fs::path alone = home.path() / "Alone";
     CFrameMgr::CopyUserFolder(alone.string().c_str(), alone.string().c_str(), TRUE);

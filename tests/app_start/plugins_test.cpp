@@ -115,10 +115,13 @@ TEST_F(Plugins, UIActionsAndMiniModeHiding) {
 }
 
 TEST_F(Plugins, WhatIsNotAPluginOpensNothing) {
-    for (const char* name : {"qvNoSuchPlugin.dll", "qvTestNotPlugin.dll", ""}) {
+    for (const char* name : {"qvNoSuchPlugin.dll", "qvTestNotPlugin.dll", "qvTestNullPlugin.dll", ""}) {
         Open(name);
         EXPECT_EQ(registry_.Find(name), nullptr) << name;
     }
+    // A library whose init export gave no plug-in is not left loaded.
+    EXPECT_EQ(win32::FindLoadedModule("qvTestNullPlugin.dll"), nullptr);
+    EXPECT_EQ(win32::FindLoadedModule("qvTestNotPlugin.dll"), nullptr);
     EXPECT_EQ(registry_.GetCount(), 0);
     registry_.NotifyUIAction(5, 0);   // nothing to call
     registry_.Release(nullptr, &host_);

@@ -111,6 +111,8 @@ BOOL InitFailed(const char* step) {
 
 IMPLEMENT_DYNCREATE(CFrameMgr, CXTPFrameWnd)
 
+static BOOL OpenOrderFromQuote(CFrameMgr& mgr, const CString& symbol, char side, double price);
+
 BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_DESTROY()
     ON_WM_CLOSE()
@@ -364,13 +366,24 @@ void CFrameMgr::CreateCompanionBridge() {
     m_pCompanion->SetInstallableCheck([this] { return !GetCompanionDownloadUrl().IsEmpty(); });
     m_pCompanion->SetDownloadHandler([this] { OpenVersionDialog(); });
     // The companion's order entry from a quote opens in the active main frame.
-    m_pCompanion->SetQuoteOrderHandler([this](const CString& symbol, char side, double price) {
-        CMainFrame* frame = FindActiveMainFrame();
-        CStockKey* key = nullptr;
-        if (!frame || !g_pStockMgr || !g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return;
-        std::unique_ptr<CStockKey> owned(key);
-        frame->OpenOrderEntryAtPrice(key, price, side == 'B' ? 6621u : 6622u, FALSE);
-    });
+    m_pCompanion->SetQuoteOrderHandler(
+        [this](const CString& symbol, char side, double price) { OpenOrderFromQuote(*this, symbol, side, price); });
+}
+
+// The companion program's order from a quote: the first main frame's order
+// entry for the symbol at the price, buy for side 'B', sell for 'S', a ready
+// order of either side for any other; the frame comes to the top. FALSE
+// without a main frame, a known symbol or a trade pane that takes it.
+static BOOL OpenOrderFromQuote(CFrameMgr& mgr, const CString& symbol, char side, double price) {
+    CMainFrame* frame = mgr.GetMainFrame(0);
+    if (!frame || !frame->GetSafeHwnd() || !g_pStockMgr) return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key) return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    const UINT command = side == 'B' ? 6621u : side == 'S' ? 6622u : 7125u;
+    if (!frame->OpenOrderEntryAtPrice(key, price, command, FALSE)) return FALSE;
+    frame->BringWindowToTop();
+    return TRUE;
 }
 
 BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
@@ -521,6 +534,10 @@ BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
     // The alert history window and the mini window get the message first once
     // they exist; then the kit frame.
     if (MgrAlert* alerts = GetMgrAlert(); alerts && alerts->FilterMessage(pMsg)) return TRUE;
+    // The mini window while the program has just gone from normal to mini.
+    if (m_pMiniWnd && m_pMiniWnd->GetHwnd() && m_nMiniState == 1 && m_nMiniPrevState == 0 &&
+        m_pMiniWnd->PreTranslateMessage(pMsg))
+        return TRUE;
     return CXTPFrameWnd::PreTranslateMessage(pMsg);
 }
 
@@ -640,9 +657,12 @@ BOOL CFrameMgr::SetupReportConfig() {
     if (!deals) return FALSE;
     const CString tsid = deals->GetActServiceTSID();
     CTradeSvcConfig* config = tsid.IsEmpty() ? nullptr : GetTradeSvcConfig(tsid);
-    if (!config) return FALSE;
-    QVSetReportConfigUtil(config);
-    return TRUE;
+    if (config) QVSetReportConfigUtil(config);
+    // The reports follow the active service's broker type, found or not: 1
+    // for a broker that takes orders on its web trade page, 0 for one that
+    // takes them from the program's order bar (none without a service).
+    ReportSetBrokerType(tsid.IsEmpty() ? 0 : deals->GetTradeBarType(tsid));
+    return config != nullptr;
 }
 
 void CFrameMgr::SaveBookmarkGroups() {

@@ -103,7 +103,11 @@ void CFrameMgr::OnMinuteTimer() {
     ClockTick(m_nMinuteCounter == 0);
 }
 
-void CFrameMgr::OnTimeChange() { m_nMinuteCounter = 0; }
+void CFrameMgr::OnTimeChange() {
+    m_nMinuteCounter = 0;
+    // The quote library forgets the server time it held.
+    VDSetServerTime(-1, -1);
+}
 
 void CFrameMgr::OnWatchdogTimer() {
     g_watchdog.Tick(::GetTickCount());
@@ -203,6 +207,7 @@ LRESULT CFrameMgr::OnServerTime(WPARAM wParam, LPARAM lParam) {
     m_nServerDate = static_cast<int>(wParam);
     m_nServerTime = static_cast<int>(lParam);
     if (g_fiveStep >= 5) NotifyClockListeners();
+    // The status bar clocks show the time the message carries.
     if (const std::time_t when = GetServerTime(FALSE)) SetStatusClocks(*this, when);
     // The session ends at the end time the login gave.
     CheckSessionEnd(m_nServerDate, m_nServerTime);

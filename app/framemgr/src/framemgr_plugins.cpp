@@ -91,8 +91,9 @@ int CPluginRegistry::Open(const CString& fileName, const CString& path, BOOL sho
     }
     ITarvelPlugin* plugin = init(hostService, frameMgr);
     if (!plugin) {
-        // The library stays loaded; no record is made.
+        // No record is made, so nothing else would free the library.
         Log().Write(QVLOG_INFO, "plug-in %s did not start", fileName.GetString());
+        ::FreeLibrary(library);
         return 1;
     }
     m_records[fileName.str()] = Record{library, plugin, owner};

@@ -108,7 +108,8 @@ void CFrameMgr::RunShellCommand(const CShellCmd& cmd) {
 
 LRESULT CFrameMgr::OnNewMainFrame(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (!CreateMainFrames(1, 0)) return 0;
-    // The mini mode goes back to normal here once the program has one.
+    // A new window shows the program: out of the mini or hidden mode.
+    if (GetMiniMode() != 0) SetMiniMode(0);
     return 1;
 }
 

@@ -16,16 +16,16 @@ const char* const kUserSubfolders[] = {"Favorite", "Layout", "Page", "Recent", "
 
 fs::path Native(const CString& folder) { return fs::path(win32::ResolvePath(win32::NativePath(folder.GetString()))); }
 
-// Copies a file or a folder tree; a file the target has already is kept.
-// Failures are left silent: the next item is tried.
-void CopyKeepingExisting(const fs::path& source, const fs::path& target) {
+// Copies a file or a folder tree; a file the target has already is copied
+// over without asking. Failures are left silent: the next item is tried.
+void CopyOver(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (fs::is_directory(source, ec)) {
         fs::create_directories(target, ec);
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     } else if (fs::is_regular_file(source, ec)) {
         fs::create_directories(target.parent_path(), ec);
-        fs::copy_file(source, target, fs::copy_options::skip_existing, ec);
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
     }
 }
 
@@ -37,7 +37,7 @@ void CopyUserFolderTree(const CString& first, const CString& second, BOOL direct
     const fs::path target = Native(direction ? second : first);
     std::error_code ec;
     fs::create_directories(target, ec);
-    for (const char* sub : kUserSubfolders) CopyKeepingExisting(source / sub, target / sub);
+    for (const char* sub : kUserSubfolders) CopyOver(source / sub, target / sub);
     fs::create_directories(target / "Data", ec);
     CString list(kUserFolderDefaultFiles);
     int start = 0;
@@ -45,7 +45,7 @@ void CopyUserFolderTree(const CString& first, const CString& second, BOOL direct
         int comma = list.Find(',', start);
         if (comma < 0) comma = list.GetLength();
         const CString name = list.Mid(start, comma - start);
-        if (!name.IsEmpty()) CopyKeepingExisting(source / "Data" / name.GetString(), target / "Data" / name.GetString());
+        if (!name.IsEmpty()) CopyOver(source / "Data" / name.GetString(), target / "Data" / name.GetString());
         start = comma + 1;
     }
 }

@@ -29,9 +29,111 @@ void DrawArrowMark(CDC* pDC, int x, int y, COLORREF clr) {
     pDC->SetPixel(x, y + 6, clr);
 }
 
+// The kit's named pictures of the context tabs, drawn by the kit's own
+// means: each part of "CONTEXTTABBLUE" a rounded frame filled with a
+// top-to-bottom blend, stretched over its rectangle (the 5-pixel margins
+// hold the rounded frame); "CONTEXTTABSEPARATOR" a line in the frame colour.
+struct ContextTabPart {
+    int part;
+    COLORREF top, bottom, frame;
+};
+const ContextTabPart kContextTabBlue[] = {
+    {3, RGB(0xF5, 0xF9, 0xFF), RGB(0xD5, 0xE4, 0xF7), RGB(0x9E, 0xBA, 0xE1)},
+    {4, RGB(0xDC, 0xEA, 0xFB), RGB(0xA9, 0xC8, 0xF0), RGB(0x6F, 0x99, 0xD3)},
+};
+constexpr COLORREF kContextTabSeparator = RGB(0x9E, 0xBA, 0xE1);
+
+COLORREF Blend(COLORREF a, COLORREF b, int i, int n) {
+    const auto mix = [&](int x, int y) { return n <= 1 ? x : x + (y - x) * i / (n - 1); };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
+
+BOOL DrawContextTabImage(CDC* pDC, const CString& name, int part, const CRect& rc, int margin) {
+    if (name != "CONTEXTTABBLUE" || rc.IsRectEmpty()) return FALSE;
+    const ContextTabPart* look = nullptr;
+    for (const ContextTabPart& p : kContextTabBlue)
+        if (p.part == part) look = &p;
+    if (!look) return FALSE;
+    // The blend fills the inside; the frame's corners are rounded within the margins.
+    const int h = rc.Height();
+    for (int y = 1; y < h - 1; ++y) pDC->FillSolidRect(rc.left + 1, rc.top + y, rc.Width() - 2, 1, Blend(look->top, look->bottom, y, h));
+    CPen pen(PS_SOLID, 1, look->frame);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    const int round = std::min<int>(margin, std::min<int>(rc.Width(), h) / 2);
+    pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, round, round);
+    pDC->SelectObject(oldPen);
+    if (oldBrush) pDC->SelectObject(oldBrush);
+    return TRUE;
+}
+
 } // namespace
 
 // ---- the main frames' theme
+
+CString CQVMainFrameTheme::ContextTabImageName() {
+    CString name;
+    // The image is always taken in colour 1, whatever the tab's colour.
+    name.Format("CONTEXTTAB%s", ContextColorName(1).GetString());
+    return name;
+}
+
+int CQVMainFrameTheme::ContextTabImagePart(BOOL hasColor, BOOL selected, BOOL pressed) {
+    return hasColor || (selected && pressed) ? 4 : 3;
+}
+
+int CQVMainFrameTheme::ContextTabSeparatorEdges(CXTPTabManager* pManager, CXTPRibbonTab* pTab) {
+    if (!pTab || !(pTab->m_bContextGroupStart || pTab->m_bContextGroupEnd)) return 0;
+    // The right edge too, unless a next visible tab exists and has neither
+    // flag (a tab of no ribbon has none).
+    bool nextWithoutFlag = false;
+    if (pManager)
+        for (int i = pTab->GetIndex() + 1; i < pManager->GetItemCount(); ++i) {
+            CXTPTabManagerItem* item = pManager->GetItem(i);
+            if (!item || !item->IsVisible()) continue;
+            auto* next = dynamic_cast<CXTPRibbonTab*>(item);
+            nextWithoutFlag = !next || !(next->m_bContextGroupStart || next->m_bContextGroupEnd);
+            break;
+        }
+    return nextWithoutFlag ? 1 : 1 | 2;
+}
+
+BOOL CQVMainFrameTheme::DrawContextTab(CDC* pDC, CXTPTabManager* pManager, CXTPRibbonTab* pTab) {
+    if (!pDC || !pTab) return FALSE;
+    const CRect rc = pTab->GetRect();
+    if (rc.IsRectEmpty()) return FALSE;
+    const BOOL hasColor = pTab->GetContextColor() != 0;
+    const BOOL selected = pTab->IsSelected();
+    BOOL drawn = FALSE;
+    if (selected || hasColor)
+        drawn = DrawContextTabImage(pDC, ContextTabImageName(),
+                                    ContextTabImagePart(hasColor, selected, pTab->IsPressed()), rc, 5);
+    const int edges = ContextTabSeparatorEdges(pManager, pTab);
+    if (edges & 1) pDC->FillSolidRect(rc.left, rc.top, 1, rc.Height(), kContextTabSeparator);
+    if (edges & 2) pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), kContextTabSeparator);
+    return drawn || edges != 0;
+}
+
+void CQVContextTabPaintManager::DrawTabItem(CDC* pDC, CXTPTabManager* pManager, CXTPTabManagerItem* pItem) {
+    auto* tab = dynamic_cast<CXTPRibbonTab*>(pItem);
+    if (!tab || !pManager || !pManager->IsHorizontalPosition() || (!tab->IsSelected() && tab->GetContextColor() == 0 &&
+                                                                    !tab->m_bContextGroupStart && !tab->m_bContextGroupEnd)) {
+        CXTPTabPaintManager::DrawTabItem(pDC, pManager, pItem);
+        return;
+    }
+    CQVMainFrameTheme::DrawContextTab(pDC, pManager, tab);
+    CRect rcText = tab->GetRect();
+    rcText.DeflateRect(m_pAppearanceSet->m_rcButtonMargin.left, m_pAppearanceSet->m_rcButtonMargin.top,
+                       m_pAppearanceSet->m_rcButtonMargin.right, m_pAppearanceSet->m_rcButtonMargin.bottom);
+    CXTPTabPaintManagerColorSet* colors = m_pColorSet.get();
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(!tab->IsEnabled() ? colors->m_clrTextDisabled.GetValue()
+                      : tab->IsSelected() ? colors->m_clrTextSelected.GetValue()
+                                          : colors->m_clrTextNormal.GetValue());
+    CFont* old = pDC->SelectObject((m_bBoldSelected && tab->IsSelected()) ? &m_fntBold : &m_fntNormal);
+    pDC->DrawText(tab->GetCaption(), &rcText, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    pDC->SelectObject(old);
+}
 
 CString CQVMainFrameTheme::ContextColorName(int nColor) {
     static const char* const kNames[] = {"BLUE", "YELLOW", "GREEN", "RED", "PURPLE", "CYAN", "ORANGE"};

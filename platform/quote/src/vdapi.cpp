@@ -336,6 +336,10 @@ int VDGetServerTime() { return G().service ? G().service->ServerTime() : 0; }
 
 BOOL VDSetServerTime(int date, int time) {
     if (!Ready()) return FALSE;
+    // (-1, -1): forget the server time after the machine's clock was set. The
+    // service's time is read afresh from its clock on every call, so nothing
+    // is held to forget.
+    if (date == -1 && time == -1) return TRUE;
     auto* manual = dynamic_cast<market::ManualClock*>(G().clock);
     if (!manual) return Fail("the server clock follows the machine's clock");
     if (!market::IsValidDate(date) || time < 0 || time > 235959) return Fail("invalid date or time");

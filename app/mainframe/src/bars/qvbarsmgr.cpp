@@ -48,6 +48,12 @@ void CQVBarsMgr::ContextMenu(CXTPToolBar*, CPoint point) {
     menu.DestroyMenu();
 }
 
+void CQVBarsMgr::GetHiddenControls(CXTPToolBar* pToolBar, CXTPCommandBar* pExpandBar) {
+    if (!pToolBar || !pExpandBar) return;
+    if (pToolBar->IsTextBelowIcons()) pExpandBar->ShowTextBelowIcons(TRUE);
+    CXTPCommandBars::GetHiddenControls(pToolBar, pExpandBar);
+}
+
 // ---- gallery items
 
 CQVGalleryItem::CQVGalleryItem(int nId, LPCSTR lpszCaption) {

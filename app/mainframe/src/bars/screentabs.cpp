@@ -1,5 +1,6 @@
 // CScreenTabCtrl: screen tabs of the main status bar.
 #include "app/mainframe/screentabs.h"
+#include "common/controls/qvthemes.h"
 
 #include "common/base/appwnd.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -33,7 +34,8 @@ int GetAccountQueryKind() {
 }
 
 CScreenTabCtrl::CScreenTabCtrl() {
-    auto* paint = new CXTPTabPaintManager;
+    // Ribbon tabs draw as the main frames' context tabs.
+    auto* paint = new CQVContextTabPaintManager;
     paint->SetAppearance(xtpTabAppearancePropertyPage2003);
     paint->SetAppearanceSet(new CScreenTabAppearance);
     paint->SetLayout(xtpTabLayoutAutoSize);

@@ -18,6 +18,29 @@ public:
     // The name of a context-tab colour: 1 "BLUE", 2 "YELLOW", 3 "GREEN",
     // 4 "RED", 5 "PURPLE", 6 "CYAN", 7 "ORANGE"; empty for any other.
     static CString ContextColorName(int nColor);
+
+    // ---- context tabs: a ribbon tab that is selected or has a context
+    // colour draws the context-tab image "CONTEXTTAB" + the name of colour
+    // 1 (always "CONTEXTTABBLUE"), stretched over the tab with 5-pixel
+    // margins: part 4 when the tab has a colour or is selected and pressed,
+    // else part 3. A tab with a context-group edge flag draws the image
+    // "CONTEXTTABSEPARATOR" as a 1-pixel line on its left edge, and on its
+    // right edge too unless the next visible tab exists and has neither flag.
+    static CString ContextTabImageName();
+    static int ContextTabImagePart(BOOL hasColor, BOOL selected, BOOL pressed);
+    // Which edges get the separator: bit 1 left, bit 2 right.
+    static int ContextTabSeparatorEdges(CXTPTabManager* pManager, CXTPRibbonTab* pTab);
+    // Draws the tab's context image and separators; FALSE (nothing drawn)
+    // for a tab that is neither selected nor coloured and has no edge flag.
+    static BOOL DrawContextTab(CDC* pDC, CXTPTabManager* pManager, CXTPRibbonTab* pTab);
+};
+
+// The tab look of the main frames' screen tabs: ribbon tabs draw as context
+// tabs (CQVMainFrameTheme) with their caption on top; other tabs as the kit
+// draws them.
+class CQVContextTabPaintManager : public CXTPTabPaintManager {
+public:
+    void DrawTabItem(CDC* pDC, CXTPTabManager* pManager, CXTPTabManagerItem* pItem) override;
 };
 
 // The tab look with the program's vertical font: one instance for the process

@@ -711,8 +711,9 @@ public:
     static BOOL LoadTradeColors();
     // At start-up, after the managers' second pass: the report
     // configuration of the active trading service goes to the report
-    // library. FALSE without the trade library, an active service or its
-    // configuration.
+    // library, and the active service's broker type to its broker type
+    // (ReportSetBrokerType). FALSE without the trade
+    // library, an active service or its configuration.
     BOOL SetupReportConfig();
     // ReloadColorLists for one frame (a frame without the frame manager).
     static void ReloadColorList(CMainFrame* frame, int which);
@@ -768,7 +769,7 @@ public:
     // `direction` set, else the other way. The subfolders Favorite, Layout,
     // Page, Recent, Sound and Plugin with everything in them, then the
     // default files of the Data folder. Files the target has already are
-    // kept; a missing source item is skipped. Nothing for equal folders.
+    // copied over; a missing source item is skipped. Nothing for equal folders.
     static void CopyUserFolder(const CString& first, const CString& second, BOOL direction);
     // CopyFrameSettings for the per-user keys of `user` (the one-argument
     // form takes the session's user id).

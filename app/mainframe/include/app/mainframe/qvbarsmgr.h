@@ -2,8 +2,9 @@
 // The program's command bars of a frame (CQVBarsMgr): the kit's command
 // bars with the program's right-click menu of the tool bars (menu 10, or 21
 // in the simplified interface; the fill-report bar's entries 6262 and 6263
-// only with the account-query feature). The overflow pop-up of a tool bar is
-// the kit's: the wrapped controls, visible, without group separators.
+// only with the account-query feature). The overflow pop-up of a tool bar
+// shows text below icons as the tool bar does, with the wrapped controls,
+// visible, without group separators.
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtptheme.h"
@@ -18,6 +19,9 @@ public:
     static constexpr UINT kMenuToolBarsSimple = 21;
 
     void ContextMenu(CXTPToolBar* pToolBar, CPoint point) override;
+    // The overflow pop-up of a tool bar: text below the icons when the tool
+    // bar shows it so; the wrapped controls as the kit clones them.
+    void GetHiddenControls(CXTPToolBar* pToolBar, CXTPCommandBar* pExpandBar) override;
 
     // Loads the right-click menu for the interface in use into `menu` and
     // removes what the user may not have; FALSE when it cannot be loaded.

@@ -14,6 +14,6 @@ inline constexpr const char* kUserFolderDefaultFiles =
 // Copies a user folder into another: from `first` to `second` with
 // `direction` set, else the other way. The subfolders Favorite, Layout, Page,
 // Recent, Sound and Plugin with everything in them, then the default files
-// of the Data folder. Files the target has already are kept; a missing
+// of the Data folder. Files the target has already are copied over; a missing
 // source item is skipped. Nothing for equal folders.
 void CopyUserFolderTree(const CString& first, const CString& second, BOOL direction);
