@@ -5,6 +5,7 @@
 
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
+#include "common/menu/pagenumbers.h"
 
 #include <memory>
 
@@ -45,6 +46,34 @@ TEST_F(FrameTest, MessagesGoToTheFirstFrameThatIsNotMinimised) {
     EXPECT_FALSE(mgr->ForwardToActiveMainFrame(WM_NULL, 0, 0)) << "every frame minimised";
     frame->ShowWindow(SW_RESTORE);
     second->ShowWindow(SW_RESTORE);
+}
+
+// An address the menu configuration maps to a companion page goes to the
+// companion program only with the bridge and the US-market right (function
+// 12); otherwise, and for an address that is not mapped, the dispatch goes on.
+TEST_F(FrameTest, MappedAddressesGoToTheCompanionWithTheUSMarketRight) {
+    const char* mapped = "page://UsQuote.xml";
+    CPageNoTable::Instance().SetCompanionTag(CMainFrame::BuildCompanionKey(mapped), "05");
+    EXPECT_FALSE(frame->HandleTarvelUS(mapped));   // no bridge yet
+    mgr->CreateCompanionBridge();
+    struct Case {
+        const char* rights;
+        const char* url;
+        BOOL handled;
+    } cases[] = {
+        {"<Result><Data><ExchAuth><Exch ID=\"1\" RealExch=\"TW\"/></ExchAuth></Data></Result>", mapped, FALSE},
+        {"<Result><Data><ExchAuth><Exch ID=\"12\" RealExch=\"US\"/></ExchAuth></Data></Result>", mapped, TRUE},
+        {"<Result><Data><ExchAuth><Exch ID=\"12\" RealExch=\"US\"/></ExchAuth></Data></Result>", "page://Other.xml",
+         FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights);
+        ASSERT_TRUE(QVSDefaultLogin(c.rights));
+        EXPECT_EQ(frame->HandleTarvelUS(c.url), c.handled) << c.url;
+    }
+    CPageNoTable::Instance().ClearCompanionTags();
+    QVSDefaultLogin("<Result><Data/></Result>");
+    QVSSetConnState(2);
 }
 
 } // namespace

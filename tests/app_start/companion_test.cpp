@@ -20,6 +20,7 @@
 #include "test_home.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <filesystem>
 #include <functional>
@@ -362,6 +363,22 @@ TEST_F(Companion, AnInstalledCompanionIsStartedOrMustRunForThisLogin) {
     EXPECT_NE(param.find("\"Action\":\"openpage?01\"}"), std::string::npos) << param;
     EXPECT_EQ(bridge_->GetStatus(), CTarvelUSNamedPipeMgr::kStateLaunched);
     EXPECT_TRUE(boxes_.empty());
+
+    // The K-line command starts it the same way; a quote in the symbol stays
+    // inside the action's value instead of adding members.
+    std::filesystem::remove(args);
+    EXPECT_FALSE(bridge_->Execk("A\",\"Ver\":\"9.US"));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return std::filesystem::exists(args); }, 20000));
+    {
+        std::ifstream again(args);
+        std::getline(again, count);
+        std::getline(again, param);
+    }
+    Json::Value launch;
+    ASSERT_TRUE(Json::Reader().parse(param, launch)) << param;
+    EXPECT_EQ(launch.size(), 8u) << param;
+    EXPECT_EQ(launch["Ver"].asString(), "1.0");
+    EXPECT_EQ(launch["Action"].asString(), "execk?A\",\"Ver\":\"9.US");
 
     companion_ = new CCompanionWnd;
     ASSERT_TRUE(companion_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));

@@ -8,6 +8,7 @@
 #include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/base/sysparam.h"
+#include "common/controls/waitdlg.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
 #include "qvstock/qvdefs.h"
@@ -157,3 +158,21 @@ TEST_F(HostService, PluginsAreGivenTheInterface) {
 }
 
 } // namespace
+
+// The moment's wait of the message windows closes by itself right after it opens.
+TEST(WaitDialog, ClosesItselfOnItsFirstTick) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    // Nobody answers it: the test only lets its messages run until it has
+    // ended itself.
+    bool endedItself = false;
+    const win32ui::DialogResponder previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (ev.templateId != CWaitDlg::IDD) return;
+        endedItself = win32ui::PumpMessagesUntil([&] { return !::IsWindowVisible(ev.hDlg); }, 5000);
+    });
+    CWaitDlg wait;
+    EXPECT_EQ(wait.DoModal(), IDOK);
+    win32ui::SetDialogResponder(previous);
+    EXPECT_TRUE(endedItself);
+    EXPECT_EQ(wait.GetSafeHwnd(), nullptr);
+}

@@ -5,6 +5,7 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
+#include "qvtrade/connstate.h"
 #include "qvtrade/order.h"
 #include "zirevu/regconfig.h"
 #include "qvalert/symbolalertdata.h"
@@ -80,6 +81,8 @@ TEST_F(Tray, StatesSetTheIconTheAnimationAndTheTooltip) {
         EXPECT_STREQ(tray_->GetTooltipText(), s.state < 6 ? title + " - " + text : CString()) << s.state;
         EXPECT_EQ(text.IsEmpty(), s.state >= 6) << s.state;
         EXPECT_EQ(mgr_->GetShownConnState(), s.state);
+        // The trade library keeps the state shown.
+        EXPECT_EQ(VTGetHostConnState(), s.state);
     }
 }
 

@@ -174,4 +174,33 @@ TEST_F(ClosedNotice, TheLinkOpensTheTickViewInTheCompanion) {
     EXPECT_EQ(chart->OnExecTickLink(0, 0), 0);
 }
 
+// The pane's commands 8041 and 8042 (the companion items of its menu) open
+// the pane's symbol in the companion: here by starting it with the action.
+TEST_F(ClosedNotice, ThePanesCompanionCommandsSendItsSymbol) {
+    const std::string program = (home.path() / "sorvikus").string();
+    const std::string args = program + ".args";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    SetCompanionPath(program);
+    ASSERT_TRUE(QVSDefaultLogin(kWithUSRight));
+    CTarvelUSNamedPipeMgr* bridge = AddFrameMgr();
+    ASSERT_NE(bridge, nullptr);
+    bridge->SetEnabled(TRUE);
+    ASSERT_NE(ChartOn("0700.HK"), nullptr);
+    Run(5);
+    struct Case {
+        UINT command;
+        const char* action;
+    } cases[] = {{8042, "\"Action\":\"execk?0700.HK\""}, {8041, "\"Action\":\"exectick?0700.HK\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::filesystem::remove(args);
+        pane->SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return std::filesystem::exists(args); }, 20000));
+        std::string param;
+        std::getline(std::ifstream(args), param);
+        EXPECT_NE(param.find(c.action), std::string::npos) << param;
+    }
+}
+
 } // namespace

@@ -114,6 +114,14 @@ bool ParseParams(const CString& json, Json::Value& params, bool& parsed) {
     return true;
 }
 
+// A value inside the launch parameter's quotes: written as JSON writes a
+// string, so that a quote or backslash in a symbol or page number stays part
+// of its value and cannot add members.
+CString JsonInner(const CString& value) {
+    const std::string quoted = Json::valueToQuotedString(value.GetString());
+    return CString(quoted.substr(1, quoted.size() - 2).c_str());
+}
+
 // A string member; empty when missing. A member of another type throws.
 CString Member(const Json::Value& params, const char* name) {
     if (!params.isMember(name)) return {};
@@ -247,12 +255,8 @@ LRESULT CTarvelUSNamedPipeMgr::OnDoVexoAction(WPARAM wParam, LPARAM) {
             Log().Write(QVLOG_INFO, "OnDoVexoAction() params empty");
         return 0;
     }
-    CString token;
-    try {
-        token = Member(params, "token");
-    } catch (const Json::Exception&) {
-        token.Empty();
-    }
+    // The key travels as a string; a number or any other type is no key.
+    const CString token = params["token"].isString() ? CString(params["token"].asString().c_str()) : CString();
     if (token.IsEmpty()) {
         Log().Write(QVLOG_INFO, "sHostTarvelUSKey.IsEmpty()");
         return 0;
@@ -535,8 +539,9 @@ BOOL CTarvelUSNamedPipeMgr::Lanch(const CString& action) {
     CString param;
     param.Format("{\"Ver\":\"%s\",\"ID\":\"%s\",\"VDKey\":\"%s\",\"APPID\":\"%s\",\"TSID\":\"%s\",\"RealAuth\":\"%s\","
                  "\"QVCVER\":\"%s\",\"Action\":\"%s\"}",
-                 "1.0", id.GetString(), key.GetString(), appId.GetString(), tsid.GetString(), rights.GetString(),
-                 version.GetString(), action.GetString());
+                 "1.0", JsonInner(id).GetString(), JsonInner(key).GetString(), JsonInner(appId).GetString(),
+                 JsonInner(tsid).GetString(), JsonInner(rights).GetString(), JsonInner(version).GetString(),
+                 JsonInner(action).GetString());
     m_nTarvelUSstatus = kStateLaunched;
     Log().Write(QVLOG_INFO, "TarvelUSNamedPipeMgr::Lanch Path:[%s] Param:[%s]", path.GetString(),
                 HideKeys(param).GetString());

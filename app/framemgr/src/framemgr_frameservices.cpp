@@ -9,3 +9,5 @@ void CFrameMgr::RunPendingShellCommand() { RunPendingShellCmd(this, FRAMEMGR_LOG
 void CFrameMgr::NotifyHostColorChanged() {
     if (CHostService* host = GetHostService()) host->NotifyColorChanged();
 }
+
+BOOL CFrameMgr::IsMiniModeOn() const { return m_pMiniWnd && m_nMiniState == kMiniMini ? TRUE : FALSE; }

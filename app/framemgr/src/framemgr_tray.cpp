@@ -16,6 +16,7 @@
 #include "qvminiapp/miniwnd.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
+#include "qvtrade/connstate.h"
 #include "qvtrade/order.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -72,6 +73,15 @@ CString CFrameMgr::GetTrayText(int state) const {
     return state >= 0 && state < 6 ? m_strTrayTexts[state] : CString();
 }
 
+CString CFrameMgr::GetPrimaryConnStateText() const {
+    MgrQvs* session = GetMgrQvs();
+    return GetConnStateText(session ? session->GetConnState() : 0);
+}
+
+void CFrameMgr::ShowStateInStatusDialog(int state) {
+    if (m_pCommStatus && m_pCommStatus->GetSafeHwnd()) m_pCommStatus->SetConnectionState(state, GetTrayText(state));
+}
+
 BOOL CFrameMgr::CreateTrayIcons() {
     const CString title = CStrUtil::LoadResourceString(kAppTitleString);
     for (int i = 0; i < 6; ++i) m_strTrayTexts[i] = title + " - " + GetConnStateText(i);
@@ -103,7 +113,10 @@ void CFrameMgr::CreateTradeTray() {
 int CFrameMgr::EnsureTradeTrayIcon() {
     CreateTradeTray();
     for (CMainFrame* frame : m_mainFrames)
-        if (frame && frame->m_hWnd) frame->RecalcLayout();
+        if (frame && frame->m_hWnd) {
+            frame->RecalcLayout();
+            frame->RefreshStatusBar();
+        }
     return 1;
 }
 
@@ -129,12 +142,17 @@ void CFrameMgr::ShowConnectionState(int state, const CString& text) {
         tray->ShowBalloonTip(GetTrayText(state), title, NIIF_INFO, 10);
     }
     if (tray) tray->SetTooltipText(GetTrayText(state));
-    if (m_pCommStatus && m_pCommStatus->GetSafeHwnd()) m_pCommStatus->SetConnectionState(state, GetTrayText(state));
+    ShowStateInStatusDialog(state);
     if (!stateText.IsEmpty()) {
         AddCommLog(COMMLOG_REALTIME, stateText, 0);
         AddCommLog(COMMLOG_ACTREPORT, stateText, 0);
     }
     m_nShownConnState = state;
+    // The trade library keeps the state; every main frame redraws its own
+    // display of it.
+    VTSetHostConnState(state);
+    for (CMainFrame* frame : m_mainFrames)
+        if (frame && frame->m_hWnd) frame->RefreshState(1);
     // The other programs of the family on the session learn the state too.
     CString told;
     told.Format("%d %s", state, text.GetString());
@@ -234,7 +252,7 @@ LRESULT CFrameMgr::OnTrayNotify(WPARAM /*wParam*/, LPARAM lParam) {
         return 1;
     }
     // In mini mode the mini window comes back in place of the menu.
-    if (m_nMiniState == kMiniMini && m_pMiniWnd && m_pMiniWnd->IsShown() && ::IsWindow(m_pMiniWnd->GetHwnd())) {
+    if (IsMiniModeOn() && m_pMiniWnd->IsShown() && ::IsWindow(m_pMiniWnd->GetHwnd())) {
         const HWND mini = m_pMiniWnd->GetHwnd();
         if (::IsIconic(mini)) ::ShowWindow(mini, SW_RESTORE);
         ::SetForegroundWindow(mini);
@@ -321,7 +339,6 @@ void CFrameMgr::MergeTradeMenuIntoTray(CMenu& tray) {
     CMenu services;
     services.CreatePopupMenu();
     trade->BuildServiceMenu(&services);
-    if (services.GetMenuItemCount() > 0 && tray.GetMenuItemCount() > 0) tray.AppendMenu(MF_SEPARATOR);
     MergeTradeMenu(tray, services);
 }
 

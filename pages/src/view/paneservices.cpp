@@ -456,6 +456,23 @@ void CPaneWnd::AppendCompanionMenuItems(CMenu* menu)
     menu->AppendMenu(MF_STRING, kCmdCompanionChart, chart);
 }
 
+namespace {
+// The symbol of the last menu that got the companion's items: its commands
+// (8041, 8042) act on it.
+CString& CompanionMenuSymbol()
+{
+    static CString symbol;
+    return symbol;
+}
+
+// The symbol id a companion command takes: the text before any '|'.
+CString CompanionSymbolOf(const CString& text)
+{
+    const int bar = text.Find('|');
+    return bar >= 0 ? text.Left(bar) : text;
+}
+} // namespace
+
 BOOL CPaneWnd::WantsCompanionItems(CStockKey* key)
 {
     constexpr int kEntitlementField = 714;
@@ -465,8 +482,13 @@ BOOL CPaneWnd::WantsCompanionItems(CStockKey* key)
         return FALSE;
     if (!CExchAuthUtil::IsEOD(key->GetExchID(), key->GetField(kEntitlementField)))
         return FALSE;
-    return bridge->CheckEOD(ICompanionBridge::kUSMarketFunction) ? FALSE : TRUE;
+    if (bridge->CheckEOD(ICompanionBridge::kUSMarketFunction))
+        return FALSE;
+    CompanionMenuSymbol() = key->GetID(FALSE);
+    return TRUE;
 }
+
+
 
 void CPaneWnd::FilterContextMenu(CMenu* menu)
 {
@@ -489,6 +511,11 @@ BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)
 {
     if (id == kCmdPaneSymbolId)
         return SendSymbolIdToMainFrame(attr);
+    // The companion's commands act on this menu's symbol here.
+    if (id == kCmdCompanionTick || id == kCmdCompanionChart) {
+        OnCompanionCmd(id);
+        return TRUE;
+    }
     if (CWnd* main = GetMainFrame())
         main->SendMessage(WM_COMMAND, id, 0);
     return TRUE;
@@ -564,8 +591,21 @@ void CPaneWnd::OnResetFonts()
         main->PostMessage(WM_COMMAND, kCmdMainResetFonts, 0);
 }
 
-void CPaneWnd::OnCompanionCmd(UINT)
+void CPaneWnd::OnCompanionCmd(UINT id)
 {
-    // The companion program's bridge of the frame manager is not part of the
-    // program yet, so there is nowhere to send the symbol.
+    // The symbol of the menu, else the pane's own; a list after '|' is not
+    // the companion's.
+    CString symbol = CompanionMenuSymbol();
+    CompanionMenuSymbol().Empty();
+    if (symbol.IsEmpty())
+        GetSymbolID(symbol);
+    symbol = CompanionSymbolOf(symbol);
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    ICompanionBridge* bridge = mgr ? mgr->GetCompanion() : nullptr;
+    if (!bridge || symbol.IsEmpty())
+        return;
+    if (id == kCmdCompanionTick)
+        bridge->ExecTick(symbol);
+    else
+        bridge->Execk(symbol);
 }

@@ -14,6 +14,7 @@
 #include "app/mainframe/mainframe.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/companionbridge.h"
 #include "common/frame/framemgrservices.h"
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/recentpagelist.h"
@@ -121,17 +122,20 @@ void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int nFlag)
 
 BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)
 {
-    if (!GetFrameMgrServices())
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    ICompanionBridge* bridge = mgr ? mgr->GetCompanion() : nullptr;
+    // Without the bridge or the US-market right the address goes on to the
+    // later steps.
+    if (!bridge || bridge->CheckEOD(ICompanionBridge::kUSMarketFunction))
         return FALSE;
     const CString key = BuildCompanionKey(pszUrl);
     DispatchLog().Write(64, "CMainFrame::HandleTarvelUS() Key:%s", key.GetString());
     CString page;
-    if (!CPageNoTable::Instance().GetCompanionTag(key, page))
+    if (!CPageNoTable::Instance().GetCompanionTag(key, page) || page.IsEmpty())
         return FALSE;
-    // The bridge to the US-market companion program is not part of this
-    // program yet: a mapped address falls through to the later steps.
-    DispatchLog().Write(QVLOG_INFO, "CMainFrame: no companion program for page %s", page.GetString());
-    return FALSE;
+    // The companion shows the page (or is started, or says why it cannot).
+    bridge->OpenPage(page);
+    return TRUE;
 }
 
 // ---- documents ----------------------------------------------------------------

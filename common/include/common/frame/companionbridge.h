@@ -15,6 +15,8 @@ public:
     // Commands; each is FALSE when nothing goes over the pipe now.
     virtual BOOL OpenPage(const CString& pageNo) = 0;
     virtual BOOL ExecTick(const CString& symbolId) = 0;
+    // The companion's K-line chart of a symbol.
+    virtual BOOL Execk(const CString& symbolId) = 0;
     virtual BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols) = 0;
     // TRUE (blocked) unless the user's rights hold the function with a value;
     // FALSE when the rights cannot be read.

@@ -61,7 +61,7 @@ public:
     // Commands; each is FALSE when nothing goes over the pipe now.
     BOOL OpenPage(const CString& pageNo) override;
     BOOL ExecTick(const CString& symbolId) override;
-    BOOL Execk(const CString& symbolId);
+    BOOL Execk(const CString& symbolId) override;
     BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols) override;
     BOOL closetarvelus();
     // The page-open request (F12 in a page): opens the companion's page "00".

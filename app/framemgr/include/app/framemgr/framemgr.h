@@ -677,6 +677,11 @@ public:
     void HideTrayIcons();
     // The text of a state, and the icon's tooltip of it ("<title> - <text>").
     static CString GetConnStateText(int state);
+    // The text of the session manager's current state.
+    CString GetPrimaryConnStateText() const;
+    // The communication status dialog shows the state with its tray text
+    // (the quote service's system states).
+    void ShowStateInStatusDialog(int state);
     CString GetTrayText(int state) const;
     int GetShownConnState() const { return m_nShownConnState; }
     CXTPTrayIcon* GetConnTrayIcon() const { return m_pConnTray.get(); }
@@ -1016,6 +1021,9 @@ public:
     void CopyFrameSettings(BOOL direction) override;
     // The host service's colour listeners hear that the scheme changed.
     void NotifyHostColorChanged() override;
+    // Whether the program shows only its mini window: the window exists and
+    // mini mode is on.
+    BOOL IsMiniModeOn() const;
 
 protected:
     void ActivateMainFrame(CMainFrame* frame);
