@@ -37,6 +37,7 @@ struct FeedServer::Impl {
         FrameReader reader;
         std::string out;
         bool closing = false;   // close once `out` is written
+        bool events = false;    // asked for the quote service's events
     };
     struct Job {
         uint64_t client = 0;
@@ -206,7 +207,8 @@ void FeedServer::Impl::Drain() {
             }
             break;
         }
-        case Verb::Ping: break;
+        case Verb::Ping:
+        case Verb::Events: break;
         }
         if (t.fields.empty()) topics.erase(it);
     }
@@ -228,6 +230,15 @@ void FeedServer::Notify(WPARAM kind, LPARAM handle) {
     void* record = nullptr;
     int code = 0;
     if (!VDGetNotify(handle, &record, &code, kind) || !record) return;
+    NotifyRecord(kind, record);
+}
+
+void FeedServer::NotifyRecord(WPARAM kind, const void* record) {
+    if (!Running()) return;
+    d_->EnsureTimer();
+    d_->Drain();
+    if (kind != 3 && kind != 4) return;
+    if (d_->topics.empty() || !record) return;
     char id[20];
     std::memcpy(id, record, 19);
     id[19] = '\0';
@@ -242,6 +253,17 @@ void FeedServer::Notify(WPARAM kind, LPARAM handle) {
         const std::string payload = FormatData(it->first, std::to_string(field), v);
         for (uint64_t c : who) d_->SendTo(c, payload);
     }
+}
+
+void FeedServer::Broadcast(const std::string& payload) {
+    if (!Running()) return;
+    std::vector<uint64_t> who;
+    {
+        std::lock_guard lock(d_->mu);
+        for (const auto& [id, c] : d_->clients)
+            if (c.events && !c.closing) who.push_back(id);
+    }
+    for (uint64_t id : who) d_->SendTo(id, payload);
 }
 
 // ---- network thread ----------------------------------------------------------------------------
@@ -319,6 +341,12 @@ void FeedServer::Impl::ReadClient(uint64_t id, Client& c) {
         }
         if (r.verb == Verb::Ping) {
             c.out += EncodeFrame("PONG");
+            continue;
+        }
+        if (r.verb == Verb::Events) {
+            // Events need no quote value: the client hears them from now on.
+            c.events = true;
+            c.out += EncodeFrame("OK\tEVENTS\t\t");
             continue;
         }
         if (timerId == 0) {
