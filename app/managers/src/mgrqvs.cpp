@@ -4,6 +4,7 @@
 
 #include "common/base/appservices.h"
 #include "common/base/appwnd.h"
+#include "common/frame/companionbridge.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
 #include "info/installservices.h"
@@ -349,8 +350,13 @@ int MgrQvs::Connect(int on, int mode) {
                 IDYES)
                 return 0;
         }
-        if (UsesTradeLogin())
+        if (UsesTradeLogin()) {
             QVSSetConnState(0);
+            // The US-market companion follows the session out.
+            if (IFrameMgrServices* frameMgr = GetFrameMgrServices())
+                if (ICompanionBridge* companion = frameMgr->GetCompanion())
+                    companion->CloseCompanion();
+        }
         QVSLogout(m_hWnd);
         if (HasQueryLogin()) {
             GetMgrTOR()->Connect(0, 0);
