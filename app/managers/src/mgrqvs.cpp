@@ -768,7 +768,7 @@ void MgrQvs::Relogin() {
 
 // ---- after a login ------------------------------------------------------------------------------
 
-int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
+int MgrQvs::OnLoginSucceeded(CWnd* pOwner, void* pSkip) {
     if (pSkip)
         return 1;
     CUserSettings* s = GetUserSettingStore();
@@ -856,7 +856,9 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     if (dataSet != stored)
         s_bDataSetChanged = true;
     if (s_bDataSetChanged) {
-        qvShowMessage(m_hWnd, 59347, MB_OK | MB_ICONINFORMATION);
+        // Owned by the login window when it asked, so that it waits for the answer.
+        const HWND owner = pOwner && ::IsWindow(pOwner->GetSafeHwnd()) ? pOwner->GetSafeHwnd() : m_hWnd;
+        qvShowMessage(owner, 59347, MB_OK | MB_ICONINFORMATION);
         return 2;
     }
     ApplyBrokerQuoteSettings();
