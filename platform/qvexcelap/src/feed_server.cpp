@@ -57,6 +57,7 @@ struct FeedServer::Impl {
     std::thread thread;
     std::atomic<bool> stop{false};
     std::atomic<int> timerId{0};   // the quote-layer timer that answers requests
+    std::atomic<int> eventClients{0};   // clients that asked for the events
 
     std::mutex mu;                         // guards jobs and clients' out
     std::deque<Job> jobs;
@@ -135,6 +136,7 @@ void FeedServer::Stop() {
     d_->timerId = 0;
     for (auto& [id, c] : d_->clients) sock::Close(c.fd);
     d_->clients.clear();
+    d_->eventClients = 0;
     d_->jobs.clear();
     d_->topics.clear();
     sock::Close(d_->listenFd);
@@ -255,6 +257,8 @@ void FeedServer::NotifyRecord(WPARAM kind, const void* record) {
     }
 }
 
+bool FeedServer::HasEventClients() const { return d_->eventClients > 0; }
+
 void FeedServer::Broadcast(const std::string& payload) {
     if (!Running()) return;
     std::vector<uint64_t> who;
@@ -273,6 +277,7 @@ void FeedServer::Impl::Drop(uint64_t id) {
         std::lock_guard lock(mu);
         auto it = clients.find(id);
         if (it == clients.end()) return;
+        if (it->second.events) --eventClients;
         sock::Close(it->second.fd);
         clients.erase(it);
         Job j;
@@ -345,6 +350,7 @@ void FeedServer::Impl::ReadClient(uint64_t id, Client& c) {
         }
         if (r.verb == Verb::Events) {
             // Events need no quote value: the client hears them from now on.
+            if (!c.events) ++eventClients;
             c.events = true;
             c.out += EncodeFrame("OK\tEVENTS\t\t");
             continue;

@@ -27,6 +27,8 @@ public:
     // Any thread: sends a quote-service event to every client that asked for
     // the events.
     void Broadcast(const std::string& payload);
+    // Whether a client asked for the events (any thread).
+    bool HasEventClients() const;
     const std::string& Error() const;
 private:
     struct Impl;

@@ -66,5 +66,6 @@ std::string qvVDServiceEventText(int kind, const void* record) {
 void qvVDServiceFireUIEvent(WPARAM kind, const void* record) {
     if (!Service().Running()) return;
     Service().NotifyRecord(kind, record);
+    if (!Service().HasEventClients()) return;   // nobody listens: nothing to format
     Service().Broadcast(qvfeed::FormatEvent(static_cast<int>(kind), qvVDServiceEventText(static_cast<int>(kind), record)));
 }
