@@ -679,7 +679,9 @@ TEST_F(SessionNotices, SystemMessagesShowInTheLinkDialogOrTheGeneralNotice) {
                              .c_str()));
             win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
         });
-        ASSERT_TRUE(mgr->RequestMessageCheck());
+        // The user opens the system message window (說明 › 系統訊息), which
+        // asks the login service for new messages.
+        frameMgr->SendMessage(WM_COMMAND, 1922, 0);
         EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !shown.empty(); }, 10000));
         win32ui::SetDialogResponder(previous);
         ASSERT_EQ(shown.size(), 1u);

@@ -4,6 +4,7 @@
 #include "app/framemgr/framemgr.h"
 #include "app/managers/commlog.h"
 #include "app/framemgr/commstatusdlg.h"
+#include "app/managers/mgrvd.h"
 #include "app/mainframe/servergroupsvc.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -315,6 +316,33 @@ TEST(ChangeServerGroup, FirstGroupWhoseNameHoldsTheChoiceWins) {
     const std::vector<std::pair<CString, CString>> groups{{"g1", "AB"}, {"g2", "B"}};
     EXPECT_EQ(CChangeServerGroupDlg::FindGroupId(groups, "B"), "g1");
     EXPECT_EQ(CChangeServerGroupDlg::FindGroupId(groups, "C"), "");
+}
+
+class RetryingVD : public MgrVD {
+public:
+    using MgrVD::OnSystemStatus;
+};
+
+TEST_F(CommLog, RealTimeRetryIsWrittenToTheRealTimeLog) {
+    CFrameMgr mgr;
+    CWnd* const before = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &mgr;
+    RetryingVD vd;
+    vd.OnSystemStatus(105);
+    vd.OnSystemStatus(105);
+    AfxGetApp()->m_pMainWnd = before;
+    EXPECT_EQ(vd.GetRetryCount(), 2);
+    std::vector<CommLogEntry*> read;
+    ASSERT_TRUE(ExchangeCommLog(TRUE, COMMLOG_REALTIME, read));
+    ASSERT_EQ(read.size(), 2u);
+    for (CommLogEntry* e : read) {
+        EXPECT_EQ(std::string(e->description), Text(38987));
+        delete e;
+    }
+    read.clear();
+    ExchangeCommLog(TRUE, COMMLOG_ACTREPORT, read);   // the activity log has no file
+    EXPECT_TRUE(read.empty());
+    for (CommLogEntry* e : read) delete e;
 }
 
 TEST_F(CommLog, ConnectionStatesTakenAndIgnored) {

@@ -3,8 +3,12 @@
 #include "feed_fixture.h"
 
 #include "qvexcelap/qvrtd.h"
+#include "qvexcelap/vdservice.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "sim/quotemarket.h"
+
+#include <cstring>
 
 #include <sys/socket.h>
 
@@ -50,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Frames, ParseRequestTest, ::testing::Values(
     ParseCase{"ADVISE\t2330.TW\t-5", false, "field number"},
     ParseCase{"ADVISE\t23\x01" "30\t48", false, "control character"},
     ParseCase{"ADVISE\tAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\t48", false, "too long"},
-    ParseCase{"PING\tx", false, "no arguments"}));
+    ParseCase{"PING\tx", false, "no arguments"},
+    ParseCase{"EVENTS", true, ""},
+    ParseCase{"EVENTS\t2330.TW", false, "no arguments"}));
 
 TEST(FrameReaderTest, SplitsFramesAcrossReadsAndRefusesOverLongOnes) {
     qvfeed::FrameReader reader;
@@ -220,6 +226,90 @@ TEST_F(FeedFixture, RtdServesTheSameFeed) {
     EXPECT_EQ(m.value, "2330");
     TarvelRTDFini();
     TarvelRTDFini();   // a second stop is harmless
+}
+
+TEST(VDServiceEventTest, EventTextNamesWhatTheNotificationIsAbout) {
+    VDSSymbolRecord quote{};
+    std::strcpy(quote.symbol, "2330.TW");
+    const int32_t state = VDCONN_UP;
+    VDSExchSymbolChange change{};
+    change.exchId = 4;
+    VDSBackProgress progress{10, 3, 0, 0};
+    struct Row {
+        int kind;
+        const void* record;
+        const char* text;
+    };
+    for (const Row& r : {Row{VDS_CONNECT_STATE, &state, "100"}, Row{VDS_QUOTE, &quote, "2330.TW"},
+                         Row{VDS_TICK, &quote, "2330.TW"}, Row{VDS_HIST_DAY, &quote, "2330.TW"},
+                         Row{VDS_EXCH_SYMBOL_CHANGE, &change, "4"}, Row{VDS_BACK_PROGRESS, &progress, "3/10"},
+                         Row{VDS_NEWS, &quote, ""}, Row{VDS_QUOTE, nullptr, ""}})
+        EXPECT_EQ(qvVDServiceEventText(r.kind, r.record), r.text) << r.kind;
+
+    // On the wire: control characters of the text become blanks.
+    Message m;
+    ASSERT_TRUE(qvfeed::ParseMessage(qvfeed::FormatEvent(3, "2330\tTW\n"), m));
+    EXPECT_EQ(m.kind, "EVENT");
+    EXPECT_EQ(m.item, "3");
+    EXPECT_EQ(m.value, "2330 TW ");
+}
+
+// The quote service object: the quote manager hands it every notification
+// with its record before the other listeners.
+class VDServiceFixture : public FeedFixture {
+protected:
+    void SetUp() override {
+        FeedFixture::SetUp();
+        VDSetNotifyCallback(&VDServiceFixture::Fire, nullptr);
+    }
+    void TearDown() override {
+        qvVDServiceFini();
+        FeedFixture::TearDown();
+    }
+    static void Fire(void*, UINT msg, WPARAM kind, LPARAM handle) {
+        if (msg != WM_QUOTE_NOTIFY) return;
+        void* record = nullptr;
+        int code = -1;
+        if (VDGetNotify(handle, &record, &code, kind) && code == static_cast<int>(kind))
+            qvVDServiceFireUIEvent(kind, record);
+    }
+};
+
+TEST_F(VDServiceFixture, ClientsThatAskHearTheQuoteEvents) {
+    ASSERT_TRUE(qvVDServiceInit(AppId().c_str()));
+    EXPECT_TRUE(qvVDServiceRunning());
+    EXPECT_TRUE(qvVDServiceInit(AppId().c_str()));   // a second start keeps the running object
+    qvfeed::FeedClient listener, quiet;
+    ASSERT_TRUE(listener.Connect("vds", AppId())) << listener.Error();
+    ASSERT_TRUE(quiet.Connect("vds", AppId())) << quiet.Error();
+    Message m;
+    ASSERT_TRUE(listener.Send(Request{Verb::Events, "", "", 0}));
+    ASSERT_TRUE(listener.Receive(m, 2000));
+    EXPECT_EQ(m.kind, "OK");
+    EXPECT_EQ(m.value, "EVENTS");
+
+    // A symbol in use trades: its quote events reach the listener, with its id.
+    CStockKey key("2330.TW");
+    bool heard = false;
+    for (int i = 0; i < 100 && !heard; ++i) {
+        Run(1000);
+        while (!heard && listener.Receive(m, 20))
+            heard = m.kind == "EVENT" && (m.item == "3" || m.item == "4") && m.value == "2330.TW";
+    }
+    EXPECT_TRUE(heard);
+    // The client that did not ask hears nothing, and is still served.
+    EXPECT_FALSE(quiet.Receive(m, 100)) << m.kind << " " << m.item << " " << m.value;
+    ASSERT_TRUE(quiet.Send(Request{}));
+    ASSERT_TRUE(quiet.Receive(m, 2000));
+    EXPECT_EQ(m.kind, "PONG");
+
+    // Fini closes the socket; a notification after it goes nowhere.
+    qvVDServiceFini();
+    EXPECT_FALSE(qvVDServiceRunning());
+    VDSSymbolRecord quote{};
+    qvVDServiceFireUIEvent(VDS_QUOTE, &quote);
+    qvfeed::FeedClient late;
+    EXPECT_FALSE(late.Connect("vds", AppId()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 
 #include "app/framemgr/framemgr.h"
+#include "common/frame/companionbridge.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
@@ -329,6 +330,40 @@ TEST_F(TradeLogin, TheLoginAnswerCarriesTheBrokersNotice) {
     }
     for (const char* name : {"Notice", "NoticeCookie"})
         sim::SetLoginSessionValue(store, kLogin, name, "", true);
+}
+
+// In trade-login mode the session's logout asks the US-market companion to
+// close.
+TEST_F(TradeLogin, SessionLogoutClosesTheCompanion) {
+    struct Bridge : ICompanionBridge {
+        int closed = 0;
+        BOOL OpenPage(const CString&) override { return FALSE; }
+        BOOL ExecTick(const CString&) override { return FALSE; }
+        BOOL SyncSymbolList(int, const CString&, const CString&, const CString&) override { return FALSE; }
+        BOOL CheckEOD(int) override { return TRUE; }
+        BOOL SendPageOpenRequest() override { return FALSE; }
+        BOOL CloseCompanion() override {
+            ++closed;
+            return FALSE;
+        }
+    } bridge;
+    struct Frames : CFrameMgr {
+        ICompanionBridge* companion = nullptr;
+        ICompanionBridge* GetCompanion() const override { return companion; }
+    };
+    auto* frames = new Frames;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    EXPECT_EQ(GetMgrQvs()->Connect(0, 1), 1);
+    EXPECT_EQ(bridge.closed, 0);   // no bridge: nothing to tell
+    frames->companion = &bridge;
+    EXPECT_EQ(GetMgrQvs()->Connect(0, 1), 1);
+    EXPECT_EQ(bridge.closed, 1);
+    frames->companion = nullptr;
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
 }
 
 // Command 1941 of the frame manager logs the primary connection out; with the

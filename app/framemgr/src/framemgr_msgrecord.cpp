@@ -2,6 +2,7 @@
 // the service's system messages.
 #include "app/framemgr/framemgr.h"
 
+#include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/appservices.h"
 #include "info/msgrecord.h"
@@ -26,6 +27,9 @@ void CFrameMgr::CreateMsgRecordDlg() {
 void CFrameMgr::OnShowMsgRecord() {
     if (!m_pMsgRecord) CreateMsgRecordDlg();
     m_pMsgRecord->ShowDialog(this);
+    // The user looks for messages: the login service is asked for new ones
+    // (a message that must be read at once then opens its link dialog).
+    if (MgrQvs* qvs = GetMgrQvs(); qvs && IsPrimaryConnected()) qvs->RequestMessageCheck();
 }
 
 void CFrameMgr::OnUpdateShowMsgRecord(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }

@@ -4,6 +4,7 @@
 
 #include "common/base/appservices.h"
 #include "common/base/appwnd.h"
+#include "common/frame/companionbridge.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
 #include "info/installservices.h"
@@ -349,8 +350,13 @@ int MgrQvs::Connect(int on, int mode) {
                 IDYES)
                 return 0;
         }
-        if (UsesTradeLogin())
+        if (UsesTradeLogin()) {
             QVSSetConnState(0);
+            // The US-market companion follows the session out.
+            if (IFrameMgrServices* frameMgr = GetFrameMgrServices())
+                if (ICompanionBridge* companion = frameMgr->GetCompanion())
+                    companion->CloseCompanion();
+        }
         QVSLogout(m_hWnd);
         if (HasQueryLogin()) {
             GetMgrTOR()->Connect(0, 0);
@@ -762,7 +768,7 @@ void MgrQvs::Relogin() {
 
 // ---- after a login ------------------------------------------------------------------------------
 
-int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
+int MgrQvs::OnLoginSucceeded(CWnd* pOwner, void* pSkip) {
     if (pSkip)
         return 1;
     CUserSettings* s = GetUserSettingStore();
@@ -850,7 +856,9 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     if (dataSet != stored)
         s_bDataSetChanged = true;
     if (s_bDataSetChanged) {
-        qvShowMessage(m_hWnd, 59347, MB_OK | MB_ICONINFORMATION);
+        // Owned by the login window when it asked, so that it waits for the answer.
+        const HWND owner = pOwner && ::IsWindow(pOwner->GetSafeHwnd()) ? pOwner->GetSafeHwnd() : m_hWnd;
+        qvShowMessage(owner, 59347, MB_OK | MB_ICONINFORMATION);
         return 2;
     }
     ApplyBrokerQuoteSettings();

@@ -12,11 +12,13 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrrtd.h"
 #include "app/managers/qvcmgr.h"
+#include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
 #include "common/stock/stockmgr.h"
 #include "info/usersettings.h"
 #include "quote/vdapi.h"
 #include "qvcommon/qvcommon.h"
+#include "qvexcelap/vdservice.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/version.h"
@@ -45,6 +47,7 @@ constexpr UINT kTextInit2 = 10013;
 constexpr UINT kTextDefaultDataSet = 10018;
 constexpr UINT kMsgDBConnectFailed = 37055;
 constexpr UINT kMsgRTConnectFailed = 37056;
+constexpr UINT kMsgRTRetry = 38987;
 
 constexpr UINT_PTR kTimerRelogin = 1;
 constexpr UINT_PTR kTimerForceLogout = 2;
@@ -213,6 +216,10 @@ int MgrVD::InitPos(CWnd* pParent) {
     if (text2.IsEmpty()) return 0;
     if (!VDSInit(m_hWnd, 1, AppId(), text2, 3)) return 0;
     if (CUserSettings* s = GetUserSettingStore()) VDSetAuth(s->Key(), s->ExchID(), s->NewsID(), s->AppID());
+    // The automation object that other programs of this user follow; a copy
+    // of the program that already serves it keeps it.
+    if (!qvVDServiceInit(AppId()))
+        g_log.Write(kLogWarn, "MgrVd InitPos: the quote service object does not start; the program goes on without it");
     return 1;
 }
 
@@ -221,6 +228,7 @@ int MgrVD::TermPre() {
     SyncPushedExchanges(FALSE);
     Connect(0, 3);
     VDSFini();
+    qvVDServiceFini();
     return 1;
 }
 
@@ -322,8 +330,9 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
         g_log.Write(kLogInfo, "VDGetNotify VDS_Invalid.");
         return 0;
     }
-    // The data-exchange, alert and real-time-data managers see every quote
-    // notification first.
+    // The automation object's clients, then the data-exchange, alert and
+    // real-time-data managers see every quote notification first.
+    qvVDServiceFireUIEvent(code, block);
     for (CMgrBase* m : {static_cast<CMgrBase*>(GetMgrDDE()), static_cast<CMgrBase*>(GetMgrAlert()),
                         static_cast<CMgrBase*>(GetMgrRTD())})
         if (m) m->OnServiceNotify(code, reinterpret_cast<LPARAM>(block));
@@ -423,6 +432,8 @@ void MgrVD::OnSystemStatus(int status) {
         break;
     case VDCONN_RETRY:
         ++m_nRetry;
+        // The real-time connection's log shows each retry.
+        if (IFrameMgrServices* frameMgr = GetFrameMgrServices()) frameMgr->AddCommLog(0, LoadText(kMsgRTRetry), 0);
         break;
     case 202:
         g_log.Write(kLogInfo, "MgrVd SystemStatus Incorrect client version");

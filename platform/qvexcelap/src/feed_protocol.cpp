@@ -62,6 +62,15 @@ bool ParseRequest(std::string_view frame, Request& out, std::string& error) {
         out = Request{};
         return true;
     }
+    if (verb == "EVENTS") {
+        if (parts.size() != 1) {
+            error = "EVENTS takes no arguments";
+            return false;
+        }
+        out = Request{};
+        out.verb = Verb::Events;
+        return true;
+    }
     Verb v;
     if (verb == "ADVISE") v = Verb::Advise;
     else if (verb == "UNADVISE") v = Verb::Unadvise;
@@ -106,6 +115,11 @@ bool ParseMessage(std::string_view frame, Message& out) {
         out.item.assign(parts[3]);
         return true;
     }
+    if (out.kind == "EVENT" && parts.size() == 3) {
+        out.item.assign(parts[1]);
+        out.value.assign(parts[2]);
+        return true;
+    }
     if (out.kind == "ERROR" && parts.size() == 2) {
         out.value.assign(parts[1]);
         return true;
@@ -118,6 +132,7 @@ std::string FormatRequest(const Request& r) {
     case Verb::Advise: return "ADVISE\t" + r.topic + "\t" + r.item;
     case Verb::Unadvise: return "UNADVISE\t" + r.topic + "\t" + r.item;
     case Verb::Request: return "REQUEST\t" + r.topic + "\t" + r.item;
+    case Verb::Events: return "EVENTS";
     case Verb::Ping: break;
     }
     return "PING";
@@ -127,6 +142,15 @@ std::string FormatData(std::string_view topic, std::string_view item, std::strin
     std::string s = "DATA\t";
     s.append(topic).append("\t").append(item).append("\t");
     for (char c : value) s.push_back(c == '\t' || c == '\n' ? ' ' : c);
+    return s;
+}
+
+std::string FormatEvent(int kind, std::string_view text) {
+    std::string s = "EVENT\t" + std::to_string(kind) + "\t";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        s.push_back(u < 0x20 || u == 0x7f ? ' ' : c);
+    }
     return s;
 }
 

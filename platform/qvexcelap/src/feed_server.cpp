@@ -37,6 +37,7 @@ struct FeedServer::Impl {
         FrameReader reader;
         std::string out;
         bool closing = false;   // close once `out` is written
+        bool events = false;    // asked for the quote service's events
     };
     struct Job {
         uint64_t client = 0;
@@ -56,6 +57,7 @@ struct FeedServer::Impl {
     std::thread thread;
     std::atomic<bool> stop{false};
     std::atomic<int> timerId{0};   // the quote-layer timer that answers requests
+    std::atomic<int> eventClients{0};   // clients that asked for the events
 
     std::mutex mu;                         // guards jobs and clients' out
     std::deque<Job> jobs;
@@ -134,6 +136,7 @@ void FeedServer::Stop() {
     d_->timerId = 0;
     for (auto& [id, c] : d_->clients) sock::Close(c.fd);
     d_->clients.clear();
+    d_->eventClients = 0;
     d_->jobs.clear();
     d_->topics.clear();
     sock::Close(d_->listenFd);
@@ -206,7 +209,8 @@ void FeedServer::Impl::Drain() {
             }
             break;
         }
-        case Verb::Ping: break;
+        case Verb::Ping:
+        case Verb::Events: break;
         }
         if (t.fields.empty()) topics.erase(it);
     }
@@ -228,6 +232,15 @@ void FeedServer::Notify(WPARAM kind, LPARAM handle) {
     void* record = nullptr;
     int code = 0;
     if (!VDGetNotify(handle, &record, &code, kind) || !record) return;
+    NotifyRecord(kind, record);
+}
+
+void FeedServer::NotifyRecord(WPARAM kind, const void* record) {
+    if (!Running()) return;
+    d_->EnsureTimer();
+    d_->Drain();
+    if (kind != 3 && kind != 4) return;
+    if (d_->topics.empty() || !record) return;
     char id[20];
     std::memcpy(id, record, 19);
     id[19] = '\0';
@@ -244,6 +257,19 @@ void FeedServer::Notify(WPARAM kind, LPARAM handle) {
     }
 }
 
+bool FeedServer::HasEventClients() const { return d_->eventClients > 0; }
+
+void FeedServer::Broadcast(const std::string& payload) {
+    if (!Running()) return;
+    std::vector<uint64_t> who;
+    {
+        std::lock_guard lock(d_->mu);
+        for (const auto& [id, c] : d_->clients)
+            if (c.events && !c.closing) who.push_back(id);
+    }
+    for (uint64_t id : who) d_->SendTo(id, payload);
+}
+
 // ---- network thread ----------------------------------------------------------------------------
 
 void FeedServer::Impl::Drop(uint64_t id) {
@@ -251,6 +277,7 @@ void FeedServer::Impl::Drop(uint64_t id) {
         std::lock_guard lock(mu);
         auto it = clients.find(id);
         if (it == clients.end()) return;
+        if (it->second.events) --eventClients;
         sock::Close(it->second.fd);
         clients.erase(it);
         Job j;
@@ -319,6 +346,13 @@ void FeedServer::Impl::ReadClient(uint64_t id, Client& c) {
         }
         if (r.verb == Verb::Ping) {
             c.out += EncodeFrame("PONG");
+            continue;
+        }
+        if (r.verb == Verb::Events) {
+            // Events need no quote value: the client hears them from now on.
+            if (!c.events) ++eventClients;
+            c.events = true;
+            c.out += EncodeFrame("OK\tEVENTS\t\t");
             continue;
         }
         if (timerId == 0) {

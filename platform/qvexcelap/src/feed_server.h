@@ -22,6 +22,13 @@ public:
     void Service();
     // Quote-layer thread: a quote notification (kind, handle of message 1124).
     void Notify(WPARAM kind, LPARAM handle);
+    // The same with the notification's record (what VDGetNotify gave).
+    void NotifyRecord(WPARAM kind, const void* record);
+    // Any thread: sends a quote-service event to every client that asked for
+    // the events.
+    void Broadcast(const std::string& payload);
+    // Whether a client asked for the events (any thread).
+    bool HasEventClients() const;
     const std::string& Error() const;
 private:
     struct Impl;

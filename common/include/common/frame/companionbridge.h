@@ -24,6 +24,9 @@ public:
     // A page's request to open in the companion program (F12 of a page
     // document); FALSE when nothing goes over the pipe now.
     virtual BOOL SendPageOpenRequest() = 0;
+    // Asks the running companion program to close (the session's logout in
+    // trade-login mode); FALSE when nothing goes over the pipe now.
+    virtual BOOL CloseCompanion() { return FALSE; }
 
 protected:
     ~ICompanionBridge() = default;

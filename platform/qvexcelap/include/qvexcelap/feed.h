@@ -7,9 +7,12 @@
 // Wire: frames of a 32-bit little-endian length and at most kMaxFrame bytes of
 // text; the text is fields separated by tabs.
 //   client -> server: "ADVISE\t<topic>\t<item>", "UNADVISE\t<topic>\t<item>",
-//                     "REQUEST\t<topic>\t<item>", "PING"
+//                     "REQUEST\t<topic>\t<item>", "PING",
+//                     "EVENTS" (the quote service's events from now on)
 //   server -> client: "DATA\t<topic>\t<item>\t<value>" (answer and updates),
-//                     "OK\t<verb>\t<topic>\t<item>", "ERROR\t<text>", "PONG"
+//                     "OK\t<verb>\t<topic>\t<item>", "ERROR\t<text>", "PONG",
+//                     "EVENT\t<kind>\t<text>" (a quote notification of that
+//                     kind; the text names what it is about, below)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +23,7 @@ namespace qvfeed {
 constexpr size_t kMaxFrame = 4096;
 constexpr size_t kMaxName = 64;       // topic and item
 
-enum class Verb { Advise, Unadvise, Request, Ping };
+enum class Verb { Advise, Unadvise, Request, Ping, Events };
 
 struct Request {
     Verb verb = Verb::Ping;
@@ -36,14 +39,17 @@ bool ParseRequest(std::string_view frame, Request& out, std::string& error);
 
 // What a server frame says.
 struct Message {
-    std::string kind;                 // "DATA", "OK", "ERROR", "PONG"
-    std::string topic, item, value;   // DATA: all three; OK: verb in value; ERROR: text in value
+    std::string kind;                 // "DATA", "OK", "ERROR", "PONG", "EVENT"
+    std::string topic, item, value;   // DATA: all three; OK: verb in value; ERROR: text in value;
+                                      // EVENT: the kind in item, the text in value
 };
 bool ParseMessage(std::string_view frame, Message& out);
 
 std::string FormatRequest(const Request& r);
 std::string FormatData(std::string_view topic, std::string_view item, std::string_view value);
 std::string FormatError(std::string_view text);
+// An event frame; tabs and control characters of the text become blanks.
+std::string FormatEvent(int kind, std::string_view text);
 
 // Splits a byte stream into frames. Feed() appends bytes; Next() takes the next
 // whole frame. A length above kMaxFrame makes the reader fail for good.

@@ -64,6 +64,7 @@ public:
     BOOL Execk(const CString& symbolId) override;
     BOOL SyncSymbolList(int type, const CString& listId, const CString& listName, const CString& symbols) override;
     BOOL closetarvelus();
+    BOOL CloseCompanion() override { return closetarvelus(); }
     // The page-open request (F12 in a page): opens the companion's page "00".
     BOOL SendPageOpenRequest() override;
     // Writes one command to the running companion's pipe; always FALSE.
