@@ -7,6 +7,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/tradepaneswitch.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
@@ -556,6 +557,11 @@ BOOL CFrameMgr::OnActWarningNotify(WPARAM kind, LPARAM itemOrCard) {
     return FALSE;
 }
 
+void CFrameMgr::HideActCards() {
+    for (CActCard& c : m_actCards)
+        if (c.card && c.card->GetSafeHwnd() && c.card->IsWindowVisible()) c.card->ShowWindow(SW_HIDE);
+}
+
 void CFrameMgr::DestroyActCards() {
     std::vector<CActCard> cards = std::move(m_actCards);
     m_actCards.clear();
@@ -569,9 +575,12 @@ int CFrameMgr::OpenOrderInMainFrame(const COrder& order) {
     CMainFrame* frame = GetMainFrameCount() > 0 ? GetMainFrame(0) : nullptr;
     if (!frame || !frame->GetSafeHwnd()) return 1;
     if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
-    // The report pane of the frame lists the account's orders.
-    if (CTradePaneSwitchWnd* panes = frame->GetTradePaneSwitch(); panes && panes->GetSafeHwnd())
-        panes->ToggleDockPane(CTradePaneSwitchWnd::kShow, TRUE);
+    // The frame's report window for the order's key; without one the report
+    // pane of the frame lists the account's orders.
+    CTradePaneManager* trade = frame->GetTradePaneManager();
+    if (!trade || !trade->OpenReportForKey(key))
+        if (CTradePaneSwitchWnd* panes = frame->GetTradePaneSwitch(); panes && panes->GetSafeHwnd())
+            panes->ToggleDockPane(CTradePaneSwitchWnd::kShow, TRUE);
     Log().Write(QVLOG_INFO, "order report %s opened", key.GetString());
     return 1;
 }

@@ -108,7 +108,8 @@ void CFrameMgr::RunShellCommand(const CShellCmd& cmd) {
 
 LRESULT CFrameMgr::OnNewMainFrame(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     if (!CreateMainFrames(1, 0)) return 0;
-    // The mini mode goes back to normal here once the program has one.
+    // The new frame is to be seen: a reduced state goes back to normal.
+    if (m_nMiniState != kMiniNormal) SetMiniMode(kMiniNormal);
     return 1;
 }
 

@@ -1121,6 +1121,8 @@ protected:
     CXTPPopupControl* m_pCurrentCard = nullptr;
     CPoint m_ptPopupPlace{-1, -1};
     void DestroyActCards();
+    // Hides the open activity cards (the program goes to a reduced state).
+    void HideActCards();
     // No notice while a main frame is in full-screen presentation.
     BOOL AnyFrameFullScreen() const;
     void DestroyNotices();
