@@ -254,10 +254,16 @@ TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
         EXPECT_EQ(upper.bottom, lower.top);
         mgr_->ShowServiceWarning(2, 0, FALSE);
         EXPECT_EQ(mgr_->GetServiceWarning(2), nullptr);
-        // The close button lets the last one go.
+        // The close button lets the last one go; a click anywhere else on a
+        // warning closes it as well.
         mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
                           reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetServiceWarning(1), NOTICE_CMD_CLOSE)));
         EXPECT_EQ(mgr_->GetServiceWarning(1), nullptr);
+        mgr_->ShowServiceWarning(3, 0, TRUE);
+        ASSERT_NE(mgr_->GetServiceWarning(3), nullptr);
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(mgr_->GetServiceWarning(3)->GetItem(0)));
+        EXPECT_EQ(mgr_->GetServiceWarning(3), nullptr);
     }
 }
 
