@@ -4,6 +4,8 @@
 #include "kit/xtptrayicon.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
+#include "info/connsettingsdlg.h"
+#include "qvs/qvsapi.h"
 #include "info/usersettings.h"
 #include "qvtrade/order.h"
 #include "zirevu/regconfig.h"
@@ -24,6 +26,7 @@
 
 #include <ctime>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -304,6 +307,35 @@ TEST_F(Tray, SendLogsSavesTheArchiveAndHandsItToTheMailProgram) {
 
     win32ui::SetFileDialogResponder(nullptr);
     win32ui::SetMessageBoxResponder(nullptr);
+}
+
+// Command 1912 presets the dialog's server to the first login server of the
+// session manager on port 443.
+TEST_F(Tray, ConnectionSettingsPresetTheFirstLoginServerOnTheSecurePort) {
+    QVS_SERVERINFO rec{};
+    std::snprintf(rec.Name, sizeof rec.Name, "Main");
+    std::snprintf(rec.Host, sizeof rec.Host, "login.sim.tw:8443");
+    std::snprintf(rec.Path, sizeof rec.Path, "qvssvr");
+    ASSERT_TRUE(QVSAddIP("login.sim.tw:8443//qvssvr", &rec, "", FALSE));
+    MgrQvs* qvs = GetMgrQvs();
+    ASSERT_NE(qvs, nullptr);
+    qvs->ReloadServerList();
+    ASSERT_GE(qvs->GetServerCount(), 1);
+    const CString want = CFrameMgr::ServerAddress(qvs->GetServer(0)->Host);
+    CString host = "unset";
+    int port = -1;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* dlg = dynamic_cast<CConnSettingsDlg*>(e.dialog)) {
+            host = dlg->m_strServer;
+            port = dlg->m_nServerPort;
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    mgr_->SendMessage(WM_COMMAND, 1912, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_FALSE(want.IsEmpty());
+    EXPECT_STREQ(host.GetString(), want.GetString());
+    EXPECT_EQ(port, 443);
 }
 
 TEST(ConnectionSettings, ServerAddressDropsThePort) {
