@@ -43,6 +43,9 @@ constexpr int kFlagCancel = 0x20;
 constexpr int kFlagChange = 0x40;
 constexpr int kFlagFailed = 0x80;
 constexpr int kFlagSpread = 0x1000;
+// Overseas price kinds named by the trade library's type text besides market.
+constexpr int kPriceKindOverseas7 = 7;
+constexpr int kPriceKindOverseas54 = 54;
 
 // Card items.
 enum : int { kItemDetails = 6701, kItemClose = 6702, kItemCloseAll = 6698 };
@@ -221,7 +224,9 @@ void OverseasContentA(const COrder& order, CFrameMgr::CReportContent& out) {
     const bool failed = flags & kFlagFailed;
     const bool priced = !order.Price.IsZero();
     CString price = PriceText(order);
-    if (order.PT == VT_PT_MARKET) CTradeFormatUtil::FormatGTCType(order.PT, order.Cond, price);
+    // The price kinds whose word is the trade library's type text.
+    if (order.PT == VT_PT_MARKET || order.PT == kPriceKindOverseas7 || order.PT == kPriceKindOverseas54)
+        CTradeFormatUtil::FormatGTCType(order.PT, order.Cond, price);
     const CString currency = Currency(order), result = ResultWord(order);
     auto rest = [&] {
         return priced ? Fmt(kFmtOverseasRest, Qty(order.Vol - order.CancelVol - order.MatchVol, order),
