@@ -188,6 +188,7 @@ TEST(SendLogs, SecretsInLogLinesAreMasked) {
         {"PWD=1\nsecret = 2\n", "PWD=***\nsecret = ***\n"},
         {"no secret here, token count 3", "no secret here, token count 3"},
         {"password=", "password="},
+        {"Pwd: \"open quote\nnext line", "Pwd: \"***\nnext line"},
     };
     for (const Case& c : cases) EXPECT_EQ(CFrameMgr::MaskLogSecrets(c.line), c.masked) << c.line;
 }

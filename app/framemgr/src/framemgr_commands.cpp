@@ -227,13 +227,18 @@ std::string CFrameMgr::MaskLogSecrets(const std::string& text) {
     out.reserve(text.size());
     size_t copied = 0;
     size_t pos = 0;
+    // The next place of each key at or after `pos`, looked up again only when
+    // passed, so that a long log is read a few times and not once per hit.
+    constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+    size_t next[kKeyCount];
+    for (size_t k = 0; k < kKeyCount; ++k) next[k] = lower.find(kKeys[k]);
     while (pos < text.size()) {
         size_t hit = std::string::npos, keyLen = 0;
-        for (const char* key : kKeys) {
-            const size_t at = lower.find(key, pos);
-            if (at < hit) {
-                hit = at;
-                keyLen = std::strlen(key);
+        for (size_t k = 0; k < kKeyCount; ++k) {
+            if (next[k] != std::string::npos && next[k] < pos) next[k] = lower.find(kKeys[k], pos);
+            if (next[k] < hit) {
+                hit = next[k];
+                keyLen = std::strlen(kKeys[k]);
             }
         }
         if (hit == std::string::npos) break;
@@ -245,9 +250,10 @@ std::string CFrameMgr::MaskLogSecrets(const std::string& text) {
         size_t tag = hit;
         while (tag > 0 && IsWordChar(text[tag - 1])) --tag;
         if (i < text.size() && text[i] == '>' && tag > 0 && text[tag - 1] == '<') {
-            // An element "<Pwd>value</Pwd>": the value up to the next tag.
-            end = text.find('<', ++i);
-            if (end == std::string::npos) end = text.size();
+            // An element "<Pwd>value</Pwd>": the value up to the next tag
+            // (or the line's end).
+            end = ++i;
+            while (end < text.size() && text[end] != '<' && text[end] != '\n') ++end;
             if (end > i) {
                 out.append(text, copied, i - copied);
                 out += "***";
@@ -267,9 +273,9 @@ std::string CFrameMgr::MaskLogSecrets(const std::string& text) {
         if (i < text.size() && (text[i] == '"' || text[i] == '\'')) quote = text[i++];
         end = i;
         if (quote) {
-            // A quoted value ends at its closing quote, blanks and all.
-            end = text.find(quote, i);
-            if (end == std::string::npos) end = text.size();
+            // A quoted value ends at its closing quote, blanks and all (at
+            // the line's end when the quote is not closed).
+            while (end < text.size() && text[end] != quote && text[end] != '\n') ++end;
         } else {
             while (end < text.size() && !EndsValue(text[end])) ++end;
         }
