@@ -16,7 +16,7 @@
 #include "win32/wndtest.h"
 #include "win32/afxdlgs.h"
 #include "win32/files.h"
-#include "win32/msgbox.h"
+#include "qvcommon/qvcommon.h"
 #include "package/package.h"
 #include "qvlog/qvlog.h"
 
@@ -276,14 +276,14 @@ TEST_F(Tray, SendLogsSavesTheArchiveAndHandsItToTheMailProgram) {
         e.files = {target.string()};
         return IDOK;
     });
-    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& e) {
+    qvSetMessageResponder([&](const QvMessageBox& e) {
         boxes.push_back(e.text);
         return IDYES;
     });
 
     // No logs yet: a message, no dialog, no file.
     std::filesystem::remove_all(QVLogDefaultFolder());
-    mgr_->SendMessage(WM_COMMAND, 12002, 0);
+    mgr_->OnSendLogs();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], CStrUtil::LoadResourceString(37284).GetString());
     EXPECT_TRUE(suggested.empty());
@@ -291,7 +291,7 @@ TEST_F(Tray, SendLogsSavesTheArchiveAndHandsItToTheMailProgram) {
 
     WriteFile(std::filesystem::path(QVLogDefaultFolder()) / "TS20260304.log", "TS token=abc\n");
     ::setenv("PATH", bin.string().c_str(), 1);
-    mgr_->SendMessage(WM_COMMAND, 12002, 0);
+    mgr_->OnSendLogs();
     ::setenv("PATH", keepPath.c_str(), 1);
     EXPECT_EQ(suggested.rfind("SorvikLog-", 0), 0u) << suggested;
     std::string packed;
@@ -307,7 +307,7 @@ TEST_F(Tray, SendLogsSavesTheArchiveAndHandsItToTheMailProgram) {
     EXPECT_EQ(mgr_->m_pModalDlg, nullptr);
 
     win32ui::SetFileDialogResponder(nullptr);
-    win32ui::SetMessageBoxResponder(nullptr);
+    qvSetMessageResponder(nullptr);
 }
 
 // Command 1912 presets the dialog's server to the first login server of the
