@@ -1,6 +1,7 @@
 #include "info/connsettingsdlg.h"
 
 #include "info/usersettings.h"
+#include "resources/strings.h"
 
 namespace {
 constexpr int IDC_RT_AUTO = 1180;
@@ -8,6 +9,8 @@ constexpr int IDC_RT_HTTP = 1181;
 constexpr int IDC_HTTP_OPTION = 740;
 constexpr int IDC_OPTION_PULL = 1178;
 constexpr int IDC_OPTION_STREAM = 1179;
+constexpr int IDC_SERVER = 1182;
+constexpr UINT kStrServerLine = 37291;
 } // namespace
 
 // ---- HTTP option ----------------------------------------------------------------------
@@ -62,6 +65,13 @@ void CConnSettingsDlg::GetValues(CProxySettings& p, CUserSettings* pSettings) co
 BOOL CConnSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     CheckRadioButton(IDC_RT_AUTO, IDC_RT_HTTP, m_nHttpMode == 1 ? IDC_RT_HTTP : IDC_RT_AUTO);
+    if (CWnd* server = GetDlgItem(IDC_SERVER)) {
+        CString text;
+        if (!m_strServer.IsEmpty())
+            text.Format(CStrUtil::LoadResourceString(kStrServerLine).GetString(), m_strServer.GetString(),
+                        m_nServerPort);
+        server->SetWindowText(text);
+    }
     return TRUE;
 }
 

@@ -111,6 +111,32 @@ INSTANTIATE_TEST_SUITE_P(
         ConnCase{"DialogCancelledChangesNothing", 1, 1, true, 1178, IDOK, IDCANCEL, 1, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The server the HTTP connection reaches shows under the choices; without
+// one the line stays empty.
+TEST(ConnSettingsServer, ShowsTheServerAndItsPort) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    for (const bool withServer : {true, false}) {
+        CString shown = "unset";
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            char text[256] = {};
+            ::GetDlgItemText(e.hDlg, 1182, text, sizeof text);
+            shown = text;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        CConnSettingsDlg dlg;
+        if (withServer) dlg.SetServer("login.example.tw", 443);
+        dlg.DoModal();
+        if (withServer) {
+            EXPECT_NE(shown.Find("login.example.tw"), -1) << shown.GetString();
+            EXPECT_NE(shown.Find("443"), -1) << shown.GetString();
+        } else {
+            EXPECT_STREQ(shown.GetString(), "");
+        }
+    }
+    win32ui::SetDialogResponder(nullptr);
+}
+
 // With SORVIK_PICS set, writes both dialogs of both editions to that folder.
 TEST(ConnSettingsPictures, BothEditions) {
     const char* folder = std::getenv("SORVIK_PICS");
@@ -130,6 +156,7 @@ TEST(ConnSettingsPictures, BothEditions) {
         });
         CConnSettingsDlg dlg;
         dlg.m_nHttpMode = 1;
+        dlg.SetServer("login.example.tw", 443);
         dlg.DoModal();
     }
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);

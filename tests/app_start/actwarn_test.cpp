@@ -100,6 +100,20 @@ TEST_F(ActivityCards, LinesByReportKind) {
         EXPECT_STREQ(content.strNames, c.names) << c.what;
         EXPECT_STREQ(content.strDetails, c.details) << c.what;
     }
+    // Overseas price kinds 4, 7 and 54 show the trade library's type word in
+    // place of the price; another kind shows its price.
+    for (const int kind : {4, 7, 54, 0}) {
+        COrder overseas = Order(VT_DEAL_OVERSEAS, 0x02, 'B', 1, "101.25");
+        overseas.RecordFlag = true;
+        overseas.PT = kind;
+        overseas.Currency = "USD";
+        CString word;
+        CTradeFormatUtil::FormatGTCType(kind, overseas.Cond, word);
+        CFrameMgr::CReportContent content;
+        ASSERT_TRUE(mgr_->GetReportContent(overseas, content, FALSE)) << kind;
+        EXPECT_EQ(content.strDetails.Find(word) >= 0, kind != 0) << kind << " " << content.strDetails.GetString();
+        EXPECT_EQ(content.strDetails.Find("101.25") >= 0, kind == 0) << kind << " " << content.strDetails.GetString();
+    }
     CFrameMgr::CReportContent none;
     EXPECT_FALSE(mgr_->GetReportContent(Order(9, 0x02, 'B', 1, "1"), none, FALSE)) << "no card for another kind";
 }

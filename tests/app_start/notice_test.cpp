@@ -153,6 +153,8 @@ TEST_F(Notices, SystemMessagesStackAndTheirLinkHoldsTheAddress) {
     } cases[] = {
         {"KSTMSG,20261219-093000,http://127.0.0.1/msg?id=7", "KSTMSG", "http://127.0.0.1/msg?id=7"},
         {"MKT", "MKT", ""},
+        // No tag: the address still is the last piece.
+        {",20261219-093000,http://127.0.0.1/msg?id=8", "", "http://127.0.0.1/msg?id=8"},
     };
     for (const Case& c : cases) {
         CPopupRequest& request = mgr_->GetSystemMessageRequest();
@@ -163,8 +165,8 @@ TEST_F(Notices, SystemMessagesStackAndTheirLinkHoldsTheAddress) {
         request.nCommand = NOTICE_CMD_OPEN_ADDRESS;
         EXPECT_EQ(mgr_->ShowSystemMessage(), 0);
     }
-    ASSERT_EQ(mgr_->GetOpenNoticeCount(), 2);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(mgr_->GetOpenNoticeCount(), 3);
+    for (int i = 0; i < 3; ++i) {
         CNoticePopup* notice = mgr_->GetOpenNotice(i);
         CString heading;
         heading.Format("%s [%s]", Str(37029).GetString(), cases[i].tag);
@@ -181,9 +183,10 @@ TEST_F(Notices, SystemMessagesStackAndTheirLinkHoldsTheAddress) {
     mgr_->GetOpenNotice(0)->GetWindowRect(&lower);
     EXPECT_EQ(upper.bottom, lower.top);
     ASSERT_TRUE(win32ui::RenderWindowToPng(mgr_->GetOpenNotice(0)->GetSafeHwnd(), Picture("system-message-tw").c_str()));
-    // The close button takes the newer one away; the older stays.
-    mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
-                      reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetOpenNotice(1), NOTICE_CMD_CLOSE)));
+    // The close button takes the newer ones away; the older stays.
+    for (int i = 2; i >= 1; --i)
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetOpenNotice(i), NOTICE_CMD_CLOSE)));
     ASSERT_EQ(mgr_->GetOpenNoticeCount(), 1);
     CString address;
     mgr_->GetOpenNotice(0)->GetWindowText(address);
@@ -251,10 +254,16 @@ TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
         EXPECT_EQ(upper.bottom, lower.top);
         mgr_->ShowServiceWarning(2, 0, FALSE);
         EXPECT_EQ(mgr_->GetServiceWarning(2), nullptr);
-        // The close button lets the last one go.
+        // The close button lets the last one go; a click anywhere else on a
+        // warning closes it as well.
         mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
                           reinterpret_cast<LPARAM>(ItemWithId(mgr_->GetServiceWarning(1), NOTICE_CMD_CLOSE)));
         EXPECT_EQ(mgr_->GetServiceWarning(1), nullptr);
+        mgr_->ShowServiceWarning(3, 0, TRUE);
+        ASSERT_NE(mgr_->GetServiceWarning(3), nullptr);
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(mgr_->GetServiceWarning(3)->GetItem(0)));
+        EXPECT_EQ(mgr_->GetServiceWarning(3), nullptr);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "kit/xtptrayicon.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
+#include "info/connsettingsdlg.h"
+#include "qvs/qvsapi.h"
 #include "info/usersettings.h"
 #include "qvtrade/connstate.h"
 #include "qvtrade/order.h"
@@ -13,12 +15,23 @@
 #include "resources/ui.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "win32/afxdlgs.h"
+#include "win32/files.h"
+#include "qvcommon/qvcommon.h"
+#include "package/package.h"
+#include "qvlog/qvlog.h"
 
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -162,23 +175,185 @@ TEST_F(Tray, PopupsCommandTurnsThePopupsOverAndShowsTheCheck) {
     EXPECT_FALSE(reserved.m_bEnableChanged);
 }
 
-// The log sender's command line beside the program, for the user; a user id
-// that would break the line out of its argument gives none.
-TEST(SendLogs, CommandLineOfTheLogSender) {
+// Secret values in a log line are masked; the keys and everything else stay.
+TEST(SendLogs, SecretsInLogLinesAreMasked) {
     struct Case {
-        const char* folder;
-        const char* user;
         const char* line;
+        const char* masked;
     } cases[] = {
-        {"C:\\Sorvik", "A123456789", "C:\\Sorvik\\SendLog.exe /UserID=A123456789"},
-        {"C:\\Sorvik\\", "A123456789", "C:\\Sorvik\\SendLog.exe /UserID=A123456789"},
-        {"C:\\Program Files\\Sorvik", "", "\"C:\\Program Files\\Sorvik\\SendLog.exe\" /UserID="},
-        {"/opt/sorvik", "a b", "/opt/sorvik\\SendLog.exe /UserID=\"a b\""},
-        {"/opt/sorvik", "a\" /x", ""},
-        {"/opt/sorvik", "a\nb", ""},
+        {"login id=A123 password=abc123 ok", "login id=A123 password=*** ok"},
+        {"AuthPwd: \"p@ss word\" next", "AuthPwd: \"***\" next"},
+        {"url https://x/y?a=1&token=ZZZ&b=2", "url https://x/y?a=1&token=***&b=2"},
+        {"launchToken=QQQ,next", "launchToken=***,next"},
+        {"Authorization: Bearer eyJhbGci.xyz", "Authorization: Bearer ***"},
+        {"<Pwd>s3cret</Pwd> stays", "<Pwd>***</Pwd> stays"},
+        {"<TradePassword>x y</TradePassword>", "<TradePassword>***</TradePassword>"},
+        {"PWD=1\nsecret = 2\n", "PWD=***\nsecret = ***\n"},
+        {"no secret here, token count 3", "no secret here, token count 3"},
+        {"password=", "password="},
+        {"Pwd: \"open quote\nnext line", "Pwd: \"***\nnext line"},
     };
-    for (const Case& c : cases)
-        EXPECT_STREQ(CFrameMgr::SendLogCommandLine(c.folder, c.user).GetString(), c.line) << c.user;
+    for (const Case& c : cases) EXPECT_EQ(CFrameMgr::MaskLogSecrets(c.line), c.masked) << c.line;
+}
+
+TEST(SendLogs, ArchiveNameCarriesTheUserAndTheTime) {
+    struct tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 4;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const time_t when = mktime(&local);
+    EXPECT_STREQ(CFrameMgr::LogArchiveName("A123_b-c", when), "SorvikLog-A123_b-c-20260304-090507.tar.gz");
+    EXPECT_STREQ(CFrameMgr::LogArchiveName("../x y", when), "SorvikLog-xy-20260304-090507.tar.gz");
+    EXPECT_STREQ(CFrameMgr::LogArchiveName("", when), "SorvikLog-20260304-090507.tar.gz");
+}
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::map<std::string, std::string> Unpacked(const std::string& packed) {
+    std::vector<package::Entry> entries;
+    std::string error;
+    EXPECT_TRUE(package::Read(packed, entries, &error)) << error;
+    std::map<std::string, std::string> files;
+    for (const package::Entry& e : entries)
+        if (!e.folder) files[e.name] = e.data;
+    return files;
+}
+
+} // namespace
+
+// The archive holds the text logs of the folder and its sub-folders, masked;
+// key files, other files and links stay out.
+TEST(SendLogs, PacksTheTextLogsOfTheFolder) {
+    sorvik::test::TempHome home;
+    const std::filesystem::path logs = home.path() / "Log";
+    WriteFile(logs / "QV20260304.log", "Qv\t16\tlogin password=abc\n");
+    WriteFile(logs / "Crash" / "report.txt", "crash at 0x1\n");
+    WriteFile(logs / "qvlog.key", "00112233");
+    WriteFile(logs / "core.dmp", std::string("\0\1\2", 3));
+    WriteFile(home.path() / "outside.log", "AuthPwd=elsewhere\n");
+    std::filesystem::create_symlink(home.path() / "outside.log", logs / "link.log");
+
+    std::string packed;
+    int files = 0;
+    ASSERT_TRUE(CFrameMgr::PackLogFolder(logs.string(), packed, files));
+    EXPECT_EQ(files, 2);
+    const auto unpacked = Unpacked(packed);
+    ASSERT_EQ(unpacked.size(), 2u);
+    EXPECT_EQ(unpacked.at("QV20260304.log"), "Qv\t16\tlogin password=***\n");
+    EXPECT_EQ(unpacked.at("Crash/report.txt"), "crash at 0x1\n");
+
+    // Nothing to send: no archive.
+    std::filesystem::create_directories(home.path() / "Empty");
+    EXPECT_FALSE(CFrameMgr::PackLogFolder((home.path() / "Empty").string(), packed, files));
+    EXPECT_EQ(files, 0);
+    EXPECT_FALSE(CFrameMgr::PackLogFolder((home.path() / "Missing").string(), packed, files));
+}
+
+// Command 12002 saves the archive where the user chose and, with a mail
+// program at hand and the user's yes, gives it the archive; with no logs it
+// says so and saves nothing.
+TEST_F(Tray, SendLogsSavesTheArchiveAndHandsItToTheMailProgram) {
+    const std::filesystem::path bin = home_.path() / "bin";
+    const std::filesystem::path mailed = home_.path() / "mailed.txt";
+    WriteFile(bin / "xdg-email", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + mailed.string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string keepPath = oldPath ? oldPath : "";
+    const std::filesystem::path target = home_.path() / "Chosen" / "logs.tar.gz";
+    std::filesystem::create_directories(target.parent_path());
+
+    std::vector<std::string> boxes;
+    std::string suggested;
+    win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        EXPECT_FALSE(e.open);
+        suggested = e.fileName;
+        e.files = {target.string()};
+        return IDOK;
+    });
+    qvSetMessageResponder([&](const QvMessageBox& e) {
+        boxes.push_back(e.text);
+        return IDYES;
+    });
+
+    // No logs yet: a message, no dialog, no file.
+    std::filesystem::remove_all(QVLogDefaultFolder());
+    mgr_->OnSendLogs();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], CStrUtil::LoadResourceString(37284).GetString());
+    EXPECT_TRUE(suggested.empty());
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    WriteFile(std::filesystem::path(QVLogDefaultFolder()) / "TS20260304.log", "TS token=abc\n");
+    ::setenv("PATH", bin.string().c_str(), 1);
+    mgr_->OnSendLogs();
+    ::setenv("PATH", keepPath.c_str(), 1);
+    EXPECT_EQ(suggested.rfind("SorvikLog-", 0), 0u) << suggested;
+    std::string packed;
+    ASSERT_TRUE(win32::ReadWholeFile(target.string(), packed));
+    EXPECT_EQ(Unpacked(packed).at("TS20260304.log"), "TS token=***\n");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find(target.string()), std::string::npos) << boxes[1];
+    // The mail program gets the archive as its attachment.
+    std::string args;
+    for (int i = 0; i < 500 && !(win32::ReadWholeFile(mailed.string(), args) && args.find(".tar.gz") != std::string::npos); ++i)
+        usleep(10000);
+    EXPECT_NE(args.find("--attach\n" + target.string()), std::string::npos) << args;
+    EXPECT_EQ(mgr_->m_pModalDlg, nullptr);
+
+    win32ui::SetFileDialogResponder(nullptr);
+    qvSetMessageResponder(nullptr);
+}
+
+// Command 1912 presets the dialog's server to the first login server of the
+// session manager on port 443.
+TEST_F(Tray, ConnectionSettingsPresetTheFirstLoginServerOnTheSecurePort) {
+    QVS_SERVERINFO rec{};
+    std::snprintf(rec.Name, sizeof rec.Name, "Main");
+    std::snprintf(rec.Host, sizeof rec.Host, "login.sim.tw:8443");
+    std::snprintf(rec.Path, sizeof rec.Path, "qvssvr");
+    ASSERT_TRUE(QVSAddIP("login.sim.tw:8443//qvssvr", &rec, "", FALSE));
+    MgrQvs* qvs = GetMgrQvs();
+    ASSERT_NE(qvs, nullptr);
+    qvs->ReloadServerList();
+    ASSERT_GE(qvs->GetServerCount(), 1);
+    const CString want = CFrameMgr::ServerAddress(qvs->GetServer(0)->Host);
+    CString host = "unset";
+    int port = -1;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* dlg = dynamic_cast<CConnSettingsDlg*>(e.dialog)) {
+            host = dlg->m_strServer;
+            port = dlg->m_nServerPort;
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    mgr_->SendMessage(WM_COMMAND, 1912, 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_FALSE(want.IsEmpty());
+    EXPECT_STREQ(host.GetString(), want.GetString());
+    EXPECT_EQ(port, 443);
+}
+
+TEST(ConnectionSettings, ServerAddressDropsThePort) {
+    struct Case {
+        const char* host;
+        const char* address;
+    } cases[] = {
+        {"login.example.tw", "login.example.tw"},
+        {"10.1.2.3:8080", "10.1.2.3"},
+        {"[::1]:80", "::1"},
+        {"fe80::1", "fe80::1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(CFrameMgr::ServerAddress(c.host).GetString(), c.address) << c.host;
 }
 
 // A fill of the user's own account flashes the trade icon with a balloon

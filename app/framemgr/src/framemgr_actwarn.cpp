@@ -7,6 +7,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/tradepaneswitch.h"
+#include "trade/orderentry/tradepanemanager.h"
 #include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
@@ -42,6 +43,9 @@ constexpr int kFlagCancel = 0x20;
 constexpr int kFlagChange = 0x40;
 constexpr int kFlagFailed = 0x80;
 constexpr int kFlagSpread = 0x1000;
+// Overseas price kinds named by the trade library's type text besides market.
+constexpr int kPriceKindOverseas7 = 7;
+constexpr int kPriceKindOverseas54 = 54;
 
 // Card items.
 enum : int { kItemDetails = 6701, kItemClose = 6702, kItemCloseAll = 6698 };
@@ -220,7 +224,9 @@ void OverseasContentA(const COrder& order, CFrameMgr::CReportContent& out) {
     const bool failed = flags & kFlagFailed;
     const bool priced = !order.Price.IsZero();
     CString price = PriceText(order);
-    if (order.PT == VT_PT_MARKET) CTradeFormatUtil::FormatGTCType(order.PT, order.Cond, price);
+    // The price kinds whose word is the trade library's type text.
+    if (order.PT == VT_PT_MARKET || order.PT == kPriceKindOverseas7 || order.PT == kPriceKindOverseas54)
+        CTradeFormatUtil::FormatGTCType(order.PT, order.Cond, price);
     const CString currency = Currency(order), result = ResultWord(order);
     auto rest = [&] {
         return priced ? Fmt(kFmtOverseasRest, Qty(order.Vol - order.CancelVol - order.MatchVol, order),
@@ -556,6 +562,11 @@ BOOL CFrameMgr::OnActWarningNotify(WPARAM kind, LPARAM itemOrCard) {
     return FALSE;
 }
 
+void CFrameMgr::HideActCards() {
+    for (CActCard& c : m_actCards)
+        if (c.card && c.card->GetSafeHwnd() && c.card->IsWindowVisible()) c.card->ShowWindow(SW_HIDE);
+}
+
 void CFrameMgr::DestroyActCards() {
     std::vector<CActCard> cards = std::move(m_actCards);
     m_actCards.clear();
@@ -569,9 +580,12 @@ int CFrameMgr::OpenOrderInMainFrame(const COrder& order) {
     CMainFrame* frame = GetMainFrameCount() > 0 ? GetMainFrame(0) : nullptr;
     if (!frame || !frame->GetSafeHwnd()) return 1;
     if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
-    // The report pane of the frame lists the account's orders.
-    if (CTradePaneSwitchWnd* panes = frame->GetTradePaneSwitch(); panes && panes->GetSafeHwnd())
-        panes->ToggleDockPane(CTradePaneSwitchWnd::kShow, TRUE);
+    // The frame's report window for the order's key; without one the report
+    // pane of the frame lists the account's orders.
+    CTradePaneManager* trade = frame->GetTradePaneManager();
+    if (!trade || !trade->OpenReportForKey(key))
+        if (CTradePaneSwitchWnd* panes = frame->GetTradePaneSwitch(); panes && panes->GetSafeHwnd())
+            panes->ToggleDockPane(CTradePaneSwitchWnd::kShow, TRUE);
     Log().Write(QVLOG_INFO, "order report %s opened", key.GetString());
     return 1;
 }

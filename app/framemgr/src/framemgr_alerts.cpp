@@ -109,6 +109,14 @@ void CFrameMgr::SetupAlertFor(LPCSTR pszSymbol)
 {
     // The user's folder (the account's own when settings live per account).
     const CString data = GetQvcPathMgr().GetUserRootDir(TRUE) + "\\Data";
+    // Busy while the set-up runs: a close meanwhile ends its loop.
+    CDialog* const previous = m_pModalDlg;
+    m_pModalDlg = kModalBusy;
+    struct Restore {
+        CDialog*& slot;
+        CDialog* value;
+        ~Restore() { slot = value; }
+    } restore{m_pModalDlg, previous};
     CQvAlertMgr::SetupAlert(data.GetString(), AlertMgr(), pszSymbol ? pszSymbol : "", MainFrameHwnd(), 0);
 }
 

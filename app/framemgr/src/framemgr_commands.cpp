@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 
 #include "info/connsettingsdlg.h"
+#include "info/mapifunctions.h"
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/mainframe/mainframe.h"
@@ -22,6 +23,19 @@
 #include "zirevu/dbchecker.h"
 #include "zirevu/qvcutil.h"
 #include "zirevu/regconfig.h"
+#include "resources/strings.h"
+#include "package/package.h"
+#include "qvlog/qvlogfile.h"
+#include "qvs/qvsapi.h"
+#include "win32/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +43,9 @@ constexpr UINT kCmdSymbolListEditor = 6410;
 constexpr UINT kCmdColumnSetEditor = 6411;
 constexpr UINT kCmdAdapterInfo = 25178;
 constexpr UINT kMsgConnSettingsSaved = 47430;
+constexpr int kSecurePort = 443;
 constexpr int kFuturesPasswordMessage = 10010;
 constexpr const char* kFuturesPasswordKey = "FutChgPwdUrl";
-constexpr const char* kLogSender = "SendLog.exe";
 
 CQVLog& Log() {
     static CQVLog log("CFrameMgr");
@@ -50,12 +64,6 @@ private:
     CDialog*& m_slot;
     CDialog* m_previous;
 };
-
-// A part of a command line: quoted when it holds a blank.
-CString CommandLinePart(const CString& text) {
-    if (text.Find(' ') < 0 && text.Find('\t') < 0) return text;
-    return "\"" + text + "\"";
-}
 
 } // namespace
 
@@ -97,6 +105,19 @@ void CFrameMgr::OnUpdateTogglePopups(CCmdUI* pCmdUI) {
 
 // ---- 1912: connection and proxy settings ----
 
+CString CFrameMgr::ServerAddress(const char* host) {
+    std::string text(host ? host : "", host ? strnlen(host, sizeof(QVS_SERVERINFO::Host)) : 0);
+    // "[v6]:port" keeps the brackets' inside; "name:port" drops the port; a
+    // bare v6 address (more than one ':') stays whole.
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        return close == std::string::npos ? CString() : CString(text.substr(1, close - 1).c_str());
+    }
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) text.resize(colon);
+    return text.c_str();
+}
+
 void CFrameMgr::OnConnectionSettings() {
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
@@ -106,6 +127,11 @@ void CFrameMgr::OnConnectionSettings() {
     settings->GetProxySettings(proxy);
     CConnSettingsDlg dlg(GetMainFrameOfWnd(nullptr));
     dlg.SetValues(proxy);
+    // The HTTP connection goes through firewalls on the secure port: the
+    // first login server on 443.
+    const MgrQvs* qvs = GetMgrQvs();
+    if (const QVS_SERVERINFO* first = qvs && qvs->GetServerCount() > 0 ? qvs->GetServer(0) : nullptr)
+        dlg.SetServer(ServerAddress(first->Host), kSecurePort);
     if (qvDoModal(&dlg) != IDOK) return;
     dlg.GetValues(proxy, settings);
     settings->SetProxySettings(proxy);
@@ -163,39 +189,218 @@ void CFrameMgr::OnFuturesPasswordPage() {
 
 // ---- 12002: the log sender ----
 
-CString CFrameMgr::SendLogCommandLine(const CString& folder, const CString& userId) {
-    for (int i = 0; i < userId.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(userId[i]);
-        if (c == '"' || c < 0x20 || c == 0x7F) return CString();
+namespace {
+
+constexpr UINT kStrNoLogs = 37284;
+constexpr UINT kStrLogFilter = 37285;
+constexpr UINT kStrLogSaveFailed = 37286;
+constexpr UINT kStrLogSavedMail = 37287;
+constexpr UINT kStrLogSaved = 37288;
+constexpr UINT kStrLogMailSubject = 37290;
+constexpr UINT kStrAppTitle = 0xE000;
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; }
+
+// Ends a masked value: blanks, separators of query texts, lists and markup.
+bool EndsValue(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == '&' || c == ';' || c == '"' ||
+           c == '\'' || c == '<' || c == '>' || c == ')' || c == ']' || c == '}';
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsLogTextFile(const std::filesystem::path& path) {
+    const std::string ext = Lower(path.extension().string());
+    return ext == ".log" || ext == ".txt" || ext == ".xml";
+}
+
+} // namespace
+
+std::string CFrameMgr::MaskLogSecrets(const std::string& text) {
+    static const char* const kKeys[] = {"password", "passwd", "pwd", "token", "secret", "apikey", "api_key",
+                                        "api-key", "credential", "cookie", "authorization", "passphrase"};
+    const std::string lower = Lower(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t copied = 0;
+    size_t pos = 0;
+    // The next place of each key at or after `pos`, looked up again only when
+    // passed, so that a long log is read a few times and not once per hit.
+    constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+    size_t next[kKeyCount];
+    for (size_t k = 0; k < kKeyCount; ++k) next[k] = lower.find(kKeys[k]);
+    while (pos < text.size()) {
+        size_t hit = std::string::npos, keyLen = 0;
+        for (size_t k = 0; k < kKeyCount; ++k) {
+            if (next[k] != std::string::npos && next[k] < pos) next[k] = lower.find(kKeys[k], pos);
+            if (next[k] < hit) {
+                hit = next[k];
+                keyLen = std::strlen(kKeys[k]);
+            }
+        }
+        if (hit == std::string::npos) break;
+        // The rest of the key's word ("AuthPwd", "launchToken2"), then blanks
+        // or quotes, then '=' or ':'.
+        size_t i = hit + keyLen;
+        while (i < text.size() && IsWordChar(text[i])) ++i;
+        size_t end = i;
+        size_t tag = hit;
+        while (tag > 0 && IsWordChar(text[tag - 1])) --tag;
+        if (i < text.size() && text[i] == '>' && tag > 0 && text[tag - 1] == '<') {
+            // An element "<Pwd>value</Pwd>": the value up to the next tag
+            // (or the line's end).
+            end = ++i;
+            while (end < text.size() && text[end] != '<' && text[end] != '\n') ++end;
+            if (end > i) {
+                out.append(text, copied, i - copied);
+                out += "***";
+                copied = end;
+            }
+            pos = end;
+            continue;
+        }
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '"' || text[i] == '\'')) ++i;
+        if (i >= text.size() || (text[i] != '=' && text[i] != ':')) {
+            pos = hit + keyLen;
+            continue;
+        }
+        ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        char quote = 0;
+        if (i < text.size() && (text[i] == '"' || text[i] == '\'')) quote = text[i++];
+        end = i;
+        if (quote) {
+            // A quoted value ends at its closing quote, blanks and all (at
+            // the line's end when the quote is not closed).
+            while (end < text.size() && text[end] != quote && text[end] != '\n') ++end;
+        } else {
+            while (end < text.size() && !EndsValue(text[end])) ++end;
+        }
+        // "Authorization: Bearer <value>": the scheme stays, its value goes.
+        const std::string word = lower.substr(i, end - i);
+        if (!quote && (word == "bearer" || word == "basic") && end < text.size() && text[end] == ' ') {
+            i = end + 1;
+            end = i;
+            while (end < text.size() && !EndsValue(text[end])) ++end;
+        }
+        if (end > i) {
+            out.append(text, copied, i - copied);
+            out += "***";
+            copied = end;
+        }
+        pos = end > i ? end : i;
     }
-    CString path = folder;
-    if (path.IsEmpty() || path[path.GetLength() - 1] != '\\') path += '\\';
-    path += kLogSender;
-    CString line;
-    line.Format("%s /%s=%s", CommandLinePart(path).GetString(), "UserID", CommandLinePart(userId).GetString());
-    return line;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+BOOL CFrameMgr::PackLogFolder(const std::string& folder, std::string& packed, int& files) {
+    namespace fs = std::filesystem;
+    files = 0;
+    packed.clear();
+    std::error_code ec;
+    const fs::path root(folder);
+    if (folder.empty() || !fs::is_directory(root, ec)) return FALSE;
+    std::vector<fs::path> found;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        // A link could lead out of the log folder (to a key or another
+        // user's file): neither followed nor packed.
+        if (entry.is_symlink(ec)) {
+            if (entry.is_directory(ec)) it.disable_recursion_pending();
+            continue;
+        }
+        if (!entry.is_regular_file(ec) || !IsLogTextFile(entry.path())) continue;
+        found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<package::Entry> entries;
+    size_t total = 0;
+    for (const fs::path& path : found) {
+        const std::string name = path.lexically_relative(root).generic_string();
+        if (!package::IsSafeName(name) || entries.size() >= package::kMaxEntries) continue;
+        std::string text;
+        if (qvlog::IsEnciphered(path.string())) {
+            // In clear, so that whoever reads the archive needs no key of
+            // this machine; a damaged tail leaves the entries before it.
+            qvlog::ReadAllText(path.string(), text);
+        } else if (!win32::ReadWholeFile(path.string(), text)) {
+            continue;
+        }
+        text = MaskLogSecrets(text);
+        if (total + text.size() > package::kMaxUnpacked) continue;
+        total += text.size();
+        package::Entry e;
+        e.name = name;
+        e.data = std::move(text);
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return FALSE;
+    packed = package::Pack(entries);
+    files = static_cast<int>(entries.size());
+    return !packed.empty();
+}
+
+CString CFrameMgr::LogArchiveName(const CString& userId, time_t when) {
+    std::string user;
+    for (int i = 0; i < userId.GetLength(); ++i)
+        if (IsWordChar(userId[i])) user += userId[i];
+    struct tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    CString name;
+    if (user.empty())
+        name.Format("SorvikLog-%s.tar.gz", stamp);
+    else
+        name.Format("SorvikLog-%s-%s.tar.gz", user.c_str(), stamp);
+    return name;
 }
 
 void CFrameMgr::OnSendLogs() {
-    const CUserSettings* settings = GetUserSettingStore();
-    const CString userId = settings ? const_cast<CUserSettings*>(settings)->Name() : CString();
-    CString line = SendLogCommandLine(CQvcUtil::GetModulePath(), userId);
-    if (line.IsEmpty()) {
-        Log().Write(QVLOG_WARN, "CFrameMgr::OnSendLogs: the user id cannot be passed on");
+    CUserSettings* settings = GetUserSettingStore();
+    const CString userId = settings ? settings->Name() : CString();
+    std::string packed;
+    int files = 0;
+    {
+        CBusySlot busy(m_pModalDlg);
+        if (!PackLogFolder(QVLogDefaultFolder(), packed, files)) {
+            ShowMessageId(this, kStrNoLogs, 0);
+            return;
+        }
+    }
+    const CString name = LogArchiveName(userId, std::time(nullptr));
+    CString filter = CStrUtil::LoadResourceString(kStrLogFilter);
+    CFileDialog save(FALSE, "gz", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, GetMainFrameOfWnd(nullptr));
+    if (DoModalTracked(&save) != IDOK) return;
+    const CString target = save.GetPathName();
+    std::string error;
+    CString text;
+    if (!win32::AtomicSave(win32::NativePath(target.GetString()), packed, &error)) {
+        Log().Write(QVLOG_WARN, "CFrameMgr::OnSendLogs: the archive was not saved (%s)", error.c_str());
+        text.Format(CStrUtil::LoadResourceString(kStrLogSaveFailed).GetString(), target.GetString());
+        ShowMessageStr(this, text, MB_ICONERROR);
         return;
     }
-    STARTUPINFO start{};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcess(nullptr, line.GetBuffer(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                         &start, &process)) {
-        line.ReleaseBuffer();
-        Log().Write(QVLOG_WARN, "CFrameMgr::OnSendLogs: the log sender did not start");
+    Log().Write(QVLOG_INFO, "CFrameMgr::OnSendLogs: %d log files packed", files);
+    CMapiFunctions mail;
+    if (mail.Load() != 0) {
+        text.Format(CStrUtil::LoadResourceString(kStrLogSaved).GetString(), target.GetString());
+        ShowMessageStr(this, text, MB_ICONINFORMATION);
         return;
     }
-    line.ReleaseBuffer();
-    if (process.hThread) ::CloseHandle(process.hThread);
-    if (process.hProcess) ::CloseHandle(process.hProcess);
+    text.Format(CStrUtil::LoadResourceString(kStrLogSavedMail).GetString(), target.GetString());
+    if (ShowMessageStr(this, text, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    CMapiMailMessage message;
+    message.subject.Format(CStrUtil::LoadResourceString(kStrLogMailSubject).GetString(),
+                           CStrUtil::LoadResourceString(kStrAppTitle).GetString(), userId.GetString());
+    message.pathName = win32::NativePath(target.GetString()).c_str();
+    message.fileName = save.GetFileName();
+    if (!mail.SendMail(message)) Log().Write(QVLOG_WARN, "CFrameMgr::OnSendLogs: the mail program did not start");
 }
 
 // ---- 25178 ----

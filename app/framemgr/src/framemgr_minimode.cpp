@@ -136,6 +136,7 @@ void CFrameMgr::ApplyMiniMode(int state) {
             ShowTrayIcons(TRUE);
             ShowMiniWindow(TRUE);
         } else if (from == kMiniNormal) {
+            HideActCards();
             ShowAlertMessages(FALSE);
             HidePlugins();
             ShowPlugins(FALSE);
@@ -146,6 +147,7 @@ void CFrameMgr::ApplyMiniMode(int state) {
         break;
     case kMiniHidden:
         if (from == kMiniNormal) {
+            HideActCards();
             ShowAlertMessages(FALSE);
             ShowMainFrames(FALSE);
             ShowTrayIcons(FALSE);

@@ -14,6 +14,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/managers/mgrbase.h"
 #include "app/managers/mgrqvs.h"
+#include "trade/connection/mgrvt2.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "win32/icon.h"
@@ -131,8 +132,38 @@ std::vector<CString> NonEmptyPieces(CString text) {
     return pieces;
 }
 
+// Every comma-separated piece of a text, empty ones too (at least one).
+std::vector<CString> AllPieces(const CString& text) {
+    std::vector<CString> pieces;
+    int start = 0;
+    for (;;) {
+        const int comma = text.Find(',', start);
+        if (comma < 0) {
+            pieces.push_back(text.Mid(start));
+            return pieces;
+        }
+        pieces.push_back(text.Mid(start, comma - start));
+        start = comma + 1;
+    }
+}
+
 void OpenInBrowser(const CString& address) {
     if (!address.IsEmpty()) CQvcUtil::IEBrowser(address);
+}
+
+constexpr UINT kNoticePageTitle = 37093;
+
+// A system message's address, with the first trading service's id for
+// "@TSID", in the program's browser window with the session's headers.
+void OpenNoticeAddress(CString address) {
+    if (address.IsEmpty()) return;
+    if (address.Find("@TSID") >= 0) {
+        const CMgrVT2* trade = GetMgrVT2();
+        address.Replace("@TSID", trade ? trade->GetTSID(0).GetString() : "");
+    }
+    const MgrQvs* qvs = GetMgrQvs();
+    const CString headers = qvs ? qvs->BuildServiceHeaders() : CString();
+    CQvcUtil::IEBrowser(address, "", Text(kNoticePageTitle), headers, 0);
 }
 
 } // namespace
@@ -287,8 +318,10 @@ int CFrameMgr::ShowSystemMessage() {
     if (AnyFrameFullScreen() || !m_hWnd) return 0;
     const CPopupRequest& request = *m_pSystemMessageRequest;
     // The tag (its source) and the address (the last piece) of the extra text.
-    const std::vector<CString> pieces = NonEmptyPieces(request.strExtra);
-    const CString tag = pieces.empty() ? CString() : pieces.front();
+    // The tag is the first piece, the address the last one of two or more;
+    // either may be empty (",,http://..." has no tag).
+    const std::vector<CString> pieces = AllPieces(request.strExtra);
+    const CString tag = pieces.front();
     const CString address = pieces.size() > 1 ? pieces.back() : CString();
     auto popup = std::make_unique<CNoticePopup>();
     Prepare(popup.get(), CSize(320, 240), request);
@@ -427,10 +460,10 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
     const int command = item->GetID();
     for (auto& slot : m_pWarnings)
         if (slot && slot.get() == popup) {
-            if (command == NOTICE_CMD_CLOSE) {
-                std::unique_ptr<CNoticePopup> old = std::move(slot);
-                old->Close();
-            }
+            // Any item of a warning closes it.
+            std::unique_ptr<CNoticePopup> old = std::move(slot);
+            old->DeleteTextBox();
+            old->Close();
             return 1;
         }
     for (auto& notice : m_openNotices)
@@ -440,8 +473,9 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
             // Closing takes the notice out of the list (its closed state).
             std::unique_ptr<CNoticePopup> closing = std::move(notice);
             m_openNotices.erase(std::remove(m_openNotices.begin(), m_openNotices.end(), nullptr), m_openNotices.end());
+            closing->DeleteTextBox();
             closing->Close();
-            if (command == NOTICE_CMD_OPEN_ADDRESS) OpenInBrowser(address);
+            if (command == NOTICE_CMD_OPEN_ADDRESS) OpenNoticeAddress(address);
             else if (command == NOTICE_CMD_MESSAGE_CENTRE) OpenInBrowser(Text(kMessageCentreString));
             return 1;
         }

@@ -46,6 +46,14 @@ public:
     int m_nHttpMode = 0;
     int m_nHttpOption = 0;  // 0 pulling, 1 streaming
 
+    // The server the HTTP connection reaches (shown in 1182); none by default.
+    void SetServer(const CString& host, int port) {
+        m_strServer = host;
+        m_nServerPort = port;
+    }
+    CString m_strServer;
+    int m_nServerPort = 0;
+
 protected:
     BOOL OnInitDialog() override;
     void OnAuto();

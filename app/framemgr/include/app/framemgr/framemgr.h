@@ -247,8 +247,12 @@ public:
     void OnTogglePopups();
     void OnUpdateTogglePopups(CCmdUI* pCmdUI);
     // 1912: the connection settings dialog on the session settings' proxy
-    // record; on OK the record is stored and saved and message 47430 shown.
+    // record, its server preset to the first login server on port 443; on OK
+    // the record is stored and saved and message 47430 shown.
     void OnConnectionSettings();
+    // The host of a login server's address without its port ("a.b:80" ->
+    // "a.b", "[::1]:80" -> "::1").
+    static CString ServerAddress(const char* host);
     // 1913-1919: nothing, and their state is left as it is.
     void OnReservedCommand(UINT nID);
     void OnUpdateReservedCommand(CCmdUI* pCmdUI);
@@ -258,12 +262,22 @@ public:
     void OnEditColumnSets();
     // 1936: the futures password page of the active trading service.
     void OnFuturesPasswordPage();
-    // 12002: the log sender of the program's folder, for the user.
+    // 12002: packs the log folder into an archive that the user saves where
+    // he chooses; with a mail program at hand it then opens a message with
+    // the archive attached.
     void OnSendLogs();
-    // The log sender's command line ("<folder>\SendLog.exe /UserID=<id>",
-    // a part with blanks quoted); empty for a user id with a quote or a
-    // control character.
-    static CString SendLogCommandLine(const CString& folder, const CString& userId);
+    // The packed archive (gzip-compressed tar) of the log files under the
+    // native folder `folder` and its sub-folders: text files only (".log",
+    // ".txt", ".xml"), enciphered logs in clear, every secret value masked,
+    // key files and links left out, at most package::kMaxUnpacked bytes.
+    // `files` gets how many went in; FALSE when none did.
+    static BOOL PackLogFolder(const std::string& folder, std::string& packed, int& files);
+    // `text` with the value after every key that names a secret ("password=",
+    // "Token: ", "AuthPwd=" ...) replaced by "***".
+    static std::string MaskLogSecrets(const std::string& text);
+    // "SorvikLog-<user>-YYYYMMDD-HHMMSS.tar.gz"; the user id keeps only its
+    // letters, digits, '-' and '_'.
+    static CString LogArchiveName(const CString& userId, time_t when);
     // 25178: the active main frame's network adapter list.
     void OnAdapterInfo();
     // 1926, 1928-1936 (those without an own rule), 12002, 25178: while connected.
@@ -1116,6 +1130,8 @@ protected:
     CXTPPopupControl* m_pCurrentCard = nullptr;
     CPoint m_ptPopupPlace{-1, -1};
     void DestroyActCards();
+    // Hides the open activity cards (the program goes to a reduced state).
+    void HideActCards();
     // No notice while a main frame is in full-screen presentation.
     BOOL AnyFrameFullScreen() const;
     void DestroyNotices();
