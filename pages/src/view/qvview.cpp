@@ -13,6 +13,7 @@
 #include "pages/view/viewprinthost.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panewnd.h"
 
@@ -249,6 +250,20 @@ BOOL CqvView::PrintsItself() const
     return TRUE;
 }
 
+BOOL CqvView::PreviewsItself() const
+{
+    const IPageDocument* doc = GetDocument();
+    if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
+        return FALSE;  // the browser view previews web pages
+    if (doc->IsModuleDoc()) {
+        switch (doc->GetModuleNo()) {
+        case 0: case 2: case 3: case 22: case 23: return FALSE;
+        default: break;
+        }
+    }
+    return TRUE;
+}
+
 IBrowserViewWnd* CqvView::BrowserChild() const
 {
     // Web documents and the module views of modules 2 and 22 print through
@@ -270,16 +285,76 @@ IFixedPageView* CqvView::FixedPageChild() const
     return dynamic_cast<IFixedPageView*>(m_pChild);
 }
 
-BOOL CqvView::AskPrintMode(HDC* phDC)
+CPaneWnd* CqvView::ActivePagePane() const
+{
+    auto* page = dynamic_cast<CPageViewWnd*>(m_pChild);
+    return page && page->GetSafeHwnd() ? page->GetActivePane() : nullptr;
+}
+
+BOOL CqvView::ShowsZoomedPane() const
+{
+    auto* page = dynamic_cast<CPageViewWnd*>(m_pChild);
+    return page && page->GetSafeHwnd() && page->IsCurrentSplitZoomed();
+}
+
+BOOL CqvView::ActivePaneIsNews() const
 {
     const IPageDocument* doc = GetDocument();
-    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
+    CPageRecord* page = doc && doc->IsPageDoc() ? doc->GetPageInfo() : nullptr;
+    const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+    return pane && pane->GetModeNo() == kNewsMode;
+}
+
+BOOL CqvView::NewsPrintsItself() const
+{
+    return ActivePaneIsNews() && (m_nPrintMode == 3 || ShowsZoomedPane());
+}
+
+BOOL CqvView::PrintNewsItself()
+{
+    if (!NewsPrintsItself())
+        return FALSE;
+    if (CPaneWnd* pane = ActivePagePane())
+        pane->PrintOwnContent();
+    m_nPrintMode = 1;
+    return TRUE;
+}
+
+void CqvView::SetUpPrintDialog(CQVPrintDialog& dlg)
+{
+    const IPageDocument* doc = GetDocument();
     dlg.m_pd.Flags |= PD_ENABLEPRINTTEMPLATE | PD_RETURNDC;
     dlg.m_pd.lpPrintTemplateName = MAKEINTRESOURCE(kPrintTemplate);
-    if (doc && doc->IsModuleDoc())
-        dlg.m_pd.Flags |= PD_NOSELECTION;
     dlg.m_pd.nFromPage = dlg.m_pd.nToPage = dlg.m_pd.nMinPage = 1;
     dlg.m_pd.nMaxPage = 0xFFFF;
+    // A zoomed pane prints alone: the selection, without page numbers or
+    // the all-pages choice.
+    if (ShowsZoomedPane()) {
+        m_nPrintMode = 3;
+        dlg.m_pd.Flags |= PD_NOPAGENUMS;
+        dlg.m_bRangeEnabled = FALSE;
+    }
+    // The dialog opens on the range chosen last.
+    dlg.m_pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
+    if (m_nPrintMode == 2)
+        dlg.m_pd.Flags |= PD_PAGENUMS;
+    else if (m_nPrintMode == 3)
+        dlg.m_pd.Flags |= PD_SELECTION;
+    if (doc && (doc->IsPageDoc() || doc->IsModuleDoc()))
+        dlg.m_pd.Flags |= PD_NOPAGENUMS;
+    if (doc && doc->IsModuleDoc())
+        dlg.m_pd.Flags |= PD_NOSELECTION;
+    // A news pane prints its selection in its own orientation.
+    if (ActivePaneIsNews())
+        dlg.m_bOrientForSelection = FALSE;
+}
+
+int CqvView::AskPrintMode(HDC* phDC)
+{
+    if (phDC)
+        *phDC = nullptr;
+    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
+    SetUpPrintDialog(dlg);
     // The dialog works on the application's printer settings and leaves
     // its choices there (orientation included).
     PRINTDLG app{};
@@ -290,12 +365,24 @@ BOOL CqvView::AskPrintMode(HDC* phDC)
     }
     if (dlg.DoModal() != IDOK) {
         m_nPrintMode = 0;
-        return FALSE;
+        return kPrintCancelled;  // the dialog deletes a DC it made
     }
     m_nPrintMode = dlg.PrintSelection() ? 3 : dlg.PrintRange() ? 2 : 1;
-    *phDC = dlg.m_pd.hDC;
-    dlg.m_pd.hDC = nullptr;  // the caller's now
-    return *phDC != nullptr;
+    HDC hdc = dlg.m_pd.hDC;
+    dlg.m_pd.hDC = nullptr;
+    // A news pane asked for its selection, or shown zoomed, prints itself.
+    if (PrintNewsItself()) {
+        if (hdc)
+            ::DeleteDC(hdc);
+        return kPrintedItself;
+    }
+    if (!hdc)
+        return kPrintCancelled;
+    if (phDC)
+        *phDC = hdc;  // the caller's now
+    else
+        ::DeleteDC(hdc);
+    return kPrintChosen;
 }
 
 void CqvView::OnFilePrint()
@@ -312,7 +399,7 @@ void CqvView::OnFilePrint()
         return;
     }
     HDC hdc = nullptr;
-    if (!AskPrintMode(&hdc))
+    if (AskPrintMode(&hdc) != kPrintChosen)
         return;
     CDC* dc = CDC::FromHandle(hdc);
     CPrintInfo info;
@@ -341,13 +428,16 @@ void CqvView::OnFilePrintPreview()
     CSingleDBChecker checker;
     if (!CanPrintNow() || !checker.Check(this))
         return;
-    if (!PrintsItself()) {
+    if (!PreviewsItself()) {
         if (auto* html = BrowserChild())
             html->PrintPreview();
         else if (auto* page = FixedPageChild())
             page->PreviewPage();
         return;
     }
+    // A news pane that prints itself does so instead of a preview.
+    if (PrintNewsItself())
+        return;
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;
