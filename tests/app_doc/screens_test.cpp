@@ -15,6 +15,7 @@
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
 #include "pages/dialogs/qvprintdialog.h"
+#include "pages/view/qvpreviewview.h"
 #include "pages/view/navhistory.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/pagesplitwnd.h"
@@ -672,4 +673,46 @@ TEST_F(ScreensTest, PrintAndPreviewByModule)
         EXPECT_EQ(view->PrintsItself() != FALSE, c.prints) << c.address;
         EXPECT_EQ(view->PreviewsItself() != FALSE, c.previews) << c.address;
     }
+}
+
+// Print set-up from the preview of a page whose active pane is a news pane:
+// choosing the selection lets the news pane print itself and closes the
+// preview; a cancelled set-up keeps it.
+TEST_F(ScreensTest, PreviewSetUpOfANewsPaneSelectionClosesThePreview)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    CPageRecord* page = doc->GetPageInfo();
+    page->GetActivePaneRecord(page->GetActiveArea())->SetModeNo(CqvView::kNewsMode);
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    ASSERT_TRUE(view->IsInPreview());
+    auto* preview = dynamic_cast<CQVPreviewView*>(main_->GetActiveView());
+    ASSERT_TRUE(preview);
+    if (const char* folder = std::getenv("SORVIK_PICTURES"))
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(folder) + "/preview-page.png").c_str());
+    bool choose = false;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (!choose) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            ::CheckRadioButton(e.hDlg, IDC_PRINT_ALL, IDC_PRINT_PAGES, IDC_PRINT_SELECTION);
+            win32ui::ClickDlgItem(e.hDlg, IDC_PRINT_SELECTION);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    preview->SendMessage(WM_COMMAND, CQVPreviewView::kSetupId, 0);
+    Pump();
+    EXPECT_TRUE(view->IsInPreview());  // cancelled: the preview stays
+    choose = true;
+    preview->SendMessage(WM_COMMAND, CQVPreviewView::kSetupId, 0);
+    Pump();
+    EXPECT_FALSE(view->IsInPreview());
+    EXPECT_EQ(view->GetPrintMode(), 1);
 }
