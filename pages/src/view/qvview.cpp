@@ -194,8 +194,32 @@ void CqvView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 }
 void CqvView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
+    if (!pDC)
+        return;
+    const int orientation = PrinterOrientation();
+    m_nColors = pDC->GetDeviceCaps(NUMCOLORS);
+    // The whole page (print mode 1) prints on the view's background, scaled
+    // and centred as the page view scales and centres its areas.
+    if (m_nPrintMode == 1 && dynamic_cast<CPageViewWnd*>(m_pChild) && HasChildWindow()) {
+        CRect client;
+        GetClientRect(&client);
+        const int lastPage = pInfo ? static_cast<int>(pInfo->GetMaxPage()) : 0;
+        const int scale = std::max(1, CPageViewWnd::ComputePrintScale(pDC, client.Width(), client.Height(), lastPage));
+        CPoint offset(0, 0);
+        if (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE)
+            offset = CPoint((pDC->GetDeviceCaps(HORZRES) - scale * client.Width()) / 2, 200);
+        const int oldMode = pDC->SetMapMode(MM_ISOTROPIC);
+        const CSize oldWindow = pDC->SetWindowExt(client.Width(), client.Height());
+        const CSize oldViewport = pDC->SetViewportExt(scale * client.Width(), scale * client.Height());
+        pDC->OffsetViewportOrg(offset.x, offset.y);
+        DrawBackground(pDC, FALSE, CPoint(0, 0));
+        pDC->OffsetViewportOrg(-offset.x, -offset.y);
+        pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);
+        pDC->SetWindowExt(oldWindow.cx, oldWindow.cy);
+        pDC->SetMapMode(oldMode);
+    }
     if (HasChildWindow())
-        m_pChild->PrintContent(pDC, m_nPrintMode, PrinterOrientation(), pInfo);
+        m_pChild->PrintContent(pDC, m_nPrintMode, orientation, pInfo);
 }
 
 int CqvView::PrinterOrientation()
