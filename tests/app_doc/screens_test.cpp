@@ -716,3 +716,24 @@ TEST_F(ScreensTest, PreviewSetUpOfANewsPaneSelectionClosesThePreview)
     EXPECT_FALSE(view->IsInPreview());
     EXPECT_EQ(view->GetPrintMode(), 1);
 }
+
+// Command 6117 from the main frame: the locked system page shown becomes an
+// untitled working copy, unlocked and no system page; a module view offers
+// no copy.
+TEST_F(ScreensTest, WorkingCopyCommandUnlocksTheCopy)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc && doc->GetPageSet());
+    doc->GetPageSet()->m_nSystem = 1;
+    doc->GetPageSet()->m_nLock = 1;
+    const CString before = doc->GetTitle();
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    ASSERT_TRUE(frame && frame->CanMakeWorkingCopy());
+    main_->SendMessage(WM_COMMAND, CChildFrame::kCmdWorkingCopy, 0);
+    ASSERT_TRUE(doc->GetPageSet());
+    EXPECT_EQ(doc->GetPageSet()->m_nSystem, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nLock, 0);
+    EXPECT_NE(doc->GetTitle(), before);  // a new untitled title
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    EXPECT_FALSE(frame->CanMakeWorkingCopy());
+}
