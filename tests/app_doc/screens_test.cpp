@@ -692,7 +692,8 @@ TEST_F(ScreensTest, PreviewSetUpOfANewsPaneSelectionClosesThePreview)
     view->SendMessage(WM_COMMAND, 6007, 0);
     Pump();
     ASSERT_TRUE(view->IsInPreview());
-    auto* preview = dynamic_cast<CQVPreviewView*>(main_->GetActiveView());
+    CFrameWnd* frame = view->GetParentFrame();
+    auto* preview = frame ? dynamic_cast<CQVPreviewView*>(frame->GetActiveView()) : nullptr;
     ASSERT_TRUE(preview);
     if (const char* folder = std::getenv("SORVIK_PICTURES"))
         win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(folder) + "/preview-page.png").c_str());
