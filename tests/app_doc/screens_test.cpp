@@ -6,6 +6,7 @@
 #include "pages/view/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/recentpagelist.h"
 #include "common/paint/colorset.h"
 #include "app/mainframe/screentabs.h"
 #include "common/menu/menuconfig.h"
@@ -737,4 +738,18 @@ TEST_F(ScreensTest, WorkingCopyCommandUnlocksTheCopy)
     EXPECT_NE(doc->GetTitle(), before);  // a new untitled title
     ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
     EXPECT_FALSE(frame->CanMakeWorkingCopy());
+}
+
+// A page a view went to (PushToHistory, as the web views do after a
+// navigation) is a recent page too.
+TEST_F(ScreensTest, PushedPageIsARecentPage)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://7", 0, 0);
+    ASSERT_TRUE(doc);
+    CRecentPageList* recent = main_->GetRecentList();
+    ASSERT_TRUE(recent);
+    recent->SetCapacity(4, "tester");
+    doc->SetTitleText("Quotes");
+    ASSERT_TRUE(doc->PushToHistory());
+    EXPECT_EQ(recent->GetCount(), 1);
 }

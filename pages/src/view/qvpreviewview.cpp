@@ -321,7 +321,7 @@ void CQVPreviewView::OnSetupButton() {
     auto* view = dynamic_cast<CqvView*>(m_pPrintView);
     if (!view) return;
     HDC hdc = nullptr;
-    const int chosen = view->AskPrintMode(&hdc);
+    const int chosen = view->AskPrintMode(&hdc, this);  // owned by the preview
     if (hdc) ::DeleteDC(hdc);
     if (chosen == CqvView::kPrintCancelled) return;
     // The chosen orientation is the application's now: the preview is built

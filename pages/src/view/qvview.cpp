@@ -373,11 +373,11 @@ void CqvView::SetUpPrintDialog(CQVPrintDialog& dlg)
         dlg.m_bOrientForSelection = FALSE;
 }
 
-int CqvView::AskPrintMode(HDC* phDC)
+int CqvView::AskPrintMode(HDC* phDC, CWnd* pOwner)
 {
     if (phDC)
         *phDC = nullptr;
-    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
+    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, pOwner ? pOwner : this);
     SetUpPrintDialog(dlg);
     // The dialog works on the application's printer settings and leaves
     // its choices there (orientation included).

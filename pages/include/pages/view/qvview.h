@@ -89,7 +89,8 @@ public:
     // DC to the caller; kPrintedItself: an active news pane asked for its
     // selection (or shown zoomed) printed itself and the print mode is 1.
     enum { kPrintCancelled = 0, kPrintChosen = 1, kPrintedItself = 2 };
-    int AskPrintMode(HDC* phDC);
+    // `pOwner`: the dialog's owner (null: this view).
+    int AskPrintMode(HDC* phDC, CWnd* pOwner = nullptr);
     // The dialog's flags from the view: a zoomed pane prints its selection
     // (print mode 3, no page numbers, no all-pages choice); the range of the
     // print mode is chosen; pages and module views have no page numbers,
