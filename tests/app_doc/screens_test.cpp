@@ -753,3 +753,25 @@ TEST_F(ScreensTest, PushedPageIsARecentPage)
     ASSERT_TRUE(doc->PushToHistory());
     EXPECT_EQ(recent->GetCount(), 1);
 }
+
+// A picture that cannot be written says so, and its folder is not kept as
+// the next starting folder.
+TEST_F(ScreensTest, BitmapThatCannotBeWrittenSaysSo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    const std::string chosen = (home_.path() / "no-such-folder" / "shot.bmp").string();
+    sorvik::test::ScopedResponder<win32ui::FileDialogResponder> file(
+        win32ui::SetFileDialogResponder, [&](win32ui::FileDialogEvent& e) {
+            e.files = {chosen};
+            return IDOK;
+        });
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder boxes(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+    AfxGetApp()->WriteProfileString("Setting", "LastDirectory", "");
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(chosen), std::string::npos) << texts[0];
+    EXPECT_TRUE(AfxGetApp()->GetProfileString("Setting", "LastDirectory", "").IsEmpty());
+}

@@ -16,6 +16,7 @@
 #include "pages/records/panerecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panewnd.h"
+#include "resources/strings.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
@@ -28,6 +29,10 @@
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CqvView, CView)
+
+namespace {
+constexpr UINT kStrBitmapNotSaved = 35077;  // "the picture file %s could not be saved"
+} // namespace
 
 BEGIN_MESSAGE_MAP(CqvView, CView)
     ON_WM_CREATE()
@@ -635,14 +640,18 @@ void CqvView::OnSaveBitmap()
         ShowMessageId(this, 35075);
         return;
     }
+    mem.SetMapMode(client.GetMapMode());
     // The whole view (choice 1) or the active pane's window (choice 2).
     const int choice = dlg.GetChoice();
     CRect rect;
     GetClientRect(&rect);
     if (choice == 2)
         if (auto* page = dynamic_cast<CPageViewWnd*>(m_pChild))
-            if (CWnd* pane = page->GetActivePane(); pane && pane->GetSafeHwnd())
-                pane->GetClientRect(&rect);
+            if (CWnd* pane = page->GetActivePane(); pane && pane->GetSafeHwnd()) {
+                CRect window;
+                pane->GetWindowRect(&window);
+                rect.SetRect(0, 0, window.Width(), window.Height());
+            }
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(&client, rect.Width(), rect.Height())) {
         ShowMessageId(this, 35076);
@@ -653,7 +662,12 @@ void CqvView::OnSaveBitmap()
     if (HasChildWindow())
         m_pChild->PrintContent(&mem, choice == 2 ? 3 : 1, 0, nullptr);
     mem.SelectObject(old);
-    SaveDIB(path, &bitmap);
+    if (!SaveDIB(path, &bitmap)) {
+        CString text;
+        text.Format(CStrUtil::LoadResourceString(kStrBitmapNotSaved).GetString(), path.GetString());
+        ShowMessageStr(this, text, MB_ICONEXCLAMATION);
+        return;
+    }
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     if (slash > 0)
         if (host)
