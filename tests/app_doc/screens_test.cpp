@@ -6,6 +6,7 @@
 #include "pages/view/childviewwnd.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/recentpagelist.h"
 #include "common/paint/colorset.h"
 #include "app/mainframe/screentabs.h"
 #include "common/menu/menuconfig.h"
@@ -14,6 +15,8 @@
 #include "common/base/qvcpathmgr.h"
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
+#include "pages/dialogs/qvprintdialog.h"
+#include "pages/view/qvpreviewview.h"
 #include "pages/view/navhistory.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/pagesplitwnd.h"
@@ -522,4 +525,253 @@ TEST_F(ScreensTest, PageViewBackgroundInTheFramesColours)
         EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(folder) + "/page-tabstrip.png").c_str()));
         EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), (std::string(folder) + "/page-view.png").c_str()));
     }
+}
+
+// Typed characters: a printable one opens the symbol entry in a view that
+// takes symbols; a character of several bytes goes there with the bytes
+// waiting behind its lead byte, and a lead byte alone gets the default
+// handling.
+TEST_F(ScreensTest, TypedCharactersGoToTheSymbolEntry)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    auto* view = new CChildViewWnd;  // takes typed symbols (the base answer)
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), main_, 3));
+    Pump();
+    const HWND h = view->GetSafeHwnd();
+    auto charsLeft = [h] {
+        int n = 0;
+        MSG m;
+        while (::PeekMessage(&m, h, WM_CHAR, WM_CHAR, PM_REMOVE))
+            ++n;
+        return n;
+    };
+    MSG letter{h, WM_CHAR, '2', 0, 0, {0, 0}};
+    EXPECT_TRUE(view->PreTranslateMessage(&letter));
+
+    // "台" is E5 8F B0: the two bytes after the lead wait in the queue.
+    ::PostMessage(h, WM_CHAR, 0x8F, 1);
+    ::PostMessage(h, WM_CHAR, 0xB0, 1);
+    MSG lead{h, WM_CHAR, 0xE5, 0, 0, {0, 0}};
+    EXPECT_TRUE(view->PreTranslateMessage(&lead));
+    EXPECT_EQ(charsLeft(), 0);  // taken out of the queue with the lead byte
+
+    MSG alone{h, WM_CHAR, 0xE5, 0, 0, {0, 0}};
+    EXPECT_FALSE(view->PreTranslateMessage(&alone));  // its trail has not arrived
+    MSG control{h, WM_CHAR, 0x08, 0, 0, {0, 0}};
+    EXPECT_FALSE(view->PreTranslateMessage(&control));
+    view->DestroyWindow();
+}
+
+TEST(TypedBytes, WholeCharactersUpToThirtyTwoBytes)
+{
+    win32ui::EnsureTestApplication();
+    CFrameWnd* host = new CFrameWnd;
+    ASSERT_TRUE(host->Create(nullptr, "host"));
+    const HWND h = host->GetSafeHwnd();
+    // Twelve characters of three bytes queued behind a first lead byte: 36
+    // bytes, cut to the 30 of ten whole characters; all are taken.
+    const std::string tai = "\xE5\x8F\xB0";
+    for (int i = 0; i < 12; ++i)
+        for (size_t b = (i == 0 ? 1 : 0); b < tai.size(); ++b)
+            ::PostMessage(h, WM_CHAR, static_cast<unsigned char>(tai[b]), 1);
+    const CString text = CChildViewWnd::CollectTypedBytes(h, 0xE5);
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += tai;
+    EXPECT_EQ(std::string(text.GetString()), ten);
+    MSG m;
+    EXPECT_FALSE(::PeekMessage(&m, h, WM_CHAR, WM_CHAR, PM_REMOVE));
+    EXPECT_TRUE(CChildViewWnd::IsMultiByteLead(0xE5));
+    EXPECT_FALSE(CChildViewWnd::IsMultiByteLead(0x8F));  // a trail byte
+    EXPECT_FALSE(CChildViewWnd::IsMultiByteLead('A'));
+    host->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// Another address, or a new page, in the frame of a changed page starts
+// unmodified: a module view or a web page has no page set of its own and
+// must not carry the marks of the page before.
+TEST_F(ScreensTest, OpeningAnotherAddressStartsUnmodified)
+{
+    for (const char* next : {"module://5", static_cast<const char*>(nullptr)}) {
+        CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+        ASSERT_TRUE(doc);
+        doc->SetPageModified(2, TRUE, TRUE);
+        ASSERT_EQ(doc->GetModifiedLevel(), 2);
+        ASSERT_EQ(tmpl_->OpenPage(next, 0, 0), doc);
+        EXPECT_EQ(doc->GetModifiedLevel(), 0) << (next ? next : "new page");
+        CString title;
+        main_->FindScreenFrame(0)->UpdateTitle(FALSE);
+        main_->FindScreenFrame(0)->GetWindowText(title);
+        EXPECT_EQ(title.Find('*'), -1) << title.GetString();
+    }
+}
+
+// The print dialog of a page: no page numbers, the selection offered; a news
+// pane's selection keeps its own orientation and the news pane prints itself
+// (no print job, the print mode back to 1); the dialog then opens on all pages.
+// A module view offers no selection.
+TEST_F(ScreensTest, PrintDialogFollowsThePageAndItsNewsPane)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    CPageRecord* page = doc->GetPageInfo();
+    ASSERT_TRUE(page && page->GetActivePaneRecord(page->GetActiveArea()));
+    page->GetActivePaneRecord(page->GetActiveArea())->SetModeNo(CqvView::kNewsMode);
+    auto enabled = [](HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; };
+    int step = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            const HWND h = e.hDlg;
+            switch (step++) {
+            case 0:
+                EXPECT_FALSE(enabled(h, IDC_PRINT_PAGES));
+                EXPECT_TRUE(enabled(h, IDC_PRINT_SELECTION));
+                EXPECT_TRUE(enabled(h, IDC_PRINT_PORTRAIT));
+                ::CheckRadioButton(h, IDC_PRINT_ALL, IDC_PRINT_PAGES, IDC_PRINT_SELECTION);
+                win32ui::ClickDlgItem(h, IDC_PRINT_SELECTION);
+                EXPECT_FALSE(enabled(h, IDC_PRINT_PORTRAIT));  // the news pane's selection
+                EXPECT_FALSE(enabled(h, IDC_PRINT_LANDSCAPE));
+                if (const char* folder = std::getenv("SORVIK_PICTURES"))
+                    win32ui::RenderWindowToPng(h, (std::string(folder) + "/print-news.png").c_str());
+                win32ui::ClickDlgItem(h, IDOK);
+                break;
+            case 1:
+                EXPECT_EQ(::IsDlgButtonChecked(h, IDC_PRINT_ALL), static_cast<UINT>(BST_CHECKED));
+                EXPECT_TRUE(enabled(h, IDC_PRINT_PORTRAIT));
+                win32ui::ClickDlgItem(h, IDCANCEL);
+                break;
+            default:
+                EXPECT_FALSE(enabled(h, IDC_PRINT_SELECTION));  // a module view
+                win32ui::ClickDlgItem(h, IDCANCEL);
+                break;
+            }
+        });
+    view->SendMessage(WM_COMMAND, 6008, 0);
+    EXPECT_EQ(view->GetPrintMode(), 1);  // printed by the news pane itself
+    view->SendMessage(WM_COMMAND, 6008, 0);
+    EXPECT_EQ(view->GetPrintMode(), 0);
+    ASSERT_TRUE(tmpl_->OpenPage("module://4", 0, 0));
+    view->SendMessage(WM_COMMAND, 6008, 0);
+    EXPECT_EQ(step, 3);
+}
+
+// Printing and preview by module: the trade reports (8-11) and module 14 are
+// not printed but are previewed; modules 0, 3 and 23 neither.
+TEST_F(ScreensTest, PrintAndPreviewByModule)
+{
+    const struct {
+        const char* address;
+        bool prints, previews;
+    } cases[] = {{"module://14", false, true}, {"module://0", false, false}, {"module://3", false, false},
+                 {"module://4", true, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(tmpl_->OpenPage(c.address, 0, 0)) << c.address;
+        auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->PrintsItself() != FALSE, c.prints) << c.address;
+        EXPECT_EQ(view->PreviewsItself() != FALSE, c.previews) << c.address;
+    }
+}
+
+// Print set-up from the preview of a page whose active pane is a news pane:
+// choosing the selection lets the news pane print itself and closes the
+// preview; a cancelled set-up keeps it.
+TEST_F(ScreensTest, PreviewSetUpOfANewsPaneSelectionClosesThePreview)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    CPageRecord* page = doc->GetPageInfo();
+    page->GetActivePaneRecord(page->GetActiveArea())->SetModeNo(CqvView::kNewsMode);
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    ASSERT_TRUE(view->IsInPreview());
+    CFrameWnd* frame = view->GetParentFrame();
+    auto* preview = frame ? dynamic_cast<CQVPreviewView*>(frame->GetActiveView()) : nullptr;
+    ASSERT_TRUE(preview);
+    if (const char* folder = std::getenv("SORVIK_PICTURES"))
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(folder) + "/preview-page.png").c_str());
+    bool choose = false;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (!choose) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            ::CheckRadioButton(e.hDlg, IDC_PRINT_ALL, IDC_PRINT_PAGES, IDC_PRINT_SELECTION);
+            win32ui::ClickDlgItem(e.hDlg, IDC_PRINT_SELECTION);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    preview->SendMessage(WM_COMMAND, CQVPreviewView::kSetupId, 0);
+    Pump();
+    EXPECT_TRUE(view->IsInPreview());  // cancelled: the preview stays
+    choose = true;
+    preview->SendMessage(WM_COMMAND, CQVPreviewView::kSetupId, 0);
+    Pump();
+    EXPECT_FALSE(view->IsInPreview());
+    EXPECT_EQ(view->GetPrintMode(), 1);
+}
+
+// Command 6117 from the main frame: the locked system page shown becomes an
+// untitled working copy, unlocked and no system page; a module view offers
+// no copy.
+TEST_F(ScreensTest, WorkingCopyCommandUnlocksTheCopy)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc && doc->GetPageSet());
+    doc->GetPageSet()->m_nSystem = 1;
+    doc->GetPageSet()->m_nLock = 1;
+    const CString before = doc->GetTitle();
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    ASSERT_TRUE(frame && frame->CanMakeWorkingCopy());
+    main_->SendMessage(WM_COMMAND, CChildFrame::kCmdWorkingCopy, 0);
+    ASSERT_TRUE(doc->GetPageSet());
+    EXPECT_EQ(doc->GetPageSet()->m_nSystem, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nLock, 0);
+    EXPECT_NE(doc->GetTitle(), before);  // a new untitled title
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    EXPECT_FALSE(frame->CanMakeWorkingCopy());
+}
+
+// A page a view went to (PushToHistory, as the web views do after a
+// navigation) is a recent page too.
+TEST_F(ScreensTest, PushedPageIsARecentPage)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://7", 0, 0);
+    ASSERT_TRUE(doc);
+    CRecentPageList* recent = main_->GetRecentList();
+    ASSERT_TRUE(recent);
+    recent->SetCapacity(4, "tester");
+    doc->SetTitleText("Quotes");
+    ASSERT_TRUE(doc->PushToHistory());
+    EXPECT_EQ(recent->GetCount(), 1);
+}
+
+// A picture that cannot be written says so, and its folder is not kept as
+// the next starting folder.
+TEST_F(ScreensTest, BitmapThatCannotBeWrittenSaysSo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    const std::string chosen = (home_.path() / "no-such-folder" / "shot.bmp").string();
+    sorvik::test::ScopedResponder<win32ui::FileDialogResponder> file(
+        win32ui::SetFileDialogResponder, [&](win32ui::FileDialogEvent& e) {
+            e.files = {chosen};
+            return IDOK;
+        });
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder boxes(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+    AfxGetApp()->WriteProfileString("Setting", "LastDirectory", "");
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(chosen), std::string::npos) << texts[0];
+    EXPECT_TRUE(AfxGetApp()->GetProfileString("Setting", "LastDirectory", "").IsEmpty());
 }

@@ -139,12 +139,12 @@ TEST_P(FrameMenuBar, PicturesOfTheBarAndItsPopups) {
         EXPECT_LE(rc.right, bar.right) << i;
         if (dynamic_cast<CXTPControlPopup*>(c)) popups.push_back(i);
     }
-    ASSERT_GE(popups.size(), 6u);
+    ASSERT_GE(popups.size(), 7u);
     auto fromEnd = [&](size_t n) { return popups[popups.size() - n]; };
     const struct {
         int index;
         const char* name;
-    } opened[] = {{0, "menubar-system"}, {fromEnd(6), "menubar-layout"}, {fromEnd(5), "menubar-drawtools"},
+    } opened[] = {{0, "menubar-system"}, {fromEnd(7), "menubar-page"}, {fromEnd(6), "menubar-layout"}, {fromEnd(5), "menubar-drawtools"},
                   {fromEnd(3), "menubar-trade"}, {fromEnd(2), "menubar-settings"}, {fromEnd(1), "menubar-help"}};
     for (const auto& o : opened) {
         bool rendered = false;

@@ -13,6 +13,9 @@
 #include "trade/orderentry/datviewwnd.h"
 #include "trade/orderentry/tradeviewwnd.h"
 #include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "common/base/appservices.h"
+#include "common/base/appwnd.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
@@ -26,6 +29,8 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
     ON_WM_MDIACTIVATE()
     ON_WM_SYSCOMMAND()
     ON_WM_SIZE()
+    ON_COMMAND(kCmdWorkingCopy, OnWorkingCopy)
+    ON_UPDATE_COMMAND_UI(kCmdWorkingCopy, OnUpdateWorkingCopy)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() = default;
@@ -174,4 +179,40 @@ void CChildFrame::NotifyTradeView(int nFlag)
         active = CWnd::FromHandlePermanent(host->GetActiveViewWnd());
     if (auto* base = dynamic_cast<CViewBase*>(active); base && base->GetSafeHwnd())
         base->DoActive(nFlag ? TRUE : FALSE);
+}
+
+BOOL CChildFrame::CanMakeWorkingCopy() const
+{
+    // A page (not a web page or a module view) with a current page record
+    // that is no system page's, unless system pages may be edited.
+    auto* doc = dynamic_cast<CqvDoc*>(const_cast<CChildFrame*>(this)->GetActiveDocument());
+    const CPageRecord* page = doc && doc->IsPageDoc() ? doc->GetPageInfo() : nullptr;
+    if (!page)
+        return FALSE;
+    const IAppServices* app = GetAppServices();
+    return (app && app->GetEditSystemPage()) || page->GetContent().IsEmpty();
+}
+
+void CChildFrame::OnUpdateWorkingCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(CanMakeWorkingCopy()); }
+
+void CChildFrame::OnWorkingCopy()
+{
+    // The page shown becomes a new untitled page of its own, unlocked and
+    // no system page, in the same frame; the page before stays in the history.
+    if (!CanMakeWorkingCopy())
+        return;
+    auto* doc = dynamic_cast<CqvDoc*>(GetActiveDocument());
+    auto* tmpl = doc ? dynamic_cast<CPageDocTemplate*>(doc->GetDocTemplate()) : nullptr;
+    const CPageSetRecord* set = doc ? doc->GetPageSet() : nullptr;
+    if (!tmpl || !set)
+        return;
+    const CPageSetRecord copy(*set);
+    CqvDoc* made = tmpl->OpenCopyOfPageSet(copy);
+    if (made && made->GetPageSet()) {
+        made->GetPageSet()->m_nSystem = 0;
+        made->GetPageSet()->m_nLock = 0;
+        return;
+    }
+    ShowMessageId(GetMainFrame(), 35041);
+    doc->PushHistoryIfNew();
 }

@@ -44,6 +44,7 @@
 #include "mainframeof.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -258,8 +259,11 @@ void CqvDoc::SetAppMainWndOverride(CWnd* pWnd)
 
 CString CqvDoc::GetLastDirectory() const
 {
+    // The folder of the last saved picture, else the user's home folder.
+    const char* home = std::getenv("HOME");
+    const CString fallback = home && *home ? home : "";
     CWinApp* app = GetAppServices() ? AfxGetApp() : nullptr;
-    return app ? app->GetProfileString("Setting", "LastDirectory", "") : CString();
+    return app ? app->GetProfileString("Setting", "LastDirectory", fallback) : fallback;
 }
 
 void CqvDoc::SetLastDirectory(const CString& folder)
@@ -310,6 +314,9 @@ BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
         return FALSE;
 
     *m_pUrl = url;
+    // Every open starts unmodified, web and module views too (they hold no
+    // page set, so SetPageModified would leave the level of the page before).
+    m_nModified = 0;
     SetPageModified(0, FALSE, FALSE);
     const int newModule = url.GetKind() == URL_MODULE ? m_nModule : -1;
     if (newModule != oldModule && (newModule == 23 || oldModule == 23))
@@ -507,6 +514,7 @@ BOOL CqvDoc::OnNewDocument()
         SetTitle(NextUntitledTitle());
         SetPageModified(0, TRUE, FALSE);
         m_pPageSet = set;
+        m_nModified = 0;  // the new page starts unmodified, whatever the page before was
         m_pPageSet->m_nShowTab = g_pSysParam ? g_pSysParam->GetSingleBigTab() : 0;
         m_pUrl->Set(URL_PAGE, CString());
         m_bHelp = FALSE;
@@ -599,16 +607,23 @@ BOOL CqvDoc::AddToRecent()
 {
     if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
         return FALSE;
-    m_pHistory->UpdateCurrent(this);
-    IDocMainFrame* frame = DocFrame(GetMainFrame());
-    return frame && frame->AddRecentPage(this);
+    if (!m_pHistory->UpdateCurrent(this))
+        return FALSE;
+    if (IDocMainFrame* frame = DocFrame(GetMainFrame()))
+        frame->AddRecentPage(this);
+    return TRUE;
 }
 
 BOOL CqvDoc::PushToHistory()
 {
     if (m_pUrl->GetUrl().Find("QuentaWeb") >= 0)
         return FALSE;
-    return m_pHistory->AddDocument(this);
+    if (!m_pHistory->AddDocument(this))
+        return FALSE;
+    // A page the web view went to is a recent page too.
+    if (IDocMainFrame* frame = DocFrame(GetMainFrame()))
+        frame->AddRecentPage(this);
+    return TRUE;
 }
 
 void CqvDoc::PushHistoryIfNew()

@@ -143,7 +143,7 @@ BOOL CqvDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     const int oldSystem = m_pPageSet->m_nSystem;
     if (path.IsEmpty()) {
         // The user picks the file; a page saved as a system page is locked.
-        CSavePageDlg dialog(GetMainFrame(), GetPathName());
+        CSavePageDlg dialog(GetMainFrame(), GetAddress());  // proposes the page's file
         if (dialog.DoModal() != IDOK)
             return FALSE;
         path = dialog.GetPath();

@@ -10,6 +10,8 @@
 #include "pages/view/pagedocument.h"
 #include "common/base/sysparam.h"
 
+#include <string>
+
 IMPLEMENT_DYNAMIC(CChildViewWnd, CWnd)
 IMPLEMENT_DYNAMIC(CChildPaneSplitWnd, CWnd)
 
@@ -179,6 +181,37 @@ void CChildViewWnd::PostNcDestroy()
     delete this;
 }
 
+BOOL CChildViewWnd::IsMultiByteLead(unsigned ch)
+{
+    return ch >= 0xC2 && ch <= 0xF4;
+}
+
+CString CChildViewWnd::CollectTypedBytes(HWND hWnd, unsigned lead)
+{
+    constexpr int kMaxBytes = 32;
+    std::string bytes(1, static_cast<char>(lead));
+    MSG next{};
+    while (::PeekMessage(&next, hWnd, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD) && next.message == WM_CHAR &&
+           next.hwnd == hWnd) {
+        ::PeekMessage(&next, hWnd, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+        if (static_cast<int>(bytes.size()) < kMaxBytes)
+            bytes += static_cast<char>(next.wParam & 0xFF);  // further ones are taken but dropped
+    }
+    // A character cut at the 32-byte limit is left out whole.
+    size_t end = bytes.size();
+    size_t start = end;
+    while (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start > 0) {
+        const auto first = static_cast<unsigned char>(bytes[start - 1]);
+        const size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (end - (start - 1) < need)
+            end = start - 1;
+    }
+    bytes.resize(end);
+    return CString(bytes.c_str());
+}
+
 BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_RBUTTONDOWN || pMsg->message == WM_KEYDOWN) {
@@ -189,35 +222,32 @@ BOOL CChildViewWnd::PreTranslateMessage(MSG* pMsg)
         if (hotKeys && TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
             return TRUE;
     }
-    // Typed characters (a double-byte character as its two bytes) open the
-    // main frame's symbol box with them: the box takes the focus and the
-    // rest of the typing. A printable character goes there only when this
-    // view takes symbols, so that typing into a field of the view (a
-    // password panel, say) stays in that field.
+    // Typed characters open the main frame's symbol box with them, on the
+    // first three screens or in a view that takes typed symbols: a printable
+    // character only when this view takes symbols (so that typing into a
+    // field of the view, a password panel say, stays in that field); a
+    // multi-byte character (its UTF-8 bytes arrive as one WM_CHAR each, the
+    // lead byte first) together with the characters already waiting for
+    // this window, up to 32 bytes.
     if (pMsg->message == WM_CHAR) {
-        static unsigned leadByte = 0;
-        const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
         IFramePages* main = MainFrameOf(this);
         auto* entry = dynamic_cast<IFrameSymbolEntry*>(main);
-        const BOOL takesSymbols = CanTypeSymbol(FALSE);
-        if (main && (main->GetCurrentScreen() < 3 || takesSymbols)) {
-            if (leadByte) {
-                const char text[3] = {static_cast<char>(leadByte), static_cast<char>(ch), 0};
-                leadByte = 0;
-                entry->ShowSymbolInput(text, TRUE, 0, 0);
-                return TRUE;
-            }
-            if (ch >= 0x81 && ch <= 0xFE) {
-                leadByte = ch;
-                return TRUE;
-            }
-            if (ch > 0x20 && ch < 0x7F && takesSymbols) {
-                const char text[2] = {static_cast<char>(ch), 0};
-                entry->ShowSymbolInput(text, TRUE, 0, 0);
-                return TRUE;
+        if (entry && (main->GetCurrentScreen() < 3 || CanTypeSymbol(FALSE))) {
+            const unsigned ch = static_cast<unsigned>(pMsg->wParam) & 0xFF;
+            if (ch >= 0x20 && ch < 0x7F) {
+                if (CanTypeSymbol(FALSE)) {
+                    const char text[2] = {static_cast<char>(ch), 0};
+                    entry->ShowSymbolInput(text, TRUE, 1, 0);
+                    return TRUE;
+                }
+            } else if (IsMultiByteLead(ch)) {
+                const CString text = CollectTypedBytes(pMsg->hwnd, ch);
+                if (text.GetLength() >= 2) {
+                    entry->ShowSymbolInputStr(text, TRUE, 1, 0);
+                    return TRUE;
+                }
             }
         }
-        leadByte = 0;
     }
     return CWnd::PreTranslateMessage(pMsg);
 }

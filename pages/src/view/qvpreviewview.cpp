@@ -321,11 +321,12 @@ void CQVPreviewView::OnSetupButton() {
     auto* view = dynamic_cast<CqvView*>(m_pPrintView);
     if (!view) return;
     HDC hdc = nullptr;
-    if (!view->AskPrintMode(&hdc)) return;
+    const int chosen = view->AskPrintMode(&hdc, this);  // owned by the preview
     if (hdc) ::DeleteDC(hdc);
+    if (chosen == CqvView::kPrintCancelled) return;
     // The chosen orientation is the application's now: the preview is built
-    // again for the same view, unless the view prints through its page.
-    if (!view->PrintsItself()) {
+    // again for the same view, unless a news pane printed itself.
+    if (chosen == CqvView::kPrintedItself) {
         PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;
     }

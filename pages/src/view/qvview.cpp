@@ -13,8 +13,10 @@
 #include "pages/view/viewprinthost.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
+#include "pages/records/panerecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/panewnd.h"
+#include "resources/strings.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
@@ -27,6 +29,10 @@
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CqvView, CView)
+
+namespace {
+constexpr UINT kStrBitmapNotSaved = 35077;  // "the picture file %s could not be saved"
+} // namespace
 
 BEGIN_MESSAGE_MAP(CqvView, CView)
     ON_WM_CREATE()
@@ -193,8 +199,32 @@ void CqvView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 }
 void CqvView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
+    if (!pDC)
+        return;
+    const int orientation = PrinterOrientation();
+    m_nColors = pDC->GetDeviceCaps(NUMCOLORS);
+    // The whole page (print mode 1) prints on the view's background, scaled
+    // and centred as the page view scales and centres its areas.
+    if (m_nPrintMode == 1 && dynamic_cast<CPageViewWnd*>(m_pChild) && HasChildWindow()) {
+        CRect client;
+        GetClientRect(&client);
+        const int lastPage = pInfo ? static_cast<int>(pInfo->GetMaxPage()) : 0;
+        const int scale = std::max(1, CPageViewWnd::ComputePrintScale(pDC, client.Width(), client.Height(), lastPage));
+        CPoint offset(0, 0);
+        if (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE)
+            offset = CPoint((pDC->GetDeviceCaps(HORZRES) - scale * client.Width()) / 2, 200);
+        const int oldMode = pDC->SetMapMode(MM_ISOTROPIC);
+        const CSize oldWindow = pDC->SetWindowExt(client.Width(), client.Height());
+        const CSize oldViewport = pDC->SetViewportExt(scale * client.Width(), scale * client.Height());
+        pDC->OffsetViewportOrg(offset.x, offset.y);
+        DrawBackground(pDC, FALSE, CPoint(0, 0));
+        pDC->OffsetViewportOrg(-offset.x, -offset.y);
+        pDC->SetViewportExt(oldViewport.cx, oldViewport.cy);
+        pDC->SetWindowExt(oldWindow.cx, oldWindow.cy);
+        pDC->SetMapMode(oldMode);
+    }
     if (HasChildWindow())
-        m_pChild->PrintContent(pDC, m_nPrintMode, PrinterOrientation(), pInfo);
+        m_pChild->PrintContent(pDC, m_nPrintMode, orientation, pInfo);
 }
 
 int CqvView::PrinterOrientation()
@@ -249,6 +279,20 @@ BOOL CqvView::PrintsItself() const
     return TRUE;
 }
 
+BOOL CqvView::PreviewsItself() const
+{
+    const IPageDocument* doc = GetDocument();
+    if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
+        return FALSE;  // the browser view previews web pages
+    if (doc->IsModuleDoc()) {
+        switch (doc->GetModuleNo()) {
+        case 0: case 2: case 3: case 22: case 23: return FALSE;
+        default: break;
+        }
+    }
+    return TRUE;
+}
+
 IBrowserViewWnd* CqvView::BrowserChild() const
 {
     // Web documents and the module views of modules 2 and 22 print through
@@ -270,16 +314,76 @@ IFixedPageView* CqvView::FixedPageChild() const
     return dynamic_cast<IFixedPageView*>(m_pChild);
 }
 
-BOOL CqvView::AskPrintMode(HDC* phDC)
+CPaneWnd* CqvView::ActivePagePane() const
+{
+    auto* page = dynamic_cast<CPageViewWnd*>(m_pChild);
+    return page && page->GetSafeHwnd() ? page->GetActivePane() : nullptr;
+}
+
+BOOL CqvView::ShowsZoomedPane() const
+{
+    auto* page = dynamic_cast<CPageViewWnd*>(m_pChild);
+    return page && page->GetSafeHwnd() && page->IsCurrentSplitZoomed();
+}
+
+BOOL CqvView::ActivePaneIsNews() const
 {
     const IPageDocument* doc = GetDocument();
-    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, this);
+    CPageRecord* page = doc && doc->IsPageDoc() ? doc->GetPageInfo() : nullptr;
+    const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+    return pane && pane->GetModeNo() == kNewsMode;
+}
+
+BOOL CqvView::NewsPrintsItself() const
+{
+    return ActivePaneIsNews() && (m_nPrintMode == 3 || ShowsZoomedPane());
+}
+
+BOOL CqvView::PrintNewsItself()
+{
+    if (!NewsPrintsItself())
+        return FALSE;
+    if (CPaneWnd* pane = ActivePagePane())
+        pane->PrintOwnContent();
+    m_nPrintMode = 1;
+    return TRUE;
+}
+
+void CqvView::SetUpPrintDialog(CQVPrintDialog& dlg)
+{
+    const IPageDocument* doc = GetDocument();
     dlg.m_pd.Flags |= PD_ENABLEPRINTTEMPLATE | PD_RETURNDC;
     dlg.m_pd.lpPrintTemplateName = MAKEINTRESOURCE(kPrintTemplate);
-    if (doc && doc->IsModuleDoc())
-        dlg.m_pd.Flags |= PD_NOSELECTION;
     dlg.m_pd.nFromPage = dlg.m_pd.nToPage = dlg.m_pd.nMinPage = 1;
     dlg.m_pd.nMaxPage = 0xFFFF;
+    // A zoomed pane prints alone: the selection, without page numbers or
+    // the all-pages choice.
+    if (ShowsZoomedPane()) {
+        m_nPrintMode = 3;
+        dlg.m_pd.Flags |= PD_NOPAGENUMS;
+        dlg.m_bRangeEnabled = FALSE;
+    }
+    // The dialog opens on the range chosen last.
+    dlg.m_pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
+    if (m_nPrintMode == 2)
+        dlg.m_pd.Flags |= PD_PAGENUMS;
+    else if (m_nPrintMode == 3)
+        dlg.m_pd.Flags |= PD_SELECTION;
+    if (doc && (doc->IsPageDoc() || doc->IsModuleDoc()))
+        dlg.m_pd.Flags |= PD_NOPAGENUMS;
+    if (doc && doc->IsModuleDoc())
+        dlg.m_pd.Flags |= PD_NOSELECTION;
+    // A news pane prints its selection in its own orientation.
+    if (ActivePaneIsNews())
+        dlg.m_bOrientForSelection = FALSE;
+}
+
+int CqvView::AskPrintMode(HDC* phDC, CWnd* pOwner)
+{
+    if (phDC)
+        *phDC = nullptr;
+    CQVPrintDialog dlg(FALSE, TRUE, PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE | PD_NOPAGENUMS, pOwner ? pOwner : this);
+    SetUpPrintDialog(dlg);
     // The dialog works on the application's printer settings and leaves
     // its choices there (orientation included).
     PRINTDLG app{};
@@ -290,12 +394,24 @@ BOOL CqvView::AskPrintMode(HDC* phDC)
     }
     if (dlg.DoModal() != IDOK) {
         m_nPrintMode = 0;
-        return FALSE;
+        return kPrintCancelled;  // the dialog deletes a DC it made
     }
     m_nPrintMode = dlg.PrintSelection() ? 3 : dlg.PrintRange() ? 2 : 1;
-    *phDC = dlg.m_pd.hDC;
-    dlg.m_pd.hDC = nullptr;  // the caller's now
-    return *phDC != nullptr;
+    HDC hdc = dlg.m_pd.hDC;
+    dlg.m_pd.hDC = nullptr;
+    // A news pane asked for its selection, or shown zoomed, prints itself.
+    if (PrintNewsItself()) {
+        if (hdc)
+            ::DeleteDC(hdc);
+        return kPrintedItself;
+    }
+    if (!hdc)
+        return kPrintCancelled;
+    if (phDC)
+        *phDC = hdc;  // the caller's now
+    else
+        ::DeleteDC(hdc);
+    return kPrintChosen;
 }
 
 void CqvView::OnFilePrint()
@@ -312,7 +428,7 @@ void CqvView::OnFilePrint()
         return;
     }
     HDC hdc = nullptr;
-    if (!AskPrintMode(&hdc))
+    if (AskPrintMode(&hdc) != kPrintChosen)
         return;
     CDC* dc = CDC::FromHandle(hdc);
     CPrintInfo info;
@@ -341,13 +457,16 @@ void CqvView::OnFilePrintPreview()
     CSingleDBChecker checker;
     if (!CanPrintNow() || !checker.Check(this))
         return;
-    if (!PrintsItself()) {
+    if (!PreviewsItself()) {
         if (auto* html = BrowserChild())
             html->PrintPreview();
         else if (auto* page = FixedPageChild())
             page->PreviewPage();
         return;
     }
+    // A news pane that prints itself does so instead of a preview.
+    if (PrintNewsItself())
+        return;
     delete m_pPreviewState;
     m_pPreviewState = new CPrintPreviewState;
     m_bPreview = TRUE;
@@ -521,14 +640,18 @@ void CqvView::OnSaveBitmap()
         ShowMessageId(this, 35075);
         return;
     }
+    mem.SetMapMode(client.GetMapMode());
     // The whole view (choice 1) or the active pane's window (choice 2).
     const int choice = dlg.GetChoice();
     CRect rect;
     GetClientRect(&rect);
     if (choice == 2)
         if (auto* page = dynamic_cast<CPageViewWnd*>(m_pChild))
-            if (CWnd* pane = page->GetActivePane(); pane && pane->GetSafeHwnd())
-                pane->GetClientRect(&rect);
+            if (CWnd* pane = page->GetActivePane(); pane && pane->GetSafeHwnd()) {
+                CRect window;
+                pane->GetWindowRect(&window);
+                rect.SetRect(0, 0, window.Width(), window.Height());
+            }
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(&client, rect.Width(), rect.Height())) {
         ShowMessageId(this, 35076);
@@ -539,7 +662,12 @@ void CqvView::OnSaveBitmap()
     if (HasChildWindow())
         m_pChild->PrintContent(&mem, choice == 2 ? 3 : 1, 0, nullptr);
     mem.SelectObject(old);
-    SaveDIB(path, &bitmap);
+    if (!SaveDIB(path, &bitmap)) {
+        CString text;
+        text.Format(CStrUtil::LoadResourceString(kStrBitmapNotSaved).GetString(), path.GetString());
+        ShowMessageStr(this, text, MB_ICONEXCLAMATION);
+        return;
+    }
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     if (slash > 0)
         if (host)

@@ -49,6 +49,11 @@ public:
 
     // The command of a function key (0 for other keys).
     static UINT HotKeyCommandOf(UINT nVirtKey);
+    // Whether a typed byte starts a character of several bytes (UTF-8).
+    static BOOL IsMultiByteLead(unsigned ch);
+    // The lead byte and the characters waiting in the queue for the window
+    // (taken out of it), at most 32 bytes and whole characters only.
+    static CString CollectTypedBytes(HWND hWnd, unsigned lead);
     // TRUE for the commands that go to the main frame.
     static BOOL IsMainFrameHotKeyCommand(UINT nCommand);
 

@@ -8,6 +8,8 @@
 
 class CChildViewWnd;
 class CPrintInfo;
+class CPaneWnd;
+class CQVPrintDialog;
 class CMainFrame;
 class IBrowserViewWnd;
 class IFixedPageView;
@@ -80,11 +82,36 @@ public:
 
     // FALSE for documents that print through their browser or not at all.
     BOOL PrintsItself() const;
-    // The print dialog; sets the print mode. FALSE when cancelled.
-    BOOL AskPrintMode(HDC* phDC);
+    // The same for the print preview (modules 8-11 and 14 are previewed).
+    BOOL PreviewsItself() const;
+    // The print dialog on the program's template, set up by SetUpPrintDialog;
+    // sets the print mode (0 when cancelled). kPrintChosen gives the printer
+    // DC to the caller; kPrintedItself: an active news pane asked for its
+    // selection (or shown zoomed) printed itself and the print mode is 1.
+    enum { kPrintCancelled = 0, kPrintChosen = 1, kPrintedItself = 2 };
+    // `pOwner`: the dialog's owner (null: this view).
+    int AskPrintMode(HDC* phDC, CWnd* pOwner = nullptr);
+    // The dialog's flags from the view: a zoomed pane prints its selection
+    // (print mode 3, no page numbers, no all-pages choice); the range of the
+    // print mode is chosen; pages and module views have no page numbers,
+    // module views no selection; a news pane keeps the orientation for its
+    // selection.
+    void SetUpPrintDialog(CQVPrintDialog& dlg);
+    // The active pane of a page view child, or null.
+    CPaneWnd* ActivePagePane() const;
+    // The page view child shows a zoomed pane.
+    BOOL ShowsZoomedPane() const;
+    // The active pane of the page is a news pane (mode 11).
+    BOOL ActivePaneIsNews() const;
+    // A news pane that prints itself: active, and the print mode is 3 or
+    // its area is zoomed.
+    BOOL NewsPrintsItself() const;
+    static constexpr int kNewsMode = 11;
 
 protected:
     CRuntimeClass* ChooseChildClass() const;
+    // The news pane prints itself when NewsPrintsItself; the print mode is 1 then.
+    BOOL PrintNewsItself();
     // The document's main frame, and the program around the document while
     // the view prints (its document, see pages/view/viewprinthost.h).
     CWnd* GetMainFrame() const;

@@ -30,6 +30,15 @@ public:
     // Passes the flag to a trade view shown in the frame.
     void NotifyTradeView(int nFlag);
 
+    // Command 6117: the page shown becomes a working copy (a new untitled,
+    // unlocked page that is no system page) in this frame; 35041 when it
+    // cannot. It reaches the frame after the view, its document and its
+    // window, which may take the id for commands of their own.
+    static constexpr UINT kCmdWorkingCopy = 6117;
+    BOOL CanMakeWorkingCopy() const;
+    void OnWorkingCopy();
+    void OnUpdateWorkingCopy(CCmdUI* pCmdUI);
+
     // The address part that keeps a frame from renaming its screen tab.
     static void SetRichPageMarker(LPCSTR marker);
     static CString GetRichPageMarker();
