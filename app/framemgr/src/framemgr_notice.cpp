@@ -490,7 +490,7 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
         // is missing is forgotten.
         CString path;
         if (m_pInstalledApps && m_pInstalledApps->FindReadyInstaller(FALSE, &path) &&
-            !RunDownloadedInstaller(path, nullptr))
+            !RunDownloadedInstaller(path, TRUE, nullptr))
             m_pInstalledApps->FindReadyInstaller(TRUE, nullptr);
         break;
     }
