@@ -614,7 +614,7 @@ int CUserVerDlg::InstallRecord(CInstalledApp* app) {
         return 0;
     const CString path = Field(app->m_header.szPath, sizeof app->m_header.szPath);
     IInstallServices* mgr = GetInstallServices();
-    const int result = mgr ? mgr->RunDownloadedInstaller(path, this) : 0;
+    const int result = mgr ? mgr->RunDownloadedInstaller(path, TRUE, this) : 0;
     if (result == 0) {
         app->m_header.Init();
         FillList();

@@ -83,6 +83,40 @@ TEST_P(VersionData, MarksOnlyANewerVersionOfAnApplicationTakingPart) {
 INSTANTIATE_TEST_SUITE_P(Cases, VersionData, ::testing::ValuesIn(kVersionData),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The installer's digest comes with its update: a "SHA256" value of the
+// version data, or one that the address carries after "#sha256=" (taken off
+// the address that is downloaded).
+TEST_F(VersionPrompts, VersionDataKeepsTheDigestPublishedForTheInstaller) {
+    const std::string hex(64, 'a');
+    const std::string upper(64, 'B');
+    struct Case {
+        const char* name;
+        std::string extra;          // after the address, then further values
+        std::string digest;         // kept for the download
+    } cases[] = {
+        {"value", "</Url><SHA256>" + upper + "</SHA256>", std::string(64, 'b')},
+        {"address", "#sha256=" + hex + "</Url>", hex},
+        {"none", "</Url>", ""},
+        {"not_a_digest", "#sha256=1234</Url>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->Clear();
+        CInstalledApp* record = AddApp(1900, "SORVIK", "8.10", 1);
+        const std::string xml =
+            "<Data><SORVIK><Version>8.20</Version><Lang>TW</Lang><Url>http://127.0.0.1:9/s.exe" + c.extra + "</SORVIK></Data>";
+        EXPECT_EQ(mgr->ApplyVersionData(xml.c_str()), 1);
+        EXPECT_STREQ(CDownloadFileHeader::GetField(record->m_header.szPath, sizeof record->m_header.szPath),
+                     "http://127.0.0.1:9/s.exe");
+        // The download completes into the Download folder.
+        const CString path = (win32::HomeFolder() + "/SORVIK_TW_8.20_s.exe").c_str();
+        record->SetDownloadTarget("8.20", "TW", path);
+        record->m_header.nState = 2;
+        EXPECT_STREQ(mgr->FindUpdateDigest(path), c.digest.c_str());
+        EXPECT_STREQ(mgr->FindUpdateDigest(path + ".other"), "");
+    }
+}
+
 TEST_F(VersionPrompts, BrokenVersionDataChangesNothing) {
     CInstalledApp* app = AddApp(1900, "SORVIK", "8.10", 1);
     for (const char* xml : {"", "<Data><SORVIK><Version>9.0", "<Other><SORVIK><Version>9.0</Version></SORVIK></Other>"}) {
@@ -160,11 +194,10 @@ TEST_F(VersionPrompts, UpdateNoticeLinksOpenTheUserCentreOrRunTheReadyInstaller)
         mgr->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>(link));
         EXPECT_TRUE(mgr->IsGeneralNoticeIdle());
     };
-    // The ready installer is shown, never run: it has nothing to be checked
-    // against.
+    // The ready installer's link asks first; No leaves it ready and unscheduled.
     click(NOTICE_CMD_UPDATE_INSTALL);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].text.find(file.string()), std::string::npos) << asked[0].text;
+    EXPECT_EQ(asked[0].text, Str(37043).GetString());
     EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
     EXPECT_EQ(record->m_header.nState, 2) << "the installer stays ready";
 
@@ -178,8 +211,8 @@ TEST_F(VersionPrompts, UpdateNoticeLinksOpenTheUserCentreOrRunTheReadyInstaller)
     fs::remove(file);
     asked.clear();
     click(NOTICE_CMD_UPDATE_INSTALL);
-    ASSERT_EQ(asked.size(), 1u) << "told the installer is gone";
-    EXPECT_NE(asked[0].text.find(file.string()), std::string::npos);
+    ASSERT_EQ(asked.size(), 2u) << "asked, then told the installer is gone";
+    EXPECT_NE(asked[1].text.find(file.string()), std::string::npos);
     EXPECT_EQ(record->m_header.nState, 0) << "a missing installer is forgotten";
 }
 

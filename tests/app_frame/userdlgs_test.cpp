@@ -3,6 +3,7 @@
 // be ticked, the version pages on the installed-application table; the
 // login-failure and companion set-up dialogs.
 #include "info/installedapps.h"
+#include "app/managers/qvcmgr.h"
 #include "frame_fixture.h"
 #include "info/userdlgs.h"
 #include "httpd/http_server.h"
@@ -195,25 +196,65 @@ TEST_F(UserCenter, ColumnHeaderClicksSortUpThenDownAndUpAgainOnAnotherColumn) {
     EXPECT_EQ(list.GetSortColumn(), 1);
 }
 
-// A downloaded installer has nothing to be checked against: it is never run
-// and the program does not end for it; the user is told where the file is.
-TEST_F(UserCenter, DownloadedInstallersAreShownNeverRun) {
-    const fs::path file = fs::path(win32::HomeFolder()) / "setup.exe";
-    std::ofstream(file) << "installer";
+// A downloaded installer runs at exit only with the digest published for its
+// update: without one the user is told it cannot be checked and the program
+// goes on; with bytes that differ it is refused; with the right bytes it is
+// the pending installer (its digest given along) and the program exits.
+TEST_F(UserCenter, DownloadedInstallerRunsAtExitOnlyWithItsPublishedDigest) {
+    const fs::path file = fs::path(win32::HomeFolder()) / "setup820.exe";
+    std::ofstream(file, std::ios::binary) << "installer";
     const CString path = file.string().c_str();
+    CInstalledApp* record = table->FindByKey("SORVIK");
+    ASSERT_NE(record, nullptr);
+    record->SetDownloadTarget("8.20", "TW", path);
+    record->m_header.nState = 2;
+    auto exits = [&] {
+        MSG msg;
+        bool exit = false;
+        while (::PeekMessage(&msg, mgrHwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            exit = exit || LOWORD(msg.wParam) == 1942;
+        return exit;
+    };
     answer = IDYES;
-    EXPECT_EQ(mgr->RunDownloadedInstaller("", nullptr), 0);
-    EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", nullptr), 0);
+    EXPECT_EQ(mgr->RunDownloadedInstaller("", FALSE, nullptr), 0);
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path + ".gone", FALSE, nullptr), 0);
+
     asked.clear();
-    EXPECT_EQ(mgr->RunDownloadedInstaller(path, nullptr), 1);
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, FALSE, nullptr), 1) << "no digest: kept for the user";
     EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
     ASSERT_EQ(asked.size(), 1u) << "no question, one notice";
     EXPECT_NE(asked[0].text.find(file.string()), std::string::npos) << asked[0].text;
     EXPECT_NE(asked[0].text.find("不會自動執行"), std::string::npos) << asked[0].text;
-    MSG msg;
-    bool exit = false;
-    while (::PeekMessage(&msg, mgrHwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) exit = exit || LOWORD(msg.wParam) == 1942;
-    EXPECT_FALSE(exit) << "the program goes on running";
+    EXPECT_FALSE(exits()) << "the program goes on running";
+
+    const CString digest = package::Sha256Hex("installer").c_str();
+    mgr->RememberUpdateDigest(*record, "8.20", digest);
+    answer = IDNO;
+    asked.clear();
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1) << "declined";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type & (MB_YESNO | MB_DEFBUTTON2), static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    EXPECT_FALSE(exits());
+
+    mgr->RememberUpdateDigest(*record, "8.20", package::Sha256Hex("another installer").c_str());
+    asked.clear();
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, FALSE, nullptr), 0) << "bytes that differ";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].text.find("檢查碼不符"), std::string::npos) << asked[0].text;
+    EXPECT_TRUE(app->GetPendingInstaller().IsEmpty());
+    EXPECT_FALSE(exits());
+
+    mgr->RememberUpdateDigest(*record, "8.20", digest);
+    answer = IDYES;
+    asked.clear();
+    EXPECT_EQ(mgr->RunDownloadedInstaller(path, TRUE, nullptr), 1);
+    EXPECT_EQ(asked.size(), 1u) << "only the question";
+    EXPECT_STREQ(app->GetPendingInstaller(), path);
+    EXPECT_STREQ(GetQvcMgr()->GetInstallerDigest(path), digest);
+    EXPECT_TRUE(exits()) << "the program exits for the install";
+    app->SetPendingInstaller(nullptr);
+    GetQvcMgr()->SetInstallerDigest("", "");
 }
 
 TEST_F(UserCenter, LoginFailureShowsItsReason) {

@@ -170,6 +170,27 @@ TEST_F(RateModuleView, AccumulatedModuleChoosesTenorsFromItsButtonStrip) {
         if (t.current != CbtnWnd::kNoSelection) EXPECT_EQ(bar.GetButton(t.current).GetCheck(), BST_UNCHECKED);
         EXPECT_EQ(S(Symbol(view)), ratechart::TenorSymbols(ratechart::kAccRate)[static_cast<size_t>(t.next)]);
     }
+    // Another focused window of the strip is mapped by the same rule: its id
+    // less 11089, modulo 5 (a remainder below 0 selects nothing).
+    struct Other {
+        UINT id;
+        int next;
+    } others[] = {{CbtnWnd::kDateId, 2}, {CbtnWnd::kCaptionId, 1}, {CbtnWnd::kHeadingId, 3}};
+    for (const Other& o : others) {
+        SCOPED_TRACE(o.id);
+        CWnd* label = bar.GetDlgItem(static_cast<int>(o.id));
+        ASSERT_NE(label, nullptr);
+        bar.SetSelectedIndex(0);
+        label->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), label);
+        MSG msg{};
+        msg.hwnd = label->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_TAB;
+        EXPECT_TRUE(bar.PreTranslateMessage(&msg));
+        EXPECT_EQ(bar.GetSelectedIndex(), o.next);
+        EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(o.next));
+    }
     view.DestroyWindow();
 }
 

@@ -89,12 +89,20 @@ CXTPPopupItem* AddText(CXTPPopupControl* popup, const CRect& rc, const CString& 
     return item;
 }
 
+// Whether a text is a web address the browser window opens.
+bool IsWebAddress(const CString& text) {
+    CString low = text.Left(8);
+    low.MakeLower();
+    return low.Find("http://") == 0 || low.Find("https://") == 0;
+}
+
 // The application title as the notice's caption; a link to the message
-// centre when the program has its address.
+// centre when the program has its address (a caption that opens nothing is
+// no link).
 void AddCaption(CXTPPopupControl* popup, const CRect& rc) {
     CXTPPopupItem* caption = AddText(popup, rc, Text(kAppTitleString), kCaptionColour, TRUE);
     caption->SetCaptionFont(PopupFont(popup, -16, TRUE));
-    if (!Text(kMessageCentreString).IsEmpty()) {
+    if (IsWebAddress(Text(kMessageCentreString))) {
         caption->SetHyperLink(TRUE);
         caption->SetID(NOTICE_CMD_MESSAGE_CENTRE);
     }
@@ -524,7 +532,7 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
         // is missing is forgotten.
         CString path;
         if (m_pInstalledApps && m_pInstalledApps->FindReadyInstaller(FALSE, &path) &&
-            !RunDownloadedInstaller(path, nullptr))
+            !RunDownloadedInstaller(path, TRUE, nullptr))
             m_pInstalledApps->FindReadyInstaller(TRUE, nullptr);
         break;
     }

@@ -74,6 +74,8 @@ int CFrameMgr::ShowUpdateNotice() {
             if (qvs->FindNewestUpdate(app->m_strKey, version, name, address, note)) {
                 found = TRUE;
                 lastVersion = version;
+                // The digest an update address carries is kept for its installer.
+                RememberUpdateDigest(*app, version, TakeAddressDigest(address));
                 if (MarkForUpdate(*app, version, app->m_strLang, address))
                     result = 1;
                 if (!note.IsEmpty())
@@ -117,6 +119,11 @@ int CFrameMgr::ApplyVersionData(const CString& xml) {
             PX_String(&section, "Note", note);
             if (version.IsEmpty() || lang.IsEmpty() || address.IsEmpty())
                 continue;
+            // The installer's SHA-256: a "SHA256" value, else one the address carries.
+            CString digest;
+            PX_String(&section, "SHA256", digest);
+            const CString carried = TakeAddressDigest(address);
+            RememberUpdateDigest(*app, version, digest.IsEmpty() ? carried : digest);
             if (MarkForUpdate(*app, version, lang, address))
                 Log().Write(QVLOG_INFO, "version data: %s %s offered", app->m_strKey.GetString(), version.GetString());
         }

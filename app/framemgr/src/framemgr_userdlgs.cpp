@@ -22,6 +22,7 @@
 #include "zirevu/qvcutil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <thread>
 
 namespace {
@@ -34,6 +35,7 @@ CQVLog& Log() {
 constexpr UINT kStrAskInstall = 37043;
 constexpr UINT kStrNoInstaller = 37044;
 constexpr UINT kStrInstallerNotRun = 37015;  // where the unchecked installer was saved
+constexpr UINT kStrInstallerDamaged = 37016; // its bytes differ from the published digest
 
 CString Text(UINT id) {
     CString s;
@@ -74,21 +76,109 @@ void CFrameMgr::OpenVersionPage(int kind) {
     PostMessage(WM_COMMAND, 1921, 0);
 }
 
-// A downloaded installer comes with nothing to check it against (no digest,
-// no signature), so the program never runs it: it tells the user where the
-// file is and goes on running, instead of ending for an install that would
-// not happen.
-int CFrameMgr::RunDownloadedInstaller(const CString& path, CWnd* owner) {
+namespace {
+
+// The table's key of an update download: the application's key and the
+// version as the download's header holds them (cut to its fields).
+CString DigestKey(const CString& key, const CString& version) {
+    CDownloadFileHeader header;
+    header.Init();
+    CDownloadFileHeader::SetField(header.szText1, sizeof header.szText1, key);
+    CDownloadFileHeader::SetField(header.szText2, sizeof header.szText2, version);
+    return CDownloadFileHeader::GetField(header.szText1, sizeof header.szText1) + "|" +
+           CDownloadFileHeader::GetField(header.szText2, sizeof header.szText2);
+}
+
+bool IsHexDigest(const CString& text) {
+    if (text.GetLength() != 64)
+        return false;
+    for (const char* p = text.GetString(); *p; ++p)
+        if (!std::isxdigit(static_cast<unsigned char>(*p)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CString CFrameMgr::TakeAddressDigest(CString& address) {
+    CString lower = address;
+    lower.MakeLower();
+    const int at = lower.Find("#sha256=");
+    if (at < 0)
+        return CString();
+    CString digest = address.Mid(at + 8);
+    address = address.Left(at);
+    digest.MakeLower();
+    return IsHexDigest(digest) ? digest : CString();
+}
+
+void CFrameMgr::RememberUpdateDigest(const CInstalledApp& app, const CString& version, const CString& digest) {
+    const CString key = DigestKey(app.m_strKey, version);
+    CString hex = digest;
+    hex.Trim();
+    hex.MakeLower();
+    if (IsHexDigest(hex))
+        m_updateDigests[key] = hex;
+    else
+        m_updateDigests.erase(key);
+}
+
+CString CFrameMgr::FindUpdateDigest(const CString& path) const {
+    if (!m_pInstalledApps || path.IsEmpty())
+        return CString();
+    for (CInstalledApp* app : m_pInstalledApps->InOrder()) {
+        const CDownloadFileHeader& h = app->m_header;
+        if (h.nState != 2 || CDownloadFileHeader::GetField(h.szPath, sizeof h.szPath) != path)
+            continue;
+        const auto it = m_updateDigests.find(DigestKey(CDownloadFileHeader::GetField(h.szText1, sizeof h.szText1),
+                                                       CDownloadFileHeader::GetField(h.szText2, sizeof h.szText2)));
+        if (it != m_updateDigests.end())
+            return it->second;
+    }
+    return CString();
+}
+
+// The update's installer runs as the program exits, and only with bytes that
+// have the digest published with the update (CQvcMgr checks them again
+// then). One that nothing can be checked against is not run: the user is
+// told where it is and the program goes on running.
+int CFrameMgr::RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner) {
+    if (ask && AskTopMost(owner, kStrAskInstall, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return 1;
     if (path.IsEmpty())
         return 0;
     if (!CQvcUtil::IsFile(path)) {
         ReportMissingInstaller(owner, path);
         return 0;
     }
-    CString text;
-    text.Format(Text(kStrInstallerNotRun), path.GetString());
-    ShowMessageStr(owner ? owner : this, text, MB_TOPMOST);
-    Log().Write(QVLOG_INFO, "downloaded installer left for the user to run: %s", path.GetString());
+    const CString digest = FindUpdateDigest(path);
+    CWnd* const shownBy = owner ? owner : this;
+    if (digest.IsEmpty()) {
+        CString text;
+        text.Format(Text(kStrInstallerNotRun), path.GetString());
+        ShowMessageStr(shownBy, text, MB_TOPMOST);
+        Log().Write(QVLOG_INFO, "installer refused: no digest is published for %s", path.GetString());
+        return 1;
+    }
+    std::string data, error;
+    if (!win32::ReadWholeFile(win32::NativePath(path.GetString()), data, &error) ||
+        !package::HasDigest(data, digest.GetString())) {
+        CString text;
+        text.Format(Text(kStrInstallerDamaged), path.GetString());
+        ShowMessageStr(shownBy, text, MB_TOPMOST);
+        Log().Write(QVLOG_ERROR, "installer refused: %s does not have its published digest", path.GetString());
+        return 0;
+    }
+    IAppServices* app = GetAppServices();
+    CQvcMgr* qvc = GetQvcMgr();
+    if (!app || !qvc)
+        return 0;
+    app->SetPendingInstaller(path);
+    qvc->SetInstallerDigest(path, digest);
+    Log().Write(QVLOG_INFO, "installer %s runs at exit", path.GetString());
+    if (m_pUserCenter && m_pUserCenter->GetSafeHwnd())
+        m_pUserCenter->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    PostMessage(WM_COMMAND, 1942, 0);
     return 1;
 }
 

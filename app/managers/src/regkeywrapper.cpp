@@ -70,7 +70,7 @@ int CRegKeyWrapper::GetValueCount() {
 bool CRegKeyWrapper::DeleteTree(BOOL recurse) {
     if (!m_bOpen) return false;
     if (recurse) {
-        while (GetSubKeyCount() > 0) {
+        for (DWORD left = GetSubKeyCount(); left > 0;) {
             char name[261] = {};
             DWORD length = sizeof name;
             if (!EnumKey(0, name, &length)) return false;
@@ -79,15 +79,24 @@ bool CRegKeyWrapper::DeleteTree(BOOL recurse) {
                 m_nLastError = child.GetLastErrorCode();
                 return false;
             }
+            // A child whose own key stayed (its sub-keys went) would be taken
+            // again for ever: that ends the deletion as a failure.
+            const DWORD now = GetSubKeyCount();
+            if (now >= left) {
+                m_nLastError = child.GetLastErrorCode();
+                return false;
+            }
+            left = now;
         }
     }
-    m_nLastError = ::RegDeleteKey(m_hKey, "");
-    if (m_nLastError == ERROR_SUCCESS) Close();
+    const LONG deleted = ::RegDeleteKey(m_hKey, "");
+    if (deleted == ERROR_SUCCESS) Close();
+    m_nLastError = deleted;   // the deletion's result, not the close's
     return true;
 }
 
 void CRegKeyWrapper::Close() {
-    if (m_bOpen && m_hKey) ::RegCloseKey(m_hKey);
+    if (m_bOpen && m_hKey) m_nLastError = ::RegCloseKey(m_hKey);
     m_hKey = nullptr;
     m_bOpen = 0;
 }

@@ -15,9 +15,11 @@ class IInstallServices {
 public:
     // The installed-application table, created with the frame manager.
     virtual CInstalledAppTable* GetInstalledApps() const = 0;
-    // A downloaded installer is never run: for an existing file the user is
-    // told where it is (1), a missing one is reported (0).
-    virtual int RunDownloadedInstaller(const CString& path, CWnd* owner) = 0;
+    // A downloaded update installer runs at the program's exit when its bytes
+    // have the digest published with the update (1: scheduled, or the user
+    // declined, or it cannot be checked and is kept); 0 for a missing or
+    // damaged file. With `ask` the user confirms first.
+    virtual int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner) = 0;
     // The companion's package: an existing file is installed (1), a missing
     // one reported (0).
     virtual int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner) = 0;

@@ -44,6 +44,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ class CLogViewerDlg;
 class CCommStatusDlg;
 class CHistScheduleDlg;
 class CCommLogDlg;
+class CInstalledApp;
 class CInstalledAppTable;
 class CUserCenterDlg;
 class CCompanionSetupDlg;
@@ -612,10 +614,23 @@ public:
     void OpenVersionPage(int kind);
     CUserCenterDlg* GetUserCenter() const { return m_pUserCenter.get(); }
     CCompanionSetupDlg* GetCompanionSetupDlg() const { return m_pCompanionSetup.get(); }
-    // A downloaded installer: it has nothing to be checked against, so it is
-    // never run; for an existing file the user is told where it is (1), a
-    // missing one is reported (0).
-    int RunDownloadedInstaller(const CString& path, CWnd* owner) override;
+    // A downloaded installer of the program's update: with `ask`, the user
+    // is asked first (No: 1). An existing file whose bytes have the SHA-256
+    // digest published with its update becomes the pending installer (with
+    // that digest, CQvcMgr::SetInstallerDigest) and the program exits (1).
+    // A file without a published digest is not scheduled: the user is told
+    // it cannot be checked (1, the download kept). A missing file, or one
+    // whose bytes differ from the digest, is reported (0).
+    int RunDownloadedInstaller(const CString& path, BOOL ask, CWnd* owner) override;
+    // The digest published for the update download `path` (the completed
+    // installer of an application of the table); empty when none was given.
+    CString FindUpdateDigest(const CString& path) const;
+    // Remembers the digest published for version `version` of `app`'s
+    // update (the last one given counts; an empty one forgets it).
+    void RememberUpdateDigest(const CInstalledApp& app, const CString& version, const CString& digest);
+    // Takes a digest carried by an update address ("...#sha256=<64 hex>")
+    // off `address`; the digest in lower case, empty when it carries none.
+    static CString TakeAddressDigest(CString& address);
     // The companion's package: asked the same way; an existing file is
     // installed by UpgradeTarvelUSInstall (1), a missing one reported (0).
     int RunCompanionInstaller(const CString& path, BOOL ask, CWnd* owner) override;
@@ -1086,6 +1101,7 @@ protected:
     std::unique_ptr<CCommStatusDlg> m_pCommStatus;
     std::unique_ptr<CHistScheduleDlg> m_pHistSchedule;
     std::unique_ptr<CInstalledAppTable> m_pInstalledApps;
+    std::map<CString, CString> m_updateDigests;   // "KEY|version" of an update: its SHA-256
     std::unique_ptr<CUserCenterDlg> m_pUserCenter;
     std::unique_ptr<CCompanionSetupDlg> m_pCompanionSetup;
     std::unique_ptr<CCommLogDlg> m_pCommLogs[2];   // by kind: real-time, activity reports
