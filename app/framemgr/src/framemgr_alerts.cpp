@@ -4,6 +4,8 @@
 // change (1927) by the kind of login.
 #include "app/framemgr/framemgr.h"
 
+#include "busyslot.h"
+
 #include "app/framemgr/cloudstrategystore.h"
 #include "app/framemgr/tarvelapp.h"
 #include "common/base/appwnd.h"
@@ -110,13 +112,7 @@ void CFrameMgr::SetupAlertFor(LPCSTR pszSymbol)
     // The user's folder (the account's own when settings live per account).
     const CString data = GetQvcPathMgr().GetUserRootDir(TRUE) + "\\Data";
     // Busy while the set-up runs: a close meanwhile ends its loop.
-    CDialog* const previous = m_pModalDlg;
-    m_pModalDlg = kModalBusy;
-    struct Restore {
-        CDialog*& slot;
-        CDialog* value;
-        ~Restore() { slot = value; }
-    } restore{m_pModalDlg, previous};
+    const CBusySlot busy(m_pModalDlg);
     CQvAlertMgr::SetupAlert(data.GetString(), AlertMgr(), pszSymbol ? pszSymbol : "", MainFrameHwnd(), 0);
 }
 

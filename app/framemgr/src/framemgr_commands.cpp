@@ -4,6 +4,8 @@
 // tables of every frame and the data refresh on request.
 #include "app/framemgr/framemgr.h"
 
+#include "busyslot.h"
+
 #include "info/connsettingsdlg.h"
 #include "info/mapifunctions.h"
 #include "app/managers/mgrqvs.h"
@@ -52,18 +54,6 @@ CQVLog& Log() {
     return log;
 }
 
-// Holds the busy marker in the modal slot while a command runs.
-class CBusySlot {
-public:
-    explicit CBusySlot(CDialog*& slot) : m_slot(slot), m_previous(slot) { m_slot = CFrameMgr::kModalBusy; }
-    ~CBusySlot() { m_slot = m_previous; }
-    CBusySlot(const CBusySlot&) = delete;
-    CBusySlot& operator=(const CBusySlot&) = delete;
-
-private:
-    CDialog*& m_slot;
-    CDialog* m_previous;
-};
 
 } // namespace
 

@@ -4,6 +4,8 @@
 // warnings; the kit's notifications of clicks and closes; the login and
 // logout commands that a session notice's link runs.
 #include "app/framemgr/framemgr.h"
+
+#include "busyslot.h"
 #include "app/framemgr/popupnotice.h"
 
 #include "app/mainframe/mainframe.h"
@@ -562,13 +564,7 @@ void CFrameMgr::OnLoginCommand(UINT nID) {
     // menus pass it on without asking whether it is enabled).
     const bool connected = IsPrimaryConnected();
     // Busy while it runs: a close meanwhile ends the login dialog's loop.
-    CDialog* const previous = m_pModalDlg;
-    m_pModalDlg = kModalBusy;
-    struct Restore {
-        CDialog*& slot;
-        CDialog* value;
-        ~Restore() { slot = value; }
-    } restore{m_pModalDlg, previous};
+    const CBusySlot busy(m_pModalDlg);
     if (nID == kCmdLogout && connected) {
         // Asked to log in again: the logout takes the flag back and logs in.
         if (m_nRelogin)
