@@ -436,9 +436,11 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
             return -1;
     }
 
-    PostProgress(1, static_cast<LPARAM>(serverTime));
-    PostProgress(2, static_cast<LPARAM>(m_nTotal));
-    PostProgress(3, static_cast<LPARAM>(m_nOffset));
+    if (!IsCancelled()) {
+        PostProgress(1, static_cast<LPARAM>(serverTime));
+        PostProgress(2, static_cast<LPARAM>(m_nTotal));
+        PostProgress(3, static_cast<LPARAM>(m_nOffset));
+    }
 
     int result = 0;
     int retries = kRetries;
@@ -458,6 +460,9 @@ int CHttpDownloader::Download(const CString& addressIn, const CString& targetIn,
             }
             m_nRunBytes += read;
             m_nOffset += read;
+            // After a stop the owner hears nothing more.
+            if (IsCancelled())
+                break;
             PostProgress(3, static_cast<LPARAM>(m_nOffset));
             retries = kRetries;
         } else {

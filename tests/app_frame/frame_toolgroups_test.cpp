@@ -2,6 +2,8 @@
 // tool last chosen from their pop-up and run it, and the command that shows
 // and hides the bar.
 #include "frame_fixture.h"
+#include "chart/toolmgr.h"
+#include "win32/afxext.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -55,6 +57,40 @@ TEST_F(ToolGroupsTest, TheMenuCommandShowsAndHidesTheBar) {
     EXPECT_NE(Bar()->IsVisible(), before);
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdShowDrawingToolBar, 0);
     EXPECT_EQ(Bar()->IsVisible(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Closing the time-section window (a floating bar of the frame) ends the
+// time-section tool; any other tool stays chosen.
+constexpr int kTimeSectionTool = 20;
+
+TEST_F(ToolGroupsTest, ClosingAFloatingBarEndsTheTimeSectionToolOnly) {
+    CToolMgr* tools = frame->GetToolMgr();
+    CControlBar* bar = frame->GetHtmlBar();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->m_hWnd, nullptr);
+    const struct { int tool; int after; } cases[] = {
+        {kTimeSectionTool, 0},
+        {CToolMgr::kTrend, CToolMgr::kTrend},
+    };
+    for (const auto& c : cases) {
+        tools->SetCurrentTool(c.tool);
+        frame->ShowControlBar(bar, TRUE, FALSE);
+        ASSERT_TRUE(bar->IsWindowVisible()) << c.tool;
+        // The way a user closes it: the close box of its floating frame.
+        CFrameWnd* floating = bar->GetParentFrame();
+        ASSERT_NE(floating, nullptr);
+        ASSERT_NE(floating, frame);
+        floating->SendMessage(WM_CLOSE);
+        EXPECT_FALSE(bar->IsWindowVisible()) << c.tool;
+        EXPECT_EQ(tools->GetCurrentToolID(), c.after) << c.tool;
+        EXPECT_TRUE(::IsWindow(floating->m_hWnd)) << "the floating frame stays for the next showing";
+    }
+    tools->SetCurrentTool(0);
 }
 
 } // namespace

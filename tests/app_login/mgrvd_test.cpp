@@ -81,6 +81,7 @@ protected:
         simsession::Store& store = server->GetStore();
         ASSERT_TRUE(store.AddUser("dave", kPassword, "Dave Lin"));
         ASSERT_TRUE(store.AddServerGroup({"G1", "North", "html1", "db1", "rt1", "", 7000, true}));
+        ASSERT_TRUE(store.AddServerGroup({"G2", "South", "html2", "db2", "rt2", "", 7000, false}));
         ASSERT_TRUE(store.SetLoginItem("dave", 27, "", "45"));
         ASSERT_TRUE(store.SetLoginItem("dave", 28, "1", "2"));   // the level of exchange 1
 
@@ -379,3 +380,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A change of server group: the quote servers and the stock manager's HTML
+// host (the pages' server) are the new group's.
+TEST_F(MgrVDLogin, ASwapOfServerGroupMovesTheQuoteServersAndTheHtmlHost) {
+    MgrVD vd;
+    int goOn = 1;
+    ASSERT_TRUE(vd.InitPre(&goOn));
+    ASSERT_TRUE(vd.InitPos(&frame));
+    ASSERT_TRUE(vd.Connect(1, 3));
+    ASSERT_STREQ(vd.GetServerInfo()->RTServer, "rt1");
+    EXPECT_EQ(vd.SwapServerGroup(FALSE, "G1"), 1);
+    EXPECT_STREQ(vd.GetServerInfo()->RTServer, "rt2");
+    EXPECT_EQ(stockMgr->GetHtmlServer(), "html2");
+    EXPECT_EQ(vd.SwapServerGroup(TRUE, ""), 1) << "back to the default group";
+    EXPECT_EQ(stockMgr->GetHtmlServer(), "html1");
+    vd.TermPre();
+    vd.TermPos();
+}

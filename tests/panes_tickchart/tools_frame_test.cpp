@@ -534,3 +534,37 @@ TEST_F(TickChartFrameTools, TheToolFollowsTheKLineChildOutOfSightAndBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A change of screen: the drawing tool lets go of the chart of the screen
+// left; back on it the tool starts on the chart again, the data window tool
+// kept, any other tool put away.
+TEST_F(TickChartFrameTools, AScreenChangeKeepsOnlyTheDataWindowTool) {
+    const int here = main->GetCurrentScreen();
+    const int other = here == 0 ? 1 : 0;
+    ASSERT_TRUE(main->HasScreenFrame(other));
+    // The data window tool chosen from the frame; the select tool (12) put
+    // on the chart as the pane frame does.
+    const struct { int tool; int kept; } cases[] = {{13, 13}, {12, 0}};
+    for (const auto& c : cases) {
+        Tools()->SetCurrentTool(0);
+        if (c.tool == 13) {
+            Command(7150 + 13);
+        } else {
+            Tools()->SetCurrentTool(c.tool);
+            Tools()->SetPaneAttached(chart, TRUE);
+        }
+        ASSERT_EQ(Tools()->GetCurrentToolID(), c.tool);
+        ASSERT_EQ(Tools()->GetToolPane(), chart);
+        ASSERT_TRUE(main->SwitchToScreen(other, TRUE, FALSE));
+        win32ui::PumpPendingMessages();
+        EXPECT_NE(Tools()->GetToolPane(), chart) << "the tool still on the chart of the screen left";
+        ASSERT_TRUE(main->SwitchToScreen(here, TRUE, FALSE));
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(Tools()->GetToolPane(), chart) << c.tool;
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.kept) << c.tool;
+    }
+}
+
+} // namespace

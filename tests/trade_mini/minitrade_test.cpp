@@ -368,6 +368,10 @@ TEST_F(MiniTrade, HostHasOneTabPerDealKindTheAccountsTrade) {
         d->GetClientRect(&rc);
         widest = std::max<int>(widest, rc.Width());
         EXPECT_TRUE(d->IsDealEnabled()) << "logged in: entry enabled";
+        // A child of its tab, made from its own template (not the order
+        // basket's dialog, a captioned pop-up).
+        EXPECT_TRUE(d->GetStyle() & WS_CHILD) << d->GetDeal();
+        EXPECT_FALSE(d->GetStyle() & WS_CAPTION) << d->GetDeal();
     }
     EXPECT_EQ(dlg.GetLeftWidth(), widest);
     CRect client;

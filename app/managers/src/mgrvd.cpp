@@ -33,6 +33,7 @@
 #include "msxml/msxml.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -458,8 +459,11 @@ int MgrVD::SwapServerGroup(BOOL toDefault, const CString& group) {
         return 1;
     }
     QVSGetVDSInfo(&server);
+    // The new group's page server is the stock manager's HTML host (the
+    // session's own host when the group names none).
     char html[260] = {};
-    if (QVSGetHtmlHost(html, sizeof html) && g_pStockMgr) g_pStockMgr->SetHtmlServer(html);
+    if (server.HTMLServer[0] != '\0') std::snprintf(html, sizeof html, "%.*s", static_cast<int>(sizeof server.HTMLServer), server.HTMLServer);
+    if ((html[0] != '\0' || QVSGetHtmlHost(html, sizeof html)) && g_pStockMgr) g_pStockMgr->SetHtmlServer(html);
     LogServers("New", server);
     SetConnState(5);
     Connect(0, 3);

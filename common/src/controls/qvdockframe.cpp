@@ -2,6 +2,7 @@
 #include "common/controls/qvdockframe.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framebars.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 
@@ -192,10 +193,14 @@ void CQvDockFrame::OnClose() {
             owner = IsWndOfClass(first, "CMainFrame") ? dynamic_cast<CFrameWnd*>(first) : nullptr;
         }
     }
-    // A main frame hides a bar that has its window (CMainFrame::ShowBar), the
-    // frame manager any bar.
+    // A main frame hides the bar itself (IFrameBars::HideBar, which also ends
+    // the time-section tool), the frame manager any bar.
     if (IsWndOfClass(owner, "CMainFrame")) {
-        if (bar && bar->m_hWnd) owner->ShowControlBar(bar, FALSE, FALSE);
+        if (auto* frame = dynamic_cast<IFrameBars*>(owner)) {
+            if (bar) frame->HideBar(bar, 0);
+        } else if (bar && bar->m_hWnd) {
+            owner->ShowControlBar(bar, FALSE, FALSE);
+        }
     } else if (IsWndOfClass(owner, "CFrameMgr")) {
         if (bar) owner->ShowControlBar(bar, FALSE, FALSE);
     }

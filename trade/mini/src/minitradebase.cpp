@@ -75,10 +75,12 @@ IMPLEMENT_DYNAMIC(CMiniTradeBase, CDialog)
 namespace {
 
 void EnsureTemplate() {
+    // The dialog is a child of its tab: a template of another dialog under
+    // the same id is never taken in its place.
     DlgTemplateEx t;
-    if (AfxFindDialogTemplate(CMiniTradeBase::kTemplateId, t)) return;
+    if (AfxFindDialogTemplate(CMiniTradeBase::kTemplateId, t) && t.name == "IDD_MINITRADE_ORDER") return;
     AfxRegisterDialogTemplate(
-        "<dialog id=\"25173\" name=\"IDD_MINITRADE_ORDER\" caption=\"\" size=\"9\" width=\"200\" height=\"60\" "
+        "<dialog id=\"25179\" name=\"IDD_MINITRADE_ORDER\" caption=\"\" size=\"9\" width=\"200\" height=\"60\" "
         "style=\"WS_CHILD|WS_CLIPCHILDREN|WS_CLIPSIBLINGS\"></dialog>");
 }
 

@@ -12,6 +12,8 @@
 #include "common/menu/menuitemdata.h"
 #include "common/menu/modulemap.h"
 #include "app/mainframe/screentabs.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
 #include "common/base/appwnd.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/appservices.h"
@@ -42,6 +44,7 @@ constexpr UINT kCmdShowMenuBar = 6225;   // the menu bar in place of the easy ba
 constexpr UINT kCmdShowEasyBar = 6226;   // the easy bar in place of the menu bar
 constexpr UINT kCmdDataRefresh = 1932;   // the frame manager's data refresh
 constexpr UINT kEasyBarId = 7010;
+constexpr int kTimeSectionTool = 20;        // the drawing tool of the time-section window
 constexpr UINT kCmdIdentityCheck = 6274;   // the identity check of the trade login
 constexpr UINT kStrQueryMenu = 47451;
 constexpr UINT kStrExtraScreen = 47601;
@@ -558,9 +561,17 @@ void CMainFrame::ForgetBars() {
 }
 
 void CMainFrame::HideBar(CControlBar* pBar, int) {
-    // Only with the drawing tools' manager (later) is a floating bar hidden here.
+    // Only with the drawing tools' manager is a floating bar hidden here.
     if (!m_toolMgr || !pBar) return;
-    ShowControlBar(pBar, FALSE, FALSE);
+    // Closing a floating bar (the time-section window above all) ends the
+    // time-section tool: it is taken off its pane, no tool stays chosen and
+    // the active pane's tool buttons and record say so.
+    if (m_toolMgr->GetCurrentToolID() == kTimeSectionTool) {
+        if (CToolPaneBase* pane = m_toolMgr->GetToolPane()) m_toolMgr->CancelTool(pane);
+        m_toolMgr->SetCurrentTool(0);
+        OnPaneToolMessage(kTimeSectionTool, MAKELPARAM(0, 1));
+    }
+    if (pBar->m_hWnd) ShowControlBar(pBar, FALSE, FALSE);
 }
 
 void CMainFrame::ShowBar(CWnd* pBar, BOOL bShow) {

@@ -24,6 +24,11 @@
 #include "common/symbol/listgroupselector.h"
 #include "common/controls/qvtoolbar.h"
 #include "pages/modes/modedata.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/panetools.h"
+#include "pages/view/panewnd.h"
+#include "pages/view/qvview.h"
+#include "chart/toolmgr.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/panerecord.h"
 #include "common/base/sysparam.h"
@@ -41,6 +46,23 @@ constexpr UINT kMsgLeavePage = 0x60E;
 constexpr UINT kMsgEnterQueryScreen = 0x60B;
 constexpr UINT kMsgEnterOtherScreen = 0x604;
 constexpr int kStartPageMapId = 1700;
+constexpr int kInspectorTool = 13;
+
+// The active pane of the page a view window shows, and the window of that
+// pane the drawing tools draw on (null when either is missing).
+CPaneWnd* ActivePaneOfView(CWnd* view)
+{
+    auto* qv = dynamic_cast<CqvView*>(view);
+    auto* page = qv ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) : nullptr;
+    return page ? page->GetActivePane() : nullptr;
+}
+
+IPaneToolWnd* ToolTargetOfPane(CPaneWnd* pane)
+{
+    CWnd* wnd = pane && pane->GetSafeHwnd() ? pane->GetToolWnd() : nullptr;
+    auto* target = dynamic_cast<IPaneToolWnd*>(wnd);
+    return target && wnd->GetSafeHwnd() ? target : nullptr;
+}
 
 bool IsEmptyModulePage(const CqvDoc* doc)
 {
@@ -64,8 +86,10 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (screen == m_currentScreen)
         return TRUE;
     StopActivityAnimation();
-    // Detaching the drawing tool from the pane's tool window comes with the
-    // chart tools.
+    // The drawing tool lets go of the active pane of the screen left.
+    if (m_toolMgr)
+        if (IPaneToolWnd* target = ToolTargetOfPane(ActivePaneOfView(GetActiveViewWnd())))
+            m_toolMgr->CancelToolOn(target);
     BroadcastToActivePage(kMsgLeavePage);
 
     CChildFrame* frame = FindScreenFrame(screen);
@@ -87,6 +111,9 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (kindChanged)
         SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);
+    // The tool chosen so far; the data window's values go with the screen.
+    const int keptTool = m_toolMgr ? m_toolMgr->GetCurrentToolID() : 0;
+    HideToolOptionBar(FALSE);
     frame->ActivateFrame();
     if (kindChanged && TabKind(screen) == 2)
         ApplyScreenKind(oldKind, 2, FALSE);
@@ -100,6 +127,19 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (m_statusBar)
         m_statusBar->SelectScreen(m_currentScreen);
     RefreshSymbolBars();
+    // The tools start on the active pane of the new screen: the data window
+    // tool stays when that pane takes it, any other tool is put away.
+    if (m_toolMgr) {
+        CPaneWnd* pane = ActivePaneOfView(GetActiveViewWnd());
+        if (IPaneToolWnd* target = ToolTargetOfPane(pane)) {
+            m_toolMgr->AttachToolTo(target);
+            const BOOL inspector = keptTool == kInspectorTool && target->CanUseTool(kInspectorTool);
+            m_toolMgr->SetCurrentTool(inspector ? kInspectorTool : 0);
+            pane->SendMessage(kMsgPaneToolState, inspector ? kInspectorTool : 0, 1);
+            if (inspector)
+                if (CWnd* wnd = pane->GetToolWnd()) wnd->Invalidate(FALSE);
+        }
+    }
     return m_currentScreen == screen;
 }
 

@@ -60,7 +60,8 @@ public:
 class CMiniTradeBase : public CDialog {
     DECLARE_DYNAMIC(CMiniTradeBase)
 public:
-    static constexpr UINT kTemplateId = 25173;
+    // Its own empty child template (25173 is the order basket's dialog).
+    static constexpr UINT kTemplateId = 25179;
     static constexpr UINT kBarId = 1000;
 
     // `mode` 0 for the floating host, 1 for the embedded report dialog.
