@@ -174,6 +174,29 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A server that refuses this program's version ends the window with Cancel at
+// once: no failover question, no retry (the session manager then offers the
+// update).
+TEST_F(LoginDialog, AProgramTooOldForTheServerClosesTheWindowWithCancel) {
+    auto server = StartServer("primary");
+    ASSERT_TRUE(server->GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
+    ASSERT_TRUE(server->GetStore().SetSetting("min_version", "7.10"));
+    auto backup = StartServer("backup");
+    AddServer("台北主機", server->Address(), false);
+    AddServer("備援主機", backup->Address(), true);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kDialogPassword;
+    EXPECT_EQ(RunDialog(dlg), IDCANCEL);
+    EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_VERSION);
+    EXPECT_TRUE(boxes.empty()) << "no backup is offered";
+    EXPECT_EQ(backup->LiveSessions(), 0);
+    EXPECT_NE(mgr.GetConnState(), 2);
+}
+
 // A login whose reference data are not refreshed yet runs the refresh and
 // then the check of the program's add-on components, each as a modal dialog.
 TEST_F(LoginDialog, TheRefreshAndThenTheComponentCheckFollowTheLogin) {
