@@ -16,6 +16,7 @@
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
 #include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,56 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_EQ(mgr.GetConnState(), 2);
     EXPECT_EQ(GetMgrVD()->GetConnState(), 4) << "the quotes are connecting";
     EXPECT_TRUE(boxes.empty());
+}
+
+// The server chosen in the box is remembered by its place in the server list,
+// which the session manager selects again at the next start: a backup listed
+// before the primaries does not shift it.
+TEST_F(LoginDialog, TheChosenServerIsRememberedByItsPlaceInTheList) {
+    // The application whose registry key the window writes to.
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    CWinApp app("LoginDialogTest");
+    app.SetRegistryKey("Velmora\\LoginDialogTest");
+    auto server = StartServer("primary");
+    ASSERT_TRUE(server->GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
+    AddServer("備援主機", server->Address(), true);
+    AddServer("台北主機", server->Address(), false);
+    AddServer("台中主機", server->Address(), false);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(2);   // 台中主機, the second entry of the box
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kDialogPassword;
+    EXPECT_EQ(RunDialog(dlg), IDOK);
+    DWORD last = 99;
+    CQvcRegMgr reg(KEY_READ);
+    ASSERT_TRUE(reg.GetProfileDword("Setting", "LastHostIdx", &last));
+    EXPECT_EQ(last, 2u);
+    EXPECT_EQ(mgr.GetSelectedServer(), 2);
+}
+
+// A server that refuses this program's version ends the window with Cancel at
+// once: no failover question, no retry (the session manager then offers the
+// update).
+TEST_F(LoginDialog, AProgramTooOldForTheServerClosesTheWindowWithCancel) {
+    auto server = StartServer("primary");
+    ASSERT_TRUE(server->GetStore().AddUser("erin", kDialogPassword, "Erin Wu"));
+    ASSERT_TRUE(server->GetStore().SetSetting("min_version", "7.10"));
+    auto backup = StartServer("backup");
+    AddServer("台北主機", server->Address(), false);
+    AddServer("備援主機", backup->Address(), true);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kDialogPassword;
+    EXPECT_EQ(RunDialog(dlg), IDCANCEL);
+    EXPECT_EQ(dlg.GetLastResult(), QVS_RESULT_VERSION);
+    EXPECT_TRUE(boxes.empty()) << "no backup is offered";
+    EXPECT_EQ(backup->LiveSessions(), 0);
+    EXPECT_NE(mgr.GetConnState(), 2);
 }
 
 // A login whose reference data are not refreshed yet runs the refresh and

@@ -339,6 +339,14 @@ TEST_F(FrameMgrFrames, ServerTimeShowsInEveryStatusBarClock) {
         ASSERT_GE(pane, 0) << i;
         EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ") << i;
     }
+    // Starting the clock events shows the server time at once, before the
+    // first event comes.
+    CMainStatusBar* bar = mgr_->GetMainFrame(0)->GetStatusBar();
+    const int pane = bar->CommandToIndex(CMainStatusBar::kPaneClock);
+    bar->SetPaneText(pane, "");
+    mgr_->StartClockEvents();
+    EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ");
+    mgr_->StopClockEvents();
 }
 
 // The two hot keys (F1 mini mode, F2 hide) switch the program's windows

@@ -319,6 +319,36 @@ TEST_F(SetupCommands, DefaultUserFolderGoesToTheSavedUserOnly)
     EXPECT_EQ(copies.size(), 1u) << "a shared folder with its own settings is not copied";
 }
 
+// The folders a run of the commands works in are real native folders: the
+// writable program folder for what is written beside the program, the
+// installed one for the program itself and the libraries shipped with it.
+TEST_F(SetupCommands, RunFoldersAreNativeAndTheInstalledProgramIsFoundThere)
+{
+    CSetupCommands::Places run;
+    CSetupCommands::SetRunFolders(run);
+    EXPECT_EQ(run.programFolder, win32::HomeProgramFolder());
+    EXPECT_EQ(run.installedFolder, win32::ProgramFolder());
+    for (const std::string* folder : {&run.programFolder, &run.installedFolder, &run.userDataFolder}) {
+        EXPECT_TRUE(fs::path(*folder).is_absolute()) << *folder;
+        EXPECT_EQ(folder->find('\\'), std::string::npos) << *folder;
+    }
+
+    const fs::path installed = root / "installed";
+    fs::create_directories(installed);
+    std::ofstream(installed / "qvRW.dll") << "shipped";
+    std::ofstream(root / "program" / "qvRWT.dll") << "own copy";
+    places.installedFolder = installed.string();
+    CSetupCommands commands(places);
+    commands.MoveRWDLLs();
+    EXPECT_EQ(ReadFile(root / "program" / "User" / "qvSysFile.dll"), "shipped") << "from the installed program";
+    EXPECT_EQ(ReadFile(root / "program" / "User" / "qvSysTitle.dll"), "own copy") << "the program folder's first";
+    EXPECT_TRUE(fs::exists(installed / "qvRW.dll")) << "the source stays";
+
+    commands.SetApPath();
+    EXPECT_EQ(Text(HKEY_CURRENT_USER, commands.AppKeyPath() + "\\Setting", "ApPath"),
+              CString((installed / "sorvikhld").string().c_str()));
+}
+
 } // namespace
 
 // The installer left to run at exit runs only with the digest published for

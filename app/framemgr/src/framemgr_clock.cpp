@@ -177,6 +177,9 @@ void CFrameMgr::NotifyClockListeners() {
 BOOL CFrameMgr::StartClockEvents() {
     if (m_nClockEventId != 0) return TRUE;
     if (!m_hWnd) return FALSE;
+    // The clocks show the server time at once, and a session whose end time
+    // has passed ends now rather than at the first event.
+    ClockTick(TRUE);
     m_nClockEventId = VDAddTimerEvent(kFrameClockEventMs, &ClockTimerEvent, m_hWnd);
     return m_nClockEventId != 0;
 }

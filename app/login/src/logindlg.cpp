@@ -270,8 +270,11 @@ BOOL CLoginDlg::ValidateHost() {
         shown.Format("%s(%s-%s)", Text(IDS_CHOOSE_SERVER).GetString(), host.GetString(), path.GetString());
         m_cbServer.SetWindowText(shown);
     } else {
+        // The selected server's place in the server list (the session manager
+        // selects that record again at the next start), not its place among
+        // the primaries the box lists.
         CQvcRegMgr reg(KEY_WRITE);
-        reg.WriteProfileDword("Setting", "LastHostIdx", static_cast<DWORD>(sel));
+        reg.WriteProfileDword("Setting", "LastHostIdx", static_cast<DWORD>(m_cbServer.GetItemData(sel)));
     }
     return TRUE;
 }

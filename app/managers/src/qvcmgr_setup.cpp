@@ -125,8 +125,7 @@ BOOL CQvcMgr::ProcessSetupCommands(CSetupCmdLine& cmd)
     places.product = id.strProductKey;
     places.appId = id.strAppId.IsEmpty() ? GetQvAppId() : id.strAppId;
     places.exeName = id.strExeName;
-    places.programFolder = CQvcPathMgr::GetProgramDir().GetString();
-    places.userDataFolder = CQvcUtil::GetUserDataFolder().GetString();
+    CSetupCommands::SetRunFolders(places);
     places.declaration = app->GetRegionText();
     places.oldProductKey = CStartupSettings::ReadText(CStartupSettings::IniPath(), "Setup", "OldProductKey", 260);
     if (places.oldProductKey.IsEmpty())

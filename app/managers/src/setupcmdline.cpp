@@ -245,6 +245,13 @@ BOOL CSetupCmdLine::GetNextParam(CString& name, CString& value)
 
 // ---------------------------------------------------------------- the commands
 
+void CSetupCommands::SetRunFolders(Places& places)
+{
+    places.programFolder = win32::HomeProgramFolder();
+    places.installedFolder = win32::ProgramFolder();
+    places.userDataFolder = win32::ResolvePath(std::string(CQvcUtil::GetUserDataFolder().GetString()));
+}
+
 CSetupCommands::CSetupCommands(Places places) : m_places(std::move(places)) {}
 
 CString CSetupCommands::AppKeyPath() const
@@ -558,7 +565,9 @@ void CSetupCommands::SetTimeOut()
 
 void CSetupCommands::SetApPath()
 {
-    const CString path = CString(m_places.programFolder.c_str()) + "/" + m_places.exeName;
+    // Where the program itself is: the installed folder.
+    const std::string& folder = m_places.installedFolder.empty() ? m_places.programFolder : m_places.installedFolder;
+    const CString path = CString((std::filesystem::path(folder) / m_places.exeName.GetString()).string().c_str());
     WriteText(HKEY_CURRENT_USER, AppKeyPath() + "\\Setting", "ApPath", path);
 }
 
@@ -722,10 +731,16 @@ void CSetupCommands::MoveRWDLLs()
     std::error_code ec;
     const std::pair<const char*, const char*> copies[] = {{"qvRW.dll", "qvSysFile.dll"}, {"qvRWT.dll", "qvSysTitle.dll"}};
     for (const auto& [from, to] : copies) {
-        if (std::filesystem::exists(user / to, ec) || !std::filesystem::is_regular_file(program / from, ec))
+        if (std::filesystem::exists(user / to, ec))
+            continue;
+        // The program folder's copy first, then the installed program's.
+        std::filesystem::path source = program / from;
+        if (!std::filesystem::is_regular_file(source, ec) && !m_places.installedFolder.empty())
+            source = std::filesystem::path(m_places.installedFolder) / from;
+        if (!std::filesystem::is_regular_file(source, ec))
             continue;
         std::filesystem::create_directories(user, ec);
-        const std::string bytes = ReadWhole(program / from);
+        const std::string bytes = ReadWhole(source);
         win32::AtomicSave((user / to).string(), bytes);
     }
 }

@@ -56,11 +56,16 @@ public:
         CString product;        // product key
         CString appId;          // application id
         CString exeName;        // the program's file name
-        std::string programFolder;
-        std::string userDataFolder;
+        std::string programFolder;    // native: the program's writable folder (Login.xml, User)
+        std::string installedFolder;  // native: the installed program, read only (qvRW.dll's second place)
+        std::string userDataFolder;   // native
         CString declaration;    // the XML declaration line of the region
         CString oldProductKey;  // uninstall key name of the earlier product
     };
+    // The folders of this run in native form: the home folder's copy of the
+    // program folder (the install folder of the folder layout), the installed
+    // program and the user data folder.
+    static void SetRunFolders(Places& places);
     explicit CSetupCommands(Places places);
     virtual ~CSetupCommands() = default;
 
