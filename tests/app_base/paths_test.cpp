@@ -76,6 +76,25 @@ TEST_F(AppTest, UserPartsAndMiniModeFile) {
     EXPECT_EQ(std::string(paths.GetMiniModeFile()), "\\User\\A123\\Data\\minimode.xml");
 }
 
+// A login id that is no plain folder name keeps the account's folders inside
+// the users' folder.
+TEST_F(AppTest, UserIdThatIsNoPlainFolderNameStaysInside) {
+    const struct {
+        const char* id;
+        const char* folder;
+    } cases[] = {
+        {"A123", "A123"},     {"..", "~2e2e"},         {".", "~2e"},
+        {"a/b", "~612f62"},   {"..\\x", "~2e2e5c78"}, {"a\tb", "~610962"},
+        {"", ""},             {"..A", "..A"},
+    };
+    CQvcPathMgr paths;
+    paths.Init();
+    for (const auto& c : cases) {
+        paths.SetUserSubDir(c.id);
+        EXPECT_EQ(std::string(paths.GetUserSubDir(FALSE)), c.folder) << c.id;
+    }
+}
+
 TEST_F(AppTest, TemporaryNamesCountUpAndGoWithThePathManager) {
     std::vector<fs::path> made;
     {

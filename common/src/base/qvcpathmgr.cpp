@@ -90,6 +90,24 @@ CString CQvcPathMgr::GetUserSubDir(BOOL bWithSlash) const {
     return m_strUserSubDir;
 }
 
+void CQvcPathMgr::SetUserSubDir(LPCSTR pszUser) {
+    const std::string id = pszUser ? pszUser : "";
+    bool plain = id != "." && id != "..";
+    for (const char c : id)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) plain = false;
+    if (plain) {
+        m_strUserSubDir = id.c_str();
+        return;
+    }
+    static const char kHex[] = "0123456789abcdef";
+    std::string folder = "~";
+    for (const char c : id) {
+        folder += kHex[static_cast<unsigned char>(c) >> 4];
+        folder += kHex[static_cast<unsigned char>(c) & 15];
+    }
+    m_strUserSubDir = folder.c_str();
+}
+
 CString CQvcPathMgr::GetUserRootDir(BOOL bWithUser) const {
     return bWithUser ? GetUsersDir() + GetUserSubDir(TRUE) : GetUsersDir();
 }

@@ -29,8 +29,11 @@ public:
     BOOL Init(HMODULE hModule = nullptr);
     BOOL IsInit() const { return !m_strInstallDir.IsEmpty(); }
 
-    // The user's folder name (the login id); set when a login completes.
-    void SetUserSubDir(LPCSTR pszUser) { m_strUserSubDir = pszUser ? pszUser : ""; }
+    // The user's folder name (the login id); set when a login completes. An
+    // id that is not a plain folder name (a separator, "." or "..", a
+    // control character) is written as "~" and its bytes in hexadecimal, so
+    // that the account's folders stay inside the users' folder.
+    void SetUserSubDir(LPCSTR pszUser);
 
     CString GetInstallDir() const { return m_strInstallDir; }
     CString GetSystemDir() const;
