@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "app/framemgr/appregconfig.h"
+#include "common/frame/monitorlist.h"
 #include "info/tempfilestore.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrademsg/vtmsg.h"
@@ -140,6 +141,17 @@ TEST_F(StartupTest, SettingsOfQvIniReachTheSteps) {
     EXPECT_EQ(VTGetExecOrderType(), 3) << "handed to the trade-message library";
     EXPECT_EQ(app_->splashAtInitPre, 0) << "the managers' first pass shows no splash";
     EXPECT_EQ(std::string(app_->GetQuentaHtmlServer()), "quenta.test");
+    app_->ExitInstance();
+}
+
+// The main frames are placed by the monitor list, which the start-up fills.
+TEST_F(StartupTest, StartUpFillsTheMonitorList) {
+    CMonitorList& monitors = CMonitorList::Instance();
+    ASSERT_TRUE(app_->InitInstance());
+    EXPECT_EQ(monitors.GetMonitorCount(), GetSystemMetrics(SM_CMONITORS));
+    RECT work{};
+    EXPECT_TRUE(monitors.GetMonitorWorkRect(0, work));
+    EXPECT_GT(work.right - work.left, 0);
     app_->ExitInstance();
 }
 

@@ -745,6 +745,26 @@ TEST_F(FrameDispatch, FillBarIsMadeByTheFirstThingThatShowsOrRefreshesIt)
     user->AppID(rights.IsEmpty() ? CString(" ") : rights);   // an empty text never clears it
 }
 
+// A bottom bar dragged off its dock floats as large as it was docked and then
+// keeps the sides the user gives it (160 by 40 at least); its docked size
+// stays (the bottom bars have no dynamic size).
+TEST_F(FrameDispatch, FloatingBottomBarsKeepTheSizesTheUserGives)
+{
+    CControlBar* bars[] = {frame_->GetNewsBarHost(), frame_->GetMatchReportBarHost()};
+    for (CControlBar* bar : bars) {
+        ASSERT_TRUE(bar && bar->GetSafeHwnd());
+        auto* host = static_cast<CFloatDialogBar*>(bar);
+        SCOPED_TRACE(bar->GetRuntimeClass()->m_lpszClassName);
+        const CSize docked = host->GetDockedSize();
+        const CSize first = bar->CalcDynamicLayout(-1, LM_MRUWIDTH);
+        EXPECT_EQ(first, CSize(std::max<LONG>(docked.cx, 160), std::max<LONG>(docked.cy, 40)));
+        EXPECT_EQ(bar->CalcDynamicLayout(500, LM_COMMIT).cx, 500);
+        EXPECT_EQ(bar->CalcDynamicLayout(30, LM_LENGTHY | LM_COMMIT), CSize(500, 40));
+        EXPECT_EQ(bar->CalcDynamicLayout(-1, LM_MRUWIDTH), CSize(500, 40));
+        EXPECT_EQ(host->GetDockedSize(), docked);
+    }
+}
+
 // The news bar as the frame shows it: the frame's own windows (id,
 // visibility, place), every window inside the news bar's host (depth, class,
 // id, styles, place), the host's docked height and the headline grid's row

@@ -494,7 +494,9 @@ public:
     void Open(const char* symbol, const char* firstDate, const char* lastDate) override {
         opened.push_back(std::string(symbol) + " " + firstDate + " " + lastDate);
     }
+    void ApplyStyle() override { ++styled; }
     std::vector<std::string> opened;
+    int styled = 0;
 };
 } // namespace
 
@@ -508,4 +510,9 @@ TEST(TimeSection, IntervalPageGoesToTheWebBar) {
     CDialogBar plain;
     ShowIntervalWebPage(&plain, "2330.TW", "2024-01-02", "2024-03-29");
     ShowIntervalWebPage(nullptr, "2330.TW", "2024-01-02", "2024-03-29");
+    // A chart's colour change reaches the page the same way.
+    ApplyIntervalPageStyle(&web);
+    ApplyIntervalPageStyle(&plain);
+    ApplyIntervalPageStyle(nullptr);
+    EXPECT_EQ(web.styled, 1);
 }

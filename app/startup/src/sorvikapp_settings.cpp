@@ -3,6 +3,7 @@
 #include "app/framemgr/appregconfig.h"
 #include "common/base/adapterlist.h"
 #include "common/base/qvcpathmgr.h"
+#include "common/frame/monitorlist.h"
 #include "app/startup/sorvikapp.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -102,15 +103,6 @@ void CSorvikApp::LogSystemInfo() {
         g_log.Write(64, "MACAddr & IP Info: %s", adapters[i].GetString());
 }
 
-namespace {
-
-BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM data) {
-    ++*reinterpret_cast<int*>(data);
-    return TRUE;
-}
-
-} // namespace
-
 BOOL CSorvikApp::DoInitApp() {
     CQvcPathMgr& paths = GetQvcPathMgr();
     paths.Init(nullptr);
@@ -126,8 +118,8 @@ BOOL CSorvikApp::DoInitApp() {
     // The execution-order type goes to the trade-message library at once.
     VTSetExecOrderType(m_settings.nExecOrder);
 
-    int monitors = 0;
-    if (!EnumDisplayMonitors(nullptr, nullptr, CountMonitor, reinterpret_cast<LPARAM>(&monitors)) || monitors == 0) {
+    // The monitors go into the monitor list the main frames are placed by.
+    if (!CMonitorList::Instance().EnumMonitors()) {
         _qvSetErrCode(35001);
         return FALSE;
     }

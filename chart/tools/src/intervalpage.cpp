@@ -4,3 +4,7 @@
 void ShowIntervalWebPage(CControlBar* webBar, const char* symbol, const char* firstDate, const char* lastDate) {
     if (auto* host = dynamic_cast<CIntervalPageHost*>(webBar)) host->Open(symbol, firstDate, lastDate);
 }
+
+void ApplyIntervalPageStyle(CControlBar* webBar) {
+    if (auto* host = dynamic_cast<CIntervalPageHost*>(webBar)) host->ApplyStyle();
+}

@@ -48,6 +48,20 @@ bool MovesBottom(int hit) { return hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit
 
 } // namespace
 
+CSize CFloatDialogBar::FloatingSizeRequest(int nLength, DWORD nMode) {
+    if (!(nMode & LM_MRUWIDTH) && nLength >= 0) {
+        // A side the user gave the floating frame; the bar keeps its smallest size.
+        if (nMode & LM_LENGTHY) {
+            m_floatSize.cy = std::max(nLength, CQvDockFrame::kMinBarHeight);
+            if (m_dynamicSize) m_dockSize.cy = m_floatSize.cy;
+        } else {
+            m_floatSize.cx = std::max(nLength, CQvDockFrame::kMinBarWidth);
+            if (m_dynamicSize) m_dockSize.cx = m_floatSize.cx;
+        }
+    }
+    return m_floatSize;
+}
+
 BEGIN_MESSAGE_MAP(CQvDockFrame, CMiniDockFrameWnd)
     ON_WM_NCLBUTTONDOWN()
     ON_WM_MOUSEMOVE()

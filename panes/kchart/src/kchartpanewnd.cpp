@@ -5,6 +5,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "chart/intervalpage.h"
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
 #include "chart/duelchartwnd.h"
@@ -18,6 +19,7 @@
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "pages/modes/modedata.h"
+#include "pages/view/frametools.h"
 #include "pages/view/paneframe.h"
 #include "panes/kchart/inspwnd.h"
 #include "common/base/sysparam.h"
@@ -357,6 +359,8 @@ LRESULT CKChartPaneWnd::OnColorChange(WPARAM, LPARAM) {
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
     if (m_vScroll->GetSafeHwnd()) m_vScroll->ColorSetChange(SchemeStyle(this));
     if (m_inspect->GetSafeHwnd()) m_inspect->SendMessage(kMsgPaneColorsChanged, 0, 0);
+    // The period page of the frame's time-section window follows the colours.
+    if (IFrameTools* tools = GetFrameToolsOfWnd(this)) ApplyIntervalPageStyle(tools->GetWebBar());
     return 0;
 }
 

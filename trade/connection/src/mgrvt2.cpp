@@ -68,6 +68,13 @@ constexpr UINT kStrErrCodeLabel = 37438;
 constexpr UINT kStrErrDescLabel = 37439;
 constexpr UINT kStrChangePwdDropped = 47776;
 constexpr int kTradeMethodPro = 16;
+
+// The user level of qv.ini ([User] UserLevel, default 0) that a trade login
+// request carries.
+int QvIniUserLevel() {
+    IAppServices* app = GetAppServices();
+    return app ? app->GetSettings().nUserLevel : 0;
+}
 constexpr int kChangePwdTypePro = 10;
 constexpr UINT kStrDataSetChanged = 59347;
 constexpr UINT kStrDefaultDataSet = 10018;
@@ -821,7 +828,7 @@ int CMgrVT::HandleConn(int index, HWND owner, int firstLogin, int loginType, int
     }
     Put(info.password, password);
     info.multiMarket = 0;
-    info.userLevel = 0;
+    info.userLevel = QvIniUserLevel();
     info.settleType = 1;
     {
         CQvcRegMgr reg(KEY_READ);
@@ -1506,6 +1513,7 @@ int CMgrVT::HandleConnUID(const CString& serviceId, const CString& uid, const CS
     info.loginType = 0;
     Put(info.loginId, uid);
     Put(info.password, password);
+    info.userLevel = QvIniUserLevel();
     {
         CQvcRegMgr reg(KEY_READ);
         DWORD v = 0;

@@ -5,6 +5,8 @@
 #include "common/paint/fontmgr.h"
 #include "resources/strings.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CNewsBarHost, CFloatDialogBar)
 
 namespace {
@@ -107,10 +109,17 @@ CSize CNewsBarHost::CalcDynamicLayout(int nLength, DWORD nMode) {
         if (m_ready) UpdateDockedWidth();
         return m_dockSize;
     }
-    return CDialogBar::CalcDynamicLayout(nLength, nMode);
+    // Floating (dragged off the bottom): first as large as it was docked.
+    if (m_floatSize.cx <= 0 || m_floatSize.cy <= 0)
+        m_floatSize = CSize(std::max<LONG>(m_dockSize.cx, CQvDockFrame::kMinBarWidth),
+                            std::max<LONG>(m_dockSize.cy, CQvDockFrame::kMinBarHeight));
+    const CSize size = FloatingSizeRequest(nLength, nMode);
+    LayoutNews();
+    return size;
 }
 
 CSize CNewsBarHost::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    if (IsFloating() && m_floatSize.cx > 0 && m_floatSize.cy > 0) return m_floatSize;
     if (IsFloating()) return CDialogBar::CalcFixedLayout(bStretch, bHorz);
     if (bStretch) return bHorz ? CSize(32767, m_dockSize.cy) : CSize(m_dockSize.cx, 32767);
     return m_dockSize;

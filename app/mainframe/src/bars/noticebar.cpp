@@ -238,16 +238,7 @@ CSize CNoticeBar::CalcDynamicLayout(int nLength, DWORD nMode) {
             return (nMode & LM_HORZ) ? CSize(32767, m_dockSize.cy) : CSize(m_dockSize.cx, 32767);
         return m_dockSize;
     }
-    if (!(nMode & LM_MRUWIDTH) && nLength >= 0) {
-        // A side the user gave the floating frame; the bar keeps its smallest size.
-        if (nMode & LM_LENGTHY) {
-            m_floatSize.cy = std::max(nLength, CQvDockFrame::kMinBarHeight);
-            if (m_dynamicSize) m_dockSize.cy = m_floatSize.cy;
-        } else {
-            m_floatSize.cx = std::max(nLength, CQvDockFrame::kMinBarWidth);
-            if (m_dynamicSize) m_dockSize.cx = m_floatSize.cx;
-        }
-    }
+    FloatingSizeRequest(nLength, nMode);
     Layout(m_floatSize.cx, m_floatSize.cy);
     return m_floatSize;
 }

@@ -6,6 +6,8 @@
 #include "trade/fillbar/matchreportbardata.h"
 #include "trade/fillbar/matchreportbarwnd.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CMatchReportBarHost, CFloatDialogBar)
 
 namespace {
@@ -91,10 +93,17 @@ CSize CMatchReportBarHost::CalcDynamicLayout(int nLength, DWORD nMode) {
         if (m_bar && m_bar->m_hWnd) UpdateDockedWidth();
         return m_dockSize;
     }
-    return CDialogBar::CalcDynamicLayout(nLength, nMode);
+    // Floating (dragged off the bottom): first as large as it was docked.
+    if (m_floatSize.cx <= 0 || m_floatSize.cy <= 0)
+        m_floatSize = CSize(std::max<LONG>(m_dockSize.cx, CQvDockFrame::kMinBarWidth),
+                            std::max<LONG>(m_dockSize.cy, CQvDockFrame::kMinBarHeight));
+    const CSize size = FloatingSizeRequest(nLength, nMode);
+    LayoutBar();
+    return size;
 }
 
 CSize CMatchReportBarHost::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    if (IsFloating() && m_floatSize.cx > 0 && m_floatSize.cy > 0) return m_floatSize;
     if (IsFloating()) return CDialogBar::CalcFixedLayout(bStretch, bHorz);
     if (bStretch) return bHorz ? CSize(32767, m_dockSize.cy) : CSize(m_dockSize.cx, 32767);
     return m_dockSize;

@@ -23,6 +23,12 @@ public:
     BOOL IsDynamicSize() const { return m_dynamicSize; }
 
 protected:
+    // A floating size request of the frame (CalcDynamicLayout): a given
+    // length sets the floating height (LM_LENGTHY) or width, and with the
+    // dynamic-size flag the docked one too; a request for the most recent
+    // size changes nothing. Answers the floating size.
+    CSize FloatingSizeRequest(int nLength, DWORD nMode);
+
     CSize m_dockSize{0, 0};
     CSize m_floatSize{0, 0};
     BOOL m_dynamicSize = FALSE;

@@ -25,7 +25,7 @@ public:
     BOOL Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSet* fonts);
     // The page of the period (CIntervalPageHost).
     void Open(const char* symbol, const char* firstDate, const char* lastDate) override;
-    void ApplyStyle();
+    void ApplyStyle() override;
 
     // The page's address: the template with the placeholders of the symbol
     // expanded and "[SORVIK.DATE1]" / "[SORVIK.DATE2]" replaced by the dates.
