@@ -339,6 +339,7 @@ TEST_F(TradeLogin, SessionLogoutClosesTheCompanion) {
         int closed = 0;
         BOOL OpenPage(const CString&) override { return FALSE; }
         BOOL ExecTick(const CString&) override { return FALSE; }
+        BOOL Execk(const CString&) override { return FALSE; }
         BOOL SyncSymbolList(int, const CString&, const CString&, const CString&) override { return FALSE; }
         BOOL CheckEOD(int) override { return TRUE; }
         BOOL SendPageOpenRequest() override { return FALSE; }
