@@ -18,12 +18,12 @@
 #include "common/managers/mgrbase.h"
 #include "common/managers/msgsymbol.h"
 
-class ITSObject;
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+class ITSObject;
 
 // One message channel.
 struct CMsgConnection {
