@@ -420,10 +420,18 @@ TEST_F(MgrMsgTest, ATradingServicesSourcesOpenItsChannelsAndStreams) {
     EXPECT_EQ(g_seen.back().event, 7);
     EXPECT_EQ(g_seen.back().status, 0);
     EXPECT_FALSE(qvmsg::Engine::Get().IsConnected("TRS"));
-    // connected again after the disconnect: the channel opens once more
+    // connected again after the disconnect: the channel opens once more; a
+    // service that no longer reports its sources at the logout still closes it
     ASSERT_EQ(mgr.ServiceChannelsOf(&object, "SVC1", 1), 1);
     EXPECT_NE(mgr.FindConnection("TRS"), nullptr);
-    ASSERT_EQ(mgr.ServiceChannelsOf(&object, "SVC1", 0), 1);
+    g_seen.clear();
+    ASSERT_EQ(mgr.ServiceChannelsOf(&none, "SVC1", 0), 1);
+    EXPECT_EQ(mgr.FindConnection("TRS"), nullptr);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back().event, 7);
+    g_seen.clear();
+    ASSERT_EQ(mgr.ServiceChannelsOf(&none, "SVC1", 0), 1);
+    EXPECT_TRUE(g_seen.empty()) << "nothing was open";
     mgr.ReleaseMsgRef("TRS", "9800001");
     SetUserSettingStore(nullptr);
 }

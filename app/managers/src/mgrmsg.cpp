@@ -358,7 +358,9 @@ int MgrMsg::ServiceChannelsOf(ITSObject* object, const CString& serviceId, int o
     if (!object)
         return 0;
     const int count = object->GetMsgSourceCount();
-    if (count <= 0)
+    // A service that reports no sources (any more) still closes the
+    // channels that were opened.
+    if (count <= 0 && (on || m_connectedSources.empty()))
         return 1;
     if (on) {
         for (int i = 0; i < count; ++i) {
