@@ -13,6 +13,7 @@
 #include "info/newsdetailhtml.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
+#include "common/controls/waitdlg.h"
 #include "quote/vdapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvlog/qvlog.h"
@@ -589,6 +590,10 @@ BOOL CMsgHtmlBuilder::SendByMail() {
     message.subject = m_title;
     message.pathName = file.c_str();
     message.fileName = std::filesystem::path(file).filename().string().c_str();
+    // A moment for the windows to finish what they have queued before the
+    // mail program takes the screen (the wait closes itself at once).
+    CWaitDlg wait(this);
+    wait.DoModal();
     if (!m_mail.SendMail(message)) {
         MsgLog().Write(QVLOG_WARN, "mail: the desktop's mail program could not be started");
         return FALSE;

@@ -4,6 +4,7 @@
 #include "common/frame/framesymbolentry.h"
 
 #include "common/base/appservices.h"
+#include "common/controls/waitdlg.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -568,6 +569,10 @@ BOOL CNewsDetailWnd::SendByMail() {
         return FALSE;
     }
     m_mailFiles.push_back(file);
+    // A moment for the windows to finish what they have queued before the
+    // mail program takes the screen (the wait closes itself at once).
+    CWaitDlg wait(this);
+    wait.DoModal();
     std::vector<std::string> argv{"xdg-email"};
     const CString title = ShownTitle();
     if (!title.IsEmpty()) {

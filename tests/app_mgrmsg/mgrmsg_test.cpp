@@ -12,6 +12,8 @@
 #include "qvnotice/msgengine.h"
 #include "qvnotice/qvnotice.h"
 #include "qvtrademsg/vtmsg.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "info/usersettings.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "simnotice/notice_server.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +71,46 @@ LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProc(h, msg, wp, lp);
 }
+
+// A trading service's object with the message sources its broker gives.
+class SourceObject : public ITSObject {
+public:
+    std::vector<VTP_MSGSOURCE> sources;
+    long refs = 0;
+    long AddRef() override { return ++refs; }
+    long Release() override { return --refs; }
+    int GetConfig(ITSConfig**) override { return 0; }
+    void SetState(int) override {}
+    int GetState() override { return 0; }
+    void SetLoginInfo(const char*, const char*) override {}
+    void ClearAccounts() override {}
+    int AddAccount(const VTP_ACCOUNT_INFO*) override { return 0; }
+    int UpdateAccount(const VTP_ACCOUNT_INFO*) override { return 0; }
+    int GetAccCount() override { return 0; }
+    int GetAccount(int, VTP_ACCOUNT_INFO*) override { return 0; }
+    const char* GetID() override { return "SVC1"; }
+    int GetMsgSourceCount() override { return static_cast<int>(sources.size()); }
+    int GetMsgSource(int index, VTP_MSGSOURCE* source) override {
+        if (index < 0 || index >= static_cast<int>(sources.size()) || source->channel != -1) return 0;
+        *source = sources[static_cast<size_t>(index)];
+        return 1;
+    }
+    void Add(int channel, const char* textA, const char* msgId, const char* msgKey, const char* origin,
+             const char* label, int port) {
+        VTP_MSGSOURCE s;
+        std::memset(&s, 0, sizeof s);
+        s.channel = channel;
+        std::strcpy(s.textA, textA);
+        std::strcpy(s.msgId, msgId);
+        std::strcpy(s.msgKey, msgKey);
+        std::strcpy(s.origin, origin);
+        std::strcpy(s.label, label);
+        std::strcpy(s.address, "127.0.0.1");
+        std::strcpy(s.account, "9800001");
+        s.port = port;
+        sources.push_back(s);
+    }
+};
 
 class MgrMsgTest : public ::testing::Test {
 protected:
@@ -317,3 +360,78 @@ TEST_F(MgrMsgTest, TheStockManagerReadsTheRelayedRows) {
 }
 
 } // namespace
+
+TEST_F(MgrMsgTest, ATradingServicesSourcesOpenItsChannelsAndStreams) {
+    // the user's connection goes over HTTP, pulling
+    CUserSettings settings;
+    CProxySettings proxy;
+    proxy.AutoRT = 0;
+    proxy.NonAutoRTOption = 0;
+    settings.SetProxySettings(proxy);
+    SetUserSettingStore(&settings);
+
+    SourceObject object;
+    object.Add(3, "A1", "TRS", "9800001", "ORD", "Orders", notices->Port());
+    // the same channel again (same text A and id): no second connect; its
+    // stream is keyed by its origin text
+    object.Add(3, "A1", "TRS", "", "9800002", "Fills", notices->Port());
+    object.Add(4, "A2", "", "9800003", "X", "no id", notices->Port());   // not a source
+    EXPECT_EQ(mgr.ServiceChannelsOf(nullptr, "SVC1", 1), 0);
+    SourceObject none;
+    EXPECT_EQ(mgr.ServiceChannelsOf(&none, "SVC1", 1), 1);
+    EXPECT_TRUE(mgr.GetConnections().empty());
+
+    ASSERT_EQ(mgr.ServiceChannelsOf(&object, "SVC1", 1), 1);
+    EXPECT_EQ(object.refs, 0) << "held for the pass only";
+    ASSERT_EQ(mgr.GetConnections().size(), 1u);
+    const CMsgConnection* conn = mgr.FindConnection("TRS");
+    ASSERT_NE(conn, nullptr);
+    EXPECT_STREQ(conn->m_strServiceID, "SVC1");
+    EXPECT_EQ(conn->m_nChannel, 3);
+    EXPECT_EQ(conn->m_nDataMode, MSG_CONN_HTTPASYNC);
+    EXPECT_EQ(conn->m_nPort, notices->Port());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return conn->m_bConnected == 1; }));
+
+    ASSERT_EQ(mgr.ServiceSymbolsOf(&object, 0, 1), 1);
+    const CMsgSymbol* orders = mgr.FindMsgSymbol("TRS", "9800001");
+    const CMsgSymbol* fills = mgr.FindMsgSymbol("TRS", "9800002");
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(fills, nullptr);
+    EXPECT_EQ(mgr.FindMsgSymbol("", "9800003"), nullptr);
+    EXPECT_EQ(orders->m_bSubscribed, 1);
+    EXPECT_EQ(orders->m_nChannel, 3);
+    EXPECT_STREQ(orders->m_strLabel, "Orders");
+    EXPECT_STREQ(orders->m_strOrigin, "ORD");
+    EXPECT_STREQ(fills->m_strLabel, "Fills");
+    EXPECT_EQ(orders->m_nRefCount, 1);
+    ASSERT_GT(notices->Push("TRS", "9800001", "order 1"), 0);
+    ASSERT_TRUE(WaitRows("TRS", "9800001", 1));
+    // a listener of the same stream shares it
+    ASSERT_EQ(mgr.AddMsgRef("TRS", "9800001", 0), 1);
+    EXPECT_EQ(mgr.GetMsgRefCount("TRS", "9800001"), 2);
+
+    ASSERT_EQ(mgr.ServiceSymbolsOf(&object, 0, 0), 1);
+    EXPECT_EQ(mgr.GetMsgRefCount("TRS", "9800001"), 1) << "the listener keeps it";
+    EXPECT_EQ(mgr.FindMsgSymbol("TRS", "9800002"), nullptr);
+    g_seen.clear();
+    ASSERT_EQ(mgr.ServiceChannelsOf(&object, "SVC1", 0), 1);
+    EXPECT_EQ(mgr.FindConnection("TRS"), nullptr);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back().event, 7);
+    EXPECT_EQ(g_seen.back().status, 0);
+    EXPECT_FALSE(qvmsg::Engine::Get().IsConnected("TRS"));
+    // connected again after the disconnect: the channel opens once more; a
+    // service that no longer reports its sources at the logout still closes it
+    ASSERT_EQ(mgr.ServiceChannelsOf(&object, "SVC1", 1), 1);
+    EXPECT_NE(mgr.FindConnection("TRS"), nullptr);
+    g_seen.clear();
+    ASSERT_EQ(mgr.ServiceChannelsOf(&none, "SVC1", 0), 1);
+    EXPECT_EQ(mgr.FindConnection("TRS"), nullptr);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.back().event, 7);
+    g_seen.clear();
+    ASSERT_EQ(mgr.ServiceChannelsOf(&none, "SVC1", 0), 1);
+    EXPECT_TRUE(g_seen.empty()) << "nothing was open";
+    mgr.ReleaseMsgRef("TRS", "9800001");
+    SetUserSettingStore(nullptr);
+}

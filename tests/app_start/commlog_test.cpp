@@ -371,6 +371,24 @@ TEST_F(CommLog, EmptyDiagnosticsTargetIsToldAndNothingRuns) {
     dlg.DestroyWindow();
 }
 
+TEST_F(CommLog, TheWaitWindowShowsOnlyForAMoveThatWasAskedFor) {
+    CFrameMgr mgr;
+    CWnd* const before = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &mgr;
+    CCommStatusDlg dlg;
+    ASSERT_TRUE(dlg.ShowStatus(nullptr));
+    // the group dialog closed with OK but without a move (no group to choose)
+    dlg.ShowWaitWindow("");
+    EXPECT_EQ(dlg.GetWaitWindow(), nullptr);
+    dlg.ShowWaitWindow("g2");
+    ASSERT_NE(dlg.GetWaitWindow(), nullptr);
+    CString text;
+    dlg.GetWaitWindow()->GetDlgItemText(IDC_SERVERGROUP_CURRENT, text);
+    EXPECT_NE(text.Find("g2"), -1) << text.GetString();
+    dlg.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = before;
+}
+
 TEST_F(CommLog, StatusDialogPicture) {
     CCommStatusDlg dlg;
     dlg.SetConnectionState(3, "連線");

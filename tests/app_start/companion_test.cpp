@@ -209,6 +209,22 @@ TEST_F(Companion, LogTextsLeaveTheKeysOut) {
     EXPECT_EQ(text.Find("a\\\"b"), -1);
     EXPECT_NE(text.Find("\"id\":\"AAPL.US\""), -1);
     EXPECT_NE(text.Find("\"ID\":\"u1\""), -1);
+    // received texts that break off inside the key, or carry it as a number
+    const struct {
+        const char* text;
+        const char* secret;
+    } kBroken[] = {
+        {"loginstate;TarvelUSPARAM{\"params\":{\"token\":\"VDK-7781", "VDK-7781"},
+        {"loginstate;TarvelUSPARAM{\"params\":{\"token\":\"VDK-7781\\", "VDK-7781"},
+        {"loginstate;TarvelUSPARAM{\"params\":{\"token\": 77812,\"state\":\"1\"}}", "77812"},
+        {"{\"params\":{\"token\":true}}", "true"},
+    };
+    for (const auto& c : kBroken) {
+        const CString hidden = CTarvelUSNamedPipeMgr::HideKeys(c.text);
+        EXPECT_EQ(hidden.Find(c.secret), -1) << c.text << " -> " << hidden.GetString();
+        EXPECT_NE(hidden.Find("\"token\""), -1) << hidden.GetString();
+    }
+    EXPECT_NE(CTarvelUSNamedPipeMgr::HideKeys("{\"params\":{\"token\": 77812,\"state\":\"1\"}}").Find("\"state\":\"1\""), -1);
 }
 
 TEST_F(Companion, CommandsGoToTheRunningCompanionsPipe) {

@@ -6,6 +6,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/mainframe.h"
 #include "common/controls/qvdockframe.h"
+#include "common/controls/waitdlg.h"
 #include "common/menu/menuconfig.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
@@ -31,6 +32,7 @@
 #include "test_home.h"
 #include "web/htmlexternal.h"
 #include "web/qvhtmlctrl.h"
+#include "win32/dlg.h"
 #include "win32/print.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -380,7 +382,16 @@ TEST_F(MsgWindow, MailThroughTheDesktopsMailProgram) {
     EXPECT_EQ(mail.Load(), 0);
     EXPECT_STREQ(mail.GetProgram(), (bin + "/xdg-email").c_str());
     ::setenv("PATH", savedPath.c_str(), 1);
+    // the moment's wait (dialog 245) runs before the mail program, and ends itself
+    std::vector<int> dialogs;
+    const win32ui::DialogResponder previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        dialogs.push_back(static_cast<int>(ev.templateId));
+        if (ev.templateId == CWaitDlg::IDD)
+            EXPECT_FALSE(std::filesystem::exists(record)) << "the mail program ran first";
+    });
     ASSERT_TRUE(message->SendByMail());
+    win32ui::SetDialogResponder(previous);
+    EXPECT_EQ(dialogs, std::vector<int>{CWaitDlg::IDD});
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return std::filesystem::exists(record); }, 10000));
     std::ifstream in(record);
     std::vector<std::string> args;

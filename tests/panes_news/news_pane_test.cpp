@@ -2,6 +2,8 @@
 // the split of list and story, splitter drags, opening a story with its
 // symbols, new headlines entering on top, and a picture when asked for.
 #include "common/base/appwnd.h"
+#include "win32/dlg.h"
+#include "common/controls/waitdlg.h"
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
@@ -240,9 +242,16 @@ TEST_F(NewsPane, MailHandsAPrivateFileOfThePageToTheMailProgram) {
     std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
     const std::string path = std::string(std::getenv("PATH") ? std::getenv("PATH") : "");
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // each send runs the moment's wait (dialog 245) first
+    int waits = 0;
+    const win32ui::DialogResponder previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (ev.templateId == CWaitDlg::IDD) ++waits;
+    });
     const bool sent = detail->SendByMail() && detail->SendByMail();
+    win32ui::SetDialogResponder(previous);
     setenv("PATH", path.c_str(), 1);
     ASSERT_TRUE(sent);
+    EXPECT_EQ(waits, 2);
     std::vector<std::string> lines;
     win32ui::PumpMessagesUntil([&] {
         lines.clear();

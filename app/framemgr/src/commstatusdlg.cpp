@@ -398,7 +398,9 @@ void CCommStatusDlg::OnChangeServerGroup() {
 
 void CCommStatusDlg::ShowWaitWindow(const CString& groupId) {
     const int code = QuoteStatusCode();
-    if (!GetFrameMgr() || code == 102 || code == 104) return;
+    // No group was asked for (nothing to choose, or the choice closed
+    // without a move): there is nothing to wait for.
+    if (!GetFrameMgr() || code == 102 || code == 104 || groupId.IsEmpty()) return;
     if (!m_pWaitDlg) {
         auto* wait = new CServerGroupWaitDlg;
         if (!wait->CreateWait(this)) {

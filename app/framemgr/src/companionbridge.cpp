@@ -235,8 +235,14 @@ CString CTarvelUSNamedPipeMgr::TakeReceived(int number) {
 }
 
 CString CTarvelUSNamedPipeMgr::HideKeys(const CString& text) {
-    static const std::regex keys("(\"(token|VDKey)\"\\s*:\\s*\")((\\\\.|[^\"\\\\])*)\"");
-    return CString(std::regex_replace(std::string(text.GetString()), keys, "$1\"").c_str());
+    // A string value up to its closing quote, or to the end of a text that
+    // breaks off inside it; a value of another type up to the next
+    // separator. A received text need not be well-formed JSON.
+    static const std::regex strings("(\"(token|VDKey)\"\\s*:\\s*\")(?:\\\\.|[^\"\\\\])*(\\\\?)(\"?)");
+    static const std::regex others("(\"(token|VDKey)\"\\s*:\\s*)[^\"\\s,}\\]][^,}\\]]*");
+    std::string out = std::regex_replace(std::string(text.GetString()), strings, "$1$4");
+    out = std::regex_replace(out, others, "$1\"\"");
+    return CString(out.c_str());
 }
 
 LRESULT CTarvelUSNamedPipeMgr::OnDoVexoAction(WPARAM wParam, LPARAM) {

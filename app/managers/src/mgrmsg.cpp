@@ -5,9 +5,11 @@
 #include "app/managers/qvcmgr.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
+#include "info/usersettings.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvtrademsg/vtmsg.h"
+#include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/connection/mgrvt2.h"
 
@@ -291,28 +293,163 @@ int MgrMsg::ConnectQueryChannels(int on) {
     return 1;
 }
 
-// The trading services' objects offer no message sources of their own: their
-// order and fill streams reach the program through the account-query
-// channels. A service that is not logged in changes nothing.
+// The trading service's object, held for the duration of one pass.
+namespace {
+struct HeldObject {
+    explicit HeldObject(ITSObject* o) : object(o) {
+        if (object) object->AddRef();
+    }
+    ~HeldObject() {
+        if (object) object->Release();
+    }
+    HeldObject(const HeldObject&) = delete;
+    HeldObject& operator=(const HeldObject&) = delete;
+    ITSObject* object;
+};
+
+// Source `index` of the object, zeroed and with channel -1 before it is
+// asked; false when the object gives none or its message id is empty.
+bool ReadSource(ITSObject* object, int index, VTP_MSGSOURCE& source) {
+    std::memset(&source, 0, sizeof source);
+    source.channel = -1;
+    if (!object->GetMsgSource(index, &source))
+        return false;
+    // every text ends within its width, whatever the object wrote
+    source.origin[sizeof source.origin - 1] = 0;
+    source.account[sizeof source.account - 1] = 0;
+    source.label[sizeof source.label - 1] = 0;
+    source.textA[sizeof source.textA - 1] = 0;
+    source.textB[sizeof source.textB - 1] = 0;
+    source.address[sizeof source.address - 1] = 0;
+    source.msgId[sizeof source.msgId - 1] = 0;
+    source.msgKey[sizeof source.msgKey - 1] = 0;
+    source.extra[sizeof source.extra - 1] = 0;
+    return source.msgId[0] != 0;
+}
+
+// The data mode of the trading services' channels: push unless the user's
+// connection settings go over HTTP.
+int ServiceDataMode() {
+    CProxySettings proxy;
+    if (CUserSettings* settings = GetUserSettingStore())
+        settings->GetProxySettings(proxy);
+    if (proxy.AutoRT != 0)
+        return MSG_CONN_PUSH;
+    return proxy.NonAutoRTOption == 0 ? MSG_CONN_HTTPASYNC : MSG_CONN_HTTP;
+}
+
+const char* DataModeName(int mode) {
+    switch (mode) {
+    case MSG_CONN_HTTP: return "CONN_HTTP";
+    case MSG_CONN_HTTPASYNC: return "CONN_HTTPASYNC";
+    default: return "CONN_PUSH";
+    }
+}
+} // namespace
+
 int MgrMsg::ServiceChannels(int index, int on) {
     CMgrVT2* vt = GetMgrVT2();
     ITSObject* object = vt ? vt->GetServiceObject(index) : nullptr;
+    return ServiceChannelsOf(object, vt ? vt->GetTSID(index) : CString(), on);
+}
+
+int MgrMsg::ServiceChannelsOf(ITSObject* object, const CString& serviceId, int on) {
+    HeldObject held(object);
     if (!object)
         return 0;
-    if (!on) {
-        for (const auto& [sourceKey, msgId] : m_connectedSources) {
-            m_connections.erase(msgId);
-            VTMsgDisconnect(msgId.c_str(), m_nConnectOption);
+    const int count = object->GetMsgSourceCount();
+    // A service that reports no sources (any more) still closes the
+    // channels that were opened.
+    if (count <= 0 && (on || m_connectedSources.empty()))
+        return 1;
+    if (on) {
+        for (int i = 0; i < count; ++i) {
+            VTP_MSGSOURCE source;
+            if (!ReadSource(object, i, source))
+                continue;
+            CString sourceKey;
+            sourceKey.Format("%s_%s", source.textA, source.msgId);
+            if (m_connectedSources.count(sourceKey.GetString()))
+                continue;
+            m_connectedSources.emplace(sourceKey.GetString(), source.msgId);
+            const int mode = ServiceDataMode();
+            MsgLog().Write(64, "Msg Connect: [DataMode - %s]", DataModeName(mode));
+            if (!FindConnection(source.msgId)) {
+                auto conn = std::make_unique<CMsgConnection>();
+                conn->m_strServiceID = serviceId;
+                conn->m_strKey = source.msgId;
+                conn->m_strAddress = source.address;
+                conn->m_nPort = source.port;
+                conn->m_strExtra = source.extra;
+                conn->m_nChannel = source.channel;
+                conn->m_nDataMode = mode;
+                m_connections.emplace(source.msgId, std::move(conn));
+            }
+            VTMsgConnect(source.channel, source.msgId, source.address, source.port, mode, source.textA,
+                         source.account, source.textB, serviceId, m_nConnectOption);
         }
-        m_connectedSources.clear();
-        Relay(WM_MSG_NOTIFY, 7, 0);
+        return 1;
     }
+    // the connected sources are filled only while connecting: this covers
+    // the channels of every trading service that were connected
+    for (const auto& [sourceKey, msgId] : m_connectedSources) {
+        m_connections.erase(msgId);
+        VTMsgDisconnect(msgId.c_str(), m_nConnectOption);
+    }
+    m_connectedSources.clear();
+    Relay(WM_MSG_NOTIFY, 7, 0);
     return 1;
 }
 
-int MgrMsg::ServiceSymbols(int index, int) {
+int MgrMsg::ServiceSymbols(int index, int add) {
     CMgrVT2* vt = GetMgrVT2();
-    return vt && vt->GetServiceObject(index) ? 1 : 0;
+    return ServiceSymbolsOf(vt ? vt->GetServiceObject(index) : nullptr, index, add);
+}
+
+int MgrMsg::ServiceSymbolsOf(ITSObject* object, int index, int add) {
+    HeldObject held(object);
+    if (!object)
+        return 0;
+    const int count = object->GetMsgSourceCount();
+    if (count <= 0)
+        return 1;
+    for (int i = 0; i < count; ++i) {
+        VTP_MSGSOURCE source;
+        if (!ReadSource(object, i, source))
+            continue;
+        const char* msgKey = source.msgKey[0] ? source.msgKey : source.origin;
+        auto it = m_symbols.find(StreamKey(source.msgId, msgKey));
+        if (add) {
+            CMsgSymbol* symbol = it == m_symbols.end() ? nullptr : it->second.get();
+            if (!symbol) {
+                auto made = std::make_unique<CMsgSymbol>(source.msgId, msgKey);
+                made->m_nServiceIndex = index;
+                made->m_nChannel = source.channel;
+                made->m_strOrigin = source.origin;
+                made->m_bSubscribed = 1;
+                if (!made->Subscribe())
+                    continue;
+                made->m_strLabel = source.label;
+                symbol = made.get();
+                m_symbols.emplace(StreamKey(source.msgId, msgKey), std::move(made));
+            }
+            ++symbol->m_nRefCount;
+            MsgLog().Write(256, "Msg AddRef MsgID=%s MsgKey=%s RefCount=%d", source.msgId, msgKey,
+                           symbol->m_nRefCount);
+            const int rows = VTGetMsgSymbolCount(symbol->m_pHandle);
+            if (rows != 0 && symbol->UpdateData(1, rows))
+                Relay(WM_MSG_NOTIFY, MSGN_ROWS, reinterpret_cast<LPARAM>(symbol));
+        } else if (it != m_symbols.end()) {
+            CMsgSymbol& symbol = *it->second;
+            if (symbol.m_nRefCount > 0)
+                --symbol.m_nRefCount;
+            MsgLog().Write(256, "Msg RemoveRef MsgID=%s MsgKey=%s RefCount=%d", source.msgId, msgKey,
+                           symbol.m_nRefCount);
+            if (symbol.m_nRefCount < 1)
+                m_symbols.erase(it);   // unsubscribes
+        }
+    }
+    return 1;
 }
 
 int MgrMsg::SetServiceMsgConnection(LPCSTR serviceId, LPCSTR, int disconnect) {

@@ -97,6 +97,26 @@ static_assert(offsetof(VTP_CAINFO, signMode) == 1928);
 static_assert(offsetof(VTP_CAINFO, extra) == 2187);
 static_assert(offsetof(VTP_CAINFO, extraValue) == 2220);
 
+// One message source of a trading service: a channel of the trade-message
+// library and the stream it carries. The caller zeroes the record and presets
+// the channel to -1; texts are zero-terminated within their width.
+struct VTP_MSGSOURCE {
+    int channel;              // 0: channel number, -1 when none
+    char origin[32];          // 4
+    char account[512];        // 36
+    char label[288];          // 548
+    char textA[512];          // 836
+    char textB[264];          // 1348
+    char address[512];        // 1612
+    int port;                 // 2124
+    char msgId[128];          // 2128: empty: not a source
+    char msgKey[128];         // 2256
+    char extra[2080];         // 2384
+};
+static_assert(sizeof(VTP_MSGSOURCE) == 4464);
+static_assert(offsetof(VTP_MSGSOURCE, port) == 2124);
+static_assert(offsetof(VTP_MSGSOURCE, extra) == 2384);
+
 // The quote account information of a login answer: what the program needs
 // to log in to the session and quote servers by its trade login (texts
 // zero-terminated UTF-8). No password is carried: the session login uses the
@@ -404,6 +424,13 @@ public:
     }
     virtual int GetCAInfo(int accountType, VTP_CAINFO* info, const char* uid) {
         (void)accountType, (void)info, (void)uid;
+        return 0;
+    }
+    // The service's message sources (VTP_MSGSOURCE); GetMsgSource fills
+    // source `index` and gives 0 when there is none.
+    virtual int GetMsgSourceCount() { return 0; }
+    virtual int GetMsgSource(int index, VTP_MSGSOURCE* source) {
+        (void)index, (void)source;
         return 0;
     }
 };

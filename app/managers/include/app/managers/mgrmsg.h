@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class ITSObject;
+
 // One message channel.
 struct CMsgConnection {
     CString m_strServiceID;  // the trading service's id (empty for account-query channels)
@@ -81,6 +83,13 @@ public:
     // service is unknown.
     int SetServiceMsgConnection(LPCSTR serviceId, LPCSTR unused, int disconnect) override;
     int ReconnectService(LPCSTR serviceId) override;
+
+    // The channels (on: opened, off: every trading service's channel that
+    // was opened is closed) and the streams (add: counted and subscribed,
+    // else released) of the message sources of one trading-service object
+    // (service number `index`, id `serviceId`). 0 without an object.
+    int ServiceChannelsOf(ITSObject* object, const CString& serviceId, int on);
+    int ServiceSymbolsOf(ITSObject* object, int index, int add);
 
 protected:
     LRESULT OnMsgNotify(WPARAM wParam, LPARAM lParam);
