@@ -267,4 +267,42 @@ TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
     }
 }
 
+// A warning and a system message never cover each other, whichever came
+// first: each is placed clear of every notice on screen.
+TEST_F(Notices, WarningsAndSystemMessagesStandClearOfEachOther) {
+    auto message = [this] {
+        CPopupRequest& request = mgr_->GetSystemMessageRequest();
+        request.nShowTime = 0;
+        request.strTitle = "集合競價時段延長";
+        request.strText = "今日收盤集合競價延長五分鐘。";
+        request.strExtra = "MKT";
+        EXPECT_EQ(mgr_->ShowSystemMessage(), 0);
+        return mgr_->GetOpenNotice(mgr_->GetOpenNoticeCount() - 1);
+    };
+    for (bool warningFirst : {true, false}) {
+        CNoticePopup* warning = nullptr;
+        CNoticePopup* notice = nullptr;
+        if (warningFirst) {
+            mgr_->ShowServiceWarning(3, 0, TRUE);
+            warning = mgr_->GetServiceWarning(3);
+            notice = message();
+        } else {
+            notice = message();
+            mgr_->ShowServiceWarning(3, 0, TRUE);
+            warning = mgr_->GetServiceWarning(3);
+        }
+        ASSERT_NE(warning, nullptr);
+        ASSERT_NE(notice, nullptr);
+        CRect a, b, both;
+        warning->GetWindowRect(&a);
+        notice->GetWindowRect(&b);
+        EXPECT_FALSE(both.IntersectRect(&a, &b)) << "warning first: " << warningFirst;
+        if (warningFirst) ASSERT_TRUE(win32ui::RenderScreenToPng(Picture("warning-and-message-tw").c_str()));
+        mgr_->ShowServiceWarning(3, 0, FALSE);
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(ItemWithId(notice, NOTICE_CMD_CLOSE)));
+        ASSERT_EQ(mgr_->GetOpenNoticeCount(), 0);
+    }
+}
+
 } // namespace
