@@ -55,12 +55,15 @@ protected:
         sorvik::res::InstallResourceLoaders();
         mgr_ = new CNoticeFrameMgr;
         ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        // Run alone, no earlier test has made the program's settings store.
+        if (!GetUserSettingStore()) SetUserSettingStore(&ownSettings_);
         GetUserSettingStore()->ShowPopup = 1;
     }
     void TearDown() override {
         if (mgr_ && mgr_->m_hWnd) mgr_->DestroyWindow();  // deletes itself
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         GetUserSettingStore()->ShowPopup = 1;
+        if (GetUserSettingStore() == &ownSettings_) SetUserSettingStore(nullptr);
     }
     std::string Picture(const char* name) {
         const char* wanted = std::getenv("SORVIK_NOTICE_PICTURES");
@@ -70,6 +73,7 @@ protected:
         return path;
     }
     sorvik::test::TempHome home_;
+    CUserSettings ownSettings_;
     CNoticeFrameMgr* mgr_ = nullptr;
 };
 
