@@ -578,6 +578,34 @@ TEST(HotkeyText, KeysAndModifiers) {
     for (const Case& c : cases) EXPECT_STREQ(CFrameMgr::HotkeyText(c.key).GetString(), c.text) << c.key;
 }
 
+// Where the floating symbol window opens: at the anchor when it fits; moved
+// off the monitor's cut edges with a 16-pixel gap; beside a mini window it
+// would cover.
+TEST(FloatingSymbolPlace, StaysOnTheMonitorAndBesideTheMiniWindow) {
+    using R = mFloatingSymbolRequest;
+    const CSize size(200, 150);
+    const CRect screen(0, 0, 1920, 1080), none;
+    struct Case {
+        const char* what;
+        CPoint anchor;
+        CRect monitor, mini;
+        int placement;
+        CRect expected;
+    } cases[] = {
+        {"fits", {100, 100}, screen, none, R::kAuto, {100, 100, 300, 250}},
+        {"bottom-right corner", {1900, 1060}, screen, none, R::kAuto, {1684, 894, 1884, 1044}},
+        {"top cut", {50, 20}, {0, 100, 1920, 1080}, none, R::kAuto, {50, 100, 250, 250}},
+        {"no room above", {10, 50}, {0, 0, 800, 100}, none, R::kAuto, {10, 16, 210, 166}},
+        {"right of the mini window", {300, 100}, screen, {250, 50, 450, 400}, R::kRightOfMini, {450, 100, 650, 250}},
+        {"left of the mini window", {300, 100}, screen, {250, 50, 450, 400}, R::kLeftOfMini, {50, 100, 250, 250}},
+        {"automatic, room on the left", {300, 100}, screen, {250, 50, 450, 400}, R::kAuto, {50, 100, 250, 250}},
+        {"automatic, no room on the left", {200, 100}, screen, {150, 50, 350, 400}, R::kAuto, {350, 100, 550, 250}},
+        {"mini window not in the way", {1000, 100}, screen, {250, 50, 450, 400}, R::kLeftOfMini, {1000, 100, 1200, 250}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFrameMgr::PlaceFloatingRect(c.anchor, size, c.monitor, c.mini, c.placement), c.expected) << c.what;
+}
+
 TEST_F(FrameMgrFrames, ChangedHotKeyIsKeptAndWaitsForTheNormalState) {
     ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
     GetMgrVD()->SetConnState(3);

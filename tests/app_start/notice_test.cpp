@@ -55,12 +55,15 @@ protected:
         sorvik::res::InstallResourceLoaders();
         mgr_ = new CNoticeFrameMgr;
         ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        // Run alone, no earlier test has made the program's settings store.
+        if (!GetUserSettingStore()) SetUserSettingStore(&ownSettings_);
         GetUserSettingStore()->ShowPopup = 1;
     }
     void TearDown() override {
         if (mgr_ && mgr_->m_hWnd) mgr_->DestroyWindow();  // deletes itself
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         GetUserSettingStore()->ShowPopup = 1;
+        if (GetUserSettingStore() == &ownSettings_) SetUserSettingStore(nullptr);
     }
     std::string Picture(const char* name) {
         const char* wanted = std::getenv("SORVIK_NOTICE_PICTURES");
@@ -70,6 +73,7 @@ protected:
         return path;
     }
     sorvik::test::TempHome home_;
+    CUserSettings ownSettings_;
     CNoticeFrameMgr* mgr_ = nullptr;
 };
 
@@ -264,6 +268,44 @@ TEST_F(Notices, OneWarningPerKindAndShowZeroTakesItAway) {
         mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
                           reinterpret_cast<LPARAM>(mgr_->GetServiceWarning(3)->GetItem(0)));
         EXPECT_EQ(mgr_->GetServiceWarning(3), nullptr);
+    }
+}
+
+// A warning and a system message never cover each other, whichever came
+// first: each is placed clear of every notice on screen.
+TEST_F(Notices, WarningsAndSystemMessagesStandClearOfEachOther) {
+    auto message = [this] {
+        CPopupRequest& request = mgr_->GetSystemMessageRequest();
+        request.nShowTime = 0;
+        request.strTitle = "集合競價時段延長";
+        request.strText = "今日收盤集合競價延長五分鐘。";
+        request.strExtra = "MKT";
+        EXPECT_EQ(mgr_->ShowSystemMessage(), 0);
+        return mgr_->GetOpenNotice(mgr_->GetOpenNoticeCount() - 1);
+    };
+    for (bool warningFirst : {true, false}) {
+        CNoticePopup* warning = nullptr;
+        CNoticePopup* notice = nullptr;
+        if (warningFirst) {
+            mgr_->ShowServiceWarning(3, 0, TRUE);
+            warning = mgr_->GetServiceWarning(3);
+            notice = message();
+        } else {
+            notice = message();
+            mgr_->ShowServiceWarning(3, 0, TRUE);
+            warning = mgr_->GetServiceWarning(3);
+        }
+        ASSERT_NE(warning, nullptr);
+        ASSERT_NE(notice, nullptr);
+        CRect a, b, both;
+        warning->GetWindowRect(&a);
+        notice->GetWindowRect(&b);
+        EXPECT_FALSE(both.IntersectRect(&a, &b)) << "warning first: " << warningFirst;
+        if (warningFirst) ASSERT_TRUE(win32ui::RenderScreenToPng(Picture("warning-and-message-tw").c_str()));
+        mgr_->ShowServiceWarning(3, 0, FALSE);
+        mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK,
+                          reinterpret_cast<LPARAM>(ItemWithId(notice, NOTICE_CMD_CLOSE)));
+        ASSERT_EQ(mgr_->GetOpenNoticeCount(), 0);
     }
 }
 

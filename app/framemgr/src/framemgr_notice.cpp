@@ -176,6 +176,18 @@ void OpenNoticeAddress(CString address) {
     CQvcUtil::IEBrowser(address, "", Text(kNoticePageTitle), headers, 0);
 }
 
+// The system messages and the warnings on screen: each new one of either
+// kind is placed clear of all of them.
+std::vector<CXTPPopupControl*> ShowingNotices(const std::vector<std::unique_ptr<CNoticePopup>>& messages,
+                                              const std::unique_ptr<CNoticePopup> (&warnings)[4]) {
+    std::vector<CXTPPopupControl*> open;
+    for (const auto& notice : messages)
+        if (IsShowing(notice.get())) open.push_back(notice.get());
+    for (const auto& warning : warnings)
+        if (IsShowing(warning.get())) open.push_back(warning.get());
+    return open;
+}
+
 } // namespace
 
 // ---- the pop-up with its text box ----
@@ -352,13 +364,8 @@ int CFrameMgr::ShowSystemMessage() {
     heading.Format("%s [%s]", Text(kGeneralKindString + 2).GetString(), tag.GetString());
     AddText(popup.get(), CRect(5, 1, 320, 25), heading, RGB(255, 0, 0), TRUE);
     AddIcon(popup.get(), CRect(300, 5, 317, 21), kCloseIcon, 16, NOTICE_CMD_CLOSE);
-    // Above the messages still open.
-    {
-        std::vector<CXTPPopupControl*> open;
-        for (const auto& notice : m_openNotices)
-            if (IsShowing(notice.get())) open.push_back(notice.get());
-        PlacePopup(320, 240, m_ptPopupPlace.x, m_ptPopupPlace.y, popup.get(), open);
-    }
+    // Above the messages and warnings still open.
+    PlacePopup(320, 240, m_ptPopupPlace.x, m_ptPopupPlace.y, popup.get(), ShowingNotices(m_openNotices, m_pWarnings));
     if (!popup->Show(this)) return 0;
     popup->CreateTextBox(CRect(8, 70, 312, 232), request.strText, 0xFFE8E1, PopupFont(popup.get(), PointsToPixels(11)));
     if (!address.IsEmpty()) popup->SetWindowText(address);
@@ -398,11 +405,8 @@ void CFrameMgr::ShowServiceWarning(int kind, int value, BOOL show) {
     boldFont.lfWeight = FW_BOLD;
     heading->SetCaptionFont(boldFont);
     AddIcon(popup.get(), CRect(300, 5, 317, 21), kCloseIcon, 16, NOTICE_CMD_CLOSE);
-    // Stacked above the warnings already open.
-    std::vector<CXTPPopupControl*> open;
-    for (const auto& other : m_pWarnings)
-        if (IsShowing(other.get())) open.push_back(other.get());
-    PlacePopup(320, 160, -1, -1, popup.get(), open);
+    // Stacked above the warnings and system messages already open.
+    PlacePopup(320, 160, -1, -1, popup.get(), ShowingNotices(m_openNotices, m_pWarnings));
     if (!popup->Show(this)) return;
     CString line;
     const CString number = [value] {
