@@ -341,6 +341,37 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
     EXPECT_TRUE(doc->GetHistory().CanGoForward());
 }
 
+// While the page is shown in print preview, back and forward stay where
+// they are; once the preview is closed they move again.
+TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage(nullptr, 0, 0), doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    ASSERT_TRUE(view->IsInPreview());
+    CFrameWnd* frame = view->GetParentFrame();
+    auto* preview = frame ? dynamic_cast<CQVPreviewView*>(frame->GetActiveView()) : nullptr;
+    ASSERT_TRUE(preview);
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    EXPECT_TRUE(doc->IsPageDoc()) << "the previewed page stays";
+    EXPECT_TRUE(view->IsInPreview());
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    Pump();
+    ASSERT_FALSE(view->IsInPreview());
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    EXPECT_TRUE(doc->IsModuleDoc());
+    EXPECT_EQ(doc->GetModuleNo(), 4);
+}
+
 // Escape, with nothing else open, goes back through the navigation history
 // each time it is pressed (the frame's key table gives command 6490).
 TEST_F(ScreensTest, EscapeGoesBackThroughTheHistoryWhenNothingIsOpen)
