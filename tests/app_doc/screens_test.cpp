@@ -342,7 +342,7 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
 }
 
 // While the page is shown in print preview, back and forward stay where
-// they are; once the preview is closed they move again.
+// they are; Escape closes the preview, and then they move again.
 TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
 {
     CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
@@ -363,9 +363,10 @@ TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
     Pump();
     EXPECT_TRUE(doc->IsPageDoc()) << "the previewed page stays";
     EXPECT_TRUE(view->IsInPreview());
-    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
     Pump();
     ASSERT_FALSE(view->IsInPreview());
+    EXPECT_TRUE(doc->IsPageDoc()) << "Escape closes the preview and stays on the page";
     main_->SendMessage(WM_COMMAND, 6201, 0);
     Pump();
     EXPECT_TRUE(doc->IsModuleDoc());
