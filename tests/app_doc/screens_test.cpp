@@ -342,7 +342,8 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
 }
 
 // While the page is shown in print preview, back and forward stay where
-// they are; Escape closes the preview, and then they move again.
+// they are and full screen is not offered; Escape closes the preview, and
+// then they move again.
 TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
 {
     CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
@@ -363,6 +364,9 @@ TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
     Pump();
     EXPECT_TRUE(doc->IsPageDoc()) << "the previewed page stays";
     EXPECT_TRUE(view->IsInPreview());
+    main_->SendMessage(WM_COMMAND, 6207, 0);  // full screen
+    Pump();
+    EXPECT_EQ(main_->GetScreenMode(), 0) << "no full screen over a preview";
     main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
     Pump();
     ASSERT_FALSE(view->IsInPreview());
