@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -172,6 +174,11 @@ TEST_F(PageDocTest, LayoutSavedAndReopened)
     WriteFile(path, "<Layout Version=\"100\"><Param");
     EXPECT_FALSE(CqvDoc::ReadLayoutFile(path.c_str(), back));
     EXPECT_EQ(qvGetErrCode(), kErrDocXml);
+
+    // A layout file that is not there leaves the system's error, not the
+    // refused-layout one.
+    EXPECT_FALSE(CqvDoc::ReadLayoutFile(Path("missing.qvl").c_str(), back));
+    EXPECT_EQ(qvGetErrCode(), ENOENT);
 }
 
 TEST_F(PageDocTest, LinkSavedAndReopened)

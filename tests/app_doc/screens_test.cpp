@@ -341,6 +341,42 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
     EXPECT_TRUE(doc->GetHistory().CanGoForward());
 }
 
+// While the page is shown in print preview, back and forward stay where
+// they are and full screen is not offered; Escape closes the preview, and
+// then they move again.
+TEST_F(ScreensTest, BackAndForwardWaitWhileThePageIsPreviewed)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage(nullptr, 0, 0), doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    ASSERT_TRUE(view->IsInPreview());
+    CFrameWnd* frame = view->GetParentFrame();
+    auto* preview = frame ? dynamic_cast<CQVPreviewView*>(frame->GetActiveView()) : nullptr;
+    ASSERT_TRUE(preview);
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    EXPECT_TRUE(doc->IsPageDoc()) << "the previewed page stays";
+    EXPECT_TRUE(view->IsInPreview());
+    main_->SendMessage(WM_COMMAND, 6207, 0);  // full screen
+    Pump();
+    EXPECT_EQ(main_->GetScreenMode(), 0) << "no full screen over a preview";
+    main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    Pump();
+    ASSERT_FALSE(view->IsInPreview());
+    EXPECT_TRUE(doc->IsPageDoc()) << "Escape closes the preview and stays on the page";
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    EXPECT_TRUE(doc->IsModuleDoc());
+    EXPECT_EQ(doc->GetModuleNo(), 4);
+}
+
 // Escape, with nothing else open, goes back through the navigation history
 // each time it is pressed (the frame's key table gives command 6490).
 TEST_F(ScreensTest, EscapeGoesBackThroughTheHistoryWhenNothingIsOpen)

@@ -233,4 +233,22 @@ TEST_F(PreviewView, AtHalfSizeTheScrollBarPagesThroughThePrintout) {
     }
 }
 
+// At 50 % the vertical bar pages through a printout of known length; a
+// single page has nothing to page through and a printout of unknown length
+// (0xFFFF) no range, so neither shows it.
+TEST_F(PreviewView, AtHalfSizeTheScrollBarFollowsTheKnownPageRange) {
+    for (const UINT pages : {1u, 3u, 0xFFFFu}) {
+        CPagesView::s_pages = pages;
+        CQVPreviewView* pv = Open();
+        ASSERT_NE(pv, nullptr) << pages;
+        ASSERT_EQ(pv->GetZoomState(), 0u);
+        EXPECT_EQ((pv->GetStyle() & WS_VSCROLL) != 0, pages == 3u) << pages;
+        EXPECT_EQ(pv->GetStyle() & WS_HSCROLL, 0u) << pages;
+        if (const char* dir = std::getenv("SORVIK_PICTURES"); dir && pages == 3)
+            win32ui::RenderWindowToPng(frame->GetSafeHwnd(), (std::string(dir) + "/qvpreview-threepages.png").c_str());
+        pv->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        win32ui::PumpPendingMessages();
+    }
+}
+
 } // namespace

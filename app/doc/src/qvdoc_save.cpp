@@ -25,6 +25,7 @@
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
+#include "win32/preview.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
@@ -388,8 +389,12 @@ BOOL HistoryBlocked(CqvDoc* doc)
         return FALSE;
     if (pages->GetCurrentScreen() == 3)
         return TRUE;
+    // While a page is previewed its frame's active view is the preview.
     CFrameWnd* active = main->GetActiveFrame();
-    auto* view = active ? dynamic_cast<CqvView*>(active->GetActiveView()) : nullptr;
+    CView* shown = active ? active->GetActiveView() : nullptr;
+    if (dynamic_cast<CPreviewView*>(shown))
+        return TRUE;
+    auto* view = dynamic_cast<CqvView*>(shown);
     return view && view->IsInPreview();
 }
 } // namespace

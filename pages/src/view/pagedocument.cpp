@@ -15,6 +15,7 @@
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -52,10 +53,13 @@ BOOL IPageDocument::ReadLayoutFile(LPCSTR lpszPath, CPageLayout& layout)
     if (!lpszPath || !*lpszPath)
         return FALSE;
     std::string bytes, error;
+    errno = 0;
     if (!win32::ReadWholeFile(win32::ResolvePath(lpszPath), bytes, &error)) {
+        // A file that does not open leaves the system's own error.
+        const int osError = errno ? errno : EIO;
         CString text;
         text.Format("%s: %s", lpszPath, error.c_str());
-        qvSetErrText(kErrDocLayout, text);
+        qvSetErrText(osError, text);
         return FALSE;
     }
     CXmlDoc doc;

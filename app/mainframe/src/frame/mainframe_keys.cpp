@@ -11,6 +11,7 @@
 #include "common/menu/tradeconfigkeys.h"
 #include "win32/afxext.h"
 #include "win32/app.h"
+#include "win32/preview.h"
 
 
 CString CMainFrame::MakeRegistryPath(int number, BOOL bSimple) { return MakeFrameRegistryPath(number, bSimple); }
@@ -31,7 +32,8 @@ void CMainFrame::OnEscapeCommand()
     if (!active)
         return;
     auto* view = dynamic_cast<CqvView*>(active);
-    if (view && view->IsInPreview()) {
+    // While a page is previewed its frame's active view is the preview.
+    if (dynamic_cast<CPreviewView*>(active) || (view && view->IsInPreview())) {
         PostMessage(WM_COMMAND, kCmdClosePreview);
         return;
     }

@@ -10,6 +10,7 @@
 #include "common/controls/qvtoolbar.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/preview.h"
 
 #include <algorithm>
 
@@ -207,8 +208,10 @@ BOOL CMainFrame::ScreenModeOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     const bool window = nID >= kCmdFullScreenMinimise && nID <= kCmdFullScreenClose;
     if (!report && !mode && !window)
         return FALSE;
-    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
-    const BOOL previewing = view && view->IsInPreview();
+    // While a page is previewed its frame's active view is the preview.
+    CWnd* active = GetActiveViewWnd();
+    auto* view = dynamic_cast<CqvView*>(active);
+    const BOOL previewing = dynamic_cast<CPreviewView*>(active) || (view && view->IsInPreview());
     const BOOL normalScreen = !m_statusBar || !m_statusBar->m_hWnd || TabKind(m_currentScreen) == kNormalScreenKind;
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         auto* ui = static_cast<CCmdUI*>(pExtra);
