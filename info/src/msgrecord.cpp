@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT kStrColumnTitle = 38995;
 constexpr UINT kStrColumnTime = 38994;
-constexpr UINT kStrNoticeTitle = 37094;
+constexpr UINT kStrNoticeTitle = 37093;
 constexpr UINT kStrNoItems = 37473;
 constexpr UINT kStrNoGroupBy = 37474;
 constexpr UINT kDialogIcon = 2;

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -183,6 +185,39 @@ TEST_F(Components, VersionsCompareAsDecimalNumbers) {
     for (const auto& c : cases)
         EXPECT_EQ(CComponentDownloadDlg::IsCurrent(c.installed, c.offered), c.current) << c.installed << " " << c.offered;
     EXPECT_STREQ(CComponentDownloadDlg::LookUpInstalled("Anything", FALSE).strVersion, "DoNotRemove");
+}
+
+TEST_F(Components, TheUninstallKeyIsReadUpToItsFirstMissingValue) {
+    // Name, version and removal command in that order: a key that lacks one
+    // gives what was read before it.
+    const struct {
+        std::vector<const char*> values;
+        const char* version;
+        const char* uninstall;
+    } cases[] = {
+        {{"DisplayName", "DisplayVersion", "UninstallString"}, "2.5", "/X{SorvikOfflineHelp}"},
+        {{"DisplayName", "DisplayVersion"}, "2.5", ""},
+        {{"DisplayVersion", "UninstallString"}, "", ""},
+        {{}, "", ""},
+    };
+    const std::map<std::string, std::string> text = {
+        {"DisplayName", "離線說明"}, {"DisplayVersion", "2.5"}, {"UninstallString", "/X{SorvikOfflineHelp}"}};
+    for (const auto& c : cases) {
+        RegDeleteTree(HKEY_LOCAL_MACHINE, kKey);
+        {
+            CRegKeyWrapper reg(HKEY_LOCAL_MACHINE, kKey, KEY_WRITE, TRUE);
+            ASSERT_TRUE(reg.IsOpen());
+            for (const char* name : c.values) {
+                const std::string& v = text.at(name);
+                ASSERT_TRUE(reg.SetValue(name, reinterpret_cast<const BYTE*>(v.c_str()), static_cast<DWORD>(v.size() + 1), REG_SZ));
+            }
+        }
+        const CInstalledComponent installed = CComponentDownloadDlg::LookUpInstalled("SorvikOfflineHelp", TRUE);
+        EXPECT_STREQ(installed.strVersion, c.version) << c.values.size();
+        EXPECT_STREQ(installed.strUninstall, c.uninstall) << c.values.size();
+    }
+    RegDeleteTree(HKEY_LOCAL_MACHINE, kKey);
+    EXPECT_STREQ(CComponentDownloadDlg::LookUpInstalled("SorvikOfflineHelp", TRUE).strVersion, "");
 }
 
 TEST_F(Components, AnAddressWithoutAFileNameWaitsForTheUser) {

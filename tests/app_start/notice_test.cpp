@@ -9,6 +9,7 @@
 #include "common/base/qvcpathmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "win32/process.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,12 @@ CString BoxText(CNoticePopup* popup) {
     CString text;
     if (popup && popup->GetTextBox()) popup->GetTextBox()->GetWindowText(text);
     return text;
+}
+
+std::vector<std::vector<std::string>> g_opened;
+bool RecordOpen(const std::vector<std::string>& argv) {
+    g_opened.push_back(argv);
+    return true;
 }
 
 CXTPPopupItem* ItemWithId(CXTPPopupControl* popup, int id) {
@@ -91,6 +99,12 @@ TEST_F(Notices, SessionNoticeShowsTheTextAndItsLinkLogsIn) {
         CXTPPopupItem* link = ItemWithId(notice, NOTICE_CMD_LOGIN);
         ASSERT_NE(link, nullptr);
         EXPECT_STREQ(link->GetCaption(), Str(37067));
+        // The caption, the application title, links to the system-notice page.
+        CXTPPopupItem* caption = ItemWithId(notice, NOTICE_CMD_MESSAGE_CENTRE);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->IsHyperLink());
+        EXPECT_STREQ(caption->GetCaption(), Str(57344));
+        EXPECT_EQ(Str(37094).Find("http://[SORVIK.HTMLSERVER]/"), 0) << Str(37094).GetString();
         ASSERT_TRUE(win32ui::RenderWindowToPng(
             notice->GetSafeHwnd(),
             Picture(edition == sorvik::res::Edition::Traditional ? "session-notice-tw" : "session-notice-cn").c_str()));
@@ -106,6 +120,22 @@ TEST_F(Notices, SessionNoticeShowsTheTextAndItsLinkLogsIn) {
         EXPECT_EQ(mgr_->GetGeneralNotice()->GetTextBox(), nullptr);
         EXPECT_EQ(mgr_->loginCommands, before + 1);
     }
+}
+
+TEST_F(Notices, TheCaptionOpensTheSystemNoticePage) {
+    g_opened.clear();
+    win32::SetShellLauncher(RecordOpen);
+    ASSERT_EQ(mgr_->ShowSessionNotice(Str(37050)), 1);
+    CXTPPopupItem* caption = ItemWithId(mgr_->GetGeneralNotice(), NOTICE_CMD_MESSAGE_CENTRE);
+    ASSERT_NE(caption, nullptr);
+    mgr_->SendMessage(XTPWM_POPUPCONTROL_NOTIFY, XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>(caption));
+    win32ui::PumpPendingMessages();
+    win32::SetShellLauncher(nullptr);
+    EXPECT_TRUE(mgr_->IsGeneralNoticeIdle());
+    ASSERT_EQ(g_opened.size(), 1u);
+    const std::string& line = g_opened[0].back();
+    EXPECT_NE(line.find("http://"), std::string::npos) << line;
+    EXPECT_NE(line.find("/sorviksite/SysNotice.aspx"), std::string::npos) << line;
 }
 
 TEST_F(Notices, NoticeSwitchOffShowsNothing) {

@@ -191,6 +191,47 @@ TEST_F(RateModuleView, AccumulatedModuleChoosesTenorsFromItsButtonStrip) {
         EXPECT_EQ(bar.GetSelectedIndex(), o.next);
         EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(o.next));
     }
+    // Ids below the strip's: 11089 and a difference that is a multiple of 5
+    // select the first button; any other gives a negative remainder and
+    // changes nothing. A button without a window is never taken either; Tab
+    // counts as handled all the same.
+    struct Below {
+        UINT id;
+        int next;   // -1: nothing changes
+    } below[] = {{11089, 0}, {11084, 0}, {11085, -1}, {11088, -1}};
+    for (const Below& b : below) {
+        SCOPED_TRACE(b.id);
+        CStatic probe;
+        ASSERT_TRUE(probe.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 4, 4), &bar, b.id));
+        bar.SetSelectedIndex(3);
+        bar.GetButton(3).SetCheck(BST_CHECKED);
+        probe.SetFocus();
+        MSG msg{};
+        msg.hwnd = probe.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_TAB;
+        EXPECT_TRUE(bar.PreTranslateMessage(&msg));
+        if (b.next < 0) {
+            EXPECT_EQ(bar.GetSelectedIndex(), 3);
+            EXPECT_EQ(CWnd::GetFocus(), &probe);
+            EXPECT_EQ(bar.GetButton(3).GetCheck(), BST_CHECKED);
+        } else {
+            EXPECT_EQ(bar.GetSelectedIndex(), b.next);
+            EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(b.next));
+            EXPECT_EQ(bar.GetButton(3).GetCheck(), BST_UNCHECKED);
+        }
+        probe.DestroyWindow();
+    }
+    bar.SetSelectedIndex(1);
+    bar.GetButton(4).DestroyWindow();
+    bar.GetButton(3).SetFocus();
+    MSG msg{};
+    msg.hwnd = bar.GetButton(3).GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    EXPECT_TRUE(bar.PreTranslateMessage(&msg)) << "Tab is handled even when it selects nothing";
+    EXPECT_EQ(bar.GetSelectedIndex(), 1);
+    EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(3));
     view.DestroyWindow();
 }
 

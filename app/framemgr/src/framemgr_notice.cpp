@@ -10,6 +10,7 @@
 
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/popupedit.h"
+#include "common/base/appservices.h"
 #include "common/base/appwnd.h"
 #include "info/installedapps.h"
 #include "app/managers/qvcmgr.h"
@@ -91,23 +92,21 @@ CXTPPopupItem* AddText(CXTPPopupControl* popup, const CRect& rc, const CString& 
     return item;
 }
 
-// Whether a text is a web address the browser window opens.
-bool IsWebAddress(const CString& text) {
-    CString low = text.Left(8);
-    low.MakeLower();
-    return low.Find("http://") == 0 || low.Find("https://") == 0;
+// The system-notice page (string 37094) with the program's placeholders
+// filled in.
+CString MessageCentreAddress() {
+    const CString address = Text(kMessageCentreString);
+    IAppServices* app = GetAppServices();
+    return app ? app->ExpandUrlMacros(address) : address;
 }
 
-// The application title as the notice's caption; a link to the message
-// centre when the program has its address (a caption that opens nothing is
-// no link).
+// The application title as the notice's caption, a link to the system-notice
+// page.
 void AddCaption(CXTPPopupControl* popup, const CRect& rc) {
     CXTPPopupItem* caption = AddText(popup, rc, Text(kAppTitleString), kCaptionColour, TRUE);
     caption->SetCaptionFont(PopupFont(popup, -16, TRUE));
-    if (IsWebAddress(Text(kMessageCentreString))) {
-        caption->SetHyperLink(TRUE);
-        caption->SetID(NOTICE_CMD_MESSAGE_CENTRE);
-    }
+    caption->SetHyperLink(TRUE);
+    caption->SetID(NOTICE_CMD_MESSAGE_CENTRE);
 }
 
 void AddIcon(CXTPPopupControl* popup, const CRect& rc, UINT icon, int size, int command) {
@@ -490,14 +489,14 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
             closing->DeleteTextBox();
             closing->Close();
             if (command == NOTICE_CMD_OPEN_ADDRESS) OpenNoticeAddress(address);
-            else if (command == NOTICE_CMD_MESSAGE_CENTRE) OpenInBrowser(Text(kMessageCentreString));
+            else if (command == NOTICE_CMD_MESSAGE_CENTRE) OpenInBrowser(MessageCentreAddress());
             return 1;
         }
     if (popup == m_pRightsNotice.get()) {
         if (command == NOTICE_CMD_RIGHTS_CLOSE || command == NOTICE_CMD_CLOSE) CloseRightsNotice();
         else if (command == NOTICE_CMD_MESSAGE_CENTRE) {
             CloseRightsNotice();
-            OpenInBrowser(Text(kMessageCentreString));
+            OpenInBrowser(MessageCentreAddress());
         }
         return 1;
     }
@@ -524,7 +523,7 @@ LRESULT CFrameMgr::OnPopupNotify(WPARAM wParam, LPARAM lParam) {
         }
         break;
     case NOTICE_CMD_MESSAGE_CENTRE:
-        OpenInBrowser(Text(kMessageCentreString));
+        OpenInBrowser(MessageCentreAddress());
         break;
     case NOTICE_CMD_RIGHTS_CLOSE:
         CloseRightsNotice();

@@ -151,11 +151,11 @@ BOOL RemoveAppListener(std::vector<ITarvelAppListener*>& list, ITarvelAppListene
 
 CString CAppAttributes::GetAttribute(LPCSTR name) {
     if (!name || std::strcmp(name, kShowAlertHistDlg) != 0) return CString();
-    return g_pSysParam->GetShowAlertHist() != 0 ? "TRUE" : "FALSE";
+    return g_pSysParam && g_pSysParam->GetShowAlertHist() != 0 ? "TRUE" : "FALSE";
 }
 
 BOOL CAppAttributes::SetAttribute(LPCSTR name, int value) {
-    if (!name || std::strcmp(name, kShowAlertHistDlg) != 0) return FALSE;
+    if (!name || std::strcmp(name, kShowAlertHistDlg) != 0 || !g_pSysParam) return FALSE;
     g_pSysParam->SetShowAlertHist(value);
     return TRUE;
 }

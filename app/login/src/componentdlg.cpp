@@ -111,8 +111,11 @@ CInstalledComponent CComponentDownloadDlg::LookUpInstalled(const CString& key, B
     CRegKeyWrapper reg(HKEY_LOCAL_MACHINE, CString(kUninstallRoot) + key, KEY_READ);
     if (!reg.GetKey())
         return installed;
+    // The values are read in order; the first one missing ends the reading.
     bool found = false;
     const CString name = ReadText(reg, "DisplayName", 256, found);
+    if (!found)
+        return installed;
     const CString version = ReadText(reg, "DisplayVersion", 256, found);
     if (!found)
         return installed;

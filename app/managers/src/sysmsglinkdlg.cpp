@@ -2,6 +2,7 @@
 
 #include "app/managers/mgrqvs.h"
 #include "app/managers/qvcmgr.h"
+#include "common/base/appservices.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "win32/app.h"
@@ -19,7 +20,11 @@ BEGIN_MESSAGE_MAP(CSysMsgLinkDlg, CDialog)
 END_MESSAGE_MAP()
 
 CSysMsgLinkDlg::CSysMsgLinkDlg(CWnd* pParent)
-    : CDialog(kSysMsgLinkDialog, pParent), m_strAddress(CStrUtil::LoadResourceString(kStrDefaultAddress)) {}
+    : CDialog(kSysMsgLinkDialog, pParent), m_strAddress(CStrUtil::LoadResourceString(kStrDefaultAddress)) {
+    // The default page carries the program's placeholders.
+    if (IAppServices* app = GetAppServices())
+        m_strAddress = app->ExpandUrlMacros(m_strAddress);
+}
 
 CString CSysMsgLinkDlg::ResolveAddress(const CString& address, const CString& tsid) {
     CString out = address;
