@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ TEST_F(FrameMgrClose, TheDataRefreshHoldsTheModalSlotWhileOpen) {
     const auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         shown.push_back(e.templateId);
         slotHeld = mgr_->GetModalSlot() != nullptr;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_383_datarefresh.png").c_str());
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
     mgr_->OnDataRefresh();
