@@ -5,6 +5,8 @@
 #include "app/managers/mgrqvs.h"
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
+#include "trade/connection/tradesvcloginreg.h"
+#include "qvtradeproxy/tradeproxy.h"
 #include "info/usersettings.h"
 #include "win32/timeutil.h"
 #include "common/stock/stockmgr.h"
@@ -295,6 +297,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RTCase{"SystemMessageInTheLocalFormIsDropped", {kNewsLocalForm.c_str()}, false, 0},
                       RTCase{"NotXml", {"<RTMsg2 Type='1'", "plain text"}, false, 0}),
     [](const ::testing::TestParamInfo<RTCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Messages addressed to trade accounts ("<kind>,<account id>") reach the
+// program whose trade logins hold such an account.
+TEST(MgrVDTradeAccountAddress, NamesAnAccountOfTheTradeLogins) {
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    reg.RemoveAll();
+    VTP_ACCOUNT_INFO account{};
+    account.type = 2;
+    std::strcpy(account.tradeId, "98A0011");
+    std::strcpy(account.uid, "U1");
+    reg.AddEntry("tshld");
+    ASSERT_TRUE(reg.AddAccount("tshld", account));
+    const struct {
+        const char* address;
+        BOOL prefix;
+        BOOL meant;
+    } cases[] = {
+        {"2,98A0011", FALSE, TRUE},  {"2,98A", FALSE, FALSE}, {"2,98A", TRUE, TRUE},
+        {"1,98A0011", FALSE, FALSE},  // another kind of account
+        {"98A0011", FALSE, FALSE},    // no kind
+        {"x,98A0011", FALSE, FALSE},  {"2,", TRUE, FALSE},    {",98A0011", TRUE, FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MgrVD::IsTradeAccountAddress(c.address, c.prefix), c.meant) << c.address << " " << c.prefix;
+    reg.RemoveAll();
+}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/managers/qvcmgr.h"
+#include "info/datarefresh.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,26 @@ TEST_F(FrameMgrClose, ClosingDuringAModalDialogCancelsItBeforeAnythingGoes) {
     // The close goes on once the loop has returned.
     while (CMainFrame* frame = mgr_->GetMainFrame(0)) frame->DestroyWindow();
     ASSERT_TRUE(PumpUntilGone());
+}
+
+// The data refresh asked for from the frame manager (command 1932) holds its
+// modal slot while it is open, so that the close and the tray find it.
+TEST_F(FrameMgrClose, TheDataRefreshHoldsTheModalSlotWhileOpen) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    std::vector<UINT> shown;
+    bool slotHeld = false;
+    const auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        shown.push_back(e.templateId);
+        slotHeld = mgr_->GetModalSlot() != nullptr;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_383_datarefresh.png").c_str());
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    mgr_->OnDataRefresh();
+    win32ui::SetDialogResponder(previous);
+    EXPECT_EQ(shown, (std::vector<UINT>{kDataRefreshDlgTemplate}));
+    EXPECT_TRUE(slotHeld);
+    EXPECT_EQ(mgr_->GetModalSlot(), nullptr);
 }
 
 TEST_F(FrameMgrClose, ExitCommandAsksAndCloses) {

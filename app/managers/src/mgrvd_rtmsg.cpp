@@ -18,6 +18,8 @@
 #include "common/base/appwnd.h"
 
 #include "app/managers/qvcmgr.h"
+#include "common/managers/managerregistry.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "resources/version.h"
 #include "info/msgrecord.h"
 #include "info/usersettings.h"
@@ -116,7 +118,9 @@ bool IsAddressedHere(const RTMessage& m) {
     case 1: return m.id == app;
     case 2: return !user.IsEmpty() && m.id.CompareNoCase(user) == 0;
     case 3: return !m.id.IsEmpty() && user.GetLength() >= m.id.GetLength() && user.Left(m.id.GetLength()).CompareNoCase(m.id) == 0;
-    default: return false;  // trade-login addresses need the trade login registry
+    case 4:
+    case 5: return UsesTradeLogin() && MgrVD::IsTradeAccountAddress(m.id, m.idType == 5);
+    default: return false;
     }
 }
 
@@ -134,6 +138,17 @@ long long LocalSeconds(const CString& frame) {
     return static_cast<long long>(std::mktime(&tm));
 }
 } // namespace
+
+BOOL MgrVD::IsTradeAccountAddress(const CString& address, BOOL bPrefix) {
+    const int comma = address.Find(',');
+    if (comma <= 0) return FALSE;
+    const CString kindText = address.Left(comma);
+    for (int i = 0; i < kindText.GetLength(); ++i)
+        if (kindText[i] < '0' || kindText[i] > '9') return FALSE;
+    const CString account = address.Mid(comma + 1);
+    if (account.IsEmpty()) return FALSE;
+    return GetTradeSvcLoginRegistry().HasAccount(std::atoi(kindText), account, bPrefix);
+}
 
 LRESULT MgrVD::OnRTMessage(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<char[]> text(reinterpret_cast<char*>(wParam));

@@ -75,6 +75,10 @@ public:
     // The data mode of the last real-time connection (0 auto, 1 streaming,
     // 2 pulling, 3 HTTP auto).
     int GetDataMode() const { return m_nDataMode; }
+    // Whether a message address "<account kind>,<account id>" names an
+    // account of the trade logins: the id itself, or (bPrefix) the start of
+    // one.
+    static BOOL IsTradeAccountAddress(const CString& address, BOOL bPrefix);
 
     // Message handlers.
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam) { return OnServiceNotify(wParam, lParam); }
