@@ -118,6 +118,14 @@ TEST_F(SimWebTest, UnknownArticleIsNotFound) {
     EXPECT_EQ("查無新聞資料。", Eval("document.body.innerText"));
 }
 
+// The system notices' page lists every notice of the site with its link.
+TEST_F(SimWebTest, SystemNoticePageListsTheNotices) {
+    Load(SiteUrl("/sorviksite/SysNotice.aspx"));
+    EXPECT_EQ("系統公告", Eval("document.title"));
+    EXPECT_NE(std::string::npos, Eval("document.body.innerText").find("系統維護"));
+    EXPECT_NE(std::string::npos, Eval("document.links[0].href").find(simweb::WebSite::NoticePath(1)));
+}
+
 TEST_F(SimWebTest, UserCenterShowsUserFromSessionHeaderAndVersionFromHost) {
     ASSERT_TRUE(ctrl_.Navigate(SiteUrl(simweb::WebSite::kUserCenterPath).c_str(), 0, nullptr, "UserID: <b>王小明</b>\r\n"));
     ASSERT_EQ(0, ctrl_.WaitForDocComplete(15000));

@@ -163,6 +163,15 @@ sim::HttpResponse NoticePage(const sim::HttpRequest& req) {
     return NotFound("公告");
 }
 
+// The system notices' page: every notice of the site, newest first as listed.
+sim::HttpResponse SystemNoticePage(const sim::HttpRequest&) {
+    std::string page = Content("sysnotice.htm"), list;
+    for (const Notice& n : Notices())
+        list += "<li><a href=\"" + WebSite::NoticePath(n.id) + "\">" + n.title + "</a>（" + n.date + "）</li>";
+    Fill(page, "LIST", list);
+    return Html(200, page);
+}
+
 // A symbol by its quote id, or by its code alone ("2330").
 int FindSymbol(const sim::Exchange& ex, const std::string& symbol) {
     const int index = ex.Find(symbol);
@@ -489,6 +498,7 @@ WebSite::WebSite(sim::HttpServer& server) {
     });
     server.Handle("/SORVIKWeb/news/detail.aspx", [this](const sim::HttpRequest& req) { return NewsDetail(req); });
     server.Handle("/SORVIKWeb/notice/notice.aspx", NoticePage);
+    server.Handle("/sorviksite/SysNotice.aspx", SystemNoticePage);
     server.Handle("/SORVIKWeb/f10/profile.aspx", [this](const sim::HttpRequest& req) { return Profile(req); });
     server.Handle("/SORVIKWeb/f10/period.aspx", [this](const sim::HttpRequest& req) { return Period(req); });
     server.Handle(kTickPagePath, [this](const sim::HttpRequest& req) { return TickPage(req); });
