@@ -238,6 +238,8 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     frame->ShowControlBar(this, FALSE, FALSE);
     if (m_pMiniFrame) m_pMiniFrame->RecalcLayout();
     PlaceFrame(FALSE);
+    // The floating frame paints under the bar (the frame shows through it).
+    ModifyStyleEx(0, WS_EX_TRANSPARENT);
     ReapplyStyle();
     m_mail.Load();
     return TRUE;
@@ -515,15 +517,15 @@ BOOL CMsgHtmlBuilder::PreTranslateMessage(MSG* msg) {
 
 BOOL CMsgHtmlBuilder::SaveDetailTo(const CString& path) {
     const CString name = MsgSaveFileName(path);
-    FILE* file = std::fopen(name.GetString(), "w");
-    if (!file) {
-        MsgLog().Write(QVLOG_WARN, "save: %s cannot be created", name.GetString());
+    // Written beside the chosen name and renamed over it: a save that fails
+    // halfway leaves a file that was already there as it was.
+    std::string error;
+    if (!win32::AtomicSave(win32::NativePath(name.GetString()),
+                           std::string_view(m_detail.GetString(), static_cast<size_t>(m_detail.GetLength())), &error)) {
+        MsgLog().Write(QVLOG_WARN, "save: %s cannot be written (%s)", name.GetString(), error.c_str());
         return FALSE;
     }
-    const size_t length = static_cast<size_t>(m_detail.GetLength());
-    const bool written = std::fwrite(m_detail.GetString(), 1, length, file) == length;
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? TRUE : FALSE;
+    return TRUE;
 }
 
 void CMsgHtmlBuilder::OnSave() {

@@ -222,6 +222,11 @@ TEST_F(WebHeaderTest, PageMapAddressOfTheSessionsUser) {
                              std::string(GetQvAppId()) + "&sFilter=" + std::string(app_->GetUserInfoValue("DATASET")) +
                              "&sFeatures=@KS10@A1@B2@";
     EXPECT_EQ(std::string(CFrameMgr::BuildPageMapUrl()), want);
+    // A data set with query characters stays one value of the address.
+    SetExtras("<Features>KS09;A1;;B2</Features><DataSet>TW&amp;App=X #1</DataSet>");
+    const std::string escaped = "http://web.sorvik.test:8080/z/xz/pagemapjsontarvel.xkshtm?App=" +
+                                std::string(GetQvAppId()) + "&sFilter=TW%26App%3DX%20%231&sFeatures=@KS10@A1@B2@";
+    EXPECT_EQ(std::string(CFrameMgr::BuildPageMapUrl()), escaped);
 }
 
 TEST_F(WebHeaderTest, GroupFeaturesAndMissingItems) {

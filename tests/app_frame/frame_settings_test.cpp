@@ -5,10 +5,12 @@
 
 #include "app/mainframe/mainstatusbar.h"
 #include "common/frame/monitorlist.h"
+#include "common/base/appservices.h"
 #include "common/base/sysparam.h"
 #include "trade/fillbar/matchreportbardata.h"
 #include "win32/files.h"
 #include "win32/registry.h"
+#include "qvs/qvsapi.h"
 
 #include <filesystem>
 
@@ -131,6 +133,15 @@ TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
     CString tail;
     tail.Format("][%d]", screen + 1);
     EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
+    // Once the program has started, the connection part is the login's state.
+    IAppServices* app = GetAppServices();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->IsAppStartStateReady());
+    mgr->ShowConnectionState(QVSGetConnState(), "");
+    frame->GetWindowText(title);
+    const CString state = CFrameMgr::GetConnStateText(QVSGetConnState());
+    ASSERT_FALSE(state.IsEmpty());
+    EXPECT_NE(title.Find("[" + state), -1) << title.GetString();
 }
 
 } // namespace

@@ -267,6 +267,25 @@ TEST_F(FloatingSymbolWindow, MiniRowOpensTheSymbolBesideTheMiniWindow) {
     EXPECT_TRUE(mini->IsShown());
 }
 
+// The mini-trade window asked for without a frame goes to the first main
+// frame: centred over it, shown and hidden in turn.
+TEST_F(FloatingSymbolWindow, MiniTradeWithoutAFrameTakesTheFirstMainFrame) {
+    main->SetWindowPos(nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect frameRect;
+    main->GetWindowRect(&frameRect);
+    for (bool shown : {true, false, true}) {
+        mgr->ToggleMiniTrade(nullptr);
+        CMiniTradeDlg* dlg = mgr->GetMiniTradeDlg();
+        ASSERT_TRUE(dlg && dlg->GetSafeHwnd());
+        EXPECT_EQ(dlg->IsWindowVisible() != FALSE, shown);
+        EXPECT_EQ(dlg->GetOwner(), main);
+        CRect r;
+        dlg->GetWindowRect(&r);
+        EXPECT_LE(std::abs(r.CenterPoint().x - frameRect.CenterPoint().x), 1) << shown;
+        EXPECT_LE(std::abs(r.CenterPoint().y - frameRect.CenterPoint().y), 1) << shown;
+    }
+}
+
 TEST_F(FloatingSymbolWindow, LeavingMiniModeHidesItAndOutsideCodesSwitchTheState) {
     ClickMiniRow(0);
     CMiniChartPopupDlg* popup = mgr->GetFloatingSymbolWindow();

@@ -99,6 +99,23 @@ TEST_F(Tray, StatesSetTheIconTheAnimationAndTheTooltip) {
     }
 }
 
+// The main frames' titles name the state of the login, whatever the quote
+// connection shows meanwhile.
+TEST_F(Tray, TheLoginStateTextFollowsTheSession) {
+    const int before = QVSGetConnState();
+    struct Step {
+        int session;
+        int shown;
+    } steps[] = {{1, 1}, {2, 2}, {2, 3}, {2, 5}, {0, 0}};
+    for (const Step& s : steps) {
+        QVSSetConnState(s.session);
+        mgr_->ShowConnectionState(s.shown, "");
+        EXPECT_STREQ(mgr_->GetLoginStateText(), CFrameMgr::GetConnStateText(s.session)) << s.shown;
+        EXPECT_FALSE(mgr_->GetLoginStateText().IsEmpty()) << s.shown;
+    }
+    QVSSetConnState(before);
+}
+
 TEST_F(Tray, AClickAsksForTheSystemMenuADoubleClickDoesNothing) {
     EXPECT_EQ(tray_->OnTrayNotification(WM_LBUTTONDBLCLK), 1);
     win32ui::PumpPendingMessages();

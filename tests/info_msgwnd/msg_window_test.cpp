@@ -33,6 +33,7 @@
 #include "web/htmlexternal.h"
 #include "web/qvhtmlctrl.h"
 #include "win32/dlg.h"
+#include "win32/files.h"
 #include "win32/print.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -269,6 +270,8 @@ TEST_F(MsgWindow, StartsHiddenAndFloating) {
     EXPECT_TRUE(message->IsFloating());
     EXPECT_FALSE(MessageShown());
     EXPECT_TRUE(message->GetHeadline().provider[0] == 0);
+    // Its floating frame shows through the bar.
+    EXPECT_NE(message->GetExStyle() & WS_EX_TRANSPARENT, 0u);
     for (int i = 0; i < CMsgHtmlBuilder::kButtonCount; ++i) {
         ASSERT_NE(message->GetButton(i), nullptr);
         CString text;
@@ -543,6 +546,18 @@ TEST_F(MsgWindow, FontStepsAndSaving) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), std::string(message->GetDetailText().GetString()));
     EXPECT_FALSE(message->SaveDetailTo((folder / "no" / "such" / "x.htm").string().c_str()));
+    // A save over an earlier file that fails on the way leaves that file whole.
+    {
+        std::ofstream earlier(folder / "kept.HTM", std::ios::binary);
+        earlier << "earlier story";
+    }
+    win32::SetAtomicSaveHook([](const char* step) { return std::strcmp(step, "rename") != 0; });
+    EXPECT_FALSE(message->SaveDetailTo((folder / "kept.HTM").string().c_str()));
+    win32::SetAtomicSaveHook(nullptr);
+    std::ifstream kept(folder / "kept.HTM", std::ios::binary);
+    std::stringstream keptText;
+    keptText << kept.rdbuf();
+    EXPECT_EQ(keptText.str(), "earlier story");
     EXPECT_FALSE(message->IsSaving());
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // The identity check page of a service whose configuration names none: the
 // broker's own.
-constexpr const char* kTrustPage = "http://[SORVIK.HTMLSERVER]/broker/web/trust.aspx";
+constexpr const char* kTrustPage = "http://[SORVIK.HTMLSERVER]/VIPASPHKAP/Verifygo.aspx";
 constexpr int kTrustAction = 20004;
 // To the main frames around a switch of the current UID: wParam points to the
 // UID, lParam to the service id (the frames act for the service).

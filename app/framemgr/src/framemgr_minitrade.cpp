@@ -33,15 +33,22 @@ void CFrameMgr::ToggleMiniTrade(CWnd* owner) {
     if (HostGone(m_pMiniTrade)) DestroyMiniTrade();
     if (!m_pMiniTrade) m_pMiniTrade = MakeHost(this);
     if (!m_pMiniTrade) return;
-    m_pMiniTrade->SetOwner(owner ? owner : this);
-    m_pMiniTrade->Toggle(owner);
+    // Bound to the given main frame, else the first one; without a main
+    // frame there is nothing to trade for.
+    CWnd* frame = owner ? owner : GetMainFrameWnd(0);
+    if (!frame) return;
+    m_pMiniTrade->SetOwner(frame);
+    m_pMiniTrade->Toggle(frame);
 }
 
 void CFrameMgr::OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) {
+    if (!order) return;
     if (HostGone(m_pMiniTrade)) DestroyMiniTrade();
     if (!m_pMiniTrade) m_pMiniTrade = MakeHost(this);
     if (!m_pMiniTrade) return;
-    m_pMiniTrade->OpenWithOrder(owner, order);
+    CWnd* frame = owner ? owner : GetMainFrameWnd(0);
+    if (!frame) return;
+    m_pMiniTrade->OpenWithOrder(frame, order);
 }
 
 void CFrameMgr::ApplyMiniTradeLoginState() {

@@ -7,10 +7,31 @@
 #include "common/base/appservices.h"
 #include "qvlog/qvlog.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char kPageMapTemplate[] =
     "http://[SORVIK.HTMLSERVER]/z/xz/pagemapjsontarvel.xkshtm?App={Appid}&sFilter={filter}&sFeatures={features}";
+
+// A value of the session put into the address's query: characters that would
+// end the value or start another part of the address are written as %XX, so
+// that the session's texts never add or change query items.
+CString QueryValue(const CString& value) {
+    static const char kKept[] = "-._~@,;:!$'()*+/";
+    CString out;
+    for (int i = 0; i < value.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c && std::strchr(kKept, c))) {
+            out += static_cast<char>(c);
+        } else {
+            CString hex;
+            hex.Format("%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -19,8 +40,8 @@ CString CFrameMgr::BuildPageMapUrl() {
     if (!app) return CString();
     CString url = app->ExpandUrlMacros(kPageMapTemplate);
     url.Replace("{Appid}", GetQvAppId());
-    url.Replace("{filter}", app->GetUserInfoValue("DATASET"));
-    url.Replace("{features}", app->GetUserFeatures(TRUE));
+    url.Replace("{filter}", QueryValue(app->GetUserInfoValue("DATASET")));
+    url.Replace("{features}", QueryValue(app->GetUserFeatures(TRUE)));
     return url;
 }
 

@@ -75,7 +75,7 @@ CString CFrameMgr::GetTrayText(int state) const {
 
 CString CFrameMgr::GetPrimaryConnStateText() const {
     MgrQvs* session = GetMgrQvs();
-    return GetConnStateText(session ? session->GetConnState() : 0);
+    return GetConnStateText(session ? session->GetConnState() : QVSGetConnState());
 }
 
 void CFrameMgr::ShowStateInStatusDialog(int state) {
@@ -148,6 +148,8 @@ void CFrameMgr::ShowConnectionState(int state, const CString& text) {
         AddCommLog(COMMLOG_ACTREPORT, stateText, 0);
     }
     m_nShownConnState = state;
+    // The main frames' titles name the login's state.
+    m_strLoginStateText = GetPrimaryConnStateText();
     // The trade library keeps the state; every main frame redraws its own
     // display of it.
     VTSetHostConnState(state);

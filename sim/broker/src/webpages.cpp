@@ -163,6 +163,7 @@ BrokerWebPages::BrokerWebPages(BrokerStore& store) : store_(store), clock_([] { 
 void BrokerWebPages::Register(HttpServer& server) {
     server.Handle("/broker/web/purchase.aspx", [this](const HttpRequest& r) { return Purchase(r); });
     server.Handle("/broker/web/trust.aspx", [this](const HttpRequest& r) { return Trust(r); });
+    server.Handle("/VIPASPHKAP/Verifygo.aspx", [this](const HttpRequest& r) { return Trust(r); });
     server.Handle("/broker/web/dayreport.aspx", [this](const HttpRequest& r) { return DayReport(r); });
     server.Handle("/broker/web/statement.aspx", [this](const HttpRequest& r) { return Statement(r); });
     server.Handle("/broker/web/ca.aspx", [this](const HttpRequest& r) { return CertificateCentre(r); });

@@ -5,6 +5,7 @@
 //
 //   /broker/web/purchase.aspx   subscriptions (POST: the customer's password sealed for the login's session)
 //   /broker/web/trust.aspx      identity check (POST: the customer's login ID sealed for the session)
+//   /VIPASPHKAP/Verifygo.aspx   the same identity check, where the program goes when the service names no page
 //   /broker/web/dayreport.aspx  the day's orders and fills (GET: the login form "form1" CustId/CustPwd; POST: them)
 //   /broker/web/statement.aspx  the accounts' positions (GET: form "insert" _idno/_passwd; POST: them)
 //   /broker/web/ca.aspx         the certificate centre (?id=&d=yyyymmdd&t=hhmmss&k=<MD5 of the check code>)
