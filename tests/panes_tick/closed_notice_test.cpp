@@ -66,6 +66,20 @@ protected:
         if (mgr_->m_hWnd) mgr_->DestroyWindow();
         mgr_ = nullptr;
     }
+    // An installed companion that writes down its first argument, a login
+    // with the US-market right and an enabled bridge; the path of the file
+    // that the companion writes (empty when the bridge is missing).
+    std::string StandInCompanion() {
+        const std::string program = (home.path() / "sorvikus").string();
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        SetCompanionPath(program);
+        if (!QVSDefaultLogin(kWithUSRight)) return std::string();
+        CTarvelUSNamedPipeMgr* bridge = AddFrameMgr();
+        if (!bridge) return std::string();
+        bridge->SetEnabled(TRUE);
+        return program + ".args";
+    }
     CTickChartWnd* ChartOn(const char* symbol) {
         if (!MakePane(symbol, 2, false)) return nullptr;
         return dynamic_cast<CTickChartWnd*>(pane->GetChild(tickpane::kTickChartKind));
@@ -143,16 +157,8 @@ TEST_F(ClosedNotice, EndOfDayClosedAndOpenMarkets) {
 // pane's symbol: an installed companion that is not running is started with
 // that request.
 TEST_F(ClosedNotice, TheLinkOpensTheTickViewInTheCompanion) {
-    const std::string program = (home.path() / "sorvikus").string();
-    // The stand-in companion writes down its first argument.
-    const std::string args = program + ".args";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    SetCompanionPath(program);
-    ASSERT_TRUE(QVSDefaultLogin(kWithUSRight));
-    CTarvelUSNamedPipeMgr* bridge = AddFrameMgr();
-    ASSERT_NE(bridge, nullptr);
-    bridge->SetEnabled(TRUE);
+    const std::string args = StandInCompanion();
+    ASSERT_FALSE(args.empty());
     CTickChartWnd* chart = ChartOn("0700.HK");
     ASSERT_NE(chart, nullptr);
     Run(5);
@@ -177,15 +183,8 @@ TEST_F(ClosedNotice, TheLinkOpensTheTickViewInTheCompanion) {
 // The pane's commands 8041 and 8042 (the companion items of its menu) open
 // the pane's symbol in the companion: here by starting it with the action.
 TEST_F(ClosedNotice, ThePanesCompanionCommandsSendItsSymbol) {
-    const std::string program = (home.path() / "sorvikus").string();
-    const std::string args = program + ".args";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n";
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    SetCompanionPath(program);
-    ASSERT_TRUE(QVSDefaultLogin(kWithUSRight));
-    CTarvelUSNamedPipeMgr* bridge = AddFrameMgr();
-    ASSERT_NE(bridge, nullptr);
-    bridge->SetEnabled(TRUE);
+    const std::string args = StandInCompanion();
+    ASSERT_FALSE(args.empty());
     ASSERT_NE(ChartOn("0700.HK"), nullptr);
     Run(5);
     struct Case {
