@@ -49,6 +49,10 @@ bool MovesBottom(int hit) { return hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit
 } // namespace
 
 CSize CFloatDialogBar::FloatingSizeRequest(int nLength, DWORD nMode) {
+    // A bar floated for the first time is first as large as it was docked.
+    if (m_floatSize.cx <= 0 || m_floatSize.cy <= 0)
+        m_floatSize = CSize(std::max<LONG>(m_dockSize.cx, CQvDockFrame::kMinBarWidth),
+                            std::max<LONG>(m_dockSize.cy, CQvDockFrame::kMinBarHeight));
     if (!(nMode & LM_MRUWIDTH) && nLength >= 0) {
         // A side the user gave the floating frame; the bar keeps its smallest size.
         if (nMode & LM_LENGTHY) {

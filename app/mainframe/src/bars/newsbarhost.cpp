@@ -109,10 +109,7 @@ CSize CNewsBarHost::CalcDynamicLayout(int nLength, DWORD nMode) {
         if (m_ready) UpdateDockedWidth();
         return m_dockSize;
     }
-    // Floating (dragged off the bottom): first as large as it was docked.
-    if (m_floatSize.cx <= 0 || m_floatSize.cy <= 0)
-        m_floatSize = CSize(std::max<LONG>(m_dockSize.cx, CQvDockFrame::kMinBarWidth),
-                            std::max<LONG>(m_dockSize.cy, CQvDockFrame::kMinBarHeight));
+    // Floating (dragged off the bottom).
     const CSize size = FloatingSizeRequest(nLength, nMode);
     LayoutNews();
     return size;

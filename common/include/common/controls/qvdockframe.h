@@ -26,7 +26,8 @@ protected:
     // A floating size request of the frame (CalcDynamicLayout): a given
     // length sets the floating height (LM_LENGTHY) or width, and with the
     // dynamic-size flag the docked one too; a request for the most recent
-    // size changes nothing. Answers the floating size.
+    // size changes nothing. A bar without a floating size yet starts from its
+    // docked size (at least the smallest). Answers the floating size.
     CSize FloatingSizeRequest(int nLength, DWORD nMode);
 
     CSize m_dockSize{0, 0};
