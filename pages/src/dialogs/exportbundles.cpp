@@ -64,9 +64,10 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
     return true;
 }
 
-// The page files (".qap") of `folder` and its sub-folders: the folder's own
-// files first, then each sub-folder's, each level in name order.
-void CollectPages(const fs::path& folder, CStringArray& out)
+// The page files (".qap", or the favourites links ".qal" with `extension`)
+// of `folder` and its sub-folders: the folder's own files first, then each
+// sub-folder's, each level in name order.
+void CollectPages(const fs::path& folder, CStringArray& out, const char* extension = ".qap")
 {
     std::error_code ec;
     std::vector<fs::path> files, folders;
@@ -74,7 +75,7 @@ void CollectPages(const fs::path& folder, CStringArray& out)
         std::error_code typeError;
         if (e.is_directory(typeError))
             folders.push_back(e.path());
-        else if (EndsWithNoCase(e.path().filename().string(), ".qap"))
+        else if (EndsWithNoCase(e.path().filename().string(), extension))
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
@@ -82,7 +83,7 @@ void CollectPages(const fs::path& folder, CStringArray& out)
     for (const fs::path& f : files)
         out.Add(f.string().c_str());
     for (const fs::path& f : folders)
-        CollectPages(f, out);
+        CollectPages(f, out, extension);
 }
 
 // The page's name in the bundle: its path under the user's Page folder, with
@@ -147,11 +148,14 @@ void Report(CWnd* owner, BOOL written)
 void ExpandExportFolders(CStringArray& paths)
 {
     CStringArray files, found;
+    // A folder of the user's favourites gives its links.
+    const CString favourites = GetQvcPathMgr().GetUserFavoriteDir();
     for (int i = 0; i < paths.GetSize(); ++i) {
         const std::string native = win32::ResolvePath(paths[i].GetString());
         std::error_code ec;
+        const bool links = !favourites.IsEmpty() && CString(paths[i]).MakeLower().Find(CString(favourites).MakeLower()) >= 0;
         if (fs::is_directory(native, ec))
-            CollectPages(native, found);
+            CollectPages(native, found, links ? ".qal" : ".qap");
         else
             files.Add(paths[i]);
     }
