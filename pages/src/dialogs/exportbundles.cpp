@@ -149,11 +149,13 @@ void ExpandExportFolders(CStringArray& paths)
 {
     CStringArray files, found;
     // A folder of the user's favourites gives its links.
-    const CString favourites = GetQvcPathMgr().GetUserFavoriteDir();
+    const CString favouriteDir = GetQvcPathMgr().GetUserFavoriteDir();
+    const CString favourites =
+        favouriteDir.IsEmpty() ? CString() : CString(win32::ResolvePath(favouriteDir.GetString()).c_str()).MakeLower();
     for (int i = 0; i < paths.GetSize(); ++i) {
         const std::string native = win32::ResolvePath(paths[i].GetString());
         std::error_code ec;
-        const bool links = !favourites.IsEmpty() && CString(paths[i]).MakeLower().Find(CString(favourites).MakeLower()) >= 0;
+        const bool links = !favourites.IsEmpty() && CString(native.c_str()).MakeLower().Find(favourites) >= 0;
         if (fs::is_directory(native, ec))
             CollectPages(native, found, links ? ".qal" : ".qap");
         else
