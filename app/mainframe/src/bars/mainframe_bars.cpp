@@ -241,6 +241,10 @@ BOOL CMainFrame::CreateStatusBar() {
 }
 
 BOOL CMainFrame::InitMenus() {
+    // A new frame reads the menu configuration again (a frame made later
+    // than the frame manager sees the document as it is now); when it cannot
+    // be read the last contents stand.
+    if (CMenuConfig* config = GetMenuConfig()) config->Load();
     if (!m_menuBuilder) m_menuBuilder = new CMenuBuilder();
     m_menuBuilder->InitTables();
     // The favourites table starts empty: the list is read again, from the
