@@ -470,6 +470,8 @@ BOOL CMainFrame::CreateToolBars() {
     for (const ToolBarSpec& entry : kMainBars) {
         CXTPToolBar* bar = AddToolBar(bars, m_toolBars[entry.index], entry.resource, entry.position, entry.cls);
         if (!bar) return FALSE;
+        // A bar of command bars that cannot be customised cannot be either.
+        if (!bars->IsCustomizable()) bar->EnableCustomization(FALSE);
         if (entry.docking) bar->EnableDocking(entry.docking);
         bar->SetVisible(entry.visible);
     }
