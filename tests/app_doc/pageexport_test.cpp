@@ -180,6 +180,27 @@ TEST_F(ExportTest, SelectedPagesAndFoldersGoIntoTheBundleAndTheFolderIsRemembere
     EXPECT_EQ(Folder(starts_[0]), out_);
 }
 
+// A folder of the favourites gives its links (at any depth), a page folder
+// its pages; chosen files stay first.
+TEST_F(ExportTest, FoldersExpandToTheirPagesOrTheirLinks)
+{
+    const fs::path favourites = win32::NativePath(GetQvcPathMgr().GetUserFavoriteDir().GetString());
+    fs::create_directories(favourites / "盤後");
+    std::ofstream(favourites / "新聞.qal") << "<Link/>";
+    std::ofstream(favourites / "盤後" / "籌碼.qal") << "<Link/>";
+    std::ofstream(favourites / "頁面.qap") << "<Page/>";
+    CStringArray paths;
+    paths.Add(GetQvcPathMgr().GetUserFavoriteDir());
+    paths.Add((pages_ / "走勢.qap").string().c_str());
+    paths.Add((pages_ / "盤後" / "深層").string().c_str());
+    ExpandExportFolders(paths);
+    ASSERT_EQ(paths.GetSize(), 4);
+    EXPECT_EQ(fs::path(paths[0].GetString()), pages_ / "走勢.qap");
+    EXPECT_EQ(fs::path(paths[1].GetString()), favourites / "新聞.qal");
+    EXPECT_EQ(fs::path(paths[2].GetString()), favourites / "盤後" / "籌碼.qal");
+    EXPECT_EQ(fs::path(paths[3].GetString()), pages_ / "盤後" / "深層" / "主力.QAP");
+}
+
 TEST_F(ExportTest, TargetsInTheProgramsFoldersAreRefused)
 {
     const std::string install = win32::NativePath(GetQvcPathMgr().GetInstallDir().GetString());

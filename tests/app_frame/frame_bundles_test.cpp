@@ -145,6 +145,62 @@ TEST_F(BundleTest, LinksBecomeFavouritesOfTheirKind)
     EXPECT_FALSE(fs::exists(favourites.parent_path().parent_path() / "Evil.qal"));
 }
 
+// Favourites links go into a page bundle by kind: a web page and a module by
+// address alone, a link to a page file with that file; they come back as
+// links of the same kind.
+TEST_F(BundleTest, ExportedLinksKeepTheirKind)
+{
+    const CString favouriteDir = GetQvcPathMgr().GetUserFavoriteDir();
+    std::ofstream(pages / "Linked.qap", std::ios::binary) << "<Page Version=\"116\"/>linked";
+    ASSERT_TRUE(frame->CreateLinkFile("www.example.com/news.htm", "Web\\News.qal", 2));
+    ASSERT_TRUE(frame->CreateLinkFile("module://5?2000", "Group.qal", 3));
+    ASSERT_TRUE(frame->CreateLinkFile(GetQvcPathMgr().GetUserPageDir() + "\\Linked.qap", "Linked.qal", 0));
+    CStringArray paths;
+    for (const char* name : {"\\Web\\News.qal", "\\Group.qal", "\\Linked.qal"}) paths.Add(favouriteDir + name);
+    const fs::path bundlePath = home->path() / "links.qao";
+    ASSERT_TRUE(frame->ExportPageBundle(bundlePath.string().c_str(), paths));
+
+    ISSStorage* bundle = nullptr;
+    ASSERT_TRUE(ssFileOpen(bundlePath.string().c_str(), "Test", 0, SS_MODE_READ, &bundle)) << ssGetLastError();
+    auto stream = [&](const std::string& name) {
+        DWORD size = 0, read = 0;
+        if (!bundle->StreamExists(name.c_str()) || !bundle->GetStreamSize(name.c_str(), &size)) return std::string("-");
+        std::string bytes(size, '\0');
+        if (size) bundle->ReadStream(name.c_str(), bytes.data(), size, &read);
+        return bytes;
+    };
+    EXPECT_EQ(stream("FileHeadFileCount"), Int(3));
+    const struct {
+        const char* linkName;
+        const char* name;
+        const char* text;
+    } expected[] = {
+        {"Web\\News.qal", "www.example.com/news.htm", "-"},
+        {"Group.qal", "module://5?2000", "-"},
+        {"Linked.qal", "Linked.qap", "<Page Version=\"116\"/>linked"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(stream("FileContentFileExt_" + n), Int(1)) << i;
+        EXPECT_EQ(stream("FileContentQalFileName_" + n), expected[i].linkName) << i;
+        EXPECT_EQ(stream("FileContentFileName_" + n), expected[i].name) << i;
+        EXPECT_EQ(stream("FileContentFileText_" + n), expected[i].text) << i;
+    }
+    bundle->Release();
+
+    // Back in: the page file and the three links again, beside the first ones.
+    ASSERT_TRUE(frame->ImportPageBundle(bundlePath.string().c_str(), GetQvcPathMgr().GetUserPageDir()));
+    EXPECT_EQ(Read(pages / "Linked(1).qap"), "<Page Version=\"116\"/>linked");
+    CString address;
+    ASSERT_TRUE(CqvDoc::ReadLinkFile(favouriteDir + "\\Web\\News(1).qal", address));
+    EXPECT_EQ(address.Left(7), "http://") << address.GetString();
+    ASSERT_TRUE(CqvDoc::ReadLinkFile(favouriteDir + "\\Group(1).qal", address));
+    EXPECT_NE(address.Find("module://5?2000"), -1) << address.GetString();
+    ASSERT_TRUE(CqvDoc::ReadLinkFile(favouriteDir + "\\Linked(1).qal", address));
+    EXPECT_NE(address.Find("Linked(1).qap"), -1) << address.GetString();
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST(BundlePaths, UniquePathMarksTheFileNameOnly)
 {
     sorvik::test::TempHome home;

@@ -71,6 +71,20 @@ TEST_F(MoreFrames, NewFrameTakesThisFramesPlace) {
     }
 }
 
+// A frame made later reads the menu configuration again: what was emptied
+// since (the command names) is there for it.
+TEST_F(MoreFrames, NewFrameReadsTheMenuConfigurationAgain) {
+    UINT id = 0;
+    ASSERT_TRUE(GetMenuConfig()->LookupCommandName("sz_Map_SysColor4", id));
+    GetMenuConfig()->Clear();
+    ASSERT_FALSE(GetMenuConfig()->LookupCommandName("sz_Map_SysColor4", id));
+    ::SendMessage(hFrame, WM_COMMAND, 6492, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(mgr->GetMainFrameCount(), 2);
+    ASSERT_TRUE(GetMenuConfig()->LookupCommandName("sz_Map_SysColor4", id));
+    EXPECT_EQ(id, 6404u);
+}
+
 TEST_F(MoreFrames, NoFrameBeyondTwiceTheScreensAndNoneWhileLoggedOut) {
     ::SendMessage(hFrame, WM_COMMAND, 6491, 0);
     win32ui::PumpPendingMessages();

@@ -232,4 +232,34 @@ TEST_F(PageNumbers, CompanionTags)
     EXPECT_FALSE(table.GetCompanionTag("PAGE://ABC", tag));
 }
 
+// The program's store: menu pages win over module pages; clearing the module
+// pages keeps the menu pages and the user's numbers.
+TEST(PageNoStore, MenuAndModulePagesOfTheProgramTable)
+{
+    CPageNoTable& program = CPageNoTable::Instance();
+    program.ClearSystemEntries();
+    program.ClearCodeEntries();
+    CString address, name;
+    CPageNoStore::SetModulePage(7, "module://7", "Module seven");
+    ASSERT_TRUE(CPageNoStore::GetPage(7, address, name));
+    EXPECT_STREQ(address, "module://7");
+    EXPECT_STREQ(name, "Module seven");
+    CPageNoStore::SetMenuPage(7, "page://menu7", "Menu seven");
+    ASSERT_TRUE(CPageNoStore::GetPage(7, address, name));
+    EXPECT_STREQ(address, "page://menu7");
+    CPageNoStore::SetMenuPage(891, "page://query", "Query");     // not a menu page number
+    CPageNoStore::SetModulePage(891, "page://query", "Query");   // an account-query page
+    CPageNoStore::SetModulePage(1000, "page://x", "X");          // outside the table
+    EXPECT_FALSE(CPageNoStore::GetPage(1000, address, name));
+    CPageNoStore::ClearModulePages();
+    EXPECT_FALSE(CPageNoStore::GetPage(891, address, name));
+    ASSERT_TRUE(CPageNoStore::GetPage(7, address, name));
+    EXPECT_STREQ(address, "page://menu7");
+    CPageNoStore::ClearMenuPages();
+    EXPECT_FALSE(CPageNoStore::GetPage(7, address, name));
+    EXPECT_TRUE(address.IsEmpty());
+    EXPECT_TRUE(CPageNoStore::IsMenuCode(499) && !CPageNoStore::IsMenuCode(500));
+    EXPECT_TRUE(CPageNoStore::IsUserCode(500) && CPageNoStore::IsTradeCode(985) && !CPageNoStore::IsTradeCode(984));
+}
+
 } // namespace

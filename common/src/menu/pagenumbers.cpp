@@ -237,3 +237,36 @@ void CPageNoTable::ReplaceInFile(const CString& oldText, const CString& newText,
         ::MessageBox(nullptr, message, "Can not write file!", MB_OK);
     }
 }
+
+// ---- the program's store ----------------------------------------------------------------
+
+void CPageNoStore::SetMenuPage(int n, LPCTSTR address, LPCTSTR name)
+{
+    if (IsMenuCode(n))
+        CPageNoTable::Instance().SetSystemEntry(n, address ? address : "", name ? name : "");
+}
+
+void CPageNoStore::SetModulePage(int n, LPCTSTR address, LPCTSTR desc)
+{
+    if (n >= 0 && n < CPageNoTable::kCount)
+        CPageNoTable::Instance().SetCodeEntry(n, address ? address : "", desc ? desc : "");
+}
+
+void CPageNoStore::ClearMenuPages() { CPageNoTable::Instance().ClearSystemEntries(); }
+
+void CPageNoStore::ClearModulePages() { CPageNoTable::Instance().ClearCodeEntries(); }
+
+BOOL CPageNoStore::GetPage(int n, CString& address, CString& name)
+{
+    return CPageNoTable::Instance().Get(n, &address, &name);
+}
+
+void CPageNoStore::SetCompanionPage(LPCTSTR key, LPCTSTR name)
+{
+    CPageNoTable::Instance().SetCompanionTag(key ? key : "", name ? name : "");
+}
+
+BOOL CPageNoStore::LookupCompanionPage(LPCTSTR key, CString& name)
+{
+    return CPageNoTable::Instance().GetCompanionTag(key ? key : "", name);
+}

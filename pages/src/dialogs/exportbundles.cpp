@@ -1,4 +1,8 @@
 // Page and symbol-list bundles written by the export commands 6015 and 6019.
+// A favourites link (".qal") goes in as entry of ext 1 with its path under the
+// favourites folder: a web page with the HTML server turned into
+// "[SORVIK.HTMLSERVER]", a module or a built-in page by address alone, a
+// link to a page file with that file's bytes.
 //
 // A bundle is the packed file of qvrcfile's bundles (storage "Test"), built
 // under a temporary name and put in place only when complete. Streams:
@@ -9,6 +13,7 @@
 // has "FileContentSymbolList_i", the list in its page-file text form.
 #include "pages/dialogs/exportdlgs.h"
 
+#include "common/base/appservices.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -17,6 +22,7 @@
 #include "win32/afxdlgs.h"
 #include "win32/files.h"
 #include "zirevu/dbchecker.h"
+#include "zirevu/xmldoc.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +39,7 @@ namespace {
 constexpr char kStorage[] = "Test";
 constexpr UINT kStrExported = 47402;
 constexpr UINT kStrNotExported = 47403;
-constexpr UINT kStrPageUnreadable = 35042;
+constexpr UINT kStrPageNotRead = 35043;
 
 std::string Entry(const char* word, int index) { return std::string("FileContent") + word + "_" + std::to_string(index); }
 
@@ -58,9 +64,10 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
     return true;
 }
 
-// The page files (".qap") of `folder` and its sub-folders: the folder's own
-// files first, then each sub-folder's, each level in name order.
-void CollectPages(const fs::path& folder, CStringArray& out)
+// The page files (".qap", or the favourites links ".qal" with `extension`)
+// of `folder` and its sub-folders: the folder's own files first, then each
+// sub-folder's, each level in name order.
+void CollectPages(const fs::path& folder, CStringArray& out, const char* extension = ".qap")
 {
     std::error_code ec;
     std::vector<fs::path> files, folders;
@@ -68,7 +75,7 @@ void CollectPages(const fs::path& folder, CStringArray& out)
         std::error_code typeError;
         if (e.is_directory(typeError))
             folders.push_back(e.path());
-        else if (EndsWithNoCase(e.path().filename().string(), ".qap"))
+        else if (EndsWithNoCase(e.path().filename().string(), extension))
             files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
@@ -76,7 +83,7 @@ void CollectPages(const fs::path& folder, CStringArray& out)
     for (const fs::path& f : files)
         out.Add(f.string().c_str());
     for (const fs::path& f : folders)
-        CollectPages(f, out);
+        CollectPages(f, out, extension);
 }
 
 // The page's name in the bundle: its path under the user's Page folder, with
@@ -93,6 +100,40 @@ std::string BundleName(const std::string& native, const std::string& root)
     return name;
 }
 
+// One entry of a page bundle: a page file (ext 0) or a favourites link
+// (ext 1) with its path under the favourites folder.
+struct BundleEntry {
+    int32_t ext = 0;
+    std::string linkName;
+    std::string name;
+    bool hasFile = true;
+    std::string bytes;
+};
+
+// `path` without `folder` and the separator after it (compared without
+// case); `path` itself when it does not lie in the folder.
+std::string RelativeName(const CString& path, const CString& folder)
+{
+    const int n = folder.GetLength();
+    if (n == 0 || path.GetLength() <= n + 1 || (path[n] != '\\' && path[n] != '/') ||
+        path.Left(n).CompareNoCase(folder) != 0)
+        return path.GetString();
+    return path.Mid(n + 1).GetString();
+}
+
+// The address a favourites link file keeps (its Param's "Url"); empty when
+// the file cannot be read.
+CString ReadLinkFileUrl(const CString& path)
+{
+    CXmlDoc doc;
+    CString url;
+    if (!doc.LoadFile(path) || !doc.GetRoot())
+        return url;
+    if (msxml::IXMLDOMNodePtr param = doc.SelectSingleNode("/*/Param"))
+        CXmlUtil::GetAttr(param, "Url", url);
+    return url;
+}
+
 CString g_lastPageExportFolder;
 CString g_lastListExportFolder;
 
@@ -107,11 +148,16 @@ void Report(CWnd* owner, BOOL written)
 void ExpandExportFolders(CStringArray& paths)
 {
     CStringArray files, found;
+    // A folder of the user's favourites gives its links.
+    const CString favouriteDir = GetQvcPathMgr().GetUserFavoriteDir();
+    const CString favourites =
+        favouriteDir.IsEmpty() ? CString() : CString(win32::ResolvePath(favouriteDir.GetString()).c_str()).MakeLower();
     for (int i = 0; i < paths.GetSize(); ++i) {
         const std::string native = win32::ResolvePath(paths[i].GetString());
         std::error_code ec;
+        const bool links = !favourites.IsEmpty() && CString(native.c_str()).MakeLower().Find(favourites) >= 0;
         if (fs::is_directory(native, ec))
-            CollectPages(native, found);
+            CollectPages(native, found, links ? ".qal" : ".qap");
         else
             files.Add(paths[i]);
     }
@@ -127,28 +173,61 @@ BOOL ExportPageBundle(const CString& bundlePath, const CStringArray& paths, CWnd
     std::string root = win32::ResolvePath(GetQvcPathMgr().GetUserPageDir().GetString());
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    // Every page is read before the bundle is begun, so that an unreadable
-    // one leaves an earlier bundle at the path as it was.
-    std::vector<std::pair<std::string, std::string>> pages;   // name, bytes
+    const CString favourites = GetQvcPathMgr().GetUserFavoriteDir();
+    const CString htmlServer = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
+    // Every entry is read before the bundle is begun, so that an unreadable
+    // page leaves an earlier bundle at the path as it was.
+    std::vector<BundleEntry> entries;
     for (int i = 0; i < paths.GetSize(); ++i) {
-        const std::string native = win32::ResolvePath(paths[i].GetString());
-        std::string bytes;
-        if (!win32::ReadWholeFile(native, bytes)) {
-            qvShowMessage(owner ? owner->GetSafeHwnd() : nullptr, kStrPageUnreadable, MB_OK | MB_ICONEXCLAMATION,
-                          paths[i].GetString(), "");
-            return FALSE;
+        BundleEntry entry;
+        CString path = paths[i];
+        if (path.Find(".qal") >= 0) {
+            // A favourites link: a web page, a module or a built-in page keep
+            // only the address; a link to a page file carries that file.
+            entry.ext = 1;
+            entry.linkName = RelativeName(path, favourites);
+            CString address = ReadLinkFileUrl(path);
+            CString scheme;
+            if (address.Find("[SORVIK.RCFILE]") >= 0) {
+                scheme = "Page://";
+                entry.hasFile = false;
+            } else if (address.Find("http") >= 0) {
+                if (!htmlServer.IsEmpty())
+                    address.Replace(htmlServer, "[SORVIK.HTMLSERVER]");
+                scheme = "http://";
+                entry.hasFile = false;
+            } else if (address.Find("module") >= 0) {
+                entry.hasFile = false;
+            } else {
+                scheme = "Page://";
+            }
+            entry.name = address.Mid(scheme.GetLength()).GetString();
+            if (entry.hasFile) {
+                const IAppServices* app = GetAppServices();
+                path = app ? app->ExpandUrlMacros(entry.name.c_str()) : CString(entry.name.c_str());
+            }
         }
-        pages.emplace_back(BundleName(native, root), std::move(bytes));
+        if (entry.hasFile) {
+            const std::string native = win32::ResolvePath(path.GetString());
+            if (!win32::ReadWholeFile(native, entry.bytes)) {
+                qvShowMessage(owner ? owner->GetSafeHwnd() : nullptr, kStrPageNotRead, MB_OK | MB_ICONEXCLAMATION,
+                              path.GetString(), "");
+                return FALSE;
+            }
+            entry.name = BundleName(native, root);
+        }
+        entries.push_back(std::move(entry));
     }
     ISSStorage* bundle = nullptr;
     if (!ssFileOpen(bundlePath, kStorage, 0, SS_MODE_WRITE, &bundle) || !bundle)
         return FALSE;
-    bool ok = WriteInt(bundle, "FileHeadFileCount", static_cast<int32_t>(pages.size()));
-    for (size_t i = 0; ok && i < pages.size(); ++i) {
+    bool ok = WriteInt(bundle, "FileHeadFileCount", static_cast<int32_t>(entries.size()));
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
         const int n = static_cast<int>(i);
-        ok = WriteInt(bundle, Entry("FileExt", n), 0) && WriteText(bundle, Entry("QalFileName", n), std::string()) &&
-             WriteText(bundle, Entry("FileName", n), pages[i].first) &&
-             WriteText(bundle, Entry("FileText", n), pages[i].second);
+        const BundleEntry& e = entries[i];
+        ok = WriteInt(bundle, Entry("FileExt", n), e.ext) && WriteText(bundle, Entry("QalFileName", n), e.linkName) &&
+             WriteText(bundle, Entry("FileName", n), e.name) &&
+             (!e.hasFile || e.bytes.empty() || WriteText(bundle, Entry("FileText", n), e.bytes));
     }
     const BOOL released = bundle->Release();
     return ok && released;

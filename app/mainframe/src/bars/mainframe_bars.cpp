@@ -30,6 +30,8 @@
 #include "win32/afxext.h"
 
 #include "common/menu/menuconfig_text.h"
+#include "info/htmlviewwnd.h"
+#include "pages/view/qvview.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -168,13 +170,18 @@ void FillQueryMenu(CXTPControls* items, CMenuConfig* config, int groupId) {
 BOOL CMainFrame::InitCommandBars(CRuntimeClass* pCommandBarsClass) {
     if (!SetupCommandBars()) return FALSE;
     if (!CreateStatusBar()) return FALSE;
-    // The trade panes and the help pane come with their own parts (later).
+    // The commands that may go on the custom tool bars (built once).
+    GetCommandCatalogIds();
+    // The trade panes, the side pane and the help pane are made by OnCreate
+    // once the docking bars stand.
     if (!InitMenus()) return FALSE;
     if (!CreateMenuBar()) return FALSE;
     if (!CreateToolBars()) return FALSE;
-    if (!InitSymbolBox()) return FALSE;
     if (!CreateBookmarkBar()) return FALSE;
-    // The symbol edit bar comes with its own part (later).
+    if (!InitSymbolBox()) {
+        CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame::InitSymbolEditComboBox() fail!");
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -234,6 +241,10 @@ BOOL CMainFrame::CreateStatusBar() {
 }
 
 BOOL CMainFrame::InitMenus() {
+    // A new frame reads the menu configuration again (a frame made later
+    // than the frame manager sees the document as it is now); when it cannot
+    // be read the last contents stand.
+    if (CMenuConfig* config = GetMenuConfig()) config->Load();
     if (!m_menuBuilder) m_menuBuilder = new CMenuBuilder();
     m_menuBuilder->InitTables();
     // The favourites table starts empty: the list is read again, from the
@@ -459,6 +470,8 @@ BOOL CMainFrame::CreateToolBars() {
     for (const ToolBarSpec& entry : kMainBars) {
         CXTPToolBar* bar = AddToolBar(bars, m_toolBars[entry.index], entry.resource, entry.position, entry.cls);
         if (!bar) return FALSE;
+        // A bar of command bars that cannot be customised cannot be either.
+        if (!bars->IsCustomizable()) bar->EnableCustomization(FALSE);
         if (entry.docking) bar->EnableDocking(entry.docking);
         bar->SetVisible(entry.visible);
     }
@@ -545,6 +558,11 @@ void CMainFrame::LoadAccelerators() {
     HACCEL table = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     bars->GetShortcutManager()->SetDefaultAccelerator(table);
     bars->GetShortcutManager()->Reset();
+    // An HTML page filters the keys it takes anew.
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    if (auto* html = view ? dynamic_cast<CHtmlViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+        html && html->GetSafeHwnd())
+        html->ApplyKeyboardFilter();
 }
 
 void CMainFrame::OnReloadAccelerators() {

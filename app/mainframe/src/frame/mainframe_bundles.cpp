@@ -1,5 +1,6 @@
-// CMainFrame: importing the packed bundles of pages (".qao", command 6016)
-// and of symbol lists (".qsl", command 6020) that the export commands write.
+// CMainFrame: the packed bundles of pages and favourites links (".qao") and
+// of symbol lists (".qsl"): written from a chosen list, read back by the
+// import commands 6016 and 6020.
 //
 // A page bundle (storage "Test") holds "FileHeadFileCount" and per entry i
 // "FileContentFileExt_i" (1 for a favourites link), "FileContentQalFileName_i"
@@ -14,6 +15,7 @@
 // extension.
 #include "app/mainframe/mainframe.h"
 
+#include "pages/dialogs/exportdlgs.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "common/base/qvcpathmgr.h"
@@ -188,6 +190,18 @@ BOOL CMainFrame::CreateLinkFile(const CString& address, const CString& linkName,
     return TRUE;
 }
 
+// The export commands (6015, 6019) write the bundles through the export
+// dialogs' writer; the frame offers the same operations.
+BOOL CMainFrame::ExportPageBundle(const CString& bundlePath, const CStringArray& paths)
+{
+    return ::ExportPageBundle(bundlePath, paths, this);
+}
+
+BOOL CMainFrame::ExportSymbolListBundle(const CString& folder, const CString& fileName, const CStringArray& names)
+{
+    return ::ExportSymbolListBundle(folder, fileName, names, nullptr);
+}
+
 BOOL CMainFrame::ImportPageBundle(const CString& bundlePath, const CString& targetFolder)
 {
     ISSStorage* bundle = nullptr;
@@ -198,10 +212,17 @@ BOOL CMainFrame::ImportPageBundle(const CString& bundlePath, const CString& targ
     BOOL ok = TRUE;
     for (int i = 0; i < count; ++i) {
         CString name = ReadBundleText(bundle, kContent, Entry("FileName", i), "UnNamed");
-        const int kind = name.Find("[SORVIK.RCFILE]") >= 0       ? 1
+        int kind = name.Find("[SORVIK.RCFILE]") >= 0       ? 1
                          : name.Find("[SORVIK.HTMLSERVER]") >= 0 ? 2
                          : name.Find("module") >= 0              ? 3
                                                                  : 0;
+        const BOOL link = ReadBundleInt(bundle, kContent, Entry("FileExt", i), 0) == 1;
+        std::string bytes;
+        const BOOL hasText = ReadBundleBytes(bundle, kContent, Entry("FileText", i), bytes);
+        // A link without a page file is a web page on another server than
+        // the HTML server: it comes back as a web link.
+        if (kind == 0 && link && !hasText)
+            kind = 2;
         if (kind == 0) {
             if (!IsContainedName(name)) {
                 ok = FALSE;
@@ -210,8 +231,7 @@ BOOL CMainFrame::ImportPageBundle(const CString& bundlePath, const CString& targ
             CString target = targetFolder + "\\" + name;
             gfnBuildFolders(FolderOf(target));
             target = MakeUniquePath(target);
-            std::string bytes;
-            if (!ReadBundleBytes(bundle, kContent, Entry("FileText", i), bytes)) {
+            if (!hasText) {
                 qvShowMessage(GetSafeHwnd(), kMsgBundleUnreadable, MB_OK | MB_ICONEXCLAMATION, bundlePath.GetString(), "");
                 ok = FALSE;
                 break;
@@ -222,7 +242,7 @@ BOOL CMainFrame::ImportPageBundle(const CString& bundlePath, const CString& targ
             }
             name = target;
         }
-        if (ReadBundleInt(bundle, kContent, Entry("FileExt", i), 0) == 1)
+        if (link)
             CreateLinkFile(name, ReadBundleText(bundle, kContent, Entry("QalFileName", i), ""), kind);
     }
     bundle->Release();

@@ -192,16 +192,12 @@ BOOL CMenuServices::GetNewsProviders(std::vector<NamedCode>& providers) {
     return TRUE;
 }
 
-void CMenuServices::ClearModulePages() { CPageNoTable::Instance().ClearCodeEntries(); }
+void CMenuServices::ClearModulePages() { CPageNoStore::ClearModulePages(); }
 
-void CMenuServices::SetModulePage(int code, LPCTSTR url, LPCTSTR desc) {
-    if (code >= 0 && code < CPageNoTable::kCount) CPageNoTable::Instance().SetCodeEntry(code, url, desc);
-}
+void CMenuServices::SetModulePage(int code, LPCTSTR url, LPCTSTR desc) { CPageNoStore::SetModulePage(code, url, desc); }
 
-void CMenuServices::ClearMenuPages() { CPageNoTable::Instance().ClearSystemEntries(); }
+void CMenuServices::ClearMenuPages() { CPageNoStore::ClearMenuPages(); }
 
-void CMenuServices::SetMenuPage(int code, LPCTSTR url, LPCTSTR name) {
-    if (CPageNoTable::IsSystemNumber(code)) CPageNoTable::Instance().SetSystemEntry(code, url, name);
-}
+void CMenuServices::SetMenuPage(int code, LPCTSTR url, LPCTSTR name) { CPageNoStore::SetMenuPage(code, url, name); }
 
-void CMenuServices::SetCompanionPage(LPCTSTR key, LPCTSTR tag) { CPageNoTable::Instance().SetCompanionTag(key, tag); }
+void CMenuServices::SetCompanionPage(LPCTSTR key, LPCTSTR tag) { CPageNoStore::SetCompanionPage(key, tag); }

@@ -88,6 +88,33 @@ private:
     CString FilePath(const CString& folder) const;
 };
 
+// The program's page-number store as the menu configuration and the menu
+// builder use it: the operations on the one table (CPageNoTable::Instance()).
+//   menu pages    0 - 499, filled by the menu builder (primary entries)
+//   module pages  the "Code" entries of the module map and the home
+//                 document (code entries; lookups prefer a menu page)
+class CPageNoStore {
+public:
+    static BOOL IsMenuCode(int n) { return CPageNoTable::IsSystemNumber(n); }
+    static BOOL IsUserCode(int n) { return CPageNoTable::IsUserNumber(n); }
+    // The account-query pages 891, 893, 895, 981, 983 and 985.
+    static BOOL IsTradeCode(int n) { return CPageNoTable::IsReservedNumber(n); }
+    // A menu page number's address and name; other numbers are ignored.
+    static void SetMenuPage(int n, LPCTSTR address, LPCTSTR name);
+    // Address and description under the number (0 to 999; others ignored).
+    static void SetModulePage(int n, LPCTSTR address, LPCTSTR desc);
+    // Empties the 500 menu page numbers.
+    static void ClearMenuPages();
+    // Empties the module pages of 0 to 499 and of the account-query pages.
+    static void ClearModulePages();
+    // The menu entry when its address is set, else the module entry; FALSE
+    // (both outputs empty) when neither has an address.
+    static BOOL GetPage(int n, CString& address, CString& name);
+    static void SetCompanionPage(LPCTSTR key, LPCTSTR name);
+    // TRUE when a non-empty companion page name is stored for the key.
+    static BOOL LookupCompanionPage(LPCTSTR key, CString& name);
+};
+
 // The title of a page address: the text after its last backslash or slash up
 // to the first '.' of that remainder; an address without either is its own
 // title ("C:\Data\Page\My.Page.qao" -> "My", "/home/u/Page/My.qap" -> "My",

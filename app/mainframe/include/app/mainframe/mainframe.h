@@ -956,6 +956,15 @@ public:
     // written, whose name would leave the folder, or whose content is
     // missing (message 35042); what was written stays.
     BOOL ImportPageBundle(const CString& bundlePath, const CString& targetFolder);
+    // The page files and favourites links of `paths` packed into a new
+    // bundle; FALSE for an empty path or list, a bundle that cannot be made,
+    // or a page file that cannot be read (message 35043; the entries before
+    // it stay in the bundle).
+    BOOL ExportPageBundle(const CString& bundlePath, const CStringArray& paths);
+    // The user's symbol lists of `names` (list ids) packed into
+    // `folder`\`fileName`; FALSE for an empty folder or list, without the
+    // symbol-list manager, or when the bundle cannot be made.
+    BOOL ExportSymbolListBundle(const CString& folder, const CString& fileName, const CStringArray& names);
     // Every list of the bundle added to the user's lists; FALSE only when the
     // bundle cannot be opened.
     BOOL ImportSymbolListBundle(const CString& bundlePath);
