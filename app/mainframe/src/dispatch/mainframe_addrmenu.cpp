@@ -97,8 +97,8 @@ void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
         // The symbol box's text made a full symbol id by the symbol table, and
         // its exchange code; without a symbol table, the text itself and the
         // text after its last '.'.
-        CString symbolId = GetMenuSymbol();
-        symbolId.Trim();
+        // The symbol typed in the frame's symbol box.
+        CString symbolId = GetSymbolBoxText();
         CString exch;
         CSymbolTableMgr* symbols = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
         if (symbols) {
