@@ -156,6 +156,9 @@ void CMainFrame::HideBarsForTradeScreen(BOOL bFreeze)
     if (m_tradeScreenEntered || !bars)
         return;
     m_tradeScreenEntered = TRUE;
+    // The trade-pane switch shows, without its service and trade buttons.
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd && !m_tradePaneSwitch->IsWindowVisible())
+        m_tradePaneSwitch->ShowWindow(SW_SHOW);
     ShowTradePaneButtons(TRUE);
     if (bFreeze)
         SetRedraw(FALSE);
