@@ -4,6 +4,8 @@
 #include "frame_fixture.h"
 
 #include "common/symbol/symbolcombo.h"
+#include "app/mainframe/menucommandmap.h"
+#include "qvs/qvsapi.h"
 
 #include "app/doc/qvdoc.h"
 #include "kit/xtpcommandbars.h"
@@ -131,6 +133,25 @@ TEST_F(SymbolBoxTest, WithoutAVisibleBoxTheInputBarFloatsAtTheTopRight) {
     const char* wanted = std::getenv("SORVIK_FRAME_PICTURES");
     const std::string png = std::string(wanted ? wanted : home->str().c_str()) + "/symbol-input-bar.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(input->GetParent()->GetSafeHwnd(), png.c_str()));
+}
+
+// A menu address's symbol placeholder takes the symbol typed in the box,
+// not the symbol of the last symbol menu.
+TEST_F(SymbolBoxTest, MenuAddressesTakeTheSymbolOfTheBox) {
+    CMenuCommandMap* top = frame->GetUrlTable(0);
+    ASSERT_NE(top, nullptr);
+    const UINT id = top->Add("command://run?x=[SORVIK.MENUSYMBOL]", "Run", "");
+    ASSERT_NE(id, 0u);
+    // The user's web exchanges hold the symbol's.
+    ASSERT_TRUE(QVSDefaultLogin("<Result><Data><HtmlKey>TW</HtmlKey></Data></Result>"));
+    frame->SetMenuSymbol("1101.TW");
+    SetBoxText(BoxOf(CMainFrame::kEasyBar), "2330.TW");
+    ASSERT_EQ(frame->GetSymbolBoxText(), "2330.TW");
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    ASSERT_EQ(g_ran.size(), 1u);
+    EXPECT_EQ(g_ran[0].find("1101"), std::string::npos) << g_ran[0];
+    EXPECT_NE(g_ran[0].find("2330"), std::string::npos) << g_ran[0];
+    QVSDefaultLogin("<Result><Data></Data></Result>");
 }
 
 TEST_F(SymbolBoxTest, PageNumbersTypedInTheBox) {

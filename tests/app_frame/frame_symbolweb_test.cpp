@@ -209,6 +209,33 @@ TEST_F(SymbolWebTest, ThePopupListsTheGroupAndAnItemOpensThePageOfTheSymbol) {
     EXPECT_NE(view ? dynamic_cast<CHtmlViewWnd*>(view->GetChildWnd()) : nullptr, nullptr) << "the program's browser window";
 }
 
+// The state of the active page (its active pane's symbol, then the pane's
+// list) goes after ";PG," into page addresses, and into modules 7 and 16.
+TEST_F(SymbolWebTest, PageAddressesTakeTheStateOfTheActivePage) {
+    CString none("page://x.qvp");
+    EXPECT_FALSE(frame->AppendPageState(none)) << "no page yet";
+    ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
+    ASSERT_EQ(frame->GetActivePageSymbol(), "2330.TW");
+    const struct {
+        const char* url;
+        bool appended;
+        const char* start;
+    } cases[] = {
+        {"page://x.qvp", true, "page://x.qvp?;PG,2330.TW"},
+        {"page://x.qvp?a=1", true, "page://x.qvp?a=1;PG,2330.TW"},
+        {"module://7?", true, "module://7?;PG,2330.TW"},
+        {"module://8", false, "module://8"},
+        {"http://h/p?q=1", false, "http://h/p?q=1"},
+        {"no address", false, "no address"},
+    };
+    for (const auto& c : cases) {
+        CString url(c.url);
+        EXPECT_EQ(frame->AppendPageState(url), c.appended ? TRUE : FALSE) << c.url;
+        EXPECT_EQ(std::string(url.GetString()).rfind(c.start, 0), 0u) << url.GetString();
+        if (!c.appended) EXPECT_EQ(url, c.url);
+    }
+}
+
 TEST_F(SymbolWebTest, WithoutAPageSymbolTheSymbolIsLeftOutAndTheAreaIsTheDefault) {
     ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebFirst, 0);
     win32ui::PumpPendingMessages();

@@ -156,6 +156,16 @@ TEST(MenuConfig, ModuleAndSalesMaps) {
     EXPECT_EQ(g.m_items[1].m_strUrl, "http://news/?p=CNA");
     EXPECT_EQ(g.m_items[3].m_strUrl, "page://i.qvp");
 
+    // Asking another map for group 5000 reads the news-provider map and
+    // leaves the asked map's own groups in place.
+    ASSERT_TRUE(module->GetGroup(5000, g));
+    EXPECT_EQ(g.m_nID, 5000);
+    ASSERT_EQ(g.m_items.size(), 3u);
+    EXPECT_EQ(g.m_items[2].m_strUrl, "http://news/?p=MKT");
+    EXPECT_TRUE(module->GetGroup(10, g));
+    EXPECT_TRUE(module->GetGroup(1000, g));
+    EXPECT_EQ(f.config.GetUrlMap(5000)->GetGroupCount(), 1);
+
     // Sales menu version by the user's "SalesMenu" value, else DefaultVersion.
     int index = -1;
     EXPECT_TRUE(f.config.GetUrlMap(1500)->FindGroupIndex(1500, index));

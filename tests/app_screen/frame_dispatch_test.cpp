@@ -470,6 +470,29 @@ TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
     EXPECT_TRUE(boxes_.empty());
 }
 
+// Menu addresses of the rich-content area open on screen 5, all others on
+// a screen other than 5; the current screen is kept when it is the right one.
+TEST_F(FrameDispatch, RichContentAddressesOpenOnScreenFive)
+{
+    CMainFrame::SetRichContentMarker("rich.test/area/");
+    EXPECT_EQ(frame_->OpenMenuUrl(""), 0);
+    EXPECT_EQ(frame_->OpenMenuUrl("command://none?http://rich.test/area/p"), 1);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_EQ(frame_->OpenMenuUrl("command://none?http://rich.test/area/q"), 1);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_EQ(frame_->OpenMenuUrl("command://none?other"), 1);
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 2, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(frame_->OpenMenuUrl("command://none?other"), 1);
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    // Unset, the marker is the web settings' rich-content address (none
+    // without a web-page server).
+    CMainFrame::SetRichContentMarker("");
+    const CString marker = CMainFrame::GetRichContentMarker();
+    EXPECT_TRUE(marker.IsEmpty() || (marker.Find("SORVIKWeb/rich/") > 0 && marker.Find("://") < 0)) << marker.GetString();
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(FrameDispatch, AMenuPageReplacesThePageOfTheCurrentScreenAndBackBringsItBack)
 {
     CMenuCommandMap* top = frame_->GetUrlTable(0);

@@ -1844,6 +1844,37 @@ TEST_F(MainFramePage, TheGroupBarSwitchesTheTradePagesGroups) {
     EXPECT_FALSE(bar->IsVisible());
 }
 
+// The strategy messages reach the frame with a group and tab: the trade page
+// shows them and the tab's view takes the object; an object whose group
+// cannot be shown is freed at once. The group shown when the frame closes is
+// the one it opens first next time.
+TEST_F(MainFramePage, StrategyMessagesShowTheirGroupAndTheLastGroupIsKept) {
+    struct Payload : CObject {
+        explicit Payload(int* count) : freed(count) {}
+        ~Payload() override { ++*freed; }
+        int* freed;
+    };
+    int freed = 0;
+    EXPECT_EQ(main_->SendMessage(0x562, MAKEWPARAM(kTradeGroupNone + 3, 0), reinterpret_cast<LPARAM>(new Payload(&freed))), 1);
+    EXPECT_EQ(freed, 1) << "a group that cannot be shown frees the object";
+    EXPECT_EQ(main_->GetTradeView(), nullptr);
+    main_->SendMessage(0x562, MAKEWPARAM(1, 0), reinterpret_cast<LPARAM>(new Payload(&freed)));
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(freed, 2);
+    auto* orders = new std::vector<COrder>(1);
+    main_->SendMessage(0x563, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(orders));
+    EXPECT_EQ(page->GetCurrentGroupId(), 500u);
+
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst + 1);
+    win32ui::PumpPendingMessages();
+    main_->SaveTradeViewGroup();
+    EXPECT_EQ(main_->GetRegistry().LoadInt("Setting", "TradeViewInit", -1), 1);
+    EXPECT_EQ(main_->GetInitialTradeGroup(), 1);
+}
+
 // Trade-view addresses: a group and tab, the view of a trade kind, and a
 // text too short for more than the trade screen.
 TEST_F(MainFramePage, TradeViewAddressesOpenGroupsAndViews) {

@@ -234,7 +234,14 @@ BOOL CModuleMap::FindGroupIndex(int id, int& index) const {
 }
 
 int CModuleMap::GetGroup(int id, CModuleGroup& group) {
-    if (id == kNewsGroupId) BuildNewsGroup(m_strText);
+    if (id == kNewsGroupId) {
+        // Group 5000 lives in the news-provider map, which rebuilds it from its
+        // own template; any other map asked for it hands the request on and
+        // keeps its own groups.
+        CModuleMap* news = Owner().GetUrlMap(kNewsGroupId);
+        if (news && news != this) return news->GetGroup(kNewsGroupId, group);
+        BuildNewsGroup(m_strText);
+    }
     if (id == kMergedGroupId) {
         CModuleGroup merged;
         merged.m_nID = kMergedGroupId;

@@ -87,6 +87,7 @@ std::string PageAddress(const std::string& name) {
         {"Help", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/help/index.htm"},
         {"UserCenter", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/usercenter/index.htm"},
         {"BrokerLogin", "http://[SORVIK.HTMLSERVER]/broker/weblogin.aspx"},
+        {"RichContent", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/rich/"},
     };
     const char* fallback = nullptr;
     for (const auto& d : kDefaults)

@@ -34,6 +34,7 @@
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
 #include "trade/reports/quickqueryhostdlg.h"
+#include "web/websettings.h"
 
 namespace {
 
@@ -78,7 +79,22 @@ void CMainFrame::SetRichContentMarker(LPCSTR marker)
 
 CString CMainFrame::GetRichContentMarker()
 {
-    return g_richContentMarker;
+    if (!g_richContentMarker.IsEmpty())
+        return g_richContentMarker;
+    // The rich-content area's address of the web settings ("RichContent"),
+    // host and path without the scheme.
+    CString address(web::PageAddress("RichContent").c_str());
+    if (address.Find("[SORVIK.HTMLSERVER]") >= 0) {
+        IAppServices* app = GetAppServices();
+        if (!app)
+            return CString();
+        address = app->ExpandUrlMacros(address);
+        // Without a web-page server the area has no address.
+        if (address.Find("://") < 0 || address.Find(":///") >= 0 || address.Find("[SORVIK.") >= 0)
+            return CString();
+    }
+    const int scheme = address.Find("://");
+    return scheme >= 0 ? address.Mid(scheme + 3) : address;
 }
 
 // ---- the symbol of menu addresses ---------------------------------------------
@@ -97,8 +113,8 @@ void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
         // The symbol box's text made a full symbol id by the symbol table, and
         // its exchange code; without a symbol table, the text itself and the
         // text after its last '.'.
-        CString symbolId = GetMenuSymbol();
-        symbolId.Trim();
+        // The symbol typed in the frame's symbol box.
+        CString symbolId = GetSymbolBoxText();
         CString exch;
         CSymbolTableMgr* symbols = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
         if (symbols) {
@@ -130,14 +146,19 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     const CString url(pszUrl);
     if (url.IsEmpty())
         return 0;
-    const bool rich = !g_richContentMarker.IsEmpty() && url.Find(g_richContentMarker) >= 0;
+    const CString marker = GetRichContentMarker();
+    const bool rich = !marker.IsEmpty() && url.Find(marker) >= 0;
     const bool onRightScreen = rich ? m_currentScreen == kRichContentScreen : m_currentScreen != kRichContentScreen;
     if (onRightScreen) {
         ExecuteUrl(url, 0);
         return 1;
     }
     SetRedraw(FALSE);
-    SelectScreen(rich ? kRichContentScreen : 0, FALSE, TRUE);
+    const int target = rich ? kRichContentScreen : 0;
+    SelectScreen(target, FALSE, TRUE);
+    // Screen 5 has no tab of its own to select: it is activated directly.
+    if (m_currentScreen != target)
+        ActivateScreen(target, FALSE, TRUE);
     ExecuteUrl(CqvDoc::EmptyModuleAddress(), 0);
     SetRedraw(TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME);

@@ -25,6 +25,9 @@
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "pages/view/qvview.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/panewnd.h"
 #include "common/base/appservices.h"
 #include "common/menu/pagenumbers.h"
 #include "qvcommon/qvcommon.h"
@@ -159,6 +162,9 @@ CqvDoc* CMainFrame::OpenUrlAsDocument(LPCSTR pszUrl, int nFlags)
         if (m_recentList && pszUrl)
             m_recentList->Remove(pszUrl);
     }
+    // A blank page left active keeps its place in the navigation history.
+    if (CqvDoc* active = GetActiveDoc())
+        active->PushHistoryIfNew();
     return doc;
 }
 
@@ -217,8 +223,43 @@ BOOL CMainFrame::AppendPageState(CString& url)
     const int module = std::atoi(parsed.GetAddress());
     if (!(kind == URL_PAGE || kind == URL_HTTP_F10 || (kind == URL_MODULE && (module == 7 || module == 16))))
         return FALSE;
-    // The page state text is given by the page view of the pages library,
-    // which does not exist yet: no page has a state to append.
+    CString state, second;
+    if (!GetActivePageState(state, second) || state.IsEmpty())
+        return FALSE;
+    if (!second.IsEmpty())
+        state += "|" + second;
+    CString out;
+    out.Format(url.Find('?') < 0 ? "%s?%s%s" : "%s%s%s", url.GetString(), ";PG,", state.GetString());
+    url = out;
+    return TRUE;
+}
+
+BOOL CMainFrame::GetActivePageState(CString& state, CString& second)
+{
+    state.Empty();
+    second.Empty();
+    CqvDoc* doc = GetActiveDoc();
+    auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    CWnd* child = view ? reinterpret_cast<CWnd*>(view->GetChildWnd()) : nullptr;
+    if (!doc || !child)
+        return FALSE;
+    // A page: the symbol of its active pane, then the pane's list.
+    if (auto* page = dynamic_cast<CPageViewWnd*>(child)) {
+        CPaneWnd* pane = page->GetActivePane();
+        if (!pane || !pane->GetSymbolID(state))
+            state.Empty();
+        state.Trim();
+        if (state.IsEmpty())
+            return FALSE;
+        if (!pane->GetListIDText(second))
+            second.Empty();
+        return TRUE;
+    }
+    // A module view that follows a symbol gives that symbol.
+    if (auto* module = dynamic_cast<CChildViewWnd*>(child); module && module->GetFollowedSymbol(state)) {
+        state.Trim();
+        return !state.IsEmpty();
+    }
     return FALSE;
 }
 

@@ -35,6 +35,8 @@ CMenu* CMainFrame::CreateSymbolMenuFor(CStockAttr* attr) {
     return CreateSymbolMenu(attr->GetSymbolType(), attr->GetSubType(), id);
 }
 
+CMenu* CMainFrame::GetExtraPaneMenu(int, int) { return nullptr; }
+
 CMenu* CMainFrame::CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId) {
     CMenuConfig* config = GetMenuConfig();
     if (!config || !m_menuBuilder) return nullptr;

@@ -591,6 +591,7 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
+    SaveTradeViewGroup();
     // The bars are saved as the normal mode shows them.
     SetScreenMode(0);
     SaveCustomBars();
@@ -768,6 +769,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(6911, 6913, OnUpdateTradeMenuCommand)
     ON_MESSAGE(0x55F, OnTradeViewJump)
     ON_MESSAGE(kMsgMultiLegOrders, OnMultiLegOrders)
+    ON_MESSAGE(0x560, OnStrategyPacksMessage)
+    ON_MESSAGE(0x562, OnStrategyObjectMessage)
+    ON_MESSAGE(0x563, OnStrategyOrdersMessage)
     ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)
     ON_UPDATE_COMMAND_UI_RANGE(6621, 6622, OnUpdateOrderSideCommand)
     ON_MESSAGE(0x537, OnTradeContextMessage)

@@ -11,14 +11,111 @@
 #include "app/mainframe/tradepaneswitch.h"
 #include "kit/xtpcommandbars.h"
 #include "trade/orderentry/tradepage.h"
+#include "trade/orderentry/datview.h"
+#include "trade/connection/tradepanes.h"
+#include "trade/views/tradegroupdoc.h"
+#include "common/menu/tradeconfigkeys.h"
+#include "kit/xtppropexchange.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kTradeScreenKind = 3;
+// The group a trade layout opens first when it names none (InitDoc).
+constexpr DWORD kDefaultInitDoc = 508;
+constexpr char kTradeViewInitSection[] = "Setting";
+constexpr char kTradeViewInitKey[] = "TradeViewInit";
+
+// Frees what a strategy message carries, as its sender made it.
+void DeleteTradeViewPayload(UINT message, LPARAM lParam)
+{
+    if (!lParam)
+        return;
+    switch (message) {
+    case WM_DATVIEW_STRATEGYPACKS: delete reinterpret_cast<CPtrArray*>(lParam); break;
+    case WM_DATVIEW_STRATEGYOBJECT: delete reinterpret_cast<CObject*>(lParam); break;
+    case WM_DATVIEW_STRATEGYORDERS: delete reinterpret_cast<std::vector<COrder>*>(lParam); break;
+    default: break;
+    }
+}
 
 } // namespace
+
+int CMainFrame::GetInitialTradeGroup()
+{
+    CTradePanes* panes = CTradePanes::Of(this, TRUE);
+    CTradePaneContext* layout = panes ? panes->Find(-1) : nullptr;
+    if (layout && !layout->IsLoaded())
+        layout->LoadAppProp();
+    DWORD initDoc = kDefaultInitDoc;
+    if (layout && layout->IsLoaded()) {
+        layout->SetLoading(TRUE);
+        PX_DWord(layout, szTcInitDoc, initDoc, kDefaultInitDoc);
+    }
+    // A group the layout does not describe is never asked for.
+    auto described = [layout](int group) {
+        return group >= 0 && group < kTradeGroupNone && layout && layout->IsLoaded() &&
+               CTradeGroupDoc::Load(layout, static_cast<DWORD>(kTradeGroupFirstId + group)) != nullptr;
+    };
+    int initGroup = static_cast<int>(initDoc) - kTradeGroupFirstId;
+    if (!described(initGroup))
+        initGroup = 0;
+    // The group the frame showed when it closed, when the service's accounts
+    // trade what the start group trades; else the group bar's first group.
+    CDealMgr* deals = DealMgr();
+    const int support = deals ? deals->GetSupportTrade() : 0;
+    const int mask = GroupKindToServiceMask(initGroup);
+    if (mask == 0 || (mask & support) != 0) {
+        const int saved = m_registry.LoadInt(kTradeViewInitSection, kTradeViewInitKey, initGroup);
+        return described(saved) ? saved : initGroup;
+    }
+    const int first = GetFirstVisibleGroup();
+    return first >= 0 ? first : initGroup;
+}
+
+void CMainFrame::SaveTradeViewGroup()
+{
+    auto* view = dynamic_cast<CDatView*>(GetTradeView());
+    const int group = view && view->m_hWnd ? view->GetCurrentKind() : kTradeGroupNone;
+    if (group >= 0 && group < kTradeGroupNone)
+        m_registry.Save(kTradeViewInitSection, kTradeViewInitKey, group);
+}
+
+LRESULT CMainFrame::HandOnTradeViewPayload(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int group = static_cast<short>(LOWORD(wParam));
+    const int tab = HIWORD(wParam);
+    auto* view = dynamic_cast<CDatView*>(GetTradeView());
+    if (!view || !view->m_hWnd || group != view->GetCurrentKind())
+        view = group >= 0 && group < kTradeGroupNone ? ShowTradePage(this, group) : nullptr;
+    if (!view || !view->m_hWnd || !view->JumpToView(MAKEWPARAM(static_cast<WORD>(group), static_cast<WORD>(tab)), 0)) {
+        DeleteTradeViewPayload(message, lParam);
+        return 1;
+    }
+    // The page hands the object to the view of its tab and frees it.
+    view->SendMessage(message, static_cast<WPARAM>(tab), lParam);
+    return 1;
+}
+
+LRESULT CMainFrame::OnStrategyPacksMessage(WPARAM wParam, LPARAM lParam)
+{
+    return HandOnTradeViewPayload(WM_DATVIEW_STRATEGYPACKS, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnStrategyObjectMessage(WPARAM wParam, LPARAM lParam)
+{
+    return HandOnTradeViewPayload(WM_DATVIEW_STRATEGYOBJECT, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnStrategyOrdersMessage(WPARAM wParam, LPARAM lParam)
+{
+    return HandOnTradeViewPayload(WM_DATVIEW_STRATEGYORDERS, wParam, lParam);
+}
 
 void CMainFrame::ShowTradePaneButtons(BOOL bHide)
 {
@@ -59,6 +156,9 @@ void CMainFrame::HideBarsForTradeScreen(BOOL bFreeze)
     if (m_tradeScreenEntered || !bars)
         return;
     m_tradeScreenEntered = TRUE;
+    // The trade-pane switch shows, without its service and trade buttons.
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd && !m_tradePaneSwitch->IsWindowVisible())
+        m_tradePaneSwitch->ShowWindow(SW_SHOW);
     ShowTradePaneButtons(TRUE);
     if (bFreeze)
         SetRedraw(FALSE);
@@ -123,12 +223,15 @@ int CMainFrame::EnterTradeScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     if (!HasScreenFrame(screen)) {
         m_previousScreen = m_currentScreen;
         KillAutoPlayTimer();
-        return screen == kTradePageScreen && ShowTradePage(this, -1) ? 1 : 0;
+        return screen == kTradePageScreen && ShowTradePage(this, GetInitialTradeGroup()) ? 1 : 0;
     }
 
     m_previousScreen = m_currentScreen;
     KillAutoPlayTimer();
     // Its activation hides the bars (SetCurrentScreen).
     ActivateScreen(screen, bRedraw, bFreeze);
+    // A trade page still without a group opens its first one.
+    if (auto* view = dynamic_cast<CDatView*>(GetTradeView()); view && view->m_hWnd && view->GetCurrentKind() >= kTradeGroupNone)
+        ShowTradePage(this, GetInitialTradeGroup());
     return 1;
 }

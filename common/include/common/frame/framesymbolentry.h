@@ -42,6 +42,9 @@ public:
     // The pop-up menu of a symbol (the caller deletes it), or null.
     virtual CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId) = 0;
     virtual CMenu* CreateSymbolMenuFor(CStockAttr* attr) = 0;
+    // An extra context menu the option pane may ask for (the caller deletes
+    // it); none by default.
+    virtual CMenu* GetExtraPaneMenu(int /*kind*/, int /*value*/) { return nullptr; }
 
     // ---- the symbol box ----
     // Type-ahead: the text goes into the box while the active view takes

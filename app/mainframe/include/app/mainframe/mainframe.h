@@ -337,6 +337,8 @@ public:
     // for a symbol whose exchange the user may not see.
     CMenu* CreateSymbolMenu(int symbolType, int subType, LPCSTR symbolId) override;
     CMenu* CreateSymbolMenuFor(CStockAttr* attr) override;
+    // The option pane's extra context menu: the frame gives none.
+    CMenu* GetExtraPaneMenu(int kind, int value) override;
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
     void SetMenuSymbol(LPCSTR symbol) override { m_menuSymbol = symbol; }
     // The symbol last chosen in a pane: a symbol id, or a symbol id, '|' and
@@ -646,6 +648,9 @@ public:
     CDocument* OpenPageDocument(LPCSTR pszUrl, int nFlags) override;
     CqvDoc* OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags);
     BOOL AppendPageState(CString& url);
+    // The active page's state for an address: the active pane's symbol and
+    // its list, or the symbol a module view follows; FALSE for none.
+    BOOL GetActivePageState(CString& state, CString& second);
     // Commands 57616-57631: the entry of the recent-page list reopened.
     void OnRecentFile(UINT nID);
     CRecentPageList* GetRecentList() const { return m_recentList; }
@@ -844,6 +849,19 @@ public:
     static constexpr UINT kCmdFirstTradeScreen = 6469;
     static constexpr UINT kCmdScreenThree = 6470;
     static constexpr UINT kCmdScreenFive = 6471;
+    // The trade page's first group: "TradeViewInit" of the frame's settings
+    // when the service's accounts trade the layout's start group (InitDoc,
+    // 508), else the group bar's first group.
+    int GetInitialTradeGroup();
+    // "TradeViewInit": the trade page's group when the frame closes.
+    void SaveTradeViewGroup();
+    // Messages 0x560, 0x562 and 0x563 (wParam (tab << 16) | group): the trade
+    // page shows the group and tab and hands lParam to that tab's view; the
+    // object is freed when the group cannot be shown.
+    LRESULT HandOnTradeViewPayload(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyPacksMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyObjectMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStrategyOrdersMessage(WPARAM wParam, LPARAM lParam);
     void OnTradeScreenCommand(UINT nID);
     // The trade page's (group, tab) of a view kind (0 query, 1 fill, 2 order,
     // 3 pre-order); (-1, -1) without the trade page.
