@@ -259,6 +259,45 @@ TEST_F(BookmarkDialogs, OrganiserEditsTheCategoryAndWritesOnlyOnOk) {
     EXPECT_EQ(Texts(cat)[1], "[期貨]");
 }
 
+// A deleted entry hands the selection to the next visible item after it and
+// all it holds, else to the previous visible one; the last leaves none.
+TEST_F(BookmarkDialogs, OrganiserDeleteSelectsTheNextVisibleEntry) {
+    const std::string body = "<BOOKMARK><CATEGORY Name='行情'><FOLDER Name='期貨'>"
+                             "<ITEM Text='台指' Url='page://b.qvp'/><ITEM Text='電指' Url='page://c.qvp'/></FOLDER>"
+                             "<ITEM Text='台股' Url='page://a.qvp'/></CATEGORY></BOOKMARK>";
+    std::ofstream(Native(), std::ios::binary)
+        << "<?xml version='1.0' encoding='big5' ?>\n" + win32::FromUtf8(body, CP_BIG5);
+    CBookmarkOrganizeDlg dlg(frame, 0, "行情");
+    std::vector<std::string> chosen;
+    RunModal(dlg, [&](HWND h) {
+        CTreeCtrl& tree = dlg.GetBookmarkTree();
+        auto selected = [&] {
+            HTREEITEM sel = tree.GetSelectedItem();
+            return sel ? tree.GetItemText(sel).str() : std::string("(none)");
+        };
+        HTREEITEM folder = tree.GetRootItem();
+        HTREEITEM last = tree.GetNextSiblingItem(tree.GetChildItem(folder));
+        ASSERT_TRUE(last);
+        // A new folder at the end, deleted: the entry above it is chosen.
+        ASSERT_TRUE(dlg.NewFolder("新"));
+        EXPECT_TRUE(dlg.DeleteSelected());
+        chosen.push_back(selected());
+        tree.SelectItem(last);   // 電指, the last of the folder
+        EXPECT_TRUE(dlg.DeleteSelected());
+        chosen.push_back(selected());
+        tree.SelectItem(tree.GetChildItem(folder));   // 台指, now alone in it
+        EXPECT_TRUE(dlg.DeleteSelected());
+        chosen.push_back(selected());
+        EXPECT_TRUE(dlg.DeleteSelected());   // 台股, the last entry
+        chosen.push_back(selected());
+        EXPECT_TRUE(dlg.DeleteSelected());   // 期貨, the only one left
+        chosen.push_back(selected());
+        EXPECT_FALSE(dlg.DeleteSelected());
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(chosen, (std::vector<std::string>{"台股", "台股", "台股", "期貨", "(none)"}));
+}
+
 TEST_F(BookmarkDialogs, OrganiserCancelWritesNothingAndAFullFolderRefuses) {
     std::string items;
     for (int i = 0; i < 28; ++i) items += "<ITEM Text='p" + std::to_string(i) + "' Url='page://p.qvp'/>";
@@ -286,6 +325,37 @@ TEST_F(BookmarkDialogs, BarMenuButtonCarriesTheCommandsTheFrameHandles) {
     auto* button = dynamic_cast<CXTPControlPopup*>(bar->GetControls()->FindControl(kBookmarkMenuButton));
     ASSERT_TRUE(button && button->GetCommandBar());
     CXTPCommandBar* menu = button->GetCommandBar();
+    // The bar: the category list, the menu button, the current page as a
+    // bookmark, then (after a separator) the entries.
+    CXTPControls* controls = bar->GetControls();
+    ASSERT_GE(controls->GetCount(), 4);
+    EXPECT_EQ(controls->GetAt(0)->GetID(), static_cast<int>(kBookmarkCategoryList));
+    EXPECT_EQ(controls->GetAt(1)->GetID(), static_cast<int>(kBookmarkMenuButton));
+    EXPECT_EQ(controls->GetAt(2)->GetID(), static_cast<int>(kCmdBookmarkAddPage));
+    EXPECT_EQ(bar->FindFirstEntryControl(), 3);
+    EXPECT_TRUE(controls->GetAt(3)->GetBeginGroup());
+    // The page and category commands need a chosen category on the bar
+    // shown; a new category only the bar; the menu button is always there.
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    auto state = [&](UINT id) {
+        Probe probe;
+        probe.m_nID = id;
+        frame->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr);
+        return probe.enabled;
+    };
+    const UINT gated[] = {kCmdBookmarkAddPage,        kCmdBookmarkOrganise,         kCmdBookmarkRenameCategory,
+                          kCmdBookmarkDeleteCategory, kCmdBookmarkOrderCategories, kCmdBookmarkOrganiseBar};
+    for (UINT id : gated)
+        EXPECT_EQ(state(id), 1) << id;
+    bar->SetVisible(FALSE);
+    for (UINT id : gated)
+        EXPECT_EQ(state(id), 0) << id;
+    EXPECT_EQ(state(kCmdBookmarkAddCategory), 1);
+    EXPECT_EQ(state(kBookmarkMenuButton), 1);
+    bar->SetVisible(TRUE);
     for (UINT id : {kCmdBookmarkAddPage, kCmdBookmarkOrganise, kCmdBookmarkAddCategory, kCmdBookmarkRenameCategory,
                     kCmdBookmarkDeleteCategory, kCmdBookmarkOrderCategories}) {
         EXPECT_TRUE(menu->GetControls()->FindControl(static_cast<int>(id))) << id;

@@ -2,6 +2,10 @@
 // scripts, ampersands, market suffixes and HTML wrapping.
 #include "common/paint/texthelpers.h"
 
+#include "common/paint/pricetext.h"
+#include "common/stock/stockmgr.h"
+#include "common/symbol/symbolsearch.h"
+
 #include "dizi/fontref.h"
 #include "resources/ui.h"
 #include "resources/strings.h"
@@ -11,8 +15,55 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+TEST(PriceTexts, ScaledPricesAndExtraDecimalZeros) {
+    struct Scaled {
+        int value, scale, precision;
+        const char* out;
+    } const scaled[] = {{12345, 2, 2, "123.45"}, {12345, 2, 6, "123.4500"}, {12345, 0, 0, "12345"},
+                        {-5, 1, 1, "-0.5"},      {12345, 12, 2, "12345.00"}, {12345, -1, 0, "12345"},
+                        {7, 3, -2, "0"}};
+    for (const Scaled& c : scaled) {
+        CString out = "kept?";
+        FormatScaledPrice(c.value, c.scale, c.precision, out);
+        EXPECT_STREQ(out.GetString(), c.out) << c.value << " " << c.scale << " " << c.precision;
+    }
+    struct Trim {
+        const char* in;
+        const char* out;
+    } const trims[] = {{"1.2300", "1.23"}, {"1.230", "1.23"}, {"1.2000", "1.20"}, {"1.00000", "1.000"},
+                       {"1.20", "1.20"},   {"12", "12"},      {"1.235", "1.235"}, {"", ""}};
+    for (const Trim& t : trims) {
+        CString s = t.in;
+        TrimExtraDecimalZeros(s);
+        EXPECT_STREQ(s.GetString(), t.out) << t.in;
+    }
+}
+
+TEST(SymbolOrder, IdsAreAppendedInTheOrderOfTheirCodes) {
+    ASSERT_EQ(g_pStockMgr, nullptr);
+    CStringArray in, out;
+    EXPECT_FALSE(SortSymbolIdsByCode(in, out));
+    out.Add("kept");
+    in.Add("2330.TW");
+    in.Add("0005.hk");
+    in.Add("1101.TW");
+    in.Add(".TW");
+    in.Add("abc");
+    ASSERT_TRUE(SortSymbolIdsByCode(in, out));
+    std::vector<std::string> got;
+    for (int i = 0; i < out.GetSize(); ++i) got.push_back(out[i].GetString());
+    // ".TW" has no code part before its "." and sorts by the whole id.
+    EXPECT_EQ(got, (std::vector<std::string>{"kept", ".TW", "0005.hk", "1101.TW", "2330.TW", "abc"}));
+    CStringArray one, single;
+    one.Add("2330.TW");
+    ASSERT_TRUE(SortSymbolIdsByCode(one, single));
+    ASSERT_EQ(single.GetSize(), 1);
+    EXPECT_STREQ(single[0].GetString(), "2330.TW");
+}
 
 TEST(NumberTexts, TrimCountAndTruncate) {
     struct Trim {

@@ -275,6 +275,7 @@ TEST_F(BidAskTypeTabs, TabsFollowTheOfferedTypesTheDataSetsAndTheCurrentType)
         {"an offered type", {1, 3, 5}, 0, 6, {Str(42031), Str(42033), Str(42035)}, 2},
         {"optional sets without the first", {}, 999, 1, partial, 0},
         {"the first optional set", {}, 1000, 1, all, 0},
+        {"a data type below 1", {}, -5, 1, all, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

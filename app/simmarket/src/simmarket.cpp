@@ -796,9 +796,11 @@ void CSimMarket::OnLoginTimer() {
         Log().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
         return;
     }
-    // What the login dialog reports once its login runs.
+    // What the login dialog reports once its login runs, and its last step:
+    // the frames fill their bookmark bars for the user now known.
     if (QVSIsLogin()) qvs->SetAppInitState(3);
     StartTradeLogin();
+    if (QVSIsLogin() && mgr) mgr->SendToMainFrames(CMainFrame::kMsgStartStep, 4, 0, FALSE);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -78,18 +79,52 @@ CString SymbolSearchKey(const CString& text, const CSymbolTableMgr* table) {
     return key.MakeUpper();
 }
 
+namespace {
+
+// The code part of a symbol id: as the symbol table splits it, else the text
+// before the last "." (the whole id without one or with "." first).
+CString SymbolCodeOf(const CString& id, const CSymbolTableMgr* table) {
+    CString code;
+    int exchange = 0;
+    if (table && table->GetSymbolAndExchID(id, code, exchange) && !code.IsEmpty()) return code;
+    CString rest;
+    CSymbolSearchRequest::Split(id, &code, &rest);
+    return code;
+}
+
+} // namespace
+
+BOOL SortSymbolIdsByCode(const CStringArray& ids, CStringArray& out) {
+    const int count = static_cast<int>(ids.GetSize());
+    if (count == 0) return FALSE;
+    if (count == 1) {
+        out.Add(ids.GetAt(0));
+        return TRUE;
+    }
+    try {
+        const CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        struct Record {
+            int position;
+            CString code;
+        };
+        std::vector<Record> records;
+        records.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) records.push_back({i, SymbolCodeOf(ids.GetAt(i), table)});
+        std::stable_sort(records.begin(), records.end(),
+                         [](const Record& a, const Record& b) { return a.code.CompareNoCase(b.code) < 0; });
+        for (const Record& r : records) out.Add(ids.GetAt(r.position));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void SortSymbolIdsByCode(CStringArray& ids) {
     if (ids.GetSize() < 2) return;
-    std::vector<CString> all;
-    for (int i = 0; i < ids.GetSize(); ++i) all.push_back(ids.GetAt(i));
-    std::stable_sort(all.begin(), all.end(), [](const CString& a, const CString& b) {
-        CString ca, cb, ea, eb;
-        CSymbolSearchRequest::Split(a, &ca, &ea);
-        CSymbolSearchRequest::Split(b, &cb, &eb);
-        return ca.CompareNoCase(cb) < 0;
-    });
+    CStringArray sorted;
+    if (!SortSymbolIdsByCode(ids, sorted)) return;
     ids.RemoveAll();
-    for (const CString& id : all) ids.Add(id);
+    for (int i = 0; i < sorted.GetSize(); ++i) ids.Add(sorted.GetAt(i));
 }
 
 CSymbolSearchRequest::CSymbolSearchRequest(CWnd* target, const CString& text, CQVSymbolListMgr* listMgr,

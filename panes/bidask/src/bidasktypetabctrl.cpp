@@ -25,7 +25,9 @@ void CBidAskTypeTabCtrl::FillChartTypeTabs()
         return;
     RemoveAllTabs();
     const CUIntArray& types = settings->GetActiveChartIDs();
-    const bool partial = settings->HasPartialDataSets() != FALSE;
+    // Some optional data sets but not the first summed: DataType 1 to 999.
+    const int dataType = settings->GetDataType();
+    const bool partial = dataType >= 1 && dataType <= 999;
     for (int i = 0; i < types.GetSize(); ++i) {
         UINT id = kStrFirstType + types[i];
         if (partial && (i == 1 || i == 2))

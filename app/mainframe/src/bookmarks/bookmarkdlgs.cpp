@@ -109,8 +109,13 @@ BOOL CBookmarkNameDlg::OnInitDialog()
             SetDlgItemText(kPrompt, Text(k.prompt));
         }
     if (CWnd* edit = GetDlgItem(kNameEdit)) {
+        // An organiser entry's new text: at most 60 characters, as typed in
+        // place in the tree.
+        if (m_kind == 6)
+            edit->SendMessage(EM_LIMITTEXT, 60, 0);
         edit->SetWindowText(m_text);
         edit->SendMessage(EM_SETSEL, 0, -1);
+        edit->SendMessage(EM_SCROLLCARET, 0, 0);
         edit->SetFocus();
         return FALSE;
     }

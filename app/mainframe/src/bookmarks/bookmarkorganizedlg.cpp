@@ -582,11 +582,13 @@ BOOL CBookmarkOrganizeDlg::DeleteSelected()
     BookmarkFolder* folder = FolderOf(sel, &position);
     if (!folder || position < 0)
         return FALSE;
-    HTREEITEM next = m_bookmarkTree.GetNextSiblingItem(sel);
+    // The next visible item below the deleted one and all it holds, else the
+    // previous visible item.
+    HTREEITEM next = nullptr;
+    for (HTREEITEM h = sel; h && !next; h = m_bookmarkTree.GetParentItem(h))
+        next = m_bookmarkTree.GetNextSiblingItem(h);
     if (!next)
-        next = m_bookmarkTree.GetPrevSiblingItem(sel);
-    if (!next)
-        next = m_bookmarkTree.GetParentItem(sel);
+        next = m_bookmarkTree.GetNextItem(sel, TVGN_PREVIOUSVISIBLE);
     m_bookmarkTree.DeleteItem(sel);
     folder->Children.erase(folder->Children.begin() + position);
     m_clickedItem = next;

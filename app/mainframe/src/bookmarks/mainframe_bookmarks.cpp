@@ -42,8 +42,13 @@ BOOL CBookmarkToolBar::SetBarButtons(const std::vector<UINT>& entryIds)
     if (!controls)
         return FALSE;
     controls->RemoveAll();
-    // The menu button: the current page as a bookmark, the organiser and the
-    // category commands.
+    // The category list, the menu button (the organiser and the category
+    // commands), the current page as a bookmark, then the entries.
+    auto* list = dynamic_cast<CXTPControlComboBox*>(controls->Add(xtpControlComboBox, kBookmarkCategoryList));
+    if (!list)
+        return FALSE;
+    list->SetDropDownListStyle(TRUE);
+    list->SetWidth(kCategoryListWidth);
     if (CXTPControl* button = controls->Add(xtpControlPopup, static_cast<int>(kBookmarkMenuButton))) {
         button->SetCaption(CStrUtil::LoadResourceString(kBookmarkMenuButton));
         button->SetStyle(xtpButtonCaption);
@@ -52,11 +57,10 @@ BOOL CBookmarkToolBar::SetBarButtons(const std::vector<UINT>& entryIds)
             if (CMenu* sub = menu.GetSubMenu(0))
                 popup->SetCommandBar(sub);
     }
-    auto* list = dynamic_cast<CXTPControlComboBox*>(controls->Add(xtpControlComboBox, kBookmarkCategoryList));
-    if (!list)
-        return FALSE;
-    list->SetDropDownListStyle(TRUE);
-    list->SetWidth(kCategoryListWidth);
+    if (CXTPControl* add = controls->Add(xtpControlButton, static_cast<int>(kCmdBookmarkAddPage))) {
+        add->SetCaption(CStrUtil::LoadResourceString(kCmdBookmarkAddPage));
+        add->SetStyle(xtpButtonCaption);
+    }
     bool first = true;
     for (UINT id : entryIds) {
         CXTPControl* button = controls->Add(xtpControlButton, static_cast<int>(id));
@@ -537,9 +541,10 @@ BOOL CMainFrame::BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
             auto* ui = static_cast<CCmdUI*>(pExtra);
             if (!ui)
                 return FALSE;
-            // A new category needs only the bar; the others a chosen category.
+            // A new category needs only the bar; the others a chosen
+            // category on the bar shown.
             CBookmarkToolBar* bar = GetBookmarkBar();
-            ui->Enable(bar && (nID == kCmdBookmarkAddCategory || bar->GetCategorySel() >= 0));
+            ui->Enable(bar && (nID == kCmdBookmarkAddCategory || (bar->GetCategorySel() >= 0 && bar->IsVisible())));
             return TRUE;
         }
         if (nCode != static_cast<int>(CN_COMMAND))
@@ -547,6 +552,13 @@ BOOL CMainFrame::BookmarkOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
         if (pHandlerInfo)
             return TRUE;
         return RunBookmarkCommand(nID);
+    }
+    if (nID == kBookmarkMenuButton && nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+        if (auto* ui = static_cast<CCmdUI*>(pExtra)) {
+            ui->Enable(TRUE);
+            return TRUE;
+        }
+        return FALSE;
     }
     if (!entry && !menu && nID != kBookmarkCategoryList && nID != kCmdToggleBookmarkBar)
         return FALSE;

@@ -102,3 +102,8 @@ CString SymbolMatchText(const CString& id);
 CString SymbolSearchKey(const CString& text, const CSymbolTableMgr* table);
 // Orders ids by their code part, ignoring case (equal codes keep their order).
 void SortSymbolIdsByCode(CStringArray& ids);
+// Appends the ids of `ids` to `out` in the order of their codes (the code as
+// the symbol table splits the id, else the text before its last "."),
+// ignoring case; FALSE (nothing appended) when `ids` is empty or memory runs
+// out.
+BOOL SortSymbolIdsByCode(const CStringArray& ids, CStringArray& out);
