@@ -166,7 +166,7 @@ CMainFrame::~CMainFrame() {
     delete m_recentList;
     delete m_toolMgr;
     delete m_menuBuilder;
-    delete m_busyAnimation;
+    ReleaseBusyAnimation();
     delete m_statusBar;
     for (const DockBarSpec& dock : kDockBars) {
         CControlBar*& bar = this->*dock.member;
