@@ -237,7 +237,7 @@ CXTPControlPopup* PopupHolding(CXTPCommandBar* bar, int id)
 
 TEST_F(SplitPopups, SystemTradeHelpAndColumnButtonsShowTheirMenus)
 {
-    CXTPToolBar* bar = CustomBar({6258, 6260, 6270, 7101, 7102});
+    CXTPToolBar* bar = CustomBar({6258, 6260, 6270, 7101, 7102, 5040});
     ASSERT_NE(bar, nullptr);
     struct Case {
         int button;
@@ -247,6 +247,7 @@ TEST_F(SplitPopups, SystemTradeHelpAndColumnButtonsShowTheirMenus)
         {6260, {6264, 6265, 6268}},
         {6270, {6439, 6441, 57664}},
         {7102, {9661, 9662, 9663, 9664, 9665}},
+        {5040, {6401, 6402, 6403}},   // the menu bar's colour schemes
     };
     for (const Case& c : cases) {
         CXTPControlPopup* button = Button(bar, c.button);

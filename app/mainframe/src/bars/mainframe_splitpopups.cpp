@@ -39,9 +39,8 @@
 #include "pages/view/navhistory.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/qvview.h"
-#include "app/mainframe/screentabs.h"
 #include "pages/view/panewnd.h"
-#include "qvtrade/dealmgr.h"
+#include "common/menu/modehidden.h"
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
 #include "trade/connection/tradesvcloginreg.h"
@@ -82,15 +81,14 @@ constexpr UINT kCmdHideProgram = 6267;
 // The pane modes 1-17: command 6150 + mode, caption string 36001 + mode.
 constexpr UINT kCmdModeList = 6150;
 constexpr int kLastListedMode = 17;
-constexpr int kTimeSalesMode = 5;
-constexpr int kFillReportMode = 14;
-constexpr int kOverseasTradeBit = 0x10;
 // The busy animation: menu-bar control 5071 holding the picture window 5072.
 constexpr int kBusyControl = 5071;
 constexpr UINT kBusyWindow = 5072;
 constexpr UINT kBusyPicture = 1000;
 constexpr char kBusyPictureType[] = "ANIGIF";
 constexpr int kBusySize = 24;
+constexpr int kCmdAddSymbol = 6120;
+constexpr int kAddSymbolIcon = 6118;
 constexpr UINT kCmdBackFirst = 6301;
 constexpr UINT kCmdForwardFirst = 6351;
 constexpr size_t kBackItemsMax = 49;
@@ -129,6 +127,13 @@ int CMainFrame::GetToolBarPopupType(int id)
 BOOL CMainFrame::FillSplitButtonPopup(CXTPPopupBar* popup)
 {
     CXTPControlPopup* opener = popup ? popup->GetControlPopup() : nullptr;
+    // A pop-up of its own (a context menu): its add-symbol item shows the
+    // add-symbol image.
+    if (popup && !opener)
+        if (CXTPControl* add = popup->GetControls()->FindControl(kCmdAddSymbol); add && add->GetIconId() != kAddSymbolIcon) {
+            add->SetIconId(kAddSymbolIcon);
+            popup->Invalidate(FALSE);
+        }
     // Only the tool bars' split buttons; the menu bar's pop-ups have their own
     // filling.
     if (!opener || (opener->GetType() != xtpControlSplitButtonPopup && opener->GetType() != xtpControlButtonPopup))
@@ -250,19 +255,9 @@ BOOL CMainFrame::FillPaneFunctionsPopup(CXTPPopupBar* popup)
 
 BOOL CMainFrame::IsModeListed(int mode)
 {
-    switch (mode) {
-    case kTimeSalesMode: {
-        CDealMgr* deal = DealMgr();
-        return deal && (deal->GetAccountSupportTrade() & kOverseasTradeBit) ? TRUE : FALSE;
-    }
-    case kFillReportMode: {
-        const int access = GetAccountQueryKind();
-        return access == 1 || access == 2 ? TRUE : FALSE;
-    }
-    case 16:
-    case 17: return FALSE;
-    default: return mode >= 1 && mode <= kLastListedMode ? TRUE : FALSE;
-    }
+    // 5 without account trading, 14 without a fill-report query service, 16
+    // and 17 never (common/menu/modehidden.h).
+    return mode >= 1 && mode <= kLastListedMode && !IsModeHidden(mode) ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::BuildModeListMenu(CMenu* menu)
