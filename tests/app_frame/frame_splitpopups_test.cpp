@@ -386,7 +386,7 @@ TEST_P(SplitPopupPicture, HistoryFavouritesAndDrawingTools)
     fs::create_directories(favourites / (tw ? "期貨選擇權" : "期货期权"));
     std::ofstream(favourites / (tw ? "台股大盤.qal" : "台股大盘.qal")) << "<Link Version='100'><Param Url='page://'/></Link>";
     std::ofstream(favourites / (tw ? "期貨選擇權" : "期货期权") / "TX.qal") << "<Link Version='100'><Param Url='page://'/></Link>";
-    CXTPToolBar* bar = CustomBar({6201, 6202, 6257, 6259, 6269}, 1);   // with captions
+    CXTPToolBar* bar = CustomBar({6201, 6202, 6257, 6259, 6269, 6258, 6260}, 1);   // with captions
     ASSERT_NE(bar, nullptr);
     for (const char* address : {"module://5", "module://18", "module://5?2330.TW", "module://18?2317.TW", "module://5?2454.TW"})
         ASSERT_NE(OpenPage(address), nullptr) << address;
@@ -403,7 +403,8 @@ TEST_P(SplitPopupPicture, HistoryFavouritesAndDrawingTools)
     struct Shot {
         int id;
         const char* name;
-    } shots[] = {{6201, "split-back-"}, {6202, "split-forward-"}, {6257, "split-favourites-"}, {6259, "split-drawing-"}};
+    } shots[] = {{6201, "split-back-"}, {6202, "split-forward-"}, {6257, "split-favourites-"}, {6259, "split-drawing-"},
+                   {6258, "split-system-"}, {6260, "split-trade-"}};
     for (const Shot& shot : shots) {
         CXTPPopupBar* popup = Open(Button(bar, shot.id));
         ASSERT_NE(popup, nullptr) << shot.name;
