@@ -367,6 +367,14 @@ TEST_F(SplitPopups, BusyAnimationSitsOnTheMenuBar)
     EXPECT_TRUE(animation->IsPlaying());
     frame->StopActivityAnimation();
     EXPECT_FALSE(animation->IsPlaying());
+    // The menu bar loaded again (a new login) shows the same animation.
+    ASSERT_TRUE(frame->CreateMenuBar());
+    win32ui::PumpPendingMessages();
+    menuBar = frame->GetCommandBars()->GetMenuBar();
+    control = dynamic_cast<CXTPControlCustom*>(menuBar->GetControls()->FindControl(5071));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetControl(), animation);
+    EXPECT_EQ(frame->GetBusyAnimation(), animation);
 }
 
 // Pictures of the history pop-ups in both editions, for a person to look
