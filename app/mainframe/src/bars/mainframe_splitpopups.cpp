@@ -174,6 +174,8 @@ BOOL CMainFrame::FillSplitButtonPopup(CXTPPopupBar* popup)
     }
 }
 
+LRESULT CMainFrame::OnUninitCommandsPopup(WPARAM, LPARAM) { return 0; }
+
 void CMainFrame::FillHistoryPopup(CXTPPopupBar* popup, BOOL back)
 {
     CqvDoc* doc = GetActiveDoc();

@@ -686,6 +686,8 @@ public:
     // the fill-report bar's commands follow the right, and the account pop-up
     // gets the trading service's login IDs.
     LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
+    // A pop-up bar closed: nothing to do (0).
+    LRESULT OnUninitCommandsPopup(WPARAM wParam, LPARAM lParam);
     // ---- the account pop-up's login IDs (mainframe_loginids.cpp) ----
     // The trading service of the frame's current trade pane; empty without one.
     CString GetFrameTradeServiceId() const;
