@@ -596,9 +596,10 @@ void CHtmlViewWnd::OnProgress(int progress, int maximum)
     auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
-    // The frame's busy animation runs by itself while a page loads; it is
-    // stopped here once the page is no longer loading.
-    if (!(IsActivePage() && maximum > 0 && progress <= maximum))
+    // The frame's busy animation plays while the active page downloads.
+    if (IsActivePage() && maximum > 0 && progress >= 0 && progress < maximum)
+        main->PlayBusyAnimation(TRUE);
+    else
         main->StopActivityAnimation();
 }
 

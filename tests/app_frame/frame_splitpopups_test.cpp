@@ -13,6 +13,8 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "pages/view/navhistory.h"
+#include "app/mainframe/screentabs.h"
+#include "dizi/gifanimation.h"
 #include "win32/files.h"
 
 #include <cstdlib>
@@ -216,6 +218,165 @@ TEST_F(SplitPopups, FavouritesDrawingToolsAndCommonPagesShowTheirMenus)
     Close(popup);
 }
 
+// The item of a command anywhere in a bar and its pop-ups.
+CXTPControl* FindDeep(CXTPCommandBar* bar, int id)
+{
+    return bar && bar->GetControls() ? bar->GetControls()->FindControl(xtpControlError, id, FALSE, TRUE) : nullptr;
+}
+
+// The pop-up of the bar whose bar holds the command.
+CXTPControlPopup* PopupHolding(CXTPCommandBar* bar, int id)
+{
+    CXTPControls* controls = bar ? bar->GetControls() : nullptr;
+    for (int i = 0; controls && i < controls->GetCount(); ++i)
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i)))
+            if (popup->GetCommandBar() && popup->GetCommandBar()->GetControls()->FindControl(id))
+                return popup;
+    return nullptr;
+}
+
+TEST_F(SplitPopups, SystemTradeHelpAndColumnButtonsShowTheirMenus)
+{
+    CXTPToolBar* bar = CustomBar({6258, 6260, 6270, 7101, 7102, 5040});
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int button;
+        std::vector<int> holds;
+    } cases[] = {
+        {6258, {1940, 1941, 6266, 6267, 1942}},
+        {6260, {6264, 6265, 6268}},
+        {6270, {6439, 6441, 57664}},
+        {7102, {9661, 9662, 9663, 9664, 9665}},
+        {5040, {6401, 6402, 6403}},   // the menu bar's colour schemes
+    };
+    for (const Case& c : cases) {
+        CXTPControlPopup* button = Button(bar, c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(button->GetType(), xtpControlButtonPopup) << c.button;
+        CXTPPopupBar* popup = Open(button);
+        ASSERT_NE(popup, nullptr) << c.button;
+        for (int id : c.holds)
+            EXPECT_NE(FindDeep(popup, id), nullptr) << c.button << " holds " << id;
+        if (c.button == 6258) {
+            // The frame manager's hot keys (F1 and F2 at first) beside mini
+            // mode and hide.
+            EXPECT_EQ(std::string(FindDeep(popup, 6266)->GetShortcutText().GetString()), "F1");
+            EXPECT_EQ(std::string(FindDeep(popup, 6267)->GetShortcutText().GetString()), "F2");
+            ASSERT_NE(PopupHolding(popup, 6699), nullptr) << "the account sub-menu";
+        }
+        if (c.button == 6260) {
+            auto* settings = dynamic_cast<CXTPControlPopup*>(popup->GetControls()->FindControl(7008));
+            ASSERT_NE(settings, nullptr) << "the trade settings pop-up";
+            EXPECT_NE(PopupHolding(settings->GetCommandBar(), 6699), nullptr);
+        }
+        Close(popup);
+    }
+    // The active pane is no bid/ask, K-line or performance pane: the pane
+    // button's list stays as it was.
+    const int mode = frame->GetActivePaneMode();
+    ASSERT_TRUE(mode != 7 && mode != 10 && mode != 16) << mode;
+    CXTPPopupBar* panes = Open(Button(bar, 7101));
+    ASSERT_NE(panes, nullptr);
+    EXPECT_TRUE(Items(panes).empty());
+    Close(panes);
+}
+
+TEST_F(SplitPopups, CounterTextsAndMenuPaths)
+{
+    struct Case {
+        int value;
+        const char* text;
+    } cases[] = {{0, ""}, {111, ""}, {112, "F1"}, {113, "F2"}, {123, "F12"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(CMainFrame::CounterText(c.value).GetString()), c.text) << c.value;
+    // A shortcut with a modifier reads as the shortcut, not as a number.
+    EXPECT_NE(CMainFrame::CounterText(0x200 | 112).Find("F1"), -1);
+    EXPECT_EQ(CMainFrame::CounterText(0x200 | 112).Find("F513"), -1);
+
+    CXTPCommandBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    // The menu bar's mini-mode and hide items carry the hot keys.
+    EXPECT_EQ(std::string(FindDeep(menuBar, 6266)->GetShortcutText().GetString()), "F1");
+    EXPECT_EQ(std::string(FindDeep(menuBar, 6267)->GetShortcutText().GetString()), "F2");
+    CXTPControl* mini = FindDeep(menuBar, 6266);
+    const std::string caption = mini->GetCaption().GetString();
+    CMainFrame::SetCounterText(6266, 111, menuBar);
+    EXPECT_EQ(std::string(mini->GetShortcutText().GetString()), "F1") << "111 leaves the text";
+
+    // A path of caption beginnings down to the system pop-up.
+    auto* system = dynamic_cast<CXTPControlPopup*>(PopupHolding(menuBar, 6266));
+    ASSERT_NE(system, nullptr);
+    const std::vector<CString> path{system->GetCaption().Left(2)};
+    EXPECT_TRUE(CMainFrame::SetCommandTextOnPath(path, menuBar, 6266, "X", 2));
+    EXPECT_EQ(std::string(mini->GetDescription().GetString()), "X");
+    EXPECT_FALSE(CMainFrame::SetCommandTextOnPath(path, menuBar, 1, "Y", 0)) << "no such command";
+    EXPECT_TRUE(CMainFrame::SetCommandTextOnPath({CString("no such menu")}, menuBar, 6266, "Z", 0));
+    EXPECT_EQ(std::string(mini->GetCaption().GetString()), caption) << "a path to nowhere changes nothing";
+    EXPECT_TRUE(CMainFrame::SetCommandVisibleOnPath(path, menuBar, 6266, FALSE));
+    EXPECT_FALSE(mini->IsVisible());
+    EXPECT_TRUE(CMainFrame::SetCommandVisibleOnPath(path, menuBar, 6266, TRUE));
+    EXPECT_TRUE(mini->IsVisible());
+}
+
+TEST_F(SplitPopups, MenuBarHidesWhatTheServicesDoNotOffer)
+{
+    // No trading service with linked IDs: the trade pop-up's account
+    // sub-menu is hidden. No account-query service: no fill-report items
+    // and no fill-report mode in the mode list.
+    CXTPCommandBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    auto* trade = dynamic_cast<CXTPControlPopup*>(menuBar->GetControls()->FindControl(7008));
+    ASSERT_NE(trade, nullptr);
+    CXTPControlPopup* accounts = PopupHolding(trade->GetCommandBar(), 6699);
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_FALSE(frame->IsLinkedLoginService());
+    EXPECT_FALSE(accounts->IsVisible());
+    ASSERT_EQ(GetAccountQueryKind(), 0);
+    for (int id : {6262, 6263})
+        EXPECT_FALSE(FindDeep(menuBar, id)->IsVisible()) << id;
+
+    struct Mode {
+        int mode;
+        BOOL listed;
+    } modes[] = {{1, TRUE}, {4, TRUE}, {5, FALSE}, {10, TRUE}, {14, FALSE}, {15, TRUE}, {16, FALSE}, {17, FALSE}};
+    for (const Mode& m : modes)
+        EXPECT_EQ(CMainFrame::IsModeListed(m.mode), m.listed) << m.mode;
+    auto* list = dynamic_cast<CXTPControlPopup*>(FindDeep(menuBar, 6150));
+    ASSERT_NE(list, nullptr) << "the mode list in the layout pop-up";
+    std::vector<Item> items = Items(list->GetCommandBar());
+    ASSERT_EQ(items.size(), 13u);
+    EXPECT_EQ(items.front().id, 6151);
+    EXPECT_EQ(items.front().caption, std::string(CStrUtil::LoadResourceString(36002).GetString()));
+    for (const Item& item : items)
+        EXPECT_TRUE(item.id != 6155 && item.id != 6164 && item.id < 6166) << item.id;
+}
+
+TEST_F(SplitPopups, BusyAnimationSitsOnTheMenuBar)
+{
+    CXTPCommandBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    auto* control = dynamic_cast<CXTPControlCustom*>(menuBar->GetControls()->FindControl(5071));
+    ASSERT_NE(control, nullptr);
+    CGifAnimation* animation = frame->GetBusyAnimation();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(control->GetControl(), animation);
+    EXPECT_EQ(animation->GetDlgCtrlID(), 5072);
+    EXPECT_GT(animation->GetFrameCount(), 1) << "the animation picture is loaded";
+    EXPECT_FALSE(animation->IsPlaying());
+    frame->PlayBusyAnimation(TRUE);
+    EXPECT_TRUE(animation->IsPlaying());
+    frame->StopActivityAnimation();
+    EXPECT_FALSE(animation->IsPlaying());
+    // The menu bar loaded again (a new login) shows the same animation.
+    ASSERT_TRUE(frame->CreateMenuBar());
+    win32ui::PumpPendingMessages();
+    menuBar = frame->GetCommandBars()->GetMenuBar();
+    control = dynamic_cast<CXTPControlCustom*>(menuBar->GetControls()->FindControl(5071));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetControl(), animation);
+    EXPECT_EQ(frame->GetBusyAnimation(), animation);
+}
+
 // Pictures of the history pop-ups in both editions, for a person to look
 // at: into SORVIK_FRAME_PICTURES when it names a folder, else the test's
 // folder.
@@ -233,7 +394,7 @@ TEST_P(SplitPopupPicture, HistoryFavouritesAndDrawingTools)
     fs::create_directories(favourites / (tw ? "期貨選擇權" : "期货期权"));
     std::ofstream(favourites / (tw ? "台股大盤.qal" : "台股大盘.qal")) << "<Link Version='100'><Param Url='page://'/></Link>";
     std::ofstream(favourites / (tw ? "期貨選擇權" : "期货期权") / "TX.qal") << "<Link Version='100'><Param Url='page://'/></Link>";
-    CXTPToolBar* bar = CustomBar({6201, 6202, 6257, 6259, 6269}, 1);   // with captions
+    CXTPToolBar* bar = CustomBar({6201, 6202, 6257, 6259, 6269, 6258, 6260}, 1);   // with captions
     ASSERT_NE(bar, nullptr);
     for (const char* address : {"module://5", "module://18", "module://5?2330.TW", "module://18?2317.TW", "module://5?2454.TW"})
         ASSERT_NE(OpenPage(address), nullptr) << address;
@@ -250,7 +411,8 @@ TEST_P(SplitPopupPicture, HistoryFavouritesAndDrawingTools)
     struct Shot {
         int id;
         const char* name;
-    } shots[] = {{6201, "split-back-"}, {6202, "split-forward-"}, {6257, "split-favourites-"}, {6259, "split-drawing-"}};
+    } shots[] = {{6201, "split-back-"}, {6202, "split-forward-"}, {6257, "split-favourites-"}, {6259, "split-drawing-"},
+                   {6258, "split-system-"}, {6260, "split-trade-"}};
     for (const Shot& shot : shots) {
         CXTPPopupBar* popup = Open(Button(bar, shot.id));
         ASSERT_NE(popup, nullptr) << shot.name;

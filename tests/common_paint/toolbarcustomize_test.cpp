@@ -24,7 +24,7 @@ namespace {
 TEST(ToolbarCatalog, OffersTheSeparatorAndEveryCommandButGroupMembers)
 {
     const CUIntArray& ids = GetCommandCatalogIds();
-    ASSERT_EQ(ids.GetSize(), 90);   // 102 entries less 13 group members, with the separator first
+    ASSERT_EQ(ids.GetSize(), 94);   // 106 entries less 13 group members, with the separator first
     EXPECT_EQ(ids[0], 0u);
     EXPECT_EQ(ids[1], 6001u);
     EXPECT_EQ(ids[ids.GetSize() - 1], 25343u);
@@ -88,10 +88,10 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         CCommandListBox& bar = page.GetBarList();
         // The bar's 6001 and separator on the right; 6001 not on offer, the
         // separator still is; commands with nothing to show them are left out
-        // (6484, 6208 and the pop-up buttons 6201, 6202, 6257, 6269, 6259
-        // have texts of their own).
+        // (6484, 6208 and the pop-up buttons 6201, 6202, 6257, 6258, 6269,
+        // 6259, 6260, 6270, 7101, 7102, 6150 and 5040 have texts of their own).
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep}));
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6258, 6269, 6259, 6260, 6270, 7101, 7102, 6150, 6208, 5040}));
         CString text;
         bar.GetText(1, text);
         EXPECT_EQ(text, CStrUtil::LoadResourceString(36072));
@@ -102,14 +102,14 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         Click(page, CToolbarCustomizePage::kAdd);
         Click(page, CToolbarCustomizePage::kAdd);
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep, sep, sep}));
-        EXPECT_EQ(available.GetCount(), 14);
+        EXPECT_EQ(available.GetCount(), 21);
         // 6002 goes after the selected entry and leaves the offer.
         bar.SetCurSel(0);
         available.SetCurSel(1);
         Click(page, CToolbarCustomizePage::kAdd);
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, 6002, sep, sep, sep}));
         EXPECT_EQ(bar.GetCurSel(), 1);
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6258, 6269, 6259, 6260, 6270, 7101, 7102, 6150, 6208, 5040}));
         EXPECT_EQ(available.GetCurSel(), 1);
         // Down then up again; down is off on the last entry.
         Click(page, CToolbarCustomizePage::kDown);
@@ -123,7 +123,7 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
         // Removing 6002 puts it back between the separator and 6003.
         bar.SetCurSel(1);
         Click(page, CToolbarCustomizePage::kRemove);
-        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6269, 6259, 6208}));
+        EXPECT_EQ(Ids(available), (std::vector<UINT>{sep, 6002, 6003, 6105, 6106, 6107, 6484, 6201, 6202, 6274, 6257, 6258, 6269, 6259, 6260, 6270, 7101, 7102, 6150, 6208, 5040}));
         EXPECT_EQ(Ids(bar), (std::vector<UINT>{6001, sep, sep, sep}));
         // The text style below the icons.
         ::CheckRadioButton(page.GetSafeHwnd(), 1178, 1180, 1180);

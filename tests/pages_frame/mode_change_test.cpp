@@ -1,5 +1,5 @@
 // An area that shows a pane already is given another mode from the layout
-// menu: the menu carries the mode chooser and one item per mode, the items
+// menu: the menu carries the mode chooser and the list of modes, the items
 // are offered on a page the user may change (not for a mode the user is not
 // shown), and choosing one puts the new mode's pane in place of the old one
 // and marks the page changed.
@@ -15,6 +15,7 @@ constexpr int kModeBefore = 12;
 constexpr int kModeAfter = 13;
 constexpr int kNeverOfferedMode = 16;   // the performance pane, never offered
 constexpr UINT kCmdModeChooser = 6102;
+constexpr UINT kCmdModeList = 6150;
 constexpr UINT ModeItemCommand(int mode) { return 6150 + static_cast<UINT>(mode); }
 
 bool MenuBarHolds(HMENU menu, UINT id)
@@ -52,8 +53,9 @@ TEST_F(PageFrameTest, LayoutMenuCarriesTheModeChooserAndEveryOfferedMode)
         HMENU menu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(2));
         ASSERT_TRUE(menu);
         EXPECT_TRUE(MenuBarHolds(menu, kCmdModeChooser));
-        for (int mode = 1; mode <= 15; ++mode)
-            EXPECT_TRUE(MenuBarHolds(menu, ModeItemCommand(mode))) << mode;
+        // The list of modes (6150): the main frame fills it with the modes
+        // the user is offered when the bar is made.
+        EXPECT_TRUE(MenuBarHolds(menu, kCmdModeList));
         EXPECT_FALSE(MenuBarHolds(menu, ModeItemCommand(kNeverOfferedMode)));
         DestroyMenu(menu);
     }

@@ -303,6 +303,7 @@ void CMainFrame::AdjustMenuBar(CXTPCommandBar* pMenuBar) {
     }
     AdjustMenuBarForQuery(controls);
     AdjustMenuBarForAccount(controls);
+    ApplyMenuVisibility(pMenuBar);
 }
 
 BOOL CMainFrame::WantsQueryMenu() {
@@ -360,6 +361,10 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
             cc->pControl = group;
             return 1;
         }
+        if (cc->nID == 6150) {
+            cc->pControl = CreateModeListControl(*cc);
+            return cc->pControl ? 1 : 0;
+        }
         // Buttons whose pop-ups fill when they open.
         if (const int type = GetToolBarPopupType(cc->nID); type != xtpControlError) {
             cc->controlType = static_cast<XTPControlType>(type);
@@ -368,6 +373,10 @@ LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
         return 0;
     }
     if (!cc) return 0;
+    if (cc->nID == 6150 || cc->nID == 5071) {
+        cc->pControl = cc->nID == 6150 ? CreateModeListControl(*cc) : CreateBusyAnimationControl();
+        return cc->pControl ? 1 : 0;
+    }
     if (cc->nID == 6799) return CreateTradeMenuControl(cc) ? 1 : 0;
     if (cc->nID >= 6911 && cc->nID <= 6913) return CreateTradeSubMenuControl(cc) ? 1 : 0;
     if (cc->nID < static_cast<int>(CMenuBuilder::kMenuBarFirstId) || cc->nID > static_cast<int>(CMenuBuilder::kMenuBarLastId))

@@ -1,6 +1,7 @@
 // The drawing-tool group buttons of the frame's tool bars: one split button
 // per group of tools (lines, Fibonacci and analysis lines, marks), whose
-// left part runs the tool it shows and whose pop-up lists the group.
+// left part runs the tool it shows and whose pop-up lists the group; and the
+// colour-scheme button (5040), whose list is the menu bar's colour schemes.
 #include "app/mainframe/mainframe.h"
 
 #include "resources/strings.h"
@@ -19,6 +20,8 @@ struct ToolGroup {
 };
 constexpr ToolGroup kToolGroups[] = {{6227, 7151, 25175}, {6228, 7155, 25176}, {6229, 7165, 25177}};
 constexpr UINT kGroupBars[] = {6994, 6997, 6998, 6999};
+constexpr UINT kColorSchemeButton = 5040;
+constexpr UINT kFirstColorScheme = 6401;
 
 CString FirstLineOf(UINT id) {
     CString text = CStrUtil::LoadResourceString(id);
@@ -34,7 +37,36 @@ const ToolGroup* GroupOf(UINT id) {
 
 } // namespace
 
+// The pop-up bar of `bar` or of one of its pop-ups that holds the command
+// itself; null when none does.
+static CXTPCommandBar* FindBarHolding(CXTPCommandBar* bar, int command) {
+    CXTPControls* controls = bar ? bar->GetControls() : nullptr;
+    for (int i = 0; controls && i < controls->GetCount(); ++i) {
+        auto* popup = dynamic_cast<CXTPControlPopup*>(controls->GetAt(i));
+        CXTPCommandBar* sub = popup ? popup->GetCommandBar() : nullptr;
+        if (!sub || !sub->GetControls()) continue;
+        if (sub->GetControls()->FindControl(command)) return sub;
+        if (CXTPCommandBar* deeper = FindBarHolding(sub, command)) return deeper;
+    }
+    return nullptr;
+}
+
 CXTPControl* CMainFrame::CreateToolGroupButton(const XTP_COMMANDBARS_CREATECONTROL& request) {
+    // The colour-scheme button: its list is the menu bar's colour-scheme
+    // pop-up (the one holding the first scheme, 6401).
+    if (request.nID == static_cast<int>(kColorSchemeButton)) {
+        CXTPCommandBars* bars = GetCommandBars();
+        CXTPCommandBar* schemes = bars ? FindBarHolding(bars->GetMenuBar(), static_cast<int>(kFirstColorScheme)) : nullptr;
+        if (!schemes) return nullptr;
+        // No command of its own: the whole button opens the list.
+        auto* popup = new CXTPControlPopup;
+        popup->SetControlType(xtpControlButtonPopup);
+        popup->SetID(request.nID);
+        popup->SetStyle(request.buttonStyle);
+        popup->SetCaption(FirstLineOf(kColorSchemeButton));
+        popup->SetCommandBar(schemes);
+        return popup;
+    }
     const ToolGroup* group = GroupOf(static_cast<UINT>(request.nID));
     if (!group) return nullptr;
     auto* popup = new CXTPControlPopup;

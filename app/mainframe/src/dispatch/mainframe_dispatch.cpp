@@ -12,6 +12,7 @@
 // An address or file that opens nothing shows message 35042 (unless the quiet
 // flag 2 is given) and leaves the screens as they were.
 #include "app/mainframe/mainframe.h"
+#include "trade/connection/tradeconncmds.h"
 
 #include "common/base/appwnd.h"
 #include "common/frame/companionbridge.h"
@@ -306,7 +307,7 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
     CXTPControls* controls = popup ? popup->GetControls() : nullptr;
     if (!controls)
         return 0;
-    if (FillSplitButtonPopup(popup))
+    if (FillSplitButtonPopup(popup) || FillModeListPopup(popup))
         return 0;
     // A pop-up named by the control that opens it.
     if (CXTPControlPopup* opener = popup->GetControlPopup(); opener && opener->GetID() == static_cast<int>(kCmdCommonPagePopup)) {
@@ -323,6 +324,9 @@ LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)
     if (FillSymbolWebPopup(popup))
         return 0;
     ApplyFillBarVisibility(popup);
+    // A trade pop-up (7007, 7008): its account sub-menu by the linked IDs.
+    if (CXTPControlPopup* opener = popup->GetControlPopup(); opener && (opener->GetID() == 7007 || opener->GetID() == 7008))
+        SetPopupVisibleByCommand(popup, kCmdLinkedAccounts, IsLinkedLoginService());
     FillAccountPopup(popup);
     return 0;
 }

@@ -166,7 +166,7 @@ CMainFrame::~CMainFrame() {
     delete m_recentList;
     delete m_toolMgr;
     delete m_menuBuilder;
-    delete m_busyAnimation;
+    ReleaseBusyAnimation();
     delete m_statusBar;
     for (const DockBarSpec& dock : kDockBars) {
         CControlBar*& bar = this->*dock.member;
@@ -841,6 +841,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(6441, OnProgramInfo)
     ON_COMMAND_RANGE(CRecentPageList::kFirstCommand, CRecentPageList::kLastCommand, OnRecentFile)
     ON_MESSAGE(WM_XTP_INITCOMMANDSPOPUP, OnInitCommandsPopup)
+    ON_MESSAGE(WM_XTP_UNINITCOMMANDSPOPUP, OnUninitCommandsPopup)
     ON_MESSAGE(WM_XTP_CREATECONTROL, OnCreateControl)
     ON_COMMAND_RANGE(6211, 6216, OnToggleToolBar)
     ON_UPDATE_COMMAND_UI_RANGE(6211, 6216, OnUpdateToggleToolBar)

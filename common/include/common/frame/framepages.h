@@ -33,6 +33,8 @@ public:
     virtual void KillAutoPlayTimer() = 0;
     // Stops the busy animation of the tool bar.
     virtual void StopActivityAnimation() = 0;
+    // Starts (TRUE) or stops the busy animation.
+    virtual void PlayBusyAnimation(BOOL bPlay) = 0;
 
     // ---- screens ----
     virtual int GetCurrentScreen() const = 0;

@@ -408,6 +408,35 @@ public:
     // The places 6450-6458 of the menu bar take the names of the configured
     // top menus; a place without a configured menu is removed.
     void AdjustMenuBar(CXTPCommandBar* pMenuBar);
+    // The account sub-menus of the trade pop-ups 7007 and 7008 by the trading
+    // service's linked IDs, the fill-report items 6262 and 6263 by feature
+    // 14, and the hot keys beside 6266 and 6267 (mainframe_menuvisibility.cpp).
+    void ApplyMenuVisibility(CXTPCommandBar* pMenuBar);
+    // The frame's trading service lets its main ID have linked IDs.
+    BOOL IsLinkedLoginService() const;
+    // The first pop-up of the bar whose bar holds the command takes the
+    // visibility; FALSE when there is none.
+    static BOOL SetPopupVisibleByCommand(CXTPCommandBar* pBar, UINT nCommand, BOOL bVisible);
+    // Every control of the command in the bar and its pop-ups takes the
+    // visibility; the number found.
+    static int SetCommandVisibleEverywhere(CXTPCommandBar* pBar, UINT nCommand, BOOL bVisible);
+    // Along a path of caption beginnings from the bar: the pop-up holding the
+    // command, the command's control, or one of the control's texts (0 the
+    // caption, 1 the shortcut text, 2 the description). A path that leads
+    // nowhere changes nothing and gives TRUE; a missing control FALSE.
+    static CXTPCommandBar* FollowMenuPath(std::vector<CString> path, CXTPCommandBar* pBar);
+    static BOOL SetVisibleOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand, BOOL bVisible);
+    static BOOL SetCommandVisibleOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand,
+                                        BOOL bVisible);
+    static BOOL SetCommandTextOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand,
+                                     const CString& text, int which);
+    // A hot key of the frame manager as shown beside its item ("F1" for 112);
+    // empty for 0.
+    static CString CounterText(int value);
+    // The hot-key text beside the command's item in the bar (or its
+    // pop-ups); a value of 0 leaves the item alone.
+    static void SetCounterText(UINT nCommand, int value, CXTPCommandBar* pBar);
+    void SetMenuCounterText(UINT nCommand, int value);
     // The account-query pop-up (control 7006) and the extra screens' controls
     // by the connection and the account-query service.
     void AdjustMenuBarForQuery(CXTPControls* controls);
@@ -662,6 +691,8 @@ public:
     // the fill-report bar's commands follow the right, and the account pop-up
     // gets the trading service's login IDs.
     LRESULT OnInitCommandsPopup(WPARAM wParam, LPARAM lParam);
+    // A pop-up bar closed: nothing to do (0).
+    LRESULT OnUninitCommandsPopup(WPARAM wParam, LPARAM lParam);
     // ---- the account pop-up's login IDs (mainframe_loginids.cpp) ----
     // The trading service of the frame's current trade pane; empty without one.
     CString GetFrameTradeServiceId() const;
@@ -937,6 +968,24 @@ public:
     // The control type of such a button (xtpControlError: none of them).
     static int GetToolBarPopupType(int id);
     BOOL FillSplitButtonPopup(CXTPPopupBar* popup);
+    // In the trade pop-up (7007 or 7008) of the bar, the account sub-menu.
+    static void ShowTradePopupAccounts(CXTPCommandBar* bar, BOOL bVisible);
+    // The mode of the active page's active pane; 0 when there is none.
+    int GetActivePaneMode() const;
+    // The active pane's functions (7101) by its mode; FALSE for a mode
+    // without a list.
+    BOOL FillPaneFunctionsPopup(CXTPPopupBar* popup);
+    // The list of pane modes (6150): modes 1-17 as commands 6151-6167 but 5
+    // without overseas trading, 14 without a fill-report query service, and
+    // 16 and 17.
+    static BOOL IsModeListed(int mode);
+    static BOOL BuildModeListMenu(CMenu* menu);
+    CXTPControl* CreateModeListControl(const XTP_COMMANDBARS_CREATECONTROL& request);
+    BOOL FillModeListPopup(CXTPPopupBar* popup);
+    // The busy animation of the menu bar (control 5071 holding window 5072).
+    CXTPControl* CreateBusyAnimationControl();
+    void ReleaseBusyAnimation();
+    void PlayBusyAnimation(BOOL bPlay) override;
     void FillHistoryPopup(CXTPPopupBar* popup, BOOL back);
     static BOOL AppendHistoryItem(CMenu* menu, CNavHistoryItem* item, UINT id);
     int BuildFavouritesMenu(CMenu* menu);
