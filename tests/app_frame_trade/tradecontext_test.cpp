@@ -23,6 +23,7 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpdocking.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
@@ -207,6 +208,44 @@ TEST_F(FrameTradeContext, GroupRecordsShowTheTradePage) {
     EXPECT_EQ(boxes[0], Str(41302).str());
 }
 
+// The order pane's requests reach the frame through the pane's window: the
+// track view of the bar's market opens on the trade page, the quota details
+// open their window.
+TEST_F(FrameTradeContext, TheOrderPanesRequestsReachTheFrame) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    if (!pane->GetTradeBar()) manager->ShowPaneDocked(-1, FALSE);
+    CTradeBar* bar = pane->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->FrameRequestsEnabled()) << "the trade panes' bars pass their requests on";
+    ASSERT_TRUE(bar->ChangeTrade(VT_DEAL_STOCK));
+    ASSERT_TRUE(bar->SendFrameRequest(VT_CTX_TRADE_GROUP, 1));
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->GetActiveScreen(), kTradePageScreen);
+    EXPECT_EQ(page->GetCurrentGroupId(), kCmdTradeGroupFirst);
+    bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+    const int before = qvTradeViewOpenWindowCount();
+    ASSERT_TRUE(bar->SendFrameRequest(VT_CTX_QUOTA_DETAIL));
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// A trade pane is not dragged out of its place; the report pane refreshes
+// when activated.
+TEST_F(FrameTradeContext, TradePanesAreNotDragged) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    XTP_DOCKINGPANE_ACTION action{xtpPaneActionDragging, pane, nullptr, xtpPaneDockBottom, FALSE};
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action)), 1);
+    EXPECT_TRUE(action.bCancel);
+    XTP_DOCKINGPANE_ACTION docked{xtpPaneActionDocked, pane, nullptr, xtpPaneDockBottom, FALSE};
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&docked)), 0);
+    EXPECT_FALSE(docked.bCancel);
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pane)), 1);
+}
+
 // An order for the basket: the trade page goes to its basket's group and tab;
 // the sender keeps its order.
 TEST_F(FrameTradeContext, BasketOrdersGoToTheBasketTab) {
@@ -259,11 +298,13 @@ TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
 // by the frame whatever it carries.
 TEST_F(FrameTradeContext, ThePageSymbolCodeFreesWhatItCarries) {
     auto* carried = new CTradeContextOrder;
-    carried->symbol = "2330.TW";
+    carried->StockID = "2330.TW";
     carried->properties[CTradeContextOrder::kSymbolInputKey] = 1;
     EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(carried)), 1);
-    struct Other : CObject {};
-    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(new Other)), 1) << "another object is only freed";
+    auto* plain = new COrder;
+    plain->ID = "2317";
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(plain)), 1) << "a plain order tells the page its trade id";
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(new COrder)), 1) << "an order without a symbol is only freed";
     EXPECT_EQ(Send(-18, 0), 1);
 }
 

@@ -326,15 +326,20 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         return handOn(lParam);
     }
     case kCodePageSymbol: {
-        std::unique_ptr<CObject> object(reinterpret_cast<CObject*>(lParam));
-        auto* carried = dynamic_cast<CTradeContextOrder*>(object.get());
-        if (!carried || carried->symbol.IsEmpty())
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        const CString symbol = order ? (order->StockID.IsEmpty() ? order->ID : order->StockID) : CString();
+        if (symbol.IsEmpty())
             return 1;
         if (CPageViewWnd* page = ActivePageOf(this))
-            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(carried->symbol.GetString()), 0);
-        const auto it = carried->properties.find(CTradeContextOrder::kSymbolInputKey);
-        const int mode = it != carried->properties.end() && it->second == 1 ? 1 : 2;
-        ShowSymbolInput(carried->symbol, TRUE, 0, mode);
+            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+        int mode = 2;
+        if (auto* carried = dynamic_cast<CTradeContextOrder*>(order.get())) {
+            const auto it = carried->properties.find(CTradeContextOrder::kSymbolInputKey);
+            if (it != carried->properties.end() && it->second == 1)
+                mode = 1;
+        }
+        // The keyboard stays where the customer enters the order.
+        ShowSymbolInput(symbol, FALSE, 0, mode);
         return 1;
     }
     case kCodeFutOptLogin:
