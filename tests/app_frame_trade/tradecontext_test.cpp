@@ -7,6 +7,8 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/tradepaneswitch.h"
 #include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
@@ -244,6 +246,44 @@ TEST_F(FrameTradeContext, TradePanesAreNotDragged) {
     EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&docked)), 0);
     EXPECT_FALSE(docked.bCancel);
     EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pane)), 1);
+}
+
+// The whole switch hidden takes its pane's width and the panes away, the
+// report side becoming the bottom; shown again it brings back what it hid.
+// A hidden group of buttons narrows the pane.
+TEST_F(FrameTradeContext, TheSwitchHidesAndBringsBackThePanes) {
+    CTradePaneSwitchWnd* sw = frame->GetTradePaneSwitch();
+    ASSERT_NE(sw, nullptr);
+    CMainStatusBar* bar = frame->GetStatusBar();
+    CXTPStatusBarPane* pane = bar->FindPane(CMainStatusBar::kPaneTradeSwitch);
+    ASSERT_NE(pane, nullptr);
+    manager->ShowPaneDocked(2, FALSE);
+    CTradePane* trade = manager->FindTradePane(-1);
+    ASSERT_TRUE(trade && manager->IsPaneShown(trade));
+    sw->Refresh();   // as the frame's idle update does
+    const int width = sw->GetSwitchWidth();
+    ASSERT_GT(width, 0);
+
+    sw->ShowTradePaneSwitch(FALSE, 3, FALSE);
+    EXPECT_FALSE(sw->IsTradePaneSwitchShown());
+    EXPECT_EQ(pane->GetWidth(), 0);
+    EXPECT_FALSE(manager->IsPaneShown(trade)) << "the order pane is put away";
+    EXPECT_EQ(manager->GetReportBarDirection(), 3);
+    EXPECT_EQ(bar->GetTradeSwitchMemory().tradePaneDirection, 2);
+    EXPECT_EQ(bar->GetTradeSwitchMemory().tradePaneWasHidden, 0);
+
+    sw->ShowTradePaneSwitch(TRUE, 3, FALSE);
+    EXPECT_TRUE(sw->IsTradePaneSwitchShown());
+    EXPECT_EQ(pane->GetWidth(), width);
+    EXPECT_TRUE(manager->IsPaneShown(trade)) << "shown again where it was";
+    EXPECT_EQ(manager->GetOrderBarDirection(), 2);
+
+    sw->ShowTradePaneSwitch(FALSE, 1, FALSE);
+    EXPECT_TRUE(sw->IsReportButtonHidden());
+    EXPECT_LT(pane->GetWidth(), width);
+    sw->ShowTradePaneSwitch(TRUE, 1, FALSE);
+    EXPECT_FALSE(sw->IsReportButtonHidden());
+    EXPECT_EQ(pane->GetWidth(), width);
 }
 
 // An order for the basket: the trade page goes to its basket's group and tab;
