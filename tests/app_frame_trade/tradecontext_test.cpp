@@ -31,6 +31,7 @@
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/reports/tradereportdlg.h"
+#include "trade/views/viewtrade.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -284,6 +285,29 @@ TEST_F(FrameTradeContext, TheSwitchHidesAndBringsBackThePanes) {
     sw->ShowTradePaneSwitch(TRUE, 1, FALSE);
     EXPECT_FALSE(sw->IsReportButtonHidden());
     EXPECT_EQ(pane->GetWidth(), width);
+}
+
+// An order entry in trade context on the trade screen: the trade page's
+// order view of the order's market takes it into its entry.
+TEST_F(FrameTradeContext, AnOrderEntryOnTheTradeScreenGoesToThePage) {
+    EXPECT_EQ(Send(-10, reinterpret_cast<LPARAM>(new TradeContextGroupRecord{0, 0})), 1);
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(frame->GetActiveScreen(), kTradePageScreen);
+    COrder order;
+    order.TSID = kService;
+    order.DealType = VT_DEAL_STOCK;
+    order.ID = "2317";
+    order.StockID = "2317.TW";
+    order.BS = VT_BS_SELL;
+    // What code -11 does there once the quote connection is up.
+    ASSERT_TRUE(frame->TradeEntryOnPage(&order));
+    auto* entry = dynamic_cast<CViewTrade*>(CWnd::FromHandle(page->GetActiveViewWnd()));
+    ASSERT_NE(entry, nullptr) << "the order view of the stock group";
+    CTradeBar* bar = entry->HasBar() ? &entry->GetBar() : page->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetOrder().ID, CString("2317"));
+    EXPECT_EQ(bar->GetUiBS(), 'S');
 }
 
 // An order for the basket: the trade page goes to its basket's group and tab;

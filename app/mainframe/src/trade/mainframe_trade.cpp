@@ -42,6 +42,7 @@ constexpr double kNoPrice = -2147483648.0;
 constexpr int kFuturesOptionsGroup = 1;
 constexpr int kTradeContextOrder = -22;
 constexpr int kTradeContextEntry = -11;
+constexpr int kTradeScreen = 4;   // the trade page's screen
 
 bool QuoteConnected() {
     MgrVD* quotes = GetMgrVD();
@@ -293,6 +294,33 @@ int GroupOfTradeKind(int kind) {
 
 } // namespace
 
+BOOL CMainFrame::TradeEntryOnPage(COrder* order) {
+    if (!order || !dynamic_cast<CDatView*>(GetTradeView()))
+        return FALSE;
+    int group = 0;
+    switch (order->DealType) {
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: group = 1; break;
+    case VT_DEAL_OVERSEAS: group = 9; break;
+    case VT_DEAL_EMERGING: group = 11; break;
+    default: group = 0; break;
+    }
+    if (!SelectTradeViewKind(group, 2))
+        return FALSE;
+    auto* page = dynamic_cast<CDatView*>(GetTradeView());
+    CWnd* active = page ? CWnd::FromHandle(page->GetActiveViewWnd()) : nullptr;
+    auto* entry = dynamic_cast<CViewTrade*>(active);
+    if (!entry)
+        return FALSE;
+    if (entry->HasBar())
+        return entry->LoadOrderToBar(order);
+    // The page's shared order entry.
+    CTradeBar* bar = page->GetTradeBar();
+    return bar && bar->GetSafeHwnd() && bar->LoadOrder(order, 1, 0);
+}
+
 LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
     LRESULT opened = 0;
     if (OnQuickTradeContext(wParam, lParam, &opened))
@@ -307,6 +335,10 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         // These two carry an order the frame owns.
         std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
         if (!order || !manager || !QuoteConnected() || !manager->IsMarketSupported(order->StockID))
+            return 1;
+        // On the trade screen an order entry goes to the trade page's order
+        // view of its market, which takes the order into its entry.
+        if (code == kTradeContextEntry && GetActiveScreen() == kTradeScreen && TradeEntryOnPage(order.get()))
             return 1;
         // Routed straight to the trade pane: the frame is where the other routes end.
         manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);

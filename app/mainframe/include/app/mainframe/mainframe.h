@@ -1156,6 +1156,10 @@ public:
     // when no report window took it, and every code not listed are handed to
     // the trade pane manager too, whose answer is the result; otherwise 1.
     LRESULT OnTradeContextMessage(WPARAM wParam, LPARAM lParam);
+    // Code -11 on the trade screen: the trade page's order view of the
+    // order's market (group 0, 1, 9 or 11) takes the order into its entry;
+    // FALSE when there is no such view.
+    BOOL TradeEntryOnPage(COrder* order);
     static constexpr UINT kMsgTradeContext = 0x537;
     // Messages 0x5B2 and 0x5B3 (the frame manager, around a switch of a
     // trading service's current login): lParam points to the service id
