@@ -287,6 +287,42 @@ TEST_F(FrameTradeContext, TheSwitchHidesAndBringsBackThePanes) {
     EXPECT_EQ(pane->GetWidth(), width);
 }
 
+// While the report shows in its own window the switch's report button shows
+// and hides that window and says which it will do.
+TEST_F(FrameTradeContext, TheReportButtonFollowsTheReportWindow) {
+    CTradePaneSwitchWnd* sw = frame->GetTradePaneSwitch();
+    ASSERT_NE(sw, nullptr);
+    frame->SendMessage(WM_COMMAND, 5091);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(frame->IsReportFloating());
+    CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    auto label = [](UINT format) {
+        CString text;
+        text.Format(CStrUtil::LoadResourceString(format).GetString(), CStrUtil::LoadResourceString(57880).GetString());
+        return text;
+    };
+    auto caption = [&] {
+        CString text;
+        sw->GetReportButton()->GetWindowText(text);
+        return text;
+    };
+    sw->Refresh();
+    EXPECT_EQ(caption(), label(37023)) << "shown: the button hides it";
+    BOOL wasHidden = TRUE;
+    ASSERT_TRUE(sw->ToggleDockPane(CTradePaneSwitchWnd::kQuery, TRUE, &wasHidden));
+    EXPECT_FALSE(wasHidden);
+    ASSERT_TRUE(sw->ToggleReportPane());
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(caption(), label(37022));
+    ASSERT_TRUE(sw->ToggleReportPane());
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(caption(), label(37023));
+    frame->SendMessage(WM_COMMAND, 5090);
+    win32ui::PumpPendingMessages();
+}
+
 // An order entry in trade context on the trade screen: the trade page's
 // order view of the order's market takes it into its entry.
 TEST_F(FrameTradeContext, AnOrderEntryOnTheTradeScreenGoesToThePage) {
