@@ -134,8 +134,8 @@ void CMainFrame::OnUpdateToggleHelpPane(CCmdUI* pCmdUI) {
 
 // The trade panes' part of the docking-pane notifications: a pane about to
 // show gets its content (made for this frame when it has none); an activated
-// report refreshes, an expanded order pane takes the keyboard, and no trade
-// pane is dragged out of its place.
+// report refreshes, an expanded order pane takes the keyboard, and no docked
+// trade pane is dragged out of its place.
 LRESULT CMainFrame::OnTradePaneNotify(WPARAM wParam, LPARAM lParam) {
     if (!lParam) return 0;
     if (wParam == XTP_DPN_SHOWWINDOW) {
@@ -169,6 +169,9 @@ LRESULT CMainFrame::OnTradePaneNotify(WPARAM wParam, LPARAM lParam) {
                 if (CWnd* first = bar->GetDlgItem(IDC_VTBAR_SYMBOL)) first->SetFocus();
         return 0;
     case xtpPaneActionDragging:
+        // A docked pane stays in its place (5085-5091 place it); a pane that
+        // floats already is moved by its frame.
+        if (pane->IsFloating()) return 0;
         action->bCancel = TRUE;
         return 1;
     default:

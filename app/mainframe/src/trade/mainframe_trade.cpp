@@ -195,6 +195,26 @@ void FocusOrderEntry(CTradePaneManager* manager) {
 
 } // namespace
 
+BOOL CMainFrame::OpenTradeDialog(LPCSTR symbol, char side, double price) {
+    auto* page = dynamic_cast<CDatView*>(GetTradeView());
+    CTradeBar* bar = page ? page->GetTradeBar() : nullptr;
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!bar || !bar->GetSafeHwnd() || !manager || !symbol || !*symbol || !g_pStockMgr)
+        return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key)
+        return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), SymbolOf(key), price))
+        return FALSE;
+    const UINT command = side == 'B' ? CTradePaneManager::kCmdBuy : side == 'S' ? CTradePaneManager::kCmdSell : 0;
+    COrder order;
+    if (!manager->BuildContextOrder(command, order, -1, command == 0))
+        return FALSE;
+    // The trade page's order entry shows the order; nothing is sent.
+    return bar->LoadOrder(&order, 1, 0);
+}
+
 void CMainFrame::OnOrderSideCommand(UINT nID) {
     CTradePaneManager* manager = GetTradePaneManager();
     if (!manager || !manager->FindTradePane(-1)) {

@@ -1160,6 +1160,11 @@ public:
     // order's market (group 0, 1, 9 or 11) takes the order into its entry;
     // FALSE when there is no such view.
     BOOL TradeEntryOnPage(COrder* order);
+    // Another program asks to trade a symbol: the trade page's order entry
+    // shows the order ('B' buy, 'S' sell, else the side the entry shows) at
+    // the price (a missing price: the customer's price-side rule). Nothing
+    // is sent. FALSE without the trade page, its entry or the symbol.
+    BOOL OpenTradeDialog(LPCSTR symbol, char side, double price);
     static constexpr UINT kMsgTradeContext = 0x537;
     // Messages 0x5B2 and 0x5B3 (the frame manager, around a switch of a
     // trading service's current login): lParam points to the service id
