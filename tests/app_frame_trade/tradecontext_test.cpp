@@ -231,6 +231,8 @@ TEST_F(FrameTradeContext, TheOrderPanesRequestsReachTheFrame) {
     const int before = qvTradeViewOpenWindowCount();
     ASSERT_TRUE(bar->SendFrameRequest(VT_CTX_QUOTA_DETAIL));
     EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    Picture(qvTradeViewLastWindow(), "orderpane_quota");
+    Picture(frame, "orderpane_trackview");
     if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
     win32ui::PumpPendingMessages();
 }
