@@ -19,6 +19,7 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/qvtradeview.h"
 #include "trade/orderentry/datview.h"
@@ -241,7 +242,11 @@ void CMainFrame::OnOrderSideCommand(UINT nID) {
     if (!manager->RouteOrderToTradePane(nID, nullptr, -1, fromQuoteMenu))
         return;
     FocusOrderEntry(manager);
-    const CString symbol = manager->GetContextSymbol();
+    // A calendar spread is named to the page by its spread id.
+    CString symbol = manager->GetContextSymbol();
+    if (CString spread; !manager->GetContextSymbol2().IsEmpty() &&
+                        COrderUtil::MakeFutureMProdID(symbol, manager->GetContextSymbol2(), spread))
+        symbol = spread;
     if (CPageViewWnd* page = ActivePageOf(this); page && !symbol.IsEmpty())
         if (CPaneWnd* pane = page->GetActivePane())
             pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
