@@ -1,5 +1,6 @@
 // CMainStatusBar: panes, indicators, clock, timed and idle messages.
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/tradepaneswitch.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
@@ -479,7 +480,10 @@ void CMainStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
         if (CXTPStatusBarPane* pane = FindPane(id)) pane->SetEnabled(TRUE);
     if (CXTPStatusBarPane* pane = FindPane(kPaneTrade)) pane->SetEnabled(m_tradeEnabled);
     if (CXTPStatusBarPane* pane = FindPane(kPaneMessageService)) pane->SetEnabled(m_messageServiceEnabled);
-    if (CXTPStatusBarPane* pane = FindPane(kPaneTradeSwitch)) pane->SetEnabled(m_tradeSwitch != nullptr);
+    if (CXTPStatusBarPane* pane = FindPane(kPaneTradeSwitch)) {
+        auto* sw = dynamic_cast<CTradePaneSwitchWnd*>(m_tradeSwitch);
+        pane->SetEnabled(sw && sw->HasManager());
+    }
 }
 
 BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -56,6 +56,7 @@ public:
     // whether the report is shown now).
     void ShowTradePaneSwitch(BOOL bShow, int group, BOOL bRememberReport);
     BOOL IsTradePaneSwitchShown() const;
+    BOOL HasManager() const { return m_pManager != nullptr; }
     BOOL IsReportButtonHidden() const { return m_bReportButtonHidden; }
     // The report button's command: ToggleDockPane(0) on the report.
     BOOL ToggleReportPane() { return ToggleDockPane(kToggle, TRUE); }
