@@ -132,7 +132,7 @@ void CMainFrame::OnUpdateToggleHelpPane(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(IsHelpPaneShown() ? 1 : 0);
 }
 
-// The trade panes' part of the docking-pane notifications: a pane about to
+// The docking-pane notifications of the trade panes: a pane about to
 // show gets its content (made for this frame when it has none); an activated
 // report refreshes, an expanded order pane takes the keyboard, and no docked
 // trade pane is dragged out of its place.

@@ -200,7 +200,7 @@ void CMainFrame::ApplyServiceTypeToGroupBar() {
     int type = 0;
     if (tsid.IsEmpty() || !VTGetTSServiceType(tsid, &type)) return;
     // The flag asks once for the buttons to follow the type; the trade page
-    // leaves a group the type has no part in whenever the type is applied.
+    // leaves a group outside the type whenever the type is applied.
     if (type & kServiceTypeFlag) {
         type &= ~kServiceTypeFlag;
         VTSetTSServiceType(tsid, type);
