@@ -14,6 +14,7 @@
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
 #include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
@@ -321,6 +322,11 @@ TEST_F(FrameTradeContext, TheReportButtonFollowsTheReportWindow) {
     ASSERT_TRUE(sw->ToggleReportPane());
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_EQ(caption(), label(37023));
+    // The window takes the keyboard as a dialog: Esc hides it.
+    MSG esc{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(qvFilterMessage(&esc));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg->IsWindowVisible());
     frame->SendMessage(WM_COMMAND, 5090);
     win32ui::PumpPendingMessages();
 }

@@ -7,6 +7,7 @@
 #include "common/base/appwnd.h"
 #include "info/usersettings.h"
 #include "kit/xtppropexchange.h"
+#include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvs/qvsapi.h"
@@ -375,6 +376,8 @@ CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
     // The size kept from the last session; the window stays hidden until shown.
     dlg->LoadPlacement(m_pRegistry);
     dlg->ShowWindow(SW_HIDE);
+    // Tab, Enter, Esc and the mnemonics work in it as in a dialog.
+    qvSetFilterHwnd(dlg->GetSafeHwnd(), TRUE);
     m_pReportDlg = std::move(dlg);
     return m_pReportDlg.get();
 }
@@ -423,6 +426,7 @@ void CTradePaneManager::Term() {
         if (m_pReportDlg->IsWindowVisible())
             m_pReportDlg->RememberSize();
         m_pReportDlg->SavePlacement(m_pRegistry);
+        qvRemoveFilterHwnd(m_pReportDlg->GetSafeHwnd());
         m_pReportDlg->DestroyWindow();
     }
     m_pReportDlg.reset();
