@@ -146,6 +146,17 @@ TEST_F(StatusBarTest, IdleMessageWaitsWhileATimedMessageShows) {
     win32::Clock::ClearTestTime();
 }
 
+// A timed message is painted in its pane alone, once.
+TEST_F(StatusBarTest, ATimedMessageIsPaintedOnce) {
+    ASSERT_TRUE(bar().ShowTimedMessage("成交回報：2330 買進 1 張"));
+    EXPECT_FALSE(bar().IsMessagePaintPending()) << "asked for by a posted message";
+    win32ui::PumpPendingMessages();
+    bar().UpdateWindow();
+    EXPECT_FALSE(bar().IsMessagePaintPending()) << "painted";
+    EXPECT_STREQ(bar().GetPaneText(bar().CommandToIndex(0)).GetString(), "成交回報：2330 買進 1 張");
+    EXPECT_TRUE(bar().IsTimedMessageShown());
+}
+
 TEST_F(StatusBarTest, ConnectionStateBlinksOnceAndStops) {
     CString tip;
     bar().SetConnectionState(6, &tip);

@@ -7,11 +7,14 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/tradepaneswitch.h"
 #include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "broker_env.h"
 #include "qvcommon/qvcommon.h"
+#include "qvcommon/qvwindows.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
@@ -23,11 +26,13 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "kit/xtpdocking.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/reports/tradereportdlg.h"
+#include "trade/views/viewtrade.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -207,6 +212,148 @@ TEST_F(FrameTradeContext, GroupRecordsShowTheTradePage) {
     EXPECT_EQ(boxes[0], Str(41302).str());
 }
 
+// The order pane's requests reach the frame through the pane's window: the
+// track view of the bar's market opens on the trade page, the quota details
+// open their window.
+TEST_F(FrameTradeContext, TheOrderPanesRequestsReachTheFrame) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    if (!pane->GetTradeBar()) manager->ShowPaneDocked(-1, FALSE);
+    CTradeBar* bar = pane->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->FrameRequestsEnabled()) << "the trade panes' bars pass their requests on";
+    ASSERT_TRUE(bar->ChangeTrade(VT_DEAL_STOCK));
+    ASSERT_TRUE(bar->SendFrameRequest(VT_CTX_TRADE_GROUP, 1));
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->GetActiveScreen(), kTradePageScreen);
+    EXPECT_EQ(page->GetCurrentGroupId(), kCmdTradeGroupFirst);
+    bar->SetDlgItemText(IDC_VTBAR_SYMBOL, "2330");
+    const int before = qvTradeViewOpenWindowCount();
+    ASSERT_TRUE(bar->SendFrameRequest(VT_CTX_QUOTA_DETAIL));
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), before + 1);
+    Picture(qvTradeViewLastWindow(), "orderpane_quota");
+    Picture(frame, "orderpane_trackview");
+    if (CWnd* w = qvTradeViewLastWindow()) w->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// A trade pane is not dragged out of its place; the report pane refreshes
+// when activated.
+TEST_F(FrameTradeContext, TradePanesAreNotDragged) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    XTP_DOCKINGPANE_ACTION action{xtpPaneActionDragging, pane, nullptr, xtpPaneDockBottom, FALSE};
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&action)), 1);
+    EXPECT_TRUE(action.bCancel);
+    XTP_DOCKINGPANE_ACTION docked{xtpPaneActionDocked, pane, nullptr, xtpPaneDockBottom, FALSE};
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_ACTION, reinterpret_cast<LPARAM>(&docked)), 0);
+    EXPECT_FALSE(docked.bCancel);
+    EXPECT_EQ(frame->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pane)), 1);
+}
+
+// The whole switch hidden takes its pane's width and the panes away, the
+// report side becoming the bottom; shown again it brings back what it hid.
+// A hidden group of buttons narrows the pane.
+TEST_F(FrameTradeContext, TheSwitchHidesAndBringsBackThePanes) {
+    CTradePaneSwitchWnd* sw = frame->GetTradePaneSwitch();
+    ASSERT_NE(sw, nullptr);
+    CMainStatusBar* bar = frame->GetStatusBar();
+    CXTPStatusBarPane* pane = bar->FindPane(CMainStatusBar::kPaneTradeSwitch);
+    ASSERT_NE(pane, nullptr);
+    manager->ShowPaneDocked(2, FALSE);
+    CTradePane* trade = manager->FindTradePane(-1);
+    ASSERT_TRUE(trade && manager->IsPaneShown(trade));
+    sw->Refresh();   // as the frame's idle update does
+    const int width = sw->GetSwitchWidth();
+    ASSERT_GT(width, 0);
+
+    sw->ShowTradePaneSwitch(FALSE, 3, FALSE);
+    EXPECT_FALSE(sw->IsTradePaneSwitchShown());
+    EXPECT_EQ(pane->GetWidth(), 0);
+    EXPECT_FALSE(manager->IsPaneShown(trade)) << "the order pane is put away";
+    EXPECT_EQ(manager->GetReportBarDirection(), 3);
+    EXPECT_EQ(bar->GetTradeSwitchMemory().tradePaneDirection, 2);
+    EXPECT_EQ(bar->GetTradeSwitchMemory().tradePaneWasHidden, 0);
+
+    sw->ShowTradePaneSwitch(TRUE, 3, FALSE);
+    EXPECT_TRUE(sw->IsTradePaneSwitchShown());
+    EXPECT_EQ(pane->GetWidth(), width);
+    EXPECT_TRUE(manager->IsPaneShown(trade)) << "shown again where it was";
+    EXPECT_EQ(manager->GetOrderBarDirection(), 2);
+
+    sw->ShowTradePaneSwitch(FALSE, 1, FALSE);
+    EXPECT_TRUE(sw->IsReportButtonHidden());
+    EXPECT_LT(pane->GetWidth(), width);
+    sw->ShowTradePaneSwitch(TRUE, 1, FALSE);
+    EXPECT_FALSE(sw->IsReportButtonHidden());
+    EXPECT_EQ(pane->GetWidth(), width);
+}
+
+// While the report shows in its own window the switch's report button shows
+// and hides that window and says which it will do.
+TEST_F(FrameTradeContext, TheReportButtonFollowsTheReportWindow) {
+    CTradePaneSwitchWnd* sw = frame->GetTradePaneSwitch();
+    ASSERT_NE(sw, nullptr);
+    frame->SendMessage(WM_COMMAND, 5091);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(frame->IsReportFloating());
+    CTradeReportDlg* dlg = manager->GetReportDialog(FALSE);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    auto label = [](UINT format) {
+        CString text;
+        text.Format(CStrUtil::LoadResourceString(format).GetString(), CStrUtil::LoadResourceString(57880).GetString());
+        return text;
+    };
+    auto caption = [&] {
+        CString text;
+        sw->GetReportButton()->GetWindowText(text);
+        return text;
+    };
+    sw->Refresh();
+    EXPECT_EQ(caption(), label(37023)) << "shown: the button hides it";
+    BOOL wasHidden = TRUE;
+    ASSERT_TRUE(sw->ToggleDockPane(CTradePaneSwitchWnd::kQuery, TRUE, &wasHidden));
+    EXPECT_FALSE(wasHidden);
+    ASSERT_TRUE(sw->ToggleReportPane());
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(caption(), label(37022));
+    ASSERT_TRUE(sw->ToggleReportPane());
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(caption(), label(37023));
+    // The window takes the keyboard as a dialog: Esc hides it.
+    MSG esc{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(qvFilterMessage(&esc));
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, 5090);
+    win32ui::PumpPendingMessages();
+}
+
+// An order entry in trade context on the trade screen: the trade page's
+// order view of the order's market takes it into its entry.
+TEST_F(FrameTradeContext, AnOrderEntryOnTheTradeScreenGoesToThePage) {
+    EXPECT_EQ(Send(-10, reinterpret_cast<LPARAM>(new TradeContextGroupRecord{0, 0})), 1);
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(frame->GetActiveScreen(), kTradePageScreen);
+    COrder order;
+    order.TSID = kService;
+    order.DealType = VT_DEAL_STOCK;
+    order.ID = "2317";
+    order.StockID = "2317.TW";
+    order.BS = VT_BS_SELL;
+    // What code -11 does there once the quote connection is up.
+    ASSERT_TRUE(frame->TradeEntryOnPage(&order));
+    auto* entry = dynamic_cast<CViewTrade*>(CWnd::FromHandle(page->GetActiveViewWnd()));
+    ASSERT_NE(entry, nullptr) << "the order view of the stock group";
+    CTradeBar* bar = entry->HasBar() ? &entry->GetBar() : page->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetOrder().ID, CString("2317"));
+    EXPECT_EQ(bar->GetUiBS(), 'S');
+}
+
 // An order for the basket: the trade page goes to its basket's group and tab;
 // the sender keeps its order.
 TEST_F(FrameTradeContext, BasketOrdersGoToTheBasketTab) {
@@ -259,11 +406,13 @@ TEST_F(FrameTradeContext, TheReportClosesWhereItIsShown) {
 // by the frame whatever it carries.
 TEST_F(FrameTradeContext, ThePageSymbolCodeFreesWhatItCarries) {
     auto* carried = new CTradeContextOrder;
-    carried->symbol = "2330.TW";
+    carried->StockID = "2330.TW";
     carried->properties[CTradeContextOrder::kSymbolInputKey] = 1;
     EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(carried)), 1);
-    struct Other : CObject {};
-    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(new Other)), 1) << "another object is only freed";
+    auto* plain = new COrder;
+    plain->ID = "2317";
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(plain)), 1) << "a plain order tells the page its trade id";
+    EXPECT_EQ(Send(-18, reinterpret_cast<LPARAM>(new COrder)), 1) << "an order without a symbol is only freed";
     EXPECT_EQ(Send(-18, 0), 1);
 }
 

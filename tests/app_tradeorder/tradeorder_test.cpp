@@ -729,6 +729,24 @@ TEST_F(TradeOrder, RouteTwoPassesThroughTheFrame) {
     EXPECT_EQ(shown.BS, 'B');
 }
 
+// Another program's request to trade: the trade page's order entry shows the
+// symbol on the side asked for at the price; without the trade page, or for
+// a symbol the quotes do not know, nothing opens.
+TEST_F(TradeOrder, ARequestToTradeFillsThePagesEntry) {
+    EXPECT_FALSE(frame->OpenTradeDialog("TXO17500F4.TF", 'S', 100.0)) << "no trade page yet";
+    frame->SendMessage(WM_COMMAND, kTradeGroupFirstId + 1);
+    win32ui::PumpPendingMessages();
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetTradeBar(), nullptr);
+    ASSERT_TRUE(frame->OpenTradeDialog("TXO17500F4.TF", 'S', 100.0));
+    const COrder shown = page->GetTradeBar()->GetOrder();
+    EXPECT_EQ(shown.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(shown.BS, VT_BS_SELL);
+    EXPECT_EQ(shown.Price.Micros(), 100000000);
+    EXPECT_FALSE(frame->OpenTradeDialog("NOSUCH.TF", 'B', 0.0));
+}
+
 // A price the caller gives: used as given; 0 takes the last price.
 TEST_F(TradeOrder, OrderEntryAtACallersPrice) {
     ASSERT_NE(MakeOptionPane(), nullptr);

@@ -10,6 +10,7 @@
 #include "qvtrade/tradecenter.h"
 #include "qvtrade/tradebar.h"
 #include "qvtrade/tradebarlayout.h"
+#include "qvtrade/tradecontext.h"
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
@@ -24,6 +25,7 @@
 #include "test_home.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
+#include "win32/menu.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -754,8 +756,29 @@ TEST_F(Deal, ThePriceSideRuleNamesTheQuoteSide) {
 // view counts them there and sends nothing.
 int g_sentFromBar = -1;
 
+// The bar's requests to its main frame as the view received them (the view
+// owns what they carry).
+struct FrameRequest {
+    int code = 0;
+    std::unique_ptr<COrder> order;
+    TradeContextGroupRecord record;
+};
+std::vector<FrameRequest> g_requests;
+
 // A trade view's part: the bar's orders are sent through the deal manager.
 LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) <= VT_CTX_TRADE_GROUP) {
+        FrameRequest got;
+        got.code = static_cast<int>(wp);
+        if (got.code == VT_CTX_TRADE_GROUP) {
+            std::unique_ptr<TradeContextGroupRecord> record(reinterpret_cast<TradeContextGroupRecord*>(lp));
+            got.record = *record;
+        } else {
+            got.order.reset(reinterpret_cast<COrder*>(lp));
+        }
+        g_requests.push_back(std::move(got));
+        return 1;
+    }
     if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1 && g_sentFromBar >= 0) {
         ++g_sentFromBar;
         return 0;
@@ -1084,6 +1107,68 @@ TEST_F(Bar, FuturesEntryAndALoadedOrder) {
     EXPECT_EQ(FutBook(r.order.OrderNo).side, "S");
     bar.SetSupportTrade(1);
     EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_FUTURE)) << "futures are not supported now";
+}
+
+// The bar's requests to its main frame go to its window only once a host
+// turns them on: a symbol Enter checked goes to the page, the right-click
+// menu asks for quota details, the trade page's views of the bar's market
+// and, on futures and options, their login.
+TEST_F(Bar, TheRequestsToTheFrameLeaveOnlyWhenTurnedOn) {
+    g_requests.clear();
+    ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "2330");
+    ::SetFocus(Field(IDC_VTBAR_SYMBOL));
+    Key(IDC_VTBAR_SYMBOL, VK_RETURN);
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_QUOTA_DETAIL));
+    EXPECT_TRUE(g_requests.empty()) << "off by default";
+
+    bar.EnableFrameRequests(TRUE);
+    ::SetFocus(Field(IDC_VTBAR_SYMBOL));
+    Key(IDC_VTBAR_SYMBOL, VK_RETURN);
+    ASSERT_EQ(g_requests.size(), 1u);
+    EXPECT_EQ(g_requests[0].code, VT_CTX_PAGE_SYMBOL);
+    auto* carried = dynamic_cast<CTradeContextOrder*>(g_requests[0].order.get());
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->ID, CString("2330"));
+    EXPECT_EQ(carried->properties[CTradeContextOrder::kSymbolInputKey], 0) << "the page only, no order from it";
+    EXPECT_EQ(::GetFocus(), Field(IDC_VTBAR_QTY)) << "the entry goes on";
+    ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "");
+    ::SetFocus(Field(IDC_VTBAR_SYMBOL));
+    Key(IDC_VTBAR_SYMBOL, VK_RETURN);
+    EXPECT_EQ(g_requests.size(), 1u) << "no symbol, nothing sent";
+
+    // The right-click menu: stock offers no futures login.
+    std::vector<CString> items;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) -> UINT {
+        items.clear();
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            char text[64] = {};
+            ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (*text) items.push_back(text);
+        }
+        return ::GetMenuItemID(menu, 0);   // the quota details
+    });
+    ::SetWindowText(Field(IDC_VTBAR_SYMBOL), "2330");
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.GetSafeHwnd()), MAKELPARAM(10, 10));
+    win32ui::SetPopupMenuResponder(nullptr);
+    EXPECT_EQ(items, (std::vector<CString>{CStrUtil::LoadResourceString(57821), CStrUtil::LoadResourceString(57822),
+                                           CStrUtil::LoadResourceString(57823)}));
+    ASSERT_EQ(g_requests.size(), 2u);
+    EXPECT_EQ(g_requests[1].code, VT_CTX_QUOTA_DETAIL);
+    ASSERT_NE(g_requests[1].order, nullptr);
+    EXPECT_EQ(g_requests[1].order->Account, CString(kStockAccount));
+    EXPECT_EQ(g_requests[1].order->ID, CString("2330"));
+
+    EXPECT_FALSE(bar.SendFrameRequest(VT_CTX_FUTOPT_LOGIN)) << "stock";
+    ASSERT_TRUE(bar.SendFrameRequest(VT_CTX_TRADE_GROUP, 1));
+    ASSERT_EQ(g_requests.size(), 3u);
+    EXPECT_EQ(g_requests[2].record.kind, VT_DEAL_STOCK);
+    EXPECT_EQ(g_requests[2].record.value, 1) << "the track view: the service is connected";
+    ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_FUTURE));
+    EXPECT_TRUE(bar.SendFrameRequest(VT_CTX_FUTOPT_LOGIN));
+    ASSERT_EQ(g_requests.size(), 4u);
+    EXPECT_EQ(g_requests[3].code, VT_CTX_FUTOPT_LOGIN);
+    EXPECT_EQ(g_requests[3].order, nullptr);
+    g_requests.clear();
 }
 
 // The change dialogs: what the customer types goes into the order, the order

@@ -5,6 +5,7 @@
 #include "trade/reports/quickreportpanewnd.h"
 
 #include "pane_fixtures.h"
+#include "qvtrade/order.h"
 #include "resources/strings.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
@@ -111,7 +112,7 @@ TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
 }
 
 // An object that counts its deletions.
-struct Counted : CObject {
+struct Counted : COrder {
     explicit Counted(int* deleted) : m_deleted(deleted) {}
     ~Counted() override { ++*m_deleted; }
     int* m_deleted;

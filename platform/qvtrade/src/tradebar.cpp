@@ -8,6 +8,7 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtrade/tradecolor.h"
 #include "qvtrade/tradebarlayout.h"
+#include "qvtrade/tradecontext.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -15,9 +16,11 @@
 #include "win32/dlgtemplate.h"
 #include "win32/encoding.h"
 #include "win32/gdi_defs.h"
+#include "win32/menu.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -511,6 +514,16 @@ LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ShowSymbolQuote();
         }
     }
+    if (message == WM_CONTEXTMENU && m_frameRequests) {
+        CPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (at.x == -1 && at.y == -1) {
+            CRect rc;
+            GetWindowRect(&rc);
+            at = rc.TopLeft();
+        }
+        ShowRequestMenu(at);
+        return 0;
+    }
     if (message == WM_DESTROY) {
         if (CStockMgr2* relay = StockMgr())
             relay->RemoveNotifyWnd(m_hWnd);
@@ -576,6 +589,7 @@ BOOL CTradeBar::OnEnterInField(int id) {
         if (m_statusError)
             ShowStatus(CString(), false);
         focus(IDC_VTBAR_QTY);
+        SendFrameRequest(VT_CTX_PAGE_SYMBOL);
         return TRUE;
     }
     case IDC_VTBAR_QTY:
@@ -807,4 +821,98 @@ void CTradeBar::OnCancel() {
     ShowStatus(CString(), false);
     if (CWnd* w = GetDlgItem(IDC_VTBAR_SYMBOL))
         w->SetFocus();
+}
+
+// ---- requests to the main frame --------------------------------------------------
+
+namespace {
+
+enum : UINT {
+    kMenuQuota = 1,
+    kMenuOrderView,
+    kMenuTrackView,
+    kMenuFutOptLogin,
+};
+
+// Texts of the request menu.
+constexpr UINT kIdsQuotaDetail = 57821;
+constexpr UINT kIdsOrderView = 57822;
+constexpr UINT kIdsTrackView = 57823;
+constexpr UINT kIdsFutOptLogin = 57824;
+
+} // namespace
+
+BOOL CTradeBar::SendFrameRequest(int code, int value) {
+    if (!m_hWnd || !m_frameRequests)
+        return FALSE;
+    HWND target = m_hNotify && ::IsWindow(m_hNotify) ? m_hNotify : ::GetParent(m_hWnd);
+    if (!target)
+        return FALSE;
+    std::unique_ptr<COrder> order;
+    std::unique_ptr<TradeContextGroupRecord> record;
+    LPARAM data = 0;
+    switch (code) {
+    case VT_CTX_PAGE_SYMBOL: {
+        auto carried = std::make_unique<CTradeContextOrder>();
+        static_cast<COrder&>(*carried) = GetOrder();
+        if (carried->ID.IsEmpty())
+            return FALSE;   // no symbol entered
+        carried->properties[CTradeContextOrder::kSymbolInputKey] = 0;
+        order = std::move(carried);
+        data = reinterpret_cast<LPARAM>(order.get());
+        break;
+    }
+    case VT_CTX_QUOTA_DETAIL:
+        order = std::make_unique<COrder>(GetOrder());
+        if (order->Account.IsEmpty()) {
+            ShowStatus(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_ACCOUNT), true);
+            return FALSE;
+        }
+        data = reinterpret_cast<LPARAM>(order.get());
+        break;
+    case VT_CTX_TRADE_GROUP: {
+        record = std::make_unique<TradeContextGroupRecord>();
+        record->kind = m_deal;
+        CDealMgr* mgr = DealMgr();
+        const bool ready = mgr && mgr->TradeConnState(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) == VT_CONN_READY;
+        record->value = ready ? value : 2;
+        data = reinterpret_cast<LPARAM>(record.get());
+        break;
+    }
+    case VT_CTX_FUTOPT_LOGIN:
+        if (!IsFutOpt(m_deal))
+            return FALSE;
+        break;
+    default:
+        return FALSE;
+    }
+    // The receiver owns what the request carries from here on.
+    order.release();
+    record.release();
+    ::SendMessage(target, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(code), data);
+    return TRUE;
+}
+
+void CTradeBar::ShowRequestMenu(CPoint at) {
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING, kMenuQuota, Load(kIdsQuotaDetail));
+    // The trade page has no views of overseas orders.
+    const UINT views = m_deal == VT_DEAL_OVERSEAS ? MF_GRAYED : 0;
+    menu.AppendMenu(MF_STRING | views, kMenuOrderView, Load(kIdsOrderView));
+    menu.AppendMenu(MF_STRING | views, kMenuTrackView, Load(kIdsTrackView));
+    if (IsFutOpt(m_deal)) {
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, kMenuFutOptLogin, Load(kIdsFutOptLogin));
+    }
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                           at.x, at.y, 0, m_hWnd, nullptr));
+    switch (chosen) {
+    case kMenuQuota: SendFrameRequest(VT_CTX_QUOTA_DETAIL); break;
+    case kMenuOrderView: SendFrameRequest(VT_CTX_TRADE_GROUP, 0); break;
+    case kMenuTrackView: SendFrameRequest(VT_CTX_TRADE_GROUP, 1); break;
+    case kMenuFutOptLogin: SendFrameRequest(VT_CTX_FUTOPT_LOGIN); break;
+    default: break;
+    }
 }

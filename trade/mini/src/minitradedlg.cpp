@@ -534,7 +534,7 @@ void CMiniTradeDlg::ShowPanelMenu() {
 LRESULT CMiniTradeDlg::OnTradeContext(WPARAM wParam, LPARAM lParam) {
     switch (static_cast<int>(wParam)) {
     case -18:
-        if (auto* object = reinterpret_cast<CObject*>(lParam)) delete object;
+        delete reinterpret_cast<COrder*>(lParam);   // the order it carries is ours to free
         return 0;
     case -12:
         OnCancel();

@@ -7,12 +7,14 @@
 #include "common/base/appwnd.h"
 #include "info/usersettings.h"
 #include "kit/xtppropexchange.h"
+#include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradecontext.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/orderentry/datview.h"
@@ -66,7 +68,24 @@ public:
 
 protected:
     LRESULT OnTradeContext(WPARAM wParam, LPARAM lParam) {
-        return m_pManager ? m_pManager->OnTradeCommand(wParam, lParam) : 1;
+        switch (static_cast<int>(wParam)) {
+        case VT_CTX_QUOTA_DETAIL:
+        case VT_CTX_PAGE_SYMBOL:
+        case VT_CTX_FUTOPT_LOGIN:
+        case VT_CTX_TRADE_GROUP: {
+            // The bar's requests are the frame's; without one what they
+            // carry is freed here.
+            CWnd* frame = m_pManager ? m_pManager->GetOrderEntryFrame() : nullptr;
+            if (frame && frame->GetSafeHwnd())
+                return frame->SendMessage(WM_VT_TRADE_CONTEXT, wParam, lParam);
+            if (static_cast<int>(wParam) == VT_CTX_TRADE_GROUP)
+                delete reinterpret_cast<TradeContextGroupRecord*>(lParam);
+            else
+                delete reinterpret_cast<COrder*>(lParam);
+            return 1;
+        }
+        default: return m_pManager ? m_pManager->OnTradeCommand(wParam, lParam) : 1;
+        }
     }
     LRESULT OnOrderResult(WPARAM, LPARAM lParam) {
         CViewTrade::ShowOrderResult(this, reinterpret_cast<const VTOrderResult*>(lParam));
@@ -188,6 +207,7 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
         return FALSE;
     }
     bar->SetNotifyWnd(wnd->GetSafeHwnd());
+    bar->EnableFrameRequests(TRUE);
     bar->ShowWindow(SW_SHOW);
     SIZE minSize{}, maxSize{};
     bar->GetMinMaxSize(&minSize, &maxSize);
@@ -356,6 +376,8 @@ CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
     // The size kept from the last session; the window stays hidden until shown.
     dlg->LoadPlacement(m_pRegistry);
     dlg->ShowWindow(SW_HIDE);
+    // Tab, Enter, Esc and the mnemonics work in it as in a dialog.
+    qvSetFilterHwnd(dlg->GetSafeHwnd(), TRUE);
     m_pReportDlg = std::move(dlg);
     return m_pReportDlg.get();
 }
@@ -404,6 +426,7 @@ void CTradePaneManager::Term() {
         if (m_pReportDlg->IsWindowVisible())
             m_pReportDlg->RememberSize();
         m_pReportDlg->SavePlacement(m_pRegistry);
+        qvRemoveFilterHwnd(m_pReportDlg->GetSafeHwnd());
         m_pReportDlg->DestroyWindow();
     }
     m_pReportDlg.reset();
@@ -532,6 +555,20 @@ CTradeBar* CTradePaneManager::GetOrderEntryBar() {
 void CTradePaneManager::DropMenuContexts() {
     for (CTradePaneManager* manager : Managers())
         manager->m_bMenuContext = FALSE;
+}
+
+void CTradePaneManager::SetOrderBarDirection(int direction) {
+    if (direction == 2 || direction == 3)
+        m_nOrderBarDirection = direction;
+}
+
+void CTradePaneManager::SetReportBarDirection(int direction) {
+    if (direction < 0 || direction > 3)
+        return;
+    m_nReportBarDirection = direction;
+    if (CTradePane* report = FindTradePane(kTradeReportPaneId))
+        if (CTradeReportPane* content = report->GetReportPane(); content && content->GetSafeHwnd())
+            content->ApplyDockPosition(direction);
 }
 
 LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {

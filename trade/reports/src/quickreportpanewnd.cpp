@@ -1,5 +1,6 @@
 // The quick report pane (mode 15).
 #include "trade/reports/quickreportpanewnd.h"
+#include "qvtrade/order.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -384,8 +385,8 @@ LRESULT CQuickReportPaneWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             CWnd* main = GetMainFrameOfWnd(this);
             if (settings && settings->GetSyncTradeBar() && settings->GetMiniSyncType() == 0 && main)
                 return main->SendMessage(message, wParam, lParam);
-            // Not passed on: the object it carries is the pane's to free.
-            delete reinterpret_cast<CObject*>(lParam);
+            // Not passed on: the order it carries is the pane's to free.
+            delete reinterpret_cast<COrder*>(lParam);
             return 1;
         }
         if (code == -11 && view && settings && settings->GetLayout() == kMiniTradeKind)

@@ -253,6 +253,18 @@ LRESULT CTradeReportDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     // Closing the window asks its main frame (the trade context's close of
     // the report, -8 with pane 6703), which hides it and keeps its settings;
     // the window itself stays for the next showing.
+    // Esc (the dialog keys' cancel) closes it the same way; without a main
+    // frame it is only hidden.
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
+        if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
+            frame && frame->GetSafeHwnd()) {
+            RememberSize();
+            frame->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-8), kTradeReportPaneId);
+        } else {
+            ShowWindow(SW_HIDE);
+        }
+        return 0;
+    }
     if (message == WM_CLOSE)
         if (CWnd* frame = GetMainFrameOfWnd(CWnd::FromHandle(::GetWindow(m_hWnd, GW_OWNER)));
             frame && frame->GetSafeHwnd()) {

@@ -14,10 +14,14 @@
 #include "qvlog/qvlog.h"
 #include "qvsymbol/qvsymbol.h"
 #include "trade/sidepane/tarveldockmanager.h"
+#include "trade/orderentry/tradepanemanager.h"
+#include "qvtrade/tradebar.h"
 #include "win32/afxwin.h"
 
 namespace {
 constexpr int kFloatingMargin = 96;
+constexpr int kTradePaneFirstId = 6600;          // order panes 6600-6619
+constexpr UINT kMsgTradeReportRefresh = 0x563;   // (0, 0): the report refreshes
 
 CTarvelPane* SidePaneOf(const CTarvelDockingPaneManager* manager) { return manager ? manager->GetSidePane() : nullptr; }
 
@@ -128,12 +132,60 @@ void CMainFrame::OnUpdateToggleHelpPane(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(IsHelpPaneShown() ? 1 : 0);
 }
 
+// The docking-pane notifications of the trade panes: a pane about to
+// show gets its content (made for this frame when it has none); an activated
+// report refreshes, an expanded order pane takes the keyboard, and no docked
+// trade pane is dragged out of its place.
+LRESULT CMainFrame::OnTradePaneNotify(WPARAM wParam, LPARAM lParam) {
+    if (!lParam) return 0;
+    if (wParam == XTP_DPN_SHOWWINDOW) {
+        auto* pane = dynamic_cast<CTradePane*>(reinterpret_cast<CXTPDockingPane*>(lParam));
+        if (!pane) return 1;
+        if (CWnd* content = pane->GetContentWnd(); content && content->GetSafeHwnd()) {
+            CTradeBar* bar = pane->GetTradeBar();
+            if (bar && bar->GetSafeHwnd()) {
+                bar->Invalidate();
+                bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            }
+        } else if (pane->GetID() >= kTradePaneFirstId && pane->GetID() < kTradePaneFirstId + 20) {
+            pane->RebuildContent(pane->GetTabbedContainer() ? static_cast<CWnd*>(pane->GetTabbedContainer()) : this,
+                                 FALSE);
+        }
+        return 1;
+    }
+    if (wParam != XTP_DPN_ACTION) return 0;
+    auto* action = reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam);
+    auto* pane = dynamic_cast<CTradePane*>(action->pPane);
+    if (!pane) return 0;
+    switch (action->action) {
+    case xtpPaneActionActivated:
+        if (pane->GetKind() == CTradePane::kKindReport)
+            if (CWnd* content = pane->GetContentWnd(); content && content->GetSafeHwnd())
+                content->SendMessage(kMsgTradeReportRefresh, 0, 0);
+        return 0;
+    case xtpPaneActionExpanded:
+        if (pane->GetKind() == CTradePane::kKindTradeBar || pane->GetKind() == CTradePane::kKindWebTrade)
+            if (CTradeBar* bar = pane->GetTradeBar(); bar && bar->GetSafeHwnd())
+                if (CWnd* first = bar->GetDlgItem(IDC_VTBAR_SYMBOL)) first->SetFocus();
+        return 0;
+    case xtpPaneActionDragging:
+        // A docked pane stays in its place (5085-5091 place it); a pane that
+        // floats already is moved by its frame.
+        if (pane->IsFloating()) return 0;
+        action->bCancel = TRUE;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
-    if (wParam != XTP_DPN_ACTION || !lParam) return 0;
+    const LRESULT result = OnTradePaneNotify(wParam, lParam);
+    if (wParam != XTP_DPN_ACTION || !lParam) return result;
     auto* action = reinterpret_cast<XTP_DOCKINGPANE_ACTION*>(lParam);
     CTarvelDockingPaneManager* manager = GetSidePaneManager();
     CTarvelPane* pane = SidePaneOf(manager);
-    if (!pane || action->pPane != pane || pane->m_suspended) return 0;
+    if (!pane || action->pPane != pane || pane->m_suspended) return result;
     switch (action->action) {
     case xtpPaneActionClosing:
     case xtpPaneActionClosed:
@@ -149,7 +201,7 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
     case xtpPaneActionDragging: action->bCancel = TRUE; break;
     default: break;
     }
-    return 0;
+    return result;
 }
 
 void CMainFrame::OnSidePaneDocumentMessage() {

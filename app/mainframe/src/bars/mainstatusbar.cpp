@@ -1,8 +1,11 @@
 // CMainStatusBar: panes, indicators, clock, timed and idle messages.
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/tradepaneswitch.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
+#include "app/managers/mgrmsg.h"
+#include "app/managers/qvcmgr.h"
 #include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -114,6 +117,7 @@ BEGIN_MESSAGE_MAP(CMainStatusBar, CXTPStatusBar)
     ON_WM_SIZE()
     ON_WM_DESTROY()
     ON_WM_RBUTTONDOWN()
+    ON_WM_PAINT()
     ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
     ON_MESSAGE(CMainStatusBar::kMsgTimedMessage, OnTimedMessage)
 END_MESSAGE_MAP()
@@ -240,12 +244,36 @@ LRESULT CMainStatusBar::OnTimedMessage(WPARAM wParam, LPARAM) {
         int index = CommandToIndex(0);
         if (index >= 0 && GetPaneText(index) != m_messageWnd.GetText()) SetPaneText(index, m_messageWnd.GetText(), FALSE);
         m_messageWnd.m_paintPending = 1;
-        Invalidate(FALSE);
+        // Only the message pane is painted for it (OnPaint).
+        CRect rc;
+        if (index >= 0) GetItemRect(index, &rc);
+        if (rc.IsRectEmpty()) Invalidate(FALSE);
+        else InvalidateRect(&rc, FALSE);
         return 0;
     }
     HideTimedMessage();
     m_idleDeadline = CTime::GetCurrentTime() + CTimeSpan(m_idlePeriod);
     return 0;
+}
+
+void CMainStatusBar::OnPaint() {
+    if (!m_messageWnd.m_paintPending) {
+        CXTPStatusBar::OnPaint();
+        return;
+    }
+    // A timed message: pane 0 alone, through a buffer, over the bar's
+    // background.
+    CPaintDC dc(this);
+    const int index = CommandToIndex(0);
+    CRect rc;
+    if (index >= 0) GetItemRect(index, &rc);
+    if (!rc.IsRectEmpty()) {
+        CXTPBufferDC buffer(&dc, rc);
+        CDC* pDC = buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc);
+        if (CXTPPaintManager* pm = GetPaintManager()) pm->FillStatusBar(pDC, this);
+        DrawPaneEntry(pDC, index, rc);
+    }
+    m_messageWnd.m_paintPending = 0;
 }
 
 void CMainStatusBar::HideTimedMessage() {
@@ -343,7 +371,7 @@ void CMainStatusBar::SetConnectionState(int state, CString* pTip) {
         } else {
             tip = CStrUtil::LoadResourceString(43778);
         }
-        if (VDRTGetPullState() > 0) tip += "(HTTP)";
+        if (VDRTGetPullState() != 0) tip += "(HTTP)";
     } else if (state == 6) {
         if (!m_blinkTimer) {
             if (CXTPImageManagerIcon* icon = GetImageManager()->GetImage(kPaneConnection)) icon->SetIcon(BlinkIcons()[0], xtpImageNormal);
@@ -375,8 +403,12 @@ void CMainStatusBar::SetTradeState(int state) {
 void CMainStatusBar::UpdateMessageServiceState(CString* pTip, int* pState) {
     CXTPStatusBarPane* pane = FindPane(kPaneMessageService);
     if (!pane) return;
-    // The message service keeps no table of its connections yet: it lists none.
+    // The message service's channels: the account-query service's and the
+    // trading services' (one entry each, in the manager's order).
     std::vector<MessageConnection> connections;
+    if (MgrMsg* msg = GetMgrMsg())
+        for (const CMsgConnection* c : msg->GetConnections())
+            if (c) connections.push_back({c->m_strKey, c->m_strAddress, c->m_nPort, c->m_bConnected ? TRUE : FALSE});
     CString tip = CStrUtil::LoadResourceString(37173) + ":";
     int connected = 0;
     std::set<std::string> listed;
@@ -419,7 +451,9 @@ void CMainStatusBar::SetClock(const CTime* pTime) {
 }
 
 void CMainStatusBar::RepaintControls() {
-    if (m_tradeSwitch && m_tradeSwitch->m_hWnd) m_tradeSwitch->Invalidate();
+    // The switch's buttons are its children.
+    if (m_tradeSwitch && m_tradeSwitch->m_hWnd)
+        m_tradeSwitch->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CMainStatusBar::UpdateStretchWidth() {
@@ -446,7 +480,10 @@ void CMainStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
         if (CXTPStatusBarPane* pane = FindPane(id)) pane->SetEnabled(TRUE);
     if (CXTPStatusBarPane* pane = FindPane(kPaneTrade)) pane->SetEnabled(m_tradeEnabled);
     if (CXTPStatusBarPane* pane = FindPane(kPaneMessageService)) pane->SetEnabled(m_messageServiceEnabled);
-    if (CXTPStatusBarPane* pane = FindPane(kPaneTradeSwitch)) pane->SetEnabled(m_tradeSwitch != nullptr);
+    if (CXTPStatusBarPane* pane = FindPane(kPaneTradeSwitch)) {
+        auto* sw = dynamic_cast<CTradePaneSwitchWnd*>(m_tradeSwitch);
+        pane->SetEnabled(sw && sw->HasManager());
+    }
 }
 
 BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -12,6 +12,9 @@ IMPLEMENT_DYNAMIC(CScreenTabCtrl, CXTPTabControl)
 
 namespace {
 
+// "This function is not offered here."
+constexpr UINT kStrNotProvided = 37382;
+
 // The look of the strip: flat buttons at the bottom, tight margins.
 class CScreenTabAppearance : public CXTPTabPaintManagerAppearanceSet {
 public:
@@ -219,7 +222,7 @@ void CScreenTabCtrl::AfterTabsChanged() {
 BOOL CScreenTabCtrl::OnBeforeItemClick(CXTPTabManagerItem* pItem) {
     int pos = pItem ? pItem->GetIndex() : -1;
     if (pos < 0 || pos >= GetEntryCount() || m_entries[pos].kind == 0) {
-        ShowMessageStr(this, "本系統暫不提供此功能", 0);
+        ShowMessageStr(this, CStrUtil::LoadResourceString(kStrNotProvided), 0);
         return FALSE;
     }
     return TRUE;

@@ -198,13 +198,19 @@ void CMainFrame::ApplyServiceTypeToGroupBar() {
     CDealMgr* mgr = DealMgr();
     const CString tsid = mgr ? mgr->GetActServiceTSID() : CString();
     int type = 0;
-    if (tsid.IsEmpty() || !VTGetTSServiceType(tsid, &type) || !(type & kServiceTypeFlag)) return;
-    type &= ~kServiceTypeFlag;
-    VTSetTSServiceType(tsid, type);
-    FilterGroupButtons(type);
+    if (tsid.IsEmpty() || !VTGetTSServiceType(tsid, &type)) return;
+    // The flag asks once for the buttons to follow the type; the trade page
+    // leaves a group outside the type whenever the type is applied.
+    if (type & kServiceTypeFlag) {
+        type &= ~kServiceTypeFlag;
+        VTSetTSServiceType(tsid, type);
+        FilterGroupButtons(type);
+    }
     auto* view = dynamic_cast<CDatView*>(GetTradeView());
     if (!view || view->GetCurrentKind() >= kTradeGroupNone) return;
-    if (GroupKindToServiceMask(view->GetCurrentKind()) & type) return;
+    // A group without a mask is never hidden by the type: it stays.
+    const int mask = GroupKindToServiceMask(view->GetCurrentKind());
+    if (mask == 0 || (mask & type)) return;
     const int first = GetFirstVisibleGroup();
     if (first >= 0) view->SwitchGroup(first);
     RefreshGroupBar();

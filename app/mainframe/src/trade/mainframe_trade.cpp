@@ -19,6 +19,7 @@
 #include "qvstock/stockkey.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeview/qvtradeview.h"
 #include "trade/orderentry/datview.h"
@@ -42,6 +43,7 @@ constexpr double kNoPrice = -2147483648.0;
 constexpr int kFuturesOptionsGroup = 1;
 constexpr int kTradeContextOrder = -22;
 constexpr int kTradeContextEntry = -11;
+constexpr int kTradeScreen = 4;   // the trade page's screen
 
 bool QuoteConnected() {
     MgrVD* quotes = GetMgrVD();
@@ -194,6 +196,26 @@ void FocusOrderEntry(CTradePaneManager* manager) {
 
 } // namespace
 
+BOOL CMainFrame::OpenTradeDialog(LPCSTR symbol, char side, double price) {
+    auto* page = dynamic_cast<CDatView*>(GetTradeView());
+    CTradeBar* bar = page ? page->GetTradeBar() : nullptr;
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!bar || !bar->GetSafeHwnd() || !manager || !symbol || !*symbol || !g_pStockMgr)
+        return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key)
+        return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), SymbolOf(key), price))
+        return FALSE;
+    const UINT command = side == 'B' ? CTradePaneManager::kCmdBuy : side == 'S' ? CTradePaneManager::kCmdSell : 0;
+    COrder order;
+    if (!manager->BuildContextOrder(command, order, -1, command == 0))
+        return FALSE;
+    // The trade page's order entry shows the order; nothing is sent.
+    return bar->LoadOrder(&order, 1, 0);
+}
+
 void CMainFrame::OnOrderSideCommand(UINT nID) {
     CTradePaneManager* manager = GetTradePaneManager();
     if (!manager || !manager->FindTradePane(-1)) {
@@ -220,7 +242,11 @@ void CMainFrame::OnOrderSideCommand(UINT nID) {
     if (!manager->RouteOrderToTradePane(nID, nullptr, -1, fromQuoteMenu))
         return;
     FocusOrderEntry(manager);
-    const CString symbol = manager->GetContextSymbol();
+    // A calendar spread is named to the page by its spread id.
+    CString symbol = manager->GetContextSymbol();
+    if (CString spread; !manager->GetContextSymbol2().IsEmpty() &&
+                        COrderUtil::MakeFutureMProdID(symbol, manager->GetContextSymbol2(), spread))
+        symbol = spread;
     if (CPageViewWnd* page = ActivePageOf(this); page && !symbol.IsEmpty())
         if (CPaneWnd* pane = page->GetActivePane())
             pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
@@ -293,6 +319,33 @@ int GroupOfTradeKind(int kind) {
 
 } // namespace
 
+BOOL CMainFrame::TradeEntryOnPage(COrder* order) {
+    if (!order || !dynamic_cast<CDatView*>(GetTradeView()))
+        return FALSE;
+    int group = 0;
+    switch (order->DealType) {
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: group = 1; break;
+    case VT_DEAL_OVERSEAS: group = 9; break;
+    case VT_DEAL_EMERGING: group = 11; break;
+    default: group = 0; break;
+    }
+    if (!SelectTradeViewKind(group, 2))
+        return FALSE;
+    auto* page = dynamic_cast<CDatView*>(GetTradeView());
+    CWnd* active = page ? CWnd::FromHandle(page->GetActiveViewWnd()) : nullptr;
+    auto* entry = dynamic_cast<CViewTrade*>(active);
+    if (!entry)
+        return FALSE;
+    if (entry->HasBar())
+        return entry->LoadOrderToBar(order);
+    // The page's shared order entry.
+    CTradeBar* bar = page->GetTradeBar();
+    return bar && bar->GetSafeHwnd() && bar->LoadOrder(order, 1, 0);
+}
+
 LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
     LRESULT opened = 0;
     if (OnQuickTradeContext(wParam, lParam, &opened))
@@ -307,6 +360,10 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         // These two carry an order the frame owns.
         std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
         if (!order || !manager || !QuoteConnected() || !manager->IsMarketSupported(order->StockID))
+            return 1;
+        // On the trade screen an order entry goes to the trade page's order
+        // view of its market, which takes the order into its entry.
+        if (code == kTradeContextEntry && GetActiveScreen() == kTradeScreen && TradeEntryOnPage(order.get()))
             return 1;
         // Routed straight to the trade pane: the frame is where the other routes end.
         manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, order.get(), 0, 0);
@@ -326,15 +383,20 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
         return handOn(lParam);
     }
     case kCodePageSymbol: {
-        std::unique_ptr<CObject> object(reinterpret_cast<CObject*>(lParam));
-        auto* carried = dynamic_cast<CTradeContextOrder*>(object.get());
-        if (!carried || carried->symbol.IsEmpty())
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        const CString symbol = order ? (order->StockID.IsEmpty() ? order->ID : order->StockID) : CString();
+        if (symbol.IsEmpty())
             return 1;
         if (CPageViewWnd* page = ActivePageOf(this))
-            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(carried->symbol.GetString()), 0);
-        const auto it = carried->properties.find(CTradeContextOrder::kSymbolInputKey);
-        const int mode = it != carried->properties.end() && it->second == 1 ? 1 : 2;
-        ShowSymbolInput(carried->symbol, TRUE, 0, mode);
+            page->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+        int mode = 2;
+        if (auto* carried = dynamic_cast<CTradeContextOrder*>(order.get())) {
+            const auto it = carried->properties.find(CTradeContextOrder::kSymbolInputKey);
+            if (it != carried->properties.end() && it->second == 1)
+                mode = 1;
+        }
+        // The keyboard stays where the customer enters the order.
+        ShowSymbolInput(symbol, FALSE, 0, mode);
         return 1;
     }
     case kCodeFutOptLogin:

@@ -1,11 +1,14 @@
 // CTradePaneSwitchWnd: the status bar's trade-pane switch (see the header).
 #include "app/mainframe/tradepaneswitch.h"
 
+#include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "common/base/appwnd.h"
 #include "kit/xtbutton.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "trade/orderentry/tradepanemanager.h"
+#include "trade/reports/tradereportdlg.h"
 #include "win32/menu.h"
 #include "win32/wnddc.h"
 
@@ -23,7 +26,20 @@ constexpr UINT kStrHideFormat = 37023;   // "隱藏%s": the pane is shown
 constexpr UINT kStrReport = 57880;
 constexpr UINT kCmdFirstPane = 1;        // pop-up list: pane index + 1
 
+constexpr UINT kMsgReportRefresh = 0x563;   // (0, 0): the report refreshes
+constexpr int kHideNarrowing = 5;            // a group hidden: the pane this much narrower
+
 CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+// The report window that floats instead of the report pane, while the main
+// frame of the bar shows the report so; null otherwise.
+CTradeReportDlg* FloatingReport(CWnd* bar, CTradePaneManager* manager) {
+    auto* frame = bar ? dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(bar)) : nullptr;
+    if (!frame || !frame->IsReportFloating() || !manager)
+        return nullptr;
+    CTradeReportDlg* dlg = manager->GetReportDialog(TRUE);
+    return dlg && dlg->GetSafeHwnd() ? dlg : nullptr;
+}
 
 CString Label(BOOL bShown, UINT what) {
     CString text;
@@ -111,8 +127,10 @@ void CTradePaneSwitchWnd::MeasureButtons() {
 }
 
 int CTradePaneSwitchWnd::GetSwitchWidth() const {
+    if (!IsTradePaneSwitchShown())
+        return 0;
     int width = 0;
-    if (m_report && m_report->IsWindowEnabled())
+    if (m_report && m_report->IsWindowEnabled() && !m_bReportButtonHidden)
         width += m_reportWidth;
     if (m_bTradeButtonsHidden)
         return width;
@@ -157,7 +175,7 @@ void CTradePaneSwitchWnd::Layout(int w, int h) {
     if (w <= 0 || h <= 0)
         return;
     const BOOL trade = !m_bTradeButtonsHidden && m_trade && m_trade->IsWindowEnabled();
-    const BOOL report = m_report && m_report->IsWindowEnabled();
+    const BOOL report = !m_bReportButtonHidden && m_report && m_report->IsWindowEnabled();
     auto place = [h](CXTButton* b, int x, int width) {
         if (b && b->m_hWnd)
             b->MoveWindow(x, 0, std::max(width, 0), width > 0 ? h : 0);
@@ -228,7 +246,9 @@ void CTradePaneSwitchWnd::Refresh() {
     }
     if (CTradePane* pane = m_pManager->FindTradePane(-1))
         SetCaption(m_trade.get(), Label(m_pManager->IsPaneShown(pane), 37009));
-    if (CTradePane* report = m_pManager->FindTradePane(kTradeReportPaneId))
+    if (CTradeReportDlg* dlg = FloatingReport(m_pBar, m_pManager))
+        SetCaption(m_report.get(), Label(dlg->IsWindowVisible(), kStrReport));
+    else if (CTradePane* report = m_pManager->FindTradePane(kTradeReportPaneId))
         SetCaption(m_report.get(), Label(m_pManager->IsPaneShown(report), kStrReport));
     RefreshServiceCaption();
 }
@@ -236,6 +256,23 @@ void CTradePaneSwitchWnd::Refresh() {
 BOOL CTradePaneSwitchWnd::ToggleDockPane(int mode, BOOL bReport, BOOL* pWasHidden) {
     if (!m_pManager)
         return FALSE;
+    if (CTradeReportDlg* dlg = bReport ? FloatingReport(m_pBar, m_pManager) : nullptr) {
+        // The report shows in its floating window instead of the pane.
+        const BOOL hidden = !dlg->IsWindowVisible();
+        if (pWasHidden)
+            *pWasHidden = hidden;
+        if (mode == kQuery)
+            return TRUE;
+        if (mode == kHide || (mode == kToggle && !hidden)) {
+            if (!hidden)
+                m_pManager->ShowReportDialog(FALSE);
+        } else {
+            m_pManager->ShowReportDialog(TRUE);
+            dlg->PostMessage(kMsgReportRefresh, 0, 0);
+        }
+        Refresh();
+        return TRUE;
+    }
     CTradePane* pane = m_pManager->FindTradePane(bReport ? kTradeReportPaneId : -1);
     if (!pane)
         return FALSE;
@@ -327,4 +364,68 @@ BOOL CTradePaneSwitchWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     default: return CXTPStatusBarPaneWnd::OnCommand(wParam, lParam);
     }
+}
+
+BOOL CTradePaneSwitchWnd::IsTradePaneSwitchShown() const {
+    return m_pBar ? m_pBar->GetTradeSwitchMemory().shown != 0 : TRUE;
+}
+
+void CTradePaneSwitchWnd::ShowTradePaneSwitch(BOOL bShow, int group, BOOL bRememberReport) {
+    if (!m_hWnd || !m_pBar)
+        return;
+    CMainStatusBar::TradeSwitchMemory& memory = m_pBar->GetTradeSwitchMemory();
+    CXTPStatusBarPane* pane = m_pBar->FindPane(CMainStatusBar::kPaneTradeSwitch);
+    if (group == 1 || group == 2) {
+        if (group == 1) {
+            m_bReportButtonHidden = bShow ? FALSE : TRUE;
+            if (m_report && m_report->m_hWnd)
+                m_report->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+        } else {
+            m_bTradeButtonsHidden = bShow ? FALSE : TRUE;
+            for (CXTButton* button : {m_service.get(), m_trade.get()})
+                if (button && button->m_hWnd)
+                    button->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+        }
+        if (pane)
+            pane->SetWidth(std::max(0, GetSwitchWidth() - (bShow ? 0 : kHideNarrowing)));
+    } else if (group == 3) {
+        memory.shown = bShow ? 1 : 0;
+        EnableWindow(bShow);
+        ShowWindow(bShow && GetSwitchWidth() > 0 ? SW_SHOWNA : SW_HIDE);
+        if (pane)
+            pane->SetWidth(bShow ? GetSwitchWidth() : 0);
+    }
+    m_pBar->UpdateStretchWidth();
+    if (m_pManager) {
+        CTradePane* report = m_pManager->FindTradePane(kTradeReportPaneId);
+        if (bShow) {
+            if (bRememberReport)
+                m_pManager->SetReportShownFlag(report && m_pManager->IsPaneShown(report));
+            m_pManager->SetReportBarDirection(memory.reportPaneDirection);
+            m_pManager->SetOrderBarDirection(memory.tradePaneDirection);
+            if (!memory.reportPaneWasHidden)
+                ToggleDockPane(kShow, TRUE);
+            if (!memory.tradePaneWasHidden)
+                ToggleDockPane(kShow, FALSE);
+        } else {
+            memory.reportPaneDirection = m_pManager->GetReportBarDirection();
+            memory.tradePaneDirection = m_pManager->GetOrderBarDirection();
+            m_pManager->SetReportBarDirection(3);
+            BOOL wasHidden = TRUE;
+            if (!ToggleDockPane(kHide, TRUE, &wasHidden))
+                wasHidden = TRUE;
+            memory.reportPaneWasHidden = wasHidden ? 1 : 0;
+            wasHidden = TRUE;
+            if (!ToggleDockPane(kHide, FALSE, &wasHidden))
+                wasHidden = TRUE;
+            memory.tradePaneWasHidden = wasHidden ? 1 : 0;
+            if (bRememberReport && m_pManager->GetReportShownFlag())
+                ToggleDockPane(kShow, TRUE);
+        }
+    }
+    m_pBar->Invalidate();
+    m_pBar->RepaintControls();
+    CRect rc;
+    GetClientRect(&rc);
+    Layout(rc.Width(), rc.Height());
 }

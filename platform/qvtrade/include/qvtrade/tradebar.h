@@ -128,6 +128,21 @@ public:
     CTradeBarLayout* GetLayoutHandler() const { return m_pLayout; }
     // Where valid orders go (message 0x537); the parent when none is set.
     void SetNotifyWnd(HWND hWnd) { m_hNotify = hWnd; }
+    // The bar's requests to its main frame, sent like the orders (the
+    // codes of qvtrade/tradecontext.h; the receiver owns what they carry):
+    // a symbol the customer entered and Enter checked goes to the page
+    // (VT_CTX_PAGE_SYMBOL), and the bar's context menu asks for the quota
+    // details of the order entered (VT_CTX_QUOTA_DETAIL), for the trade
+    // page at the order view (value 0) or the track view (1) of the bar's
+    // market (VT_CTX_TRADE_GROUP; value 2 instead while the bar's service
+    // is not connected) and, on futures and options, for their password
+    // login (VT_CTX_FUTOPT_LOGIN). Off until a host that passes them on to
+    // a main frame turns them on.
+    void EnableFrameRequests(BOOL on) { m_frameRequests = on ? TRUE : FALSE; }
+    BOOL FrameRequestsEnabled() const { return m_frameRequests; }
+    // Sends one of those requests; FALSE when it is off, has nothing to
+    // carry (no symbol, no account) or nobody to go to.
+    BOOL SendFrameRequest(int code, int value = 0);
     // The side the entry shows: 'B', 'S' or 'N' (none chosen).
     char GetUiBS() const;
 
@@ -169,6 +184,8 @@ private:
     void ReleaseQuote();
     // Runs the good-till setting on the order the fields describe.
     void EditGoodTill();
+    // The context menu of the frame requests at a screen point.
+    void ShowRequestMenu(CPoint at);
     // The good-till setting as the status line words it ("" for the day).
     CString GoodTillText() const;
 
@@ -187,6 +204,7 @@ private:
     long m_gtcDate = 0;
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
+    BOOL m_frameRequests = FALSE;
     // The order sent last while its report is awaited: service, account,
     // account kind (1 stock, 2 futures and options) and the client reference
     // the bar gave it; no reference when nothing is awaited.

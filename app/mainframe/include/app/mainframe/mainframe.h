@@ -34,6 +34,7 @@
 #include "trade/connection/accountreportframe.h"
 #include "trade/connection/tradepageframe.h"
 #include "trade/fillbar/fillbarframe.h"
+#include "qvtrade/tradecontext.h"
 
 #include <atomic>
 #include <functional>
@@ -87,24 +88,8 @@ class CAutoPlayItem;
 // another class (compared without regard to case) or no window.
 int GetFrameNumberOfWnd(HWND hWnd);
 
-// The object of trade-context code -18 (the receiver deletes it): an order's
-// symbol (its quote id) and the order's properties. The property
-// kSymbolInputKey 1 makes the symbol box offer the symbol for an order (price
-// to order); any other value only tells the page.
-class CTradeContextOrder : public CObject {
-public:
-    static constexpr const char* kSymbolInputKey = "SymbolInput";
-    CString symbol;
-    std::map<CString, int> properties;
-};
-
-// The record of trade-context code -10 (the receiver deletes it): the trade
-// kind of the view asked for and what is asked (0 its order view, 1 its track
-// view, 2 the service cannot do it).
-struct TradeContextGroupRecord {
-    int kind = 0;
-    int value = 0;
-};
+// The objects of trade-context codes -18 and -10 (CTradeContextOrder,
+// TradeContextGroupRecord) are the trade library's (qvtrade/tradecontext.h).
 
 // Besides the kit's frame, a main frame is what the lower libraries reach
 // through their interfaces: its pages and screens, symbol entry and bars
@@ -1107,9 +1092,11 @@ public:
     // Commands 6255 and 6256 and their check mark (the side pane shown).
     void OnToggleHelpPaneCommand(UINT nID);
     void OnUpdateToggleHelpPane(CCmdUI* pCmdUI);
-    // The kit's docking notices (XTPWM_DOCKINGPANE_NOTIFY): the side pane's
-    // closing, docking and dragging.
+    // The kit's docking notices (XTPWM_DOCKINGPANE_NOTIFY): first the trade
+    // panes' (whose answer is the result), then the side pane's closing,
+    // docking and dragging.
     LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTradePaneNotify(WPARAM wParam, LPARAM lParam);
     // Message 1457 wParam 1: the side pane follows the active document.
     void OnSidePaneDocumentMessage();
     // Messages 0x601 (a symbol id text) and 0x602 (a CListID) from the side
@@ -1229,8 +1216,8 @@ public:
     //        trade pane; -11 the same for an order entry in trade context
     //   -19  the order-entry settings (6423) with an order, else the trade
     //        safety settings (6424)
-    //   -18  a TradeContextSymbol (the frame's): the active page and the
-    //        symbol box take its symbol
+    //   -18  an order (the frame's; a CTradeContextOrder carries properties):
+    //        the active page and the symbol box take its quote id
     //   -15  the futures and options password login (11069)
     //   -14, -2  the trade page shows its order basket's group and tab, and
     //        the orders (an array, or one order) go to the view shown there;
@@ -1245,6 +1232,15 @@ public:
     // when no report window took it, and every code not listed are handed to
     // the trade pane manager too, whose answer is the result; otherwise 1.
     LRESULT OnTradeContextMessage(WPARAM wParam, LPARAM lParam);
+    // Code -11 on the trade screen: the trade page's order view of the
+    // order's market (group 0, 1, 9 or 11) takes the order into its entry;
+    // FALSE when there is no such view.
+    BOOL TradeEntryOnPage(COrder* order);
+    // Another program asks to trade a symbol: the trade page's order entry
+    // shows the order ('B' buy, 'S' sell, else the side the entry shows) at
+    // the price (a missing price: the customer's price-side rule). Nothing
+    // is sent. FALSE without the trade page, its entry or the symbol.
+    BOOL OpenTradeDialog(LPCSTR symbol, char side, double price);
     static constexpr UINT kMsgTradeContext = 0x537;
     // Messages 0x5B2 and 0x5B3 (the frame manager, around a switch of a
     // trading service's current login): lParam points to the service id

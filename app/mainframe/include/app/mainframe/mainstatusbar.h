@@ -103,6 +103,17 @@ public:
     CWnd* GetTradePaneSwitch() const { return m_tradeSwitch; }
     // The switch window over pane 5068 (CTradePaneSwitchWnd::Create sets it).
     void SetTradePaneSwitch(CWnd* pSwitch) { m_tradeSwitch = pSwitch; }
+    // What the switch keeps while it is hidden: whether it is shown, and
+    // where the current trade pane and the report pane were and whether
+    // they were hidden already when the switch hid them.
+    struct TradeSwitchMemory {
+        int shown = 1;
+        int tradePaneWasHidden = 0;
+        int reportPaneWasHidden = 0;
+        int tradePaneDirection = 3;
+        int reportPaneDirection = 3;
+    };
+    TradeSwitchMemory& GetTradeSwitchMemory() { return m_switchMemory; }
 
     void DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
@@ -113,6 +124,9 @@ public:
     void OnDestroy();
     LRESULT OnSetTextMsg(WPARAM wParam, LPARAM lParam);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnPaint();
+    // A timed message waits to be painted (pane 0 alone).
+    BOOL IsMessagePaintPending() const { return m_messageWnd.m_paintPending; }
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT OnTimedMessage(WPARAM wParam, LPARAM lParam);
 
@@ -139,11 +153,7 @@ private:
     int m_idlePeriod = 600;
     UINT_PTR m_barTimer = 0;
     CTime m_idleDeadline;
-    int m_tradePaneWasHidden = 0;
-    int m_reportPaneWasHidden = 0;
-    int m_tradePaneDirection = 3;
-    int m_reportPaneDirection = 3;
-    int m_switchShown = 1;
+    TradeSwitchMemory m_switchMemory;
     // Enabled states the indicators were given (kept over idle updates).
     BOOL m_tradeEnabled = FALSE;
     BOOL m_messageServiceEnabled = FALSE;

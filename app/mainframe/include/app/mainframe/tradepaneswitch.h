@@ -46,6 +46,20 @@ public:
     // button stays (the trade screen hides the other two).
     void SetTradeButtonsHidden(BOOL bHide);
     BOOL AreTradeButtonsHidden() const { return m_bTradeButtonsHidden; }
+    // Shows or hides a group of the switch: 1 the report button, 2 the
+    // service and trade buttons, 3 the whole switch. Hiding puts the report
+    // and the current trade pane away (their sides and whether they were
+    // hidden kept by the bar; the report's side becomes the bottom), and
+    // with bRememberReport leaves the report shown when the manager's
+    // report-shown flag says so; showing brings them back where they were
+    // unless they were hidden already (bRememberReport first records
+    // whether the report is shown now).
+    void ShowTradePaneSwitch(BOOL bShow, int group, BOOL bRememberReport);
+    BOOL IsTradePaneSwitchShown() const;
+    BOOL HasManager() const { return m_pManager != nullptr; }
+    BOOL IsReportButtonHidden() const { return m_bReportButtonHidden; }
+    // The report button's command: ToggleDockPane(0) on the report.
+    BOOL ToggleReportPane() { return ToggleDockPane(kToggle, TRUE); }
 
     CXTButton* GetServiceButton() const { return m_service.get(); }
     CXTButton* GetTradeButton() const { return m_trade.get(); }
@@ -76,4 +90,5 @@ private:
     CTradePaneManager* m_pManager = nullptr;
     CMainStatusBar* m_pBar = nullptr;
     BOOL m_bTradeButtonsHidden = FALSE;
+    BOOL m_bReportButtonHidden = FALSE;
 };

@@ -184,6 +184,14 @@ public:
     int GetCurrentPaneID() const { return m_nCurrentPane; }
     int GetOrderBarDirection() const { return m_nOrderBarDirection; }
     int GetReportBarDirection() const { return m_nReportBarDirection; }
+    // The sides the panes dock at next (the order pane 2 or 3, the report
+    // pane 0-3; others are ignored); the report lays itself out for its side.
+    void SetOrderBarDirection(int direction);
+    void SetReportBarDirection(int direction);
+    // Whether the report pane stays shown while the status bar's switch is
+    // hidden ("ReportBarTradeModeProp").
+    BOOL GetReportShownFlag() const { return m_nReportBarTradeMode != 0; }
+    void SetReportShownFlag(BOOL shown) { m_nReportBarTradeMode = shown ? 1 : 0; }
     // The report settings both report hosts share (owned).
     CTradeReportModeData* GetReportModeData() const { return m_pReportMode.get(); }
     // The report window that floats instead of the report pane; made hidden
