@@ -13,6 +13,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
+#include "trade/connection/mgrvt2.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/orderentry/trademenubutton.h"
@@ -243,7 +244,12 @@ void CMainFrame::DestroyTradeMenuButton() {
 }
 
 void CMainFrame::OnTradeMenuButton() {
-    // The trade menu under the button.
+    // A broker that names an address for the button has it opened.
+    if (const CString address = CMgrVT2::GetTradeButtonText(); !address.IsEmpty()) {
+        ExecuteUrl(address, 0);
+        return;
+    }
+    // Otherwise the trade menu under the button.
     CTradePaneManager* manager = GetTradePaneManager();
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars) return;
