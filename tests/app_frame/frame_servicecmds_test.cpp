@@ -478,6 +478,21 @@ TEST_F(FrameQuoteNotify, HintTextLockedPageAndLoginQueries)
     EXPECT_EQ(frame->IsLoggedIn() != FALSE, QVSIsLogin() != FALSE);
 }
 
+TEST_F(FrameQuoteNotify, TheTradeViewKeepsItsValuesByKeyInTheFrame)
+{
+    int value = 7;
+    EXPECT_FALSE(frame->GetTradeViewValue("ViewTab", value));
+    EXPECT_EQ(value, 7) << "a key never set leaves the value";
+    frame->SetTradeViewValue("ViewTab", 3);
+    frame->SetTradeViewValue("Other", 9);
+    ASSERT_TRUE(frame->GetTradeViewValue("ViewTab", value));
+    EXPECT_EQ(value, 3);
+    ITradePageFrame* page = frame;
+    page->SetTradeViewValue("ViewTab", 4);
+    ASSERT_TRUE(page->GetTradeViewValue("ViewTab", value));
+    EXPECT_EQ(value, 4);
+}
+
 // The menu bar's trade button opens the address the broker gives for it.
 TEST_F(FrameQuoteNotify, TheTradeButtonOpensTheBrokersAddress)
 {

@@ -300,3 +300,14 @@ void CMainFrame::OnTradeMenuCommand(UINT nID) {
 }
 
 void CMainFrame::OnUpdateTradeMenuCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ---- values the trade view keeps in the frame ----
+
+void CMainFrame::SetTradeViewValue(LPCSTR key, int value) { m_tradeViewValues[CString(key ? key : "")] = value; }
+
+BOOL CMainFrame::GetTradeViewValue(LPCSTR key, int& value) const {
+    auto it = m_tradeViewValues.find(CString(key ? key : ""));
+    if (it == m_tradeViewValues.end()) return FALSE;
+    value = it->second;
+    return TRUE;
+}

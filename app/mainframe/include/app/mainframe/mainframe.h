@@ -286,6 +286,8 @@ public:
     CWnd* GetActiveViewWnd() const override;
     CWnd* GetTradeView() const override { return m_tradeView; }
     void SetTradeView(CWnd* pView) override { m_tradeView = pView; }
+    void SetTradeViewValue(LPCSTR key, int value) override;
+    BOOL GetTradeViewValue(LPCSTR key, int& value) const override;
     int GetLoginState() const { return m_loginState; }
     void SetLoginState(int state) { m_loginState = state; }
     int GetMatchPage() const override { return m_matchPage; }
@@ -1499,6 +1501,7 @@ public:
     int m_pendingAction = -1;
     CStringList m_menuGroupKeys;
     CMapStringToString m_pageValues;
+    std::map<CString, int> m_tradeViewValues;
     CXTPDockingPaneManager* m_tradePaneManager = nullptr;
     // The status bar's trade-pane switch (made with the trade panes).
     class CTradePaneSwitchWnd* m_tradePaneSwitch = nullptr;
