@@ -404,6 +404,9 @@ TEST_F(FrameQuoteNotify, TheListEditorsOpenOneSettingsDialogAtATime)
         sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
             win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
                 ++shown;
+                if (const char* folder = std::getenv("SORVIK_PICS"); folder && *folder && shown == 1)
+                    win32ui::RenderWindowToPng(
+                        e.hDlg, (std::string(folder) + "/listeditor-" + std::to_string(command) + ".png").c_str());
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
             });
         ::SendMessage(hFrame, WM_COMMAND, command, 0);
