@@ -13,6 +13,8 @@
 #include "pages/records/pagesetrecord.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/connection/tradeconncmds.h"
 #include "zirevu/dbchecker.h"
 
 #include "common/frame/framemgrservices.h"
@@ -35,6 +37,8 @@ constexpr UINT kStrVersionQuestion = 37260;
 constexpr UINT kMsgSymbolAlertSetup = 0x5A5;
 // The frame manager's page of the active trading service's password.
 constexpr UINT kCmdFrameMgrTradePasswordPage = 1936;
+constexpr int kTradePasswordPageMessage = 10010;
+constexpr const char* kTradePasswordPageKey = "FutChgPwdUrl";
 
 BOOL PasswordModeLocked()
 {
@@ -129,8 +133,21 @@ void CMainFrame::OnUpdateFrameMgrCommand(CCmdUI* pCmdUI)
 
 void CMainFrame::OnTradePasswordPage()
 {
-    if (CWnd* mgr = GetFrameMgrWindow(); mgr && mgr->GetSafeHwnd())
+    // The broker's password page of the active trading service, which the
+    // frame manager opens; a broker that names no such page changes the
+    // password in the trading service's own dialog.
+    CDealMgr* deal = DealMgr();
+    CString url, text;
+    int width = 0, height = 0;
+    const bool page = deal &&
+                      deal->GetHtmlTextMessage(deal->GetActServiceTSID(), kTradePasswordPageMessage,
+                                               kTradePasswordPageKey, url, text, width, height) &&
+                      !url.IsEmpty();
+    CWnd* mgr = GetFrameMgrWindow();
+    if (page && mgr && mgr->GetSafeHwnd())
         mgr->SendMessage(WM_COMMAND, kCmdFrameMgrTradePasswordPage, 0);
+    else if (!page)
+        TradeConnOnCmdMsg(this, kCmdTradeChangePwd, CN_COMMAND, nullptr, nullptr);
 }
 
 void CMainFrame::OnUpdateTradePasswordPage(CCmdUI* pCmdUI)

@@ -1034,7 +1034,8 @@ public:
     void OnFrameMgrCommand(UINT nID);
     void OnUpdateFrameMgrCommand(CCmdUI* pCmdUI);
     // 6425: the active trading service's password page, through the frame
-    // manager (its 1936); offered while connected, unless the user logs in
+    // manager (its 1936), or the service's own password dialog when the
+    // broker names no page; offered while connected, unless the user logs in
     // automatically (AutoPro 2).
     void OnTradePasswordPage();
     void OnUpdateTradePasswordPage(CCmdUI* pCmdUI);
