@@ -496,6 +496,21 @@ TEST_F(FrameQuoteNotify, TheTradeViewKeepsItsValuesByKeyInTheFrame)
     EXPECT_EQ(value, 4);
 }
 
+// OK in the custom tool bars' sheet saves the bars, changed or not.
+TEST_F(FrameQuoteNotify, TheCustomBarsAreSavedAfterOK)
+{
+    ASSERT_TRUE(frame->GetRegistry().Save("CustomBar0", "Data", "stale"));
+    int shown = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            ++shown;
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    ::SendMessage(hFrame, WM_COMMAND, 6220, 0);
+    ASSERT_EQ(shown, 1);
+    EXPECT_STRNE(frame->GetRegistry().LoadString("CustomBar0", "Data", "stale"), "stale");
+}
+
 // The menu bar's trade button opens the address the broker gives for it.
 TEST_F(FrameQuoteNotify, TheTradeButtonOpensTheBrokersAddress)
 {
