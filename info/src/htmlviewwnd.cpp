@@ -53,13 +53,6 @@ constexpr const char* kDav3Page = "dav3.aspx";
 constexpr int kNoResolveScreenMode = 5;
 constexpr UINT kStrWebPage = 40000;
 
-// Page values kept for the pages of one main frame.
-std::map<std::pair<const void*, CString>, CString>& SharedValues()
-{
-    static std::map<std::pair<const void*, CString>, CString> values;
-    return values;
-}
-
 CString HtmlServerText()
 {
     return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
@@ -248,13 +241,6 @@ CString CHtmlViewWnd::ChannelKey(const CString& n1, const CString& n2, const CSt
 {
     CString key;
     key.Format("[%s][%s][%s]", n1.GetString(), n2.GetString(), n3.GetString());
-    return key;
-}
-
-CString CHtmlViewWnd::SharedValueKey(int screenMode, char kind, const CString& name)
-{
-    CString key;
-    key.Format("%d_%c_%s", screenMode, kind, name.GetString());
     return key;
 }
 
@@ -737,45 +723,33 @@ void CHtmlViewWnd::SetPageKeyMap(CString& text)
 
 void CHtmlViewWnd::SetSharedValues(CString& first, CString& second, CString& third)
 {
+    // Slots 0-2 of the main frame's current screen.
     auto* main = dynamic_cast<IFramePages*>(MainFrame());
     if (!main)
         return;
     const CString* values[] = {&first, &second, &third};
-    for (int i = 0; i < 3; ++i) {
-        CString name;
-        name.Format("%d", i);
-        SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 's', name)}] = *values[i];
-    }
+    for (int i = 0; i < 3; ++i)
+        main->SetPageSlot(i, *values[i]);
 }
 
 void CHtmlViewWnd::GetSharedValue(int index, CString& out)
 {
     out.Empty();
-    auto* main = dynamic_cast<IFramePages*>(MainFrame());
-    if (!main)
-        return;
-    CString name;
-    name.Format("%d", index);
-    auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 's', name)});
-    if (it != SharedValues().end())
-        out = it->second;
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+        main->GetPageSlot(index, out);
 }
 
 void CHtmlViewWnd::SetNamedValue(CString& name, CString& value)
 {
     if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
-        SharedValues()[{main, SharedValueKey(main->GetScreenMode(), 'n', name)}] = value;
+        main->SetPageValue('n', name, value);
 }
 
 void CHtmlViewWnd::GetNamedValue(CString& name, CString& out)
 {
     out.Empty();
-    auto* main = dynamic_cast<IFramePages*>(MainFrame());
-    if (!main)
-        return;
-    auto it = SharedValues().find({main, SharedValueKey(main->GetScreenMode(), 'n', name)});
-    if (it != SharedValues().end())
-        out = it->second;
+    if (auto* main = dynamic_cast<IFramePages*>(MainFrame()))
+        main->GetPageValue('n', name, out);
 }
 
 // ---------------------------------------------------------------- log, environment, styles

@@ -79,8 +79,8 @@ TEST_F(FrameCommandGate, ItemsShowEnabledByConnectionAndExchangeRights) {
     } cases[] = {
         {1940, 1, 0, 0},    // login: the frame manager's rule while connected
         {1912, 1, -1, 1},   // connection settings (the frame manager's)
-        {7007, 1, -1, 1},   // the system pop-ups
-        {7008, 1, -1, 1},
+        {7007, 1, 1, 1},    // the system pop-ups (always enabled)
+        {7008, 1, 1, 1},
         {7009, 0, -1, 1},
         {6258, 1, -1, 1},
         {6270, 1, -1, 1},

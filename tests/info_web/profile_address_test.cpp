@@ -150,7 +150,6 @@ TEST(WebPageAddress, PageKeyMapByExchangeCode)
     EXPECT_STREQ(keys["TW"], "f10/a.aspx");
     EXPECT_STREQ(keys["HK"], "hk/b.aspx");
     EXPECT_STREQ(CHtmlViewWnd::ChannelKey("MARKET", "SUMMARY", ""), "[MARKET][SUMMARY][]");
-    EXPECT_STREQ(CHtmlViewWnd::SharedValueKey(3, 's', "1"), "3_s_1");
 }
 
 TEST(WebPageAddress, LinkListRewritesTheMenuAddress)

@@ -169,8 +169,9 @@ CHostService::CHostService(CFrameMgr* mgr)
 CHostService::~CHostService() = default;
 
 int CHostService::GetLoginState() {
-    if (!FirstFrame(m_pMgr)) return 2;
-    return QVSIsLogin() ? 0 : 1;
+    CMainFrame* frame = FirstFrame(m_pMgr);
+    if (!frame) return 2;
+    return frame->IsLoggedIn() ? 0 : 1;
 }
 
 CString& CHostService::GetAppValue(CString& out, LPCSTR key) {

@@ -166,9 +166,6 @@ public:
     void SetPageKeyMap(CString& text) override;
     void Reserved56(CString&, CString&) override {}
 
-    // The key of a shared page value: "<screen mode>_<kind>_<name>".
-    static CString SharedValueKey(int screenMode, char kind, const CString& name);
-
 protected:
     // The main frame of the view (its interfaces: see GetMainFrameOfWnd), or null.
     CWnd* MainFrame() const;

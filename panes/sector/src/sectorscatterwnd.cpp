@@ -3,6 +3,7 @@
 #include "panes/sector/sectorscatterwnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framebars.h"
 #include "common/paint/colorset.h"
 #include "common/paint/splitstring.h"
 #include "common/stock/stocklist.h"
@@ -323,11 +324,8 @@ void CSectorScatterChartWnd::ShowStatusText(const CString& text)
 {
     // At most 511 characters, as the message bar takes them.
     CString shown = text.GetLength() > 511 ? text.Left(511) : text;
-    if (auto* frame = dynamic_cast<CFrameWnd*>(GetMainFrameOfWnd(this))) {
-        frame->SetMessageText(shown.GetString());
-        if (CWnd* bar = frame->GetMessageBar())
-            bar->UpdateWindow();
-    }
+    if (IFrameBars* bars = GetFrameBarsOfWnd(this))
+        bars->SetStatusText(shown.GetString());
 }
 
 void CSectorScatterChartWnd::OnMouseMove(UINT flags, CPoint point)

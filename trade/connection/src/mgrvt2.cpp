@@ -2154,3 +2154,13 @@ void CMgrVT2::RefreshServiceSettings() {
             if (!config->Load()) g_log.Write(QVLOG_WARN, "settings of trading service %s not read", tsid.GetString());
     }
 }
+
+CString CMgrVT2::GetTradeButtonText()
+{
+    char value[1024] = {};
+    if (!QVSGetTradeExtraValue("", "TradeButton", value, sizeof value))
+        return CString();
+    CString text(value);
+    text.Trim();
+    return text;
+}

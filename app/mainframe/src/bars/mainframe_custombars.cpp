@@ -7,6 +7,9 @@
 
 void CMainFrame::OnCustomizeToolBars()
 {
+    // Only with the command bars and commands that may be placed.
+    if (!GetCommandBars() || GetCommandCatalogIds().GetSize() == 0)
+        return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;
@@ -19,7 +22,6 @@ void CMainFrame::OnCustomizeToolBars()
     }
     if (qvDoModal(&sheet) != IDOK)
         return;
-    BOOL changed = FALSE;
     for (int i = 0; i < 2; ++i) {
         CToolbarCustomizePage* page = sheet.GetCustomizePage(i);
         CustomBar& bar = m_customBars[i];
@@ -31,10 +33,9 @@ void CMainFrame::OnCustomizeToolBars()
         bar.commands.Append(page->m_ids);
         bar.textOption = page->m_nTextStyle;
         BuildCustomToolBar(i, TRUE);
-        changed = TRUE;
     }
-    if (changed) {
-        SaveCustomBars();
-        RecalcLayout();
-    }
+    SaveCustomBars();
+    RecalcLayout();
+    // The symbol-list bars follow the active pane again.
+    RefreshSymbolBars();
 }

@@ -366,7 +366,7 @@ void CMainFrame::OnUpdateModeBox(CCmdUI* pCmdUI) {
         pCmdUI->Enable(FALSE);
         return;
     }
-    const BOOL locked = set->IsLocked();
+    const BOOL locked = IsActivePagePinned();
     if (!box) {
         pCmdUI->Enable(!locked);
         return;

@@ -645,12 +645,19 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kIdleTimerId) {
-        UpdateIdleUI(FALSE);
+        // While a settings dialog holds the one-dialog gate the application
+        // is not idle: the bars' states come from here. Otherwise the
+        // application's idle processing updates them.
+        if (IsWindowEnabled() && CSingleDBChecker::GetRefCount() > 0) UpdateIdleUI(TRUE);
         if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->Refresh();
         return;
     }
     if (nIDEvent == kAutoPlayTimerId) {
         PostMessage(kMsgAutoPlayTick, 0, 0);
+        return;
+    }
+    if (nIDEvent == kRestoreTimerId) {
+        PostMessage(WM_COMMAND, kCmdRestorePages, 0);
         return;
     }
     CXTPMDIFrameWnd::OnTimer(nIDEvent);
@@ -781,6 +788,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(kMsgAccountsReloaded, OnAccountsReloaded)
     ON_MESSAGE(kMsgMiniOutsideCommand, OnOutsideCommand)
     ON_MESSAGE(0x46E, OnLoginNotify)
+    ON_MESSAGE(0x464, OnQuoteNotify)
     ON_MESSAGE(0x478, OnMsgServiceNotify)
     ON_MESSAGE(kMsgStartStep, OnStartStep)
     ON_MESSAGE(kMsgAfterFirstPaint, OnAfterFirstPaint)
@@ -870,6 +878,19 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(6442, OnServiceVersion)
     ON_COMMAND(6435, OnAppHelp)
     ON_COMMAND(6426, OnSymbolAlertSetup)
+    ON_COMMAND(6410, OnSymbolListDialog)
+    ON_COMMAND(6411, OnTitleListDialog)
+    ON_COMMAND_RANGE(1910, 1919, OnFrameMgrCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(1910, 1919, OnUpdateFrameMgrCommand)
+    ON_COMMAND(6425, OnTradePasswordPage)
+    ON_UPDATE_COMMAND_UI(6425, OnUpdateTradePasswordPage)
+    ON_UPDATE_COMMAND_UI_RANGE(7006, 7008, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI(11069, OnUpdateAlwaysDisabled)
+    ON_COMMAND(11071, OnNoAction)
+    ON_UPDATE_COMMAND_UI(11071, OnUpdateNoAction)
+    ON_COMMAND(11070, OnNoAction)
+    ON_UPDATE_COMMAND_UI(11070, OnUpdateWhileConnected)
+    ON_COMMAND(6271, OnNoAction)
     ON_COMMAND_RANGE(6255, 6256, OnToggleHelpPaneCommand)
     ON_UPDATE_COMMAND_UI_RANGE(6255, 6256, OnUpdateToggleHelpPane)
     ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, OnDockingPaneNotify)

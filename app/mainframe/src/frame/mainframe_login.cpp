@@ -211,6 +211,8 @@ void CMainFrame::OnLoginStateChanged(int state) {
         // page follow it.
         if (CMenuConfig* config = GetMenuConfig())
             config->Load();
+        // What the web pages kept belonged to the session before.
+        ClearPageValues();
         RecreateMenuBar();
         ReloadRecentListForUser();
         UpdateScreenTabTitles();

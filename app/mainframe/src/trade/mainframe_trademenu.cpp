@@ -13,6 +13,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpcommandbarsdefs.h"
+#include "trade/connection/mgrvt2.h"
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/orderentry/trademenubutton.h"
@@ -243,7 +244,12 @@ void CMainFrame::DestroyTradeMenuButton() {
 }
 
 void CMainFrame::OnTradeMenuButton() {
-    // The trade menu under the button.
+    // A broker that names an address for the button has it opened.
+    if (const CString address = CMgrVT2::GetTradeButtonText(); !address.IsEmpty()) {
+        ExecuteUrl(address, 0);
+        return;
+    }
+    // Otherwise the trade menu under the button.
     CTradePaneManager* manager = GetTradePaneManager();
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars) return;
@@ -294,3 +300,14 @@ void CMainFrame::OnTradeMenuCommand(UINT nID) {
 }
 
 void CMainFrame::OnUpdateTradeMenuCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+// ---- values the trade view keeps in the frame ----
+
+void CMainFrame::SetTradeViewValue(LPCSTR key, int value) { m_tradeViewValues[CString(key ? key : "")] = value; }
+
+BOOL CMainFrame::GetTradeViewValue(LPCSTR key, int& value) const {
+    auto it = m_tradeViewValues.find(CString(key ? key : ""));
+    if (it == m_tradeViewValues.end()) return FALSE;
+    value = it->second;
+    return TRUE;
+}

@@ -27,6 +27,8 @@ public:
     virtual CWnd* GetStatusBarWnd() const = 0;
     // The message bar: the message window of one opened headline.
     virtual CControlBar* GetMessageBar() const = 0;
+    // The status bar shows a hint text (nothing without a status bar).
+    virtual void SetStatusText(LPCSTR pszText) = 0;
     // The docking manager of the trade panes (the trade pane manager of
     // trade/orderentry), or null.
     virtual CXTPDockingPaneManager* GetTradeDockManager() const = 0;

@@ -52,6 +52,17 @@ public:
     virtual BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) = 0;
     // Item `item` of the start-page map; FALSE without it.
     virtual BOOL GetStartPageItem(int item, CString& url, CString& title) const = 0;
+    // The active document is a page whose page is locked against changes
+    // (its tab and pane commands are then refused).
+    virtual BOOL IsActivePagePinned() const = 0;
+
+    // ---- values the web pages of the frame keep, per screen ----
+    // Numbered slots and named values (kind letter 'n') of the current
+    // screen; a value never set reads as empty.
+    virtual void SetPageSlot(int slot, LPCSTR value) = 0;
+    virtual void GetPageSlot(int slot, CString& value) const = 0;
+    virtual void SetPageValue(char kind, LPCSTR name, LPCSTR value) = 0;
+    virtual void GetPageValue(char kind, LPCSTR name, CString& value) const = 0;
 
     // ---- the account-query screen ----
     // The first address of the sales map's report group.

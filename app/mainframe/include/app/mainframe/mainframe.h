@@ -271,6 +271,8 @@ public:
     CWnd* GetActiveViewWnd() const override;
     CWnd* GetTradeView() const override { return m_tradeView; }
     void SetTradeView(CWnd* pView) override { m_tradeView = pView; }
+    void SetTradeViewValue(LPCSTR key, int value) override;
+    BOOL GetTradeViewValue(LPCSTR key, int& value) const override;
     int GetLoginState() const { return m_loginState; }
     void SetLoginState(int state) { m_loginState = state; }
     int GetMatchPage() const override { return m_matchPage; }
@@ -610,6 +612,20 @@ public:
     void StartAutoPlay();
     // Message 0x60A, one step of the auto-play; 1 when a step was counted.
     LRESULT OnAutoPlayTick(WPARAM wParam, LPARAM lParam);
+    // Message 0x464, the quote notification the stock manager relays: 12 and
+    // 16 read the menu configuration again and rebuild the menus; 13 and 14
+    // (a changed symbol list of type 1 or 3) reload the symbol-list tool
+    // bars and rebuild the menus when a menu shows that list. Every
+    // notification then goes on to the frame's command bars. Returns 0.
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // Values that the frame's web pages keep, per screen: numbered slots
+    // and named values (kind letter 'n'), under "screen_kind_name" of the
+    // current screen. Emptied after each login (ClearPageValues).
+    void SetPageSlot(int slot, LPCSTR value) override;
+    void GetPageSlot(int slot, CString& value) const override;
+    void SetPageValue(char kind, LPCSTR name, LPCSTR value) override;
+    void GetPageValue(char kind, LPCSTR name, CString& value) const override;
+    void ClearPageValues() { m_pageValues.RemoveAll(); }
     // The page at the current index of this frame's chosen list.
     BOOL GetAutoPlayItem(CAutoPlayItem& item) const;
     // Opens the current page and moves to the next (the first after the last).
@@ -1069,6 +1085,36 @@ public:
     void OnServiceVersion();
     void OnAppHelp();
     void OnSymbolAlertSetup();
+    // 6410: the editor of the user's symbol lists (the symbol-list tool bars
+    // reload after a change); 6411: the list of column sets. Both one
+    // settings dialog at a time.
+    void OnSymbolListDialog();
+    void OnTitleListDialog();
+    // 1910-1919: run by the frame manager, which also says whether they
+    // are offered.
+    void OnFrameMgrCommand(UINT nID);
+    void OnUpdateFrameMgrCommand(CCmdUI* pCmdUI);
+    // 6425: the active trading service's password page, through the frame
+    // manager (its 1936), or the service's own password dialog when the
+    // broker names no page; offered while connected, unless the user logs in
+    // automatically (AutoPro 2).
+    void OnTradePasswordPage();
+    void OnUpdateTradePasswordPage(CCmdUI* pCmdUI);
+    // The message bar (the status bar) shows a hint; nothing without one.
+    void SetStatusText(LPCSTR pszText) override;
+    // The active document is a page whose page is locked against changes.
+    BOOL IsActivePagePinned() const override;
+    // The login service reports a login (FALSE without the stock manager).
+    BOOL IsLoggedIn() const;
+    // Command states without an action of the frame's own: 7006-7008 (the
+    // bars' pop-ups) always enabled, 11069 always disabled (its command
+    // runs when the trade pane sends it), 11070 offered while connected;
+    // 11070, 11071 and 6271 do nothing.
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysDisabled(CCmdUI* pCmdUI);
+    void OnUpdateWhileConnected(CCmdUI* pCmdUI);
+    void OnNoAction();
+    void OnUpdateNoAction(CCmdUI* pCmdUI);
     void OnToggleNewsBar();
     void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);
     void OnNewsBarSettings();
@@ -1528,6 +1574,7 @@ public:
     int m_pendingAction = -1;
     CStringList m_menuGroupKeys;
     CMapStringToString m_pageValues;
+    std::map<CString, int> m_tradeViewValues;
     CXTPDockingPaneManager* m_tradePaneManager = nullptr;
     // The status bar's trade-pane switch (made with the trade panes).
     class CTradePaneSwitchWnd* m_tradePaneSwitch = nullptr;

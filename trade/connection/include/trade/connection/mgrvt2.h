@@ -77,6 +77,10 @@ public:
     // answer came (0 before any).
     void HandleWebFuncState(int state) { m_nWebFuncState = state; }
     int GetWebFuncState() const { return m_nWebFuncState; }
+    // The address the menu bar's trade button (6799) opens: the broker's
+    // "TradeButton" value of the login's trade extras; empty when the broker
+    // gives none (the button then shows the trade menu).
+    static CString GetTradeButtonText();
 
 protected:
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);

@@ -24,6 +24,11 @@ public:
     virtual BOOL BuildGroupBar() = 0;
     // A trade-view address ("Q|F:<service>:<kind>...", "M:<service>:<group>,<tab>").
     virtual BOOL OpenTradeViewAddress(const CString& text) = 0;
+    // Integers that the trade view's windows keep in the frame by key;
+    // GetTradeViewValue is FALSE (the value left as it was) for a key never
+    // set.
+    virtual void SetTradeViewValue(LPCSTR key, int value) = 0;
+    virtual BOOL GetTradeViewValue(LPCSTR key, int& value) const = 0;
 };
 
 // The trade page of the main frame of a window (GetMainFrameOfWnd), or null.
