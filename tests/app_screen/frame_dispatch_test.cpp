@@ -1047,6 +1047,86 @@ TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
     registry.Save(section, "BarSaved", saved);
 }
 
+// An extra screen is reached through its status-bar tab; while it is shown
+// the HTML tool bar stands in place of the menu bar and the tool bars, which
+// come back with a standard screen. Without its tab the screen is out of reach.
+TEST_F(FrameDispatch, ExtraScreenTabSwitchesToTheHtmlBarLayout)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    CXTPToolBar* html = frame_->GetToolBar(CMainFrame::kHtmlBar);
+    ASSERT_TRUE(status && bars && html);
+    // The bars shown on a standard screen (the easy bar 7010 here).
+    std::vector<CXTPToolBar*> shown;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (CXTPToolBar* bar = bars->GetAt(i); bar && bar != html && bar->IsVisible())
+            shown.push_back(bar);
+    ASSERT_FALSE(shown.empty());
+    auto anyShown = [&shown] {
+        return std::any_of(shown.begin(), shown.end(), [](CXTPToolBar* bar) { return bar->IsVisible(); });
+    };
+    auto allShown = [&shown] {
+        return std::all_of(shown.begin(), shown.end(), [](CXTPToolBar* bar) { return bar->IsVisible(); });
+    };
+    EXPECT_FALSE(html->IsVisible());
+
+    EXPECT_FALSE(frame_->IsScreenAvailable(5));
+    frame_->SelectScreen(5, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 0) << "no tab, no switch";
+    // The extra screens have nothing configured here: no tab is offered.
+    EXPECT_FALSE(frame_->IsExtraScreenConfigured(5));
+    frame_->UpdateExtraScreenTabs();
+    EXPECT_EQ(status->GetScreenKind(5), 0);
+
+    ASSERT_TRUE(status->AddExtraScreenTab(5));
+    ASSERT_TRUE(status->AddExtraScreenTab(6));
+    EXPECT_TRUE(frame_->IsScreenAvailable(5));
+    // The tab's command switches.
+    ::SendMessage(hFrame_, WM_COMMAND, 9450 + 5, 0);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_TRUE(html->IsVisible());
+    EXPECT_FALSE(anyShown());
+    if (const char* folder = std::getenv("SORVIK_SCREEN_PNG")) {
+        frame_->MoveWindow(0, 0, 1024, 700);
+        frame_->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/screen5.png").c_str()));
+    }
+    // From one extra screen to the next the HTML bar stays.
+    frame_->SelectScreen(6, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 6);
+    EXPECT_TRUE(html->IsVisible());
+    EXPECT_FALSE(anyShown());
+
+    frame_->SelectScreen(1, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    EXPECT_FALSE(html->IsVisible());
+    EXPECT_TRUE(allShown());
+    EXPECT_TRUE(boxes_.empty());
+
+    // An extra screen's page is made in preset 2; back on the standard
+    // screen the frame's colours are its own preset's again.
+    CColorSet* colors = frame_->GetColorSet();
+    const int preset = frame_->GetColorPreset();
+    ASSERT_NE(preset, 2);
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(7));
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    for (int entry = 0; entry < 40; ++entry)
+        EXPECT_EQ(colors->GetPresetColor(entry, -1), colors->GetPresetColor(entry, preset)) << entry;
+    EXPECT_TRUE(status->RemoveExtraScreenTab(5));
+    EXPECT_TRUE(status->RemoveExtraScreenTab(6));
+    EXPECT_FALSE(frame_->IsScreenAvailable(5));
+}
+
+// Timer 4 of the frame asks for the restore of the last run's pages.
+TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
+{
+    DrainCommands();
+    ::SendMessage(hFrame_, WM_TIMER, CMainFrame::kRestoreTimerId, 0);
+    const std::vector<UINT> ids = DrainCommands();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), CMainFrame::kCmdRestorePages), 1);
+}
+
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
 {
     frame_->SelectScreen(2, TRUE, TRUE);

@@ -652,6 +652,12 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         PostMessage(kMsgAutoPlayTick, 0, 0);
         return;
     }
+    // The restore of the last run's pages asks again (command 6013 does
+    // nothing while the start page is pending).
+    if (nIDEvent == kRestoreTimerId) {
+        PostMessage(WM_COMMAND, kCmdRestorePages, 0);
+        return;
+    }
     CXTPMDIFrameWnd::OnTimer(nIDEvent);
 }
 

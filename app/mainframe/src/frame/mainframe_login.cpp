@@ -214,6 +214,7 @@ void CMainFrame::OnLoginStateChanged(int state) {
         RecreateMenuBar();
         ReloadRecentListForUser();
         UpdateScreenTabTitles();
+        UpdateExtraScreenTabs();
         LoadScreenStartPage();
         // The pages of the last run are offered once a run, after the first
         // login has shown the start page, when the user asked for it.
@@ -229,6 +230,7 @@ void CMainFrame::OnLoginStateChanged(int state) {
     } else if (state == 0) {
         // A shell command that waited for the login is dropped.
         ClearPendingShellCmd();
+        UpdateExtraScreenTabs();
         ApplyFillBarRight(state);
         SaveBarLayout();
         if (m_docManager)

@@ -8,6 +8,10 @@
 #include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/controls/qvtoolbar.h"
+#include "common/menu/menuconfig.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/tradepaneswitch.h"
+#include "trade/sidepane/tarveldockmanager.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/preview.h"
@@ -27,6 +31,10 @@ constexpr int kReportFirstModule = 8;
 constexpr int kQueryScreen = 3;
 constexpr int kQueryScreenKind = 2;
 constexpr int kNormalScreenKind = 1;
+// The extra screens 5-7 have kinds 4-6; kind k shows numbered menu list k - 4.
+constexpr int kFirstHtmlScreenKind = 4;
+constexpr int kMaxHtmlPopups = 10;
+bool IsHtmlScreenKind(int kind) { return kind >= kFirstHtmlScreenKind && kind <= kFirstHtmlScreenKind + 2; }
 // The caption and the sizing border go in the full-screen modes.
 constexpr DWORD kFrameEdges = WS_CAPTION | WS_THICKFRAME;
 constexpr DWORD kFullScreenExStyle = 0x40;
@@ -160,12 +168,87 @@ void CMainFrame::ApplyScreenKind(int oldKind, int newKind, BOOL bRecalc)
     if (oldKind == newKind)
         return;
     SetScreenMode(0);
+    const bool oldHtml = IsHtmlScreenKind(oldKind);
+    const bool newHtml = IsHtmlScreenKind(newKind);
+    // An extra screen's bars go first when a screen of another kind comes.
+    if (oldHtml && !newHtml)
+        ShowHtmlToolBarScreen(newKind);
     if (newKind == kQueryScreenKind)
         ShowTradeScreenBars(kQueryScreenKind);
     else if (oldKind == kQueryScreenKind)
         ShowTradeScreenBars(newKind);
+    if (newHtml)
+        ShowHtmlToolBarScreen(newKind);
     if (bRecalc)
         RecalcLayout();
+}
+
+void CMainFrame::FillHtmlToolBar(int kind)
+{
+    auto* bar = dynamic_cast<CQVToolBar*>(m_toolBars[kHtmlBar]);
+    if (!bar || !IsHtmlScreenKind(kind))
+        return;
+    const int list = kind - kFirstHtmlScreenKind;
+    CMenuConfig* config = GetMenuConfig();
+    // The pop-up menus of a kind are built once and kept (their items take
+    // ids of the top-menu table).
+    std::vector<std::unique_ptr<CMenu>>& menus = m_htmlPopups[list];
+    if (!m_htmlPopupsBuilt[list] && config) {
+        m_htmlPopupsBuilt[list] = TRUE;
+        menus.clear();
+        const int count = std::min(config->GetExtraMenuCount(list), kMaxHtmlPopups);
+        for (int i = 0; i < count; ++i) {
+            auto menu = std::make_unique<CMenu>();
+            if (!menu->CreatePopupMenu())
+                break;
+            if (const CTopMenuData* entry = config->GetExtraMenu(list, i); entry && m_menuBuilder)
+                m_menuBuilder->BuildMenuItem2(m_menuBuilder->GetTable(CMenuBuilder::kTopMenuTable), *entry, *menu);
+            menus.push_back(std::move(menu));
+        }
+    }
+    std::vector<CMenu*> pointers;
+    for (const auto& menu : menus)
+        pointers.push_back(menu.get());
+    bar->AddMenuPopups(pointers, config, list);
+}
+
+void CMainFrame::ShowHtmlToolBarScreen(int kind)
+{
+    if (!GetCommandBars())
+        return;
+    CXTPToolBar* html = m_toolBars[kHtmlBar];
+    CTarvelDockingPaneManager* side = GetSidePaneManager();
+    SetRedraw(FALSE);
+    if (IsHtmlScreenKind(kind)) {
+        if (!m_htmlScreenBarsShown) {
+            SaveBarLayout();
+            if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd && m_tradePaneSwitch->IsWindowVisible()) {
+                m_tradePaneSwitch->ShowWindow(SW_HIDE);
+                m_htmlHidTradeSwitch = TRUE;
+            }
+            // The menu bar, tool bars 0-6, the bookmark bar and 7010.
+            m_htmlScreenBars = HideShownBars(TRUE);
+            if (side)
+                side->HideForScreen();
+            m_htmlScreenBarsShown = TRUE;
+        }
+        FillHtmlToolBar(kind);
+        if (html)
+            html->SetVisible(TRUE);
+    } else if (m_htmlScreenBarsShown) {
+        m_htmlScreenBarsShown = FALSE;
+        if (m_htmlHidTradeSwitch && m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+            m_tradePaneSwitch->ShowWindow(SW_SHOW);
+        m_htmlHidTradeSwitch = FALSE;
+        if (html)
+            html->SetVisible(FALSE);
+        ShowHiddenBars(m_htmlScreenBars);
+        if (side)
+            side->RestoreAfterScreen();
+    }
+    SetRedraw(TRUE);
+    RecalcLayout();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }
 
 void CMainFrame::ShowTradeScreenBars(int kind)

@@ -99,9 +99,10 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     const bool kindChanged = oldKind != TabKind(screen);
     if (bFreeze)
         SetRedraw(FALSE);
-    // The account screen's bars go before another screen takes its place,
-    // and come once it is active (after what the trade screen brings back).
-    if (kindChanged && oldKind == 2)
+    // The bars of the new kind come before it is shown, except the account
+    // screen's: they come once it is active (after what the trade screen
+    // brings back).
+    if (kindChanged && TabKind(screen) != 2)
         ApplyScreenKind(oldKind, TabKind(screen), FALSE);
     MDIActivate(frame);
     // The colours of the screen: the account screen its own (preset 2 with
@@ -435,6 +436,9 @@ void CMainFrame::ApplyScreenBars(int /*screen*/)
         if (m_toolBars[index])
             m_toolBars[index]->SetVisible(on);
     };
+    // The group bar stays in its docking row (it is made with the trade screen).
+    if (CXTPToolBar* group = GetGroupBar(); group && group->GetPosition() == xtpBarFloating)
+        group->SetPosition(xtpBarTop);
     show(kSymbolInputBar, FALSE);
     show(kFullScreenBar, m_screenMode == 1);
     show(kFillReportBar, FALSE);

@@ -324,6 +324,11 @@ public:
     // in place of the tool bars.
     void SwitchScreenKind(int screen, BOOL bRecalc);
     void ShowTradeScreenBars(int kind);
+    // The extra screens' bar layout (kinds 4-6): the HTML tool bar 7011 with
+    // the pop-ups of numbered menu list kind - 4 in place of the menu bar,
+    // tool bars, bookmark bar, side pane and trade-pane switch; any other
+    // kind brings back what entering hid.
+    void ShowHtmlToolBarScreen(int kind);
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
@@ -504,6 +509,13 @@ public:
     BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) override;
     BOOL ShowExtraScreenTab(BOOL bShow, int screen) override;
     BOOL IsScreenAvailable(int screen) const;
+    // An extra screen (5-7) has something to show: a home address or a
+    // numbered menu list of the menu configuration.
+    BOOL IsExtraScreenConfigured(int screen) const;
+    // The tabs of the extra screens: shown while the primary connection is
+    // up for each configured extra screen, removed otherwise (nothing while
+    // an account-query service is configured).
+    void UpdateExtraScreenTabs();
     BOOL LookupMapText(int nIgnored, CString& url) const override;
     int GetActiveScreen() const { return m_currentScreen; }
     void SetActiveScreen(int screen) { m_currentScreen = screen; }
@@ -1543,6 +1555,14 @@ public:
     std::vector<CXTPToolBar*> m_screenModeBars;
     std::vector<CXTPToolBar*> m_queryScreenBars;
     BOOL m_queryScreenBarsShown = FALSE;
+    // What an extra screen (kinds 4-6) hid, and the pop-up menus of the HTML
+    // tool bar kept for each of the three kinds (ten at most each).
+    std::vector<CXTPToolBar*> m_htmlScreenBars;
+    BOOL m_htmlScreenBarsShown = FALSE;
+    BOOL m_htmlHidTradeSwitch = FALSE;
+    std::vector<std::unique_ptr<CMenu>> m_htmlPopups[3];
+    BOOL m_htmlPopupsBuilt[3] = {FALSE, FALSE, FALSE};
+    void FillHtmlToolBar(int kind);
     WINDOWPLACEMENT m_screenPlacement{};
     BOOL m_screenPlacementSaved = FALSE;
     // Hides the shown tool bars (with the menu bar and the easy bar when
