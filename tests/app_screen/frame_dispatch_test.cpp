@@ -1118,6 +1118,21 @@ TEST_F(FrameDispatch, ExtraScreenTabSwitchesToTheHtmlBarLayout)
     EXPECT_FALSE(frame_->IsScreenAvailable(5));
 }
 
+// What the active page is, for adding it to the favourites.
+TEST_F(FrameDispatch, ActivePageInfoRefusesBlankPages)
+{
+    CString url, title, message;
+    ASSERT_TRUE(frame_->OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0));
+    EXPECT_FALSE(frame_->GetActivePageInfo(url, title, message));
+    EXPECT_EQ(message, CStrUtil::LoadResourceString(47446));
+    EXPECT_TRUE(url.IsEmpty() && title.IsEmpty());
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("module://4", 0));
+    EXPECT_TRUE(frame_->GetActivePageInfo(url, title, message));
+    EXPECT_EQ(url, ActiveDoc()->GetUrlText());
+    EXPECT_EQ(title, ActiveDoc()->GetTitle());
+    EXPECT_TRUE(message.IsEmpty());
+}
+
 // Timer 4 of the frame asks for the restore of the last run's pages.
 TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
 {

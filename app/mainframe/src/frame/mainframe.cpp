@@ -17,6 +17,7 @@
 #include "app/managers/qvcmgr.h"
 #include "app/doc/childframe.h"
 #include "common/frame/framemgrservices.h"
+#include "pages/view/pageviewwnd.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "trade/connection/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
@@ -949,6 +950,9 @@ void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryC
 
 void CMainFrame::OnOpenPageFile()
 {
+    // Not on the account and trade screens, nor where the frame manager's mode leaves it out.
+    if (!IsCommandAllowed(kCmdOpenPageFile, this, GetFrameMgrServices()))
+        return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;
@@ -961,6 +965,8 @@ void CMainFrame::OnOpenPageFile()
 
 void CMainFrame::OnNewPage()
 {
+    if (!IsCommandAllowed(kCmdNewPage, this, GetFrameMgrServices()))
+        return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;

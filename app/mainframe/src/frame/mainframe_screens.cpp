@@ -26,6 +26,8 @@
 #include "common/stock/stockmgr.h"
 #include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
+#include "pages/records/pageurl.h"
+#include "resources/strings.h"
 #include "trade/sidepane/tarveldockmanager.h"
 #include "trade/sidepane/tarvelpane.h"
 #include "win32/prefetch.h"
@@ -338,4 +340,33 @@ void CMainFrame::GetQueryLogin(CString& account, CString& password) const
 {
     account = m_queryAccount;
     password = m_queryPassword;
+}
+
+// ---- the active page --------------------------------------------------------
+
+BOOL CMainFrame::GetActivePageInfo(CString& url, CString& title, CString& message) const
+{
+    message = "Unknown";
+    CqvDoc* doc = FindScreenFrame(m_currentScreen) ? GetActiveDoc() : nullptr;
+    if (!doc)
+        return FALSE;
+    const UrlKind kind = doc->GetPageUrl().GetKind();
+    if (kind == URL_HTTP || kind == URL_OHTTP || kind == URL_OHTTPS || kind == URL_HTTP2) {
+        message = CStrUtil::LoadResourceString(47445);
+        return FALSE;
+    }
+    if (doc->IsBlankPage()) {
+        url.Empty();
+        title.Empty();
+        message = CStrUtil::LoadResourceString(47446);
+        return FALSE;
+    }
+    url = doc->GetUrlText();
+    if (url.IsEmpty()) {
+        title.Empty();
+        return FALSE;
+    }
+    message.Empty();
+    title = doc->GetTitle();
+    return TRUE;
 }

@@ -512,6 +512,10 @@ public:
     // An extra screen (5-7) has something to show: a home address or a
     // numbered menu list of the menu configuration.
     BOOL IsExtraScreenConfigured(int screen) const;
+    // The address and title of the active screen's page; FALSE with the
+    // reason in `message` for a web page (47445), a blank page (47446) or
+    // no page ("Unknown").
+    BOOL GetActivePageInfo(CString& url, CString& title, CString& message) const;
     // The tabs of the extra screens: shown while the primary connection is
     // up for each configured extra screen, removed otherwise (nothing while
     // an account-query service is configured).
