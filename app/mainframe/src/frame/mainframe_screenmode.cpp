@@ -56,6 +56,33 @@ void CMainFrame::RestoreStatusBar()
         m_statusBar->ShowWindow(SW_SHOW);
 }
 
+namespace {
+// Whether the trade pane and the report pane were shown when a print preview
+// began (-1 not noted, 0 hidden, 1 shown); one preview runs at a time.
+int g_previewTradePaneShown = -1;
+int g_previewReportPaneShown = -1;
+} // namespace
+
+void CMainFrame::HideDockedTradePanes(BOOL bRestore)
+{
+    CTradePaneSwitchWnd* toggle = m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd ? m_tradePaneSwitch : nullptr;
+    for (const BOOL report : {FALSE, TRUE}) {
+        int& shown = report ? g_previewReportPaneShown : g_previewTradePaneShown;
+        if (bRestore) {
+            if (shown == 1 && toggle)
+                toggle->ToggleDockPane(CTradePaneSwitchWnd::kShow, report);
+            shown = -1;
+            continue;
+        }
+        BOOL hidden = TRUE;
+        if (!toggle || !toggle->ToggleDockPane(CTradePaneSwitchWnd::kQuery, report, &hidden))
+            continue;
+        shown = hidden ? 0 : 1;
+        if (!hidden)
+            toggle->ToggleDockPane(CTradePaneSwitchWnd::kHide, report);
+    }
+}
+
 std::vector<CXTPToolBar*> CMainFrame::HideShownBars(BOOL bWithMenus)
 {
     std::vector<CXTPToolBar*> hidden;

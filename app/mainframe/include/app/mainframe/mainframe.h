@@ -329,6 +329,9 @@ public:
     // tool bars, bookmark bar, side pane and trade-pane switch; any other
     // kind brings back what entering hid.
     void ShowHtmlToolBarScreen(int kind);
+    // Around a print preview: FALSE hides the trade pane and the report pane
+    // that are shown and notes them, TRUE shows the noted ones again.
+    void HideDockedTradePanes(BOOL bRestore);
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
