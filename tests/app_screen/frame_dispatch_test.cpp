@@ -1133,6 +1133,31 @@ TEST_F(FrameDispatch, ActivePageInfoRefusesBlankPages)
     EXPECT_TRUE(message.IsEmpty());
 }
 
+// Keys 9242-9252 select screen tab id - 9242, unless the active view took
+// them; in the keyboard mode where views take hot keys first (1) a window
+// other than a page view swallows them.
+TEST_F(FrameDispatch, ViewScreenKeysByKeyboardMode)
+{
+    const int saved = g_pSysParam->GetKeyBoardType();
+    struct Case {
+        int keyboard;
+        bool pageView;
+        int expected;
+    } cases[] = {{0, false, 1}, {1, false, 0}, {1, true, 1}, {0, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keyboard " << c.keyboard << " page view " << c.pageView);
+        frame_->SelectScreen(0, TRUE, TRUE);
+        ASSERT_EQ(frame_->GetActiveScreen(), 0);
+        ASSERT_TRUE(frame_->OpenUrlAsDocument(c.pageView ? CqvDoc::EmptyPageAddress() : "module://0", 0));
+        ASSERT_EQ(frame_->IsActiveViewPageView() != FALSE, c.pageView);
+        g_pSysParam->SetKeyBoardType(c.keyboard);
+        ::SendMessage(hFrame_, WM_COMMAND, 9242 + 1, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(frame_->GetActiveScreen(), c.expected);
+    }
+    g_pSysParam->SetKeyBoardType(saved);
+}
+
 // Timer 4 of the frame asks for the restore of the last run's pages.
 TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
 {

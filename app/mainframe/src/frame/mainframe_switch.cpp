@@ -462,6 +462,12 @@ void CMainFrame::ApplyScreenBars(int /*screen*/)
     }
 }
 
+BOOL CMainFrame::IsActiveViewPageView() const
+{
+    auto* qv = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    return qv && dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) != nullptr;
+}
+
 BOOL CMainFrame::IsInCurrentScreen(CWnd* pWnd) const
 {
     CChildFrame* frame = FindScreenFrame(m_currentScreen);

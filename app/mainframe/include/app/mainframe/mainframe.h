@@ -519,6 +519,8 @@ public:
     // reason in `message` for a web page (47445), a blank page (47446) or
     // no page ("Unknown").
     BOOL GetActivePageInfo(CString& url, CString& title, CString& message) const;
+    // The active view shows a page (a page view window).
+    BOOL IsActiveViewPageView() const;
     // The tabs of the extra screens: shown while the primary connection is
     // up for each configured extra screen, removed otherwise (nothing while
     // an account-query service is configured).
