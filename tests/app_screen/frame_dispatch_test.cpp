@@ -1158,6 +1158,23 @@ TEST_F(FrameDispatch, ViewScreenKeysByKeyboardMode)
     g_pSysParam->SetKeyBoardType(saved);
 }
 
+// The interface switched between simple and normal (0x5B1, wParam 2): a
+// standard screen takes its bars again; another screen keeps them.
+TEST_F(FrameDispatch, InterfaceSwitchAppliesTheStandardScreenBars)
+{
+    CXTPToolBar* quick = frame_->GetToolBar(CMainFrame::kSymbolInputBar);
+    ASSERT_TRUE(quick);
+    ASSERT_TRUE(frame_->ActivateScreen(6, FALSE, FALSE));  // no tab: not a standard screen
+    quick->SetVisible(TRUE);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 2, 0);
+    EXPECT_TRUE(quick->IsVisible());
+    frame_->SelectScreen(0, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 0);
+    quick->SetVisible(TRUE);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 2, 0);
+    EXPECT_FALSE(quick->IsVisible());
+}
+
 // Timer 4 of the frame asks for the restore of the last run's pages.
 TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
 {

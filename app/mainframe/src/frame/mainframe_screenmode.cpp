@@ -183,6 +183,25 @@ void CMainFrame::SetScreenMode(int mode)
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }
 
+void CMainFrame::ApplyNormalScreenLayout()
+{
+    // The registry key follows the interface (simple or normal) again.
+    SetFrameNumber(m_frameNumber);
+    if (!m_statusBar || !m_statusBar->m_hWnd || TabKind(m_currentScreen) != kNormalScreenKind)
+        return;
+    SetRedraw(FALSE);
+    // Without a stored layout the bars stay as they were made (the default layout).
+    LoadBarLayout();
+    m_statusBarVisible = m_statusBar->IsWindowVisible();
+    if (CXTPToolBar* group = GetGroupBar())
+        group->SetVisible(FALSE);
+    ApplyScreenBars(m_currentScreen);
+    LoadSettings();
+    SetRedraw(TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+    RecalcLayout();
+}
+
 void CMainFrame::SwitchScreenKind(int screen, BOOL bRecalc)
 {
     if (!m_statusBar || !m_statusBar->m_hWnd)

@@ -332,6 +332,10 @@ public:
     // Around a print preview: FALSE hides the trade pane and the report pane
     // that are shown and notes them, TRUE shows the noted ones again.
     void HideDockedTradePanes(BOOL bRestore);
+    // Step 2 of 0x5B1 (the interface switched between simple and normal):
+    // the frame's registry key again and, on a standard screen, its bar
+    // layout, bars and settings from that key.
+    void ApplyNormalScreenLayout();
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
