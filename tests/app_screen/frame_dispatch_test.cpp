@@ -1175,6 +1175,25 @@ TEST_F(FrameDispatch, InterfaceSwitchAppliesTheStandardScreenBars)
     EXPECT_FALSE(quick->IsVisible());
 }
 
+// A print preview has the status bar's room too; it comes back after.
+TEST_F(FrameDispatch, PrintPreviewHidesTheStatusBarUntilItEnds)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    ASSERT_TRUE(status && status->m_hWnd);
+    frame_->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(status->IsWindowVisible());
+    frame_->SetPreviewState(FALSE);
+    EXPECT_FALSE(status->IsWindowVisible());
+    frame_->SetPreviewState(TRUE);
+    EXPECT_TRUE(status->IsWindowVisible());
+    // A status bar the user had hidden stays hidden.
+    status->ShowWindow(SW_HIDE);
+    frame_->SetPreviewState(FALSE);
+    frame_->SetPreviewState(TRUE);
+    EXPECT_FALSE(status->IsWindowVisible());
+    status->ShowWindow(SW_SHOW);
+}
+
 // Timer 4 of the frame asks for the restore of the last run's pages.
 TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
 {

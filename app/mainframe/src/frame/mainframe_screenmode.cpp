@@ -83,6 +83,24 @@ void CMainFrame::HideDockedTradePanes(BOOL bRestore)
     }
 }
 
+void CMainFrame::ShowBarsForPreview(BOOL bShow)
+{
+    // The status bar and the docked trade panes give the preview their room;
+    // the tool bars and docking bars are the preview state's (SetPreviewState).
+    static BOOL statusHidden = FALSE;
+    if (!bShow) {
+        statusHidden = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
+        if (statusHidden)
+            HideStatusBar();
+        HideDockedTradePanes(FALSE);
+        return;
+    }
+    if (statusHidden && m_statusBar && m_statusBar->m_hWnd)
+        m_statusBar->ShowWindow(SW_SHOW);
+    statusHidden = FALSE;
+    HideDockedTradePanes(TRUE);
+}
+
 std::vector<CXTPToolBar*> CMainFrame::HideShownBars(BOOL bWithMenus)
 {
     std::vector<CXTPToolBar*> hidden;

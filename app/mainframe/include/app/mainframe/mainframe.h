@@ -332,6 +332,9 @@ public:
     // Around a print preview: FALSE hides the trade pane and the report pane
     // that are shown and notes them, TRUE shows the noted ones again.
     void HideDockedTradePanes(BOOL bRestore);
+    // Print preview (FALSE as it starts, TRUE as it ends): the status bar
+    // and the docked trade panes that show are hidden, and come back.
+    void ShowBarsForPreview(BOOL bShow);
     // Step 2 of 0x5B1 (the interface switched between simple and normal):
     // the frame's registry key again and, on a standard screen, its bar
     // layout, bars and settings from that key.
