@@ -17,7 +17,6 @@
 #include "app/managers/qvcmgr.h"
 #include "app/doc/childframe.h"
 #include "common/frame/framemgrservices.h"
-#include "pages/view/pageviewwnd.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "trade/connection/changepwddlg.h"
 #include "app/mainframe/menubuilder.h"
@@ -592,8 +591,10 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
-    // The bars are saved as the normal mode shows them.
+    // The bars are saved as the normal mode shows them (also when an extra
+    // screen's HTML bar stands in for them).
     SetScreenMode(0);
+    ShowHtmlToolBarScreen(1);
     SaveCustomBars();
     SaveBookmarkBarState();
     SaveBarLayout();
@@ -950,8 +951,8 @@ void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryC
 
 void CMainFrame::OnOpenPageFile()
 {
-    // Not on the account and trade screens, nor where the frame manager's mode leaves it out.
-    if (!IsCommandAllowed(kCmdOpenPageFile, this, GetFrameMgrServices()))
+    // Not on the account-query and trade screens.
+    if (IsPageCommandRefused())
         return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
@@ -965,7 +966,7 @@ void CMainFrame::OnOpenPageFile()
 
 void CMainFrame::OnNewPage()
 {
-    if (!IsCommandAllowed(kCmdNewPage, this, GetFrameMgrServices()))
+    if (IsPageCommandRefused())
         return;
     CSingleDBChecker checker;
     if (!checker.Check(this))

@@ -254,11 +254,12 @@ void CMainFrame::FillHtmlToolBar(int kind)
         return;
     const int list = kind - kFirstHtmlScreenKind;
     CMenuConfig* config = GetMenuConfig();
-    // The pop-up menus of a kind are built once and kept (their items take
-    // ids of the top-menu table).
+    // The pop-up menus of a kind are built once and kept while the ids their
+    // items take from the top-menu table hold (until the menus are rebuilt).
     std::vector<std::unique_ptr<CMenu>>& menus = m_htmlPopups[list];
-    if (!m_htmlPopupsBuilt[list] && config) {
-        m_htmlPopupsBuilt[list] = TRUE;
+    const int epoch = m_menuBuilder ? m_menuBuilder->GetTableEpoch() : 0;
+    if (m_htmlPopupsEpoch[list] != epoch && config) {
+        m_htmlPopupsEpoch[list] = epoch;
         menus.clear();
         const int count = std::min(config->GetExtraMenuCount(list), kMaxHtmlPopups);
         for (int i = 0; i < count; ++i) {
@@ -278,7 +279,7 @@ void CMainFrame::FillHtmlToolBar(int kind)
 
 void CMainFrame::ShowHtmlToolBarScreen(int kind)
 {
-    if (!GetCommandBars())
+    if (!GetCommandBars() || (!IsHtmlScreenKind(kind) && !m_htmlScreenBarsShown))
         return;
     CXTPToolBar* html = m_toolBars[kHtmlBar];
     CTarvelDockingPaneManager* side = GetSidePaneManager();

@@ -370,3 +370,13 @@ BOOL CMainFrame::GetActivePageInfo(CString& url, CString& title, CString& messag
     title = doc->GetTitle();
     return TRUE;
 }
+
+BOOL CMainFrame::IsPageCommandRefused() const
+{
+    // New and opened pages (6001, 6002) belong on the page screens, not on
+    // the account-query (kind 2) and trade (kind 3) screens.
+    if (!m_statusBar || !m_statusBar->m_hWnd)
+        return FALSE;
+    const int kind = TabKind(m_currentScreen);
+    return kind == 2 || kind == 3;
+}

@@ -528,6 +528,8 @@ public:
     BOOL GetActivePageInfo(CString& url, CString& title, CString& message) const;
     // The active view shows a page (a page view window).
     BOOL IsActiveViewPageView() const;
+    // Commands 6001 and 6002 are refused on the account-query and trade screens.
+    BOOL IsPageCommandRefused() const;
     // The tabs of the extra screens: shown while the primary connection is
     // up for each configured extra screen, removed otherwise (nothing while
     // an account-query service is configured).
@@ -1577,7 +1579,8 @@ public:
     BOOL m_htmlScreenBarsShown = FALSE;
     BOOL m_htmlHidTradeSwitch = FALSE;
     std::vector<std::unique_ptr<CMenu>> m_htmlPopups[3];
-    BOOL m_htmlPopupsBuilt[3] = {FALSE, FALSE, FALSE};
+    // The menu builder's table epoch each kind's pop-ups were built in (-1 none).
+    int m_htmlPopupsEpoch[3] = {-1, -1, -1};
     void FillHtmlToolBar(int kind);
     WINDOWPLACEMENT m_screenPlacement{};
     BOOL m_screenPlacementSaved = FALSE;
