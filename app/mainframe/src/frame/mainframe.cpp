@@ -962,6 +962,8 @@ void CMainFrame::OnOpenPageFile()
         return;
     if (!OpenPageUrl(dialog.GetPagePath(), 0))
         ShowLastError(35042, dialog.GetPagePath());
+    else
+        RefreshSymbolBars();
 }
 
 void CMainFrame::OnNewPage()
@@ -974,7 +976,8 @@ void CMainFrame::OnNewPage()
     CNewPageDlg dialog(this);
     if (qvDoModal(&dialog, 0, 1, 0) != IDOK)
         return;
-    NewPageFromLayout(dialog.GetLayout(), TRUE);
+    if (NewPageFromLayout(dialog.GetLayout(), TRUE))
+        RefreshSymbolBars();
 }
 
 BOOL CMainFrame::NewPageFromLayout(LPCSTR name, BOOL bFromStore)
