@@ -1194,6 +1194,43 @@ TEST_F(FrameDispatch, PrintPreviewHidesTheStatusBarUntilItEnds)
     status->ShowWindow(SW_SHOW);
 }
 
+// A window inside a view that records the web page refresh (0x605).
+class RefreshRecorder : public CWnd {
+public:
+    int refreshes = 0;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x605)
+            ++refreshes;
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// Selecting a screen that shows a web page shows the page afresh; a screen
+// with another page is only shown.
+TEST_F(FrameDispatch, SelectingAScreenWithAWebPageRefreshesIt)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    ASSERT_TRUE(status && status->AddExtraScreenTab(5));
+    frame_->SelectScreen(5, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 5);
+    // Screen 5 shows web pages without a login.
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("http://127.0.0.1:9/", 2));
+    ASSERT_TRUE(ActiveDoc() && ActiveDoc()->IsWebDoc());
+    CWnd* view = frame_->GetActiveViewWnd();
+    ASSERT_TRUE(view && view->GetSafeHwnd());
+    RefreshRecorder web;
+    ASSERT_TRUE(web.Create(nullptr, "web", WS_CHILD, CRect(0, 0, 1, 1), view, 4243));
+    frame_->SelectScreen(0, TRUE, TRUE);
+    EXPECT_EQ(web.refreshes, 0);
+    frame_->SelectScreen(5, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_EQ(web.refreshes, 1);
+    web.DestroyWindow();
+    frame_->SelectScreen(0, TRUE, TRUE);
+    EXPECT_TRUE(status->RemoveExtraScreenTab(5));
+}
+
 // Timer 4 of the frame asks for the restore of the last run's pages.
 TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
 {

@@ -47,6 +47,8 @@ constexpr UINT kMsgEnterQueryScreen = 0x60B;
 constexpr UINT kMsgEnterOtherScreen = 0x604;
 constexpr int kStartPageMapId = 1700;
 constexpr int kInspectorTool = 13;
+// The page refresh a web page view takes (it reloads its page).
+constexpr UINT kMsgRefreshWebPage = 0x605;
 
 // The active pane of the page a view window shows, and the window of that
 // pane the drawing tools draw on (null when either is missing).
@@ -172,6 +174,10 @@ int CMainFrame::LoadScreenStartPage(BOOL bReload)
         return 0;
     if (!IsEmptyModulePage(doc)) {
         UpdateSidePaneForUrl(doc->GetUrlText());
+        // A web page shows itself afresh.
+        if (doc->IsWebDoc())
+            if (CWnd* view = GetActiveViewWnd(); view && view->GetSafeHwnd())
+                view->SendMessageToDescendants(kMsgRefreshWebPage, 0, 0, TRUE, TRUE);
         if (!AppReady())
             OpenExtraScreenPage();
         return 0;
