@@ -1070,6 +1070,199 @@ TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
     registry.Save(section, "BarSaved", saved);
 }
 
+// An extra screen is reached through its status-bar tab; while it is shown
+// the HTML tool bar stands in place of the menu bar and the tool bars, which
+// come back with a standard screen. Without its tab the screen is out of reach.
+TEST_F(FrameDispatch, ExtraScreenTabSwitchesToTheHtmlBarLayout)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    CXTPToolBar* html = frame_->GetToolBar(CMainFrame::kHtmlBar);
+    ASSERT_TRUE(status && bars && html);
+    // The bars shown on a standard screen (the easy bar 7010 here).
+    std::vector<CXTPToolBar*> shown;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (CXTPToolBar* bar = bars->GetAt(i); bar && bar != html && bar->IsVisible())
+            shown.push_back(bar);
+    ASSERT_FALSE(shown.empty());
+    auto anyShown = [&shown] {
+        return std::any_of(shown.begin(), shown.end(), [](CXTPToolBar* bar) { return bar->IsVisible(); });
+    };
+    auto allShown = [&shown] {
+        return std::all_of(shown.begin(), shown.end(), [](CXTPToolBar* bar) { return bar->IsVisible(); });
+    };
+    EXPECT_FALSE(html->IsVisible());
+
+    EXPECT_FALSE(frame_->IsScreenAvailable(5));
+    frame_->SelectScreen(5, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 0) << "no tab, no switch";
+    // The extra screens have nothing configured here: no tab is offered.
+    EXPECT_FALSE(frame_->IsExtraScreenConfigured(5));
+    frame_->UpdateExtraScreenTabs();
+    EXPECT_EQ(status->GetScreenKind(5), 0);
+
+    ASSERT_TRUE(status->AddExtraScreenTab(5));
+    ASSERT_TRUE(status->AddExtraScreenTab(6));
+    EXPECT_TRUE(frame_->IsScreenAvailable(5));
+    // The tab's command switches.
+    ::SendMessage(hFrame_, WM_COMMAND, 9450 + 5, 0);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_TRUE(html->IsVisible());
+    EXPECT_FALSE(anyShown());
+    if (const char* folder = std::getenv("SORVIK_SCREEN_PNG")) {
+        frame_->MoveWindow(0, 0, 1024, 700);
+        frame_->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/screen5.png").c_str()));
+    }
+    // From one extra screen to the next the HTML bar stays.
+    frame_->SelectScreen(6, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 6);
+    EXPECT_TRUE(html->IsVisible());
+    EXPECT_FALSE(anyShown());
+
+    frame_->SelectScreen(1, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    EXPECT_FALSE(html->IsVisible());
+    EXPECT_TRUE(allShown());
+    EXPECT_TRUE(boxes_.empty());
+
+    // An extra screen's page is made in preset 2; back on the standard
+    // screen the frame's colours are its own preset's again.
+    CColorSet* colors = frame_->GetColorSet();
+    const int preset = frame_->GetColorPreset();
+    ASSERT_NE(preset, 2);
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(7));
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    for (int entry = 0; entry < 40; ++entry)
+        EXPECT_EQ(colors->GetPresetColor(entry, -1), colors->GetPresetColor(entry, preset)) << entry;
+    EXPECT_TRUE(status->RemoveExtraScreenTab(5));
+    EXPECT_TRUE(status->RemoveExtraScreenTab(6));
+    EXPECT_FALSE(frame_->IsScreenAvailable(5));
+}
+
+// What the active page is, for adding it to the favourites.
+TEST_F(FrameDispatch, ActivePageInfoRefusesBlankPages)
+{
+    CString url, title, message;
+    ASSERT_TRUE(frame_->OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0));
+    EXPECT_FALSE(frame_->GetActivePageInfo(url, title, message));
+    EXPECT_EQ(message, CStrUtil::LoadResourceString(47446));
+    EXPECT_TRUE(url.IsEmpty() && title.IsEmpty());
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("module://4", 0));
+    EXPECT_TRUE(frame_->GetActivePageInfo(url, title, message));
+    EXPECT_EQ(url, ActiveDoc()->GetUrlText());
+    EXPECT_EQ(title, ActiveDoc()->GetTitle());
+    EXPECT_TRUE(message.IsEmpty());
+}
+
+// Keys 9242-9252 select screen tab id - 9242, unless the active view took
+// them; in the keyboard mode where views take hot keys first (1) a window
+// other than a page view swallows them.
+TEST_F(FrameDispatch, ViewScreenKeysByKeyboardMode)
+{
+    const int saved = g_pSysParam->GetKeyBoardType();
+    struct Case {
+        int keyboard;
+        bool pageView;
+        int expected;
+    } cases[] = {{0, false, 1}, {1, false, 0}, {1, true, 1}, {0, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keyboard " << c.keyboard << " page view " << c.pageView);
+        frame_->SelectScreen(0, TRUE, TRUE);
+        ASSERT_EQ(frame_->GetActiveScreen(), 0);
+        ASSERT_TRUE(frame_->OpenUrlAsDocument(c.pageView ? CqvDoc::EmptyPageAddress() : "module://0", 0));
+        ASSERT_EQ(frame_->IsActiveViewPageView() != FALSE, c.pageView);
+        g_pSysParam->SetKeyBoardType(c.keyboard);
+        ::SendMessage(hFrame_, WM_COMMAND, 9242 + 1, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(frame_->GetActiveScreen(), c.expected);
+    }
+    g_pSysParam->SetKeyBoardType(saved);
+}
+
+// The interface switched between simple and normal (0x5B1, wParam 2): a
+// standard screen takes its bars again; another screen keeps them.
+TEST_F(FrameDispatch, InterfaceSwitchAppliesTheStandardScreenBars)
+{
+    CXTPToolBar* quick = frame_->GetToolBar(CMainFrame::kSymbolInputBar);
+    ASSERT_TRUE(quick);
+    ASSERT_TRUE(frame_->ActivateScreen(6, FALSE, FALSE));  // no tab: not a standard screen
+    quick->SetVisible(TRUE);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 2, 0);
+    EXPECT_TRUE(quick->IsVisible());
+    frame_->SelectScreen(0, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 0);
+    quick->SetVisible(TRUE);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 2, 0);
+    EXPECT_FALSE(quick->IsVisible());
+}
+
+// A print preview has the status bar's room too; it comes back after.
+TEST_F(FrameDispatch, PrintPreviewHidesTheStatusBarUntilItEnds)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    ASSERT_TRUE(status && status->m_hWnd);
+    frame_->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(status->IsWindowVisible());
+    frame_->SetPreviewState(FALSE);
+    EXPECT_FALSE(status->IsWindowVisible());
+    frame_->SetPreviewState(TRUE);
+    EXPECT_TRUE(status->IsWindowVisible());
+    // A status bar the user had hidden stays hidden.
+    status->ShowWindow(SW_HIDE);
+    frame_->SetPreviewState(FALSE);
+    frame_->SetPreviewState(TRUE);
+    EXPECT_FALSE(status->IsWindowVisible());
+    status->ShowWindow(SW_SHOW);
+}
+
+// A window inside a view that records the web page refresh (0x605).
+class RefreshRecorder : public CWnd {
+public:
+    int refreshes = 0;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x605)
+            ++refreshes;
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+// Selecting a screen that shows a web page shows the page afresh; a screen
+// with another page is only shown.
+TEST_F(FrameDispatch, SelectingAScreenWithAWebPageRefreshesIt)
+{
+    CMainStatusBar* status = frame_->GetStatusBar();
+    ASSERT_TRUE(status && status->AddExtraScreenTab(5));
+    frame_->SelectScreen(5, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 5);
+    // Screen 5 shows web pages without a login.
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("http://127.0.0.1:9/", 2));
+    ASSERT_TRUE(ActiveDoc() && ActiveDoc()->IsWebDoc());
+    CWnd* view = frame_->GetActiveViewWnd();
+    ASSERT_TRUE(view && view->GetSafeHwnd());
+    RefreshRecorder web;
+    ASSERT_TRUE(web.Create(nullptr, "web", WS_CHILD, CRect(0, 0, 1, 1), view, 4243));
+    frame_->SelectScreen(0, TRUE, TRUE);
+    EXPECT_EQ(web.refreshes, 0);
+    frame_->SelectScreen(5, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 5);
+    EXPECT_EQ(web.refreshes, 1);
+    web.DestroyWindow();
+    frame_->SelectScreen(0, TRUE, TRUE);
+    EXPECT_TRUE(status->RemoveExtraScreenTab(5));
+}
+
+// Timer 4 of the frame asks for the restore of the last run's pages.
+TEST_F(FrameDispatch, RestoreTimerPostsTheRestoreCommand)
+{
+    DrainCommands();
+    ::SendMessage(hFrame_, WM_TIMER, CMainFrame::kRestoreTimerId, 0);
+    const std::vector<UINT> ids = DrainCommands();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), CMainFrame::kCmdRestorePages), 1);
+}
+
 TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
 {
     frame_->SelectScreen(2, TRUE, TRUE);

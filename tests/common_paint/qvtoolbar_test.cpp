@@ -6,6 +6,7 @@
 #include "common/controls/barcontrols.h"
 #include "common/symbol/symbolcombo.h"
 #include "kit/xtpcommandbars.h"
+#include "common/menu/menuconfig.h"
 #include "common/menu/modehidden.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -121,6 +122,16 @@ TEST_F(QVToolBar, MenuPopupsTakeTheFirstTenEntriesAndReplaceEarlierOnes) {
     }
     bar->RemoveMenuPopups();
     EXPECT_EQ(Count(bar, 7130), 0);
+    EXPECT_EQ(Count(bar, 6201), 1);
+    // From a numbered list of the menu configuration: an empty list (or
+    // none) leaves no pop-ups, also none of an earlier fill.
+    bar->AddMenuPopups({}, entries);
+    CMenuConfig config;
+    for (const CMenuConfig* c : std::vector<const CMenuConfig*>{&config, nullptr}) {
+        bar->AddMenuPopups({}, c, 0);
+        EXPECT_EQ(Count(bar, 7130), 0);
+        bar->AddMenuPopups({}, entries);
+    }
     EXPECT_EQ(Count(bar, 6201), 1);
 }
 

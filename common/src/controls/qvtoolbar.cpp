@@ -459,6 +459,18 @@ void CQVToolBar::AddMenuPopups(const std::vector<CMenu*>& menus, const CStringAr
     DelayLayout();
 }
 
+void CQVToolBar::AddMenuPopups(const std::vector<CMenu*>& menus, const CMenuConfig* config, int list) {
+    CStringArray entries;
+    const int count = config ? std::min(config->GetExtraMenuCount(list), static_cast<int>(kMaxMenuPopups)) : 0;
+    for (int i = 0; i < count; ++i) {
+        const CTopMenuData* entry = config->GetExtraMenu(list, i);
+        CString text;
+        if (entry && !entry->GetText(text)) text = entry->GetName();
+        entries.Add(text);
+    }
+    AddMenuPopups(menus, entries);
+}
+
 void CQVToolBar::RemoveMenuPopups() {
     for (int id = static_cast<int>(kFirstMenuPopup);; ++id) {
         CXTPControl* c = GetControls()->FindControl(id);

@@ -632,12 +632,15 @@ void CMainFrame::SetPreviewState(BOOL bLeaving) {
                 ShowControlBar(bar, FALSE, TRUE);
             }
         }
+        // The status bar and the docked trade panes give the preview their room too.
+        ShowBarsForPreview(FALSE);
     } else {
         for (CXTPToolBar* bar : m_previewHiddenToolBars) bar->SetVisible(TRUE);
         for (CControlBar* bar : m_previewHiddenControlBars)
             if (bar->m_hWnd) ShowControlBar(bar, TRUE, TRUE);
         m_previewHiddenToolBars.clear();
         m_previewHiddenControlBars.clear();
+        ShowBarsForPreview(TRUE);
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(2))));
     }
     RecalcLayout();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -84,7 +85,14 @@ BOOL CCategoryColorList::GetEditInfo(int row, int column, int* count, const COLO
 
 BOOL CColorRuleDlgBase::StoreRows(int count, const ColorRuleRow* rows) {
     if (count <= 0 || !rows) return FALSE;
-    m_rows.assign(rows, rows + count);
+    // Out of memory the dialog is left with no rows.
+    try {
+        m_rows.assign(rows, rows + count);
+    } catch (const std::bad_alloc&) {
+        m_rows.clear();
+        m_rows.shrink_to_fit();
+        return FALSE;
+    }
     return TRUE;
 }
 

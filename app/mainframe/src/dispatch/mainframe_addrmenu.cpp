@@ -366,9 +366,9 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
     }
     if (kViewScreenTabIds.Has(nID)) {
         // The active view had these keys first (the routing above). In the
-        // keyboard mode where views take hot keys first, a view that did not
-        // take the key swallows it.
-        if (g_pSysParam->m_keyBoardType != 1)
+        // keyboard mode where views take hot keys first, a window other than
+        // a page view that did not take the key swallows it.
+        if (g_pSysParam->m_keyBoardType != 1 || IsActiveViewPageView())
             SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
         return TRUE;
     }

@@ -592,8 +592,10 @@ void CMainFrame::OnClose() {
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
     SaveTradeViewGroup();
-    // The bars are saved as the normal mode shows them.
+    // The bars are saved as the normal mode shows them (also when an extra
+    // screen's HTML bar stands in for them).
     SetScreenMode(0);
+    ShowHtmlToolBarScreen(1);
     SaveCustomBars();
     SaveBookmarkBarState();
     SaveBarLayout();
@@ -656,6 +658,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
         PostMessage(kMsgAutoPlayTick, 0, 0);
         return;
     }
+    // The restore of the last run's pages asks again (command 6013 does
+    // nothing while the start page is pending).
     if (nIDEvent == kRestoreTimerId) {
         PostMessage(WM_COMMAND, kCmdRestorePages, 0);
         return;
@@ -969,6 +973,9 @@ void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryC
 
 void CMainFrame::OnOpenPageFile()
 {
+    // Not on the account-query and trade screens.
+    if (IsPageCommandRefused())
+        return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;
@@ -977,17 +984,22 @@ void CMainFrame::OnOpenPageFile()
         return;
     if (!OpenPageUrl(dialog.GetPagePath(), 0))
         ShowLastError(35042, dialog.GetPagePath());
+    else
+        RefreshSymbolBars();
 }
 
 void CMainFrame::OnNewPage()
 {
+    if (IsPageCommandRefused())
+        return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;
     CNewPageDlg dialog(this);
     if (qvDoModal(&dialog, 0, 1, 0) != IDOK)
         return;
-    NewPageFromLayout(dialog.GetLayout(), TRUE);
+    if (NewPageFromLayout(dialog.GetLayout(), TRUE))
+        RefreshSymbolBars();
 }
 
 BOOL CMainFrame::NewPageFromLayout(LPCSTR name, BOOL bFromStore)

@@ -216,6 +216,7 @@ void CMainFrame::OnLoginStateChanged(int state) {
         RecreateMenuBar();
         ReloadRecentListForUser();
         UpdateScreenTabTitles();
+        UpdateExtraScreenTabs();
         LoadScreenStartPage();
         // The pages of the last run are offered once a run, after the first
         // login has shown the start page, when the user asked for it.
@@ -231,6 +232,7 @@ void CMainFrame::OnLoginStateChanged(int state) {
     } else if (state == 0) {
         // A shell command that waited for the login is dropped.
         ClearPendingShellCmd();
+        UpdateExtraScreenTabs();
         ApplyFillBarRight(state);
         SaveBarLayout();
         if (m_docManager)

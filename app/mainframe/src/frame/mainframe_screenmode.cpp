@@ -8,6 +8,10 @@
 #include "pages/view/qvview.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/controls/qvtoolbar.h"
+#include "common/menu/menuconfig.h"
+#include "app/mainframe/menubuilder.h"
+#include "app/mainframe/tradepaneswitch.h"
+#include "trade/sidepane/tarveldockmanager.h"
 #include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/preview.h"
@@ -27,6 +31,10 @@ constexpr int kReportFirstModule = 8;
 constexpr int kQueryScreen = 3;
 constexpr int kQueryScreenKind = 2;
 constexpr int kNormalScreenKind = 1;
+// The extra screens 5-7 have kinds 4-6; kind k shows numbered menu list k - 4.
+constexpr int kFirstHtmlScreenKind = 4;
+constexpr int kMaxHtmlPopups = 10;
+bool IsHtmlScreenKind(int kind) { return kind >= kFirstHtmlScreenKind && kind <= kFirstHtmlScreenKind + 2; }
 // The caption and the sizing border go in the full-screen modes.
 constexpr DWORD kFrameEdges = WS_CAPTION | WS_THICKFRAME;
 constexpr DWORD kFullScreenExStyle = 0x40;
@@ -46,6 +54,51 @@ void CMainFrame::RestoreStatusBar()
 {
     if (m_statusBar && m_statusBar->m_hWnd && m_statusBarVisible)
         m_statusBar->ShowWindow(SW_SHOW);
+}
+
+namespace {
+// Whether the trade pane and the report pane were shown when a print preview
+// began (-1 not noted, 0 hidden, 1 shown); one preview runs at a time.
+int g_previewTradePaneShown = -1;
+int g_previewReportPaneShown = -1;
+} // namespace
+
+void CMainFrame::HideDockedTradePanes(BOOL bRestore)
+{
+    CTradePaneSwitchWnd* toggle = m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd ? m_tradePaneSwitch : nullptr;
+    for (const BOOL report : {FALSE, TRUE}) {
+        int& shown = report ? g_previewReportPaneShown : g_previewTradePaneShown;
+        if (bRestore) {
+            if (shown == 1 && toggle)
+                toggle->ToggleDockPane(CTradePaneSwitchWnd::kShow, report);
+            shown = -1;
+            continue;
+        }
+        BOOL hidden = TRUE;
+        if (!toggle || !toggle->ToggleDockPane(CTradePaneSwitchWnd::kQuery, report, &hidden))
+            continue;
+        shown = hidden ? 0 : 1;
+        if (!hidden)
+            toggle->ToggleDockPane(CTradePaneSwitchWnd::kHide, report);
+    }
+}
+
+void CMainFrame::ShowBarsForPreview(BOOL bShow)
+{
+    // The status bar and the docked trade panes give the preview their room;
+    // the tool bars and docking bars are the preview state's (SetPreviewState).
+    static BOOL statusHidden = FALSE;
+    if (!bShow) {
+        statusHidden = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
+        if (statusHidden)
+            HideStatusBar();
+        HideDockedTradePanes(FALSE);
+        return;
+    }
+    if (statusHidden && m_statusBar && m_statusBar->m_hWnd)
+        m_statusBar->ShowWindow(SW_SHOW);
+    statusHidden = FALSE;
+    HideDockedTradePanes(TRUE);
 }
 
 std::vector<CXTPToolBar*> CMainFrame::HideShownBars(BOOL bWithMenus)
@@ -148,6 +201,25 @@ void CMainFrame::SetScreenMode(int mode)
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }
 
+void CMainFrame::ApplyNormalScreenLayout()
+{
+    // The registry key follows the interface (simple or normal) again.
+    SetFrameNumber(m_frameNumber);
+    if (!m_statusBar || !m_statusBar->m_hWnd || TabKind(m_currentScreen) != kNormalScreenKind)
+        return;
+    SetRedraw(FALSE);
+    // Without a stored layout the bars stay as they were made (the default layout).
+    LoadBarLayout();
+    m_statusBarVisible = m_statusBar->IsWindowVisible();
+    if (CXTPToolBar* group = GetGroupBar())
+        group->SetVisible(FALSE);
+    ApplyScreenBars(m_currentScreen);
+    LoadSettings();
+    SetRedraw(TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+    RecalcLayout();
+}
+
 void CMainFrame::SwitchScreenKind(int screen, BOOL bRecalc)
 {
     if (!m_statusBar || !m_statusBar->m_hWnd)
@@ -160,12 +232,88 @@ void CMainFrame::ApplyScreenKind(int oldKind, int newKind, BOOL bRecalc)
     if (oldKind == newKind)
         return;
     SetScreenMode(0);
+    const bool oldHtml = IsHtmlScreenKind(oldKind);
+    const bool newHtml = IsHtmlScreenKind(newKind);
+    // An extra screen's bars go first when a screen of another kind comes.
+    if (oldHtml && !newHtml)
+        ShowHtmlToolBarScreen(newKind);
     if (newKind == kQueryScreenKind)
         ShowTradeScreenBars(kQueryScreenKind);
     else if (oldKind == kQueryScreenKind)
         ShowTradeScreenBars(newKind);
+    if (newHtml)
+        ShowHtmlToolBarScreen(newKind);
     if (bRecalc)
         RecalcLayout();
+}
+
+void CMainFrame::FillHtmlToolBar(int kind)
+{
+    auto* bar = dynamic_cast<CQVToolBar*>(m_toolBars[kHtmlBar]);
+    if (!bar || !IsHtmlScreenKind(kind))
+        return;
+    const int list = kind - kFirstHtmlScreenKind;
+    CMenuConfig* config = GetMenuConfig();
+    // The pop-up menus of a kind are built once and kept while the ids their
+    // items take from the top-menu table hold (until the menus are rebuilt).
+    std::vector<std::unique_ptr<CMenu>>& menus = m_htmlPopups[list];
+    const int epoch = m_menuBuilder ? m_menuBuilder->GetTableEpoch() : 0;
+    if (m_htmlPopupsEpoch[list] != epoch && config) {
+        m_htmlPopupsEpoch[list] = epoch;
+        menus.clear();
+        const int count = std::min(config->GetExtraMenuCount(list), kMaxHtmlPopups);
+        for (int i = 0; i < count; ++i) {
+            auto menu = std::make_unique<CMenu>();
+            if (!menu->CreatePopupMenu())
+                break;
+            if (const CTopMenuData* entry = config->GetExtraMenu(list, i); entry && m_menuBuilder)
+                m_menuBuilder->BuildMenuItem2(m_menuBuilder->GetTable(CMenuBuilder::kTopMenuTable), *entry, *menu);
+            menus.push_back(std::move(menu));
+        }
+    }
+    std::vector<CMenu*> pointers;
+    for (const auto& menu : menus)
+        pointers.push_back(menu.get());
+    bar->AddMenuPopups(pointers, config, list);
+}
+
+void CMainFrame::ShowHtmlToolBarScreen(int kind)
+{
+    if (!GetCommandBars() || (!IsHtmlScreenKind(kind) && !m_htmlScreenBarsShown))
+        return;
+    CXTPToolBar* html = m_toolBars[kHtmlBar];
+    CTarvelDockingPaneManager* side = GetSidePaneManager();
+    SetRedraw(FALSE);
+    if (IsHtmlScreenKind(kind)) {
+        if (!m_htmlScreenBarsShown) {
+            SaveBarLayout();
+            if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd && m_tradePaneSwitch->IsWindowVisible()) {
+                m_tradePaneSwitch->ShowWindow(SW_HIDE);
+                m_htmlHidTradeSwitch = TRUE;
+            }
+            // The menu bar, tool bars 0-6, the bookmark bar and 7010.
+            m_htmlScreenBars = HideShownBars(TRUE);
+            if (side)
+                side->HideForScreen();
+            m_htmlScreenBarsShown = TRUE;
+        }
+        FillHtmlToolBar(kind);
+        if (html)
+            html->SetVisible(TRUE);
+    } else if (m_htmlScreenBarsShown) {
+        m_htmlScreenBarsShown = FALSE;
+        if (m_htmlHidTradeSwitch && m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+            m_tradePaneSwitch->ShowWindow(SW_SHOW);
+        m_htmlHidTradeSwitch = FALSE;
+        if (html)
+            html->SetVisible(FALSE);
+        ShowHiddenBars(m_htmlScreenBars);
+        if (side)
+            side->RestoreAfterScreen();
+    }
+    SetRedraw(TRUE);
+    RecalcLayout();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }
 
 void CMainFrame::ShowTradeScreenBars(int kind)

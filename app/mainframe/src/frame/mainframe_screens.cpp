@@ -20,11 +20,14 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "common/paint/colorset.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
+#include "pages/records/pageurl.h"
+#include "resources/strings.h"
 #include "trade/sidepane/tarveldockmanager.h"
 #include "trade/sidepane/tarvelpane.h"
 #include "win32/prefetch.h"
@@ -173,8 +176,10 @@ BOOL CMainFrame::LoadExtraScreenPage(int screen)
     const int remembered = m_currentScreen;
     if (!ActivateScreen(screen, FALSE, FALSE))
         return FALSE;
-    // The colour scheme's forced preset 2 of special screens comes with the
-    // colour scheme of the quote windows (not built yet).
+    // A special screen's page is made in built-in preset 2; the switch back
+    // gives the frame its own preset again.
+    if (m_colorSet)
+        m_colorSet->SelectPreset(2);
 
     BOOL opened = FALSE;
     CString url;
@@ -193,6 +198,7 @@ BOOL CMainFrame::LoadExtraScreenPage(int screen)
 
     const int back = (m_statusBar && m_statusBar->GetScreenKind(remembered) == 1) ? remembered : 0;
     ActivateScreen(back, FALSE, FALSE);
+    RefreshSymbolBars();
     return opened;
 }
 
@@ -245,7 +251,37 @@ BOOL CMainFrame::IsScreenAvailable(int screen) const
         return FALSE;
     if (screen == kQueryScreen)
         return app->GetQueryLoginKind() != 0 && g_pStockMgr && QVSIsLogin();
+    // An extra screen while the status bar shows its tab, so that the tab
+    // switches to it.
+    if (screen >= 5 && screen <= 7)
+        return m_statusBar && m_statusBar->m_hWnd && m_statusBar->GetScreenKind(screen) == 4 + (screen - 5);
     return screen == kTradeScreen;
+}
+
+BOOL CMainFrame::IsExtraScreenConfigured(int screen) const
+{
+    CMenuConfig* config = GetMenuConfig();
+    if (!config || screen < 5 || screen > 7)
+        return FALSE;
+    CString home;
+    return config->GetHomeUrl(screen - 5, home) || config->GetExtraMenuCount(screen - 5) > 0;
+}
+
+void CMainFrame::UpdateExtraScreenTabs()
+{
+    if (!m_statusBar || !m_statusBar->m_hWnd || QueryLoginKind() != 0)
+        return;
+    const BOOL connected = IsPrimaryConnected();
+    for (int screen = 5; screen <= 7; ++screen) {
+        const BOOL hasTab = m_statusBar->GetScreenKind(screen) == 4 + (screen - 5);
+        const BOOL want = connected && IsExtraScreenConfigured(screen);
+        if (want == hasTab)
+            continue;
+        // A screen whose tab goes is left for screen 0 first.
+        if (!want && m_currentScreen == screen)
+            SelectScreen(0, TRUE, TRUE);
+        ShowExtraScreenTab(want, screen);
+    }
 }
 
 BOOL CMainFrame::IsQueryPageNo(int pageNo) const
@@ -304,4 +340,43 @@ void CMainFrame::GetQueryLogin(CString& account, CString& password) const
 {
     account = m_queryAccount;
     password = m_queryPassword;
+}
+
+// ---- the active page --------------------------------------------------------
+
+BOOL CMainFrame::GetActivePageInfo(CString& url, CString& title, CString& message) const
+{
+    message = "Unknown";
+    CqvDoc* doc = FindScreenFrame(m_currentScreen) ? GetActiveDoc() : nullptr;
+    if (!doc)
+        return FALSE;
+    const UrlKind kind = doc->GetPageUrl().GetKind();
+    if (kind == URL_HTTP || kind == URL_OHTTP || kind == URL_OHTTPS || kind == URL_HTTP2) {
+        message = CStrUtil::LoadResourceString(47445);
+        return FALSE;
+    }
+    if (doc->IsBlankPage()) {
+        url.Empty();
+        title.Empty();
+        message = CStrUtil::LoadResourceString(47446);
+        return FALSE;
+    }
+    url = doc->GetUrlText();
+    if (url.IsEmpty()) {
+        title.Empty();
+        return FALSE;
+    }
+    message.Empty();
+    title = doc->GetTitle();
+    return TRUE;
+}
+
+BOOL CMainFrame::IsPageCommandRefused() const
+{
+    // New and opened pages (6001, 6002) belong on the page screens, not on
+    // the account-query (kind 2) and trade (kind 3) screens.
+    if (!m_statusBar || !m_statusBar->m_hWnd)
+        return FALSE;
+    const int kind = TabKind(m_currentScreen);
+    return kind == 2 || kind == 3;
 }

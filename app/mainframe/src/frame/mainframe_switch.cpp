@@ -47,6 +47,8 @@ constexpr UINT kMsgEnterQueryScreen = 0x60B;
 constexpr UINT kMsgEnterOtherScreen = 0x604;
 constexpr int kStartPageMapId = 1700;
 constexpr int kInspectorTool = 13;
+// The page refresh a web page view takes (it reloads its page).
+constexpr UINT kMsgRefreshWebPage = 0x605;
 
 // The active pane of the page a view window shows, and the window of that
 // pane the drawing tools draw on (null when either is missing).
@@ -99,9 +101,10 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     const bool kindChanged = oldKind != TabKind(screen);
     if (bFreeze)
         SetRedraw(FALSE);
-    // The account screen's bars go before another screen takes its place,
-    // and come once it is active (after what the trade screen brings back).
-    if (kindChanged && oldKind == 2)
+    // The bars of the new kind come before it is shown, except the account
+    // screen's: they come once it is active (after what the trade screen
+    // brings back).
+    if (kindChanged && TabKind(screen) != 2)
         ApplyScreenKind(oldKind, TabKind(screen), FALSE);
     MDIActivate(frame);
     // The colours of the screen: the account screen its own (preset 2 with
@@ -171,6 +174,10 @@ int CMainFrame::LoadScreenStartPage(BOOL bReload)
         return 0;
     if (!IsEmptyModulePage(doc)) {
         UpdateSidePaneForUrl(doc->GetUrlText());
+        // A web page shows itself afresh.
+        if (doc->IsWebDoc())
+            if (CWnd* view = GetActiveViewWnd(); view && view->GetSafeHwnd())
+                view->SendMessageToDescendants(kMsgRefreshWebPage, 0, 0, TRUE, TRUE);
         if (!AppReady())
             OpenExtraScreenPage();
         return 0;
@@ -435,6 +442,9 @@ void CMainFrame::ApplyScreenBars(int /*screen*/)
         if (m_toolBars[index])
             m_toolBars[index]->SetVisible(on);
     };
+    // The group bar stays in its docking row (it is made with the trade screen).
+    if (CXTPToolBar* group = GetGroupBar(); group && group->GetPosition() == xtpBarFloating)
+        group->SetPosition(xtpBarTop);
     show(kSymbolInputBar, FALSE);
     show(kFullScreenBar, m_screenMode == 1);
     show(kFillReportBar, FALSE);
@@ -456,6 +466,12 @@ void CMainFrame::ApplyScreenBars(int /*screen*/)
         const int visible = m_registry.LoadInt("BMBar", "Visible", 0);
         m_bookmarkBar->SetVisible(visible && m_screenMode != 1 && m_screenMode != 2);
     }
+}
+
+BOOL CMainFrame::IsActiveViewPageView() const
+{
+    auto* qv = dynamic_cast<CqvView*>(GetActiveViewWnd());
+    return qv && dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(qv->GetChildWnd())) != nullptr;
 }
 
 BOOL CMainFrame::IsInCurrentScreen(CWnd* pWnd) const

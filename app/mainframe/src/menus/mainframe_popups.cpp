@@ -121,8 +121,9 @@ void CMainFrame::OnCommonPage(UINT nID)
     CString address = index < m_commonPageUrls.GetSize() ? m_commonPageUrls[index] : CString();
     if (IAppServices* app = GetAppServices(); app && !address.IsEmpty())
         address = app->ExpandUrlMacros(address);
-    if (!address.IsEmpty())
-        OpenUrlAsDocument(address, 0);
+    // The symbol bars follow the active pane of the page opened.
+    if (!address.IsEmpty() && OpenUrlAsDocument(address, 0))
+        RefreshSymbolBars();
 }
 
 void CMainFrame::OnUpdateCommonPage(CCmdUI* pCmdUI)

@@ -95,6 +95,7 @@ CMenuBuilder::~CMenuBuilder() = default;
 CMenuConfig& CMenuBuilder::Config() const { return m_config ? *m_config : *g_pMenuConfig; }
 
 void CMenuBuilder::InitTables() {
+    ++m_tableEpoch;
     for (int i = 0; i < kTableCount; ++i) m_tables[i].Reset(kTableRanges[i].first, kTableRanges[i].last);
 }
 
@@ -284,6 +285,7 @@ BOOL CMenuBuilder::BuildNewsProviderItems(CMenuCommandMap& table, CMenu& menu, L
 }
 
 BOOL CMenuBuilder::RebuildMenus(CXTPCommandBars* bars) {
+    ++m_tableEpoch;
     m_tables[kTopMenuTable].Clear();
     m_tables[kSymbolMenuTable].Clear();
     Config().Services().ClearMenuPages();

@@ -20,6 +20,7 @@
 class CSymbolListGroupSelector;
 class CGLNSymbolComboBox;
 class CListID;
+class CMenuConfig;
 
 // The command catalogue and its kinds (GetCommandCatalogKind) are the
 // customisation sheet's (common/controls/toolbarcustomize.h).
@@ -107,6 +108,9 @@ public:
     // Pop-up controls 7130 + i before the bar's first control for the first
     // ten entries, with menu i as pop-up.
     void AddMenuPopups(const std::vector<CMenu*>& menus, const CStringArray& entries);
+    // The same for numbered list `list` of the menu configuration: the text
+    // of each of its first ten entries is the caption of pop-up i.
+    void AddMenuPopups(const std::vector<CMenu*>& menus, const CMenuConfig* config, int list);
     void RemoveMenuPopups();
 
     BOOL ProcessSpecialKey(XTPSpecialKey key) override;

@@ -311,6 +311,21 @@ public:
     // in place of the tool bars.
     void SwitchScreenKind(int screen, BOOL bRecalc);
     void ShowTradeScreenBars(int kind);
+    // The extra screens' bar layout (kinds 4-6): the HTML tool bar 7011 with
+    // the pop-ups of numbered menu list kind - 4 in place of the menu bar,
+    // tool bars, bookmark bar, side pane and trade-pane switch; any other
+    // kind brings back what entering hid.
+    void ShowHtmlToolBarScreen(int kind);
+    // Around a print preview: FALSE hides the trade pane and the report pane
+    // that are shown and notes them, TRUE shows the noted ones again.
+    void HideDockedTradePanes(BOOL bRestore);
+    // Print preview (FALSE as it starts, TRUE as it ends): the status bar
+    // and the docked trade panes that show are hidden, and come back.
+    void ShowBarsForPreview(BOOL bShow);
+    // Step 2 of 0x5B1 (the interface switched between simple and normal):
+    // the frame's registry key again and, on a standard screen, its bar
+    // layout, bars and settings from that key.
+    void ApplyNormalScreenLayout();
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
@@ -522,6 +537,21 @@ public:
     BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) override;
     BOOL ShowExtraScreenTab(BOOL bShow, int screen) override;
     BOOL IsScreenAvailable(int screen) const;
+    // An extra screen (5-7) has something to show: a home address or a
+    // numbered menu list of the menu configuration.
+    BOOL IsExtraScreenConfigured(int screen) const;
+    // The address and title of the active screen's page; FALSE with the
+    // reason in `message` for a web page (47445), a blank page (47446) or
+    // no page ("Unknown").
+    BOOL GetActivePageInfo(CString& url, CString& title, CString& message) const;
+    // The active view shows a page (a page view window).
+    BOOL IsActiveViewPageView() const;
+    // Commands 6001 and 6002 are refused on the account-query and trade screens.
+    BOOL IsPageCommandRefused() const;
+    // The tabs of the extra screens: shown while the primary connection is
+    // up for each configured extra screen, removed otherwise (nothing while
+    // an account-query service is configured).
+    void UpdateExtraScreenTabs();
     BOOL LookupMapText(int nIgnored, CString& url) const override;
     int GetActiveScreen() const { return m_currentScreen; }
     void SetActiveScreen(int screen) { m_currentScreen = screen; }
@@ -1662,6 +1692,15 @@ public:
     std::vector<CXTPToolBar*> m_screenModeBars;
     std::vector<CXTPToolBar*> m_queryScreenBars;
     BOOL m_queryScreenBarsShown = FALSE;
+    // What an extra screen (kinds 4-6) hid, and the pop-up menus of the HTML
+    // tool bar kept for each of the three kinds (ten at most each).
+    std::vector<CXTPToolBar*> m_htmlScreenBars;
+    BOOL m_htmlScreenBarsShown = FALSE;
+    BOOL m_htmlHidTradeSwitch = FALSE;
+    std::vector<std::unique_ptr<CMenu>> m_htmlPopups[3];
+    // The menu builder's table epoch each kind's pop-ups were built in (-1 none).
+    int m_htmlPopupsEpoch[3] = {-1, -1, -1};
+    void FillHtmlToolBar(int kind);
     WINDOWPLACEMENT m_screenPlacement{};
     BOOL m_screenPlacementSaved = FALSE;
     // Hides the shown tool bars (with the menu bar and the easy bar when

@@ -86,6 +86,9 @@ public:
 
     // The symbol groups the last build listed ("%d,%s": list type, name).
     void AddMenuGroupKey(int listType, LPCTSTR groupName);
+    // Counts the clearings of the tables: menus built from them before a
+    // later clearing carry ids that mean nothing now.
+    int GetTableEpoch() const { return m_tableEpoch; }
     BOOL HasMenuGroupKey(int listType, LPCTSTR groupName) const;
 
 private:
@@ -95,4 +98,5 @@ private:
     CMenuCommandMap m_tables[kTableCount];
     std::unique_ptr<CMenu> m_menus[kTopMenuCount];
     std::vector<CString> m_groupKeys;
+    int m_tableEpoch = 0;
 };
