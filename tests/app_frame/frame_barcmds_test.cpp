@@ -4,6 +4,10 @@
 
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
+#include "app/mainframe/framehostservice.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/managers/qvcmgr.h"
+#include "info/usersettings.h"
 
 namespace frametest {
 namespace {
@@ -70,6 +74,75 @@ TEST_F(FrameTest, AccountColourChoiceIsCheckedAndKeptOtherScreensKeepTheirPreset
     }());
     ::SendMessage(hFrame, WM_COMMAND, 6287, 0);
     EXPECT_EQ(frame->GetMatchColorSet(), 0);
+}
+
+TEST_F(FrameTest, StatusBarCommandShowsAndHidesTheStatusBar)
+{
+    CMainStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [bar] { return (bar->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(AskState(frame, CMainFrame::kStatusBarId).checked, 1);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kStatusBarId, 0);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(AskState(frame, CMainFrame::kStatusBarId).checked, 0);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kStatusBarId, 0);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(FrameTest, OfferedItemsAndTheAccountItem)
+{
+    // Items without a rule of their own are offered in every state.
+    for (UINT id : {6150u, 5012u, 5017u, 5031u, 5040u, 7130u, 7145u, 6286u, 6290u, 6450u, 6458u, 6260u})
+        EXPECT_EQ(AskState(frame, id).enabled, 1) << id;
+    // 11077 follows the account of the user's settings.
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const CString kept = settings->Name();
+    EXPECT_EQ(AskState(frame, 11077).enabled, kept.IsEmpty() ? 0 : 1);
+    settings->Name("98011234567");
+    EXPECT_EQ(AskState(frame, 11077).enabled, 1);
+    if (!kept.IsEmpty()) settings->Name(kept);
+}
+
+TEST_F(FrameTest, PopUpButtonsCloseTheirPopUpAndRunNothing)
+{
+    struct Row {
+        UINT id;
+        BOOL closes;
+    } rows[] = {{5031, TRUE}, {6257, TRUE}, {6270, TRUE}, {7101, TRUE}, {7145, TRUE}, {6261, FALSE}, {7100, FALSE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(CMainFrame::IsPopupClosingControl(row.id), row.closes);
+    }
+    EXPECT_TRUE(CMainFrame::IsAlwaysEnabledCommand(6269));
+    EXPECT_FALSE(CMainFrame::IsAlwaysEnabledCommand(6261));
+}
+
+TEST_F(FrameTest, HtmlPoolHoldsOneControlPerStandardScreen)
+{
+    EXPECT_EQ(frame->InitHtmlCtrl(), 1);
+    ASSERT_EQ(frame->GetHtmlPoolSize(), 3);
+    const int previous = frame->GetActiveScreen();
+    frame->SetActiveScreen(1);
+    CWnd* html = reinterpret_cast<CWnd*>(frame->GetScreenHtmlCtrl());
+    ASSERT_NE(html, nullptr);
+    EXPECT_TRUE(::IsWindow(html->GetSafeHwnd()));
+    EXPECT_EQ(html->GetParent(), frame);
+    CRect rc;
+    html->GetWindowRect(&rc);
+    EXPECT_TRUE(rc.IsRectEmpty());
+    frame->SetActiveScreen(3);
+    EXPECT_EQ(frame->GetScreenHtmlCtrl(), nullptr);
+    frame->SetActiveScreen(previous);
+    // Made again: the pool is emptied first.
+    EXPECT_EQ(frame->InitHtmlCtrl(), 1);
+    EXPECT_EQ(frame->GetHtmlPoolSize(), 3);
+    frame->ClearHtmlPool();
+    EXPECT_EQ(frame->GetHtmlPoolSize(), 0);
+    // The frame's host service holds the frame.
+    ASSERT_NE(frame->GetHostService(), nullptr);
+    EXPECT_EQ(frame->GetHostService()->GetFrame(), frame);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "win32/app.h"
 #include "win32/fileapi.h"
@@ -335,8 +336,17 @@ CString CMainFrame::ComposeTitle() const {
                          connection.GetString(), m_currentScreen + 1);
         }
     }
-    // The trade library's state and the user's title suffix come with those
-    // libraries (later).
+    // The trade connection's and the message service's states.
+    if (CDealMgr* deal = DealMgr()) {
+        const int trade = deal->TradeConnState();
+        const UINT tradeText = (trade == 1 || trade == 4) ? 38992 : (trade == 2 || trade == 3) ? 38993 : 38991;
+        CString with;
+        with.Format("%s [%s : %s]", title.GetString(), CStrUtil::LoadResourceString(47393).GetString(),
+                    CStrUtil::LoadResourceString(tradeText).GetString());
+        const UINT msgText = m_msgServiceState == 1 ? 38993 : m_msgServiceState == 0 ? 38991 : 38992;
+        title.Format("%s [%s : %s]", with.GetString(), CStrUtil::LoadResourceString(37173).GetString(),
+                     CStrUtil::LoadResourceString(msgText).GetString());
+    }
     return title;
 }
 
