@@ -98,11 +98,12 @@ TEST_F(FrameTest, OfferedItemsAndTheAccountItem)
     // 11077 follows the account of the user's settings.
     CUserSettings* settings = GetUserSettingStore();
     ASSERT_NE(settings, nullptr);
-    const CString kept = settings->Name();
-    EXPECT_EQ(AskState(frame, 11077).enabled, kept.IsEmpty() ? 0 : 1);
+    const CUserSettings kept = *settings;
+    *settings = CUserSettings();
+    EXPECT_EQ(AskState(frame, 11077).enabled, 0);
     settings->Name("98011234567");
     EXPECT_EQ(AskState(frame, 11077).enabled, 1);
-    if (!kept.IsEmpty()) settings->Name(kept);
+    *settings = kept;
 }
 
 TEST_F(FrameTest, PopUpButtonsCloseTheirPopUpAndRunNothing)

@@ -17,6 +17,10 @@
 #include "pages/view/paneframe.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/qvview.h"
+#include "pages/modes/wizardsheet.h"
+#include "pages/records/panerecord.h"
+#include "pages/modes/modedata.h"
+#include "qvcommon/qvcommon.h"
 #include "win32/afxext.h"
 
 namespace {
@@ -123,5 +127,35 @@ void CMainFrame::SetMessageServiceState() {
 LRESULT CMainFrame::OnBottomBarsChanged(WPARAM, LPARAM) {
     const auto shown = [](CControlBar* bar) { return bar && bar->GetSafeHwnd() && bar->IsWindowVisible(); };
     if (shown(m_newsBar) || shown(m_fillReportBar)) RecalcLayout();
+    return 0;
+}
+
+LRESULT CMainFrame::OnPageWizardMessage(WPARAM wParam, LPARAM) {
+    // The page wizard of one mode: on Finish a new blank page whose active
+    // pane shows that mode with the wizard's settings.
+    const int mode = static_cast<int>(wParam);
+    if (mode < 1 || mode > kWizardModeCount) return 0;
+    CPaneRecord chosen;
+    CWizardPropertySheet sheet("", this, 1);
+    sheet.SetChosenType(mode - 1);
+    sheet.SetPane(nullptr);
+    sheet.SetPaneRecord(&chosen);
+    CWizardPage first;
+    sheet.AddPage(&first);
+    sheet.AddModePages(mode);
+    if (qvDoModal(&sheet) != ID_WIZFINISH) return 0;
+    if (!NewPageFromLayout("Blank", TRUE)) return 0;
+    RefreshSymbolBars();
+    CPageViewWnd* page = ActivePageView(GetActiveViewWnd());
+    CPaneFrame* frame = page && page->GetSafeHwnd() ? page->GetActiveFrame() : nullptr;
+    CPaneRecord* record = frame ? frame->GetActivePaneRecord() : nullptr;
+    if (!record) return 0;
+    sheet.SetPaneRecord(record);
+    if (sheet.GetModeData(mode) && !sheet.Apply(mode)) return 0;
+    if (CModeData* data = record->GetModeData(mode)) {
+        data->Normalize();
+        data->SetInit(1);
+    }
+    frame->SelectMode(mode, FALSE);
     return 0;
 }

@@ -1640,6 +1640,9 @@ public:
     // 0x5C3: the layout again while the news bar or the fill-report bar
     // shows (their height changed); 0.
     LRESULT OnBottomBarsChanged(WPARAM wParam, LPARAM lParam);
+    // 0x4C8 (wParam a mode 1-16): the page wizard of that mode; on Finish a
+    // new blank page whose active pane shows the mode with its settings; 0.
+    LRESULT OnPageWizardMessage(WPARAM wParam, LPARAM lParam);
     CQVHtmlCtrl* m_hiddenHtml = nullptr;
     std::vector<CQVHtmlCtrl*> m_htmlPool;
     BOOL m_htmlPoolTried = FALSE;
