@@ -8,6 +8,12 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
+#include "app/doc/qvdoc.h"
+#include "pages/modes/wizardsheet.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/qvview.h"
 
 namespace frametest {
 namespace {
@@ -144,6 +150,42 @@ TEST_F(FrameTest, HtmlPoolHoldsOneControlPerStandardScreen)
     // The frame's host service holds the frame.
     ASSERT_NE(frame->GetHostService(), nullptr);
     EXPECT_EQ(frame->GetHostService()->GetFrame(), frame);
+}
+
+// Presses a button of the page wizard while it is up.
+struct WizardAnswer {
+    explicit WizardAnswer(int button)
+        : answer(win32ui::SetDialogResponder, [button](const win32ui::DialogEvent& e) {
+              if (dynamic_cast<CWizardPropertySheet*>(e.dialog))
+                  ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, button)));
+          }) {}
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer;
+};
+
+TEST_F(FrameTest, PageWizardMessageOpensABlankPageShowingTheMode)
+{
+    CqvDoc* before = frame->GetActiveDoc();
+    EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 0, 0), 0);
+    EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 17, 0), 0);
+    {
+        WizardAnswer cancel(IDCANCEL);
+        EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 2, 0), 0);
+    }
+    EXPECT_EQ(frame->GetActiveDoc(), before) << "a cancelled wizard opens nothing";
+    {
+        WizardAnswer finish(ID_WIZFINISH);
+        ::SendMessage(hFrame, 0x4C8, 2, 0);
+    }
+    CqvDoc* made = frame->GetActiveDoc();
+    ASSERT_NE(made, nullptr);   // (the screen's document, opened again as a blank page)
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    CPaneFrame* pane = page->GetActiveFrame();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
+    EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), 2);
 }
 
 } // namespace
