@@ -8,6 +8,8 @@
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
+#include "chart/toolmgr.h"
+#include "win32/afxext.h"
 #include "app/doc/qvdoc.h"
 #include "pages/modes/wizardsheet.h"
 #include "pages/records/panerecord.h"
@@ -186,6 +188,19 @@ TEST_F(FrameTest, PageWizardMessageOpensABlankPageShowingTheMode)
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
     EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), 2);
+}
+
+TEST_F(FrameTest, ShowingABarPutsThePointerToolBack)
+{
+    CToolMgr* tools = frame->GetToolMgr();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->SetCurrentTool(CToolMgr::kTrend));
+    ASSERT_EQ(tools->GetCurrentToolID(), CToolMgr::kTrend);
+    CControlBar* news = frame->m_newsBar;
+    ASSERT_NE(news, nullptr);
+    ASSERT_NE(news->GetSafeHwnd(), nullptr);
+    frame->ShowBar(news, FALSE);
+    EXPECT_EQ(tools->GetCurrentToolID(), 0);
 }
 
 } // namespace
