@@ -129,5 +129,16 @@ TEST_F(FrameTest, OutsideCommandsWithoutTheirTextAnswerZero) {
     EXPECT_EQ(::SendMessage(hFrame, 0x40C, 3, 0), 1);
 }
 
+// Switching the simplified interface lays the normal screen out again from
+// the frame's key of that interface (start-up step 2).
+TEST_F(FrameTest, SimplifiedInterfaceSwitchRebindsTheFrameKey) {
+    const int before = mgr->IsSimpleMode();
+    mgr->SetSimpleMode(1);
+    EXPECT_EQ(frame->GetRegistryPath().Right(7), "-Simple") << frame->GetRegistryPath().GetString();
+    mgr->SetSimpleMode(0);
+    EXPECT_NE(frame->GetRegistryPath().Right(7), "-Simple") << frame->GetRegistryPath().GetString();
+    mgr->SetSimpleMode(before);
+}
+
 } // namespace
 } // namespace frametest
