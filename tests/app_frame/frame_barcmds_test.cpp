@@ -13,6 +13,7 @@
 #include "app/doc/qvdoc.h"
 #include "pages/modes/wizardsheet.h"
 #include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/qvview.h"
@@ -201,6 +202,26 @@ TEST_F(FrameTest, ShowingABarPutsThePointerToolBack)
     ASSERT_NE(news->GetSafeHwnd(), nullptr);
     frame->ShowBar(news, FALSE);
     EXPECT_EQ(tools->GetCurrentToolID(), 0);
+}
+
+TEST_F(FrameTest, PageRotationFollowsThePagesOwnSetting)
+{
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    CPageSetRecord* set = page->GetPageSetRecord();
+    ASSERT_NE(set, nullptr);
+    const int rotate = set->m_nRotate;
+    set->m_nRotate = 1;
+    frame->SetPageRotation(TRUE);
+    EXPECT_TRUE(page->KillTimer(kPageRotateTimer)) << "the page rotates";
+    frame->SetPageRotation(TRUE);
+    frame->SetPageRotation(FALSE);
+    EXPECT_FALSE(page->KillTimer(kPageRotateTimer)) << "stopped";
+    set->m_nRotate = 0;
+    frame->SetPageRotation(TRUE);
+    EXPECT_FALSE(page->KillTimer(kPageRotateTimer)) << "a page without rotation does not rotate";
+    set->m_nRotate = rotate;
 }
 
 } // namespace

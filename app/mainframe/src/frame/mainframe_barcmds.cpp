@@ -19,6 +19,7 @@
 #include "pages/view/qvview.h"
 #include "pages/modes/wizardsheet.h"
 #include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
 #include "pages/modes/modedata.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxext.h"
@@ -158,4 +159,24 @@ LRESULT CMainFrame::OnPageWizardMessage(WPARAM wParam, LPARAM) {
     }
     frame->SelectMode(mode, FALSE);
     return 0;
+}
+
+void CMainFrame::SetPageRotation(BOOL bOn) {
+    CPageViewWnd* page = ActivePageView(GetActiveViewWnd());
+    if (!page || !page->GetSafeHwnd()) return;
+    const CPageSetRecord* set = page->GetPageSetRecord();
+    if (bOn && set && set->m_nRotate && set->m_nRotateTimer > 0)
+        page->SetTimer(kPageRotateTimer, static_cast<UINT>(set->m_nRotateTimer) * 1000u, nullptr);
+    else
+        page->KillTimer(kPageRotateTimer);
+}
+
+void CMainFrame::HideMessageBar() {
+    if (m_messageBar && m_messageBar->GetSafeHwnd() && m_messageBar->IsWindowVisible())
+        ShowControlBar(m_messageBar, FALSE, FALSE);
+}
+
+void CMainFrame::HideInspectorBar() {
+    if (m_inspectorBar && m_inspectorBar->GetSafeHwnd() && m_inspectorBar->IsWindowVisible())
+        ShowControlBar(m_inspectorBar, FALSE, FALSE);
 }

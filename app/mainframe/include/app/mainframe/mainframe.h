@@ -1643,6 +1643,13 @@ public:
     // 0x4C8 (wParam a mode 1-16): the page wizard of that mode; on Finish a
     // new blank page whose active pane shows the mode with its settings; 0.
     LRESULT OnPageWizardMessage(WPARAM wParam, LPARAM lParam);
+    // The active page's own rotation (timer 6149 with the page's period in
+    // seconds) started, when the page rotates, or stopped.
+    void SetPageRotation(BOOL bOn);
+    // The system-message bar and the inspection bar hidden, each only while
+    // it shows.
+    void HideMessageBar();
+    void HideInspectorBar();
     CQVHtmlCtrl* m_hiddenHtml = nullptr;
     std::vector<CQVHtmlCtrl*> m_htmlPool;
     BOOL m_htmlPoolTried = FALSE;
