@@ -309,8 +309,9 @@ void CMainFrame::OnLoginStateChanged(int state) {
         }
     }
     if (state == 2) {
-        if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetReloginFlag() != 0)
-            mgr->SetReloginFlag(0);
+        // (The re-login mark is taken back by the connection manager that
+        // runs the re-login, not here: a trading service's login on the way
+        // must not drop a re-login still to come.)
         // The help pane docks once, as it was at the last close.
         PostMessage(kMsgStartStep, 1, 0);
     }
