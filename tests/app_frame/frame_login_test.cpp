@@ -140,5 +140,24 @@ TEST_F(FrameTest, SimplifiedInterfaceSwitchRebindsTheFrameKey) {
     mgr->SetSimpleMode(before);
 }
 
+// Code 0 from outside closes the frame, but not while a modal window holds
+// one of the frames: the user is told and the frame stays.
+TEST_F(FrameTest, OutsideCloseWaitsForAnOpenModalWindow) {
+    MSG msg{};
+    while (::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {}
+    ::EnableWindow(hFrame, FALSE);
+    asked.clear();
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 0, 0), 1);
+    ::EnableWindow(hFrame, TRUE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, CStrUtil::LoadResourceString(63009).str());
+    EXPECT_FALSE(::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) << "no close asked for";
+    EXPECT_TRUE(::IsWindow(hFrame));
+    // Without a modal window the frame is asked to close.
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 0, 0), 1);
+    EXPECT_TRUE(::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 } // namespace
 } // namespace frametest
