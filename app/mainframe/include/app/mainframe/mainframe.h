@@ -1091,7 +1091,7 @@ public:
     // 24 the fonts (0x609) and 25 the colours (0x604) to every window; 0.
     LRESULT OnSessionEvent(int kind, const CString& text);
     // The message service's state as 0x478 last gave it (the title's
-    // message-service part: 1 connected, 0 not logged in, else cut off).
+    // message-service state: 1 connected, 0 not logged in, else cut off).
     int m_msgServiceState = 0;
     // Steps 2-4 of the start-up steps (0x5B1): the normal screen layout, the
     // display mode of the last run ("LastTVMode") or the normal mode, the
