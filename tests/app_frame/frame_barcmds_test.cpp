@@ -4,6 +4,19 @@
 
 #include "common/paint/colorset.h"
 #include "kit/xtpcommandbars.h"
+#include "app/mainframe/framehostservice.h"
+#include "app/mainframe/mainstatusbar.h"
+#include "app/managers/qvcmgr.h"
+#include "info/usersettings.h"
+#include "chart/toolmgr.h"
+#include "win32/afxext.h"
+#include "app/doc/qvdoc.h"
+#include "pages/modes/wizardsheet.h"
+#include "pages/records/panerecord.h"
+#include "pages/records/pagesetrecord.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/view/qvview.h"
 
 namespace frametest {
 namespace {
@@ -70,6 +83,145 @@ TEST_F(FrameTest, AccountColourChoiceIsCheckedAndKeptOtherScreensKeepTheirPreset
     }());
     ::SendMessage(hFrame, WM_COMMAND, 6287, 0);
     EXPECT_EQ(frame->GetMatchColorSet(), 0);
+}
+
+TEST_F(FrameTest, StatusBarCommandShowsAndHidesTheStatusBar)
+{
+    CMainStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [bar] { return (bar->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(AskState(frame, CMainFrame::kStatusBarId).checked, 1);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kStatusBarId, 0);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(AskState(frame, CMainFrame::kStatusBarId).checked, 0);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kStatusBarId, 0);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(FrameTest, OfferedItemsAndTheAccountItem)
+{
+    // Items without a rule of their own are offered in every state.
+    for (UINT id : {6150u, 5012u, 5017u, 5031u, 5040u, 7130u, 7145u, 6286u, 6290u, 6450u, 6458u, 6260u})
+        EXPECT_EQ(AskState(frame, id).enabled, 1) << id;
+    // 11077 follows the account of the user's settings.
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const CUserSettings kept = *settings;
+    *settings = CUserSettings();
+    EXPECT_EQ(AskState(frame, 11077).enabled, 0);
+    settings->Name("98011234567");
+    EXPECT_EQ(AskState(frame, 11077).enabled, 1);
+    *settings = kept;
+}
+
+TEST_F(FrameTest, PopUpButtonsCloseTheirPopUpAndRunNothing)
+{
+    struct Row {
+        UINT id;
+        BOOL closes;
+    } rows[] = {{5031, TRUE}, {6257, TRUE}, {6270, TRUE}, {7101, TRUE}, {7145, TRUE}, {6261, FALSE}, {7100, FALSE}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(CMainFrame::IsPopupClosingControl(row.id), row.closes);
+    }
+    EXPECT_TRUE(CMainFrame::IsAlwaysEnabledCommand(6269));
+    EXPECT_FALSE(CMainFrame::IsAlwaysEnabledCommand(6261));
+}
+
+TEST_F(FrameTest, HtmlPoolHoldsOneControlPerStandardScreen)
+{
+    EXPECT_EQ(frame->InitHtmlCtrl(), 1);
+    ASSERT_EQ(frame->GetHtmlPoolSize(), 3);
+    const int previous = frame->GetActiveScreen();
+    frame->SetActiveScreen(1);
+    CWnd* html = reinterpret_cast<CWnd*>(frame->GetScreenHtmlCtrl());
+    ASSERT_NE(html, nullptr);
+    EXPECT_TRUE(::IsWindow(html->GetSafeHwnd()));
+    EXPECT_EQ(html->GetParent(), frame);
+    CRect rc;
+    html->GetWindowRect(&rc);
+    EXPECT_TRUE(rc.IsRectEmpty());
+    frame->SetActiveScreen(3);
+    EXPECT_EQ(frame->GetScreenHtmlCtrl(), nullptr);
+    frame->SetActiveScreen(previous);
+    // Made again: the pool is emptied first.
+    EXPECT_EQ(frame->InitHtmlCtrl(), 1);
+    EXPECT_EQ(frame->GetHtmlPoolSize(), 3);
+    frame->ClearHtmlPool();
+    EXPECT_EQ(frame->GetHtmlPoolSize(), 0);
+    // The frame's host service holds the frame.
+    ASSERT_NE(frame->GetHostService(), nullptr);
+    EXPECT_EQ(frame->GetHostService()->GetFrame(), frame);
+}
+
+// Presses a button of the page wizard while it is up.
+struct WizardAnswer {
+    explicit WizardAnswer(int button)
+        : answer(win32ui::SetDialogResponder, [button](const win32ui::DialogEvent& e) {
+              if (dynamic_cast<CWizardPropertySheet*>(e.dialog))
+                  ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, button)));
+          }) {}
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer;
+};
+
+TEST_F(FrameTest, PageWizardMessageOpensABlankPageShowingTheMode)
+{
+    CqvDoc* before = frame->GetActiveDoc();
+    EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 0, 0), 0);
+    EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 17, 0), 0);
+    {
+        WizardAnswer cancel(IDCANCEL);
+        EXPECT_EQ(::SendMessage(hFrame, 0x4C8, 2, 0), 0);
+    }
+    EXPECT_EQ(frame->GetActiveDoc(), before) << "a cancelled wizard opens nothing";
+    {
+        WizardAnswer finish(ID_WIZFINISH);
+        ::SendMessage(hFrame, 0x4C8, 2, 0);
+    }
+    CqvDoc* made = frame->GetActiveDoc();
+    ASSERT_NE(made, nullptr);   // (the screen's document, opened again as a blank page)
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    CPaneFrame* pane = page->GetActiveFrame();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
+    EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), 2);
+}
+
+TEST_F(FrameTest, ShowingABarPutsThePointerToolBack)
+{
+    CToolMgr* tools = frame->GetToolMgr();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->SetCurrentTool(CToolMgr::kTrend));
+    ASSERT_EQ(tools->GetCurrentToolID(), CToolMgr::kTrend);
+    CControlBar* news = frame->m_newsBar;
+    ASSERT_NE(news, nullptr);
+    ASSERT_NE(news->GetSafeHwnd(), nullptr);
+    frame->ShowBar(news, FALSE);
+    EXPECT_EQ(tools->GetCurrentToolID(), 0);
+}
+
+TEST_F(FrameTest, PageRotationFollowsThePagesOwnSetting)
+{
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(view->GetChildWnd()) : nullptr;
+    ASSERT_NE(page, nullptr);
+    CPageSetRecord* set = page->GetPageSetRecord();
+    ASSERT_NE(set, nullptr);
+    const int rotate = set->m_nRotate;
+    set->m_nRotate = 1;
+    frame->SetPageRotation(TRUE);
+    EXPECT_TRUE(page->KillTimer(kPageRotateTimer)) << "the page rotates";
+    frame->SetPageRotation(TRUE);
+    frame->SetPageRotation(FALSE);
+    EXPECT_FALSE(page->KillTimer(kPageRotateTimer)) << "stopped";
+    set->m_nRotate = 0;
+    frame->SetPageRotation(TRUE);
+    EXPECT_FALSE(page->KillTimer(kPageRotateTimer)) << "a page without rotation does not rotate";
+    set->m_nRotate = rotate;
 }
 
 } // namespace

@@ -82,10 +82,10 @@ TEST_F(FrameCommandGate, ItemsShowEnabledByConnectionAndExchangeRights) {
         {7007, 1, 1, 1},    // the system pop-ups (always enabled)
         {7008, 1, 1, 1},
         {7009, 0, -1, 1},
-        {6258, 1, -1, 1},
-        {6270, 1, -1, 1},
+        {6258, 1, 1, 1},    // offered in every state (the tool bars' pop-up buttons)
+        {6270, 1, 1, 1},
         {1941, 0, 1, 1},    // logout
-        {11077, 0, -1, 1},
+        {11077, 0, 0, 1},   // (the test user's settings hold no account)
         {24001, 0, -1, 1},  // the account pop-up and the third-level items
         {25000, 0, 1, 1},
         {5075, 0, -1, 1},

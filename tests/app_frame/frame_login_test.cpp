@@ -4,6 +4,7 @@
 
 #include "app/mainframe/mainstatusbar.h"
 #include "qvs/qvsapi.h"
+#include "common/base/sysparam.h"
 
 #include <cstring>
 
@@ -86,6 +87,76 @@ TEST_F(FrameTest, OnlyEventNotificationsReachTheIndicators) {
     ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_LOGIN, reinterpret_cast<LPARAM>(block));
     ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_EVENT, 0);
     EXPECT_EQ(connection->GetTooltip(), before);
+}
+
+TEST_F(FrameTest, SessionEventsOfFontsColoursMenusAndPages) {
+    // Every window of the frame hears of new fonts (24) and colours (25).
+    struct Listener : CWnd {
+        int fonts = 0, colours = 0;
+        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+            if (msg == 0x609) ++fonts;
+            if (msg == 0x604) ++colours;
+            return CWnd::WindowProc(msg, w, l);
+        }
+    } listener;
+    ASSERT_TRUE(listener.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), frame, 0x7F01));
+    SendEvent(hFrame, 24, "");
+    SendEvent(hFrame, 25, "");
+    EXPECT_EQ(listener.fonts, 1);
+    EXPECT_EQ(listener.colours, 1);
+    // 19 without a text changes nothing; 20 offers the start pages again.
+    SendEvent(hFrame, 19, "");
+    SendEvent(hFrame, 20, "");
+    MSG msg{};
+    bool restore = false;
+    while (::PeekMessage(&msg, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        restore = restore || LOWORD(msg.wParam) == 6013;
+    EXPECT_TRUE(restore);
+    listener.DestroyWindow();
+}
+
+TEST_F(FrameTest, StartStepThreeSetsTheNormalModeWithoutLastTVMode) {
+    ASSERT_NE(g_pSysParam, nullptr);
+    const int kept = g_pSysParam->GetLastTVMode();
+    g_pSysParam->SetLastTVMode(0);
+    ::SendMessage(hFrame, CMainFrame::kMsgStartStep, 3, 0);
+    EXPECT_EQ(frame->GetScreenMode(), 0);
+    g_pSysParam->SetLastTVMode(kept);
+}
+
+TEST_F(FrameTest, OutsideCommandsWithoutTheirTextAnswerZero) {
+    for (WPARAM code : {4, 6, 7}) EXPECT_EQ(::SendMessage(hFrame, 0x40C, code, 0), 0) << code;
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 3, 0), 1);
+}
+
+// Switching the simplified interface lays the normal screen out again from
+// the frame's key of that interface (start-up step 2).
+TEST_F(FrameTest, SimplifiedInterfaceSwitchRebindsTheFrameKey) {
+    const int before = mgr->IsSimpleMode();
+    mgr->SetSimpleMode(1);
+    EXPECT_EQ(frame->GetRegistryPath().Right(7), "-Simple") << frame->GetRegistryPath().GetString();
+    mgr->SetSimpleMode(0);
+    EXPECT_NE(frame->GetRegistryPath().Right(7), "-Simple") << frame->GetRegistryPath().GetString();
+    mgr->SetSimpleMode(before);
+}
+
+// Code 0 from outside closes the frame, but not while a modal window holds
+// one of the frames: the user is told and the frame stays.
+TEST_F(FrameTest, OutsideCloseWaitsForAnOpenModalWindow) {
+    MSG msg{};
+    while (::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {}
+    ::EnableWindow(hFrame, FALSE);
+    asked.clear();
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 0, 0), 1);
+    ::EnableWindow(hFrame, TRUE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, CStrUtil::LoadResourceString(63009).str());
+    EXPECT_FALSE(::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE)) << "no close asked for";
+    EXPECT_TRUE(::IsWindow(hFrame));
+    // Without a modal window the frame is asked to close.
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 0, 0), 1);
+    EXPECT_TRUE(::PeekMessage(&msg, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
+#include "app/managers/qvcmgr.h"
+#include "info/usersettings.h"
 #include "common/menu/pagenumbers.h"
 
 #include <memory>
@@ -74,6 +76,30 @@ TEST_F(FrameTest, MappedAddressesGoToTheCompanionWithTheUSMarketRight) {
     CPageNoTable::Instance().ClearCompanionTags();
     QVSDefaultLogin("<Result><Data/></Result>");
     QVSSetConnState(2);
+}
+
+// The pop-up switch 1910 of a main frame's menu is the frame manager's: its
+// check mark and its toggle of "ShowPopup".
+TEST_F(FrameTest, PopupSwitchOfTheFrameIsTheFrameManagers) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const int kept = settings->ShowPopup;
+    struct StateUI : CCmdUI {
+        int enabled = -1, checked = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+        void SetCheck(int c) override { checked = c; }
+    };
+    for (int round = 0; round < 2; ++round) {
+        const int before = settings->ShowPopup == 1 ? 1 : 0;
+        StateUI ui;
+        ui.m_nID = 1910;
+        ui.DoUpdate(frame, FALSE);
+        EXPECT_EQ(ui.enabled, 1);
+        EXPECT_EQ(ui.checked, before);
+        frame->SendMessage(WM_COMMAND, 1910, 0);
+        EXPECT_EQ(settings->ShowPopup == 1 ? 1 : 0, 1 - before);
+    }
+    settings->ShowPopup = kept;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "win32/files.h"
 #include "win32/registry.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
 
 #include <filesystem>
 
@@ -132,7 +133,17 @@ TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
     EXPECT_EQ(title.Find(appTitle + " [" + product + " "), 0) << title.GetString();
     CString tail;
     tail.Format("][%d]", screen + 1);
-    EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
+    EXPECT_NE(title.Find(tail), -1) << title.GetString();
+    // With the trade library: its connection and the message service's state.
+    if (DealMgr()) {
+        const CString trade = " [" + CStrUtil::LoadResourceString(47393) + " : ";
+        const CString messages = " [" + CStrUtil::LoadResourceString(37173) + " : ";
+        EXPECT_NE(title.Find(trade), -1) << title.GetString();
+        EXPECT_GT(title.Find(messages), title.Find(trade)) << title.GetString();
+        const int state = frame->m_msgServiceState;
+        const UINT text = state == 1 ? 38993 : state == 0 ? 38991 : 38992;
+        EXPECT_NE(title.Find(messages + CStrUtil::LoadResourceString(text) + "]"), -1) << title.GetString();
+    }
     // Once the program has started, the connection part is the login's state.
     IAppServices* app = GetAppServices();
     ASSERT_NE(app, nullptr);

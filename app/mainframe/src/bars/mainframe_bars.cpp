@@ -603,6 +603,14 @@ void CMainFrame::HideBar(CControlBar* pBar, int) {
 
 void CMainFrame::ShowBar(CWnd* pBar, BOOL bShow) {
     if (!pBar || !pBar->m_hWnd) return;
+    // A drawing in progress (tool 20) ends, the pointer tool is chosen and
+    // the tool option bar goes, before the bar changes.
+    if (m_toolMgr) {
+        if (m_toolMgr->GetCurrentToolID() == 20)
+            if (CToolPaneBase* pane = m_toolMgr->GetToolPane()) m_toolMgr->CancelTool(pane);
+        m_toolMgr->SetCurrentTool(0);
+    }
+    HideToolOptionBar(TRUE);
     if (auto* control = dynamic_cast<CControlBar*>(pBar)) ShowControlBar(control, bShow, FALSE);
     else if (auto* tool = dynamic_cast<CXTPToolBar*>(pBar)) tool->SetVisible(bShow);
     else pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);

@@ -244,7 +244,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // The order and fill notification settings are the frame manager's
     // command, offered as it says.
     // So are the alert set-up and the alert history.
-    if (nID == kCmdActReportSettings || nID == kCmdAlertSetup || nID == kCmdAlertHistory) {
+    // So are the pop-up switch (1910), the connection settings (1912), the
+    // reserved 1913-1919 and the futures password page (1936).
+    if (nID == kCmdActReportSettings || nID == kCmdAlertSetup || nID == kCmdAlertHistory || nID == 1910 ||
+        (nID >= 1912 && nID <= 1919) || nID == 1936) {
         CWnd* mgr = GetFrameMgrWindow();
         return mgr && mgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     }

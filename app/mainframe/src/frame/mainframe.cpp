@@ -29,6 +29,9 @@
 #include "common/base/appservices.h"
 #include "app/mainframe/timesectionbar.h"
 #include "app/mainframe/noticebar.h"
+#include "app/mainframe/framehostservice.h"
+#include "web/qvhtmlctrl.h"
+#include "pages/view/paneframe.h"
 #include "common/menu/tradeconfigkeys.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
@@ -178,6 +181,9 @@ CMainFrame::~CMainFrame() {
     delete m_matchReportBarData;
     // The templates belong to the document manager.
     delete m_docManager;
+    delete m_hiddenHtml;
+    ClearHtmlPool();
+    delete m_hostService;
     if (m_colorSet) m_colorSet->Destroy();
 }
 
@@ -335,6 +341,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     layout.Release();
     m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
     PostPagesRestore();
+    // (The hidden HTML control and the pool of HTML controls are made when
+    // first asked for: mainframe_htmlpool.cpp.)
+    CreateHostService();
     return 0;
 }
 
@@ -457,19 +466,7 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     // The bars shown, hidden and placed below are laid out once, at the end.
     LayoutHold layout(*this);
 
-    if (!LoadBarLayout()) {
-        if (CXTPCommandBars* bars = GetCommandBars()) {
-            for (int i = 0; i < bars->GetCount(); ++i)
-                if (CXTPToolBar* bar = bars->GetAt(i); bar && bar != bars->GetMenuBar()) bar->SetVisible(FALSE);
-            if (CXTPMenuBar* menuBar = bars->GetMenuBar()) menuBar->SetVisible(FALSE);
-        }
-        if (CXTPToolBar* easy = m_toolBars[kEasyBar]) easy->SetVisible(TRUE);
-        if (CXTPToolBar* left = m_toolBars[kLeftBar]) {
-            left->SetVisible(TRUE);
-            left->SetPosition(xtpBarLeft);
-        }
-        if (CXTPToolBar* html = m_toolBars[kHtmlBar]) html->SetVisible(FALSE);
-    }
+    if (!LoadBarLayout()) ApplyDefaultBarLayout();
 
     m_statusBarVisible = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
     LoadSettings();
@@ -534,6 +531,20 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
     MoveWindow(&rc, FALSE);
     ShowWindow(SW_SHOWMAXIMIZED);
     UpdateWindow();
+}
+
+void CMainFrame::ApplyDefaultBarLayout() {
+    if (CXTPCommandBars* bars = GetCommandBars()) {
+        for (int i = 0; i < bars->GetCount(); ++i)
+            if (CXTPToolBar* bar = bars->GetAt(i); bar && bar != bars->GetMenuBar()) bar->SetVisible(FALSE);
+        if (CXTPMenuBar* menuBar = bars->GetMenuBar()) menuBar->SetVisible(FALSE);
+    }
+    if (CXTPToolBar* easy = m_toolBars[kEasyBar]) easy->SetVisible(TRUE);
+    if (CXTPToolBar* left = m_toolBars[kLeftBar]) {
+        left->SetVisible(TRUE);
+        left->SetPosition(xtpBarLeft);
+    }
+    if (CXTPToolBar* html = m_toolBars[kHtmlBar]) html->SetVisible(FALSE);
 }
 
 // ---- closing ----
@@ -640,7 +651,12 @@ void CMainFrame::OnDestroy() {
     m_tradePaneManager = nullptr;
     DestroySidePane();
     ForgetBars();
+    if (m_hiddenHtml && m_hiddenHtml->GetSafeHwnd()) m_hiddenHtml->DestroyWindow();
+    delete m_hiddenHtml;
+    m_hiddenHtml = nullptr;
+    ClearHtmlPool();
     if (IFrameMgrServices* mgr = GetFrameMgrServices()) mgr->RemoveMainFrame(this);
+    DestroyHostService();
 }
 
 // ---- timers and window size ----
@@ -910,6 +926,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(CMainFrame::kCmdHelpPage, CMainFrame::kCmdUserCenterPage, OnWebHelpPage)
     ON_UPDATE_COMMAND_UI(kCmdChangePassword, OnUpdateChangePassword)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
+    ON_COMMAND(CMainFrame::kStatusBarId, OnToggleStatusBar)
+    ON_UPDATE_COMMAND_UI(CMainFrame::kStatusBarId, OnUpdateToggleStatusBar)
+    ON_COMMAND(kCmdFrameNextTab, OnNextPaneTab)
+    ON_COMMAND(CMainFrame::kCmdSendLog, OnSendLogCommand)
+    ON_UPDATE_COMMAND_UI(CMainFrame::kCmdSendLog, OnUpdateSendLogCommand)
+    ON_UPDATE_COMMAND_UI(11077, OnUpdateAccountTextCommand)
+    ON_MESSAGE(0x5C3, OnBottomBarsChanged)
+    ON_MESSAGE(0x4C8, OnPageWizardMessage)
+    ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 5031, 7145, OnClosePopupControl)
+    ON_UPDATE_COMMAND_UI_RANGE(6150, 6150, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(5012, 5017, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(5031, 5040, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(7130, 7145, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6286, 6286, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6290, 6290, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6450, 6458, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6257, 6260, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(6269, 6270, OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 void CMainFrame::OnShowLogViewer()

@@ -4,6 +4,7 @@
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe/mainframe.h"
 #include "common/base/sysparam.h"
+#include "kit/xtpcommandbarsbar.h"
 
 #include "trade/sidepane/tarveldockmanager.h"
 
@@ -37,6 +38,13 @@ namespace {
 
 constexpr int kEventConnectionState = 18;
 constexpr int kEventSymbolBars = 4;
+// The session's other events the frame follows: the menus changed (with a
+// text), the start pages to be offered again, the fonts and the colours.
+constexpr int kEventMenusChanged = 19;
+constexpr int kEventRestorePages = 20;
+constexpr int kEventFontsChanged = 24;
+constexpr int kEventColorsChanged = 25;
+constexpr UINT kMsgFontsChanged = 0x609;
 // The message service's summary of its channels (0x478, wParam 7) and the
 // status code that tells they are being connected again.
 constexpr WPARAM kMsgEventChannels = 7;
@@ -123,16 +131,59 @@ LRESULT CMainFrame::OnLoginNotify(WPARAM wParam, LPARAM lParam) {
         RefreshSymbolBars();
         return 0;
     }
-    if (kind != kEventConnectionState)
-        return 0;
     char text[kEventBlockSize - kEventTextOffset + 1] = {};
     std::memcpy(text, block + kEventTextOffset, kEventBlockSize - kEventTextOffset);
+    if (kind != kEventConnectionState)
+        return OnSessionEvent(kind, text);
     int state = 0;
     char tsid[64] = {};
     if (std::sscanf(text, "%d %63s", &state, tsid) < 1)
         return 0;
     OnConnectionStateEvent(state, tsid);
     return 0;
+}
+
+LRESULT CMainFrame::OnSessionEvent(int kind, const CString& text) {
+    switch (kind) {
+    case kEventMenusChanged:
+        if (!text.IsEmpty() && m_menuBuilder)
+            m_menuBuilder->RebuildMenus(GetCommandBars());
+        break;
+    case kEventRestorePages:
+        PostPagesRestore();
+        break;
+    case kEventFontsChanged:
+        // (The status bar is one of the descendants.)
+        if (m_statusBar && m_statusBar->m_hWnd && GetSafeHwnd())
+            SendMessageToDescendants(kMsgFontsChanged, 0, 0, TRUE);
+        break;
+    case kEventColorsChanged:
+        if (GetSafeHwnd())
+            SendMessageToDescendants(kMsgColorsChanged, 0, 0, TRUE);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CMainFrame::RunStartStep(WPARAM step) {
+    switch (step) {
+    case 2:
+        ApplyNormalScreenLayout();
+        break;
+    case 3:
+        if (g_pSysParam && g_pSysParam->GetLastTVMode())
+            RestoreScreenMode();
+        else
+            SetScreenMode(0);
+        break;
+    case 4:
+        RestoreBookmarkBar();
+        break;
+    default:
+        break;
+    }
 }
 
 void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
@@ -196,6 +247,7 @@ LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
     int state = 0;
     if (m_statusBar && m_statusBar->m_hWnd)
         m_statusBar->UpdateMessageServiceState(&tip, &state);
+    m_msgServiceState = state;
     OnUpdateFrameTitle(TRUE);
     if (mgr) {
         mgr->ShowTradeTrayState(state, tip);
@@ -234,9 +286,20 @@ void CMainFrame::OnLoginStateChanged(int state) {
         ClearPendingShellCmd();
         UpdateExtraScreenTabs();
         ApplyFillBarRight(state);
-        SaveBarLayout();
-        if (m_docManager)
-            m_docManager->SaveAllModified();
+        // A log-out on the way to logging in again keeps what is open as it is.
+        IFrameMgrServices* mgr = GetFrameMgrServices();
+        if (!mgr || mgr->GetReloginFlag() == 0) {
+            SaveBarLayout();
+            if (m_docManager)
+                m_docManager->SaveAllModified();
+        }
+    }
+    if (state == 2) {
+        // (The re-login mark is taken back by the connection manager that
+        // runs the re-login, not here: a trading service's login on the way
+        // must not drop a re-login still to come.)
+        // The help pane docks once, as it was at the last close.
+        PostMessage(kMsgStartStep, 1, 0);
     }
 }
 

@@ -201,22 +201,21 @@ void CMainFrame::SetScreenMode(int mode)
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }
 
-void CMainFrame::ApplyNormalScreenLayout()
-{
-    // The registry key follows the interface (simple or normal) again.
+void CMainFrame::ApplyNormalScreenLayout() {
+    // The simplified interface has its own keys: the frame's key again.
     SetFrameNumber(m_frameNumber);
-    if (!m_statusBar || !m_statusBar->m_hWnd || TabKind(m_currentScreen) != kNormalScreenKind)
+    if (!m_statusBar || !m_statusBar->m_hWnd || m_statusBar->GetScreenKind(m_currentScreen) != 1)
         return;
     SetRedraw(FALSE);
-    // Without a stored layout the bars stay as they were made (the default layout).
-    LoadBarLayout();
-    m_statusBarVisible = m_statusBar->IsWindowVisible();
+    if (!LoadBarLayout())
+        ApplyDefaultBarLayout();
+    m_statusBarVisible = m_statusBar->IsWindowVisible() ? 1 : 0;
     if (CXTPToolBar* group = GetGroupBar())
         group->SetVisible(FALSE);
     ApplyScreenBars(m_currentScreen);
     LoadSettings();
     SetRedraw(TRUE);
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     RecalcLayout();
 }
 

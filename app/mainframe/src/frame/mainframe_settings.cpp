@@ -30,6 +30,8 @@
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/orderentry/datview.h"
 #include "resources/strings.h"
 #include "win32/app.h"
 #include "win32/fileapi.h"
@@ -120,6 +122,19 @@ CString CMainFrame::GetFillReportAccountsPath() const {
 
 // ---- settings values ----
 
+namespace {
+
+// The trade view's current group, kept in "Setting" (never per user) when
+// it is one of the first 13.
+void SaveTradeViewGroup(CMainFrame& frame, CRegConfig& registry) {
+    auto* view = dynamic_cast<CDatView*>(frame.GetTradeView());
+    if (!view || !view->GetSafeHwnd()) return;
+    const int group = view->GetCurrentKind();
+    if (group >= 0 && group < 13) registry.Save("Setting", "TradeViewInit", group);
+}
+
+} // namespace
+
 bool CMainFrame::ParseShowFutureFin(const char* text, bool current) {
     if (!text || !*text)
         return current;
@@ -165,6 +180,7 @@ void CMainFrame::LoadSettings() {
     m_showFillBar = m_registry.LoadInt(section, "ShowMatchReporBar", 0);
     if (m_matchReportBarData) m_matchReportBarData->LoadFromConfig(&m_registry, section);
     m_floating = m_registry.LoadInt(section, "Floaging", 0);
+    SaveTradeViewGroup(*this, m_registry);
     m_showEasyBar = m_registry.LoadInt(section, "ShowEasyBar", 1);
 }
 
@@ -191,6 +207,7 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "ShowMatchReporBar", m_showFillBar);
     if (m_matchReportBarData) m_matchReportBarData->SaveToConfig(&m_registry, section);
     if (m_recentList) m_recentList->Save(m_registry);
+    SaveTradeViewGroup(*this, m_registry);
     m_registry.Save(section, "Floaging", m_floating);
     m_registry.Save(section, "ShowEasyBar", m_showEasyBar);
 }
@@ -335,8 +352,17 @@ CString CMainFrame::ComposeTitle() const {
                          connection.GetString(), m_currentScreen + 1);
         }
     }
-    // The trade library's state and the user's title suffix come with those
-    // libraries (later).
+    // The trade connection's and the message service's states.
+    if (CDealMgr* deal = DealMgr()) {
+        const int trade = deal->TradeConnState();
+        const UINT tradeText = (trade == 1 || trade == 4) ? 38992 : (trade == 2 || trade == 3) ? 38993 : 38991;
+        CString with;
+        with.Format("%s [%s : %s]", title.GetString(), CStrUtil::LoadResourceString(47393).GetString(),
+                    CStrUtil::LoadResourceString(tradeText).GetString());
+        const UINT msgText = m_msgServiceState == 1 ? 38993 : m_msgServiceState == 0 ? 38991 : 38992;
+        title.Format("%s [%s : %s]", with.GetString(), CStrUtil::LoadResourceString(37173).GetString(),
+                     CStrUtil::LoadResourceString(msgText).GetString());
+    }
     return title;
 }
 

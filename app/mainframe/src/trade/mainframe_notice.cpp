@@ -14,7 +14,7 @@ CNoticeBar* CMainFrame::GetNoticeWindow() const {
 LRESULT CMainFrame::OnStartStep(WPARAM wParam, LPARAM) {
     if (wParam == 0) ShowNoticeBar();
     if (wParam == 1) DockHelpPaneOnce();
-    if (wParam == 2) ApplyNormalScreenLayout();
+    if (wParam >= 2) RunStartStep(wParam);
     return 0;
 }
 

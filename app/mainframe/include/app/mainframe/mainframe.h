@@ -59,6 +59,8 @@ class CMenuBuilder;
 class CColorSet;
 class CToolMgr;
 class CGifAnimation;
+class CQVHtmlCtrl;
+class CFrameHostService;
 class CControlBar;
 class CMsgHtmlBuilder;
 class CNewsBarModeData;
@@ -322,10 +324,6 @@ public:
     // Print preview (FALSE as it starts, TRUE as it ends): the status bar
     // and the docked trade panes that show are hidden, and come back.
     void ShowBarsForPreview(BOOL bShow);
-    // Step 2 of 0x5B1 (the interface switched between simple and normal):
-    // the frame's registry key again and, on a standard screen, its bar
-    // layout, bars and settings from that key.
-    void ApplyNormalScreenLayout();
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
@@ -1223,6 +1221,24 @@ public:
     // Event 18 of the session: the connection state and the trading service
     // it concerns (empty: the session itself).
     void OnConnectionStateEvent(int state, const CString& tsid);
+    // The session's events other than the connection state: 19 (with a
+    // text) the menus built again, 20 the start pages offered again (6013),
+    // 24 the fonts (0x609) and 25 the colours (0x604) to every window; 0.
+    LRESULT OnSessionEvent(int kind, const CString& text);
+    // The message service's state as 0x478 last gave it (the title's
+    // message-service state: 1 connected, 0 not logged in, else cut off).
+    int m_msgServiceState = 0;
+    // Steps 2-4 of the start-up steps (0x5B1): the normal screen layout, the
+    // display mode of the last run ("LastTVMode") or the normal mode, the
+    // bookmark bar as it was.
+    void RunStartStep(WPARAM step);
+    // The normal screen's bars again (after the simplified interface was
+    // switched): the saved layout or the default one, the current screen's
+    // bars and the frame's settings; only on a normal screen.
+    void ApplyNormalScreenLayout();
+    // The bar layout of a first start: every tool bar and the menu bar
+    // hidden, the easy bar shown, bar 6 at the left, the HTML bar hidden.
+    void ApplyDefaultBarLayout();
     // The program logged in (2): the menu configuration is read again, the
     // menu bar and menus are rebuilt, the screen tabs renamed, the current
     // screen's start page loaded and a shell command waiting for the login
@@ -1670,7 +1686,7 @@ public:
     bool m_showFutureFin = true;
     int m_closing = 0;
     CXTPEdit* m_symbolEditBar = nullptr;
-    void* m_hostService = nullptr;  // plug-in host, not built yet
+    CFrameHostService* m_hostService = nullptr;  // CreateHostService / DestroyHostService
     CMapStringToString m_companionKeys;
     // Account-query login pair handed between the account-query views.
     CString m_queryAccount;
@@ -1722,6 +1738,75 @@ public:
     // with the frame when it goes first).
     std::vector<std::unique_ptr<COrderLegList>> m_pendingLegLists;
     BOOL m_bOrderNoticePending = FALSE;
+
+    // ---- the hidden HTML controls and the host service (mainframe_htmlpool.cpp) ----
+    // The hidden HTML control kept for scripted pages (control 9563, an
+    // empty rectangle, shown "about:blank" and hidden), made on its first
+    // use; null when the control cannot be made.
+    CQVHtmlCtrl* GetHiddenHtmlCtrl();
+    BOOL CreateHiddenHtml();
+    // The pool of three hidden HTML controls, one per standard screen:
+    // emptied, then three controls (id 1, option 3, the colour scheme's
+    // style, child and visible in an empty rectangle) made. 1 when made, -1
+    // without a colour scheme or when a control cannot be made (the pool is
+    // left empty), 0 when making one threw.
+    int InitHtmlCtrl();
+    // The pool's control of the active screen (made with the first call; a
+    // failure is logged "InitHtmlCtrl fail"); null for screens 3 and up,
+    // without an active screen, or without the pool.
+    CQVHtmlCtrl* GetScreenHtmlCtrl();
+    int GetHtmlPoolSize() const { return static_cast<int>(m_htmlPool.size()); }
+    void ClearHtmlPool();
+    // The frame's host service object, made at the end of OnCreate and
+    // released in OnDestroy.
+    void CreateHostService();
+    void DestroyHostService();
+    CFrameHostService* GetHostService() const { return m_hostService; }
+    // ---- bar and pane commands the frame answers itself (mainframe_barcmds.cpp) ----
+    // 59393: the status bar shown or hidden (checked while shown).
+    void OnToggleStatusBar();
+    void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
+    // 6261: the next tab of the active page's active pane frame.
+    void OnNextPaneTab();
+    // 12002: the frame manager sends its log files; only while connected.
+    static constexpr UINT kCmdSendLog = 12002;
+    void OnSendLogCommand();
+    void OnUpdateSendLogCommand(CCmdUI* pCmdUI);
+    // 11077: offered only while the user's settings hold an account.
+    void OnUpdateAccountTextCommand(CCmdUI* pCmdUI);
+    // Items offered in every state (6150, 5012-5017, 5031-5040, 7130-7145,
+    // 6286, 6290, 6450-6458, 6257-6260, 6269, 6270) unless a rule of their
+    // own answers first.
+    static BOOL IsAlwaysEnabledCommand(UINT nID);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    // Bar controls (5031-5040, 6257-6260, 6269, 6270, 6286, 6290, 7101,
+    // 7102, 7130-7145) close their pop-up when they run (the notification
+    // is handled: they run no command of their own).
+    static BOOL IsPopupClosingControl(UINT nID);
+    BOOL OnClosePopupControl(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+    // Before a modal window of the frame manager: the message window closed,
+    // a hosted dialog cancelled when asked, the page rotation stopped.
+    void StopForModal(BOOL bCancel);
+    // The page rotation stopped and the active page's modal dialog ended.
+    void EndPageDialog();
+    // The status bar's message-service indicator and the title read again.
+    void SetMessageServiceState();
+    // 0x5C3: the layout again while the news bar or the fill-report bar
+    // shows (their height changed); 0.
+    LRESULT OnBottomBarsChanged(WPARAM wParam, LPARAM lParam);
+    // 0x4C8 (wParam a mode 1-16): the page wizard of that mode; on Finish a
+    // new blank page whose active pane shows the mode with its settings; 0.
+    LRESULT OnPageWizardMessage(WPARAM wParam, LPARAM lParam);
+    // The active page's own rotation (timer 6149 with the page's period in
+    // seconds) started, when the page rotates, or stopped.
+    void SetPageRotation(BOOL bOn);
+    // The system-message bar and the inspection bar hidden, each only while
+    // it shows.
+    void HideMessageBar();
+    void HideInspectorBar();
+    CQVHtmlCtrl* m_hiddenHtml = nullptr;
+    std::vector<CQVHtmlCtrl*> m_htmlPool;
+    BOOL m_htmlPoolTried = FALSE;
 };
 
 // ---- address dispatch helpers ----
