@@ -602,7 +602,6 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::SaveForClose() {
     SaveScreenMode();
-    SaveTradeViewGroup();
     // The bars are saved as the normal mode shows them (also when an extra
     // screen's HTML bar stands in for them).
     SetScreenMode(0);

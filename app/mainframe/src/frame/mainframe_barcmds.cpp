@@ -93,8 +93,6 @@ void CMainFrame::OnUpdateAccountTextCommand(CCmdUI* pCmdUI) {
     pCmdUI->Enable(settings && !settings->Name().IsEmpty() ? TRUE : FALSE);
 }
 
-void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-
 BOOL CMainFrame::OnClosePopupControl(UINT, NMHDR* pNotify, LRESULT* pResult) {
     auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
     CXTPControl* control = nm ? nm->pControl : nullptr;

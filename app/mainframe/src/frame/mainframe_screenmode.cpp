@@ -143,6 +143,9 @@ void CMainFrame::SetScreenMode(int mode)
         m_screenMode = mode;
         return;
     }
+    // The screens not made yet are made first: making one activates it,
+    // and a change of screen kind returns to the normal mode.
+    EnsureExtraScreens();
     if (CXTPToolBar* quick = m_toolBars[kSymbolInputBar]; quick && quick->GetSafeHwnd())
         quick->SetVisible(FALSE);
     if (mode != 0) {

@@ -122,19 +122,6 @@ CString CMainFrame::GetFillReportAccountsPath() const {
 
 // ---- settings values ----
 
-namespace {
-
-// The trade view's current group, kept in "Setting" (never per user) when
-// it is one of the first 13.
-void SaveTradeViewGroup(CMainFrame& frame, CRegConfig& registry) {
-    auto* view = dynamic_cast<CDatView*>(frame.GetTradeView());
-    if (!view || !view->GetSafeHwnd()) return;
-    const int group = view->GetCurrentKind();
-    if (group >= 0 && group < 13) registry.Save("Setting", "TradeViewInit", group);
-}
-
-} // namespace
-
 bool CMainFrame::ParseShowFutureFin(const char* text, bool current) {
     if (!text || !*text)
         return current;
@@ -180,7 +167,7 @@ void CMainFrame::LoadSettings() {
     m_showFillBar = m_registry.LoadInt(section, "ShowMatchReporBar", 0);
     if (m_matchReportBarData) m_matchReportBarData->LoadFromConfig(&m_registry, section);
     m_floating = m_registry.LoadInt(section, "Floaging", 0);
-    SaveTradeViewGroup(*this, m_registry);
+    SaveTradeViewGroup();
     m_showEasyBar = m_registry.LoadInt(section, "ShowEasyBar", 1);
 }
 
@@ -207,7 +194,7 @@ void CMainFrame::SaveSettings() {
     m_registry.Save(section, "ShowMatchReporBar", m_showFillBar);
     if (m_matchReportBarData) m_matchReportBarData->SaveToConfig(&m_registry, section);
     if (m_recentList) m_recentList->Save(m_registry);
-    SaveTradeViewGroup(*this, m_registry);
+    SaveTradeViewGroup();
     m_registry.Save(section, "Floaging", m_floating);
     m_registry.Save(section, "ShowEasyBar", m_showEasyBar);
 }

@@ -1778,7 +1778,6 @@ public:
     // 6286, 6290, 6450-6458, 6257-6260, 6269, 6270) unless a rule of their
     // own answers first.
     static BOOL IsAlwaysEnabledCommand(UINT nID);
-    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     // Bar controls (5031-5040, 6257-6260, 6269, 6270, 6286, 6290, 7101,
     // 7102, 7130-7145) close their pop-up when they run (the notification
     // is handled: they run no command of their own).
