@@ -10,6 +10,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/paint/texthelpers.h"
 #include "common/base/sysparam.h"
+#include "common/frame/framepages.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
@@ -315,7 +316,11 @@ void CTickHtmlSink::GetBrowserSize(CString& out) {
 
 void CTickHtmlSink::OnDocumentComplete(CString& address) {
     if (m_pCtrl && m_pCtrl->GetSafeHwnd() && !m_pCtrl->IsWindowVisible()) m_pCtrl->ShowWindow(SW_SHOW);
-    if (m_bSinkFlag) return;
+    if (m_bSinkFlag) {
+        // The page is complete: the frame's busy picture stops here too.
+        if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) main->StopActivityAnimation();
+        return;
+    }
     CHtmlViewWnd::OnDocumentComplete(address);
 }
 
