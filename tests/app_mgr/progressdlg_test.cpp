@@ -230,6 +230,26 @@ TEST_F(BackProcProgress, FollowsItsOwnRequestAndClosesWhenItEnds)
     EXPECT_EQ(mgr->GetNotifyWndCount(), listeners);
 }
 
+// Its own notices: 1 of 3 shows 33, 2 of 3 shows 66, 3 of 3 shows 100 and
+// closes the dialog, before the service says the request has ended.
+TEST_F(BackProcProgress, ClosesWhenEveryItemIsDone)
+{
+    CBackProcProgressDlg dlg(&notify);
+    ASSERT_TRUE(dlg.Start(Ids(3).c_str()));
+    std::vector<std::string> seen;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            for (int done = 1; done <= 3 && !dlg.IsEnded(); ++done) {
+                VDSBackProgress notice{3, done, dlg.GetRequest(), 0};
+                ::SendMessage(e.hDlg, WM_QUOTE_NOTIFY, VDS_BACK_PROGRESS, reinterpret_cast<LPARAM>(&notice));
+                seen.push_back(Label(e.hDlg) + " @" + std::to_string(BarPos(e.hDlg)) + (dlg.IsEnded() ? " ended" : ""));
+            }
+            if (!dlg.IsEnded()) win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"載入報價: 33 @33", "載入報價: 66 @66", "載入報價: 100 @100 ended"}));
+}
+
 TEST_F(BackProcProgress, CancelAbortsTheStartedRequest)
 {
     CBackProcProgressDlg dlg(&notify);

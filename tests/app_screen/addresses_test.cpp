@@ -91,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                    FALSE, "http://[SORVIK.HTMLSERVER]/q?s=", ""},
         SymbolCase{"TEKeepsWithHtmlServer", "page://[SORVIK.HTMLSERVER]/q?[SORVIK.MENUSYMBOL]", "T1.TE", "TE", TRUE,
                    "page://[SORVIK.HTMLSERVER]/q?[SORVIK.SYMBOL]", ""},
+        SymbolCase{"EmptyExchThirdKeepsWithHtmlServer", "http://[SORVIK.HTMLSERVER]/q?s=[SORVIK.MENUSYMBOL]", "",
+                   "", TRUE, "http://[SORVIK.HTMLSERVER]/q?s=[SORVIK.DEFSYMBOL0]", ""},
+        SymbolCase{"EmptyExchThirdKeepsTheSymbol", "page://x?[SORVIK.MENUSYMBOL]", "X1", "", TRUE,
+                   "page://x?[SORVIK.SYMBOL]", "X1"},
+        SymbolCase{"EmptyExchTopDrops", "page://x?[SORVIK.MENUSYMBOL]", "X1", "", FALSE, "page://x?", ""},
         SymbolCase{"ExchangeOutsideWebListCountsEmpty", "http://h/p?s=[SORVIK.MENUSYMBOL]", "7203.JP", "JP", FALSE,
                    "http://h/p?s=[SORVIK.DEFSYMBOL0]", ""}),
     [](const ::testing::TestParamInfo<SymbolCase>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/mgrvd.h"
+#include "quote/vdapi.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
@@ -339,14 +340,28 @@ TEST_F(FrameMgrFrames, ServerTimeShowsInEveryStatusBarClock) {
         ASSERT_GE(pane, 0) << i;
         EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ") << i;
     }
-    // Starting the clock events shows the server time at once, before the
-    // first event comes.
+    // Starting the clock events starts the server clock and shows its time
+    // at once, before the first event comes; without a server time from the
+    // quote service it is the local time, so the clock is never blank.
     CMainStatusBar* bar = mgr_->GetMainFrame(0)->GetStatusBar();
     const int pane = bar->CommandToIndex(CMainStatusBar::kPaneClock);
     bar->SetPaneText(pane, "");
+    EXPECT_EQ(mgr_->GetServerTime(FALSE), 0) << "no clock before the events start";
+    ASSERT_EQ(VDGetServerDate(), 0) << "this fixture runs without a quote service";
+    const CString before = CTime::GetCurrentTime().Format(" %H:%M:%S ");
     mgr_->StartClockEvents();
-    EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 09:30:15 ");
+    const CString after = CTime::GetCurrentTime().Format(" %H:%M:%S ");
+    ASSERT_NE(mgr_->GetServerClock(), nullptr);
+    const CString shown = bar->GetPaneText(pane);
+    EXPECT_TRUE(shown == before || shown == after) << shown.GetString();
+    EXPECT_EQ(mgr_->GetServerClock()->GetServerNow(), 0) << "no server time: the local time stands in";
+    EXPECT_NE(mgr_->GetServerTime(FALSE), 0);
+    // A server-time message still shows the time it carries.
+    mgr_->SendMessage(WM_FRAMEMGR_SERVERTIME, 20240605, 101500);
+    EXPECT_STREQ(bar->GetPaneText(pane).GetString(), " 10:15:00 ");
     mgr_->StopClockEvents();
+    EXPECT_EQ(mgr_->GetServerClock(), nullptr);
+    EXPECT_EQ(mgr_->GetServerTime(TRUE), 0);
 }
 
 // The two hot keys (F1 mini mode, F2 hide) switch the program's windows

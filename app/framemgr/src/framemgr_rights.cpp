@@ -212,22 +212,7 @@ bool FindExpiredRights(const std::vector<QVS_AUTHINFO>& list0, const std::vector
 // ---- the frame manager's side ----
 
 std::time_t CFrameMgr::GetServerTime(BOOL resync) const {
-    int date = resync ? VDGetServerDate() : m_nServerDate;
-    int time = resync ? VDGetServerTime() : m_nServerTime;
-    if (date <= 0) {
-        date = m_nServerDate;
-        time = m_nServerTime;
-    }
-    if (date <= 0) return 0;
-    std::tm t{};
-    t.tm_year = date / 10000 - 1900;
-    t.tm_mon = date / 100 % 100 - 1;
-    t.tm_mday = date % 100;
-    t.tm_hour = time / 10000;
-    t.tm_min = time / 100 % 100;
-    t.tm_sec = time % 100;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
+    return m_pServerClock ? static_cast<std::time_t>(m_pServerClock->Now(resync)) : 0;
 }
 
 void CFrameMgr::LoadSubscriptionItems() {

@@ -113,7 +113,12 @@ LRESULT CBackProcProgressDlg::OnQuoteNotify(WPARAM kind, LPARAM record)
 
 void CBackProcProgressDlg::Update(int done)
 {
+    if (!GetSafeHwnd() || m_nTotal == 0)
+        return;
     ShowProgress(this, m_nTotal, done, "");
+    // Every item done: the request is complete.
+    if (done == m_nTotal)
+        EndDialog(IDOK);
 }
 
 void CBackProcProgressDlg::OnCancel()

@@ -111,9 +111,12 @@ CString CMainFrame::ExpandMenuSymbolUrl(const CString& url, const CString& symbo
     CString address = url;
     symbol = symbolId;
     const CString& exch = exchId;
-    if (exch.IsEmpty() || !ContainsNoCase(webExchanges, exch))
+    // An empty exchange id occurs in every text: it neither empties the
+    // symbol nor counts as missing from the address (the top menus drop the
+    // symbol for it by their own rule below).
+    if (!exch.IsEmpty() && !ContainsNoCase(webExchanges, exch))
         symbol.Empty();
-    const bool hasExch = !exch.IsEmpty() && ContainsNoCase(address, exch);
+    const bool hasExch = exch.IsEmpty() || ContainsNoCase(address, exch);
     const bool htmlServer = address.Find(kHtmlServerMacro) >= 0;
     const bool tw = ContainsNoCase(address, "TW");
     const bool te = exch.CompareNoCase("TE") == 0;

@@ -29,6 +29,7 @@
 #include "app/managers/managerframeservices.h"
 #include "app/managers/userfolder.h"
 #include "common/base/appidentity.h"
+#include "app/mainframe/servergroupsvc.h"
 #include "common/frame/frameclock.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
@@ -409,6 +410,10 @@ public:
     // The last server time posted (yyyymmdd, hhmmss); 0 before the first.
     int GetLastServerDate() const { return m_nServerDate; }
     int GetLastServerTime() const { return m_nServerTime; }
+    // The server clock, from StartClockEvents to StopClockEvents (null
+    // outside): the local clock plus the offset last measured against the
+    // quote service's server time.
+    CServerClock* GetServerClock() const { return m_pServerClock.get(); }
 
     // ---- quick-trade dialogs (framemgr_quicktrade.cpp) ----
     // Five settings records (ids 0-4) and five dialog slots; slot i shows
@@ -1005,8 +1010,9 @@ public:
     // The message service's state on the trade icon (its picture, tooltip
     // and, for a state other than 0, a balloon); nothing without the icon.
     void ShowTradeTrayState(int state, const CString& text) override;
-    // The server time (seconds; 0 before the quote service has one); with
-    // `resync` read again from the quote service (framemgr_rights.cpp).
+    // The server clock's time (seconds; 0 without the clock): the server
+    // time when the quote service gave one, else the local time; `resync`
+    // asks the quote service again (framemgr_rights.cpp).
     std::time_t GetServerTime(BOOL resync) const override;
     // Mini mode (framemgr_minimode.cpp): remembers the state left and
     // applies the new one; the state.
@@ -1079,6 +1085,7 @@ protected:
     BOOL m_bOwnTradeStocks = FALSE;   // and made its stock manager
     std::vector<IFrameClockListener*> m_clockListeners;
     int m_nClockEventId = 0;
+    std::unique_ptr<CServerClock> m_pServerClock;
     int m_nServerDate = 0;
     int m_nServerTime = 0;
     int m_nMinuteCounter = 0;

@@ -5,7 +5,7 @@
 // CBackProcProgressDlg runs a background request of its own: Start asks the
 // quote service to process a list of symbol ids, the dialog listens to the
 // service's progress notices through the stock manager's relay, closes with
-// IDOK when its request has ended and aborts the request when the user
+// IDOK when its request has ended or every item is done, and aborts the request when the user
 // cancels.
 //
 // CQuoteSortProgressDlg is fed by its owner: the owner sets the total and
@@ -32,7 +32,8 @@ public:
     BOOL Start(const char* ids);
     int GetRequest() const { return m_hRequest; }
     int GetTotal() const { return m_nTotal; }
-    // The percentage of `done` of the total on the bar and in the label.
+    // The percentage of `done` of the total on the bar and in the label; at
+    // the total the dialog closes with IDOK.
     void Update(int done);
 
 protected:
