@@ -665,6 +665,11 @@ BOOL CBookmarkOrganizeDlg::OpenLabelEdit(HTREEITEM item, const CString& text)
     CRect box(label.left - 2, label.top - 1, std::max(client.right - 1, label.right + 8), label.bottom + 1);
     m_bookmarkTree.ClientToScreen(&box);
     ScreenToClient(&box);
+    // Inside the tree's frame.
+    CRect frame;
+    m_bookmarkTree.GetWindowRect(&frame);
+    ScreenToClient(&frame);
+    box.right = std::max(std::min(box.right, frame.right - 2), box.left + 16);
     if (!m_labelEdit.GetSafeHwnd() &&
         !m_labelEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_LEFT, box, this, kLabelEdit))
         return FALSE;
