@@ -301,7 +301,7 @@ TEST_F(BookmarkDialogs, OrganiserDeleteSelectsTheNextVisibleEntry) {
 
 // Rename edits the label in place: Enter takes the typed name, a name in use
 // is refused and the edit opens again on the same item, Escape leaves the
-// label as it was and the dialog open.
+// label as it was and the dialog open, OK takes an edit in progress.
 TEST_F(BookmarkDialogs, OrganiserRenamesALabelInPlace) {
     CBookmarkOrganizeDlg dlg(frame, 0, "行情");
     std::vector<std::string> labels;
@@ -341,11 +341,14 @@ TEST_F(BookmarkDialogs, OrganiserRenamesALabelInPlace) {
         EXPECT_FALSE(dlg.GetLabelEdit());
         openAfterEscape = ::IsWindow(h) && ::IsWindowVisible(h);
         labels.push_back(tree.GetItemText(added).str());
+        // OK while a label is edited takes the edit first.
+        ASSERT_TRUE(dlg.BeginLabelEdit(added));
+        dlg.GetLabelEdit()->SetWindowText("加權");
         win32ui::ClickDlgItem(h, IDOK);
     });
     EXPECT_TRUE(openAfterEscape);
     EXPECT_EQ(labels, (std::vector<std::string>{"大盤", "大盤", "大盤"}));
-    EXPECT_EQ(Texts(Category(0)), (std::vector<std::string>{"台股", "[期貨]", "大盤"}));
+    EXPECT_EQ(Texts(Category(0)), (std::vector<std::string>{"台股", "[期貨]", "加權"}));
 }
 
 TEST_F(BookmarkDialogs, OrganiserCancelWritesNothingAndAFullFolderRefuses) {

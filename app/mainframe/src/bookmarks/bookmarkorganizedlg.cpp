@@ -157,6 +157,11 @@ BOOL CBookmarkOrganizeDlg::OnInitDialog()
 
 void CBookmarkOrganizeDlg::OnOK()
 {
+    // A label still being edited is taken first; a refused name keeps the
+    // dialog open with the edit.
+    EndLabelEdit(TRUE);
+    if (m_editItem)
+        return;
     // An unreadable file gave no categories; it is left as it is.
     if (m_categories.GetSize() > 0)
         SaveBookmarkCategories(m_categories, this);
