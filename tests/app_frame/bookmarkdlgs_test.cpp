@@ -3,6 +3,7 @@
 // category, and the bar's menu button with its commands; pictures of the
 // dialogs for a person to look at.
 #include "frame_fixture.h"
+#include "keyboard.h"
 
 #include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/bookmarkdlgs.h"
@@ -296,6 +297,58 @@ TEST_F(BookmarkDialogs, OrganiserDeleteSelectsTheNextVisibleEntry) {
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
     EXPECT_EQ(chosen, (std::vector<std::string>{"台股", "台股", "台股", "期貨", "(none)"}));
+}
+
+// Rename edits the label in place: Enter takes the typed name, a name in use
+// is refused and the edit opens again on the same item, Escape leaves the
+// label as it was and the dialog open, OK takes an edit in progress.
+TEST_F(BookmarkDialogs, OrganiserRenamesALabelInPlace) {
+    CBookmarkOrganizeDlg dlg(frame, 0, "行情");
+    std::vector<std::string> labels;
+    bool openAfterEscape = false;
+    RunModal(dlg, [&](HWND h) {
+        CTreeCtrl& tree = dlg.GetBookmarkTree();
+        dlg.GetSourceList().SetCurSel(1);
+        dlg.FillSourceTree();
+        dlg.GetSourceTree().SelectItem(dlg.GetSourceTree().GetRootItem());
+        ASSERT_TRUE(dlg.AddFromSource());   // the new item is selected
+        HTREEITEM added = tree.GetSelectedItem();
+        win32ui::ClickDlgItem(h, 1105);
+        CEdit* edit = dlg.GetLabelEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(dlg.GetEditedItem(), added);
+        EXPECT_EQ(edit->GetLimitText(), 60u);
+        CString shown;
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, tree.GetItemText(added));
+        edit->SetWindowText("大盤");
+        ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
+        EXPECT_FALSE(dlg.GetLabelEdit());
+        labels.push_back(tree.GetItemText(added).str());
+        // Another item's caption: refused, and the edit is open again.
+        asked.clear();
+        ASSERT_TRUE(dlg.BeginLabelEdit(added));
+        dlg.GetLabelEdit()->SetWindowText("台股");
+        ASSERT_TRUE(sorvik::test::PressKey(VK_RETURN));
+        EXPECT_EQ(Messages(), (std::vector<UINT>{62927}));
+        ASSERT_TRUE(dlg.GetLabelEdit());
+        EXPECT_EQ(dlg.GetEditedItem(), added);
+        labels.push_back(tree.GetItemText(added).str());
+        const char* dir = std::getenv("SORVIK_FRAME_PICTURES");
+        win32ui::RenderWindowToPng(
+            h, (fs::path(dir ? dir : home->str()) / "bookmark-organise-rename-tw.png").string().c_str());
+        ASSERT_TRUE(sorvik::test::PressKey(VK_ESCAPE));
+        EXPECT_FALSE(dlg.GetLabelEdit());
+        openAfterEscape = ::IsWindow(h) && ::IsWindowVisible(h);
+        labels.push_back(tree.GetItemText(added).str());
+        // OK while a label is edited takes the edit first.
+        ASSERT_TRUE(dlg.BeginLabelEdit(added));
+        dlg.GetLabelEdit()->SetWindowText("加權");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(labels, (std::vector<std::string>{"大盤", "大盤", "大盤"}));
+    EXPECT_EQ(Texts(Category(0)), (std::vector<std::string>{"台股", "[期貨]", "加權"}));
 }
 
 TEST_F(BookmarkDialogs, OrganiserCancelWritesNothingAndAFullFolderRefuses) {

@@ -238,6 +238,42 @@ TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {
     EXPECT_EQ(pane->GetBarChart().GetRangeMin(), 0);
 }
 
+// The value-type strip follows the settings' Type within its tabs: a Type of
+// 0 or beyond the tabs keeps the selection, a national index has one tab,
+// and a strip whose parent is no pane keeps its selection.
+TEST_F(SectorPane, TheTabStripFollowsTheTypeWithinItsTabs) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    CSectorTabCtrl& tabs = pane->GetTabCtrl();
+    settings->SetType(2);
+    tabs.FillTabs(0);
+    ASSERT_EQ(tabs.GetTabCount(), 3);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    for (int type : {0, 4, -1}) {
+        settings->SetType(type);
+        tabs.SelectTypeTab();
+        EXPECT_EQ(tabs.GetCurSel(), 1) << type;
+    }
+    settings->SetType(1);
+    tabs.FillTabs(1);
+    ASSERT_EQ(tabs.GetTabCount(), 1);
+    EXPECT_EQ(tabs.GetTabText(0), CStrUtil::LoadResourceString(40311));
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    settings->SetType(3);
+    tabs.SelectTypeTab();
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+
+    CSectorTabCtrl loose;
+    ASSERT_TRUE(loose.Create(WS_CHILD, CRect(0, 0, 200, 18), pane->GetParent(), 9999));
+    EXPECT_EQ(loose.GetSettings(), nullptr);
+    loose.FillTabs(0);
+    loose.SetCurSel(2);
+    loose.SelectTypeTab();
+    EXPECT_EQ(loose.GetCurSel(), 2);
+    loose.DestroyWindow();
+}
+
 TEST_F(SectorPane, LiveQuotesRefreshRowsAndMarksExpire) {
     CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
     ASSERT_NE(pane, nullptr);

@@ -31,7 +31,7 @@ struct NameKind {
     UINT caption;
     UINT prompt;
 };
-constexpr NameKind kNameKinds[] = {{0, 62931, 62938}, {2, 62933, 62939}, {4, 62935, 62938}, {6, 62998, 62999}};
+constexpr NameKind kNameKinds[] = {{0, 62931, 62938}, {2, 62933, 62939}, {4, 62935, 62938}};
 
 CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
 
@@ -109,10 +109,6 @@ BOOL CBookmarkNameDlg::OnInitDialog()
             SetDlgItemText(kPrompt, Text(k.prompt));
         }
     if (CWnd* edit = GetDlgItem(kNameEdit)) {
-        // An organiser entry's new text: at most 60 characters, as typed in
-        // place in the tree.
-        if (m_kind == 6)
-            edit->SendMessage(EM_LIMITTEXT, 60, 0);
         edit->SetWindowText(m_text);
         edit->SendMessage(EM_SETSEL, 0, -1);
         edit->SendMessage(EM_SCROLLCARET, 0, 0);

@@ -18,6 +18,7 @@
 #include "win32/files.h"
 #include "zirevu/textutil.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,6 +28,9 @@ constexpr UINT kAddButton = 1104;
 constexpr UINT kUpButton = 1102, kDownButton = 1103, kRenameButton = 1105, kDeleteButton = 1106,
                kFolderButton = 1107;
 constexpr UINT kSourceTree = 1315, kBookmarkTree = 1316;
+// The box that edits a bookmark-tree label in place, and its length.
+constexpr UINT kLabelEdit = 1317;
+constexpr int kLabelEditLimit = 60;
 constexpr UINT kTreeBitmap = 25349;
 constexpr COLORREF kMask = 0xC0C0C0;
 constexpr int kItemImage = 2, kClosedFolder = 3, kOpenFolder = 4;
@@ -99,6 +103,7 @@ BEGIN_MESSAGE_MAP(CBookmarkOrganizeDlg, CDialog)
     ON_NOTIFY(TVN_SELCHANGING, kBookmarkTree, OnTreeSelChanging)
     ON_NOTIFY(NM_CLICK, kBookmarkTree, OnTreeClick)
     ON_NOTIFY(TVN_ITEMEXPANDED, kBookmarkTree, OnTreeExpanded)
+    ON_CONTROL(EN_KILLFOCUS, kLabelEdit, OnLabelEditKillFocus)
 END_MESSAGE_MAP()
 
 CBookmarkOrganizeDlg::CBookmarkOrganizeDlg(CWnd* parent, int categoryIndex, const CString& categoryName)
@@ -152,6 +157,11 @@ BOOL CBookmarkOrganizeDlg::OnInitDialog()
 
 void CBookmarkOrganizeDlg::OnOK()
 {
+    // A label still being edited is taken first; a refused name keeps the
+    // dialog open with the edit.
+    EndLabelEdit(TRUE);
+    if (m_editItem)
+        return;
     // An unreadable file gave no categories; it is left as it is.
     if (m_categories.GetSize() > 0)
         SaveBookmarkCategories(m_categories, this);
@@ -160,6 +170,8 @@ void CBookmarkOrganizeDlg::OnOK()
 
 BOOL CBookmarkOrganizeDlg::DestroyWindow()
 {
+    // A label still edited when the dialog goes is dropped.
+    EndLabelEdit(FALSE);
     m_categories.RemoveAll();
     return CDialog::DestroyWindow();
 }
@@ -634,19 +646,86 @@ BOOL CBookmarkOrganizeDlg::RenameEntry(HTREEITEM item, const CString& typed)
 
 void CBookmarkOrganizeDlg::OnRename()
 {
-    HTREEITEM sel = m_bookmarkTree.GetSelectedItem();
-    if (!sel)
+    BeginLabelEdit(m_bookmarkTree.GetSafeHwnd() ? m_bookmarkTree.GetSelectedItem() : nullptr);
+}
+
+BOOL CBookmarkOrganizeDlg::BeginLabelEdit(HTREEITEM item)
+{
+    EndLabelEdit(TRUE);
+    // Ending the last edit may have refused its name and opened it again.
+    if (m_editItem || !item || !EntryOf(m_bookmarkTree, item))
+        return FALSE;
+    return OpenLabelEdit(item, m_bookmarkTree.GetItemText(item));
+}
+
+BOOL CBookmarkOrganizeDlg::OpenLabelEdit(HTREEITEM item, const CString& text)
+{
+    m_bookmarkTree.EnsureVisible(item);
+    CRect label;
+    if (!m_bookmarkTree.GetItemRect(item, &label, TRUE))
+        return FALSE;
+    // Over the label, from its left edge to the tree's right edge.
+    CRect client;
+    m_bookmarkTree.GetClientRect(&client);
+    CRect box(label.left - 2, label.top - 1, std::max(client.right - 1, label.right + 8), label.bottom + 1);
+    m_bookmarkTree.ClientToScreen(&box);
+    ScreenToClient(&box);
+    // Inside the tree's frame.
+    CRect frame;
+    m_bookmarkTree.GetWindowRect(&frame);
+    ScreenToClient(&frame);
+    box.right = std::max(std::min(box.right, frame.right - 2), box.left + 16);
+    if (!m_labelEdit.GetSafeHwnd() &&
+        !m_labelEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_LEFT, box, this, kLabelEdit))
+        return FALSE;
+    m_labelEdit.SetFont(m_bookmarkTree.GetFont(), FALSE);
+    m_labelEdit.SetLimitText(kLabelEditLimit);
+    m_labelEdit.SetWindowText(text);
+    ::SetWindowPos(m_labelEdit.GetSafeHwnd(), HWND_TOP, box.left, box.top, box.Width(), box.Height(), SWP_SHOWWINDOW);
+    m_editItem = item;
+    m_labelEdit.SetSel(0, -1);
+    m_labelEdit.SetFocus();
+    return TRUE;
+}
+
+void CBookmarkOrganizeDlg::EndLabelEdit(BOOL take)
+{
+    if (!m_editItem || m_endingEdit)
         return;
-    // Asked again until the name is taken or the user cancels.
-    CString text = m_bookmarkTree.GetItemText(sel);
-    for (;;) {
-        CBookmarkNameDlg dlg(this, text, 6);
-        if (qvDoModal(&dlg) != IDOK)
-            return;
-        text = dlg.GetName();
-        if (RenameEntry(sel, text))
-            return;
+    m_endingEdit = TRUE;
+    HTREEITEM item = m_editItem;
+    m_editItem = nullptr;
+    CString typed;
+    if (m_labelEdit.GetSafeHwnd()) {
+        m_labelEdit.GetWindowText(typed);
+        // Enter or Escape in the box hands the focus back to the tree; a
+        // click elsewhere keeps it where it went.
+        const BOOL focused = ::GetFocus() == m_labelEdit.GetSafeHwnd();
+        m_labelEdit.ShowWindow(SW_HIDE);
+        if (focused && m_bookmarkTree.GetSafeHwnd())
+            m_bookmarkTree.SetFocus();
     }
+    // A refused name keeps the old label and opens the edit again, with the
+    // text as typed, on the same item.
+    const BOOL reopen = take && EntryOf(m_bookmarkTree, item) && !RenameEntry(item, typed);
+    m_endingEdit = FALSE;
+    if (reopen)
+        OpenLabelEdit(item, typed);
+}
+
+void CBookmarkOrganizeDlg::OnLabelEditKillFocus()
+{
+    // Clicking elsewhere takes the typed text, as a tree's label edit does.
+    EndLabelEdit(TRUE);
+}
+
+BOOL CBookmarkOrganizeDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_editItem && pMsg && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        EndLabelEdit(pMsg->wParam == VK_RETURN);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CBookmarkOrganizeDlg::OnNewFolder()

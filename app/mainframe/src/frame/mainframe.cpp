@@ -1091,7 +1091,11 @@ void CMainFrame::OnExchAuth()
 }
 
 
-LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) { return HandleTradeJump(this, wParam, lParam); }
+LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) {
+    // Handled in every case; the order is freed when no view takes it.
+    HandleTradeJump(this, wParam, lParam);
+    return 1;
+}
 
 void CMainFrame::OnChangePassword()
 {

@@ -26,8 +26,7 @@ BOOL RenameBookmarkCategory(int index, const CString& oldName, CWnd* owner);
 class CBookmarkNameDlg : public CDialog {
 public:
     static constexpr UINT kTemplate = 25344;
-    // Kinds: 0 a new category, 2 a new folder, 4 a category's new name, 6 a
-    // new text for an organiser entry.
+    // Kinds: 0 a new category, 2 a new folder, 4 a category's new name.
     CBookmarkNameDlg(CWnd* parent, const CString& text, int kind);
 
     const CString& GetName() const { return m_text; }

@@ -48,6 +48,19 @@ public:
     // A new text for the entry of a bookmark-tree item: FALSE (with its
     // message) when the name is refused.
     BOOL RenameEntry(HTREEITEM item, const CString& text);
+    // Edits the label of a bookmark-tree item in place (button 1105): an
+    // edit box of at most 60 characters over the item's label. An edit in
+    // progress is ended (taken) first. FALSE without an item.
+    BOOL BeginLabelEdit(HTREEITEM item);
+    // Ends the edit in progress: `take` renames the entry with the typed
+    // text (a refused name opens the edit again on the same item), else
+    // nothing changes. Losing the focus takes the edit too.
+    void EndLabelEdit(BOOL take);
+    // The edit box while a label is edited, else null; the item edited.
+    CEdit* GetLabelEdit() { return m_editItem && m_labelEdit.GetSafeHwnd() ? &m_labelEdit : nullptr; }
+    HTREEITEM GetEditedItem() const { return m_editItem; }
+    // Enter and Escape end a label edit instead of closing the dialog.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     const BookmarkCategoryList& GetCategories() const { return m_categories; }
     CTreeCtrl& GetBookmarkTree() { return m_bookmarkTree; }
@@ -69,6 +82,7 @@ protected:
     void OnTreeSelChanging(NMHDR* nmhdr, LRESULT* result);
     void OnTreeClick(NMHDR* nmhdr, LRESULT* result);
     void OnTreeExpanded(NMHDR* nmhdr, LRESULT* result);
+    void OnLabelEditKillFocus();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,12 +106,19 @@ private:
     // Copies a tree item with its subtree after `after` under `parent`.
     HTREEITEM CopyTreeItem(HTREEITEM item, HTREEITEM parent, HTREEITEM after);
     void UpdateButtons();
+    // Shows the label edit box over an item with a text.
+    BOOL OpenLabelEdit(HTREEITEM item, const CString& text);
 
     int m_categoryIndex;
     CString m_categoryName;
     BookmarkCategoryList m_categories;
     SourceTreeNode m_sourceRoot;
     HTREEITEM m_clickedItem = nullptr;
+    // The label edit: its box, the item edited (null when none) and the
+    // guard of its ending (destroying the box takes its focus away).
+    CEdit m_labelEdit;
+    HTREEITEM m_editItem = nullptr;
+    BOOL m_endingEdit = FALSE;
     CComboBox m_sourceList;
     CTreeCtrl m_sourceTree;
     CTreeCtrl m_bookmarkTree;
