@@ -749,6 +749,11 @@ TEST_F(TradeOrder, AChosenSymbolFillsTheOrderPaneWhenTheSettingsAskForIt) {
     ASSERT_NE(tradePane, nullptr);
     CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
     const CTradePriceSetting kept = *setting;
+    // A closed order pane takes nothing, even with the switch on.
+    setting->SetPriceToOrder(TRUE);
+    manager->ClosePane(tradePane);
+    EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("2330.TW")) << "pane closed";
+    manager->ShowTradePane(tradePane);
     setting->SetPriceToOrder(FALSE);
     EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("2330.TW")) << "off";
     frame->OnSymbolChosen("2330.TW", 1);
