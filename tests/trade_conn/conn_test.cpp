@@ -1234,6 +1234,8 @@ TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
         EXPECT_EQ(::IsDlgButtonChecked(sheet->GetActivePage()->GetSafeHwnd(), 1178), BST_CHECKED);   // route 7
         EXPECT_EQ(::IsDlgButtonChecked(sheet->GetActivePage()->GetSafeHwnd(), 1181), BST_UNCHECKED);
         win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), 1181);   // the symbol box fills the order pane
+        if (const char* dir = std::getenv("SORVIK_TRADESETTING_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/tradesetting-route.png").c_str());
         sheet->SetActivePage(2);
         page = sheet->GetActivePage()->GetSafeHwnd();
         EXPECT_EQ(::IsDlgButtonChecked(page, 1198), BST_CHECKED);   // the word's own bits
