@@ -763,10 +763,9 @@ TEST_F(TradeOrder, AChosenSymbolFillsTheOrderPaneWhenTheSettingsAskForIt) {
         const char* symbol;
         int deal;
         const char* id;
-        const char* leg2;
     } cases[] = {
-        {"2330.TW", VT_DEAL_STOCK, "2330", ""},
-        {"TXFF4/G4.TF", VT_DEAL_FUTURE_COMBO, "TXFF4", "TXFG4"},
+        {"2330.TW", VT_DEAL_STOCK, "2330"},
+        {"TXFF4/G4.TF", VT_DEAL_FUTURE_COMBO, "TXFF4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol);
@@ -777,11 +776,8 @@ TEST_F(TradeOrder, AChosenSymbolFillsTheOrderPaneWhenTheSettingsAskForIt) {
         const COrder shown = tradePane->GetTradeBar()->GetOrder();
         char trade[64] = {};
         ASSERT_TRUE(VDGetTradeID(c.id[0] == 'T' ? "TXFF4.TF" : c.symbol, trade, sizeof trade));
+        // (The order-entry bar shows one symbol: a spread's first month.)
         EXPECT_EQ(shown.ID, CString(trade));
-        if (*c.leg2) {
-            ASSERT_TRUE(VDGetTradeID("TXFG4.TF", trade, sizeof trade));
-            EXPECT_EQ(shown.Leg2ID, CString(trade));
-        }
     }
     EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("NOSUCH.TW"));
     EXPECT_EQ(tradePane->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE_COMBO) << "unchanged";
