@@ -69,6 +69,8 @@
 #include "trade/connection/tradepanes.h"
 #include "trade/quick/viewbrvtradem.h"
 #include "trade/quick/viewtradem.h"
+#include "trade/mini/minitradebase.h"
+#include "trade/mini/minitradedlg.h"
 #include "trade/connection/webtradewnd.h"
 #include "trade/connection/tradeconncmds.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -718,15 +720,68 @@ TEST_F(TradeOrder, RouteTwoPassesThroughTheFrame) {
     setting->route = route;
     CTradePane* tradePane = manager->FindTradePane(-1);
     ASSERT_NE(tradePane, nullptr);
-    EXPECT_TRUE(tradePane->GetTradeBar() == nullptr || tradePane->GetTradeBar()->GetOrder().ID.IsEmpty())
-        << "not in the pane before the frame handles it";
+    EXPECT_EQ(fm->GetMiniTradeDlg(), nullptr) << "not shown before the frame handles the posted order";
     win32ui::PumpPendingMessages();
-    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
-    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    // The frame hands the order to the order window, not to the trade pane.
+    EXPECT_TRUE(tradePane->GetTradeBar() == nullptr || tradePane->GetTradeBar()->GetOrder().ID.IsEmpty());
+    CMiniTradeDlg* window = fm->GetMiniTradeDlg();
+    ASSERT_TRUE(window && window->GetSafeHwnd());
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(window->GetOrderTarget(), frame);
+    CMiniTradeTab& tabs = window->GetLeftTab();
+    ASSERT_GE(tabs.GetCurSel(), 0);
+    CMiniTradeBase* entry = tabs.GetMiniDialog(tabs.GetCurSel());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetDeal(), VT_DEAL_OPTION);
     char trade[64] = {};
     ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    const COrder shown = entry->GetBar().GetOrder();
     EXPECT_EQ(shown.ID, CString(trade));
     EXPECT_EQ(shown.BS, 'B');
+    window->ShowWindow(SW_HIDE);
+}
+
+// A symbol chosen in the symbol box goes into the order pane only when the
+// trade settings ask for it: a stock under its trade id, a calendar spread as
+// its two months; a symbol the quotes do not know leaves the entry as it was.
+TEST_F(TradeOrder, AChosenSymbolFillsTheOrderPaneWhenTheSettingsAskForIt) {
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting kept = *setting;
+    // A closed order pane takes nothing, even with the switch on.
+    setting->SetPriceToOrder(TRUE);
+    manager->ClosePane(tradePane);
+    EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("2330.TW")) << "pane closed";
+    manager->ShowTradePane(tradePane);
+    setting->SetPriceToOrder(FALSE);
+    EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("2330.TW")) << "off";
+    frame->OnSymbolChosen("2330.TW", 1);
+    EXPECT_TRUE(tradePane->GetTradeBar() == nullptr || tradePane->GetTradeBar()->GetOrder().ID.IsEmpty());
+    setting->SetPriceToOrder(TRUE);
+    const struct {
+        const char* symbol;
+        int deal;
+        const char* id;
+    } cases[] = {
+        {"2330.TW", VT_DEAL_STOCK, "2330"},
+        {"TXFF4/G4.TF", VT_DEAL_FUTURE_COMBO, "TXFF4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        frame->OnSymbolChosen(c.symbol, 1);
+        ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+        EXPECT_TRUE(manager->IsPaneShown(tradePane));
+        EXPECT_EQ(tradePane->GetTradeBar()->GetTrade(), c.deal);
+        const COrder shown = tradePane->GetTradeBar()->GetOrder();
+        char trade[64] = {};
+        ASSERT_TRUE(VDGetTradeID(c.id[0] == 'T' ? "TXFF4.TF" : c.symbol, trade, sizeof trade));
+        // (The order-entry bar shows one symbol: a spread's first month.)
+        EXPECT_EQ(shown.ID, CString(trade));
+    }
+    EXPECT_FALSE(frame->PutChosenSymbolIntoOrderPane("NOSUCH.TW"));
+    EXPECT_EQ(tradePane->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE_COMBO) << "unchanged";
+    *setting = kept;
 }
 
 // Another program's request to trade: the trade page's order entry shows the

@@ -692,6 +692,7 @@ TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
     CTradePriceSetting a;
     a.route = 2;
     a.words[CTradePriceSetting::kFutOptWord] = 0x401;
+    a.SetPriceToOrder(TRUE);
     std::string error;
     ASSERT_TRUE(a.Save(path, &error)) << error;
     CTradePriceSetting b;
@@ -700,6 +701,8 @@ TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
     EXPECT_EQ(b.words[CTradePriceSetting::kFutOptWord], 0x401u);
     EXPECT_EQ(b.words[CTradePriceSetting::kStockWord], CTradePriceSetting::kConfirm2);
     EXPECT_TRUE(b.ConfirmFor(VT_DEAL_FUTURE_COMBO));
+    EXPECT_TRUE(b.GetPriceToOrder());
+    EXPECT_FALSE(CTradePriceSetting().GetPriceToOrder()) << "off unless turned on";
     EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
 }
 

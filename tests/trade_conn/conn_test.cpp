@@ -1232,6 +1232,10 @@ TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
         win32ui::ClickDlgItem(page, 1179);   // stocks: the same side
         sheet->SetActivePage(1);
         EXPECT_EQ(::IsDlgButtonChecked(sheet->GetActivePage()->GetSafeHwnd(), 1178), BST_CHECKED);   // route 7
+        EXPECT_EQ(::IsDlgButtonChecked(sheet->GetActivePage()->GetSafeHwnd(), 1181), BST_UNCHECKED);
+        win32ui::ClickDlgItem(sheet->GetActivePage()->GetSafeHwnd(), 1181);   // the symbol box fills the order pane
+        if (const char* dir = std::getenv("SORVIK_TRADESETTING_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/tradesetting-route.png").c_str());
         sheet->SetActivePage(2);
         page = sheet->GetActivePage()->GetSafeHwnd();
         EXPECT_EQ(::IsDlgButtonChecked(page, 1198), BST_CHECKED);   // the word's own bits
@@ -1251,6 +1255,7 @@ TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
     EXPECT_EQ(setting->GetTPSettingType(5)->GetRTBSType(), 1);   // follows stocks
     EXPECT_EQ(setting->GetTPSettingType(1)->GetRTBSType(), 0);
     EXPECT_EQ(setting->route, 7);
+    EXPECT_TRUE(setting->GetPriceToOrder());
     EXPECT_EQ(setting->words[CTradePriceSetting::kStockWord], 0x802u);   // untouched
     EXPECT_EQ(setting->words[CTradePriceSetting::kFutOptWord], 0x500u);
     EXPECT_TRUE(setting->ConfirmFor(VT_DEAL_FUTURE));
@@ -1261,6 +1266,7 @@ TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
     EXPECT_EQ(setting->GetTPSettingType(0)->GetRTBSType(), 1);
     EXPECT_EQ(setting->words[CTradePriceSetting::kFutOptWord], 0x500u);
+    EXPECT_TRUE(setting->GetPriceToOrder());
     *setting = kept;
     DealMgr()->SaveTradeSetting();
 }

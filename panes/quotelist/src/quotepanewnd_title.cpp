@@ -8,6 +8,7 @@
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/symbol/quotetitleref.h"
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -382,9 +383,13 @@ CString CQuotePaneWnd::GetListCaption() {
     case LISTTYPE_GROUP:
     case LISTTYPE_GROUP2: return NameOfList(lists, *list);
     case LISTTYPE_SPECIAL: {
-        CString group, sub;
-        SplitGroupText(list->GetID(), group, sub);
-        caption.Format("%s(%s)", NameOfList(lists, *list).GetString(), (sub.IsEmpty() ? group : sub).GetString());
+        // The group name followed by the pseudo-symbol's own text; the name
+        // alone while the list has no pseudo-symbol (or it has no text yet).
+        const CString name = NameOfList(lists, *list);
+        const auto* special = dynamic_cast<const CSpecialList*>(m_pStockList);
+        const CString text = special ? special->GetSpecialText() : CString();
+        if (text.IsEmpty()) return name;
+        caption.Format("%s(%s)", name.GetString(), text.GetString());
         return caption;
     }
     case LISTTYPE_ALL: return CStrUtil::LoadResourceString(kAllSymbolsText);

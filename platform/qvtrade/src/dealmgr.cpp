@@ -405,6 +405,8 @@ bool CTradePriceSetting::Load(const std::string& path) {
             types[key[4] - '0'].SetRTBSType(static_cast<int>(v));
         else if (key == "tradeBarPane")
             tradeBarPaneType = static_cast<int>(v);
+        else if (key == "priceToOrder")
+            priceToOrder = v ? 1 : 0;
         else if (key == "openClose.flags")
             openClose.flags = static_cast<DWORD>(v);
         else if (key == "openClose.kinds")
@@ -437,7 +439,7 @@ bool CTradePriceSetting::Save(const std::string& path, std::string* error) const
         << "\noverseas=" << words[kOverseasWord] << "\n";
     for (int t = 0; t < kSettingTypes; ++t)
         out << "rtbs" << t << "=" << types[t].GetRTBSType() << "\n";
-    out << "tradeBarPane=" << tradeBarPaneType << "\n";
+    out << "tradeBarPane=" << tradeBarPaneType << "\npriceToOrder=" << priceToOrder << "\n";
     out << "openClose.flags=" << openClose.flags << "\nopenClose.kinds=" << openClose.kinds << "\n";
     out << "safe.stock=" << safe.stockFlags << "\nsafe.futopt=" << safe.futFlags << "\nsafe.overseas=" << safe.hkFlags
         << "\nsafe.stockLots=" << safe.stockLimitA << "\nsafe.futLots=" << safe.futLimit

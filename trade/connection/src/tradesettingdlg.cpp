@@ -185,12 +185,18 @@ void CTradeToBarSettingTab::LoadFromSetting() {
         }
         CheckDlgButton(id, id == selected ? BST_CHECKED : BST_UNCHECKED);
     }
+    m_bPriceToOrder = s->GetPriceToOrder();
+    CheckDlgButton(kPriceToOrderCheck, m_bPriceToOrder ? BST_CHECKED : BST_UNCHECKED);
 }
 
 BOOL CTradeToBarSettingTab::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id >= 1178 && id <= 1180 && HIWORD(wParam) == BN_CLICKED) {
         m_nRoute = static_cast<int>(id - 1178);
+        return TRUE;
+    }
+    if (id == kPriceToOrderCheck && HIWORD(wParam) == BN_CLICKED) {
+        m_bPriceToOrder = IsDlgButtonChecked(kPriceToOrderCheck) == BST_CHECKED;
         return TRUE;
     }
     return CTradeSettingTabBase::OnCommand(wParam, lParam);
@@ -202,6 +208,7 @@ BOOL CTradeToBarSettingTab::OnApply() {
         return FALSE;
     s->route = m_nRoute;
     s->SetTradeBarPaneType(m_nPaneType);
+    s->SetPriceToOrder(m_bPriceToOrder);
     return TRUE;
 }
 

@@ -711,6 +711,9 @@ BOOL CMainFrame::PostSymbolCommand(int type, LPCSTR pszText) {
 }
 
 void CMainFrame::OnSymbolChosen(LPCSTR pszSymbol, int nFlags) {
+    // Bit 1: the current order pane takes the symbol (price-to-order).
+    if (nFlags & 1)
+        PutChosenSymbolIntoOrderPane(pszSymbol);
     // Bit 2: the active page shows the symbol too (message 0x60D).
     if ((nFlags & 2) && pszSymbol && *pszSymbol)
         if (CPageViewWnd* page = PageViewOf(GetActiveViewWnd()))

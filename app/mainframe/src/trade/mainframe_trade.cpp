@@ -27,6 +27,8 @@
 #include "trade/orderentry/tradepage.h"
 #include "trade/orderentry/tradepanemanager.h"
 #include "trade/connection/tradepanes.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "quote/vdapi.h"
 #include "trade/views/viewtrade.h"
 #include "trade/quick/viewtradem.h"
 #include "trade/reports/reportorderview.h"
@@ -216,6 +218,63 @@ BOOL CMainFrame::OpenTradeDialog(LPCSTR symbol, char side, double price) {
     return bar->LoadOrder(&order, 1, 0);
 }
 
+namespace {
+
+// The trade form of a quote id; empty when the quotes give none.
+CString TradeIdOfSymbol(const CString& symbol) {
+    char trade[64] = {};
+    if (symbol.IsEmpty() || !VDGetTradeID(symbol.GetString(), trade, sizeof trade))
+        return CString();
+    return CString(trade);
+}
+
+} // namespace
+
+BOOL CMainFrame::PutChosenSymbolIntoOrderPane(LPCSTR symbol) {
+    CDealMgr* deal = DealMgr();
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!symbol || !*symbol || !deal || !deal->GetTradeSetting() || !deal->GetTradeSetting()->GetPriceToOrder() ||
+        !manager || !g_pStockMgr)
+        return FALSE;
+    // The login's exchange rights must cover the symbol.
+    BOOL authorized = FALSE;
+    g_pStockMgr->IsSymbolExchAuthorized(symbol, &authorized);
+    if (!authorized)
+        return FALSE;
+    CStockKey* key = nullptr;
+    if (!g_pStockMgr->NewStockKey(symbol, &key, 1) || !key)
+        return FALSE;
+    std::unique_ptr<CStockKey> owned(key);
+    const int type = CTradePaneManager::DealTypeOfSymbol(key->GetSymbolType(), key->GetSubType());
+    CTradePane* pane = manager->FindTradePane(-1);
+    if (type == 99 || !pane || pane->IsHidden() || pane->IsClosed())
+        return FALSE;
+    COrder order;
+    order.DealType = type;
+    order.TSID = pane->GetTSID();
+    order.StockID = SymbolOf(key);
+    order.ID = order.StockID;
+    if (type == VT_DEAL_STOCK || type == VT_DEAL_OVERSEAS) {
+        order.ID = TradeIdOfSymbol(order.StockID);
+        if (order.ID.IsEmpty())
+            return FALSE;
+        if (type == VT_DEAL_OVERSEAS)
+            if (CTradeSvcConfig* config = GetTradeSvcConfig(order.TSID))
+                config->ResolveMarketInfo(&order, TRUE);
+    } else if (type == VT_DEAL_FUTURE_COMBO) {
+        CString first, second;
+        if (!COrderUtil::FutureMID2TwoID(order.StockID, first, second))
+            return FALSE;
+        order.ID = TradeIdOfSymbol(first);
+        order.Leg2ID = TradeIdOfSymbol(second);
+        if (order.ID.IsEmpty() || order.Leg2ID.IsEmpty())
+            return FALSE;
+        order.StockID = first;
+        order.Leg2StockID = second;
+    }
+    return manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrderInput, &order, -1, FALSE);
+}
+
 void CMainFrame::OnOrderSideCommand(UINT nID) {
     CTradePaneManager* manager = GetTradePaneManager();
     if (!manager || !manager->FindTradePane(-1)) {
@@ -355,7 +414,18 @@ LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
     // What the trade pane manager does with a code after the frame's part.
     auto handOn = [&](LPARAM data) -> LRESULT { return manager ? manager->OnTradeCommand(wParam, data) : 1; };
     switch (code) {
-    case kTradeContextOrder:
+    case kTradeContextOrder: {
+        // An order the trade settings send to the order window (routes 1
+        // and 2): the frame owns what it receives and hands on a copy.
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        if (!order)
+            return 1;
+        // (Pages here hold no order pane of their own, so the order always
+        // goes to the frame manager's order window.)
+        if (IFrameMgrServices* mgr = GetFrameMgrServices())
+            mgr->OpenMiniTradeWithOrder(this, order.get());
+        return 1;
+    }
     case kTradeContextEntry: {
         // These two carry an order the frame owns.
         std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));

@@ -18,6 +18,7 @@
 #include <ctime>
 
 class CWnd;
+class COrder;
 class CCmdUI;
 class CDialog;
 class CFrameMgr;
@@ -142,6 +143,9 @@ public:
     // host shown or hidden, the trade book bar made when it was not tried.
     virtual int OpenNextQuickTradeBar(CWnd* owner) = 0;
     virtual void ToggleMiniTrade(CWnd* owner) = 0;
+    // The order window (the mini trade's host) shown for `owner` with a
+    // copy of `order` in the mini dialog of its deal kind.
+    virtual void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) = 0;
     virtual BOOL EnsureTradeBookBar() = 0;
     // The state of command 1923 (the log-file viewer).
     virtual void UpdateLogViewerCommand(CCmdUI* pCmdUI) = 0;

@@ -174,8 +174,13 @@ public:
     }
     int GetTradeBarPaneType() const { return tradeBarPaneType; }
     void SetTradeBarPaneType(int type) { tradeBarPaneType = type; }
+    // Whether a symbol chosen in the main window's symbol box is also put
+    // into the current order pane (off unless the customer turns it on).
+    BOOL GetPriceToOrder() const { return priceToOrder ? TRUE : FALSE; }
+    void SetPriceToOrder(BOOL on) { priceToOrder = on ? 1 : 0; }
     CTPSettingType types[kSettingTypes];
     int tradeBarPaneType = 0;
+    int priceToOrder = 0;
     // The open/close code a futures or options order started from a quote
     // takes: with kUseOffset in `flags`, kDayTrade in `kinds` gives day trade
     // (VT_OFFSET_DAYTRADE), else kAuto gives automatic (VT_OFFSET_AUTO).

@@ -460,7 +460,7 @@ public:
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
     // Shows the host with an order for the mini dialog of its deal kind.
-    void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order);
+    void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) override;
     // A trading-service login or logout: the host hides and takes the
     // service's deal kinds and state.
     void ApplyMiniTradeLoginState();

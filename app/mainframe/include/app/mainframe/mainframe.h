@@ -1333,6 +1333,9 @@ public:
     // the price (a missing price: the customer's price-side rule). Nothing
     // is sent. FALSE without the trade page, its entry or the symbol.
     BOOL OpenTradeDialog(LPCSTR symbol, char side, double price);
+    // A symbol chosen in the symbol box goes into the current order pane
+    // when the trade settings ask for it (price-to-order); FALSE when not.
+    BOOL PutChosenSymbolIntoOrderPane(LPCSTR symbol);
     static constexpr UINT kMsgTradeContext = 0x537;
     // Messages 0x5B2 and 0x5B3 (the frame manager, around a switch of a
     // trading service's current login): lParam points to the service id

@@ -61,6 +61,8 @@ private:
 class CTradeToBarSettingTab : public CTradeSettingTabBase {
     DECLARE_DYNAMIC(CTradeToBarSettingTab)
 public:
+    // The check box of the symbol box's order entry.
+    static constexpr UINT kPriceToOrderCheck = 1181;
     CTradeToBarSettingTab() : CTradeSettingTabBase(kTradeSettingRouteTemplate) {}
     void LoadFromSetting() override;
     BOOL OnApply() override;
@@ -71,6 +73,7 @@ protected:
 private:
     int m_nRoute = 0;
     int m_nPaneType = 0;
+    BOOL m_bPriceToOrder = FALSE;
 };
 
 class CTradeAfterSettingTab : public CTradeSettingTabBase {
