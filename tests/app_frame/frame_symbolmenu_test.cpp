@@ -4,7 +4,6 @@
 // the menu's own symbol.
 #include "frame_fixture.h"
 
-#include "app/doc/qvdoc.h"
 #include "app/mainframe/menubuilder.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
@@ -52,7 +51,7 @@ TEST_F(FrameSymbolMenu, TheTypesMenuWithTheCustomPagesTheUserHas) {
         const std::vector<UINT> ids = Ids(*menu);
         EXPECT_EQ(Has(ids, CMainFrame::kCmdSymbolFirstPage), c.first);
         EXPECT_EQ(Has(ids, CMainFrame::kCmdSymbolSecondPage), c.second);
-        EXPECT_TRUE(Has(ids, CMainFrame::kCmdSymbolWebProfile)) << "a Taiwan stock's company web page";
+        EXPECT_FALSE(Has(ids, CMainFrame::kCmdSymbolWebProfile)) << "no quote service: no web-profile code";
         // The configured item of the type's menu, in the symbol pop-up table.
         CMenuCommandMap& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
         bool configured = false;
@@ -78,24 +77,6 @@ TEST_F(FrameSymbolMenu, TheTypesMenuWithTheCustomPagesTheUserHas) {
     CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, 100, 100, frame);
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_TRUE(drawn);
-}
-
-// The company web page (8070): offered for a symbol with a web-profile code,
-// whose dots become commas in the company page's address; a futures
-// contract has none.
-TEST_F(FrameSymbolMenu, TheCompanyWebPageTakesTheProfileCodeWithCommas) {
-    std::unique_ptr<CMenu> futures(frame->CreateSymbolMenu(2, 0, "TX00.TF"));
-    ASSERT_TRUE(futures);
-    EXPECT_FALSE(Has(Ids(*futures), CMainFrame::kCmdSymbolWebProfile));
-    std::unique_ptr<CMenu> stock(frame->CreateSymbolMenu(1, 0, "2330.TW"));
-    ASSERT_TRUE(stock);
-    ASSERT_TRUE(Has(Ids(*stock), CMainFrame::kCmdSymbolWebProfile));
-    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdSymbolWebProfile, 0);
-    win32ui::PumpPendingMessages();
-    CqvDoc* doc = frame->GetActiveDoc();
-    ASSERT_NE(doc, nullptr);
-    const std::string url = doc->GetUrlText().GetString();
-    EXPECT_NE(url.find("profile.aspx?symbol=2330,TW"), std::string::npos) << url;
 }
 
 TEST_F(FrameSymbolMenu, EachMenuRefillsTheTableSoAnOlderItemNoLongerResolves) {
