@@ -1739,6 +1739,9 @@ TEST_F(MainFramePage, TheTradeCommandIsOffWhileTheTradeButtonsArePutAway) {
         main_->OnUpdateToggleTradePane(&item);
         EXPECT_EQ(item.enabled, shown);
     }
+    // The frame's settings keep the pane's state for the next frame.
+    sw->ToggleDockPane(CTradePaneSwitchWnd::kShow, FALSE);
+    EXPECT_TRUE(trade->IsPaneShown(pane));
 }
 
 // The trade screen shows without the frame's tool bars (those carrying the
