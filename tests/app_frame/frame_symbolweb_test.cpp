@@ -205,6 +205,16 @@ TEST_F(SymbolWebTest, TheSymbolMenusCompanyPageTakesTheProfileCodeWithCommas) {
     std::unique_ptr<CMenu> stock(frame->CreateSymbolMenu(1, 0, "2330.TW"));
     ASSERT_TRUE(stock);
     ASSERT_TRUE(has(*stock, CMainFrame::kCmdSymbolWebProfile));
+    if (const char* dir = std::getenv("SORVIK_FRAME_PICTURES")) {
+        const std::string path = std::string(dir) + "/symbolmenu-stock.png";
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            popup->UpdateWindow();
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), path.c_str());
+            return 0;
+        });
+        CXTPCommandBars::TrackPopupMenu(stock.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, 100, 100, frame);
+        xtpkit::SetPopupBarResponder(nullptr);
+    }
     ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebProfile, 0);
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(asked.empty()) << asked[0].text;
