@@ -51,7 +51,7 @@ TEST_F(FrameSymbolMenu, TheTypesMenuWithTheCustomPagesTheUserHas) {
         const std::vector<UINT> ids = Ids(*menu);
         EXPECT_EQ(Has(ids, CMainFrame::kCmdSymbolFirstPage), c.first);
         EXPECT_EQ(Has(ids, CMainFrame::kCmdSymbolSecondPage), c.second);
-        EXPECT_FALSE(Has(ids, CMainFrame::kCmdSymbolWebProfile)) << "no web-profile code";
+        EXPECT_FALSE(Has(ids, CMainFrame::kCmdSymbolWebProfile)) << "no quote service: no web-profile code";
         // The configured item of the type's menu, in the symbol pop-up table.
         CMenuCommandMap& table = frame->GetMenuBuilder()->GetTable(CMenuBuilder::kSymbolMenuTable);
         bool configured = false;

@@ -26,6 +26,7 @@
 #include "zirevu/xmldoc.h"
 
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +189,39 @@ protected:
     std::unique_ptr<simsession::Server> sessions;
     sorvik::test::LoggedInSession session;
 };
+
+// The symbol menu's company web page (8070): offered for a stock with a
+// web-profile code, whose dots become commas in the company page's address;
+// a futures contract has none.
+TEST_F(SymbolWebTest, TheSymbolMenusCompanyPageTakesTheProfileCodeWithCommas) {
+    auto has = [](CMenu& menu, UINT id) {
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (menu.GetMenuItemID(i) == id) return true;
+        return false;
+    };
+    std::unique_ptr<CMenu> futures(frame->CreateSymbolMenu(2, 0, "TX00.TF"));
+    ASSERT_TRUE(futures);
+    EXPECT_FALSE(has(*futures, CMainFrame::kCmdSymbolWebProfile));
+    std::unique_ptr<CMenu> stock(frame->CreateSymbolMenu(1, 0, "2330.TW"));
+    ASSERT_TRUE(stock);
+    ASSERT_TRUE(has(*stock, CMainFrame::kCmdSymbolWebProfile));
+    if (const char* dir = std::getenv("SORVIK_FRAME_PICTURES")) {
+        const std::string path = std::string(dir) + "/symbolmenu-stock.png";
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            popup->UpdateWindow();
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), path.c_str());
+            return 0;
+        });
+        CXTPCommandBars::TrackPopupMenu(stock.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, 100, 100, frame);
+        xtpkit::SetPopupBarResponder(nullptr);
+    }
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebProfile, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
+    EXPECT_EQ(ActiveUrl(), "http://" + host + "/SORVIKWeb/f10/profile.aspx?symbol=2330,TW");
+    if (const char* dir = std::getenv("SORVIK_FRAME_PICTURES"))
+        win32ui::RenderWindowToPng(hFrame, (std::string(dir) + "/symbolmenu-companypage.png").c_str());
+}
 
 TEST_F(SymbolWebTest, ThePopupListsTheGroupAndAnItemOpensThePageOfTheSymbol) {
     const std::vector<MenuItem> items = OpenPopup();

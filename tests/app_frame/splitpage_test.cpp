@@ -416,6 +416,7 @@ TEST_F(SplitPageSheet, CountButtonsSecondKindAndTheBaseIndex) {
         CSplitPageSheet sheet(frame, special, TRUE);
         const Run r = Show(sheet, nullptr);
         EXPECT_FALSE(r.countButtons);
+        EXPECT_FALSE(r.secondKindEnabled) << "nine symbols: no second sub-chart";
         EXPECT_EQ(sheet.GetSettings().SymbolCount, 9);
         EXPECT_EQ(sheet.GetSettings().BaseSymbolIndex, 8);
     }

@@ -33,6 +33,7 @@ public:
     std::map<std::string, Symbol> symbols;
     bool ujk = false;
     bool queryAccess = false;
+    int tradeMenuFlag = 0;   // the trading service's default that shows string 64905's item
     std::map<std::string, std::pair<std::string, std::vector<NamedCode>>> groups;
     std::vector<NamedCode> news;
     bool hasNews = true;
@@ -81,6 +82,7 @@ public:
         return IsAnyExchAuthorized(codes);
     }
     BOOL IsQueryPageNo(int) override { return queryAccess; }
+    int GetTradeMenuFlag() override { return tradeMenuFlag; }
     BOOL IsSymbolExchAuthorized(LPCTSTR symbol) override { return authorisedSymbols.count(symbol); }
     BOOL IsAnyExchAuthorized(LPCTSTR codes) override {
         std::string list = codes;

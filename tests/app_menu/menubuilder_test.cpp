@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,15 @@ TEST_F(MenuBuilderTest, FiltersByFunctionAndExchangeRights) {
     }
     EXPECT_TRUE(builder.HasMenuGroupKey(1, "Missing"));
     EXPECT_FALSE(builder.HasMenuGroupKey(2, "Missing"));
+    // The order-basket item shows only while the trading service's defaults
+    // give it the value 1.
+    f.services.functions = {};
+    f.services.exchanges = {};
+    for (int flag : {0, 2, 1}) {
+        f.services.tradeMenuFlag = flag;
+        const auto menu = Build(xml);
+        EXPECT_EQ(std::find(menu.begin(), menu.end(), "下單匣=page://order") != menu.end(), flag == 1) << flag;
+    }
 }
 
 // Page numbers: 0-499 get " [nn]" and go to the page-number store; the trade

@@ -128,8 +128,12 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             const std::string profile = simweb::WebSite::ProfilePath("");
             EXPECT_EQ(url.substr(30, url.find('?') - 30), profile.substr(0, profile.find('?'))) << url;
         } else if (url.rfind("http://[SORVIK.HTMLSERVER]", 0) == 0) {
-            // The tick panes' information pages of the maker's site.
-            EXPECT_EQ(url.substr(26, url.find('?') - 26), simweb::WebSite::kTickPagePath) << url;
+            // The tick panes' information pages of the maker's site, or the
+            // company page that the symbol menus open.
+            const std::string path = url.substr(26, url.find('?') - 26);
+            const std::string profile = simweb::WebSite::ProfilePath("");
+            if (path != profile.substr(0, profile.find('?')))
+                EXPECT_EQ(path, simweb::WebSite::kTickPagePath) << url;
         } else if (url.rfind("popup://", 0) == 0) {
             // a sub-menu of the account pop-up: the group the address numbers
             CModuleGroup group;

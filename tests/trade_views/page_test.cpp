@@ -1719,6 +1719,31 @@ TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
     }
 }
 
+// With the switch's trade buttons put away (as the trade screen does) the
+// trade command is off while the order pane is hidden, and the pane is not
+// toggled back; the buttons shown again give the command back.
+TEST_F(MainFramePage, TheTradeCommandIsOffWhileTheTradeButtonsArePutAway) {
+    auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
+    CTradePaneSwitchWnd* sw = main_->GetTradePaneSwitch();
+    ASSERT_TRUE(trade && sw);
+    sw->Refresh();
+    CTradePane* pane = trade->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    sw->ToggleDockPane(CTradePaneSwitchWnd::kHide, FALSE);
+    ASSERT_FALSE(trade->IsPaneShown(pane));
+    for (BOOL shown : {FALSE, TRUE}) {
+        sw->ShowTradePaneSwitch(shown, 2, FALSE);
+        EXPECT_EQ(sw->IsTradeButtonUsable(), shown);
+        EXPECT_EQ(sw->CanToggleTradePane(), shown);
+        PaneCommandProbe item;
+        main_->OnUpdateToggleTradePane(&item);
+        EXPECT_EQ(item.enabled, shown);
+    }
+    // The frame's settings keep the pane's state for the next frame.
+    sw->ToggleDockPane(CTradePaneSwitchWnd::kShow, FALSE);
+    EXPECT_TRUE(trade->IsPaneShown(pane));
+}
+
 // The trade screen shows without the frame's tool bars (those carrying the
 // menus stay), the bottom news bar and the switch's trade button; another
 // screen brings back what it hid, and a switch to the screen already shown

@@ -355,8 +355,12 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
         return in.kind == market::Kind::HongKong ? "V1=1" : std::string();
     case EXTATTR_BOOK_DEPTH:
         return in.kind == market::Kind::HongKong ? "V1=5" : std::string();
-    case EXTATTR_MEMBER_GROUP:
-    case EXTATTR_RELATED_GROUP: {
+    case EXTATTR_RELATED_GROUP:
+        // Group 16 of a Taiwan stock: its code on the company web pages
+        // ("2330.TW"), which the symbol menus offer as the company's web page.
+        if (in.kind == market::Kind::Stock && in.exch >= 1 && in.exch <= 3) return "V1=" + in.id;
+        return {};
+    case EXTATTR_MEMBER_GROUP: {
         if (in.kind == market::Kind::Index && !in.members.empty()) {
             if (in.id == "TSE.TW") return "V1=TSE";
             if (in.id == "OTC.TW") return "V1=OTC";
@@ -364,9 +368,6 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
             if (in.code.size() == 5 && in.code.compare(0, 3, "TSE") == 0) return "V1=TSE" + in.code.substr(3);
             return {};
         }
-        if (group == EXTATTR_RELATED_GROUP && in.kind == market::Kind::Stock && in.industryCode)
-            return std::string("V1=") + (in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC")) +
-                   Text("%02lld", in.industryCode);
         return {};
     }
     case EXTATTR_INDUSTRY:

@@ -292,6 +292,8 @@ sim::HttpResponse WebSite::Profile(const sim::HttpRequest& req) {
     // The profile view's own form names the symbol "@symbolid".
     if (symbol.empty()) symbol = FormValue(req.query, "@symbolid");
     symbol = symbol.substr(0, symbol.find('|'));
+    // The symbol menus' company page names the symbol "2330,TW".
+    std::replace(symbol.begin(), symbol.end(), ',', '.');
     const MarketNow market = CurrentMarket();
     figures::Company c;
     if (symbol.empty() || !figures::CompanyOf(*market.exchange, FindSymbol(*market.exchange, symbol), &c)) return NotFound("公司");

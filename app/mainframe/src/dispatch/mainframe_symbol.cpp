@@ -827,8 +827,10 @@ void CMainFrame::OnSymbolActionCommand(UINT nID) {
         code.Replace('.', ',');
         if (!config || !config->GetTypedUrl(5, url) || url.IsEmpty()) break;
         // The configured address takes the code in its "%s"; it is never a
-        // printf format.
-        OpenMenuUrl(menutext::FillPattern(url, code));
+        // printf format. Its placeholders (the web server) are filled as a
+        // menu item's are.
+        url = menutext::FillPattern(url, code);
+        OpenMenuUrl(app ? app->ExpandUrlMacros(url) : url);
         break;
     }
     default: break;

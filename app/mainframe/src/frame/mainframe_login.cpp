@@ -379,7 +379,7 @@ void UpdatePaneCommand(CCmdUI* pCmdUI, CTradePaneSwitchWnd* sw, CXTPDockingPaneM
         pane = manager->FindTradePane(bReport ? kTradeReportPaneId : -1);
     BOOL enabled = pane != nullptr;
     if (enabled && !bReport)
-        enabled = sw->GetTradeButton() && sw->GetTradeButton()->IsWindowEnabled();
+        enabled = sw->IsTradeButtonUsable();
     pCmdUI->Enable(enabled);
     pCmdUI->SetCheck(enabled && manager->IsPaneShown(pane) ? 1 : 0);
 }

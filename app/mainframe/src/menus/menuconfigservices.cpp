@@ -13,6 +13,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvtrade/dealmgr.h"
 #include "resources/sysxml.h"
 #include "zirevu/xmldoc.h"
 
@@ -201,3 +202,10 @@ void CMenuServices::ClearMenuPages() { CPageNoStore::ClearMenuPages(); }
 void CMenuServices::SetMenuPage(int code, LPCTSTR url, LPCTSTR name) { CPageNoStore::SetMenuPage(code, url, name); }
 
 void CMenuServices::SetCompanionPage(LPCTSTR key, LPCTSTR tag) { CPageNoStore::SetCompanionPage(key, tag); }
+
+int CMenuServices::GetTradeMenuFlag() {
+    CDealMgr* deal = DealMgr();
+    TradeDefaultSetting defaults;
+    if (!deal || !deal->GetTradeDefaultSetting(deal->GetActServiceTSID(), defaults)) return 0;
+    return defaults.Values[TradeDefaultSetting::kCount - 1];
+}

@@ -173,8 +173,9 @@ BOOL CSplitPagePage::OnInitDialog()
     }
     SelectByData(m_subChart1, s.SubChart1);
     SelectByData(m_subChart2, s.SubChart2);
-    if (!m_bSpecial)
-        m_subChart2.EnableWindow(s.SymbolCount == 2 || s.SymbolCount == 3);
+    // The second sub-chart shows only with two or three symbols (the
+    // special variant keeps the record's count).
+    m_subChart2.EnableWindow(s.SymbolCount == 2 || s.SymbolCount == 3);
 
     FillFontSizeCombo(&m_fontSize);
     SelectFontSizeCombo(&m_fontSize, s.FontSize);

@@ -302,7 +302,11 @@ BOOL CTradePaneSwitchWnd::CanToggleTradePane() const {
     if (m_pManager)
         if (CTradePane* first = m_pManager->FindTradePane(6600); first && m_pManager->IsPaneShown(first))
             return TRUE;
-    return !(m_trade && !m_trade->IsWindowEnabled());
+    return !(m_trade && !IsTradeButtonUsable());
+}
+
+BOOL CTradePaneSwitchWnd::IsTradeButtonUsable() const {
+    return m_trade && m_trade->m_hWnd && m_trade->IsWindowEnabled() && !m_bTradeButtonsHidden;
 }
 
 BOOL CTradePaneSwitchWnd::ToggleTradePane(int mode) {

@@ -31,6 +31,9 @@ public:
     void ClearMenuPages() override;
     void SetMenuPage(int code, LPCTSTR url, LPCTSTR name) override;
     void SetCompanionPage(LPCTSTR key, LPCTSTR tag) override;
+    // The thirteenth value of the active trading service's default trade
+    // settings: 1 shows the order-basket item (string 64905) of the menus.
+    int GetTradeMenuFlag() override;
 };
 
 // The program's own services: those above, and the path manager's stamp of

@@ -63,6 +63,9 @@ public:
 
     CXTButton* GetServiceButton() const { return m_service.get(); }
     CXTButton* GetTradeButton() const { return m_trade.get(); }
+    // The trade button is there, enabled by the panes and not put away with
+    // its group (a hidden group counts as disabled).
+    BOOL IsTradeButtonUsable() const;
     CXTButton* GetReportButton() const { return m_report.get(); }
 
 protected:
