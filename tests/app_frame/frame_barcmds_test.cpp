@@ -3,6 +3,7 @@
 #include "frame_fixture.h"
 
 #include "common/paint/colorset.h"
+#include "info/msgrecord.h"
 #include "kit/xtpcommandbars.h"
 #include "app/mainframe/framehostservice.h"
 #include "app/mainframe/mainstatusbar.h"
@@ -225,4 +226,42 @@ TEST_F(FrameTest, PageRotationFollowsThePagesOwnSetting)
 }
 
 } // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+int g_colorNotes = 0;
+WNDPROC g_recordProc = nullptr;
+
+LRESULT CALLBACK CountColorNotes(HWND h, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == 0x604)
+        ++g_colorNotes;
+    return CallWindowProc(g_recordProc, h, msg, wp, lp);
+}
+
+} // namespace
+
+// A colour preset reaches the frame manager's system-message window too.
+TEST_F(FrameTest, AColourPresetReachesTheSystemMessageWindow)
+{
+    mgr->CreateMsgRecordDlg();
+    CMsgRecordDlg* record = mgr->GetMsgRecordDlg();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->ShowDialog(mgr));
+    HWND h = record->GetSafeHwnd();
+    ASSERT_TRUE(h);
+    g_colorNotes = 0;
+    g_recordProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountColorNotes)));
+    ::SendMessage(hFrame, WM_COMMAND, 6401 + 2, 0);
+    EXPECT_EQ(g_colorNotes, 1);
+    EXPECT_EQ(frame->GetColorSet()->GetColor(20), [] {
+        CColorSet expected;
+        expected.SelectPreset(2);
+        return expected.GetColor(20);
+    }());
+    ::SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_recordProc));
+}
+
 } // namespace frametest

@@ -446,6 +446,7 @@ TEST_F(FrameQuoteNotify, CommandStatesOfTheSettingsAndToolsMenus)
     EXPECT_EQ(StateOf(6425).enabled, 0) << "not with the automatic login";
     settings->AutoPro = autoPro;
     EXPECT_EQ(StateOf(11069).enabled, 0);
+    EXPECT_EQ(StateOf(6422).enabled, 1) << "the other-account login follows the primary connection";
     EXPECT_EQ(StateOf(11070).enabled, 1);
     for (UINT id : {7006u, 7007u, 7008u})
         EXPECT_EQ(StateOf(id).enabled, 1) << id;
@@ -455,6 +456,7 @@ TEST_F(FrameQuoteNotify, CommandStatesOfTheSettingsAndToolsMenus)
     EXPECT_TRUE(Handles(6271));
     SetPrimaryConnState(0);
     EXPECT_EQ(StateOf(11070).enabled, 0);
+    EXPECT_EQ(StateOf(6422).enabled, 0);
 }
 
 TEST_F(FrameQuoteNotify, HintTextLockedPageAndLoginQueries)

@@ -276,7 +276,7 @@ TEST_F(SymbolWebTest, WithoutAPageSymbolTheSymbolIsLeftOutAndTheAreaIsTheDefault
     EXPECT_EQ(ActiveUrl(), "http://" + host + "/SORVIKWeb/tick/tickpage.aspx?kind=3&type=1&sub=0&area=A-CN&symbol=");
 }
 
-TEST_F(SymbolWebTest, NothingOpensForAMissingItemAnEmptyGroupOrAnotherKindOfAddress) {
+TEST_F(SymbolWebTest, NothingOpensForAMissingItemOrAnEmptyGroup) {
     ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
     const std::string page = ActiveUrl();
     struct Case {
@@ -290,14 +290,6 @@ TEST_F(SymbolWebTest, NothingOpensForAMissingItemAnEmptyGroupOrAnotherKindOfAddr
          "<Map ID=\"1103\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"http://h/a?s=[SORVIKSTKPAGE.SYMBOL]\"/></Map>",
          CMainFrame::kCmdSymbolWebFirst},
         {"empty group", "<Map ID=\"1104\" Name=\"x\" Col=\"1\"></Map>", CMainFrame::kCmdSymbolWebFirst},
-        {"page address",
-         "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"page://[SORVIK.RCFILE]\\Quote\\TWStock.qvp\"/></Map>",
-         CMainFrame::kCmdSymbolWebFirst},
-        {"outside browser",
-         "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"ohttp://h/a?s=[SORVIKSTKPAGE.SYMBOL]\"/></Map>",
-         CMainFrame::kCmdSymbolWebFirst},
-        {"command", "<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" Url=\"command://sz_Map_SymbolMgr\"/></Map>",
-         CMainFrame::kCmdSymbolWebFirst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +306,21 @@ TEST_F(SymbolWebTest, NothingOpensForAMissingItemAnEmptyGroupOrAnotherKindOfAddr
     EXPECT_EQ(items[0].id, static_cast<int>(CMainFrame::kCmdSymbolWebNone));
     EXPECT_FALSE(items[0].enabled);
     EXPECT_EQ(items[0].caption, CStrUtil::LoadResourceString(47981).GetString());
+}
+
+// An item that is not a web address opens as configured, with the state of
+// the active page; its marks are not filled.
+TEST_F(SymbolWebTest, AnItemOfAnotherKindOpensAsConfigured) {
+    ASSERT_NE(OpenPage("page://[SORVIK.RCFILE]\\Quote\\Symbol.qvp?2330.TW"), nullptr);
+    const std::string before = ActiveUrl();
+    SetGroup("<Map ID=\"1104\" Name=\"x\" Col=\"1\"><Node Name=\"a\" "
+             "Url=\"page://[SORVIK.RCFILE]\\Quote\\TWStock.qvp\"/></Map>");
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdSymbolWebFirst, 0);
+    win32ui::PumpPendingMessages();
+    const std::string now = ActiveUrl();
+    EXPECT_NE(now, before);
+    EXPECT_NE(now.find("TWStock.qvp"), std::string::npos) << now;
+    EXPECT_TRUE(asked.empty()) << asked[0].text;
 }
 
 // The symbol and the area cannot turn the address elsewhere.

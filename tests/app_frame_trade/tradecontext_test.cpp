@@ -27,6 +27,9 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "kit/xtpdocking.h"
+#include "qvtrade/accountstore.h"
+#include "trade/connection/relogindlg.h"
+#include "trade/connection/tradeconncmds.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
@@ -85,6 +88,7 @@ protected:
         qvBoxes.Install(qvSetMessageResponder, answer);
         dialogs.Install(win32ui::SetDialogResponder, [this](const win32ui::DialogEvent& e) {
             opened.push_back(e.caption);
+            templates.push_back(e.templateId);
             win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
         });
         fm = new CFrameMgr;
@@ -135,6 +139,7 @@ protected:
     std::unique_ptr<FrameTradeApp> app;
     std::vector<std::string> boxes;
     std::vector<std::string> opened;
+    std::vector<UINT> templates;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
     sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs;
@@ -162,6 +167,53 @@ TEST_F(FrameTradeContext, SettingsCodesOpenTheirDialogs) {
         ASSERT_EQ(opened.size(), 1u) << c.code << (c.withOrder ? " with an order" : "");
         EXPECT_EQ(opened[0], Str(c.caption).str());
     }
+}
+
+// The order pane's futures and options login (-15) runs the frame's command
+// 11069, which no menu offers and whose update rule keeps it disabled.
+TEST_F(FrameTradeContext, TheFutOptLoginCodeRunsItsCommand) {
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } probe;
+    probe.m_nID = 11069;
+    probe.m_pOther = frame;
+    frame->OnCmdMsg(11069, static_cast<int>(CN_UPDATE_COMMAND_UI), &probe, nullptr);
+    EXPECT_EQ(probe.enabled, 0) << "never offered";
+    templates.clear();
+    EXPECT_EQ(Send(-15, 0), 1);
+    ASSERT_EQ(templates.size(), 1u) << "the password login dialog";
+    EXPECT_EQ(templates[0], kFutOptPassDlgTemplate);
+}
+
+// 1937: the trade library's account maintenance, the multi-account dialog of
+// the active service, opens over the frame while the connection is up.
+TEST_F(FrameTradeContext, AccountMaintenanceOpensTheMultiAccountDialog) {
+    // The trade connection gives the library its maintenance when it starts;
+    // this fixture makes the library's manager itself.
+    CDealMgr::SetAccountMaintenance(GetTradeConnAccountMaintenance());
+    // Here the trade connection has no login entry of the service, so the
+    // multi-account dialog says so instead of opening (its own tests open it).
+    boxes.clear();
+    frame->SendMessage(WM_COMMAND, 1937, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Str(47820).str()) << "the multi-account dialog's notice";
+    // The library opens what the trade connection gave it, for that frame.
+    struct Spy : IAccountMaintenance {
+        std::vector<CWnd*> owners;
+        BOOL OpenAccountMaintenance(CWnd* owner) override {
+            owners.push_back(owner);
+            return TRUE;
+        }
+    } spy;
+    CDealMgr::SetAccountMaintenance(&spy);
+    frame->SendMessage(WM_COMMAND, 1937, 0);
+    CDealMgr::SetAccountMaintenance(nullptr);
+    EXPECT_FALSE(DealMgr()->SetMaintAcct(frame)) << "none given";
+    CDealMgr::SetAccountMaintenance(GetTradeConnAccountMaintenance());
+    ASSERT_EQ(spy.owners.size(), 1u);
+    EXPECT_EQ(spy.owners[0], frame);
 }
 
 // The quota details of an order open beside the frame; the order is the frame's.

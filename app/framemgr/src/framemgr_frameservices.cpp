@@ -2,12 +2,20 @@
 // (common/frame/framemgrservices.h) beyond the members they name.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/popupnotice.h"
 #include "app/framemgr/tarvelapp.h"
+#include "info/msgrecord.h"
 
 void CFrameMgr::RunPendingShellCommand() { RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN); }
 
 void CFrameMgr::NotifyHostColorChanged() {
     if (CHostService* host = GetHostService()) host->NotifyColorChanged();
+}
+
+void CFrameMgr::SendToMessageWindows(UINT message) {
+    if (m_pMsgRecord && m_pMsgRecord->GetSafeHwnd()) m_pMsgRecord->SendMessage(message, 0, 0);
+    for (const auto& card : m_openNotices)
+        if (card && card->GetSafeHwnd()) card->SendMessage(message, 0, 0);
 }
 
 BOOL CFrameMgr::IsMiniModeOn() const { return m_pMiniWnd && m_nMiniState == kMiniMini ? TRUE : FALSE; }

@@ -5,6 +5,7 @@
 // keys "route", "stock", "futopt", "overseas" (the flag words, decimal);
 // other lines are skipped, a missing key keeps its default.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/accountstore.h"
 #include "msxml/msxml.h"
 
 #include "qvcert/caplugin.h"
@@ -34,6 +35,7 @@ constexpr UINT kAnswerMsg = WM_APP + 0x231;   // to the manager's window: lParam
 constexpr const char* kWndClass = "VTDealMgrWnd";
 
 CDealMgr* g_mgr = nullptr;
+IAccountMaintenance* g_accountMaintenance = nullptr;
 
 template <std::size_t N>
 void Put(char (&dst)[N], const char* s) {
@@ -555,6 +557,12 @@ LRESULT CALLBACK CDealMgr::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 CDealMgr* DealMgr() { return g_mgr; }
+
+void CDealMgr::SetAccountMaintenance(IAccountMaintenance* maintenance) { g_accountMaintenance = maintenance; }
+
+BOOL CDealMgr::SetMaintAcct(CWnd* frame) {
+    return g_accountMaintenance ? g_accountMaintenance->OpenAccountMaintenance(frame) : FALSE;
+}
 
 CDealMgr::CDealMgr() : impl_(std::make_unique<Impl>()) {}
 

@@ -3,6 +3,7 @@
 // certificates (CMgrVT); the manager window, its lifecycle, the lookups it
 // answers and the trade notification relay (CMgrVT2).
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradeconncmds.h"
 #include "trade/connection/tradepanes.h"
 
 #include "common/base/appwnd.h"
@@ -302,8 +303,10 @@ int CMgrVT2::InitPos(CWnd* pParent) {
     if (!GetAccountMgr())
         SetAccountMgr(std::make_unique<CAccountMgr>());
     // The trade library's deal manager works on the same service objects;
-    // it takes over each login this manager makes.
+    // it takes over each login this manager makes, and maintains the
+    // login's accounts in this connection's multi-account dialog.
     CDealMgr::Create();
+    CDealMgr::SetAccountMaintenance(GetTradeConnAccountMaintenance());
     // The trade library's stock manager hands quotes and trade notifications
     // on to the trade windows registered with it.
     if (!StockMgr()) {

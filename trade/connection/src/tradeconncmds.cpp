@@ -3,7 +3,9 @@
 
 #include "trade/connection/tradeframeservices.h"
 #include "common/base/appwnd.h"
+#include "common/managers/managerregistry.h"
 #include "qvcommon/qvcommon.h"
+#include "qvtrade/accountstore.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "trade/connection/accountmgr.h"
@@ -28,6 +30,13 @@ int ActiveLoggedInService() {
         return -1;
     const int index = vt->FindServiceIndex(deal->GetActServiceTSID());
     return index >= 0 && vt->TradeConnState(index) == 2 ? index : -1;
+}
+
+// Whether the primary connection (the trade connection in trade-login mode,
+// else the login service) is up.
+BOOL PrimaryConnected() {
+    IManagerRegistry* registry = GetManagerRegistry();
+    return registry && registry->IsPrimaryConnected() ? TRUE : FALSE;
 }
 
 // The page kind of a web query command: 3 orders, 4 fills; 0 for another.
@@ -61,7 +70,19 @@ BOOL StoreHoldsOverseasAccount() {
     return FALSE;
 }
 
+class CMultiAccountMaintenance : public IAccountMaintenance {
+public:
+    BOOL OpenAccountMaintenance(CWnd* owner) override {
+        return RunMultiAccountDialog(GetMgrVT2(), owner) != 0 ? TRUE : FALSE;
+    }
+};
+
 } // namespace
+
+IAccountMaintenance* GetTradeConnAccountMaintenance() {
+    static CMultiAccountMaintenance maintenance;
+    return &maintenance;
+}
 
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const BOOL otherAccount = nID == kCmdLoginOtherAccount || nID == kCmdLoginFutOptPass;
@@ -112,7 +133,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
         if (nID == kCmdTradeChangePwd)
             enable = ActiveLoggedInService() >= 0;
         else if (otherAccount)
-            enable = GetMgrVT2() && GetMgrVT2()->GetConnState() == 2;
+            enable = GetMgrVT2() && PrimaryConnected();
         if (pExtra)
             static_cast<CCmdUI*>(pExtra)->Enable(enable);
         return TRUE;
@@ -122,7 +143,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
     if (pHandlerInfo)
         return TRUE;
     if (otherAccount) {
-        if (CMgrVT2* vt = GetMgrVT2(); vt && vt->GetConnState() == 2) {
+        if (CMgrVT2* vt = GetMgrVT2(); vt && PrimaryConnected()) {
             if (nID == kCmdLoginOtherAccount)
                 vt->LoginOtherAccount();
             else

@@ -9,9 +9,10 @@
 // a symbol without one is left out and the area reads "A-CN"), fills both
 // in and opens the address in a page of the program's own browser window.
 //
-// Only web addresses ("http://") are opened, and the symbol and the area go
-// into the address percent-encoded, so that neither can change where the
-// address leads.
+// The symbol and the area are filled into web addresses ("http://") only,
+// percent-encoded, so that neither can change where the address leads; an
+// item of another kind (a page, a module, a command of the program) opens as
+// the configuration gives it, as the items of every other address menu do.
 #include "app/mainframe/mainframe.h"
 
 #include "pages/records/pageurl.h"
@@ -102,6 +103,11 @@ void CMainFrame::OnSymbolWebPage(UINT nID)
         return;
     if (IAppServices* app = GetAppServices())
         url = app->ExpandUrlMacros(url);
+    if (parsed.GetKind() != URL_HTTP) {
+        AppendPageState(url);
+        ExecuteUrl(url, 0);
+        return;
+    }
     CString symbol = GetActivePageSymbol();
     CString area = kDefaultArea;
     // A text field reads "--" when the symbol or the field is missing.
@@ -112,8 +118,7 @@ void CMainFrame::OnSymbolWebPage(UINT nID)
         symbol.Empty();
     else
         area = field;
-    // Addresses of other kinds, and any the filling would turn elsewhere,
-    // are not opened from here.
+    // An address the filling would turn elsewhere is not opened.
     url = FillSymbolWebUrl(url, symbol, area);
     if (url.IsEmpty())
         return;

@@ -173,8 +173,12 @@ void CMainFrame::OnColorPreset(UINT nID)
     if (CNoticeBar* notice = GetNoticeWindow(); notice && notice->GetSafeHwnd())
         notice->ReapplyColors();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+    IFrameMgrServices* mgr = GetFrameMgrServices();
+    // So do the frame manager's system-message windows.
+    if (mgr)
+        mgr->SendToMessageWindows(kMsgColorsChanged);
     // Hosted components that read the scheme are told.
-    if (IFrameMgrServices* mgr = GetFrameMgrServices(); mgr && mgr->GetMainFrameWnd(0) == this)
+    if (mgr && mgr->GetMainFrameWnd(0) == this)
         mgr->NotifyHostColorChanged();
 }
 

@@ -186,5 +186,13 @@ void CMainFrame::OnUpdateWhileConnected(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrima
 
 void CMainFrame::OnNoAction() {}
 
+// 1937: the trade library's maintenance of the login's accounts, for this frame.
+void CMainFrame::OnMaintainAccounts() {
+    if (!IsPrimaryConnected())
+        return;
+    if (CDealMgr* deal = DealMgr())
+        deal->SetMaintAcct(this);
+}
+
 // The item keeps the state it was given.
 void CMainFrame::OnUpdateNoAction(CCmdUI*) {}

@@ -41,6 +41,9 @@ constexpr UINT kCmdRecentFirst = 57616;
 constexpr UINT kCmdRecentLast = 57631;
 constexpr UINT kCmdAppExit = 57665;
 constexpr UINT kCmdExit = 1942;
+// The futures and options password login: no menu offers it (its update
+// rule keeps it disabled); the order pane's bar runs it through the frame.
+constexpr UINT kCmdFutOptLoginPrompt = 11069;
 
 constexpr UINT kMsgRefreshData = 0x605;
 constexpr UINT kMsgFontsChanged = 0x609;
@@ -149,6 +152,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT nID = LOWORD(wParam);
     if (nID == kCmdLogin || nID == kCmdConnectionSettings) return CXTPMDIFrameWnd::OnCommand(wParam, lParam);
     if (!IsPrimaryConnected() && !IsOfflineCommand(nID)) return TRUE;
+    if (nID == kCmdFutOptLoginPrompt && !lParam) return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
     if (nID == kCmdRefresh) {
         CWnd* view = GetActiveViewWnd();
         if (!view || !view->GetSafeHwnd()) return TRUE;

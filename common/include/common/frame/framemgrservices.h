@@ -165,6 +165,10 @@ public:
     // The hosted components that read the colour scheme hear that it
     // changed (nothing without the host service).
     virtual void NotifyHostColorChanged() = 0;
+    // The manager's own windows that show system messages (the message
+    // record window and the open message cards at the screen's bottom
+    // corner) hear `message` (the colour-preset change, 0x604).
+    virtual void SendToMessageWindows(UINT message) = 0;
 
 protected:
     ~IFrameMgrServices() = default;

@@ -12,3 +12,15 @@ public:
     // Fills `list` with the store's UIDs; the number of UIDs.
     virtual int GetUIDList(CStringArray& list) = 0;
 };
+
+class CWnd;
+
+// The program's window where the customer maintains the login's accounts
+// (every account of the login and its further UIDs, the default account of
+// each market); the trade connection provides it.
+class IAccountMaintenance {
+public:
+    virtual ~IAccountMaintenance() = default;
+    // Opens the window over `owner`; FALSE when it cannot open.
+    virtual BOOL OpenAccountMaintenance(CWnd* owner) = 0;
+};

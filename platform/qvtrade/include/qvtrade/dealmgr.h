@@ -30,6 +30,7 @@ class CWnd;
 class ICAPlugin;
 
 class CTradeCenter;
+class IAccountMaintenance;
 
 inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
 inline constexpr UINT WM_VT_LOGIN_RESULT = 0x8A32;
@@ -392,6 +393,13 @@ public:
 
     // The send id of an order currently running, 0 when there is none.
     int FindPending(const COrder& order) const;
+
+    // ---- account maintenance
+    // The window that maintains the login's accounts (qvtrade/accountstore.h);
+    // it stays set across managers. Null: none.
+    static void SetAccountMaintenance(IAccountMaintenance* maintenance);
+    // Opens that window for `frame`. FALSE without one or when it does not open.
+    BOOL SetMaintAcct(CWnd* frame);
 
     // When set, the automatic query after a service check is skipped.
     int bDelayQuery = 0;

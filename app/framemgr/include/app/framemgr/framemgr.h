@@ -1056,6 +1056,7 @@ public:
     void CopyFrameSettings(BOOL direction) override;
     // The host service's colour listeners hear that the scheme changed.
     void NotifyHostColorChanged() override;
+    void SendToMessageWindows(UINT message) override;
     // Whether the program shows only its mini window: the window exists and
     // mini mode is on.
     BOOL IsMiniModeOn() const;

@@ -1142,6 +1142,7 @@ public:
     void OnUpdateAlwaysDisabled(CCmdUI* pCmdUI);
     void OnUpdateWhileConnected(CCmdUI* pCmdUI);
     void OnNoAction();
+    void OnMaintainAccounts();
     void OnUpdateNoAction(CCmdUI* pCmdUI);
     void OnToggleNewsBar();
     void OnUpdateToggleNewsBar(CCmdUI* pCmdUI);

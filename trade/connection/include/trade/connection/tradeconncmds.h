@@ -25,3 +25,10 @@ inline constexpr UINT kCmdWebQueryFills = 6628;
 
 // TRUE when the command is one of these (handled, or its state set).
 BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+class IAccountMaintenance;
+// The trade library's account maintenance (CDealMgr::SetMaintAcct): the
+// multi-account dialog of the active trading service, behind the
+// single-dialog guard. The trade connection hands it to the library when it
+// starts.
+IAccountMaintenance* GetTradeConnAccountMaintenance();
