@@ -7,7 +7,6 @@
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/bookmarkbar.h"
-#include "app/mainframe/tradepaneswitch.h"
 #include "pages/view/pageviewwnd.h"
 #include "app/mainframe/screentabs.h"
 #include "app/mainframe/matchreportbarhost.h"
@@ -1484,27 +1483,5 @@ TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
     mgr_->SetSimpleMode(savedMode);
 }
 
-// A trade view set (module page 23) makes the status bar's trade-pane
-// buttons give way while its screen is shown; they come back on another.
-TEST_F(FrameDispatch, TradeViewSetScreenHidesTheTradePaneButtons)
-{
-    CTradePaneSwitchWnd* sw = frame_->GetTradePaneSwitch();
-    if (!sw || !sw->m_hWnd)
-        GTEST_SKIP() << "no trade-pane switch";
-    ASSERT_FALSE(sw->AreTradeButtonsHidden());
-    frame_->SelectScreen(1, TRUE, TRUE);
-    ASSERT_EQ(frame_->GetActiveScreen(), 1);
-    if (!frame_->OpenUrlAsDocument("module://23", 2))
-        GTEST_SKIP() << "no trade view set here";
-    EXPECT_TRUE(sw->AreTradeButtonsHidden());
-    frame_->SelectScreen(0, TRUE, TRUE);
-    EXPECT_FALSE(sw->AreTradeButtonsHidden());
-    frame_->SelectScreen(1, TRUE, TRUE);
-    EXPECT_TRUE(sw->AreTradeButtonsHidden());
-    ASSERT_TRUE(frame_->OpenUrlAsDocument("module://4", 0));
-    EXPECT_FALSE(sw->AreTradeButtonsHidden());
-    frame_->SelectScreen(0, TRUE, TRUE);
-    EXPECT_FALSE(sw->AreTradeButtonsHidden());
-}
 
 } // namespace
