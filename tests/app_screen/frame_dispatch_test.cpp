@@ -1484,4 +1484,28 @@ TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
 }
 
 
+// The frame's reset of the system files (6122, when no page view takes it)
+// is offered for a changed page only.
+TEST_F(FrameDispatch, ResetOfTheSystemFilesIsForAChangedPage)
+{
+    class Probe : public CCmdUI {
+    public:
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("module://4", 0));
+    Probe module;
+    frame_->OnUpdateResetSystemFiles(&module);
+    EXPECT_EQ(module.enabled, 0);
+    ASSERT_TRUE(frame_->OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0));
+    ASSERT_TRUE(ActiveDoc() && ActiveDoc()->IsPageDoc());
+    Probe unchanged;
+    frame_->OnUpdateResetSystemFiles(&unchanged);
+    EXPECT_EQ(unchanged.enabled, 0);
+    ActiveDoc()->SetPageModified(1, FALSE, TRUE);
+    Probe changed;
+    frame_->OnUpdateResetSystemFiles(&changed);
+    EXPECT_EQ(changed.enabled, 1);
+}
+
 } // namespace
