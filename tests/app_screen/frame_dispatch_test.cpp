@@ -1470,8 +1470,22 @@ TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
         mgr_->SetSimpleMode(c.simple);
         EXPECT_EQ(IsCommandAllowed(c.id, frame_, mgr_) != FALSE, c.allowed);
     }
+    // The menu item is greyed while the command is refused.
+    class Probe : public CCmdUI {
+    public:
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    Probe normal;
+    normal.m_nID = 6001;
+    frame_->OnUpdatePageCommand(&normal);
+    EXPECT_EQ(normal.enabled, 0);
     mgr_->SetSimpleMode(1);
     EXPECT_FALSE(frame_->IsPageCommandRefused(6001));
+    Probe simple;
+    simple.m_nID = 6002;
+    frame_->OnUpdatePageCommand(&simple);
+    EXPECT_EQ(simple.enabled, 1);
     // The trade screen refuses them in either interface.
     frame_->SelectScreen(4, TRUE, TRUE);
     if (frame_->GetActiveScreen() == 4) {

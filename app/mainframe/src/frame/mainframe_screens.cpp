@@ -379,3 +379,8 @@ BOOL CMainFrame::IsPageCommandRefused(UINT id) const
     // interface the frame manager runs in.
     return !IsCommandAllowed(id, const_cast<CMainFrame*>(this), GetFrameMgrServices());
 }
+
+void CMainFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsPageCommandRefused(pCmdUI->m_nID));
+}

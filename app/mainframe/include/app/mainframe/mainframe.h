@@ -549,6 +549,8 @@ public:
     // Commands 6001 and 6002: refused on the account-query and trade screens
     // and outside the interface that offers them (IsCommandAllowed).
     BOOL IsPageCommandRefused(UINT id) const;
+    // Their menu items and buttons are greyed while refused.
+    void OnUpdatePageCommand(CCmdUI* pCmdUI);
     // The tabs of the extra screens: shown while the primary connection is
     // up for each configured extra screen, removed otherwise (nothing while
     // an account-query service is configured).
