@@ -1476,6 +1476,7 @@ TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
         int enabled = -1;
         void Enable(BOOL on) override { enabled = on ? 1 : 0; }
     };
+    mgr_->SetSimpleMode(0);
     Probe normal;
     normal.m_nID = 6001;
     frame_->OnUpdatePageCommand(&normal);
