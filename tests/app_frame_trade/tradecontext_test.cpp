@@ -342,6 +342,28 @@ TEST_F(FrameTradeContext, TheSwitchHidesAndBringsBackThePanes) {
     EXPECT_EQ(pane->GetWidth(), width);
 }
 
+// A trade view set (module page 23) makes the status bar's trade-pane
+// buttons give way while its screen is shown; they come back on another.
+TEST_F(FrameTradeContext, TradeViewSetScreenHidesTheTradePaneButtons) {
+    CTradePaneSwitchWnd* sw = frame->GetTradePaneSwitch();
+    ASSERT_TRUE(sw && sw->m_hWnd);
+    for (int screen : {0, 1})
+        if (!frame->HasScreenFrame(screen)) ASSERT_TRUE(frame->CreateScreen(screen));
+    ASSERT_FALSE(sw->AreTradeButtonsHidden());
+    frame->SelectScreen(1, TRUE, TRUE);
+    ASSERT_EQ(frame->GetActiveScreen(), 1);
+    ASSERT_TRUE(frame->OpenUrlAsDocument("module://23", 2));
+    EXPECT_TRUE(sw->AreTradeButtonsHidden());
+    frame->SelectScreen(0, TRUE, TRUE);
+    EXPECT_FALSE(sw->AreTradeButtonsHidden());
+    frame->SelectScreen(1, TRUE, TRUE);
+    EXPECT_TRUE(sw->AreTradeButtonsHidden());
+    ASSERT_TRUE(frame->OpenUrlAsDocument("module://4", 0));
+    EXPECT_FALSE(sw->AreTradeButtonsHidden());
+    frame->SelectScreen(0, TRUE, TRUE);
+    EXPECT_FALSE(sw->AreTradeButtonsHidden());
+}
+
 // While the report shows in its own window the switch's report button shows
 // and hides that window and says which it will do.
 TEST_F(FrameTradeContext, TheReportButtonFollowsTheReportWindow) {

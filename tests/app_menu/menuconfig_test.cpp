@@ -538,6 +538,28 @@ TEST(MenuConfig, ExtraListsAreEmpty) {
     EXPECT_FALSE(f.config.GetHomeUrl(1, url));
 }
 
+// HomeUrl gives the extra screens their home addresses by number; entries
+// without a number or an address are skipped, and a reload reads afresh.
+TEST(MenuConfig, HomeUrlsByNumber) {
+    Fixture f;
+    f.services.systemXml = "<Configuration><HomeUrl>"
+                           "<Item ID='0' Url='page://fund.qvp'/><Item ID='2' Url='  module://5?7 '/>"
+                           "<Item Url='page://nonumber.qvp'/><Item ID='1' Url=''/><Item ID='x' Url='page://x.qvp'/>"
+                           "</HomeUrl></Configuration>";
+    ASSERT_TRUE(f.config.Load());
+    CString url;
+    ASSERT_TRUE(f.config.GetHomeUrl(0, url));
+    EXPECT_EQ(url, "page://fund.qvp");
+    ASSERT_TRUE(f.config.GetHomeUrl(2, url));
+    EXPECT_EQ(url, "module://5?7");
+    EXPECT_FALSE(f.config.GetHomeUrl(1, url));
+    EXPECT_FALSE(f.config.GetHomeUrl(3, url));
+    f.services.systemXml = "<Configuration><HomeUrl><Item ID='1' Url='page://b.qvp'/></HomeUrl></Configuration>";
+    ASSERT_TRUE(f.config.Load());
+    EXPECT_FALSE(f.config.GetHomeUrl(0, url));
+    EXPECT_TRUE(f.config.GetHomeUrl(1, url));
+}
+
 TEST(MenuCommandMap, HandsOutIdsAfterTheCursorThenWraps) {
     CMenuCommandMap t(10, 14);
     EXPECT_EQ(t.Add("a", "A", ""), 11u);

@@ -6,6 +6,8 @@
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "app/mainframe/bookmarkbar.h"
+#include "pages/view/pageviewwnd.h"
 #include "app/mainframe/screentabs.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
@@ -68,7 +70,8 @@ constexpr const char* kSystemXml =
 
 class TestServices : public CMenuServices {
 public:
-    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadString(kSystemXml); }
+    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadString(xml.c_str()); }
+    std::string xml = kSystemXml;
     CString GetUserFavoriteDir() override { return CString(); }
     CString GetUserExtraValue(LPCTSTR) override { return CString(); }
 };
@@ -1389,6 +1392,135 @@ TEST_F(FrameDispatch, TheNavigationPageClearsTheListBoxesAndTakesItsColours)
     EXPECT_EQ(list.GetSchemeStyle(), scheme->GetStyle());
     EXPECT_EQ(list.GetGrid().m_crText, scheme->GetColor(335));
     EXPECT_EQ(list.GetGrid().m_crCurrent, scheme->GetColor(334));
+}
+
+// A home address in the configuration's HomeUrl list offers the extra
+// screen's tab; its command (6471 for screen 5) switches there and the
+// screen opens that address.
+TEST_F(FrameDispatch, ConfiguredHomeAddressOffersTheExtraScreen)
+{
+    std::string xml = kSystemXml;
+    xml.insert(xml.rfind("</Configuration>"), "<HomeUrl><Item ID='0' Url='module://4'/></HomeUrl>");
+    services_.xml = xml;
+    ASSERT_TRUE(g_pMenuConfig->Load());
+    ASSERT_TRUE(frame_->IsExtraScreenConfigured(5));
+    EXPECT_FALSE(frame_->IsExtraScreenConfigured(6));
+    CMainStatusBar* status = frame_->GetStatusBar();
+    ASSERT_TRUE(status && status->m_hWnd);
+    frame_->UpdateExtraScreenTabs();
+    EXPECT_EQ(status->GetScreenKind(5), 4);
+    EXPECT_EQ(status->GetScreenKind(6), 0);
+    ::SendMessage(hFrame_, WM_COMMAND, CMainFrame::kCmdScreenFive, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(frame_->GetActiveScreen(), 5);
+    ASSERT_TRUE(frame_->OpenExtraScreenHome(5));
+    ASSERT_TRUE(ActiveDoc());
+    EXPECT_TRUE(ActiveDoc()->IsModuleDoc());
+    EXPECT_EQ(ActiveDoc()->GetModuleNo(), 4);
+    if (const char* folder = std::getenv("SORVIK_SCREEN_PNG")) {
+        frame_->MoveWindow(0, 0, 1024, 700);
+        frame_->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/extrahome.png").c_str()));
+    }
+    frame_->SelectScreen(0, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+}
+
+// Start-up step 3 restores the screen mode of the last run when the user
+// keeps it, else the normal mode; step 4 brings the bookmark bar back as
+// it was left.
+TEST_F(FrameDispatch, StartStepsRestoreTheScreenModeAndTheBookmarkBar)
+{
+    const int savedLast = g_pSysParam->GetLastTVMode();
+    frame_->SetScreenMode(1);
+    frame_->SaveScreenMode();
+    frame_->SetScreenMode(0);
+    g_pSysParam->SetLastTVMode(1);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 3, 0);
+    EXPECT_EQ(frame_->GetScreenMode(), 1);
+    g_pSysParam->SetLastTVMode(0);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 3, 0);
+    EXPECT_EQ(frame_->GetScreenMode(), 0);
+    g_pSysParam->SetLastTVMode(savedLast);
+
+    CBookmarkToolBar* bar = frame_->GetBookmarkBar();
+    ASSERT_TRUE(bar);
+    bar->SetVisible(TRUE);
+    frame_->SaveBookmarkBarState();
+    bar->SetVisible(FALSE);
+    ::SendMessage(hFrame_, CMainFrame::kMsgStartStep, 4, 0);
+    EXPECT_TRUE(frame_->GetBookmarkBar() && frame_->GetBookmarkBar()->IsVisible());
+}
+
+// New and opened pages and the copying of areas run in the simplified
+// interface only, and new and opened pages never on the trade and query
+// screens; other commands run in both.
+TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
+{
+    const int savedMode = mgr_->IsSimpleMode();
+    const struct {
+        int simple;
+        UINT id;
+        bool allowed;
+    } cases[] = {{1, 6001, true},  {1, 6002, true},  {1, 6113, true},  {1, 6132, true}, {0, 6001, false},
+                 {0, 6003, false}, {0, 6113, false}, {0, 6114, false}, {0, 6004, true}, {1, 6004, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simple " << c.simple << " command " << c.id);
+        mgr_->SetSimpleMode(c.simple);
+        EXPECT_EQ(IsCommandAllowed(c.id, frame_, mgr_) != FALSE, c.allowed);
+    }
+    // The menu item is greyed while the command is refused.
+    class Probe : public CCmdUI {
+    public:
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    mgr_->SetSimpleMode(0);
+    Probe normal;
+    normal.m_nID = 6001;
+    frame_->OnUpdatePageCommand(&normal);
+    EXPECT_EQ(normal.enabled, 0);
+    mgr_->SetSimpleMode(1);
+    EXPECT_FALSE(frame_->IsPageCommandRefused(6001));
+    Probe simple;
+    simple.m_nID = 6002;
+    frame_->OnUpdatePageCommand(&simple);
+    EXPECT_EQ(simple.enabled, 1);
+    // The trade screen refuses them in either interface.
+    frame_->SelectScreen(4, TRUE, TRUE);
+    if (frame_->GetActiveScreen() == 4) {
+        EXPECT_TRUE(frame_->IsPageCommandRefused(6001));
+        EXPECT_TRUE(frame_->IsPageCommandRefused(6002));
+        EXPECT_TRUE(IsCommandAllowed(6113, frame_, mgr_));
+        frame_->SelectScreen(0, TRUE, TRUE);
+    }
+    mgr_->SetSimpleMode(savedMode);
+}
+
+
+// The frame's reset of the system files (6122, when no page view takes it)
+// is offered for a changed page only.
+TEST_F(FrameDispatch, ResetOfTheSystemFilesIsForAChangedPage)
+{
+    class Probe : public CCmdUI {
+    public:
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    ASSERT_TRUE(frame_->OpenUrlAsDocument("module://4", 0));
+    Probe module;
+    frame_->OnUpdateResetSystemFiles(&module);
+    EXPECT_EQ(module.enabled, 0);
+    ASSERT_TRUE(frame_->OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0));
+    ASSERT_TRUE(ActiveDoc() && ActiveDoc()->IsPageDoc());
+    Probe unchanged;
+    frame_->OnUpdateResetSystemFiles(&unchanged);
+    EXPECT_EQ(unchanged.enabled, 0);
+    ActiveDoc()->SetPageModified(1, FALSE, TRUE);
+    Probe changed;
+    frame_->OnUpdateResetSystemFiles(&changed);
+    EXPECT_EQ(changed.enabled, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 //   ReplaceMenu/*[@Text][@Url]      text replacements of item addresses
 //   SymbolTickMode/TickMode         extra tick modes per symbol type
 //   HomeDoc[@HomeDocModule][@Desc][@Code]   the home document
+//   HomeUrl/*[@ID][@Url]            home addresses of the extra screens
 //   Module/Map/Node, SalesMenu/<version>/Map/Node   module and sales maps
 // TopMenu, SymbolMenu, SymbolTickMode and Module are read from the user's
 // rights section (the element named by the session's "FullMenuKey") when it
@@ -61,6 +62,9 @@ CString FormatQuery(LPCTSTR query, int a) {
     s.Format(query, a);
     return s;
 }
+
+// The home addresses of the extra screens (below).
+std::map<int, CString> ReadHomeUrlTable(const CXmlDoc& doc);
 
 CString FormatQuery(LPCTSTR query, int a, int b) {
     CString s;
@@ -254,6 +258,7 @@ void CMenuConfig::ReadConfiguration(const CXmlDoc& doc, bool mayReuse) {
     ReadTickModes(doc);
     ReadSymbolFunctions(doc);
     ReadHomeDoc(doc);
+    m_homeUrls = ReadHomeUrlTable(doc);
     m_moduleMap.LoadFromMenuXml(doc);
     m_salesMap.LoadSalesMenu(doc);
     m_readingDoc = false;
@@ -798,7 +803,31 @@ BOOL CMenuConfig::ReadHomeDoc(const CXmlDoc& doc) {
     return TRUE;
 }
 
-// ---- lists the load leaves empty ----------------------------------------------------------
+// ---- home addresses ------------------------------------------------------------------------
+
+namespace {
+
+// Home addresses by number (0-2 the extra screens 5-7, 3 the page an extra
+// screen shows before the program is ready): each child of HomeUrl with an
+// ID and a non-blank Url; a later entry of the same number replaces one
+// before it.
+std::map<int, CString> ReadHomeUrlTable(const CXmlDoc& doc) {
+    std::map<int, CString> table;
+    msxml::IXMLDOMNodePtr node = SelectFrom(doc.GetRoot(), "/Configuration/HomeUrl");
+    if (!node) return table;
+    for (msxml::IXMLDOMNodePtr child : node.childNodes()) {
+        int id = -1;
+        CString url;
+        if (!CXmlUtil::GetAttr(child, "ID", id) || !CXmlUtil::GetAttr(child, "Url", url)) continue;
+        url.Trim();
+        if (!url.IsEmpty()) table[id] = url;
+    }
+    return table;
+}
+
+} // namespace
+
+// ---- the extra menu lists, which the load leaves empty; the home addresses ---------------
 
 int CMenuConfig::GetExtraMenuCount(int list) const {
     if (list == 1) return static_cast<int>(m_extraMenus1.size());

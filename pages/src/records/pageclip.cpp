@@ -63,8 +63,8 @@ BOOL IsCommandAllowed(UINT id, CWnd* mainWnd, IFrameMgrServices* mgr)
     const BOOL openAllowed = !((id == 6001 || id == 6002) && (kind == 2 || kind == 3));
     if (!mgr || !openAllowed)
         return openAllowed;
-    // The simplified interface leaves out new and opened pages and the
-    // copying of areas.
+    // New and opened pages and the copying of areas belong to the
+    // simplified interface (mode 1); the normal interface refuses them.
     switch (id) {
     case 6001:
     case 6002:
@@ -72,7 +72,7 @@ BOOL IsCommandAllowed(UINT id, CWnd* mainWnd, IFrameMgrServices* mgr)
     case kCmdPageCopyArea:
     case kCmdPagePasteArea:
     case kCmdPagePasteAreaAs:
-        return mgr->IsSimpleMode() != 1;
+        return mgr->IsSimpleMode() == 1;
     default:
         return TRUE;
     }

@@ -656,6 +656,9 @@ void CMainFrame::SetPreviewState(BOOL bLeaving) {
 
 void CMainFrame::SetTradeViewBarState(BOOL bHide) {
     if (CXTPToolBar* bar = m_toolBars[kFillReportBar]) bar->SetVisible(!bHide);
+    // The trade-pane buttons make way for a trade view set too (the trade
+    // screen keeps its own state of them).
+    if (TabKind(m_currentScreen) != 3) ShowTradePaneButtons(bHide);
 }
 
 void CMainFrame::RefreshState(int) {

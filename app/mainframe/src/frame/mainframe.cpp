@@ -835,8 +835,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdRestorePages, OnRestorePages)
     ON_COMMAND(kCmdRestorePagesDone, OnRestorePagesDone)
     ON_COMMAND(kCmdNewPage, OnNewPage)
+    ON_UPDATE_COMMAND_UI(kCmdOpenPageFile, OnUpdatePageCommand)
+    ON_UPDATE_COMMAND_UI(kCmdNewPage, OnUpdatePageCommand)
     ON_COMMAND(kCmdOrganizeCommonPages, OnOrganizeCommonPages)
     ON_COMMAND(CMainFrame::kCmdImportPageBundle, OnImportPageBundle)
+    ON_COMMAND(CMainFrame::kCmdResetSystemFiles, OnResetSystemFiles)
+    ON_UPDATE_COMMAND_UI(CMainFrame::kCmdResetSystemFiles, OnUpdateResetSystemFiles)
     ON_COMMAND(CMainFrame::kCmdImportSymbolListBundle, OnImportSymbolListBundle)
     ON_COMMAND(CMainFrame::kCmdExportUserSettings, OnExportUserSettings)
     ON_COMMAND(CMainFrame::kCmdImportUserSettings, OnImportUserSettings)
@@ -1009,7 +1013,7 @@ void CMainFrame::OnUpdateAdapterInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryC
 void CMainFrame::OnOpenPageFile()
 {
     // Not on the account-query and trade screens.
-    if (IsPageCommandRefused())
+    if (IsPageCommandRefused(6002))
         return;
     CSingleDBChecker checker;
     if (!checker.Check(this))
@@ -1025,7 +1029,7 @@ void CMainFrame::OnOpenPageFile()
 
 void CMainFrame::OnNewPage()
 {
-    if (IsPageCommandRefused())
+    if (IsPageCommandRefused(6001))
         return;
     CSingleDBChecker checker;
     if (!checker.Check(this))

@@ -22,6 +22,7 @@
 #include "common/base/appservices.h"
 #include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
+#include "qvrcfile/qvrcfile.h"
 #include "qvrcfile/qvssfile.h"
 #include "qvrcfile/qvundata.h"
 #include "qvsymbol/qvsymbol.h"
@@ -51,6 +52,7 @@ constexpr UINT kStrPageImportTitle = 47400;
 constexpr UINT kStrListImportTitle = 47401;
 constexpr UINT kStrImported = 47404;
 constexpr UINT kStrNotImported = 47405;
+constexpr UINT kStrResetSystemFilesFailed = 47409;
 constexpr UINT kStrListFiles = 62984;
 constexpr UINT kMsgBundleUnreadable = 35042;
 constexpr int kErrLinkFile = 35062;
@@ -317,4 +319,18 @@ void CMainFrame::OnImportSymbolListBundle()
         return;
     ReportImport(this, ImportSymbolListBundle(chosen));
     g_lastListImportFolder = FolderOf(chosen);
+}
+
+void CMainFrame::OnResetSystemFiles()
+{
+    // The page view of a page answers 6122 itself (its own system page);
+    // here every packed system file goes back to its installed form.
+    if (!qvRcDoResetSysFileAll())
+        ShowLastError(kStrResetSystemFilesFailed, "");
+}
+
+void CMainFrame::OnUpdateResetSystemFiles(CCmdUI* pCmdUI)
+{
+    const CqvDoc* doc = GetActiveDoc();
+    pCmdUI->Enable(doc && doc->IsPageDoc() && doc->GetModifiedLevel() != 0);
 }

@@ -27,6 +27,7 @@
 #include "common/menu/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "pages/records/pageurl.h"
+#include "pages/view/pageviewwnd.h"
 #include "resources/strings.h"
 #include "trade/sidepane/tarveldockmanager.h"
 #include "trade/sidepane/tarvelpane.h"
@@ -371,12 +372,15 @@ BOOL CMainFrame::GetActivePageInfo(CString& url, CString& title, CString& messag
     return TRUE;
 }
 
-BOOL CMainFrame::IsPageCommandRefused() const
+BOOL CMainFrame::IsPageCommandRefused(UINT id) const
 {
     // New and opened pages (6001, 6002) belong on the page screens, not on
-    // the account-query (kind 2) and trade (kind 3) screens.
-    if (!m_statusBar || !m_statusBar->m_hWnd)
-        return FALSE;
-    const int kind = TabKind(m_currentScreen);
-    return kind == 2 || kind == 3;
+    // the account-query (kind 2) and trade (kind 3) screens, and to the
+    // interface the frame manager runs in.
+    return !IsCommandAllowed(id, const_cast<CMainFrame*>(this), GetFrameMgrServices());
+}
+
+void CMainFrame::OnUpdatePageCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsPageCommandRefused(pCmdUI->m_nID));
 }

@@ -71,6 +71,16 @@ bool IsEmptyModulePage(const CqvDoc* doc)
     return doc && doc->IsModuleDoc() && doc->GetModuleNo() == 0;
 }
 
+CqvDoc* ScreenDoc(CChildFrame* frame)
+{
+    return frame && frame->GetSafeHwnd() ? dynamic_cast<CqvDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+bool IsTradeViewSetPage(const CqvDoc* doc)
+{
+    return doc && doc->IsModuleDoc() && doc->GetModuleNo() == 23;
+}
+
 bool AppReady()
 {
     IAppServices* app = GetAppServices();
@@ -106,6 +116,13 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     // brings back).
     if (kindChanged && TabKind(screen) != 2)
         ApplyScreenKind(oldKind, TabKind(screen), FALSE);
+    // A trade view set (module page 23) has the trade panes in the page: the
+    // status bar's trade-pane buttons make way while it is shown, as on the
+    // trade screen, and come back when a screen without it is selected.
+    const bool leftTradeSet = IsTradeViewSetPage(ScreenDoc(FindScreenFrame(m_currentScreen)));
+    const bool newTradeSet = IsTradeViewSetPage(ScreenDoc(frame));
+    if (leftTradeSet != newTradeSet)
+        ShowTradePaneButtons(newTradeSet);
     MDIActivate(frame);
     // The colours of the screen: the account screen its own (preset 2 with
     // the light account colours, else 0), the others the frame's choice.
@@ -348,7 +365,9 @@ BOOL CMainFrame::OpenRegularStartPage(int screen, BOOL bReload)
         if (!start.IsEmpty())
             doc = OpenUrlAsDocument(start, 2);
     }
-    // The trade-pane buttons of module page 23 come with the trade panes.
+    // A trade view set as the start page: the trade-pane buttons make way.
+    if (doc && IsTradeViewSetPage(doc))
+        ShowTradePaneButtons(TRUE);
     if (doc)
         return TRUE;
     return OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;

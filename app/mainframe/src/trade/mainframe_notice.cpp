@@ -1,9 +1,11 @@
-// CMainFrame: the steps after a trade login (message 0x5B1) that show the
-// trading service's notice in the frame's notice window.
+// CMainFrame: the start-up steps of message 0x5B1: the trading service's
+// notice in the frame's notice window (0), the help pane (1), the standard
+// screen's layout (2), the screen mode (3) and the bookmark bar (4).
 #include "app/mainframe/mainframe.h"
 
 #include "app/mainframe/noticebar.h"
 #include "app/managers/qvcmgr.h"
+#include "common/base/sysparam.h"
 #include "trade/connection/mgrvt2.h"
 
 CNoticeBar* CMainFrame::GetNoticeWindow() const {

@@ -394,6 +394,6 @@ private:
 };
 
 // Whether the user may run a page command now: opening and making pages
-// (6001-6003) and copying areas (6113, 6114, 6132) are left out of the
-// simplified interface; 6001 and 6002 also on the trade and query screens.
+// (6001-6003) and copying areas (6113, 6114, 6132) run only in the simplified
+// interface (mode 1); 6001 and 6002 never on the trade and query screens.
 BOOL IsCommandAllowed(UINT id, CWnd* main, IFrameMgrServices* mgr);

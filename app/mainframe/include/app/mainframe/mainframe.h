@@ -544,8 +544,11 @@ public:
     BOOL GetActivePageInfo(CString& url, CString& title, CString& message) const;
     // The active view shows a page (a page view window).
     BOOL IsActiveViewPageView() const;
-    // Commands 6001 and 6002 are refused on the account-query and trade screens.
-    BOOL IsPageCommandRefused() const;
+    // Commands 6001 and 6002: refused on the account-query and trade screens
+    // and outside the interface that offers them (IsCommandAllowed).
+    BOOL IsPageCommandRefused(UINT id) const;
+    // Their menu items and buttons are greyed while refused.
+    void OnUpdatePageCommand(CCmdUI* pCmdUI);
     // The tabs of the extra screens: shown while the primary connection is
     // up for each configured extra screen, removed otherwise (nothing while
     // an account-query service is configured).
@@ -1031,6 +1034,11 @@ public:
     static constexpr UINT kCmdImportSymbolListBundle = 6020;
     void OnImportPageBundle();
     void OnImportSymbolListBundle();
+    // 6122 when no page view takes it: every packed system file back to its
+    // installed form; enabled for a changed page.
+    static constexpr UINT kCmdResetSystemFiles = 6122;
+    void OnResetSystemFiles();
+    void OnUpdateResetSystemFiles(CCmdUI* pCmdUI);
     // 6497 and 6498: every file of the user's settings folder carried in one
     // settings bundle (".qsf"), and such a bundle written back into the
     // folder, after which the settings are read again and every screen is
