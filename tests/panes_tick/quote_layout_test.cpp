@@ -198,3 +198,28 @@ TEST(QuoteLayoutTable, MarksOfTheLastPrice) {
 }
 
 } // namespace
+
+// Four columns too wide for their gap keep their widths and come closer, so
+// that the last one ends inside the area (one pixel apart at the least);
+// with room for four of the widest, every column takes the widest width and
+// the gap what is left.
+TEST(QuoteLayoutTable, UpperColumnsTooWideForTheirGapComeCloser) {
+    const struct {
+        int width;
+        int gap;
+        int fitted[4];
+    } cases[] = {
+        {170, 1, {40, 45, 45, 36}},    // 166 + 3 * 5 does not fit: 166 + 3 * 1 does
+        {180, 4, {40, 45, 45, 36}},    // (180 - 166 - 1) / 3
+        {160, 1, {40, 45, 45, 36}},    // wider than the area even without gaps
+        {200, 6, {45, 45, 45, 45}},    // (200 - 4 * 45) / 3
+        {300, 40, {45, 45, 45, 45}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        int widths[4] = {40, 45, 45, 36};
+        EXPECT_EQ(FitUpperColumns(c.width, widths, 5), c.gap);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(widths[i], c.fitted[i]) << i;
+        if (c.width > 166 + 3) EXPECT_LE(widths[0] + widths[1] + widths[2] + widths[3] + 3 * c.gap, c.width);
+    }
+}

@@ -320,7 +320,12 @@ void FitColumnWidths(int width, int* widths, int count) {
 
 int FitUpperColumns(int width, int* widths, int gap) {
     const int sum = widths[0] + widths[1] + widths[2] + widths[3];
-    if (sum + 3 * gap >= width) return gap;
+    if (sum + 3 * gap >= width) {
+        // Too wide with the gap asked for: the columns keep their widths and
+        // come closer (down to one pixel apart), so that the last one is not
+        // cut at the edge.
+        return std::clamp((width - sum - 1) / 3, 1, gap);
+    }
     const int widest = std::max({widths[0], widths[1], widths[2], widths[3]});
     if (width < 3 * gap + 4 * widest) {
         FitColumnWidths(width - 3 * gap, widths, 4);

@@ -105,8 +105,9 @@ CString FormatTenThousandths(int value);
 // keep their width, the narrow ones end equally wide (never narrower). Only
 // for widths whose sum is below `width`.
 void FitColumnWidths(int width, int* widths, int count);
-// The gap of four columns in `width`: unchanged when they do not fit with
-// it; the columns widened through FitColumnWidths when four of the widest
+// The gap of four columns in `width`: when they do not fit with it, the
+// columns stay and the gap narrows to what is left (one pixel at least); the
+// columns widened through FitColumnWidths when four of the widest
 // would not fit; else every column takes the widest width and the gap what
 // is left. Returns the gap.
 int FitUpperColumns(int width, int* widths, int gap);
