@@ -287,7 +287,7 @@ public:
     // 9253: every main frame loads its key table again and saves its bar layout.
     void OnReloadAccelerators();
     // Dialogs of the main frames run through their own modal runner.
-    BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
+    BOOL IsHostedDialogMode() const override { return m_bHostedDialogs; }
     BOOL m_bClosing = FALSE;
     BOOL m_bExiting = FALSE;
     int m_nFramesToReport = 0;
@@ -455,7 +455,7 @@ public:
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
     // Shows the host with an order for the mini dialog of its deal kind.
-    void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order);
+    void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) override;
     // A trading-service login or logout: the host hides and takes the
     // service's deal kinds and state.
     void ApplyMiniTradeLoginState();
