@@ -301,6 +301,7 @@ void CUserSettings::CopyFrom(const CUserSettings& o) {
     if (o.CurSysMsgSeq != 0xFFFFFFFFu)
         CurSysMsgSeq = o.CurSysMsgSeq;
     ShowPopup = o.ShowPopup;
+    TitleSuffix = o.TitleSuffix;
     m_nNoRealtime = o.m_nNoRealtime;
     m_trade = o.m_trade;
     m_proxy = o.m_proxy;

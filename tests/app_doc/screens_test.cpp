@@ -1,5 +1,6 @@
 // Child frames on the screens of a main frame: one frame per screen, pages
 // re-opened in it, web pages by screen, system commands, sizes, hot keys.
+#include "win32/preview.h"
 #include "logged_in_session.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/doc/childframe.h"
@@ -426,6 +427,44 @@ TEST_F(ScreensTest, EscapeFirstEndsAZoomedArea)
     Pump();
     EXPECT_FALSE(pv->IsCurrentSplitZoomed());
     EXPECT_TRUE(doc->IsPageDoc()) << "the page stays";
+}
+
+// While the page is previewed the frame answers the preview view as its
+// active view, and the page's area zoom waits until the preview ends.
+TEST_F(ScreensTest, AreaZoomWaitsWhileThePageIsPreviewed)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(2);
+    layout.SetPaneRect(0, CRect(1, 1, 499, 999));
+    layout.SetPaneRect(1, CRect(501, 1, 999, 999));
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    ASSERT_EQ(tmpl_->OpenCopyOfPageSet(set), doc);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    auto* view = dynamic_cast<CqvView*>(main_->GetActiveViewWnd());
+    ASSERT_TRUE(view);
+    auto* pv = dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(pv);
+    view->SendMessage(WM_COMMAND, 6007, 0);
+    Pump();
+    ASSERT_TRUE(view->IsInPreview());
+    EXPECT_TRUE(dynamic_cast<CPreviewView*>(main_->GetActiveViewWnd())) << "the preview is the active view";
+    pv->ToggleZoom();
+    EXPECT_FALSE(pv->IsCurrentSplitZoomed()) << "no zoom behind a preview";
+    main_->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    Pump();
+    ASSERT_FALSE(view->IsInPreview());
+    EXPECT_EQ(main_->GetActiveViewWnd(), view);
+    pv->ToggleZoom();
+    EXPECT_TRUE(pv->IsCurrentSplitZoomed());
 }
 
 TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)

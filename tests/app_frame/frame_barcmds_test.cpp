@@ -5,6 +5,7 @@
 #include "common/paint/colorset.h"
 #include "info/msgrecord.h"
 #include "kit/xtpcommandbars.h"
+#include "app/mainframe/bookmarkbar.h"
 #include "app/mainframe/framehostservice.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
@@ -98,6 +99,37 @@ TEST_F(FrameTest, StatusBarCommandShowsAndHidesTheStatusBar)
     EXPECT_EQ(AskState(frame, CMainFrame::kStatusBarId).checked, 0);
     ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kStatusBarId, 0);
     EXPECT_TRUE(shown());
+}
+
+// 6268: the easy bar goes off only while the bookmark bar shows; with the
+// bookmark bar hidden the user is told and both stay as they are.
+TEST_F(FrameTest, EasyBarSwitchKeepsOneOfTheTwoBarsShown)
+{
+    CXTPToolBar* easy = frame->GetToolBar(8);
+    CXTPToolBar* marks = static_cast<CXTPToolBar*>(frame->GetBookmarkBar());
+    ASSERT_TRUE(easy);
+    ASSERT_TRUE(marks);
+    const BOOL marksShown = marks->IsVisible();
+    ASSERT_TRUE(frame->IsEasyBarShown());
+    EXPECT_EQ(AskState(frame, CMainFrame::kCmdToggleEasyBar).enabled, 1);
+    EXPECT_EQ(AskState(frame, CMainFrame::kCmdToggleEasyBar).checked, 1);
+    marks->SetVisible(FALSE);
+    asked.clear();
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdToggleEasyBar, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, CStrUtil::LoadResourceString(62962).str());
+    EXPECT_TRUE(frame->IsEasyBarShown()) << "nothing changes";
+    marks->SetVisible(TRUE);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdToggleEasyBar, 0);
+    EXPECT_FALSE(frame->IsEasyBarShown());
+    EXPECT_FALSE(easy->IsVisible());
+    EXPECT_EQ(AskState(frame, CMainFrame::kCmdToggleEasyBar).checked, 0);
+    // Both off: the switch brings the easy bar back.
+    marks->SetVisible(FALSE);
+    ::SendMessage(hFrame, WM_COMMAND, CMainFrame::kCmdToggleEasyBar, 0);
+    EXPECT_TRUE(frame->IsEasyBarShown());
+    EXPECT_TRUE(easy->IsVisible());
+    marks->SetVisible(marksShown);
 }
 
 TEST_F(FrameTest, OfferedItemsAndTheAccountItem)

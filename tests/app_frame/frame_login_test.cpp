@@ -2,6 +2,8 @@
 // "state service-id"): the status bar's connection and trade indicators.
 #include "frame_fixture.h"
 
+#include "info/usersettings.h"
+
 #include "app/mainframe/mainstatusbar.h"
 #include "qvs/qvsapi.h"
 #include "common/base/sysparam.h"
@@ -125,8 +127,22 @@ TEST_F(FrameTest, StartStepThreeSetsTheNormalModeWithoutLastTVMode) {
 }
 
 TEST_F(FrameTest, OutsideCommandsWithoutTheirTextAnswerZero) {
-    for (WPARAM code : {4, 6, 7}) EXPECT_EQ(::SendMessage(hFrame, 0x40C, code, 0), 0) << code;
+    for (WPARAM code : {4, 6, 7, 8}) EXPECT_EQ(::SendMessage(hFrame, 0x40C, code, 0), 0) << code;
     EXPECT_EQ(::SendMessage(hFrame, 0x40C, 3, 0), 1);
+    EXPECT_EQ(::SendMessage(hFrame, 0x40C, 9, 0), 1);
+}
+
+// The session's title addition stands last in the frame's title.
+TEST_F(FrameTest, TitleEndsWithTheSessionsTitleText) {
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_TRUE(settings);
+    settings->TitleSuffix = "";
+    const CString plain = frame->ComposeTitle();
+    EXPECT_EQ(plain.Right(1), "]");
+    settings->TitleSuffix = "A123";
+    EXPECT_EQ(frame->ComposeTitle(), plain + " [A123]");
+    settings->TitleSuffix = "";
+    EXPECT_EQ(frame->ComposeTitle(), plain);
 }
 
 // Switching the simplified interface lays the normal screen out again from

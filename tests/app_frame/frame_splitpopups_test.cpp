@@ -244,7 +244,7 @@ TEST_F(SplitPopups, SystemTradeHelpAndColumnButtonsShowTheirMenus)
         std::vector<int> holds;
     } cases[] = {
         {6258, {1940, 1941, 6266, 6267, 1942}},
-        {6260, {6264, 6265, 6268}},
+        {6260, {6264, 6265, 6272}},
         {6270, {6439, 6441, 57664}},
         {7102, {9661, 9662, 9663, 9664, 9665}},
         {5040, {6401, 6402, 6403}},   // the menu bar's colour schemes

@@ -119,6 +119,7 @@ CString CQvcPathMgr::GetUserFavoriteDir() const { return UserBase() + "\\Favorit
 CString CQvcPathMgr::GetUserRecentDir() const { return UserBase() + "\\Recent"; }
 CString CQvcPathMgr::GetUserDataDir() const { return UserBase() + m_strDataPart; }
 CString CQvcPathMgr::GetUserDslDir() const { return UserBase() + m_strDataPart + "\\Dsl"; }
+CString CQvcPathMgr::GetUserListDir() const { return UserBase() + m_strDataPart + "\\Qsl"; }
 CString CQvcPathMgr::GetConfigDir() const { return Join(InstallDir(m_strInstallDir), "\\Config"); }
 
 CString CQvcPathMgr::GetMiniModeFile() const {

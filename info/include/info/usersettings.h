@@ -151,6 +151,9 @@ public:
     int AutoPro = 0;           // 1 remember the password, 2 automatic user
     int InitStateReported = 0;
     int ShowPopup = 1;
+    // A text the main frames append to their window title ("[text]"); empty
+    // for none. Kept in memory for the session only.
+    CString TitleSuffix;
 
     // The automatic user's password (the installation's three digits).
     static void SetAutoUserPassword(const CString& password);

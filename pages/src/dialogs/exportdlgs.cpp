@@ -310,7 +310,7 @@ CExportSymbolListDlg::CExportSymbolListDlg(const CString& folder, CWnd* owner, C
     if (!m_pManager && g_pStockMgr)
         m_pManager = g_pStockMgr->GetSymbolListMgr();
     if (m_strExportFolder.IsEmpty())
-        m_strExportFolder = GetQvcPathMgr().GetUserDataDir() + "\\Qsl";
+        m_strExportFolder = GetQvcPathMgr().GetUserListDir();
 }
 
 CExportSymbolListDlg::~CExportSymbolListDlg() = default;

@@ -23,6 +23,7 @@
 #include "win32/msgbox.h"
 
 #include <array>
+#include "win32/preview.h"
 
 namespace {
 
@@ -171,10 +172,13 @@ BOOL CPageViewWnd::SetZoom(BOOL zoom)
 
 void CPageViewWnd::ToggleZoom()
 {
-    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
-        if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (active->IsInPreview())
-                return;
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame())) {
+        // While a page is previewed the frame's active view is the preview.
+        CWnd* activeView = main->GetActiveViewWnd();
+        auto* active = dynamic_cast<CqvView*>(activeView);
+        if (dynamic_cast<CPreviewView*>(activeView) || (active && active->IsInPreview()))
+            return;
+    }
     CPageSplitWnd* split = GetCurrentSplit();
     if (!split)
         return;

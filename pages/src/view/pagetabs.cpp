@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include "win32/preview.h"
 
 namespace {
 
@@ -426,10 +427,13 @@ void CPageViewWnd::ToggleTabStrip()
 BOOL CPageViewWnd::ShowNextTab()
 {
     CPageSetRecord* set = GetPageSetRecord();
-    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame()))
-        if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
-            if (active->IsInPreview())
-                return FALSE;
+    if (auto* main = dynamic_cast<IFramePages*>(GetMainFrame())) {
+        // While a page is previewed the frame's active view is the preview.
+        CWnd* activeView = main->GetActiveViewWnd();
+        auto* active = dynamic_cast<CqvView*>(activeView);
+        if (dynamic_cast<CPreviewView*>(activeView) || (active && active->IsInPreview()))
+            return FALSE;
+    }
     if (!set || set->m_nTabCount <= 1 || !set->GetPage(m_nCurrentTab))
         return FALSE;
     const int from = m_nCurrentTab;

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include "win32/preview.h"
 
 IMPLEMENT_DYNCREATE(CPaneFrame, CWnd)
 
@@ -1212,9 +1213,9 @@ void CPaneFrame::RotateTab()
     CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
     if (!child || !::IsChild(child->m_hWnd, m_hWnd))
         return;
-    if (auto* view = dynamic_cast<CqvView*>(child->GetActiveView()))
-        if (view->IsInPreview())
-            return;
+    CView* activeView = child->GetActiveView();   // the preview view while a preview runs
+    if (auto* view = dynamic_cast<CqvView*>(activeView); dynamic_cast<CPreviewView*>(activeView) || (view && view->IsInPreview()))
+        return;
     const int count = GetPaneCount();
     if (count == 0)
         return;

@@ -575,7 +575,9 @@ void CMainFrame::OnClose() {
         if (!checker.Check(this)) return;
         // Several frames: this frame only, or the whole program.
         CCloseChoiceDlg ask(this);
-        const int answer = static_cast<int>(qvDoModal(&ask));
+        // Run through the frame's own runner when the frame manager wants its
+        // frames' dialogs to be cancellable from outside.
+        const int answer = static_cast<int>(mgr->IsHostedDialogMode() ? RunHostedDialog(ask) : qvDoModal(&ask));
         if (answer == IDCANCEL || answer == -1) return;
         if (ask.GetChoice() == 1) {
             mgr->CloseApplication();
@@ -933,6 +935,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(kCmdAdapterInfo, OnUpdateAdapterInfo)
     ON_COMMAND(CMainFrame::kStatusBarId, OnToggleStatusBar)
     ON_UPDATE_COMMAND_UI(CMainFrame::kStatusBarId, OnUpdateToggleStatusBar)
+    ON_COMMAND(CMainFrame::kCmdToggleEasyBar, OnToggleEasyBar)
+    ON_UPDATE_COMMAND_UI(CMainFrame::kCmdToggleEasyBar, OnUpdateToggleEasyBar)
     ON_COMMAND(kCmdFrameNextTab, OnNextPaneTab)
     ON_COMMAND(CMainFrame::kCmdSendLog, OnSendLogCommand)
     ON_UPDATE_COMMAND_UI(CMainFrame::kCmdSendLog, OnUpdateSendLogCommand)

@@ -9,6 +9,7 @@
 
 #include "app/mainframe/mainstatusbar.h"
 #include "app/managers/qvcmgr.h"
+#include "common/base/appwnd.h"
 #include "common/frame/framemgrservices.h"
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr UINT kCmdCloseMessageBar = 9596;
+// "The easy bar and the bookmark bar cannot both be hidden."
+constexpr UINT kStrOneBarNeeded = 62962;
 
 struct IdRange {
     UINT first, last;
@@ -69,6 +72,29 @@ void CMainFrame::OnToggleStatusBar() {
     m_statusBarVisible = (m_statusBar->GetStyle() & WS_VISIBLE) ? 0 : 1;
     m_statusBar->ShowWindow(m_statusBarVisible ? SW_SHOW : SW_HIDE);
     RecalcLayout();
+}
+
+// 6268: the easy bar shown or hidden. It may be hidden only while the
+// bookmark bar shows, so that one of the two stays on the frame.
+void CMainFrame::OnToggleEasyBar() {
+    CXTPToolBar* easy = m_toolBars[kEasyBar];
+    if (!easy) return;
+    const BOOL bookmarksShown = m_bookmarkBar && m_bookmarkBar->IsVisible();
+    if (bookmarksShown) {
+        m_showEasyBar = m_showEasyBar ? 0 : 1;
+    } else if (m_showEasyBar) {
+        ShowMessageId(this, kStrOneBarNeeded, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    } else {
+        m_showEasyBar = 1;
+    }
+    easy->SetVisible(m_showEasyBar ? TRUE : FALSE);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateToggleEasyBar(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_toolBars[kEasyBar] != nullptr);
+    pCmdUI->SetCheck(m_showEasyBar ? 1 : 0);
 }
 
 void CMainFrame::OnUpdateToggleStatusBar(CCmdUI* pCmdUI) {

@@ -311,7 +311,7 @@ void CMainFrame::OnImportSymbolListBundle()
     CSingleDBChecker checker;
     if (!checker.Check(this))
         return;
-    const CString folder = g_lastListImportFolder.IsEmpty() ? GetQvcPathMgr().GetUserDataDir() + "\\Qsl"
+    const CString folder = g_lastListImportFolder.IsEmpty() ? GetQvcPathMgr().GetUserListDir()
                                                             : g_lastListImportFolder;
     CString chosen;
     const CString filter = CStrUtil::LoadResourceString(kStrListFiles) + "(*.qsl)|*.qsl||";

@@ -19,6 +19,8 @@ constexpr WPARAM kOutsideCloseMessage = 3;
 constexpr WPARAM kOutsideSymbolPage = 4;
 constexpr WPARAM kOutsideShow = 5;
 constexpr WPARAM kOutsideSymbolPage2 = 7;
+constexpr WPARAM kOutsideOrder = 8;
+constexpr WPARAM kOutsideViewCancel = 9;
 // The symbol commands a symbol from outside runs (6477 and 6478).
 constexpr int kSymbolActionOutside = 51;
 constexpr int kSymbolActionOutside2 = 52;
@@ -59,6 +61,17 @@ LRESULT CMainFrame::OnOutsideCommand(WPARAM wParam, LPARAM lParam) {
     }
     case kOutsideShow:
         if (mgr) mgr->SetMiniMode(kMiniNormal);
+        return 1;
+    case kOutsideOrder: {
+        // An order from outside opens in the mini-trade dialog for this frame.
+        const auto* order = reinterpret_cast<const COrder*>(lParam);
+        if (!order) return 0;
+        if (mgr) mgr->OpenMiniTradeWithOrder(this, order);
+        return 1;
+    }
+    case kOutsideViewCancel:
+        // The frame manager hosts no view window of its own that could take
+        // the cancel (0x605); nothing to tell.
         return 1;
     case kMiniCmdFloatingSymbol:
         if (!lParam) return 0;

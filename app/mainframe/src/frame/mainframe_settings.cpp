@@ -11,6 +11,7 @@
 //     CustomBar0, CustomBar1            "Data" (command ids), "TextOpt"
 //     BarState-...                      the command bars' layout (kit format)
 #include "app/mainframe/mainframe.h"
+#include "info/usersettings.h"
 
 #include "trade/sidepane/tarveldockmanager.h"
 #include "info/newsbarmodedata.h"
@@ -349,6 +350,12 @@ CString CMainFrame::ComposeTitle() const {
         const UINT msgText = m_msgServiceState == 1 ? 38993 : m_msgServiceState == 0 ? 38991 : 38992;
         title.Format("%s [%s : %s]", with.GetString(), CStrUtil::LoadResourceString(37173).GetString(),
                      CStrUtil::LoadResourceString(msgText).GetString());
+    }
+    // The session's own addition to the title.
+    if (CUserSettings* settings = GetUserSettingStore(); settings && !settings->TitleSuffix.IsEmpty()) {
+        CString with;
+        with.Format("%s [%s]", title.GetString(), settings->TitleSuffix.GetString());
+        title = with;
     }
     return title;
 }

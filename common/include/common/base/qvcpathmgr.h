@@ -48,6 +48,8 @@ public:
     CString GetUserRecentDir() const;
     CString GetUserDataDir() const;
     CString GetUserDslDir() const;
+    // The user's symbol-list folder, root\User\<user>\Data\Qsl.
+    CString GetUserListDir() const;
     CString GetConfigDir() const;
     // "\User\<user>\Data\minimode.xml", relative (no install folder).
     CString GetMiniModeFile() const;

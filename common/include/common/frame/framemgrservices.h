@@ -22,6 +22,7 @@ class COrder;
 class CCmdUI;
 class CDialog;
 class CFrameMgr;
+class COrder;
 // A main frame (app/mainframe) as it hands itself over; never looked into here.
 class CMainFrame;
 class ICompanionBridge;
@@ -79,6 +80,13 @@ public:
     // Whether the dialog in the slot is a login dialog; with `bring` it is
     // brought to the foreground.
     virtual BOOL IsLoginDialogUp(BOOL bring) = 0;
+    // Whether the main frames run their dialogs through their own modal
+    // runner (CMainFrame::RunHostedDialog), so that they can be cancelled
+    // from outside.
+    virtual BOOL IsHostedDialogMode() const { return FALSE; }
+    // Shows the mini-trade dialog for the frame (the first main frame when
+    // none) filled with a copy of the order; nothing without an order.
+    virtual void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) { (void)owner; (void)order; }
 
     // ---- the session
     // The re-login flag: while it is set the logout asks no question, and

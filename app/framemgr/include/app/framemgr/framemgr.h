@@ -288,7 +288,7 @@ public:
     // 9253: every main frame loads its key table again and saves its bar layout.
     void OnReloadAccelerators();
     // Dialogs of the main frames run through their own modal runner.
-    BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
+    BOOL IsHostedDialogMode() const override { return m_bHostedDialogs; }
     BOOL m_bClosing = FALSE;
     BOOL m_bExiting = FALSE;
     int m_nFramesToReport = 0;

@@ -150,6 +150,7 @@ public:
     static constexpr UINT kCmdColorPresetLast = 6406;
     static constexpr UINT kMsgColorsChanged = 0x604;    // to every window when the preset changes
     static constexpr UINT kStatusBarId = 59393;         // AFX_IDW_STATUS_BAR
+    static constexpr UINT kCmdToggleEasyBar = 6268;     // the easy bar shown or hidden
 
     // A user's custom tool bar: its command ids and text option (2 shows
     // captions below the icons).
@@ -1778,6 +1779,9 @@ public:
     // 59393: the status bar shown or hidden (checked while shown).
     void OnToggleStatusBar();
     void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
+    // 6268: the easy bar (see mainframe_barcmds.cpp).
+    void OnToggleEasyBar();
+    void OnUpdateToggleEasyBar(CCmdUI* pCmdUI);
     // 6261: the next tab of the active page's active pane frame.
     void OnNextPaneTab();
     // 12002: the frame manager sends its log files; only while connected.
