@@ -84,8 +84,9 @@ public:
     // runner (CMainFrame::RunHostedDialog), so that they can be cancelled
     // from outside.
     virtual BOOL IsHostedDialogMode() const { return FALSE; }
-    // Shows the mini-trade dialog for the frame (the first main frame when
-    // none) filled with a copy of the order; nothing without an order.
+    // The order window (the mini trade's host) shown for the frame (the
+    // first main frame when none) with a copy of the order in the mini
+    // dialog of its deal kind; nothing without an order.
     virtual void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) { (void)owner; (void)order; }
 
     // ---- the session
@@ -151,9 +152,6 @@ public:
     // host shown or hidden, the trade book bar made when it was not tried.
     virtual int OpenNextQuickTradeBar(CWnd* owner) = 0;
     virtual void ToggleMiniTrade(CWnd* owner) = 0;
-    // The order window (the mini trade's host) shown for `owner` with a
-    // copy of `order` in the mini dialog of its deal kind.
-    virtual void OpenMiniTradeWithOrder(CWnd* owner, const COrder* order) = 0;
     virtual BOOL EnsureTradeBookBar() = 0;
     // The state of command 1923 (the log-file viewer).
     virtual void UpdateLogViewerCommand(CCmdUI* pCmdUI) = 0;
