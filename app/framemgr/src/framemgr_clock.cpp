@@ -136,21 +136,6 @@ void SetStatusClocks(const CFrameMgr& mgr, std::time_t when) {
     }
 }
 
-// The local time of a server date (yyyymmdd) and time (hhmmss); 0 without a
-// date.
-std::time_t MessageTime(int date, int time) {
-    if (date <= 0 || time < 0) return 0;
-    std::tm t{};
-    t.tm_year = date / 10000 - 1900;
-    t.tm_mon = date / 100 % 100 - 1;
-    t.tm_mday = date % 100;
-    t.tm_hour = time / 10000;
-    t.tm_min = time / 100 % 100;
-    t.tm_sec = time % 100;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
 } // namespace
 
 void CFrameMgr::ClockTick(BOOL minute) {
@@ -231,7 +216,7 @@ LRESULT CFrameMgr::OnServerTime(WPARAM wParam, LPARAM lParam) {
     m_nServerTime = static_cast<int>(lParam);
     if (g_fiveStep >= 5) NotifyClockListeners();
     // The status bar clocks show the time the message carries.
-    if (const std::time_t when = MessageTime(m_nServerDate, m_nServerTime)) SetStatusClocks(*this, when);
+    if (const std::time_t when = CServerClock::LocalTimeOf(m_nServerDate, m_nServerTime)) SetStatusClocks(*this, when);
     // The session ends at the end time the login gave.
     CheckSessionEnd(m_nServerDate, m_nServerTime);
     return 0;

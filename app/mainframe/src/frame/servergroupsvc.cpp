@@ -108,23 +108,24 @@ int32_t CServerClock::Now(BOOL force) {
     return m_serverNow != 0 ? m_serverNow : m_localNow;
 }
 
+int32_t CServerClock::LocalTimeOf(int date, int time) {
+    if (date <= 0 || time < 0) return 0;
+    std::tm parts{};
+    parts.tm_year = date / 10000 - 1900;
+    parts.tm_mon = date / 100 % 100 - 1;
+    parts.tm_mday = date % 100;
+    parts.tm_hour = time / 10000;
+    parts.tm_min = time / 100 % 100;
+    parts.tm_sec = time % 100;
+    parts.tm_isdst = -1;
+    return static_cast<int32_t>(std::mktime(&parts));
+}
+
 void CServerClock::Resync() {
     m_localNow = m_local();
     int date = 0, time = -1;
     if (m_server) m_server(date, time);
-    if (time >= 0 && date > 0) {
-        std::tm parts{};
-        parts.tm_year = date / 10000 - 1900;
-        parts.tm_mon = date / 100 % 100 - 1;
-        parts.tm_mday = date % 100;
-        parts.tm_hour = time / 10000;
-        parts.tm_min = time / 100 % 100;
-        parts.tm_sec = time % 100;
-        parts.tm_isdst = -1;
-        m_serverNow = static_cast<int32_t>(std::mktime(&parts));
-        m_offset = m_serverNow - m_localNow;
-    } else {
-        m_serverNow = 0;
-    }
+    m_serverNow = LocalTimeOf(date, time);
+    if (m_serverNow != 0) m_offset = m_serverNow - m_localNow;
     m_lastSync = m_localNow;
 }

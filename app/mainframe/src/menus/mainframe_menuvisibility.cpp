@@ -138,41 +138,48 @@ BOOL CMainFrame::SetVisibleOnPath(const std::vector<CString>& path, CXTPCommandB
     return SetPopupVisibleByCommand(bar, nCommand, bVisible);
 }
 
-BOOL CMainFrame::SetCommandVisibleOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand,
-                                         BOOL bVisible)
+namespace {
+
+// The control of `nCommand` in the pop-up that `path` leads to from `pBar`,
+// applied by `change`: FALSE without a bar, without the control or when
+// `change` refuses; TRUE (nothing changed) when no pop-up lies on the way.
+template <typename Change>
+BOOL ChangeCommandOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand, Change change)
 {
     if (!pBar)
         return FALSE;
-    CXTPCommandBar* bar = FollowMenuPath(path, pBar);
+    CXTPCommandBar* bar = CMainFrame::FollowMenuPath(path, pBar);
     if (!bar)
         return TRUE;
     CXTPControl* control = bar->GetControls() ? bar->GetControls()->FindControl(static_cast<int>(nCommand)) : nullptr;
-    if (!control)
+    if (!control || !change(control))
         return FALSE;
-    control->SetVisible(bVisible);
     bar->DelayLayout();
     return TRUE;
+}
+
+} // namespace
+
+BOOL CMainFrame::SetCommandVisibleOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand,
+                                         BOOL bVisible)
+{
+    return ChangeCommandOnPath(path, pBar, nCommand, [bVisible](CXTPControl* control) {
+        control->SetVisible(bVisible);
+        return true;
+    });
 }
 
 BOOL CMainFrame::SetCommandTextOnPath(const std::vector<CString>& path, CXTPCommandBar* pBar, UINT nCommand,
                                       const CString& text, int which)
 {
-    if (!pBar)
-        return FALSE;
-    CXTPCommandBar* bar = FollowMenuPath(path, pBar);
-    if (!bar)
-        return TRUE;
-    CXTPControl* control = bar->GetControls() ? bar->GetControls()->FindControl(static_cast<int>(nCommand)) : nullptr;
-    if (!control)
-        return FALSE;
-    switch (which) {
-    case 0: control->SetCaption(text); break;
-    case 1: control->SetShortcutText(text); break;
-    case 2: control->SetDescription(text); break;
-    default: return FALSE;
-    }
-    bar->DelayLayout();
-    return TRUE;
+    return ChangeCommandOnPath(path, pBar, nCommand, [&text, which](CXTPControl* control) {
+        switch (which) {
+        case 0: control->SetCaption(text); return true;
+        case 1: control->SetShortcutText(text); return true;
+        case 2: control->SetDescription(text); return true;
+        default: return false;
+        }
+    });
 }
 
 CString CMainFrame::CounterText(int value)

@@ -60,6 +60,10 @@ public:
     CServerClock();
     CServerClock(LocalClock local, ServerDateTime server);
 
+    // The local time (seconds since 1970) of a server date (yyyymmdd) and
+    // time (hhmmss); 0 without a date or with a negative time.
+    static int32_t LocalTimeOf(int date, int time);
+
     void Reset();
     void Update(BOOL force);
     // Update, then the server time when known, else the local time.
