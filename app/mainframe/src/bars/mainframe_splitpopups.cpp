@@ -76,8 +76,6 @@ constexpr int kKChartMode = 10;
 constexpr int kEffectMode = 16;
 constexpr int kTradePopupFirst = 7007;
 constexpr int kTradePopupLast = 7008;
-constexpr UINT kCmdMiniMode = 6266;
-constexpr UINT kCmdHideProgram = 6267;
 // The pane modes 1-17: command 6150 + mode, caption string 36001 + mode.
 constexpr UINT kCmdModeList = 6150;
 constexpr int kLastListedMode = 17;
@@ -154,10 +152,7 @@ BOOL CMainFrame::FillSplitButtonPopup(CXTPPopupBar* popup)
             if (const CTradeSvcLoginEntry* entry =
                     GetTradeSvcLoginRegistry().FindByServiceID(GetFrameTradeServiceId()))
                 SetPopupVisibleByCommand(popup, kCmdLinkedAccounts, entry->GetMultiUID() != 0);
-            if (IFrameMgrServices* mgr = GetFrameMgrServices()) {
-                SetCounterText(kCmdMiniMode, mgr->GetHotkeyValue(0), popup);
-                SetCounterText(kCmdHideProgram, mgr->GetHotkeyValue(1), popup);
-            }
+            SetHotkeyCounters(popup);
         }
         return TRUE;
     case kTradeButton:
@@ -222,7 +217,6 @@ void CMainFrame::ShowTradePopupAccounts(CXTPCommandBar* bar, BOOL bVisible)
             continue;
         if (CXTPCommandBar* sub = popup->GetCommandBar())
             SetPopupVisibleByCommand(sub, kCmdLinkedAccounts, bVisible);
-        return;
     }
 }
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kTradePopupFirst = 7007;
-constexpr int kTradePopupLast = 7008;
 constexpr UINT kCmdShowFillBar = 6262;
 constexpr UINT kCmdFillBarSettings = 6263;
 constexpr UINT kCmdMiniMode = 6266;
@@ -55,21 +53,20 @@ void CMainFrame::ApplyMenuVisibility(CXTPCommandBar* pMenuBar)
     CXTPControls* controls = pMenuBar ? pMenuBar->GetControls() : nullptr;
     if (!controls)
         return;
-    const BOOL linked = IsLinkedLoginService();
-    for (int i = 0; i < controls->GetCount(); ++i) {
-        CXTPControl* control = controls->GetAt(i);
-        if (control && control->GetID() >= kTradePopupFirst && control->GetID() <= kTradePopupLast)
-            if (CXTPCommandBar* bar = PopupBarOf(control))
-                SetPopupVisibleByCommand(bar, kCmdLinkedAccounts, linked);
-    }
+    ShowTradePopupAccounts(pMenuBar, IsLinkedLoginService());
     // The fill-report items share the settings pop-up with other commands:
     // the items themselves show or hide, wherever they are.
     const BOOL fills = IsFeatureAllowed(kFillReportFeature);
     for (UINT command : {kCmdShowFillBar, kCmdFillBarSettings})
         SetCommandVisibleEverywhere(pMenuBar, command, fills);
+    SetHotkeyCounters(pMenuBar);
+}
+
+void CMainFrame::SetHotkeyCounters(CXTPCommandBar* pBar)
+{
     if (IFrameMgrServices* mgr = GetFrameMgrServices()) {
-        SetCounterText(kCmdMiniMode, mgr->GetHotkeyValue(0), pMenuBar);
-        SetCounterText(kCmdHideProgram, mgr->GetHotkeyValue(1), pMenuBar);
+        SetCounterText(kCmdMiniMode, mgr->GetHotkeyValue(0), pBar);
+        SetCounterText(kCmdHideProgram, mgr->GetHotkeyValue(1), pBar);
     }
 }
 

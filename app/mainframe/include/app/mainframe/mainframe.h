@@ -437,6 +437,8 @@ public:
     // The hot-key text beside the command's item in the bar (or its
     // pop-ups); a value of 0 leaves the item alone.
     static void SetCounterText(UINT nCommand, int value, CXTPCommandBar* pBar);
+    // The frame manager's two hot keys beside 6266 and 6267 in the bar.
+    static void SetHotkeyCounters(CXTPCommandBar* pBar);
     void SetMenuCounterText(UINT nCommand, int value);
     // The account-query pop-up (control 7006) and the extra screens' controls
     // by the connection and the account-query service.
@@ -1001,7 +1003,7 @@ public:
     // The control type of such a button (xtpControlError: none of them).
     static int GetToolBarPopupType(int id);
     BOOL FillSplitButtonPopup(CXTPPopupBar* popup);
-    // In the trade pop-up (7007 or 7008) of the bar, the account sub-menu.
+    // In the trade pop-ups (7007 and 7008) of the bar, the account sub-menu.
     static void ShowTradePopupAccounts(CXTPCommandBar* bar, BOOL bVisible);
     // The mode of the active page's active pane; 0 when there is none.
     int GetActivePaneMode() const;
