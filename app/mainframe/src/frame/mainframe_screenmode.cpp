@@ -56,18 +56,11 @@ void CMainFrame::RestoreStatusBar()
         m_statusBar->ShowWindow(SW_SHOW);
 }
 
-namespace {
-// Whether the trade pane and the report pane were shown when a print preview
-// began (-1 not noted, 0 hidden, 1 shown); one preview runs at a time.
-int g_previewTradePaneShown = -1;
-int g_previewReportPaneShown = -1;
-} // namespace
-
 void CMainFrame::HideDockedTradePanes(BOOL bRestore)
 {
     CTradePaneSwitchWnd* toggle = m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd ? m_tradePaneSwitch : nullptr;
     for (const BOOL report : {FALSE, TRUE}) {
-        int& shown = report ? g_previewReportPaneShown : g_previewTradePaneShown;
+        int& shown = report ? m_previewReportPaneShown : m_previewTradePaneShown;
         if (bRestore) {
             if (shown == 1 && toggle)
                 toggle->ToggleDockPane(CTradePaneSwitchWnd::kShow, report);
@@ -87,17 +80,16 @@ void CMainFrame::ShowBarsForPreview(BOOL bShow)
 {
     // The status bar and the docked trade panes give the preview their room;
     // the tool bars and docking bars are the preview state's (SetPreviewState).
-    static BOOL statusHidden = FALSE;
     if (!bShow) {
-        statusHidden = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
-        if (statusHidden)
+        m_previewStatusHidden = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
+        if (m_previewStatusHidden)
             HideStatusBar();
         HideDockedTradePanes(FALSE);
         return;
     }
-    if (statusHidden && m_statusBar && m_statusBar->m_hWnd)
+    if (m_previewStatusHidden && m_statusBar && m_statusBar->m_hWnd)
         m_statusBar->ShowWindow(SW_SHOW);
-    statusHidden = FALSE;
+    m_previewStatusHidden = FALSE;
     HideDockedTradePanes(TRUE);
 }
 

@@ -325,6 +325,11 @@ public:
     // Print preview (FALSE as it starts, TRUE as it ends): the status bar
     // and the docked trade panes that show are hidden, and come back.
     void ShowBarsForPreview(BOOL bShow);
+    // What a print preview of this frame hid (-1 not noted, 0 hidden, 1
+    // shown for the panes), to be shown again when it ends.
+    int m_previewTradePaneShown = -1;
+    int m_previewReportPaneShown = -1;
+    BOOL m_previewStatusHidden = FALSE;
     void HideStatusBar();
     void RestoreStatusBar();
     // 2 in full-screen presentation (no pop-up notices then).
