@@ -445,7 +445,9 @@ void CqvView::OnFilePrint()
         info.m_nCurPage = page;
         OnPrint(CDC::FromHandle(h), &info);
     };
+    m_bPrinting = TRUE;
     win32::print::RunPrintJob(hdc, di, 1, info.GetMaxPage(), callbacks);
+    m_bPrinting = FALSE;
     OnEndPrinting(dc, &info);
     if (main)
         main->EnableWindow(TRUE);
