@@ -193,6 +193,8 @@ void ExpectTiledWhilePreviewed(CMainFrame* frame, const char* address, Strip& (V
                 picture.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
             }
         picture.save(QString::fromStdString(std::string(dir) + "/printed_strip_2" + address[10] + ".png"));
+        win32ui::RenderWindowToPng(frame->GetSafeHwnd(),
+                                   (std::string(dir) + "/previewed_rate_2" + address[10] + ".png").c_str());
     }
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
     win32ui::PumpPendingMessages();
