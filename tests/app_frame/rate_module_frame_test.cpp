@@ -6,6 +6,8 @@
 #include "app/doc/pagedoctemplate.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
+#include "common/paint/dccopy.h"
+#include "pages/view/qvview.h"
 #include "common/stock/stockmgr.h"
 #include "panes/tick/chart/tickchartchequerate.h"
 #include "panes/tick/chart/tickchartmodule.h"
@@ -16,7 +18,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <type_traits>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -131,6 +137,74 @@ TEST_F(FrameTest, ChequeRateModuleKeepsItsSelectionInTheAddress) {
     }
     g_pStockMgr->SetHtmlServer("");
     site.Stop();
+}
+
+// Printed while the view previews, the strips above the rate charts copy
+// themselves tile by tile through device-independent bits; the page gets
+// the same picture as a direct copy gives.
+std::vector<COLORREF> PrintedStrip(CWnd& strip, const std::function<void(CDC*)>& print) {
+    CRect client;
+    strip.GetClientRect(&client);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    print(&dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+}
+
+template <class View, class Strip>
+void ExpectTiledWhilePreviewed(CMainFrame* frame, const char* address, Strip& (View::*bar)()) {
+    SCOPED_TRACE(address);
+    auto* module = OpenModule<View>(frame, address);
+    ASSERT_NE(module, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    Strip& strip = (module->*bar)();
+    auto print = [&strip](CDC* dc) {
+        if constexpr (std::is_same_v<Strip, CCtrlWnd>) strip.PrintTo(dc);
+        else strip.RenderTo(dc);
+    };
+    EXPECT_EQ(GetActiveViewPrintState(&strip), 0);
+    const std::vector<COLORREF> direct = PrintedStrip(strip, print);
+    ASSERT_FALSE(direct.empty());
+    EXPECT_NE(std::count(direct.begin(), direct.end(), RGB(1, 2, 3)), static_cast<long>(direct.size()));
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_COMMAND, 6007, 0);  // print preview
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(view->IsInPreview());
+    EXPECT_NE(GetActiveViewPrintState(&strip), 0);
+    const std::vector<COLORREF> tiled = PrintedStrip(strip, print);
+    EXPECT_EQ(tiled, direct);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        CRect client;
+        strip.GetClientRect(&client);
+        QImage picture(client.Width(), client.Height(), QImage::Format_RGB32);
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF c = tiled[static_cast<size_t>(y * client.Width() + x)];
+                picture.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        picture.save(QString::fromStdString(std::string(dir) + "/printed_strip_2" + address[10] + ".png"));
+        win32ui::RenderWindowToPng(frame->GetSafeHwnd(),
+                                   (std::string(dir) + "/previewed_rate_2" + address[10] + ".png").c_str());
+    }
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEscape, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(view->IsInPreview());
+    EXPECT_EQ(GetActiveViewPrintState(&strip), 0);
+}
+
+TEST_F(FrameTest, RateStripsCopyTileByTileWhileTheirViewIsPreviewed) {
+    ExpectTiledWhilePreviewed(frame, "module://20?RIT06.TW", &CTickChartChequeSymbolRateBaseModuleWnd::GetTenorBar);
+    ExpectTiledWhilePreviewed(frame, "module://21", &CTickChartChequeAccRateBaseModuleWnd::GetTenorBar);
 }
 
 } // namespace

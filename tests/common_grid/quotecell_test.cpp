@@ -3,6 +3,7 @@
 // the text; and, with SORVIK_PICS_DIR set, a picture of a quote grid of 20
 // symbols for a person to look at.
 #include "app/framemgr/framemgr.h"
+#include "common/paint/quotetablemodel.h"
 #include "common/stock/stocklist.h"
 #include "quote_market.h"
 #include "ridaravir/drawfunc.h"
@@ -154,6 +155,63 @@ TEST_F(QuoteCellTest, ListVariantShowsCodesAndTakesTheColourOverride) {
         for (int y = 0; y < cell.bottom; ++y) rise += dc->GetPixel(x, y) == Colour(CLR_RISE);
     EXPECT_GT(rise, 0);
     list->Release();
+}
+
+TEST_F(QuoteCellTest, AModelsCellsAreShownAndItsMarksHighlighted) {
+    // A model holding row 0 with the price and the total volume.
+    CStockkeyPoolMgr pool;
+    pool.AddPoolStockKey(market->ids[0]);
+    CQuoteTableModel model;
+    CStringArray symbols;
+    symbols.Add(market->ids[0]);
+    CUIntArray rowKeys;
+    rowKeys.Add(0);
+    const int fields[] = {FID_PRICE, FID_TOTAL_VOLUME};
+    model.BuildRows(&pool, symbols, fields, 2, rowKeys);
+    CQuoteRowData* row = model.FindRow(0);
+    ASSERT_NE(row, nullptr);
+    const int volume = model.FindColumn(FID_TOTAL_VOLUME), price = model.FindColumn(FID_PRICE);
+    ASSERT_GE(volume, 0);
+    ASSERT_GE(price, 0);
+    row->m_cells[static_cast<size_t>(volume)].m_text = "7654";
+    const CRect cell(0, 0, 120, 20);
+    auto paint = [&](int field, int style, CString* text) {
+        dc->FillSolidRect(&cell, Colour(CLR_BACKGROUND));
+        dc->SetBkMode(TRANSPARENT);
+        QuoteCellPaint c = market->Cell(dc, 0, field, cell, text);
+        c.pModel = &model;
+        c.nHighlightStyle = style;
+        DrawQuoteFieldCell(c);
+    };
+    // The model's text is drawn; a field it has no column for reads the key.
+    CString drawn;
+    paint(FID_TOTAL_VOLUME, 0, &drawn);
+    EXPECT_EQ(std::string(drawn), "7654");
+    CString high, fromKey;
+    paint(FID_HIGH, 0, &high);
+    PaintAndCount(0, FID_HIGH, 0, &fromKey);
+    EXPECT_EQ(std::string(high), std::string(fromKey));
+
+    // A changed and marked cell: filled in entry 35, or boxed in entry 60.
+    auto count = [&](COLORREF colour) {
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) n += dc->GetPixel(x, y) == colour;
+        return n;
+    };
+    ASSERT_NE(Colour(35), Colour(60));
+    paint(FID_PRICE, 0, nullptr);
+    EXPECT_EQ(count(Colour(35)), 0) << "not marked";
+    row->m_cells[static_cast<size_t>(price)].m_mark = 1;
+    row->m_cells[static_cast<size_t>(price)].m_changed = 1;
+    paint(FID_PRICE, 0, nullptr);
+    EXPECT_GT(count(Colour(35)), 0);
+    paint(FID_PRICE, 1, nullptr);
+    EXPECT_EQ(count(Colour(35)), 0);
+    const int box = count(Colour(60));
+    EXPECT_GT(box, 0);
+    // The box hugs the text at the right, not the whole cell.
+    EXPECT_NE(dc->GetPixel(cell.left, cell.top + 10), Colour(60));
 }
 
 TEST_F(QuoteCellTest, NothingIsDrawnWithoutDcOrFont) {

@@ -125,4 +125,29 @@ TEST_F(CommentEdit, BarsAndSizeBoxChangeTheCommentAndPreviewIt) {
     EXPECT_EQ(dlg.GetColor(), RGB(0, 128, 0));
 }
 
+TEST_F(CommentEdit, TheBarsButtonsTipsComeFromTheirCommandStrings) {
+    CCommentEditDlg dlg(nullptr);
+    std::string bold, right;
+    Run(dlg, [&](HWND h) {
+        auto tip = [h](UINT id) {
+            NMTTDISPINFOA info{};
+            info.hdr.hwndFrom = h;
+            info.hdr.idFrom = id;
+            info.hdr.code = TTN_NEEDTEXTA;
+            ::SendMessage(h, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&info));
+            return std::string(info.szText);
+        };
+        bold = tip(CCommentEditDlg::kBold);
+        right = tip(CCommentEditDlg::kAlignRight);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    auto after = [](UINT id) {
+        const std::string full(CStrUtil::LoadResourceString(id));
+        return full.substr(full.find('\n') + 1);
+    };
+    EXPECT_EQ(bold, after(CCommentEditDlg::kBold));
+    EXPECT_EQ(right, after(CCommentEditDlg::kAlignRight));
+    EXPECT_FALSE(bold.empty());
+}
+
 } // namespace

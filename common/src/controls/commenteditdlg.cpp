@@ -127,7 +127,7 @@ BEGIN_MESSAGE_MAP(CCommentEditDlg, CDialog)
     ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
     ON_MESSAGE(CCommentEditDlg::kColourChanged, OnColourChanged)
     ON_MESSAGE(CCommentEditDlg::kApplyFont, OnApplyFont)
-    ON_NOTIFY_EX(TTN_NEEDTEXTA, 0, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CCommentEditDlg::CCommentEditDlg(CWnd* chart)

@@ -1,7 +1,9 @@
 // The control strip above a bills-rate chart (see ctrlwnd.h).
 #include "common/controls/ctrlwnd.h"
 
+#include "common/paint/dccopy.h"
 #include "resources/strings.h"
+#include "ridaravir/drawfunc.h"
 
 #include <algorithm>
 
@@ -203,14 +205,14 @@ void CCtrlWnd::PrintTo(CDC* dc) {
     if (!dc || !GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
-    CDC memory;
-    CBitmap bitmap;
-    CWindowDC screen(nullptr);
-    if (!memory.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
-        return;
-    CBitmap* old = memory.SelectObject(&bitmap);
-    memory.FillSolidRect(&client, m_crBack);
-    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
-    dc->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+    // While the active view prints or previews, the copy goes tile by tile
+    // through device-independent bits, which a printer takes.
+    const BOOL tiled = GetActiveViewPrintState(this) != 0;
+    // One memory context for every strip, made on first use.
+    static CMemDC s_memory;
+    CDC* memory = s_memory.GetDC(client.Size(), !tiled);
+    if (!memory) return;
+    memory->FillSolidRect(&client, m_crBack);
+    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(memory->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+    CopyDCRegion(dc, memory, client.left, client.top, client.right, client.bottom, !tiled);
 }

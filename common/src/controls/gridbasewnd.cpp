@@ -474,7 +474,9 @@ void CGridBaseWnd::OnPaint() {
     if (mem && update.IsRectEmpty()) update = client;
     CDC* target = mem ? mem : &paint;
     DrawBackground(target, &update);
-    if (m_nColumnCount > 0 && IsWindowVisible()) DrawHeaderAndRows(target, update);
+    // Through the memory context only a shown grid with columns draws more
+    // than its background; drawn directly, header and rows always follow.
+    if (!mem || (m_nColumnCount > 0 && IsWindowVisible())) DrawHeaderAndRows(target, update);
     if (mem)
         paint.BitBlt(update.left, update.top, update.Width(), update.Height(), mem, update.left, update.top,
                      SRCCOPY);

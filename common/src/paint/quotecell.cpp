@@ -21,6 +21,7 @@
 #include "common/paint/quotetablemodel.h"
 #include "common/base/sysparam.h"
 #include "qvstock/stockkey.h"
+#include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
 #include "zirevu/exchauth.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+// The marker a list cell's text carries for a symbol without a quote.
+constexpr UINT kStrNoQuoteMarker = 40700;
 
 bool In(int field, int first, int last) { return field >= first && field <= last; }
 
@@ -78,7 +81,7 @@ int KeyField(CStockKey* key, int field, CString& text, int flag = 0) {
     return key->GetFieldString(field, text, flag);
 }
 
-void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const RowSource& rows, int row, int field,
+void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* model, const RowSource& rows, int row, int field,
                 CellText& out, CColorSet* scheme, BOOL* ruleSwitch, bool listVariant) {
     const COLORREF flat = Entry(scheme, CLR_FLAT);
     out.colour = flat;
@@ -87,6 +90,15 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
     int* rule = reinterpret_cast<int*>(ruleSwitch);
     auto coloured = [&](int colourField, int value) {
         return GetQuoteFieldColor(wnd, scheme, key, colourField, value, rule, CString());
+    };
+    // The model's cell when the model holds the row and the column (its
+    // text is formatted already), else the key's field.
+    const bool fromModel =
+        model && row >= 0 && model->FindColumn(field) >= 0 && model->FindRow(static_cast<UINT>(row)) != nullptr;
+    if (!fromModel) model = nullptr;
+    auto read = [&](int f, CString& text, int flag = 0) {
+        if (model) return model->GetCellText(static_cast<UINT>(row), f, text);
+        return KeyField(key, f, text, flag);
     };
 
     if (field != FID_CODE && field != FID_NAME && (!key || !key->IsQuoteValid())) {
@@ -119,8 +131,12 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
     }
 
     if (In(field, 22, 26) || In(field, 32, 36) || field == FID_BEST_BID_VOLUME || field == FID_BEST_ASK_VOLUME) {
-        // The best bid and ask volumes read and format as the first level's.
-        const int as = field == FID_BEST_BID_VOLUME ? FID_BIDVOL1 : field == FID_BEST_ASK_VOLUME ? FID_ASKVOL1 : field;
+        // Without a model the best bid and ask volumes read and format as
+        // the first level's.
+        const int as = model ? field
+                       : field == FID_BEST_BID_VOLUME ? FID_BIDVOL1
+                       : field == FID_BEST_ASK_VOLUME ? FID_ASKVOL1
+                                                      : field;
         if (as != field) {
             out.value = key->GetField(field);
             if (out.value == QV_MISSING) {
@@ -129,7 +145,7 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
             }
             FormatStockKeyValue(key, &out.text, out.value, as);
         } else {
-            out.value = KeyField(key, field, out.text);
+            out.value = read(field, out.text);
             if (out.value == QV_MISSING) return;
         }
         out.colour = coloured(as, out.value);
@@ -138,41 +154,41 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
     switch (field) {
     case FID_BOOK_BID_VOLUME:
     case FID_BOOK_ASK_VOLUME: {
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
         if (out.value == QV_MISSING) return;
         const int type = key->GetSymbolType();
-        if (In(type, 2, 4) || type == 16) FormatStockKeyValue(key, &out.text, out.value, field);
+        if (!model && (In(type, 2, 4) || type == 16)) FormatStockKeyValue(key, &out.text, out.value, field);
         out.colour = coloured(field, out.value);
         return;
     }
     case FID_CHANGE:
     case FID_UNDERLYING_CHANGE:
-        out.value = KeyField(key, field, out.text, QVFMT_SIGNED);
+        out.value = read(field, out.text, QVFMT_SIGNED);
         out.colour = coloured(field, out.value);
         return;
     case FID_CHANGE_RATIO:
     case FID_UNDERLYING_RATIO:
-        out.value = KeyField(key, field, out.text, QVFMT_PERCENT);
+        out.value = read(field, out.text, QVFMT_PERCENT);
         if (out.value == QV_MISSING) return;
         out.colour = coloured(field, out.value);
         return;
     case FID_SIDE2_SHARE:
-        if (key->GetSymbolType() == 15 || key->GetField(FID_TIME) < 1) {
+        if (!model && (key->GetSymbolType() == 15 || key->GetField(FID_TIME) < 1)) {
             out.text = "--";
             return;
         }
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
         return;
     case FID_MID_PRICE:
     case FID_TIME_TEXT:
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
         if (out.text != "--/--" && out.text != "--") out.colour = coloured(field, out.value);
         return;
     case FID_AVG_BID_ORDER:
     case FID_AVG_ASK_ORDER:
     case FID_AVG_TRADE:
     case 130:
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
         if (out.text != "--") out.colour = coloured(field, out.value);
         return;
     case 121:
@@ -181,11 +197,16 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
     case FID_NAME_SHORT:
     case FID_NAME_FULL:
     case FID_CODE_NAME:
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
         rows.Get(row, rowId, FALSE);
         out.colour = GetSymbolNameColor(rowId, scheme);
         return;
     case FID_INDUSTRY: {   // the column of field 158 shows the market value
+        if (model) {
+            out.value = read(field, out.text);
+            if (out.text != "--") out.colour = coloured(field, out.value);
+            return;
+        }
         const double value = key->GetStockValue();
         if (value == QV_MISSING_DBL) {
             out.text = "--";
@@ -201,7 +222,12 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
     }
     case FID_EST_VOLUME:
     case 167:
-        out.value = KeyField(key, field, out.text);
+        out.value = read(field, out.text);
+        if (model) {
+            // The model's cells are coloured; without one they stay flat.
+            if (out.value != QV_MISSING) out.colour = coloured(field, out.value);
+            return;
+        }
         if (field == FID_EST_VOLUME && out.value != QV_MISSING)
             FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &out.text, out.value, field,
                              key->GetField(FID_EST_VOLUME), key->GetField(FID_VOLUME_UNIT), nullptr, 0);
@@ -210,11 +236,13 @@ void CellTextOf(CWnd* wnd, CStockKey* key, CQuoteTableModel* /*model*/, const Ro
         break;
     }
 
-    out.value = KeyField(key, field, out.text);
+    // A key bound to no symbol has no quote block to read from.
+    if (key->GetHeaderSize() < 0) return;
+    out.value = read(field, out.text);
     if (out.text == "--") return;
     const bool reformat = In(field, 13, 15) || In(field, 40, 43) || field == 51 || field == 52 || In(field, 61, 65) ||
                           field == 97 || field == 98 || (listVariant && (field == 469 || field == 470));
-    if (reformat && out.value != QV_MISSING) FormatStockKeyValue(key, &out.text, out.value, field);
+    if (!model && reformat && out.value != QV_MISSING) FormatStockKeyValue(key, &out.text, out.value, field);
     const int type = key->GetSymbolType();
     if (((In(field, 40, 43) || field == 97) && type == 10) ||
         ((field == 14 || field == 15) && type == 15 && key->GetSubType() != 1)) {
@@ -270,14 +298,37 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
     CellTextOf(c.pWnd, key, c.pModel, rows, c.nDataRow, field, cell, scheme, &ruleSwitch, listVariant);
     if (colourOverride != -1) cell.colour = Entry(scheme, colourOverride);
 
-    // A cell the model marks as changed and highlighted: the cell filled, or
-    // (highlight style non-zero) a box around its text, in entry 35.
-    bool boxHighlight = false;
-    if (c.pModel && c.nDataRow >= 0) {
+    // A cell the model marks as changed and highlighted: the cell filled in
+    // entry 35, or (highlight style non-zero) a one-pixel box in entry 60
+    // around the text and the room of its mark or triangle. The list
+    // variant leaves out cells whose text carries the no-quote marker.
+    if (c.pModel && key && c.nDataRow >= 0) {
         const UINT row = static_cast<UINT>(c.nDataRow);
-        if (c.pModel->GetCellMark(row, field) == 1 && c.pModel->GetCellState(row, field) == 1) {
-            if (c.nHighlightStyle == 0) FillHighlightedCell(c.pWnd, dc, scheme, c.pFont, key, c.rcCell, field, FALSE, FALSE);
-            else boxHighlight = true;
+        const bool marked = c.pModel->GetCellMark(row, field) == 1 && c.pModel->GetCellState(row, field) == 1;
+        const CString marker = listVariant ? CStrUtil::LoadResourceString(kStrNoQuoteMarker) : CString();
+        const bool noQuote = !marker.IsEmpty() && cell.text.Find(marker) >= 0;
+        if (marked && !noQuote) {
+            if (c.nHighlightStyle == 0) {
+                FillHighlightedCell(c.pWnd, dc, scheme, c.pFont, key, c.rcCell, field, FALSE, FALSE);
+            } else {
+                const CSize eight = GlyphSize(c.pFont, dc, "8");
+                int w = TextWidth(c.pFont, dc, cell.text);
+                if (HasMarkRoom(field) && c.bStatusMark) w += static_cast<int>(1.5 * eight.cx);
+                if (IsChangeField(field) && c.bChangeTriangle) w += 2 * eight.cx + 1;
+                if (IsRatioField(field)) w += 1;
+                int bottom = text.bottom - (text.Height() - eight.cy) / 2 - 1;
+                if (bottom > text.bottom) bottom = text.bottom;
+                const int top = std::max<int>(bottom - eight.cy, text.top);
+                const int right = text.right - 1;
+                const int left = std::max<int>(text.left, text.right - w) - 1;
+                if (right - left > eight.cx) {
+                    const COLORREF box = Entry(scheme, 60);
+                    dc->FillSolidRect(left, top, right - left, 1, box);
+                    dc->FillSolidRect(left, bottom, right - left, 1, box);
+                    dc->FillSolidRect(left, top, 1, bottom - top, box);
+                    dc->FillSolidRect(right, top, 1, bottom - top, box);
+                }
+            }
         }
     }
 
@@ -381,14 +432,6 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
         // Nothing to show.
     } else {
         dc->DrawText(cell.text, &text, fitting | kTextFlags | DT_END_ELLIPSIS);
-    }
-    if (boxHighlight) {
-        const COLORREF box = Entry(scheme, 35);
-        const CRect r(c.rcCell);
-        dc->FillSolidRect(r.left, r.top, r.Width(), 1, box);
-        dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, box);
-        dc->FillSolidRect(r.left, r.top, 1, r.Height(), box);
-        dc->FillSolidRect(r.right - 1, r.top, 1, r.Height(), box);
     }
     dc->SetTextColor(oldColour);
     if (oldBkMode != -1) {

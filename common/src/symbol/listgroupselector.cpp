@@ -58,21 +58,27 @@ BOOL CSymbolListGroupSelector::LoadGroupType(int type, BOOL reselect) {
     CListID saved;
     if (reselect) GetSelectedListID(saved);
     m_groups.erase(type);
-    CQVSymbolListMgr* table = ListMgr();
-    const int n = table ? table->GetGroupCount(type, nullptr) : 0;
-    if (n == 0) {
+    try {
+        CQVSymbolListMgr* table = ListMgr();
+        const int n = table ? table->GetGroupCount(type, nullptr) : 0;
+        if (n <= 0) {
+            m_types.erase(std::remove(m_types.begin(), m_types.end(), type), m_types.end());
+        } else {
+            std::vector<GroupInfo> records(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                std::memset(&records[static_cast<size_t>(i)], 0, sizeof(GroupInfo));
+                table->GetGroupInfo(type, nullptr, i, &records[static_cast<size_t>(i)]);
+            }
+            m_groups[type] = std::move(records);
+            if (std::find(m_types.begin(), m_types.end(), type) == m_types.end()) {
+                m_types.push_back(type);
+                m_members[type];
+            }
+        }
+    } catch (...) {
+        // What was freed stays freed: the boxes show no groups of this type.
         m_types.erase(std::remove(m_types.begin(), m_types.end(), type), m_types.end());
-    } else {
-        std::vector<GroupInfo> records(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            std::memset(&records[static_cast<size_t>(i)], 0, sizeof(GroupInfo));
-            table->GetGroupInfo(type, nullptr, i, &records[static_cast<size_t>(i)]);
-        }
-        m_groups[type] = std::move(records);
-        if (std::find(m_types.begin(), m_types.end(), type) == m_types.end()) {
-            m_types.push_back(type);
-            m_members[type];
-        }
+        return FALSE;
     }
     if (reselect) Reselect(saved);
     return TRUE;
@@ -89,11 +95,16 @@ BOOL CSymbolListGroupSelector::LoadLists(int listType, BOOL reselect) {
         if (record) kept = Text(record->id, sizeof record->id);
     }
     store.clear();
-    CQVSymbolListMgr* mgr = ListMgr();
-    const int n = mgr ? mgr->GetQVSymbolListCount(listType) : 0;
-    for (int i = 0; i < n; ++i) {
-        QVSymbolListInfo info{};
-        if (mgr->GetQVSymbolListInfo(i, &info, listType)) store.push_back(info);
+    try {
+        CQVSymbolListMgr* mgr = ListMgr();
+        const int n = mgr ? mgr->GetQVSymbolListCount(listType) : 0;
+        for (int i = 0; i < n; ++i) {
+            QVSymbolListInfo info{};
+            if (mgr->GetQVSymbolListInfo(i, &info, listType)) store.push_back(info);
+        }
+    } catch (...) {
+        store.clear();
+        return FALSE;
     }
     if (reselect && shown) {
         FillListBox(m_category, TRUE);
@@ -140,17 +151,21 @@ void CSymbolListGroupSelector::LoadMembers(const GroupInfo& group) {
     CQVSymbolListMgr* table = ListMgr();
     void* handle = nullptr;
     if (!table || !table->GetGroupHandle(group.groupType, Text(group.id, sizeof group.id), &handle, 0)) return;
-    const int n = table->GetGroupCount(group.groupType, handle);
-    if (n == 0) {
+    try {
+        const int n = table->GetGroupCount(group.groupType, handle);
+        if (n <= 0) {
+            m_members.erase(group.groupType);
+            return;
+        }
+        std::vector<GroupInfo> members(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            std::memset(&members[static_cast<size_t>(i)], 0, sizeof(GroupInfo));
+            table->GetGroupInfo(group.groupType, handle, i, &members[static_cast<size_t>(i)]);
+        }
+        m_members[group.groupType] = std::move(members);
+    } catch (...) {
         m_members.erase(group.groupType);
-        return;
     }
-    std::vector<GroupInfo> members(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        std::memset(&members[static_cast<size_t>(i)], 0, sizeof(GroupInfo));
-        table->GetGroupInfo(group.groupType, handle, i, &members[static_cast<size_t>(i)]);
-    }
-    m_members[group.groupType] = std::move(members);
 }
 
 void CSymbolListGroupSelector::FillListBox(CXTPControlComboBox* box, BOOL force) {

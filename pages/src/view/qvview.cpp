@@ -445,7 +445,15 @@ void CqvView::OnFilePrint()
         info.m_nCurPage = page;
         OnPrint(CDC::FromHandle(h), &info);
     };
-    win32::print::RunPrintJob(hdc, di, 1, info.GetMaxPage(), callbacks);
+    {
+        // Windows that print themselves read it (IsInPrintPreview) while the job runs.
+        m_bPrinting = TRUE;
+        struct PrintingFlag {
+            BOOL& flag;
+            ~PrintingFlag() { flag = FALSE; }
+        } printing{m_bPrinting};
+        win32::print::RunPrintJob(hdc, di, 1, info.GetMaxPage(), callbacks);
+    }
     OnEndPrinting(dc, &info);
     if (main)
         main->EnableWindow(TRUE);

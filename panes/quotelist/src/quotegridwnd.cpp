@@ -578,7 +578,9 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
         paint.nUser2 = -1;
         CString drawn;
         paint.pText = &drawn;
-        paint.pModel = m_owner->GetQuoteModel();
+        // The model's cells are the row's own: a column shown from the
+        // underlying's key reads that key, not the row's cell of the field.
+        paint.pModel = key == m_rowKey ? m_owner->GetQuoteModel() : nullptr;
         paint.bChangeTriangle = data ? data->GetShowUpDownSymbol() : TRUE;
         paint.bStatusMark = data ? data->GetShowSuttle() : TRUE;
         paint.bColorRule = TRUE;

@@ -4,6 +4,7 @@
 // passes commands, focus, size, activation and printing to it. Its document
 // is a page document (IPageDocument, CqvDoc of app/doc); a browser view window
 // (IBrowserViewWnd) and a fixed page's (IFixedPageView) print themselves.
+#include "common/paint/dccopy.h"
 #include "win32/afxwin.h"
 
 class CChildViewWnd;
@@ -21,7 +22,7 @@ constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted win
 constexpr UINT kMsgViewSymbolList = 0x602;   // a symbol list for a page view
 constexpr UINT kMsgMainViewResized = 1475;   // posted to the main frame after a resize
 
-class CqvView : public CView {
+class CqvView : public CView, public IViewPrintState {
     DECLARE_DYNCREATE(CqvView)
 public:
     CqvView();
@@ -43,6 +44,9 @@ public:
     // (also without settings), 2 landscape.
     static int PrinterOrientation();
     BOOL IsInPreview() const { return m_bPreview; }
+    // The print mode while the view prints or previews (a window printing
+    // itself then copies through device-independent bits), else 0.
+    int IsInPrintPreview() const override { return m_bPrinting || m_bPreview ? (m_nPrintMode ? m_nPrintMode : 1) : 0; }
 
     // TRUE when printing, preview and bitmap saving may run now (not in
     // layout mode 2 of the main frame).
@@ -122,6 +126,7 @@ protected:
 
     CChildViewWnd* m_pChild = nullptr;
     BOOL m_bPreview = FALSE;
+    BOOL m_bPrinting = FALSE;  // the print command's job runs
     BOOL m_bPrintAllowed = TRUE;
     int m_nPrintMode = 2;
     int m_nColors = 0;

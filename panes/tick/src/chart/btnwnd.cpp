@@ -3,6 +3,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/dcselector.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
@@ -240,13 +241,15 @@ void CbtnWnd::RenderTo(CDC* target) {
     if (!target || !GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
+    // The active view's print or preview state asks for the tiled copy.
+    const BOOL preview = GetActiveViewPrintState(this) != 0;
     // One memory context for every strip, kept for the life of the process.
     static CMemDC s_memory;
-    CDC* memory = s_memory.GetDC(client.Size());
+    CDC* memory = s_memory.GetDC(client.Size(), !preview);
     CDC* dc = memory ? memory : target;
     DrawBackground(dc);
     SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_ERASEBKGND);
-    if (memory) target->BitBlt(0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+    if (memory) CopyDCRegion(target, memory, client.left, client.top, client.right, client.bottom, !preview);
 }
 
 void CbtnWnd::OnDestroy() {
