@@ -363,7 +363,6 @@ BOOL CStockMgr::InitManagers() {
         if (qvGetSysTitleSets(sets) == 0 && qvInitSysTitleMap()) qvGetSysTitleSets(sets);
         if (!sets.empty()) m_pTitleMgr->SetSystemSets(sets);
     }
-    if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     if (g_pSysParam->GetDefExchMode() == 1) {
         CUIntArray ids;
         g_pSysParam->GetUserDefExch(ids);
@@ -376,6 +375,8 @@ BOOL CStockMgr::InitManagers() {
         m_pSymbolListMgr->SetUseUserDefExch(TRUE);
         m_pSymbolListMgr->UpdateDefaultExch(order);
     }
+    // The user's auto-play lists; a list that does not load leaves none.
+    if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     return TRUE;
 }
 
