@@ -126,6 +126,22 @@ TEST_F(AppTest, TemporaryNamesCountUpAndGoWithThePathManager) {
     EXPECT_TRUE(fs::exists(InstallDir() / "Config" / "keep.xml"));
 }
 
+TEST_F(AppTest, NoTemporaryNameWithoutATemporaryFolder) {
+    CQvcPathMgr paths;
+    ASSERT_TRUE(paths.Init());
+    const fs::path config = InstallDir() / "Config";
+    // a folder that went is made again
+    fs::remove_all(config);
+    EXPECT_FALSE(paths.NewTempFileName().IsEmpty());
+    EXPECT_TRUE(fs::is_directory(config));
+    // one that cannot be made (a file holds its name): no name
+    fs::remove_all(config);
+    WriteFile(config, "not a folder");
+    EXPECT_TRUE(paths.NewTempFileName().IsEmpty());
+    fs::remove(config);
+    fs::create_directories(config);
+}
+
 TEST_F(AppTest, ProgramFilesAreReadFromTheHomeCopyFirst) {
     fs::path installed = home_.path() / "installed";
     WriteFile(installed / "qv.ini", "[App]\n");

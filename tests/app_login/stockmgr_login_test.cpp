@@ -3,6 +3,7 @@
 // system files it puts in place; the service events it acts on: a trading
 // service's login, a dropped connection and changed pane defaults.
 #include "app/framemgr/framemgr.h"
+#include "app/managers/qvcmgr.h"
 #include "common/base/qvcpathmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "common/stock/stockmgr.h"
@@ -159,6 +160,16 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
     EXPECT_EQ(mgr->GetAuthorisedExchangeCount(), 0) << "a logout empties the rights";
     CString name;
     EXPECT_TRUE(mgr->GetTradeSourceName(1, "F1", name)) << "the trade sources stay until the next login";
+}
+
+TEST_F(StockMgrLogin, ALogoutLeavesTheUserIdWithTheManagerRegistry) {
+    CQvcMgr* registry = GetQvcMgr();
+    ASSERT_NE(registry, nullptr);
+    registry->SetRememberedUserId("");
+    SendLoginState(0);
+    EXPECT_TRUE(registry->GetRememberedUserId().IsEmpty()) << "a login leaves it alone";
+    SendLoginState(999);
+    EXPECT_EQ(registry->GetRememberedUserId(), CString("fay"));
 }
 
 TEST_F(StockMgrLogin, LoginGivesTheUsersDataFolderTheDefaultFilesItLacks) {
@@ -370,6 +381,20 @@ TEST_F(StockMgrServiceEvents, ADroppedConnectionShowsTheQuoteStatusLost) {
     g_pStockMgr = nullptr;
     ::DestroyWindow(frameHwnd);
     g_pStockMgr = mgr;
+}
+
+TEST_F(StockMgrServiceEvents, AStartStateEventSetsTheApplicationsStartStateFlag) {
+    const struct {
+        int state;
+        BOOL ready;
+    } cases[] = {{1, FALSE}, {2, TRUE}, {0, FALSE}, {3, TRUE}, {4, FALSE}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QVSAppInitState(c.state));
+        const int relayed = g_relayedEvents;
+        SendEvent(20, "");
+        EXPECT_EQ(app->IsAppStartStateReady(), c.ready) << c.state;
+        EXPECT_EQ(g_relayedEvents, relayed + 1);
+    }
 }
 
 TEST_F(StockMgrServiceEvents, ChangedPaneDefaultsAreReadAgain) {

@@ -7,6 +7,7 @@
 #include "common/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
+#include "qvtrade/servertime.h"
 #include "win32/timeutil.h"
 #include "stock_fixture.h"
 
@@ -180,6 +181,14 @@ TEST_F(RelayKinds, ServerTimeIsPassedOnAsLocalDateAndTime) {
     EXPECT_EQ(CountKind(WM_QUOTE_NOTIFY, VDS_SERVER_TIME), 1u);
     EXPECT_EQ(mgr->GetLastServerDate(), 20200303);
     EXPECT_EQ(mgr->GetLastServerTime(), 90507);
+    // the trade library takes the same moment and keeps the server's clock
+    int date = 0, time = 0;
+    ASSERT_TRUE(VTGetServerTime(&date, &time));
+    EXPECT_EQ(date, 20200303);
+    EXPECT_GE(time, 90507);
+    EXPECT_LT(time, 90607) << "the server's clock goes on from the notice";
+    EXPECT_EQ(VTToday(), 20200303L) << "the trade library's day is the server's";
+    VTResetServerTime();
 }
 
 TEST_F(RelayKinds, APaneOnASymbolGetsItsQuoteOnceTheMarketTrades) {

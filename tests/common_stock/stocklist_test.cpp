@@ -200,12 +200,16 @@ TEST_F(StockLists, OnlyAUsersListIsEditedAndSaved) {
         int type;
         const char* text;
         BOOL edits;
-    } cases[] = {{LISTTYPE_USER, "L1", TRUE}, {LISTTYPE_ADHOC, "2330.TW,TSE.TW", FALSE}, {LISTTYPE_ALL, "", FALSE}};
+    } cases[] = {{LISTTYPE_USER, "L1", TRUE},
+                 {LISTTYPE_DEFAULT, "", TRUE},   // the default list is one of the user's lists
+                 {LISTTYPE_ADHOC, "2330.TW,TSE.TW", FALSE},
+                 {LISTTYPE_ALL, "", FALSE}};
     for (const auto& c : cases) {
         Held h{Create(c.type, c.text)};
         ASSERT_NE(h.list, nullptr) << c.type;
         const int count = h.list->GetCount();
-        const CString listId = h.list->GetRequestedID().GetID();
+        // the id of the list that was loaded (the default list's own id)
+        const CString listId = c.type == LISTTYPE_DEFAULT ? h.list->GetActualID().GetID() : h.list->GetRequestedID().GetID();
         EXPECT_EQ(h.list->ReplaceSymbol(listId, 0, 0, "0056.TW"), c.edits) << c.type;
         EXPECT_EQ(h.list->InsertSymbol(listId, 0, 0, "1101.TW", TRUE), c.edits) << c.type;
         EXPECT_EQ(h.list->GetCount(), c.edits ? count + 1 : count) << c.type;

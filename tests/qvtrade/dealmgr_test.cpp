@@ -3,6 +3,7 @@
 // CDealMgr::SendOrder with the answers arriving at a window as messages,
 // against the simulated broker through the proxy and the real libtshld.so.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/servertime.h"
 #include "qvtrade/layout.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/orderutil.h"
@@ -1370,6 +1371,17 @@ TEST_F(Deal, AnOrdersTradingDateIsTheServicesPublishedOne) {
     struct tm local {};
     localtime_r(&now, &local);
     long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    EXPECT_EQ(none.TDate, today);
+    // Once the server's clock is known, "today" is the server's day, not the
+    // machine's; moments that are none are refused and change nothing.
+    ASSERT_TRUE(VTSetServerTime(20300102, 101010));
+    for (auto [date, time] : {std::pair{20301302, 101010}, {20300100, 101010}, {20300102, 241010},
+                              {20300102, 106010}, {20300102, -1}, {0, 0}})
+        EXPECT_FALSE(VTSetServerTime(date, time)) << date << " " << time;
+    mgr->GetOrderTDate(none);
+    EXPECT_EQ(none.TDate, 20300102);
+    VTResetServerTime();
+    mgr->GetOrderTDate(none);
     EXPECT_EQ(none.TDate, today);
     mgr->SetCreditType(2);
     EXPECT_EQ(mgr->GetCreditType(), 2);

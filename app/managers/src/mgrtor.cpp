@@ -120,8 +120,12 @@ int MgrTOR::Connect(int on, int) {
     SetupTaxSpec(tax.data());
     CString host, path;
     SplitServerText(ServerText(), host, path);
-    if (!host.IsEmpty())
-        TORConnect(host, path);
+    // Connected, the report windows' account filter takes the accounts of
+    // the user's sales authorisation (a user who is not a sales user
+    // switches it off).
+    if (!host.IsEmpty() && TORConnect(host, path) && g_pStockMgr && g_pStockMgr->GetSafeHwnd() &&
+        ::IsWindow(g_pStockMgr->GetSafeHwnd()))
+        g_pStockMgr->RefreshSalesAccounts(1);
     return 1;
 }
 

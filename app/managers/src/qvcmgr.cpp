@@ -178,6 +178,8 @@ CUserSettings* CQvcMgr::GetUserSettingStore() { return &m_members->settings; }
 
 IAlertMgr* CQvcMgr::GetAlertMgr() { return m_members->alert.getAlertMgr(); }
 
+void CQvcMgr::MakeAlertStockKeys() { m_members->alert.GetNewStockKey(); }
+
 void CQvcMgr::ResetAlertFolders() {
     CQvcPathMgr& paths = GetQvcPathMgr();
     if (!paths.IsInit()) return;

@@ -127,6 +127,10 @@ CString CQvcPathMgr::GetMiniModeFile() const {
 }
 
 CString CQvcPathMgr::NewTempFileName() {
+    // No temporary folder (it is gone and cannot be made again): no name.
+    const CString config = GetConfigDir();
+    if (!CQvcUtil::IsDir(config) && (!win32::CreateFolders(std::string(config)) || !CQvcUtil::IsDir(config)))
+        return CString();
     int n = g_tempCounter.fetch_add(1);
     CString name;
     name.Format("%s\\%d.TMP", GetConfigDir().GetString(), n);

@@ -826,8 +826,13 @@ int ListIndexOf(const CQVSymbolListMgr* mgr, const char* id, int type) {
 }
 } // namespace
 
+namespace {
+// The user's default list (type 0) is one of the user's lists (type 1).
+bool IsUserList(const CListID& id) { return id.GetType() == LISTTYPE_USER || id.GetType() == LISTTYPE_DEFAULT; }
+} // namespace
+
 BOOL CStockList::InsertSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol, BOOL insert) {
-    if (m_requestedId.GetType() != LISTTYPE_USER || !m_pListMgr) return FALSE;
+    if (!IsUserList(m_requestedId) || !m_pListMgr) return FALSE;
     if (!m_pListMgr->InsertSymbolList(listId, libraryPos, symbol, insert)) return FALSE;
     RebuildGroupEntries();
     if (!insert && GetCount() > 0) {
@@ -845,7 +850,7 @@ BOOL CStockList::InsertSymbol(const char* listId, int libraryPos, int itemPos, c
 }
 
 BOOL CStockList::ReplaceSymbol(const char* listId, int libraryPos, int itemPos, const char* symbol) {
-    if (m_requestedId.GetType() != LISTTYPE_USER || !m_pListMgr || itemPos < 0 || itemPos >= GetCount()) return FALSE;
+    if (!IsUserList(m_requestedId) || !m_pListMgr || itemPos < 0 || itemPos >= GetCount()) return FALSE;
     if (!m_pListMgr->ReplaceSymbolList(listId, libraryPos, symbol)) return FALSE;
     SymbolInfo rec{};
     const int index = ListIndexOf(m_pListMgr, listId, LISTTYPE_USER);
@@ -866,6 +871,4 @@ BOOL CStockList::SwapSymbols(const char* listId, int libraryA, int libraryB, int
 }
 
 // Only a user's list is saved; the symbol library writes every user list.
-BOOL CStockList::SaveSymbolList() {
-    return m_requestedId.GetType() == LISTTYPE_USER && m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE;
-}
+BOOL CStockList::SaveSymbolList() { return IsUserList(m_requestedId) && m_pListMgr ? m_pListMgr->SaveSymbolList() : FALSE; }

@@ -18,6 +18,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvtitle/qvtitle.h"
+#include "qvtrade/servertime.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -244,8 +245,8 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         OnServerTime();
         break;
     default:
-        // Kinds 32 and 34 also go to the trade library's stock manager once
-        // the trade library has one; until then they are only relayed.
+        // Kinds 32 and 34 reach the trade library's stock manager through the
+        // relay: its window is one of the registered ones (CMgrVT2).
         break;
     }
     return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);
@@ -298,8 +299,8 @@ void CStockMgr::OnServerTime() {
     const long long seconds = static_cast<long long>(timegm(&utc)) - kExchangeUtcOffsetSeconds;
     SplitLocalTime(seconds, &m_serverDate, &m_serverTime);
     if (GetAccountQueryMode() != 0) TORSetServerTime(m_serverDate, m_serverTime);
-    // The trade services take the same date and time once the trade library
-    // is part of the program.
+    // The trade library dates its orders by the server's day.
+    VTSetServerTime(m_serverDate, m_serverTime);
 }
 
 LRESULT CStockMgr::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
@@ -316,6 +317,7 @@ BOOL CStockMgr::Init() {
     if (!m_pSymbolListMgr) m_pSymbolListMgr = new CQVSymbolListMgr();
     if (!m_pTitleMgr) m_pTitleMgr = new RODIvuviRer();
     if (!m_pAutoPlayStore) m_pAutoPlayStore = new CAutoPlayListStore();
+    if (!m_pNewsCage) m_pNewsCage = new CNewsCage();
 
     // Before the first login the session has no HTML host and no user id:
     // both stay empty until the login brings them.
@@ -327,8 +329,6 @@ BOOL CStockMgr::Init() {
     else g_log.Write(QVLOG_INFO, "CStockMgr::Init no user id yet");
 
     InitManagers();
-    if (!m_pNewsCage) m_pNewsCage = new CNewsCage();
-    m_pNewsCage->LoadCategories();
 
     CStockAttr::DebugStart();
     CStockAttr::SetSpreadInfo();
@@ -336,6 +336,9 @@ BOOL CStockMgr::Init() {
     CStockKey::SetSymbolTypeInfo();
     CStockKey::SetTADataInfo();
     for (int type : kInfoTypes) CStockKey::AddInfoData(type);
+    m_pNewsCage->LoadCategories();
+    // The alerts' symbols get their quote keys now that the tables are up.
+    if (IManagerRegistry* registry = GetManagerRegistry()) registry->MakeAlertStockKeys();
     return TRUE;
 }
 
@@ -360,7 +363,6 @@ BOOL CStockMgr::InitManagers() {
         if (qvGetSysTitleSets(sets) == 0 && qvInitSysTitleMap()) qvGetSysTitleSets(sets);
         if (!sets.empty()) m_pTitleMgr->SetSystemSets(sets);
     }
-    if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     if (g_pSysParam->GetDefExchMode() == 1) {
         CUIntArray ids;
         g_pSysParam->GetUserDefExch(ids);
@@ -373,19 +375,17 @@ BOOL CStockMgr::InitManagers() {
         m_pSymbolListMgr->SetUseUserDefExch(TRUE);
         m_pSymbolListMgr->UpdateDefaultExch(order);
     }
+    // The user's auto-play lists; a list that does not load leaves none.
+    if (m_pAutoPlayStore) m_pAutoPlayStore->Load(m_userDataFolder);
     return TRUE;
 }
 
 void CStockMgr::Fini() {
     // The symbol boxes' searches read the symbol list and table freed below.
     CloseSymbolSearches();
-    delete m_pAutoPlayStore;
-    m_pAutoPlayStore = nullptr;
     if (m_pNewsCage) {
         m_pNewsCage->ReleaseProviders("");
         m_pNewsCage->FreeCategories();
-        delete m_pNewsCage;
-        m_pNewsCage = nullptr;
     }
     qvStockFini();
     CStockKey::FreeInfoData();
@@ -395,10 +395,14 @@ void CStockMgr::Fini() {
     CStockAttr::FreeSpreadInfo();
     m_notifyList.clear();
     m_listHasRemoved = false;
+    delete m_pNewsCage;
+    m_pNewsCage = nullptr;
     delete m_pSymbolListMgr;
     m_pSymbolListMgr = nullptr;
     delete m_pTitleMgr;
     m_pTitleMgr = nullptr;
+    delete m_pAutoPlayStore;
+    m_pAutoPlayStore = nullptr;
     ClearAuthorisedExchanges();
     if (GetSafeHwnd() && ::IsWindow(GetSafeHwnd())) DestroyWindow();
 }

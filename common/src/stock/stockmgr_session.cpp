@@ -259,6 +259,8 @@ void CStockMgr::ApplyRealtimeSortRight() {
 }
 
 void CStockMgr::OnLogout() {
+    // The registry remembers who was logged in.
+    if (IManagerRegistry* registry = GetManagerRegistry()) registry->SetRememberedUserId(m_userId);
     ClearAuthorisedExchanges();
     // The features added at the login are the ones taken back: the session
     // may no longer tell them once the user is logged out.
@@ -328,6 +330,9 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
         break;
     }
     case kEvStartupState: {
+        // The application's start-state flag (unassigned panes open the mode
+        // choice, the frame manager's commands run) follows the new state.
+        if (IAppServices* app = GetAppServices()) app->RefreshAppStartState();
         int state = 0;
         if (QVSGetAppInitState(&state) && state == 2 && m_pSymbolListMgr) m_pSymbolListMgr->ReLoadDefaultExch();
         break;

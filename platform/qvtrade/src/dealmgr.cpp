@@ -6,6 +6,7 @@
 // other lines are skipped, a missing key keeps its default.
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/accountstore.h"
+#include "qvtrade/servertime.h"
 #include "msxml/msxml.h"
 
 #include "qvcert/caplugin.h"
@@ -82,11 +83,8 @@ CString TifCode(char cond) {
     }
 }
 
-long Today() {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
-}
+// The server's day (the machine's before the first server-time notice).
+long Today() { return VTToday(); }
 
 // Whether a failed answer leaves the order's fate unknown: nothing or only
 // part of an answer came back. The service reports the broker's own refusal

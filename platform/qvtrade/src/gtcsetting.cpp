@@ -4,6 +4,7 @@
 
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
+#include "qvtrade/servertime.h"
 #include "win32/afxdlgs.h"
 #include "win32/dlgtemplate.h"
 #include "win32/encoding.h"
@@ -55,12 +56,8 @@ bool IsCalendarDate(long d) {
     return day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-long Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return (t.tm_year + 1900) * 10000L + (t.tm_mon + 1) * 100L + t.tm_mday;
-}
+// The server's day (the machine's before the first server-time notice).
+long Today() { return VTToday(); }
 
 } // namespace
 

@@ -54,6 +54,7 @@ public:
     // "\User\<user>\Data\minimode.xml", relative (no install folder).
     CString GetMiniModeFile() const;
     // A fresh "<config>\<n>.TMP"; the process-wide counter then goes up.
+    // Empty when there is no temporary folder (gone and not to be made again).
     CString NewTempFileName();
 
     // The installed program folder (read-only), in the Windows form.

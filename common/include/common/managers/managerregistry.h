@@ -28,6 +28,13 @@ public:
     virtual const CString& GetVersionKey() const = 0;
     // Moves the alert manager's folders to the user's own (after a login).
     virtual void ResetAlertFolders() = 0;
+    // The alert manager makes the quote keys of its alerts' symbols that it
+    // has none for yet (once the quote data library's tables are up).
+    virtual void MakeAlertStockKeys() = 0;
+    // The user id of the last user who logged out (the stock manager sets it
+    // at every logout); empty before the first logout.
+    virtual void SetRememberedUserId(const CString& userId) = 0;
+    virtual CString GetRememberedUserId() const = 0;
 
     // Whether the primary connection is up; logs it out (and the quotes with it).
     virtual bool IsPrimaryConnected() = 0;

@@ -157,6 +157,9 @@ public:
     // own when settings are kept per account).
     IAlertMgr* GetAlertMgr();
     void ResetAlertFolders() override;
+    void MakeAlertStockKeys() override;
+    void SetRememberedUserId(const CString& userId) override { m_strRememberedUserId = userId; }
+    CString GetRememberedUserId() const override { return m_strRememberedUserId; }
 
     // ---- what the parts of the program ask (IManagerRegistry)
     IQuoteManager* GetQuoteMgr() override;
@@ -183,6 +186,7 @@ private:
     CString m_strQvsRegKey;
     CString m_strVersionKey;
     CString m_strRegionVersionKey;
+    CString m_strRememberedUserId;
     std::shared_ptr<ThreadState> m_thread;   // manager thread, its events and pass result
     HANDLE m_hThread = nullptr;              // null when no manager thread runs
     bool m_bPassAwaited = false;             // AwaitManagerPass has seen the pass end
