@@ -1304,6 +1304,31 @@ public:
     }
 };
 
+// On the account-query screen the scheme's style follows the account colours
+// chosen (dark 0, light 2); the other screens have the frame's own style.
+TEST_F(FrameDispatch, AccountScreenStyleFollowsItsColours)
+{
+    CColorSet* scheme = frame_->GetColorSet();
+    ASSERT_TRUE(scheme);
+    app_->SetQueryLoginKind(1);
+    ASSERT_TRUE(frame_->ShowExtraScreenTab(TRUE, 3));
+    ::SendMessage(hFrame_, WM_COMMAND, 6402, 0);   // the frame's preset 1
+    ::SendMessage(hFrame_, WM_COMMAND, 6287, 0);   // dark account colours
+    ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
+    EXPECT_EQ(scheme->GetStyle(), 1);
+    ASSERT_TRUE(frame_->ActivateScreen(3, TRUE, TRUE));
+    EXPECT_EQ(scheme->GetStyle(), 0);
+    ::SendMessage(hFrame_, WM_COMMAND, 6288, 0);   // light account colours
+    EXPECT_EQ(scheme->GetStyle(), 2);
+    EXPECT_EQ(scheme->GetCursorResId(), 993) << "the cursors keep the frame's preset";
+    ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
+    EXPECT_EQ(scheme->GetStyle(), 1);
+    ::SendMessage(hFrame_, WM_COMMAND, 6287, 0);
+    ::SendMessage(hFrame_, WM_COMMAND, 6401, 0);
+    EXPECT_TRUE(frame_->ShowExtraScreenTab(FALSE, 3));
+    app_->SetQueryLoginKind(0);
+}
+
 TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
 {
     KindRecorder recorder;
@@ -1470,6 +1495,12 @@ TEST_F(FrameDispatch, PageCommandsFollowTheInterface)
         mgr_->SetSimpleMode(c.simple);
         EXPECT_EQ(IsCommandAllowed(c.id, frame_, mgr_) != FALSE, c.allowed);
     }
+    // Without a main frame every command is allowed; without a frame manager
+    // only the screen decides.
+    EXPECT_TRUE(IsCommandAllowed(6113, nullptr, mgr_));
+    mgr_->SetSimpleMode(0);
+    EXPECT_TRUE(IsCommandAllowed(6001, frame_, nullptr));
+    EXPECT_TRUE(IsCommandAllowed(6113, frame_, nullptr));
     // The menu item is greyed while the command is refused.
     class Probe : public CCmdUI {
     public:

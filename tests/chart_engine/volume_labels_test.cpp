@@ -75,6 +75,13 @@ TEST(ChartValueFormat, DividedValueTakesTheStepsDecimals) {
     EXPECT_EQ(std::string(out.GetString()), "1.23");
     FormatDividedValue(nullptr, 20000, 10000, nullptr, nullptr, &out, 0, 0);
     EXPECT_EQ(std::string(out.GetString()), "2");
+    // Divisor 1: the units follow the low value's size (against 0), not a
+    // range of ten digits.
+    const double bigStep = 2000000, smallLow = 50000;
+    FormatDividedValue(nullptr, 3000000, 1, &bigStep, &smallLow, &out, 0, 0);
+    EXPECT_EQ(std::string(out.GetString()), "3000K");
+    FormatDividedValue(nullptr, 3000000, 1, &bigStep, nullptr, &out, 0, 0);
+    EXPECT_EQ(std::string(out.GetString()), "3000000");
     // a divisor of 0 writes nothing
     out = "kept";
     FormatDividedValue(nullptr, 1, 0, &step, &low, &out, 0, 0);

@@ -164,4 +164,20 @@ TEST_F(ColorGridListWindow, AClickOnAColourCellOpensThePopUpWhoseAnswerReachesTh
     EXPECT_EQ(list.GetSelectedRow(), -1);
 }
 
+// A click anywhere on a row selects it, also beside the cells; only a colour
+// cell opens the pop-up.
+TEST_F(ColorGridListWindow, AClickBesideTheCellsSelectsTheRow)
+{
+    list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    const COLORREF palette[] = {RGB(255, 0, 0), RGB(0, 255, 0)};
+    ASSERT_TRUE(list.SetPalette(2, palette, 0));
+    CRect last = list.GetCellRect(2, 3);
+    ASSERT_FALSE(last.IsRectEmpty());
+    const CPoint beside(last.right + 12, last.CenterPoint().y);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(beside.x, beside.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(beside.x, beside.y));
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_FALSE(list.GetEditCell(nullptr, nullptr));
+}
+
 } // namespace

@@ -65,8 +65,11 @@ void FormatDividedValue(CStockAttr*, double value, double divisor, const double*
             }
             return;
         }
+        // The range is the low value (0 without one) against 0, so that the
+        // units follow the size of the low value.
         const double lowValue = Or0(low);
-        FormatRangeValue(v, s, out, nullptr, &lowValue, nullptr, extraDecimal, noUnits);
+        const double zero = 0;
+        FormatRangeValue(v, s, out, nullptr, &lowValue, &zero, extraDecimal, noUnits);
         return;
     }
     out->Format("%f", v);

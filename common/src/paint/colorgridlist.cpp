@@ -271,9 +271,9 @@ void CColorGridListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     LVHITTESTINFO hit{};
     hit.pt = point;
     SubItemHitTest(&hit);
-    if (hit.iItem < 0 || !(hit.flags & LVHT_ONITEMLABEL)) return;
+    if (hit.iItem < 0) return;
     if (hit.iItem != m_nSelectedRow) SetSelectedRow(hit.iItem);
-    if (!IsColorColumn(hit.iSubItem)) return;
+    if (!(hit.flags & LVHT_ONITEMLABEL) || !IsColorColumn(hit.iSubItem)) return;
     CRect inner = GetCellRect(hit.iItem, hit.iSubItem);
     inner.DeflateRect(1, 1);
     if (inner.PtInRect(point)) OpenColorPopup(hit.iItem, hit.iSubItem);

@@ -9,3 +9,8 @@ BOOL IsFeatureAllowed(int feature) {
     const int mode = GetAccountQueryMode();
     return mode == 0 || mode == 4 ? FALSE : TRUE;
 }
+
+BOOL IsSupportedReportKind(int kind) {
+    if (!AfxGetApp()) return TRUE;
+    return kind == 1 || kind == 2 || kind == 4 ? TRUE : FALSE;
+}

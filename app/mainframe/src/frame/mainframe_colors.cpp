@@ -185,9 +185,14 @@ void CMainFrame::OnColorPreset(UINT nID)
 void CMainFrame::OnMatchColorSet(UINT nID)
 {
     m_matchColorSet = nID != kCmdMatchColorDark ? 1 : 0;
-    const int preset = TabKind(m_currentScreen) == 2 ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
-    if (m_colorSet)
+    const bool accountScreen = TabKind(m_currentScreen) == 2;
+    const int preset = accountScreen ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
+    if (m_colorSet) {
         m_colorSet->SelectPreset(preset);
+        if (accountScreen)
+            m_colorSet->SetOverrideStyle(preset);
+        m_colorSet->SetStyleOverride(accountScreen ? 1 : 0);
+    }
     SendMessageToDescendants(kMsgEnterQueryScreen, 0, 0, TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }

@@ -126,8 +126,15 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     MDIActivate(frame);
     // The colours of the screen: the account screen its own (preset 2 with
     // the light account colours, else 0), the others the frame's choice.
-    if (m_colorSet)
-        m_colorSet->SelectPreset(TabKind(screen) == 2 ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset);
+    // While the account screen shows, the style follows its colours too.
+    if (m_colorSet) {
+        const bool accountScreen = TabKind(screen) == 2;
+        const int preset = accountScreen ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
+        m_colorSet->SelectPreset(preset);
+        if (accountScreen)
+            m_colorSet->SetOverrideStyle(preset);
+        m_colorSet->SetStyleOverride(accountScreen ? 1 : 0);
+    }
     if (kindChanged)
         SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);

@@ -6,3 +6,7 @@
 // feature 14 (the chart quick code "*34" and the account-query pages) is
 // refused while the account-query mode is 0 or 4.
 BOOL IsFeatureAllowed(int feature);
+
+// The report kinds the report views offer: 1, 2 and 4; every kind while there
+// is no application object.
+BOOL IsSupportedReportKind(int kind);
