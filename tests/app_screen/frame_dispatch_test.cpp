@@ -1392,6 +1392,13 @@ TEST_F(FrameDispatch, TheNavigationPageClearsTheListBoxesAndTakesItsColours)
     EXPECT_EQ(list.GetSchemeStyle(), scheme->GetStyle());
     EXPECT_EQ(list.GetGrid().m_crText, scheme->GetColor(335));
     EXPECT_EQ(list.GetGrid().m_crCurrent, scheme->GetColor(334));
+
+    // A refresh (a group change of the quote service) that finds the same
+    // links leaves the link the user moved to as it is.
+    ASSERT_GT(list.GetItemCount(), 2);
+    ASSERT_TRUE(list.SetCurrent(2));
+    nav->SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    EXPECT_EQ(list.GetCurrent(), 2);
 }
 
 // A home address in the configuration's HomeUrl list offers the extra
