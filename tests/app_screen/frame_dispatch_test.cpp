@@ -61,7 +61,9 @@ namespace {
 
 constexpr const char* kSystemXml =
     "<Configuration>"
-    "<Module><Map ID='1700' Name='Start' Col='2'><Node Name='Home' Url='module://0'/></Map></Module>"
+    "<Module><Map ID='1700' Name='Start' Col='2'><Node Name='Home' Url='module://0'/></Map>"
+    "<Map ID='100' Name='Quotes' Col='2'><Node Name='TW' Url='module://0?1'/><Node Name='HK' Url='module://0?2'/>"
+    "<Node Name='FX' Url='module://0?3'/></Map></Module>"
     "<SalesMenu><DefaultVersion>"
     "<Map ID='1500' Name='Query' Col='2'><Node Name='Accounts' Url='module://8'/></Map>"
     "<Map ID='1505' Name='Password' Col='2'><Node Name='Change' Url='module://9'/></Map>"
