@@ -9,6 +9,7 @@
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
+#include "dizi/qviconbutton.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "pages/records/pagelayout.h"
 #include "pages/records/pagerecord.h"
@@ -284,6 +285,19 @@ TEST_F(NewPageTest, TheSaveLayoutDialogListsTheUsersLayoutsWithThumbnails)
             EXPECT_TRUE(list->SendNotify(CQVFolderListCtrl::kPreview, reinterpret_cast<LPARAM>(&file)));
             EXPECT_FALSE(list->SendNotify(CQVFolderListCtrl::kPreview, 0));
             mem.SelectObject(old);
+            // The Layout place button shows the layout picture, pressed in
+            // as the place shown.
+            auto* place = dynamic_cast<CQVIconButton*>(
+                CWnd::FromHandlePermanent(::GetDlgItem(e.hDlg, kSavePlaceButton)));
+            ASSERT_TRUE(place);
+            EXPECT_EQ(place->GetDisplayStyle(), 2);
+            EXPECT_TRUE(::SendMessage(place->m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED);
+            CBitmap places;
+            ASSERT_TRUE(places.LoadBitmap(52u));
+            BITMAP info{};
+            places.GetBitmap(&info);
+            EXPECT_EQ(info.bmWidth, 128);   // four 32 x 32 places
+            EXPECT_EQ(info.bmHeight, 32);
             Select(list, 1);
             if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
                 win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_204_thumbs.png").c_str());

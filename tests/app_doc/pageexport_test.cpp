@@ -139,6 +139,10 @@ TEST_F(ExportTest, SelectedPagesAndFoldersGoIntoTheBundleAndTheFolderIsRemembere
             Select(*d->GetFolderList(), pages_ / "盤後");
             Select(*d->GetFolderList(), pages_ / "走勢.qap");
             EXPECT_TRUE(OkEnabled(e.hDlg));
+            // Nothing is renamed from this list.
+            CQVFolderListCtrl* list = d->GetFolderList();
+            EXPECT_FALSE(list->DoUIRenameItem(list->GetSpecifiedIndex((pages_ / "走勢.qap").string().c_str())));
+            EXPECT_TRUE(fs::exists(pages_ / "走勢.qap"));
             if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
                 win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_213.png").c_str());
             win32ui::ClickDlgItem(e.hDlg, IDOK);

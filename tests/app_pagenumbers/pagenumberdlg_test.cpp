@@ -98,6 +98,18 @@ TEST_F(PageNoDlgTest, ListsTheUserNumbersWithTitlesButNotTheReservedOnesWithoutA
             EXPECT_STREQ(list.GetItemText(r.n - 500, 1), r.title) << r.n;
         }
         EXPECT_EQ(dialog.GetAssignedCount(), 4);
+        // The columns are headed by strings 44310 (number) and 44311 (title).
+        for (int column = 0; column < 2; ++column) {
+            char heading[64] = {};
+            LVCOLUMN info{};
+            info.mask = LVCF_TEXT;
+            info.pszText = heading;
+            info.cchTextMax = sizeof heading;
+            ASSERT_TRUE(list.GetColumn(column, &info));
+            CString expected;
+            expected.LoadString(44310 + column);
+            EXPECT_STREQ(heading, expected.GetString()) << column;
+        }
         EXPECT_TRUE(list.GetItemState(0, LVIS_SELECTED));
         EXPECT_TRUE(ClearEnabled(e.hDlg));   // row 0 has a title
         dialog.FollowRow(1);

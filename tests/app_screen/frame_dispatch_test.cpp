@@ -61,7 +61,9 @@ namespace {
 
 constexpr const char* kSystemXml =
     "<Configuration>"
-    "<Module><Map ID='1700' Name='Start' Col='2'><Node Name='Home' Url='module://0'/></Map></Module>"
+    "<Module><Map ID='1700' Name='Start' Col='2'><Node Name='Home' Url='module://0'/></Map>"
+    "<Map ID='100' Name='Quotes' Col='2'><Node Name='TW' Url='module://0?1'/><Node Name='HK' Url='module://0?2'/>"
+    "<Node Name='FX' Url='module://0?3'/></Map></Module>"
     "<SalesMenu><DefaultVersion>"
     "<Map ID='1500' Name='Query' Col='2'><Node Name='Accounts' Url='module://8'/></Map>"
     "<Map ID='1505' Name='Password' Col='2'><Node Name='Change' Url='module://9'/></Map>"
@@ -1417,6 +1419,13 @@ TEST_F(FrameDispatch, TheNavigationPageClearsTheListBoxesAndTakesItsColours)
     EXPECT_EQ(list.GetSchemeStyle(), scheme->GetStyle());
     EXPECT_EQ(list.GetGrid().m_crText, scheme->GetColor(335));
     EXPECT_EQ(list.GetGrid().m_crCurrent, scheme->GetColor(334));
+
+    // A refresh (a group change of the quote service) that finds the same
+    // links leaves the link the user moved to as it is.
+    ASSERT_GT(list.GetItemCount(), 2);
+    ASSERT_TRUE(list.SetCurrent(2));
+    nav->SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    EXPECT_EQ(list.GetCurrent(), 2);
 }
 
 // A home address in the configuration's HomeUrl list offers the extra

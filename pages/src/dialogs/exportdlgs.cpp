@@ -154,6 +154,8 @@ void CPickFolderListCtrl::SetMultiStyle() { ModifyStyle(LVS_SINGLESEL, 0); }
 
 void CPickFolderListCtrl::OnContextMenu(CWnd*, CPoint) {}
 
+BOOL CPickFolderListCtrl::DoUIRenameItem(int) { return FALSE; }
+
 void CPickFolderListCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags) { CListCtrl::OnKeyDown(ch, repeat, flags); }
 
 // ------------------------------------------------------------------ page export
@@ -231,6 +233,14 @@ LRESULT CExportPageDlg::OnListNotify(UINT code, LPARAM)
     default:
         return 0;
     }
+}
+
+BOOL CExportPageDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == static_cast<UINT_PTR>(kPageFileList) && header->code == LVN_ITEMCHANGED && m_list)
+        ::EnableWindow(Item(IDOK), m_list->GetSelectedCount() > 0);
+    return CPageFileDlgBase::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CExportPageDlg::PreTranslateMessage(MSG* msg)

@@ -87,6 +87,12 @@ protected:
         CQVIconButton::OnSetFocus(old);
         Invalidate();
     }
+    // New system colours: the arrow takes the new window-text colour.
+    void OnSysColorChange()
+    {
+        CQVIconButton::OnSysColorChange();
+        Invalidate();
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -94,6 +100,7 @@ BEGIN_MESSAGE_MAP(CDropIconButton, CQVIconButton)
     ON_WM_PAINT()
     ON_WM_MOUSEMOVE()
     ON_WM_SETFOCUS()
+    ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------------ settings

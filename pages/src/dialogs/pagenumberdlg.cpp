@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr UINT kStrNumber = 44312;
+constexpr UINT kStrNumber = 44310;
 constexpr UINT kStrTitle = 44311;
 constexpr UINT kStrPrintHeader = 47022;
 constexpr UINT kStrPrintFooter = 47023;
@@ -320,6 +320,11 @@ BOOL CPageNoListDlg::OnInitDialog()
     for (auto* button : {m_print.get(), m_close.get()})
         if (button)
             button->ModifyStyle(WS_TABSTOP, 0);
+    // An empty page first, and a click into it so that the control is active
+    // when the table arrives.
+    m_html->Navigate("about:blank");
+    m_html->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 0));
+    m_html->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 0));
 
     CString face;
     int points = 0;

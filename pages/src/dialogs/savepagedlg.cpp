@@ -6,6 +6,7 @@
 #include "common/base/appservices.h"
 #include "common/base/filenames.h"
 #include "dizi/qvfolderlistctrl.h"
+#include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "common/menu/pagenumbers.h"
@@ -29,6 +30,7 @@ constexpr UINT kStrSavePageNote = 47702;
 constexpr int kFirstUserNumber = 500;
 constexpr int kLastUserNumber = 999;
 constexpr int kSessionPageNumbersChanged = 13;
+constexpr UINT kPlaceBitmap = 52;
 
 CString LoadText(UINT id)
 {
@@ -95,6 +97,20 @@ void PaintPlaceFrame(CWnd* dialog)
     CClientDC dc(dialog);
     const CRect frame(button.left - 1, button.top - 1, button.right + 1, folder.bottom + 1);
     dc.Draw3dRect(&frame, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+// The place button of a save dialog: a 32 x 32 cell of the place pictures
+// (0 layouts, 3 pages), the picture alone, checked as the place shown.
+std::unique_ptr<CQVIconButton> MakePlaceButton(CWnd* dialog, int cell)
+{
+    auto button = std::make_unique<CQVIconButton>();
+    if (!button->SubclassDlgItem(kSavePlaceButton, dialog))
+        return nullptr;
+    button->SetBitmap(kPlaceBitmap, 32, 32, cell, RGB(192, 192, 192));
+    button->SetDisplayStyle(2);
+    // A push button keeps no check: the place shown is drawn pressed in.
+    button->SendMessage(BM_SETSTATE, TRUE, 0);
+    return button;
 }
 
 // A file chosen in the list gives its name to the name box.
@@ -215,6 +231,7 @@ CString CSavePageDlg::GetStartFolder() const
 void CSavePageDlg::OnInitFrame()
 {
     ::SetDlgItemText(m_hWnd, kSavePageNote, LoadText(kStrSavePageNote));
+    m_place = MakePlaceButton(this, 3);
     for (int id : {kSavePlaceButton, kFavoriteNumberCheck, kFavoriteNumberBox, kFavoriteNumberLabel})
         if (HWND item = Item(id))
             ::ShowWindow(item, SW_HIDE);
@@ -318,7 +335,7 @@ CString CSaveLayoutDlg::GetExtension() const { return LoadText(36033); }
 
 void CSaveLayoutDlg::OnInitFrame()
 {
-    ::SendMessage(Item(kSavePlaceButton), BM_SETCHECK, BST_CHECKED, 0);
+    m_place = MakePlaceButton(this, 0);
     SetResize(kSaveNameBox, SZ_BOTTOM_LEFT, SZ_BOTTOM_RIGHT);
     SetResize(kSaveNameLabel, SZ_BOTTOM_LEFT, SZ_BOTTOM_LEFT);
     SetResize(kSavePlaceButton, SZ_TOP_LEFT, SZ_TOP_LEFT);
@@ -374,7 +391,7 @@ BOOL CSaveLayoutDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     // Only delete and rename act on the flat folder.
     if (HIWORD(wParam) == BN_CLICKED && (id == kPageFileUp || id == kPageFileNewFolder || id == kSavePlaceButton)) {
-        ::SendMessage(Item(kSavePlaceButton), BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessage(Item(kSavePlaceButton), BM_SETSTATE, TRUE, 0);
         return TRUE;
     }
     return CPageFileDlgBase::OnCommand(wParam, lParam);

@@ -161,8 +161,13 @@ void CNavigationViewWnd::Refresh() {
         }
     }
     if (title.IsEmpty()) title = CStrUtil::LoadResourceString(kStrNoTitle);
-    if (found && names.GetSize() > 0) {
-        if (!m_list.IsSameContent(names, addresses)) {
+    // The same links again keep the list as the user left it: its current
+    // link and its scroll position.
+    bool same = false;
+    const bool kept = found && names.GetSize() > 0;
+    if (kept) {
+        same = m_list.IsSameContent(names, addresses) == TRUE;
+        if (!same) {
             m_list.ClearTexts();
             m_list.ClearKeys();
             m_list.SetTitle(title);
@@ -176,7 +181,7 @@ void CNavigationViewWnd::Refresh() {
         m_list.ShowMessage(CString());
     }
     m_list.SetColumns(links.m_nCol > 0 ? links.m_nCol : 2);
-    m_list.SetCurrent(selected);
+    if (kept && !same) m_list.SetCurrent(selected);
     m_list.CalcRows();
     ApplyFontAndColours(FALSE);
 }

@@ -8,6 +8,7 @@
 #include "pages/view/paneservices.h"
 #include "pages/dialogs/newpagedlg.h"
 #include "pages/dialogs/pagenumberdlg.h"
+#include "pages/dialogs/exportdlgs.h"
 #include "pages/records/pagelayout.h"
 #include "win32/afxdlgs.h"
 
@@ -852,6 +853,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
     ON_COMMAND(kCmdPageNumbers, OnPageNumbers)
     ON_COMMAND(kCmdPageNumberList, OnPageNumberList)
+    ON_COMMAND(kCmdExportPages, OnExportPages)
+    ON_COMMAND(kCmdExportSymbolLists, OnExportSymbolLists)
     ON_COMMAND(kCmdExchAuth, OnExchAuth)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
@@ -1093,6 +1096,10 @@ void CMainFrame::OnPageNumberList()
     CPageNoListDlg dialog(this);
     qvDoModal(&dialog, 0, 1, 0);
 }
+
+void CMainFrame::OnExportPages() { RunPageExport(this); }
+
+void CMainFrame::OnExportSymbolLists() { RunSymbolListExport(this); }
 
 void CMainFrame::OnExchAuth()
 {

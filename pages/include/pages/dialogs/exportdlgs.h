@@ -44,6 +44,8 @@ public:
     CPickFolderListCtrl() = default;
     // Allows selecting several items.
     void SetMultiStyle();
+    // Names are not edited here: a rename is refused (FALSE).
+    BOOL DoUIRenameItem(int index) override;
 
 protected:
     void OnContextMenu(CWnd* wnd, CPoint point);
@@ -70,6 +72,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A selection change of the list: OK exactly while an item is selected.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     CString GetRoot() const override;
     CString GetStartFolder() const override;

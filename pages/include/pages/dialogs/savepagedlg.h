@@ -71,6 +71,7 @@ private:
     CString m_strInitial;
     CString m_strPath;
     int m_nSystemPage = 0;
+    std::unique_ptr<CQVIconButton> m_place;   // the Page place button, hidden
 };
 
 class CSaveLayoutDlg : public CPageFileDlgBase {
@@ -98,6 +99,7 @@ protected:
 
 private:
     CString m_strPath;
+    std::unique_ptr<CQVIconButton> m_place;   // the Layout place button, shown checked
 };
 
 class CAddFavoriteDlg : public CPageFileDlgBase {

@@ -1094,6 +1094,9 @@ public:
     // 6006: the page number dialog; 6437: the list of every page number.
     void OnPageNumbers();
     void OnPageNumberList();
+    // Exports with no page open (the active document handles them otherwise).
+    void OnExportPages();
+    void OnExportSymbolLists();
     // 25194: the exchanges the user is authorised for.
     void OnExchAuth();
     // 1923: the frame manager shows its log-file viewer (its update rule);
