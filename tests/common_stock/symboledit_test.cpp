@@ -34,6 +34,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pInfo) override {
         if (nID == static_cast<UINT>(kSymbolEditControlId) && nCode == MAKELONG(CBN_XTP_EXECUTE, WM_NOTIFY)) {
             ++executes;
+            // As an owner that opens a dialog or hides the bar: the box's
+            // edit window loses the focus while its text is handled.
+            if (takeFocus) SetFocus();
             return TRUE;
         }
         return CWnd::OnCmdMsg(nID, nCode, pExtra, pInfo);
@@ -47,6 +50,7 @@ public:
         return 0;
     }
     int executes = 0;
+    BOOL takeFocus = FALSE;
     int shows = 0;
     std::vector<std::unique_ptr<CSymbolSearchResult>> results;
     DECLARE_MESSAGE_MAP()
@@ -530,6 +534,14 @@ TEST_F(SymbolEditBar, SpecialKeysAndAComposingInputMethod) {
     // Insert and F7 to F9 go on, to the owner's shortcuts.
     for (UINT key : {VK_INSERT, VK_F7, VK_F8, VK_F9}) EXPECT_EQ(combo->OnHookKeyDown(key, 0), 2) << key;
     EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+    // Enter runs the box once, although the owner takes the focus while it
+    // handles the text (the loss of focus would run it again).
+    owner.executes = 0;
+    owner.takeFocus = TRUE;
+    EXPECT_TRUE(combo->OnHookKeyDown(VK_RETURN, 0));
+    owner.takeFocus = FALSE;
+    EXPECT_EQ(owner.executes, 1);
+    EXPECT_NE(::GetFocus(), edit->GetSafeHwnd());
     // The controls' rectangle is within the bar's one-pixel border.
     CRect controls;
     bar.CalcControlsRect(CRect(0, 0, 300, 40), controls);

@@ -386,6 +386,13 @@ void CQVSymbolEditComboBox::FillWithResults(const CString& text, const CStringAr
     }
 }
 
+void CQVSymbolEditComboBox::OnExecute() {
+    if (m_bExecuting) return;
+    m_bExecuting = TRUE;
+    CXTPControlComboBox::OnExecute();
+    m_bExecuting = FALSE;
+}
+
 void CQVSymbolEditComboBox::OnEditChanged() {
     CXTPControlComboBox::OnEditChanged();
     if (GetCurSel() != -1 || GetDroppedState()) return;

@@ -117,6 +117,9 @@ public:
     BOOL IsExchangeAllowed(const CString& exchange) const;
     // Runs the control (the execute notice to the bar's owner).
     void Execute() { OnExecute(); }
+    // Once at a time: the loss of focus while the owner resolves the text
+    // (a search dialog, the bar hidden) does not run it a second time.
+    void OnExecute() override;
 
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
@@ -132,6 +135,7 @@ public:
 protected:
     COLORREF m_crText;
     BOOL m_bUseHistory = TRUE;
+    BOOL m_bExecuting = FALSE;
     CString m_strHighlight;
     CString m_strSaved;   // the text when the edit window took the focus
     friend class CQVSymbolEditComboBoxEdit;
