@@ -274,6 +274,17 @@ TEST_F(SymbolComboDropDown, TheEditCancelsAndCompletesCompositionsOnFocusChanges
     EXPECT_EQ(status, EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
 }
 
+// Escape in the box on a bar other than the quick symbol bar puts back the
+// text it had before the editing (the focus goes to the main frame, which
+// this site is not).
+TEST_F(SymbolComboDropDown, EscapePutsTheTextBackAndLeavesTheBox) {
+    CWnd* edit = bar->GetSymbolEdit();
+    edit->SetWindowText("99");
+    ::PostMessage(edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(EditText(), "");
+}
+
 TEST_F(SymbolComboDropDown, TheBottomEdgeDragsTheHeightThatIsKept) {
     int stored = -2;
     int before = 0;

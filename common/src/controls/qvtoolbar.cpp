@@ -492,7 +492,14 @@ BOOL CQVToolBar::ProcessSpecialKey(XTPSpecialKey key) {
     case xtpKeyNext:
     case xtpKeyPrev: return xtpSpecialKeyHandled;
     case xtpKeyEscape:
-        if (GetBarID() != kQuickSymbolBar) return xtpSpecialKeyHandled;
+        // The symbol box's edit offers its Escape here before the box puts
+        // its text back and gives the focus to the frame: that is the box's.
+        if (GetBarID() != kQuickSymbolBar) {
+            CWnd* edit = GetSymbolEdit();
+            const bool inBox = edit && ::GetFocus() == edit->GetSafeHwnd() &&
+                               !(m_pSymbolBox && m_pSymbolBox->IsComposing());
+            return inBox ? xtpSpecialKeyUnused : xtpSpecialKeyHandled;
+        }
         [[fallthrough]];
     case xtpKeyReturn:
         if (m_pSymbolBox && m_pSymbolBox->IsComposing() && GetSymbolEdit() &&
