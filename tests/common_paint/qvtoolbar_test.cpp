@@ -22,6 +22,11 @@ namespace {
 // the main frame does.
 class CBarSite : public CWnd {
 public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(static_cast<int>(LOWORD(wParam)));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    std::vector<int> commands;
     LRESULT OnCreateControl(WPARAM, LPARAM lParam) {
         auto* cc = reinterpret_cast<XTP_COMMANDBARS_CREATECONTROL*>(lParam);
         auto* bar = cc ? dynamic_cast<CQVToolBar*>(cc->pCommandBar) : nullptr;
@@ -213,7 +218,7 @@ TEST_F(QVToolBar, TradeViewKindsBecomeButtonsInListOrder) {
     } const cases[] = {
         {{10, 8}, {6290, 6277, 6275}, {6277, 6275}, true},
         {{8, 9, 14}, {6290, 6275, 6276}, {6275, 6276}, true},
-        {{8, 15, 9}, {}, {}, false},
+        {{8, 15, 9}, {6275}, {}, false},   // stopped where it was: no pop-up
         {{}, {6290}, {}, true},
     };
     for (const Case& c : cases) {
@@ -255,6 +260,27 @@ TEST_F(QVToolBar, AnImagePopupWithoutItsBitmapKeepsTheKitsSize) {
     // A dropped-down test needs an open drop-down.
     EXPECT_FALSE(IsComboDropped(bar->GetModeBox()));
     EXPECT_FALSE(IsComboDropped(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The full-screen bar's window buttons never begin a group, and their
+// commands reach the frame also when they come from the bar's own window.
+TEST_F(QVToolBar, TheFullScreenBarsWindowButtonsBelongToTheFrame) {
+    auto* bar = dynamic_cast<CFullScreenToolBar*>(bars.Add("full", xtpBarTop, RUNTIME_CLASS(CFullScreenToolBar)));
+    ASSERT_TRUE(bar);
+    bar->FinishControls();
+    CXTPControl* close = bar->GetControls()->FindControl(6447);
+    ASSERT_TRUE(close);
+    close->SetBeginGroup(TRUE);
+    bar->RepositionControls();
+    EXPECT_FALSE(close->GetBeginGroup());
+    site.commands.clear();
+    bar->SendMessage(WM_COMMAND, 6446, 0);
+    bar->SendMessage(WM_COMMAND, 6001, 0);
+    EXPECT_EQ(site.commands, (std::vector<int>{6446}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "kit/xtpcommandbars.h"
 #include "qvsymbol/qvsymbol.h"
 #include "common/base/sysparam.h"
+#include "win32/commctrl.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,24 @@ TEST_F(SymbolComboDropDown, TypingOpensTheDropDownAndGoesOnIntoTheBox) {
     g_pSysParam->m_remRecentSymbol = 1;
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(EditText(), "2330");
+}
+
+// The box's edit asks the input method to drop a composition when it gains
+// the focus and to complete it when it loses it.
+TEST_F(SymbolComboDropDown, TheEditCancelsAndCompletesCompositionsOnFocusChanges) {
+    const LRESULT status = bar->GetSymbolEdit()->SendMessage(EM_GETIMESTATUS, EMSIS_COMPOSITIONSTRING, 0);
+    EXPECT_EQ(status, EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
+}
+
+// Escape in the box on a bar other than the quick symbol bar puts back the
+// text it had before the editing (the focus goes to the main frame, which
+// this site is not).
+TEST_F(SymbolComboDropDown, EscapePutsTheTextBackAndLeavesTheBox) {
+    CWnd* edit = bar->GetSymbolEdit();
+    edit->SetWindowText("99");
+    ::PostMessage(edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(EditText(), "");
 }
 
 TEST_F(SymbolComboDropDown, TheBottomEdgeDragsTheHeightThatIsKept) {

@@ -6,6 +6,9 @@
 #include "common/symbol/symbolhistory.h"
 #include "common/symbol/symbolsearch.h"
 #include "common/base/threadpool.h"
+#include "common/base/sysparam.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/app.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pInfo) override {
         if (nID == static_cast<UINT>(kSymbolEditControlId) && nCode == MAKELONG(CBN_XTP_EXECUTE, WM_NOTIFY)) {
             ++executes;
+            // As an owner that opens a dialog or hides the bar: the box's
+            // edit window loses the focus while its text is handled.
+            if (takeFocus) SetFocus();
             return TRUE;
         }
         return CWnd::OnCmdMsg(nID, nCode, pExtra, pInfo);
@@ -44,6 +50,7 @@ public:
         return 0;
     }
     int executes = 0;
+    BOOL takeFocus = FALSE;
     int shows = 0;
     std::vector<std::unique_ptr<CSymbolSearchResult>> results;
     DECLARE_MESSAGE_MAP()
@@ -373,7 +380,7 @@ TEST_F(SymbolEditBar, ListKeysStepOverTheSeparatorAndEnterExecutesOnce) {
     EXPECT_EQ(Entries(combo), (std::vector<std::string>{"2330.TW"}));
     combo->FillWithResults("2", results);
     list->SetSelection(1);
-    EXPECT_FALSE(list->OnHookKeyDown(VK_RETURN, 0));
+    EXPECT_EQ(list->OnHookKeyDown(VK_RETURN, 0), 2);   // left to the edit window
     EXPECT_EQ(owner.executes, 1);
     // Losing the focus executes, unless the bar says not to.
     combo->GetSymbolEdit()->SetFocus();
@@ -497,6 +504,142 @@ TEST_F(SymbolEditBar, ABarGivenColoursPaintsItsBoxInThem)
     EXPECT_EQ(dc.GetPixel(button.left + 2, button.top + 2), back);
     EXPECT_EQ(dc.GetPixel(button.right - 3, button.bottom - 3), back);
     dc.SelectObject(old);
+}
+
+} // namespace
+
+namespace {
+
+// The bar's special keys and an open input-method composition: Tab and
+// Shift+Tab are used up, Escape is the box's own while its edit window has
+// the focus, and a composing input method keeps Enter, Up and Down.
+TEST_F(SymbolEditBar, SpecialKeysAndAComposingInputMethod) {
+    CWnd* edit = combo->GetEditCtrl();
+    owner.SetFocus();
+    EXPECT_EQ(bar.ProcessSpecialKey(xtpKeyNext), xtpSpecialKeyHandled);
+    EXPECT_EQ(bar.ProcessSpecialKey(xtpKeyPrev), xtpSpecialKeyHandled);
+    EXPECT_EQ(bar.ProcessSpecialKey(xtpKeyEscape), xtpSpecialKeyHandled);
+    edit->SetFocus();
+    EXPECT_EQ(bar.ProcessSpecialKey(xtpKeyEscape), xtpSpecialKeyUnused);
+    EXPECT_NE(bar.ProcessSpecialKey(xtpKeyReturn), xtpSpecialKeyPassThrough);
+    edit->SendMessage(WM_IME_STARTCOMPOSITION, 0, 0);
+    ASSERT_TRUE(combo->IsComposing());
+    EXPECT_EQ(bar.ProcessSpecialKey(xtpKeyReturn), xtpSpecialKeyPassThrough);
+    for (UINT key : {VK_RETURN, VK_UP, VK_DOWN}) EXPECT_EQ(combo->OnHookKeyDown(key, 0), 2) << key;
+    // A click while composing starts no search.
+    combo->OnClick(FALSE);
+    EXPECT_TRUE(combo->GetSymbolEdit()->GetLastSearched().IsEmpty());
+    edit->SendMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+    EXPECT_FALSE(combo->IsComposing());
+    // Insert and F7 to F9 go on, to the owner's shortcuts.
+    for (UINT key : {VK_INSERT, VK_F7, VK_F8, VK_F9}) EXPECT_EQ(combo->OnHookKeyDown(key, 0), 2) << key;
+    EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+    // Enter runs the box once, although the owner takes the focus while it
+    // handles the text (the loss of focus would run it again).
+    owner.executes = 0;
+    owner.takeFocus = TRUE;
+    EXPECT_TRUE(combo->OnHookKeyDown(VK_RETURN, 0));
+    owner.takeFocus = FALSE;
+    EXPECT_EQ(owner.executes, 1);
+    EXPECT_NE(::GetFocus(), edit->GetSafeHwnd());
+    // The controls' rectangle is within the bar's one-pixel border.
+    CRect controls;
+    bar.CalcControlsRect(CRect(0, 0, 300, 40), controls);
+    EXPECT_GE(controls.Width(), combo->GetRect().right + 1);
+    EXPECT_GE(controls.Height(), combo->GetRect().bottom + 1);
+}
+
+class EditBarTestApp : public CWinApp {
+public:
+    EditBarTestApp() { SetRegistryKey("Velmora\\SymbolEditBarTest"); }
+};
+
+// The drop-down of a bar that stands in a pane (no frame's command bars):
+// typing opens it and goes on into the box while it is open; its bottom
+// edge drags the height that is kept ("SymbolWindowHeight").
+class SymbolEditBarDropDown : public SymbolEditBar {
+protected:
+    void SetUp() override {
+        SymbolEditBar::SetUp();
+        app = std::make_unique<EditBarTestApp>();
+        owner.ShowWindow(SW_SHOWNA);
+        bar.MoveWindow(0, 0, 300, 26);
+        bar.RepositionControls();
+        Pump();
+        GetSymbolHistory().Clear();
+        for (const char* id : {"0050.TW", "2330.TW"}) GetSymbolHistory().Add(id);
+        combo->GetEditCtrl()->SetFocus();
+    }
+    void TearDown() override {
+        xtpkit::SetPopupBarResponder(nullptr);
+        bar.SetExecuteOnKillFocus(FALSE);
+        SymbolEditBar::TearDown();
+        app.reset();
+    }
+    std::unique_ptr<EditBarTestApp> app;
+};
+
+TEST_F(SymbolEditBarDropDown, TypingOpensItAndGoesOnIntoTheBox) {
+    HWND edit = combo->GetEditCtrl()->GetSafeHwnd();
+    int opened = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++opened;
+        EXPECT_NE(dynamic_cast<CQVSymbolEditComboBoxList*>(popup), nullptr);
+        if (opened > 1) return 0;
+        constexpr LPARAM kCharQueued = static_cast<LPARAM>(1) << 28;
+        for (int i = 0; i < 2; ++i) {
+            ::PostMessage(edit, WM_KEYDOWN, '3', kCharQueued);
+            ::PostMessage(edit, WM_CHAR, '3', 0);
+        }
+        ::PostMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+        ::PostMessage(edit, WM_CANCELMODE, 0, 0);
+        return xtpkit::PopupRunLoop;
+    });
+    ::SendMessage(edit, WM_CHAR, '2', 0);
+    Pump();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(combo->GetDroppedState());
+    EXPECT_STREQ(bar.GetSymbolText().GetString(), "233");
+    // Without RemRecentSymbol typing leaves it closed.
+    g_pSysParam->m_remRecentSymbol = 0;
+    ::SendMessage(edit, WM_CHAR, '0', 0);
+    Pump();
+    g_pSysParam->m_remRecentSymbol = 1;
+    EXPECT_EQ(opened, 1);
+    EXPECT_STREQ(bar.GetSymbolText().GetString(), "2330");
+}
+
+TEST_F(SymbolEditBarDropDown, ItsBottomEdgeDragsTheHeightThatIsKept) {
+    int before = 0, after = 0, stored = -2;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CQVSymbolEditComboBoxList*>(popup);
+        EXPECT_TRUE(list);
+        if (!list) return 0;
+        CRect rc;
+        list->GetWindowRect(&rc);
+        before = rc.Height();
+        const CRect grip = list->GetGripRect();
+        list->OnTrackLButtonDown(grip.CenterPoint());
+        EXPECT_TRUE(list->IsTrackDragging());
+        list->OnTrackMouseMove(CPoint(grip.CenterPoint().x, grip.CenterPoint().y + 40));
+        list->OnTrackLButtonUp(CPoint(grip.CenterPoint().x, grip.CenterPoint().y + 40));
+        EXPECT_FALSE(list->IsTrackDragging());
+        list->GetWindowRect(&rc);
+        after = rc.Height();
+        stored = GetSymbolHistory().GetWindowHeight();
+        // Dragged up past its minimum, it stops at five rows.
+        list->OnTrackLButtonDown(list->GetGripRect().CenterPoint());
+        list->OnTrackMouseMove(CPoint(grip.CenterPoint().x, 0));
+        list->OnTrackLButtonUp(CPoint(grip.CenterPoint().x, 0));
+        list->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Height(), list->GetMinimumHeight());
+        return 0;
+    });
+    combo->OnClick(FALSE);
+    Pump();
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(after, before + 40);
+    EXPECT_EQ(stored, before + 40);
 }
 
 } // namespace

@@ -92,7 +92,12 @@ CWindowGlyphButton::CWindowGlyphButton() {
     m_dwFlags |= xtpFlagRightAlign | xtpFlagSkipFocus | xtpFlagManualUpdate | xtpFlagNoMovable;
 }
 
-CSize CWindowGlyphButton::GetSize(CDC*) { return CSize(16, 15); }
+CSize CWindowGlyphButton::GetSize(CDC*) {
+    // Never the start of a group: a request for one is dropped before the
+    // bar lays its controls out (it asks for the size first).
+    m_bBeginGroup = FALSE;
+    return CSize(16, 15);
+}
 
 namespace {
 
@@ -487,7 +492,14 @@ BOOL CQVToolBar::ProcessSpecialKey(XTPSpecialKey key) {
     case xtpKeyNext:
     case xtpKeyPrev: return xtpSpecialKeyHandled;
     case xtpKeyEscape:
-        if (GetBarID() != kQuickSymbolBar) return xtpSpecialKeyHandled;
+        // The symbol box's edit offers its Escape here before the box puts
+        // its text back and gives the focus to the frame: that is the box's.
+        if (GetBarID() != kQuickSymbolBar) {
+            CWnd* edit = GetSymbolEdit();
+            const bool inBox = edit && ::GetFocus() == edit->GetSafeHwnd() &&
+                               !(m_pSymbolBox && m_pSymbolBox->IsComposing());
+            return inBox ? xtpSpecialKeyUnused : xtpSpecialKeyHandled;
+        }
         [[fallthrough]];
     case xtpKeyReturn:
         if (m_pSymbolBox && m_pSymbolBox->IsComposing() && GetSymbolEdit() &&
@@ -513,7 +525,8 @@ END_MESSAGE_MAP()
 
 void CFullScreenToolBar::FinishControls() {
     CQVToolBar::FinishControls();
-    const std::pair<int, const char*> buttons[] = {{6445, "0"}, {6446, "2"}, {6447, "r"}};
+    const std::pair<int, const char*> buttons[] = {
+        {kMinimiseButton, "0"}, {kMinimiseButton + 1, "2"}, {kCloseButton, "r"}};
     for (const auto& [id, glyph] : buttons) {
         if (GetControls()->FindControl(id)) continue;
         GetControls()->Add(new CWindowGlyphButton, id, glyph);
@@ -521,6 +534,20 @@ void CFullScreenToolBar::FinishControls() {
 }
 
 void CFullScreenToolBar::OnRButtonUp(UINT, CPoint) {}
+
+BOOL CFullScreenToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The window buttons' commands belong to the frame.
+    const UINT id = LOWORD(wParam);
+    if (id >= kMinimiseButton && id <= kCloseButton) {
+        CXTPCommandBars* bars = GetCommandBars();
+        CWnd* frame = bars ? bars->GetSite() : GetParentFrame();
+        if (frame && frame->GetSafeHwnd() && frame != this) {
+            frame->SendMessage(WM_COMMAND, wParam, lParam);
+            return TRUE;
+        }
+    }
+    return CQVToolBar::OnCommand(wParam, lParam);
+}
 
 // ---------------------------------------------------------------- easy bar
 
@@ -597,14 +624,16 @@ void CMatchReportToolBar::RebuildTradeViewButtons(const CUIntArray& kinds) {
     for (int id = static_cast<int>(kTradeViewFirst); id <= static_cast<int>(kTradeViewLast); ++id)
         while (CXTPControl* c = GetControls()->FindControl(id)) GetControls()->Remove(c);
     while (CXTPControl* c = GetControls()->FindControl(static_cast<int>(kTradeViewPopup))) GetControls()->Remove(c);
-    std::vector<UINT> commands;
-    for (INT_PTR i = 0; i < kinds.GetSize(); ++i) {
-        if (kinds[i] < 8 || kinds[i] > 14) return;   // the rebuilding stops here
-        commands.push_back(kTradeViewFirst + kinds[i] - 8);
-    }
     int at = 0;
     std::vector<UINT> shown;
-    for (UINT command : commands) {
+    for (INT_PTR i = 0; i < kinds.GetSize(); ++i) {
+        // A kind that names no trade view stops the rebuilding where it is:
+        // the buttons so far stay, no pop-up follows.
+        if (kinds[i] < 8 || kinds[i] > 14) {
+            DelayLayout();
+            return;
+        }
+        const UINT command = kTradeViewFirst + kinds[i] - 8;
         const CString text = CStrUtil::LoadResourceString(command);
         if (text.IsEmpty() || command == kTradeViewLast) continue;
         CXTPControl* button = GetControls()->Add(xtpControlButton, static_cast<int>(command), nullptr, at++);

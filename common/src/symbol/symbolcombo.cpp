@@ -12,6 +12,7 @@
 #include "kit/xtptheme.h"
 #include "common/base/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
+#include "win32/commctrl.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -78,6 +79,13 @@ void ReleaseBar(CXTPControl* control) {
 bool ActivePaneHasMode(CWnd* frame, int mode) {
     auto* doc = dynamic_cast<IDocumentPanes*>(GetActiveDocumentOf(frame));
     return doc && doc->ActivePaneHasMode(mode);
+}
+
+// A composition is cancelled when the edit gains the focus and completed
+// when it loses it.
+void SetImeStatus(CWnd* edit) {
+    edit->SendMessage(EM_SETIMESTATUS, EMSIS_COMPOSITIONSTRING,
+                      EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
 }
 
 } // namespace
@@ -174,7 +182,9 @@ END_MESSAGE_MAP()
 
 int CSymbolEditCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_bComposing = FALSE;
-    return CXTPControlEditCtrl::OnCreate(lpCreateStruct);
+    if (CXTPControlEditCtrl::OnCreate(lpCreateStruct) == -1) return -1;
+    SetImeStatus(this);
+    return 0;
 }
 
 void CSymbolEditCtrl::OnSetFocus(CWnd* pOldWnd) { CXTPControlEditCtrl::OnSetFocus(pOldWnd); }
@@ -211,7 +221,9 @@ CSymbolComboBox* CSymbolComboEdit::Combo() const { return dynamic_cast<CSymbolCo
 
 int CSymbolComboEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_bComposing = FALSE;
-    return CXTPControlComboBoxEditCtrl::OnCreate(lpCreateStruct);
+    if (CXTPControlComboBoxEditCtrl::OnCreate(lpCreateStruct) == -1) return -1;
+    SetImeStatus(this);
+    return 0;
 }
 
 void CSymbolComboEdit::OnSetFocus(CWnd* pOldWnd) {

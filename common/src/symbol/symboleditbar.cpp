@@ -7,9 +7,11 @@
 #include "common/paint/symbolbartheme.h"
 #include "common/symbol/symbolhistory.h"
 #include "common/base/threadpool.h"
+#include "kit/xtpcommandbars.h"
 #include "kit/xtptheme.h"
 #include "common/base/sysparam.h"
 #include "qvsymbol/qvsymbol.h"
+#include "win32/commctrl.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -34,6 +36,29 @@ int ExtentIn(CWnd*, CFont* font, const char* text) {
 
 CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr; }
 
+constexpr int kKeyPassThrough = 2;
+constexpr int kNoTipControl = 9400;
+
+bool HasFocus(CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::GetFocus() == wnd->GetSafeHwnd(); }
+
+// Keys an open drop-down leaves to the focused edit window: everything but
+// the list's own (moving, choosing, closing).
+bool IsTypingKey(UINT nChar) {
+    switch (nChar) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_TAB:
+    case VK_F4:
+    case VK_MENU:
+    case VK_F10: return false;
+    default: return true;
+    }
+}
+
 // The owner that resolves the text: the main frame of a window takes the
 // full-search request of the ">" entry.
 void RequestFullSearch(CWnd* wnd) {
@@ -47,6 +72,7 @@ void RequestFullSearch(CWnd* wnd) {
 IMPLEMENT_DYNCREATE(CQVSymbolEditToolBar, CXTPToolBar)
 
 BEGIN_MESSAGE_MAP(CQVSymbolEditToolBar, CXTPToolBar)
+    ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -55,7 +81,19 @@ BEGIN_MESSAGE_MAP(CQVSymbolEditToolBar, CXTPToolBar)
 END_MESSAGE_MAP()
 
 CQVSymbolEditToolBar::CQVSymbolEditToolBar() = default;
-CQVSymbolEditToolBar::~CQVSymbolEditToolBar() = default;
+
+CQVSymbolEditToolBar::~CQVSymbolEditToolBar() {
+    if (m_pOwnBars && GetCommandBars() == m_pOwnBars.get()) SetCommandBars(nullptr);
+}
+
+int CQVSymbolEditToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CXTPToolBar::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!GetCommandBars()) {
+        m_pOwnBars = std::make_unique<CXTPCommandBars>();
+        SetCommandBars(m_pOwnBars.get());
+    }
+    return 0;
+}
 
 void CQVSymbolEditToolBar::CreateSymbolCombo(int width) {
     GetControls()->RemoveAll();
@@ -80,6 +118,43 @@ void CQVSymbolEditToolBar::CreateSymbolCombo(int width) {
         RepositionControls();
     }
     combo->CreateEditNow();
+}
+
+BOOL CQVSymbolEditToolBar::ProcessSpecialKey(XTPSpecialKey key) {
+    CWnd* edit = m_pCombo ? m_pCombo->GetEditCtrl() : nullptr;
+    switch (key) {
+    case xtpKeyNext:
+    case xtpKeyPrev: return xtpSpecialKeyHandled;
+    case xtpKeyEscape:
+        // The box's edit window offers its Escape here before the box puts
+        // its text back: that is left to the box.
+        if (HasFocus(edit)) return xtpSpecialKeyUnused;
+        return xtpSpecialKeyHandled;
+    case xtpKeyReturn:
+        if (HasFocus(edit) && m_pCombo->IsComposing()) return xtpSpecialKeyPassThrough;
+        return CXTPToolBar::ProcessSpecialKey(key);
+    default: return CXTPToolBar::ProcessSpecialKey(key);
+    }
+}
+
+INT_PTR CQVSymbolEditToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const INT_PTR hit = CXTPToolBar::OnToolHitTest(point, pTI);
+    return hit == kNoTipControl ? -1 : hit;
+}
+
+void CQVSymbolEditToolBar::CalcControlsRect(const CRect& available, CRect& out) {
+    const BOOL pending = m_bLayoutPending;
+    LayoutControls(available.Width(), FALSE, TRUE);
+    if (pending && GetSafeHwnd()) Invalidate(FALSE);
+    const CRect border = GetToolBarBorder();
+    out.SetRect(0, 0, border.left + border.right, border.top + border.bottom);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* c = GetControl(i);
+        if (!c || !c->IsVisible()) continue;
+        CRect rc = c->GetRect();
+        rc.InflateRect(0, 0, border.right, border.bottom);
+        out.UnionRect(&out, &rc);
+    }
 }
 
 void CQVSymbolEditToolBar::SetSymbolText(const CString& text) {
@@ -177,6 +252,7 @@ void CQVSymbolEditToolBar::ShowDelayed(BOOL bDelay, BOOL bFocus) {
     if (bFocus && edit && edit->GetSafeHwnd()) {
         edit->SetFocus();
         edit->SetSel(0, -1);
+        edit->SendMessage(EM_SCROLLCARET, 0, 0);
     }
 }
 
@@ -249,6 +325,11 @@ CQVSymbolEditComboBoxEdit* CQVSymbolEditComboBox::GetSymbolEdit() const {
     return static_cast<CQVSymbolEditComboBoxEdit*>(GetEditCtrl());
 }
 
+BOOL CQVSymbolEditComboBox::IsComposing() const {
+    const CQVSymbolEditComboBoxEdit* edit = GetSymbolEdit();
+    return edit && edit->m_bComposing;
+}
+
 CXTPControlComboBoxEditCtrl* CQVSymbolEditComboBox::CreateEditControl() { return new CQVSymbolEditComboBoxEdit; }
 
 CXTPControlComboBoxList* CQVSymbolEditComboBox::CreateComboBoxList() { return new CQVSymbolEditComboBoxList; }
@@ -305,7 +386,23 @@ void CQVSymbolEditComboBox::FillWithResults(const CString& text, const CStringAr
     }
 }
 
+void CQVSymbolEditComboBox::OnExecute() {
+    if (m_bExecuting) return;
+    m_bExecuting = TRUE;
+    CXTPControlComboBox::OnExecute();
+    m_bExecuting = FALSE;
+}
+
+void CQVSymbolEditComboBox::OnEditChanged() {
+    CXTPControlComboBox::OnEditChanged();
+    if (GetCurSel() != -1 || GetDroppedState()) return;
+    if (!g_pSysParam || !g_pSysParam->m_remRecentSymbol || IsComposing() || !m_bEnabled) return;
+    // Opened as by a click; the list the search fills shows as it comes.
+    if (HasFocus(GetEditCtrl())) OnClick(FALSE);
+}
+
 void CQVSymbolEditComboBox::OnClick(BOOL bKeyboard, CPoint) {
+    if (IsComposing()) return;
     if (!m_bEnabled) return;
     CEdit* edit = GetEditCtrl();
     const bool focused = edit && edit->GetSafeHwnd() && ::GetFocus() == edit->GetSafeHwnd();
@@ -328,6 +425,9 @@ BOOL CQVSymbolEditComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     CEdit* edit = GetEditCtrl();
     if (!edit || !edit->GetSafeHwnd() || ::GetFocus() != edit->GetSafeHwnd()) return FALSE;
     switch (nChar) {
+    case VK_RETURN:
+        if (IsComposing()) return kKeyPassThrough;
+        return CXTPControlComboBox::OnHookKeyDown(nChar, lParam);
     case VK_ESCAPE: {
         // The text from before the editing comes back; the owner takes the focus.
         ShowDropDown(FALSE);
@@ -342,12 +442,14 @@ BOOL CQVSymbolEditComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     case VK_F9:
         // Left to the window, on the way to the owner's shortcuts.
         ShowDropDown(FALSE);
-        return FALSE;
+        if (!HasFocus(edit)) edit->SetFocus();
+        return kKeyPassThrough;
     case VK_DELETE:
         // The edit window deletes once by itself.
         return FALSE;
     case VK_UP:
     case VK_DOWN:
+        if (IsComposing()) return kKeyPassThrough;
         OnClick(FALSE);
         return TRUE;
     default:
@@ -381,9 +483,21 @@ BEGIN_MESSAGE_MAP(CQVSymbolEditComboBoxEdit, CXTPControlComboBoxEditCtrl)
     ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SYMBOLSEARCH_RESULT, OnSearchResult)
+    ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnStartComposition)
+    ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnEndComposition)
 END_MESSAGE_MAP()
 
 CQVSymbolEditComboBoxEdit::~CQVSymbolEditComboBoxEdit() = default;
+
+LRESULT CQVSymbolEditComboBoxEdit::OnStartComposition(WPARAM, LPARAM) {
+    m_bComposing = TRUE;
+    return Default();
+}
+
+LRESULT CQVSymbolEditComboBoxEdit::OnEndComposition(WPARAM, LPARAM) {
+    m_bComposing = FALSE;
+    return Default();
+}
 
 void CQVSymbolEditComboBoxEdit::OnDestroy() {
     // A search still running would post to the window after its queue is
@@ -456,11 +570,18 @@ void CQVSymbolEditComboBoxEdit::OnSetFocus(CWnd* pOldWnd) {
 
 void CQVSymbolEditComboBoxEdit::OnKillFocus(CWnd* pNewWnd) {
     CXTPControlComboBoxEditCtrl::OnKillFocus(pNewWnd);
+    m_bComposing = FALSE;
     CQVSymbolEditComboBox* combo = Combo();
     if (!combo) return;
     // The drop-down taking the focus is still the box.
     CXTPControlComboBoxList* list = combo->GetComboBoxList();
     if (pNewWnd && list && list->GetSafeHwnd() == pNewWnd->GetSafeHwnd()) return;
+    // A drag of the list's bottom edge keeps the focus in the box.
+    if (auto* symbolList = dynamic_cast<CSymbolComboBoxList*>(list); symbolList && symbolList->IsResizing()) {
+        symbolList->EndResize();
+        SetFocus();
+        return;
+    }
     combo->FillFromHistory(CString());
     m_strLastSearched.Empty();
     KillTimer(kSearchTimer);
@@ -495,13 +616,13 @@ void CQVSymbolEditComboBoxEdit::OnLButtonUp(UINT nFlags, CPoint point) {
 
 // ---------------------------------------------------------------- the drop-down
 
-IMPLEMENT_DYNCREATE(CQVSymbolEditComboBoxList, CXTPControlComboBoxList)
+IMPLEMENT_DYNCREATE(CQVSymbolEditComboBoxList, CSymbolComboBoxList)
 
-BEGIN_MESSAGE_MAP(CQVSymbolEditComboBoxList, CXTPControlComboBoxList)
+BEGIN_MESSAGE_MAP(CQVSymbolEditComboBoxList, CSymbolComboBoxList)
 END_MESSAGE_MAP()
 
 BOOL CQVSymbolEditComboBoxList::TakeEntry(int item, bool byKey) {
-    CQVSymbolEditComboBox* combo = Combo();
+    CQVSymbolEditComboBox* combo = EditCombo();
     if (!combo) return FALSE;
     CQVSymbolEditComboBoxEdit* edit = combo->GetSymbolEdit();
     if (item >= combo->GetCount()) item = -1;
@@ -513,7 +634,8 @@ BOOL CQVSymbolEditComboBoxList::TakeEntry(int item, bool byKey) {
         return TRUE;
     }
     const CString entry = combo->GetListBoxText(item);
-    if (entry == "-") return FALSE;
+    // Enter on the line is left to the edit window; a click does nothing.
+    if (entry == "-") return byKey ? kKeyPassThrough : FALSE;
     if (entry == ">") {
         // The owner resolves the text by the complete symbol search.
         RequestFullSearch(combo->GetParent());
@@ -529,11 +651,17 @@ BOOL CQVSymbolEditComboBoxList::TakeEntry(int item, bool byKey) {
 }
 
 BOOL CQVSymbolEditComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
-    CQVSymbolEditComboBox* combo = Combo();
-    if (!combo) return FALSE;
+    CQVSymbolEditComboBox* combo = EditCombo();
+    if (!combo) return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
+    if (combo->IsComposing()) return kKeyPassThrough;
+    // Typing goes on into the box under its open drop-down.
+    if (IsTypingKey(nChar) && HasFocus(combo->GetEditCtrl())) return kKeyPassThrough;
     const int count = combo->GetCount();
     const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
     switch (nChar) {
+    case VK_ESCAPE:
+        if (HasFocus(combo->GetEditCtrl())) return FALSE;
+        return CXTPControlComboBoxList::OnHookKeyDown(nChar, lParam);
     case VK_TAB: return FALSE;
     case VK_RETURN: return TakeEntry(m_nHot, true);
     case VK_UP:
@@ -557,63 +685,28 @@ BOOL CQVSymbolEditComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     }
 }
 
-void CQVSymbolEditComboBoxList::OnTrackLButtonDown(CPoint point) { TakeEntry(ItemFromPoint(point), false); }
-
-CSize CQVSymbolEditComboBoxList::CalcDynamicLayout(int nLength, DWORD dwMode) {
-    CQVSymbolEditComboBox* combo = Combo();
-    if (!combo) return CXTPControlComboBoxList::CalcDynamicLayout(nLength, dwMode);
-    const int width = std::max(combo->GetWidth() > 0 ? combo->GetWidth() : 120, combo->GetDropDownWidth());
-    if (m_bSizedOnce) return CSize(width, m_nHeight);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CFont* old = dc.SelectObject(GetPaintManager()->GetRegularFont());
-    const int glyph = dc.GetTextExtent("國").cy;
-    dc.SelectObject(old);
-    const int minimum = 5 * glyph + 6;
-    const int stored = GetSymbolHistory().GetWindowHeight();
-    int height = 0;
-    if (stored >= 0 && stored <= 65535) {
-        height = stored;
-    } else {
-        int rows = 0;
-        CSymbolHistory& history = GetSymbolHistory();
-        if (history.GetList())
-            for (int i = 0; i < history.GetCount(); ++i) rows += history.GetAt(i).IsEmpty() ? 0 : 1;
-        rows = std::max(std::min(rows, combo->GetDropDownItemCount()), 10);
-        height = rows * ItemHeight() + 4;
-    }
-    m_nHeight = std::max(height, minimum);
-    m_bSizedOnce = TRUE;
-    return CSize(width, m_nHeight);
+void CQVSymbolEditComboBoxList::OnTrackLButtonDown(CPoint point) {
+    if (BeginResize(point)) return;
+    TakeEntry(ItemFromPoint(point), false);
 }
 
-void CQVSymbolEditComboBoxList::DrawCommandBar(CDC* pDC, CRect) {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(rc, GetXtremeColor(XPCOLOR_POPUP_FACE));
-    const COLORREF border = GetXtremeColor(XPCOLOR_MENUBAR_BORDER);
-    pDC->Draw3dRect(rc, border, border);
-    CQVSymbolEditComboBox* combo = Combo();
-    if (!combo) return;
-    CXTPPaintManager* pm = GetPaintManager();
-    CFont* regular = pm->GetRegularFont();
+void CQVSymbolEditComboBoxList::DrawEntry(CDC* pDC, int item, const CRect& row, BOOL selected) {
+    CQVSymbolEditComboBox* combo = EditCombo();
+    if (!combo) {
+        CSymbolComboBoxList::DrawEntry(pDC, item, row, selected);
+        return;
+    }
+    CFont* regular = GetPaintManager()->GetRegularFont();
     LOGFONT lf{};
     if (regular) regular->GetLogFont(&lf);
     lf.lfWeight = FW_BOLD;
     CFont bold;
     bold.CreateFontIndirect(&lf);
-    lf.lfUnderline = TRUE;
-    CFont boldUnder;
-    boldUnder.CreateFontIndirect(&lf);
-    CFont* old = pDC->SelectObject(regular);
-    pDC->SetBkMode(TRANSPARENT);
     const int nameLeft = pDC->GetTextExtent(kIdColumnSample).cx + 3;
     const CString highlight = combo->GetHighlightText();
-    const int h = ItemHeight();
-    const int rows = std::clamp(combo->GetCount(), 0, combo->GetDropDownItemCount());
     const COLORREF text = GetXtremeColor(XPCOLOR_TOOLBAR_TEXT);
-    // A text with its first occurrence of the highlight in bold; the x after it.
-    auto drawHighlighted = [&](CString s, int x, const CRect& row, bool mayBold) {
+    // A text with its first occurrence of the highlight in bold.
+    auto drawHighlighted = [&](const CString& s, int x, bool mayBold) {
         const int at = mayBold && !highlight.IsEmpty() ? s.Find(highlight) : -1;
         const CString parts[3] = {at < 0 ? s : s.Left(at), at < 0 ? CString() : s.Mid(at, highlight.GetLength()),
                                   at < 0 ? CString() : s.Mid(at + highlight.GetLength())};
@@ -627,34 +720,30 @@ void CQVSymbolEditComboBoxList::DrawCommandBar(CDC* pDC, CRect) {
         pDC->SelectObject(regular);
         return at >= 0;
     };
-    for (int r = 0; r < rows; ++r) {
-        const int i = m_nTop + r;
-        if (i >= combo->GetCount()) break;
-        const CRect row(rc.left + 1, rc.top + 1 + r * h, rc.right - 1, rc.top + 1 + (r + 1) * h);
-        const CString entry = combo->GetListBoxText(i);
-        if (entry == "-") {
-            pDC->FillSolidRect(row.left + 2, row.CenterPoint().y, row.Width() - 4, 1, text);
-            continue;
-        }
-        if (i == m_nHot) pDC->FillSolidRect(row, GetXtremeColor(XPCOLOR_HIGHLIGHT));
-        if (entry == ">") {
-            pDC->SelectObject(&boldUnder);
-            pDC->SetTextColor(RGB(0, 0, 255));
-            CRect box = row;
-            box.DeflateRect(3, 0);
-            pDC->DrawText(CStrUtil::LoadResourceString(kStrMoreEntries), &box,
-                          DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_END_ELLIPSIS);
-            pDC->SelectObject(regular);
-            continue;
-        }
-        pDC->SetTextColor(text);
-        const bool idBold = drawHighlighted(entry, row.left + 3, row, true);
-        CString name;
-        if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, entry, nullptr, name) && !name.IsEmpty()) {
-            name.Replace("&", "&&");
-            pDC->SetTextColor(RGB(0, 0, 255));
-            drawHighlighted(name, row.left + 3 + nameLeft, row, !idBold);
-        }
+    const CString entry = combo->GetListBoxText(item);
+    if (entry == "-") {
+        pDC->FillSolidRect(row.left + 2, row.CenterPoint().y, row.Width() - 4, 1, text);
+        return;
     }
-    pDC->SelectObject(old);
+    if (selected) pDC->FillSolidRect(row, GetXtremeColor(XPCOLOR_HIGHLIGHT));
+    if (entry == ">") {
+        lf.lfUnderline = TRUE;
+        CFont boldUnder;
+        boldUnder.CreateFontIndirect(&lf);
+        CFont* old = pDC->SelectObject(&boldUnder);
+        pDC->SetTextColor(RGB(0, 0, 255));
+        CRect box = row;
+        box.DeflateRect(3, 0);
+        pDC->DrawText(CStrUtil::LoadResourceString(kStrMoreEntries), &box,
+                      DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_END_ELLIPSIS);
+        pDC->SelectObject(old);
+        return;
+    }
+    pDC->SetTextColor(selected ? GetXtremeColor(XPCOLOR_HIGHLIGHT_TEXT) : text);
+    const bool idBold = drawHighlighted(entry, row.left + 3, true);
+    CString name;
+    if (g_pStockMgr && g_pStockMgr->LookUpSymbolGetString(2, entry, nullptr, name) && !name.IsEmpty()) {
+        pDC->SetTextColor(RGB(0, 0, 255));
+        drawHighlighted(name, row.left + nameLeft, !idBold);
+    }
 }

@@ -127,7 +127,7 @@ BOOL ResolveSymbolInput(HWND hParent, const CString& input, CString& symbolId) {
     if (!found) {
         // The user chooses, in the exchange order of the system parameters.
         CUIntArray order;
-        g_pSysParam->GetUserDefExchOrder(order);
+        if (g_pSysParam) g_pSysParam->GetUserDefExchOrder(order);
         CString orderText;
         for (INT_PTR i = 0; i < order.GetSize(); ++i) orderText.AppendFormat(i ? ",%u" : "%u", order[i]);
         if (!orderText.IsEmpty()) listMgr->LoadDefExchOrder(orderText);
@@ -216,4 +216,23 @@ CString GetSymbolCaption(const CString& symbolId, const CString& exchangeText, B
     const CString& first = name.IsEmpty() ? display : name;
     caption.Format("%s(%s)", static_cast<LPCSTR>(first), static_cast<LPCSTR>(display));
     return caption;
+}
+
+BOOL SearchFinancialIndicator(HWND hParent, const CString& text, CString& name, CString& code) {
+    if (!SymbolListMgr()) return FALSE;
+    CQVSymbolListMgr::DoSearchFinIndi(hParent, text, name, code);
+    return TRUE;
+}
+
+BOOL SearchCommodityIndicator(HWND hParent, const CString& text, CString& name, CString& code, const CString& title,
+                              const CString& prompt, int infoType) {
+    if (!SymbolListMgr()) return FALSE;
+    CQVSymbolListMgr::DoSearchCommIndi(hParent, text, name, code, title, prompt, infoType);
+    return TRUE;
+}
+
+BOOL SearchOptionIndicator(HWND hParent, const CString& text, CString& name, CString& code, CString& extra) {
+    if (!SymbolListMgr()) return FALSE;
+    CQVSymbolListMgr::DoSearchOptionIndi(hParent, text, name, code, extra);
+    return TRUE;
 }

@@ -146,10 +146,14 @@ protected:
 class CFullScreenToolBar : public CQVToolBar {
     DECLARE_DYNCREATE(CFullScreenToolBar)
 public:
+    static constexpr UINT kMinimiseButton = 6445;   // 6446 restore
+    static constexpr UINT kCloseButton = 6447;
     void FinishControls() override;
 
 protected:
     void OnRButtonUp(UINT nFlags, CPoint point);
+    // Commands 6445 to 6447 from the bar's own window go on to the frame.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -7,6 +7,7 @@
 #include "kit/xtptheme.h"
 
 class CXTPCommandBar;
+class CXTPControl;
 
 class CSymbolBarTheme : public CXTPOfficeTheme {
 public:
@@ -20,6 +21,11 @@ public:
     COLORREF GetBackColor() const { return m_crBack; }
     COLORREF GetEditBackColor() const { return m_crEditBack; }
     COLORREF GetTextColor() const { return m_crText; }
+    // The background of a box's edit text (the bar's edit window takes it).
+    COLORREF GetControlEditBackColor(CXTPControl* pControl) const {
+        (void)pControl;
+        return m_crEditBack;
+    }
     // Around a drawing into a foreign device context; bars with another
     // paint manager are left alone.
     static void SetCommandBarPaintToDC(CXTPCommandBar* pBar, BOOL bPaintToDC);

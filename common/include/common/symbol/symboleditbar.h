@@ -8,6 +8,7 @@
 // notice to the bar's owner, which reads GetSymbolText and resolves it.
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "common/symbol/symbolcombo.h"
 #include "common/symbol/symbolsearch.h"
 
 #include <list>
@@ -19,6 +20,7 @@ inline constexpr int kSymbolEditControlId = 5030;
 
 class CQVSymbolEditComboBox;
 class CQVSymbolEditComboBoxEdit;
+class CXTPCommandBars;
 
 class CQVSymbolEditToolBar : public CXTPToolBar {
     DECLARE_DYNCREATE(CQVSymbolEditToolBar)
@@ -59,7 +61,22 @@ public:
     void SetUseHistory(BOOL bUse);
     CQVSymbolEditComboBox* GetCombo() const { return m_pCombo; }
 
+    // Tab and Shift+Tab are used up, and Escape outside the box's edit
+    // window; Enter goes on to an input method that is composing.
+    BOOL ProcessSpecialKey(XTPSpecialKey key) override;
+    // No tool tip over control 9400.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+    // One pixel on every side.
+    virtual CRect GetToolBarBorder() const { return CRect(1, 1, 1, 1); }
+    // Lays the controls out for the available width (horizontal, committed)
+    // and gives the union of the border and every control's rectangle.
+    virtual void CalcControlsRect(const CRect& available, CRect& out);
+
 protected:
+    // A bar that stands in a pane or a dialog has no frame's command bars:
+    // it gets command bars of its own, whose pop-up tracking runs its box's
+    // drop-down (keys, clicks, the drag of its bottom edge).
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
@@ -68,6 +85,7 @@ protected:
     // blue, until the bar is given colours of its own.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     CBrush m_backBrush;
+    std::unique_ptr<CXTPCommandBars> m_pOwnBars;
     CQVSymbolEditComboBox* m_pCombo = nullptr;
     BOOL m_bDelayArmed = FALSE;
     COLORREF m_crBack = RGB(255, 255, 255);
@@ -82,6 +100,8 @@ public:
     static constexpr int kSearchLimit = 51;
 
     CQVSymbolEditComboBox();
+    // An input-method composition is open in the edit window.
+    BOOL IsComposing() const;
     // Refills the list with the recent symbols that hold the text; the
     // number added.
     int FillFromHistory(const CString& text);
@@ -97,9 +117,15 @@ public:
     BOOL IsExchangeAllowed(const CString& exchange) const;
     // Runs the control (the execute notice to the bar's owner).
     void Execute() { OnExecute(); }
+    // Once at a time: the loss of focus while the owner resolves the text
+    // (a search dialog, the bar hidden) does not run it a second time.
+    void OnExecute() override;
 
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    // Typing opens the drop-down (while RemRecentSymbol is on); the search
+    // fills it.
+    void OnEditChanged() override;
     void DrawEditText(CDC* pDC, CRect rcText) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     CXTPControlComboBoxEditCtrl* CreateEditControl() override;
@@ -109,6 +135,7 @@ public:
 protected:
     COLORREF m_crText;
     BOOL m_bUseHistory = TRUE;
+    BOOL m_bExecuting = FALSE;
     CString m_strHighlight;
     CString m_strSaved;   // the text when the edit window took the focus
     friend class CQVSymbolEditComboBoxEdit;
@@ -127,6 +154,7 @@ public:
     const CString& GetLastSearched() const { return m_strLastSearched; }
     int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
 
+    BOOL m_bComposing = FALSE;
     BOOL m_bExecuteOnKillFocus = TRUE;
     BOOL m_bSkipNextExecute = FALSE;
     CString m_strExchOrder;
@@ -140,6 +168,8 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnDestroy();
     LRESULT OnSearchResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartComposition(WPARAM, LPARAM);
+    LRESULT OnEndComposition(WPARAM, LPARAM);
     CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pControl); }
     // Shared with the pool's job, so that a request outlives its run when the
     // window goes first.
@@ -148,27 +178,25 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CQVSymbolEditComboBoxList : public CXTPControlComboBoxList {
+class CQVSymbolEditComboBoxList : public CSymbolComboBoxList {
     DECLARE_DYNCREATE(CQVSymbolEditComboBoxList)
 public:
     CQVSymbolEditComboBoxList() = default;
+    // The drop-down of the searching box of the main frame, but: Enter on
+    // "-" is left to the edit window, ">" asks the main frame of the list
+    // for the full search without running the control. Its first height,
+    // the bottom edge that drags the height ("SymbolWindowHeight") and the
+    // minimum of five rows are those of CSymbolComboBoxList.
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
-    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
     void OnTrackLButtonDown(CPoint point) override;
-    // The first drop-down of the box is as high as the user left it
-    // ("SymbolWindowHeight"), else as the recent symbols (10 to the box's
-    // visible rows), never below five rows; later ones keep that height.
-    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     // The entry under the hot item, or -1.
     int GetSelection() const { return m_nHot; }
     void SetSelection(int item) { SetHotItem(item); }
-
 protected:
     // Enter or a click on an entry: ">" asks the owner for the full search,
     // "-" does nothing, another entry becomes the text; the control runs.
     BOOL TakeEntry(int item, bool byKey);
-    CQVSymbolEditComboBox* Combo() const { return static_cast<CQVSymbolEditComboBox*>(m_pCombo); }
-    BOOL m_bSizedOnce = FALSE;
-    int m_nHeight = 0;
+    CQVSymbolEditComboBox* EditCombo() const { return dynamic_cast<CQVSymbolEditComboBox*>(m_pCombo); }
+    void DrawEntry(CDC* pDC, int item, const CRect& row, BOOL selected) override;
     DECLARE_MESSAGE_MAP()
 };

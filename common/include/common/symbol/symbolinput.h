@@ -37,3 +37,11 @@ CString GetSymbolExchangePart(const CString& symbolId);
 CString GetSymbolCaption(const CString& symbolId, const CString& exchange = CString(), BOOL bWithID = FALSE,
                          BOOL bCheckExchange = TRUE);
 
+// The symbol library's search dialogs of financial, commodity and option
+// indicators, with the same arguments. FALSE only without a symbol-list
+// manager; otherwise TRUE whatever the dialog answered (the callers judge by
+// the out texts).
+BOOL SearchFinancialIndicator(HWND hParent, const CString& text, CString& name, CString& code);
+BOOL SearchCommodityIndicator(HWND hParent, const CString& text, CString& name, CString& code, const CString& title,
+                              const CString& prompt, int infoType);
+BOOL SearchOptionIndicator(HWND hParent, const CString& text, CString& name, CString& code, CString& extra);
