@@ -116,9 +116,12 @@ void CRegKeyCopier::CopyKey(HKEY hRoot, const CString& path) {
         std::fill(data.begin(), data.end(), 0);
         const LSTATUS r = ::RegEnumValue(key, i, name, &size, nullptr, &type, data.data(), &bytes);
         if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS) {   // a value that cannot be read is passed over
+        if (r != ERROR_SUCCESS) {
             m_bLeftOut = true;
-            continue;
+            // A value too large to read is passed over; any other failure
+            // ends the walk (the next index would fail the same way).
+            if (r == ERROR_MORE_DATA) continue;
+            break;
         }
         BOOL written = FALSE;
         if (type == REG_SZ) {
