@@ -1,6 +1,7 @@
 // The registry services (user DWORDs, key trees, the one-time key copier),
 // the file services (reading a whole file, the shell copy) and the folder
 // watcher's messages.
+#include "common/base/browserlaunch.h"
 #include "common/base/filenames.h"
 #include "common/base/folderwatcher.h"
 #include "common/base/regservices.h"
@@ -9,6 +10,7 @@
 #include "win32/afxwin.h"
 #include "win32/cfile.h"
 #include "win32/files.h"
+#include "win32/process.h"
 #include "win32/registry.h"
 #include "win32/winbase.h"
 #include "win32/wndtest.h"
@@ -78,22 +80,23 @@ protected:
     }
 };
 
-TEST(RegKeyCopier, CopiesLeafValuesIntoTheDestinationOnceAndSkipsTheNamedSubKey)
+TEST(RegKeyCopier, CopiesEveryKeysValuesIntoTheDestinationOnceAndSkipsTheNamedSubKey)
 {
     sorvik::test::TempHome home;
     const char* src = "Software\\Old\\Settings";
     const char* dst = "Software\\New\\Settings";
     SetString(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\X", "V", "1");
     SetDword(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\Y\\Z", "W", 7);
-    SetString(HKEY_LOCAL_MACHINE, src, "OwnValue", "left out: its key has sub-keys");
+    // A key with sub-keys: its own values arrive too, after its sub-keys'.
+    SetString(HKEY_LOCAL_MACHINE, src, "OwnValue", "kept");
     struct Case {
         const char* skip;
         BOOL deleteSource;
         std::vector<std::string> written;
     } const cases[] = {
-        {"", FALSE, {"V=1", "W#7"}},
-        {"X", FALSE, {"W#7"}},
-        {"Y", TRUE, {"V=1"}},
+        {"", FALSE, {"V=1", "W#7", "OwnValue=kept"}},
+        {"X", FALSE, {"W#7", "OwnValue=kept"}},
+        {"Y", TRUE, {"V=1", "OwnValue=kept"}},
     };
     for (const Case& c : cases) {
         DeleteRegKeyTree(HKEY_CURRENT_USER, "Software\\New");
@@ -102,8 +105,12 @@ TEST(RegKeyCopier, CopiesLeafValuesIntoTheDestinationOnceAndSkipsTheNamedSubKey)
         EXPECT_TRUE(copier.Run(c.deleteSource)) << c.skip;
         EXPECT_EQ(copier.written, c.written) << c.skip;
         EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "V"), std::string(c.skip) == "X" ? "<none>" : "1") << c.skip;
+        EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "OwnValue"), "kept") << c.skip;
         EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, src), !c.deleteSource) << c.skip;
     }
+    // The deleting run above took the source away with all it held.
+    SetString(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\X", "V", "1");
+    SetString(HKEY_LOCAL_MACHINE, src, "OwnValue", "kept");
     // A destination that holds a value is left alone, and so is the source.
     SetString(HKEY_LOCAL_MACHINE, "Software\\Old\\Settings\\X", "V", "2");
     CLoggingCopier again;
@@ -112,6 +119,24 @@ TEST(RegKeyCopier, CopiesLeafValuesIntoTheDestinationOnceAndSkipsTheNamedSubKey)
     EXPECT_TRUE(again.written.empty());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, src));
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "V"), "1");
+    // A value the copy cannot take (not a text or a DWORD) keeps the source
+    // where it is, even when it was to be deleted.
+    {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, src, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                 &k, nullptr),
+                  ERROR_SUCCESS);
+        const BYTE blob[3] = {1, 2, 3};
+        RegSetValueEx(k, "Blob", 0, REG_BINARY, blob, sizeof blob);
+        RegCloseKey(k);
+        DeleteRegKeyTree(HKEY_CURRENT_USER, "Software\\New");
+        CLoggingCopier keep;
+        keep.Set(HKEY_LOCAL_MACHINE, src, HKEY_CURRENT_USER, dst);
+        EXPECT_TRUE(keep.Run(TRUE));
+        EXPECT_EQ(GetString(HKEY_CURRENT_USER, dst, "OwnValue"), "kept");
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, src));
+        EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, src, "OwnValue"), "kept");
+    }
     // Missing roots or paths.
     CRegKeyCopier bad;
     bad.Set(nullptr, src, HKEY_CURRENT_USER, dst);
@@ -282,3 +307,109 @@ TEST(FolderWatcher, AChangeRightAfterTheStartOrARewatchIsPosted)
 }
 
 } // namespace
+
+namespace {
+
+// What the browser launch started: each argument vector, by way of the
+// desktop's opener ("xdg-open ...") or as a program.
+std::vector<std::vector<std::string>> g_started;
+bool g_openerWorks = true;
+std::vector<std::string> g_installed;
+
+bool RecordOpener(const std::vector<std::string>& argv) {
+    g_started.push_back(argv);
+    return g_openerWorks;
+}
+bool RecordProgram(const std::vector<std::string>& argv) {
+    g_started.push_back(argv);
+    return true;
+}
+std::string Installed(const char* program) {
+    for (const std::string& name : g_installed)
+        if (name == program) return "/usr/bin/" + name;
+    return std::string();
+}
+
+class BrowserLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_started.clear();
+        g_installed.clear();
+        g_openerWorks = true;
+        win32::SetShellLauncher(RecordOpener);
+        SetBrowserStarter(RecordProgram);
+        SetBrowserLocator(Installed);
+    }
+    void TearDown() override {
+        win32::SetShellLauncher(nullptr);
+        SetBrowserStarter(nullptr);
+        SetBrowserLocator(nullptr);
+    }
+};
+
+using Argv = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(BrowserLaunch, ChecksAddressesAndHandsOnlyWebAddressesToABrowser)
+{
+    const struct {
+        const char* text;
+        BOOL valid;
+        BOOL browsable;
+    } cases[] = {
+        {"https://news.example.com.tw/a?b=1", TRUE, TRUE},
+        {"http://127.0.0.1:8080/x", TRUE, TRUE},
+        {"ftp://example.com/f", TRUE, FALSE},
+        {"file:///etc/passwd", TRUE, FALSE},
+        {"not an address", FALSE, FALSE},
+        {"-x", FALSE, FALSE},
+        {"", FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidUrl(c.text), c.valid) << c.text;
+        EXPECT_EQ(IsBrowsableUrl(c.text), c.browsable) << c.text;
+    }
+    EXPECT_FALSE(IsValidUrl(nullptr));
+    // The check reads the first 2047 characters; an address longer than
+    // that is never handed on.
+    const std::string longUrl = "https://example.com/" + std::string(3000, 'a');
+    EXPECT_TRUE(IsValidUrl(longUrl.c_str()));
+    EXPECT_FALSE(IsBrowsableUrl(longUrl.c_str()));
+    EXPECT_FALSE(IsBrowsableUrl("https://example.com/\nrm"));
+    EXPECT_TRUE(OpenUrlInChrome("file:///etc/passwd"));
+    EXPECT_TRUE(OpenUrlInDefaultBrowser("javascript:alert(1)"));
+    EXPECT_TRUE(g_started.empty());
+}
+
+TEST_F(BrowserLaunch, ChromeFirstThenTheDesktopsOpenerThenTheRegisteredBrowser)
+{
+    const char* url = "https://news.example.com.tw/p?id=%1";
+    // Chrome installed: "<chrome> -- <address>", nothing else.
+    g_installed = {"chromium"};
+    EXPECT_TRUE(OpenUrlInChrome(url));
+    EXPECT_EQ(g_started, (std::vector<Argv>{{"/usr/bin/chromium", "--", url}}));
+    // No Chrome: the desktop's opener.
+    g_started.clear();
+    g_installed = {"x-www-browser"};
+    EXPECT_TRUE(OpenUrlInChrome(url));
+    EXPECT_EQ(g_started, (std::vector<Argv>{{"xdg-open", url}}));
+    // The opener fails: the registered browser, the address (its own "%1"
+    // untouched) as one argument.
+    g_started.clear();
+    g_openerWorks = false;
+    EXPECT_TRUE(OpenUrlInDefaultBrowser(url));
+    EXPECT_EQ(g_started, (std::vector<Argv>{{"xdg-open", url}, {"/usr/bin/x-www-browser", url}}));
+    // Nothing at all: TRUE still, nothing more started.
+    g_started.clear();
+    g_installed.clear();
+    EXPECT_TRUE(OpenUrlInDefaultBrowser(url));
+    EXPECT_EQ(g_started.size(), 1u);
+    // The template's "%1" only is replaced, and a template without one takes
+    // the address last.
+    EXPECT_EQ(BuildBrowserCommand("\"/opt/b r/x\" --new %1", "http://h/?q=%1 x"),
+              (Argv{"/opt/b r/x", "--new", "http://h/?q=%1 x"}));
+    EXPECT_EQ(BuildBrowserCommand("b", "http://h/"), (Argv{"b", "http://h/"}));
+    EXPECT_TRUE(BuildBrowserCommand("", "http://h/").empty());
+    EXPECT_EQ(GetOsKind(), 0);   // the system reports Windows 8 (6.2)
+}

@@ -214,6 +214,20 @@ TEST(NewsStore, EqualTimesOrderByProviderThenSerialDescending) {
     EXPECT_EQ(keys, (std::vector<std::string>{"MKT,20240605,1", "CO,20240605,7", "CO,20240605,1"}));
 }
 
+TEST(NewsStore, RemovingAKeyTakesOnlyTheHeadlinesOfThatKey) {
+    CNewsCage cage;
+    Store(cage, {"CO", "20240605", "090000", 1, {}});
+    Store(cage, {"CO", "20240605", "091000", 2, {}});
+    Store(cage, {"MKT", "20240605", "090000", 1, {}});
+    cage.RemoveHeadlines("CO,20240605,1");
+    std::vector<std::string> keys;
+    for (const auto& [key, item] : cage.GetTitleStore()) keys.emplace_back(item->KeyText.GetString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"CO,20240605,2", "MKT,20240605,1"}));
+    cage.RemoveHeadlines("nothing");
+    cage.RemoveHeadlines(nullptr);
+    EXPECT_EQ(cage.GetTitleCount(), 2);
+}
+
 // ---- new headlines entering a list ------------------------------------------------------------------
 
 struct InsertCase {

@@ -424,6 +424,9 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
         else if (kind == 3)
             frame->SendMessage(WM_COMMAND, kCmdNewFramePage, 0);
     }
+    // The stock manager's colour scheme (what the mini-mode library and the
+    // stock manager's interface hand out) is the first main frame's.
+    if (g_pStockMgr) g_pStockMgr->SetColorSet(m_mainFrames.empty() ? nullptr : m_mainFrames.front()->GetColorSet());
     if (!m_mainFrames.empty()) ActivateMainFrame(kind != 0 ? m_mainFrames.back() : m_mainFrames.front());
     return TRUE;
 }
@@ -474,6 +477,8 @@ BOOL CFrameMgr::RemoveMainFrame(CMainFrame* frame) {
     // The mini window moves to the next frame before this one goes.
     RebindMiniWindow(frame);
     m_mainFrames.erase(it);
+    // The stock manager never keeps the scheme of a frame that is gone.
+    if (g_pStockMgr) g_pStockMgr->SetColorSet(m_mainFrames.empty() ? nullptr : m_mainFrames.front()->GetColorSet());
     if (m_mainFrames.empty()) {
         // The last main window is gone: the program closes.
         m_nFramesLocked = 1;

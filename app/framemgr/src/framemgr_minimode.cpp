@@ -243,6 +243,7 @@ BOOL CFrameMgr::ShowMiniWindow(BOOL show) {
     mInitParameter param;
     CString file;
     FillMiniInit(param, first, 3, file);
+    if (g_pStockMgr) g_pStockMgr->SetColorSet(first->GetColorSet());
     m_pMiniWnd = mCreateMiniTarvel(&param);
     if (!m_pMiniWnd) return FALSE;
     if (g_pStockMgr && m_pMiniWnd->GetHwnd()) g_pStockMgr->AddNotifyWnd(m_pMiniWnd->GetHwnd());

@@ -4,6 +4,7 @@
 
 #include "common/base/appservices.h"
 #include "common/base/appwnd.h"
+#include "common/base/browserlaunch.h"
 #include "common/frame/companionbridge.h"
 #include "common/frame/framemgrservices.h"
 #include "common/frame/sessionframeservices.h"
@@ -37,7 +38,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <fstream>
 #include <string>
@@ -79,27 +79,20 @@ CString ExtraValue(const char* key) {
     return CString(buf);
 }
 
-// MAC addresses of the machine's network adapters (loopback left out).
+// The hardware addresses of the machine's network adapters as the login
+// sends them: the adapter texts without IP addresses joined by ";" (empty when
+// no adapter could be listed).
 CString AdapterAddressList() {
+    CStringArray texts;
     CString list;
-    DIR* dir = opendir("/sys/class/net");
-    if (!dir)
+    if (GetMacAddressList(texts, FALSE) <= 0)
         return list;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] != '.' && std::strcmp(e->d_name, "lo") != 0)
-            names.emplace_back(e->d_name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const auto& n : names) {
-        std::ifstream in("/sys/class/net/" + n + "/address");
-        std::string mac;
-        if (!(in >> mac) || mac == "00:00:00:00:00:00")
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        if (texts[i].IsEmpty())
             continue;
         if (!list.IsEmpty())
             list += ";";
-        list += mac.c_str();
+        list += texts[i];
     }
     return list;
 }

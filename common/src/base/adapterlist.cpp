@@ -14,12 +14,6 @@ CString LoadText(UINT id) {
     return text;
 }
 
-bool AllZero(const IP_ADAPTER_INFO& a) {
-    for (UINT i = 0; i < a.AddressLength && i < MAX_ADAPTER_ADDRESS_LENGTH; ++i)
-        if (a.Address[i] != 0) return false;
-    return true;
-}
-
 CString AddressText(const IP_ADAPTER_INFO& a) {
     CString text;
     char group[8];
@@ -57,8 +51,10 @@ int GetAdapterAddressList(CStringArray& list, BOOL withIp) {
     }
     int count = 0;
     for (const IP_ADAPTER_INFO* a = first; a; a = a->Next) {
-        if (AllZero(*a)) continue;
+        // The text of the first six bytes decides: an adapter whose
+        // address reads all zeros there is not listed.
         CString text = AddressText(*a);
+        if (text == "000-000-000-000-000-000") continue;
         if (withIp) {
             text += ": ";
             text += a->IpAddressList.IpAddress.String;

@@ -78,41 +78,60 @@ BOOL CRegKeyCopier::DestinationHoldsSomething() const {
 BOOL CRegKeyCopier::Run(BOOL bDeleteSource) {
     if (!m_hSourceRoot || !m_hDestRoot || m_strSource.IsEmpty() || m_strDest.IsEmpty()) return FALSE;
     if (DestinationHoldsSomething()) return TRUE;
+    m_bLeftOut = false;
     CopyKey(m_hSourceRoot, m_strSource);
-    if (bDeleteSource) DeleteRegKeyTree(m_hSourceRoot, m_strSource);
+    // The source goes only when all it held has arrived: a value that could
+    // not be read, is of another type or could not be written keeps it.
+    if (bDeleteSource && !m_bLeftOut) DeleteRegKeyTree(m_hSourceRoot, m_strSource);
     return TRUE;
 }
 
 void CRegKeyCopier::CopyKey(HKEY hRoot, const CString& path) {
     HKEY key = nullptr;
-    if (::RegOpenKeyEx(hRoot, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-    bool hasSubKeys = false;
+    if (::RegOpenKeyEx(hRoot, path, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        m_bLeftOut = true;
+        return;
+    }
     for (DWORD i = 0;; ++i) {
         char name[kNameChars + 1] = {};
         DWORD size = kNameChars;
-        if (::RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        hasSubKeys = true;
+        const LSTATUS r = ::RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS) {
+            m_bLeftOut = true;
+            break;
+        }
         if (m_strSkip == name) continue;
         CString child;
         child.Format("%s\\%s", path.GetString(), name);
         CopyKey(hRoot, child);
     }
-    if (!hasSubKeys) {
-        std::vector<BYTE> data(kTextBytes + 1);
-        for (DWORD i = 0;; ++i) {
-            char name[kNameChars + 1] = {};
-            DWORD size = kNameChars, type = 0, bytes = kTextBytes;
-            std::fill(data.begin(), data.end(), 0);
-            const LSTATUS r = ::RegEnumValue(key, i, name, &size, nullptr, &type, data.data(), &bytes);
-            if (r == ERROR_NO_MORE_ITEMS) break;
-            if (r != ERROR_SUCCESS) continue;   // a value that cannot be read is passed over
-            if (type == REG_SZ) WriteString(name, reinterpret_cast<const char*>(data.data()));
-            else if (type == REG_DWORD && bytes >= sizeof(DWORD)) {
-                DWORD value = 0;
-                std::memcpy(&value, data.data(), sizeof value);
-                WriteDword(name, value);
-            }
+    // Every key's own values arrive too, those of a key with sub-keys after
+    // its sub-keys' (so that a key's own value is the one kept when a
+    // sub-key holds one of the same name).
+    std::vector<BYTE> data(kTextBytes + 1);
+    for (DWORD i = 0;; ++i) {
+        char name[kNameChars + 1] = {};
+        DWORD size = kNameChars, type = 0, bytes = kTextBytes;
+        std::fill(data.begin(), data.end(), 0);
+        const LSTATUS r = ::RegEnumValue(key, i, name, &size, nullptr, &type, data.data(), &bytes);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS) {
+            m_bLeftOut = true;
+            // A value too large to read is passed over; any other failure
+            // ends the walk (the next index would fail the same way).
+            if (r == ERROR_MORE_DATA) continue;
+            break;
         }
+        BOOL written = FALSE;
+        if (type == REG_SZ) {
+            written = WriteString(name, reinterpret_cast<const char*>(data.data()));
+        } else if (type == REG_DWORD && bytes >= sizeof(DWORD)) {
+            DWORD value = 0;
+            std::memcpy(&value, data.data(), sizeof value);
+            written = WriteDword(name, value);
+        }
+        if (!written) m_bLeftOut = true;
     }
     ::RegCloseKey(key);
 }

@@ -209,6 +209,11 @@ void EraseProviderTitles(NewsTitleStore& store, const char* providerCode) {
     std::erase_if(store, [code](const auto& entry) { return std::strcmp(entry.first.Provider, code) == 0; });
 }
 
+void CNewsCage::RemoveHeadlines(const char* key) {
+    const CString text = key ? key : "";
+    std::erase_if(m_store, [&text](const auto& entry) { return entry.second && entry.second->KeyText == text; });
+}
+
 BOOL StoreLoadedHeadline(NewsTitleStore& store, int32_t mark, NewsHeadlineRecord& r) {
     const CString date = NewsFieldText(r.date, sizeof r.date);
     const CString time = NewsFieldText(r.time, sizeof r.time);

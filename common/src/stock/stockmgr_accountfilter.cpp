@@ -1,6 +1,7 @@
 // The account filter of the report windows and the subscriptions of the
 // accounts' report streams at the message service.
 #include "common/stock/stockmgr.h"
+#include "common/stock/stockmgrtools.h"
 
 #include "common/managers/managerregistry.h"
 #include "common/managers/messagemanager.h"
@@ -131,5 +132,15 @@ BOOL CStockMgr::SubscribeAccountReports(const CStringArray* added, const CString
         if (!add[i].IsEmpty()) msg->AddMsgRef(msgId, add[i], 0);
     for (INT_PTR i = 0; i < remove.GetSize(); ++i)
         if (!remove[i].IsEmpty()) msg->ReleaseMsgRef(msgId, remove[i]);
+    return TRUE;
+}
+
+BOOL HasQueryAccount() { return GetAccountQueryMode() != 0 ? TRUE : FALSE; }
+
+BOOL ClearMsg(const char* account, const char* key) {
+    if (!account || !*account || !key || !*key) return FALSE;
+    IMessageManager* msg = GetMessageMgr();
+    if (!msg) return FALSE;
+    msg->ClearMsg(account, key);
     return TRUE;
 }

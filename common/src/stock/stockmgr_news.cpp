@@ -1,6 +1,7 @@
 // The stock manager's news services: it lends its news service to the news
 // windows.
 #include "common/stock/stockmgr.h"
+#include "common/stock/stockmgrtools.h"
 #include "common/stock/newscage.h"
 #include "common/stock/stocknewslist.h"
 #include "common/stock/newslists.h"
@@ -64,6 +65,10 @@ void CStockMgr::ClearNewsHeadlines() {
 
 void CStockMgr::RemoveProviderNews(const char* providerCode) {
     if (m_pNewsCage) m_pNewsCage->RemoveProviderTitles(providerCode);
+}
+
+void RemoveNewsHeadlines(CStockMgr* mgr, const char* key) {
+    if (CNewsCage* cage = mgr ? mgr->GetNewsCage() : nullptr) cage->RemoveHeadlines(key);
 }
 
 void CStockMgr::AddNews(const char* providerCode) {

@@ -5,6 +5,7 @@
 #include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
+#include "common/stock/stockmgrtools.h"
 
 #include "common/managers/managerregistry.h"
 #include "quote/vdapi.h"
@@ -434,6 +435,17 @@ BOOL CStockMgr::CreateTitleRefByIndex(int index, CQuoteTitleRef** out) {
     if (!ref->SelectByIndex(index)) return FALSE;
     *out = ref.release();
     return TRUE;
+}
+
+BOOL DoSymbolListUI(CStockMgr* mgr, CWnd* parent) {
+    if (!mgr || !mgr->GetSymbolListMgr()) return FALSE;
+    return CQVSymbolListMgr::DoSymbolListUI(mgr->GetSymbolListMgr(), mgr->GetSymbolTableMgr(),
+                                            parent ? parent->GetSafeHwnd() : nullptr);
+}
+
+BOOL DoTitleListUI(CStockMgr* mgr, CWnd* parent) {
+    RODIvuviRer* titles = mgr ? mgr->GetTitleMgr() : nullptr;
+    return titles ? titles->DoTitleListUI(parent ? parent->GetSafeHwnd() : nullptr) : FALSE;
 }
 
 // ---- information table 17 ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/menu/menuconfig.h"
 #include "common/base/qvcpathmgr.h"
 #include "common/base/appservices.h"
+#include "common/base/browserlaunch.h"
 #include "common/stock/exchauthdlg.h"
 #include "common/stock/stockmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -187,8 +188,10 @@ void CMainFrame::OnNewsEmbed()
                                                                 error.GetString());
                                                 return text;
                                             });
+    // The site opens in the desktop's browser (Chrome first), outside the
+    // program.
     if (!url.IsEmpty())
-        OpenInNewBrowserWindow(url);
+        OpenUrlInChrome(url);
 }
 
 // ---- spreadsheet exports ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The main frame's colour preset and colour rule commands.
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/screencolors.h"
 #include "app/mainframe/noticebar.h"
 
 #include "common/frame/framemgrservices.h"
@@ -182,17 +183,27 @@ void CMainFrame::OnColorPreset(UINT nID)
         mgr->NotifyHostColorChanged();
 }
 
+void ApplyScreenColorSet(CColorSet* scheme, BOOL accountScreen, int matchColorSet, int framePreset)
+{
+    if (!scheme)
+        return;
+    if (accountScreen) {
+        // The account screen's colours, and the colour rules' style with
+        // them (so that field and category colours suit its background).
+        const int preset = matchColorSet == 1 ? 2 : 0;
+        scheme->SelectPreset(preset);
+        scheme->SetOverrideStyle(preset);
+        scheme->SetStyleOverride(1);
+    } else {
+        scheme->SelectPreset(framePreset);
+        scheme->SetStyleOverride(0);
+    }
+}
+
 void CMainFrame::OnMatchColorSet(UINT nID)
 {
     m_matchColorSet = nID != kCmdMatchColorDark ? 1 : 0;
-    const bool accountScreen = TabKind(m_currentScreen) == 2;
-    const int preset = accountScreen ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
-    if (m_colorSet) {
-        m_colorSet->SelectPreset(preset);
-        if (accountScreen)
-            m_colorSet->SetOverrideStyle(preset);
-        m_colorSet->SetStyleOverride(accountScreen ? 1 : 0);
-    }
+    ApplyScreenColorSet(m_colorSet, TabKind(m_currentScreen) == 2, m_matchColorSet, m_colorPreset);
     SendMessageToDescendants(kMsgEnterQueryScreen, 0, 0, TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }

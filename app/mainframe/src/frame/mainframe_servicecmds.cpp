@@ -11,6 +11,7 @@
 #include "app/doc/qvdoc.h"
 #include "common/stock/stockmgr.h"
 #include "pages/records/pagesetrecord.h"
+#include "common/stock/stockmgrtools.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "qvtrade/dealmgr.h"
@@ -105,7 +106,7 @@ void CMainFrame::OnSymbolListDialog()
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr)
         return;
-    if (CQVSymbolListMgr::DoSymbolListUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd))
+    if (DoSymbolListUI(g_pStockMgr, this))
         ResetSymbolBars();
 }
 
@@ -114,8 +115,7 @@ void CMainFrame::OnTitleListDialog()
     CSingleDBChecker checker;
     if (!checker.Check(this) || !g_pStockMgr)
         return;
-    if (RODIvuviRer* titles = g_pStockMgr->GetTitleMgr())
-        titles->DoTitleListUI(m_hWnd);
+    DoTitleListUI(g_pStockMgr, this);
 }
 
 void CMainFrame::OnFrameMgrCommand(UINT nID)

@@ -10,6 +10,7 @@
 // file is gone, and an empty one, fall back to the map's item.
 #include "app/mainframe/lastpagesdlg.h"
 #include "app/mainframe/mainframe.h"
+#include "app/mainframe/screencolors.h"
 #include "common/paint/colorset.h"
 
 #include "app/doc/childframe.h"
@@ -126,15 +127,7 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     MDIActivate(frame);
     // The colours of the screen: the account screen its own (preset 2 with
     // the light account colours, else 0), the others the frame's choice.
-    // While the account screen shows, the style follows its colours too.
-    if (m_colorSet) {
-        const bool accountScreen = TabKind(screen) == 2;
-        const int preset = accountScreen ? (m_matchColorSet == 1 ? 2 : 0) : m_colorPreset;
-        m_colorSet->SelectPreset(preset);
-        if (accountScreen)
-            m_colorSet->SetOverrideStyle(preset);
-        m_colorSet->SetStyleOverride(accountScreen ? 1 : 0);
-    }
+    ApplyScreenColorSet(m_colorSet, TabKind(screen) == 2, m_matchColorSet, m_colorPreset);
     if (kindChanged)
         SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);

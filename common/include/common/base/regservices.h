@@ -24,10 +24,10 @@ CString MakeFrameRegistryPath(int number, BOOL bSimple);
 CString MakeFrameKeyName(int number, BOOL bSimple);
 
 // Copies a key tree into another key, once: when the destination already
-// holds a sub-key or a value nothing is copied. Every key without sub-keys
-// gives its text (REG_SZ) and DWORD values to the destination key itself; the
-// values of keys that have sub-keys are left out, and so is every sub-key
-// named as the skip name, at any depth.
+// holds a sub-key or a value nothing is copied. Every key of the tree gives
+// its text (REG_SZ) and DWORD values to the destination key itself (a key's
+// own values after its sub-keys', so they win over a sub-key's value of the
+// same name); every sub-key named as the skip name is left out, at any depth.
 class CRegKeyCopier {
 public:
     CRegKeyCopier() = default;
@@ -36,7 +36,9 @@ public:
     void Set(HKEY hSourceRoot, LPCSTR pszSource, HKEY hDestRoot, LPCSTR pszDest, LPCSTR pszSkip = "");
     // FALSE when a root or path is missing; TRUE otherwise (also when the
     // destination held something already and nothing was copied). With
-    // bDeleteSource the source tree is deleted after a copy.
+    // bDeleteSource the source tree is deleted after a copy that took every
+    // value (a value that cannot be read, of another type or that cannot be
+    // written keeps the source where it is).
     virtual BOOL Run(BOOL bDeleteSource);
 
 protected:
@@ -53,4 +55,5 @@ private:
     HKEY m_hDestRoot = nullptr;
     CString m_strDest;
     CString m_strSkip;
+    bool m_bLeftOut = false;   // the current run left a value behind
 };

@@ -198,6 +198,9 @@ public:
     std::shared_ptr<CNewsTitleItem> FindStoredTitle(const char* providerCode, const char* dateText, int serial) const;
     void ClearTitles() { m_store.clear(); }
     void RemoveProviderTitles(const char* providerCode) { EraseProviderTitles(m_store, providerCode); }
+    // Removes every headline whose key ("provider,date,serial") equals the
+    // text.
+    void RemoveHeadlines(const char* key);
 
 private:
     BOOL ChooseDays(int* latest, int* earliest) const;
