@@ -195,10 +195,15 @@ TEST_F(IntegratedInfo, TheLaddersDropTheBarWhenNarrowAndTheRowsThatDoNotFitWhenL
             ladder->Invalidate(FALSE);
             ladder->UpdateWindow();
             const size_t cells = ladder->GetZones().size();
-            if (c.allRows) EXPECT_EQ(cells, 10u) << side;
-            else EXPECT_TRUE(cells > 0 && cells < 10) << side << ": " << cells;
+            if (c.allRows) {
+                EXPECT_EQ(cells, 10u) << side;
+            } else {
+                EXPECT_TRUE(cells > 0 && cells < 10) << side << ": " << cells;
+            }
             EXPECT_EQ(ladder->IsWideLayout() != FALSE, c.wide) << side;
-            if (c.wide) EXPECT_GE(ladder->GetBarWidth(), 50) << side;
+            if (c.wide) {
+                EXPECT_GE(ladder->GetBarWidth(), 50) << side;
+            }
         }
         wnd->DestroyWindow();
         delete wnd;
