@@ -242,6 +242,7 @@ TEST(PageRecords, EmbeddedListsAreAddedOnce)
                     R"(<SymbolList Index="0" ListID="1,U7|Mine|2330.TW,2317.TW"/>)"
                     R"(<SymbolList Index="1"/>)"
                     R"(<SymbolList Index="2" ListID="1,U7|Other name|1101.TW"/>)"
+                    R"(<SymbolList Index="3" ListID="6,S5|Service list|2330.TW"/>)"
                     R"(<TitleList Index="0" ID="T9" Name="Cols" CycleTime="5" Value="1,2,3"/>)"
                     R"(<TitleList Index="1"/></Pages>)");
     ASSERT_TRUE(in);
@@ -250,6 +251,7 @@ TEST(PageRecords, EmbeddedListsAreAddedOnce)
     CPageRecord::ReadEmbeddedLists(in->root, &lists, &titles);
     EXPECT_TRUE(lists.CheckSymbolListExist("U7", LISTTYPE_USER));
     EXPECT_EQ(lists.GetQVSymbolListCount(LISTTYPE_USER), 1);
+    EXPECT_FALSE(lists.CheckSymbolListExist("S5", LISTTYPE_TS));  // only user lists travel with a page
     const CQVTitle* title = titles.GetTitle("T9", FALSE);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->GetCount(), 3);

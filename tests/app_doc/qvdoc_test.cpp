@@ -1,6 +1,7 @@
 // Page document: pages, layouts and links saved and read back; the errors of
 // addresses that do not open; a failed save keeps the old file.
 #include "app/doc/qvdoc.h"
+#include "info/tempfilestore.h"
 
 #include "pages/records/pageurl.h"
 #include "common/base/qvcpathmgr.h"
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -342,6 +344,26 @@ TEST(PageDocHistory, KeepsTheLatestHundredAndDropsTheForwardEntries)
     EXPECT_FALSE(history.GoBack());
     EXPECT_EQ(history.GetCurrentIndex(), 97);
     CNavHistory::SetOpener(nullptr);
+}
+
+TEST(PageDocHistory, ADroppedTemporaryPageLeavesTheDiskAndTheStore)
+{
+    sorvik::test::TempHome home;
+    CqvDoc doc;  // routes dropped temporary pages to the store
+    SaveTempFileToSQLite& store = SaveTempFileToSQLite::GetInstance();
+    store.SetLocation(home.path().string(), "TW");
+    const std::string path = (home.path() / "7.TMP").string();
+    std::ofstream(path) << "<Page/>";
+    ASSERT_TRUE(store.Store(path, "<Page/>"));
+    {
+        CNavHistoryItem item;
+        item.m_strTempFile = path.c_str();
+    }
+    std::string bytes;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(store.LoadFile(path, bytes));
+    store.RemoveDatabase();
+    store.SetLocation("", "");
 }
 
 namespace {

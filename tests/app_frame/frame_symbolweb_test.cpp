@@ -17,7 +17,9 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "pages/view/navhistory.h"
 #include "pages/view/pageviewwnd.h"
+#include "pages/view/panewnd.h"
 #include "qvrcfile/qvrcfile.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
@@ -420,6 +422,28 @@ TEST_F(SymbolWebTest, ShellCommandsOpenTheBaseInfoAndIndustryPagesOfTheSymbol) {
         EXPECT_EQ(ActiveUrl(), c.acts ? "http://" + host + c.path : before);
     }
     EXPECT_TRUE(asked.empty()) << asked[0].text;
+}
+
+// A pane that asks to go to a symbol (Enter or a double click in its symbol
+// lists) goes through the frame's go-to-symbol: the page's active pane takes
+// the symbol and the page stays (no new address in its history).
+TEST_F(SymbolWebTest, APanesGoToSymbolIsTakenByTheActivePage) {
+    CPageViewWnd* page = OpenPage("page://[SORVIK.RCFILE]\\Quote\\MultiSymbol.qvp?2330.TW");
+    ASSERT_NE(page, nullptr);
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::string url = ActiveUrl();
+    std::vector<CNavHistoryItem*> back;
+    const int entries = doc->GetHistory().GetBackList(back);
+    CPaneWnd* pane = page->GetActivePane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->AcceptsSymbol("2317.TW"), nullptr);
+    pane->NotifyPageSymbol("2317.TW", TRUE, TRUE, CString(), -1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetActiveDoc(), doc);
+    EXPECT_EQ(frame->GetActivePageSymbol(), "2317.TW");
+    EXPECT_EQ(ActiveUrl(), url);
+    EXPECT_EQ(doc->GetHistory().GetBackList(back), entries);
 }
 
 } // namespace

@@ -108,6 +108,7 @@ TEST_F(FrameTest, PageLeftForAFollowingViewComesBackShowingItsSymbol) {
         CqvDoc* doc = Open(frame, nullptr, c.screen);  // the screen's first page
         ASSERT_NE(doc, nullptr);
         ASSERT_EQ(doc->GetPageUrl().GetKind(), URL_PAGE);
+        const CString page = doc->GetAddress();
         ASSERT_EQ(Open(frame, c.module, c.screen), doc) << qvGetErrText();
         CChildViewWnd* view = doc->GetViewWindow();
         ASSERT_TRUE(dynamic_cast<CHKModuleViewWnd*>(view) || dynamic_cast<CF10ProfileView*>(view));
@@ -115,6 +116,9 @@ TEST_F(FrameTest, PageLeftForAFollowingViewComesBackShowingItsSymbol) {
         win32ui::PumpPendingMessages();
         EXPECT_EQ(doc->GetPageUrl().GetKind(), URL_PAGE);
         EXPECT_EQ(S(doc->GetPageUrl().GetQuery()), c.query);
+        // The page is its own again, not the temporary copy it was shown from:
+        // a save reaches the user's page.
+        EXPECT_EQ(S(doc->GetAddress()), S(page));
     }
 }
 

@@ -873,20 +873,34 @@ TEST_F(PageSymbolTest, SwitchingTheSharedSymbolAsksAndSendsTheActiveSymbol)
     CPageViewWnd* pv = Open(set);
     ASSERT_TRUE(pv);
     DataOf(doc->GetPageSet()->GetPage(0)->GetActivePaneRecord(0))->symbol = "2330.TW";
+    // The question names what is switched in its caption: 59006 on, 59008 off.
+    std::vector<std::pair<std::string, std::string>> boxes;
+    sorvik::test::ScopedResponder boxResponder(win32ui::SetMessageBoxResponder,
+                                               [&](const win32ui::MessageBoxEvent& box) {
+                                                   boxes.emplace_back(box.caption, box.text);
+                                                   return answer;
+                                               });
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return std::string(s.GetString());
+    };
     answer = IDCANCEL;
     pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
     EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
     answer = IDOK;
     pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
     EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 1);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_FALSE(asked[0].empty());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], std::make_pair(text(59006), text(59007)));
+    EXPECT_FALSE(boxes[1].first.empty());
     // The active pane's symbol goes out again, and the unbuilt tab takes it.
     EXPECT_EQ(g_log, (Log{"A0:601:2330.TW"}));
     EXPECT_EQ(DataOf(doc->GetPageSet()->GetPage(1)->GetActivePaneRecord(0))->symbol, "2330.TW");
     pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
     EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
-    EXPECT_EQ(asked.size(), 3u);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], std::make_pair(text(59008), text(59009)));
 }
 
 TEST_F(PageSymbolTest, UnlinkingTheSecondLastMemberEndsTheGroup)
@@ -902,9 +916,25 @@ TEST_F(PageSymbolTest, UnlinkingTheSecondLastMemberEndsTheGroup)
             out.push_back(pv->GetFrame(i)->GetActivePaneRecord()->GetSyncID());
         return out;
     };
+    // The menu: 6104 and 5062 while the active pane has a group; 6203 always.
+    const auto enabled = [&](UINT id) {
+        struct Probe : CCmdUI {
+            int enabled = -1;
+            void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+        } probe;
+        probe.m_nID = id;
+        pv->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.enabled;
+    };
+    EXPECT_EQ(enabled(kCmdPageUnlinkArea), 1);
+    EXPECT_EQ(enabled(kCmdPageLinkState), 1);
+    EXPECT_EQ(enabled(kCmdPageRefresh), 1);
     EXPECT_TRUE(pv->CanEditLinks());
     pv->SendMessage(WM_COMMAND, kCmdPageUnlinkArea, 0);
     EXPECT_EQ(groups(), (std::vector<int>{-1, -1, 3, 3, 3}));
+    EXPECT_EQ(enabled(kCmdPageUnlinkArea), 0);
+    EXPECT_EQ(enabled(kCmdPageLinkState), 0);
+    EXPECT_EQ(enabled(kCmdPageRefresh), 1);
     EXPECT_EQ(doc->GetModifiedLevel(), 2);
     EXPECT_FALSE(pv->UnlinkActiveArea());  // no group left to leave
     pv->SetActiveFrame(2, TRUE);

@@ -171,6 +171,45 @@ TEST_F(IntegratedInfo, TheTwoByTwoSplitIsShiftedByTheWidestBestAsk) {
     delete wnd;
 }
 
+// The ladders' layouts by the room they get: price, a bar of at least 50
+// pixels and volume while they fit, else price and volume alone; a window
+// lower than five lines draws the rows that fit from its top.
+TEST_F(IntegratedInfo, TheLaddersDropTheBarWhenNarrowAndTheRowsThatDoNotFitWhenLow) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(30);
+    const struct {
+        int cx, cy;
+        bool wide;
+        bool allRows;  // all five rows of price and volume drawn
+    } cases[] = {
+        {420, 260, true, true},
+        {150, 260, false, true},
+        {420, 80, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
+        auto* wnd = Make<CIntegratedInfoTwoWnd>(c.cx, c.cy);
+        ASSERT_NE(wnd, nullptr);
+        for (int side = 1; side <= 2; ++side) {
+            auto* ladder = static_cast<CPaneBABaseWnd*>(wnd->GetChildAt(side));
+            ladder->Invalidate(FALSE);
+            ladder->UpdateWindow();
+            const size_t cells = ladder->GetZones().size();
+            if (c.allRows) {
+                EXPECT_EQ(cells, 10u) << side;
+            } else {
+                EXPECT_TRUE(cells > 0 && cells < 10) << side << ": " << cells;
+            }
+            EXPECT_EQ(ladder->IsWideLayout() != FALSE, c.wide) << side;
+            if (c.wide) {
+                EXPECT_GE(ladder->GetBarWidth(), 50) << side;
+            }
+        }
+        wnd->DestroyWindow();
+        delete wnd;
+    }
+}
+
 TEST_F(IntegratedInfo, AContainerOfAtMostTwentyPixelsHidesItsChildren) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     auto* wnd = Make<CIntegratedInfoTwoWnd>(300, 20);

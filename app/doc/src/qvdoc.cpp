@@ -121,6 +121,13 @@ void CqvDoc::OnExportSymbolLists() { RunSymbolListExport(GetMainFrame()); }
 CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())
 {
     m_pHistory->Init(this, kHistoryCapacity, kHistoryListLimit);
+    // A temporary page a history entry drops leaves the temporary-file store too.
+    CNavHistory::SetTempFileDropped(
+        [](const CString& path) {
+            SaveTempFileToSQLite& store = SaveTempFileToSQLite::GetInstance();
+            if (store.DatabaseExists())
+                store.EraseFile(path.GetString());
+        });
 }
 
 CqvDoc::~CqvDoc()

@@ -249,8 +249,10 @@ void CPageRecord::ReadEmbeddedLists(IAttrSet* page, CQVSymbolListMgr* lists, ROD
         CListID id;
         if (text.IsEmpty() || !lists || !id.FromStringForList(text) || seen.count(id.GetID().GetString()))
             continue;
-        if (!lists->CheckListAndNameExist(id.GetID(), id.GetName(), 1))
-            lists->AddSymbolList(id.GetID(), id.GetType(), id.GetName(), id.GetSymbolList(), 1);
+        // Only the user's own lists travel with a page (as the stock manager
+        // adds them): a page file never creates a group or special list.
+        if (id.GetType() == LISTTYPE_USER && !lists->CheckListAndNameExist(id.GetID(), id.GetName(), 1))
+            lists->AddSymbolList(id.GetID(), LISTTYPE_USER, id.GetName(), id.GetSymbolList(), 1);
         seen.insert(id.GetID().GetString());
     }
     seen.clear();

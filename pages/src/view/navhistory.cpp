@@ -69,8 +69,17 @@ BOOL OpenInMainFrame(IPageDocument* pDoc, CNavHistoryItem* pItem)
     if (!pItem->GetTempFile().IsEmpty()) {
         // Leaving a view that makes the document follow its symbol: the page
         // comes back showing that symbol.
-        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), FollowedSymbol(GetActivePageDocument(main)));
+        const CString symbol = FollowedSymbol(GetActivePageDocument(main));
+        const CString address = BuildUrlText(URL_PAGE, pItem->GetTempFile(), symbol);
         if (IPageDocument* doc = pDoc->OpenInMainFrame(address, 13)) {
+            // The page shows its own address again, not the temporary file:
+            // saving it must reach the user's page, and the file goes with
+            // the entry.
+            CPageUrl shown = target;
+            CPageUrl withSymbol;
+            if (!symbol.IsEmpty() && withSymbol.Parse(WithQuery(target, symbol)))
+                shown = withSymbol;
+            doc->SetPageUrl(shown);
             doc->SetTitleText(pItem->GetTitle());
             doc->SetPageModified(pItem->GetChangeLevel(), TRUE, TRUE);
             return TRUE;
@@ -84,6 +93,7 @@ BOOL OpenInMainFrame(IPageDocument* pDoc, CNavHistoryItem* pItem)
 }
 
 CNavHistory::Opener g_opener = &OpenInMainFrame;
+CNavHistory::TempFileDropped g_tempFileDropped = nullptr;
 
 CString Expanded(const CString& text)
 {
@@ -102,13 +112,19 @@ CNavHistoryItem::CNavHistoryItem() : m_pTarget(std::make_unique<CPageUrl>()) {}
 
 CNavHistoryItem::~CNavHistoryItem()
 {
-    if (!m_strTempFile.IsEmpty())
-        std::remove(win32::ResolvePath(m_strTempFile.GetString()).c_str());
+    if (m_strTempFile.IsEmpty())
+        return;
+    // A file or stored copy that cannot be removed is left behind.
+    std::remove(win32::ResolvePath(m_strTempFile.GetString()).c_str());
+    if (g_tempFileDropped)
+        g_tempFileDropped(m_strTempFile);
 }
 
 CPageUrl CNavHistoryItem::GetTarget() const { return *m_pTarget; }
 
 void CNavHistory::SetOpener(Opener opener) { g_opener = opener ? opener : &OpenInMainFrame; }
+
+void CNavHistory::SetTempFileDropped(TempFileDropped dropped) { g_tempFileDropped = dropped; }
 
 CNavHistory::CNavHistory() = default;
 

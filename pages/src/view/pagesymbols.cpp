@@ -339,19 +339,18 @@ void CPageViewWnd::OnPaneSymbol(const CString& symbol, CWnd* source, BOOL toMain
     if (m_pTrigger && m_pTrigger->HandleEvent(nullptr, this, symbol))
         return;
     const CString shown = displayText.IsEmpty() ? symbol : displayText;
-    CWnd* mainWnd = GetMainFrame();
-    auto* main = dynamic_cast<IFramePages*>(mainWnd);
     // The main frame keeps the text as its current symbol and shows it in
     // its symbol box.
-    if (auto* entry = dynamic_cast<IFrameSymbolEntry*>(mainWnd)) {
+    auto* entry = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
+    if (entry) {
         entry->SetCurrentSymbolText(shown);
         entry->ShowSymbolInputStr(shown, FALSE, 0, inputArg);
     }
     if (toMainFrame) {
-        IAppServices* app = GetAppServices();
-        const CString url = app ? app->GetSymbolPageUrl(TRUE, shown) : CString();
-        if (main && !url.IsEmpty())
-            main->ExecuteUrl(url);
+        // The main frame goes to the symbol: the active view takes it, or the
+        // symbol's page opens.
+        if (entry)
+            entry->GoToSymbol(shown, FALSE);
         return;
     }
     if (!propagate)
@@ -539,6 +538,8 @@ void CPageViewWnd::OnUpdateLinkDisplay(CCmdUI* pCmdUI)
 void CPageViewWnd::OnUpdateUnlinkArea(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditLinks() && ActivePaneHasLink()); }
 
 void CPageViewWnd::OnUpdateLinkState(CCmdUI* pCmdUI) { pCmdUI->Enable(ActivePaneHasLink()); }
+
+void CPageViewWnd::OnUpdateRefresh(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 // ------------------------------------------------------------------ quick codes
 

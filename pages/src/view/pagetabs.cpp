@@ -687,8 +687,10 @@ BOOL CPageViewWnd::ToggleSyncSymbol(BOOL ask)
         return FALSE;
     const BOOL on = set->m_nSyncSymbol ? FALSE : TRUE;
     if (ask) {
+        // Switching on: 59007 under 59006; switching off: 59009 under 59008.
         const CString text = LoadText(on ? 59007 : 59009);
-        if (ShowMessageStr(this, text, MB_OKCANCEL) != IDOK)
+        const CString caption = LoadText(on ? 59006 : 59008);
+        if (::MessageBox(GetSafeHwnd(), text, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return FALSE;
     }
     set->m_nSyncSymbol = on;

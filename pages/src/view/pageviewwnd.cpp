@@ -94,6 +94,7 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_COMMAND(kCmdPageUnlinkArea, OnUnlinkArea)
     ON_UPDATE_COMMAND_UI(kCmdPageUnlinkArea, OnUpdateUnlinkArea)
     ON_UPDATE_COMMAND_UI(kCmdPageLinkState, OnUpdateLinkState)
+    ON_UPDATE_COMMAND_UI(kCmdPageRefresh, OnUpdateRefresh)
 END_MESSAGE_MAP()
 
 namespace {

@@ -31,6 +31,10 @@ public:
     virtual BOOL ResolveSymbolText(const CString& text, CString& symbol) = 0;
     // The user's symbol page (or the default one).
     virtual BOOL OpenSymbolPage(const CString& symbol, BOOL bFirstPage, int reserved = -1) = 0;
+    // Go to a symbol: the active view takes it (a page view first tries its
+    // symbol page), else by the system parameter a beep or the symbol's page.
+    // FALSE when nothing was done.
+    virtual BOOL GoToSymbol(const CString& /*symbol*/, BOOL /*bWithAction*/) { return FALSE; }
     // A screen with the empty module page, then the symbol action.
     virtual void ShowScreenWithSymbol(int screen, int actionType, LPCSTR pszText) = 0;
     // A symbol was chosen: bit 2 of the flags tells the active page.

@@ -61,6 +61,11 @@ public:
     // the history alone.
     using Opener = BOOL (*)(IPageDocument* pDoc, CNavHistoryItem* pItem);
     static void SetOpener(Opener opener);
+    // Told the path of every temporary page file an entry drops, after the
+    // file is deleted, so that a stored copy of it goes too (the program's
+    // temporary-file store); null: nothing is told.
+    using TempFileDropped = void (*)(const CString& path);
+    static void SetTempFileDropped(TempFileDropped dropped);
 
 private:
     BOOL IsOpening(IPageDocument* pDoc) const;

@@ -60,6 +60,7 @@ constexpr UINT kCmdPageLinkAreas = 6103;
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kCmdPageLinkDisplay = 6209;
+constexpr UINT kCmdPageRefresh = 6203;       // the main frame's refresh; always offered on a page
 constexpr UINT kMsgColorsChanged = 0x604;
 constexpr UINT kErrFavoriteSave = 35044;
 // Symbol messages of the page view (and of its panes).
@@ -367,6 +368,7 @@ protected:
     void OnUnlinkArea();
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
     void OnUpdateLinkState(CCmdUI* pCmdUI);
+    void OnUpdateRefresh(CCmdUI* pCmdUI);
     void OnAddFavorite();
     DECLARE_MESSAGE_MAP()
 

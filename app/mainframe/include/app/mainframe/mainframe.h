@@ -1466,6 +1466,7 @@ public:
     // The active view takes the symbol, else by "InvalidIDType" a beep or a
     // symbol page (with an action: commands 6475/6476).
     BOOL DispatchSymbolToView(const CString& symbol, BOOL bWithAction);
+    BOOL GoToSymbol(const CString& symbol, BOOL bWithAction) override { return DispatchSymbolToView(symbol, bWithAction); }
     BOOL RunSymbolAction(const CString& symbol, BOOL bFirstPage);
     // The user's symbol page (or the default one); a custom page that does
     // not open may be dropped after asking (message 47090).
