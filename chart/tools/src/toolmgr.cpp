@@ -181,6 +181,16 @@ void CToolMgr::CancelToolOn(IPaneToolWnd* wnd) { CancelTool(dynamic_cast<CToolPa
 
 void CToolMgr::AttachToolTo(IPaneToolWnd* wnd) { SetPaneAttached(dynamic_cast<CToolPaneBase*>(wnd), TRUE); }
 
+void CToolMgr::ClearToolState() {
+    if (auto tool = GetCurrentTool()) tool->ResetAnchors();
+    m_pane = nullptr;
+}
+
+int CToolMgr::OnToolKeyMessage(IPaneToolWnd* wnd, UINT msg, UINT key) {
+    auto* pane = dynamic_cast<CToolPaneBase*>(wnd);
+    return pane ? OnKeyMessage(pane, msg, key, 0, 0) : 0;
+}
+
 void RegisterChartToolsPaneTools() {
     SetPaneToolMgrLookup([](CToolMgr* mgr) -> IPaneToolMgr* { return mgr; });
 }

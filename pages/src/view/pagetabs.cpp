@@ -726,8 +726,9 @@ void CPageViewWnd::OnDeleteTab()
 
 void CPageViewWnd::OnShowTabs()
 {
-    CPageSetRecord* set = GetPageSetRecord();
-    if (set && !set->IsSystem() && !set->IsLocked())
+    // Only a page of one tab switches its strip (a page of several always
+    // shows it), as the update handler offers.
+    if (CanEditTabs() && m_splits.size() == 1)
         ToggleTabStrip();
 }
 

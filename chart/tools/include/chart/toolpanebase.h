@@ -170,6 +170,7 @@ public:
 
     // ---- tool state ----
     BOOL IsToolTracking() const { return m_tracking; }
+    BOOL IsToolDragging() const override { return m_tracking; }
     void SetToolTracking(BOOL on) { m_tracking = on; }
     BOOL IsFollowingLatest() const { return m_followLatest; }
     void SetFollowingLatest(BOOL on) { m_followLatest = on; }
