@@ -560,6 +560,7 @@ BOOL CPageViewWnd::ArrangeTabs()
     if (!guard.Check(this))
         return FALSE;
     CArrangeTabsDlg dialog(names, order, this);
+    dialog.SetCurrentTab(m_nCurrentTab);
     if (RunModalDialog(&dialog) != IDOK)
         return FALSE;
     return ApplyTabOrder(names, order);

@@ -12,6 +12,7 @@
 #include "pages/dialogs/savepagedlg.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
+#include "pages/modes/modedata.h"
 #include "pages/view/panewnd.h"
 #include "common/base/sysparam.h"
 
@@ -28,6 +29,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
 
@@ -1082,7 +1084,15 @@ int CPageViewWnd::GetModeText(CString& strText, int)
     CPaneWnd* pane = GetActivePane();
     if (!pane)
         return FALSE;
-    pane->GetListIDText(strText);
+    // The list of the active area's active pane record (its current
+    // settings); a pane that keeps its list elsewhere answers for itself.
+    const CPaneRecord* record = m_pActiveFrame->GetActivePaneRecord();
+    if (CModeData* data = record ? record->GetCurrentModeData() : nullptr)
+        if (data->HasListID())
+            if (const CListID* list = data->GetListID(0))
+                strText = list->ToString();
+    if (strText.IsEmpty())
+        pane->GetListIDText(strText);
     return !strText.IsEmpty();
 }
 
