@@ -74,7 +74,7 @@ TEST_F(PaneChart, AListedStockShowsItsDayRoundTheReferenceWithHourLabels) {
     ASSERT_NE(info, nullptr);
     auto* chart = dynamic_cast<CPaneChartWnd*>(info->GetChildAt(3));
     ASSERT_NE(chart, nullptr) << "the fourth child is the mini chart";
-    chart->OnDataReload();
+    chart->OnSymbolChanged();  // as the pane does when it takes the symbol
     chart->Invalidate(FALSE);
     chart->UpdateWindow();
     CStockKey* key = chart->GetStockKey();
@@ -102,6 +102,10 @@ TEST_F(PaneChart, AListedStockShowsItsDayRoundTheReferenceWithHourLabels) {
     chart->GetClientRect(&client);
     EXPECT_EQ(chart->GetNotifyUpdateRect(3), client);
     for (int kind : {0, 7, 12}) EXPECT_TRUE(chart->GetNotifyUpdateRect(kind).IsRectEmpty()) << kind;
+    // Data reloaded: rescaled with the binding it has and painted at once.
+    chart->OnDataReload();
+    EXPECT_GT(chart->GetRangeMax(), ref);
+    EXPECT_LT(chart->GetRangeMin(), ref);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);
         pane->ShowWindow(SW_SHOW);

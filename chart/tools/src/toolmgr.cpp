@@ -220,4 +220,8 @@ BOOL CToolMgr::EndUpdate(CToolPaneBase* pane, BOOL flag) {
 
 void CToolMgr::OnPaneDestroyed(CToolPaneBase* pane) {
     if (m_pane == pane) m_pane = nullptr;
+    // Tools that keep a window of their own (the inspected chart, the
+    // selection, the comment being edited) forget it too.
+    for (auto& [id, tool] : m_tools)
+        if (tool) tool->OnPaneGone(pane);
 }

@@ -104,6 +104,7 @@ namespace {
 constexpr int kColorSplitBack = 0;
 constexpr int kColorSplitBackFullScreen = 2;
 constexpr int kColorSeparator = 12;
+constexpr int kDataWindowTool = 13;  // the data window (inspector) tool
 
 CQVLog& PageLog()
 {
@@ -279,13 +280,18 @@ void CPageViewWnd::OnInitialUpdate()
 {
     CChildViewWnd::OnInitialUpdate();
     // Only with the main frame's drawing tools: a page opens with no tool at
-    // work and the tools' option bar put away.
+    // work and the tools' option bar put away. The data window tool stays:
+    // its values go with the screen, and the main frame carries it over the
+    // page a screen opens when it is first shown.
     if (CToolMgr* tools = GetToolMgr()) {
-        if (auto* main = dynamic_cast<IFrameTools*>(GetMainFrame()))
-            main->HideToolOptionBar(TRUE);
-        if (IPaneToolMgr* mgr = PaneToolMgrOf(tools)) {
-            mgr->SetCurrentTool(0);
+        IPaneToolMgr* mgr = PaneToolMgrOf(tools);
+        if (mgr && mgr->GetCurrentToolID() != kDataWindowTool) {
+            if (auto* main = dynamic_cast<IFrameTools*>(GetMainFrame()))
+                main->HideToolOptionBar(TRUE);
+            // Let go first: the window the tool worked on may be gone with
+            // the page this one replaces.
             mgr->ClearToolState();
+            mgr->SetCurrentTool(0);
         }
     }
     if (m_bApplyParams)

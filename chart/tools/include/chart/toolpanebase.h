@@ -215,6 +215,8 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnCancelMode();
+    // The window going: the tool manager forgets it as the tools' window.
+    void OnDestroy();
     // Line colour (25153) and line style and width (25154) of the figure
     // the select-and-edit tool has selected.
     void OnToolLineColour();

@@ -99,7 +99,9 @@ void CPaneChartWnd::Rescale() {
 
 // ---- triggers ----------------------------------------------------------------
 
-void CPaneChartWnd::OnDataReload() {
+// The refresh operation: a new symbol (or new settings) binds everything
+// again and rescales.
+void CPaneChartWnd::OnSymbolChanged() {
     ResetChart();
     m_scale.SetRange(0, 0);
     CStockKey* key = GetStockKey();
@@ -123,6 +125,9 @@ void CPaneChartWnd::RequestRefresh(BOOL flag) {
     CStockKey* key = GetStockKey();
     CTickModeData* settings = GetHostModeData();
     if (key && settings) {
+        // The day's series is asked for too: the chart may be the only
+        // window of the pane that shows it.
+        key->UpdateTick(kSeriesKind, 0, 0);
         m_scale.Bind(key, settings);
         m_sessions.Bind(key, settings);
         ReadSessions();
@@ -141,10 +146,11 @@ void CPaneChartWnd::RepaintNow() {
     UpdateWindow();
 }
 
-void CPaneChartWnd::OnShowChild(BOOL shown) {
-    CPaneChildWnd::OnShowChild(shown);
-    if (shown) OnDataReload();
-}
+// Shown: the refresh request with its flag. The data reloaded (after a
+// reconnection): repainted at once with the present binding.
+void CPaneChartWnd::OnShowChild(BOOL shown) { RequestRefresh(shown); }
+
+void CPaneChartWnd::OnDataReload() { RepaintNow(); }
 
 void CPaneChartWnd::OnSize(UINT type, int cx, int cy) {
     CPaneChildWnd::OnSize(type, cx, cy);

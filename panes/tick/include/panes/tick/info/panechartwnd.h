@@ -17,8 +17,13 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // The refresh operation (a new symbol): rebinds, reads the sessions and
+    // rescales.
+    void OnSymbolChanged() override;
+    // The repaint-now operation.
     void OnDataReload() override;
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    // The refresh request with the shown flag.
     void OnShowChild(BOOL shown) override;
     void DrawToDC(CDC* pDC, int scale) override;
     // The chart takes the drawing-tool role of a pane child (its clicks and
