@@ -275,6 +275,9 @@ TEST_F(PageViewTest, TabsAreBuiltTheFirstTimeTheyAreShown)
     pv->SendMessage(CMultiDocTabCtrl::kTabSelChanged, 2, 1);
     EXPECT_EQ(pv->GetCurrentTab(), 2);
     EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    // A page of several tabs keeps its strip: only a one-tab page switches it.
+    pv->SendMessage(WM_COMMAND, kCmdPageShowTabs, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nShowTab, 1);
 }
 
 TEST_F(PageViewTest, FramesByIndexAndTheActiveArea)
