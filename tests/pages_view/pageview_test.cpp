@@ -23,6 +23,7 @@
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvsplitwnd.h"
 #include "qvcommon/qvcommon.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -152,7 +153,16 @@ public:
     {
         got.push_back(std::string(text.GetString()) + "/" + std::to_string(flag));
     }
+    CListID* GetListID(int) override { return hasList ? &list : nullptr; }
+    void SetListID(CListID& id) override
+    {
+        list = id;
+        hasList = true;
+    }
+    BOOL HasListID() const override { return hasList; }
     std::vector<std::string> got;
+    CListID list;
+    bool hasList = false;
 };
 
 // Gives every pane record of a tab a parameter-keeping settings record, the
@@ -210,6 +220,16 @@ TEST_F(PageViewTest, TheActivePaneTakesTextsAndValuesAndAClearedDocumentMarksEve
     EXPECT_EQ(pv->HandleValueRef(&value, 0), 0);
     EXPECT_EQ(CHandOverPane::texts, std::vector<std::string>{"2330.TW"});
     EXPECT_EQ(CHandOverPane::values, std::vector<int>{42});
+    // The list text is the list of the active pane record's settings.
+    CString text;
+    CListID list;
+    ASSERT_TRUE(list.FromString("1,7"));
+    CPaneRecord* active = pv->GetActiveFrame()->GetActivePaneRecord();
+    ASSERT_TRUE(active && active->GetCurrentModeData());
+    active->GetCurrentModeData()->SetListID(list);
+    EXPECT_TRUE(pv->GetModeText(text, 0));
+    EXPECT_EQ(std::string(text.GetString()), std::string(list.ToString().GetString()));
+    EXPECT_NE(std::string(text.GetString()), "0,");
     // Clearing the document marks the panes of every built tab.
     ASSERT_TRUE(pv->SwitchTab(0, 1));
     EXPECT_TRUE(pv->OnDocumentClearing(TRUE));
