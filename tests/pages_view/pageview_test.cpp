@@ -23,6 +23,7 @@
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvsplitwnd.h"
 #include "qvcommon/qvcommon.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -152,7 +153,16 @@ public:
     {
         got.push_back(std::string(text.GetString()) + "/" + std::to_string(flag));
     }
+    CListID* GetListID(int) override { return hasList ? &list : nullptr; }
+    void SetListID(CListID& id) override
+    {
+        list = id;
+        hasList = true;
+    }
+    BOOL HasListID() const override { return hasList; }
     std::vector<std::string> got;
+    CListID list;
+    bool hasList = false;
 };
 
 // Gives every pane record of a tab a parameter-keeping settings record, the
@@ -172,6 +182,66 @@ std::vector<CParamsModeData*> KeepParams(CPageRecord* page, const std::vector<in
 }
 
 } // namespace
+
+// A pane that keeps the texts and values the page view hands it.
+class CHandOverPane : public CUnassignedPaneWnd {
+    DECLARE_DYNCREATE(CHandOverPane)
+public:
+    int HandlePageText(const char* text) override
+    {
+        texts.emplace_back(text ? text : "");
+        return 7;
+    }
+    void TakePageValue(int* value) override { values.push_back(value ? *value : -1); }
+    static std::vector<std::string> texts;
+    static std::vector<int> values;
+};
+IMPLEMENT_DYNCREATE(CHandOverPane, CUnassignedPaneWnd)
+std::vector<std::string> CHandOverPane::texts;
+std::vector<int> CHandOverPane::values;
+
+TEST_F(PageViewTest, TheActivePaneTakesTextsAndValuesAndAClearedDocumentMarksEveryPane)
+{
+    CRuntimeClass* saved = CPaneFrame::ClassOfMode(12);
+    CPaneFrame::SetPaneClassOf(12, RUNTIME_CLASS(CHandOverPane));
+    CHandOverPane::texts.clear();
+    CHandOverPane::values.clear();
+    CPageSetRecord set;
+    CPageRecord* tab = GridTab("A", 2, 1);
+    KeepParams(tab, {-1, -1});
+    set.AddPage(-1, tab);
+    set.AddPage(-1, GridTab("B", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    ASSERT_TRUE(pv->GetActivePane() && pv->GetActivePane()->IsKindOf(RUNTIME_CLASS(CHandOverPane)));
+    EXPECT_EQ(pv->HandleText("2330.TW", 0), 7);
+    int value = 42;
+    EXPECT_EQ(pv->HandleValueRef(&value, 0), 0);
+    EXPECT_EQ(CHandOverPane::texts, std::vector<std::string>{"2330.TW"});
+    EXPECT_EQ(CHandOverPane::values, std::vector<int>{42});
+    // The list text is the list of the active pane record's settings.
+    CString text;
+    CListID list;
+    ASSERT_TRUE(list.FromString("1,7"));
+    CPaneRecord* active = pv->GetActiveFrame()->GetActivePaneRecord();
+    ASSERT_TRUE(active && active->GetCurrentModeData());
+    active->GetCurrentModeData()->SetListID(list);
+    EXPECT_TRUE(pv->GetModeText(text, 0));
+    EXPECT_EQ(std::string(text.GetString()), std::string(list.ToString().GetString()));
+    EXPECT_NE(std::string(text.GetString()), "0,");
+    // Clearing the document marks the panes of every built tab.
+    ASSERT_TRUE(pv->SwitchTab(0, 1));
+    EXPECT_TRUE(pv->OnDocumentClearing(TRUE));
+    int marked = 0;
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < pv->GetSplit(t)->GetAreaCount(); ++i)
+            if (auto* frame = dynamic_cast<CPaneFrame*>(pv->GetSplit(t)->GetAreaWnd(i)))
+                for (int k = 0; k < frame->GetPaneCount(); ++k)
+                    marked += frame->GetPaneWnd(k)->IsRepaintPending() ? 1 : 0;
+    EXPECT_EQ(marked, 4);
+    CPaneFrame::SetPaneClassOf(12, saved);
+}
 
 TEST_F(PageViewTest, TabsAreBuiltTheFirstTimeTheyAreShown)
 {
@@ -219,6 +289,15 @@ TEST_F(PageViewTest, TabsAreBuiltTheFirstTimeTheyAreShown)
     strip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(pv->GetCurrentTab(), 2);
     EXPECT_EQ(built(), "2222");
+    EXPECT_EQ(doc->GetModifiedLevel(), 2) << "another tab shown from the strip changes the page";
+    // The strip telling of the tab already shown changes nothing.
+    doc->SetPageModified(0, FALSE, TRUE);
+    pv->SendMessage(CMultiDocTabCtrl::kTabSelChanged, 2, 1);
+    EXPECT_EQ(pv->GetCurrentTab(), 2);
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    // A page of several tabs keeps its strip: only a one-tab page switches it.
+    pv->SendMessage(WM_COMMAND, kCmdPageShowTabs, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nShowTab, 1);
 }
 
 TEST_F(PageViewTest, FramesByIndexAndTheActiveArea)

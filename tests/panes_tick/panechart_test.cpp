@@ -7,6 +7,8 @@
 #include "panes/tick/info/integratedinfownd.h"
 #include "panes/tick/info/panechartwnd.h"
 #include "panes/tick/chart/tickchartcalc.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "dizi/fontref.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "win32/wndtest.h"
@@ -72,7 +74,7 @@ TEST_F(PaneChart, AListedStockShowsItsDayRoundTheReferenceWithHourLabels) {
     ASSERT_NE(info, nullptr);
     auto* chart = dynamic_cast<CPaneChartWnd*>(info->GetChildAt(3));
     ASSERT_NE(chart, nullptr) << "the fourth child is the mini chart";
-    chart->OnDataReload();
+    chart->OnSymbolChanged();  // as the pane does when it takes the symbol
     chart->Invalidate(FALSE);
     chart->UpdateWindow();
     CStockKey* key = chart->GetStockKey();
@@ -100,12 +102,47 @@ TEST_F(PaneChart, AListedStockShowsItsDayRoundTheReferenceWithHourLabels) {
     chart->GetClientRect(&client);
     EXPECT_EQ(chart->GetNotifyUpdateRect(3), client);
     for (int kind : {0, 7, 12}) EXPECT_TRUE(chart->GetNotifyUpdateRect(kind).IsRectEmpty()) << kind;
+    // Data reloaded: rescaled with the binding it has and painted at once.
+    chart->OnDataReload();
+    EXPECT_GT(chart->GetRangeMax(), ref);
+    EXPECT_LT(chart->GetRangeMin(), ref);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);
         pane->ShowWindow(SW_SHOW);
         info->Invalidate(TRUE);
         win32ui::RenderWindowToPng(info->m_hWnd, (std::string(dir) + "/integrated-info.png").c_str());
     }
+    info->DestroyWindow();
+    delete info;
+}
+
+TEST_F(PaneChart, CellTextStaysInsideItsClipRectangle) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CIntegratedInfoWnd* info = MakeInfo(520, 320);
+    ASSERT_NE(info, nullptr);
+    auto* chart = dynamic_cast<CPaneChartWnd*>(info->GetChildAt(3));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetHostModeData(), nullptr);
+    CFontRef* font = chart->GetHostModeData()->GetFont(1);
+    ASSERT_NE(font, nullptr);
+    CClientDC screen(chart);
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 200, 40));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    mem.FillSolidRect(0, 0, 200, 40, white);
+    // The hour labels are drawn with no flags of their own: the clip holds.
+    const RECT clip{0, 0, 12, 40};
+    chart->DrawCellText(&mem, "8888:00", 2, 2, &clip, font, black, white, 0);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (mem.GetPixel(x, y) != white) ++(x < clip.right ? inside : outside);
+    mem.SelectObject(old);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
     info->DestroyWindow();
     delete info;
 }

@@ -568,3 +568,30 @@ TEST_F(TickChartFrameTools, AScreenChangeKeepsOnlyTheDataWindowTool) {
 }
 
 } // namespace
+
+namespace {
+
+// A page opened while a drawing tool is at work on a chart: the page starts
+// with the pointer and the tool lets go of the chart; the data window tool,
+// whose values go with the screen, stays.
+TEST_F(TickChartFrameTools, APageOpensWithThePointerButKeepsTheDataWindowTool) {
+    const struct { int tool; int after; } cases[] = {{1, 0}, {13, 13}};
+    for (const auto& c : cases) {
+        Tools()->SetCurrentTool(0);
+        if (c.tool == 13) {
+            Command(7150 + 13);
+        } else {
+            Tools()->SetCurrentTool(c.tool);
+            Tools()->SetPaneAttached(chart, TRUE);
+        }
+        ASSERT_EQ(Tools()->GetCurrentToolID(), c.tool);
+        ASSERT_EQ(Tools()->GetToolPane(), chart);
+        ASSERT_TRUE(OpenPageFile(c.tool == 13 ? "second b.xml" : "second a.xml"));
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.after) << c.tool;
+        if (c.after == 0) EXPECT_EQ(Tools()->GetToolPane(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenPage());
+    }
+}
+
+} // namespace

@@ -247,6 +247,12 @@ BOOL CInspectorTool::ShowInspect(CToolPaneBase* pane, BOOL show) {
     return TRUE;
 }
 
+void CInspectorTool::OnPaneGone(CToolPaneBase* pane) {
+    if (!pane || pane != m_pInspectPane) return;
+    m_bMarkerShown = FALSE;
+    CloseInspect();
+}
+
 void CInspectorTool::CloseInspect() {
     m_bHasPoint = FALSE;
     if (m_pInspectPane) {

@@ -181,6 +181,16 @@ void CToolMgr::CancelToolOn(IPaneToolWnd* wnd) { CancelTool(dynamic_cast<CToolPa
 
 void CToolMgr::AttachToolTo(IPaneToolWnd* wnd) { SetPaneAttached(dynamic_cast<CToolPaneBase*>(wnd), TRUE); }
 
+void CToolMgr::ClearToolState() {
+    if (auto tool = GetCurrentTool()) tool->ResetAnchors();
+    m_pane = nullptr;
+}
+
+int CToolMgr::OnToolKeyMessage(IPaneToolWnd* wnd, UINT msg, UINT key) {
+    auto* pane = dynamic_cast<CToolPaneBase*>(wnd);
+    return pane ? OnKeyMessage(pane, msg, key, 0, 0) : 0;
+}
+
 void RegisterChartToolsPaneTools() {
     SetPaneToolMgrLookup([](CToolMgr* mgr) -> IPaneToolMgr* { return mgr; });
 }
@@ -210,4 +220,8 @@ BOOL CToolMgr::EndUpdate(CToolPaneBase* pane, BOOL flag) {
 
 void CToolMgr::OnPaneDestroyed(CToolPaneBase* pane) {
     if (m_pane == pane) m_pane = nullptr;
+    // Tools that keep a window of their own (the inspected chart, the
+    // selection, the comment being edited) forget it too.
+    for (auto& [id, tool] : m_tools)
+        if (tool) tool->OnPaneGone(pane);
 }

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CToolPaneBase, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_CONTEXTMENU()
     ON_WM_CANCELMODE()
+    ON_WM_DESTROY()
     ON_MESSAGE(kToolTargetMsg, OnToolTarget)
     ON_MESSAGE(kToolObjectsChangedMsg, OnToolObjectsChanged)
     ON_COMMAND(kToolLineColourCmd, OnToolLineColour)
@@ -64,6 +65,13 @@ bool ToolKeysMatch(const char* a, const char* b) { return KeyHead(a) == KeyHead(
 CToolPaneBase::CToolPaneBase() = default;
 
 CToolPaneBase::~CToolPaneBase() = default;
+
+void CToolPaneBase::OnDestroy() {
+    // Windows of a page are destroyed with it while the manager may still
+    // hold one as the window its tool works on.
+    if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
+    CWnd::OnDestroy();
+}
 
 CPaneRecord* CToolPaneBase::GetPaneData() {
     CWnd* parent = GetParentWnd();

@@ -67,7 +67,7 @@ CArrangeTabsDlg::CArrangeTabsDlg(std::vector<CString>& names, std::vector<int>& 
 BOOL CArrangeTabsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    Fill(-1);
+    Fill(m_nCurrent);
     ::SetFocus(::GetDlgItem(m_hWnd, kArrangeTabsList));
     return FALSE;
 }

@@ -179,8 +179,11 @@ BOOL CPageViewWnd::PasteArea(int mode)
             area->m_panes.push_back(record);
         }
         area->m_nActive = std::clamp(copied.m_nActive, 0, area->GetPaneCount() - 1);
+        // The area becomes the copied one but for its tab strip, multi-sync
+        // and rotation, which it keeps.
         area->m_bAssignTab = copied.m_bAssignTab;
         area->m_bShowModeTB = copied.m_bShowModeTB;
+        area->m_strCaption = copied.m_strCaption;
         break;
     }
     case 3: {

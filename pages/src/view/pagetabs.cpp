@@ -560,6 +560,7 @@ BOOL CPageViewWnd::ArrangeTabs()
     if (!guard.Check(this))
         return FALSE;
     CArrangeTabsDlg dialog(names, order, this);
+    dialog.SetCurrentTab(m_nCurrentTab);
     if (RunModalDialog(&dialog) != IDOK)
         return FALSE;
     return ApplyTabOrder(names, order);
@@ -728,8 +729,9 @@ void CPageViewWnd::OnDeleteTab()
 
 void CPageViewWnd::OnShowTabs()
 {
-    CPageSetRecord* set = GetPageSetRecord();
-    if (set && !set->IsSystem() && !set->IsLocked())
+    // Only a page of one tab switches its strip (a page of several always
+    // shows it), as the update handler offers.
+    if (CanEditTabs() && m_splits.size() == 1)
         ToggleTabStrip();
 }
 

@@ -12,12 +12,14 @@
 #include "pages/dialogs/savepagedlg.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
+#include "pages/modes/modedata.h"
 #include "pages/view/panewnd.h"
 #include "common/base/sysparam.h"
 
 #include "common/base/appwnd.h"
 #include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
+#include "pages/view/panetools.h"
 #include "pages/records/pageurl.h"
 #include "pages/view/pagedocument.h"
 #include "common/paint/colorset.h"
@@ -27,6 +29,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
 
@@ -102,6 +105,7 @@ namespace {
 constexpr int kColorSplitBack = 0;
 constexpr int kColorSplitBackFullScreen = 2;
 constexpr int kColorSeparator = 12;
+constexpr int kDataWindowTool = 13;  // the data window (inspector) tool
 
 CQVLog& PageLog()
 {
@@ -276,6 +280,21 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT lpcs)
 void CPageViewWnd::OnInitialUpdate()
 {
     CChildViewWnd::OnInitialUpdate();
+    // Only with the main frame's drawing tools: a page opens with no tool at
+    // work and the tools' option bar put away. The data window tool stays:
+    // its values go with the screen, and the main frame carries it over the
+    // page a screen opens when it is first shown.
+    if (CToolMgr* tools = GetToolMgr()) {
+        IPaneToolMgr* mgr = PaneToolMgrOf(tools);
+        if (mgr && mgr->GetCurrentToolID() != kDataWindowTool) {
+            if (auto* main = dynamic_cast<IFrameTools*>(GetMainFrame()))
+                main->HideToolOptionBar(TRUE);
+            // Let go first: the window the tool worked on may be gone with
+            // the page this one replaces.
+            mgr->ClearToolState();
+            mgr->SetCurrentTool(0);
+        }
+    }
     if (m_bApplyParams)
         if (IPageDocument* doc = GetDocument()) {
             CString params = doc->GetPageUrl().GetQuery();
@@ -342,7 +361,9 @@ void CPageViewWnd::PrepareAreas(CPageSplitWnd* split, CPageRecord* page, BOOL on
 
 void CPageViewWnd::ZoomActiveAreaIfAsked(CPageSplitWnd* split, CPageRecord* page)
 {
-    if (!page->GetZoom() || !m_pActiveFrame || split->GetAreaCount() < 2)
+    // Zoomed again only where zooming is possible (not on a warrant page).
+    if (!page->GetZoom() || !m_pActiveFrame || split->GetAreaCount() < 2 || split->IsZoomed() ||
+        page->IsWarrantPage())
         return;
     split->ZoomPane(m_pActiveFrame, TRUE);
     m_pActiveFrame->SetZoomButton(TRUE);
@@ -564,9 +585,23 @@ BOOL CPageViewWnd::SwitchTab(int from, int to)
     return TRUE;
 }
 
-LRESULT CPageViewWnd::OnTabSelChanged(WPARAM wParam, LPARAM lParam)
+LRESULT CPageViewWnd::OnTabSelChanged(WPARAM wParam, LPARAM)
 {
-    SwitchTab(static_cast<int>(lParam), static_cast<int>(wParam));
+    // The strip's selection (wParam when the strip does not answer) is shown
+    // when it is not the current tab already.
+    int selection = static_cast<int>(wParam);
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+        selection = m_pTabStrip->GetCurSel();
+    if (selection == m_nCurrentTab || !GetSplit(selection))
+        return 0;
+    const int from = m_nCurrentTab;
+    StopAreaRotation(from);
+    if (!SwitchTab(from, selection))
+        return 0;
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+        m_pTabStrip->RecalcLayout();
+    if (IPageDocument* doc = GetDocument())
+        doc->SetPageModified(2, TRUE, FALSE);
     return 0;
 }
 
@@ -964,6 +999,10 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg)
         if (TranslateHotKey(static_cast<UINT>(pMsg->wParam), FALSE))
             return TRUE;
         const CPageSplitWnd* split = GetCurrentSplit();
+        // While the active pane's drawing tool is dragged the view base decides.
+        if (split && !split->IsZoomed() && pane)
+            if (const auto* tool = dynamic_cast<const IPaneToolWnd*>(pane->GetToolWnd()); tool && tool->IsToolDragging())
+                return CChildViewWnd::PreTranslateMessage(pMsg);
         if (pMsg->wParam == VK_TAB && split && !split->IsZoomed()) {
             const int count = GetFrameCount();
             if (count > 0) {
@@ -977,9 +1016,18 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg)
         break;
     }
     case WM_CHAR:
-        // A pane that takes typed characters itself gets them as they are,
-        // not as symbol entry.
-        if (pane && pane->WantsMessage(pMsg))
+        if (!pane)
+            break;
+        // A drawing tool at work on the pane's chart is offered the
+        // character first; it then goes to the pane as it is, not as symbol
+        // entry (so too without a tool manager).
+        if (auto* tool = dynamic_cast<IPaneToolWnd*>(pane->GetToolWnd())) {
+            IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
+            if (!mgr || mgr->OnToolKeyMessage(tool, pMsg->message, static_cast<UINT>(pMsg->wParam)))
+                return FALSE;
+        }
+        // A pane that takes typed characters itself gets them as they are.
+        if (pane->WantsMessage(pMsg))
             return FALSE;
         break;
     default:
@@ -990,9 +1038,22 @@ BOOL CPageViewWnd::PreTranslateMessage(MSG* pMsg)
 
 // ------------------------------------------------------ view-window answers
 
-int CPageViewWnd::HandleText(const char*, int)
+int CPageViewWnd::HandleText(const char* pszText, int)
 {
+    CPaneWnd* pane = GetActivePane();
+    return pane ? pane->HandlePageText(pszText) : 0;
+}
+
+int CPageViewWnd::HandleValueRef(int* pValue, int)
+{
+    if (CPaneWnd* pane = GetActivePane())
+        pane->TakePageValue(pValue);
     return 0;
+}
+
+BOOL CPageViewWnd::OnDocumentClearing(BOOL)
+{
+    return RefreshAreas();
 }
 
 int CPageViewWnd::BroadcastValue(int nValue, int)
@@ -1030,7 +1091,15 @@ int CPageViewWnd::GetModeText(CString& strText, int)
     CPaneWnd* pane = GetActivePane();
     if (!pane)
         return FALSE;
-    pane->GetListIDText(strText);
+    // The list of the active area's active pane record (its current
+    // settings); a pane that keeps its list elsewhere answers for itself.
+    const CPaneRecord* record = m_pActiveFrame->GetActivePaneRecord();
+    if (CModeData* data = record ? record->GetCurrentModeData() : nullptr)
+        if (data->HasListID())
+            if (const CListID* list = data->GetListID(0))
+                strText = list->ToString();
+    if (strText.IsEmpty())
+        pane->GetListIDText(strText);
     return !strText.IsEmpty();
 }
 

@@ -2,6 +2,7 @@
 // notifications, held painting, the messages every pane shares and the
 // default answers of the virtual operations.
 #include "pages/view/panewnd.h"
+#include "pages/view/panetools.h"
 
 #include "common/base/appwnd.h"
 #include "common/frame/framemgrservices.h"
@@ -84,6 +85,8 @@ CPaneRecord* CPaneWnd::GetPaneRecord() const
 
 void CPaneWnd::InitialUpdate() { m_bReady = TRUE; }
 int CPaneWnd::OnPageViewNotify(int) { return 0; }
+int CPaneWnd::HandlePageText(const char*) { return 0; }
+void CPaneWnd::TakePageValue(int*) {}
 int CPaneWnd::CancelDrawingTool(int) { return 0; }
 void CPaneWnd::OnPrePaint(CDC*) {}
 void CPaneWnd::OnPostPaint(CDC*) {}
@@ -137,9 +140,11 @@ BOOL CPaneWnd::WantsMessage(MSG* pMsg)
 {
     if (!pMsg || !GetToolWnd() || !GetToolMgr())
         return FALSE;
-    // A tool window only asks for keys while a drawing tool is current; the
-    // tool manager that knows it is not part of this program yet.
-    return FALSE;
+    // A tool window asks for the keys while a drawing tool is current.
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    const IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
+    return mgr && mgr->GetCurrentToolID() != 0;
 }
 
 CPaneWnd* CPaneWnd::AcceptsSymbol(const char* symbol)

@@ -20,6 +20,9 @@ public:
     int GetToolFlags() override { return 0x3006; }
     int GetToolID() override { return 19; }
     BOOL Init() override;
+    void OnPaneGone(CToolPaneBase* pane) override {
+        if (pane == m_pEditPane) m_pEditPane = nullptr;
+    }
     int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
     int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
     BOOL OnSetCursor(CToolPaneBase* pane, UINT hitTest, UINT msg) override;

@@ -28,6 +28,9 @@ public:
     void TrackCursor(CToolPaneBase*, POINT*) override {}
     void Activate(BOOL on) override;
     void AttachPane(CToolPaneBase* pane, BOOL attach) override;
+    // The inspected window going: its marker and point go with it (nothing
+    // is drawn on it any more).
+    void OnPaneGone(CToolPaneBase* pane) override;
     BOOL IsAttachedTo(CToolPaneBase* pane) override { return pane && pane == m_pInspectPane; }
     int GetCurrentArea(CToolPaneBase* pane) override;
     // The chart's own cursor line feeds the data window tool: with `active` the bar

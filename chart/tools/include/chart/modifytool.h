@@ -24,6 +24,9 @@ public:
     void OnCancelMode(CToolPaneBase* pane) override;
     void Activate(BOOL on) override;
     void AttachPane(CToolPaneBase* pane, BOOL attach) override;
+    void OnPaneGone(CToolPaneBase* pane) override {
+        if (pane == m_pSelectedOn) ForgetSelection();
+    }
     void CancelCapture() override;
     BOOL OnSetCursor(CToolPaneBase* pane, UINT hitTest, UINT msg) override;
     // The handles of the selected figure (and, while it is dragged, the

@@ -35,6 +35,8 @@ public:
     virtual void TrackCursor(CToolPaneBase* pane, POINT* clientPt) { (void)pane; (void)clientPt; }
     virtual void Activate(BOOL on) { (void)on; }
     virtual void AttachPane(CToolPaneBase* pane, BOOL attach) { (void)pane; (void)attach; }
+    // The window is being destroyed: a tool that keeps it forgets it.
+    virtual void OnPaneGone(CToolPaneBase* pane) { (void)pane; }
     virtual BOOL Refresh() { return TRUE; }
     virtual BOOL IsAttachedTo(CToolPaneBase* pane);
     virtual int GetCurrentArea(CToolPaneBase* pane) { (void)pane; return m_nArea; }

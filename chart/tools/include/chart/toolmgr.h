@@ -51,6 +51,10 @@ public:
     // window (a CToolPaneBase).
     void CancelToolOn(IPaneToolWnd* wnd) override;
     void AttachToolTo(IPaneToolWnd* wnd) override;
+    // The tool pane is forgotten and the current tool's anchors reset.
+    void ClearToolState() override;
+    // OnKeyMessage on a tool window (a CToolPaneBase); 0 for any other.
+    int OnToolKeyMessage(IPaneToolWnd* wnd, UINT msg, UINT key) override;
     BOOL IsToolOn(CToolPaneBase* pane);
     int GetCurrentArea(CToolPaneBase* pane);
     void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time);

@@ -170,6 +170,7 @@ public:
 
     // ---- tool state ----
     BOOL IsToolTracking() const { return m_tracking; }
+    BOOL IsToolDragging() const override { return m_tracking; }
     void SetToolTracking(BOOL on) { m_tracking = on; }
     BOOL IsFollowingLatest() const { return m_followLatest; }
     void SetFollowingLatest(BOOL on) { m_followLatest = on; }
@@ -214,6 +215,8 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnCancelMode();
+    // The window going: the tool manager forgets it as the tools' window.
+    void OnDestroy();
     // Line colour (25153) and line style and width (25154) of the figure
     // the select-and-edit tool has selected.
     void OnToolLineColour();

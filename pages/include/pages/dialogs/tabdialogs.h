@@ -87,6 +87,8 @@ public:
     // `names` and `positions` receive the result on OK; `owner` owns the
     // rename dialog (and decides, as its target, which names are taken).
     CArrangeTabsDlg(std::vector<CString>& names, std::vector<int>& positions, CWnd* owner);
+    // The tab the list opens on (the page's current tab); none by default.
+    void SetCurrentTab(int tab) { m_nCurrent = tab; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -105,6 +107,7 @@ private:
     std::vector<CString> m_names;
     std::vector<int> m_positions;
     CWnd* m_pOwner;
+    int m_nCurrent = -1;
 };
 
 class CPasteModeDlg : public CDialog {

@@ -86,6 +86,10 @@ public:
     BOOL GetSelectionText(CString& strText, BOOL bParam) override;
     int GetModeText(CString& strText, int nParam) override;
     BOOL CanTypeSymbol(BOOL bParam) override;
+    // The document is cleared: every pane of every tab gets its refresh mark.
+    BOOL OnDocumentClearing(BOOL bParam) override;
+    // Hands the value to the active pane; 0.
+    int HandleValueRef(int* pValue, int nParam) override;
     BOOL TranslateHotKey(UINT nVirtKey, BOOL bParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

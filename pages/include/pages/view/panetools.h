@@ -19,6 +19,8 @@ public:
     virtual ~IPaneToolWnd() = default;
     // Whether the tool (its id) can draw on this window now.
     virtual BOOL CanUseTool(int toolId) = 0;
+    // Whether the window's drawing tool is being dragged now.
+    virtual BOOL IsToolDragging() const = 0;
 };
 
 // The drawing-tool manager of a main frame.
@@ -32,6 +34,12 @@ public:
     virtual void CancelToolOn(IPaneToolWnd* wnd) = 0;
     // The current tool starts on the window, with no points yet.
     virtual void AttachToolTo(IPaneToolWnd* wnd) = 0;
+    // The manager lets go of the window its tool worked on (a page being
+    // opened starts with no tool at work).
+    virtual void ClearToolState() = 0;
+    // A key message (WM_CHAR, WM_KEYDOWN...) for the current tool on the
+    // window; non-zero when the tool takes the key.
+    virtual int OnToolKeyMessage(IPaneToolWnd* wnd, UINT msg, UINT key) = 0;
 };
 
 // Sets the look-up that gives the interface of a tool manager.

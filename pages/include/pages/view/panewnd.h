@@ -49,6 +49,10 @@ public:
     // Start-up done: sets the ready flag. Overrides call the base last.
     virtual void InitialUpdate();
     virtual int OnPageViewNotify(int value);
+    // A text the page view hands to its active pane; 0 (not taken) in the base.
+    virtual int HandlePageText(const char* text);
+    // A value the page view hands to its active pane; nothing in the base.
+    virtual void TakePageValue(int* value);
     virtual int CancelDrawingTool(int value);
     virtual void OnPrePaint(CDC* pDC);
     virtual void OnPostPaint(CDC* pDC);

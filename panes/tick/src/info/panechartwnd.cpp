@@ -11,6 +11,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CPaneChartWnd, CPaneChildWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_ERASEBKGND()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -96,7 +99,9 @@ void CPaneChartWnd::Rescale() {
 
 // ---- triggers ----------------------------------------------------------------
 
-void CPaneChartWnd::OnDataReload() {
+// The refresh operation: a new symbol (or new settings) binds everything
+// again and rescales.
+void CPaneChartWnd::OnSymbolChanged() {
     ResetChart();
     m_scale.SetRange(0, 0);
     CStockKey* key = GetStockKey();
@@ -120,6 +125,9 @@ void CPaneChartWnd::RequestRefresh(BOOL flag) {
     CStockKey* key = GetStockKey();
     CTickModeData* settings = GetHostModeData();
     if (key && settings) {
+        // The day's series is asked for too: the chart may be the only
+        // window of the pane that shows it.
+        key->UpdateTick(kSeriesKind, 0, 0);
         m_scale.Bind(key, settings);
         m_sessions.Bind(key, settings);
         ReadSessions();
@@ -138,10 +146,11 @@ void CPaneChartWnd::RepaintNow() {
     UpdateWindow();
 }
 
-void CPaneChartWnd::OnShowChild(BOOL shown) {
-    CPaneChildWnd::OnShowChild(shown);
-    if (shown) OnDataReload();
-}
+// Shown: the refresh request with its flag. The data reloaded (after a
+// reconnection): repainted at once with the present binding.
+void CPaneChartWnd::OnShowChild(BOOL shown) { RequestRefresh(shown); }
+
+void CPaneChartWnd::OnDataReload() { RepaintNow(); }
 
 void CPaneChartWnd::OnSize(UINT type, int cx, int cy) {
     CPaneChildWnd::OnSize(type, cx, cy);
@@ -341,6 +350,26 @@ void CPaneChartWnd::OnLButtonDown(UINT flags, CPoint point) { CWnd::OnLButtonDow
 
 void CPaneChartWnd::OnMouseMove(UINT, CPoint) {}
 
+BOOL CPaneChartWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
+    if (!header) return FALSE;
+    ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    const LONG style = ::GetWindowLong(header->hwndFrom, GWL_STYLE);
+    if (!(style & TTS_NOPREFIX)) ::SetWindowLong(header->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
+    // A tip would join one line per flag of the tool id's low 8 bits; no
+    // flag has a text, so the tip is empty.
+    const CString text;
+    if (header->code == TTN_NEEDTEXTW) {
+        m_tipWide = win32::Utf8ToUtf16(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_tipWide.data());
+    } else {
+        m_tipNarrow.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = m_tipNarrow.data();
+    }
+    if (result) *result = 0;
+    ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
+}
+
 // ---- drawing steps -------------------------------------------------------------
 
 void CPaneChartWnd::DrawHourAxis(CDC* pDC, const RECT& timeAxis, RECT chart) {
@@ -424,10 +453,12 @@ void CPaneChartWnd::DrawLevelLabel(CDC* pDC, int price, const RECT& labels, int 
         pDC->SetTextColor(Colour(348));
         pDC->SetBkColor(Colour(33));
         opaque = true;
-    } else if (price == 0 || r6 <= 0 || price == r6) {
+    } else if (price == 0) {
         pDC->SetTextColor(Colour(27));
     } else if (price == QV_MISSING) {
         text = "--";
+        pDC->SetTextColor(Colour(27));
+    } else if (r6 <= 0 || price == r6) {
         pDC->SetTextColor(Colour(27));
     } else {
         pDC->SetTextColor(Colour(price > r6 ? 28 : 29));

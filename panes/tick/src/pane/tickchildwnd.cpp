@@ -306,7 +306,8 @@ void CTickChildWnd::DrawCellText(CDC* pDC, const CString& text, int x, int y, co
     const COLORREF oldText = pDC->SetTextColor(textColour);
     const COLORREF oldBack = pDC->SetBkColor(backColour);
     CFont* oldFont = pDC->SelectObject(font->GetFont());
-    pDC->ExtTextOut(x, y, options, clip, text, text.GetLength(), nullptr);
+    // Always clipped to the given rectangle, whatever further flags come.
+    pDC->ExtTextOut(x, y, options | (clip ? ETO_CLIPPED : 0u), clip, text, text.GetLength(), nullptr);
     pDC->SelectObject(oldFont);
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);

@@ -7,6 +7,8 @@
 #include "panes/tick/info/panechildwnd.h"
 #include "panes/tick/chart/tickchartcalc.h"
 
+#include <string>
+
 class CPaneChartWnd : public CPaneChildWnd {
     DECLARE_DYNCREATE(CPaneChartWnd)
 public:
@@ -15,10 +17,18 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC* pDC) override;
+    // The refresh operation (a new symbol): rebinds, reads the sessions and
+    // rescales.
+    void OnSymbolChanged() override;
+    // The repaint-now operation.
     void OnDataReload() override;
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    // The refresh request with the shown flag.
     void OnShowChild(BOOL shown) override;
     void DrawToDC(CDC* pDC, int scale) override;
+    // The chart takes the drawing-tool role of a pane child (its clicks and
+    // mouse moves still reach no tool).
+    BOOL IsToolTarget() override { return TRUE; }
 
     // The refresh request: with the flag, rebinds and rescales.
     void RequestRefresh(BOOL flag);
@@ -54,6 +64,9 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC);
+    // The tips' text (both character sets): one line per flag of the low 8
+    // bits of the tool id, none of which has a text, so an empty tip.
+    BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -80,4 +93,6 @@ private:
     int m_nDrawStart = -1;
     int m_nDrawStartX = 0;
     CStringArray m_drawnHours;
+    std::string m_tipNarrow;
+    std::u16string m_tipWide;
 };
