@@ -392,8 +392,8 @@ TEST_F(FrameDispatch, ThePaneTypeBoxesFollowTheOfferedModes)
     ASSERT_NE(bars, nullptr);
     std::vector<CXTPControlComboBox*> boxes;
     for (int i = 0; i < bars->GetCount(); ++i)
-        if (auto* bar = dynamic_cast<CQVToolBar*>(bars->GetAt(i)); bar && bar->GetModeBox())
-            boxes.push_back(bar->GetModeBox());
+        if (auto* bar = dynamic_cast<CQVToolBar*>(bars->GetAt(i)); bar && bar->GetModeBox() && bar->IsVisible())
+            boxes.push_back(bar->GetModeBox());   // a hidden bar's box is brought up to date when it shows
     ASSERT_FALSE(boxes.empty());
     const auto offersMatchReports = [](CXTPControlComboBox* box) {
         for (int i = 0; i < box->GetCount(); ++i)

@@ -288,9 +288,9 @@ TEST_F(QVToolBar, AnImagePopupDrawsItsBitmapAtTheLeftCentred) {
     const CRect place(10, 4, 10 + bm.bmWidth + 4, 36);
     popup->SetRect(place);
     popup->Draw(&dc);
-    // The picture's red face, 10 pixels into the image.
+    // The picture's red face, beside its white lines.
     const int top = place.top + (place.Height() - bm.bmHeight) / 2;
-    const COLORREF face = dc.GetPixel(place.left + 2 + 10, top + 10);
+    const COLORREF face = dc.GetPixel(place.left + 2 + 19, top + 3);
     dc.SelectObject(old);
     EXPECT_GT(GetRValue(face), 150) << std::hex << face;
     EXPECT_LT(GetGValue(face), 80) << std::hex << face;
