@@ -333,6 +333,20 @@ TEST_F(QVToolBar, ATipShowsTheWholeTextOfAnEntryTooWideForItsRow) {
         list->OnTrackMouseMove(CPoint(10, 1 + h + h / 2));
         seen.wide = list->IsTipShown();
         seen.text = list->GetTipText();
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+            win32ui::RenderWindowToPng(list->GetSafeHwnd(), (std::string(dir) + "/tip-list.png").c_str());
+            struct Find {
+                HWND owner, tip = nullptr;
+            } find{list->GetSafeHwnd()};
+            ::EnumWindows(
+                [](HWND w, LPARAM lp) -> BOOL {
+                    auto* f = reinterpret_cast<Find*>(lp);
+                    if (::GetWindow(w, GW_OWNER) == f->owner && ::IsWindowVisible(w)) f->tip = w;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&find));
+            if (find.tip) win32ui::RenderWindowToPng(find.tip, (std::string(dir) + "/tip.png").c_str());
+        }
         list->OnTrackMouseMove(CPoint(-20, -20));
         seen.left = list->IsTipShown();
         return 0;
