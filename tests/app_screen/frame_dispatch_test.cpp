@@ -12,6 +12,8 @@
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
 #include "common/menu/menuconfig.h"
+#include "common/menu/modehidden.h"
+#include "common/controls/qvtoolbar.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menucommandmap.h"
 #include "app/doc/pagedoctemplate.h"
@@ -26,6 +28,7 @@
 #include "info/usersettings.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "pages/view/navigationview.h"
 #include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
@@ -360,6 +363,51 @@ TEST_F(FrameDispatch, ScreenAvailability)
     app_->SetQueryLoginKind(1);
     EXPECT_TRUE(frame_->IsQueryPageNo(891));
     EXPECT_FALSE(frame_->IsQueryPageNo(892));
+    app_->SetQueryLoginKind(0);
+}
+
+// The match-report pane (mode 14) is offered only with account-query mode 1
+// or 2; modes 16 and 17 never.
+TEST_F(FrameDispatch, TheMatchReportModeIsOfferedOnlyWithAccountQuery1Or2)
+{
+    const struct {
+        int kind;
+        BOOL hidden;
+    } rows[] = {{0, TRUE}, {4, TRUE}, {1, FALSE}, {2, FALSE}};
+    for (const auto& r : rows) {
+        app_->SetQueryLoginKind(r.kind);
+        EXPECT_EQ(IsModeHidden(14), r.hidden) << "account-query mode " << r.kind;
+        EXPECT_TRUE(IsModeHidden(16));
+        EXPECT_TRUE(IsModeHidden(17));
+    }
+    app_->SetQueryLoginKind(0);
+}
+
+// The bars' pane-type boxes follow what is offered: filled while the
+// match-report pane was hidden, they offer it once the account-query mode
+// allows it, and drop it again afterwards.
+TEST_F(FrameDispatch, ThePaneTypeBoxesFollowTheOfferedModes)
+{
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    ASSERT_NE(bars, nullptr);
+    std::vector<CXTPControlComboBox*> boxes;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(bars->GetAt(i)); bar && bar->GetModeBox() && bar->IsVisible())
+            boxes.push_back(bar->GetModeBox());   // a hidden bar's box is brought up to date when it shows
+    ASSERT_FALSE(boxes.empty());
+    const auto offersMatchReports = [](CXTPControlComboBox* box) {
+        for (int i = 0; i < box->GetCount(); ++i)
+            if (box->GetItemData(i) == 14) return true;
+        return false;
+    };
+    for (int kind : {0, 1, 4}) {
+        app_->SetQueryLoginKind(kind);
+        bars->UpdateCommandBars();
+        for (CXTPControlComboBox* box : boxes) {
+            EXPECT_EQ(offersMatchReports(box), kind == 1) << "account-query mode " << kind;
+            EXPECT_EQ(box->GetCount(), static_cast<int>(GetOfferedModes().size()));
+        }
+    }
     app_->SetQueryLoginKind(0);
 }
 

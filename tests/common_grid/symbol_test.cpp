@@ -254,11 +254,15 @@ TEST_F(SymbolTest, HistoryReadBeforeTheSymbolTableKeepsItsEntries) {
     CSymbolHistory history;
     ASSERT_TRUE(history.Load());
     EXPECT_EQ(Entries(history), (std::vector<std::string>{"2330.TW", "9999.TW"}));
-    // After the login the unknown symbol goes.
+    // After the login (the stock manager rechecks the history once its
+    // symbol table is read) the unknown symbol goes; a symbol added before
+    // stays.
     g_pStockMgr = mgr;
-    ASSERT_TRUE(history.Save());
-    ASSERT_TRUE(history.Load());
-    EXPECT_EQ(Entries(history), (std::vector<std::string>{"2330.TW"}));
+    ASSERT_TRUE(history.Add("0005.HK"));
+    ASSERT_TRUE(history.Recheck());
+    EXPECT_EQ(Entries(history), (std::vector<std::string>{"0005.HK", "2330.TW"}));
+    CSymbolHistory none;
+    EXPECT_FALSE(none.Recheck());
 }
 
 TEST_F(SymbolTest, WindowHeightIsMinusOneUntilSaved) {

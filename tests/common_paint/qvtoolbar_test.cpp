@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -260,6 +262,103 @@ TEST_F(QVToolBar, AnImagePopupWithoutItsBitmapKeepsTheKitsSize) {
     // A dropped-down test needs an open drop-down.
     EXPECT_FALSE(IsComboDropped(bar->GetModeBox()));
     EXPECT_FALSE(IsComboDropped(nullptr));
+}
+
+// The main frame's trade pop-up draws with bitmap 10054: the image sits 2
+// pixels from the control's left, centred, and the control is 4 pixels
+// larger each way.
+TEST_F(QVToolBar, AnImagePopupDrawsItsBitmapAtTheLeftCentred) {
+    CQVToolBar* bar = MakeBar(6993, {6201}, 0);
+    ASSERT_TRUE(bar);
+    auto* popup = new CImagePopupControl;
+    bar->GetControls()->Add(popup, 6290);
+    CBitmap picture;
+    BITMAP bm{};
+    ASSERT_TRUE(picture.LoadBitmap(10054u));
+    ASSERT_TRUE(picture.GetBitmap(&bm));
+    ASSERT_TRUE(popup->SetImageFromResource(bm.bmWidth, bm.bmHeight, 10054u));
+    ASSERT_NE(popup->GetPopupImage(), nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(popup->GetSize(&dc), CSize(bm.bmWidth + 4, bm.bmHeight + 4));
+    CBitmap canvas;
+    ASSERT_TRUE(canvas.CreateBitmap(80, 40, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&canvas);
+    dc.FillSolidRect(0, 0, 80, 40, RGB(255, 255, 255));
+    const CRect place(10, 4, 10 + bm.bmWidth + 4, 36);
+    popup->SetRect(place);
+    popup->Draw(&dc);
+    // The picture's red face, beside its white lines.
+    const int top = place.top + (place.Height() - bm.bmHeight) / 2;
+    const COLORREF face = dc.GetPixel(place.left + 2 + 19, top + 3);
+    dc.SelectObject(old);
+    EXPECT_GT(GetRValue(face), 150) << std::hex << face;
+    EXPECT_LT(GetGValue(face), 80) << std::hex << face;
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        bars.RecalcFrameLayout();
+        site.ShowWindow(SW_SHOW);
+        win32ui::RenderWindowToPng(bar->GetSafeHwnd(), (std::string(dir) + "/image-popup.png").c_str());
+    }
+    // Replaced by a resource that does not load, the image goes.
+    EXPECT_FALSE(popup->SetImageFromResource(16, 16, 59999));
+    EXPECT_EQ(popup->GetPopupImage(), nullptr);
+}
+
+// An entry wider than its row shows its whole text as a tip while the
+// pointer is over it; an entry that fits shows none, and the tip goes when
+// the pointer leaves the list.
+TEST_F(QVToolBar, ATipShowsTheWholeTextOfAnEntryTooWideForItsRow) {
+    CQVToolBar* bar = MakeBar(6993, {6201}, 0);
+    ASSERT_TRUE(bar);
+    auto* box = new CQVTipComboBox;
+    bar->GetControls()->Add(box, 7777);
+    box->SetDropDownListStyle(TRUE);
+    box->SetWidth(120);
+    box->SetDropDownWidth(120);
+    const CString wide = "台灣加權指數成分股電子類股報酬指數期貨近月";
+    box->AddString("短");
+    box->AddString(wide);
+    bars.RecalcFrameLayout();
+    struct Seen {
+        bool list = false, fits = true, wide = false, left = true;
+        CString text;
+    } seen;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CQVControlTipComboBoxList*>(popup);
+        seen.list = list != nullptr;
+        if (!list) return 0;
+        const int h = list->GetRowHeight();
+        list->OnTrackMouseMove(CPoint(10, 1 + h / 2));
+        seen.fits = list->IsTipShown();
+        list->OnTrackMouseMove(CPoint(10, 1 + h + h / 2));
+        seen.wide = list->IsTipShown();
+        seen.text = list->GetTipText();
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+            win32ui::RenderWindowToPng(list->GetSafeHwnd(), (std::string(dir) + "/tip-list.png").c_str());
+            struct Find {
+                HWND owner, tip = nullptr;
+            } find{list->GetSafeHwnd()};
+            ::EnumWindows(
+                [](HWND w, LPARAM lp) -> BOOL {
+                    auto* f = reinterpret_cast<Find*>(lp);
+                    if (::GetWindow(w, GW_OWNER) == f->owner && ::IsWindowVisible(w)) f->tip = w;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&find));
+            if (find.tip) win32ui::RenderWindowToPng(find.tip, (std::string(dir) + "/tip.png").c_str());
+        }
+        list->OnTrackMouseMove(CPoint(-20, -20));
+        seen.left = list->IsTipShown();
+        return 0;
+    });
+    box->OnClick(FALSE);
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_TRUE(seen.list);
+    EXPECT_FALSE(seen.fits);
+    EXPECT_TRUE(seen.wide);
+    EXPECT_EQ(seen.text, wide);
+    EXPECT_FALSE(seen.left);
 }
 
 } // namespace

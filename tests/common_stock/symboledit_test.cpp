@@ -506,6 +506,44 @@ TEST_F(SymbolEditBar, ABarGivenColoursPaintsItsBoxInThem)
     dc.SelectObject(old);
 }
 
+// The bar's face takes the pane's colour; floating, the bar is framed twice
+// in the kit's line colour 61 on its face colour 30, with the inner corner
+// pixel set.
+TEST_F(SymbolEditBar, ItsFaceTakesThePanesColourAndFloatingItIsFramedTwice)
+{
+    const COLORREF back = RGB(0, 0, 64);
+    bar.SetBackColor(back);
+    auto* theme = dynamic_cast<CSymbolBarTheme*>(bar.GetPaintManager());
+    ASSERT_TRUE(theme);
+    CWindowDC screen(nullptr);
+    const auto paint = [&](std::vector<CPoint> at) {
+        CRect client;
+        bar.GetClientRect(&client);
+        CDC dc;
+        CBitmap bitmap;
+        std::vector<COLORREF> seen;
+        if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()))
+            return seen;
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 255, 255));
+        theme->FillCommandBarEntry(&dc, &bar);
+        for (CPoint& p : at) {
+            if (p.x < 0) p.x += client.Width();
+            if (p.y < 0) p.y += client.Height();
+            seen.push_back(dc.GetPixel(p.x, p.y));
+        }
+        dc.SelectObject(old);
+        return seen;
+    };
+    EXPECT_EQ(paint({{0, 0}, {3, 3}, {-1, -1}}), (std::vector<COLORREF>{back, back, back}));
+    ASSERT_TRUE(bar.SetPosition(xtpBarFloating));
+    ASSERT_EQ(bar.GetPosition(), xtpBarFloating);
+    const COLORREF line = GetXtremeColor(61), face = GetXtremeColor(30);
+    ASSERT_NE(line, face);
+    EXPECT_EQ(paint({{0, 5}, {1, 5}, {2, 5}, {2, 2}, {3, 3}, {-1, 5}, {-2, 5}, {-3, 5}}),
+              (std::vector<COLORREF>{line, line, face, line, face, line, line, face}));
+}
+
 } // namespace
 
 namespace {

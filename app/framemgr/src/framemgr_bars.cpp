@@ -8,6 +8,7 @@
 #include "app/mainframe/qvbarsmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "common/base/appwnd.h"
+#include "common/controls/barcontrols.h"
 #include "info/installedapps.h"
 #include "app/managers/qvcmgr.h"
 #include "kit/xtpcommandbars.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr UINT kMenuFrameMgr = 2000;
 constexpr DWORD kMenuBarFlag = 0x400;
-constexpr UINT kStrFontFace = 36021;
 constexpr UINT kStrRunFailed = 37171;
 constexpr UINT kStrMultiplierFirst = 7003;
 constexpr const char* kHelpFile = "Tarvel2005.chm";
@@ -41,14 +41,10 @@ BOOL CFrameMgr::CreateCommandBars() {
     auto* theme = new CQVFrameMgrTheme;
     bars->SetPaintManager(theme);
     LOGFONT lf{};
-    {
-        CWindowDC dc(nullptr);
-        lf.lfHeight = -9 * dc.GetDeviceCaps(LOGPIXELSY) / 72;
-    }
+    CFont regular;
+    if (CreateDefaultUIFont(&regular)) regular.GetLogFont(&lf);
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfWeight = FW_NORMAL;
-    const CString face = CStrUtil::LoadResourceString(kStrFontFace);
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face.GetString());
     theme->SetCommandBarsFontIndirect(&lf);
     CXTPMenuBar* menu = bars->SetMenu("QVC Menu", kMenuFrameMgr);
     if (!menu) return FALSE;

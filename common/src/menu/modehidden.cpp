@@ -34,3 +34,11 @@ BOOL IsModeHidden(int mode)
         return FALSE;
     }
 }
+
+std::vector<int> GetOfferedModes()
+{
+    std::vector<int> modes;
+    for (int mode = 1; mode <= 17; ++mode)
+        if (!IsModeHidden(mode)) modes.push_back(mode);
+    return modes;
+}

@@ -16,6 +16,7 @@
 #include "common/base/appservices.h"
 #include "msxml/msxml.h"
 #include "common/menu/pagenumbers.h"
+#include "common/symbol/symbolhistory.h"
 #include "common/base/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
@@ -172,6 +173,9 @@ void CStockMgr::OnLogin() {
         m_pSymbolListMgr->GetSymbolTableMgr()->InitAuthorizedExch(exchIds);
         m_pSymbolListMgr->ReLoadDefaultExch();
         m_pSymbolListMgr->UpdateQVSymbolList();
+        // the recent symbols, read before there was a symbol table, lose
+        // those it does not know
+        GetSymbolHistory().Recheck();
         // the user's extra features, taken back at the logout
         m_extraFeatures.Empty();
         if (IAppServices* app = GetAppServices()) {

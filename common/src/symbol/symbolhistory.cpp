@@ -112,6 +112,11 @@ BOOL CSymbolHistory::Save() {
     return TRUE;
 }
 
+BOOL CSymbolHistory::Recheck() {
+    if (!m_list || !Save()) return FALSE;
+    return Load();
+}
+
 BOOL CSymbolHistory::Close() {
     const BOOL saved = Save();
     m_list.reset();

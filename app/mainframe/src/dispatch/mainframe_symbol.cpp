@@ -9,6 +9,7 @@
 #include "common/frame/monitorlist.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "common/menu/menuconfig.h"
+#include "common/menu/modehidden.h"
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/symbol/chartquickcode.h"
@@ -357,6 +358,16 @@ void CMainFrame::OnUpdateListGroup(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnUpdateModeBox(CCmdUI* pCmdUI) {
     auto* box = dynamic_cast<CXTPControlComboBox*>(CXTPControl::FromUI(pCmdUI));
+    // The modes offered follow the account-query mode and the trading
+    // service's accounts: a box filled before they changed is filled again.
+    auto* bar = box && !box->GetDroppedState() ? dynamic_cast<CQVToolBar*>(box->GetParent()) : nullptr;
+    if (bar && bar->GetModeBox() == box) {
+        const std::vector<int> offered = GetOfferedModes();
+        bool same = static_cast<int>(offered.size()) == box->GetCount();
+        for (int i = 0; same && i < box->GetCount(); ++i)
+            same = static_cast<int>(box->GetItemData(i)) == offered[static_cast<size_t>(i)];
+        if (!same) bar->RefillModeBox();
+    }
     CqvDoc* doc = GetActiveDoc();
     CPageSetRecord* set = doc ? doc->GetPageSet() : nullptr;
     CPageRecord* page = doc ? doc->GetPageInfo() : nullptr;

@@ -8,6 +8,7 @@
 // "CMD" posts its command, a web item runs its handler.
 #include "app/mainframe/mainframe.h"
 
+#include "common/controls/barcontrols.h"
 #include "resources/strings.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -90,12 +91,16 @@ BOOL CMainFrame::CreateTradeMenuControl(XTP_COMMANDBARS_CREATECONTROL* cc) {
     }
     // Without a caption: a pop-up of the trade menu (with its picture when
     // there is one).
-    auto* popup = new CXTPControlPopup;
+    auto* popup = new CImagePopupControl;
     popup->SetControlType(xtpControlPopup);
     popup->SetID(kCmdTradeMenuButton);
     CBitmap picture;
-    if (picture.LoadBitmap(kBmpTradePopup)) popup->SetCaption("");
-    else popup->SetCaption(cc->strCaption.GetString());
+    BITMAP size{};
+    if (picture.LoadBitmap(kBmpTradePopup) && picture.GetBitmap(&size) &&
+        popup->SetImageFromResource(size.bmWidth, size.bmHeight, kBmpTradePopup))
+        popup->SetCaption("");
+    else
+        popup->SetCaption(cc->strCaption.GetString());
     CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(GetCommandBars());
     if (bar) {
         if (CTradePaneManager* manager = GetTradePaneManager()) manager->BuildTradeMenu2007(bar->GetControls());

@@ -28,6 +28,8 @@ public:
     BOOL IsTipShown() const { return m_bTipShown; }
     // Whether an entry's text is wider than its row less 3 pixels.
     BOOL NeedsTip(int item);
+    // The height of one row (rows start one pixel below the list's top).
+    int GetRowHeight() const { return ItemHeight(); }
 
 protected:
     void OnTimer(UINT_PTR nIDEvent);

@@ -39,6 +39,11 @@ public:
     // The frame manager closes the history while the application's profile
     // is open, so that destroying it at exit has nothing left to write.
     BOOL Close();
+    // Writes the list and reads it again, dropping the ids that no longer name
+    // a symbol: read before the symbol table was there (the frame manager
+    // loads the history before the login), nothing could be checked. Called
+    // when the symbol table has been read at a login; FALSE without a list.
+    BOOL Recheck();
     // Puts an id first; FALSE for an empty id.
     BOOL Add(LPCSTR lpszSymbol);
     // Removes every entry.
