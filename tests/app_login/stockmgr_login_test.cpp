@@ -14,6 +14,8 @@
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvs/qvsapi.h"
+#include "qvquery/torapi.h"
+#include "qvtrade/servertime.h"
 #include "quote/vdapi.h"
 #include "simsession/server.h"
 #include "test_home.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -160,6 +163,34 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
     EXPECT_EQ(mgr->GetAuthorisedExchangeCount(), 0) << "a logout empties the rights";
     CString name;
     EXPECT_TRUE(mgr->GetTradeSourceName(1, "F1", name)) << "the trade sources stay until the next login";
+}
+
+TEST_F(StockMgrLogin, TheAccountQueryServiceTakesTheServersClockOfAQueryLogin) {
+    SendLoginState(0);
+    ASSERT_NE(GetAccountQueryMode(), 0) << "the login has an account-query account";
+    TORResetServerTime();
+    // 9:05:07 on 3 March 2020 here, announced by the quote service (UTC+8)
+    std::tm local{};
+    local.tm_year = 2020 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t exchangeClock = std::mktime(&local) + 8 * 3600;
+    std::tm ex{};
+    gmtime_r(&exchangeClock, &ex);
+    ASSERT_TRUE(VDSetServerTime((ex.tm_year + 1900) * 10000 + (ex.tm_mon + 1) * 100 + ex.tm_mday,
+                                ex.tm_hour * 10000 + ex.tm_min * 100 + ex.tm_sec));
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_SERVER_TIME, 0), 1);
+    int date = 0, time = 0;
+    ASSERT_TRUE(TORGetServerTime(&date, &time));
+    EXPECT_EQ(date, 20200303);
+    EXPECT_GE(time, 90507);
+    EXPECT_LT(time, 90607);
+    TORResetServerTime();
+    VTResetServerTime();
 }
 
 TEST_F(StockMgrLogin, ALogoutLeavesTheUserIdWithTheManagerRegistry) {
