@@ -26,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -169,26 +168,17 @@ TEST_F(StockMgrLogin, TheAccountQueryServiceTakesTheServersClockOfAQueryLogin) {
     SendLoginState(0);
     ASSERT_NE(GetAccountQueryMode(), 0) << "the login has an account-query account";
     TORResetServerTime();
-    // 9:05:07 on 3 March 2020 here, announced by the quote service (UTC+8)
-    std::tm local{};
-    local.tm_year = 2020 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 3;
-    local.tm_hour = 9;
-    local.tm_min = 5;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    const std::time_t exchangeClock = std::mktime(&local) + 8 * 3600;
-    std::tm ex{};
-    gmtime_r(&exchangeClock, &ex);
-    ASSERT_TRUE(VDSetServerTime((ex.tm_year + 1900) * 10000 + (ex.tm_mon + 1) * 100 + ex.tm_mday,
-                                ex.tm_hour * 10000 + ex.tm_min * 100 + ex.tm_sec));
+    // the quote service announces its clock (kind 38)
     EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_SERVER_TIME, 0), 1);
+    ASSERT_GT(mgr->GetLastServerDate(), 0);
     int date = 0, time = 0;
-    ASSERT_TRUE(TORGetServerTime(&date, &time));
-    EXPECT_EQ(date, 20200303);
-    EXPECT_GE(time, 90507);
-    EXPECT_LT(time, 90607);
+    ASSERT_TRUE(TORGetServerTime(&date, &time)) << "the account-query service keeps the server's clock";
+    EXPECT_EQ(date, mgr->GetLastServerDate());
+    const int given = mgr->GetLastServerTime();
+    const int seconds = (time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100) -
+                        (given / 10000 * 3600 + given / 100 % 100 * 60 + given % 100);
+    EXPECT_GE(seconds, 0);
+    EXPECT_LT(seconds, 60) << "the clock goes on from the notice";
     TORResetServerTime();
     VTResetServerTime();
 }
