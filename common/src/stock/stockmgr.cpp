@@ -262,8 +262,10 @@ LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
         // New items: an item "12" followed by a ticket announces an
         // account-query answer; a ticket the account-query service takes is
         // consumed here. The range is read again after every item, since the
-        // call may add items to the block.
+        // call may add items to the block. Every ticket of the block is handed
+        // on: a block of several rows may announce several answers.
         const auto* symbol = reinterpret_cast<const CMsgSymbol*>(lParam);
+        bool consumed = false;
         for (int k = 0;; ++k) {
             const int first = symbol->m_nUpdateStart;
             if (first < 0 || k >= symbol->m_nUpdateCount || first + k >= symbol->m_arrRows.GetSize()) break;
@@ -274,8 +276,9 @@ LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
             TORParamAsyncTDFReady ticket{};
             std::memcpy(ticket.notice, static_cast<const char*>(item) + 2,
                         std::min<size_t>(16, static_cast<size_t>(item.GetLength() - 2)));
-            if (TORAsyncTDFReady(&ticket)) return 1;
+            if (TORAsyncTDFReady(&ticket)) consumed = true;
         }
+        if (consumed) return 1;
     }
     return SendNotifyWndMsg(WM_MSG_NOTIFY, wParam, lParam);
 }
