@@ -14,6 +14,8 @@
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvs/qvsapi.h"
+#include "qvquery/torapi.h"
+#include "qvtrade/servertime.h"
 #include "quote/vdapi.h"
 #include "simsession/server.h"
 #include "test_home.h"
@@ -160,6 +162,25 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
     EXPECT_EQ(mgr->GetAuthorisedExchangeCount(), 0) << "a logout empties the rights";
     CString name;
     EXPECT_TRUE(mgr->GetTradeSourceName(1, "F1", name)) << "the trade sources stay until the next login";
+}
+
+TEST_F(StockMgrLogin, TheAccountQueryServiceTakesTheServersClockOfAQueryLogin) {
+    SendLoginState(0);
+    ASSERT_NE(GetAccountQueryMode(), 0) << "the login has an account-query account";
+    TORResetServerTime();
+    // the quote service announces its clock (kind 38)
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_SERVER_TIME, 0), 1);
+    ASSERT_GT(mgr->GetLastServerDate(), 0);
+    int date = 0, time = 0;
+    ASSERT_TRUE(TORGetServerTime(&date, &time)) << "the account-query service keeps the server's clock";
+    EXPECT_EQ(date, mgr->GetLastServerDate());
+    const int given = mgr->GetLastServerTime();
+    const int seconds = (time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100) -
+                        (given / 10000 * 3600 + given / 100 % 100 * 60 + given % 100);
+    EXPECT_GE(seconds, 0);
+    EXPECT_LT(seconds, 60) << "the clock goes on from the notice";
+    TORResetServerTime();
+    VTResetServerTime();
 }
 
 TEST_F(StockMgrLogin, ALogoutLeavesTheUserIdWithTheManagerRegistry) {

@@ -147,6 +147,24 @@ TEST_F(StockMgrRelay, WithNoWindowANotificationStillReachesTheQuoteDataLibrary) 
     EXPECT_EQ(qvStockNotifyCount(), before + 1);
 }
 
+TEST_F(StockMgrRelay, OnlyQuoteNotificationsReachTheQuoteDataLibrary) {
+    // an account-query request that timed out (kind 3, lParam its handle)
+    // or came back unreadable (kind 4) shares its numbers with the quote
+    // kinds: the quote data library must not read the handle as a quote
+    HWND a = NewWindow();
+    mgr_->AddNotifyWnd(a);
+    const long long before = qvStockNotifyCount();
+    const struct {
+        UINT message;
+        WPARAM kind;
+    } others[] = {{WM_QUERY_NOTIFY, 3}, {WM_QUERY_NOTIFY, 4}, {WM_QUERY_NOTIFY, 11},
+                  {WM_MSG_DIRECT_NOTIFY, 3}};
+    g_received.clear();
+    for (const auto& o : others) EXPECT_EQ(RelayToStockMgr(o.message, o.kind, 7), 1) << o.message << ":" << o.kind;
+    EXPECT_EQ(qvStockNotifyCount(), before);
+    EXPECT_EQ(g_received.size(), sizeof others / sizeof others[0]) << "every one still reaches the windows";
+}
+
 // Quote notifications that the stock manager acts on before the relay.
 struct QuoteCase {
     const char* name;

@@ -105,6 +105,15 @@ TEST(TextUtils, ReportKindsOneTwoAndFour)
     ASSERT_TRUE(AfxGetApp());
     for (int kind = -1; kind <= 6; ++kind)
         EXPECT_EQ(IsSupportedReportKind(kind), kind == 1 || kind == 2 || kind == 4 ? TRUE : FALSE) << kind;
+    // the fill reports keep the kinds they may follow, in their order
+    CUIntArray kinds;
+    for (UINT kind : {3u, 2u, 0u, 4u, 1u, 2u}) kinds.Add(kind);
+    KeepSupportedReportKinds(kinds);
+    ASSERT_EQ(kinds.GetSize(), 4);
+    EXPECT_EQ(kinds[0], 2u);
+    EXPECT_EQ(kinds[1], 4u);
+    EXPECT_EQ(kinds[2], 1u);
+    EXPECT_EQ(kinds[3], 2u);
 }
 
 TEST(TextUtils, ShowStateOfAWindowAndItsRestore)

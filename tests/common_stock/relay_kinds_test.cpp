@@ -7,6 +7,7 @@
 #include "common/managers/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
+#include "qvquery/torapi.h"
 #include "qvtrade/servertime.h"
 #include "win32/timeutil.h"
 #include "stock_fixture.h"
@@ -161,6 +162,7 @@ TEST_F(RelayKinds, SymbolChangeWithCountZeroLeavesTheSymbolTableAlone) {
 }
 
 TEST_F(RelayKinds, ServerTimeIsPassedOnAsLocalDateAndTime) {
+    TORResetServerTime();
     // the market's clock is set to the moment that is 9:05:07 on 3 March
     // 2020 here; the quote service announces it with kind 38
     std::tm local{};
@@ -189,6 +191,10 @@ TEST_F(RelayKinds, ServerTimeIsPassedOnAsLocalDateAndTime) {
     EXPECT_LT(time, 90607) << "the server's clock goes on from the notice";
     EXPECT_EQ(VTToday(), 20200303L) << "the trade library's day is the server's";
     VTResetServerTime();
+    // without an account-query account the account-query service is not told
+    int queryDate = 0;
+    EXPECT_EQ(GetAccountQueryMode(), 0);
+    EXPECT_FALSE(TORGetServerTime(&queryDate, nullptr));
 }
 
 TEST_F(RelayKinds, APaneOnASymbolGetsItsQuoteOnceTheMarketTrades) {
@@ -297,11 +303,17 @@ TEST_F(RelayKinds, MessageItemsThatTheQueryServiceDoesNotTakeAreRelayed) {
     g_seen.clear();
     EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, 2, past.Param()), 1);
     EXPECT_EQ(CountKind(WM_MSG_NOTIFY, 2), 1u);
+    // several new rows at once are examined the same way and relayed
+    MsgBlock rows;
+    rows.Set({"old", "hello", "12ABCDEFGHIJKLMNOP"}, 1, 2);
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_ROWS, rows.Param()), 1);
+    EXPECT_EQ(CountKind(WM_MSG_NOTIFY, MSGN_ROWS), 1u);
     // other kinds are never examined
     MsgBlock empty;
     g_seen.clear();
-    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_ROWS, empty.Param()), 1);
-    EXPECT_EQ(CountKind(WM_MSG_NOTIFY, MSGN_ROWS), 1u);
+    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_HEADER, empty.Param()), 1);
+    EXPECT_EQ(CountKind(WM_MSG_NOTIFY, MSGN_HEADER), 1u);
 }
 
 // ---- finishing -------------------------------------------------------------------------------

@@ -67,7 +67,6 @@ constexpr int kQueryDate = 20240605;
 // manager's relay.
 HWND g_queryView = nullptr;
 std::vector<int> g_queryStatus;
-bool g_handTickets = true;
 std::map<std::string, int> g_seen;  // rows of each stream passed on so far
 LRESULT CALLBACK QueryRelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MSG_NOTIFY) {
@@ -81,8 +80,8 @@ LRESULT CALLBACK QueryRelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             const auto* b = reinterpret_cast<const char*>(rec.bytes);
             CMsgSymbol symbol(std::string(b, strnlen(b, 9)).c_str(), std::string(b + 9, strnlen(b + 9, 17)).c_str());
             if (kind == MSGN_ROW || kind == MSGN_ROWS) {
-                // the stream's new rows, as the message manager passes them on;
-                // the stock manager hands the tickets ("12" ...) of
+                // the stream's new rows, as the message manager passes them on
+                // to the stock manager, which hands the tickets ("12" ...) of
                 // account-query answers to the service before relaying
                 const std::string name = std::string(symbol.m_strMsgID) + "/" + symbol.m_strMsgKey.GetString();
                 void* sym = VTGetMsgSymbol(symbol.m_strMsgID, symbol.m_strMsgKey);
@@ -97,18 +96,16 @@ LRESULT CALLBACK QueryRelayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     const CString text(block, static_cast<int>(strnlen(block, size)));
                     VTFreeMsgSymbolData(block);
                     symbol.m_arrRows.SetAt(row - 1, text);
-                    if (g_handTickets && text.GetLength() >= 2 && text.Left(2) == "12") {
-                        TORParamAsyncTDFReady ready{};
-                        std::strncpy(ready.notice, text.GetString() + 2, 16);
-                        TORAsyncTDFReady(&ready);
-                    }
                 }
                 g_seen[name] = last;
                 symbol.m_nUpdateStart = first;
                 symbol.m_nUpdateCount = last - first;
                 VTReleaseMsgSymbol(sym);
             }
-            ::SendMessage(g_queryView, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
+            // the stock manager consumes a ticket it hands on and relays the
+            // rest to the registered windows, the view among them
+            if (kind == MSGN_ROW || kind == MSGN_ROWS) RelayToStockMgr(WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
+            else ::SendMessage(g_queryView, WM_MSG_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&symbol));
         }
         return 0;
     }

@@ -14,3 +14,8 @@ BOOL IsSupportedReportKind(int kind) {
     if (!AfxGetApp()) return TRUE;
     return kind == 1 || kind == 2 || kind == 4 ? TRUE : FALSE;
 }
+
+void KeepSupportedReportKinds(CUIntArray& kinds) {
+    for (INT_PTR i = kinds.GetSize() - 1; i >= 0; --i)
+        if (!IsSupportedReportKind(static_cast<int>(kinds[i]))) kinds.RemoveAt(i);
+}

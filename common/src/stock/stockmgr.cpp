@@ -32,8 +32,10 @@ CStockMgr* g_pStockMgr = nullptr;
 namespace {
 CQVLog g_log("StockMgr");
 
-// The message service's event of new rows (lParam the stream's CMsgSymbol).
-constexpr WPARAM kMsgNotifyNewItems = 2;
+// The message service's events of new rows (lParam the stream's CMsgSymbol):
+// one row (MSGN_ROW) or several at once (MSGN_ROWS, also when a stream is
+// subscribed and its rows are read in one go).
+bool IsNewItemsKind(WPARAM kind) { return kind == MSGN_ROW || kind == MSGN_ROWS; }
 
 // The quote service's clock runs in exchange time.
 constexpr long long kExchangeUtcOffsetSeconds = 8 * 3600;
@@ -166,7 +168,10 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     if (wParam == VDS_TRADE_INFO && lParam)
         g_log.Write(QVLOG_INFO, "$VDS_TradeInfoChange: ExchID = %d", ReadAt<int16_t>(lParam, 0));
-    qvStockVDSDataNotify(GetSafeHwnd(), wParam, lParam);
+    // The quote data library reads its data as the quote service's records:
+    // the other services' notifications reuse the same kind numbers with other
+    // data (a request handle, a message stream), which it must never read.
+    if (message == WM_QUOTE_NOTIFY) qvStockVDSDataNotify(GetSafeHwnd(), wParam, lParam);
     const DWORD elapsed = ::GetTickCount() - start;
     if (elapsed > kSlowRelayMs)
         g_log.Write(QVLOG_INFO,
@@ -253,12 +258,14 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
-    if (lParam && wParam == kMsgNotifyNewItems) {
-        // New items of kind 2: an item "12" followed by a ticket announces an
+    if (lParam && IsNewItemsKind(wParam)) {
+        // New items: an item "12" followed by a ticket announces an
         // account-query answer; a ticket the account-query service takes is
         // consumed here. The range is read again after every item, since the
-        // call may add items to the block.
+        // call may add items to the block. Every ticket of the block is handed
+        // on: a block of several rows may announce several answers.
         const auto* symbol = reinterpret_cast<const CMsgSymbol*>(lParam);
+        bool consumed = false;
         for (int k = 0;; ++k) {
             const int first = symbol->m_nUpdateStart;
             if (first < 0 || k >= symbol->m_nUpdateCount || first + k >= symbol->m_arrRows.GetSize()) break;
@@ -269,8 +276,9 @@ LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
             TORParamAsyncTDFReady ticket{};
             std::memcpy(ticket.notice, static_cast<const char*>(item) + 2,
                         std::min<size_t>(16, static_cast<size_t>(item.GetLength() - 2)));
-            if (TORAsyncTDFReady(&ticket)) return 1;
+            if (TORAsyncTDFReady(&ticket)) consumed = true;
         }
+        if (consumed) return 1;
     }
     return SendNotifyWndMsg(WM_MSG_NOTIFY, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 // settings hooks, and the sheet with its single-instance rule, caption,
 // buttons and default walks.
 #include "pages/modes/modesheet.h"
+#include "common/paint/windowhelpers.h"
 
 #include "common/base/appwnd.h"
 #include "common/base/qvcpathmgr.h"
@@ -288,20 +289,10 @@ void CModePropertySheet::OnRestoreDefaultCmd() { OnRestoreDefault(); }
 
 void CModePropertyPage::DrawSeparators(CDC& dc, std::span<const int> ids)
 {
-    CRect client;
-    GetClientRect(&client);
-    const int right = client.right - 7 * 3 / 2;
-    for (int id : ids) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, right - r.left, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, right - r.left, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    // the etched line of every dialog: to the client's right edge less 7
+    // dialog units
+    for (int id : ids)
+        DrawDlgSeparatorLine(&dc, this, id, 7);
 }
 
 void CModePropertyPage::ShowFaceChoice(CComboBox& combo, const CString& face, UINT defaultFace)

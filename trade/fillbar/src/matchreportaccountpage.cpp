@@ -4,6 +4,7 @@
 // from there to the account-query service; the record and the field are
 // wiped as soon as the request is sent, and nothing of it is logged.
 #include "common/base/appwnd.h"
+#include "common/paint/windowhelpers.h"
 #include "common/stock/featurecheck.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qviconbutton.h"
@@ -134,15 +135,7 @@ void CMatchReportAccountPage::OnDestroy()
 void CMatchReportAccountPage::OnPaint()
 {
     CPaintDC dc(this);
-    CWnd* item = GetDlgItem(1151);
-    if (!item)
-        return;
-    CRect r;
-    item->GetWindowRect(&r);
-    ScreenToClient(&r);
-    const int y = r.top + r.Height() / 2;
-    dc.FillSolidRect(r.left, y, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DSHADOW));
-    dc.FillSolidRect(r.left, y + 1, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DHILIGHT));
+    DrawDlgSeparatorLine(&dc, this, 1151, kSeparatorMargin);
 }
 
 void CMatchReportAccountPage::InitControls()

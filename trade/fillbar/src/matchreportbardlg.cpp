@@ -140,6 +140,9 @@ BOOL CMatchReportBarDlg::OnInitDialog() {
     }
     CheckDlgButton(kKind1Box, kind1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kKind2Box, kind2 ? BST_CHECKED : BST_UNCHECKED);
+    // a kind the login's reports do not support is not offered
+    ::EnableWindow(::GetDlgItem(m_hWnd, kKind1Box), IsSupportedReportKind(1));
+    ::EnableWindow(::GetDlgItem(m_hWnd, kKind2Box), IsSupportedReportKind(2));
 
     m_rows.ResetContent();
     for (int rows = CMatchReportBarData::kMinRows; rows <= CMatchReportBarData::kMaxRows; ++rows) {

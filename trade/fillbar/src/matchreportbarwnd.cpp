@@ -155,6 +155,7 @@ void CMatchReportBarWnd::SubscribeReports(BOOL login) {
     settings->GetAccounts(&accounts);
     CUIntArray kinds;
     settings->GetDisType(&kinds);
+    KeepSupportedReportKinds(kinds);
     if (login) {
         const CStringArray chosen = SelectedOf(accounts);
         if (chosen.GetSize() == 0) return;
@@ -173,6 +174,8 @@ BOOL CMatchReportBarWnd::ResubscribeOnChange(CMatchReportBarData* before, CMatch
     CUIntArray oldKinds, newKinds;
     before->GetDisType(&oldKinds);
     after->GetDisType(&newKinds);
+    KeepSupportedReportKinds(oldKinds);
+    KeepSupportedReportKinds(newKinds);
     CStringArray oldAccounts, newAccounts;
     before->GetAccounts(&oldAccounts);
     after->GetAccounts(&newAccounts);

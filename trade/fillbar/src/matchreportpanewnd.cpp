@@ -117,6 +117,7 @@ void CMatchReportPaneWnd::OnDestroy() {
         settings->GetAccounts(&accounts);
         CUIntArray kinds;
         settings->GetDisType(&kinds);
+        KeepSupportedReportKinds(kinds);
         for (INT_PTR i = 0; i < kinds.GetSize(); ++i)
             g_pStockMgr->SubscribeAccountReports(nullptr, &accounts, static_cast<int>(kinds[i]), TRUE);
     }
@@ -158,6 +159,7 @@ void CMatchReportPaneWnd::Subscribe(BOOL on) {
     settings->GetAccounts(&accounts);
     CUIntArray kinds;
     settings->GetDisType(&kinds);
+    KeepSupportedReportKinds(kinds);
     if (on) {
         CStringArray selected;
         for (INT_PTR i = 0; i < accounts.GetSize(); ++i)
@@ -447,6 +449,8 @@ BOOL CMatchReportPaneWnd::ApplySettings(CMatchReportModeData& edited) {
     CUIntArray oldKinds, newKinds;
     settings->GetDisType(&oldKinds);
     edited.GetDisType(&newKinds);
+    KeepSupportedReportKinds(oldKinds);
+    KeepSupportedReportKinds(newKinds);
     CStringArray oldAccounts, newAccounts;
     settings->GetAccounts(&oldAccounts);
     settings->CopyFrom(edited);

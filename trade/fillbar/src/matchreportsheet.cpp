@@ -1,5 +1,7 @@
 // The fill-report pane's settings sheet and its display page.
 #include "trade/fillbar/matchreportsheet.h"
+#include "common/paint/windowhelpers.h"
+#include "common/stock/featurecheck.h"
 
 #include "common/paint/fontmgr.h"
 #include "resources/strings.h"
@@ -70,17 +72,8 @@ BOOL CMatchReportDisplayPage::OnInitDialog()
 void CMatchReportDisplayPage::OnPaint()
 {
     CPaintDC dc(this);
-    for (int id : {1151, 1152}) {
-        CWnd* item = GetDlgItem(id);
-        if (!item)
-            continue;
-        CRect r;
-        item->GetWindowRect(&r);
-        ScreenToClient(&r);
-        const int y = r.top + r.Height() / 2;
-        dc.FillSolidRect(r.left, y, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DSHADOW));
-        dc.FillSolidRect(r.left, y + 1, r.Width() - kSeparatorMargin, 1, ::GetSysColor(COLOR_3DHILIGHT));
-    }
+    for (int id : {1151, 1152})
+        DrawDlgSeparatorLine(&dc, this, id, kSeparatorMargin);
 }
 
 void CMatchReportDisplayPage::InitControls()
@@ -157,6 +150,9 @@ void CMatchReportDisplayPage::ShowKinds()
         if (kinds[i] == 2)
             CheckDlgButton(kKind2Box, BST_CHECKED);
     }
+    // a kind the login's reports do not support is not offered
+    ::EnableWindow(::GetDlgItem(m_hWnd, kKind1Box), IsSupportedReportKind(1));
+    ::EnableWindow(::GetDlgItem(m_hWnd, kKind2Box), IsSupportedReportKind(2));
 }
 
 void CMatchReportDisplayPage::StoreShowType()

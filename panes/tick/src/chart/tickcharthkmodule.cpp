@@ -7,6 +7,7 @@
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"
+#include "common/stock/tradesessions.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/hk/hkpagewnd.h"
@@ -574,25 +575,8 @@ void CTickChartHKModuleWnd::DrawVolumeBars(CDC* pDC, const CChartLayout::Areas& 
 BOOL CTickChartHKModuleWnd::HasTrades(CStockKey* key) { return key && key->GetTickCurrentIndex(kTrades) > 0; }
 
 BOOL CTickChartHKModuleWnd::SessionsOverlap(CStockKey* other) {
-    CStockKey* key = GetStockKey();
-    if (!key || !other) return FALSE;
-    auto span = [](CStockKey* k, int i, int& from, int& to) {
-        const int t = k->GetTradeTime(i);
-        if (t <= 0 || Missing(t)) return false;
-        from = t / 1000000 * 60 + t / 10000 % 100;
-        to = t / 100 % 100 * 60 + t % 100;
-        return true;
-    };
-    for (int i = 0; i < 3; ++i) {
-        int a0, a1;
-        if (!span(key, i, a0, a1)) break;
-        for (int j = 0; j < 3; ++j) {
-            int b0, b1;
-            if (!span(other, j, b0, b1)) break;
-            if (a0 < b1 && b0 < a1) return TRUE;
-        }
-    }
-    return FALSE;
+    // the shared session test: up to four sessions each, closed intervals
+    return ::SessionsOverlap(GetStockKey(), other) ? TRUE : FALSE;
 }
 
 void CTickChartHKModuleWnd::DrawPriceLines(CDC* pDC, const CChartLayout::Areas& a) {

@@ -170,7 +170,15 @@ BOOL TORConnect(LPCSTR host, LPCSTR path);
 void TORDisConnect();
 void TORFiniData();
 void TORFini();
+// The server's clock: the stock manager hands on every server-time notice of
+// the quote service as local date (yyyymmdd) and time (hhmmss). The service
+// keeps its distance to the machine's clock; a date or time that is none
+// (month 13, hour 24, ...) is ignored and the last good clock kept.
 void TORSetServerTime(int date, int time);
+// The server's local date and time now; FALSE, nothing written, before the
+// first notice (or after TORResetServerTime).
+BOOL TORGetServerTime(int* date, int* time);
+void TORResetServerTime();
 
 BOOL TORQueryTDF(const TORParamQueryTDF* param, DWORD* handle);
 BOOL TORAsyncQueryTDF(const TORParamQueryTDF* param, DWORD* handle);
