@@ -92,7 +92,7 @@ public:
     BOOL IsSystem() const { return m_nSystem != 0; }
 
     int m_nTabCount = 0;          // "PageNo"
-    int m_nActive = 0;            // "Active"
+    int m_nActive = -1;           // "Active"
     int m_nSystem = 0;            // "System"
     BOOL m_bSaveAsSystem = FALSE; // protected save: "FileDate", no embedded lists
     int m_nLock = 0;              // "Lock"
