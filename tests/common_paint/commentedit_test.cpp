@@ -7,6 +7,7 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "win32/dlg.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -175,11 +176,14 @@ TEST_F(CommentEdit, TheBarsFollowTheDialogOnceItWaits) {
     CCommentEditDlg dlg(nullptr);
     int before = -1;
     g_italicWhileWaiting = -1;
+    // The dialog's own modal loop runs (it is shown although offscreen).
+    const bool shown = win32ui::ShowModalWindowsOffscreen(true);
     const int result = Run(dlg, [&](HWND h) {
         before = ButtonChecked(h, CCommentEditDlg::kItalic);
         dlg.m_nStyle = CCommentEditDlg::kItalicFlag;
         ::SetTimer(h, 1, 1, &LookAndCancel);
     });
+    win32ui::ShowModalWindowsOffscreen(shown);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(before, 0);
     EXPECT_EQ(g_italicWhileWaiting, 1);
