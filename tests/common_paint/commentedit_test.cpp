@@ -7,6 +7,7 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "win32/dlg.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,44 @@ TEST_F(CommentEdit, TheBarsButtonsTipsComeFromTheirCommandStrings) {
     EXPECT_EQ(bold, after(CCommentEditDlg::kBold));
     EXPECT_EQ(right, after(CCommentEditDlg::kAlignRight));
     EXPECT_FALSE(bold.empty());
+}
+
+
+// The check state of a bar button of the dialog (-1: no bar has it).
+int ButtonChecked(HWND dialog, UINT id) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(child));
+        const int index = bar ? bar->CommandToIndex(id) : -1;
+        if (index >= 0) return (bar->GetButtonStyle(index) & TBBS_CHECKED) ? 1 : 0;
+    }
+    return -1;
+}
+
+int g_italicWhileWaiting = -1;
+
+void CALLBACK LookAndCancel(HWND dialog, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(dialog, id);
+    g_italicWhileWaiting = ButtonChecked(dialog, CCommentEditDlg::kItalic);
+    ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// A style set on the dialog from outside its commands shows on the bar once
+// the dialog waits for the user: its modal loop tells it it is idle.
+TEST_F(CommentEdit, TheBarsFollowTheDialogOnceItWaits) {
+    CCommentEditDlg dlg(nullptr);
+    int before = -1;
+    g_italicWhileWaiting = -1;
+    // The dialog's own modal loop runs (it is shown although offscreen).
+    const bool shown = win32ui::ShowModalWindowsOffscreen(true);
+    const int result = Run(dlg, [&](HWND h) {
+        before = ButtonChecked(h, CCommentEditDlg::kItalic);
+        dlg.m_nStyle = CCommentEditDlg::kItalicFlag;
+        ::SetTimer(h, 1, 1, &LookAndCancel);
+    });
+    win32ui::ShowModalWindowsOffscreen(shown);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(g_italicWhileWaiting, 1);
 }
 
 } // namespace

@@ -135,6 +135,25 @@ TEST_F(SymbolEdit, TypedCodesAreSearchedExchangeByExchangeInCodeOrder) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), "2330.TW"), ids.end());
 }
 
+// The exchange order is asked piece by piece (an empty piece is exchange 0),
+// each exchange's ids appended whole, and no further exchange is asked once
+// 51 ids are gathered.
+TEST_F(SymbolEdit, ExchangesAreAskedInTheGivenOrderUntilTheLimitIsReached) {
+    for (const char* text : {"23", "2", "1"}) {
+        std::vector<std::string> expected;
+        for (const char* exchange : {"1", "0", "3"}) {
+            if (expected.size() >= 51) break;
+            CSymbolSearchResult* one = Search(text, exchange, "");
+            ASSERT_NE(one, nullptr);
+            const std::vector<std::string> ids = Ids(one->m_ids);
+            expected.insert(expected.end(), ids.begin(), ids.end());
+        }
+        CSymbolSearchResult* all = Search(text, "1,,3", "");
+        ASSERT_NE(all, nullptr) << text;
+        EXPECT_EQ(Ids(all->m_ids), expected) << text;
+    }
+}
+
 TEST_F(SymbolEdit, WithoutServicesTheRunFailsAndStillAnswers) {
     CSymbolSearchRequest request(&owner, "23", nullptr, nullptr, 51);
     EXPECT_FALSE(request.Run());

@@ -433,11 +433,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageSetOperations, ActivePageAndInsertRemove)
 {
     CPageSetRecord set;
+    EXPECT_EQ(set.m_nActive, 0);
+    EXPECT_EQ(set.m_nRotateTimer, 3);
     for (const char* name : {"A", "B"}) {
         auto* p = new CPageRecord;
         p->SetName(name);
         ASSERT_TRUE(set.InsertPage(-1, p));
     }
+    // A new page set starts on its first tab.
+    ASSERT_TRUE(set.GetActivePage());
+    EXPECT_STREQ(set.GetActivePage()->GetName(), "A");
     EXPECT_FALSE(set.InsertPage(0, nullptr));
     auto* c = new CPageRecord;
     c->SetName("C");

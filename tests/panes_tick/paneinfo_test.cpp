@@ -210,6 +210,34 @@ TEST_F(IntegratedInfo, TheLaddersDropTheBarWhenNarrowAndTheRowsThatDoNotFitWhenL
     }
 }
 
+// The ladder of a symbol without a tick index (a futures month, type 6):
+// kinds 1 and 2 never repaint, kinds 3, 4 and 5 always, and nothing happens
+// for a notice of another symbol.
+TEST_F(IntegratedInfo, ALadderRepaintsOnTheNoticesOfItsKinds) {
+    ASSERT_TRUE(MakePane("TX00.TF", 4, true));
+    Run(30);
+    auto* wnd = Make<CIntegratedInfoTwoWnd>(420, 260);
+    ASSERT_NE(wnd, nullptr);
+    auto* asks = static_cast<CPaneBABaseWnd*>(wnd->GetChildAt(1));
+    ASSERT_NE(asks->GetStockKey(), nullptr);
+    ASSERT_EQ(asks->GetStockKey()->GetSymbolType(), 6);
+    const struct {
+        int kind;
+        BOOL mine;
+        bool repaint;
+    } cases[] = {{1, TRUE, false}, {2, TRUE, false}, {3, TRUE, true}, {4, TRUE, true},
+                 {5, TRUE, true},  {4, TRUE, true},  {4, FALSE, false}, {7, TRUE, false}};
+    asks->OnDataReload();
+    for (const auto& c : cases) {
+        asks->ValidateRect(nullptr);
+        asks->OnVDDataNotify(static_cast<WPARAM>(c.kind), 0, c.mine);
+        RECT r;
+        EXPECT_EQ(::GetUpdateRect(asks->m_hWnd, &r, FALSE) != FALSE, c.repaint) << c.kind << " " << c.mine;
+    }
+    wnd->DestroyWindow();
+    delete wnd;
+}
+
 TEST_F(IntegratedInfo, AContainerOfAtMostTwentyPixelsHidesItsChildren) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     auto* wnd = Make<CIntegratedInfoTwoWnd>(300, 20);

@@ -4,6 +4,7 @@
 #include "win32/winerror.h"
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 namespace {
@@ -42,8 +43,15 @@ int GetAdapterAddressList(CStringArray& list, BOOL withIp) {
         list.Add(CString());
         return 0;
     }
-    // One block: the records and the address lists they point into.
-    std::vector<unsigned char> block(size);
+    // One block: the records and the address lists they point into. Memory
+    // that is refused gives an empty text, as an unknown answer does.
+    std::vector<unsigned char> block;
+    try {
+        block.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        list.Add(CString());
+        return 0;
+    }
     auto* first = reinterpret_cast<IP_ADAPTER_INFO*>(block.data());
     if (::GetAdaptersInfo(first, &size) != ERROR_SUCCESS) {
         list.Add(LoadText(kIdsAdapterQueryFailed));

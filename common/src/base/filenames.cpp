@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -43,7 +44,14 @@ CString ReadFileToString(CFile& file)
     const ULONGLONG length = file.GetLength();
     if (length == static_cast<ULONGLONG>(-1) || length == 0 || length > 0x7FFFFFFF)
         return CString();
-    std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
+    // A file too large for the memory at hand reads as the empty text, as a
+    // failed read does.
+    std::vector<char> bytes;
+    try {
+        bytes.assign(static_cast<size_t>(length) + 1, '\0');
+    } catch (const std::bad_alloc&) {
+        return CString();
+    }
     file.SeekToBegin();
     const UINT got = file.Read(bytes.data(), static_cast<UINT>(length));
     if (got == 0)

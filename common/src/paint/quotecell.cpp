@@ -431,6 +431,12 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
     } else if (IsChangeField(field) && !triangleDrawn && cell.text.IsEmpty()) {
         // Nothing to show.
     } else {
+        // A list cell of a bid, ask or best price without a quote carries the
+        // no-quote marker: the cell font is selected again for its text.
+        if (listVariant && (field == FID_BID1 || field == FID_ASK1 || field == FID_BID || field == FID_ASK)) {
+            const CString marker = CStrUtil::LoadResourceString(kStrNoQuoteMarker);
+            if (!marker.IsEmpty() && cell.text.Find(marker) >= 0) dc->SelectObject(c.pFont->GetFont());
+        }
         dc->DrawText(cell.text, &text, fitting | kTextFlags | DT_END_ELLIPSIS);
     }
     dc->SetTextColor(oldColour);

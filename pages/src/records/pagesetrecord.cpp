@@ -48,7 +48,9 @@ CString FormatReason(UINT id, const CString& a1, const CString& a2)
 
 } // namespace
 
-CPageSetRecord::CPageSetRecord() = default;
+// A page set starts on its first tab (a document read from a file takes its
+// own "Active").
+CPageSetRecord::CPageSetRecord() : m_nActive(0) {}
 
 CPageSetRecord::CPageSetRecord(const CPageSetRecord& other)
     : m_nTabCount(other.m_nTabCount), m_nActive(other.m_nActive), m_nSystem(other.m_nSystem),

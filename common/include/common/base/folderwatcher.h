@@ -24,7 +24,7 @@ public:
 
     CFolderWatcher();
     // Stops the thread and waits for it.
-    ~CFolderWatcher();
+    virtual ~CFolderWatcher();
     CFolderWatcher(const CFolderWatcher&) = delete;
     CFolderWatcher& operator=(const CFolderWatcher&) = delete;
 

@@ -9,6 +9,7 @@
 #include "win32/wnd.h"
 #include "win32/wnddc.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
 
 #include <cstdio>
@@ -869,13 +870,33 @@ int CWnd::RunModalLoop(DWORD) {
         QEventLoop loop;
         m_pModalLoop = &loop;
         me.loops.push_back(ModalLoop{&loop, true, nullptr});
+        // Each time the innermost modal loop is about to wait, its window is
+        // told it is idle (WM_KICKIDLE, wParam MSGF_DIALOGBOX = 0), so that it
+        // can bring its bars' button states up to date.
+        QMetaObject::Connection idle;
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this, &me, &loop, self] {
+                if (!::IsWindow(self) || PermanentOf(self) != this) return;
+                if (m_bInModalLoop && !me.loops.empty() && me.loops.back().loop == &loop)
+                    ::SendMessage(self, WM_KICKIDLE, 0, 0);
+            });
         if (ContinueModal()) loop.exec();
+        QObject::disconnect(idle);
         me.loops.pop_back();
         quit = me.quitPosted;
         if (quit) WakeThread(me);  // the outer loop takes the quit message next
     } else {
+        bool idleTold = false;
         while (ContinueModal()) {
             MSG msg;
+            // The window is told once each time the queue runs empty.
+            if (!idleTold && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+                idleTold = true;
+                ::SendMessage(self, WM_KICKIDLE, 0, 0);
+                if (!ContinueModal() || !::IsWindow(self)) break;
+                continue;
+            }
+            idleTold = false;
             if (!::GetMessage(&msg, nullptr, 0, 0)) {
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
                 quit = true;
