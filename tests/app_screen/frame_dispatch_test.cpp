@@ -1331,6 +1331,29 @@ TEST_F(FrameDispatch, AccountScreenStyleFollowsItsColours)
     app_->SetQueryLoginKind(0);
 }
 
+// Whether the account-query screen can be shown: its status-bar tab is put
+// there (and kept on a repeated ask, as at a second login), and a report
+// command opens on that screen; without the service the tab goes.
+TEST_F(FrameDispatch, TheQueryPaneIsAvailableWithItsTab)
+{
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "no account-query service";
+    EXPECT_EQ(frame_->TabKind(3), 0);
+    app_->SetQueryLoginKind(1);
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(FALSE, 3)) << "asked without putting the tab there";
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 5)) << "another screen";
+    EXPECT_TRUE(frame_->IsQueryPaneAvailable(TRUE, 3));
+    EXPECT_TRUE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "the tab is already there";
+    EXPECT_TRUE(frame_->IsQueryPaneAvailable(FALSE, 3));
+    EXPECT_EQ(frame_->TabKind(3), 2);
+    ::SendMessage(hFrame_, WM_COMMAND, 6276, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame_->GetActiveScreen(), 3) << "a report opens on the account-query screen";
+    ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
+    app_->SetQueryLoginKind(0);
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 3));
+    EXPECT_EQ(frame_->TabKind(3), 0) << "the tab of the earlier service goes";
+}
+
 TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
 {
     KindRecorder recorder;
