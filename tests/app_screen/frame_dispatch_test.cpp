@@ -1347,8 +1347,9 @@ TEST_F(FrameDispatch, TheQueryPaneIsAvailableWithItsTab)
     ::SendMessage(hFrame_, WM_COMMAND, 6276, 0);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(frame_->TabKind(3), 2);
-    if (frame_->IsScreenAvailable(3))
+    if (frame_->IsScreenAvailable(3)) {
         EXPECT_EQ(frame_->GetActiveScreen(), 3);
+    }
     ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
     EXPECT_TRUE(frame_->IsQueryPaneAvailable(FALSE, 3));
     EXPECT_TRUE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "the tab is already there (a second login)";
