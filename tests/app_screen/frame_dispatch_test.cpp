@@ -1350,6 +1350,8 @@ TEST_F(FrameDispatch, TheQueryPaneIsAvailableWithItsTab)
     if (frame_->IsScreenAvailable(3)) {
         EXPECT_EQ(frame_->GetActiveScreen(), 3);
     }
+    if (const char* dir = std::getenv("SORVIK_QUERYPANE_PICTURE"))
+        win32ui::RenderWindowToPng(hFrame_, (std::string(dir) + "/query-report.png").c_str());
     ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
     EXPECT_TRUE(frame_->IsQueryPaneAvailable(FALSE, 3));
     EXPECT_TRUE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "the tab is already there (a second login)";
