@@ -1379,6 +1379,35 @@ TEST_F(FrameDispatch, AccountScreenStyleFollowsItsColours)
     app_->SetQueryLoginKind(0);
 }
 
+// Whether the account-query screen can be shown: its status-bar tab is put
+// there (and kept on a repeated ask, as at a second login), and a report
+// command opens on that screen; without the service the tab goes.
+TEST_F(FrameDispatch, TheQueryPaneIsAvailableWithItsTab)
+{
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "no account-query service";
+    EXPECT_EQ(frame_->TabKind(3), 0);
+    app_->SetQueryLoginKind(1);
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(FALSE, 3)) << "asked without putting the tab there";
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 5)) << "another screen";
+    EXPECT_EQ(frame_->TabKind(3), 0);
+    // A report command asks first: the tab is put there, and the report
+    // opens on the account-query screen when that screen can be shown.
+    ::SendMessage(hFrame_, WM_COMMAND, 6276, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame_->TabKind(3), 2);
+    if (frame_->IsScreenAvailable(3)) {
+        EXPECT_EQ(frame_->GetActiveScreen(), 3);
+    }
+    if (const char* dir = std::getenv("SORVIK_QUERYPANE_PICTURE"))
+        win32ui::RenderWindowToPng(hFrame_, (std::string(dir) + "/query-report.png").c_str());
+    ASSERT_TRUE(frame_->ActivateScreen(0, TRUE, TRUE));
+    EXPECT_TRUE(frame_->IsQueryPaneAvailable(FALSE, 3));
+    EXPECT_TRUE(frame_->IsQueryPaneAvailable(TRUE, 3)) << "the tab is already there (a second login)";
+    app_->SetQueryLoginKind(0);
+    EXPECT_FALSE(frame_->IsQueryPaneAvailable(TRUE, 3));
+    EXPECT_EQ(frame_->TabKind(3), 0) << "the tab of the earlier service goes";
+}
+
 TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
 {
     KindRecorder recorder;

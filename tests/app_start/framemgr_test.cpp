@@ -22,6 +22,7 @@
 #include "win32/afxext.h"
 #include "qvhook/qvhook.h"
 #include "qvminiapp/qvminiapp.h"
+#include "qvlog/qvlog.h"
 #include "common/menu/menuconfig.h"
 #include "common/paint/colorset.h"
 #include "common/base/sysparam.h"
@@ -49,6 +50,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,23 @@ TEST_F(FrameMgrFrames, BasketDialogTogglesAndTheStoreIsReadAndSaved) {
     EXPECT_FALSE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X")) << "read at a trade login only";
     mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
     EXPECT_TRUE(mgr_->GetBucketOrderMgr()->IsTabNameUsed("收盤前", 0, "X"));
+}
+
+// A trading service's login with no companion bridge: there is nothing to
+// download, and the log says so.
+TEST_F(FrameMgrFrames, ATradeLoginWithoutTheCompanionBridgeLogsNoDownload) {
+    const std::filesystem::path folder = home_.path() / "log";
+    ASSERT_TRUE(QVLogInit(folder.string().c_str(), 0, QVLOG_INFO | QVLOG_ERROR | QVLOG_WARN, FALSE, FALSE, 0));
+    mgr_->ApplyLoginState(FRAMEMGR_LOGGED_IN, "tshld");
+    QVLogFini();
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text += ss.str();
+    }
+    EXPECT_NE(text.find("TarvelUS SilentDownload No Need!"), std::string::npos) << text;
 }
 
 // The server time the quote service posts shows in every main frame's status

@@ -436,7 +436,7 @@ void CFrameMgr::ShowQueryScreenOfNewFrame(CMainFrame* frame) {
     // screen's tab and its page, as the frames open at the login do.
     IAppServices* app = GetAppServices();
     const int queryKind = app ? app->GetQueryLoginKind() : 0;
-    if (queryKind == 0 || !QVSIsLogin() || !frame->ShowExtraScreenTab(TRUE, kQueryScreenIndex)) return;
+    if (queryKind == 0 || !QVSIsLogin() || !frame->IsQueryPaneAvailable(TRUE, kQueryScreenIndex)) return;
     CString url;
     if (frame->LookupMapText(queryKind, url) && !url.IsEmpty()) frame->LoadScreenPage(kQueryScreenIndex, url, 0);
 }
@@ -536,6 +536,7 @@ void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
         if (m_pTradeBookBar) m_pTradeBookBar->SetLoginState(state == FRAMEMGR_LOGGED_IN, service);
         // Commands that start or wake the companion wait for a trading login.
         if (m_pCompanion) m_pCompanion->OnTradeLogin(state == FRAMEMGR_LOGGED_IN);
+        else if (state == FRAMEMGR_LOGGED_IN) Log().Write(QVLOG_INFO, "TarvelUS SilentDownload No Need!");
     }
 }
 

@@ -246,7 +246,7 @@ void CStockMgr::RefreshQueryAccountViews() {
     if (g_accountQueryMode != 0) {
         for (int i = 0; i < GetMainFrameCount(); ++i) {
             auto* frame = dynamic_cast<IFramePages*>(GetMainFrameAt(i));
-            if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
+            if (!frame || !frame->IsQueryPaneAvailable(TRUE, kQueryScreen)) continue;
             CString url;
             if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
                 frame->LoadScreenPage(kQueryScreen, url, 0);

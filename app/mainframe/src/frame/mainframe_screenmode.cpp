@@ -377,7 +377,11 @@ BOOL CMainFrame::ScreenModeOnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHA
     if (pHandlerInfo)
         return TRUE;
     if (report) {
-        SelectScreen(kQueryScreen, FALSE, TRUE);
+        // The report opens on the account-query screen when that screen can
+        // be shown (its status-bar tab is put there first), else where the
+        // user is.
+        if (IsQueryPaneAvailable(TRUE, kQueryScreen))
+            SelectScreen(kQueryScreen, FALSE, TRUE);
         CString address;
         address.Format("%s://%d", "module", kReportFirstModule + static_cast<int>(nID - kCmdReportFirst));
         ExecuteUrl(address, 0);

@@ -241,6 +241,17 @@ BOOL CMainFrame::ShowExtraScreenTab(BOOL bShow, int screen)
     return FALSE;
 }
 
+BOOL CMainFrame::IsQueryPaneAvailable(BOOL bUpdate, int screen)
+{
+    if (screen != kQueryScreen || !m_statusBar || !m_statusBar->m_hWnd)
+        return FALSE;
+    // The tab is put there; without an account-query service a tab left
+    // from an earlier login goes.
+    if (bUpdate)
+        m_statusBar->AddReportScreenTab();
+    return QueryLoginKind() != 0 && m_statusBar->GetScreenKind(kQueryScreen) == 2;
+}
+
 // ---- availability -----------------------------------------------------------
 
 BOOL CMainFrame::IsScreenAvailable(int screen) const

@@ -49,6 +49,11 @@ public:
     virtual BOOL CreateScreen(int screen) = 0;
     virtual BOOL HasScreenFrame(int screen) const = 0;
     virtual BOOL ShowExtraScreenTab(BOOL bShow, int screen) = 0;
+    // The account-query screen (screen 3): with bUpdate its status-bar tab is
+    // put there (or taken away without the application's account-query
+    // setting); TRUE while the tab is there, so that the screen can be shown.
+    // FALSE without a status bar, for another screen, or without the setting.
+    virtual BOOL IsQueryPaneAvailable(BOOL bUpdate, int screen) = 0;
     virtual BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) = 0;
     // Item `item` of the start-page map; FALSE without it.
     virtual BOOL GetStartPageItem(int item, CString& url, CString& title) const = 0;

@@ -542,6 +542,7 @@ public:
     BOOL LoadExtraScreenPage(int screen);
     BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags) override;
     BOOL ShowExtraScreenTab(BOOL bShow, int screen) override;
+    BOOL IsQueryPaneAvailable(BOOL bUpdate, int screen) override;
     BOOL IsScreenAvailable(int screen) const;
     // An extra screen (5-7) has something to show: a home address or a
     // numbered menu list of the menu configuration.
