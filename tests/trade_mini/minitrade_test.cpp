@@ -23,6 +23,7 @@
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolcombo.h"
+#include "kit/xtpcommandbars.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
@@ -614,6 +615,19 @@ TEST_F(MiniTrade, TheSymbolBoxSearchesAndKeepsItsOwnFullSearchFlag) {
     win32ui::PumpPendingMessages();
     ASSERT_NE(quote->GetStockKey(), nullptr);
     EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // A click opens the searching drop-down, which finds its box.
+    bool dropped = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CGLNSymbolComboBoxList*>(popup);
+        dropped = list && list->FindCombo() == box;
+        if (list && std::getenv("SORVIK_PICS"))
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), PicturePath("mini-trade-symbol-dropdown.png").c_str());
+        return 0;
+    });
+    ASSERT_TRUE(page->SetSymbolText("23"));
+    box->OnClick(FALSE);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(dropped);
     // ">" asks for the complete search: the next run opens the search dialog.
     int dialogs = 0;
     {
