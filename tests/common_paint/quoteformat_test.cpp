@@ -201,4 +201,29 @@ TEST(LargeAmount, SmallAndLargeUnitsOnBothSidesOfZero) {
     }
 }
 
+// Unit kind 1: the unit text names the power the number was scaled by, so
+// the text reads the same amount as the value (2e10 is 2 hundred 10^8s, never
+// 2 x 10^8).
+TEST(LargeAmount, KindOneUnitsMatchTheirScale) {
+    const CString hundredYi = CStrUtil::LoadResourceString(41116);
+    const CString zhao = CStrUtil::LoadResourceString(41115);
+    ASSERT_FALSE(hundredYi.IsEmpty());
+    ASSERT_NE(hundredYi, CStrUtil::LoadResourceString(41062));
+    struct Case {
+        double x;
+        bool decimals;
+        CString text;
+    } const cases[] = {
+        {2e10, true, "2.00" + hundredYi},
+        {-5.5e11, false, "-55" + hundredYi},
+        {3e12, true, "3.00" + zhao},
+        {5e9, true, "5.00B"},
+    };
+    for (const Case& c : cases) {
+        CString out;
+        FormatLargeAmount(&c.x, &out, 1, c.decimals);
+        EXPECT_STREQ(out.GetString(), c.text.GetString()) << c.x;
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "common/symbol/symbolsearch.h"
 
 #include "dizi/fontref.h"
+#include "qvstock/source.h"
+#include "qvstock/stockkey.h"
 #include "resources/ui.h"
 #include "resources/strings.h"
 #include "win32/encoding.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +296,86 @@ TEST(FitTextToCell, PrefixMarksAreMeasuredAsDrawTextShowsThem) {
         EXPECT_EQ(align, font->CalcTextSize(&dc, "8888").cx < oneDots ? 2 : 0);
     }
     font->Release();
+}
+
+// A quote source that holds only information tables.
+class InfoTableSource final : public qv::IQuoteSource {
+public:
+    std::map<int, std::vector<std::vector<const char*>>> tables;
+    bool InfoTable(int type, std::vector<CStringArray>& rows) override {
+        rows.clear();
+        auto it = tables.find(type);
+        if (it == tables.end()) return false;
+        for (const auto& r : it->second) {
+            CStringArray a;
+            for (const char* t : r) a.Add(t);
+            rows.push_back(a);
+        }
+        return true;
+    }
+    std::shared_ptr<qv::SymbolData> Acquire(std::string_view) override { return nullptr; }
+    void Release(qv::SymbolData*) override {}
+    bool Describe(std::string_view, qv::SymbolStatic*) override { return false; }
+    int TradingDate(const qv::SymbolData&) override { return 0; }
+    int EndDate(const qv::SymbolData&) override { return 0; }
+    int ServerDate() override { return 0; }
+    int ServerTime() override { return 0; }
+    int64_t ServerEpochMs() override { return 0; }
+    int HistCount(const qv::SymbolData&, int) override { return 0; }
+    int HistAckDate(const qv::SymbolData&, int) override { return 0; }
+    int HistBars(const qv::SymbolData&, int, int, int, int, int, std::vector<QVHistData>&) override { return 0; }
+    int HistTicks(const qv::SymbolData&, int, int, int, std::vector<QVHistTick>&) override { return 0; }
+    int DayMinutes(const qv::SymbolData&, int, std::vector<QVMinTick>&) override { return 0; }
+    bool TASupported(const qv::SymbolData&, int, int, int*) override { return false; }
+    int TARecords(const qv::SymbolData&, int, int, std::string_view, int, int, std::vector<double>&, std::vector<int>&,
+                  int*) override {
+        return 0;
+    }
+    bool PastDay(const qv::SymbolData&, int, qv::SymbolData&) override { return false; }
+    bool DBData(const qv::SymbolData&, int, std::string_view, std::vector<qv::DBItem>&, int*) override { return false; }
+    void Exchanges(std::vector<QVExchRecord>& out) override { out.clear(); }
+    void QueueSymbolNotify(int, const qv::SymbolData&, int, int) override {}
+    void QueueValueNotify(int, int) override {}
+    const std::vector<qv::FixPageDef>& FixPages() override { return noPages; }
+    std::vector<qv::FixPageLine> RenderFixPage(int, const std::vector<const qv::SymbolData*>&) override { return {}; }
+    std::vector<std::string> InfoPages(const qv::SymbolStatic&) override { return {}; }
+    bool CompanyFactsOf(std::string_view, std::string_view, qv::CompanyFacts*) override { return false; }
+    std::vector<qv::FixPageDef> noPages;
+};
+
+// Names by code from the quote library's information tables: type 8 joins
+// columns 0 and 3; a row without column 3 reads "undefined" in the edition's
+// words (never an English word); no row gives an empty text; other types
+// give the code itself.
+TEST(InfoTables, NamesByCodeAndTheFirstCode) {
+    InfoTableSource source;
+    source.tables[8] = {{"獲利能力", "A", "ROE", "股東權益報酬率"}, {"獲利能力", "A", "EPS"}};
+    source.tables[10] = {{"原物料", "1", "GOLD", "黃金現貨"}};
+    qv::IQuoteSource* previous = qv::GetQuoteSource();
+    qv::SetQuoteSource(&source);
+    CStockKey::FreeInfoData();
+    const CString undefined = CStrUtil::LoadResourceString(41117);
+    ASSERT_FALSE(undefined.IsEmpty());
+    struct Case {
+        CString code;
+        int type;
+        CString name;
+    } const cases[] = {
+        {"ROE", 8, "獲利能力股東權益報酬率"}, {"EPS", 8, "獲利能力" + undefined}, {"GOLD", 10, "黃金現貨"},
+        {"NONE", 8, ""},                      {"ROE", 9, "ROE"},                   {"X", 11, "X"},
+    };
+    for (const Case& c : cases) {
+        CString name = "?";
+        GetInfoNameByCode(&name, c.code, c.type);
+        EXPECT_STREQ(name.GetString(), c.name.GetString()) << c.code.GetString() << " " << c.type;
+    }
+    CString first;
+    GetFirstMarketInfoCode(&first);
+    EXPECT_STREQ(first.GetString(), "ROE");
+    GetFirstInfoCode(&first, 9);
+    EXPECT_TRUE(first.IsEmpty());
+    CStockKey::FreeInfoData();
+    qv::SetQuoteSource(previous);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "broker_env.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/symbolcombo.h"
+#include "kit/xtpcommandbars.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
@@ -582,6 +584,70 @@ TEST_F(MiniTrade, PickingASymbolPreparesABuyOrderForItsMiniDialog) {
     EXPECT_EQ(dlg.GetLeftTab().GetCurSel(), 1);
     EXPECT_EQ(FieldText(stock, IDC_VTBAR_SYMBOL), "2330");
     quote->ToggleSync();
+}
+
+// The quote page's symbol box is the searching box on its own kit bar: its
+// execute notice reaches the page, and its ">" entry sets the page's own
+// full-search flag (not the main frame's), which sends the next run to the
+// complete symbol search once.
+TEST_F(MiniTrade, TheSymbolBoxSearchesAndKeepsItsOwnFullSearchFlag) {
+    CMiniTradeDlg& dlg = MakeHost();
+    dlg.Toggle(&target);
+    dlg.SendMessage(WM_MT_TOGGLE_QUOTE_PANEL);
+    CMiniTradeQuoteWnd* quote = QuoteWnd();
+    ASSERT_NE(quote, nullptr);
+    auto* page = dynamic_cast<CMiniTradeQuoteDlg*>(quote->GetParent());
+    ASSERT_NE(page, nullptr);
+    CGLNSymbolComboBox* box = page->GetSymbolBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetID(), static_cast<int>(CMiniTradeQuoteDlg::kIdSymbolBox));
+    EXPECT_EQ(box->GetDropDownItemCount(), 20);
+    EXPECT_TRUE(box->GetBeginGroup());
+    EXPECT_STREQ(box->GetCaption().GetString(), CStrUtil::LoadResourceString(5012).GetString());
+    ASSERT_NE(page->GetSymbolEdit(), nullptr);
+    EXPECT_NE(dynamic_cast<CGLNSymbolEdit*>(page->GetSymbolEdit()), nullptr);
+    int kind = 0;
+    EXPECT_EQ(box->FindOwner(&kind), page);
+    EXPECT_EQ(kind, 2);
+    // Typed text and the box's own run (Enter, a chosen entry) show the symbol.
+    ASSERT_TRUE(page->SetSymbolText("2317.TW"));
+    box->OnExecute();
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(quote->GetStockKey(), nullptr);
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2317.TW");
+    // A click opens the searching drop-down, which finds its box.
+    bool dropped = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        auto* list = dynamic_cast<CGLNSymbolComboBoxList*>(popup);
+        dropped = list && list->FindCombo() == box;
+        if (list && std::getenv("SORVIK_PICS"))
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), PicturePath("mini-trade-symbol-dropdown.png").c_str());
+        return 0;
+    });
+    ASSERT_TRUE(page->SetSymbolText("23"));
+    box->OnClick(FALSE);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(dropped);
+    // ">" asks for the complete search: the next run opens the search dialog.
+    int dialogs = 0;
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> answer(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                ++dialogs;
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            });
+        box->RequestFullSearch();
+        EXPECT_TRUE(page->IsFullSearchNext());
+        ASSERT_TRUE(page->SetSymbolText("2330"));
+        EXPECT_TRUE(page->RunCommand(CMiniTradeQuoteDlg::kIdSymbolBox));
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(page->IsFullSearchNext());
+        // Once only: the next run resolves the text again.
+        ASSERT_TRUE(page->SetSymbolText("2330.TW"));
+        EXPECT_TRUE(page->RunCommand(CMiniTradeQuoteDlg::kIdSymbolBox));
+        EXPECT_EQ(dialogs, 1);
+    }
+    EXPECT_EQ(std::string(quote->GetStockKey()->GetID()), "2330.TW");
 }
 
 TEST_F(MiniTrade, TheTradeSidesEchoIsSkippedOnceAfterAPick) {

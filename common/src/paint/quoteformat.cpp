@@ -307,7 +307,9 @@ void FormatLargeAmount(const double* x, CString* out, int unitKind, bool withDec
     // sides of zero alike.
     const bool small = a < 1e12;
     const double s = *x * (small ? 1e-10 : 1e-12);
-    const CString unit = unitKind == 1   ? CStrUtil::LoadResourceString(small ? 41062 : 41115)
+    // Unit kind 1 names the unit the number is counted in: hundreds of 10^8
+    // (string 41116) for the small range, 10^12 (41115) for the large one.
+    const CString unit = unitKind == 1   ? CStrUtil::LoadResourceString(small ? 41116 : 41115)
                          : unitKind == 2 ? CString(small ? "HM" : "MM")
                                          : CString();
     out->Format(withDecimals ? "%.2f%s" : "%.0f%s", s, unit.GetString());

@@ -49,6 +49,8 @@ std::vector<int> CharacterStarts(std::string_view text) {
     return starts;
 }
 
+constexpr UINT kStrUndefinedName = 41117;
+
 bool IsInfoTableType(int type) { return type == 8 || type == 10 || type == 11 || type == 24; }
 
 } // namespace
@@ -338,7 +340,9 @@ void GetInfoNameByCode(CString* out, CString code, int type) {
         const CStringArray& row = table->GetAt(i);
         if (row.GetSize() < 3 || row.GetAt(2) != code) continue;
         const bool full = row.GetSize() >= 4;
-        const CString name = full ? row.GetAt(3) : CString("Undefined");
+        // A row without a display name reads "undefined" in the edition's
+        // own words (string 41117).
+        const CString name = full ? row.GetAt(3) : CStrUtil::LoadResourceString(kStrUndefinedName);
         *out = type == 8 ? row.GetAt(0) + name : name;
         return;
     }

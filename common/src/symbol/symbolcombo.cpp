@@ -1,5 +1,6 @@
 // The symbol-entry controls of the command bars (see symbolcombo.h).
 #include "common/symbol/symbolcombo.h"
+#include "common/symbol/symbolcomboowner.h"
 
 #include "common/frame/framepages.h"
 #include "common/frame/framesymbolentry.h"
@@ -617,6 +618,15 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
             if (pKind) *pKind = 1;
             return w;
         }
+        if (dynamic_cast<ISymbolComboOwner*>(w)) {
+            if (pKind) *pKind = 2;
+            return w;
+        }
+    }
+    // A box made for an own-box owner whose edit window is not made yet.
+    if (dynamic_cast<ISymbolComboOwner*>(m_pOwner)) {
+        if (pKind) *pKind = 2;
+        return m_pOwner;
     }
     if (CWnd* frame = FrameOf(const_cast<CGLNSymbolComboBox*>(this))) {
         if (pKind) *pKind = 1;
@@ -626,7 +636,13 @@ CWnd* CGLNSymbolComboBox::FindOwner(int* pKind) const {
 }
 
 void CGLNSymbolComboBox::RequestFullSearch() {
-    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(FindOwner())) frame->SetSymbolRequest(1);
+    int kind = 0;
+    CWnd* owner = FindOwner(&kind);
+    if (kind == 2) {
+        if (auto* own = dynamic_cast<ISymbolComboOwner*>(owner)) own->RequestFullSearchNext();
+        return;
+    }
+    if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(owner)) frame->SetSymbolRequest(1);
 }
 
 void CGLNSymbolComboBox::FocusOwner() {
@@ -741,9 +757,10 @@ END_MESSAGE_MAP()
 CGLNSymbolComboBox* CGLNSymbolComboBoxList::FindCombo() const {
     if (auto* combo = dynamic_cast<CGLNSymbolComboBox*>(m_pCombo)) return combo;
     auto* frame = dynamic_cast<IFrameSymbolEntry*>(m_pOwner);
-    if (!frame) return nullptr;
+    auto* own = dynamic_cast<ISymbolComboOwner*>(m_pOwner);
+    if (!frame && !own) return nullptr;
     for (BOOL show : {TRUE, FALSE}) {
-        CWnd* edit = frame->FindSymbolEdit(0, show);
+        CWnd* edit = frame ? frame->FindSymbolEdit(0, show) : own->FindSymbolEdit(show);
         auto* gln = edit ? dynamic_cast<CGLNSymbolEdit*>(edit) : nullptr;
         CGLNSymbolComboBox* combo = gln ? gln->GlnCombo() : nullptr;
         if (combo && (show == FALSE || combo->GetComboBoxList() == this)) return combo;

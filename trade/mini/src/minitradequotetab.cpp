@@ -4,9 +4,12 @@
 #include "common/base/qvcpathmgr.h"
 #include "common/base/appservices.h"
 #include "common/paint/fontmgr.h"
+#include "common/symbol/symbolcombo.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
+#include "kit/xtpcommandbars.h"
 #include "kit/xtptheme.h"
+#include "resources/strings.h"
 #include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
 #include "win32/ctrl.h"
@@ -249,25 +252,6 @@ CDialog* CMiniTradeTabQuoteBase::GetHostDialog() const {
     return host ? dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(host)) : nullptr;
 }
 
-BOOL CMiniTradeTabQuoteBase::SetSymbolText(const CString& text) {
-    if (!m_pSymbolCombo || !m_pSymbolCombo->GetSafeHwnd()) return FALSE;
-    m_pSymbolCombo->SetWindowText(text);
-    return TRUE;
-}
-
-CString CMiniTradeTabQuoteBase::GetSymbolText() const {
-    CString text;
-    if (m_pSymbolCombo && m_pSymbolCombo->GetSafeHwnd()) m_pSymbolCombo->GetWindowText(text);
-    text.Trim();
-    return text;
-}
-
-CWnd* CMiniTradeTabQuoteBase::GetSymbolEdit() const {
-    if (!m_pSymbolCombo || !m_pSymbolCombo->GetSafeHwnd()) return nullptr;
-    CWnd* edit = m_pSymbolCombo->GetWindow(GW_CHILD);
-    return edit ? edit : m_pSymbolCombo;
-}
-
 CWnd* CMiniTradeTabQuoteBase::GetVisibleSymbolEdit() const {
     CWnd* edit = GetSymbolEdit();
     return edit && edit->IsWindowVisible() ? edit : nullptr;
@@ -354,7 +338,61 @@ struct ButtonDef {
 };
 constexpr ButtonDef kButtons[5] = {{25270, 0}, {25272, 1}, {25273, 2}, {25275, 4}, {25276, 5}};
 
+constexpr UINT kStrSymbolCaption = 5012;
+constexpr DWORD kSymbolBarStyle = 0x50010010;   // WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS
+
+int BarTextWidth(CXTPCommandBar* bar, const CString& text) {
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return 0;
+    CFont* old = dc.SelectObject(bar->GetPaintManager()->GetRegularFont());
+    const int cx = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return cx;
+}
+
+BOOL HasFocusIn(CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::GetFocus() == wnd->GetSafeHwnd(); }
+
 } // namespace
+
+// ---- the symbol box's bar ----
+
+BEGIN_MESSAGE_MAP(CMiniTradeSymbolBar, CXTPToolBar)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+CMiniTradeSymbolBar::CMiniTradeSymbolBar() = default;
+
+CMiniTradeSymbolBar::~CMiniTradeSymbolBar() {
+    if (GetSafeHwnd()) DestroyWindow();
+    if (m_pOwnBars && GetCommandBars() == m_pOwnBars.get()) SetCommandBars(nullptr);
+}
+
+int CMiniTradeSymbolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CXTPToolBar::OnCreate(lpCreateStruct) == -1) return -1;
+    if (!GetCommandBars()) {
+        m_pOwnBars = std::make_unique<CXTPCommandBars>();
+        SetCommandBars(m_pOwnBars.get());
+    }
+    return 0;
+}
+
+BOOL CMiniTradeSymbolBar::ProcessSpecialKey(XTPSpecialKey key) {
+    auto* box = GetControlCount() > 0 ? dynamic_cast<CGLNSymbolComboBox*>(GetControl(0)) : nullptr;
+    CWnd* edit = box ? box->GetEditCtrl() : nullptr;
+    switch (key) {
+    case xtpKeyNext:
+    case xtpKeyPrev: return xtpSpecialKeyHandled;
+    case xtpKeyEscape:
+        // The box puts its text back and gives the focus to the page itself.
+        if (HasFocusIn(edit)) return xtpSpecialKeyUnused;
+        return xtpSpecialKeyHandled;
+    case xtpKeyReturn:
+        if (HasFocusIn(edit) && box->IsComposing()) return xtpSpecialKeyPassThrough;
+        return CXTPToolBar::ProcessSpecialKey(key);
+    default: return CXTPToolBar::ProcessSpecialKey(key);
+    }
+}
 
 CMiniTradeQuoteDlg::CMiniTradeQuoteDlg() : CMiniTradeTabQuoteBase(1) {}
 CMiniTradeQuoteDlg::~CMiniTradeQuoteDlg() {
@@ -373,12 +411,27 @@ BOOL CMiniTradeQuoteDlg::CreateToolBar() {
     m_pBar = std::make_unique<CMiniTradeToolBar>();
     if (!m_pBar->CreateBar(this, kToolBarId)) return FALSE;
     m_pBar->SetColors(RGB(0xF4, 0xF7, 0xFB), RGB(0xC9, 0xD6, 0xE8));
-    m_pCombo = std::make_unique<CComboBox>();
-    if (!m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(0, 0, 120, 200),
-                          m_pBar.get(), kIdSymbolBox))
-        return FALSE;
-    if (CFont* font = GetFont()) m_pCombo->SetFont(font);
-    m_pSymbolCombo = m_pCombo.get();
+    // The searching symbol box on a kit bar of its own inside the strip.
+    m_pSymbolBar = std::make_unique<CMiniTradeSymbolBar>();
+    if (!m_pSymbolBar->CreateToolBar(kSymbolBarStyle, m_pBar.get(), kToolBarId)) return FALSE;
+    m_pSymbolBar->SetOwner(this);
+    m_pSymbolBar->GetControls()->RemoveAll();
+    auto* box = new CGLNSymbolComboBox(this);
+    m_pSymbolBar->GetControls()->Add(box, static_cast<int>(kIdSymbolBox));
+    m_pSymbolBox = box;
+    box->SetVisible(TRUE);
+    box->SetDropDownListStyle(FALSE);
+    box->SetDropDownItemCount(20);
+    box->SetHideFlags(0);
+    const CString caption = CStrUtil::LoadResourceString(kStrSymbolCaption);
+    box->SetCaption(caption);
+    if (box->GetTooltip().IsEmpty()) box->SetTooltip(caption);
+    box->SetBeginGroup(TRUE);
+    CString sample;
+    sample.Format("%s %s", "XXXXXXXXXXX.XX", "國國國國國國國國國國");
+    box->SetDropDownWidth(BarTextWidth(m_pSymbolBar.get(), sample));
+    box->SetWidth(BarTextWidth(m_pSymbolBar.get(), "國國國國國國國") + ::GetSystemMetrics(SM_CXHTHUMB));
+    box->CreateEditNow();
     m_pTip = std::make_unique<CQVToolTip>();
     m_pTip->Create(this);
     for (int i = 0; i < 5; ++i) {
@@ -409,14 +462,44 @@ void CMiniTradeQuoteDlg::LayoutToolBar(int cx) {
     if (!m_pBar || !m_pBar->GetSafeHwnd()) return;
     m_pBar->MoveWindow(0, 0, cx, kBarHeight, TRUE);
     int x = 3;
-    const int comboWidth = std::clamp(cx - 3 - 5 * (kButtonSize + 1) - 6, 60, 150);
-    if (m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->MoveWindow(x, 2, comboWidth, 200, TRUE);
-    x += comboWidth + 3;
+    if (m_pSymbolBar && m_pSymbolBar->GetSafeHwnd()) {
+        const CSize size = m_pSymbolBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK | LM_COMMIT);
+        const int height = std::min<int>(size.cy, kBarHeight);
+        m_pSymbolBar->SetWindowPos(nullptr, x, (kBarHeight - height) / 2, size.cx, height,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pSymbolBar->RepositionControls();
+        x += size.cx + 3;
+    }
     for (auto& b : m_buttons) {
         if (!b || !b->GetSafeHwnd()) continue;
         b->MoveWindow(x, (kBarHeight - kButtonSize) / 2, kButtonSize, kButtonSize, TRUE);
         x += kButtonSize + 1;
     }
+}
+
+BOOL CMiniTradeQuoteDlg::SetSymbolText(const CString& text) {
+    if (!m_pSymbolBox || !m_pSymbolBox->GetEditCtrl() || !m_pSymbolBox->GetEditCtrl()->GetSafeHwnd()) return FALSE;
+    m_pSymbolBox->SetEditText(text);
+    return TRUE;
+}
+
+CString CMiniTradeQuoteDlg::GetSymbolText() const {
+    CString text;
+    if (m_pSymbolBox && m_pSymbolBox->GetEditCtrl() && m_pSymbolBox->GetEditCtrl()->GetSafeHwnd())
+        m_pSymbolBox->GetEditCtrl()->GetWindowText(text);
+    text.Trim();
+    return text;
+}
+
+CWnd* CMiniTradeQuoteDlg::GetSymbolEdit() const {
+    CWnd* edit = m_pSymbolBox ? m_pSymbolBox->GetEditCtrl() : nullptr;
+    return edit && edit->GetSafeHwnd() ? edit : nullptr;
+}
+
+CWnd* CMiniTradeQuoteDlg::FindSymbolEdit(BOOL bShow) {
+    // The box always stands on the page's strip: there is no bar to show.
+    (void)bShow;
+    return GetSymbolEdit();
 }
 
 BOOL CMiniTradeQuoteDlg::RunCommand(UINT id) {
@@ -427,18 +510,23 @@ BOOL CMiniTradeQuoteDlg::RunCommand(UINT id) {
     case kIdSearch:
         content->SendMessage(WM_MT_SEARCH_SYMBOL, 0, reinterpret_cast<LPARAM>(text.GetString()));
         return TRUE;
-    case kIdSymbolBox:
+    case kIdSymbolBox: {
+        // The box's ">" entry asked for the complete symbol search.
+        const BOOL fullSearch = m_bFullSearchNext;
+        m_bFullSearchNext = FALSE;
         if (text.IsEmpty()) {
             SetSymbolText(CString());
             return FALSE;
         }
         SetSymbolText(text);
-        content->SendMessage(WM_MT_GO_SYMBOL, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        content->SendMessage(fullSearch ? WM_MT_SEARCH_SYMBOL : WM_MT_GO_SYMBOL, 0,
+                             reinterpret_cast<LPARAM>(text.GetString()));
         if (CWnd* edit = GetSymbolEdit()) {
             edit->SetFocus();
             edit->SendMessage(EM_SETSEL, 0, -1);
         }
         return TRUE;
+    }
     case kIdGo:
         content->SendMessage(WM_MT_GO_SYMBOL, 0, reinterpret_cast<LPARAM>(text.GetString()));
         return TRUE;
@@ -458,9 +546,7 @@ BOOL CMiniTradeQuoteDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         CWnd* edit = GetSymbolEdit();
         const HWND focus = ::GetFocus();
-        if (edit && focus && (focus == edit->GetSafeHwnd() || focus == m_pCombo->GetSafeHwnd() ||
-                              ::IsChild(m_pCombo->GetSafeHwnd(), focus)))
-            RunCommand(kIdSymbolBox);
+        if (edit && focus && focus == edit->GetSafeHwnd()) RunCommand(kIdSymbolBox);
         return TRUE;
     }
     return CMiniTradeTabQuoteBase::PreTranslateMessage(pMsg);
@@ -474,7 +560,11 @@ LRESULT CMiniTradeQuoteDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             RunCommand(id);
             return 0;
         }
-        if (id == kIdSymbolBox) return 0;
+        // The box's execute notice (Enter, a chosen entry).
+        if (id == kIdSymbolBox) {
+            if (code == 0) RunCommand(kIdSymbolBox);
+            return 0;
+        }
     }
     return CMiniTradeTabQuoteBase::WindowProc(message, wParam, lParam);
 }

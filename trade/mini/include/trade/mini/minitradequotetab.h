@@ -13,6 +13,8 @@
 // ("TickQuote", "MiniTradeSyn"). A missing, unreadable or older (Version
 // below 110) file is replaced by the default file; every change is saved at
 // once (written whole to a new file that then replaces the old one).
+#include "common/symbol/symbolcomboowner.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "kit/xtptabcontrol.h"
 #include "trade/mini/minitradebasewnd.h"
 #include "win32/dlg.h"
@@ -21,6 +23,8 @@
 #include <memory>
 
 class CComboBox;
+class CXTPCommandBars;
+class CGLNSymbolComboBox;
 class CQVIconButton;
 class CQVToolTip;
 
@@ -115,9 +119,9 @@ public:
     CDialog* GetHostDialog() const;
 
     // The symbol box of the quote page (others have none).
-    BOOL SetSymbolText(const CString& text);
-    CString GetSymbolText() const;
-    CWnd* GetSymbolEdit() const;
+    virtual BOOL SetSymbolText(const CString& text) { (void)text; return FALSE; }
+    virtual CString GetSymbolText() const { return CString(); }
+    virtual CWnd* GetSymbolEdit() const { return nullptr; }
     CWnd* GetVisibleSymbolEdit() const;
 
     virtual BOOL CreateToolBar() { return TRUE; }
@@ -131,8 +135,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void LayoutToolBar(int cx) { (void)cx; }
 
-    CComboBox* m_pSymbolCombo = nullptr;   // owned by the subclass that has one
-
 private:
     void LayoutPage(int cx, int cy);
 
@@ -140,9 +142,29 @@ private:
     std::unique_ptr<CMiniTradeBaseWnd> m_pContent;
 };
 
+// The kit bar on the quote page's strip that holds its searching symbol box
+// (25271): command bars of its own run the box's drop-down; the box's
+// execute notice goes to the quote page.
+class CMiniTradeSymbolBar : public CXTPToolBar {
+public:
+    CMiniTradeSymbolBar();
+    ~CMiniTradeSymbolBar() override;
+    // Tab and Shift+Tab are used up; Escape in the box is left to the box;
+    // Enter goes on to an input method that is composing.
+    BOOL ProcessSpecialKey(XTPSpecialKey key) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    LRESULT OnSizeParent(WPARAM, LPARAM) { return 0; }
+    std::unique_ptr<CXTPCommandBars> m_pOwnBars;
+    DECLARE_MESSAGE_MAP()
+};
+
 // Kind 1: the symbol box, search, go, synchronisation and font buttons over
-// the quote window.
-class CMiniTradeQuoteDlg : public CMiniTradeTabQuoteBase {
+// the quote window. The symbol box is the searching symbol box; its ">"
+// entry sets the page's own full-search-next flag, so that the next Enter
+// goes to the complete symbol search.
+class CMiniTradeQuoteDlg : public CMiniTradeTabQuoteBase, public ISymbolComboOwner {
     DECLARE_DYNAMIC(CMiniTradeQuoteDlg)
 public:
     static constexpr UINT kIdSearch = 25270, kIdSymbolBox = 25271, kIdGo = 25272, kIdSync = 25273;
@@ -163,6 +185,17 @@ public:
     void ShowSyncState(BOOL on);
     CQVIconButton* GetButton(UINT id) const;
 
+    BOOL SetSymbolText(const CString& text) override;
+    CString GetSymbolText() const override;
+    CWnd* GetSymbolEdit() const override;
+    CGLNSymbolComboBox* GetSymbolBox() const { return m_pSymbolBox; }
+    CMiniTradeSymbolBar* GetSymbolBar() const { return m_pSymbolBar.get(); }
+    // The searching box's owner side: the flag its ">" entry sets (read and
+    // cleared by the next run of 25271), and its edit window.
+    void RequestFullSearchNext() override { m_bFullSearchNext = TRUE; }
+    BOOL IsFullSearchNext() const { return m_bFullSearchNext; }
+    CWnd* FindSymbolEdit(BOOL bShow) override;
+
 protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -170,7 +203,9 @@ protected:
 
 private:
     std::unique_ptr<CMiniTradeToolBar> m_pBar;
-    std::unique_ptr<CComboBox> m_pCombo;
+    std::unique_ptr<CMiniTradeSymbolBar> m_pSymbolBar;
+    CGLNSymbolComboBox* m_pSymbolBox = nullptr;   // a control of m_pSymbolBar
+    BOOL m_bFullSearchNext = FALSE;
     std::unique_ptr<CQVIconButton> m_buttons[5];
     std::unique_ptr<CQVToolTip> m_pTip;
 };
