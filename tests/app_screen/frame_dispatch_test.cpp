@@ -11,9 +11,9 @@
 #include "app/mainframe/screentabs.h"
 #include "app/mainframe/matchreportbarhost.h"
 #include "app/mainframe/newsbarhost.h"
+#include "common/controls/qvtoolbar.h"
 #include "common/menu/menuconfig.h"
 #include "common/menu/modehidden.h"
-#include "common/controls/qvtoolbar.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/mainframe/menucommandmap.h"
 #include "app/doc/pagedoctemplate.h"
@@ -409,6 +409,34 @@ TEST_F(FrameDispatch, ThePaneTypeBoxesFollowTheOfferedModes)
         }
     }
     app_->SetQueryLoginKind(0);
+}
+
+// The pane-type box of the bars offers the account-query pane (mode 14)
+// once a login brings an account-query right, and takes it back without.
+TEST_F(FrameDispatch, PaneTypeBoxesFollowTheLoginsRights)
+{
+    CXTPControlComboBox* box = nullptr;
+    for (int i = 0; i < CMainFrame::kToolBarCount && !box; ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(frame_->GetToolBar(i)))
+            box = bar->GetModeBox();
+    ASSERT_NE(box, nullptr);
+    auto offers = [box](int mode) {
+        for (int i = 0; i < box->GetCount(); ++i)
+            if (static_cast<int>(box->GetItemData(i)) == mode)
+                return true;
+        return false;
+    };
+    const char record[40] = {};
+    app_->SetQueryLoginKind(0);
+    frame_->OnTradeServiceStatus(record);
+    EXPECT_FALSE(offers(14));
+    EXPECT_TRUE(offers(1));
+    app_->SetQueryLoginKind(1);
+    frame_->OnTradeServiceStatus(record);
+    EXPECT_TRUE(offers(14));
+    app_->SetQueryLoginKind(0);
+    frame_->OnTradeServiceStatus(record);
+    EXPECT_FALSE(offers(14));
 }
 
 TEST_F(FrameDispatch, ChangePwdZeroOpensGroup1505)

@@ -158,6 +158,54 @@ TEST_F(SymbolCombo, TheBarsListSelectorsShowThePanesListAndFollowEachOther) {
     site.DestroyWindow();
 }
 
+// Reloading a bar's lists and groups (the frame does it when the user's lists
+// change) keeps the pane mode the boxes were filled for and the list chosen;
+// a bar that showed no list shows none again.
+TEST_F(SymbolCombo, TheBarsListSelectorKeepsItsModeAndChoiceOverAReload) {
+    CBarSite site;
+    ASSERT_TRUE(site.CreateEx(0, nullptr, "site", WS_OVERLAPPEDWINDOW, 0, 0, 900, 200, nullptr, nullptr));
+    CXTPCommandBars bars;
+    bars.SetSite(&site);
+    bars.EnableDocking();
+    auto* bar = dynamic_cast<CQVToolBar*>(bars.Add("bar", xtpBarTop, RUNTIME_CLASS(CQVToolBar)));
+    ASSERT_TRUE(bar);
+    bar->SetBarID(6993);
+    const UINT buttons[] = {5001};
+    bar->SetButtons(buttons, 1);
+    bar->FinishControls();
+    CSymbolListGroupSelector* selector = bar->GetGroupSelector();
+    ASSERT_TRUE(selector);
+    CListID fallback(0, "");
+    selector->SelectListID(4, &fallback);
+    const int categories = bar->GetCategoryBox()->GetCount();
+    ASSERT_GT(categories, 1);
+    bar->GetCategoryBox()->SetCurSel(categories - 1);
+    selector->FillListBox(bar->GetCategoryBox(), FALSE);
+    ASSERT_GT(bar->GetListBox()->GetCount(), 0);
+    bar->GetListBox()->SetCurSel(bar->GetListBox()->GetCount() - 1);
+    CListID chosen;
+    selector->GetSelectedListID(chosen);
+    const CString member = bar->GetListBox()->GetListBoxText(bar->GetListBox()->GetCurSel());
+
+    EXPECT_TRUE(bar->RefreshGroupSelector());
+    EXPECT_EQ(selector->GetMode(), 4);
+    EXPECT_EQ(bar->GetCategoryBox()->GetCount(), categories);
+    EXPECT_EQ(bar->GetCategoryBox()->GetCurSel(), categories - 1);
+    ASSERT_GE(bar->GetListBox()->GetCurSel(), 0);
+    EXPECT_STREQ(bar->GetListBox()->GetListBoxText(bar->GetListBox()->GetCurSel()).GetString(), member.GetString());
+    CListID again;
+    selector->GetSelectedListID(again);
+    EXPECT_EQ(again.GetType(), chosen.GetType());
+    EXPECT_STREQ(again.GetID().GetString(), chosen.GetID().GetString());
+
+    selector->SelectListID(4, nullptr);
+    EXPECT_TRUE(bar->RefreshGroupSelector());
+    EXPECT_EQ(bar->GetCategoryBox()->GetCount(), categories);
+    EXPECT_EQ(bar->GetCategoryBox()->GetCurSel(), -1);
+    EXPECT_EQ(bar->GetListBox()->GetCurSel(), -1);
+    site.DestroyWindow();
+}
+
 } // namespace
 
 namespace {

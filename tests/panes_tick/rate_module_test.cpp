@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 using namespace ticktest;
 
@@ -170,58 +171,39 @@ TEST_F(RateModuleView, AccumulatedModuleChoosesTenorsFromItsButtonStrip) {
         if (t.current != CbtnWnd::kNoSelection) EXPECT_EQ(bar.GetButton(t.current).GetCheck(), BST_UNCHECKED);
         EXPECT_EQ(S(Symbol(view)), ratechart::TenorSymbols(ratechart::kAccRate)[static_cast<size_t>(t.next)]);
     }
-    // Another focused window of the strip is mapped by the same rule: its id
-    // less 11089, modulo 5 (a remainder below 0 selects nothing).
-    struct Other {
-        UINT id;
-        int next;
-    } others[] = {{CbtnWnd::kDateId, 2}, {CbtnWnd::kCaptionId, 1}, {CbtnWnd::kHeadingId, 3}};
-    for (const Other& o : others) {
-        SCOPED_TRACE(o.id);
-        CWnd* label = bar.GetDlgItem(static_cast<int>(o.id));
-        ASSERT_NE(label, nullptr);
-        bar.SetSelectedIndex(0);
-        label->SetFocus();
-        ASSERT_EQ(CWnd::GetFocus(), label);
-        MSG msg{};
-        msg.hwnd = label->GetSafeHwnd();
-        msg.message = WM_KEYDOWN;
-        msg.wParam = VK_TAB;
-        EXPECT_TRUE(bar.PreTranslateMessage(&msg));
-        EXPECT_EQ(bar.GetSelectedIndex(), o.next);
-        EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(o.next));
+    // With the focus anywhere but on a series button Tab changes nothing:
+    // a label, a window of another id (11089 and 11084 would map to the
+    // first button by the id rule) or the strip itself (id 10009, whose
+    // distance from 11089 is a multiple of 5).
+    std::vector<CWnd*> elsewhere;
+    for (UINT id : {CbtnWnd::kDateId, CbtnWnd::kCaptionId, CbtnWnd::kHeadingId})
+        elsewhere.push_back(bar.GetDlgItem(static_cast<int>(id)));
+    CStatic probes[2];
+    const UINT probeIds[2] = {11089, 11084};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(probes[i].Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 4, 4), &bar, probeIds[i]));
+        elsewhere.push_back(&probes[i]);
     }
-    // Ids below the strip's: 11089 and a difference that is a multiple of 5
-    // select the first button; any other gives a negative remainder and
-    // changes nothing. A button without a window is never taken either; Tab
-    // counts as handled all the same.
-    struct Below {
-        UINT id;
-        int next;   // -1: nothing changes
-    } below[] = {{11089, 0}, {11084, 0}, {11085, -1}, {11088, -1}};
-    for (const Below& b : below) {
-        SCOPED_TRACE(b.id);
-        CStatic probe;
-        ASSERT_TRUE(probe.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 4, 4), &bar, b.id));
+    elsewhere.push_back(&bar);
+    for (CWnd* w : elsewhere) {
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(w->GetDlgCtrlID());
         bar.SetSelectedIndex(3);
         bar.GetButton(3).SetCheck(BST_CHECKED);
-        probe.SetFocus();
+        const CString before = Symbol(view);
+        w->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), w);
         MSG msg{};
-        msg.hwnd = probe.GetSafeHwnd();
+        msg.hwnd = w->GetSafeHwnd();
         msg.message = WM_KEYDOWN;
         msg.wParam = VK_TAB;
-        EXPECT_TRUE(bar.PreTranslateMessage(&msg));
-        if (b.next < 0) {
-            EXPECT_EQ(bar.GetSelectedIndex(), 3);
-            EXPECT_EQ(CWnd::GetFocus(), &probe);
-            EXPECT_EQ(bar.GetButton(3).GetCheck(), BST_CHECKED);
-        } else {
-            EXPECT_EQ(bar.GetSelectedIndex(), b.next);
-            EXPECT_EQ(CWnd::GetFocus(), &bar.GetButton(b.next));
-            EXPECT_EQ(bar.GetButton(3).GetCheck(), BST_UNCHECKED);
-        }
-        probe.DestroyWindow();
+        EXPECT_TRUE(bar.PreTranslateMessage(&msg)) << "Tab is consumed all the same";
+        EXPECT_EQ(bar.GetSelectedIndex(), 3);
+        EXPECT_EQ(CWnd::GetFocus(), w);
+        EXPECT_EQ(bar.GetButton(3).GetCheck(), BST_CHECKED);
+        EXPECT_EQ(S(Symbol(view)), S(before));
     }
+    for (CStatic& p : probes) p.DestroyWindow();
     bar.SetSelectedIndex(1);
     bar.GetButton(4).DestroyWindow();
     bar.GetButton(3).SetFocus();

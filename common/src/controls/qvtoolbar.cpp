@@ -369,14 +369,26 @@ CWnd* CQVToolBar::GetSymbolEdit() const {
 
 BOOL CQVToolBar::RefreshGroupSelector() {
     if (!m_pSelector) return FALSE;
+    // The current choice, and the pane mode the boxes show: both are kept
+    // (a bar that showed no list shows none again).
+    const int mode = m_pSelector->GetMode();
+    const bool chosenShown = m_pSelector->GetShownCategory() >= 0;
     CListID chosen;
-    m_pSelector->GetSelectedListID(chosen);
+    if (chosenShown) m_pSelector->GetSelectedListID(chosen);
     m_pSelector->Clear();
+    // The boxes' entries point into the arrays just freed: both are emptied
+    // before anything can read them, and refilled below.
+    for (CXTPControlComboBox* box : {m_pCategoryBox, m_pListBox})
+        if (box) {
+            box->ShowDropDown(FALSE);
+            box->ResetContent();
+        }
     m_pSelector->LoadGroupType(1, FALSE);
     m_pSelector->LoadGroupType(3, FALSE);
     m_pSelector->LoadUserLists(FALSE);
     m_pSelector->LoadSystemLists(FALSE);
-    m_pSelector->SelectListID(0, &chosen);
+    m_pSelector->SelectListID(mode, chosenShown ? &chosen : nullptr);
+    DelayRedraw();
     return TRUE;
 }
 

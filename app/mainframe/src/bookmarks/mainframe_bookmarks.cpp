@@ -114,9 +114,8 @@ void CBookmarkToolBar::SetCategorySel(int index)
 
 int CBookmarkToolBar::FindFirstEntryControl() const
 {
-    CXTPControls* controls = GetControls();
-    CXTPControl* first = controls ? controls->FindControl(static_cast<int>(kBookmarkEntryFirst)) : nullptr;
-    return first ? controls->IndexOf(first) : -1;
+    // The bars' own look-up of the first entry control (25311).
+    return CQVToolBar::IndexOfFirstRangeControl(const_cast<CBookmarkToolBar*>(this));
 }
 
 // ---- the pop-up controls ----

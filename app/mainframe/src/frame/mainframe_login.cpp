@@ -4,6 +4,7 @@
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe/mainframe.h"
 #include "common/base/sysparam.h"
+#include "common/controls/qvtoolbar.h"
 #include "kit/xtpcommandbarsbar.h"
 
 #include "trade/sidepane/tarveldockmanager.h"
@@ -231,6 +232,10 @@ void CMainFrame::OnTradeServiceStatus(const char* record) {
         trade->OnTradeConnState(tsid, state, 0);
     if (IFrameMgrServices* mgr = GetFrameMgrServices())
         mgr->ApplyLoginState(state, tsid);
+    // The trade pane is offered by the active trading service's accounts.
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(GetToolBar(i)))
+            bar->RefillModeBox();
 }
 
 LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
@@ -258,6 +263,11 @@ LRESULT CMainFrame::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnLoginStateChanged(int state) {
+    // The pane-type boxes offer the panes this login allows (the
+    // account-query pane, the trade pane).
+    for (int i = 0; i < kToolBarCount; ++i)
+        if (auto* bar = dynamic_cast<CQVToolBar*>(GetToolBar(i)))
+            bar->RefillModeBox();
     if (state == 2) {
         // What the user may use came with the login: menus, tabs and start
         // page follow it.

@@ -441,14 +441,11 @@ void CMainFrame::RefreshSymbolBars()
 
 void CMainFrame::ResetSymbolBars()
 {
-    // Each bar's selector reloads the user and the system lists.
+    // Each bar's selector reloads its groups, the user and the system lists,
+    // keeping what it shows.
     for (int i = 0; i < kToolBarCount; ++i)
         if (auto* bar = dynamic_cast<CQVToolBar*>(m_toolBars[i]))
-            if (CSymbolListGroupSelector* selector = bar->GetGroupSelector()) {
-                selector->LoadUserLists(TRUE);
-                selector->LoadSystemLists(TRUE);
-                bar->DelayRedraw();
-            }
+            bar->RefreshGroupSelector();
 }
 
 void CMainFrame::ApplyScreenBars(int /*screen*/)

@@ -38,6 +38,8 @@ public:
     void SelectListID(int mode, CListID* id);
     void Clear();
     int GetShownCategory() const { return m_shown; }
+    // The pane mode the category box was last filled for.
+    int GetMode() const { return m_mode; }
 
 private:
     BOOL LoadLists(int listType, BOOL reselect);

@@ -210,12 +210,17 @@ BOOL CbtnWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CbtnWnd::SelectNextButton() {
+    // Only from a focused series button of this strip: elsewhere (the strip
+    // itself, a label, another window) Tab changes nothing.
     CWnd* focus = GetFocus();
-    const int id = focus ? focus->GetDlgCtrlID() : 0;
-    // The remainder takes the sign of the difference, as integer division
-    // truncates: ids below the first button mostly select nothing.
+    int f = -1;
+    for (int i = 0; i < kButtons; ++i)
+        if (focus && m_buttons[i].GetSafeHwnd() && focus->GetSafeHwnd() == m_buttons[i].GetSafeHwnd()) f = i;
+    if (f < 0) return;
+    // The next index: (id - 11089) mod 5, the fifth button wrapping to the first.
+    const int id = static_cast<int>(kFirstButtonId) + f;
     const int k = (id - static_cast<int>(kFirstButtonId - 1)) % kButtons;
-    if (k < 0 || k >= kButtons || !m_buttons[k].GetSafeHwnd()) return;
+    if (!m_buttons[k].GetSafeHwnd()) return;
     const bool wasChecked = m_buttons[k].GetCheck() == BST_CHECKED;
     if (m_selected >= 0 && m_selected < kButtons && m_buttons[m_selected].GetSafeHwnd())
         m_buttons[m_selected].SetCheck(BST_UNCHECKED);

@@ -6,6 +6,7 @@
 #include "panes/tick/quote/tickbestbuysell.h"
 
 #include "common/paint/colorset.h"
+#include "common/stock/exchauthdlg.h"
 #include "common/stock/quotecheck.h"
 #include "common/paint/quoteformat.h"
 #include "dizi/fontref.h"
@@ -50,12 +51,8 @@ CTickBestBuySellExWnd::CTickBestBuySellExWnd() = default;
 CTickBestBuySellExWnd::~CTickBestBuySellExWnd() = default;
 
 BOOL CTickBestBuySellExWnd::HasExchangeQuoteRight(int exchange) {
-    if (exchange != 8 && exchange != 9) return FALSE;
-    char key[16];
-    std::snprintf(key, sizeof key, "%d", exchange);
-    char value[32] = {};
-    if (!QVSGetLoginInfo(28, value, sizeof value, key) || !*value) return FALSE;
-    return std::atoi(value) == (exchange == 8 ? 68 : 69);
+    // The login service's level of the exchange: 68 for exchange 8, 69 for 9.
+    return IsExchangeLevelAuthorized(exchange);
 }
 
 BOOL CTickBestBuySellExWnd::GetTableMode(CStockKey* key, int& mode) {
