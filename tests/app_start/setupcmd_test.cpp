@@ -206,6 +206,24 @@ TEST_F(SetupCommands, CopyOnceLeavesAnExistingUserKeyAndTheMachineKey)
     EXPECT_STREQ(Text(HKEY_CURRENT_USER, path, "UserIDFull"), "QTEyMw==");
 }
 
+TEST_F(SetupCommands, CopyOnceTakesValuesLongerThanItsFirstBuffer)
+{
+    CSetupCommands commands(places);
+    const CString path = commands.AppListPath() + "\\History";
+    const std::string list(6000, 'x');
+    SetText(HKEY_LOCAL_MACHINE, path, "Versions", list.c_str());
+    EXPECT_TRUE(commands.CopyOnce(path));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::vector<char> data(8192);
+    DWORD size = static_cast<DWORD>(data.size());
+    EXPECT_EQ(RegQueryValueEx(key, "Versions", nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(std::string(data.data()), list);
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, path));
+}
+
 TEST_F(SetupCommands, PreviousVersionJoinsTheMachineHistory)
 {
     CSetupCommands commands(places);

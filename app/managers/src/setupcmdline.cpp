@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,19 +94,33 @@ BOOL KeyExists(HKEY root, const CString& path)
 }
 
 // Copies every value and sub-key of `from` into `to`.
-void CopyTree(HKEY from, HKEY to)
+// Copies the text and 32-bit values of `from` and of every sub-key into `to`;
+// false when a value or a sub-key could not be copied whole.
+bool CopyTree(HKEY from, HKEY to)
 {
+    bool whole = true;
     for (DWORD i = 0;; ++i) {
         char name[kMaxValueName + 1] = {};
-        BYTE data[4096] = {};
+        std::vector<BYTE> data(4096);
         DWORD nameSize = sizeof name;
-        DWORD dataSize = sizeof data;
+        DWORD dataSize = static_cast<DWORD>(data.size());
         DWORD type = 0;
-        const LSTATUS status = RegEnumValue(from, i, name, &nameSize, nullptr, &type, data, &dataSize);
+        LSTATUS status = RegEnumValue(from, i, name, &nameSize, nullptr, &type, data.data(), &dataSize);
+        if (status == ERROR_MORE_DATA) {
+            // A value longer than the first buffer: read again at its size.
+            data.resize(dataSize);
+            nameSize = sizeof name;
+            status = RegEnumValue(from, i, name, &nameSize, nullptr, &type, data.data(), &dataSize);
+        }
         if (status == ERROR_NO_MORE_ITEMS)
             break;
-        if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_DWORD || type == REG_EXPAND_SZ))
-            RegSetValueEx(to, name, 0, type, data, dataSize);
+        if (status != ERROR_SUCCESS) {
+            whole = false;
+            continue;
+        }
+        if ((type == REG_SZ || type == REG_DWORD || type == REG_EXPAND_SZ) &&
+            RegSetValueEx(to, name, 0, type, data.data(), dataSize) != ERROR_SUCCESS)
+            whole = false;
     }
     for (DWORD i = 0;; ++i) {
         char name[kMaxValueName + 1] = {};
@@ -116,12 +131,15 @@ void CopyTree(HKEY from, HKEY to)
         HKEY dst = nullptr;
         if (RegOpenKeyEx(from, name, 0, KEY_READ, &src) == ERROR_SUCCESS &&
             RegCreateKeyEx(to, name, 0, nullptr, 0, KEY_WRITE, nullptr, &dst, nullptr) == ERROR_SUCCESS)
-            CopyTree(src, dst);
+            whole = CopyTree(src, dst) && whole;
+        else
+            whole = false;
         if (src)
             RegCloseKey(src);
         if (dst)
             RegCloseKey(dst);
     }
+    return whole;
 }
 
 // Text for an attribute value between single quotes.
@@ -526,9 +544,14 @@ BOOL CSetupCommands::CopyOnce(const CString& path)
         RegCloseKey(from);
         return FALSE;
     }
-    CopyTree(from, to);
+    const bool whole = CopyTree(from, to);
     RegCloseKey(to);
     RegCloseKey(from);
+    // The machine key goes only when everything in it has arrived.
+    if (!whole) {
+        Log().Write(64, "CopyOnce %s: not every value copied, the machine key is kept", path.GetString());
+        return FALSE;
+    }
     SHDeleteKey(HKEY_LOCAL_MACHINE, path);
     return TRUE;
 }

@@ -84,7 +84,8 @@ public:
     void SetConnLimit();
     void SetEnableSelHost(const CString& value);
     // Copies the machine key to the same path of the user when the user has
-    // none, then deletes the machine key; FALSE when nothing was copied.
+    // none, then deletes the machine key; FALSE when nothing was copied, or
+    // when a value could not be copied (the machine key is kept then).
     BOOL CopyOnce(const CString& path);
     void AddPrevVerToHist();
     void SetTimeOut();
