@@ -53,9 +53,7 @@ std::string FindOnSearchPath(const char* program) {
     return std::string();
 }
 
-bool StartProgram(const std::vector<std::string>& argv) {
-    return !argv.empty() && win32::SpawnProcess(argv, std::string()) > 0;
-}
+bool StartProgram(const std::vector<std::string>& argv) { return win32::StartDesktopProgram(argv); }
 
 std::atomic<BrowserStarter> g_starter{nullptr};
 std::atomic<BrowserLocator> g_locator{nullptr};

@@ -137,6 +137,11 @@ std::string JoinCommandLine(const std::vector<std::string>& args);
 // last error set. `handle` (when given) receives a waitable process handle.
 long SpawnProcess(const std::vector<std::string>& argv, const std::string& directory, HANDLE* handle = nullptr);
 
+// Starts a desktop program (a browser, the desktop's opener) with an argument
+// vector, through the launcher that SetShellLauncher set when there is one;
+// false when it could not be started.
+bool StartDesktopProgram(const std::vector<std::string>& argv);
+
 // Tests: replaces what ShellExecute and the desktop-handler programs do with
 // `launcher` (given the argument vector it would start); null restores it.
 using ShellLauncher = bool (*)(const std::vector<std::string>& argv);

@@ -141,12 +141,7 @@ std::string HandlerTarget(const std::string& target, const std::string& director
     return native;
 }
 
-bool OpenWithHandler(const std::string& target) {
-    std::vector<std::string> argv{"xdg-open", target};
-    if (win32::ShellLauncher l = g_launcher.load())
-        return l(argv);
-    return win32::SpawnProcess(argv, std::string()) > 0;
-}
+bool OpenWithHandler(const std::string& target) { return win32::StartDesktopProgram({"xdg-open", target}); }
 
 void Reap(std::shared_ptr<ProcessObj> obj) {
     // Wait for the end without reaping, then reap under the lock that
@@ -559,6 +554,14 @@ long SpawnProcess(const std::vector<std::string>& argv, const std::string& direc
     if (pid > 0 && handle)
         *handle = win32::kernel::Insert(obj);
     return pid;
+}
+
+bool StartDesktopProgram(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        return false;
+    if (ShellLauncher l = g_launcher.load())
+        return l(argv);
+    return SpawnProcess(argv, std::string()) > 0;
 }
 
 void SetShellLauncher(ShellLauncher launcher) { g_launcher.store(launcher); }
