@@ -24,6 +24,7 @@
 #include "win32/dlg.h"
 #include "win32/files.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace frametest {
@@ -253,6 +254,9 @@ TEST_F(FrameTest, AFavouriteOfANeverSavedPageIsSavedFirst)
     sorvik::test::ScopedResponder<win32ui::DialogResponder> type(
         win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
             dialogs.push_back(e.templateId);
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/favourite-" +
+                                                    std::to_string(e.templateId) + ".png").c_str());
             if (names.empty()) {
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
                 return;
