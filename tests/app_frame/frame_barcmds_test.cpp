@@ -19,6 +19,13 @@
 #include "pages/view/paneframe.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/qvview.h"
+#include "pages/dialogs/savepagedlg.h"
+#include "common/base/qvcpathmgr.h"
+#include "win32/dlg.h"
+#include "win32/files.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace frametest {
 namespace {
@@ -222,6 +229,66 @@ TEST_F(FrameTest, PageWizardMessageOpensABlankPageShowingTheMode)
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(pane->GetActivePaneRecord(), nullptr);
     EXPECT_EQ(pane->GetActivePaneRecord()->GetModeNo(), 2);
+}
+
+// Command 6430 is the main frame's: a page that was never saved is saved
+// first (43510; only Yes goes on), then the add-favourite dialog names the
+// link file under the user's favourites.
+TEST_F(FrameTest, AFavouriteOfANeverSavedPageIsSavedFirst)
+{
+    {
+        WizardAnswer finish(ID_WIZFINISH);
+        ::SendMessage(hFrame, 0x4C8, 2, 0);
+    }
+    CqvDoc* doc = frame->GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsBlankPage());
+    namespace fs = std::filesystem;
+    const fs::path pages = win32::NativePath(GetQvcPathMgr().GetUserPageDir().GetString());
+    const fs::path favourites = win32::NativePath(GetQvcPathMgr().GetUserFavoriteDir().GetString());
+    fs::create_directories(pages);
+    fs::create_directories(favourites);
+    // Each dialog takes the next name and OK.
+    std::vector<std::string> names;
+    std::vector<UINT> dialogs;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> type(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            dialogs.push_back(e.templateId);
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/favourite-" +
+                                                    std::to_string(e.templateId) + ".png").c_str());
+            if (names.empty()) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            ::SetDlgItemText(e.hDlg, kSaveNameBox, names.front().c_str());
+            names.erase(names.begin());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    for (int no : {IDNO, IDCANCEL}) {
+        asked.clear();
+        answer = no;
+        ::SendMessage(hFrame, WM_COMMAND, kCmdAddFavorite, 0);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, CStrUtil::LoadResourceString(43510).str());
+        EXPECT_EQ(asked[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+        EXPECT_TRUE(dialogs.empty()) << "no dialog after " << no;
+    }
+    asked.clear();
+    answer = IDYES;
+    names = {"盤後", "收盤"};
+    ::SendMessage(hFrame, WM_COMMAND, kCmdAddFavorite, 0);
+    EXPECT_EQ(dialogs, (std::vector<UINT>{203u, 205u}));
+    EXPECT_TRUE(fs::exists(pages / "盤後.qap"));
+    EXPECT_TRUE(fs::exists(favourites / "收盤.qal"));
+    // Saved now: the favourite is asked for at once.
+    asked.clear();
+    dialogs.clear();
+    names = {"再一個"};
+    ::SendMessage(hFrame, WM_COMMAND, kCmdAddFavorite, 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(dialogs, (std::vector<UINT>{205u}));
+    EXPECT_TRUE(fs::exists(favourites / "再一個.qal"));
 }
 
 TEST_F(FrameTest, ShowingABarPutsThePointerToolBack)

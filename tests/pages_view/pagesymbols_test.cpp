@@ -501,11 +501,22 @@ TEST_F(PageSymbolTest, InsertingAndDeletingTabsKeepsRecordsSplitsAndStripInStep)
     EXPECT_EQ(Records(), "A|" + third + "|" + second);
     EXPECT_EQ(Strip(pv), "A|[" + third + "]|" + second);
 
-    // Deleting asks first; Cancel keeps the tab.
+    // Deleting asks first, under its own caption; Cancel keeps the tab.
+    std::vector<std::pair<std::string, std::string>> boxes;
+    sorvik::test::ScopedResponder boxResponder(win32ui::SetMessageBoxResponder,
+                                               [&](const win32ui::MessageBoxEvent& box) {
+                                                   boxes.emplace_back(box.caption, box.text);
+                                                   return answer;
+                                               });
     answer = IDCANCEL;
     EXPECT_FALSE(pv->DeleteCurrentTab(TRUE));
     EXPECT_EQ(ps->m_nTabCount, 3);
-    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    CString caption, question;
+    caption.LoadString(59011);
+    question.LoadString(59010);
+    EXPECT_EQ(boxes[0], std::make_pair(std::string(caption.GetString()), std::string(question.GetString())));
+    EXPECT_FALSE(caption.IsEmpty());
     answer = IDOK;
     // Deleting tab 1 shows tab 0; deleting tab 0 shows the tab after it.
     ASSERT_TRUE(pv->DeleteCurrentTab(TRUE));
@@ -1753,8 +1764,12 @@ TEST_F(PageSymbolTest, TheSaveDialogsCheckTheNameAndAskBeforeReplacing)
     names = {"常用"};
     picture = "dialog_205.png";
     {
+        // Command 6430 is the main frame's (it saves the page first); the
+        // page view only runs the dialog and writes the link.
         sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, type);
         pv->SendMessage(WM_COMMAND, kCmdAddFavorite, 0);
+        EXPECT_FALSE(std::filesystem::exists(favorites / "常用.qal"));
+        EXPECT_TRUE(pv->AddToFavorites());
     }
     EXPECT_TRUE(std::filesystem::exists(favorites / "常用.qal"));
 

@@ -180,8 +180,12 @@ BOOL CPageViewWnd::InsertEmptyTab()
     const int tabsBefore = set->m_nTabCount;
     StopAreaRotation(a);
     SetPanesActive(FALSE);
-    if (!set->InsertPage(a, page))
+    if (!set->InsertPage(a, page)) {
+        // Refused by the record: the page stays as it was.
+        delete page;
+        SetPanesActive(TRUE);
         return FALSE;
+    }
     page->StopFontStorage();
     if (m_pActiveFrame)
         m_pActiveFrame->SetActive(FALSE);
@@ -374,7 +378,9 @@ BOOL CPageViewWnd::DeleteCurrentTab(BOOL ask)
     CPageSetRecord* set = GetPageSetRecord();
     if (!doc || !set)
         return FALSE;
-    if (ask && ShowMessageStr(this, LoadText(59010), MB_OKCANCEL) != IDOK)
+    // The question carries its own caption (59011), as the shared-symbol
+    // question does.
+    if (ask && ::MessageBox(GetSafeHwnd(), LoadText(59010), LoadText(59011), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return FALSE;
     const int a = m_nCurrentTab;
     if (set->m_nTabCount <= 1 || !set->GetPage(a) || a < 0 || a >= static_cast<int>(m_splits.size()))

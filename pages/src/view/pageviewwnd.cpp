@@ -91,7 +91,6 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_UPDATE_COMMAND_UI(kCmdPageLockState, OnUpdateLockState)
     ON_COMMAND(kCmdPageLinkDisplay, OnLinkDisplay)
     ON_COMMAND(kCmdPageLinkAreas, OnLinkAreas)
-    ON_COMMAND(kCmdAddFavorite, OnAddFavorite)
     ON_UPDATE_COMMAND_UI(kCmdPageLinkAreas, OnUpdateLinkAreas)
     ON_UPDATE_COMMAND_UI(kCmdPageLinkDisplay, OnUpdateLinkDisplay)
     ON_COMMAND(kCmdPageUnlinkArea, OnUnlinkArea)
@@ -1120,8 +1119,6 @@ BOOL CPageViewWnd::RefreshAreas()
 }
 
 // ------------------------------------------------------------ small services
-
-void CPageViewWnd::OnAddFavorite() { AddToFavorites(); }
 
 BOOL CPageViewWnd::AddToFavorites()
 {

@@ -493,7 +493,10 @@ BOOL CPaneWnd::WantsCompanionItems(CStockKey* key)
 void CPaneWnd::FilterContextMenu(CMenu* menu)
 {
     CPageSetRecord* set = GetPageSet();
-    if (menu && !(set && set->m_nSystem))
+    // The page view keeps 6121 (restore the delivered page) for system pages.
+    if (CPageViewWnd* view = GetPageView())
+        view->FilterPaneMenu(menu);
+    else if (menu && !(set && set->m_nSystem))
         menu->RemoveMenu(kCmdPanePageDefaults, MF_BYCOMMAND);
     // A system page is changed in a page of the user's own: a copy of this
     // one (saved under a name, its modes then free) or a new page.

@@ -412,7 +412,7 @@ void CQuotePaneWnd::OnSymbolStep(UINT id) {
     if (CPageViewWnd* view = GetPageView())
         if (CPaneFrame* frame = view->GetActiveFrame(); frame && frame->IsMultiSync()) {
             frame->ShareActiveSymbol();
-            frame->RefreshTabNames();
+            view->RefreshActiveMultiSyncArea();
         }
 }
 

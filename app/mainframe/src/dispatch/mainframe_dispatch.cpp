@@ -244,15 +244,15 @@ BOOL CMainFrame::GetActivePageState(CString& state, CString& second)
     CWnd* child = view ? reinterpret_cast<CWnd*>(view->GetChildWnd()) : nullptr;
     if (!doc || !child)
         return FALSE;
-    // A page: the symbol of its active pane, then the pane's list.
+    // A page: the symbol text of its active pane, then the list text of
+    // that pane's settings (the page view's answers).
     if (auto* page = dynamic_cast<CPageViewWnd*>(child)) {
-        CPaneWnd* pane = page->GetActivePane();
-        if (!pane || !pane->GetSymbolID(state))
+        if (!page->GetSelectionText(state, FALSE))
             state.Empty();
         state.Trim();
         if (state.IsEmpty())
             return FALSE;
-        if (!pane->GetListIDText(second))
+        if (!page->GetModeText(second, 0))
             second.Empty();
         return TRUE;
     }

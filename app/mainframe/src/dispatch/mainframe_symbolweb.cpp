@@ -80,9 +80,9 @@ CString CMainFrame::GetActivePageSymbol()
 {
     auto* view = dynamic_cast<CqvView*>(GetActiveViewWnd());
     auto* page = view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
-    CPaneWnd* pane = page ? page->GetActivePane() : nullptr;
+    // The page view answers with its active pane's symbol text.
     CString symbol;
-    if (!pane || !pane->GetSymbolID(symbol))
+    if (!page || !page->GetSelectionText(symbol, FALSE))
         symbol.Empty();
     symbol.Trim();
     return symbol;

@@ -27,6 +27,8 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "pages/view/qvview.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/dialogs/savepagedlg.h"
 #include "common/base/appservices.h"
 #include "app/mainframe/timesectionbar.h"
 #include "app/mainframe/noticebar.h"
@@ -851,6 +853,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::kCmdCommonPageFirst, CMainFrame::kCmdCommonPageLast, OnUpdateCommonPage)
     ON_UPDATE_COMMAND_UI(CMainFrame::kCmdCommonPagePopup, OnUpdateCommonPage)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
+    ON_COMMAND(kCmdAddFavorite, OnAddFavorite)
+    ON_UPDATE_COMMAND_UI(kCmdAddFavorite, OnUpdateAddFavorite)
     ON_COMMAND(kCmdPageNumbers, OnPageNumbers)
     ON_COMMAND(kCmdPageNumberList, OnPageNumberList)
     ON_COMMAND(kCmdExportPages, OnExportPages)
@@ -1077,6 +1081,46 @@ void CMainFrame::OnOrganizeFavorites()
         return;
     COrganizeFavoriteDlg dialog(this);
     qvDoModal(&dialog, 0, 1, 0);
+}
+
+namespace {
+// The page view of the frame's active view and its page document, or null.
+CPageViewWnd* ActivePageViewOf(CMainFrame* frame, CqvDoc** doc)
+{
+    auto* view = dynamic_cast<CqvView*>(frame->GetActiveViewWnd());
+    auto* page = view ? dynamic_cast<CPageViewWnd*>(reinterpret_cast<CWnd*>(view->GetChildWnd())) : nullptr;
+    CqvDoc* active = frame->GetActiveDoc();
+    if (!page || !active || !active->IsPageDoc() || !active->GetPageSet())
+        return nullptr;
+    *doc = active;
+    return page;
+}
+} // namespace
+
+void CMainFrame::OnAddFavorite()
+{
+    CqvDoc* doc = nullptr;
+    CPageViewWnd* page = ActivePageViewOf(this, &doc);
+    if (!page)
+        return;
+    if (doc->IsBlankPage()) {
+        if (ShowMessageId(this, 43510, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return;
+        if (!doc->DoSave(nullptr, TRUE))
+            return;
+    }
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    if (doc->GetModifiedLevel() > 0 && !doc->SaveModified())
+        return;
+    page->AddToFavorites();
+}
+
+void CMainFrame::OnUpdateAddFavorite(CCmdUI* pCmdUI)
+{
+    CqvDoc* doc = nullptr;
+    pCmdUI->Enable(ActivePageViewOf(this, &doc) != nullptr);
 }
 
 void CMainFrame::OnPageNumbers()

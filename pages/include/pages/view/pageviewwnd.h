@@ -214,8 +214,10 @@ public:
     // is up; FALSE otherwise.
     BOOL GetLinkCursor(HCURSOR* out) const;
     CPageTriggerHandler* GetTriggerHandler() const { return m_pTrigger.get(); }
-    // Command 6430: the page goes into the user's favourites under the name
-    // and folder the add-favourite dialog gives (message 35044 on failure).
+    // The last step of the main frame's command 6430: the page goes into the
+    // user's favourites under the name and folder the add-favourite dialog
+    // gives (message 35044 on failure). The main frame first saves a page
+    // that was never saved or has changes.
     BOOL AddToFavorites();
     // ---- page tabs ----
     // An empty tab (one area, one pane without a mode) after the current one.
@@ -373,7 +375,6 @@ protected:
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
     void OnUpdateLinkState(CCmdUI* pCmdUI);
     void OnUpdateRefresh(CCmdUI* pCmdUI);
-    void OnAddFavorite();
     DECLARE_MESSAGE_MAP()
 
 private:

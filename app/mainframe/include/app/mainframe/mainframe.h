@@ -1092,6 +1092,12 @@ public:
     // FALSE, with message 35042, when the layout cannot be read.
     BOOL NewPageFromLayout(LPCSTR name, BOOL bFromStore);
     void OnOrganizeFavorites();
+    // 6430: the active page into the favourites. A page never saved is
+    // saved first (question 43510, only Yes goes on), a page with changes
+    // goes through the document's save-modified step; then the add-favourite
+    // dialog of the page view names the link file.
+    void OnAddFavorite();
+    void OnUpdateAddFavorite(CCmdUI* pCmdUI);
     // 6006: the page number dialog; 6437: the list of every page number.
     void OnPageNumbers();
     void OnPageNumberList();
