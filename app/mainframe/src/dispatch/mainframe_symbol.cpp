@@ -225,8 +225,10 @@ void CMainFrame::HideSymbolEditBarFor(const MSG* pMsg) {
     CQVSymbolEditToolBar* bar = m_frameSymbolBar;
     if (!pMsg || !bar || !bar->GetSafeHwnd() || !bar->IsVisible()) return;
     CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    CWnd* list = bar->GetCombo() ? bar->GetCombo()->GetComboBoxList() : nullptr;
+    const HWND listWnd = list ? list->GetSafeHwnd() : nullptr;
     const BOOL inside = pMsg->hwnd && (pMsg->hwnd == bar->m_hWnd || ::IsChild(bar->m_hWnd, pMsg->hwnd) ||
-                                       bar->IsOwnWindow(target));
+                                       bar->IsOwnWindow(target) || (listWnd && ::IsChild(listWnd, pMsg->hwnd)));
     const BOOL click = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
                        pMsg->message == WM_NCLBUTTONDOWN;
     const BOOL escape = pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && inside &&
