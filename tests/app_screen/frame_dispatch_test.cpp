@@ -1051,6 +1051,12 @@ TEST_F(FrameDispatch, SymbolEditBarOfTheSystemParameters)
     EXPECT_LE(place.right, client.right);
     EXPECT_GE(place.right, client.right - 10) << "at the right edge";
     EXPECT_LE(place.top, client.top + 10) << "at the top";
+    if (const char* folder = std::getenv("SORVIK_PICS_DIR")) {
+        bar->SetSymbolText("2330");
+        f->ShowWindow(SW_SHOWNA);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(f->m_hWnd, (std::string(folder) + "/frame-symboleditbar.png").c_str()));
+    }
 
     // An empty text runs nothing and leaves the bar up.
     bar->SetSymbolText("");
