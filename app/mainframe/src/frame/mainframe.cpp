@@ -15,6 +15,7 @@
 #include "app/mainframe/aboutdlg.h"
 #include "app/mainframe/adapterinfodlg.h"
 #include "common/base/appwnd.h"
+#include "common/symbol/symboleditbar.h"
 #include "app/managers/qvcmgr.h"
 #include "app/doc/childframe.h"
 #include "common/frame/framemgrservices.h"
