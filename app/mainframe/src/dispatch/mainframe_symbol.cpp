@@ -49,6 +49,9 @@
 
 namespace {
 
+// The box of the frame's own symbol edit bar (8163).
+constexpr int kFrameSymbolBarWidth = 110;
+
 constexpr UINT kStrCustomPageFailed = 47090;  // ask whether to drop the custom page
 constexpr UINT kStrFirstCustomPage = 47094;
 constexpr UINT kStrSecondCustomPage = 47095;
@@ -169,7 +172,7 @@ BOOL CMainFrame::InitSymbolEditBar() {
         if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolEditBarId)) return FALSE;
         bar->SetPaintManager(new CSymbolBarTheme);
         bar->SetOwner(this);
-        bar->CreateSymbolCombo(110);
+        bar->CreateSymbolCombo(kFrameSymbolBarWidth);
         bar->HideBar(TRUE);
         // Its initial state: empty, run only by Enter or a chosen entry (a
         // click elsewhere hides it), in the user's exchange order.
@@ -190,10 +193,12 @@ CWnd* CMainFrame::ShowSymbolEditBar() {
     CEdit* edit = bar->GetCombo() ? bar->GetCombo()->GetEditCtrl() : nullptr;
     if (!edit || !edit->GetSafeHwnd()) return nullptr;
     if (!bar->IsVisible()) {
+        // Laid out on one row as wide as its box, then put in the corner.
         CRect client;
         GetClientRect(&client);
+        bar->PlaceOverCaption(CRect(0, 0, kFrameSymbolBarWidth, 0), CString());
         CRect used;
-        bar->CalcControlsRect(client, used);
+        bar->GetWindowRect(&used);
         const int x = std::max(static_cast<int>(client.left), static_cast<int>(client.right - used.Width() - 4));
         const int y = client.top + 4;
         bar->SetWindowPos(&CWnd::wndTop, x, y, used.Width(), used.Height(), SWP_NOACTIVATE);
