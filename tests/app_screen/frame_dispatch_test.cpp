@@ -1084,6 +1084,13 @@ TEST_F(FrameDispatch, SymbolEditBarOfTheSystemParameters)
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_STREQ(bar->GetSymbolText(), "") << "the next one starts empty";
 
+    // Switched off while shown: put away, the floating symbol-input bar again.
+    ASSERT_EQ(f->FindSymbolEdit(0, TRUE), edit);
+    g_pSysParam->m_useSymbolEditBar = 0;
+    EXPECT_NE(f->FindSymbolEdit(0, TRUE), edit);
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_TRUE(f->GetToolBar(CMainFrame::kSymbolInputBar)->IsVisible());
+
     g_pSysParam->m_useSymbolEditBar = saved;
     ::DestroyWindow(f->m_hWnd);
     win32ui::PumpPendingMessages();

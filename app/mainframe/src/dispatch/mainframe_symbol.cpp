@@ -275,10 +275,14 @@ CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
             if (Meets(edit, area)) found = edit;
         }
     }
-    // The frame's own symbol edit bar while it is shown.
-    if (!found && m_frameSymbolBar && m_frameSymbolBar->GetSafeHwnd() && m_frameSymbolBar->IsVisible() &&
-        m_frameSymbolBar->GetCombo())
-        found = m_frameSymbolBar->GetCombo()->GetEditCtrl();
+    // The frame's own symbol edit bar while it is shown (put away once the
+    // system parameters no longer ask for it).
+    if (m_frameSymbolBar && m_frameSymbolBar->GetSafeHwnd() && m_frameSymbolBar->IsVisible()) {
+        if (!g_pSysParam || !g_pSysParam->GetUseSymbolEditBar())
+            m_frameSymbolBar->HideBar(TRUE);
+        else if (!found && m_frameSymbolBar->GetCombo())
+            found = m_frameSymbolBar->GetCombo()->GetEditCtrl();
+    }
     if (!bShow || found) return found;
     // Chosen in the system parameters: the frame's symbol edit bar rather
     // than the floating symbol-input bar.
