@@ -31,6 +31,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "pages/view/navigationview.h"
 #include "common/base/sysparam.h"
+#include "common/symbol/symboleditbar.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
@@ -1087,6 +1088,90 @@ std::vector<std::string> SymbolBarState(CMainFrame* frame, bool sizeOnly)
 // The symbol-input bar floats again with the frame once it holds the box,
 // with a saved layout of the bars to read or without, and stays so after the
 // first paint, the bars' layout saved or the bar shown.
+// The frame's own symbol edit bar (8163) exists only while the system
+// parameters ask for it; then typing with no symbol box on a shown bar opens
+// it at the top right corner of the frame instead of the floating
+// symbol-input bar, and a click elsewhere or Escape puts it away.
+TEST_F(FrameDispatch, SymbolEditBarOfTheSystemParameters)
+{
+    ASSERT_TRUE(g_pSysParam);
+    EXPECT_EQ(frame_->GetSymbolEditBar(), nullptr) << "off by default";
+    const int saved = g_pSysParam->m_useSymbolEditBar;
+    g_pSysParam->m_useSymbolEditBar = 1;
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    CMainFrame* f = mgr_->GetMainFrame(mgr_->GetMainFrameCount() - 1);
+    ASSERT_TRUE(f && f != frame_);
+    win32ui::PumpPendingMessages();
+    CQVSymbolEditToolBar* bar = f->GetSymbolEditBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    EXPECT_EQ(bar->GetDlgCtrlID(), 8163);
+    EXPECT_FALSE(bar->IsVisible()) << "made hidden";
+    ASSERT_TRUE(bar->GetCombo());
+    EXPECT_EQ(bar->GetCombo()->GetID(), kSymbolEditControlId);
+    EXPECT_EQ(bar->GetCombo()->GetWidth(), 110);
+    CWnd* edit = bar->GetCombo()->GetEditCtrl();
+    ASSERT_TRUE(edit && edit->GetSafeHwnd());
+
+    f->GetToolBar(CMainFrame::kEasyBar)->SetVisible(FALSE);
+    f->GetToolBar(CMainFrame::kSymbolInputBar)->SetVisible(FALSE);
+    EXPECT_EQ(f->FindSymbolEdit(0, FALSE), nullptr);
+    EXPECT_EQ(f->FindSymbolEdit(0, TRUE), edit);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_FALSE(f->GetToolBar(CMainFrame::kSymbolInputBar)->IsVisible());
+    EXPECT_EQ(f->FindSymbolEdit(0, FALSE), edit) << "found while shown";
+    CRect client, place;
+    f->GetClientRect(&client);
+    f->ClientToScreen(&client);
+    bar->GetWindowRect(&place);
+    EXPECT_GT(place.Width(), 100);
+    EXPECT_LE(place.right, client.right);
+    EXPECT_GE(place.right, client.right - 10) << "at the right edge";
+    EXPECT_LE(place.top, client.top + 10) << "at the top";
+    if (const char* folder = std::getenv("SORVIK_PICS_DIR")) {
+        bar->SetSymbolText("2330");
+        f->ShowWindow(SW_SHOWNA);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(f->m_hWnd, (std::string(folder) + "/frame-symboleditbar.png").c_str()));
+    }
+
+    // An empty text runs nothing and leaves the bar up.
+    bar->SetSymbolText("");
+    bar->GetCombo()->Execute();
+    EXPECT_TRUE(bar->IsVisible());
+
+    MSG click{};
+    click.hwnd = f->m_hWnd;
+    click.message = WM_LBUTTONDOWN;
+    f->PreTranslateMessage(&click);
+    EXPECT_FALSE(bar->IsVisible()) << "a click elsewhere puts it away";
+
+    bar->SetSymbolText("23");
+    ASSERT_EQ(f->FindSymbolEdit(0, TRUE), edit);
+    EXPECT_STREQ(bar->GetSymbolText(), "23");
+    MSG inside = click;
+    inside.hwnd = edit->m_hWnd;
+    f->PreTranslateMessage(&inside);
+    EXPECT_TRUE(bar->IsVisible()) << "a click into it keeps it";
+    MSG escape{};
+    escape.hwnd = edit->m_hWnd;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    f->PreTranslateMessage(&escape);
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_STREQ(bar->GetSymbolText(), "") << "the next one starts empty";
+
+    // Switched off while shown: put away, the floating symbol-input bar again.
+    ASSERT_EQ(f->FindSymbolEdit(0, TRUE), edit);
+    g_pSysParam->m_useSymbolEditBar = 0;
+    EXPECT_NE(f->FindSymbolEdit(0, TRUE), edit);
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_TRUE(f->GetToolBar(CMainFrame::kSymbolInputBar)->IsVisible());
+
+    g_pSysParam->m_useSymbolEditBar = saved;
+    ::DestroyWindow(f->m_hWnd);
+    win32ui::PumpPendingMessages();
+}
+
 TEST_F(FrameDispatch, SymbolBarFloatsAgainAsWhenTheFrameWasMade)
 {
     CRegConfig& registry = frame_->GetRegistry();

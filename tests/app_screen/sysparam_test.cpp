@@ -130,6 +130,7 @@ TEST_F(SysParam, SavedFileReadsBackWithEveryValue)
     param.m_autoSavePage = 0;
     param.SetKeyBoardType(1);
     param.m_remRecentSymbol = 0;
+    param.m_useSymbolEditBar = 1;
     param.m_saveSettingByAcc = 1;
     param.SetDefaultFont(20);
     param.SetCustomPage0("C:\\P\\Tom's <&> \"page\".qap");
@@ -161,6 +162,7 @@ TEST_F(SysParam, SavedFileReadsBackWithEveryValue)
     const std::string text = ReadParamFile(File());
     EXPECT_EQ(text.rfind("<?xml version='1.0' encoding='big5' ?>\n<SysParam InvalidIDType='0' Custom0='0' Custom1='1' ", 0), 0u);
     EXPECT_NE(text.find(" ShowSimQuote='0' />\n"), std::string::npos);
+    EXPECT_NE(text.find(" RemRecentSymbol='0' UseSymbolEditBar='1' "), std::string::npos);
 
     CSysParam again;
     again.SetShowSimQuote(1);
@@ -169,6 +171,7 @@ TEST_F(SysParam, SavedFileReadsBackWithEveryValue)
     EXPECT_EQ(again.m_autoSavePage, 0);
     EXPECT_EQ(again.m_keyBoardType, 1);
     EXPECT_EQ(again.m_remRecentSymbol, 0);
+    EXPECT_EQ(again.GetUseSymbolEditBar(), 1);
     EXPECT_EQ(again.m_saveSettingByAcc, 1);
     EXPECT_EQ(again.m_defaultFont, 20);
     EXPECT_STREQ(again.GetCustomPage0(), "C:\\P\\Tom's <&> \"page\".qap");

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -142,6 +143,35 @@ TEST_F(ToolbarCustomize, PagesAddRemoveAndMoveButtonsAndHandThemBackOnOk)
     EXPECT_EQ(ids, (std::vector<UINT>{6001, 0, 0, 0}));
     EXPECT_EQ(first->m_nTextStyle, 2);
     EXPECT_EQ(sheet.GetCustomizePage(1)->m_ids.GetSize(), 0);
+}
+
+// A command that is never offered (6017 here) leaves a bar without coming
+// onto the offer; a command of the catalogue comes back at its place.
+TEST_F(ToolbarCustomize, RemovedCommandsThatAreNeverOfferedStayOffTheOffer)
+{
+    CToolbarCustomizeSheet sheet(&site, &GetCommandCatalogIds(), &bars);
+    CToolbarCustomizePage* first = sheet.GetCustomizePage(0);
+    first->m_ids.Add(6017);
+    first->m_ids.Add(6002);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        CToolbarCustomizePage& page = *sheet.GetCustomizePage(0);
+        CCommandListBox& available = page.GetAvailableList();
+        CCommandListBox& bar = page.GetBarList();
+        ASSERT_EQ(Ids(bar), (std::vector<UINT>{6017, 6002}));
+        const std::vector<UINT> before = Ids(available);
+        EXPECT_EQ(std::count(before.begin(), before.end(), 6017u), 0);
+        bar.SetCurSel(0);
+        Click(page, CToolbarCustomizePage::kRemove);
+        EXPECT_EQ(Ids(bar), (std::vector<UINT>{6002}));
+        EXPECT_EQ(Ids(available), before);
+        Click(page, CToolbarCustomizePage::kRemove);
+        const std::vector<UINT> after = Ids(available);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after[1], 6001u);
+        EXPECT_EQ(after[2], 6002u) << "between 6001 and 6003";
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(qvDoModal(&sheet), IDCANCEL);
 }
 
 } // namespace

@@ -145,6 +145,8 @@ TEST_F(SysParamSheet, PageTwoStoresItsChoicesAndAnUnsetPageSlotBecomesTheDefault
         win32ui::ClickDlgItem(p, 1179);
         win32ui::ClickDlgItem(p, 1206);
         win32ui::ClickDlgItem(p, 1207);   // offer the last run's pages at start
+        EXPECT_EQ(::IsDlgButtonChecked(p, 1208), BST_UNCHECKED);
+        win32ui::ClickDlgItem(p, 1208);   // typed symbols into the frame's own symbol bar
         Select(p, 1276, 2);
         Select(p, 1277, 1);
         win32ui::ClickDlgItem(p, 1102);   // recent symbols
@@ -162,6 +164,7 @@ TEST_F(SysParamSheet, PageTwoStoresItsChoicesAndAnUnsetPageSlotBecomesTheDefault
     EXPECT_EQ(g_pSysParam->GetGridLineType(), 2);
     EXPECT_EQ(g_pSysParam->GetShowDataUpdateBkClr(), 1);
     EXPECT_EQ(g_pSysParam->GetUseLastPageStored(), 1);
+    EXPECT_EQ(g_pSysParam->GetUseSymbolEditBar(), 1);
 }
 
 // The exchange page's first rows: mode, stored order and choice against the

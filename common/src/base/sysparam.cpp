@@ -178,6 +178,7 @@ void CSysParam::ResetDefaults()
     m_fieldAutoSortSecs = 10;
     m_showTSEKData = 0;
     m_fixCursorCommodity = 0;
+    m_useSymbolEditBar = 0;
 }
 
 BOOL CSysParam::LoadFrom(const CString& folder)
@@ -317,6 +318,7 @@ BOOL CSysParam::LoadFile()
     flag("ShowTSEKData", m_showTSEKData);
     flag("FixCursorCommodity", m_fixCursorCommodity);
     flag("ShowSimQuote", m_showSimQuote);
+    flag("UseSymbolEditBar", m_useSymbolEditBar);
     return TRUE;
 }
 
@@ -343,6 +345,7 @@ CString CSysParam::BuildText() const
     w.WriteAttribute("AutoSavePage", m_autoSavePage ? 1 : 0);
     w.WriteAttribute("KeyBoardType", m_keyBoardType ? 1 : 0);
     w.WriteAttribute("RemRecentSymbol", m_remRecentSymbol ? 1 : 0);
+    w.WriteAttribute("UseSymbolEditBar", m_useSymbolEditBar ? 1 : 0);
     w.WriteAttribute("DefExchMode", m_defExchMode);
     w.WriteAttribute("UserDefExch", JoinIds(m_userDefExch));
     w.WriteAttribute("UserDefExchOrder", JoinIds(m_userDefExchOrder));

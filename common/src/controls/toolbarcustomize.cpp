@@ -328,7 +328,8 @@ void CToolbarCustomizePage::OnRemove() {
     m_bar.DeleteString(static_cast<UINT>(sel));
     const int left = m_bar.GetCount();
     if (left > 0) m_bar.SetCurSel(std::min(sel, left - 1));
-    if (id != CCommandListBox::kSeparatorId) {
+    // A command that is never offered does not come onto the offer.
+    if (id != CCommandListBox::kSeparatorId && !IsExcluded(id)) {
         const int place = CatalogPlace(id);
         if (place != -2) AddEntry(m_available, place, id);
     }

@@ -461,6 +461,7 @@ BOOL CSysparmTab2::OnInitDialog()
     }
     CheckDlgButton(1206, sp.GetShowSimQuote() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(1207, sp.GetUseLastPageStored() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1208, sp.GetUseSymbolEditBar() ? BST_CHECKED : BST_UNCHECKED);
     m_bInit = TRUE;
     return TRUE;
 }
@@ -573,6 +574,7 @@ BOOL CSysparmTab2::OnKillActive()
         Announce(kCodeSimQuote);
     }
     sp.SetUseLastPage(IsDlgButtonChecked(1207) == BST_CHECKED);
+    sp.m_useSymbolEditBar = IsDlgButtonChecked(1208) == BST_CHECKED;
     return CPropertyPage::OnKillActive();
 }
 

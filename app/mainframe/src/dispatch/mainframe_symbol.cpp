@@ -17,6 +17,7 @@
 #include "common/controls/qvtoolbar.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symboleditbar.h"
+#include "common/paint/symbolbartheme.h"
 #include "common/symbol/symbolhistory.h"
 #include "info/newsmodedata.h"
 #include "kit/xtpcommandbars.h"
@@ -43,7 +44,14 @@
 
 #include "common/menu/menuconfig_text.h"
 
+#include <algorithm>
+#include <memory>
+#include <new>
+
 namespace {
+
+// The box of the frame's own symbol edit bar (8163).
+constexpr int kFrameSymbolBarWidth = 110;
 
 constexpr UINT kStrCustomPageFailed = 47090;  // ask whether to drop the custom page
 constexpr UINT kStrFirstCustomPage = 47094;
@@ -152,7 +160,92 @@ BOOL CMainFrame::InitSymbolBox() {
         bar->SetPosition(xtpBarFloating);
         bar->SetVisible(visible);
     }
+    return InitSymbolEditBar();
+}
+
+BOOL CMainFrame::InitSymbolEditBar() {
+    if (!g_pSysParam || !g_pSysParam->GetUseSymbolEditBar()) return TRUE;
+    if (m_frameSymbolBar && m_frameSymbolBar->GetSafeHwnd()) return TRUE;
+    delete m_frameSymbolBar;
+    m_frameSymbolBar = nullptr;
+    try {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolEditBarId)) return FALSE;
+        bar->SetPaintManager(new CSymbolBarTheme);
+        bar->SetOwner(this);
+        bar->CreateSymbolCombo(kFrameSymbolBarWidth);
+        bar->HideBar(TRUE);
+        // Its initial state: empty, run only by Enter or a chosen entry (a
+        // click elsewhere hides it), in the user's exchange order.
+        bar->SetSymbolText(CString());
+        bar->SetExecuteOnKillFocus(FALSE);
+        bar->SetExchangeOrder(ExchangeOrderText());
+        m_frameSymbolBar = bar.release();
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
+}
+
+CWnd* CMainFrame::ShowSymbolEditBar() {
+    if (!g_pSysParam || !g_pSysParam->GetUseSymbolEditBar()) return nullptr;
+    if (!InitSymbolEditBar() || !m_frameSymbolBar || !m_frameSymbolBar->GetSafeHwnd()) return nullptr;
+    CQVSymbolEditToolBar* bar = m_frameSymbolBar;
+    CEdit* edit = bar->GetCombo() ? bar->GetCombo()->GetEditCtrl() : nullptr;
+    if (!edit || !edit->GetSafeHwnd()) return nullptr;
+    if (!bar->IsVisible()) {
+        // Laid out on one row as wide as its box, then put in the corner.
+        CRect client;
+        GetClientRect(&client);
+        bar->PlaceOverCaption(CRect(0, 0, kFrameSymbolBarWidth, 0), CString());
+        CRect used;
+        bar->GetWindowRect(&used);
+        const int x = std::max(static_cast<int>(client.left), static_cast<int>(client.right - used.Width() - 4));
+        const int y = client.top + 4;
+        bar->SetWindowPos(&CWnd::wndTop, x, y, used.Width(), used.Height(), SWP_NOACTIVATE);
+        bar->SetExchangeOrder(ExchangeOrderText());
+        bar->ShowDelayed(FALSE, FALSE);
+    }
+    return edit;
+}
+
+BOOL CMainFrame::OnSymbolEditBarNotify(UINT, NMHDR* pNotify, LRESULT* pResult) {
+    auto* nm = reinterpret_cast<NMXTPCONTROL*>(pNotify);
+    CXTPControl* control = nm ? nm->pControl : nullptr;
+    if (!m_frameSymbolBar || !control || control->GetParent() != m_frameSymbolBar) return FALSE;
+    if (pResult) *pResult = 1;
+    CString text = m_frameSymbolBar->GetSymbolText();
+    text.Trim();
+    if (text.IsEmpty()) return TRUE;
+    CEdit* edit = m_frameSymbolBar->GetCombo() ? m_frameSymbolBar->GetCombo()->GetEditCtrl() : nullptr;
+    if (!ProcessSymbolText(text, kSymbolEditEnter)) {
+        FocusAndSelect(edit);
+        return TRUE;
+    }
+    m_frameSymbolBar->SetSymbolText(CString());
+    m_frameSymbolBar->HideBar(TRUE);
+    return TRUE;
+}
+
+void CMainFrame::HideSymbolEditBarFor(const MSG* pMsg) {
+    CQVSymbolEditToolBar* bar = m_frameSymbolBar;
+    if (!pMsg || !bar || !bar->GetSafeHwnd() || !bar->IsVisible()) return;
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    CWnd* list = bar->GetCombo() ? bar->GetCombo()->GetComboBoxList() : nullptr;
+    const HWND listWnd = list ? list->GetSafeHwnd() : nullptr;
+    const BOOL inside = pMsg->hwnd && (pMsg->hwnd == bar->m_hWnd || ::IsChild(bar->m_hWnd, pMsg->hwnd) ||
+                                       bar->IsOwnWindow(target) || (listWnd && ::IsChild(listWnd, pMsg->hwnd)));
+    const BOOL click = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
+                       pMsg->message == WM_NCLBUTTONDOWN;
+    const BOOL escape = pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && inside &&
+                        !(bar->GetCombo() && (bar->GetCombo()->GetDroppedState() || bar->GetCombo()->IsComposing()));
+    if (!(click && !inside) && !escape) return;
+    const BOOL focused = inside || bar->IsOwnWindow(CWnd::GetFocus());
+    bar->SetSymbolText(CString());
+    bar->HideBar(TRUE);
+    if (escape || focused) {
+        if (CWnd* view = GetActiveViewWnd()) view->SetFocus();
+    }
 }
 
 CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
@@ -183,7 +276,18 @@ CWnd* CMainFrame::FindSymbolEdit(int, BOOL bShow) {
             if (Meets(edit, area)) found = edit;
         }
     }
+    // The frame's own symbol edit bar while it is shown (put away once the
+    // system parameters no longer ask for it).
+    if (m_frameSymbolBar && m_frameSymbolBar->GetSafeHwnd() && m_frameSymbolBar->IsVisible()) {
+        if (!g_pSysParam || !g_pSysParam->GetUseSymbolEditBar())
+            m_frameSymbolBar->HideBar(TRUE);
+        else if (!found && m_frameSymbolBar->GetCombo())
+            found = m_frameSymbolBar->GetCombo()->GetEditCtrl();
+    }
     if (!bShow || found) return found;
+    // Chosen in the system parameters: the frame's symbol edit bar rather
+    // than the floating symbol-input bar.
+    if (CWnd* own = ShowSymbolEditBar()) return own;
     if (!input) return nullptr;
 
     // The floating symbol-input bar at the frame's top right corner.

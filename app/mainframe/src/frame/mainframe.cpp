@@ -15,6 +15,7 @@
 #include "app/mainframe/aboutdlg.h"
 #include "app/mainframe/adapterinfodlg.h"
 #include "common/base/appwnd.h"
+#include "common/symbol/symboleditbar.h"
 #include "app/managers/qvcmgr.h"
 #include "app/doc/childframe.h"
 #include "common/frame/framemgrservices.h"
@@ -180,6 +181,7 @@ CMainFrame::~CMainFrame() {
         bar = nullptr;
     }
     delete m_seventhBar;
+    delete m_frameSymbolBar;
     delete m_newsBarData;
     delete m_matchReportBarData;
     // The templates belong to the document manager.
@@ -704,6 +706,7 @@ void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+    HideSymbolEditBarFor(pMsg);
     // Keys other than Tab, Enter and Escape typed into a kit edit box are the
     // box's own.
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && pMsg->wParam != VK_TAB &&
@@ -817,6 +820,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(kMsgStartStep, OnStartStep)
     ON_MESSAGE(kMsgAfterFirstPaint, OnAfterFirstPaint)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, kSymbolComboEnter, kSymbolSecondPage, OnSymbolBoxNotify)
+    ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 5030, 5030, OnSymbolEditBarNotify)
     ON_NOTIFY_EX_RANGE(CBN_XTP_EXECUTE, 5003, 5005, OnListGroupNotify)
     ON_UPDATE_COMMAND_UI_RANGE(5002, 5005, OnUpdateListGroup)
     ON_UPDATE_COMMAND_UI_RANGE(5022, 5023, OnUpdateModeBox)

@@ -53,6 +53,7 @@ public:
     // Read by the page document and the view windows.
     int GetKeyBoardType() const { return m_keyBoardType; }
     int GetAutoSavePage() const { return m_autoSavePage; }
+    int GetUseSymbolEditBar() const { return m_useSymbolEditBar; }
     void SetAutoSavePage(int on) { m_autoSavePage = on > 0; }
     // ---- read by the main frames (settings section) ----
     int GetSaveSettingByAcc() const { return m_saveSettingByAcc; }
@@ -120,6 +121,9 @@ public:
     int m_remRecentSymbol = 1;   // remember typed symbols
     int m_saveSettingByAcc = 0;  // settings folder per trading account
     int m_defaultFont = 16;      // points
+    // Typed symbols go into the main frame's own symbol edit bar (8163)
+    // rather than the floating symbol-input bar.
+    int m_useSymbolEditBar = 0;
 
 private:
     CString m_folder;

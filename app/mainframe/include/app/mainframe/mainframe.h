@@ -71,6 +71,7 @@ class CNewsBarHost;
 class CDocManager;
 class CXTPDockingPaneManager;
 class CXTPEdit;
+class CQVSymbolEditToolBar;
 class CDialog;
 class COrder;
 class CStockAttr;
@@ -1420,6 +1421,18 @@ public:
     static constexpr UINT kCmdEnterSymbolBox = 6483;
     // Puts the symbol box on the symbol-input bar (7000) and the easy bar.
     BOOL InitSymbolBox();
+    // The frame's own symbol edit bar (8163), made hidden while the system
+    // parameters ask for it; typed symbols go into it when no bar of the
+    // frame shows a symbol box. FALSE when it cannot be made.
+    static constexpr UINT kSymbolEditBarId = 8163;
+    BOOL InitSymbolEditBar();
+    CQVSymbolEditToolBar* GetSymbolEditBar() const { return m_frameSymbolBar; }
+    // Shows the bar at the top right corner of the frame's client area;
+    // its edit window, or null.
+    CWnd* ShowSymbolEditBar();
+    BOOL OnSymbolEditBarNotify(UINT nID, NMHDR* pNotify, LRESULT* pResult);
+    // A click outside the shown bar, or Escape in it, hides it.
+    void HideSymbolEditBarFor(const MSG* pMsg);
     // The symbol edit window on the frame's monitor: the symbol-input bar's,
     // the fill-report bar's or the easy bar's, the full-screen bar's in a
     // screen mode, else the first of bars 0-6. With bShow and none found the
@@ -1712,6 +1725,7 @@ public:
     CString m_dispatchTexts[4];
     ScreenUrlMap m_screenUrls;
     int m_symbolRequest = 0;
+    CQVSymbolEditToolBar* m_frameSymbolBar = nullptr;
     CString m_menuSymbol;
     CString m_currentSymbolText;
     bool m_showFutureFin = true;
