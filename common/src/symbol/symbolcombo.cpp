@@ -1,5 +1,6 @@
 // The symbol-entry controls of the command bars (see symbolcombo.h).
 #include "common/symbol/symbolcombo.h"
+#include "dropdownkeys.h"
 #include "common/symbol/symbolcomboowner.h"
 
 #include "common/frame/framepages.h"
@@ -28,25 +29,8 @@ constexpr int kKeyPassThrough = 2;
 
 CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr; }
 
-bool HasFocus(CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::GetFocus() == wnd->GetSafeHwnd(); }
-
-// Keys an open drop-down leaves to the focused edit: everything but the
-// list's own (moving, choosing, closing).
-bool IsTypingKey(UINT nChar) {
-    switch (nChar) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_TAB:
-    case VK_F4:
-    case VK_MENU:
-    case VK_F10: return false;
-    default: return true;
-    }
-}
+using symbolbox::HasFocus;
+using symbolbox::IsTypingKey;
 
 // The name of a symbol id with an exchange part, empty when unknown.
 CString NameOf(const CString& id) {

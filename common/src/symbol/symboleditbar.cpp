@@ -1,5 +1,6 @@
 // The symbol edit bar and its searching symbol box (see symboleditbar.h).
 #include "common/symbol/symboleditbar.h"
+#include "dropdownkeys.h"
 
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
@@ -39,25 +40,8 @@ CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTabl
 constexpr int kKeyPassThrough = 2;
 constexpr int kNoTipControl = 9400;
 
-bool HasFocus(CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::GetFocus() == wnd->GetSafeHwnd(); }
-
-// Keys an open drop-down leaves to the focused edit window: everything but
-// the list's own (moving, choosing, closing).
-bool IsTypingKey(UINT nChar) {
-    switch (nChar) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_TAB:
-    case VK_F4:
-    case VK_MENU:
-    case VK_F10: return false;
-    default: return true;
-    }
-}
+using symbolbox::HasFocus;
+using symbolbox::IsTypingKey;
 
 // The owner that resolves the text: the main frame of a window takes the
 // full-search request of the ">" entry.

@@ -5,6 +5,7 @@
 #include "qvlog/qvlog.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
+#include "win32/localmoment.h"
 #include "win32/winerror.h"
 #include "win32/winuser.h"
 
@@ -612,21 +613,8 @@ std::atomic<bool> g_serverKnown{false};
 } // namespace
 
 void TORSetServerTime(int date, int time) {
-    const int year = date / 10000, month = date / 100 % 100, day = date % 100;
-    const int hour = time / 10000, minute = time / 100 % 100, second = time % 100;
-    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || time < 0 || hour > 23 || minute > 59 ||
-        second > 59)
-        return;
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    const std::time_t moment = std::mktime(&local);
-    if (moment == static_cast<std::time_t>(-1)) return;
+    std::time_t moment = 0;
+    if (!win32::LocalMomentOf(date, time, &moment)) return;
     g_serverOffset.store(static_cast<long long>(moment) - static_cast<long long>(std::time(nullptr)));
     g_serverKnown.store(true);
 }
@@ -634,10 +622,7 @@ void TORSetServerTime(int date, int time) {
 BOOL TORGetServerTime(int* date, int* time) {
     if (!g_serverKnown.load()) return FALSE;
     const std::time_t now = static_cast<std::time_t>(static_cast<long long>(std::time(nullptr)) + g_serverOffset.load());
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return FALSE;
-    if (date) *date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-    if (time) *time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+    if (!win32::SplitLocalMoment(now, date, time)) return FALSE;
     return TRUE;
 }
 

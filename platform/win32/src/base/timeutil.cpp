@@ -1,5 +1,6 @@
 // The clock, the Windows time calls and MFC's time classes.
 #include "win32/timeutil.h"
+#include "win32/localmoment.h"
 
 #include "market/civildate.h"
 
@@ -736,3 +737,35 @@ COleDateTimeSpan COleDateTime::operator-(const COleDateTime& o) const {
 bool COleDateTime::operator==(const COleDateTime& o) const { return m_status == o.m_status && m_dt == o.m_dt; }
 
 bool COleDateTime::operator<(const COleDateTime& o) const { return LinearFromOle(m_dt) < LinearFromOle(o.m_dt); }
+
+namespace win32 {
+
+bool LocalMomentOf(int date, int time, std::time_t* moment) {
+    const int year = date / 10000, month = date / 100 % 100, day = date % 100;
+    const int hour = time / 10000, minute = time / 100 % 100, second = time % 100;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || time < 0 || hour > 23 || minute > 59 ||
+        second > 59)
+        return false;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t at = std::mktime(&local);
+    if (at == static_cast<std::time_t>(-1)) return false;
+    if (moment) *moment = at;
+    return true;
+}
+
+bool SplitLocalMoment(std::time_t moment, int* date, int* time) {
+    std::tm local{};
+    if (!localtime_r(&moment, &local)) return false;
+    if (date) *date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    if (time) *time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+    return true;
+}
+
+} // namespace win32
