@@ -70,7 +70,6 @@ class CMatchReportBarHost;
 class CNewsBarHost;
 class CDocManager;
 class CXTPDockingPaneManager;
-class CXTPEdit;
 class CQVSymbolEditToolBar;
 class CDialog;
 class COrder;
@@ -839,7 +838,7 @@ public:
     // Command 26078: the embedded news site. The user's "NewsEmbedAPI" JSON
     // names the site, its token address and its entry address; the token is
     // asked for with the user's quote key and the entry address opens with
-    // it in a browser window. Stops without a word at any bad answer.
+    // it in the desktop's browser. Stops without a word at any bad answer.
     void OnNewsEmbed();
     // What command 26078 opens for the "NewsEmbedAPI" text, the application
     // id and the user's key; `fetch` asks the token address (POST body: the
@@ -1730,7 +1729,6 @@ public:
     CString m_currentSymbolText;
     bool m_showFutureFin = true;
     int m_closing = 0;
-    CXTPEdit* m_symbolEditBar = nullptr;
     CFrameHostService* m_hostService = nullptr;  // CreateHostService / DestroyHostService
     CMapStringToString m_companionKeys;
     // Account-query login pair handed between the account-query views.
