@@ -19,6 +19,7 @@
 #include "qvrcfile/qvrcfile.h"
 #include "qvtitle/qvtitle.h"
 #include "qvtrade/servertime.h"
+#include "win32/localmoment.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -284,11 +285,7 @@ LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CStockMgr::SplitLocalTime(long long seconds, int* date, int* time) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    if (date) *date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-    if (time) *time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+    win32::SplitLocalMoment(static_cast<std::time_t>(seconds), date, time);
 }
 
 void CStockMgr::OnServerTime() {

@@ -1,6 +1,7 @@
 // The server-group service of the session's login information and the
 // estimate of the quote server's clock.
 #include "app/mainframe/servergroupsvc.h"
+#include "win32/localmoment.h"
 
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
@@ -109,16 +110,8 @@ int32_t CServerClock::Now(BOOL force) {
 }
 
 int32_t CServerClock::LocalTimeOf(int date, int time) {
-    if (date <= 0 || time < 0) return 0;
-    std::tm parts{};
-    parts.tm_year = date / 10000 - 1900;
-    parts.tm_mon = date / 100 % 100 - 1;
-    parts.tm_mday = date % 100;
-    parts.tm_hour = time / 10000;
-    parts.tm_min = time / 100 % 100;
-    parts.tm_sec = time % 100;
-    parts.tm_isdst = -1;
-    return static_cast<int32_t>(std::mktime(&parts));
+    std::time_t moment = 0;
+    return win32::LocalMomentOf(date, time, &moment) ? static_cast<int32_t>(moment) : 0;
 }
 
 void CServerClock::Resync() {

@@ -61,7 +61,7 @@ public:
     CServerClock(LocalClock local, ServerDateTime server);
 
     // The local time (seconds since 1970) of a server date (yyyymmdd) and
-    // time (hhmmss); 0 without a date or with a negative time.
+    // time (hhmmss); 0 for a date or time that is none (win32::LocalMomentOf).
     static int32_t LocalTimeOf(int date, int time);
 
     void Reset();
