@@ -8,6 +8,7 @@
 #include "dizi/fontref.h"
 #include "common/base/sysparam.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
@@ -322,6 +323,15 @@ void CPaneKWnd::OnShowChild(BOOL shown) {
 void CPaneKWnd::OnDataReload() {
     Reload(GetStockKey(), kFrequency, TRUE);
     if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CPaneKWnd::SetPaneRepaintPending(BOOL pending) {
+    if (CTickPaneWnd* pane = GetHostTickPane()) pane->SetRepaintPending(pending);
+}
+
+BOOL CPaneKWnd::IsPaneRepaintDeferred() {
+    CTickPaneWnd* pane = GetHostTickPane();
+    return pane && pane->IsPaintHeld();
 }
 
 BOOL CPaneKWnd::IsMouseOver() {
