@@ -387,6 +387,9 @@ void CPaneKWnd::Paint(CDC* dc) {
                       m_chartRect.right + CTAObj::kScaleWidth, m_chartRect.bottom + CTAObj::kAxisHeight};
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(client.left, m_chartRect.top, client.right, m_timeAxisRect.bottom);
+        // The price scale in colour 70 and the time axis in 74, both in the
+        // smaller digit font.
+        m_pEngine->SetAxisLook(digits ? digits->GetFont() : nullptr, 70, 74);
         m_pEngine->DrawMainChart(dc, key, rc);
         dc->RestoreDC(saved);
     } else if (!Empty(m_frameRect)) {
