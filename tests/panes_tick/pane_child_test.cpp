@@ -205,6 +205,12 @@ TEST_F(PaneChildInTickPane, MiniKChartShowsTheNewestDailyBars) {
     ASSERT_GT(total, slots) << "the simulated history is longer than the chart";
     EXPECT_EQ(chart->GetLastBar(), total + 1);
     EXPECT_EQ(chart->GetFirstBar(), total + 2 - slots);
+    // A repaint held back is recorded in the tick pane above, not only in a
+    // direct parent.
+    const BOOL pending = pane->IsRepaintPending();
+    chart->SetPaneRepaintPending(TRUE);
+    EXPECT_TRUE(pane->IsRepaintPending());
+    pane->SetRepaintPending(pending);
     chart->UpdateWindow();
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);
