@@ -289,10 +289,13 @@ TEST_F(SplitPageFrame, AnotherCountRebuildsTheLayoutFromItsTemplate) {
 TEST_F(SplitPageFrame, TheQuickReportVariantShowsSevenSymbolsInItsSlotOrder) {
     CSplitPageView* view = Open();
     ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetPaneChildOrderRoute(), -1) << "the customer's route";
     CSplitPageSettings s = view->GetSettings();
     s.Extra = "BRVSPPage";
     s.SymbolCount = 4;   // the variant always has nine areas
     view->ApplySettings(s);
+    // The orders from the prices of its pane children take route 2.
+    EXPECT_EQ(view->GetPaneChildOrderRoute(), 2);
     ASSERT_EQ(view->GetSettings().SymbolCount, 9);
     ASSERT_EQ(view->GetFrameCount(), 9);
     const CPageRecord* page = view->GetPageRecord();

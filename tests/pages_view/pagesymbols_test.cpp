@@ -7,6 +7,8 @@
 #include "pages/view/pagesplitwnd.h"
 #include "pages/records/pagetrigger.h"
 #include "pages/dialogs/savepagedlg.h"
+#include "pages/dialogs/tabdialogs.h"
+#include "dizi/qviconbutton.h"
 #include "common/base/filenames.h"
 #include "pages/view/msgwnd.h"
 #include "pages/view/pageviewwnd.h"
@@ -1107,6 +1109,55 @@ TEST_F(PageSymbolTest, ArrangingTabsMovesRecordsSplitsAndStripTogether)
     // An order that does not name every tab once is refused.
     EXPECT_FALSE(pv->ApplyTabOrder({"x", "y", "z"}, {0, 0, 2}));
     EXPECT_EQ(Records(), "B|甲|C");
+}
+
+// The arrangement dialog on its own: up is closed on the first entry, down
+// on the last; moving past either end changes nothing; the move buttons
+// are icon buttons; OK hands the order back, Cancel leaves it alone.
+TEST_F(PageSymbolTest, TheArrangementDialogStopsAtBothEndsAndReturnsItsOrderOnOK)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    for (const UINT end : {UINT(IDOK), UINT(IDCANCEL)}) {
+        SCOPED_TRACE(end);
+        std::vector<CString> names{"A", "B", "C"};
+        std::vector<int> positions{0, 1, 2};
+        CArrangeTabsDlg dialog(names, positions, pv);
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                auto enabled = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(e.hDlg, id)) != FALSE; };
+                auto select = [&](int i) {
+                    ::SendDlgItemMessage(e.hDlg, 1225, LB_SETCURSEL, i, 0);
+                    ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(1225, LBN_SELCHANGE),
+                                  reinterpret_cast<LPARAM>(::GetDlgItem(e.hDlg, 1225)));
+                };
+                for (int id : {1101, 1102})
+                    EXPECT_TRUE(dynamic_cast<CQVIconButton*>(CWnd::FromHandlePermanent(::GetDlgItem(e.hDlg, id))));
+                select(0);
+                EXPECT_FALSE(enabled(1101));
+                EXPECT_TRUE(enabled(1102));
+                win32ui::ClickDlgItem(e.hDlg, 1101);
+                select(2);
+                EXPECT_TRUE(enabled(1101));
+                EXPECT_FALSE(enabled(1102));
+                win32ui::ClickDlgItem(e.hDlg, 1102);
+                EXPECT_EQ(::SendDlgItemMessage(e.hDlg, 1225, LB_GETCURSEL, 0, 0), 2);
+                win32ui::ClickDlgItem(e.hDlg, 1101);   // C goes above B
+                EXPECT_EQ(::SendDlgItemMessage(e.hDlg, 1225, LB_GETCURSEL, 0, 0), 1);
+                win32ui::ClickDlgItem(e.hDlg, static_cast<int>(end));
+            });
+        EXPECT_EQ(static_cast<UINT>(dialog.DoModal()), end);
+        if (end == IDOK) {
+            EXPECT_EQ(names, (std::vector<CString>{"A", "C", "B"}));
+            EXPECT_EQ(positions, (std::vector<int>{0, 2, 1}));
+        } else {
+            EXPECT_EQ(names, (std::vector<CString>{"A", "B", "C"}));
+            EXPECT_EQ(positions, (std::vector<int>{0, 1, 2}));
+        }
+    }
 }
 
 // A page file of the given tabs, written as the program saves pages.

@@ -5,12 +5,16 @@
 #include "chart/taobj.h"
 #include "panes/tick/info/panechildwnd.h"
 #include "panes/tick/info/panekwnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "pages/view/paneservices.h"
+#include "qvstock/stockkey.h"
 
 #include "win32/wndtest.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace ticktest;
 
@@ -83,6 +87,78 @@ TEST(PaneChild, BeforeItsWindowTheHostIsWhatSetHostWndGave) {
     EXPECT_FALSE(hosted.IsInTickPane());
 }
 
+// A host of pane children that is no tick pane (as the mini trade's quote
+// window is): its own memory DC, settings and colours; above it an order
+// target that records the orders at a price.
+class CFakeChildHost : public CWnd, public IPaneChildHost, public IPaneChildOrderTarget {
+public:
+    CStockKey* key = nullptr;
+    CDC memDC;
+    CTickModeData settings;
+    CColorSet* colours = nullptr;
+    struct Order {
+        CStockKey* key;
+        double price;
+        BOOL probe;
+    };
+    std::vector<Order> orders;
+
+    CStockKey* GetPaneChildStockKey() override { return key; }
+    CDC* GetPaneChildMemDC(int, int, BOOL) override { return &memDC; }
+    CTickModeData* GetPaneChildModeData() override { return &settings; }
+    CColorSet* GetPaneChildColorSet() override { return colours; }
+    BOOL OpenPaneChildOrder(CStockKey* k, double price, BOOL probe) override {
+        orders.push_back({k, price, probe});
+        return TRUE;
+    }
+};
+
+// A pane child that draws one price, 123.5, over its whole left half.
+class CPricedChild : public CPaneChildWnd {
+public:
+    BOOL HitTestPrice(CPoint point, double* price) override {
+        if (point.x >= 50) return CPaneChildWnd::HitTestPrice(point, price);
+        *price = 123.5;
+        return TRUE;
+    }
+};
+
+TEST(PaneChild, InAnotherHostItDrawsThroughThatHostsDCAndOrdersThroughItsTarget) {
+    win32ui::EnsureTestApplication();
+    CFakeChildHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(host.memDC.CreateCompatibleDC(nullptr));
+    CStockKey key;
+    host.key = &key;
+    auto* child = new CPricedChild;
+    child->SetHostWnd(&host);
+    // Before the window exists the host given answers already.
+    EXPECT_EQ(child->GetStockKey(), &key);
+    ASSERT_TRUE(child->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &host, 1));
+    EXPECT_EQ(child->GetStockKey(), &key);
+    EXPECT_EQ(child->GetMemDC(100, 80, FALSE), &host.memDC);
+    EXPECT_NE(child->GetMemDC(100, 80, FALSE), GetSharedMemDC(100, 80, FALSE));
+    EXPECT_EQ(child->GetHostModeData(), &host.settings);
+    EXPECT_FALSE(child->IsInTickPane());
+    EXPECT_EQ(child->FindHostTickPane(nullptr), nullptr);
+    // No drawing tools in a pane child.
+    EXPECT_FALSE(child->CanUseTool(1));
+    EXPECT_EQ(child->GetParentWnd(), nullptr);
+    // A price under the mouse goes to the order target, probing or not; no
+    // price, no order.
+    EXPECT_TRUE(child->TryOrderAt(10, 10, TRUE));
+    EXPECT_TRUE(child->TryOrderAt(10, 10, FALSE));
+    EXPECT_FALSE(child->TryOrderAt(80, 10, FALSE));
+    ASSERT_EQ(host.orders.size(), 2u);
+    EXPECT_EQ(host.orders[0].key, &key);
+    EXPECT_DOUBLE_EQ(host.orders[0].price, 123.5);
+    EXPECT_TRUE(host.orders[0].probe);
+    EXPECT_FALSE(host.orders[1].probe);
+    child->DestroyWindow();
+    delete child;
+    host.DestroyWindow();
+}
+
 class PaneChildInTickPane : public TickPaneFixture {};
 
 TEST_F(PaneChildInTickPane, QueriesWalkUpToTheTickPane) {
@@ -129,6 +205,12 @@ TEST_F(PaneChildInTickPane, MiniKChartShowsTheNewestDailyBars) {
     ASSERT_GT(total, slots) << "the simulated history is longer than the chart";
     EXPECT_EQ(chart->GetLastBar(), total + 1);
     EXPECT_EQ(chart->GetFirstBar(), total + 2 - slots);
+    // A repaint held back is recorded in the tick pane above, not only in a
+    // direct parent.
+    const BOOL pending = pane->IsRepaintPending();
+    chart->SetPaneRepaintPending(TRUE);
+    EXPECT_TRUE(pane->IsRepaintPending());
+    pane->SetRepaintPending(pending);
     chart->UpdateWindow();
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);

@@ -381,7 +381,7 @@ void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
 void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
-    dc->SetTextColor(GetColor(21));
+    dc->SetTextColor(GetColor(m_scaleEntry));
     const RECT clip = ClipOf(dc);
     // The dotted grid starts on the same dot as in a full paint.
     const int gl = GridStart(plot.left + 1, clip.left), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
@@ -435,7 +435,7 @@ void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
         if (gridShown && m_settings.showGrid && x >= clip.left && x < clip.right)
             CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
         if (!axisShown) continue;
-        dc->SetTextColor(GetColor(l.major ? 24 : 21));
+        dc->SetTextColor(GetColor(m_timeEntry >= 0 ? m_timeEntry : l.major ? 24 : 21));
         CSize sz = dc->GetTextExtent(l.text);
         RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 1, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
         if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
@@ -651,7 +651,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     m_rcTitle[0] = title;
     const RECT clip = ClipOf(dc);
 
-    CFont* oldFont = dc->SelectObject(&LabelFont());
+    CFont* oldFont = dc->SelectObject(m_axisFont ? m_axisFont : &LabelFont());
     dc->SetBkMode(TRANSPARENT);
     RECT fill;
     if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
@@ -687,7 +687,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         DrawPriceScale(dc, plot, scale, m_settings.showGrid);
     else
         DrawPriceScaleAt(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
-                         m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(21), &bandYs,
+                         m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry), &bandYs,
                          m_bLogScale, DT_LEFT);
     DrawTimeAxis(dc, plot, axis);
     DrawAreaFrame(dc, plot, GetColor(70));

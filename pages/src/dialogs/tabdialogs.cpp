@@ -5,6 +5,7 @@
 #include "pages/view/pageviewwnd.h"
 
 #include "common/base/appwnd.h"
+#include "dizi/qviconbutton.h"
 
 #include <algorithm>
 #include <utility>
@@ -64,9 +65,26 @@ CArrangeTabsDlg::CArrangeTabsDlg(std::vector<CString>& names, std::vector<int>& 
     m_positions.resize(m_names.size(), 0);
 }
 
+CArrangeTabsDlg::~CArrangeTabsDlg() = default;
+
 BOOL CArrangeTabsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    constexpr UINT kButtonStrip = 55;
+    const struct {
+        std::unique_ptr<CQVIconButton>* button;
+        int id;
+        int image;
+    } icons[] = {{&m_up, kArrangeTabsUp, 3}, {&m_down, kArrangeTabsDown, 4}};
+    for (const auto& icon : icons) {
+        *icon.button = std::make_unique<CQVIconButton>();
+        if (!(*icon.button)->SubclassDlgItem(static_cast<UINT>(icon.id), this)) {
+            icon.button->reset();
+            continue;
+        }
+        (*icon.button)->SetBitmap(kButtonStrip, 16, 16, icon.image, RGB(192, 192, 192));
+        (*icon.button)->SetDisplayStyle(1);
+    }
     Fill(m_nCurrent);
     ::SetFocus(::GetDlgItem(m_hWnd, kArrangeTabsList));
     return FALSE;

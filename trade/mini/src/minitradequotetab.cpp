@@ -10,8 +10,10 @@
 #include "kit/xtpcommandbars.h"
 #include "kit/xtptheme.h"
 #include "resources/strings.h"
+#include "trade/mini/minitradebase.h"
 #include "trade/mini/minitradelistwnd.h"
 #include "trade/mini/minitradequotewnd.h"
+#include "trade/mini/quotecellorder.h"
 #include "win32/ctrl.h"
 #include "win32/dlgtemplate.h"
 #include "win32/files.h"
@@ -244,6 +246,11 @@ CWnd* CMiniTradeTabQuoteBase::GetTabControl() const {
     if (!GetSafeHwnd()) return nullptr;
     HWND parent = ::GetParent(GetSafeHwnd());
     return parent ? CWnd::FromHandle(parent) : nullptr;
+}
+
+BOOL CMiniTradeTabQuoteBase::OpenPaneChildOrder(CStockKey* key, double price, BOOL probeOnly) {
+    auto* ctx = dynamic_cast<CTradeCtxBase*>(GetHostDialog());
+    return CQuoteCellOrder(ctx).MakeOrderAtPrice(key, price, probeOnly);
 }
 
 CDialog* CMiniTradeTabQuoteBase::GetHostDialog() const {

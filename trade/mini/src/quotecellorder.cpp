@@ -1,6 +1,8 @@
 // Orders from the price cells of the mini trade's quote windows.
 #include "trade/mini/quotecellorder.h"
 
+#include <cmath>
+
 #include "common/managers/quotemanager.h"
 #include "common/managers/managerregistry.h"
 #include "qvstock/stockkey.h"
@@ -92,6 +94,30 @@ BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
     COrder order;
     if (!FillOrder(pKey, id, nField, order))
         return FALSE;
+    m_pContext->OnOrder(&order);
+    return TRUE;
+}
+
+BOOL CQuoteCellOrder::MakeOrderAtPrice(CStockKey* pKey, double price, BOOL bCheckOnly) {
+    IQuoteManager* quotes = GetQuoteMgr();
+    const int state = quotes ? quotes->GetConnState() : 0;
+    if ((state != 2 && state != 3) || !pKey || !std::isfinite(price) || price <= 0)
+        return FALSE;
+    CString id = pKey->GetReadID();
+    if (id.IsEmpty())
+        id = pKey->GetID();
+    if (!m_pContext || !m_pContext->IsSupportedMarket(id))
+        return FALSE;
+    // The last price's cell stands for any price of the symbol.
+    constexpr int kPriceField = 48;
+    if (bCheckOnly)
+        return CanTrade(pKey, id, kPriceField);
+    COrder order;
+    if (!FillOrder(pKey, id, kPriceField, order))
+        return FALSE;
+    const char side = static_cast<char>(m_pContext->GetCtxKind());
+    order.BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
+    order.Price = VTPrice::FromDouble(price);
     m_pContext->OnOrder(&order);
     return TRUE;
 }

@@ -163,6 +163,14 @@ public:
     bool GetInvertScale() const { return m_invertScale; }
     bool IsLogScale() const { return m_bLogScale; }
     void SetLogScale(bool b) { m_bLogScale = b; }
+    // The look of the main chart's price scale and time axis: their font
+    // (null: the engine's label font) and colour entries (scale 21; time
+    // axis -1: 24 for the major marks, 21 for the others).
+    void SetAxisLook(CFont* font, int scaleEntry, int timeEntry) {
+        m_axisFont = font;
+        m_scaleEntry = scaleEntry;
+        m_timeEntry = timeEntry;
+    }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
     // The box of the title texts of chart `chartIndex` (0 the main chart,
@@ -705,6 +713,9 @@ private:
     HighLowText m_highLowText[2];
     RECT m_rcLowLabel{};
     bool m_bLogScale = false;
+    CFont* m_axisFont = nullptr;
+    int m_scaleEntry = 21;
+    int m_timeEntry = -1;
     bool m_invertScale = false;
     bool m_barAppended = false;
     int m_freq = 8;

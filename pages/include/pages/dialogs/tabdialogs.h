@@ -17,6 +17,7 @@
 // names in their new order and, for each, the position the tab had before.
 #include "win32/dlg.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ inline constexpr int kPasteModeFirst = 1178;  // radio buttons 1178-1181: modes 
 class CPageViewWnd;
 class CPaneFrame;
 class CPaneWnd;
+class CQVIconButton;
 
 // CSyncLinkDlg (template 207) links areas while it is up: the mouse is
 // captured, and a click on the active pane of any area of the page gives that
@@ -87,6 +89,7 @@ public:
     // `names` and `positions` receive the result on OK; `owner` owns the
     // rename dialog (and decides, as its target, which names are taken).
     CArrangeTabsDlg(std::vector<CString>& names, std::vector<int>& positions, CWnd* owner);
+    ~CArrangeTabsDlg() override;
     // The tab the list opens on (the page's current tab); none by default.
     void SetCurrentTab(int tab) { m_nCurrent = tab; }
 
@@ -108,6 +111,8 @@ private:
     std::vector<int> m_positions;
     CWnd* m_pOwner;
     int m_nCurrent = -1;
+    // Up and down show images 3 and 4 of the button strip 55.
+    std::unique_ptr<CQVIconButton> m_up, m_down;
 };
 
 class CPasteModeDlg : public CDialog {

@@ -107,6 +107,9 @@ public:
     virtual void OnSplitAction(int code);
     virtual void DrawTabSeparator(CDC* pDC);
     virtual void DrawPaneBorder(CDC* pDC, CWnd* area, const CRect& rect);
+    // The order route of an order that a pane child of this view opens from
+    // a price under the mouse (-1: the customer's route setting).
+    virtual int GetPaneChildOrderRoute() const { return -1; }
 
     // ---- printing: the whole current tab, or the active pane alone (kind 3,
     // and always while an area is zoomed), scaled to the page, with a header

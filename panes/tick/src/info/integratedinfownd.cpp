@@ -194,6 +194,11 @@ void CIntegratedInfoWnd::DrawFrame(CDC* pDC, const RECT& rect, COLORREF color) {
     pDC->SelectObject(old);
 }
 
+void CIntegratedInfoWnd::DrawCellFrame(CDC* pDC, const RECT& rect) {
+    CColorSet* scheme = GetColorSet();
+    if (pDC && scheme) DrawFrame(pDC, rect, scheme->GetColor(70));
+}
+
 void CIntegratedInfoWnd::OnDraw(CDC* pDC) {
     if (!pDC) return;
     CRect client;
@@ -213,7 +218,7 @@ void CIntegratedInfoWnd::OnDraw(CDC* pDC) {
     }
     CRect frame(client);
     frame.bottom -= 2;
-    DrawFrame(target, frame, Color(70));
+    DrawCellFrame(target, frame);
     if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
 }
 
@@ -234,7 +239,7 @@ void CIntegratedInfoWnd::DrawToDC(CDC* pDC, int scale) {
     }
     CRect frame(client);
     frame.bottom -= 2;
-    DrawFrame(pDC, frame, Color(70));
+    DrawCellFrame(pDC, frame);
 }
 
 // ------------------------------------------------------------------ events

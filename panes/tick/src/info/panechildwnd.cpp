@@ -3,6 +3,7 @@
 
 #include "panes/quotelist/frameorderentry.h"
 #include "common/base/appwnd.h"
+#include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
@@ -35,24 +36,30 @@ CWnd* CPaneChildWnd::GetParentPane() {
     return m_pHostWnd;
 }
 
-CTickPaneWnd* CPaneChildWnd::WalkToTickPane() {
-    for (CWnd* w = GetParentPane(); w; w = ParentOf(w))
-        if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return pane;
-    return nullptr;
+CPaneChildWnd::Host CPaneChildWnd::FindHost() {
+    for (CWnd* w = GetParentPane(); w; w = ParentOf(w)) {
+        if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return Host{pane, nullptr};
+        if (auto* other = dynamic_cast<IPaneChildHost*>(w)) return Host{nullptr, other};
+    }
+    return Host{};
 }
 
 CStockKey* CPaneChildWnd::GetStockKey() {
-    CTickPaneWnd* pane = WalkToTickPane();
-    return pane ? pane->GetStockKey() : nullptr;
+    const Host h = FindHost();
+    if (h.pane) return h.pane->GetStockKey();
+    return h.other ? h.other->GetPaneChildStockKey() : nullptr;
 }
 
 CDC* CPaneChildWnd::GetMemDC(int cx, int cy, BOOL flag) {
-    return WalkToTickPane() ? GetSharedMemDC(cx, cy, flag) : nullptr;
+    const Host h = FindHost();
+    if (h.pane) return GetSharedMemDC(cx, cy, flag);
+    return h.other ? h.other->GetPaneChildMemDC(cx, cy, flag) : nullptr;
 }
 
 CTickModeData* CPaneChildWnd::GetHostModeData() {
-    CTickPaneWnd* pane = WalkToTickPane();
-    return pane ? pane->GetTickModeData(1) : nullptr;
+    const Host h = FindHost();
+    if (h.pane) return h.pane->GetTickModeData(1);
+    return h.other ? h.other->GetPaneChildModeData() : nullptr;
 }
 
 CTickPaneWnd* CPaneChildWnd::FindHostTickPane(CWnd** direct) {
@@ -66,11 +73,16 @@ CTickPaneWnd* CPaneChildWnd::FindHostTickPane(CWnd** direct) {
     return nullptr;
 }
 
-BOOL CPaneChildWnd::IsInTickPane() { return WalkToTickPane() != nullptr; }
+BOOL CPaneChildWnd::IsInTickPane() {
+    for (CWnd* w = GetParentPane(); w; w = ParentOf(w))
+        if (dynamic_cast<CTickPaneWnd*>(w)) return TRUE;
+    return FALSE;
+}
 
 CColorSet* CPaneChildWnd::GetColorSet() {
-    CTickPaneWnd* pane = WalkToTickPane();
-    return pane ? GetColorSetOfWnd(pane) : nullptr;
+    const Host h = FindHost();
+    if (h.pane) return GetColorSetOfWnd(h.pane);
+    return h.other ? h.other->GetPaneChildColorSet() : nullptr;
 }
 
 BOOL CPaneChildWnd::HitTestPrice(CPoint, double* price) {
@@ -84,15 +96,19 @@ BOOL CPaneChildWnd::TryOrderAt(int x, int y, BOOL probeOnly) {
     CStockKey* key = GetStockKey();
     if (!key) return FALSE;
     for (CWnd* w = GetParentPane(); w; w = ParentOf(w)) {
-        auto* pane = dynamic_cast<CTickPaneWnd*>(w);
-        if (!pane) continue;
-        // The order entry's own route: no page of this program asks for
-        // another one for the orders of a pane child.
-        constexpr int kRoute = -1;
-        auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane));
-        if (!main || !main->OpenOrderEntryAtPrice(key, price, 0, probeOnly, kRoute)) return FALSE;
-        if (!probeOnly) pane->NotifyPageSymbol(key->GetID(), FALSE, TRUE, "", 0);
-        return TRUE;
+        if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) {
+            // A page view may give the orders of its pane children their own
+            // route; a probe only asks whether an order could start.
+            int route = -1;
+            if (!probeOnly)
+                if (const CPageViewWnd* view = pane->GetPageView()) route = view->GetPaneChildOrderRoute();
+            auto* main = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane));
+            if (!main || !main->OpenOrderEntryAtPrice(key, price, 0, probeOnly, route)) return FALSE;
+            if (!probeOnly) pane->NotifyPageSymbol(key->GetID(), FALSE, TRUE, "", 0);
+            return TRUE;
+        }
+        if (auto* target = dynamic_cast<IPaneChildOrderTarget*>(w))
+            return target->OpenPaneChildOrder(key, price, probeOnly);
     }
     return FALSE;
 }

@@ -8,6 +8,7 @@
 #include "dizi/fontref.h"
 #include "common/base/sysparam.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
@@ -324,6 +325,15 @@ void CPaneKWnd::OnDataReload() {
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
+void CPaneKWnd::SetPaneRepaintPending(BOOL pending) {
+    if (CTickPaneWnd* pane = GetHostTickPane()) pane->SetRepaintPending(pending);
+}
+
+BOOL CPaneKWnd::IsPaneRepaintDeferred() {
+    CTickPaneWnd* pane = GetHostTickPane();
+    return pane && pane->IsPaintHeld();
+}
+
 BOOL CPaneKWnd::IsMouseOver() {
     if (!GetSafeHwnd()) return FALSE;
     CPoint cursor;
@@ -377,6 +387,9 @@ void CPaneKWnd::Paint(CDC* dc) {
                       m_chartRect.right + CTAObj::kScaleWidth, m_chartRect.bottom + CTAObj::kAxisHeight};
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(client.left, m_chartRect.top, client.right, m_timeAxisRect.bottom);
+        // The price scale in colour 70 and the time axis in 74, both in the
+        // smaller digit font.
+        m_pEngine->SetAxisLook(digits ? digits->GetFont() : nullptr, 70, 74);
         m_pEngine->DrawMainChart(dc, key, rc);
         dc->RestoreDC(saved);
     } else if (!Empty(m_frameRect)) {

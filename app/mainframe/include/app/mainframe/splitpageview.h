@@ -108,6 +108,9 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Orders from the prices of the special variant's pane children take
+    // route 2.
+    int GetPaneChildOrderRoute() const override { return m_settings.IsSpecial() ? 2 : -1; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);

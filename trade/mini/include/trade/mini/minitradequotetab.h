@@ -16,6 +16,7 @@
 #include "common/symbol/symbolcomboowner.h"
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtptabcontrol.h"
+#include "panes/tick/info/panechildhost.h"
 #include "trade/mini/minitradebasewnd.h"
 #include "win32/dlg.h"
 
@@ -103,12 +104,16 @@ private:
     BOOL m_bRelay = TRUE;
 };
 
-// A quote tab dialog: an optional tool strip over one content window.
-class CMiniTradeTabQuoteBase : public CDialog {
+// A quote tab dialog: an optional tool strip over one content window. The
+// pane children inside it open their orders at a price through the host
+// dialog's trade context.
+class CMiniTradeTabQuoteBase : public CDialog, public IPaneChildOrderTarget {
     DECLARE_DYNAMIC(CMiniTradeTabQuoteBase)
 public:
     explicit CMiniTradeTabQuoteBase(int kind);
     ~CMiniTradeTabQuoteBase() override;
+
+    BOOL OpenPaneChildOrder(CStockKey* key, double price, BOOL probeOnly) override;
 
     int GetKind() const { return m_nKind; }
     CMiniTradeBaseWnd* GetContent() const { return m_pContent.get(); }

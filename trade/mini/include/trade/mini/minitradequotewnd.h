@@ -8,6 +8,7 @@
 // prepares a buy order at the current price that the host hands to the mini
 // order dialog of the symbol's deal kind (0x537, -11). The one echo the trade
 // side sends back after such an order is skipped.
+#include "panes/tick/info/panechildhost.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "trade/mini/minitradebasewnd.h"
 
@@ -19,9 +20,15 @@ class CStockKey;
 class COrder;
 class CMiniTradeTabQuoteBase;
 
-class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd {
+class CMiniTradeQuoteWnd : public CMiniTradeBaseWnd, public IPaneChildHost {
     DECLARE_DYNCREATE(CMiniTradeQuoteWnd)
 public:
+    // Pane children inside it take its symbol, memory DC, settings and colours.
+    CStockKey* GetPaneChildStockKey() override { return m_pKey; }
+    CDC* GetPaneChildMemDC(int cx, int cy, BOOL flag) override { return GetMemDC(cx, cy, flag); }
+    CTickModeData* GetPaneChildModeData() override { return GetModeData(); }
+    CColorSet* GetPaneChildColorSet() override { return GetColorSet(); }
+
     static constexpr UINT kContainerId = 1001;
     static constexpr UINT kStripId = 1002;
     static constexpr UINT kWindowId = 25171;

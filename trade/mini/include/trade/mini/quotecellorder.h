@@ -25,6 +25,9 @@ public:
     // down, without context, for a market the service does not trade or a
     // cell that is no price of the symbol.
     BOOL MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly);
+    // The same for a price the caller gives (a price drawn in a pane child):
+    // the context's default side at that price.
+    BOOL MakeOrderAtPrice(CStockKey* pKey, double price, BOOL bCheckOnly);
     BOOL CanTrade(CStockKey* pKey, const CString& id, int nField);
     BOOL FillOrder(CStockKey* pKey, const CString& id, int nField, COrder& order);
 

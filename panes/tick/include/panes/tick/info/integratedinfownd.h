@@ -54,6 +54,9 @@ public:
     // The frame round `rect`: up the left side with a 2-pixel pen, along the
     // top with 1, down the right with 2, along the bottom with 1, in colour 70.
     static void DrawFrame(CDC* pDC, const RECT& rect, COLORREF color);
+    // The same in colour 70 of the window's colour scheme; nothing without a
+    // DC or a scheme.
+    void DrawCellFrame(CDC* pDC, const RECT& rect);
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);

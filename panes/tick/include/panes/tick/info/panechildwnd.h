@@ -4,15 +4,19 @@
 // pieces of the integrated information window.
 //
 // A pane child is a tick child (CTickChildWnd) that may sit anywhere below a
-// tick pane, not only as the pane's direct child: every host query (symbol
+// tick pane or below another host (IPaneChildHost, the mini trade's quote
+// window), not only as the host's direct child: every host query (symbol
 // key, memory DC, settings, colours) walks up from the parent to the first
-// tick pane. The host is given before the window exists, through
-// SetParentPane when it is a tick pane and SetHostWnd otherwise.
+// tick pane or other host. Below a tick pane the child draws through the
+// program's shared memory DC, below another host through that host's. The
+// host is given before the window exists, through SetParentPane when it is
+// a tick pane and SetHostWnd otherwise.
 //
 // Pane children never take drawing tools, skip the tick child's creation
 // steps (they read the colours from the host each time) and can open order
 // entry at a price under the mouse (TryOrderAt, on a HitTestPrice of the
 // subclass).
+#include "panes/tick/info/panechildhost.h"
 #include "panes/tick/pane/tickchildwnd.h"
 
 class CPaneChildWnd : public CTickChildWnd {
@@ -28,6 +32,11 @@ public:
     CTickModeData* GetHostModeData() override;
     CTickPaneWnd* FindHostTickPane(CWnd** direct) override;
     BOOL IsToolTarget() override { return FALSE; }
+    // Pane children never take drawing tools: no tool may be used here, no
+    // tool host window, and the tools' mouse routing does nothing.
+    BOOL CanUseTool(int) override { return FALSE; }
+    CWnd* GetParentWnd() override { return nullptr; }
+    BOOL OnToolMouse(UINT, UINT, int, int) override { return 0; }
 
     // ---- own operations ----
     CTickPaneWnd* GetHostTickPane() { return FindHostTickPane(nullptr); }
@@ -35,7 +44,7 @@ public:
     virtual void SetHostWnd(CWnd* host) { m_pHostWnd = host; }
     // Whether some window from GetParentPane upwards is a tick pane.
     virtual BOOL IsInTickPane();
-    // The colour scheme of the tick pane above, or null.
+    // The colour scheme of the tick pane or other host above, or null.
     virtual CColorSet* GetColorSet();
     // Whether `point` lies on an orderable price and that price. The base
     // has no prices: FALSE, *price 1.
@@ -53,7 +62,9 @@ public:
     // Order entry at the price under (x, y) in client coordinates: with
     // `probeOnly` it only tells whether an order could start there (the
     // cursor); otherwise the order entry opens and the tick pane makes the
-    // symbol its page's current symbol.
+    // symbol its page's current symbol. Inside a tick pane the main frame's
+    // order entry takes it (on the route the page view gives its pane
+    // children); inside an order target (IPaneChildOrderTarget) that target.
     BOOL TryOrderAt(int x, int y, BOOL probeOnly);
 
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -66,8 +77,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The tick pane from GetParentPane upwards, or null.
-    CTickPaneWnd* WalkToTickPane();
+    // The first tick pane or other host from GetParentPane upwards.
+    struct Host {
+        CTickPaneWnd* pane = nullptr;
+        IPaneChildHost* other = nullptr;
+    };
+    Host FindHost();
 
     CWnd* m_pHostWnd = nullptr;
 };

@@ -56,6 +56,10 @@ public:
     BOOL IsMouseOver() override;
     void DrawToDC(CDC* pDC, int scale) override;
     BOOL IsToolTarget() override { return FALSE; }
+    // Deferred painting through the tick pane above, however deep the chart
+    // sits below it (the integrated information window is its parent).
+    void SetPaneRepaintPending(BOOL pending) override;
+    BOOL IsPaneRepaintDeferred() override;
 
     // Loads the newest bars of `key` at `frequency` for the window's width;
     // FALSE (the old window kept) when the data cannot be prepared.
