@@ -302,7 +302,9 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
             } else {
                 CDrawFunc::DrawContinuousTradeICON(pDC, icon, mark, markText, markBack);
             }
-            x = icon.right + 8;
+            // The caption follows as GetTitleRect places it: the icon's
+            // size + 8 after the title's text start.
+            x += side + 8;
         }
     }
 
@@ -431,9 +433,17 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     CTickModeData* data = GetTickModeData(1);
     if (data && m_stockKey && GetTitleRect(data->GetLayout(), TRUE).PtInRect(point)) {
-        // The page takes the symbol; on a page of several areas the
-        // symbol's page opens in the main frame.
-        if (CPageViewWnd* view = GetPageView()) view->ShareSymbol(m_stockKey->GetID(), this, view->GetAreaCount() > 1, TRUE);
+        // The main frame takes the symbol; on a page of several areas the
+        // symbol's page opens besides.
+        if (CPageViewWnd* view = GetPageView()) {
+            view->ShareSymbol(m_stockKey->GetID(), this, TRUE, TRUE);
+            if (view->GetAreaCount() > 1) {
+                CListID list = data->GetWatchListID();
+                CListID* watch = list.IsEmpty() ? nullptr : &list;
+                SetCurrentSymbol(m_stockKey, watch, CString());
+                RequestMainFrameAction(51, BuildSymbolText(m_stockKey, watch, FALSE));
+            }
+        }
         return;
     }
     CPaneWnd::OnLButtonDblClk(flags, point);
