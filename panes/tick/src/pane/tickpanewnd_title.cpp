@@ -7,6 +7,7 @@
 // not fit ends the measuring. The kept items are drawn in the order time,
 // price, change, change in percent, volume.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "tickpanewnd_title.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -14,6 +15,7 @@
 #include "common/paint/quoteformat.h"
 #include "common/symbol/symboleditbar.h"
 #include "common/paint/texthelpers.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "pages/view/pageviewwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -47,16 +49,17 @@ constexpr int kMarkSpace = 2;
 
 COLORREF Color(CColorSet* scheme, int entry) { return scheme ? scheme->GetColor(entry) : RGB(255, 255, 255); }
 
-// The caption of the key's symbol: its name, after its id with ShowSymbolID;
-// the id when the symbol has no name.
-CString KeyCaption(CStockKey* key, BOOL withId) {
-    CString caption = key->GetName();
+} // namespace
+
+CString TickTitleCaption(CStockKey* key, BOOL withId) {
+    const CString id = key->GetID();
+    CString caption = GetSymbolCaption(id, CString(), withId);
+    if (!caption.IsEmpty() && caption != id) return caption;
+    caption = key->GetName();
     if (caption.IsEmpty()) return key->GetID(TRUE);
-    if (withId) caption = key->GetID(TRUE) + " " + caption;
+    if (withId) caption += "(" + key->GetID(TRUE) + ")";
     return caption;
 }
-
-} // namespace
 
 void CTickPaneWnd::GetTitlePriceColors(int value, int upLimit, int downLimit, int reference, int& textEntry,
                                        int& backEntry) {
@@ -111,7 +114,7 @@ CRect CTickPaneWnd::GetTitleRect(int layout, BOOL symbolOnly) {
     if (!font) return CRect();
     CString caption;
     if (m_stockKey)
-        caption = KeyCaption(m_stockKey, data->GetShowSymbolID());
+        caption = TickTitleCaption(m_stockKey, data->GetShowSymbolID());
     else if (!data->GetSymbolID().IsEmpty())
         caption = data->GetSymbolID();
     else
@@ -310,7 +313,7 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
 
     // The caption on the status background, underlined while hovered.
     const bool boxShown = m_titleBoxShown && !m_titleBoxRect.IsRectEmpty();
-    const CString caption = boxShown ? CString() : KeyCaption(m_stockKey, data->GetShowSymbolID());
+    const CString caption = boxShown ? CString() : TickTitleCaption(m_stockKey, data->GetShowSymbolID());
     const CSize captionSize = boxShown ? CSize(0, 0) : font->CalcTextSizeCached(pDC, caption);
     CRect captionRect(x, rect.top, std::min(static_cast<int>(rect.right), x + static_cast<int>(captionSize.cx)),
                       rect.bottom);
