@@ -284,8 +284,9 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     CString mark;
     COLORREF markText = 0, markBack = 0;
     if (m_titleBoxShown && !m_titleBoxRect.IsRectEmpty()) {
-        // The symbol box stands in the caption's place.
-        x = m_titleBoxRect.right + 8;
+        // The symbol box stands in the caption's place: the line goes on
+        // after its width + 8.
+        x += m_titleBoxRect.Width() + 8;
     } else if (GetStatusMarkInfo(m_stockKey->GetField(kFieldStatus), m_stockKey->GetField(12), mark, &markText, &markBack,
                           scheme)) {
         const int side = static_cast<int>(pDC->GetTextExtent("國").cy);
