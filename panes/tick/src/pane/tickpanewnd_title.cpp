@@ -1,11 +1,7 @@
 // The tick pane's title strip: the continuous-trade icon, the symbol's
-// caption and a compact quote line; hovering over the caption underlines it,
-// a click hands the symbol to the page and a double click opens its page.
-//
-// The quote line's items are measured in priority order price (48), change
-// (78), volume (52), change in percent (79), time (47); the first that does
-// not fit ends the measuring. The kept items are drawn in the order time,
-// price, change, change in percent, volume.
+// caption and a compact quote line (panes/tick/pane/ticktitleline.h says
+// which items find room); hovering over the caption underlines it, a click
+// hands the symbol to the page and a double click opens its page.
 #include "panes/tick/pane/tickpanewnd.h"
 #include "tickpanewnd_title.h"
 
@@ -19,6 +15,7 @@
 #include "dizi/fontref.h"
 #include "pages/view/pageviewwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/ticktitleline.h"
 #include "panes/tick/quote/tickquotelayout.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
@@ -331,17 +328,13 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     if (!boxShown) x += captionSize.cx + 8;
 
     CFontRef* unitFont = data->GetFont(0);
-    static constexpr std::array<int, 5> kPriority = {kFieldPrice, kFieldChange, kFieldVolume, kFieldChangePct, kFieldTime};
-    static constexpr std::array<int, 5> kOrder = {kFieldTime, kFieldPrice, kFieldChange, kFieldChangePct, kFieldVolume};
+    int widths[tickpane::kTitleItemCount] = {};
+    for (int i = 0; i < tickpane::kTitleItemCount; ++i)
+        widths[i] = DrawQuoteItem(pDC, font, unitFont, x, rect, TRUE, tickpane::kTitleItemPriority[i]);
+    const int keep = tickpane::FitTitleItems(widths, x, rect.right);
     bool kept[100] = {};
-    int running = x;
-    for (int field : kPriority) {
-        const int w = DrawQuoteItem(pDC, font, unitFont, running, rect, TRUE, field);
-        if (running + w > rect.right) break;
-        running += w;
-        kept[field] = true;
-    }
-    for (int field : kOrder)
+    for (int i = 0; i < keep; ++i) kept[tickpane::kTitleItemPriority[i]] = true;
+    for (int field : tickpane::kTitleItemOrder)
         if (kept[field]) x += DrawQuoteItem(pDC, font, unitFont, x, rect, FALSE, field);
 }
 
