@@ -6,10 +6,12 @@
 #include "panes/tick/related/tickbenchmark.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
+#include "resources/strings.h"
 #include "scoped_responder.h"
 #include "win32/commctrl.h"
 #include "win32/dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -52,6 +54,23 @@ TEST(TickBenchmarkList, CustomSlotsGrowOnlyWithinFive)
     EXPECT_FALSE(list.IsCustomCheckedAt(9));
 }
 
+// The stored lists' key texts are resource strings, the same in both
+// editions and distinct, so a symbol's lists survive a change of language.
+TEST(TickBenchmarkList, KeyTextsAreTheSameInBothEditions)
+{
+    std::vector<std::string> seen;
+    for (UINT id : {kBenchmarkIndexKey, kBenchmarkList0Key, kBenchmarkList1Key, kBenchmarkCustomKey}) {
+        std::string tw, cn;
+        ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Traditional, id, tw)) << id;
+        ASSERT_TRUE(sorvik::res::FindString(sorvik::res::Edition::Simplified, id, cn)) << id;
+        EXPECT_EQ(tw, cn) << id;
+        EXPECT_FALSE(tw.empty()) << id;
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), tw), seen.end()) << id;
+        seen.push_back(tw);
+    }
+    EXPECT_TRUE(CTickBenchmarkList::KeyTextOfKind(2).IsEmpty());
+}
+
 TEST(TickBenchmarkList, CheckMarksFollowTheSameSymbolOfTheSameKind)
 {
     const CTickBenchmarkList source = ListOf(0, {{"TSE.TW", false}, {"TSE24.TW", true}});
@@ -75,12 +94,15 @@ TEST_F(TickBenchmarkStore, AListRoundTripsThroughTheSymbolsStockData)
     list.SetCustomCheckedAt(1, true);
     list.SaveToKey(&key);
     list.SaveCustom(&key);
+    // Stored under the text of string 39115 (the same text in both editions).
+    const CString list0Key = BenchmarkKeyText(kBenchmarkList0Key);
+    EXPECT_EQ(list0Key, "TickBenchmark0");
     int kind = -1;
-    ASSERT_TRUE(key.fnStockDataGetInt(kBenchmarkList0Key, kind));
+    ASSERT_TRUE(key.fnStockDataGetInt(list0Key, kind));
     EXPECT_EQ(kind, 0);
-    ASSERT_EQ(key.fnStockDataGetSizeOfIntArray(kBenchmarkList0Key), 3);
+    ASSERT_EQ(key.fnStockDataGetSizeOfIntArray(list0Key), 3);
     int flag = -1;
-    ASSERT_TRUE(key.fnStockDataGetIntFromArray(kBenchmarkList0Key, 1, flag));
+    ASSERT_TRUE(key.fnStockDataGetIntFromArray(list0Key, 1, flag));
     EXPECT_EQ(flag, 0);
 
     CTickBenchmarkList back(0);
@@ -90,9 +112,9 @@ TEST_F(TickBenchmarkStore, AListRoundTripsThroughTheSymbolsStockData)
     EXPECT_TRUE(back.IsCustomCheckedAt(1));
     // A flag other than 1 reads as unchecked; a list of the other kind has
     // its own store.
-    key.fnStockDataRemoveIntArray(kBenchmarkList0Key);
+    key.fnStockDataRemoveIntArray(list0Key);
     for (int f : {1, 2, 1})
-        key.fnStockDataArrayAddInt(kBenchmarkList0Key, f);
+        key.fnStockDataArrayAddInt(list0Key, f);
     back.LoadFromKey(&key);
     EXPECT_EQ(Items(back), "A+,B-,C+");
     CTickBenchmarkList related(1);
@@ -183,6 +205,99 @@ TEST_F(TickBenchmarkStore, TheDialogRefusesNothingCheckedAndSwitchesLists)
     EXPECT_TRUE(dialog.GetShowBenchmark());
     EXPECT_EQ(Items(*dialog.GetList(1)), "2317.TW+");
     parent.DestroyWindow();
+}
+
+// The custom rows: a row that gets its first symbol is checked, a symbol that
+// another row shows is refused with 63723 (also on OK, which then stays
+// open), an emptied unchecked row is cleared; with list 1 shown the check
+// list takes the rows' place, and switching back restores the template's.
+TEST_F(TickBenchmarkStore, CustomRowsResolveTheirSymbolsOnce)
+{
+    CStockMgr mgr;
+    mgr.SetUserDataFolder(home.path().string().c_str());
+    ASSERT_TRUE(mgr.Init());
+    g_pStockMgr = &mgr;
+    const CTickBenchmarkList list0 = ListOf(0, {{"TSE.TW", false}});
+    const CTickBenchmarkList list1 = ListOf(1, {{"2317.TW", true}});
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+    std::vector<std::string> messages;
+    sorvik::test::ScopedResponder boxes(qvSetMessageResponder, [&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    auto rectOf = [](HWND dlg, int id) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(dlg, id), &r);
+        ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return CRect(r);
+    };
+    auto text = [](HWND dlg, int id) {
+        char buffer[128] = {};
+        ::GetWindowText(::GetDlgItem(dlg, id), buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    auto checked = [](HWND dlg, int id) { return ::SendDlgItemMessage(dlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    std::string firstRow;
+    bool firstChecked = false, duplicateRefused = false, okStayedOpen = false;
+    CRect templateList, movedList, restoredList, label, label2;
+    int round = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (round++)
+                return;
+            HWND dlg = e.hDlg;
+            templateList = rectOf(dlg, 1225);
+            label = rectOf(dlg, 1151);
+            label2 = rectOf(dlg, 1152);
+            // Row 0 takes its first symbol when its edit loses the focus.
+            ::SetWindowText(::GetDlgItem(dlg, 1122), "2330.TW");
+            ::SetFocus(::GetDlgItem(dlg, 1122));
+            ::SendMessage(dlg, CTickBenchmarkDlg::kMsgResolveRow, 0, 0);
+            firstRow = text(dlg, 1122);
+            firstChecked = checked(dlg, 1199);
+            // Row 1 names the same symbol: refused, the row stays unresolved.
+            ::SetWindowText(::GetDlgItem(dlg, 1123), "2330.TW");
+            ::SetFocus(::GetDlgItem(dlg, 1123));
+            ::SendMessage(dlg, CTickBenchmarkDlg::kMsgResolveRow, 1, 0);
+            duplicateRefused = messages.size() == 1 && !checked(dlg, 1200);
+            // OK resolves the focused row first and stays open on the refusal.
+            win32ui::ClickDlgItem(dlg, IDOK);
+            okStayedOpen = ::IsWindow(dlg) && ::IsWindowVisible(dlg) && messages.size() == 2;
+            // List 1 shown: the list takes the custom rows' area; back again.
+            ::SendDlgItemMessage(dlg, 1275, CB_SETCURSEL, 1, 0);
+            ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, 1275)));
+            movedList = rectOf(dlg, 1225);
+            ::SendDlgItemMessage(dlg, 1275, CB_SETCURSEL, 0, 0);
+            ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, 1275)));
+            restoredList = rectOf(dlg, 1225);
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(dlg, (std::string(dir) + "/dialog_353_rows.png").c_str());
+            // Emptied and unchecked, row 1 is cleared; OK then closes.
+            ::SetWindowText(::GetDlgItem(dlg, 1123), "");
+            ::SetFocus(::GetDlgItem(dlg, 1123));
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+    CTickBenchmarkDlg dialog(true, 0, &list0, &list1, &parent);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(firstRow.rfind("2330 ", 0), 0u) << firstRow;
+    EXPECT_TRUE(firstChecked);
+    EXPECT_TRUE(duplicateRefused);
+    EXPECT_TRUE(okStayedOpen);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(movedList.left, label.left);
+    EXPECT_EQ(movedList.top, label2.top);
+    EXPECT_EQ(movedList.bottom, label.bottom);
+    EXPECT_EQ(restoredList, templateList);
+    const CTickBenchmarkList* custom = dialog.GetList(0);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->GetCustomSymbolAt(0), "2330.TW");
+    EXPECT_TRUE(custom->IsCustomCheckedAt(0));
+    EXPECT_TRUE(custom->GetCustomSymbolAt(1).IsEmpty());
+    EXPECT_FALSE(custom->IsCustomCheckedAt(1));
+    parent.DestroyWindow();
+    g_pStockMgr = nullptr;
+    mgr.Fini();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symboleditbar.h"
+#include "panes/tick/pane/ticktitleline.h"
 
 #include <cstdlib>
 #include <memory>
@@ -128,6 +129,25 @@ TEST_F(TickTitle, GroupsAreOrderedAndTheirItemsNumbered) {
     EXPECT_EQ(pane->GetGroups()[0].lastCommand, -1);
     EXPECT_EQ(pane->GetGroups()[1].lastCommand, 0);
     EXPECT_EQ(pane->GetGroups()[2].lastCommand, 2);
+}
+
+// As the title narrows the quote items drop out in reverse priority: time,
+// change in percent, volume, change, and last the price; the first item that
+// does not fit ends the measuring, also when a later one would fit.
+TEST(TickTitleLine, ItemsDropOutInReversePriority) {
+    EXPECT_EQ(tickpane::kTitleItemPriority[0], 48);
+    EXPECT_EQ(tickpane::kTitleItemPriority[4], 47);
+    struct Case {
+        int widths[tickpane::kTitleItemCount];
+        int right;
+        int kept;
+    };
+    const Case cases[] = {
+        {{50, 40, 60, 30, 70}, 1000, 5}, {{50, 40, 60, 30, 70}, 260, 5}, {{50, 40, 60, 30, 70}, 259, 4},
+        {{50, 40, 60, 30, 70}, 189, 3},  {{50, 40, 60, 30, 70}, 159, 2}, {{50, 40, 60, 30, 70}, 99, 1},
+        {{50, 40, 60, 30, 70}, 59, 0},   {{50, 200, 10, 10, 10}, 100, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tickpane::FitTitleItems(c.widths, 10, c.right), c.kept) << c.right;
 }
 
 TEST(TickGroupLink, PlaceholdersTakeTheGroupAndItemAndNothingElseIsFormatted) {

@@ -15,8 +15,10 @@ BOOL CTickPaneWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL 
 {
     if (!data)
         return FALSE;
+    const CString indexKey = BenchmarkKeyText(kBenchmarkIndexKey);
+    const CString customKey = BenchmarkKeyText(kBenchmarkCustomKey);
     int index = CTickBenchmarkList::GetDefaultIndex();
-    if (key && !key->fnStockDataGetInt(kBenchmarkIndexKey, index))
+    if (key && !key->fnStockDataGetInt(indexKey, index))
         index = CTickBenchmarkList::GetDefaultIndex();
     int refreshed = 0;
     for (int kind : {1, 0}) {
@@ -38,12 +40,12 @@ BOOL CTickPaneWnd::LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL 
         }
         candidates.SaveToKey(key);
         if (kind == 0) {
-            const int n = key->fnStockDataGetSizeOfStringArray(kBenchmarkCustomKey);
+            const int n = key->fnStockDataGetSizeOfStringArray(customKey);
             for (int i = 0; i < n && i < CTickBenchmarkList::kCustomSlots; ++i) {
                 CString id, display;
                 int flag = 0;
-                key->fnStockDataGetStringFromArray(kBenchmarkCustomKey, i, id);
-                const bool checked = key->fnStockDataGetIntFromArray(kBenchmarkCustomKey, i, flag) && flag == 1;
+                key->fnStockDataGetStringFromArray(customKey, i, id);
+                const bool checked = key->fnStockDataGetIntFromArray(customKey, i, flag) && flag == 1;
                 // A symbol the symbol library does not know leaves an empty slot.
                 const bool known = !id.IsEmpty() && GetSymbolInfoName(id, display);
                 candidates.SetCustomSymbolAt(i, known ? id : CString());
@@ -126,8 +128,9 @@ void CTickPaneWnd::EditBenchmarks()
     }
     if (!changed)
         return;
-    key->fnStockDataRemoveInt(kBenchmarkIndexKey);
-    key->fnStockDataSetInt(kBenchmarkIndexKey, data->GetBenchmarkListIndex());
+    const CString indexKey = BenchmarkKeyText(kBenchmarkIndexKey);
+    key->fnStockDataRemoveInt(indexKey);
+    key->fnStockDataSetInt(indexKey, data->GetBenchmarkListIndex());
     key->fnUpdateStockFile();
     list0->SaveToKey(key);
     list0->SaveCustom(key);

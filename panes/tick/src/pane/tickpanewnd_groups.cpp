@@ -8,6 +8,7 @@
 #include "common/menu/menuconfig.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
@@ -134,9 +135,15 @@ void CTickPaneWnd::RebuildGroups() {
     CTickModeData* data = GetTickModeData(1);
     if (!data || !data->GetShowGroupInfo() || data->GetSymbolID().IsEmpty() || !m_stockKey) return;
     const CString id = m_stockKey->GetID();
+    // The symbol table's text of kind 112 names the row of the information
+    // strings that hold the symbol's group keys; without one, the symbol's
+    // own id does.
+    CString code;
+    if (!g_pStockMgr || !g_pStockMgr->LookUpSymbolGetString(112, id, "", code) || code.IsEmpty())
+        code = m_stockKey->GetID(TRUE);
     CStringArray info;
     CString info2, info3;
-    if (CStockKey::GetInfoStringArray(22, m_stockKey->GetID(TRUE), info, id)) {
+    if (CStockKey::GetInfoStringArray(22, code, info, id)) {
         if (info.GetSize() > 2) info2 = info[2];
         if (info.GetSize() > 3) info3 = info[3];
     }

@@ -1,12 +1,9 @@
 // The tick pane's title strip: the continuous-trade icon, the symbol's
-// caption and a compact quote line; hovering over the caption underlines it,
-// a click hands the symbol to the page and a double click opens its page.
-//
-// The quote line's items are measured in priority order price (48), change
-// (78), volume (52), change in percent (79), time (47); the first that does
-// not fit ends the measuring. The kept items are drawn in the order time,
-// price, change, change in percent, volume.
+// caption and a compact quote line (panes/tick/pane/ticktitleline.h says
+// which items find room); hovering over the caption underlines it, a click
+// hands the symbol to the page and a double click opens its page.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "tickpanewnd_title.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -14,9 +11,11 @@
 #include "common/paint/quoteformat.h"
 #include "common/symbol/symboleditbar.h"
 #include "common/paint/texthelpers.h"
+#include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "pages/view/pageviewwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/ticktitleline.h"
 #include "panes/tick/quote/tickquotelayout.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
@@ -47,16 +46,17 @@ constexpr int kMarkSpace = 2;
 
 COLORREF Color(CColorSet* scheme, int entry) { return scheme ? scheme->GetColor(entry) : RGB(255, 255, 255); }
 
-// The caption of the key's symbol: its name, after its id with ShowSymbolID;
-// the id when the symbol has no name.
-CString KeyCaption(CStockKey* key, BOOL withId) {
-    CString caption = key->GetName();
+} // namespace
+
+CString TickTitleCaption(CStockKey* key, BOOL withId) {
+    const CString id = key->GetID();
+    CString caption = GetSymbolCaption(id, CString(), withId);
+    if (!caption.IsEmpty() && caption != id) return caption;
+    caption = key->GetName();
     if (caption.IsEmpty()) return key->GetID(TRUE);
-    if (withId) caption = key->GetID(TRUE) + " " + caption;
+    if (withId) caption += "(" + key->GetID(TRUE) + ")";
     return caption;
 }
-
-} // namespace
 
 void CTickPaneWnd::GetTitlePriceColors(int value, int upLimit, int downLimit, int reference, int& textEntry,
                                        int& backEntry) {
@@ -111,7 +111,7 @@ CRect CTickPaneWnd::GetTitleRect(int layout, BOOL symbolOnly) {
     if (!font) return CRect();
     CString caption;
     if (m_stockKey)
-        caption = KeyCaption(m_stockKey, data->GetShowSymbolID());
+        caption = TickTitleCaption(m_stockKey, data->GetShowSymbolID());
     else if (!data->GetSymbolID().IsEmpty())
         caption = data->GetSymbolID();
     else
@@ -281,8 +281,9 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     CString mark;
     COLORREF markText = 0, markBack = 0;
     if (m_titleBoxShown && !m_titleBoxRect.IsRectEmpty()) {
-        // The symbol box stands in the caption's place.
-        x = m_titleBoxRect.right + 8;
+        // The symbol box stands in the caption's place: the line goes on
+        // after its width + 8.
+        x += m_titleBoxRect.Width() + 8;
     } else if (GetStatusMarkInfo(m_stockKey->GetField(kFieldStatus), m_stockKey->GetField(12), mark, &markText, &markBack,
                           scheme)) {
         const int side = static_cast<int>(pDC->GetTextExtent("國").cy);
@@ -302,13 +303,15 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
             } else {
                 CDrawFunc::DrawContinuousTradeICON(pDC, icon, mark, markText, markBack);
             }
-            x = icon.right + 8;
+            // The caption follows as GetTitleRect places it: the icon's
+            // size + 8 after the title's text start.
+            x += side + 8;
         }
     }
 
     // The caption on the status background, underlined while hovered.
     const bool boxShown = m_titleBoxShown && !m_titleBoxRect.IsRectEmpty();
-    const CString caption = boxShown ? CString() : KeyCaption(m_stockKey, data->GetShowSymbolID());
+    const CString caption = boxShown ? CString() : TickTitleCaption(m_stockKey, data->GetShowSymbolID());
     const CSize captionSize = boxShown ? CSize(0, 0) : font->CalcTextSizeCached(pDC, caption);
     CRect captionRect(x, rect.top, std::min(static_cast<int>(rect.right), x + static_cast<int>(captionSize.cx)),
                       rect.bottom);
@@ -325,17 +328,13 @@ void CTickPaneWnd::DrawTitle(CDC* pDC, const CRect& rectIn) {
     if (!boxShown) x += captionSize.cx + 8;
 
     CFontRef* unitFont = data->GetFont(0);
-    static constexpr std::array<int, 5> kPriority = {kFieldPrice, kFieldChange, kFieldVolume, kFieldChangePct, kFieldTime};
-    static constexpr std::array<int, 5> kOrder = {kFieldTime, kFieldPrice, kFieldChange, kFieldChangePct, kFieldVolume};
+    int widths[tickpane::kTitleItemCount] = {};
+    for (int i = 0; i < tickpane::kTitleItemCount; ++i)
+        widths[i] = DrawQuoteItem(pDC, font, unitFont, x, rect, TRUE, tickpane::kTitleItemPriority[i]);
+    const int keep = tickpane::FitTitleItems(widths, x, rect.right);
     bool kept[100] = {};
-    int running = x;
-    for (int field : kPriority) {
-        const int w = DrawQuoteItem(pDC, font, unitFont, running, rect, TRUE, field);
-        if (running + w > rect.right) break;
-        running += w;
-        kept[field] = true;
-    }
-    for (int field : kOrder)
+    for (int i = 0; i < keep; ++i) kept[tickpane::kTitleItemPriority[i]] = true;
+    for (int field : tickpane::kTitleItemOrder)
         if (kept[field]) x += DrawQuoteItem(pDC, font, unitFont, x, rect, FALSE, field);
 }
 
@@ -431,9 +430,17 @@ void CTickPaneWnd::OnLButtonDown(UINT flags, CPoint point) {
 void CTickPaneWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     CTickModeData* data = GetTickModeData(1);
     if (data && m_stockKey && GetTitleRect(data->GetLayout(), TRUE).PtInRect(point)) {
-        // The page takes the symbol; on a page of several areas the
-        // symbol's page opens in the main frame.
-        if (CPageViewWnd* view = GetPageView()) view->ShareSymbol(m_stockKey->GetID(), this, view->GetAreaCount() > 1, TRUE);
+        // The main frame takes the symbol; on a page of several areas the
+        // symbol's page opens besides.
+        if (CPageViewWnd* view = GetPageView()) {
+            view->ShareSymbol(m_stockKey->GetID(), this, TRUE, TRUE);
+            if (view->GetAreaCount() > 1) {
+                CListID list = data->GetWatchListID();
+                CListID* watch = list.IsEmpty() ? nullptr : &list;
+                SetCurrentSymbol(m_stockKey, watch, CString());
+                RequestMainFrameAction(51, BuildSymbolText(m_stockKey, watch, FALSE));
+            }
+        }
         return;
     }
     CPaneWnd::OnLButtonDblClk(flags, point);

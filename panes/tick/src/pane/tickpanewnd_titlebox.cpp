@@ -3,6 +3,7 @@
 // box's own delay), with the pane's symbol as its text; a symbol confirmed in
 // it goes to the pane, its tabs, its link group and the page.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "tickpanewnd_title.h"
 
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
@@ -74,8 +75,8 @@ void CTickPaneWnd::PlaceTitleBox() {
         width = box->GetTextWidth(data->GetSymbolID());
         if (CFontRef* font = data->GetLargerFont(0)) {
             CClientDC dc(this);
-            CString caption = m_stockKey ? m_stockKey->GetName() : data->GetSymbolID();
-            if (m_stockKey && data->GetShowSymbolID()) caption = m_stockKey->GetID(TRUE) + " " + caption;
+            const CString caption =
+                m_stockKey ? TickTitleCaption(m_stockKey, data->GetShowSymbolID()) : data->GetSymbolID();
             width = std::max(width, static_cast<int>(font->CalcTextSize(&dc, caption).cx));
         }
     }

@@ -152,6 +152,23 @@ CTickBestBuySellWnd::CellLook CTickBestBuySellWnd::GetCellLook(int field) {
             look.textEntry = v > reference ? 28 : v < reference ? 29 : 27;
         }
     } else if (field == 106 || field == 107) {
+        if (v != kMissing && v != 0) {
+            // The drawn total takes the quote scale of the symbol (field 176
+            // for emerging stocks); texts that carry decimals are scaled first.
+            CStockKey* key = GetStockKey();
+            const int scale = key ? ReadField(key->GetSymbolType() == 12 ? 176 : 128) : kMissing;
+            CString raw;
+            ReadFieldString(field, raw);
+            if (key && scale != kMissing) {
+                const int type = key->GetSymbolType();
+                const bool scaledText = type == 12 || (type == 16 && key->GetExchID() == 12);
+                const double value = scaledText ? static_cast<double>(static_cast<int>(std::atof(raw) * scale)) : v;
+                CString out;
+                FormatQuoteValue(key->GetID(), type, key->GetSubType(), &out, value, field, ReadField(13), scale,
+                                 nullptr, 0);
+                if (!out.IsEmpty()) look.text = out;
+            }
+        }
         look.brackets = v != kMissing && v != 0 && !look.text.IsEmpty();
     }
     if (look.brackets) look.text = "(" + look.text + ")";
@@ -234,8 +251,28 @@ int CTickBestBuySellWnd::FitBarColumns(const CRect& area, int& gap) {
 }
 
 int CTickBestBuySellWnd::FitTextColumns(const CRect& area, int& gap) {
-    gap = tickquote::FitUpperColumns(area.Width(), m_textWidths, gap);
+    const int width = area.Width();
+    const int sum = m_textWidths[0] + m_textWidths[1] + m_textWidths[2] + m_textWidths[3];
+    const int widest = *std::max_element(std::begin(m_textWidths), std::end(m_textWidths));
+    if (width <= sum + 3 * gap) {
+        // Too narrow for the gaps asked for: the columns keep their widths
+        // and come closer (down to one pixel apart), so that the ask volume
+        // is not cut at the edge.
+        gap = std::clamp((width - sum - 1) / 3, 1, gap);
+        return 0;
+    }
+    if (width >= 4 * widest + 3 * gap) {
+        std::fill(std::begin(m_textWidths), std::end(m_textWidths), widest);
+        gap = (width - 4 * widest) / 3;
+        return 0;
+    }
+    ShareWidth(width - 3 * gap, m_textWidths, 4);
     return 0;
+}
+
+BOOL CTickBestBuySellWnd::ShareWidth(int available, int* widths, int count) {
+    if (widths && count > 0) tickquote::FitColumnWidths(available, widths, count);
+    return TRUE;
 }
 
 int CTickBestBuySellWnd::GetMaxLevelVolume() {
@@ -458,13 +495,25 @@ void CTickBestBuySellWnd::DrawLabelCell(CDC* pDC, CRect cell, const CRect& area,
 }
 
 void CTickBestBuySellWnd::DrawValueCell(CDC* pDC, CRect cell, const CRect& area, int field, UINT align) {
+    // Every value cell is listed as it was laid out, also one left blank.
+    m_cells.push_back({cell, field, CString(), 27, -1});
     CTickModeData* data = GetHostModeData();
     if (!data || !GetStockKey()) return;
     CFontRef* font = data->GetFont(field == 99 ? 0 : 1);
     if (!font) return;
-    cell.right = std::min(cell.right, area.right);
+    cell.bottom += 1;
     const CellLook look = GetCellLook(field);
-    m_cells.push_back({cell, field, look.text, look.textEntry, look.backEntry});
+    PaintedCell& painted = m_cells.back();
+    painted.text = look.text;
+    painted.textEntry = look.textEntry;
+    painted.backEntry = look.backEntry;
+    // A book with a marker (field 12 not '0') sets its ask prices against
+    // the right edge of their cells.
+    if (In(field, 27, 31) && ReadField(12) != '0') {
+        const int w = font->CalcTextSizeCached(pDC, look.text).cx;
+        if (w < cell.Width()) cell.left = cell.right - w;
+    }
+    cell.right = std::min(cell.right, area.right);
     if (cell.IsRectEmpty()) return;
     if (look.backEntry >= 0) {
         CRect box = cell;
@@ -646,7 +695,7 @@ BOOL CTickBestBuySellWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
     ScreenToClient(&point);
     int field = 0;
     if (HitTestCell(point, field) && OpenOrderEntry(GetStockKey(), field, TRUE)) return TRUE;
-    return CWnd::OnSetCursor(pWnd, hitTest, message);
+    return CTickChildWnd::OnSetCursor(pWnd, hitTest, message);
 }
 
 int CTickBestBuySellWnd::ReadVolumeText(CStockKey* key, int field, CString& text) {

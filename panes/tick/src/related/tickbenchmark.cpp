@@ -60,15 +60,23 @@ BOOL CTickBenchmarkList::CopyCheckedTo(CTickBenchmarkList* target) const
 
 // ------------------------------------------------------------------ store
 
-const char* CTickBenchmarkList::KeyTextOfKind(int kind)
+CString BenchmarkKeyText(UINT id)
 {
-    return kind == 0 ? kBenchmarkList0Key : kind == 1 ? kBenchmarkList1Key : nullptr;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString CTickBenchmarkList::KeyTextOfKind(int kind)
+{
+    return kind == 0 ? BenchmarkKeyText(kBenchmarkList0Key)
+           : kind == 1 ? BenchmarkKeyText(kBenchmarkList1Key) : CString();
 }
 
 void CTickBenchmarkList::Save(CStockKey* key, const char* keyText, int kind,
                               const std::vector<CTickBenchmarkItem>& items)
 {
-    if (!key || !keyText)
+    if (!key || !keyText || !*keyText)
         return;
     key->fnStockDataRemoveInt(keyText);
     key->fnStockDataRemoveStringArray(keyText);
@@ -84,7 +92,7 @@ void CTickBenchmarkList::Save(CStockKey* key, const char* keyText, int kind,
 void CTickBenchmarkList::Load(CStockKey* key, const char* keyText, int& kind, std::vector<CTickBenchmarkItem>& items)
 {
     items.clear();
-    if (!key || !keyText)
+    if (!key || !keyText || !*keyText)
         return;
     int stored = 0;
     if (key->fnStockDataGetInt(keyText, stored))
@@ -101,24 +109,25 @@ void CTickBenchmarkList::Load(CStockKey* key, const char* keyText, int& kind, st
 
 void CTickBenchmarkList::SaveToKey(CStockKey* key) const
 {
-    if (const char* text = KeyTextOfKind(m_kind))
+    const CString text = KeyTextOfKind(m_kind);
+    if (!text.IsEmpty())
         Save(key, text, m_kind, m_items);
 }
 
 void CTickBenchmarkList::LoadFromKey(CStockKey* key)
 {
-    const char* text = KeyTextOfKind(m_kind);
-    if (!key || !text)
+    const CString text = KeyTextOfKind(m_kind);
+    if (!key || text.IsEmpty())
         return;
     Load(key, text, m_kind, m_items);
     int scratch = -1;
-    Load(key, kBenchmarkCustomKey, scratch, m_custom);
+    Load(key, BenchmarkKeyText(kBenchmarkCustomKey), scratch, m_custom);
 }
 
 void CTickBenchmarkList::SaveCustom(CStockKey* key) const
 {
     if (m_kind == 0)
-        Save(key, kBenchmarkCustomKey, m_kind, m_custom);
+        Save(key, BenchmarkKeyText(kBenchmarkCustomKey), m_kind, m_custom);
 }
 
 void CTickBenchmarkList::LoadCandidates(CStockKey* key, CStockMgr* stockMgr)

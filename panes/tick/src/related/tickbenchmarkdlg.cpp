@@ -5,6 +5,7 @@
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
 #include "qvsymbol/qvsymbol.h"
+#include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "win32/commctrl.h"
 #include "win32/ctrl.h"
@@ -107,11 +108,18 @@ BOOL CTickBenchmarkDlg::OnInitDialog()
     if (p == 0 || p == 1)
         FillCheckList(m_work[static_cast<size_t>(p)]);
     m_tooltip = std::make_unique<CQVToolTip>();
-    if (m_tooltip->Create(this)) {
-        const CString tip = LoadText(43610);
-        for (int i = 0; i < kRows; ++i)
-            if (CWnd* button = GetDlgItem(kPickFirst + i))
-                m_tooltip->AddTool(button, tip);
+    const BOOL tips = m_tooltip->Create(this);
+    const CString tip = LoadText(43610);
+    for (int i = 0; i < kRows; ++i) {
+        auto button = std::make_unique<CQVIconButton>();
+        if (!button->SubclassDlgItem(static_cast<UINT>(kPickFirst + i), this))
+            continue;
+        if (tips)
+            m_tooltip->AddTool(button.get(), tip);
+        // The picture alone: the search glass of the program's button strip.
+        button->SetBitmap(kPickBitmap, 16, 16, kPickBitmapCell, RGB(0xC0, 0xC0, 0xC0));
+        button->SetDisplayStyle(2, TRUE);
+        m_pickButtons[static_cast<size_t>(i)] = std::move(button);
     }
     Relayout();
     FillRows();

@@ -108,6 +108,10 @@ public:
     void InitBarColumns(CDC* pDC);
     void MeasureLevelPrices(CDC* pDC);
     int FitTextColumns(const CRect& area, int& gap);
+    // Shares `available` among `count` columns: a column wider than an equal
+    // share keeps its width, the narrower ones share the rest the same way;
+    // when none is wider, each gets the share. TRUE.
+    static BOOL ShareWidth(int available, int* widths, int count);
     void DrawTextTable(CDC* pDC, const CRect& area, int gap, int evenWidth, int rows);
     void DrawBarTable(CDC* pDC, const CRect& area, int gap, int evenWidth, int rows);
     // Largest raw volume of fields 22-26 and 32-36, at least 0.

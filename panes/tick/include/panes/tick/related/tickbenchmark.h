@@ -10,8 +10,9 @@
 // A list is stored per symbol in the quote library's stock data of the
 // symbol's CStockKey, under a key text: an integer (the kind), an array of
 // symbol ids and a parallel array of flags (1 checked, anything else not).
-// The key texts are fixed, the same in both editions, so that a symbol's
-// lists stay readable after the language changes.
+// The key texts are resource strings whose texts are the same in both
+// editions, so that a symbol's lists stay readable after the language
+// changes.
 //
 // CTickBenchmarkDlg (template 353) edits both lists, the show switch and the
 // active list of a tick pane.
@@ -25,11 +26,14 @@
 class CStockKey;
 class CStockMgr;
 
-// Key texts of the stored lists and of the tick pane's active list index.
-inline constexpr const char* kBenchmarkIndexKey = "TickBenchmarkIndex";
-inline constexpr const char* kBenchmarkList0Key = "TickBenchmark0";
-inline constexpr const char* kBenchmarkList1Key = "TickBenchmark1";
-inline constexpr const char* kBenchmarkCustomKey = "TickBenchmarkCustom";
+// String ids of the key texts of the tick pane's active list index, of the
+// two stored lists and of list 0's custom slots.
+inline constexpr UINT kBenchmarkIndexKey = 39114;
+inline constexpr UINT kBenchmarkList0Key = 39115;
+inline constexpr UINT kBenchmarkList1Key = 39116;
+inline constexpr UINT kBenchmarkCustomKey = 63722;
+// The key text of one of those ids.
+CString BenchmarkKeyText(UINT id);
 
 struct CTickBenchmarkItem {
     CString symbolId;
@@ -78,7 +82,8 @@ public:
     BOOL EnsureCustomSlot(int i);
 
     static int GetDefaultIndex() { return 1; }
-    static const char* KeyTextOfKind(int kind);
+    // The key text of a kind's stored list; empty for a kind other than 0 and 1.
+    static CString KeyTextOfKind(int kind);
 
 private:
     int m_kind;
@@ -89,6 +94,7 @@ private:
 inline constexpr UINT kBenchmarkDialog = 353;
 
 class CCheckListBox;
+class CQVIconButton;
 class CQVToolTip;
 
 class CTickBenchmarkDlg : public CDialog {
@@ -104,6 +110,9 @@ public:
     static constexpr int kRowLabel2 = 1152;
     static constexpr int kNote = 1153;
     static constexpr UINT kMsgResolveRow = 0x4C8;
+    // The pick buttons' picture: cell 2 of bitmap 55 (16 x 16 cells).
+    static constexpr UINT kPickBitmap = 55;
+    static constexpr int kPickBitmapCell = 2;
 
     CTickBenchmarkDlg(bool showBenchmark, int listIndex, const CTickBenchmarkList* list0,
                       const CTickBenchmarkList* list1, CWnd* parent);
@@ -153,4 +162,5 @@ private:
     RECT m_rcNote{};
     std::unique_ptr<CQVToolTip> m_tooltip;
     std::unique_ptr<CCheckListBox> m_checks;
+    std::array<std::unique_ptr<CQVIconButton>, CTickBenchmarkList::kCustomSlots> m_pickButtons;
 };
