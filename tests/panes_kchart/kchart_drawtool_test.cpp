@@ -454,6 +454,10 @@ TEST_F(KChartDrawTools, TheToolLetsGoWhenThePaneGoesBehindAndComesBackWithIt) {
     } restore;
     g_pSysParam->SetSingleFrameDockingInspect(0);
     pane->GetChartModeData()->SetFixedShowInspectWnd(0);
+    CRect inside;
+    pane->GetClientRect(&inside);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+    ASSERT_FALSE(pane->IsInspectPanelShown());
     Command(7163);
     ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
     const POINT p = At(0.5, 0.5);
