@@ -35,6 +35,9 @@
 #include "trade/quick/buckethostdlg.h"
 #include "trade/quick/qtbucket.h"
 #include "win32/registry.h"
+#include "win32/dlg.h"
+#include "pages/dialogs/sysparamdlg.h"
+#include "pages/view/panewnd.h"
 #include "kit/xtptrayicon.h"
 #include "win32/wndtest.h"
 
@@ -417,6 +420,61 @@ TEST_F(FrameMgrFrames, HotKeysSwitchMiniModeAndTheHiddenState) {
         EXPECT_EQ(wnd && wnd->IsShown(), s.miniShown) << s.key << " " << s.state;
     }
     GetMgrVD()->SetConnState(5);
+}
+
+// The system parameter sheet shows the frame manager's two mini-mode keys
+// and hands the keys chosen on its first page to it: they work at once, and
+// the user's hot-key file keeps them.
+TEST_F(FrameMgrFrames, SystemParameterSheetGivesTheFrameManagerItsNewHotKeys) {
+    ASSERT_EQ(mgr_->GetHotkeyValue(0), 112);
+    ASSERT_EQ(mgr_->GetHotkeyValue(1), 113);
+    int shown0 = -1, shown1 = -1;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* sheet = dynamic_cast<CSysparamDlg*>(e.dialog);
+        if (!sheet) return;
+        HWND page = sheet->GetActivePage()->GetSafeHwnd();
+        shown0 = static_cast<int>(::SendDlgItemMessage(page, 1278, CB_GETCURSEL, 0, 0));
+        shown1 = static_cast<int>(::SendDlgItemMessage(page, 1279, CB_GETCURSEL, 0, 0));
+        ::SendDlgItemMessage(page, 1278, CB_SETCURSEL, 3, 0);   // F4
+        ::SendDlgItemMessage(page, 1279, CB_SETCURSEL, 5, 0);   // F6
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CSysparamDlg sheet("");
+    const INT_PTR result = sheet.DoModal();
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown0, 0) << "F1";
+    EXPECT_EQ(shown1, 1) << "F2";
+    EXPECT_EQ(mgr_->GetHotkeyValue(0), 115);
+    EXPECT_EQ(mgr_->GetHotkeyValue(1), 117);
+    int key0 = 0, key1 = 0;
+    ASSERT_TRUE(GetHotkey(key0, 0, mgr_->GetHotkeyFile(), FALSE));
+    ASSERT_TRUE(GetHotkey(key1, 1, mgr_->GetHotkeyFile(), FALSE));
+    EXPECT_EQ(key0, 115);
+    EXPECT_EQ(key1, 117);
+}
+
+// In the simplified interface a pane's menu loses the page-editing commands
+// 6113, 6114, 6116 and 6124; one that stood alone between two separators
+// takes the separator after it along.
+TEST_F(FrameMgrFrames, SimplifiedInterfaceTakesThePageEditingCommandsOutOfPaneMenus) {
+    const std::vector<UINT> full = {6101, 0, 6113, 0, 6114, 6115, 0, 6116, 6124, 0, 6200};
+    const int before = mgr_->IsSimpleMode();
+    auto trimmed = [&](int simple) {
+        mgr_->SetSimpleMode(simple);
+        CMenu menu;
+        menu.CreatePopupMenu();
+        for (UINT id : full) menu.AppendMenu(id ? MF_STRING : MF_SEPARATOR, id, id ? "item" : nullptr);
+        CPaneWnd pane;
+        pane.TrimMenuForSimpleMode(&menu);
+        std::vector<UINT> ids;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+        menu.DestroyMenu();
+        return ids;
+    };
+    EXPECT_EQ(trimmed(0), full);
+    EXPECT_EQ(trimmed(1), (std::vector<UINT>{6101, 0, 6115, 0, 6200}));
+    mgr_->SetSimpleMode(before);
 }
 
 // A new-window request (another start of the program) opens a frame and

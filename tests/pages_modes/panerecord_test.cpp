@@ -225,6 +225,32 @@ TEST_F(ModesTest, CopiesOwnTheirSettings)
     }
     EXPECT_STREQ(copy.GetToolDataCommand(), "[K]x");
     EXPECT_STREQ(clone.GetToolDataCommand(), "");
+
+    // An area assigned from another takes copies of its panes (without their
+    // drawn-tool texts) and its tab options; its own symbol text stays.
+    CPaneAreaRecord source;
+    source.m_panes.push_back(new CPaneRecord(*pane));
+    source.m_nActive = 0;
+    source.m_bMultiSync = 1;
+    source.m_bRotate = 1;
+    source.m_nRotateTime = 7;
+    CPaneAreaRecord target;
+    target.m_panes.push_back(new CPaneRecord);
+    target.m_panes.push_back(new CPaneRecord);
+    target.m_strSymbolText = "2330.TW";
+    target.Assign(source);
+    ASSERT_EQ(target.m_panes.size(), 1u);
+    EXPECT_NE(target.m_panes[0], source.m_panes[0]);
+    EXPECT_EQ(target.m_panes[0]->GetModeNo(), 3);
+    EXPECT_NE(target.m_panes[0]->GetCurrentModeData(), source.m_panes[0]->GetCurrentModeData());
+    EXPECT_STREQ(target.m_panes[0]->GetToolDataCommand(), "");
+    EXPECT_EQ(target.m_bMultiSync, 1);
+    EXPECT_EQ(target.m_bRotate, 1);
+    EXPECT_EQ(target.m_nRotateTime, 7);
+    EXPECT_STREQ(target.m_strSymbolText, "2330.TW");
+    CPaneAreaRecord empty;
+    target.Assign(empty);
+    EXPECT_EQ(target.m_panes.size(), 1u) << "an area without panes assigns nothing";
 }
 
 TEST_F(ModesTest, CommandTextAndSymbolReachTheCurrentMode)

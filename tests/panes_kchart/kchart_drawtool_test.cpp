@@ -416,6 +416,63 @@ TEST_F(KChartDrawTools, CancellingTheDataWindowToolHidesTheToolOptionBar) {
     }
 }
 
+// The chosen tool follows the pane whose tab is in front: it lets go of the
+// chart when the pane goes behind and starts on it again when it comes back,
+// and stays chosen meanwhile. The data window tool's bar goes with the pane.
+TEST_F(KChartDrawTools, TheToolLetsGoWhenThePaneGoesBehindAndComesBackWithIt) {
+    auto* host = dynamic_cast<CToolPaneBase*>(chart);
+    ASSERT_NE(host, nullptr);
+    auto wants = [&](UINT message) {
+        MSG m{chart->m_hWnd, message, VK_ESCAPE, 0};
+        return pane->WantsMessage(&m) != FALSE;
+    };
+    EXPECT_FALSE(wants(WM_KEYDOWN)) << "no tool chosen";
+    Command(7150 + CToolMgr::kTrend);
+    ASSERT_TRUE(Tools()->IsToolOn(host));
+    // While a tool is chosen the pane asks for the plain key messages only.
+    EXPECT_TRUE(wants(WM_KEYDOWN));
+    EXPECT_TRUE(wants(WM_KEYUP));
+    EXPECT_TRUE(wants(WM_CHAR));
+    EXPECT_FALSE(wants(WM_SYSKEYDOWN));
+    EXPECT_FALSE(wants(WM_MOUSEMOVE));
+    pane->OnPaneActivate(FALSE);
+    EXPECT_FALSE(Tools()->IsToolOn(host));
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kTrend);
+    pane->OnPaneActivate(TRUE);
+    EXPECT_TRUE(Tools()->IsToolOn(host));
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kTrend);
+    Command(7150 + CToolMgr::kTrend);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
+
+    auto* bar = dynamic_cast<CInspectBar*>(main->GetToolOptionBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetDockFrame(), nullptr);
+    main->ShowWindow(SW_SHOW);
+    struct Restore {
+        int docking = g_pSysParam->GetSingleFrameDockingInspect();
+        ~Restore() { g_pSysParam->SetSingleFrameDockingInspect(docking); }
+    } restore;
+    g_pSysParam->SetSingleFrameDockingInspect(0);
+    pane->GetChartModeData()->SetFixedShowInspectWnd(0);
+    CRect inside;
+    pane->GetClientRect(&inside);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+    ASSERT_FALSE(pane->IsInspectPanelShown());
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    const POINT p = At(0.5, 0.5);
+    Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+    Send(WM_LBUTTONUP, p);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(bar->GetDockFrame()->IsWindowVisible());
+    pane->OnPaneActivate(FALSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(bar->GetDockFrame()->IsWindowVisible()) << "the bar goes with the pane";
+    pane->OnPaneActivate(TRUE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector) << "the data window tool is chosen again";
+}
+
 // A symbol typed into the three-line-break chart's symbol-entry bar becomes
 // the pane's symbol.
 TEST_F(KChartDrawTools, SymbolTypedOverTheThreeLineBreakCaption) {

@@ -3,6 +3,7 @@
 #include "panes/shared/daterangebar.h"
 
 #include "dizi/qviconbutton.h"
+#include "kit/xtpcommandbars.h"
 #include "pane_test_env.h"
 #include "resources/ui.h"
 #include "test_home.h"
@@ -108,6 +109,18 @@ TEST_F(DateRangeBarWindow, ShowsTheRangeAndIgnoresTypingAndClicks) {
     EXPECT_LT(bar.GetCaptionRect().right, bar.GetEditRect().left);
     ASSERT_NE(bar.GetMenuButton(), nullptr);
     EXPECT_EQ(bar.GetMenuButton()->GetDlgCtrlID(), static_cast<int>(CDateRangeBar::kMenuButtonId));
+    // The menu button pops up the ten period choices at its top-left corner.
+    int popups = 0, choices = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++popups;
+        choices = popup ? popup->GetControlCount() : 0;
+        return 0;
+    });
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CDateRangeBar::kMenuButtonId, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(bar.GetMenuButton()->m_hWnd));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(popups, 1);
+    EXPECT_GE(choices, 10);
     bar.UpdateWindow();
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         std::filesystem::create_directories(dir);

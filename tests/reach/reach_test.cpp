@@ -74,6 +74,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -90,9 +91,19 @@ struct Missing {
 const std::vector<Missing> kMissing = {
 };
 
-// Pane modes whose pane is still to be built: mode and what it is to show.
+// Pane modes whose pane is still to be built: mode and what it is to show
+// (mode 0, which is no mode, keeps the table from being empty: every mode
+// that is to have a pane has one).
 const Missing kMissingModes[] = {
-    {17, "交易 (trade pane)"},
+    {0, ""},
+};
+// Pane modes that have a settings record but never a pane window, with why.
+// The trade pane (mode 17) keeps its settings record only so that a page
+// that names it still reads and saves whole: the program makes no pane of
+// it, and no mode menu, tool bar box or page wizard offers it (the
+// availability rule hides it from every user).
+const Missing kModesWithoutPane[] = {
+    {17, "交易 (trade pane): settings record only, no pane window; never offered"},
 };
 // Child kinds of the tick pane whose window is still to be built (kind 0,
 // which is no kind, keeps the table from being empty: every kind is built).
@@ -617,7 +628,23 @@ CPaneFrame* WalkModes(CMainFrame* frame) {
     for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
         const std::string tag = "mode " + std::to_string(mode);
         const Missing* missing = FindIn(kMissingModes, std::size(kMissingModes), mode);
+        const Missing* paneless = FindIn(kModesWithoutPane, std::size(kModesWithoutPane), mode);
         CRuntimeClass* cls = area->PaneClassOf(mode);
+        if (paneless) {
+            // Nothing may offer a mode whose pane is never made.
+            if (cls) g_outcome.modeFailures.push_back(tag + ": has a pane window, though it is to have none");
+            if (!IsModeHidden(mode)) g_outcome.modeFailures.push_back(tag + ": offered to the user, though it has no pane");
+            if (CPaneWnd* shown = area->GetActivePane()) {
+                std::unique_ptr<CMenu> menu(shown->BuildModeMenu());
+                for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i)
+                    if (menu->GetMenuItemID(i) == kMenuPaneModes + static_cast<UINT>(mode))
+                        g_outcome.modeFailures.push_back(tag + ": listed in the area's mode menu, though it has no pane");
+            }
+            if (CModeClassTable::GetClass(mode) == nullptr)
+                g_outcome.modeFailures.push_back(tag + ": lost its settings record");
+            g_outcome.notOffered.push_back(tag + " (" + paneless->opens + ")");
+            continue;
+        }
         if (!cls) {
             if (!missing) g_outcome.modeFailures.push_back(tag + ": no pane of its own");
             continue;

@@ -12,6 +12,8 @@
 #include "common/symbol/symbolhistory.h"
 #include "common/base/sysparam.h"
 #include "qvcommon/qvcommon.h"
+#include "common/frame/framemgrservices.h"
+#include "qvminiapp/miniwnd.h"
 #include "qvminiapp/qvminiapp.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
@@ -84,6 +86,32 @@ BOOL FileExists(const CString& path)
 }
 
 CString MiniModeFile() { return GetQvcPathMgr().GetUserDataDir() + "\\minimode.xml"; }
+
+// The mini-mode hot key of an index: the frame manager's, or the one of the
+// user's hot-key file when there is no frame manager.
+int CurrentHotkey(int index)
+{
+    if (IFrameMgrServices* mgr = GetFrameMgrServices())
+        if (const int key = mgr->GetHotkeyValue(index); key != 0)
+            return key;
+    int key = DefaultHotkey(index);
+    GetHotkey(key, index, MiniModeFile(), TRUE);
+    return key;
+}
+
+// Makes `key` the mini-mode hot key of an index: the frame manager takes it
+// at once (its hook and the hot-key file follow); without a frame manager
+// the file alone is written.
+void ChangeHotkey(int index, int key)
+{
+    if (key == CurrentHotkey(index))
+        return;
+    if (auto* host = dynamic_cast<IMiniTarvelHost*>(GetFrameMgrServices())) {
+        host->OnHotkeyChanged(index, key);
+        return;
+    }
+    SetHotkey(index, key, MiniModeFile());
+}
 
 // The first line of a text.
 CString FirstLine(const CString& text)
@@ -270,7 +298,6 @@ BOOL CSysparmTab1::OnInitDialog()
     if (digitFace)
         digitFace->SetCurSel(digitFace->FindStringExact(-1, digit));
 
-    const CString file = MiniModeFile();
     for (int k = 0; k < 2; ++k) {
         auto* combo = Combo(1278 + k);
         if (!combo)
@@ -280,9 +307,7 @@ BOOL CSysparmTab1::OnInitDialog()
             name.Format("F%d", i);
             combo->AddString(name);
         }
-        int key = DefaultHotkey(k);
-        GetHotkey(key, k, file, TRUE);
-        const int index = key - kHotKeyF1;
+        const int index = CurrentHotkey(k) - kHotKeyF1;
         combo->SetCurSel(index >= 0 && index < kHotKeyCount ? index : -1);
     }
     CheckDlgButton(1198, sp.GetSaveSettingByAcc() ? BST_CHECKED : BST_UNCHECKED);
@@ -348,11 +373,10 @@ BOOL CSysparmTab1::OnKillActive()
         qvShowMessage(GetSafeHwnd(), kMsgSameHotKeys, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    const CString file = MiniModeFile();
     if (k0 >= 0)
-        SetHotkey(0, kHotKeyF1 + k0, file);
+        ChangeHotkey(0, kHotKeyF1 + k0);
     if (k1 >= 0)
-        SetHotkey(1, kHotKeyF1 + k1, file);
+        ChangeHotkey(1, kHotKeyF1 + k1);
 
     CString page0, page1;
     if (!TakeCustomPage(1184, 1121, kMsgCustomPage0, page0))

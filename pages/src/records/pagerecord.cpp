@@ -68,15 +68,19 @@ void CPaneAreaRecord::Assign(const CPaneAreaRecord& other)
 {
     if (&other == this || other.m_panes.empty())
         return;
+    // Each pane is copied without its drawn-tool texts (CloneFrom): the
+    // figures stay with the panes they were drawn on.
     std::vector<CPaneRecord*> copies;
     for (const CPaneRecord* p : other.m_panes) {
-        CPaneRecord* copy = p ? new (std::nothrow) CPaneRecord(*p) : nullptr;
+        CPaneRecord* copy = p ? new (std::nothrow) CPaneRecord : nullptr;
         if (p && !copy) {
             // Out of memory: the area keeps what it had.
             for (CPaneRecord* c : copies)
                 delete c;
             return;
         }
+        if (copy)
+            copy->CloneFrom(*p);
         copies.push_back(copy);
     }
     ClearPanes();

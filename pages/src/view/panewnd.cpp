@@ -27,6 +27,11 @@
 
 IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 
+namespace {
+// The data window (inspector) drawing tool.
+constexpr int kDataWindowToolId = 13;
+} // namespace
+
 BEGIN_MESSAGE_MAP(CPaneWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -61,8 +66,9 @@ BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg)
         // page turns its tabs.
         if (!GetPaneFrame() || IsAreaRotating() || !GetPageView())
             return TRUE;
-        // The split-page view of the main frame (which answers a right-button
-        // release with its own menu) is not part of this program yet.
+        // On the split-page view a right-button release opens the view's
+        // menu: the view takes that message in its own PreTranslateMessage,
+        // which runs after this one returns FALSE.
         if (!GetPageSet() || IsPageRotating())
             return TRUE;
     }
@@ -114,13 +120,34 @@ BOOL CPaneWnd::CopyOwnSelection() { return FALSE; }
 BOOL CPaneWnd::CanOpenSettings(BOOL proposed) { return proposed; }
 void CPaneWnd::ApplyModeData(CModeData*) {}
 
-void CPaneWnd::OnPaneActivate(BOOL)
+void CPaneWnd::OnPaneActivate(BOOL active)
 {
-    // The hand-over of the current drawing tool between tool windows needs
-    // the drawing-tool manager, which is not part of this program yet; the
-    // base pane has no tool window either, so nothing happens here.
-    if (!GetToolWnd() || !GetToolMgr())
+    // The current drawing tool follows the pane whose tab is in front.
+    CWnd* wnd = GetToolWnd();
+    auto* tool = dynamic_cast<IPaneToolWnd*>(wnd);
+    IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
+    if (!tool || !wnd->GetSafeHwnd() || !mgr)
         return;
+    const int current = mgr->GetCurrentToolID();
+    if (!active) {
+        // The tool lets go of the window; the data window tool's bar goes
+        // with it (the manager hides it when that tool is let go).
+        mgr->CancelToolOn(tool);
+        return;
+    }
+    if (current == 0 || !tool->CanUseTool(current))
+        return;
+    mgr->AttachToolTo(tool);
+    if (current != kDataWindowToolId)
+        return;
+    // The data window tool starts again on this window and its bar comes
+    // back (message 0x603 through the main frame, which hands it on to the
+    // active pane).
+    mgr->CancelToolOn(tool);
+    mgr->SetCurrentTool(kDataWindowToolId);
+    if (CWnd* main = GetMainFrame())
+        main->SendMessage(kMsgPaneToolState, static_cast<WPARAM>(kDataWindowToolId), 1);
+    wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CPaneWnd::OnViewShow(BOOL) {}
@@ -141,7 +168,7 @@ BOOL CPaneWnd::WantsMessage(MSG* pMsg)
     if (!pMsg || !GetToolWnd() || !GetToolMgr())
         return FALSE;
     // A tool window asks for the keys while a drawing tool is current.
-    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_KEYUP && pMsg->message != WM_CHAR)
         return FALSE;
     const IPaneToolMgr* mgr = PaneToolMgrOf(GetToolMgr());
     return mgr && mgr->GetCurrentToolID() != 0;
