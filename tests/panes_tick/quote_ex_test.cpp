@@ -228,6 +228,15 @@ TEST_F(QuoteExWindow, AFutureShowsField66InPlaceOf217) {
     EXPECT_EQ(w->FindPaintedCell(217), nullptr);
     for (int field : {48, 37, 13}) EXPECT_NE(w->FindPaintedCell(field), nullptr) << field;
     EXPECT_GT(w->GetLastBookLevels(), 0);
+    // The room of the marks when columns are measured.
+    CClientDC dc(w);
+    const int plus = w->GetTextWidth(&dc, 0, "+", FALSE), ss = w->GetTextWidth(&dc, 1, "ss", FALSE);
+    ASSERT_GT(plus, 0);
+    const struct {
+        int field, value, width;
+    } marks[] = {{37, 5, plus}, {37, -5, 0}, {37, tickquote::kMissing, 0}, {78, 3, ss}, {78, 0, 0},
+                 {79, -2, ss},  {225, tickquote::kMissing, 0}, {13, 7, 0}};
+    for (const auto& m : marks) EXPECT_EQ(w->GetMarkWidth(&dc, m.field, m.value), m.width) << m.field << "/" << m.value;
     SavePanePicture("tick-quoteex-future.png");
 }
 
