@@ -149,6 +149,20 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
     config.SetServices(nullptr);
 }
 
+// Hong Kong shares offer their module view and the extended quote table
+// (child kind 56) as sub-mode tabs, in both editions.
+TEST_P(BuiltInSystemXml, HongKongSharesOfferTheExtendedQuoteTable) {
+    sorvik::res::SelectEdition(GetParam());
+    BuiltInServices services;
+    CMenuConfig config;
+    config.SetServices(&services);
+    ASSERT_TRUE(config.Load());
+    CString modes;
+    ASSERT_TRUE(config.GetTickModes(16, 0, modes));
+    EXPECT_EQ(modes, "1,2,3,38,56");
+    config.SetServices(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, BuiltInSystemXml,
                          testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
                          [](const testing::TestParamInfo<sorvik::res::Edition>& info) {

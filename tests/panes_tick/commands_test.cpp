@@ -92,6 +92,26 @@ TEST_F(TickPaneCommands, SubModeCommandsAndTheirMenuStates) {
     EXPECT_EQ(three.checked, 1) << "the kind at the sub-mode place";
 }
 
+// A child hands the pane's keys up: space and backspace step the sub-mode
+// tab; other keys and a child without a pane are refused.
+TEST_F(TickPaneCommands, AChildHandsThePanesKeysUp) {
+    ASSERT_TRUE(MakePane("2330.TW", 1, true));
+    CTickModeData* data = pane->GetTickModeData(1);
+    Command(7517);
+    ASSERT_EQ(data->GetSubchart(), 2);
+    CTickChildWnd* child = pane->GetChild(2);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->ForwardCharToHostPane(VK_SPACE));
+    EXPECT_EQ(data->GetSubchart(), 3);
+    EXPECT_TRUE(child->ForwardCharToHostPane(VK_BACK));
+    EXPECT_EQ(data->GetSubchart(), 2);
+    EXPECT_FALSE(child->ForwardCharToHostPane('A'));
+    EXPECT_EQ(data->GetSubchart(), 2);
+    CTickChildWnd loose;
+    EXPECT_FALSE(loose.ForwardCharToHostPane(VK_SPACE)) << "no pane above it";
+    EXPECT_EQ(loose.GetHostActiveView(nullptr), nullptr);
+}
+
 TEST_F(TickPaneCommands, TheMenuOffersOnlyAllowedKindsAndThePercentageScale) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     pane->GetTickModeData(1)->SetPercent(7);

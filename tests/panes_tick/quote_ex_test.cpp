@@ -176,18 +176,27 @@ TEST_F(QuoteExWindow, HongKongSharesOfShanghaiShowTheirBookFigures) {
     EXPECT_NE(w->FindPaintedCell(48), nullptr);
 }
 
-// An A share: kind 4 with this table's first row, the values coloured
-// against the reference, the missing deepest prices "--".
-TEST_F(QuoteExWindow, AnAShareShowsTheTablesFirstRow) {
+// An A share: kind 4 drawn by the self-measuring painter (its sixteen
+// fields, the bar, the book), the values coloured against the reference,
+// the missing deepest prices "--".
+TEST_F(QuoteExWindow, AnAShareShowsTheMeasuredList) {
     W* w = Show("600000.SH");
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 12; ++i) Run(5);
     CStockKey* key = w->GetStockKey();
     ASSERT_NE(key, nullptr);
     Paint(w);
-    for (int field : {48, 78, 79, 8, 9, 77, 47, 51, 52, 13, 6, 7, 158})
+    for (int field : {48, 78, 79, 8, 9, 77, 225, 14, 47, 51, 52, 13, 6, 7, 158, 15})
         EXPECT_NE(w->FindPaintedCell(field), nullptr) << field;
-    for (int field : {14, 96, 15, 206}) EXPECT_EQ(w->FindPaintedCell(field), nullptr) << field;
+    for (int field : {96, 206}) EXPECT_EQ(w->FindPaintedCell(field), nullptr) << field;
+    // The bar sits eight rows and a pixel under the top: the first book
+    // row (the header's bid total, 106) starts a row and a pixel under it.
+    const auto* first = w->FindPaintedCell(48);
+    const auto* header = w->FindPaintedCell(106);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(header, nullptr);
+    const int h = first->rect.Height();
+    EXPECT_EQ(header->rect.top, first->rect.top + 8 * h + 1 + h + 1);
     const int price = key->GetField(48), reference = key->GetField(6);
     const auto* last = w->FindPaintedCell(48);
     ASSERT_NE(last, nullptr);
@@ -200,6 +209,35 @@ TEST_F(QuoteExWindow, AnAShareShowsTheTablesFirstRow) {
     w->GetFieldValueText(259, text);
     EXPECT_EQ(std::string(text.GetString()), "0");
     SavePanePicture("tick-quoteex-ashare.png");
+}
+
+// A future (type 6): the measured list with field 66 where the shared list
+// has 217, which this window has no title for.
+TEST_F(QuoteExWindow, AFutureShowsField66InPlaceOf217) {
+    W* w = Show("TX00.TF");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 6; ++i) Run(5);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 6);
+    int kind = 0;
+    ASSERT_TRUE(w->GetDrawStyle(key, kind));
+    EXPECT_EQ(kind, 4);
+    Paint(w);
+    EXPECT_NE(w->FindPaintedCell(66), nullptr);
+    EXPECT_EQ(w->FindPaintedCell(217), nullptr);
+    for (int field : {48, 37, 13}) EXPECT_NE(w->FindPaintedCell(field), nullptr) << field;
+    EXPECT_GT(w->GetLastBookLevels(), 0);
+    // The room of the marks when columns are measured.
+    CClientDC dc(w);
+    const int plus = w->GetTextWidth(&dc, 0, "+", FALSE), ss = w->GetTextWidth(&dc, 1, "ss", FALSE);
+    ASSERT_GT(plus, 0);
+    const struct {
+        int field, value, width;
+    } marks[] = {{37, 5, plus}, {37, -5, 0}, {37, tickquote::kMissing, 0}, {78, 3, ss}, {78, 0, 0},
+                 {79, -2, ss},  {225, tickquote::kMissing, 0}, {13, 7, 0}};
+    for (const auto& m : marks) EXPECT_EQ(w->GetMarkWidth(&dc, m.field, m.value), m.width) << m.field << "/" << m.value;
+    SavePanePicture("tick-quoteex-future.png");
 }
 
 } // namespace

@@ -562,6 +562,16 @@ BOOL CTickChildWnd::IsMarketClosed() {
     return CExchAuthUtil::IsEOD(exchange, entitlement) || CExchAuthUtil::IsTWClose(exchange, entitlement);
 }
 
+BOOL CTickChildWnd::ForwardCharToHostPane(UINT character) {
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    return pane && pane->OnChildKey(character);
+}
+
+CWnd* CTickChildWnd::GetHostActiveView(CWnd*) {
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    return pane ? pane->GetActiveChildView() : nullptr;
+}
+
 // ---- trade-side volumes ----
 
 int CTickChildWnd::GetTradeTickKind(const CStockKey* key) {
@@ -772,11 +782,12 @@ void CTickChildWnd::OnLButtonDown(UINT flags, CPoint point) {
     CWnd::OnLButtonDown(flags, point);
 }
 
-void CTickChildWnd::OnMouseMove(UINT flags, CPoint point) {
+// Only the page view's drag cursor: the move goes neither to the drawing
+// tools nor to the default handling.
+void CTickChildWnd::OnMouseMove(UINT, CPoint) {
     HCURSOR drag = nullptr;
     if (auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane()); pane && pane->GetDragCursor(&drag) && drag)
         ::SetCursor(drag);
-    CWnd::OnMouseMove(flags, point);
 }
 
 BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

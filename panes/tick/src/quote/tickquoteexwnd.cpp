@@ -139,11 +139,15 @@ BOOL CTickQuoteExWnd::IsAvailable() {
     return !key || (GetDrawStyle(key, kind) && kind != 0 && HasQuoteTable(key->GetSymbolType()));
 }
 
-std::span<const int> CTickQuoteExWnd::Style4Upper(int symbolType) {
-    // The base's lists with this table's rows: type 1 row 1, type 6 row 8.
-    if (symbolType == 1) return UpperIds(m_table, 1);
-    if (symbolType == 6) return UpperIds(m_table, 8);
-    return CTickQuoteWnd::Style4Upper(symbolType);
+std::span<const int> CTickQuoteExWnd::MeasuredUpper(int symbolType) {
+    static const std::vector<int> type6 = [] {
+        const std::span<const int> shared = MeasuredUpperList(6);
+        std::vector<int> ids(shared.begin(), shared.end());
+        std::replace(ids.begin(), ids.end(), 217, 66);
+        return ids;
+    }();
+    if (symbolType == 6) return type6;
+    return CTickQuoteWnd::MeasuredUpper(symbolType);
 }
 
 const LayoutTable& CTickQuoteExWnd::Style6Table() { return m_table; }
@@ -278,6 +282,10 @@ int CTickQuoteExWnd::DrawAll(CDC* pDC, const CRect& area, const CRect& clip) {
     CStockKey* key = GetStockKey();
     int kind = 0;
     if (!key || !GetDrawStyle(key, kind) || kind == 0 || !HasQuoteTable(key->GetSymbolType())) return 0;
+    if (kind == 4) {
+        DoDrawQDT_123(pDC, area, key);
+        return 1;
+    }
     if (kind != kHongKongKind) return CTickQuoteWnd::DrawAll(pDC, area, clip);
     if (area.IsRectEmpty() || !GetHostModeData()) return 0;
     DrawHongKongLayout(pDC, area);
@@ -295,9 +303,13 @@ void CTickQuoteExWnd::DrawHongKongLayout(CDC* pDC, const CRect& area) {
     const bool hideLine = GetExtAttrInt(7, key, hide) == 1;
     const bool single = CString(key->GetID()) == CStrUtil::LoadResourceString(kStrSingleRowSymbol);
     const HongKongPlan plan = PlanHongKong(m_table, key->GetSubType(), depth, !raw.IsEmpty(), single, hideLine);
-    int y = DrawPairs(pDC, area, area.top, plan.upper);
-    if (!plan.second.empty()) y = DrawPairs(pDC, area, y, plan.second, single);
-    if (!plan.extra.empty()) y = DrawPairs(pDC, area, y, plan.extra);
+    // The blocks follow each other row by row and are measured together:
+    // the upper cells, then the second block or the extra pair (with the
+    // best prices' widths when they are the second block).
+    std::vector<std::pair<int, int>> rows = plan.upper;
+    rows.insert(rows.end(), plan.second.begin(), plan.second.end());
+    rows.insert(rows.end(), plan.extra.begin(), plan.extra.end());
+    int y = DrawPairs(pDC, area, area.top, rows, single && !plan.second.empty());
     if (plan.extraLine && y + 1 + h <= area.bottom) {
         const CRect line(area.left, y + 1, area.right, y + h + 1);
         DrawBar(pDC, line);

@@ -75,6 +75,8 @@ public:
         if (ms > kSlowPaintMs) QuoteLog().Write(QVLOG_INFO, m_format, m_key ? m_key->GetID().GetString() : "",
                                                 static_cast<int>(ms));
     }
+    // The line to write, when it is only known once the step is done.
+    void SetFormat(const char* format) { m_format = format; }
     PaintTimer(const PaintTimer&) = delete;
     PaintTimer& operator=(const PaintTimer&) = delete;
 
@@ -90,6 +92,13 @@ constexpr const char* kLogUpper = "[%s]TickQuoteWnd DrawUpperPart over elapse(%d
 constexpr const char* kLogBar = "[%s]TickQuoteWnd DrawBar over elapse(%d millisecs)!";
 constexpr const char* kLogDown = "[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!";
 
+constexpr const char* kLogQdtUpper = "[%s]TickQuoteWnd DoDrawQDT_123() upper part DrawData over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtBar = "[%s]TickQuoteWnd DoDrawQDT_123() middle part DrawBar over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtBars =
+    "[%s]TickQuoteWnd DoDrawQDT_123() down part DrawData1 over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtNoBars =
+    "[%s]TickQuoteWnd DoDrawQDT_123() down part DrawData2 over elapse(%d millisecs) error!";
+
 } // namespace
 
 CTickQuoteWnd::CTickQuoteWnd() {
@@ -104,6 +113,8 @@ void CTickQuoteWnd::LoadLayoutTable() { m_table = MainLayoutTable(); }
 std::span<const int> CTickQuoteWnd::Style4Upper(int symbolType) { return Style4UpperList(symbolType); }
 
 const LayoutTable& CTickQuoteWnd::Style6Table() { return MainLayoutTable(); }
+
+std::span<const int> CTickQuoteWnd::MeasuredUpper(int symbolType) { return MeasuredUpperList(symbolType); }
 
 CString CTickQuoteWnd::GetFieldLabel(int field) {
     CStockKey* key = GetStockKey();
@@ -137,6 +148,43 @@ int CTickQuoteWnd::HitTest(CPoint point) const {
     for (const PaintedCell& c : m_cells)
         if (c.field != 1000 && c.rect.PtInRect(point)) return c.field;
     return 0;
+}
+
+tickquote::Mark CTickQuoteWnd::MarkOf48(CStockKey* key, int value) {
+    MarkInput in;
+    const int exchange = key->GetExchID();
+    const int entitlement = key->GetField(714);
+    in.inTradingTime = CExchAuthUtil::IsInTradingTime(key->GetField(5)) != FALSE;
+    in.eod = CExchAuthUtil::IsEOD(exchange, entitlement) != FALSE;
+    in.delay = CExchAuthUtil::IsDelay(exchange, entitlement) != FALSE;
+    in.twClose = CExchAuthUtil::IsTWClose(exchange, entitlement) != FALSE;
+    in.status = key->GetField(5);
+    in.statusPrice = UsesStatusPriceField(key) != FALSE;
+    in.value = value;
+    in.reference = key->GetField(82);
+    return Field48Mark(in);
+}
+
+int CTickQuoteWnd::GetMarkWidth(CDC* pDC, int field, int value) {
+    const bool present = value != kMissing && value != 0;
+    switch (field) {
+    case 37: return value != kMissing && value > 0 ? GetTextWidth(pDC, 0, "+", FALSE) : 0;
+    case 48: {
+        CStockKey* key = GetStockKey();
+        if (!key || !present) return 0;
+        const Mark mark = MarkOf48(key, value);
+        switch (mark.kind) {
+        case MarkKind::None: return 0;
+        case MarkKind::Letter: return GetTextWidth(pDC, 1, CString(mark.letter), FALSE) + 2;
+        case MarkKind::Even: return GetTextWidth(pDC, 0, "=", FALSE) + 2;
+        default: return GetTextWidth(pDC, 1, "s", FALSE) + 2;
+        }
+    }
+    case 78:
+    case 79:
+    case 225: return present ? GetTextWidth(pDC, 1, "ss", FALSE) : 0;
+    default: return 0;
+    }
 }
 
 // ---- notifications and state ----
@@ -350,7 +398,19 @@ void CTickQuoteWnd::OnDataReload() {
 int CTickQuoteWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
     ResetMeasures();
-    if (GetStockKey()) CreateToggleButtons();
+    if (CStockKey* key = GetStockKey()) {
+        CreateToggleButtons();
+        if (key->GetSymbolType() == 2) {
+            // Where the toggle row of the market's table row lies until the
+            // first painting places it.
+            CRect row;
+            GetToggleRowRect(2, row);
+            CRect toggles(row.left, row.top, row.right, row.top + std::max<int>(row.Height(), 18));
+            PlaceToggleButtons(&toggles);
+        } else {
+            PlaceToggleButtons(nullptr);
+        }
+    }
     return 0;
 }
 
@@ -402,7 +462,7 @@ void CTickQuoteWnd::FillTableBackground(CDC* pDC, const CRect&, const CRect& cli
 
 int CTickQuoteWnd::FitPairColumns(int width, int* widths) { return FitUpperColumns(width, widths, 5); }
 
-int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
+int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect& clip) {
     m_lastBookLevels = 0;
     m_lastBookColumns = 0;
     CStockKey* key = GetStockKey();
@@ -447,34 +507,11 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         DrawPairs(pDC, area, lowerTop, PairRows(LowerIds(m_table, row)));
         break;
     }
-    case 4:
+    case 4: DrawFixedListTable(pDC, area, clip, key); break;
     case 5: {
-        // Style 4 is timed as a whole, and step by step for symbol type 6.
-        const bool steps = style == 4 && type == 6;
-        std::optional<PaintTimer> whole;
-        if (style == 4) whole.emplace(key, kLogDrawAll);
-        const auto upper = style == 4 ? Style4Upper(type) : UpperIds(m_table, 12);
-        int y = area.top;
-        {
-            std::optional<PaintTimer> timed;
-            if (steps) timed.emplace(key, kLogUpper);
-            y = DrawPairs(pDC, area, area.top, PairRows(upper));
-        }
-        const CRect bar = barUnder(y);
-        {
-            std::optional<PaintTimer> timed;
-            if (steps) timed.emplace(key, kLogBar);
-            DrawBar(pDC, bar);
-        }
-        int levels = kMaxBookLevels;
-        if (steps) {
-            CString raw;
-            const int depth = GetExtAttrInt(8, key, raw);
-            levels = BookLevels(depth, !raw.IsEmpty());
-        }
-        std::optional<PaintTimer> timed;
-        if (steps) timed.emplace(key, kLogDown);
-        DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels);
+        const CRect bar = barUnder(DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, 12))));
+        DrawBar(pDC, bar);
+        DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), kMaxBookLevels);
         break;
     }
     case 6: {
@@ -505,6 +542,90 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
     default: break;
     }
     return 1;
+}
+
+void CTickQuoteWnd::DrawFixedListTable(CDC* pDC, const CRect& area, const CRect&, CStockKey* key) {
+    if (!pDC || !key || area.IsRectEmpty()) return;
+    const int type = key->GetSymbolType();
+    const int h = RowHeight(pDC);
+    if (h <= 0) return;
+    // Timed as a whole, and step by step for symbol type 6.
+    const PaintTimer whole(key, kLogDrawAll);
+    const bool steps = type == 6;
+    int y = area.top;
+    {
+        std::optional<PaintTimer> timed;
+        if (steps) timed.emplace(key, kLogUpper);
+        y = DrawPairs(pDC, area, area.top, PairRows(Style4Upper(type)));
+    }
+    const CRect bar(area.left, y + 1, area.right, y + h + 1);
+    {
+        std::optional<PaintTimer> timed;
+        if (steps) timed.emplace(key, kLogBar);
+        DrawBar(pDC, bar);
+    }
+    int levels = kMaxBookLevels;
+    if (steps) {
+        CString raw;
+        const int depth = GetExtAttrInt(8, key, raw);
+        levels = BookLevels(depth, !raw.IsEmpty());
+    }
+    std::optional<PaintTimer> timed;
+    if (steps) timed.emplace(key, kLogDown);
+    DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels);
+}
+
+void CTickQuoteWnd::GetToggleRowRect(int row, RECT& rect) {
+    CRect area;
+    if (GetSafeHwnd()) GetClientRect(&area);
+    area.DeflateRect(1, 1);
+    int h = 0;
+    if (GetSafeHwnd()) {
+        CClientDC dc(this);
+        h = RowHeight(&dc);
+    }
+    const int upper = row >= 0 && row < kLayoutRows ? m_table.counts[row][0] : 0;
+    const int top = area.top + (upper / 2 + 1) * std::max(h, 0);
+    rect = CRect(area.left, top, area.right, top + std::max(h, 0));
+}
+
+void CTickQuoteWnd::DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key) {
+    m_lastBookLevels = 0;
+    m_lastBookColumns = 0;
+    if (!pDC || !key || area.IsRectEmpty() || !GetHostModeData()) return;
+    const int type = key->GetSymbolType();
+    if (type != 1 && type != 6 && type != 9) return;
+    const int h = RowHeight(pDC);
+    if (h <= 0) return;
+    if (m_sideDirty) UpdateTradeSideValues();
+    // Type 6 times its steps; its columns also take the book's prices, as
+    // type 9's do.
+    const bool steps = type == 6;
+    int y = area.top;
+    {
+        std::optional<PaintTimer> timed;
+        if (steps) timed.emplace(key, kLogQdtUpper);
+        y = DrawPairs(pDC, area, area.top, PairRows(MeasuredUpper(type)), type != 1);
+    }
+    // Pairs stacked one a row in a narrow table push the bar down.
+    const int barTop = std::max(area.top + (type == 1 ? 8 * h + 1 : 7 * h + 4), y + 1);
+    const CRect bar(area.left, barTop, area.right, barTop + h);
+    if (bar.bottom > area.bottom) return;   // no room for the bar: nothing more
+    {
+        std::optional<PaintTimer> timed;
+        if (steps) timed.emplace(key, kLogQdtBar);
+        DrawBar(pDC, bar);
+    }
+    int levels = kMaxBookLevels;
+    if (type == 6) {
+        CString raw;
+        const int depth = GetExtAttrInt(8, key, raw);
+        levels = BookLevels(depth, !raw.IsEmpty());
+    }
+    std::optional<PaintTimer> timed;
+    if (steps) timed.emplace(key, kLogQdtNoBars);
+    DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels);
+    if (timed && m_lastBookColumns == 6) timed->SetFormat(kLogQdtBars);
 }
 
 void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right,
@@ -556,18 +677,7 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
 
     if (field == 48 && value != 0 && value != kMissing) {
         // The mark after the last price.
-        MarkInput in;
-        const int exchange = key->GetExchID();
-        const int entitlement = key->GetField(714);
-        in.inTradingTime = CExchAuthUtil::IsInTradingTime(key->GetField(5)) != FALSE;
-        in.eod = CExchAuthUtil::IsEOD(exchange, entitlement) != FALSE;
-        in.delay = CExchAuthUtil::IsDelay(exchange, entitlement) != FALSE;
-        in.twClose = CExchAuthUtil::IsTWClose(exchange, entitlement) != FALSE;
-        in.status = key->GetField(5);
-        in.statusPrice = UsesStatusPriceField(key) != FALSE;
-        in.value = value;
-        in.reference = key->GetField(82);
-        const Mark mark = Field48Mark(in);
+        const Mark mark = MarkOf48(key, value);
         if (mark.kind != MarkKind::None) {
             const int w = mark.kind == MarkKind::Even ? GetTextWidth(pDC, 0, "=", FALSE) : GetTextWidth(pDC, 1, "s", FALSE);
             const CRect box(cell.right - w, cell.top, cell.right, cell.bottom);
@@ -646,6 +756,21 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
         pDC->FillSolidRect(CRect(cell.right - w, cell.top, cell.right, cell.bottom), SchemeColor(boxEntry));
     }
     CFontRef* font = field == 99 ? textFont : digit;
+    if (field == 78 && value != kMissing && value != 0) {
+        // The change's triangle, as big as the font size, left of the text
+        // and a "9"; the value alone when the cell has no room for it.
+        const int size = data->GetFontSize();
+        const int textWidth = GetTextWidth(pDC, 1, text + "9", FALSE);
+        if (size > 0 && cell.Width() >= size + textWidth + 1) {
+            CRect box;
+            box.right = cell.right - (textWidth + 1);
+            box.left = std::max<int>(cell.left, box.right - size);
+            box.right = box.left + size;
+            box.top = cell.top + (cell.Height() - size) / 2;
+            box.bottom = box.top + size;
+            CDrawFunc::DrawTriangle(pDC, box, value > 0, colour);
+        }
+    }
     DrawText(pDC, font, text, cell, true, colour, field != 104);
     if (field != 1000) m_cells.push_back(painted);
 }
@@ -663,9 +788,9 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
             if (f == 0) continue;
             w[side * 2] = std::max(w[side * 2], GetTextWidth(pDC, 0, GetFieldLabel(f), FALSE));
             CString text;
-            GetFieldValueText(f, text);
+            const int value = GetFieldValueText(f, text);
             int vw = GetTextWidth(pDC, 1, text, FALSE);
-            if (HasMarkRoom(f)) vw += GetTextWidth(pDC, 1, "ss", FALSE) + 2;
+            if (HasMarkRoom(f)) vw += GetMarkWidth(pDC, f, value);
             w[side * 2 + 1] = std::max(w[side * 2 + 1], vw);
         }
     }
@@ -741,10 +866,10 @@ CTickQuoteWnd::PairColumns CTickQuoteWnd::NarrowPairColumns(CDC* pDC, int width,
         for (int side = 0; side < 2; ++side) {
             if (ids[side] == 0) continue;
             CString text;
-            GetFieldValueText(ids[side], text);
+            const int value = GetFieldValueText(ids[side], text);
             FitNumberText(pDC, digit, &text, 1);
             int vw = GetTextWidth(pDC, 1, text, FALSE);
-            if (HasMarkRoom(ids[side])) vw += GetTextWidth(pDC, 1, "ss", FALSE) + 2;
+            if (HasMarkRoom(ids[side])) vw += GetMarkWidth(pDC, ids[side], value);
             least[side] = std::max(least[side], std::min(vw, widths[side * 2 + 1]));
         }
     }

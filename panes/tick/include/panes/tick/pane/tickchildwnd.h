@@ -141,6 +141,13 @@ public:
     // is no tick pane).
     BOOL IsSubchartAvailableIn(CTickPaneWnd* parent);
     BOOL IsMarketClosed();
+    // Hands a key of a child to the tick pane above it (Ctrl+Up, backspace
+    // and space step the layout and the sub-mode tabs); FALSE when no tick
+    // pane is found or the pane does not take the key.
+    BOOL ForwardCharToHostPane(UINT character);
+    // The child view of the main frame's active view, through the host tick
+    // pane; null without one.
+    CWnd* GetHostActiveView(CWnd* from);
 
     // ---- trade-side volumes of the pane's symbol ----
     static int GetTradeTickKind(const CStockKey* key);

@@ -6,7 +6,8 @@
 // which add the deepest bid and ask of the book (fields 251, 252) and the
 // ten-level totals (259, 260).
 //
-// Layout kinds (the base's draw styles 1-7 and kind 8): 4 for symbol types
+// Layout kinds (the base's draw styles 1-7 and kind 8; kind 4 is drawn by
+// the self-measuring painter DoDrawQDT_123): 4 for symbol types
 // 1, 6 and 9; 3 for 2-4, 11 and 15 of sub-type 1 or 2; 5 for 12; 2 for 13;
 // 6 for 16 (8 on exchange 8 with the right); 7 for 27; 0 for 5 and 20-25;
 // 1 for the others of types 1-27; 0 outside them.
@@ -64,7 +65,9 @@ public:
     int GetFieldValueText(int field, CString& text) override;
     int DrawAll(CDC* pDC, const CRect& area, const CRect& clip) override;
     void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false) override;
-    std::span<const int> Style4Upper(int symbolType) override;
+    // Symbol type 6 shows field 66 where the shared list has 217, as this
+    // table's rows do (the window has no title for 217).
+    std::span<const int> MeasuredUpper(int symbolType) override;
     const tickquote::LayoutTable& Style6Table() override;
 
     // Layout kind 8 in `area`.

@@ -49,6 +49,18 @@ public:
     virtual int GetFieldValueText(int field, CString& text);
     // Paints the whole table in `area` by draw style.
     virtual int DrawAll(CDC* pDC, const CRect& area, const CRect& clip);
+    // The self-measuring painter of symbol types 1, 6 and 9 for windows that
+    // draw those types their own way: the upper pairs (MeasuredUpper), the
+    // middle bar 8 rows + 1 pixel (type 1) or 7 rows + 4 pixels (6, 9) under
+    // the top, then the best bid/ask table (type 6 with the book depth of
+    // extended attribute 8). Other types draw nothing.
+    virtual void DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key);
+    // Draw style 4 (symbol types 1, 6 and 9): the hand-made upper list, the
+    // middle bar and the best bid/ask table.
+    virtual void DrawFixedListTable(CDC* pDC, const CRect& area, const CRect& clip, CStockKey* key);
+    // The row under the upper part and the middle bar of a table row: the
+    // client rectangle less 1 pixel, (U/2 + 1) rows down, one row high.
+    virtual void GetToggleRowRect(int row, RECT& rect);
     // The table's background under `clip` (scheme entry 20).
     virtual void FillTableBackground(CDC* pDC, const CRect& client, const CRect& clip);
     // Widens the four columns (label, value, label, value) of the pair rows
@@ -72,6 +84,11 @@ public:
     // (4 without volume bars, 6 with), 0 when none.
     int GetLastBookLevels() const { return m_lastBookLevels; }
     int GetLastBookColumns() const { return m_lastBookColumns; }
+    // The room a value's mark takes when its column is measured: "+" (text
+    // font) for a positive field 37, field 48's mark letter (digit font; "="
+    // in the text font for the level sign, "s" for the arrows) + 2, "ss"
+    // (digit font) for a non-zero 78, 79 or 225; 0 otherwise.
+    int GetMarkWidth(CDC* pDC, int field, int value);
     // The market toggle of symbol type 2 (1 or 2), kept in the settings record.
     int GetTSEMarket();
     // Day totals of the two trade sides and their volumes of the last
@@ -162,6 +179,8 @@ protected:
     // plan of draw style 6 reads its row 16 from.
     virtual std::span<const int> Style4Upper(int symbolType);
     virtual const tickquote::LayoutTable& Style6Table();
+    // The upper list of DoDrawQDT_123 for a symbol type.
+    virtual std::span<const int> MeasuredUpper(int symbolType);
     void DrawBar(CDC* pDC, const CRect& bar);
     // The best bid/ask table with `levels` levels; the bottom drawn.
     // Volume bars are drawn when both bar columns are at least `minBar`
@@ -175,6 +194,8 @@ protected:
     // One trade of the key as the statistics read it.
     static tickquote::TradeRow ReadTrade(CStockKey* key, int index);
     void ResetMeasures();
+    // The mark field 48 shows after a value of the key.
+    static tickquote::Mark MarkOf48(CStockKey* key, int value);
     // Shows the toggle buttons in `row` (symbol type 2) or hides them.
     void PlaceToggleButtons(const CRect* row);
     void LoadToggleBitmaps();
