@@ -186,4 +186,35 @@ INSTANTIATE_TEST_SUITE_P(Modes, ShownModeTool,
                                                      1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The controls no handler reads are attached to objects of their classes.
+TEST(PlainModeToolControls, EachIsAttachedToItsClass) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "strip host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 60),
+                                nullptr, 0));
+    struct Case {
+        int mode;
+        int id;
+        CRuntimeClass* cls;
+    };
+    const Case cases[] = {
+        {4, 651, RUNTIME_CLASS(CModeToolLabel)}, {4, 1121, RUNTIME_CLASS(CEdit)},  {4, 742, RUNTIME_CLASS(CXTButton)},
+        {4, 1275, RUNTIME_CLASS(CComboBox)},     {12, 1122, RUNTIME_CLASS(CEdit)}, {12, 741, RUNTIME_CLASS(CXTButton)},
+        {5, 1121, RUNTIME_CLASS(CEdit)},         {5, 741, RUNTIME_CLASS(CXTButton)}, {16, 1126, RUNTIME_CLASS(CEdit)},
+        {13, 1121, RUNTIME_CLASS(CEdit)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CBaseModeToolDlg> strip(dynamic_cast<CBaseModeToolDlg*>(GetModeToolClass(c.mode)->CreateObject()));
+        ASSERT_TRUE(strip && strip->CreateDlg(&parent)) << c.mode;
+        CWnd* control = nullptr;
+        if (auto* label = dynamic_cast<CLabelModeToolDlg*>(strip.get())) control = label->GetPlainControl(c.id);
+        if (auto* menus = dynamic_cast<CMenuShownModeToolDlg*>(strip.get())) control = menus->GetPlainControl(c.id);
+        ASSERT_NE(control, nullptr) << c.mode << "/" << c.id;
+        EXPECT_TRUE(control->IsKindOf(c.cls)) << c.mode << "/" << c.id;
+        EXPECT_EQ(control->GetSafeHwnd(), ::GetDlgItem(strip->m_hWnd, c.id)) << c.mode << "/" << c.id;
+    }
+    parent.DestroyWindow();
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -92,5 +93,36 @@ TEST_F(ModeToolStrip, DropMenuButtonMenuEmptiesAndChoosingNothingAnswersZero) {
     EXPECT_EQ(button.ShowMenu(&parent), 0u);
     win32ui::SetPopupMenuResponder(nullptr);
 }
+
+TEST_F(ModeToolStrip, LabelBuildsItsFontAndKeepsTheButtonColours) {
+    CFont bold;
+    LOGFONT base{};
+    base.lfHeight = -12;
+    base.lfWeight = FW_BOLD;
+    std::snprintf(base.lfFaceName, sizeof base.lfFaceName, "%s", "Noto Sans CJK TC");
+    ASSERT_TRUE(bold.CreateFontIndirect(&base));
+    HWND control = ::CreateWindowEx(0, "Static", "label", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, parent.m_hWnd,
+                                    reinterpret_cast<HMENU>(650), nullptr, nullptr);
+    ASSERT_NE(control, nullptr);
+    ::SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(bold.GetSafeHandle()), FALSE);
+    CModeToolLabel label;
+    ASSERT_TRUE(label.SubclassWindow(control));
+    // The control's font with the label's LOGFONT height; the style as it was.
+    LOGFONT lf{};
+    ASSERT_TRUE(label.GetFont()->GetLogFont(&lf));
+    EXPECT_EQ(lf.lfHeight, 15);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(label.GetFont(), label.GetOwnFont());
+    // Button colours, also while disabled; a transparent background.
+    label.EnableWindow(FALSE);
+    CClientDC dc(&label);
+    EXPECT_EQ(label.CtlColor(&dc, CTLCOLOR_STATIC), static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(dc.GetTextColor(), ::GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(dc.GetBkColor(), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+    label.UnsubclassWindow();
+}
+
+TEST(ModeToolPrinting, NoFrameMeansNoPreview) { EXPECT_EQ(CBaseModeToolDlg::GetPrintFlag(nullptr), 0); }
 
 } // namespace

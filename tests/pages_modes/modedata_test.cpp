@@ -204,3 +204,29 @@ TEST_F(ModesTest, FontsFollowTheRecordsChoice)
     fonts.Term();
     g_pFontMgr = previous;
 }
+
+TEST_F(ModesTest, ListTypeChangeKeepsTheListsName)
+{
+    // A group of the symbol library that changed kind: the record's list keeps
+    // its name under the new type.
+    struct Row {
+        int type;
+        const char* id;
+        int newType;
+    } rows[] = {{6, "Mine", 2}, {6, "Mine", 7}, {2, "TSE", 0}};
+    for (const Row& r : rows) {
+        CMultiChartModeData data;
+        CListID list(r.type, r.id);
+        data.SetListID(list);
+        data.SetListType(r.newType);
+        const CListID* after = data.GetListID(0);
+        EXPECT_EQ(after->GetType(), r.newType) << r.id;
+        EXPECT_STREQ(after->GetID(), r.id);
+        CString text;
+        text.Format("%d,%s", r.newType, r.id);
+        EXPECT_EQ(after->ToString(), text);
+    }
+    CAdvModeData noList;  // a mode without a list is left alone
+    noList.SetListType(2);
+    EXPECT_EQ(noList.GetListID(0), nullptr);
+}

@@ -17,6 +17,8 @@
 #include "chart/toolmgr.h"
 #include "common/paint/fontmgr.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "common/stock/quotecheck.h"
 #include "common/stock/stockmgr.h"
 #include "pages/records/pagesetrecord.h"
@@ -28,7 +30,9 @@
 #include "pane_test_env.h"
 #include "panes/kchart/choicelistdlg.h"
 #include "panes/kchart/indicatordlg.h"
+#include "panes/kchart/kchartmodetooldlg.h"
 #include "panes/kchart/kchartpanewnd.h"
+#include "panes/tick/pane/tickmodetooldlg.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
@@ -692,4 +696,52 @@ TEST_F(KChartKeys, ScrollAndSelectCommands) {
     EXPECT_TRUE(pane->ScrollChart(10));
     CScrollBarsCommand(-3).Execute(pane);
     EXPECT_FALSE(pane->ScrollChart(0));
+}
+
+// The tick and K-line mode tool strips in the main frame: the inspector
+// button checks the inspector's state and toggles it only by the other item;
+// the drawing-tool button checks the current tool, sends the chosen tool's
+// command, and sends nothing for an id outside the tool commands.
+TEST_F(KChartKeys, ModeToolStripsDriveTheFramesDrawingTools) {
+    CTickModeToolDlg tick;
+    ASSERT_TRUE(tick.CreateDlg(main));
+    CKChartModeToolDlg kline;
+    ASSERT_TRUE(kline.CreateDlg(main));
+    UINT checked = 0;
+    UINT choose = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        checked = 0;
+        for (int i = 0; i < popup->GetControlCount(); ++i)
+            if (CXTPControl* item = popup->GetControl(i); item && item->GetChecked()) checked = static_cast<UINT>(item->GetID());
+        return static_cast<int>(choose);
+    });
+    frame->GetActivePaneWnd()->SetFocus();
+    struct Case {
+        int toolBefore;
+        UINT chosen;
+        UINT checkedItem;
+        int toolAfter;
+    };
+    // Inspector button: item 1 on, item 2 off.
+    for (const Case& c : {Case{CToolMgr::kInspector, 2, 1, 0}, Case{CToolMgr::kInspector, 1, 1, CToolMgr::kInspector},
+                          Case{0, 2, 2, 0}}) {
+        Tools()->SetCurrentTool(c.toolBefore);
+        choose = c.chosen;
+        tick.SendMessage(WM_COMMAND, 741, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(checked, c.checkedItem) << c.toolBefore << "/" << c.chosen;
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.toolAfter) << c.toolBefore << "/" << c.chosen;
+    }
+    // Drawing-tool button: the trend line's item is checked; another tool is chosen.
+    for (const Case& c : {Case{1, 7153, 7151, 3}, Case{3, 9999, 7153, 3}}) {
+        Tools()->SetCurrentTool(c.toolBefore);
+        choose = c.chosen;
+        kline.SendMessage(WM_COMMAND, MAKEWPARAM(CKChartModeToolDlg::kToolButton, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(kline.GetToolButton()->m_hWnd));
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(checked, c.checkedItem) << c.chosen;
+        EXPECT_EQ(Tools()->GetCurrentToolID(), c.toolAfter) << c.chosen;
+    }
+    xtpkit::SetPopupBarResponder(nullptr);
+    Tools()->SetCurrentTool(0);
 }

@@ -158,12 +158,37 @@ TEST_F(TickModeTool, TheButtonsFollowTheSymbolBar) {
     EXPECT_EQ(first.top, 0);
     EXPECT_EQ(first.bottom, 24);
     EXPECT_FALSE(strip->GetDlgItem(CTickModeToolDlg::kPlaceholder)->IsWindowVisible());
+    // The row moves as one: the buttons keep the template's even spacing.
+    CRect second;
+    strip->GetButton(742)->GetWindowRect(&second);
+    strip->ScreenToClient(&second);
+    const int spacing = second.left - first.left;
     for (int id = 742; id <= 745; ++id) {
         CRect r, before;
         strip->GetButton(id)->GetWindowRect(&r);
         strip->GetButton(id - 1)->GetWindowRect(&before);
         EXPECT_GE(r.left, before.right) << id;
+        EXPECT_EQ(r.left - before.left, spacing) << id;
     }
+    // Printed into a DC the strip shows its bar and buttons on its background.
+    CClientDC screen(&parent);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 600, 24));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, 600, 24, RGB(1, 2, 3));
+    strip->PrintToDC(&mem, 1);
+    int background = 0, drawn = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const COLORREF p = mem.GetPixel(x, y);
+            if (p == strip->GetBackColor()) ++background;
+            else if (p != RGB(1, 2, 3)) ++drawn;
+        }
+    mem.SelectObject(old);
+    EXPECT_GT(background, 0);
+    EXPECT_GT(drawn, 0);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         parent.ShowWindow(SW_SHOWNA);
         strip->MoveWindow(0, 0, 600, 24, TRUE);

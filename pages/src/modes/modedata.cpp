@@ -260,10 +260,14 @@ void CModeData::SetListType(int type)
     CListID* id = GetListID(0);
     if (id) {
         const CString text = id->ToString();
-        if (text == id->GetID())
+        const CString idText = id->GetID();
+        if (text == idText)
             return;
+        // The list keeps its id under the new type ("6,Mine" becomes
+        // "2,Mine"): the id text, not the whole text form, is what the new
+        // type is given, or the list would be named after its old type.
         if (!text.IsEmpty()) {
-            id->SetData(type, text, TRUE);
+            id->SetData(type, idText, TRUE);
             id->SetNameAndList("", "");
         }
         ValidateListID(*id, 0);

@@ -3,11 +3,18 @@
 #include "pages/modes/modeclasstable.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framepages.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
+#include "pages/view/qvview.h"
+#include "ridaravir/drawfunc.h"
 #include "dizi/qvtwostatebtn.h"
 #include "kit/xtpcommandbars.h"
 #include "win32/dlg.h"
 #include "win32/msgmap.h"
+#include "win32/preview.h"
+
+#include <map>
 
 IMPLEMENT_DYNCREATE(CBaseModeToolDlg, CXTResizeDialog)
 IMPLEMENT_DYNAMIC(CModeToolLabel, CStatic)
@@ -70,13 +77,35 @@ void CBaseModeToolDlg::SetModeData(CObject*) { m_modeData.Normalize(); }
 CModeData* CBaseModeToolDlg::GetModeData() { return &m_modeData; }
 void CBaseModeToolDlg::PrintToDC(CDC*, int) {}
 
+int CBaseModeToolDlg::GetPrintFlag(CWnd* wnd) {
+    // The print flag of the main frame's active view: set while it shows a
+    // print preview (the preview's own view stands for the page view then).
+    auto* pages = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(wnd));
+    CWnd* view = pages ? pages->GetActiveViewWnd() : nullptr;
+    if (auto* preview = dynamic_cast<CPreviewView*>(view)) view = preview->m_pPrintView;
+    auto* page = dynamic_cast<CqvView*>(view);
+    return page && page->IsInPreview() ? 1 : 0;
+}
+
 void CBaseModeToolDlg::PrintStrip(CDC* dc) {
+    // One memory context per strip class, made on first use and kept to the
+    // end of the program.
+    static std::map<const CRuntimeClass*, std::unique_ptr<CMemDC>> memories;
     if (!dc || !GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, m_backColor);
-    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_OWNED);
+    const int printFlag = GetPrintFlag(this);
+    std::unique_ptr<CMemDC>& memory = memories[GetRuntimeClass()];
+    if (!memory) memory = std::make_unique<CMemDC>();
+    CDC* target = memory->GetDC(client.Size(), printFlag == 0);
+    CDC* into = target ? target : dc;
+    // The dialog's own paint does not erase (no PRF_ERASEBKGND): its
+    // background is the strip's brush colour.
+    into->FillSolidRect(&client, m_backColor);
+    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(into->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+    if (target) CopyDCRegion(dc, target, client.left, client.top, client.right, client.bottom, printFlag);
 }
+
 void CBaseModeToolDlg::OnLayout(int, int) {}
 
 void CBaseModeToolDlg::DoDataExchange(CDataExchange* pDX) {
@@ -135,20 +164,27 @@ HBRUSH CBaseModeToolDlg::OnCtlColor(CDC* pDC, CWnd*, UINT) {
 
 void CModeToolLabel::PreSubclassWindow() {
     CStatic::PreSubclassWindow();
-    CFont* current = GetFont();
+    // The control's current font with the style bits set and cleared and the
+    // label's height (the rules of the trade library's font static).
     LOGFONT lf{};
-    if (current && current->GetLogFont(&lf)) {
-        lf.lfHeight = m_height;
-        if (m_styleSet & 1) lf.lfWeight = FW_BOLD;
-        if (m_styleClear & 1) lf.lfWeight = FW_NORMAL;
-        if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
-    }
+    HFONT current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    if (!current || !::GetObject(current, sizeof lf, &lf)) return;
+    if (m_styleSet & kBold) lf.lfWeight = FW_BOLD;
+    if (m_styleSet & kItalic) lf.lfItalic = TRUE;
+    if (m_styleSet & kUnderline) lf.lfUnderline = TRUE;
+    if (m_styleSet & kStrikeOut) lf.lfStrikeOut = TRUE;
+    if (m_styleClear & kBold) lf.lfWeight = FW_NORMAL;
+    if (m_styleClear & kItalic) lf.lfItalic = FALSE;
+    if (m_styleClear & kUnderline) lf.lfUnderline = FALSE;
+    if (m_styleClear & kStrikeOut) lf.lfStrikeOut = FALSE;
+    if (m_height != 0) lf.lfHeight = m_height;
+    if (m_font.GetSafeHandle()) m_font.DeleteObject();
+    if (m_font.CreateFontIndirect(&lf)) SetFont(&m_font, FALSE);
 }
 
 HBRUSH CModeToolLabel::CtlColor(CDC* pDC, UINT) {
-    const bool enabled = IsWindowEnabled() != FALSE;
-    pDC->SetTextColor(::GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    pDC->SetTextColor(m_textColor);
+    pDC->SetBkColor(m_backColor);
     pDC->SetBkMode(TRANSPARENT);
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }

@@ -23,9 +23,37 @@ BEGIN_MESSAGE_MAP(CMenuShownModeToolDlg, CBaseModeToolDlg)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+void CStripControls::Attach(CDataExchange* pDX, const List& controls) {
+    if (m_controls.empty()) {
+        for (const auto& [id, kind] : controls) {
+            std::unique_ptr<CWnd> control;
+            switch (kind) {
+            case Kind::Label: control = std::make_unique<CModeToolLabel>(); break;
+            case Kind::Edit: control = std::make_unique<CEdit>(); break;
+            case Kind::Button: control = std::make_unique<CXTButton>(); break;
+            case Kind::Combo: control = std::make_unique<CComboBox>(); break;
+            }
+            m_controls.emplace_back(id, std::move(control));
+        }
+    }
+    for (auto& [id, control] : m_controls) DDX_Control(pDX, id, *control);
+}
+
+CWnd* CStripControls::Get(int id) const {
+    for (const auto& [at, control] : m_controls)
+        if (at == id) return control.get();
+    return nullptr;
+}
+
+const CStripControls::List& CLabelModeToolDlg::GetPlainControls() const {
+    static const CStripControls::List none;
+    return none;
+}
+
 void CLabelModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     CBaseModeToolDlg::DoDataExchange(pDX);
     DDX_Control(pDX, kLabel, m_label);
+    m_plain.Attach(pDX, GetPlainControls());
 }
 
 void CBarModeToolDlg::SetModeData(CObject* data) {
@@ -102,6 +130,12 @@ const std::vector<int>& CMultiChartModeToolDlg::GetStretchedControls() const {
     return ids;
 }
 
+const CStripControls::List& CMultiChartModeToolDlg::GetPlainControls() const {
+    using Kind = CStripControls::Kind;
+    static const CStripControls::List controls = {{651, Kind::Label}, {1121, Kind::Edit}, {741, Kind::Button}, {1122, Kind::Edit}};
+    return controls;
+}
+
 // ---- user pane ----
 
 void CUserModeToolDlg::SetModeData(CObject* data) {
@@ -113,10 +147,16 @@ const std::vector<int>& CUserModeToolDlg::GetStretchedControls() const {
     return ids;
 }
 
+const CStripControls::List& CUserModeToolDlg::GetPlainControls() const {
+    static const CStripControls::List controls = {{1121, CStripControls::Kind::Edit}};
+    return controls;
+}
+
 // ---- advance/decline ----
 
 void CAdvModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     CShownModeToolDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, kViewList, m_views);
     DDX_Control(pDX, kTypeButton, m_type);
 }
 
@@ -201,6 +241,12 @@ void CMenuShownModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     if (m_buttons.empty())
         for (const auto& [id, items] : GetMenus()) m_buttons.emplace_back(id, std::make_unique<CDropMenuButton>());
     for (auto& [id, button] : m_buttons) DDX_Control(pDX, id, *button);
+    m_plain.Attach(pDX, GetPlainControls());
+}
+
+const CStripControls::List& CMenuShownModeToolDlg::GetPlainControls() const {
+    static const CStripControls::List none;
+    return none;
 }
 
 CDropMenuButton* CMenuShownModeToolDlg::GetDropButton(int id) {

@@ -35,6 +35,13 @@ BOOL CPerformanceModeToolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CShownModeToolDlg::OnCommand(wParam, lParam);
 }
 
+const CStripControls::List& CPerformanceModeToolDlg::GetPlainControls() const {
+    using Kind = CStripControls::Kind;
+    static const CStripControls::List controls = {{1121, Kind::Edit}, {1122, Kind::Edit}, {1123, Kind::Edit},
+                                                  {1124, Kind::Edit}, {1125, Kind::Edit}, {1126, Kind::Edit}};
+    return controls;
+}
+
 const std::vector<int>& CPerformanceModeToolDlg::GetStretchedControls() const {
     static const std::vector<int> ids = {1121, 1122, 1123, 1124, 1125, 1126, 1101, 1102, 1103, 1104, 1105, 1106, 741};
     return ids;

@@ -31,6 +31,7 @@ constexpr int kSymbolBoxWidth = 110;
 constexpr int kBarWidth = 150;
 constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
 constexpr UINT kCmdToolBarSwitch = 6208;
+constexpr int kSymbolLookupKind = 1;   // the symbol table's full symbol id
 constexpr UINT kFirstFreqCommand = 8582;
 constexpr UINT kFirstToolCommand = 7150;
 constexpr UINT kLastToolCommand = 7170;
@@ -101,11 +102,13 @@ void CKChartModeToolDlg::InitControls() {
 }
 
 void CKChartModeToolDlg::CreateSymbolBar() {
+    // No theme, colours or font of the strip: the bar keeps its own.
     auto bar = std::make_unique<CQVSymbolEditToolBar>();
     if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolBarId)) return;
-    bar->CreateSymbolCombo(kSymbolBoxWidth);
-    bar->SetVisible(TRUE);
     m_symbolBar = std::move(bar);
+    m_symbolBar->SetPosition(xtpBarTop);
+    m_symbolBar->SetVisible(TRUE);
+    m_symbolBar->CreateSymbolCombo(kSymbolBoxWidth);
 }
 
 void CKChartModeToolDlg::SetModeData(CObject* data) {
@@ -133,16 +136,12 @@ void CKChartModeToolDlg::RefreshSymbol() {
 
 void CKChartModeToolDlg::OnSymbolEntered(NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 1;
-    if (!m_symbolBar || !g_pStockMgr) return;
+    if (!m_symbolBar) return;
     CString text = m_symbolBar->GetSymbolText();
     text.Trim();
-    if (text.IsEmpty()) return;
-    CString answer = g_pStockMgr->HandleDefaultExchangeSymbol(text);
-    int kind = 0;
-    if (answer.IsEmpty() || !g_pStockMgr->LookUpSymbolGetInt(110, answer, "", &kind)) {
-        answer.Empty();
-        g_pStockMgr->LookUpNameGetSymbolID(text, answer);
-    }
+    // The symbol id the text stands for, as in the tick strip.
+    CString answer;
+    if (!text.IsEmpty() && g_pStockMgr) g_pStockMgr->LookUpSymbolText(kSymbolLookupKind, text, "", answer);
     if (answer.IsEmpty() || answer.CompareNoCase(m_symbol) == 0) return;
     m_symbol = answer;
     m_record.SetSymbol(m_symbol, FALSE, FALSE);
@@ -241,10 +240,4 @@ HBRUSH CKChartModeToolDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
     return CBaseModeToolDlg::OnCtlColor(pDC, pWnd, ctlColor);
 }
 
-void CKChartModeToolDlg::PrintToDC(CDC* dc, int) {
-    if (!dc || !GetSafeHwnd()) return;
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, m_backColor);
-    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_ERASEBKGND);
-}
+void CKChartModeToolDlg::PrintToDC(CDC* dc, int) { PrintStrip(dc); }

@@ -28,6 +28,13 @@ void CQuoteModeToolDlg::InitControls() {
     CShownModeToolDlg::InitControls();
 }
 
+const CStripControls::List& CQuoteModeToolDlg::GetPlainControls() const {
+    using Kind = CStripControls::Kind;
+    static const CStripControls::List controls = {
+        {651, Kind::Label}, {1121, Kind::Edit}, {741, Kind::Button}, {742, Kind::Button}, {1275, Kind::Combo}};
+    return controls;
+}
+
 const std::vector<int>& CQuoteModeToolDlg::GetStretchedControls() const {
     static const std::vector<int> ids = {1121, 741, 742, 1101, 1102};
     return ids;

@@ -14,6 +14,12 @@ void RAZModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, CLabelModeToolDlg::kLabel, m_label);
 }
 
+const CStripControls::List& RAZModeToolDlg::GetPlainControls() const {
+    using Kind = CStripControls::Kind;
+    static const CStripControls::List controls = {{1121, Kind::Edit}, {741, Kind::Button}};
+    return controls;
+}
+
 const std::vector<int>& RAZModeToolDlg::GetStretchedControls() const {
     static const std::vector<int> ids = {1121, 741, 742};
     return ids;

@@ -61,6 +61,9 @@ public:
     COLORREF GetBackColor() const { return m_backColor; }
     COLORREF GetTextColor() const { return m_textColor; }
     CQVTwoStateBtn* GetCornerButton() const { return m_pCorner.get(); }
+    // The print flag of the active view of the window's main frame: 1 while
+    // it shows a print preview, else 0 (also without a frame or a view).
+    static int GetPrintFlag(CWnd* wnd);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -71,7 +74,12 @@ protected:
     void NotifySettingsChanged();
     // Creates the window from `templateId` after attaching the brush.
     BOOL CreateFrom(UINT templateId, CWnd* parent);
-    // Paints the strip with its controls into a DC (printing, pictures).
+    // Paints the strip with its controls into a DC (printing, pictures):
+    // through the strip class's memory context (a screen-like bitmap unless
+    // the page view previews), WM_PRINT of the client area, children and
+    // owned windows, then copied into `dc` (one block copy while the view
+    // previews, 50-pixel tiles otherwise). Straight into `dc` when no memory
+    // context can be had.
     void PrintStrip(CDC* dc);
 
     void OnSize(UINT type, int cx, int cy);
@@ -89,14 +97,19 @@ private:
     void SetUpCornerBitmap();
 };
 
-// The strip label: a static text with a font of its own (the dialog's font
-// with the style bits set and cleared and a height of 15), drawn in button
-// colours unless the parent colours it.
+// The strip label: a static text with a font of its own, built when the
+// control is attached from the control's font with the style bits set and
+// cleared and a LOGFONT height of 15. Reflected WM_CTLCOLOR draws it in
+// button colours; inside a strip the strip's own colour handler answers
+// first, so the label shows the strip's colours.
 class CModeToolLabel : public CStatic {
     DECLARE_DYNAMIC(CModeToolLabel)
 public:
+    enum : int { kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8 };
+
     void PreSubclassWindow() override;
     HBRUSH CtlColor(CDC* pDC, UINT ctlColor);
+    CFont* GetOwnFont() { return m_font.GetSafeHandle() ? &m_font : nullptr; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -106,6 +119,10 @@ private:
     int m_styleSet = 0;
     int m_styleClear = 0;
     int m_height = 15;
+    COLORREF m_textColor = ::GetSysColor(COLOR_BTNTEXT);
+    COLORREF m_backColor = ::GetSysColor(COLOR_BTNFACE);
+    COLORREF m_disabledTextColor = ::GetSysColor(COLOR_GRAYTEXT);
+    COLORREF m_disabledBackColor = ::GetSysColor(COLOR_BTNFACE);
 };
 
 // A button with a pop-up menu and a small downward arrow at its right.

@@ -38,6 +38,23 @@
 inline constexpr UINT kModeToolButtonBitmap = 55;
 inline constexpr COLORREF kModeToolButtonMask = RGB(192, 192, 192);
 
+// The controls of a strip's template that none of its handlers reads (a
+// second label, edits, push buttons, combo boxes): each is attached to an
+// object of its class by the strip's data exchange, so that it is drawn and
+// behaves as that class, and lives as long as the strip.
+class CStripControls {
+public:
+    enum class Kind { Label, Edit, Button, Combo };
+    using List = std::vector<std::pair<int, Kind>>;
+
+    void Attach(CDataExchange* pDX, const List& controls);
+    // The object attached to control `id`, or null.
+    CWnd* Get(int id) const;
+
+private:
+    std::vector<std::pair<int, std::unique_ptr<CWnd>>> m_controls;
+};
+
 class CLabelModeToolDlg : public CBaseModeToolDlg {
     DECLARE_DYNAMIC(CLabelModeToolDlg)
 public:
@@ -45,6 +62,9 @@ public:
     BOOL CreateDlg(CWnd* parent) override { return CreateFrom(m_templateId, parent); }
     void PrintToDC(CDC* dc, int) override { PrintStrip(dc); }
     CModeToolLabel& GetLabel() { return m_label; }
+    // The strip's controls besides label 650 that its handlers never read.
+    virtual const CStripControls::List& GetPlainControls() const;
+    CWnd* GetPlainControl(int id) const { return m_plain.Get(id); }
 
 protected:
     explicit CLabelModeToolDlg(UINT templateId) : CBaseModeToolDlg(templateId, nullptr), m_templateId(templateId) {}
@@ -53,6 +73,7 @@ protected:
 private:
     UINT m_templateId;
     CModeToolLabel m_label;
+    CStripControls m_plain;
 };
 
 class CBarModeToolDlg : public CLabelModeToolDlg {
@@ -99,6 +120,7 @@ public:
     CModeData* GetModeData() override { return &m_record; }
     void InitControls() override;
     const std::vector<int>& GetStretchedControls() const override;
+    const CStripControls::List& GetPlainControls() const override;
     CDropMenuButton& GetShowButton() { return m_show; }
 
 protected:
@@ -118,6 +140,7 @@ public:
     void SetModeData(CObject* data) override;
     CModeData* GetModeData() override { return &m_record; }
     const std::vector<int>& GetStretchedControls() const override;
+    const CStripControls::List& GetPlainControls() const override;
 
 private:
     CUserPaneModeData m_record;
@@ -137,6 +160,7 @@ public:
     void InitControls() override;
     const std::vector<int>& GetStretchedControls() const override;
     CDropMenuButton& GetTypeButton() { return m_type; }
+    CComboBox& GetViewList() { return m_views; }
     // The list's ten views, the one of the record's AdvID selected (the
     // first when the record's view is not among them).
     void RefreshViews();
@@ -151,6 +175,7 @@ protected:
 
 private:
     CAdvModeData m_record;
+    CComboBox m_views;
     CDropMenuButton m_type;
 };
 
@@ -167,6 +192,9 @@ public:
     virtual const std::vector<std::pair<int, MenuItems>>& GetMenus() const = 0;
     void InitControls() override;
     CDropMenuButton* GetDropButton(int id);
+    // The strip's controls besides its drop-downs that its handlers never read.
+    virtual const CStripControls::List& GetPlainControls() const;
+    CWnd* GetPlainControl(int id) const { return m_plain.Get(id); }
 
 protected:
     explicit CMenuShownModeToolDlg(UINT templateId) : CBaseModeToolDlg(templateId, nullptr), m_templateId(templateId) {}
@@ -178,5 +206,6 @@ protected:
 private:
     UINT m_templateId;
     std::vector<std::pair<int, std::unique_ptr<CDropMenuButton>>> m_buttons;
+    CStripControls m_plain;
 };
 

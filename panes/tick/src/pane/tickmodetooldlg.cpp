@@ -30,6 +30,7 @@ namespace {
 constexpr int kSymbolBoxWidth = 110;
 constexpr int kBarLength = 150;
 constexpr DWORD kHorizontalDockLayout = 0x4A;   // LM_HORZ | LM_HORZDOCK | LM_COMMIT
+constexpr int kSymbolLookupKind = 1;             // the symbol table's full symbol id
 
 // The items of each button: (item id, string id).
 struct MenuItem {
@@ -88,19 +89,16 @@ void CTickModeToolDlg::InitControls() {
 }
 
 void CTickModeToolDlg::CreateSymbolBar() {
+    // The bar is kept once its window is made; the steps after it set it up.
     auto bar = std::make_unique<CQVSymbolEditToolBar>();
     if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolBarId)) return;
-    bar->SetPaintManager(new CSymbolBarTheme);
-    bar->CreateSymbolCombo(kSymbolBoxWidth);
-    bar->SetBackColor(m_backColor);
-    bar->SetTextColor(m_textColor);
-    bar->SetBarFont(GetFont());
-    CSymbolBarTheme::SetCommandBarPaintToDC(bar.get(), FALSE);
     m_symbolBar = std::move(bar);
-    if (!m_symbol.IsEmpty()) {
-        m_symbolBar->SetSymbolText(m_symbol);
-        m_symbolShown = m_symbolBar->GetSymbolText().CompareNoCase(m_symbol) == 0;
-    }
+    m_symbolBar->SetPaintManager(new CSymbolBarTheme);
+    m_symbolBar->CreateSymbolCombo(kSymbolBoxWidth);
+    m_symbolBar->SetBackColor(m_backColor);
+    m_symbolBar->SetTextColor(m_textColor);
+    m_symbolBar->SetBarFont(GetFont());
+    CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), FALSE);
 }
 
 void CTickModeToolDlg::SetModeData(CObject* data) {
@@ -130,15 +128,10 @@ void CTickModeToolDlg::OnSymbolEntered(NMHDR*, LRESULT* pResult) {
     if (!m_symbolBar) return;
     CString text = m_symbolBar->GetSymbolText();
     text.Trim();
-    if (text.IsEmpty() || !g_pStockMgr) return;
-    // The text as a symbol id (completed with the default exchange), else as
-    // a symbol name.
-    CString answer = g_pStockMgr->HandleDefaultExchangeSymbol(text);
-    int kind = 0;
-    if (answer.IsEmpty() || !g_pStockMgr->LookUpSymbolGetInt(110, answer, "", &kind)) {
-        answer.Empty();
-        g_pStockMgr->LookUpNameGetSymbolID(text, answer);
-    }
+    // The symbol id the text stands for (a bare code completed with its
+    // default exchange); empty when the symbol table knows none.
+    CString answer;
+    if (!text.IsEmpty() && g_pStockMgr) g_pStockMgr->LookUpSymbolText(kSymbolLookupKind, text, "", answer);
     if (answer.IsEmpty() || answer.CompareNoCase(m_symbol) == 0) return;
     m_symbol = answer;
     m_record.SetSymbol(m_symbol, FALSE, FALSE);
@@ -227,7 +220,9 @@ void CTickModeToolDlg::OnSize(UINT type, int cx, int cy) {
         CRect r;
         button->GetWindowRect(&r);
         ScreenToClient(&r);
-        if (i < kButtonCount - 1) shift = r.left <= right ? right - r.left + 2 : 0;
+        // A button at or left of the bar's right edge sets the shift, which
+        // the buttons after it keep (the fifth takes the fourth's).
+        if (i < kButtonCount - 1 && r.left <= right) shift = right - r.left + 2;
         button->MoveWindow(r.left + shift, 0, r.Width(), cy, TRUE);
     }
 }
@@ -238,10 +233,4 @@ HBRUSH CTickModeToolDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) {
     return CBaseModeToolDlg::OnCtlColor(pDC, pWnd, ctlColor);
 }
 
-void CTickModeToolDlg::PrintToDC(CDC* dc, int) {
-    if (!dc || !GetSafeHwnd()) return;
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, m_backColor);
-    SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CHILDREN | PRF_CLIENT | PRF_ERASEBKGND);
-}
+void CTickModeToolDlg::PrintToDC(CDC* dc, int) { PrintStrip(dc); }

@@ -15,6 +15,7 @@ public:
     CModeData* GetModeData() override { return &m_record; }
     void InitControls() override;
     const std::vector<int>& GetStretchedControls() const override;
+    const CStripControls::List& GetPlainControls() const override;
     CDropMenuButton& GetFreqButton() { return m_freq; }
 
 protected:

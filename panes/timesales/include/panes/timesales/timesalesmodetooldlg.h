@@ -14,6 +14,7 @@ public:
     CModeData* GetModeData() override { return &m_record; }
     const std::vector<int>& GetStretchedControls() const override;
     const std::vector<std::pair<int, MenuItems>>& GetMenus() const override;
+    const CStripControls::List& GetPlainControls() const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
