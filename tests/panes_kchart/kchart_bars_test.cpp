@@ -12,8 +12,12 @@
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "panes/kchart/kchartmodesheet.h"
 #include "qvsymbol/qvsymbol.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "resources/ui.h"
+#include "win32/commctrl.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,71 @@ TEST_F(KChartBars, ASpecialListGivesThePaneTheDaysGainers) {
         list->GetSymbolIdString(i, id, FALSE);
         EXPECT_EQ(pane->GetSpecialListTable().LookupFirst(id), i) << id.GetString();
     }
+}
+
+// The user's road: the settings sheet's list chooser offers the special
+// lists (kind 特殊); the one chosen becomes the pane's watch list, whose
+// first member the next step shows.
+TEST_F(KChartBars, TheSettingsSheetsListChooserOffersTheSpecialLists) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    std::vector<std::string> specials;
+    bool picked = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog)) {
+            HWND general = sheet->GetGeneralPage().m_hWnd;
+            if (general) win32ui::ClickDlgItem(general, 1102);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            return;
+        }
+        HWND list = ::GetDlgItem(ev.hDlg, qvsymbolui::kSelectList);
+        if (!list) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        const int n = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        int pick = -1;
+        for (int r = 0; r < n; ++r) {
+            char kind[64] = {}, name[128] = {};
+            LVITEM item{};
+            item.pszText = kind;
+            item.cchTextMax = sizeof kind;
+            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            item.iSubItem = 1;
+            item.pszText = name;
+            item.cchTextMax = sizeof name;
+            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            if (std::string(kind) != "特殊") continue;
+            specials.emplace_back(name);
+            if (pick < 0) pick = r;
+        }
+        if (pick < 0) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        LVITEM st{};
+        st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(pick), reinterpret_cast<LPARAM>(&st));
+        ::SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(pick), FALSE);
+        SavePicture(ev.hDlg, "kchart-special-lists.png");
+        picked = true;
+        win32ui::SimulateKey(list, VK_RETURN, true);
+        win32ui::SimulateKey(list, VK_RETURN, false);
+        win32ui::PumpPendingMessages();
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(specials, (std::vector<std::string>{"漲幅前二十名", "跌幅前二十名", "成交量前二十名"}));
+    EXPECT_EQ(pane->GetChartModeData()->GetWatchListID().GetType(), LISTTYPE_SPECIAL);
+    auto* list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 0);
+    const std::vector<CString> members = pane->GetWatchListSymbols();
+    const std::string before = Shown(pane);
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(Shown(pane), std::string(CKChartPaneWnd::NeighbourOf(members, CString(before.c_str()), TRUE)));
+    SavePicture(pane->GetSafeHwnd(), "kchart-special-list-pane.png");
 }
 
 } // namespace

@@ -104,6 +104,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND(6118, OnAddToListCommand)
     ON_COMMAND(6123, OnAddToListCommand)
     ON_COMMAND_RANGE(9242, 9252, OnAreaLayoutCommand)
+    ON_COMMAND(6121, OnRestorePageCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -302,6 +303,8 @@ void CKChartPaneWnd::InitialUpdate() {
     AddKChartQuoteData();
     m_rotate = data && data->GetSymbolRotate() ? TRUE : FALSE;
     if (m_rotate) UpdateRotateTimer();
+    // The saved chart styles, over a copy of the settings.
+    if (data) LoadStyles(*data);
     CPaneWnd::InitialUpdate();
     UpdateInspectPanel();
 }

@@ -154,6 +154,7 @@ public:
 
 } // namespace
 
+// With `option` bit 2 the chooser also offers the special lists (kind 3).
 BOOL CQVSymbolListMgr::DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* /*table*/, HWND owner, int& kind,
                                   CString& name, int option, BOOL /*flag*/) {
     if (!mgr) return FALSE;

@@ -291,10 +291,9 @@ public:
                            BOOL singleChoice, CString& symbol);
 
     // The list chooser: the user's lists (kind 1), the system lists (kind 6)
-    // and the market and industry groups (kind 2), with `option` bit 2 also
-    // the special lists (kind 3), the entry of the given kind and id text
-    // selected; TRUE with the chosen kind and id text, FALSE when cancelled.
-    // `flag` is accepted for callers that pass it.
+    // and the market and industry groups (kind 2), the entry of the given kind
+    // and id text selected; TRUE with the chosen kind and id text, FALSE when
+    // cancelled. `option` and `flag` are accepted for callers that pass them.
     static BOOL DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int& kind, CString& name,
                            int option = 0, BOOL flag = FALSE);
 

@@ -428,6 +428,9 @@ public:
     void OnUpdateSymbolSearch(CCmdUI* ui);
     // 6118, 6123: the pane's symbol into a symbol list.
     void OnAddToListCommand();
+    // 6121: the page goes back to its delivered version (6122 to the main
+    // frame).
+    void OnRestorePageCommand() { PostPageCommand(); }
 
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;
