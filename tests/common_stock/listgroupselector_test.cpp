@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,21 @@ TEST_F(ListGroupSelector, CategoriesFollowThePaneMode)
     selector.FillCategoryBox(8);   // signal panes: no groups of group type 3
     EXPECT_LE(category.GetCount(), all);
     EXPECT_GE(category.GetCount(), 1);
+    // The K-line pane (mode 10) is offered the market's special lists; the
+    // signal pane is not.
+    const auto signalItems = Items(category);
+    EXPECT_EQ(std::count(signalItems.begin(), signalItems.end(), "特殊清單"), 0);
+    selector.FillCategoryBox(10);
+    const auto chartItems = Items(category);
+    const auto special = std::find(chartItems.begin(), chartItems.end(), "特殊清單");
+    ASSERT_NE(special, chartItems.end());
+    selector.SelectCategory(static_cast<int>(special - chartItems.begin()));
+    EXPECT_EQ(Items(list), (std::vector<std::string>{"漲幅前二十名", "跌幅前二十名", "成交量前二十名"}));
+    selector.SelectList(2);
+    CListID chosen;
+    selector.GetSelectedListID(chosen);
+    EXPECT_EQ(chosen.GetType(), LISTTYPE_SPECIAL);
+    EXPECT_EQ(chosen.GetID(), CString("SPC03"));
     selector.FillCategoryBox(2);
     EXPECT_EQ(category.GetCount(), 0);
 }
