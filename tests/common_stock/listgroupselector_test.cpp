@@ -3,7 +3,9 @@
 // as a list id, on the simulated market's groups and the user's lists.
 #include "common/symbol/listgroupselector.h"
 
+#include "common/stock/pseudosymbollist.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "stock_fixture.h"
@@ -62,7 +64,15 @@ TEST_F(ListGroupSelector, CategoriesFollowThePaneMode)
     CListID chosen;
     selector.GetSelectedListID(chosen);
     EXPECT_EQ(chosen.GetType(), LISTTYPE_SPECIAL);
-    EXPECT_EQ(chosen.GetID(), CString("SPC03"));
+    // The chosen id names the list below its group; it makes the special list.
+    CStockList* made = nullptr;
+    ASSERT_TRUE(mgr->CreateStockList(&chosen, &made, FALSE));
+    auto* specialList = dynamic_cast<CSpecialList*>(made);
+    ASSERT_NE(specialList, nullptr);
+    ASSERT_NE(specialList->GetSpecialKey(), nullptr);
+    EXPECT_STREQ(specialList->GetSpecialKey()->GetID(), "SPC03.TW");
+    EXPECT_GT(specialList->GetCount(), 0);
+    made->Release();
     selector.FillCategoryBox(2);
     EXPECT_EQ(category.GetCount(), 0);
 }

@@ -336,13 +336,13 @@ TEST_F(StockLists, AListRefreshesInPlaceUntilItsLibraryListIsGone) {
     ASSERT_NE(reader.list, nullptr);
     EXPECT_TRUE(reader.list->Refresh()) << "nothing changed";
     const int before = reader.list->GetCount();
-    ASSERT_TRUE(editor.list->InsertSymbol("L1", 0, 0, "2603.TW", TRUE));
+    ASSERT_TRUE(editor.list->InsertSymbol("L1", 0, 0, "2317.TW", TRUE));
     EXPECT_FALSE(reader.list->IsCurrent());
     EXPECT_TRUE(reader.list->Refresh());
     EXPECT_EQ(reader.list->GetCount(), before + 1);
     CString first;
     reader.list->GetSymbolIdString(0, first, FALSE);
-    EXPECT_EQ(first, CString("2603.TW"));
+    EXPECT_EQ(first, CString("2317.TW"));
     EXPECT_TRUE(reader.list->IsCurrent());
 
     ASSERT_TRUE(mgr->GetSymbolListMgr()->RemoveSymbolList("L1", LISTTYPE_USER));

@@ -312,6 +312,10 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         }
         if (m_chart) m_chart->OnQuoteUpdated(m_key.get());
     }
+    // Whether new trade ticks (or, on a minute chart, new minute bars) came,
+    // asked before the chart window takes them from the shared key.
+    const bool ticksNew = m_key->IsTickUpdated(TICK_TRADE) ||
+                          (QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 && m_key->IsTickUpdated(TICK_MINUTE_BARS));
     if (m_chart) {
         const auto t0 = std::chrono::steady_clock::now();
         m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
@@ -322,8 +326,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     }
     // New trade ticks (or, on a minute chart, new minute bars) renew the
     // newest bars.
-    if (m_key && (m_key->IsTickUpdated(TICK_TRADE) ||
-                  (QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 && m_key->IsTickUpdated(TICK_MINUTE_BARS)))) {
+    if (m_key && ticksNew) {
         const auto t0 = std::chrono::steady_clock::now();
         AddKChartQuoteData();
         if (IsLogPerformance())
@@ -367,11 +370,11 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // The settings keep the id of the list actually loaded.
         CKChartModeData* data = GetChartModeData();
         if (!data || !m_watchList) break;
+        const CListID before = m_watchList->GetActualID();
         if (m_watchList->Refresh()) {
             BuildSpecialListTable();
             break;
         }
-        const CListID before = m_watchList->GetActualID();
         LoadSymbolList();
         if (m_watchList && m_watchList->GetActualID() != before) {
             CListID now = m_watchList->GetActualID();
