@@ -5,6 +5,7 @@
 // gives its members (the day's gainers), steps through them and follows
 // their pseudo-symbol as the market moves.
 #include "chart/kchartmodedata.h"
+#include "common/base/sysparam.h"
 #include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -12,6 +13,7 @@
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "panes/kchart/inspwnd.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvsymbolui/qvsymbolui.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,60 @@ TEST_F(KChartBars, AMinuteChartEndsInTheDaysMinutes) {
     EXPECT_LT(bars[1].time, bars[2].time);
 }
 
+// With ShowTSEKData a listed stock's day to year bars come from the
+// alternative series; other symbols and frequencies keep theirs.
+TEST_F(KChartBars, TheAlternativeSeriesForListedStocks) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(g_pSysParam, nullptr);
+    CStockKey stock, index;
+    ASSERT_TRUE(stock.Setup("2330.TW"));
+    ASSERT_TRUE(index.Setup("TSE.TW"));
+    const BYTE saved = g_pSysParam->GetShowTSEKData();
+    g_pSysParam->SetShowTSEKData(1);
+    const int plain[] = {8, 9, 10, 14, 15, 16};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, plain[i]), 24 + i) << plain[i];
+        EXPECT_EQ(CKChartPaneWnd::MapFrequency(&index, plain[i]), plain[i]) << plain[i];
+    }
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 3), 3);
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 11), 11);
+    g_pSysParam->SetShowTSEKData(0);
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 8), 8);
+    g_pSysParam->SetShowTSEKData(saved);
+}
+
+// A quarter bar made from the quote: a date after the newest history bar's
+// stays; the newest history bar's own date, while that bar is not of the
+// trade date, moves to the next quarter's end.
+TEST_F(KChartBars, AQuarterBarIsDatedAtItsPeriodsEnd) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 14);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    int n = 0;
+    std::unique_ptr<QVHistData[]> newest(key->GetNewKData(14, -1, 0, 0, 1, TRUE, TRUE, &n));
+    ASSERT_TRUE(newest && n > 0);
+    const int last = newest[n - 1].tradeDate;
+    QVHistData later{};
+    later.tradeDate = later.date = 20991231;
+    pane->SetPeriodEndDate(key, &later);
+    EXPECT_EQ(later.tradeDate, 20991231);
+    EXPECT_EQ(later.date, 20991231);
+    if (!pane->IsLastBarCurrent(key)) {
+        QVHistData same{};
+        same.tradeDate = same.date = last;
+        pane->SetPeriodEndDate(key, &same);
+        int month = last / 100 % 100 + 3, year = last / 10000;
+        if (month > 12) {
+            month = 3;
+            ++year;
+        }
+        EXPECT_EQ(same.tradeDate / 100, year * 100 + month) << last;
+        EXPECT_EQ(same.date, same.tradeDate);
+    }
+}
+
 // Without a key or settings nothing is rebuilt.
 TEST_F(KChartBars, NothingIsBuiltWithoutAKey) {
     CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
@@ -265,6 +322,16 @@ TEST_F(KChartBars, TheSettingsSheetsListChooserOffersTheSpecialLists) {
     const std::string before = Shown(pane);
     pane->SendMessage(WM_COMMAND, 6205, 0);
     EXPECT_EQ(Shown(pane), std::string(CKChartPaneWnd::NeighbourOf(members, CString(before.c_str()), TRUE)));
+    // The panel shows the member the pane stepped to.
+    ASSERT_NE(pane->GetInspectWnd(), nullptr);
+    const auto& groups = pane->GetInspectWnd()->GetGroups();
+    ASSERT_FALSE(groups.empty());
+    ASSERT_FALSE(groups[0].Items.empty());
+    const CString name = pane->GetStockKey()->GetName();
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_NE(groups[0].Items[0].Label.Find(name), -1) << groups[0].Items[0].Label.GetString();
+    if (hostHwnd) ::ShowWindow(hostHwnd, SW_SHOW);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     SavePicture(pane->GetSafeHwnd(), "kchart-special-list-pane.png");
 }
 
