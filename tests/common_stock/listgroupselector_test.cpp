@@ -3,13 +3,16 @@
 // as a list id, on the simulated market's groups and the user's lists.
 #include "common/symbol/listgroupselector.h"
 
+#include "common/stock/pseudosymbollist.h"
 #include "kit/xtpcommandbarscontrols.h"
+#include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,29 @@ TEST_F(ListGroupSelector, CategoriesFollowThePaneMode)
     selector.FillCategoryBox(8);   // signal panes: no groups of group type 3
     EXPECT_LE(category.GetCount(), all);
     EXPECT_GE(category.GetCount(), 1);
+    // The K-line pane (mode 10) is offered the market's special lists; the
+    // signal pane is not.
+    const auto signalItems = Items(category);
+    EXPECT_EQ(std::count(signalItems.begin(), signalItems.end(), "特殊清單"), 0);
+    selector.FillCategoryBox(10);
+    const auto chartItems = Items(category);
+    const auto special = std::find(chartItems.begin(), chartItems.end(), "特殊清單");
+    ASSERT_NE(special, chartItems.end());
+    selector.SelectCategory(static_cast<int>(special - chartItems.begin()));
+    EXPECT_EQ(Items(list), (std::vector<std::string>{"漲幅前二十名", "跌幅前二十名", "成交量前二十名"}));
+    selector.SelectList(2);
+    CListID chosen;
+    selector.GetSelectedListID(chosen);
+    EXPECT_EQ(chosen.GetType(), LISTTYPE_SPECIAL);
+    // The chosen id names the list below its group; it makes the special list.
+    CStockList* made = nullptr;
+    ASSERT_TRUE(mgr->CreateStockList(&chosen, &made, FALSE));
+    auto* specialList = dynamic_cast<CSpecialList*>(made);
+    ASSERT_NE(specialList, nullptr);
+    ASSERT_NE(specialList->GetSpecialKey(), nullptr);
+    EXPECT_STREQ(specialList->GetSpecialKey()->GetID(), "SPC03.TW");
+    EXPECT_GT(specialList->GetCount(), 0);
+    made->Release();
     selector.FillCategoryBox(2);
     EXPECT_EQ(category.GetCount(), 0);
 }

@@ -3,10 +3,12 @@
 #include "common/stock/grouplist.h"
 #include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
+#include "qvstock/stockkey.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -324,3 +326,73 @@ TEST_F(StockLists, ExchangeNotificationsDropTheKeysOfTheirSymbols) {
 }
 
 } // namespace
+
+// A list re-reads its items in place while the library still has it; one the
+// library no longer has cannot follow (its holder makes a new list object).
+TEST_F(StockLists, AListRefreshesInPlaceUntilItsLibraryListIsGone) {
+    Held editor{Create(LISTTYPE_USER, "L1")};
+    Held reader{Create(LISTTYPE_USER, "L1")};
+    ASSERT_NE(editor.list, nullptr);
+    ASSERT_NE(reader.list, nullptr);
+    EXPECT_TRUE(reader.list->Refresh()) << "nothing changed";
+    const int before = reader.list->GetCount();
+    ASSERT_TRUE(editor.list->InsertSymbol("L1", 0, 0, "2317.TW", TRUE));
+    EXPECT_FALSE(reader.list->IsCurrent());
+    EXPECT_TRUE(reader.list->Refresh());
+    EXPECT_EQ(reader.list->GetCount(), before + 1);
+    CString first;
+    reader.list->GetSymbolIdString(0, first, FALSE);
+    EXPECT_EQ(first, CString("2317.TW"));
+    EXPECT_TRUE(reader.list->IsCurrent());
+
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->RemoveSymbolList("L1", LISTTYPE_USER));
+    EXPECT_FALSE(reader.list->Refresh()) << "a list that is gone";
+}
+
+// The market's special lists: a group of type 3 whose sub-groups each hold
+// one pseudo-symbol; its rows name the members (the listed shares of the
+// day by the list's rule), which the list takes and follows in place.
+TEST_F(StockLists, ASpecialListTakesItsMembersFromItsPseudoSymbol) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_GE(lists->GetGroupCount(3, nullptr), 1);
+    GroupInfo top{};
+    ASSERT_TRUE(lists->GetGroupInfo(3, nullptr, 0, &top));
+    void* handle = nullptr;
+    ASSERT_TRUE(lists->GetGroupHandle(3, top.id, &handle, 0));
+    EXPECT_EQ(lists->GetGroupCount(3, handle), 3);
+
+    Held volume{Create(LISTTYPE_SPECIAL, "SPC03")};
+    auto* special = dynamic_cast<CSpecialList*>(volume.list);
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->GetActualID().GetType(), LISTTYPE_SPECIAL) << "no fall-back to a group";
+    ASSERT_NE(special->GetSpecialKey(), nullptr);
+    EXPECT_STREQ(special->GetSpecialKey()->GetID(), "SPC03.TW");
+    EXPECT_EQ(special->GetSpecialText(), CString("Top 20 by volume"));
+    ASSERT_GT(special->GetCount(), 1);
+    EXPECT_LE(special->GetCount(), 20);
+    // The members are listed shares, the most traded first.
+    ASSERT_TRUE(special->FetchQuotes(nullptr, 0, TRUE));
+    int previous = INT32_MAX;
+    for (int i = 0; i < special->GetCount(); ++i) {
+        CStockKey* key = special->GetStockKey(i);
+        ASSERT_NE(key, nullptr) << i;
+        EXPECT_EQ(key->GetSymbolType(), 1) << key->GetID();
+        const int total = key->GetField(FID_TOTAL_VOLUME);
+        EXPECT_LE(total, previous) << key->GetID();
+        previous = total;
+    }
+    EXPECT_TRUE(special->Refresh()) << "the group is unchanged";
+
+    // Gainers and losers: the first gainer rose at least as much as the
+    // first loser did.
+    Held up{Create(LISTTYPE_SPECIAL, "SPC01")};
+    Held down{Create(LISTTYPE_SPECIAL, "SPC02")};
+    ASSERT_NE(up.list, nullptr);
+    ASSERT_NE(down.list, nullptr);
+    ASSERT_GT(up.list->GetCount(), 0);
+    ASSERT_GT(down.list->GetCount(), 0);
+    ASSERT_TRUE(up.list->FetchQuotes(nullptr, 0, TRUE));
+    ASSERT_TRUE(down.list->FetchQuotes(nullptr, 0, TRUE));
+    EXPECT_GE(up.list->GetStockKey(0)->GetField(FID_CHANGE_RATIO), down.list->GetStockKey(0)->GetField(FID_CHANGE_RATIO));
+    EXPECT_NE(CString(up.list->GetStockKey(0)->GetID()), CString(down.list->GetStockKey(0)->GetID()));
+}

@@ -473,6 +473,34 @@ TEST_F(KChartDrawTools, TheToolLetsGoWhenThePaneGoesBehindAndComesBackWithIt) {
     EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector) << "the data window tool is chosen again";
 }
 
+// The tool option bar and the pane's own panel take turns: with the
+// inspector current, laying the pane out shows the bar while the panel is
+// hidden and hides it while the panel shows.
+TEST_F(KChartDrawTools, TheToolOptionBarAndThePanelTakeTurns) {
+    auto* bar = dynamic_cast<CInspectBar*>(main->GetToolOptionBar());
+    ASSERT_NE(bar, nullptr);
+    main->ShowWindow(SW_SHOW);
+    ASSERT_NE(g_pSysParam, nullptr);
+    struct Restore {
+        int docking = g_pSysParam->GetSingleFrameDockingInspect();
+        ~Restore() { g_pSysParam->SetSingleFrameDockingInspect(docking); }
+    } restore;
+    g_pSysParam->SetSingleFrameDockingInspect(0);
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    auto relayout = [&](int fixed) {
+        pane->GetChartModeData()->SetFixedShowInspectWnd(fixed);
+        pane->SendMessage(kMsgPaneRelayout, 0, 0);
+        win32ui::PumpPendingMessages();
+    };
+    relayout(0);
+    EXPECT_FALSE(pane->IsInspectPanelShown());
+    EXPECT_TRUE(bar->IsWindowVisible()) << "the values go to the bar";
+    relayout(1);
+    EXPECT_TRUE(pane->IsInspectPanelShown());
+    EXPECT_FALSE(bar->IsWindowVisible()) << "the panel shows them";
+}
+
 // A symbol typed into the three-line-break chart's symbol-entry bar becomes
 // the pane's symbol.
 TEST_F(KChartDrawTools, SymbolTypedOverTheThreeLineBreakCaption) {

@@ -585,7 +585,7 @@ void CKChartModeData::RegisterWatchList()
     RegisterListID(m_watchListID);
 }
 
-void CKChartModeData::RefreshWatchList()
+void CKChartModeData::RebindWatchList()
 {
     RebindSymbolList(m_watchListID);
 }

@@ -110,6 +110,20 @@ BOOL CSpecialList::Setup(CStockMgr* owner, CQVSymbolListMgr* listMgr, CListID* l
     return Fallback(listId, redirect);
 }
 
+BOOL CSpecialList::Refresh() {
+    if (!m_pListMgr || !m_pSpecialKey || m_requestedId.GetType() != LISTTYPE_SPECIAL) return FALSE;
+    CString name;
+    void* handle = nullptr;
+    SymbolInfo rec{};
+    if (!m_pListMgr->GetGroupName(3, m_requestedId.GetID(), name, 1) || name != m_strGroupName) return FALSE;
+    if (!m_pListMgr->GetGroupHandle(3, m_requestedId.GetID(), &handle, 1) || !handle ||
+        m_pListMgr->GetGroupSymbolCount(handle) != 1 || !m_pListMgr->GetGroupSymbolInfo(handle, 0, &rec))
+        return FALSE;
+    if (SymbolRecordText(rec.id, sizeof rec.id).CompareNoCase(m_pSpecialKey->GetID()) != 0) return FALSE;
+    if (MembersUpToDate()) return TRUE;
+    return RebuildMembers() && FetchMemberInfo();
+}
+
 int CSpecialList::MatchNotify(int kind, LPARAM data, CUIntArray* positions, const CStockTable* table) {
     if ((kind == VDS_QUOTE || kind == VDS_TICK_RELOAD) && m_pSpecialKey) {
         const int changed = m_pSpecialKey->OnVDSDataNotify(static_cast<WPARAM>(kind), data);

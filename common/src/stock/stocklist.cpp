@@ -515,6 +515,17 @@ BOOL CStockList::IsCurrent() {
     }
 }
 
+BOOL CStockList::Refresh() {
+    if (IsCurrent()) return TRUE;
+    // Items handed out with a quote subscription are not replaced under it.
+    if (!m_pOwner || !m_pListMgr || m_quoteHandle != 0) return FALSE;
+    CListID id = m_requestedId;
+    const CListID actual = m_actualId;
+    BOOL redirect = FALSE;
+    if (!Setup(m_pOwner, m_pListMgr, &id, &redirect, FALSE) || redirect) return FALSE;
+    return m_actualId == actual ? TRUE : FALSE;
+}
+
 // ---- notifications ------------------------------------------------------------------------------
 
 int CStockList::GetNotifyGroupType() const {

@@ -12,6 +12,7 @@
 #include "chart/oxchartwnd.h"
 #include "chart/tachartwnd.h"
 #include "chart/tlbchartwnd.h"
+#include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
@@ -103,6 +104,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND(6118, OnAddToListCommand)
     ON_COMMAND(6123, OnAddToListCommand)
     ON_COMMAND_RANGE(9242, 9252, OnAreaLayoutCommand)
+    ON_COMMAND(6121, OnRestorePageCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -201,6 +203,43 @@ BOOL CKChartPaneWnd::CreateChartWnd(int type) {
 
 CWnd* CKChartPaneWnd::GetToolWnd() { return m_chart; }
 
+BOOL CKChartPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
+}
+
+int CKChartPaneWnd::CancelDrawingTool(int) {
+    CToolMgr* tools = GetToolMgr();
+    if (!m_chart || !m_chart->GetSafeHwnd() || !tools) return 0;
+    if (tools->GetCurrentToolID() == 0 && !m_chart->IsToolTracking()) return 0;
+    m_chart->SendMessage(WM_CANCELMODE, 0, 0);
+    m_chart->CancelTool();
+    m_chart->Invalidate(TRUE);
+    if (CWnd* main = GetMainFrameOfWnd(this)) main->SendMessage(WM_COMMAND, kCmdFrameToolFirst, 0);
+    ::ClipCursor(nullptr);
+    return 1;
+}
+
+BOOL CKChartPaneWnd::WantsMessage(MSG* msg) {
+    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart ? TRUE : FALSE;
+}
+
+CListID* CKChartPaneWnd::GetSymbolList() {
+    CKChartModeData* data = GetChartModeData();
+    return data ? data->GetListID(0) : nullptr;
+}
+
+void CKChartPaneWnd::OnFontChanged() {
+    if (!IsReady()) return;
+    FillViewSettings();
+    if (m_chart) m_chart->OnFontChanged();
+    if (IsInspectPanelShown()) {
+        UpdateInspectPanel();
+        if (m_inspect->GetSafeHwnd()) m_inspect->UpdateWindow();
+    }
+    SetPageModified(2);
+}
+
 // ---- start-up ----
 
 int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
@@ -259,9 +298,13 @@ void CKChartPaneWnd::InitialUpdate() {
     CRect client;
     GetClientRect(&client);
     RelayoutClient(client);
+    if (data) data->RebindWatchList();
     m_chart->ApplySettings();
+    AddKChartQuoteData();
     m_rotate = data && data->GetSymbolRotate() ? TRUE : FALSE;
     if (m_rotate) UpdateRotateTimer();
+    // The saved chart styles, over a copy of the settings.
+    if (data) LoadStyles(*data);
     CPaneWnd::InitialUpdate();
     UpdateInspectPanel();
 }

@@ -9,6 +9,7 @@
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/toolmgr.h"
 #include "common/stock/stocklist.h"
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
@@ -154,7 +155,7 @@ void CKChartPaneWnd::EditFreqPopup(CMenu* freq) {
         for (UINT id : kAdjustedFreqCommands) freq->DeleteMenu(id, MF_BYCOMMAND);
     for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id)
         freq->CheckMenuItem(id, MF_BYCOMMAND |
-                                    (kchartfreq::OfCommand(id) == data->GetFreqType() ? MF_CHECKED : MF_UNCHECKED));
+                                    (kchartfreq::OfCommand(id) == GetFrequency(m_key.get()) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 BOOL CKChartPaneWnd::BuildFreqMenu(CMenu* menu) {
@@ -324,12 +325,15 @@ void CKChartPaneWnd::OnFreqCommand(UINT id) {
     CKChartModeData* data = GetChartModeData();
     if (!IsReady() || !data) return;
     const int freq = kchartfreq::OfCommand(id);
-    if (freq == 0 || freq == data->GetFreqType()) return;
+    // The frequency the chart shows (adjusted prices without adjusted data
+    // show the plain ones) is not chosen again.
+    if (freq == 0 || freq == GetFrequency(m_key.get())) return;
     data->SetFreq(freq);
     // Minute charts follow the minute ticks, the others the trades.
-    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(freq) > 0 ? 51 : 1, 0, 0);
+    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
     FillViewSettings();
     if (m_chart) m_chart->OnFreqChanged();
+    AddKChartQuoteData();
     SetPageModified(2);
     UpdateInspectPanel();
 }
@@ -338,18 +342,26 @@ void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* ui) {
     if (!ui) return;
     CKChartModeData* data = GetChartModeData();
     ui->Enable(TRUE);
-    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == data->GetFreqType() ? 1 : 0);
+    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == GetFrequency(m_key.get()) ? 1 : 0);
 }
 
 void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
     CKChartModeData* data = GetChartModeData();
     if (!IsReady() || !data) return;
+    // A maximised sub chart is undone: every area of the frequency shows.
+    data->RestoreAreas(data->GetFreqType());
     const int type = ChartTypeOfCommand(id);
     // A kind whose chart window the program does not have is never chosen:
     // the pane would be left without a chart.
     if (!GetChartWndClass(type)) return;
     if (m_chart && type == data->GetMainChartType(data->GetFreqType())) return;
     SetPageModified(2);
+    // A figure being drawn is let go before the window changes.
+    CToolMgr* tools = GetToolMgr();
+    if (tools && m_chart && m_chart->IsToolTracking()) {
+        m_chart->CancelTool();
+        m_chart->AttachTool();
+    }
     if (!CreateChartWnd(type)) return;
     data->SetMainChartType(type);
     m_chartType = type;
@@ -358,6 +370,12 @@ void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
     GetClientRect(&client);
     RelayoutClient(client);
     m_chart->ApplySettings();
+    // The current drawing tool works on the new window; the inspector shows
+    // its values at once.
+    if (tools) {
+        tools->SetPaneAttached(m_chart, TRUE);
+        if (tools->GetCurrentToolID() == CToolMgr::kInspector) m_chart->OnToolChanged(TRUE);
+    }
     m_chart->Invalidate(TRUE);
     m_chart->UpdateWindow();
     UpdateInspectPanel();
@@ -660,5 +678,7 @@ void CKChartPaneWnd::OnSettingsCommand(UINT id) {
     sheet.GetRecord() = *data;
     if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
     CKChartModeData edited(sheet.GetRecord());
+    // The chart styles are read again over the sheet's settings.
+    LoadStyles(edited);
     if (ApplySettings(data, &edited)) InvalidateRect(nullptr, TRUE);
 }

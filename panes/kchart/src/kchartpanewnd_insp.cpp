@@ -10,6 +10,9 @@
 #include "pages/records/tatoolpoint.h"
 #include "chart/toolmgr.h"
 #include "pages/records/pagerecord.h"
+#include "common/base/appwnd.h"
+#include "pages/view/frametools.h"
+#include "pages/view/paneframe.h"
 #include "pages/view/pagesplitwnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "common/base/sysparam.h"
@@ -102,6 +105,18 @@ void CKChartPaneWnd::LayoutInspectPanel(CRect& r) {
     }
     InvalidateRect(&oldSplitter, TRUE);
     InvalidateRect(&m_splitter, TRUE);
+    // The main frame's inspection bar and the panel take turns: on the
+    // page's active area the bar shows while the inspector is the current
+    // tool, the panel is hidden and the pane has a symbol.
+    CPaneFrame* frame = GetPaneFrame();
+    IFrameTools* tools = GetFrameToolsOfWnd(this);
+    CControlBar* bar = tools ? tools->GetToolOptionBar() : nullptr;
+    auto* main = dynamic_cast<CFrameWnd*>(GetMainFrameOfWnd(this));
+    if (frame && frame->IsActiveFrame() && bar && bar->GetSafeHwnd() && main) {
+        CToolMgr* mgr = GetToolMgr();
+        const BOOL show = mgr && mgr->GetCurrentToolID() == CToolMgr::kInspector && !IsInspectPanelShown() && m_key;
+        if ((bar->IsWindowVisible() ? TRUE : FALSE) != show) main->ShowControlBar(bar, show, FALSE);
+    }
 }
 
 // ---- what it shows ----

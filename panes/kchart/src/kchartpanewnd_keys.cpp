@@ -164,7 +164,8 @@ void CKChartPaneWnd::OnSysKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CKChartPaneWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     if (m_chart && m_chart->RouteKeyToTool(WM_KEYUP, key, repeat, flags)) {
-        SetPageModified(1);
+        // A figure the key moved is a change of the page (forced to level 1).
+        CPaneWnd::SetPageModified(1, TRUE, TRUE);
         return;
     }
     Default();

@@ -9,12 +9,32 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/paneframe.h"
+#include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
+
+CQVLog& PaneLog() {
+    static CQVLog log("KChartPaneWnd");
+    return log;
+}
+
+CQVLog& PaneTraceLog() {
+    static CQVLog log("Pane10");
+    return log;
+}
+
+// Steps slower than this are logged while LogPerformance is on.
+constexpr long long kSlowStepMs = 5;
+
+long long MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // Byte offsets of the event number and of its text in a session
 // notification's record.
@@ -74,11 +94,21 @@ BOOL CKChartPaneWnd::ResubscribeSymbol() {
     auto key = std::make_unique<CTAStockKey>();
     if (!key->Setup(symbol)) return FALSE;
     key->UpdateQuote();
-    // The trade ticks for day and longer charts, the minute ticks for
-    // minute charts.
-    key->UpdateTick(QVFrequencyMinutes(data->GetFreqType()) > 0 ? 51 : 1, 0, 0);
     m_key = std::move(key);
     m_keySymbol = symbol;
+    // The trade ticks for day and longer charts, the minute ticks for
+    // minute charts.
+    m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+    // A figure being drawn on the chart starts again on the new symbol.
+    if (GetToolMgr() && m_chart && m_chart->IsToolTracking()) {
+        m_chart->CancelTool();
+        m_chart->AttachTool();
+    }
+    // The newest bars are made again for the new key.
+    m_quoteBars.reset(new (std::nothrow) QVHistData[kQuoteBarCount]());
+    if (!m_quoteBars) return TRUE;
+    AddKChartQuoteData();
+    if (m_chart) m_chart->OnQuoteUpdated(m_key.get());
     return TRUE;
 }
 
@@ -130,6 +160,8 @@ BOOL CKChartPaneWnd::ChangeSymbol(const CString& text, BOOL force) {
     if (m_key && !force && current.CompareNoCase(symbol) == 0) return FALSE;
     if (!data->SetSymbol(symbol, TRUE, TRUE)) return FALSE;
     data->EnsureCompareSymbol();
+    // The chart styles are read again over the new settings.
+    LoadStyles(*data);
     if (!IsVisibleInPage()) return TRUE;   // the rest waits until the pane is shown
     ResubscribeSymbol();
     SetPageModified(1);
@@ -163,7 +195,7 @@ LRESULT CKChartPaneWnd::OnListMessage(WPARAM wParam, LPARAM) {
     if (!data || !id) return 0;
     CListID list = *id;   // the sender may hand the settings' own id
     data->SetListID(list);
-    data->RefreshWatchList();
+    data->RebindWatchList();
     const BOOL loaded = LoadSymbolList();
     SetPageModified(1);
     if (!loaded || !m_watchList || m_watchList->GetCount() <= 0) return 0;
@@ -174,7 +206,7 @@ LRESULT CKChartPaneWnd::OnListMessage(WPARAM wParam, LPARAM) {
 LRESULT CKChartPaneWnd::OnForceSymbolMessage(WPARAM wParam, LPARAM) {
     if (!IsReady()) return 0;
     ChangeSymbol(wParam ? reinterpret_cast<const char*>(wParam) : "", TRUE);
-    if (CKChartModeData* data = GetChartModeData()) data->RefreshWatchList();
+    if (CKChartModeData* data = GetChartModeData()) data->RebindWatchList();
     return 0;
 }
 
@@ -189,6 +221,8 @@ void CKChartPaneWnd::SetSubscribed(BOOL active) {
         if (!m_key || m_keySymbol != symbol) {
             ResubscribeSymbol();
             TellChartSymbolChanged();
+        } else {
+            AddKChartQuoteData();
         }
         PostMessage(kMsgPaneRelayout, 0, 0);
     } else {
@@ -206,16 +240,25 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     const int kind = static_cast<int>(wParam);
     if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) {
         ResubscribeSymbol();
-        if (m_key) m_key->OnVDSDataNotify(wParam, lParam);
+        if (m_key && m_key->OnVDSDataNotify(wParam, lParam)) m_key->ClearMinTickCache();
         TellChartSymbolChanged();
         return 0;
     }
     if (kind == VDS_GROUP) {
         if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
-            if (CKChartModeData* data = GetChartModeData()) data->RefreshWatchList();
+            if (CKChartModeData* data = GetChartModeData()) data->RebindWatchList();
     }
     if (!m_key) return 0;
+    PaneTraceLog().Write(256, "Before Sunrise lPrice: %d\n", m_key->GetField(FID_PRICE));
     LRESULT result = m_key->OnVDSDataNotify(wParam, lParam);
+    // The symbol id a record of kinds 3 and 6 names.
+    CString recordId;
+    if ((kind == VDS_QUOTE || kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) && lParam) {
+        const auto* record = reinterpret_cast<const char*>(lParam);
+        recordId = CString(record, static_cast<int>(strnlen(record, 19)));
+        recordId.TrimRight();
+    }
+    if (kind == VDS_QUOTE) PaneTraceLog().Write(256, "Surise %s%d\n", static_cast<const char*>(recordId), static_cast<int>(result));
     // A special list follows its pseudo-symbol: the quote and tick rows the
     // pane's own key did not take may rebuild its members.
     if (!result && (kind == VDS_QUOTE || kind == VDS_TICK_RELOAD)) {
@@ -227,17 +270,71 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             result = special->MatchNotify(kind, lParam, &positions, &m_specialTable);
             // The members may have changed with the pseudo-symbol's rows: the
             // table follows them.
-            if (result && lParam) {
-                const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
-                const CString id(record->symbol, static_cast<int>(strnlen(record->symbol, sizeof(record->symbol))));
-                if (special->GetCount() != before || (!pseudoId.IsEmpty() && pseudoId == id)) BuildSpecialListTable();
-            }
+            if (result && (special->GetCount() != before || (!pseudoId.IsEmpty() && pseudoId == recordId)))
+                BuildSpecialListTable();
         }
     }
     const BOOL handled = result ? TRUE : FALSE;
-    if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList && !m_watchList->IsCurrent())
-        LoadSymbolList();
-    if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
+    if (handled) {
+        const CString id = m_key->GetID();
+        const CString readId = m_key->GetReadID();
+        const bool own = !recordId.IsEmpty() && (recordId == id || (!readId.IsEmpty() && recordId == readId));
+        switch (kind) {
+        case VDS_QUOTE:
+            if (own) {
+                m_key->ClearMinTickCache();
+                m_key->UpdateQuote();
+            }
+            break;
+        case VDS_TICK_RELOAD:
+            if (own) m_key->ClearMinTickCache();
+            break;
+        case VDS_BAR_DATA:
+            // Bars of another frequency than the chart's change nothing here.
+            if (lParam) {
+                int16_t freq = 0;
+                std::memcpy(&freq, reinterpret_cast<const char*>(lParam) + 20, sizeof freq);
+                if (freq != CStockKey::beta_From(MapFrequency(m_key.get(), GetFrequency(m_key.get())), FALSE)) return result;
+            }
+            break;
+        case VDS_GROUP_TYPE:
+        case VDS_GROUP:
+            // A list that cannot follow the change in place is made again.
+            if (m_watchList) {
+                if (m_watchList->Refresh())
+                    BuildSpecialListTable();
+                else
+                    LoadSymbolList();
+            }
+            break;
+        default:
+            break;
+        }
+        if (m_chart) m_chart->OnQuoteUpdated(m_key.get());
+    }
+    // Whether new trade ticks (or, on a minute chart, new minute bars) came,
+    // asked before the chart window takes them from the shared key.
+    const bool ticksNew = m_key->IsTickUpdated(TICK_TRADE) ||
+                          (QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 && m_key->IsTickUpdated(TICK_MINUTE_BARS));
+    if (m_chart) {
+        const auto t0 = std::chrono::steady_clock::now();
+        m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
+        if (IsLogPerformance())
+            if (const long long ms = MsSince(t0); ms > kSlowStepMs)
+                PaneLog().Write(64, "KChartPaneWnd Child OnVDSDataNotify over elapse([%d]millisecs, message=[%d])!",
+                                static_cast<int>(ms), kind);
+    }
+    // New trade ticks (or, on a minute chart, new minute bars) renew the
+    // newest bars.
+    if (m_key && ticksNew) {
+        const auto t0 = std::chrono::steady_clock::now();
+        AddKChartQuoteData();
+        if (IsLogPerformance())
+            if (const long long ms = MsSince(t0); ms > kSlowStepMs)
+                PaneLog().Write(64, "KChartPaneWnd AddKChartQuoteData(Freq:%d) over elapse([%d]millisecs, message=[%d])!",
+                                GetFrequency(m_key.get()), static_cast<int>(ms), kind);
+        if (m_chart) m_chart->Invalidate(TRUE);
+    }
     if (handled) UpdateInspectPanel();
     return result;
 }
@@ -249,6 +346,7 @@ LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
     m_key->ClearBuffer(15);
     m_key->UpdateQuote();
     m_key->UpdateData(15);
+    AddKChartQuoteData();
     if (m_chart) m_chart->OnHistoryReset();
     return 0;
 }
@@ -271,13 +369,17 @@ LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         // made again; a list that is gone leaves the settings another one.
         // The settings keep the id of the list actually loaded.
         CKChartModeData* data = GetChartModeData();
-        if (!data || !m_watchList || m_watchList->IsCurrent()) break;
+        if (!data || !m_watchList) break;
         const CListID before = m_watchList->GetActualID();
+        if (m_watchList->Refresh()) {
+            BuildSpecialListTable();
+            break;
+        }
         LoadSymbolList();
         if (m_watchList && m_watchList->GetActualID() != before) {
             CListID now = m_watchList->GetActualID();
             data->SetListID(now);
-            data->RefreshWatchList();
+            data->RebindWatchList();
             SetPageModified(1);
         }
         break;
@@ -334,7 +436,19 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     const KChartViewSettings oldView = m_view;
     const bool rotationChanged = current->GetSymbolRotate() != wanted->GetSymbolRotate() ||
                                  current->GetSymbolCycleTime() != wanted->GetSymbolCycleTime();
+    const CListID oldList = current->GetWatchListID();
+    const int oldShownFreq = GetFrequency(m_key.get());
     current->CopyFrom(*wanted);
+    // A new watch list is bound and made; the page view shows the pane's
+    // new list.
+    const CListID& newList = current->GetWatchListID();
+    const bool listChanged = oldList.GetType() != newList.GetType() || oldList.GetID() != newList.GetID();
+    if (listChanged) {
+        current->RebindWatchList();
+        LoadSymbolList();
+        CListID shown = newList;
+        SendListToMainFrame(10, &shown);
+    }
     if (rotationChanged) {
         m_rotate = current->GetSymbolRotate() ? TRUE : FALSE;
         UpdateRotateTimer();
@@ -351,7 +465,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     if (m_chart && newType == oldType) {
         if (symbolChanged) m_chart->OnSymbolChanged();
         else if (current->GetFreqType() != oldFreq) {
-            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(current->GetFreqType()) > 0 ? 51 : 1, 0, 0);
+            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
             m_chart->OnFreqChanged();
         }
         else {
@@ -363,6 +477,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
         GetClientRect(&client);
         RelayoutClient(client);
         m_chart->RefreshToolValue();
+        if (!symbolChanged && GetFrequency(m_key.get()) != oldShownFreq) AddKChartQuoteData();
         return TRUE;
     }
     if (!CreateChartWnd(newType)) {

@@ -177,6 +177,15 @@ void QuoteService::BuildGroups() {
         const int at = exchange_->Find(index);
         if (at >= 0) sub.members.push_back(at);
     }
+    // the special lists (group type 3): one top group whose sub-groups each
+    // hold one pseudo-symbol naming the list's members
+    add("SPC", "特殊清單", "").type = 3;
+    for (const SpecialList& l : SpecialLists()) {
+        const std::string id(l.id);
+        Group& sub = add(id.substr(0, id.find('.')), l.name, "SPC");
+        sub.type = 3;
+        sub.specials.push_back(id);
+    }
     // ranking pseudo-symbols of the Shanghai (A) and Shenzhen (B) shares
     const char* kTables[][2] = {{"委買總量排行", "Bid orders ranking"}, {"委賣總量排行", "Ask orders ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},
@@ -603,6 +612,94 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
     d.SetField(FID_TIME, ((secs % 86400) + 86400) % 86400);
     f.reloadKinds |= Bit(TICK_TRADE);
     if (members) f.reloadKinds |= Bit(kTickRankMembers);
+    f.dirtyQuote = true;
+}
+
+// ---- special lists ----------------------------------------------------------------------------
+
+const std::vector<QuoteService::SpecialList>& QuoteService::SpecialLists() {
+    static const std::vector<SpecialList> lists = {
+        {"SPC01.TW", "漲幅前二十名", "Top 20 gainers", 1},
+        {"SPC02.TW", "跌幅前二十名", "Top 20 losers", 2},
+        {"SPC03.TW", "成交量前二十名", "Top 20 by volume", 3},
+    };
+    return lists;
+}
+
+int QuoteService::FindSpecial(std::string_view id) {
+    const std::string u = Upper(id);
+    const auto& lists = SpecialLists();
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (u == lists[i].id) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> QuoteService::SpecialMembers(int special, int64_t now, int* date, int* secs) const {
+    struct Row {
+        int index;
+        int64_t key;     // change in millionths of the reference, or volume
+    };
+    std::vector<Row> rows;
+    const int rule = SpecialLists()[static_cast<size_t>(special)].rule;
+    const auto& all = exchange_->Instruments();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const market::Instrument& in = all[i];
+        if (in.kind != market::Kind::Stock || in.exch != 1 || in.subType != 0) continue;
+        const int idx = static_cast<int>(i);
+        const int td = exchange_->TradeDateAt(idx, now);
+        const int at = static_cast<int>((now - market::ExchangeMs(td, 0)) / 1000);
+        auto tape = exchange_->Tape(idx, td);
+        if (!tape) continue;
+        if (date) *date = td;
+        if (secs) *secs = at;
+        const int done = tape->TradesUntil(at);
+        if (done <= 0) continue;
+        int64_t key = 0;
+        if (rule == 3) {
+            for (int t = 0; t < done; ++t) key += tape->trades[static_cast<size_t>(t)].volume;
+        } else {
+            if (tape->ref == market::kNone || tape->ref <= 0) continue;
+            const int64_t last = tape->trades[static_cast<size_t>(done - 1)].price;
+            key = (last - tape->ref) * 1000000 / tape->ref;
+            if (rule == 2) key = -key;
+        }
+        rows.push_back({idx, key});
+    }
+    // the larger key first; equal keys by the instruments' order
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key > b.key; });
+    if (rows.size() > static_cast<size_t>(kSpecialListSize)) rows.resize(static_cast<size_t>(kSpecialListSize));
+    std::vector<std::string> ids;
+    ids.reserve(rows.size());
+    for (const Row& r : rows) ids.push_back(exchange_->At(r.index).id);
+    return ids;
+}
+
+// A special list's pseudo-symbol, renewed every ten seconds: its tick rows
+// of kind 10 are replaced (one reload) when the members changed.
+void QuoteService::AdvanceSpecial(Feed& f, int64_t now) {
+    const int64_t bucket = now / 10000;
+    if (bucket == f.rankBucket) return;
+    f.rankBucket = bucket;
+    int date = 0, secs = 0;
+    std::vector<std::string> members = SpecialMembers(f.special, now, &date, &secs);
+    qv::SymbolData& d = *f.data;
+    const bool first = !d.quoteValid;
+    if (date && date != f.tradeDate) {
+        f.tradeDate = date;
+        d.tradeDate = date;
+        d.SetField(FID_STATUS, QVSTATUS_TRADING);
+    }
+    d.quoteValid = true;
+    if (!first && members == f.specialMembers) return;
+    f.specialMembers = std::move(members);
+    qv::TickSeries* s = d.Ticks(kTickSpecialMembers);
+    s->Clear();
+    for (const std::string& id : f.specialMembers) {
+        s->AppendRow();
+        s->SetText(s->Count() - 1, 0, id);
+    }
+    d.SetField(FID_TIME, ((secs % 86400) + 86400) % 86400);
+    f.reloadKinds |= Bit(kTickSpecialMembers);
     f.dirtyQuote = true;
 }
 

@@ -411,6 +411,33 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
     if (it != feeds_.end()) return it->second.get();
     int index = exchange_->Find(id);
     auto f = std::make_unique<Feed>();
+    if (index < 0 && FindSpecial(key) >= 0) {
+        const int special = FindSpecial(key);
+        const SpecialList& l = SpecialLists()[static_cast<size_t>(special)];
+        qv::SymbolStatic st;
+        st.id = l.id;
+        st.code = st.id.substr(0, st.id.find('.'));
+        st.name = l.name;
+        st.nameEn = l.nameEn;
+        st.exchId = 1;
+        st.symbolType = 0;
+        st.decimals = 2;
+        st.subExchange = "SPECIAL";
+        st.currency = "TWD";
+        st.sessions = {{900, 1330}};
+        f->data = std::make_shared<qv::SymbolData>(std::move(st));
+        f->special = special;
+        // one member's symbol id a row (a text)
+        f->data->SetTicks(kTickSpecialMembers, std::make_unique<qv::TickSeries>(
+                                                   kTickSpecialMembers, std::vector<int16_t>{kFidSpecialMember},
+                                                   std::vector<bool>{true}));
+        f->data->SetText(FID_CODE, f->data->Static().code);
+        f->data->SetText(FID_NAME, f->data->Static().name);
+        f->data->SetText(FID_NAME_EN, f->data->Static().nameEn);
+        Feed* raw = f.get();
+        feeds_.emplace(std::move(key), std::move(f));
+        return raw;
+    }
     if (index < 0) {
         auto r = rankingIds_.find(key);
         if (r == rankingIds_.end()) {
@@ -1363,6 +1390,8 @@ void QuoteService::ApplyShare(Feed& f, int secs) {
 void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
     if (f.index < 0 && f.alert >= 0) {
         AdvanceAlert(f, now);
+    } else if (f.index < 0 && f.special >= 0) {
+        AdvanceSpecial(f, now);
     } else if (f.index < 0) {
         AdvanceRanking(f, now);
     } else {

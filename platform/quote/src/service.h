@@ -30,6 +30,7 @@ struct Group {
     std::string parent;
     std::vector<int> members;        // instrument indexes
     std::vector<std::string> pages;  // page symbols (groups of type 7)
+    std::vector<std::string> specials;   // the pseudo-symbol of a special list (groups of type 3)
     std::vector<std::string> children;
 };
 
@@ -67,6 +68,15 @@ public:
     // kAlertBase downwards (AlertOf gives the alert, -1 for an instrument).
     static constexpr int kAlertBase = -1000;
     static int AlertOf(int index) { return index <= kAlertBase ? kAlertBase - index : -1; }
+    // The special lists (group type 3) and their pseudo-symbols.
+    struct SpecialList {
+        const char* id;        // the pseudo-symbol
+        const char* name;
+        const char* nameEn;
+        int rule;              // 1 gainers, 2 losers, 3 volume
+    };
+    static const std::vector<SpecialList>& SpecialLists();
+    static int FindSpecial(std::string_view id);     // -1 when `id` names none
     std::shared_ptr<qv::SymbolData> Store(std::string_view id, bool subscribe);
     void FillInfo(int index, SymbolInfo& out) const;
     void FillBaseAttr(int index, QVBaseAttr& out) const;
@@ -244,6 +254,15 @@ private:
     void AdvanceRanking(Feed& f, int64_t now);
     // The tick kind of an industry ranking's member rows.
     static constexpr int kTickRankMembers = 28;
+    // Special lists (group type 3): each one pseudo-symbol whose rows of
+    // tick kind 10 name the list's members, one symbol id a row (field 105).
+    static constexpr int kTickSpecialMembers = 10;
+    static constexpr int kFidSpecialMember = 105;
+    static constexpr int kSpecialListSize = 20;
+    // The members of a special list at `now`: the Taiwan listed common
+    // shares that traded on their trade date, by the list's rule.
+    std::vector<std::string> SpecialMembers(int special, int64_t now, int* date, int* secs) const;
+    void AdvanceSpecial(Feed& f, int64_t now);
     void AdvanceAlert(Feed& f, int64_t now);
     struct PeriodBar {
         int date = 0;                  // last trading day of the period
@@ -390,6 +409,8 @@ struct QuoteService::Feed {
     int shareDone = 0;
     int64_t shareAmount = 0;
     int64_t rankBucket = INT64_MIN;
+    int special = -1;             // special-list pseudo-symbol: its index in SpecialLists()
+    std::vector<std::string> specialMembers;
     qv::QuoteUpdater up;
     uint64_t dirtyKinds = 0;
     uint64_t reloadKinds = 0;

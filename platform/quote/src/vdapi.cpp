@@ -513,7 +513,7 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
-    if (groupType == 1 || groupType == 4 || groupType == 12) AppendGroups(Upper(parentId ? parentId : ""), groupType, out);
+    if (groupType == 1 || groupType == 3 || groupType == 4 || groupType == 12) AppendGroups(Upper(parentId ? parentId : ""), groupType, out);
     *records = Hand(out, count);
     return TRUE;
 }
@@ -601,6 +601,17 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
         CopyText(si.id, sizeof si.id, p->symbol);
         CopyText(si.code2, sizeof si.code2, p->symbol.substr(0, p->symbol.find('.')));
         CopyText(si.name, sizeof si.name, p->title);
+        out.push_back(si);
+    }
+    for (const std::string& special : g->specials) {
+        // a special list's pseudo-symbol
+        const int at = QuoteService::FindSpecial(special);
+        if (at < 0) continue;
+        SymbolInfo si{};
+        si.exchId = 1;
+        CopyText(si.id, sizeof si.id, special);
+        CopyText(si.code2, sizeof si.code2, special.substr(0, special.find('.')));
+        CopyText(si.name, sizeof si.name, QuoteService::SpecialLists()[static_cast<size_t>(at)].name);
         out.push_back(si);
     }
     *records = Hand(out, count);

@@ -750,9 +750,9 @@ void CQVSymbolListMgr::LoadGroups() const {
             }
             VDFree(recs);
         };
-    // the market groups (type 1), the statistics symbols (type 4), then
-    // the alert categories (type 12)
-    for (int t : {1, 4, 12}) {
+    // the market groups (type 1), the special lists (type 3), the
+    // statistics symbols (type 4), then the alert categories (type 12)
+    for (int t : {1, 3, 4, 12}) {
         type = t;
         load("", m_groups, nullptr);
     }
@@ -785,10 +785,13 @@ CQVSymbolListMgr::GroupNode* CQVSymbolListMgr::FindGroup(const char* id) const {
     return below ? below : parent;
 }
 
-// Group types: 1 the markets and their industries, 4 the statistics symbols
-// of the bid/ask pane (one sub-group per market), 12 the alert categories
-// (whose sub-categories hold alert-list pseudo-symbols).
-static bool KnownGroupType(int groupType) { return groupType == 1 || groupType == 4 || groupType == 12; }
+// Group types: 1 the markets and their industries, 3 the special lists
+// (each sub-group one pseudo-symbol naming the list's members), 4 the
+// statistics symbols of the bid/ask pane (one sub-group per market), 12 the
+// alert categories (whose sub-categories hold alert-list pseudo-symbols).
+static bool KnownGroupType(int groupType) {
+    return groupType == 1 || groupType == 3 || groupType == 4 || groupType == 12;
+}
 
 int CQVSymbolListMgr::GetGroupCount(int groupType, void* parent) const {
     if (!KnownGroupType(groupType)) return 0;

@@ -1,4 +1,5 @@
-// The list chooser: user lists, system lists and the market groups.
+// The list chooser: user lists, system lists, the market groups and, when
+// asked, the special lists.
 #include "qvsymbolui/qvsymbolui.h"
 
 #include "win32/commctrl.h"
@@ -22,7 +23,7 @@ struct Entry {
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
-std::vector<Entry> Entries(const CQVSymbolListMgr& mgr) {
+std::vector<Entry> Entries(const CQVSymbolListMgr& mgr, bool special) {
     const bool cn = win32::GetACP() == CP_GB2312;
     std::vector<Entry> out;
     struct ListKind {
@@ -53,6 +54,23 @@ std::vector<Entry> Entries(const CQVSymbolListMgr& mgr) {
             GroupInfo s{};
             if (!mgr.GetGroupInfo(1, handle, j, &s)) continue;
             out.push_back({LISTTYPE_GROUP, Field(s.id, sizeof s.id), groupLabel, "　" + Field(s.caption, sizeof s.caption)});
+        }
+    }
+    // The special lists: the sub-groups of the special-list groups, each
+    // one pseudo-symbol that names its members.
+    if (!special) return out;
+    const char* specialLabel = "特殊";
+    const int tops = mgr.GetGroupCount(3, nullptr);
+    for (int i = 0; i < tops; ++i) {
+        GroupInfo g{};
+        if (!mgr.GetGroupInfo(3, nullptr, i, &g)) continue;
+        void* handle = nullptr;
+        if (!g.hasSubGroups || !mgr.GetGroupHandle(3, Field(g.id, sizeof g.id).c_str(), &handle, 0) || !handle) continue;
+        const int subs = mgr.GetGroupCount(3, handle);
+        for (int j = 0; j < subs; ++j) {
+            GroupInfo s{};
+            if (!mgr.GetGroupInfo(3, handle, j, &s)) continue;
+            out.push_back({LISTTYPE_SPECIAL, Field(s.id, sizeof s.id), specialLabel, Field(s.caption, sizeof s.caption)});
         }
     }
     return out;
@@ -136,10 +154,11 @@ public:
 
 } // namespace
 
+// With `option` bit 2 the chooser also offers the special lists (kind 3).
 BOOL CQVSymbolListMgr::DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* /*table*/, HWND owner, int& kind,
-                                  CString& name, int /*option*/, BOOL /*flag*/) {
+                                  CString& name, int option, BOOL /*flag*/) {
     if (!mgr) return FALSE;
-    CListSelectDlg dlg(Entries(*mgr), kind, name.GetString(), owner ? CWnd::FromHandle(owner) : nullptr);
+    CListSelectDlg dlg(Entries(*mgr, (option & 2) != 0), kind, name.GetString(), owner ? CWnd::FromHandle(owner) : nullptr);
     if (dlg.DoModal() != IDOK || dlg.m_chosen < 0) return FALSE;
     kind = dlg.Chosen().kind;
     name = dlg.Chosen().id.c_str();

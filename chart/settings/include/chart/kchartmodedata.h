@@ -119,7 +119,8 @@ public:
     // spread to every frequency) when the current one has none.
     BOOL ResolveCompareSymbol(CString& out);
     void RegisterWatchList();
-    void RefreshWatchList();
+    // Binds the watch list again through the symbol-list service.
+    void RebindWatchList();
     const CListID& GetWatchListID() const { return m_watchListID; }
 
     // ---- accessors ----

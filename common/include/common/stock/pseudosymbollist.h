@@ -15,6 +15,9 @@ public:
     // Kinds 3 and 6 go to the pseudo-symbol's key first; when they change it
     // the members are brought up to date and the key's result is returned.
     int MatchNotify(int kind, LPARAM data, CUIntArray* positions = nullptr, const CStockTable* table = nullptr) override;
+    // In place while the library's group still has its name and the same
+    // one pseudo-symbol: the members follow the pseudo-symbol's rows.
+    BOOL Refresh() override;
     // Deletes the pseudo-symbol's key, then the items.
     void Clear() override;
 

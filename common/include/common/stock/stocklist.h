@@ -91,6 +91,12 @@ public:
     virtual BOOL Setup(CStockMgr* owner, CQVSymbolListMgr* listMgr, CListID* listId, BOOL* redirect, BOOL fallback);
     // Whether the loaded content still equals the symbol library's list.
     virtual BOOL IsCurrent();
+    // Re-reads the items in place after a list notification: TRUE when the
+    // list still holds the library's content (read again when it had
+    // changed); FALSE when the object cannot follow in place (the list is
+    // gone or now stands for another list, or its quotes are subscribed),
+    // and the holder then makes a new list object.
+    virtual BOOL Refresh();
     virtual CString GetListName() const;
     // Deletes every item (and its key) and the group entries.
     virtual void Clear();

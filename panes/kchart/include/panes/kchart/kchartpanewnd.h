@@ -78,7 +78,18 @@ public:
     static BOOL ConvertOldToolData(CString& text, int pageVersion);
 
     // ---- pane operations ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void InitialUpdate() override;
+    // Ends a drawing tool that is current or being edited on the chart: the
+    // chart lets it go and repaints, the main frame takes tool 0 and the
+    // cursor is free again; 1 when there was one.
+    int CancelDrawingTool(int value) override;
+    // The chart takes the space character itself.
+    BOOL WantsMessage(MSG* msg) override;
+    // The settings' watch list.
+    CListID* GetSymbolList() override;
+    // The system fonts changed: the chart takes the settings' font size.
+    void OnFontChanged() override;
     void DrawBackground(CDC* pDC) override;
     // The whole pane drawn into a DC (a printed or saved page): the
     // background, the inspect panel, the chart, the scroll bars and the
@@ -130,6 +141,37 @@ public:
     // The pane takes `list` (its reference) as its watch list object in
     // place of the one it held, and builds the special-list table.
     void AdoptWatchList(CStockList* list);
+    // ---- the newest bars (kchartpanewnd_bars.cpp) ----
+    // The three newest bars of the chart frequency (oldest first), the last
+    // completed or made from the live quote; the chart window reads them.
+    static constexpr int kQuoteBarCount = 3;
+    QVHistData* GetQuoteBars() const { return m_quoteBars.get(); }
+    // Rebuilds the buffer from the newest history and the live quote (date
+    // -1 or <= 0: the newest data); 1 when it was rebuilt.
+    int AddKChartQuoteData(CStockKey* key, QVHistData* bars, int date);
+    // The same for the pane's key and buffer.
+    int AddKChartQuoteData();
+    // The newest bar (or bars) made from the live quote, the trade ticks
+    // (tick frequency) or the minute records (minute frequencies).
+    void BuildQuoteBar(CStockKey* key, QVHistData* bars, int freq);
+    // The live quote merged into the last history bar of a period in progress.
+    void MergeQuoteIntoBar(CStockKey* key, QVHistData* last, int count, int freq);
+    // Whether `trading` (yyyymmdd) falls in a later period of `freq` than `last`.
+    static BOOL IsNewPeriod(int last, int trading, int freq);
+    // A quarter, half-year or year bar made from the quote dated at its
+    // period's end.
+    void SetPeriodEndDate(CStockKey* key, QVHistData* bar);
+    // Whether the newest history bar is of the key's trade date.
+    BOOL IsLastBarCurrent(CStockKey* key);
+    // The frequency the quote library is asked for: with the system
+    // parameter ShowTSEKData, a listed stock's day to year bars come from the
+    // alternative series 24-29.
+    static int MapFrequency(CStockKey* key, int freq);
+    // The frequency the chart shows for the key and the settings (the chart
+    // model's answer: the tick chart of the two-symbol and three-line-break
+    // charts is a day chart, adjusted prices without adjusted data plain).
+    int GetFrequency(CStockKey* key);
+
     // Fills the special-list table (symbol id to item index) from a
     // CSpecialList watch list; empties it for any other list.
     void BuildSpecialListTable();
@@ -386,6 +428,9 @@ public:
     void OnUpdateSymbolSearch(CCmdUI* ui);
     // 6118, 6123: the pane's symbol into a symbol list.
     void OnAddToListCommand();
+    // 6121: the page goes back to its delivered version (6122 to the main
+    // frame).
+    void OnRestorePageCommand() { PostPageCommand(); }
 
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;
@@ -458,6 +503,8 @@ private:
     CRect m_splitBar{0, 0, 0, 0};
     std::unique_ptr<CTAStockKey> m_key;
     CString m_keySymbol;
+    // The three newest bars (null when it could not be allocated).
+    std::unique_ptr<QVHistData[]> m_quoteBars;
     CStockList* m_watchList = nullptr;
     // Symbol id to item index, filled only for a CSpecialList watch list.
     CStockTable m_specialTable;

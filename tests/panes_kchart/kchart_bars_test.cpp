@@ -1,0 +1,338 @@
+// The K-line pane's three newest bars and its special lists on the simulated
+// market: a day chart at 10:00 ends in a bar made from the quote; a week
+// chart merges the quote into the week's history bar; minute charts end in
+// the minute records; the period rules; a special list chosen for the pane
+// gives its members (the day's gainers), steps through them and follows
+// their pseudo-symbol as the market moves.
+#include "chart/kchartmodedata.h"
+#include "common/base/sysparam.h"
+#include "common/stock/pseudosymbollist.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "pane_fixtures.h"
+#include "panes/kchart/kchartpanewnd.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "panes/kchart/inspwnd.h"
+#include "panes/kchart/kchartmodesheet.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvsymbolui/qvsymbolui.h"
+#include "resources/ui.h"
+#include "win32/commctrl.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+class KChartBars : public PaneFrameFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PaneFrameFixture::SetUp());
+        sorvik::res::InstallResourceLoaders();
+    }
+
+    CKChartPaneWnd* MakeChart(const char* symbol, int freq, CListID list = CListID()) {
+        auto* data = new CKChartModeData;
+        data->SetInit(1);
+        data->SetSymbol(symbol, TRUE, FALSE);
+        data->SetFreq(freq);
+        if (list.GetType() != 0 || !list.GetID().IsEmpty()) data->SetListID(list);
+        data->Normalize();
+        return MakePane<CKChartPaneWnd>(10, data, 800, 480, "K-line pane");
+    }
+
+    static std::string Shown(CKChartPaneWnd* pane) {
+        CString symbol;
+        pane->GetChartModeData()->GetSymbol(symbol);
+        return symbol.GetString();
+    }
+};
+
+TEST(KChartPeriods, NewPeriodsByFrequency) {
+    const struct {
+        int last, trading, freq;
+        BOOL newPeriod;
+    } cases[] = {
+        {0, 20240605, 9, TRUE},            // no bar yet
+        {20240605, 0, 9, FALSE},           // no trade date
+        {20240605, 19700101, 9, TRUE},
+        {19700101, 20240605, 9, FALSE},
+        {20240603, 20240605, 9, FALSE},    // Monday and Wednesday of one week
+        {20240602, 20240608, 12, FALSE},   // Sunday to Saturday
+        {20240601, 20240603, 9, TRUE},     // Saturday, then the next Monday
+        {20240531, 20240605, 9, TRUE},
+        {20240503, 20240605, 10, TRUE},
+        {20240603, 20240628, 13, FALSE},
+        {20240628, 20240701, 14, TRUE},
+        {20240628, 20240628, 15, FALSE},
+        {20231229, 20240102, 16, TRUE},
+        {20240605, 20240606, 8, TRUE},     // other frequencies: always new
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CKChartPaneWnd::IsNewPeriod(c.last, c.trading, c.freq), c.newPeriod)
+            << c.last << " " << c.trading << " " << c.freq;
+}
+
+// At 10:00 the day's history bar does not exist yet: the last bar is made
+// from the quote (date and second date today, time 0), the two before it are
+// the newest history bars.
+TEST_F(KChartBars, ADayChartEndsInTheQuotesBar) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(pane->GetQuoteBars(), nullptr);
+    const QVHistData* bars = pane->GetQuoteBars();
+    const int today = key->GetTradingDate();
+    EXPECT_EQ(bars[2].tradeDate, today);
+    EXPECT_EQ(bars[2].date, today);
+    EXPECT_EQ(bars[2].time, 0);
+    EXPECT_EQ(bars[2].open, key->GetField(FID_OPEN));
+    EXPECT_EQ(bars[2].high, key->GetField(FID_HIGH));
+    EXPECT_EQ(bars[2].low, key->GetField(FID_LOW));
+    EXPECT_EQ(bars[2].close, key->GetField(FID_PRICE));
+    EXPECT_DOUBLE_EQ(bars[2].volume, static_cast<double>(key->GetField(FID_TOTAL_VOLUME)) *
+                                         std::max(1, key->GetField(FID_VOLUME_UNIT)));
+    EXPECT_GT(bars[1].tradeDate, 0);
+    EXPECT_LT(bars[1].tradeDate, today) << "the newest history bar";
+    EXPECT_LT(bars[0].tradeDate, bars[1].tradeDate);
+
+    // The market moves: the trades renew the last bar.
+    Run(300, 5);
+    EXPECT_EQ(bars[2].close, key->GetField(FID_PRICE));
+    EXPECT_EQ(bars[2].high, key->GetField(FID_HIGH));
+}
+
+// A week chart in the week of its newest history bar merges the quote into
+// that bar: a high at least the quote's, the quote's last price as close.
+TEST_F(KChartBars, AWeekChartMergesTheQuoteIntoItsWeek) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 9);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    const QVHistData* bars = pane->GetQuoteBars();
+    ASSERT_NE(bars, nullptr);
+    const int ack = key->GetHistAckDate(9);
+    const int today = key->GetTradingDate();
+    ASSERT_GT(bars[2].tradeDate, 0);
+    if (CKChartPaneWnd::IsNewPeriod(ack, today, 9)) {
+        EXPECT_EQ(bars[2].tradeDate, today) << "a new week: a bar of its own";
+    } else {
+        EXPECT_LE(bars[2].tradeDate, today);
+        EXPECT_GE(bars[2].high, key->GetField(FID_HIGH));
+        EXPECT_LE(bars[2].low, key->GetField(FID_LOW));
+    }
+    EXPECT_EQ(bars[2].close, key->GetField(FID_PRICE));
+}
+
+// A five-minute chart ends in the minute records of the day.
+TEST_F(KChartBars, AMinuteChartEndsInTheDaysMinutes) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 3);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    const QVHistData* bars = pane->GetQuoteBars();
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars[2].tradeDate, key->GetTradingDate());
+    EXPECT_GE(bars[2].time, 90000);
+    EXPECT_LE(bars[2].time, 100000);
+    EXPECT_GE(bars[2].high, bars[2].low);
+    EXPECT_GT(bars[2].close, 0);
+    EXPECT_LT(bars[1].time, bars[2].time);
+}
+
+// With ShowTSEKData a listed stock's day to year bars come from the
+// alternative series; other symbols and frequencies keep theirs.
+TEST_F(KChartBars, TheAlternativeSeriesForListedStocks) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(g_pSysParam, nullptr);
+    CStockKey stock, index;
+    ASSERT_TRUE(stock.Setup("2330.TW"));
+    ASSERT_TRUE(index.Setup("TSE.TW"));
+    const BYTE saved = g_pSysParam->GetShowTSEKData();
+    g_pSysParam->SetShowTSEKData(1);
+    const int plain[] = {8, 9, 10, 14, 15, 16};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, plain[i]), 24 + i) << plain[i];
+        EXPECT_EQ(CKChartPaneWnd::MapFrequency(&index, plain[i]), plain[i]) << plain[i];
+    }
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 3), 3);
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 11), 11);
+    g_pSysParam->SetShowTSEKData(0);
+    EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 8), 8);
+    g_pSysParam->SetShowTSEKData(saved);
+}
+
+// A quarter bar made from the quote: a date after the newest history bar's
+// stays; the newest history bar's own date, while that bar is not of the
+// trade date, moves to the next quarter's end.
+TEST_F(KChartBars, AQuarterBarIsDatedAtItsPeriodsEnd) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 14);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    int n = 0;
+    std::unique_ptr<QVHistData[]> newest(key->GetNewKData(14, -1, 0, 0, 1, TRUE, TRUE, &n));
+    ASSERT_TRUE(newest && n > 0);
+    const int last = newest[n - 1].tradeDate;
+    QVHistData later{};
+    later.tradeDate = later.date = 20991231;
+    pane->SetPeriodEndDate(key, &later);
+    EXPECT_EQ(later.tradeDate, 20991231);
+    EXPECT_EQ(later.date, 20991231);
+    if (!pane->IsLastBarCurrent(key)) {
+        QVHistData same{};
+        same.tradeDate = same.date = last;
+        pane->SetPeriodEndDate(key, &same);
+        int month = last / 100 % 100 + 3, year = last / 10000;
+        if (month > 12) {
+            month = 3;
+            ++year;
+        }
+        EXPECT_EQ(same.tradeDate / 100, year * 100 + month) << last;
+        EXPECT_EQ(same.date, same.tradeDate);
+    }
+}
+
+// Without a key or settings nothing is rebuilt.
+TEST_F(KChartBars, NothingIsBuiltWithoutAKey) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    QVHistData bars[3] = {};
+    bars[0].close = 7;
+    EXPECT_EQ(pane->AddKChartQuoteData(nullptr, bars, -1), 0);
+    EXPECT_EQ(bars[0].close, 7) << "the buffer keeps its content";
+    EXPECT_EQ(pane->AddKChartQuoteData(pane->GetStockKey(), nullptr, -1), 0);
+    EXPECT_EQ(pane->AddKChartQuoteData(pane->GetStockKey(), bars, 0), 1) << "date 0 is the newest data";
+}
+
+// A special list chosen for the pane: its members are the day's gainers; the
+// pane steps through them from the first and keeps its table of them.
+TEST_F(KChartBars, ASpecialListGivesThePaneTheDaysGainers) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    CListID special(LISTTYPE_SPECIAL, "SPC01");
+    EXPECT_EQ(pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&special), 0), 1);
+    auto* list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(pane->GetChartModeData()->GetWatchListID().GetType(), LISTTYPE_SPECIAL);
+    const int count = list->GetCount();
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(pane->GetSpecialListTable().GetCount(), count);
+    const std::vector<CString> members = pane->GetWatchListSymbols();
+    ASSERT_EQ(static_cast<int>(members.size()), count);
+    // Gainers first: the change ratios fall along the list.
+    int previous = INT32_MAX;
+    for (const CString& id : members) {
+        CStockKey key;
+        ASSERT_TRUE(key.Setup(id));
+        key.UpdateQuote();
+        const int ratio = key.GetField(FID_CHANGE_RATIO);
+        EXPECT_LE(ratio, previous) << id.GetString();
+        previous = ratio;
+    }
+    // 2330.TW may be among them; the step goes to the member after it, or
+    // to the first.
+    const std::string before = Shown(pane);
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    const CString expected = CKChartPaneWnd::NeighbourOf(members, CString(before.c_str()), TRUE);
+    EXPECT_EQ(Shown(pane), std::string(expected.GetString()));
+    EXPECT_EQ(std::string(pane->GetStockKey()->GetID()), Shown(pane)) << "the key follows";
+
+    // The market moves an hour: the pseudo-symbol's rows renew the members,
+    // the pane's table follows them.
+    Run(3600, 10);
+    list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(pane->GetSpecialListTable().GetCount(), list->GetCount());
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CString id;
+        list->GetSymbolIdString(i, id, FALSE);
+        EXPECT_EQ(pane->GetSpecialListTable().LookupFirst(id), i) << id.GetString();
+    }
+}
+
+// The user's road: the settings sheet's list chooser offers the special
+// lists (kind 特殊); the one chosen becomes the pane's watch list, whose
+// first member the next step shows.
+TEST_F(KChartBars, TheSettingsSheetsListChooserOffersTheSpecialLists) {
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    std::vector<std::string> specials;
+    bool picked = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog)) {
+            HWND general = sheet->GetGeneralPage().m_hWnd;
+            if (general) win32ui::ClickDlgItem(general, 1102);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            return;
+        }
+        HWND list = ::GetDlgItem(ev.hDlg, qvsymbolui::kSelectList);
+        if (!list) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        const int n = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        int pick = -1;
+        for (int r = 0; r < n; ++r) {
+            char kind[64] = {}, name[128] = {};
+            LVITEM item{};
+            item.pszText = kind;
+            item.cchTextMax = sizeof kind;
+            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            item.iSubItem = 1;
+            item.pszText = name;
+            item.cchTextMax = sizeof name;
+            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            if (std::string(kind) != "特殊") continue;
+            specials.emplace_back(name);
+            if (pick < 0) pick = r;
+        }
+        if (pick < 0) {
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        LVITEM st{};
+        st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(pick), reinterpret_cast<LPARAM>(&st));
+        ::SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(pick), FALSE);
+        SavePicture(ev.hDlg, "kchart-special-lists.png");
+        picked = true;
+        win32ui::SimulateKey(list, VK_RETURN, true);
+        win32ui::SimulateKey(list, VK_RETURN, false);
+        win32ui::PumpPendingMessages();
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(specials, (std::vector<std::string>{"漲幅前二十名", "跌幅前二十名", "成交量前二十名"}));
+    EXPECT_EQ(pane->GetChartModeData()->GetWatchListID().GetType(), LISTTYPE_SPECIAL);
+    auto* list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 0);
+    const std::vector<CString> members = pane->GetWatchListSymbols();
+    const std::string before = Shown(pane);
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(Shown(pane), std::string(CKChartPaneWnd::NeighbourOf(members, CString(before.c_str()), TRUE)));
+    // The panel shows the member the pane stepped to.
+    ASSERT_NE(pane->GetInspectWnd(), nullptr);
+    const auto& groups = pane->GetInspectWnd()->GetGroups();
+    ASSERT_FALSE(groups.empty());
+    ASSERT_FALSE(groups[0].Items.empty());
+    const CString name = pane->GetStockKey()->GetName();
+    ASSERT_FALSE(name.IsEmpty());
+    EXPECT_NE(groups[0].Items[0].Label.Find(name), -1) << groups[0].Items[0].Label.GetString();
+    if (hostHwnd) ::ShowWindow(hostHwnd, SW_SHOW);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SavePicture(pane->GetSafeHwnd(), "kchart-special-list-pane.png");
+}
+
+} // namespace
