@@ -584,7 +584,15 @@ CTickChildWnd* CTickPaneWnd::GetToolTarget() {
     if (!data) return nullptr;
     if (data->GetLayout() == 1) {
         CTickChildWnd* first = GetChildAt(0);
-        return first && first->GetSafeHwnd() && IsToolChart(first) ? first : nullptr;
+        if (!first || !first->GetSafeHwnd()) return nullptr;
+        // A Hong Kong view's own chart takes the tools for it.
+        if (auto* hk = dynamic_cast<CTickHKWnd*>(first)) {
+            CHKModuleViewWnd* view = hk->GetModuleView();
+            CTickChildWnd* chart = view && view->GetSafeHwnd() ? view->GetPage().GetHKToolTarget() : nullptr;
+            if (chart && chart->GetSafeHwnd()) m_toolTarget = chart;
+            return chart && chart->GetSafeHwnd() ? chart : nullptr;
+        }
+        return IsToolChart(first) ? first : nullptr;
     }
     // The stored target counts only while the pane still shows it: the
     // children are rebuilt with the layout.
@@ -675,6 +683,16 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_tooltip = std::make_unique<CToolTipCtrl>();
     if (!m_tooltip->Create(this)) m_tooltip.reset();
     return 0;
+}
+
+void CTickPaneWnd::ApplyTabPictureSide() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || !m_tabStrip || !m_tabStrip->GetSafeHwnd()) return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    // The strip's pictures of the side it stands on: 1 above the sub-mode
+    // child, 2 below it.
+    m_tabStrip->SetTagStyle(scheme ? scheme->GetStyle() : 0, data->GetTabAlignType() == 2 ? 2 : 1);
+    ApplyTabStripScheme(*m_tabStrip, this);
 }
 
 void CTickPaneWnd::RefreshTitleBox() {

@@ -324,13 +324,11 @@ BOOL CTickPaneWnd::WantsMessage(MSG* pMsg) {
 }
 
 void CTickPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
-    // A key the current drawing tool takes goes to the child at the first
-    // position only.
+    // A key the current drawing tool takes reaches the tool's window only
+    // (routing it there is its delivery: the other children do not hear it).
     if (CTickChildWnd* tool = GetToolTarget(); tool && tool->GetSafeHwnd() &&
-                                               tool->RouteKeyToTool(WM_KEYDOWN, ch, repeat, flags)) {
-        SendToChildAt(0, WM_KEYDOWN, ch, MAKELPARAM(repeat, flags));
+                                               tool->RouteKeyToTool(WM_KEYDOWN, ch, repeat, flags))
         return;
-    }
     SendToChildren(WM_KEYDOWN, ch, MAKELPARAM(repeat, flags));
     if (ch == VK_UP && (::GetKeyState(VK_CONTROL) & 0x8000)) {
         ToggleTempLayout();

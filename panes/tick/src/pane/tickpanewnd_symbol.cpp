@@ -48,6 +48,7 @@ void CTickPaneWnd::InitialUpdate() {
         StartRotateTimer();
         StartSymbolRotateTimer();
         if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->SetTabRotate(data->GetRotate() ? TRUE : FALSE);
+        ApplyTabPictureSide();
         data->ReloadWatchList();
     }
     InvalidateRect(nullptr, TRUE);
@@ -85,12 +86,6 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
         if (id.IsEmpty()) return FALSE;
         data->SetSymbol(id, TRUE, TRUE);
     }
-    // The drawing tool on the tool target starts afresh on the new symbol.
-    if (CTickChildWnd* tool = GetToolTarget(); tool && tool->GetSafeHwnd())
-        if (CToolMgr* mgr = tool->GetToolMgr(); mgr && mgr->IsToolOn(tool)) {
-            mgr->CancelTool(tool);
-            mgr->AttachPane(tool);
-        }
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);
     m_poolSymbol = id;
     m_stockKey = nullptr;
@@ -298,6 +293,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         relayout = true;
     }
     if (relayout) {
+        ApplyTabPictureSide();
         CClientDC dc(this);
         ArrangeChildren(&dc, current->GetLayout());
         for (int p = 0; p < tickpane::kPositionCount; ++p) {

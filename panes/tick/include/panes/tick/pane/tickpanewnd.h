@@ -153,6 +153,8 @@ public:
     void ShowSubChart(int kind);
     CTickSubModeTabCtrl* GetSubModeTabs() const { return m_tabStrip.get(); }
     void SetTabStripFlag(int value);
+    // The tab strip's pictures for the side TabAlignType puts it on.
+    void ApplyTabPictureSide();
     void InvalidateTabStrip();
     // Whether the symbol is a type-16 symbol of exchange 7 without the
     // user's real-time right for exchange 7.
