@@ -2,7 +2,10 @@
 // messages to a pane in a pane frame on the simulated exchange.
 #include "tick_pane_fixture.h"
 
+#include <cstring>
+
 #include "common/base/sysparam.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/qvtabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -253,6 +256,22 @@ TEST_F(TickPaneCommands, QuickCodesChooseKindsOrSayTheKindIsNotHere) {
     EXPECT_TRUE(pane->RunQuickCode("*999"));
     ASSERT_EQ(boxes.size(), 2u) << "a listed stock is not of the special kind";
     EXPECT_EQ(CString(boxes[1].c_str()), CStrUtil::LoadResourceString(35082));
+}
+
+TEST_F(TickPaneCommands, TheQuickCodesFollowTheKeyboardWhenTheSystemParametersChange) {
+    KeyBoardTypeScope keys(0);
+    ASSERT_TRUE(MakePane("2330.TW", 1, true));
+    EXPECT_TRUE(pane->RunQuickCode("*42"));
+    g_pSysParam->SetKeyBoardType(1);
+    EXPECT_FALSE(pane->RunQuickCode("/43")) << "the codes of the pane's start until it hears of the change";
+    // Session event 12: the system parameters were saved.
+    char event[128] = {};
+    const int32_t type = 12;
+    std::memcpy(event + 72, &type, sizeof type);
+    pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event));
+    EXPECT_TRUE(pane->RunQuickCode("/43"));
+    EXPECT_EQ(pane->GetPositionKind(0), 3);
+    EXPECT_FALSE(pane->RunQuickCode("*42"));
 }
 
 TEST_F(TickPaneCommands, TemporaryLayoutAndTabCaption) {

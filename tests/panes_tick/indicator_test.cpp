@@ -284,15 +284,19 @@ protected:
         EXPECT_TRUE(pane->OnCmdMsg(7512, static_cast<int>(CN_UPDATE_COMMAND_UI), &p, nullptr));
         return p;
     }
-    // Command 7512 with `act` working the dialog; whether the dialog came up.
-    bool Command(const std::function<void(HWND)>& act) {
+    // The pane's indicator dialog with `act` working it (by the command
+    // 7512 when `byCommand`, else the pane's operation); whether it came up.
+    bool Command(const std::function<void(HWND)>& act, bool byCommand = false) {
         bool up = false;
         sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
             win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
                 up = e.templateId == CTickIndicatorDlg::kTemplate;
                 act(e.hDlg);
             });
-        pane->SendMessage(WM_COMMAND, MAKEWPARAM(7512, 0), 0);
+        if (byCommand)
+            pane->SendMessage(WM_COMMAND, MAKEWPARAM(7512, 0), 0);
+        else
+            pane->EditIndicator();
         return up;
     }
 };
@@ -382,45 +386,41 @@ TEST_F(TickPaneIndicator, CommandOkWithoutAChangeLeavesThePageAlone) {
     EXPECT_TRUE(Pane()->levels.empty()) << "cancel";
 }
 
-TEST_F(TickPaneIndicator, UpdateFollowsTheSymbolTypeAndTheMenuOffersIt) {
+TEST_F(TickPaneIndicator, TheChoiceIsNotOfferedSinceNoAreaShowsIt) {
+    // The chart draws no indicator area, so the choice would change nothing
+    // that can be seen: the pane's menu does not hold it and its update
+    // disables it, for every symbol and without one.
     ASSERT_TRUE(MakePane("2330.TW", 2, false));
     Probe p = Update();
-    EXPECT_TRUE(p.enabled);
+    EXPECT_FALSE(p.enabled);
     EXPECT_EQ(p.checked, 0);
     ASSERT_TRUE(pane->SetSymbol("0700.HK", TRUE, FALSE));
-    ASSERT_TRUE(pane->GetStockKey());
-    EXPECT_EQ(pane->GetStockKey()->GetSymbolType(), 16);
-    EXPECT_FALSE(Update().enabled) << "a Hong Kong stock has no indicator";
-    // Without a key: disabled, and the command opens nothing.
+    EXPECT_FALSE(Update().enabled);
     Data()->SetSymbol("", TRUE, TRUE);
     pane->SetSubscribed(FALSE);
     EXPECT_FALSE(Update().enabled);
-    EXPECT_FALSE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDOK); }));
+    EXPECT_FALSE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDOK); })) << "no key: nothing opens";
+    ASSERT_TRUE(pane->SetSymbol("2330.TW", TRUE, FALSE));
+    EXPECT_FALSE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDOK); }, true)) << "the disabled command opens nothing";
 
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(7510));
     CMenu* popup = menu.GetSubMenu(0);
     ASSERT_TRUE(popup);
     char text[64] = {};
-    EXPECT_GT(popup->GetMenuString(7512, text, sizeof text, MF_BYCOMMAND), 0);
+    EXPECT_EQ(popup->GetMenuString(7512, text, sizeof text, MF_BYCOMMAND), 0);
 }
 
-TEST_F(TickPaneIndicator, TheRightClickMenuOpensTheDialog) {
+TEST_F(TickPaneIndicator, TheRightClickMenuHasNoIndicatorItem) {
     ASSERT_TRUE(MakePane("2330.TW", 2, false));
-    bool offered = false, enabled = false, up = false;
+    bool shown = false, offered = true;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
-            CXTPControl* item = popup->FindControl(7512);
-            offered = item != nullptr;
-            enabled = item && item->GetEnabled();
-            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
-                win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/tick_pane_menu.png").c_str());
-            return offered ? 7512 : 0;
+        shown = true;
+        offered = popup->FindControl(7512) != nullptr;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/tick_pane_menu.png").c_str());
+        return 0;
     });
-    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
-        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
-            up = e.templateId == CTickIndicatorDlg::kTemplate;
-            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
-        });
     // A click in the chart, below the title.
     CRect client;
     pane->GetClientRect(&client);
@@ -428,9 +428,8 @@ TEST_F(TickPaneIndicator, TheRightClickMenuOpensTheDialog) {
     pane->ClientToScreen(&at);
     pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
     xtpkit::SetPopupBarResponder(nullptr);
-    EXPECT_TRUE(offered);
-    EXPECT_TRUE(enabled);
-    EXPECT_TRUE(up) << "the menu's choice opens the indicator dialog";
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(offered);
 }
 
 // ---- the chart's areas ----

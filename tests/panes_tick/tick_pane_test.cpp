@@ -5,6 +5,13 @@
 
 #include "panes/tick/pane/ticksubmodetab.h"
 #include "panes/tick/quote/tickquotewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanerules.h"
+#include "common/symbol/chartquickcode.h"
+#include "dizi/qviconbutton.h"
+#include "win32/ctrl.h"
+#include "qvsymbol/qvsymbol.h"
+#include "win32/tooltip.h"
 
 #include "win32/wndtest.h"
 
@@ -291,6 +298,77 @@ TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
 
 // Pictures of the pane in layouts 1, 4 and 5 (and an index in layout 4) when
 // SORVIK_PICS names a folder.
+TEST_F(TickPane, CreationMakesTheGroupButtonItsPicturesTheQuickCodesAndTheTip) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    CQVIconButton* button = pane->GetGroupButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    EXPECT_EQ(button->GetDlgCtrlID(), 8987);
+    for (int list = 0; list < 2; ++list) {
+        CImageList* icons = pane->GetGroupIcons(list);
+        ASSERT_TRUE(icons) << list;
+        EXPECT_EQ(icons->GetImageCount(), 3) << "one picture per colour preset";
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(*icons, &cx, &cy);
+        EXPECT_EQ(cx, 13);
+        EXPECT_EQ(cy, 13);
+    }
+    EXPECT_EQ(pane->GetGroupIcons(2), nullptr);
+    ASSERT_TRUE(pane->GetQuickCodes());
+    EXPECT_GT(pane->GetQuickCodes()->GetCount(), 0);
+    ASSERT_TRUE(pane->GetPaneToolTip());
+    EXPECT_TRUE(pane->GetPaneToolTip()->GetSafeHwnd());
+    // The colour scheme's change gives the button the pictures again.
+    pane->SendMessage(0x604, 0, 0);
+    EXPECT_TRUE(button->GetSafeHwnd());
+}
+
+TEST_F(TickPane, ThePictureHoldsTheTitleTheChildrenAndTheTabStrip) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    Run(1);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_TRUE(data);
+    data->SetShowTab(1);
+    data->SetShowTitle(1);
+    pane->UpdateTabCtrl();
+    CClientDC screen(nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    pane->ArrangeChildren(&screen, data->GetLayout());
+    const COLORREF back = scheme.get()->GetColor(20);
+    // Counts the pixels of a rectangle that are not the background.
+    const auto drawn = [&](CDC& dc, const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; y += 2)
+            for (int x = r.left; x < r.right; x += 2)
+                if (dc.GetPixel(x, y) != back) ++n;
+        return n;
+    };
+    for (const bool content : {false, true}) {
+        CDC mem;
+        mem.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.FillSolidRect(&client, RGB(1, 2, 3));
+        if (content)
+            pane->DrawContent(&mem, 1);
+        else
+            pane->DrawToDC(&mem, 1);
+        EXPECT_GT(drawn(mem, pane->GetTitleRect()), 0) << "title, " << content;
+        for (int p = 0; p < 2; ++p) {
+            CTickChildWnd* child = pane->GetChildAt(p);
+            ASSERT_TRUE(child && child->GetSafeHwnd()) << p;
+            CRect r;
+            child->GetWindowRect(&r);
+            pane->ScreenToClient(&r);
+            EXPECT_GT(drawn(mem, r), 0) << "child " << p << ", " << content;
+        }
+        // Nothing of the page under the pane is left: the picture fills it.
+        EXPECT_EQ(mem.GetPixel(client.right - 1, client.bottom - 1) == RGB(1, 2, 3), false) << content;
+        mem.SelectObject(old);
+    }
+}
+
 TEST_F(TickPane, Pictures) {
     const char* folder = std::getenv("SORVIK_PICS");
     if (!folder) return;
@@ -310,6 +388,25 @@ TEST_F(TickPane, Pictures) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
         TearDownPane();
     }
+}
+
+TEST(TickPaneRules, TheProfileAddressIsFormattedOnlyAsATextAndTwoNumbers) {
+    const struct {
+        const char* pattern;
+        bool ok;
+    } cases[] = {
+        {"http-F10://h/f10/profile.aspx?@symbolid=%s&@funcid=0001&area=TW&type=%d&sub=%d", true},
+        {"a%sb%dc%d", true},
+        {"100%% %s %d %d", true},
+        {"%s %d", false},
+        {"%d %s %d", false},
+        {"%s %d %d %s", false},
+        {"%s %s %d", false},
+        {"%s %d %n", false},
+        {"%s %d %d%", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tickpane::IsProfileUrlPattern(c.pattern), c.ok) << c.pattern;
 }
 
 } // namespace
@@ -373,6 +470,27 @@ TEST_F(TickPaneSettings, AnEditedLayoutTakesEffect) {
     pane->GetChildAt(0)->GetWindowRect(&chart);
     pane->GetChildAt(1)->GetWindowRect(&sub);
     EXPECT_EQ(sub.top - chart.bottom, 10) << "a gap of ten pixels";
+}
+
+TEST_F(TickPaneSettings, AnEditedWatchListIsBoundAndTheRotationMarkFollows) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, true));
+    CTickModeData* current = pane->GetTickModeData(1);
+    const CListID before = current->GetWatchListID();
+    CTickModeData edited;
+    edited.CopyFrom(*current);
+    CListID list(2, "AL000134.TW");
+    ASSERT_NE(list, before);
+    edited.SetListID(list);
+    edited.SetRotate(1);
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(current->GetWatchListID(), list);
+    EXPECT_EQ(pane->GetSymbolList() ? *pane->GetSymbolList() : CListID(), list);
+    EXPECT_TRUE(pane->IsRotateOn());
+    ASSERT_TRUE(pane->GetSubModeTabs());
+    EXPECT_TRUE(pane->GetSubModeTabs()->GetTabRotate());
+    // The same list again changes nothing.
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(current->GetWatchListID(), list);
 }
 
 TEST(RatioBar, EmptyValuesFrameTheBarAndTheBandKeepsFourPixels) {

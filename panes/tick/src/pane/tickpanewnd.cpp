@@ -53,8 +53,16 @@
 #include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "win32/commctrl.h"
+#include "win32/ctrl.h"
+#include "win32/icon.h"
+#include "win32/tooltip.h"
+#include "common/symbol/chartquickcode.h"
+#include "common/base/sysparam.h"
+
+#include "qvlog/qvlog.h"
 
 #include <algorithm>
+#include <chrono>
 
 IMPLEMENT_DYNCREATE(CTickPaneWnd, CPaneWnd)
 
@@ -96,6 +104,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_COMMAND(6123, OnAddSymbolCmd)
     ON_UPDATE_COMMAND_UI(6118, OnUpdateAddSymbolCmd)
     ON_COMMAND(6121, OnRestorePageCmd)
+    ON_COMMAND(6198, OnResetPaneFontsCmd)
     ON_COMMAND(7511, OnBenchmarks)
     ON_COMMAND(6115, OnSettings)
     ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
@@ -117,6 +126,25 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kTabStripId = 9115;
+// A child that takes longer than this to paint is logged while the
+// performance log is on.
+constexpr long long kSlowChildPaintMs = 50;
+
+CQVLog& PaintLog() {
+    static CQVLog log("TickPaneWnd");
+    return log;
+}
+
+bool PaneLogPerformance() {
+    IAppServices* app = GetAppServices();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+constexpr UINT kGroupButtonCtrlId = 8987;
+// The group button's pictures: 13 x 13, one per colour preset, grey 127
+// transparent; the normal one and the one under the mouse.
+constexpr int kGroupIconSize = 13;
+constexpr UINT kGroupIconBitmaps[2] = {84, 85};
+constexpr COLORREF kGroupIconMask = RGB(127, 127, 127);
 
 } // namespace
 
@@ -124,6 +152,8 @@ CTickPaneWnd::CTickPaneWnd() : m_pool(std::make_unique<CStockkeyPoolMgr>()) { m_
 
 CTickPaneWnd::~CTickPaneWnd() {
     m_shownCount = 0;
+    for (HICON icon : m_groupIconHandles)
+        if (icon) ::DestroyIcon(icon);
     DetachHtmlSink();
     DestroyChildObjects(m_children);
 }
@@ -554,7 +584,15 @@ CTickChildWnd* CTickPaneWnd::GetToolTarget() {
     if (!data) return nullptr;
     if (data->GetLayout() == 1) {
         CTickChildWnd* first = GetChildAt(0);
-        return first && first->GetSafeHwnd() && IsToolChart(first) ? first : nullptr;
+        if (!first || !first->GetSafeHwnd()) return nullptr;
+        // A Hong Kong view's own chart takes the tools for it.
+        if (auto* hk = dynamic_cast<CTickHKWnd*>(first)) {
+            CHKModuleViewWnd* view = hk->GetModuleView();
+            CTickChildWnd* chart = view && view->GetSafeHwnd() ? view->GetPage().GetHKToolTarget() : nullptr;
+            if (chart && chart->GetSafeHwnd()) m_toolTarget = chart;
+            return chart && chart->GetSafeHwnd() ? chart : nullptr;
+        }
+        return IsToolChart(first) ? first : nullptr;
     }
     // The stored target counts only while the pane still shows it: the
     // children are rebuilt with the layout.
@@ -622,10 +660,66 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
     m_tabStrip->ShowWindow(SW_HIDE);
     ApplyTabStripScheme(*m_tabStrip, this);
+    // The browser view's window is made when the first web-page child is
+    // shown (the web engine loads with the first browser control).
     m_htmlSink = std::make_unique<CTickHtmlSink>();
     if (!CreateChildObjects()) return -1;
+    ReloadQuickCodes();
+    for (size_t i = 0; i < m_groupIcons.size(); ++i) {
+        auto list = std::make_unique<CImageList>();
+        if (!list->Create(kGroupIconSize, kGroupIconSize, ILC_COLOR24 | ILC_MASK, 0, 1)) return -1;
+        CBitmap bitmap;
+        if (!bitmap.LoadBitmap(kGroupIconBitmaps[i]) || list->Add(&bitmap, kGroupIconMask) < 0) return -1;
+        m_groupIcons[i] = std::move(list);
+    }
+    m_groupButton = std::make_unique<CQVIconButton>();
+    if (!m_groupButton->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this,
+                               kGroupButtonCtrlId))
+        return -1;
+    m_groupButton->SetNoFocus(TRUE);
+    ApplyGroupButtonIcons();
+    m_groupButton->ShowWindow(SW_HIDE);
     EnableToolTips(TRUE);
+    m_tooltip = std::make_unique<CToolTipCtrl>();
+    if (!m_tooltip->Create(this)) m_tooltip.reset();
     return 0;
+}
+
+void CTickPaneWnd::ApplyTabPictureSide() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || !m_tabStrip || !m_tabStrip->GetSafeHwnd()) return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    // The strip's pictures of the side it stands on: 1 above the sub-mode
+    // child, 2 below it.
+    m_tabStrip->SetTagStyle(scheme ? scheme->GetStyle() : 0, data->GetTabAlignType() == 2 ? 2 : 1);
+    ApplyTabStripScheme(*m_tabStrip, this);
+}
+
+void CTickPaneWnd::RefreshTitleBox() {
+    if (m_titleBox && m_titleBox->GetSafeHwnd()) UpdateTitleBox();
+}
+
+void CTickPaneWnd::ReloadQuickCodes() {
+    auto codes = std::make_unique<ChartQuickCodeMap>();
+    codes->Load(4, g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0);
+    m_quickCodes = std::move(codes);
+}
+
+void CTickPaneWnd::ApplyGroupButtonIcons() {
+    if (!m_groupButton || !m_groupButton->GetSafeHwnd() || !m_groupIcons[0] || !m_groupIcons[1]) return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    const int preset = std::clamp(scheme ? scheme->GetStyle() : 0, 0, 2);
+    std::array<HICON, 2> icons{};
+    for (size_t i = 0; i < icons.size(); ++i) {
+        CImageList& list = *m_groupIcons[i];
+        icons[i] = ImageList_GetIcon(list, std::min(preset, list.GetImageCount() - 1), 0);
+    }
+    const CSize size(kGroupIconSize, kGroupIconSize);
+    m_groupButton->SetActiveIcon(size, icons[0], size, icons[1]);
+    m_groupButton->SetUseActiveIcon(TRUE);
+    for (HICON& old : m_groupIconHandles)
+        if (old) ::DestroyIcon(old);
+    m_groupIconHandles = icons;
 }
 
 void CTickPaneWnd::OnDestroy() {
@@ -640,6 +734,7 @@ void CTickPaneWnd::OnDestroy() {
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();
     if (m_groupButton && m_groupButton->GetSafeHwnd()) m_groupButton->DestroyWindow();
+    if (m_tooltip && m_tooltip->GetSafeHwnd()) m_tooltip->DestroyWindow();
     HideTitleBox();
     if (m_titleBox && m_titleBox->GetSafeHwnd()) m_titleBox->DestroyWindow();
     m_stockKey = nullptr;
@@ -674,9 +769,24 @@ void CTickPaneWnd::OnPaint() {
     } else {
         DrawBackground(&paint);
     }
-    for (int p = 0; p < tickpane::kPositionCount; ++p)
-        if (GetPositionKind(p) == tickpane::kQuoteTableKind)
-            if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->UpdateWindow();
+    // The symbol box stands over the title of the page's active pane only.
+    if (m_titleBoxShown && !IsActivePaneOfPage()) HideTitleBox();
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        if (GetPositionKind(p) != tickpane::kQuoteTableKind) continue;
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->GetSafeHwnd()) continue;
+        if (!PaneLogPerformance()) {
+            child->UpdateWindow();
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        child->UpdateWindow();
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (ms > kSlowChildPaintMs)
+            PaintLog().Write(QVLOG_INFO, "TickPaneWnd Child(%d) UpdateWindow over elapse(%d millisecs)!", p,
+                             static_cast<int>(ms));
+    }
 }
 
 void CTickPaneWnd::DrawBackground(CDC* pDC) {
@@ -692,11 +802,39 @@ void CTickPaneWnd::DrawBackground(CDC* pDC) {
     }
 }
 
-void CTickPaneWnd::DrawContent(CDC* pDC, int scale) { DrawToDC(pDC, scale); }
+void CTickPaneWnd::DrawContent(CDC* pDC, int scale) { DrawPicture(pDC, scale, TRUE); }
 
-void CTickPaneWnd::DrawToDC(CDC* pDC, int scale) {
-    if (!pDC || !GetTickModeData(1)) return;
-    DrawBackground(pDC);
+void CTickPaneWnd::DrawToDC(CDC* pDC, int scale) { DrawPicture(pDC, scale, FALSE); }
+
+void CTickPaneWnd::DrawPicture(CDC* pDC, int scale, BOOL content) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!pDC || !data || !GetSafeHwnd()) return;
+    if (scale < 1) scale = 1;
+    CRect client;
+    GetClientRect(&client);
+    // The pane's own strips are drawn off-screen, then copied at the scale.
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height());
+    CDC* target = mem ? mem : pDC;
+    DrawBackground(target);
+    if (content) {
+        if (m_groupButton && m_groupButton->GetSafeHwnd() && (m_groupButton->GetStyle() & WS_VISIBLE) &&
+            m_groupIcons[0]) {
+            CRect button;
+            m_groupButton->GetWindowRect(&button);
+            ScreenToClient(&button);
+            CColorSet* scheme = GetColorSetOfWnd(this);
+            const int preset = std::clamp(scheme ? scheme->GetStyle() : 0, 0, m_groupIcons[0]->GetImageCount() - 1);
+            m_groupIcons[0]->Draw(target, preset, button.TopLeft(), ILD_TRANSPARENT);
+        }
+        if (m_titleBoxShown && !m_titleBoxRect.IsRectEmpty()) DrawTitleBoxPicture(target, m_titleBoxRect);
+    }
+    if (mem) {
+        if (scale == 1)
+            pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+        else
+            pDC->StretchBlt(0, 0, client.Width() * scale, client.Height() * scale, mem, 0, 0, client.Width(),
+                            client.Height(), SRCCOPY);
+    }
     for (int p = 0; p < tickpane::kPositionCount; ++p) {
         CTickChildWnd* child = GetChildAt(p);
         if (!child || !child->GetSafeHwnd()) continue;
@@ -708,16 +846,50 @@ void CTickPaneWnd::DrawToDC(CDC* pDC, int scale) {
         child->DrawToDC(pDC, scale);
         pDC->SetViewportOrg(old);
     }
+    if (!data->GetShowTab() || !m_tabStrip || !m_tabStrip->GetSafeHwnd()) return;
+    CRect tabs;
+    m_tabStrip->GetWindowRect(&tabs);
+    ScreenToClient(&tabs);
+    if (content && (m_tabStrip->GetTabCount() <= 1 || tabs.IsRectEmpty())) return;
+    const CPoint old = pDC->OffsetViewportOrg(tabs.left * scale, tabs.top * scale);
+    m_tabStrip->PrintTabs(pDC);
+    pDC->SetViewportOrg(old);
+}
+
+void CTickPaneWnd::DrawTitleBoxPicture(CDC* pDC, const CRect& rect) {
+    // The symbol box as it stands over the title: its text, the symbol, on
+    // the scheme's background in a frame of the text colour.
+    CTickModeData* data = GetTickModeData(1);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    const COLORREF back = scheme ? scheme->GetColor(20) : RGB(0, 0, 0);
+    const COLORREF text = scheme ? scheme->GetColor(21) : RGB(255, 255, 255);
+    pDC->FillSolidRect(&rect, back);
+    pDC->Draw3dRect(&rect, text, text);
+    CFontRef* font = data ? data->GetLargerFont(0) : nullptr;
+    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    const COLORREF oldText = pDC->SetTextColor(text);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CRect inner = rect;
+    inner.DeflateRect(3, 1);
+    const CString symbol = data ? data->GetSymbolID() : CString();
+    pDC->DrawText(symbol, &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldText);
+    if (old) pDC->SelectObject(old);
 }
 
 void CTickPaneWnd::OnFontChanged() {
     CTickModeData* data = GetTickModeData(1);
-    if (!data || !GetSafeHwnd()) return;
+    if (!data || !GetSafeHwnd() || !IsPaneReady()) return;
+    RefreshTitleBox();
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnFontChanged();
+    MarkPageModified(2);
     InvalidateRect(nullptr, TRUE);
+    if (CTickChildWnd* sub = GetChildAt(SubModePosition(data->GetLayout())); sub && sub->GetSafeHwnd())
+        sub->InvalidateRect(nullptr, TRUE);
 }
 
 BOOL IsKind27InTickModeList(int symbolType, int subType) {

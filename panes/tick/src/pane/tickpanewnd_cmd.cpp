@@ -7,6 +7,8 @@
 #include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
 #include "common/symbol/chartquickcode.h"
+#include "common/menu/menuconfig.h"
+#include "chart/toolmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "resources/strings.h"
@@ -48,6 +50,8 @@ constexpr UINT_PTR kTimerSymbol = 2;
 constexpr UINT kMainCmdQuick71 = 7150;
 constexpr UINT kMainCmdQuick79 = 7163;
 constexpr UINT kMainCmdInsertSymbol = 6482;
+constexpr int kMainActionOpenModule = 50;
+constexpr int kUrlTypeProfile = 8;
 
 int KeyBoardType() { return g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0; }
 
@@ -101,6 +105,7 @@ void CTickPaneWnd::OnFontSize(UINT id) {
     const BOOL changed = id == 6105 ? data->IncreaseFontSize() : id == 6106 ? data->DecreaseFontSize()
                                                                              : data->ResetFontSize();
     if (!changed) return;
+    RefreshTitleBox();
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)
@@ -319,12 +324,18 @@ BOOL CTickPaneWnd::WantsMessage(MSG* pMsg) {
 }
 
 void CTickPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    // A key the current drawing tool takes reaches the tool's window only
+    // (routing it there is its delivery: the other children do not hear it).
+    if (CTickChildWnd* tool = GetToolTarget(); tool && tool->GetSafeHwnd() &&
+                                               tool->RouteKeyToTool(WM_KEYDOWN, ch, repeat, flags))
+        return;
     SendToChildren(WM_KEYDOWN, ch, MAKELPARAM(repeat, flags));
     if (ch == VK_UP && (::GetKeyState(VK_CONTROL) & 0x8000)) {
         ToggleTempLayout();
         return;
     }
     if ((ch == VK_BACK || ch == VK_SPACE) && !IsWndOfClass(this, "CHKPageWnd")) {
+        if (CTickChildWnd* target = GetToolTarget()) target->CancelTool();
         StepSubModeTab(ch);
         return;
     }
@@ -342,9 +353,20 @@ BOOL CTickPaneWnd::OnChildKey(UINT key) {
     return StepSubModeTab(key);
 }
 
-void CTickPaneWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CTickPaneWnd::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
+    if (CTickChildWnd* tool = GetToolTarget(); tool && tool->GetSafeHwnd() &&
+                                               tool->RouteKeyToTool(WM_KEYUP, ch, repeat, flags))
+        return;
+    Default();
+}
 
-void CTickPaneWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CTickPaneWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
+    CTickChildWnd* tool = GetToolTarget();
+    if (tool && tool->GetSafeHwnd() && tool->RouteKeyToTool(WM_CHAR, ch, repeat, flags)) return;
+    // A character the tool did not take is dropped while a tool is chosen.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetCurrentToolID() != 0) return;
+    Default();
+}
 
 BOOL CTickPaneWnd::FilterChar(const MSG* msg) const {
     if (!msg || msg->message != WM_CHAR) return FALSE;
@@ -390,20 +412,19 @@ BOOL CTickPaneWnd::HandleHotKey(UINT key, int* pDefault) {
 }
 
 BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
-    const int number = LookUpQuickCode(code);
-    if (number == 0) return FALSE;
+    // A pane outside a main frame (a module view's, a test's) still takes
+    // the codes of its own kinds; the codes that open something need one.
+    if (!m_quickCodes) return FALSE;
+    int number = 0;
+    if (!m_quickCodes->Lookup(code, number) || number == 0) return FALSE;
     CTickModeData* data = GetTickModeData(1);
     if (number == 71 || number == 79) {
-        CWnd* main = GetMainFrameOfWnd(this);
-        if (!main) return FALSE;
-        main->SendMessage(WM_COMMAND, number == 71 ? kMainCmdQuick71 : kMainCmdQuick79, 0);
+        CWnd* mainWnd = GetMainFrameOfWnd(this);
+        if (!mainWnd) return FALSE;
+        mainWnd->SendMessage(WM_COMMAND, number == 71 ? kMainCmdQuick71 : kMainCmdQuick79, 0);
         return TRUE;
     }
-    if (number == 99) {
-        // The symbol's web page of the menu configuration opens through the
-        // main frame's page addresses, which this pane does not reach yet.
-        return FALSE;
-    }
+    if (number == 99) return OpenSymbolProfile();
     if (number == 999) {
         if (!m_stockKey || !m_stockKey->IsQuoteValid()) return TRUE;
         if (!IsType16SpecialSubType(m_stockKey->GetSymbolType(), m_stockKey->GetSubType())) {
@@ -411,20 +432,47 @@ BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
             return TRUE;
         }
         // The symbol's Hong Kong module view, with the pane's list.
-        auto* main = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
-        if (!main) return FALSE;
+        CString text;
+        if (!GetSymbolAndListText(text)) return TRUE;
+        text += ";SetSymbolToDoc";
+        SetCurrentSymbol(m_stockKey, GetSymbolList(), text);
         CString address;
         address.Format("module://%d?", 16);
-        address += m_stockKey->GetID();
-        if (CTickModeData* record = GetTickModeData(1); record && !record->GetWatchListID().IsEmpty())
-            address += "|" + record->GetWatchListID().ToString();
-        return main->OpenPageDocument(address, 0) != nullptr;
+        RequestMainFrameAction(kMainActionOpenModule, address + text);
+        return TRUE;
     }
     if (FindAllowedKind(number) >= 0) {
         SetSubMode(number);
     } else if (!IsFixedByLayout(number, data ? data->GetLayout() : 1)) {
         ShowMessageId(this, kStrKindNotHere);
     }
+    return TRUE;
+}
+
+BOOL CTickPaneWnd::OpenSymbolProfile() {
+    // Quick code 99: the symbol's profile page, the menu configuration's
+    // address of type 8 with the symbol and list, the symbol's type and its
+    // sub type of the symbol table.
+    if (!m_stockKey || !m_stockKey->IsQuoteValid()) return TRUE;
+    CString text;
+    if (!GetSymbolAndListText(text)) return TRUE;
+    CMenuConfig* config = GetMenuConfig();
+    auto* pages = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
+    CString pattern;
+    if (!config || !pages || !config->GetTypedUrl(kUrlTypeProfile, pattern)) return FALSE;
+    // The address is formatted only when it asks for exactly a text and two
+    // numbers, in that order.
+    if (!tickpane::IsProfileUrlPattern(pattern)) return FALSE;
+    int kind = 0;
+    long value = 0;
+    const CString id = m_stockKey->GetID();
+    if (CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr) {
+        table->LookUpSymbolGetInt(110, id, "", &kind);
+        table->LookUpSymbolGetValue(111, id, "", &value);
+    }
+    CString url;
+    url.Format(pattern.GetString(), (text + ";SetSymbolToDoc").GetString(), kind, static_cast<int>(value));
+    pages->ExecuteUrl(url, 0);
     return TRUE;
 }
 

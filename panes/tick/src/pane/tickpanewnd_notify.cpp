@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
+#include "common/symbol/symboleditbar.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvcolortabctrl.h"
@@ -283,6 +284,11 @@ LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
             }
         }
         break;
+    case 12:
+        // The system parameters changed: the keyboard variant of the quick
+        // codes may be another.
+        ReloadQuickCodes();
+        break;
     case 15:
         SendToChildren(kMsgPaneToolsChanged, reinterpret_cast<WPARAM>(text), 0);
         break;
@@ -355,6 +361,11 @@ LRESULT CTickPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM) {
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) {
         ApplyTabStripScheme(*m_tabStrip, this);
         m_tabStrip->InvalidateRect(nullptr, TRUE);
+    }
+    ApplyGroupButtonIcons();
+    if (m_titleBox && m_titleBox->GetSafeHwnd()) {
+        UpdateTitleBox();
+        m_titleBox->InvalidateRect(nullptr, TRUE);
     }
     InvalidateRect(nullptr, TRUE);
     return 0;

@@ -1,7 +1,13 @@
 // The tick pane's start-up, its symbol and the settings it applies.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "panes/tick/pane/ticksubmodetab.h"
 
+#include "chart/toolmgr.h"
+#include "dizi/fontref.h"
 #include "common/stock/stocklist.h"
+#include "panes/tick/info/tickhtmlsink.h"
+#include "web/qvhtmlctrl.h"
+#include "dizi/qvtabctrl.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvcolortabctrl.h"
 #include "pages/view/paneframe.h"
@@ -10,7 +16,6 @@
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
-#include "panes/tick/chart/tickchartrules.h"
 #include "panes/tick/chart/tickindicatordlg.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -33,16 +38,23 @@ void CTickPaneWnd::InitialUpdate() {
     if (!m_stockKey) SubscribeSymbol(FALSE);
     UpdateTabCtrl();
     if (CTickModeData* data = GetTickModeData(1)) {
+        RefreshTitleBox();
+        RebuildGroups();
         LoadBenchmarkLists(data, m_stockKey, FALSE);
         if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
         SelectChildren(data->GetLayout());
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());
-        data->ReloadWatchList();
         StartRotateTimer();
         StartSymbolRotateTimer();
+        if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->SetTabRotate(data->GetRotate() ? TRUE : FALSE);
+        ApplyTabPictureSide();
+        data->ReloadWatchList();
     }
     InvalidateRect(nullptr, TRUE);
+    if (CTickModeData* data = GetTickModeData(1))
+        if (CTickChildWnd* sub = GetChildAt(SubModePosition(data->GetLayout())); sub && sub->GetSafeHwnd())
+            sub->InvalidateRect(nullptr, TRUE);
     CPaneWnd::InitialUpdate();
 }
 
@@ -115,15 +127,21 @@ BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {
     const bool doSwitch = listOfType5 ? !same : (force || !same);
     if (!doSwitch) return TRUE;
     data->SetSymbol(text, TRUE, TRUE);
+    RefreshTitleBox();
     SubscribeSymbol(TRUE);
     UpdateTabCtrl();
     LoadBenchmarkLists(data, m_stockKey, TRUE);
     if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
+    // The shared browser view stays out of sight while the children change
+    // symbol.
+    const bool sinkShown = m_htmlSink && m_htmlSink->GetSafeHwnd() && (m_htmlSink->GetStyle() & WS_VISIBLE);
+    if (sinkShown) m_htmlSink->ShowWindow(SW_HIDE);
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnSymbolChanged();
     MarkPageModified(1);
+    if (sinkShown && m_htmlSink->GetSafeHwnd()) m_htmlSink->ShowWindow(SW_SHOW);
     InvalidateRect(nullptr, TRUE);
     return TRUE;
 }
@@ -132,6 +150,19 @@ BOOL CTickPaneWnd::GetSymbolID(CString& out) {
     out.Empty();
     if (m_stockKey) out = m_stockKey->GetID();
     return out.IsEmpty() ? FALSE : TRUE;
+}
+
+BOOL CTickPaneWnd::GetDisplayId(CString& out) {
+    out.Empty();
+    if (!m_stockKey) return FALSE;
+    out = m_stockKey->GetReadID();
+    if (out.IsEmpty()) out = m_stockKey->GetID();
+    return out.IsEmpty() ? FALSE : TRUE;
+}
+
+CListID* CTickPaneWnd::GetSymbolList() {
+    CTickModeData* data = GetTickModeData(1);
+    return data ? const_cast<CListID*>(&data->GetWatchListID()) : nullptr;
 }
 
 CPaneWnd* CTickPaneWnd::AcceptsSymbol(const char* symbol) {
@@ -166,11 +197,26 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     current->SetRotatePaneIDs(edited->GetRotatePaneIDs());
     current->SetSelectRotatePaneIDs(edited->GetSelectRotatePaneIDs());
     current->SetRotate(edited->GetRotate());
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->SetTabRotate(edited->GetRotate() ? TRUE : FALSE);
     if (edited->GetRotate()) current->SetCycleTime(edited->GetCycleTime());
+    m_rotateOn = edited->GetRotate() ? TRUE : FALSE;
     current->SetLockSymbol(edited->IsSymbolLocked() ? 1 : 0);
     if (!edited->GetSymbolID().IsEmpty() && edited->GetSymbolID() != current->GetSymbolID())
         symbolChanged = current->SetSymbol(edited->GetSymbolID(), FALSE, FALSE) &&
                         current->GetSymbolID() == edited->GetSymbolID();
+    if (symbolChanged) {
+        RefreshTitleBox();
+        SyncSymbol(current->GetSymbolID());
+    }
+    if (edited->GetWatchListID() != current->GetWatchListID()) {
+        // Another watch list: bound again, and the page's panes of the group
+        // take it too.
+        CListID list = edited->GetWatchListID();
+        current->SetListID(list);
+        current->ReloadWatchList();
+        ReloadWatchList();
+        SyncListToGroup();
+    }
     if (edited->GetSavedLayout() != current->GetSavedLayout() || edited->GetSubchart() != current->GetSubchart() ||
         rotationChanged) {
         current->SetLayout(edited->GetSavedLayout());
@@ -191,9 +237,12 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     }
     if (current->GetFontSize() != edited->GetFontSize() || current->GetTextFontFace() != edited->GetTextFontFace() ||
         current->GetDigitFontFace() != edited->GetDigitFontFace()) {
+        const bool textFace = current->GetTextFontFace() != edited->GetTextFontFace();
         current->SetFontSize(edited->GetFontSize());
         current->SetTextFontFace(edited->GetTextFontFace());
         current->SetDigitFontFace(edited->GetDigitFontFace());
+        if (textFace && m_tabStrip && m_tabStrip->GetSafeHwnd())
+            if (CFontRef* font = current->GetFont(0)) m_tabStrip->SetTabFont(font->GetFont(), TRUE);
         fontChanged = true;
         relayout = true;
     }
@@ -203,7 +252,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
                                 d->GetYLabel(),     d->GetLineColor(),   d->GetShowBenchmark() ? 1 : 0,
                                 d->GetVolume(),     d->GetVolumeScale(), d->GetShowMaxMinuteVol(),
                                 d->GetShowCDP(),    d->GetShowMaxMinPrice(), d->GetShowPriceDiff(),
-                                d->GetShowAlertPrice(), d->GetShowMOPrice()};
+                                d->GetShowAlertPrice(), d->GetShowMOPrice(), d->GetLineWidth()};
     };
     const std::vector<int> chartBefore = chartSettings(current);
     current->SetSymbolRotate(edited->GetSymbolRotate());
@@ -244,6 +293,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         relayout = true;
     }
     if (relayout) {
+        ApplyTabPictureSide();
         CClientDC dc(this);
         ArrangeChildren(&dc, current->GetLayout());
         for (int p = 0; p < tickpane::kPositionCount; ++p) {
@@ -278,6 +328,9 @@ void CTickPaneWnd::SetSubscribed(BOOL active) {
         m_keySymbols.Clear();
         m_pool->ClearPoolStockKey();
         m_poolSymbol.Empty();
+        // The hidden pane's web page gives up the keyboard.
+        if (m_htmlSink && m_htmlSink->GetSafeHwnd())
+            if (CQVHtmlCtrl* ctrl = m_htmlSink->GetHtmlCtrl()) ctrl->SetNoFocus(TRUE);
     }
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnPaneActivate(active);
@@ -290,8 +343,17 @@ void CTickPaneWnd::OnViewActivate(BOOL shown) {
 }
 
 void CTickPaneWnd::OnPaneActivate(BOOL active) {
+    const BOOL boxShown = m_titleBoxShown;
     HideTitleBox();
     CPaneWnd::OnPaneActivate(active);
+    // The data inspector's marks follow the active pane.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetCurrentToolID() == 13) InvalidateShownChildren();
+    if (boxShown)
+        if (CTickModeData* data = GetTickModeData(1)) {
+            CClientDC dc(this);
+            ArrangeChildren(&dc, data->GetLayout());
+            InvalidateRect(nullptr, TRUE);
+        }
     for (int p = 0; p < tickpane::kPositionCount; ++p)
         if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnPaneActivate(active);
 }
@@ -359,9 +421,8 @@ void CTickPaneWnd::EditIndicator() {
 }
 
 void CTickPaneWnd::OnUpdateIndicator(CCmdUI* pCmdUI) {
-    CTickModeData* data = GetTickModeData(1);
-    CStockKey* key = m_stockKey;
-    const bool enabled = key && tickchart::IndicatorAvailable(key->GetSymbolType(), key->GetSubType());
-    pCmdUI->Enable(enabled);
-    pCmdUI->SetCheck(enabled && data && data->GetShowInd() ? 1 : 0);
+    // The tick chart draws no indicator area, so a choice of indicator would
+    // change nothing that can be seen: the command is not offered.
+    pCmdUI->Enable(FALSE);
+    pCmdUI->SetCheck(0);
 }

@@ -113,4 +113,9 @@ struct LayoutResult {
 
 LayoutResult ArrangeLayout(const LayoutInput& in);
 
+// Whether a page address pattern asks for exactly a text and two numbers,
+// in that order ("%s", then "%d" twice; "%%" is a plain percent sign): the
+// only form the symbol's profile address may be formatted with.
+bool IsProfileUrlPattern(const CString& pattern);
+
 } // namespace tickpane

@@ -33,8 +33,11 @@
 #include <memory>
 #include <vector>
 
+class ChartQuickCodeMap;
 class CFontRef;
+class CImageList;
 class CMenu;
+class CToolTipCtrl;
 class CQVIconButton;
 class CQVSymbolEditToolBar;
 class CQVColorTabCtrl;
@@ -66,6 +69,10 @@ public:
     void OnPaneActivate(BOOL active) override;
     void OnViewShow(BOOL shown) override;
     BOOL GetSymbolID(CString& out) override;
+    // The key's read id, else its id; FALSE when both are empty.
+    BOOL GetDisplayId(CString& out);
+    // The settings record's watch-list id.
+    CListID* GetSymbolList() override;
     CPaneWnd* AcceptsSymbol(const char* symbol) override;
     // The drawing tools' window: the tool target (GetToolTarget).
     CWnd* GetToolWnd() override;
@@ -146,6 +153,8 @@ public:
     void ShowSubChart(int kind);
     CTickSubModeTabCtrl* GetSubModeTabs() const { return m_tabStrip.get(); }
     void SetTabStripFlag(int value);
+    // The tab strip's pictures for the side TabAlignType puts it on.
+    void ApplyTabPictureSide();
     void InvalidateTabStrip();
     // Whether the symbol is a type-16 symbol of exchange 7 without the
     // user's real-time right for exchange 7.
@@ -202,6 +211,9 @@ public:
     // Trims the pane menu's popup: kinds not offered leave the sub-mode
     // list, the percentage scale item is inserted into the scale list.
     void PrepareContextMenu(CMenu* popup);
+    // Quick code 99: the symbol's profile page (the menu configuration's
+    // address of type 8); FALSE without the configuration or the main frame.
+    BOOL OpenSymbolProfile();
     // The number of a quick code of the tick pane's set, or 0.
     static int LookUpQuickCode(const CString& code);
 
@@ -263,6 +275,8 @@ public:
     BOOL IsActivePaneOfPage();
     // Text, colours and font of the box from the pane's symbol and settings.
     void UpdateTitleBox();
+    // The box's text, colours and font again, when the box was made.
+    void RefreshTitleBox();
     // Places the box at the top-left corner, as wide as the larger of its own
     // text width for the symbol and the caption's width.
     void PlaceTitleBox();
@@ -277,6 +291,24 @@ public:
     LRESULT OnTitleBoxGone(WPARAM wParam, LPARAM lParam);
     void OnTitleBoxSymbol(NMHDR* pNMHDR, LRESULT* pResult);
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- the group button's pictures (tickpanewnd.cpp) ----
+    // Two lists of 13 x 13 pictures, one picture per colour preset: the
+    // button's normal picture (bitmap 84) and its picture under the mouse
+    // (bitmap 85).
+    CImageList* GetGroupIcons(int list) const {
+        return list == 0 || list == 1 ? m_groupIcons[static_cast<size_t>(list)].get() : nullptr;
+    }
+    // Gives the group button the pictures of the scheme's current preset.
+    void ApplyGroupButtonIcons();
+    CQVIconButton* GetGroupButton() const { return m_groupButton.get(); }
+    // The pane's tool tip control (made with the window).
+    CToolTipCtrl* GetPaneToolTip() const { return m_tooltip.get(); }
+    // The quick codes of the tick pane's set in the keyboard variant of the
+    // system parameters, made with the window and made again when the
+    // system parameters change (session event 12); null before.
+    ChartQuickCodeMap* GetQuickCodes() const { return m_quickCodes.get(); }
+    void ReloadQuickCodes();
 
     // ---- group band (tickpanewnd_groups.cpp) ----
     // One of the symbol's groups: its id and name, its items (id, name)
@@ -375,6 +407,10 @@ public:
     void OnAddSymbolCmd();
     void OnUpdateAddSymbolCmd(CCmdUI* pCmdUI);
     void OnRestorePageCmd() { PostPageCommand(); }
+    // 6198: the main frame resets the panes' fonts to the system's (6199).
+    void OnResetPaneFontsCmd() {
+        if (CWnd* main = GetMainFrame()) main->PostMessage(WM_COMMAND, 6199, 0);
+    }
     void OnBenchmarks() { EditBenchmarks(); }
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
@@ -442,6 +478,10 @@ private:
     void InvalidateShownChildren();
     int SubModePosition(int layout) const;
     void DestroyChildObjects(ChildTable& table);
+    // The pane's picture (DrawToDC and the content pane base's DrawContent,
+    // which adds the group button and the title's symbol box).
+    void DrawPicture(CDC* pDC, int scale, BOOL content);
+    void DrawTitleBoxPicture(CDC* pDC, const CRect& rect);
     // Takes the shared browser view back from the child that borrows it.
     void DetachHtmlSink();
 
@@ -506,6 +546,10 @@ private:
     CTickModeData* m_notifyData = nullptr;
     bool m_notifySplitKnown = false;
     BOOL m_notifySplit = FALSE;
+    std::unique_ptr<ChartQuickCodeMap> m_quickCodes;
+    std::array<std::unique_ptr<CImageList>, 2> m_groupIcons;
+    std::array<HICON, 2> m_groupIconHandles{};
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
 };
 
 // Whether the "TickMode" text of a symbol type and sub type holds kind 27.
