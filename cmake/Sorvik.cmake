@@ -7,9 +7,21 @@ endif()
 
 find_program(SORVIK_CCACHE ccache)
 if(SORVIK_CCACHE)
-  # Paths are hashed relative to the source tree, so any clone of it reuses
-  # the same cache entries.
-  set(SORVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+  # Paths are hashed relative to the build folder under the nearest folder
+  # that holds both the source tree and the build folder (the source tree
+  # itself for a build folder inside it), so any clone whose build folder
+  # lies in the same place beside or inside it reuses the same cache entries,
+  # those that read the build folder's precompiled header among them.
+  set(SORVIK_CCACHE_BASE ${CMAKE_SOURCE_DIR})
+  cmake_path(IS_PREFIX SORVIK_CCACHE_BASE "${CMAKE_BINARY_DIR}" _sorvik_base_holds)
+  while(NOT _sorvik_base_holds)
+    cmake_path(GET SORVIK_CCACHE_BASE PARENT_PATH SORVIK_CCACHE_BASE)
+    cmake_path(IS_PREFIX SORVIK_CCACHE_BASE "${CMAKE_BINARY_DIR}" _sorvik_base_holds)
+  endwhile()
+  if(SORVIK_CCACHE_BASE STREQUAL "/")
+    set(SORVIK_CCACHE_BASE ${CMAKE_SOURCE_DIR})   # never the whole file system: system headers stay absolute
+  endif()
+  set(SORVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${SORVIK_CCACHE_BASE}
       CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${SORVIK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
