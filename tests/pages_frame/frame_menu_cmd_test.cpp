@@ -10,6 +10,7 @@
 #include "win32/menu.h"
 #include "win32/wndtest.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,10 @@ TEST_F(FrameMenuTest, TheStripsMenuOffersTheCrossLineAndTheFontCommands)
         for (int i = 0; i < popup->GetControlCount(); ++i) {
             CXTPControl* control = popup->GetControl(i);
             items.emplace_back(control->GetID(), State{control->GetEnabled() != FALSE, control->GetChecked() != FALSE});
+        }
+        // SORVIK_PANE_FRAME_MENU_PNG=<file> writes the picture of the menu.
+        if (const char* path = std::getenv("SORVIK_PANE_FRAME_MENU_PNG"); path && choose == 0) {
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), path));
         }
         return static_cast<int>(choose);
     });
