@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include "win32/preview.h"
 
 IMPLEMENT_DYNCREATE(CPaneFrame, CWnd)
@@ -64,10 +65,16 @@ constexpr UINT kCmdFramePaneWizard = 6102;
 constexpr UINT kStrWizardSameMode = 43511;
 // The tab menu's entry of the mode tool strip.
 constexpr UINT kStrModeStrip = 62777;
+// The tab menu's entries of the cross line and the font commands.
+constexpr UINT kStrCrossLine = 62778;
+constexpr UINT kStrFontLarger = 62779;
+constexpr UINT kStrFontSmaller = 62780;
+constexpr UINT kStrFontReset = 62781;
 
-// Strip colours of a horizontal strip: background, selected tab, other tabs,
-// selected text, other texts (colour-scheme entries).
+// Strip colours of a horizontal strip and of a vertical one (colour-scheme
+// entries).
 constexpr int kStripColours[5] = {20, 42, 20, 43, 20};
+constexpr int kVerticalStripColours[5] = {20, 396, 20, 397, 20};
 
 CString LoadText(UINT id)
 {
@@ -190,6 +197,12 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdPaneFrequencyMenu, kCmdPanePageCommand, OnUpdatePaneSettingsCommand)
     ON_COMMAND_RANGE(kCmdPaneColumnCountFirst, kCmdPaneColumnCountLast, OnColumnCountCommand)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdPaneColumnCountFirst, kCmdPaneColumnCountLast, OnUpdatePaneSettingsCommand)
+    ON_COMMAND(kCmdFrameCrossLine, OnCrossLineCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFrameCrossLine, OnUpdateCrossLineCmd)
+    ON_COMMAND_EX_RANGE(kCmdFrameFontLarger, kCmdFrameFontSmaller, OnFontSizeCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameFontLarger, kCmdFrameFontSmaller, OnUpdateFontSizeCmd)
+    ON_UPDATE_COMMAND_UI(kCmdFrameFontReset, OnUpdateFontResetCmd)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -502,7 +515,10 @@ int CPaneFrame::OnCreate(LPCREATESTRUCT lpcs)
             overlay->Show(FALSE);
             m_pMsgWnd = overlay;
         } else {
+            // The window layer has destroyed the window; the object is ours.
             delete overlay;
+            ClearTabs();
+            return -1;
         }
     }
 
@@ -527,9 +543,15 @@ void CPaneFrame::OnDestroy()
         if (!pane || !::IsWindow(pane->m_hWnd))
             continue;
         CWnd* tool = pane->GetToolWnd();
-        if (tool && ::IsWindow(tool->m_hWnd))
-            tool->SendMessage(WM_CANCELMODE, 0, 0);
+        if (!tool || !::IsWindow(tool->m_hWnd))
+            continue;
+        tool->SendMessage(WM_CANCELMODE, 0, 0);
+        if (IPaneToolWnd* target = ToolTargetOf(pane))
+            if (IPaneToolMgr* tools = PaneToolMgrOf(GetToolMgr()))
+                tools->CancelToolOn(target);
     }
+    if (auto* frameTools = GetFrameToolsOfWnd(this))
+        frameTools->HideToolOptionBar(FALSE);
     panelink::ForgetFrame(GetPageView(), this);
     if (m_tabStrip && m_tabStrip->m_hWnd)
         m_tabStrip->DestroyWindow();
@@ -858,6 +880,10 @@ BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
     CPaneWnd* old = m_panes[static_cast<size_t>(index)];
     m_panes[static_cast<size_t>(index)] = pane;
     pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The current drawing tool lets go of the old pane's chart (and of the mouse).
+    IPaneToolMgr* tools = PaneToolMgrOf(GetToolMgr());
+    if (IPaneToolWnd* oldTarget = ToolTargetOf(old); oldTarget && tools)
+        tools->CancelToolOn(oldTarget);
     RecalcLayout();
     DestroyPaneWindow(old);
 
@@ -872,10 +898,14 @@ BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
         CListID* newList = ListOf(newData);
         if (oldList && newList && newData->AcceptsListType(oldList->GetType()) && !force)
             newList->SetData(oldList->GetType(), oldList->GetID());
-    } else if (newData && !oldData && !force && IsMultiSync()) {
-        // A pane that had no mode takes the symbol last sent to its area.
-        const CString areaSymbol = GetAreaSymbolText();
-        if (!areaSymbol.IsEmpty())
+    } else if (newData && !oldData && !force) {
+        // A pane that had no mode takes the symbol shared across the page's
+        // tabs, else the symbol last sent to its multi-sync area.
+        CPageSetRecord* set = GetPageSet();
+        const CString areaSymbol = IsMultiSync() ? GetAreaSymbolText() : CString();
+        if (set && set->m_nSyncSymbol && !set->m_strSyncSymbol.IsEmpty())
+            newData->SetSymbol(set->m_strSyncSymbol, FALSE, FALSE);
+        else if (!areaSymbol.IsEmpty())
             newData->SetSymbol(areaSymbol, FALSE, FALSE);
     }
     if (!GetDocument())
@@ -885,6 +915,14 @@ BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
     UpdateTabName(index, TRUE);
     RedrawTabs();
     pane->SetFocus();
+    // The new pane starts with no drawing tool.
+    if (auto* frameTools = GetFrameToolsOfWnd(this))
+        frameTools->HideToolOptionBar(FALSE);
+    if (tools) {
+        if (IPaneToolWnd* target = ToolTargetOf(pane))
+            tools->AttachToolTo(target);
+        tools->SetCurrentTool(0);
+    }
     if (CWnd* main = GetMainFrame())
         main->SendMessage(kMsgToolState, 0, 1);
     return TRUE;
@@ -1241,9 +1279,10 @@ void CPaneFrame::ApplyColors()
 {
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (scheme && m_tabStrip && m_tabStrip->m_hWnd) {
+        const int* entries = m_tabStrip->IsVertical() ? kVerticalStripColours : kStripColours;
         COLORREF colours[5];
         for (int i = 0; i < 5; ++i)
-            colours[i] = scheme->GetColor(kStripColours[i]);
+            colours[i] = scheme->GetColor(entries[i]);
         m_tabStrip->SetColorStyle(colours, 5);
         m_tabStrip->SetSysColorStyle(scheme->GetStyle());
     }
@@ -1703,7 +1742,8 @@ void CPaneFrame::OnUpdateRenameTab(CCmdUI* pCmdUI)
 void CPaneFrame::OnUpdateRotation(CCmdUI* pCmdUI)
 {
     CPageSetRecord* set = GetPageSet();
-    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && GetPaneCount() > 1);
+    pCmdUI->Enable(set && GetPageRecord() && GetActivePaneRecord() && !set->m_nLock && !set->m_nSystem &&
+                   !set->m_nRotate && GetPaneCount() != 1);
 }
 
 // ---- adding tabs, multi-sync, the strip and its menu ----
@@ -1901,6 +1941,17 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
                         LoadText(kStrModeStrip));
         commands.emplace_back(id, kCmdFrameModeStrip);
     }
+    // The page's cross line and the active pane's font: items of their own
+    // commands, whose states the frame's update handlers give.
+    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+    for (const auto& [text, command] : {std::pair{kStrCrossLine, kCmdFrameCrossLine},
+                                        std::pair{kStrFontLarger, kCmdFrameFontLarger},
+                                        std::pair{kStrFontSmaller, kCmdFrameFontSmaller},
+                                        std::pair{kStrFontReset, kCmdFrameFontReset}})
+        menu.AppendMenu(MF_STRING, command, LoadText(text));
+    // The menu is tracked without pop-up notices: the frame brings its items
+    // up to date itself, as for any pop-up it owns.
+    SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu.GetSafeHmenu()), MAKELPARAM(0, FALSE));
     CPoint screen(point->x, point->y);
     ClientToScreen(&screen);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(
@@ -1913,6 +1964,10 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
             SendMessage(WM_COMMAND, command, 0);
             return 255;
         }
+    if (chosen == kCmdFrameCrossLine || (chosen >= kCmdFrameFontLarger && chosen <= kCmdFrameFontReset)) {
+        SendMessage(WM_COMMAND, chosen, 0);
+        return 255;
+    }
     const int tab = static_cast<int>(chosen) - 1;
     if (tab >= n || tab == active)
         return 255;
@@ -1938,6 +1993,8 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
     IPaneToolWnd* target = ToolTargetOf(pane);
     if (tool != 0 && mgr->GetCurrentToolID() == tool) {
         // Choosing the current tool again puts it away.
+        if (auto* frameTools = GetFrameToolsOfWnd(this))
+            frameTools->HideToolOptionBar(FALSE);
         if (target)
             mgr->CancelToolOn(target);
         mgr->SetCurrentTool(0);
@@ -2083,3 +2140,100 @@ void CPaneFrame::OnColumnCountCommand(UINT id)
 }
 
 void CPaneFrame::OnUpdatePaneSettingsCommand(CCmdUI* pCmdUI) { PaneSettingsCommand::UpdateCommand(this, pCmdUI); }
+
+// ---- the cross line, the font commands and the frame's pop-ups ----
+
+void CPaneFrame::OnCrossLineCmd()
+{
+    CPageRecord* page = GetPageRecord();
+    if (!page)
+        return;
+    page->SetShowCrossLine(page->GetShowCrossLine() ? FALSE : TRUE);
+    SetPageModified(1, TRUE, FALSE);
+}
+
+void CPaneFrame::OnUpdateCrossLineCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    // Offered whenever there is a page, so that a line switched off can be
+    // switched on again; checked while it is on.
+    CPageRecord* page = GetPageRecord();
+    pCmdUI->Enable(page != nullptr);
+    pCmdUI->SetCheck(page && page->GetShowCrossLine() ? 1 : 0);
+}
+
+namespace {
+// The modes whose panes keep no font of their own for the font commands:
+// the user pane and the quick report.
+bool TakesFontCommands(const CPaneRecord* record)
+{
+    if (!record)
+        return false;
+    const int mode = record->GetModeNo();
+    return mode != 13 && mode != 15 && record->GetCurrentModeData() != nullptr;
+}
+} // namespace
+
+BOOL CPaneFrame::OnFontSizeCmd(UINT)
+{
+    // FALSE lets the command go on to the active pane.
+    return GetPageRecord() ? FALSE : TRUE;
+}
+
+void CPaneFrame::OnUpdateFontSizeCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    CPaneRecord* record = GetPageRecord() ? GetActivePaneRecord() : nullptr;
+    if (TakesFontCommands(record))
+        record->GetCurrentModeData()->OnUpdateFontSizeCmd(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
+void CPaneFrame::OnUpdateFontResetCmd(CCmdUI* pCmdUI)
+{
+    if (!pCmdUI)
+        return;
+    CPaneRecord* record = GetActivePaneRecord();
+    pCmdUI->Enable(!record || TakesFontCommands(record));
+}
+
+void CPaneFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (!bSysMenu)
+        UpdateMenuItems(pPopupMenu);
+}
+
+void CPaneFrame::UpdateMenuItems(CMenu* pMenu)
+{
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return;
+    CCmdUI state;
+    state.m_pMenu = pMenu;
+    state.m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        state.m_nID = pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue;   // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            // A sub-menu takes the state of its first item's command.
+            state.m_pSubMenu = pMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
+            if (!state.m_pSubMenu || (state.m_nID = state.m_pSubMenu->GetMenuItemID(0)) == 0 ||
+                state.m_nID == static_cast<UINT>(-1))
+                continue;
+        } else {
+            state.m_pSubMenu = nullptr;
+        }
+        state.DoUpdate(this, FALSE);
+        // An update that removed items: go on after the items of this id.
+        const UINT count = static_cast<UINT>(pMenu->GetMenuItemCount());
+        if (count < state.m_nIndexMax) {
+            state.m_nIndex -= (state.m_nIndexMax - count);
+            while (state.m_nIndex < count && pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+                state.m_nIndex++;
+        }
+        state.m_nIndexMax = count;
+    }
+}

@@ -406,9 +406,11 @@ BOOL CPaneWnd::LookUpSymbol(const char* text, int* out)
 
 void CPaneWnd::GetSymbolEditText(CString* out)
 {
-    // The main frame's symbol edit box is not part of the program yet.
-    if (out)
-        out->Empty();
+    if (!out)
+        return;
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
+    *out = main ? main->GetSymbolBoxText() : CString();
+    out->Trim();
 }
 
 // ---- menus and commands ----
@@ -532,7 +534,8 @@ BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)
     if (id.IsEmpty())
         return FALSE;
     if (IFrameMgrServices* mgr = GetFrameMgrServices())
-        mgr->GetFrameMgrWnd()->SendMessage(kMsgFrameMgrSymbolId, reinterpret_cast<WPARAM>(id.GetString()), 0);
+        if (CWnd* wnd = mgr->GetFrameMgrWnd())
+            wnd->SendMessage(kMsgFrameMgrSymbolId, 0, reinterpret_cast<LPARAM>(id.GetString()));
     return TRUE;
 }
 
@@ -544,10 +547,15 @@ void CPaneWnd::PostPageCommand()
 
 BOOL CPaneWnd::OnUpdatePaneCmd(CCmdUI*) { return TRUE; }
 
-void CPaneWnd::OnSendSymbolCmd(UINT)
+void CPaneWnd::OnSendSymbolCmd(UINT id)
 {
-    // Opening the page of the pane's symbol is the main frame's symbol
-    // display, which is not part of the program yet.
+    // The page of the pane's symbol (and list): 6481 the symbol's first page,
+    // 6482 its other page.
+    CString text;
+    if (!GetSymbolAndListText(text) || text.IsEmpty())
+        return;
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame()))
+        main->OpenSymbolPage(text, id == kCmdOpenSymbolPage, -1);
 }
 
 void CPaneWnd::OnPanePreferences()

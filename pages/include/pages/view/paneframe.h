@@ -68,6 +68,12 @@ inline constexpr UINT kCmdFrameToolGroupLast = 6229;
 // removes every figure drawn on the active pane's chart.
 inline constexpr UINT kCmdFramePaneSettings = 6115;
 inline constexpr UINT kCmdFrameRemoveTools = 6208;
+// The page's cross line (the charts' inspector line) on or off.
+inline constexpr UINT kCmdFrameCrossLine = 6200;
+// The active pane's font one step larger, smaller, or back to the default size.
+inline constexpr UINT kCmdFrameFontLarger = 6105;
+inline constexpr UINT kCmdFrameFontSmaller = 6106;
+inline constexpr UINT kCmdFrameFontReset = 6107;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
 
@@ -301,6 +307,23 @@ public:
     void OnPaneSettingsCommand(UINT id);
     void OnColumnCountCommand(UINT id);
     void OnUpdatePaneSettingsCommand(CCmdUI* pCmdUI);
+    // 6200: the page's "ShowCrossLine" on or off (the page marked changed,
+    // level 1); enabled with a page, checked while the line is on.
+    void OnCrossLineCmd();
+    void OnUpdateCrossLineCmd(CCmdUI* pCmdUI);
+    // 6105, 6106: the command goes on to the active pane on a page and ends
+    // here without one; enabled by the active pane's font size rule (not for
+    // the user and quick-report panes).
+    BOOL OnFontSizeCmd(UINT id);
+    void OnUpdateFontSizeCmd(CCmdUI* pCmdUI);
+    // 6107 (the pane runs it): enabled without an active pane, else as above.
+    void OnUpdateFontResetCmd(CCmdUI* pCmdUI);
+    // Every item of a pop-up the frame owns is updated through the frame's
+    // own update handlers (and so the active pane's) before it shows: a
+    // sub-menu by its first item, items an update removed skipped. An item
+    // that nobody answers keeps the state it was built with.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    void UpdateMenuItems(CMenu* pMenu);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -36,7 +36,7 @@ inline constexpr UINT kCmdModeMenuLast = 8491;
 inline constexpr UINT kMenuPaneModes = 8475;         // menu resource of the mode menu
 inline constexpr UINT kStrModeNameFirst = 36001;     // + mode, modes 0..17
 inline constexpr UINT kStrPaneNoMode = 58450;
-inline constexpr UINT kMsgFrameMgrSymbolId = 1445;   // to the frame manager's window
+inline constexpr UINT kMsgFrameMgrSymbolId = 1445;   // to the frame manager's window; lParam: the symbol id text
 
 // The symbol text of a symbol and a list: "symbol|list", the symbol alone
 // when the list is empty, "" when the symbol is empty.
