@@ -422,19 +422,27 @@ TEST_F(KChartDrawTools, CancellingTheDataWindowToolHidesTheToolOptionBar) {
 TEST_F(KChartDrawTools, TheToolLetsGoWhenThePaneGoesBehindAndComesBackWithIt) {
     auto* host = dynamic_cast<CToolPaneBase*>(chart);
     ASSERT_NE(host, nullptr);
-    auto wants = [&](UINT message) {
-        MSG m{chart->m_hWnd, message, VK_ESCAPE, 0};
+    // The pane base's rule (the K-line pane itself asks only for the typed
+    // space its chart takes).
+    auto wants = [&](UINT message, WPARAM key = VK_ESCAPE) {
+        MSG m{chart->m_hWnd, message, key, 0};
+        return pane->CPaneWnd::WantsMessage(&m) != FALSE;
+    };
+    auto paneWants = [&](UINT message, WPARAM key) {
+        MSG m{chart->m_hWnd, message, key, 0};
         return pane->WantsMessage(&m) != FALSE;
     };
     EXPECT_FALSE(wants(WM_KEYDOWN)) << "no tool chosen";
     Command(7150 + CToolMgr::kTrend);
     ASSERT_TRUE(Tools()->IsToolOn(host));
-    // While a tool is chosen the pane asks for the plain key messages only.
+    // While a tool is chosen the base asks for the plain key messages only.
     EXPECT_TRUE(wants(WM_KEYDOWN));
     EXPECT_TRUE(wants(WM_KEYUP));
     EXPECT_TRUE(wants(WM_CHAR));
     EXPECT_FALSE(wants(WM_SYSKEYDOWN));
     EXPECT_FALSE(wants(WM_MOUSEMOVE));
+    EXPECT_TRUE(paneWants(WM_CHAR, ' '));
+    EXPECT_FALSE(paneWants(WM_KEYDOWN, VK_ESCAPE));
     pane->OnPaneActivate(FALSE);
     EXPECT_FALSE(Tools()->IsToolOn(host));
     EXPECT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kTrend);
