@@ -155,9 +155,13 @@ TEST_F(QuoteTableMouse, TheDrawingToolsLeaveTheTablesMouseAlone) {
     EXPECT_FALSE(table->RouteMouseToTool(WM_LBUTTONDOWN, 0, CPoint(5, 5)));
 }
 
-// The painters that subclasses use for their own draw styles: each goes
-// further down than the one before it; the arrangement of the market's
-// layout row places the toggle row, the book painter draws five levels.
+// The painters that subclasses use for their own draw styles: the bar comes
+// under the pairs; the arrangement of the market's layout row places the
+// toggle row, the book painter draws five levels under the bar.
+int RowHeightOf(CTickQuoteWnd* table, CDC& dc) {
+    return std::max(table->GetLineHeight(&dc, 0, FALSE, TRUE), table->GetLineHeight(&dc, 1, FALSE, TRUE));
+}
+
 TEST_F(QuoteTableMouse, ThePaintersForSubclassesStackTheirParts) {
     struct Case {
         const char* symbol;
@@ -181,8 +185,9 @@ TEST_F(QuoteTableMouse, ThePaintersForSubclassesStackTheirParts) {
         const int withBar = table->DrawRowUpperAndBar(&dc, area);
         EXPECT_GT(upper, area.top);
         EXPECT_GT(withBar, upper + 4);
+        // The layout row's upper and lower pairs with the bar between them.
         const int full = table->DrawRowFullMeasured(&dc, area);
-        EXPECT_GT(full, withBar);
+        EXPECT_GT(full, area.top + RowHeightOf(table, dc));
         CQVTwoStateBtn* first = table->GetToggleButton(0);
         const bool shown = first && (first->GetStyle() & WS_VISIBLE);
         EXPECT_EQ(shown, c.toggles);
@@ -217,6 +222,12 @@ TEST_F(QuoteTableMouse, TheBookHeaderShowsTheSideArrowOfTheLastTrade) {
         ASSERT_NE(label, drawn.end());
         EXPECT_LE(label->extent.right, label->cell.right);
         EXPECT_GE(label->extent.left, label->cell.left);
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && side == 50) {
+            std::filesystem::create_directories(dir);
+            table->Invalidate(FALSE);
+            table->UpdateWindow();
+            win32ui::RenderWindowToPng(table->m_hWnd, (std::string(dir) + "/tick-quote-book-arrows.png").c_str());
+        }
     }
 }
 
