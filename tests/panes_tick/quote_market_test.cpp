@@ -2,6 +2,7 @@
 // entry from a double click on a value cell.
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/quote/tickquotewnd.h"
+#include "qvstock/store.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"
 
@@ -39,6 +40,27 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CRecordingTickPane, CTickPaneWnd)
+
+// A quote table whose painters for subclasses a test may call.
+class CPainterQuoteWnd : public CTickQuoteWnd {
+    DECLARE_DYNCREATE(CPainterQuoteWnd)
+public:
+    using CTickQuoteWnd::DrawRowFullMeasured;
+    using CTickQuoteWnd::DrawRowUpperAndBar;
+    using CTickQuoteWnd::DrawRowUpperMeasured;
+    using CTickQuoteWnd::DrawRowWithBook;
+    using CTickQuoteWnd::HeaderArrow;
+};
+IMPLEMENT_DYNCREATE(CPainterQuoteWnd, CTickQuoteWnd)
+
+class CPainterTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CPainterTickPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == 2 ? RUNTIME_CLASS(CPainterQuoteWnd) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CPainterTickPane, CTickPaneWnd)
 
 namespace {
 
@@ -119,6 +141,94 @@ TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
     ASSERT_EQ(table->HitTest(CPoint(1, low->rect.CenterPoint().y)), 0);
     table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(1, low->rect.CenterPoint().y));
     EXPECT_EQ(table->calls.size(), 1u);
+}
+
+// The quote table takes no part in the drawing tools: a mouse message offered
+// to the tools is not theirs, whatever tool is chosen.
+TEST_F(QuoteTableMouse, TheDrawingToolsLeaveTheTablesMouseAlone) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(1);
+    CTickQuoteWnd* table = Paint();
+    ASSERT_NE(table, nullptr);
+    for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK})
+        EXPECT_EQ(table->OnToolMouse(message, 0, 5, 5), 0) << std::hex << message;
+    EXPECT_FALSE(table->RouteMouseToTool(WM_LBUTTONDOWN, 0, CPoint(5, 5)));
+}
+
+// The painters that subclasses use for their own draw styles: the bar comes
+// under the pairs; the arrangement of the market's layout row places the
+// toggle row, the book painter draws five levels under the bar.
+int RowHeightOf(CTickQuoteWnd* table, CDC& dc) {
+    return std::max(table->GetLineHeight(&dc, 0, FALSE, TRUE), table->GetLineHeight(&dc, 1, FALSE, TRUE));
+}
+
+TEST_F(QuoteTableMouse, ThePaintersForSubclassesStackTheirParts) {
+    struct Case {
+        const char* symbol;
+        bool toggles;
+    };
+    for (const Case& c : {Case{"TSE.TW", true}, Case{"2330.TW", false}}) {
+        SCOPED_TRACE(c.symbol);
+        paneClass = RUNTIME_CLASS(CPainterTickPane);
+        ASSERT_TRUE(MakePane(c.symbol, 4, false));
+        Run(1);
+        auto* table = dynamic_cast<CPainterQuoteWnd*>(pane->GetChildAt(1));
+        ASSERT_NE(table, nullptr);
+        CClientDC screen(table);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 400, 600);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        const CRect area(0, 0, 400, 600);
+        const int upper = table->DrawRowUpperMeasured(&dc, area);
+        const int withBar = table->DrawRowUpperAndBar(&dc, area);
+        EXPECT_GT(upper, area.top);
+        EXPECT_GT(withBar, upper + 4);
+        // The layout row's upper and lower pairs with the bar between them.
+        const int full = table->DrawRowFullMeasured(&dc, area);
+        EXPECT_GT(full, area.top + RowHeightOf(table, dc));
+        CQVTwoStateBtn* first = table->GetToggleButton(0);
+        const bool shown = first && (first->GetStyle() & WS_VISIBLE);
+        EXPECT_EQ(shown, c.toggles);
+        const int book = table->DrawRowWithBook(&dc, area);
+        EXPECT_GT(book, withBar);
+        EXPECT_EQ(table->GetLastBookLevels(), 5);
+        dc.SelectObject(old);
+        TearDownPane();
+    }
+}
+
+// The best bid/ask header's labels carry the side arrow of field 12: down for
+// 49, up for 50, none otherwise; the labels stay whole beside it.
+TEST_F(QuoteTableMouse, TheBookHeaderShowsTheSideArrowOfTheLastTrade) {
+    paneClass = RUNTIME_CLASS(CPainterTickPane);
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(1);
+    auto* table = dynamic_cast<CPainterQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(pane->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const std::string bidLabel = table->GetFieldLabel(17).GetString();
+    for (const auto& [side, arrow] : {std::pair{49, 0}, std::pair{50, 1}, std::pair{0, -1}}) {
+        SCOPED_TRACE(side);
+        store->SetField(12, side);
+        EXPECT_EQ(table->HeaderArrow(), arrow);
+        std::vector<win32ui::DrawnText> drawn;
+        win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
+        Paint();
+        win32ui::SetTextRecorder({});
+        const auto label = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.text == bidLabel; });
+        ASSERT_NE(label, drawn.end());
+        EXPECT_LE(label->extent.right, label->cell.right);
+        EXPECT_GE(label->extent.left, label->cell.left);
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && side == 50) {
+            std::filesystem::create_directories(dir);
+            table->Invalidate(FALSE);
+            table->UpdateWindow();
+            win32ui::RenderWindowToPng(table->m_hWnd, (std::string(dir) + "/tick-quote-book-arrows.png").c_str());
+        }
+    }
 }
 
 TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {

@@ -298,6 +298,28 @@ TEST_F(MiniTrade, KeyRelayForwardsKeysAndClicksToItsTarget) {
     t.DestroyWindow();
 }
 
+// The mini edition's quote table: no market toggle, no drawing tools (the
+// arrow cursor), and presses and keys go to default handling.
+TEST_F(MiniTrade, TheMiniQuoteTableHasNoToggleAndNoDrawingTools) {
+    Target host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "h", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    auto* table = new CMTTickQuoteWnd;
+    ASSERT_TRUE(table->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+    table->CreateToggleButtons();
+    EXPECT_EQ(table->GetToggleButton(0), nullptr);
+    EXPECT_EQ(table->GetToggleButton(1), nullptr);
+    EXPECT_EQ(table->OnToolMouse(WM_MOUSEMOVE, 0, 5, 5), 0);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_KEYDOWN})
+        EXPECT_EQ(table->SendMessage(message, 0, MAKELPARAM(5, 5)), 0) << std::hex << message;
+    // A quote notification with no symbol behind the table changes nothing.
+    table->OnVDDataNotify(VDS_QUOTE, 0, TRUE);
+    EXPECT_TRUE(table->GetExcludedTicks().empty());
+    table->DestroyWindow();
+    delete table;
+    host.DestroyWindow();
+}
+
 // ---- the settings file ----
 
 TEST_F(MiniTrade, SettingsFileIsReplacedWhenMissingOldOrUnreadable) {

@@ -470,6 +470,31 @@ void CMTTickQuoteWnd::OnDataReload() {
 }
 
 
+BOOL CMTTickQuoteWnd::OnToolMouse(UINT, UINT, int, int) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    return 0;
+}
+
+void CMTTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    TakeDataNotify(kind, data, forThisSymbol, false);
+}
+
+LRESULT CMTTickQuoteWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    default: break;
+    }
+    return CTickQuoteWnd::WindowProc(message, wParam, lParam);
+}
+
 BOOL CMTTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
     if (!key) return FALSE;
     CMiniTradeTabQuoteBase* page = nullptr;

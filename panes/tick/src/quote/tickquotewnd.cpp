@@ -75,8 +75,6 @@ public:
         if (ms > kSlowPaintMs) QuoteLog().Write(QVLOG_INFO, m_format, m_key ? m_key->GetID().GetString() : "",
                                                 static_cast<int>(ms));
     }
-    // The line to write, when it is only known once the step is done.
-    void SetFormat(const char* format) { m_format = format; }
     PaintTimer(const PaintTimer&) = delete;
     PaintTimer& operator=(const PaintTimer&) = delete;
 
@@ -92,7 +90,15 @@ constexpr const char* kLogUpper = "[%s]TickQuoteWnd DrawUpperPart over elapse(%d
 constexpr const char* kLogBar = "[%s]TickQuoteWnd DrawBar over elapse(%d millisecs)!";
 constexpr const char* kLogDown = "[%s]TickQuoteWnd DrawDownPart over elapse(%d millisecs)!";
 
+constexpr const char* kLogQdtUpperCalc1 =
+    "[%s]TickQuoteWnd DoDrawQDT_123() upper part CalcWidth1 over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtUpperCalc2 =
+    "[%s]TickQuoteWnd DoDrawQDT_123() upper part CalcWidth2 over elapse(%d millisecs) error!";
 constexpr const char* kLogQdtUpper = "[%s]TickQuoteWnd DoDrawQDT_123() upper part DrawData over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtDownCalc1 =
+    "[%s]TickQuoteWnd DoDrawQDT_123() down part CalcWidth1 over elapse(%d millisecs) error!";
+constexpr const char* kLogQdtDownCalc2 =
+    "[%s]TickQuoteWnd DoDrawQDT_123() down part CalcWidth2 over elapse(%d millisecs) error!";
 constexpr const char* kLogQdtBar = "[%s]TickQuoteWnd DoDrawQDT_123() middle part DrawBar over elapse(%d millisecs) error!";
 constexpr const char* kLogQdtBars =
     "[%s]TickQuoteWnd DoDrawQDT_123() down part DrawData1 over elapse(%d millisecs) error!";
@@ -284,9 +290,14 @@ void CTickQuoteWnd::OnSymbolChanged() {
 }
 
 void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    TakeDataNotify(kind, data, forThisSymbol, true);
+}
+
+void CTickQuoteWnd::TakeDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol, bool collectExcluded) {
     bool repaint = false;
     CStockKey* key = GetStockKey();
-    if (forThisSymbol || kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE) RecollectExcludedTicks(key);
+    if (collectExcluded && (forThisSymbol || kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE))
+        RecollectExcludedTicks(key);
     if (forThisSymbol) {
         // The statistics and trade-side values are brought up to date when
         // next painted; a reload counts every trade again.
@@ -544,6 +555,55 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect& clip) {
     return 1;
 }
 
+int CTickQuoteWnd::DrawRowUpperMeasured(CDC* pDC, const CRect& area) {
+    CStockKey* key = GetStockKey();
+    if (!pDC || !key || area.IsRectEmpty()) return area.top;
+    return DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, key->GetSymbolType())));
+}
+
+int CTickQuoteWnd::DrawRowUpperAndBar(CDC* pDC, const CRect& area) {
+    const int y = DrawRowUpperMeasured(pDC, area);
+    const int h = pDC ? RowHeight(pDC) : 0;
+    if (y == area.top || h <= 0) return y;
+    const CRect bar(area.left, y + 4, area.right, y + 4 + h);
+    DrawBar(pDC, bar);
+    return bar.bottom;
+}
+
+int CTickQuoteWnd::DrawRowFullMeasured(CDC* pDC, const CRect& area) {
+    CStockKey* key = GetStockKey();
+    const int h = pDC ? RowHeight(pDC) : 0;
+    if (!key || area.IsRectEmpty() || h <= 0) return area.top;
+    const int type = key->GetSymbolType();
+    const int row = LayoutRow(type, key->GetSubType());
+    const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, row)));
+    const CRect bar(area.left, y + 1, area.right, y + 1 + h);
+    DrawBar(pDC, bar);
+    int lowerTop = bar.bottom;
+    if (type == 2) {
+        const CRect toggles(area.left, lowerTop, area.right, lowerTop + h);
+        if (toggles.bottom <= area.bottom) {
+            PlaceToggleButtons(&toggles);
+            lowerTop = toggles.bottom;
+        } else {
+            PlaceToggleButtons(nullptr);
+        }
+    } else {
+        PlaceToggleButtons(nullptr);
+    }
+    return DrawPairs(pDC, area, lowerTop, PairRows(LowerIds(m_table, row)));
+}
+
+int CTickQuoteWnd::DrawRowWithBook(CDC* pDC, const CRect& area) {
+    CStockKey* key = GetStockKey();
+    const int h = pDC ? RowHeight(pDC) : 0;
+    if (!key || area.IsRectEmpty() || h <= 0) return area.top;
+    const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, key->GetSymbolType())), true);
+    const CRect bar(area.left, y + 1, area.right, y + 1 + h);
+    DrawBar(pDC, bar);
+    return DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), kMaxBookLevels);
+}
+
 void CTickQuoteWnd::DrawFixedListTable(CDC* pDC, const CRect& area, const CRect&, CStockKey* key) {
     if (!pDC || !key || area.IsRectEmpty()) return;
     const int type = key->GetSymbolType();
@@ -601,12 +661,8 @@ void CTickQuoteWnd::DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key) {
     // Type 6 times its steps; its columns also take the book's prices, as
     // type 9's do.
     const bool steps = type == 6;
-    int y = area.top;
-    {
-        std::optional<PaintTimer> timed;
-        if (steps) timed.emplace(key, kLogQdtUpper);
-        y = DrawPairs(pDC, area, area.top, PairRows(MeasuredUpper(type)), type != 1);
-    }
+    const StepLogs upperLogs{kLogQdtUpperCalc1, kLogQdtUpperCalc2, kLogQdtUpper, nullptr};
+    const int y = DrawPairs(pDC, area, area.top, PairRows(MeasuredUpper(type)), type != 1, steps ? &upperLogs : nullptr);
     // Pairs stacked one a row in a narrow table push the bar down.
     const int barTop = std::max(area.top + (type == 1 ? 8 * h + 1 : 7 * h + 4), y + 1);
     const CRect bar(area.left, barTop, area.right, barTop + h);
@@ -622,10 +678,8 @@ void CTickQuoteWnd::DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key) {
         const int depth = GetExtAttrInt(8, key, raw);
         levels = BookLevels(depth, !raw.IsEmpty());
     }
-    std::optional<PaintTimer> timed;
-    if (steps) timed.emplace(key, kLogQdtNoBars);
-    DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels);
-    if (timed && m_lastBookColumns == 6) timed->SetFormat(kLogQdtBars);
+    const StepLogs downLogs{kLogQdtDownCalc1, kLogQdtDownCalc2, kLogQdtBars, kLogQdtNoBars};
+    DrawBook(pDC, CRect(area.left, bar.bottom + 1, area.right, area.bottom), levels, 20, steps ? &downLogs : nullptr);
 }
 
 void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right,
@@ -647,9 +701,37 @@ void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, cons
     pDC->SelectObject(old);
 }
 
-void CTickQuoteWnd::DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned) {
+int CTickQuoteWnd::HeaderArrow() {
+    CStockKey* key = GetStockKey();
+    if (!key || key->GetSymbolType() == 12) return -1;
+    const int side = key->GetField(12);
+    return side == 49 ? 0 : side == 50 ? 1 : -1;
+}
+
+void CTickQuoteWnd::DrawLabelCell(CDC* pDC, const CRect& cellIn, int field, bool rightAligned, bool arrows) {
     CTickModeData* data = GetHostModeData();
     if (!data || field == 0) return;
+    CRect cell = cellIn;
+    const int arrow = arrows && (field == 17 || field == 27) ? HeaderArrow() : -1;
+    if (arrow >= 0 && !cell.IsRectEmpty()) {
+        // The arrow's room is the one the price column was measured with.
+        CStockKey* key = GetStockKey();
+        const int w = GetTextWidth(pDC, 1, key && key->GetSymbolType() == 16 ? "0" : ")", FALSE);
+        CRect box;
+        if (field == 27) {
+            box = CRect(cell.right - w, cell.top, cell.right, cell.bottom);
+            cell.right = box.left;
+        } else {
+            const int textW = std::min<int>(GetTextWidth(pDC, 0, GetFieldLabel(field), FALSE), cell.Width() - w);
+            box = CRect(cell.right - textW - w, cell.top, cell.right - textW, cell.bottom);
+        }
+        if (w > 0 && box.left >= cellIn.left) {
+            const int cx = std::max(3, w - 2);
+            const int cy = std::max(3, std::min(cell.Height() - 4, cx + 2));
+            CDrawFunc::DrawArrow(pDC, arrow, SchemeColor(arrow == 1 ? 28 : 29), box.left + 1, box.top, cx, cy,
+                                 box.Height());
+        }
+    }
     DrawText(pDC, data->GetFont(0), GetFieldLabel(field), cell, rightAligned, SchemeColor(91), true);
 }
 
@@ -776,9 +858,15 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
 }
 
 int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
-                            bool bookPrices) {
+                            bool bookPrices, const StepLogs* logs) {
     const int h = RowHeight(pDC);
     if (rows.empty() || h <= 0) return top;
+    std::optional<PaintTimer> timed;
+    auto step = [&](const char* line) {
+        timed.reset();
+        if (line) timed.emplace(GetStockKey(), line);
+    };
+    if (logs) step(logs->calc1);
     // Widest label and value per column, kept while the layout stands.
     int w[4] = {0, 0, 0, 0};
     for (const auto& [left, right] : rows) {
@@ -809,9 +897,11 @@ int CTickQuoteWnd::DrawPairs(CDC* pDC, const CRect& area, int top, const std::ve
         for (int i = 0; i < 4; ++i) w[i] = std::max(w[i], m_pairWidths[i]);
     std::copy(std::begin(w), std::end(w), std::begin(m_pairWidths));
     m_layoutDirty = false;
+    if (logs) step(logs->calc2);
     int fitted[4] = {w[0], w[1], w[2], w[3]};
     int gap = FitPairColumns(area.Width(), fitted);
     const PairColumns plan = bookPrices ? PairColumns{} : NarrowPairColumns(pDC, area.Width(), rows, fitted, gap);
+    if (logs) step(logs->draw);
     if (plan.stacked) {
         // One pair a row, the right pairs under the left ones: the labels
         // in one column, the values right-aligned in the rest.
@@ -932,11 +1022,17 @@ void CTickQuoteWnd::DrawBar(CDC* pDC, const CRect& bar) {
     DrawText(pDC, digit, p2, box(p + 3 * z / 2), true, SchemeColor(28), false);
 }
 
-int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar) {
+int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar, const StepLogs* logs) {
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     levels = std::clamp(levels, 0, kMaxBookLevels);
     if (!key || !data || rect.IsRectEmpty() || levels == 0) return rect.top;
+    std::optional<PaintTimer> timed;
+    auto step = [&](const char* line) {
+        timed.reset();
+        if (line) timed.emplace(key, line);
+    };
+    if (logs) step(logs->calc1);
     const int type = key->GetSymbolType();
     const int h = RowHeight(pDC);
     const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
@@ -968,6 +1064,7 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar)
         w[3] = std::max(w[3], valueWidth(27 + i));
     }
     w[1] = w[4] = std::max(20, 2 * std::max(w[2], w[3]));
+    if (logs) step(logs->calc2);
     // Six columns: shrink the bars until they fit.
     const int width = rect.Width();
     int g = 10;
@@ -1011,6 +1108,7 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar)
         colLeft[1] = colLeft[4] = colWidth[1] = colWidth[4] = 0;
     }
     m_lastBookColumns = bars ? 6 : 4;
+    if (logs) step(bars ? logs->draw : logs->drawNoBars);
     auto cell = [&](int c, int top, int height) {
         return CRect(colLeft[c], top, std::min<int>(colLeft[c] + colWidth[c], rect.right), top + height);
     };
@@ -1020,8 +1118,8 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar)
         return y;
     }
     DrawValueCell(pDC, cell(0, y, h), 106);
-    DrawLabelCell(pDC, cell(2, y, h), 17, true);
-    DrawLabelCell(pDC, cell(3, y, h), 27, true);
+    DrawLabelCell(pDC, cell(2, y, h), 17, true, true);
+    DrawLabelCell(pDC, cell(3, y, h), 27, true, true);
     DrawValueCell(pDC, cell(5, y, h), 107);
     y += h;
     int drawn = 0;

@@ -128,6 +128,17 @@ public:
     // mini-trade host (its trade context's OnOrder); `query` only asks
     // whether the cell would.
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query) override;
+    // The mini edition has no market toggle.
+    void CreateToggleButtons() override {}
+    // No drawing tools here: the arrow cursor.
+    BOOL OnToolMouse(UINT, UINT, int, int) override;
+    // The quote notifications without gathering the trades left out again.
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+
+protected:
+    // Keys and mouse presses go to default handling (the double click on a
+    // value cell still orders).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class CMTTickTSWnd : public CTickTSWnd {

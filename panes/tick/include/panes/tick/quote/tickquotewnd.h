@@ -39,6 +39,8 @@ public:
     void OnColorChanged() override;
     void OnShowChild(BOOL shown) override;
     void OnDataReload() override;
+    // The table takes no part in the drawing tools: the mouse stays its own.
+    BOOL OnToolMouse(UINT, UINT, int, int) override { return 0; }
 
     // Fills the window's copy of the layout table (the main table here).
     virtual void LoadLayoutTable();
@@ -154,11 +156,21 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     int RowHeight(CDC* pDC);
+    // The timing-log lines of the steps of a painting: the columns measured
+    // (calc1), fitted to the room (calc2) and the cells drawn (draw; the
+    // best bid/ask table's drawing without volume bars logs drawNoBars).
+    // A null line is not timed.
+    struct StepLogs {
+        const char* calc1 = nullptr;
+        const char* calc2 = nullptr;
+        const char* draw = nullptr;
+        const char* drawNoBars = nullptr;
+    };
     // Pair rows from `top` in `area`, measured as they are drawn; returns
     // the bottom of the last row drawn. With `bookPrices` the columns are
     // also as wide as the best bid and ask prices.
     int DrawPairs(CDC* pDC, const CRect& area, int top, const std::vector<std::pair<int, int>>& rows,
-                  bool bookPrices = false);
+                  bool bookPrices = false, const StepLogs* logs = nullptr);
     // When the four measured columns do not fit `width`: the value columns
     // narrowed to what their shortened texts need (`widths` changed, with
     // the gap), or, when not even those fit beside the labels, the pairs
@@ -171,7 +183,12 @@ protected:
     PairColumns NarrowPairColumns(CDC* pDC, int width, const std::vector<std::pair<int, int>>& rows, int* widths,
                                   int gap);
     static constexpr int kPairGap = 2;   // the least gap between narrowed columns
-    void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
+    // One label cell; with `arrows` the best bid/ask header's side arrow of
+    // field 12 (49 down in colour 29, 50 up in colour 28) sits left of the
+    // bid label (17) and right of the ask label (27), not for symbol type 12.
+    void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned, bool arrows = false);
+    // The side arrow the header labels show: 1 up, 0 down, -1 none.
+    int HeaderArrow();
     // One value cell: its text, colours and marks (`inset` keeps room for
     // brackets at both sides).
     virtual void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
@@ -182,10 +199,22 @@ protected:
     // The upper list of DoDrawQDT_123 for a symbol type.
     virtual std::span<const int> MeasuredUpper(int symbolType);
     void DrawBar(CDC* pDC, const CRect& bar);
+    // Painters for subclasses' own draw styles, measured while painting in
+    // `area`; each returns the bottom of what it drew. The upper pairs of the
+    // symbol type's table row; the same with the middle bar 4 pixels under
+    // them; the arrangement of draw style 3 (upper pairs of the layout row,
+    // the bar 1 pixel under them, for symbol type 2 the toggle row one row
+    // high with the buttons, then the lower pairs; the buttons hidden for
+    // other types); the upper pairs with the book's prices, the bar 1 pixel
+    // under them and the best bid/ask table with 5 levels.
+    int DrawRowUpperMeasured(CDC* pDC, const CRect& area);
+    int DrawRowUpperAndBar(CDC* pDC, const CRect& area);
+    int DrawRowFullMeasured(CDC* pDC, const CRect& area);
+    int DrawRowWithBook(CDC* pDC, const CRect& area);
     // The best bid/ask table with `levels` levels; the bottom drawn.
     // Volume bars are drawn when both bar columns are at least `minBar`
     // pixels wide.
-    int DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar = 20);
+    int DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar = 20, const StepLogs* logs = nullptr);
     // The two-sided list of the providers' quotes (style 7) in `area`.
     void DrawProviderList(CDC* pDC, const CRect& area);
     void UpdateTradeSideValues();
@@ -210,6 +239,11 @@ protected:
     // end behind "..." when `ellipsis` is set.
     void DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right, COLORREF colour,
                   bool ellipsis);
+
+    // A quote notification; `collectExcluded` gathers the trades left out
+    // of the statistics again first (the tick pane's table does, the mini
+    // edition's does not).
+    void TakeDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol, bool collectExcluded);
 
 private:
     // The parts of a notification: the trades left out gathered again (only
