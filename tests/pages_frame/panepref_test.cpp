@@ -1,6 +1,7 @@
 // The pane preference dialog (command 6131 of a pane): the six boxes show the
 // switches of the pane's settings, the boxes that do not apply to the mode are
-// cleared and disabled, OK writes the boxes back without marking the page;
+// disabled (the sub-mode and compare-symbol boxes also cleared, the trade-bar
+// box keeping its state), OK writes the boxes back without marking the page;
 // the menu item is offered only with EditSystemPage.
 #include "frame_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_P(PanePrefDlgTest, BoxesFollowTheModeAndOkReadsThemBack)
 INSTANTIATE_TEST_SUITE_P(
     Modes, PanePrefDlgTest,
     ::testing::Values(PrefCase{"Tick", 1, {1, 1, 1, 1, 0, 1}, {1, 1, 1, 1, 0, 1}},
-                      PrefCase{"QuoteList", 4, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0}},
+                      PrefCase{"QuoteList", 4, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 1}},
                       PrefCase{"KChart", 10, {1, 1, 1, 0, 1, 1}, {1, 1, 1, 0, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 

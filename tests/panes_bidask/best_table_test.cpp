@@ -138,6 +138,8 @@ TEST_F(BestTable, AWideTableDrawsBarsAndColoursItsCells) {
     EXPECT_TRUE(table->HitTestCell(Cell(table, 19).rect.CenterPoint(), field));
     EXPECT_EQ(field, 19);
     EXPECT_FALSE(table->HitTestCell(Cell(table, 30).rect.CenterPoint(), field));
+    EXPECT_TRUE(table->HitTestCell(Cell(table, 33).rect.CenterPoint(), field));
+    EXPECT_EQ(field, 33) << "a volume cell is hit too";
     CRect client;
     table->GetClientRect(&client);
     EXPECT_FALSE(table->HitTestCell(CPoint(client.right - 1, client.bottom - 1), field));
@@ -196,6 +198,13 @@ TEST(BestTableWidths, ShareWidthKeepsWideColumnsAndSharesTheRest) {
     int none[1] = {7};
     EXPECT_TRUE(CTickBestBuySellWnd::ShareWidth(100, none, 0));
     EXPECT_EQ(none[0], 7);
+}
+
+// A level's volume cell orders at that level's price: bid volumes take the
+// bid prices, ask volumes the ask prices; prices and totals stand as they are.
+TEST(BestTableOrders, AVolumeCellOrdersAtItsLevelsPrice) {
+    const int cases[][2] = {{22, 17}, {26, 21}, {32, 27}, {36, 31}, {17, 17}, {31, 31}, {106, 106}, {107, 107}};
+    for (const auto& c : cases) EXPECT_EQ(CTickBestBuySellWnd::GetOrderField(c[0]), c[1]) << c[0];
 }
 
 } // namespace

@@ -300,4 +300,53 @@ TEST_F(TickBenchmarkStore, CustomRowsResolveTheirSymbolsOnce)
     mgr.Fini();
 }
 
+// Stored custom slots fill their rows when the dialog starts: a known symbol
+// shows its code without the default exchange and its name, with the slot's
+// check; a symbol the symbol lists do not know leaves its row empty and
+// unchecked; OK keeps both slots as they were.
+TEST_F(TickBenchmarkStore, StoredCustomRowsFillTheirRows)
+{
+    CStockMgr mgr;
+    mgr.SetUserDataFolder(home.path().string().c_str());
+    ASSERT_TRUE(mgr.Init());
+    g_pStockMgr = &mgr;
+    CTickBenchmarkList list0 = ListOf(0, {{"TSE.TW", true}});
+    list0.SetCustomSymbolAt(0, "2330.TW");
+    list0.SetCustomCheckedAt(0, true);
+    list0.SetCustomSymbolAt(2, "NOSUCH.TW");
+    list0.SetCustomCheckedAt(2, true);
+    const CTickBenchmarkList list1 = ListOf(1, {{"2317.TW", true}});
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+    std::string rows[3];
+    bool checks[3] = {};
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            for (int i = 0; i < 3; ++i) {
+                char buffer[128] = {};
+                ::GetWindowText(::GetDlgItem(e.hDlg, 1122 + i), buffer, sizeof buffer);
+                rows[i] = buffer;
+                checks[i] = ::SendDlgItemMessage(e.hDlg, 1199 + i, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            }
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
+    CTickBenchmarkDlg dialog(true, 0, &list0, &list1, &parent);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(rows[0].rfind("2330 ", 0), 0u) << rows[0];
+    EXPECT_GT(rows[0].size(), 5u) << "the symbol's name follows its code";
+    EXPECT_TRUE(checks[0]);
+    EXPECT_EQ(rows[1], "");
+    EXPECT_FALSE(checks[1]);
+    EXPECT_EQ(rows[2], "") << "a symbol the lists do not know";
+    EXPECT_FALSE(checks[2]);
+    const CTickBenchmarkList* result = dialog.GetList(0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetCustomSymbolAt(0), "2330.TW");
+    EXPECT_TRUE(result->IsCustomCheckedAt(0));
+    EXPECT_TRUE(result->GetCustomSymbolAt(2).IsEmpty()) << "the unknown symbol's row was empty";
+    parent.DestroyWindow();
+    g_pStockMgr = nullptr;
+    mgr.Fini();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
-// The pane preference dialog: six check boxes over the flags, the ones that
-// do not apply to the pane's mode cleared and disabled.
+// The pane preference dialog: six check boxes over the flags. The user's
+// sub-mode and compare-symbol boxes are cleared and disabled outside their
+// modes; the trade-bar box is disabled outside modes 1 and 10 but keeps its
+// state.
 #include "pages/dialogs/paneprefdlg.h"
 
 CPanePrefDlg::CPanePrefDlg(CWnd* parent, int modeNo) : CDialog(kPanePrefDialog, parent), m_nModeNo(modeNo) {}
@@ -23,7 +25,7 @@ BOOL CPanePrefDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (int flag = 0; flag < kFlagCount; ++flag) {
         const BOOL open = AppliesTo(flag, m_nModeNo);
-        if (!open)
+        if (!open && flag != kSyncTradeBar)
             m_flags[flag] = false;
         ::CheckDlgButton(m_hWnd, kFirstBox + flag, m_flags[flag] ? BST_CHECKED : BST_UNCHECKED);
         if (HWND box = ::GetDlgItem(m_hWnd, kFirstBox + flag))

@@ -4,7 +4,8 @@
 // symbol list (every mode), the user's sub-mode (tick panes, mode 1), the
 // user's compare symbol (K-line chart panes, mode 10) and the trade bar
 // following the pane's symbol (modes 1 and 10). A box that does not apply to
-// the pane's mode is cleared and disabled. OK reads the boxes back into the
+// the pane's mode is disabled; the sub-mode and compare-symbol boxes are also
+// cleared, the trade-bar box keeps its state. OK reads the boxes back into the
 // flags; the caller copies them from and to the pane's settings record.
 #include "win32/dlg.h"
 

@@ -678,8 +678,13 @@ int CTickBestBuySellWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CTickBestBuySellWnd::OnSize(UINT type, int cx, int cy) { CWnd::OnSize(type, cx, cy); }
 
+int CTickBestBuySellWnd::GetOrderField(int field) {
+    if (In(field, 22, 26) || In(field, 32, 36)) return field - 5;
+    return field;
+}
+
 BOOL CTickBestBuySellWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
-    return CTickQuoteWnd::OpenOrderEntryFrom(this, key, field, query);
+    return CTickQuoteWnd::OpenOrderEntryFrom(this, key, GetOrderField(field), query);
 }
 
 void CTickBestBuySellWnd::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -4,12 +4,14 @@
 #include "common/base/appwnd.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
+#include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
 #include "win32/commctrl.h"
 #include "win32/ctrl.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -214,9 +216,32 @@ void CTickBenchmarkDlg::Relayout()
 
 CString CTickBenchmarkDlg::GetRowDisplayText(const CString& id)
 {
-    CString text;
-    if (id.IsEmpty() || !GetSymbolInfoName(id, text))
+    // The symbol's record among the exchanges the quote library lists; a
+    // symbol of a default exchange shows its code without the exchange part.
+    CQVSymbolListMgr* symbols = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    if (id.IsEmpty() || !symbols)
         return CString();
+    int exchanges = 0;
+    const void* table = CStockKey::GetExchInfo(&exchanges);
+    SymbolInfo info{};
+    if (!symbols->GetSymbolInfo(id, table, exchanges, &info))
+        return CString();
+    auto field = [](const char* text, size_t size) {
+        size_t n = 0;
+        while (n < size && text[n])
+            ++n;
+        while (n > 0 && text[n - 1] == ' ')
+            --n;
+        return CString(std::string(text, n).c_str());
+    };
+    CString code = field(info.id, sizeof info.id);
+    if (symbols->IsDefaultExchange(info.exchId)) {
+        const int dot = code.Find('.');
+        if (dot > 0)
+            code = code.Left(dot);
+    }
+    CString text;
+    text.Format("%s %s", static_cast<LPCSTR>(code), static_cast<LPCSTR>(field(info.name, sizeof info.name)));
     return text;
 }
 
@@ -413,8 +438,9 @@ void CTickBenchmarkDlg::OnOK()
         const int lines = static_cast<int>(::SendMessage(Item(kCheckList), LB_GETCOUNT, 0, 0));
         for (int i = 0; checks && i < lines && !any; ++i)
             any = checks->GetCheck(i) == 1;
-        for (int i = 0; i < kRows && !any; ++i)
-            any = IsChecked(kRowCheckFirst + i) && ::IsWindowVisible(Item(kRowCheckFirst + i));
+        // The custom rows count while they are shown (list 0).
+        for (int i = 0; i < kRows && !any && m_nShownIndex == 0; ++i)
+            any = IsChecked(kRowCheckFirst + i);
         if (!any) {
             ShowMessageId(this, 43516, 0);
             ::SetFocus(Item(IDOK));

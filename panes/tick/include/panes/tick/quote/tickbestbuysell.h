@@ -131,8 +131,12 @@ public:
     int GetLastColumns() const { return m_lastColumns; }
 
     // Order entry at the price of a field through the main frame's trade
-    // panes; with `query` only whether it is possible.
+    // panes; with `query` only whether it is possible. A level's volume cell
+    // opens it at that level's price, on that side.
     virtual BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query);
+    // The field whose price and side an order from a cell takes: a level
+    // volume (22-26, 32-36) stands for its level's price (17-21, 27-31).
+    static int GetOrderField(int field);
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
