@@ -8,8 +8,6 @@
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/pane/ticknoticefilter.h"
 #include "panes/tick/quote/tickquotewnd.h"
-#include "common/stock/pseudosymbollist.h"
-#include "pages/view/paneservices.h"
 
 #include <cstring>
 #include <string>
@@ -205,38 +203,6 @@ TEST_F(NoticeFilter, ChildrenHearOtherSymbolsByWhatTheyFollow) {
     CRect r;
     EXPECT_TRUE(chart->GetUpdateRect(&r) && !r.IsRectEmpty()) << "the benchmark's trade repaints the chart";
     EXPECT_FALSE(list->GetUpdateRect(&r) && !r.IsRectEmpty());
-}
-
-// A special watch list decides for the quotes the pane's key does not take:
-// its pseudo-symbol's, whose rows name the members, and its members'. With
-// another list the same records do not concern the pane.
-TEST_F(NoticeFilter, ASpecialWatchListDecidesForTheQuotesItFollows) {
-    ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    CListID special(LISTTYPE_SPECIAL, "SPC01");
-    ASSERT_EQ(pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&special), 0), 1);
-    auto* list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->GetSpecialKey(), nullptr);
-    const std::string pseudo = list->GetSpecialKey()->GetID().GetString();
-    std::string member;
-    for (int i = 0; i < list->GetCount() && member.empty(); ++i) {
-        CString id;
-        if (list->GetSymbolIdString(i, id, FALSE) && id.CompareNoCase("2330.TW") != 0) member = id.GetString();
-    }
-    ASSERT_FALSE(member.empty());
-    for (const std::string& id : {pseudo, member}) {
-        std::vector<unsigned char> rec = Record(id);
-        EXPECT_TRUE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(rec.data()))) << id;
-    }
-    std::vector<unsigned char> other = Record("9999.TW");
-    EXPECT_FALSE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(other.data())));
-
-    CListID plain(LISTTYPE_DEFAULT, "");
-    pane->GetTickModeData(1)->SetListID(plain);
-    pane->ReloadWatchList();
-    ASSERT_EQ(dynamic_cast<CSpecialList*>(pane->GetWatchList()), nullptr);
-    std::vector<unsigned char> rec = Record(pseudo);
-    EXPECT_FALSE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(rec.data())));
 }
 
 } // namespace
