@@ -208,4 +208,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, TabStripEdits,
                                            SelCase{"delete", 2, 0, 1, 1, "A,B,D"}, SelCase{"insert", 0, 0, 1, 2, "N,A,B,C,D"},
                                            SelCase{"insert", 4, 0, 3, 3, "A,B,C,D,N"}));
 
+// The caption stands right-aligned after the tabs of a horizontal strip, and
+// only while it fits there whole; a vertical strip shows none.
+TEST_F(TabStripTest, TheCaptionShowsAfterTheTabsOnlyWhereItFitsWhole) {
+    Make(1, CRect(10, 10, 610, 34), {"頁面1", "頁面2"});
+    EXPECT_TRUE(strip->GetDeleteStrRect().IsRectEmpty()) << "no caption";
+    strip->SetDeleteStr("台積電");
+    const CRect caption = strip->GetDeleteStrRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    CRect client;
+    strip->GetClientRect(&client);
+    EXPECT_LT(caption.right, client.right);
+    EXPECT_GT(caption.left, strip->GetItemRect(1).right) << "clear of the last tab";
+
+    strip->SetDeleteStr(std::string(200, 'W').c_str());
+    EXPECT_TRUE(strip->GetDeleteStrRect().IsRectEmpty()) << "too long to show whole";
+    strip->SetDeleteStr("");
+    EXPECT_TRUE(strip->GetDeleteStrRect().IsRectEmpty());
+}
+
 } // namespace

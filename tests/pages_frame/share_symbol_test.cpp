@@ -2,6 +2,7 @@
 // current symbol and reaches the panes linked with it; the area count is
 // that of the page's current split.
 #include "frame_fixture.h"
+#include "dizi/multidoctabctrl.h"
 
 #include <string>
 #include <vector>
@@ -59,4 +60,10 @@ TEST_F(PageFrameTest, ASymbolEnteredInAMultiSyncAreaReachesItsOtherTabs)
     ASSERT_TRUE(Pane(0, 1));
     EXPECT_TRUE(Pane(0, 1)->GetSymbolID(shown));
     EXPECT_EQ(shown, "2317.TW");
+    // The multi-sync area's strip shows the shared symbol after its tabs;
+    // the other area's shows none.
+    ASSERT_TRUE(Frame(0)->GetTabStrip() && Frame(1)->GetTabStrip());
+    EXPECT_FALSE(Frame(0)->GetCaptionText().IsEmpty());
+    EXPECT_EQ(Frame(0)->GetTabStrip()->GetDeleteStr(), Frame(0)->GetCaptionText());
+    EXPECT_TRUE(Frame(1)->GetTabStrip()->GetDeleteStr().IsEmpty());
 }

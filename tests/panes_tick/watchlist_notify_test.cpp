@@ -1,7 +1,10 @@
 // The tick pane's watch list when the symbol lists change (session event 4):
 // a list that still matches the library's stays as it is; a list the user
 // deleted gives way to the default group, whose id the settings then keep.
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
+#include "pages/view/paneservices.h"
+#include "qvstock/qvdefs.h"
 #include "common/stock/stockmgr.h"
 #include "pane_fixtures.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +67,47 @@ TEST_F(TickWatchList, ListEventKeepsACurrentListAndFollowsARedirectedOne) {
     EXPECT_NE(now->GetActualID(), CListID(LISTTYPE_USER, "WL1")) << "the default group instead";
     EXPECT_EQ(pane->GetTickModeData(1)->GetWatchListID(), now->GetActualID()) << "the settings keep the list shown";
     first->Release();
+}
+
+// A quote record naming `id` (its first 20 bytes).
+std::vector<unsigned char> QuoteRecord(const std::string& id) {
+    std::vector<unsigned char> bytes(512, 0);
+    std::memcpy(bytes.data(), id.data(), std::min<size_t>(id.size(), 19));
+    return bytes;
+}
+
+// A special watch list decides for the quotes the pane's key does not take:
+// its pseudo-symbol's, whose rows name the members, and its members'. With
+// another list the same records do not concern the pane.
+TEST_F(TickWatchList, ASpecialWatchListDecidesForTheQuotesItFollows) {
+    CTickPaneWnd* pane = MakeListPane();
+    ASSERT_NE(pane, nullptr);
+    CListID special(LISTTYPE_SPECIAL, "SPC01");
+    ASSERT_EQ(pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&special), 0), 1);
+    auto* list = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetSpecialKey(), nullptr);
+    const std::string pseudo = list->GetSpecialKey()->GetID().GetString();
+    std::string member;
+    for (int i = 0; i < list->GetCount() && member.empty(); ++i) {
+        CString id;
+        if (list->GetSymbolIdString(i, id, FALSE) && id.CompareNoCase("2330.TW") != 0) member = id.GetString();
+    }
+    ASSERT_FALSE(member.empty());
+    for (const std::string& id : {pseudo, member}) {
+        std::vector<unsigned char> rec = QuoteRecord(id);
+        EXPECT_TRUE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(rec.data()))) << id;
+    }
+    std::vector<unsigned char> other = QuoteRecord("9999.TW");
+    EXPECT_FALSE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(other.data())));
+
+    CListID user(LISTTYPE_USER, "WL1");
+    ASSERT_EQ(pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&user), 0), 1);
+    ASSERT_EQ(dynamic_cast<CSpecialList*>(pane->GetWatchList()), nullptr);
+    for (const std::string& id : {pseudo, member}) {
+        std::vector<unsigned char> rec = QuoteRecord(id);
+        EXPECT_FALSE(pane->SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(rec.data()))) << id;
+    }
 }
 
 } // namespace

@@ -724,6 +724,7 @@ void CPaneFrame::Printing(CDC* dc, int scale, int x, int y)
         dc->SetViewportOrg(at.x + x + r.left * scale, at.y + y + r.top * scale);
         overlay->DrawTo(dc);
         dc->SetViewportOrg(at);
+        return;   // the message stands in place of the strip and the button
     }
     if (m_pMsgWnd && m_bMessageShown)
         return;
@@ -946,21 +947,22 @@ void CPaneFrame::UpdateTabName(int index, BOOL withSymbol)
             m_modeStrip->SetModeData(data);
     if (!IsMultiSync()) {
         m_strCaption.Empty();
-        return;
+    } else if (active) {
+        CModeData* data = active->GetCurrentModeData();
+        CString symbol;
+        if (data)
+            data->GetSymbol(symbol);
+        CString name;
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (active->GetModeNo() != 6 && table && !symbol.IsEmpty() &&
+            table->LookUpSymbolGetString(2, symbol, "", name) && !name.IsEmpty())
+            m_strCaption = name;
+        else
+            m_strCaption = symbol;
     }
-    if (!active)
-        return;
-    CModeData* data = active->GetCurrentModeData();
-    CString symbol;
-    if (data)
-        data->GetSymbol(symbol);
-    CString name;
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    if (active->GetModeNo() != 6 && table && !symbol.IsEmpty() && table->LookUpSymbolGetString(2, symbol, "", name) &&
-        !name.IsEmpty())
-        m_strCaption = name;
-    else
-        m_strCaption = symbol;
+    // The strip shows the caption after its tabs.
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->SetDeleteStr(m_strCaption);
 }
 
 void CPaneFrame::UpdateTabNames(BOOL withSymbol)

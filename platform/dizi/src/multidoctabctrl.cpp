@@ -381,6 +381,14 @@ void CBaseMultiDocTabCtrl::Draw(CDC* dc, const CRect& client) {
         if (r.IsRectEmpty()) break;
         DrawTab(dc, i, r);
     }
+    if (const CRect caption = CaptionRect(dc, client); !caption.IsRectEmpty()) {
+        CFont* oldFont = dc->SelectObject(CFont::FromHandle(Font()));
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(Readable(m_colours[4], m_colours[0]));
+        CRect r = caption;
+        dc->DrawText(m_strDelete.GetString(), m_strDelete.GetLength(), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->SelectObject(oldFont);
+    }
     if (!Overflows()) return;
     // Arrow buttons: triangles pointing back and on; a spent direction is grey.
     const COLORREF ink = Readable(m_colours[4], m_colours[0]);
@@ -397,6 +405,38 @@ void CBaseMultiDocTabCtrl::Draw(CDC* dc, const CRect& client) {
             else dc->FillSolidRect(mid.x + d, mid.y - k, 1, 2 * k + 1, c);
         }
     }
+}
+
+void CBaseMultiDocTabCtrl::SetDeleteStr(LPCSTR text) {
+    const CString caption = text ? text : "";
+    if (caption == m_strDelete) return;
+    m_strDelete = caption;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+CRect CBaseMultiDocTabCtrl::CaptionRect(CDC* dc, const CRect& client) const {
+    if (m_strDelete.IsEmpty() || IsVertical() || Overflows() || !dc) return CRect(0, 0, 0, 0);
+    int end = client.left;
+    for (int i = m_nFirst; i < GetItemCount(); ++i) {
+        const CRect r = GetItemRect(i);
+        if (r.IsRectEmpty()) break;
+        end = std::max(end, static_cast<int>(r.right));
+    }
+    CFont* oldFont = dc->SelectObject(CFont::FromHandle(Font()));
+    const CSize size = dc->GetTextExtent(m_strDelete.GetString(), m_strDelete.GetLength());
+    dc->SelectObject(oldFont);
+    const int right = client.right - kPad;
+    const int left = right - static_cast<int>(size.cx);
+    if (left < end + kPad) return CRect(0, 0, 0, 0);
+    return CRect(left, client.top, right, client.bottom);
+}
+
+CRect CBaseMultiDocTabCtrl::GetDeleteStrRect() {
+    if (!m_hWnd) return CRect(0, 0, 0, 0);
+    CRect client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    return CaptionRect(&dc, client);
 }
 
 void CBaseMultiDocTabCtrl::Printing(CDC* dc, double scale) {

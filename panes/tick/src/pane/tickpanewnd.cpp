@@ -111,6 +111,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_COMMAND(7512, OnIndicator)
     ON_UPDATE_COMMAND_UI(7512, OnUpdateIndicator)
     ON_COMMAND(8987, OnGroupMenu)
+    ON_COMMAND_RANGE(1, 100, OnGroupLinkCmd)
+    ON_WM_VSCROLL()
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
@@ -405,9 +407,15 @@ void CTickPaneWnd::ShowKindAtSubModePosition(int kind) {
 BOOL CTickPaneWnd::SetSubMode(int kind) {
     CTickModeData* data = GetTickModeData(1);
     if (!data || FindAllowedKind(kind) < 0) return FALSE;
-    if (kind == data->GetSubchart() && GetPositionKind(SubModePosition(data->GetLayout())) == kind) return TRUE;
+    const int layout = data->GetLayout();
+    const int position = SubModePosition(layout);
+    // A kind the symbol may not show in real time shows as the quick watch.
+    const int shown = ResolveSubMode(kind, layout);
+    if (kind == data->GetSubchart() && GetPositionKind(position) == shown) return TRUE;
+    // Without a window at the sub-mode place nothing changes.
+    if (CTickChildWnd* current = GetChildAt(position); !current || !current->GetSafeHwnd()) return FALSE;
     data->SetSubchart(kind);
-    ShowKindAtSubModePosition(kind);
+    ShowKindAtSubModePosition(shown);
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->Reselect();
     m_tabStripFlag = 1;
     MarkPageModified(1);
@@ -728,6 +736,7 @@ void CTickPaneWnd::OnDestroy() {
     if (m_watchList) {
         m_watchList->Release();
         m_watchList = nullptr;
+        m_specialList = nullptr;
     }
     if (m_htmlSink && m_htmlSink->GetSafeHwnd()) m_htmlSink->DestroyWindow();
     for (CTickChildWnd* child : m_children)

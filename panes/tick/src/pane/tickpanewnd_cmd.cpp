@@ -219,8 +219,14 @@ void CTickPaneWnd::OnYScaleCmd(UINT id) {
     ArrangeChildren(&dc, data->GetLayout());
     InvalidateRect(nullptr, TRUE);
     for (int p = 0; p < tickpane::kPositionCount; ++p)
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(p)); chart && chart->GetSafeHwnd())
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(p)); chart && chart->GetSafeHwnd()) {
+            // The tool on the chart starts afresh on the new scale.
+            if (CToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->GetToolPane() == chart) {
+                mgr->CancelTool(chart);
+                mgr->AttachPane(chart);
+            }
             chart->OnYScaleChanged();
+        }
         else if (auto* bench = dynamic_cast<CBenchMarkWnd*>(GetChildAt(p)); bench && bench->IsWindowVisible())
             bench->RefreshScale();
     if (CPaneFrame* frame = GetPaneFrame()) frame->PublishActivePane();
@@ -283,8 +289,9 @@ BOOL CTickPaneWnd::StepSymbol(UINT commandId, BOOL fromUser) {
         if (view->OpenSymbolPage(next, listText)) return TRUE;
     }
     data->SetSymbol(next, TRUE, TRUE);
+    RefreshTitleBox();
     SyncSymbol(next);
-    SubscribeSymbol(TRUE);
+    SubscribeSymbol(TRUE);   // the groups are rebuilt with the key
     UpdateTabCtrl();
     LoadBenchmarkLists(data, m_stockKey, TRUE);
     if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);

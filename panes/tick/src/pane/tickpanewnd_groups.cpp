@@ -325,6 +325,11 @@ void CTickPaneWnd::OnGroupMenu() {
     if (FindGroupCommand(static_cast<int>(chosen), id, item)) OpenGroupLink(id, item);
 }
 
+void CTickPaneWnd::OnGroupLinkCmd(UINT id) {
+    CString group, item;
+    if (FindGroupCommand(static_cast<int>(id), group, item)) OpenGroupLink(group, item);
+}
+
 void CTickPaneWnd::OpenGroupLink(const CString& id, const CString& item) {
     CMenuConfig* config = GetMenuConfig();
     if (id.IsEmpty() || item.IsEmpty() || !config) return;

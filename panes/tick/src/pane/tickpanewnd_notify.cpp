@@ -6,6 +6,7 @@
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
 #include "common/symbol/symboleditbar.h"
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/qvcolortabctrl.h"
@@ -17,6 +18,7 @@
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -73,7 +75,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     // TakeQuoteNotify answers for them). The rest, and the filter's first
     // time, below.
     if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
-        kind != VDS_GROUP && kind != VDS_INFO_DATA) [[likely]] {
+        kind != VDS_GROUP && kind != VDS_INFO_DATA && (kind != VDS_QUOTE || !m_specialList)) [[likely]] {
         if (!lParam || !CTickNoticeFilter::IsSymbolRecordKind(kind))
             return ChildrenHearOwnSymbolOnly() ? FALSE : TellOthers(wParam, lParam, false, 0);
         if (m_keySymbols.HoldsOnly(m_stockKey)) [[likely]] {
@@ -97,8 +99,9 @@ LRESULT CTickPaneWnd::TakeQuoteNotify(WPARAM wParam, LPARAM lParam) {
         OnGroupTableChanged();
     const bool symbolRecord = lParam && CTickNoticeFilter::IsSymbolRecordKind(kind);
     const uint64_t head = symbolRecord ? CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam)) : 0;
+    // A special watch list hears its pseudo-symbol's quotes (below).
     if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
-        kind != VDS_GROUP) {
+        kind != VDS_GROUP && (kind != VDS_QUOTE || !m_specialList)) {
         // What takes this way is neither a symbol table nor an exchange's
         // symbol changes: a child that hears its pane's symbol only hears
         // none of it.
@@ -154,7 +157,7 @@ BOOL CTickPaneWnd::ReloadConcerns(LPARAM lParam) {
 
 void CTickPaneWnd::OnExchangeSymbolChange() {
     SubscribeSymbol(FALSE);
-    UpdateTabCtrl();
+    UpdateTabCtrl();   // SubscribeSymbol rebuilt the groups
     if (CTickModeData* record = GetTickModeData(1)) LoadBenchmarkLists(record, m_stockKey, FALSE);
     RepaintRect(nullptr);
 }
@@ -178,6 +181,10 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
 
     BOOL concerns = m_stockKey->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (kind == VDS_TICK_RELOAD && lParam && !concerns) concerns = ReloadConcerns(lParam);
+    // A special list decides for its pseudo-symbol's quotes and reloads
+    // (whose rows name its members) and for its members'.
+    if (!concerns && m_specialList && lParam && (kind == VDS_QUOTE || kind == VDS_TICK_RELOAD))
+        concerns = m_specialList->MatchNotify(kind, lParam) ? TRUE : FALSE;
     if (concerns) {
         switch (kind) {
         case VDS_EXCH_SYMBOL_CHANGE:
@@ -194,7 +201,7 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
                                  (kind != VDS_TICK && m_stockKey->IsTickUpdated(50));
             if (!updated) break;
             if (!GetTickModeData(1)) return concerns;
-            RepaintRect(&m_titleRect);
+            RepaintTitleQuote();
             break;
         }
         default:
@@ -206,6 +213,15 @@ LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbo
         ReloadWatchList();
     NotifyChildren(wParam, lParam, concerns, symbolRecord, head);
     return concerns;
+}
+
+void CTickPaneWnd::RepaintTitleQuote() {
+    // The symbol box over the title's left end paints itself: the quote
+    // line right of it is what changed.
+    CRect rect = m_titleRect;
+    if (m_titleBoxShown && !m_titleBoxRect.IsRectEmpty())
+        rect.left = std::min(rect.right, std::max(rect.left, m_titleBoxRect.right));
+    RepaintRect(&rect);
 }
 
 bool CTickPaneWnd::CheckChildrenHearOwnSymbolOnly() {

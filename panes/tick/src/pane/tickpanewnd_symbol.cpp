@@ -1,5 +1,6 @@
 // The tick pane's start-up, its symbol and the settings it applies.
 #include "panes/tick/pane/tickpanewnd.h"
+#include "common/stock/pseudosymbollist.h"
 #include "panes/tick/pane/ticksubmodetab.h"
 
 #include "chart/toolmgr.h"
@@ -112,10 +113,12 @@ BOOL CTickPaneWnd::ReloadWatchList() {
     if (m_watchList) {
         m_watchList->Release();
         m_watchList = nullptr;
+        m_specialList = nullptr;
     }
     CListID list = data->GetWatchListID();
     CStockList* stocks = nullptr;
     if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) m_watchList = stocks;
+    m_specialList = dynamic_cast<CSpecialList*>(m_watchList);
     return m_watchList != nullptr;
 }
 
@@ -177,7 +180,7 @@ void CTickPaneWnd::ApplyModeData(CModeData* modeData) {
     CTickModeData* current = GetTickModeData(1);
     if (!edited || !current || !ApplySettings(current, edited)) return;
     InvalidateRect(nullptr, TRUE);
-    if (CTickChildWnd* chart = GetChildAt(0); chart && chart->GetSafeHwnd()) {
+    if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(0)); chart && chart->GetSafeHwnd()) {
         chart->InvalidateRect(nullptr, TRUE);
         chart->UpdateWindow();
     }

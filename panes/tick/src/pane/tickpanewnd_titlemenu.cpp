@@ -73,12 +73,13 @@ std::unique_ptr<CMenu> CTickPaneWnd::BuildTitleSymbolMenu() {
 }
 
 void CTickPaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
+    // The pane becomes the shown tab of its page first.
+    ActivateInPage();
     CTickModeData* data = GetTickModeData(1);
     if (!data) {
         HideTitleBox();
         return;
     }
-    ActivateInPage();
     if (point.x == -1 && point.y == -1) {
         CRect r;
         GetWindowRect(&r);

@@ -65,6 +65,12 @@ public:
     void SetSysColorStyle(int style);
     void ShowCloseButtons(BOOL show);
     BOOL IsVertical() const { return m_nStyle == 0; }
+    // The strip's caption: a text shown right-aligned in the free part of a
+    // horizontal strip after its tabs, only while it fits there whole.
+    void SetDeleteStr(LPCSTR text);
+    const CString& GetDeleteStr() const { return m_strDelete; }
+    // Where the caption is drawn (empty when it is not shown).
+    CRect GetDeleteStrRect();
 
     // Lays the tabs out for the window's size and repaints.
     void RecalcLayout();
@@ -99,6 +105,8 @@ private:
     };
     void Measure();
     void Draw(CDC* dc, const CRect& client);
+    // The caption's place in `client` with the strip's font in dc.
+    CRect CaptionRect(CDC* dc, const CRect& client) const;
     void DrawTab(CDC* dc, int index, const CRect& r);
     void ScrollIntoView(int index);
     int Length() const;           // of the client along the strip
@@ -119,6 +127,7 @@ private:
     int m_nLine = 16;   // character step of vertical tabs
     COLORREF m_colours[5];
     int m_nSysStyle = 0;
+    CString m_strDelete;
     // Dragging a tab.
     int m_nDragTab = -1;
     int m_nDragFrom = -1;

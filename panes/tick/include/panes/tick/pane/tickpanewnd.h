@@ -44,6 +44,7 @@ class CQVColorTabCtrl;
 class CTickSubModeTabCtrl;
 class CStockKey;
 class CStockList;
+class CSpecialList;
 class CStockkeyPoolMgr;
 class CTickChildWnd;
 class CTickHtmlSink;
@@ -345,6 +346,11 @@ public:
     // The group item of a menu command 1..100 (FALSE outside).
     BOOL FindGroupCommand(int command, CString& id, CString& item) const;
     void OnGroupMenu();
+    // Commands 1..100: the group item of the band's menu opens its page.
+    void OnGroupLinkCmd(UINT id);
+    // A scroll message to the pane itself is dropped (the wheel pages the
+    // children, which take their own).
+    void OnVScroll(UINT, UINT, CScrollBar*) {}
     const std::vector<GroupEntry>& GetGroups() const { return m_groups; }
     CRect GetGroupBandRect() const { return m_groupBandRect; }
     // The group ids an exchange lists first (empty for the others).
@@ -550,6 +556,12 @@ private:
     std::array<std::unique_ptr<CImageList>, 2> m_groupIcons;
     std::array<HICON, 2> m_groupIconHandles{};
     std::unique_ptr<CToolTipCtrl> m_tooltip;
+    // The watch list when it is a special list (a server-side pseudo-symbol
+    // names its members), else null; set with m_watchList.
+    CSpecialList* m_specialList = nullptr;
+    // Repaints the title's quote line: from the right edge of the symbol
+    // box on while the box stands over the title.
+    void RepaintTitleQuote();
 };
 
 // Whether the "TickMode" text of a symbol type and sub type holds kind 27.
