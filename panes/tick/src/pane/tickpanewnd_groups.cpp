@@ -325,9 +325,13 @@ void CTickPaneWnd::OnGroupMenu() {
     if (FindGroupCommand(static_cast<int>(chosen), id, item)) OpenGroupLink(id, item);
 }
 
-void CTickPaneWnd::OnGroupLinkCmd(UINT id) {
+// A command that is not one of the group menu's items goes on along the
+// command route (ids this low are also those of dialog buttons).
+BOOL CTickPaneWnd::OnGroupLinkCmd(UINT id) {
     CString group, item;
-    if (FindGroupCommand(static_cast<int>(id), group, item)) OpenGroupLink(group, item);
+    if (!FindGroupCommand(static_cast<int>(id), group, item)) return FALSE;
+    OpenGroupLink(group, item);
+    return TRUE;
 }
 
 void CTickPaneWnd::OpenGroupLink(const CString& id, const CString& item) {

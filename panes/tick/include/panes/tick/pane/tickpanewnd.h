@@ -347,7 +347,7 @@ public:
     BOOL FindGroupCommand(int command, CString& id, CString& item) const;
     void OnGroupMenu();
     // Commands 1..100: the group item of the band's menu opens its page.
-    void OnGroupLinkCmd(UINT id);
+    BOOL OnGroupLinkCmd(UINT id);
     // A scroll message to the pane itself is dropped (the wheel pages the
     // children, which take their own).
     void OnVScroll(UINT, UINT, CScrollBar*) {}
