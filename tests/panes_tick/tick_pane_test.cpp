@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 using namespace ticktest;
 
@@ -110,6 +111,25 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(child->IsAvailable());
     delete pending;
+}
+
+TEST_F(TickPane, AnswersWhetherAKindIsInTheTickModeTextAndWhichWindowsAreToolPanes) {
+    ASSERT_TRUE(MakePane("2330.TW", 1, false));
+    // The symbol's "TickMode" text, or "1,2,3" when the configuration has
+    // none for it: every number of it is in the list, nothing else is.
+    CString text;
+    ASSERT_TRUE(pane->GetTickModeText(text));
+    ASSERT_FALSE(text.IsEmpty());
+    std::set<int> listed;
+    for (UINT kind : tickpane::ParseTickModeText(text, true)) listed.insert(static_cast<int>(kind));
+    for (int kind = 0; kind <= tickpane::kKindCount + 1; ++kind)
+        EXPECT_EQ(pane->IsKindInTickModeList(kind) != FALSE, listed.count(kind) == 1) << kind << " in " << text.GetString();
+
+    EXPECT_TRUE(pane->IsToolPaneWindow(pane->GetChild(tickpane::kTickChartKind)));
+    EXPECT_TRUE(pane->IsToolPaneWindow(pane->GetChild(3)));
+    EXPECT_FALSE(pane->IsToolPaneWindow(pane));
+    EXPECT_FALSE(pane->IsToolPaneWindow(pane->GetSubModeTabs()));
+    EXPECT_FALSE(pane->IsToolPaneWindow(nullptr));
 }
 
 TEST_F(TickPane, ATradeRepaintsTheShownChildrenAndAnotherSymbolsDoesNot) {

@@ -191,13 +191,8 @@ void CTickHtmlSink::LoadTickPage() {
         if (!readId.IsEmpty()) m_strPageSymbol = readId;
         int support = -1;
         CTickModeData* data = pane->GetTickModeData(1);
-        if (data && data->GetSelectRotatePaneIDs().GetSize() > 0) {
-            CString listed;
-            support = config->GetTickModes(key->GetSymbolType(), key->GetSubType(), listed) &&
-                              IsListedSubchart(listed, data->GetSubchart())
-                          ? 1
-                          : 0;
-        }
+        if (data && data->GetSelectRotatePaneIDs().GetSize() > 0)
+            support = pane->IsKindInTickModeList(data->GetSubchart()) ? 1 : 0;
         const CString address = FormatPageAddress(format, m_nHtmlKind, key->GetSymbolType(), key->GetSubType(),
                                                   m_strPageSymbol == indexSymbol, support);
         m_strPageAddress = app ? app->ExpandUrlMacros(address, m_strPageSymbol) : address;

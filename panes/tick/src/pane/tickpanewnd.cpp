@@ -313,13 +313,8 @@ void CTickPaneWnd::RebuildSubModeList() {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) in.requested.push_back(ids[i]);
         in.layout = data->GetSavedLayout();   // the temporary layout is suspended here
     }
-    CMenuConfig* config = GetMenuConfig();
-    in.hasMenuConfig = config != nullptr;
+    in.hasMenuConfig = GetTickModeText(in.tickModeText);
     in.hasKey = m_stockKey != nullptr;
-    if (config) {
-        if (!m_stockKey || !config->GetTickModes(m_stockKey->GetSymbolType(), m_stockKey->GetSubType(), in.tickModeText))
-            config->GetDefaultTickModes(in.tickModeText);
-    }
     if (IAppServices* app = GetAppServices()) {
         const CString features = ";" + app->GetUserInfoValue("FEATURES") + ";";
         in.hasFeatureBS = features.Find(";BS;") >= 0;
@@ -335,6 +330,24 @@ void CTickPaneWnd::RebuildSubModeList() {
         CTickChildWnd* child = GetChild(kind);
         return child && child->IsAvailable();
     });
+}
+
+BOOL CTickPaneWnd::GetTickModeText(CString& text) const {
+    text.Empty();
+    CMenuConfig* config = GetMenuConfig();
+    if (!config) return FALSE;
+    if (!m_stockKey || !config->GetTickModes(m_stockKey->GetSymbolType(), m_stockKey->GetSubType(), text) ||
+        text.IsEmpty())
+        config->GetDefaultTickModes(text);
+    return TRUE;
+}
+
+BOOL CTickPaneWnd::IsKindInTickModeList(int kind) const {
+    CString text;
+    if (!GetTickModeText(text)) return FALSE;
+    for (UINT listed : tickpane::ParseTickModeText(text, true))
+        if (static_cast<int>(listed) == kind) return TRUE;
+    return FALSE;
 }
 
 int CTickPaneWnd::ResolveSubMode(int kind, int layout) {
@@ -586,6 +599,8 @@ bool IsToolChart(CTickChildWnd* child) {
 }
 
 } // namespace
+
+BOOL CTickPaneWnd::IsToolPaneWindow(CWnd* window) { return dynamic_cast<CToolPaneBase*>(window) != nullptr; }
 
 CTickChildWnd* CTickPaneWnd::GetToolTarget() {
     CTickModeData* data = GetTickModeData();

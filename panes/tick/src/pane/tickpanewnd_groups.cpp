@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr UINT kGroupButtonId = 8987;
 constexpr int kGroupButtonSize = 13;
 constexpr UINT kStrNoGroup = 39138;
 constexpr int kMaxShownGroups = 3;
@@ -195,14 +194,7 @@ void CTickPaneWnd::LayoutGroupBand(CDC* pDC, CRect& rect) {
     m_groupBandRect = rect;
     CRect inner = rect;
     inner.DeflateRect(4, 2);
-    if (!m_groupButton && GetSafeHwnd()) {
-        m_groupButton = std::make_unique<CQVIconButton>();
-        if (m_groupButton->Create("", WS_CHILD | BS_CENTER, CRect(0, 0, 0, 0), this, kGroupButtonId)) {
-            m_groupButton->SetBitmap(55, 16, 16, 4, RGB(192, 192, 192));
-            m_groupButton->SetDisplayStyle(2, FALSE);
-            m_groupButton->SetNoFocus(TRUE);
-        }
-    }
+    // The button is the one made with the pane (its icons of the colour preset).
     if (m_groupButton && m_groupButton->GetSafeHwnd()) {
         if (inner.IsRectEmpty()) {
             m_groupButton->MoveWindow(CRect(), FALSE);

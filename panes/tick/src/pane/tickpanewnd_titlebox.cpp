@@ -17,6 +17,7 @@
 #include "pages/view/paneservices.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 
@@ -150,6 +151,8 @@ void CTickPaneWnd::OnTitleBoxSymbol(NMHDR*, LRESULT* pResult) {
 }
 
 BOOL CTickPaneWnd::PreTranslateMessage(MSG* pMsg) {
+    // Mouse moves reach the pane's own tool tip (TTM_RELAYEVENT).
+    if (pMsg && pMsg->message == WM_MOUSEMOVE && m_tooltip && m_tooltip->GetSafeHwnd()) m_tooltip->RelayEvent(pMsg);
     if (pMsg && pMsg->message == WM_LBUTTONUP && !IsTitleBoxWindow(pMsg->hwnd)) HideTitleBox();
     return CPaneWnd::PreTranslateMessage(pMsg);
 }

@@ -103,6 +103,9 @@ public:
     virtual CRuntimeClass* GetChildClass(int kind);
     virtual BOOL CreateChildObjects();
     virtual void SelectChildren(int layout);
+    // Whether a window is one of the drawing tools' panes (a child that can
+    // carry drawn objects, or a window inside one that is such a pane).
+    virtual BOOL IsToolPaneWindow(CWnd* window);
 
     CStockKey* GetStockKey() const { return m_stockKey; }
     BOOL IsPaneReady() { return IsReady(); }
@@ -160,6 +163,12 @@ public:
     // Whether the symbol is a type-16 symbol of exchange 7 without the
     // user's real-time right for exchange 7.
     BOOL IsRestrictedSymbol() const;
+    // The menu configuration's "TickMode" text for the symbol (the entry of
+    // its type and sub type, else the first of its type, else "1,2,3");
+    // FALSE and empty without a menu configuration.
+    BOOL GetTickModeText(CString& text) const;
+    // Whether a kind is one of the numbers of that text.
+    BOOL IsKindInTickModeList(int kind) const;
 
     void SendToChildren(UINT message, WPARAM wParam, LPARAM lParam);
     void SendToChildAt(int position, UINT message, WPARAM wParam, LPARAM lParam);
