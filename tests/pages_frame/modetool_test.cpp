@@ -123,6 +123,30 @@ TEST_F(ModeToolStrip, LabelBuildsItsFontAndKeepsTheButtonColours) {
     label.UnsubclassWindow();
 }
 
+TEST_F(ModeToolStrip, CornerButtonTakesTheFocusWhenClicked) {
+    CBaseModeToolDlg strip;
+    ASSERT_TRUE(strip.CreateDlg(&parent));
+    CQVTwoStateBtn* corner = strip.GetCornerButton();
+    ASSERT_TRUE(corner && corner->GetSafeHwnd());
+    EXPECT_FALSE(corner->GetSkipFocus());
+    parent.ShowWindow(SW_SHOW);
+    strip.ShowWindow(SW_SHOW);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &parent, 700));
+    // A press moves the focus to the corner button ...
+    edit.SetFocus();
+    corner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    corner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_EQ(::GetFocus(), corner->m_hWnd);
+    // ... unless the button is told to skip it.
+    corner->SetSkipFocus(TRUE);
+    edit.SetFocus();
+    corner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    corner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_EQ(::GetFocus(), edit.m_hWnd);
+    EXPECT_EQ(parent.commands, (std::vector<UINT>{kCmdModeToolCorner, kCmdModeToolCorner})) << "clicks still count";
+}
+
 TEST(ModeToolPrinting, NoFrameMeansNoPreview) { EXPECT_EQ(CBaseModeToolDlg::GetPrintFlag(nullptr), 0); }
 
 } // namespace

@@ -121,6 +121,24 @@ TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
     EXPECT_EQ(table->calls.size(), 1u);
 }
 
+TEST_F(QuoteTableMouse, SideVolumesArePaintedWithTheQuoteScale) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(30);
+    CTickQuoteWnd* table = Paint();
+    ASSERT_NE(table, nullptr);
+    CStockKey* key = table->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    for (int field : {14, 15}) {
+        SCOPED_TRACE(field);
+        const CTickQuoteWnd::PaintedCell* cell = table->FindPaintedCell(field);
+        ASSERT_NE(cell, nullptr);
+        const int value = key->GetField(field);
+        const CString expected =
+            value == tickquote::kMissing ? CString("--") : tickquote::FormatScaledValue(key, field, value, 1);
+        EXPECT_STREQ(cell->text, expected);
+    }
+}
+
 TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {
     ASSERT_TRUE(MakePane("2330.TW", 4, false));
     Run(1);

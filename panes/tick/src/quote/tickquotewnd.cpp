@@ -629,11 +629,11 @@ void CTickQuoteWnd::DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key) {
 }
 
 void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right,
-                             COLORREF colour, bool ellipsis) {
+                             COLORREF colour, bool ellipsis, bool shorten) {
     if (!font || cell.IsRectEmpty()) return;
     CString shown = text;
     // A number keeps its leading digits; another text keeps its end.
-    const bool number = right && FitNumberText(pDC, font, &shown, cell.Width());
+    const bool number = shorten && right && FitNumberText(pDC, font, &shown, cell.Width());
     if (ellipsis && !number) EllipsizeFront(pDC, font, &shown, cell);
     CFont* old = pDC->SelectObject(font->GetFont());
     const CSize size = pDC->GetTextExtent(shown);
@@ -650,7 +650,41 @@ void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, cons
 void CTickQuoteWnd::DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned) {
     CTickModeData* data = GetHostModeData();
     if (!data || field == 0) return;
-    DrawText(pDC, data->GetFont(0), GetFieldLabel(field), cell, rightAligned, SchemeColor(91), true);
+    CFontRef* font = data->GetFont(0);
+    CString label = GetFieldLabel(field);
+    // A label wider than its cell is fitted first (nothing in a cell too
+    // narrow for any of it); its alignment stays the label's.
+    if (font && !label.IsEmpty() && GetTextWidth(pDC, 0, label, FALSE) > cell.Width()) {
+        int align = rightAligned ? 2 : 0;
+        FitTextToCell(pDC, font, &label, &align, cell, field);
+    }
+    DrawText(pDC, font, label, cell, rightAligned, SchemeColor(91), true);
+}
+
+void CTickQuoteWnd::DrawHeaderLabel(CDC* pDC, const CRect& cell, int field, int arrowWidth) {
+    CStockKey* key = GetStockKey();
+    const Mark arrow = key ? HeaderSideArrow(key->GetSymbolType(), key->GetField(12)) : Mark{};
+    if (arrow.kind == MarkKind::None || arrowWidth <= 0 || cell.Width() <= arrowWidth) {
+        DrawLabelCell(pDC, cell, field, true);
+        return;
+    }
+    // The arrow sits left of the bid label and right of the ask label; both
+    // labels keep to the right of their cells.
+    CRect text = cell;
+    CRect box;
+    if (field == 27) {
+        text.right -= arrowWidth;
+        box = CRect(text.right, cell.top, cell.right, cell.bottom);
+    } else {
+        const int w = std::min<int>(GetTextWidth(pDC, 0, GetFieldLabel(field), FALSE), cell.Width() - arrowWidth);
+        box.left = cell.right - w - arrowWidth;
+        box = CRect(box.left, cell.top, box.left + arrowWidth, cell.bottom);
+    }
+    DrawLabelCell(pDC, text, field, true);
+    const int cx = std::max(3, arrowWidth - 2);
+    const int cy = std::max(3, std::min(cell.Height() - 4, cx + 2));
+    CDrawFunc::DrawArrow(pDC, arrow.kind == MarkKind::Up ? 1 : 0, SchemeColor(arrow.color), box.left + 1, box.top, cx,
+                         cy, box.Height());
 }
 
 void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool inset) {
@@ -668,6 +702,9 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
     const int value = GetFieldValueText(field, text);
     const int type = key->GetSymbolType();
     const int sub = key->GetSubType();
+    // The side volumes and the level counts are formed here with the
+    // symbol's quote scale.
+    PainterValueText(key, field, GetTSEMarket(), text);
     PaintedCell painted;
     painted.rect = cellIn;
     painted.field = field;
@@ -771,7 +808,8 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
             CDrawFunc::DrawTriangle(pDC, box, value > 0, colour);
         }
     }
-    DrawText(pDC, font, text, cell, true, colour, field != 104);
+    // The previous price (104) is never shortened.
+    DrawText(pDC, font, text, cell, true, colour, field != 104, field != 104);
     if (field != 1000) m_cells.push_back(painted);
 }
 
@@ -1020,8 +1058,8 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar)
         return y;
     }
     DrawValueCell(pDC, cell(0, y, h), 106);
-    DrawLabelCell(pDC, cell(2, y, h), 17, true);
-    DrawLabelCell(pDC, cell(3, y, h), 27, true);
+    DrawHeaderLabel(pDC, cell(2, y, h), 17, arrow);
+    DrawHeaderLabel(pDC, cell(3, y, h), 27, arrow);
     DrawValueCell(pDC, cell(5, y, h), 107);
     y += h;
     int drawn = 0;

@@ -172,6 +172,9 @@ protected:
                                   int gap);
     static constexpr int kPairGap = 2;   // the least gap between narrowed columns
     void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
+    // A label of the best bid/ask header (17 or 27), right-aligned, with the
+    // arrow of the trade side (field 12) `arrowWidth` pixels wide beside it.
+    void DrawHeaderLabel(CDC* pDC, const CRect& cell, int field, int arrowWidth);
     // One value cell: its text, colours and marks (`inset` keeps room for
     // brackets at both sides).
     virtual void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
@@ -206,10 +209,10 @@ protected:
     tickquote::LayoutTable m_table{};
 
     // Draws a text single-line, vertically centred in a cell, right-aligned
-    // or left; a number too wide keeps its leading digits, another text its
-    // end behind "..." when `ellipsis` is set.
+    // or left; a number too wide keeps its leading digits (unless `shorten`
+    // is cleared), another text its end behind "..." when `ellipsis` is set.
     void DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right, COLORREF colour,
-                  bool ellipsis);
+                  bool ellipsis, bool shorten = true);
 
 private:
     // The parts of a notification: the trades left out gathered again (only
