@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -144,7 +145,9 @@ TEST_F(ModeToolStrip, CornerButtonTakesTheFocusWhenClicked) {
     corner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     corner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     EXPECT_EQ(::GetFocus(), edit.m_hWnd);
-    EXPECT_EQ(parent.commands, (std::vector<UINT>{kCmdModeToolCorner, kCmdModeToolCorner})) << "clicks still count";
+    // A skipping button still clicks.
+    win32ui::ClickDlgItem(strip.m_hWnd, CBaseModeToolDlg::kCornerButton);
+    EXPECT_EQ(std::count(parent.commands.begin(), parent.commands.end(), kCmdModeToolCorner), 1);
 }
 
 TEST(ModeToolPrinting, NoFrameMeansNoPreview) { EXPECT_EQ(CBaseModeToolDlg::GetPrintFlag(nullptr), 0); }

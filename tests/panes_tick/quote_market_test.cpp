@@ -139,6 +139,44 @@ TEST_F(QuoteTableMouse, SideVolumesArePaintedWithTheQuoteScale) {
     }
 }
 
+TEST_F(QuoteTableMouse, TheBookHeaderShowsTheTradeSideArrow) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(5);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    auto* data = const_cast<qv::SymbolData*>(table->GetStockKey()->GetData());
+    CColorSet* colours = GetColorSetOfWnd(table);
+    ASSERT_NE(colours, nullptr);
+    // Pixels of an entry in the header row between the two header values.
+    auto count = [&](int side, int entry) {
+        data->SetField(12, side);
+        CClientDC screen(table);
+        CRect client;
+        table->GetClientRect(&client);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        table->DrawToDC(&dc, 1);
+        int n = 0;
+        const CTickQuoteWnd::PaintedCell* bidVol = table->FindPaintedCell(106);
+        const CTickQuoteWnd::PaintedCell* askVol = table->FindPaintedCell(107);
+        if (bidVol && askVol)
+            for (int y = bidVol->rect.top; y < bidVol->rect.bottom; ++y)
+                for (int x = bidVol->rect.right; x < askVol->rect.left; ++x)
+                    if (dc.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        dc.SelectObject(old);
+        return n;
+    };
+    EXPECT_EQ(count('0', 28), 0);
+    EXPECT_EQ(count('0', 29), 0);
+    EXPECT_GT(count('2', 28), 0) << "the ask side: an upward arrow in the rise colour";
+    EXPECT_GT(count('1', 29), 0) << "the bid side: a downward arrow in the fall colour";
+    data->SetField(12, '2');
+    SavePanePicture("tick-quote-book-side.png");
+}
+
 TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {
     ASSERT_TRUE(MakePane("2330.TW", 4, false));
     Run(1);

@@ -679,6 +679,7 @@ void CTickQuoteWnd::DrawHeaderLabel(CDC* pDC, const CRect& cell, int field, int 
         const int w = std::min<int>(GetTextWidth(pDC, 0, GetFieldLabel(field), FALSE), cell.Width() - arrowWidth);
         box.left = cell.right - w - arrowWidth;
         box = CRect(box.left, cell.top, box.left + arrowWidth, cell.bottom);
+        text.left = box.right;
     }
     DrawLabelCell(pDC, text, field, true);
     const int cx = std::max(3, arrowWidth - 2);
