@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -205,6 +206,30 @@ TEST_F(SysParam, SavedFileReadsBackWithEveryValue)
     EXPECT_EQ(again.GetShowTSEKData(), 1);
     EXPECT_EQ(again.GetShowSimQuote(), 0);
     EXPECT_EQ(again.GetFieldAutoSortSecs(), 10);
+}
+
+TEST_F(SysParam, SavedFileHoldsEveryParameterInItsOrder)
+{
+    ASSERT_TRUE(Load(""));
+    ASSERT_TRUE(param.Save());
+    const std::string text = ReadParamFile(File());
+    static constexpr const char* kOrder[] = {
+        "InvalidIDType", "Custom0", "Custom1", "CustomPage0", "CustomPage1", "DefaultFont", "TextFont", "DigitFont",
+        "SymbolColor", "FieldColor", "AutoSavePage", "KeyBoardType", "RemRecentSymbol", "DefExchMode", "UserDefExch",
+        "UserDefExchOrder", "HomePageType", "HomePageUrl", "LastPage", "SingleTab", "SingleBigTab",
+        "SingleFrameDockingInspect", "LastTVMode", "UseLastPage", "SaveSettingByAcc", "GridLineType",
+        "ShowDataUpdateBkClr", "AutoRegulateTime", "NewsFont", "FieldAutoSort", "FieldAutoSortSecs", "ShowTSEKData",
+        "FixCursorCommodity", "ShowSimQuote"};
+    static_assert(std::size(kOrder) == 34);
+    size_t at = 0;
+    for (const char* name : kOrder) {
+        const size_t found = text.find(std::string(" ") + name + "='", at);
+        ASSERT_NE(found, std::string::npos) << name << " missing or out of order";
+        at = found + 1;
+    }
+    // Flags as 0 or 1, the three home-page slots joined.
+    EXPECT_NE(text.find(" SingleTab='1' "), std::string::npos);
+    EXPECT_NE(text.find(" HomePageType='0,0,0' HomePageUrl='$$' "), std::string::npos);
 }
 
 TEST_F(SysParam, BadFilesFailAndKeepPerAccountSwitch)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -121,6 +122,32 @@ TEST_F(ModeToolStrip, LabelBuildsItsFontAndKeepsTheButtonColours) {
     EXPECT_EQ(dc.GetBkColor(), ::GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
     label.UnsubclassWindow();
+}
+
+TEST_F(ModeToolStrip, CornerButtonTakesTheFocusWhenClicked) {
+    CBaseModeToolDlg strip;
+    ASSERT_TRUE(strip.CreateDlg(&parent));
+    CQVTwoStateBtn* corner = strip.GetCornerButton();
+    ASSERT_TRUE(corner && corner->GetSafeHwnd());
+    EXPECT_FALSE(corner->GetSkipFocus());
+    parent.ShowWindow(SW_SHOW);
+    strip.ShowWindow(SW_SHOW);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), &parent, 700));
+    // A press moves the focus to the corner button ...
+    edit.SetFocus();
+    corner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    corner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_EQ(::GetFocus(), corner->m_hWnd);
+    // ... unless the button is told to skip it.
+    corner->SetSkipFocus(TRUE);
+    edit.SetFocus();
+    corner->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    corner->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_EQ(::GetFocus(), edit.m_hWnd);
+    // A skipping button still clicks.
+    win32ui::ClickDlgItem(strip.m_hWnd, CBaseModeToolDlg::kCornerButton);
+    EXPECT_EQ(std::count(parent.commands.begin(), parent.commands.end(), kCmdModeToolCorner), 1);
 }
 
 TEST(ModeToolPrinting, NoFrameMeansNoPreview) { EXPECT_EQ(CBaseModeToolDlg::GetPrintFlag(nullptr), 0); }

@@ -203,6 +203,40 @@ TEST(QuoteLayoutTable, MarksOfTheLastPrice) {
 // that the last one ends inside the area (one pixel apart at the least);
 // with room for four of the widest, every column takes the widest width and
 // the gap what is left.
+TEST(QuoteLayoutTable, HeaderArrowFollowsTheTradeSide) {
+    struct Row {
+        int type, side;
+        MarkKind kind;
+        int color;
+    } rows[] = {
+        {1, 49, MarkKind::Down, 29}, {1, 50, MarkKind::Up, 28}, {16, 50, MarkKind::Up, 28},
+        {6, 48, MarkKind::None, 0},  {1, kMissing, MarkKind::None, 0},
+        {12, 49, MarkKind::None, 0}, {12, 50, MarkKind::None, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.type << "/" << r.side);
+        const Mark m = HeaderSideArrow(r.type, r.side);
+        EXPECT_EQ(m.kind, r.kind);
+        if (r.kind != MarkKind::None) {
+            EXPECT_EQ(m.color, r.color);
+        }
+    }
+}
+
+TEST(QuoteLayoutTable, WithoutAKeyNothingIsLookedUp) {
+    EXPECT_FALSE(HasQuoteTable(static_cast<const CStockKey*>(nullptr)));
+    EXPECT_EQ(GetLayoutRow(nullptr), 0);
+    int a = 0, b = 0;
+    EXPECT_FALSE(GetSubMarketParts(nullptr, 40, a, b));
+    EXPECT_EQ(a, kMissing);
+    EXPECT_EQ(b, kMissing);
+    CString text = "x";
+    EXPECT_FALSE(PainterValueText(nullptr, 14, 1, text));
+    EXPECT_STREQ(text, "x");
+    EXPECT_TRUE(IsMarketPriceMarker(nullptr, 27, kMarketPriceMarker));
+    EXPECT_FALSE(IsMarketPriceMarker(nullptr, 18, kMarketPriceMarker));
+}
+
 TEST(QuoteLayoutTable, UpperColumnsTooWideForTheirGapComeCloser) {
     const struct {
         int width;

@@ -49,7 +49,6 @@ public:
     using CTickQuoteWnd::DrawRowUpperAndBar;
     using CTickQuoteWnd::DrawRowUpperMeasured;
     using CTickQuoteWnd::DrawRowWithBook;
-    using CTickQuoteWnd::HeaderArrow;
 };
 IMPLEMENT_DYNCREATE(CPainterQuoteWnd, CTickQuoteWnd)
 
@@ -210,10 +209,9 @@ TEST_F(QuoteTableMouse, TheBookHeaderShowsTheSideArrowOfTheLastTrade) {
     auto* store = const_cast<qv::SymbolData*>(pane->GetStockKey()->GetData());
     ASSERT_NE(store, nullptr);
     const std::string bidLabel = table->GetFieldLabel(17).GetString();
-    for (const auto& [side, arrow] : {std::pair{49, 0}, std::pair{50, 1}, std::pair{0, -1}}) {
+    for (const int side : {49, 50, 0}) {
         SCOPED_TRACE(side);
         store->SetField(12, side);
-        EXPECT_EQ(table->HeaderArrow(), arrow);
         std::vector<win32ui::DrawnText> drawn;
         win32ui::SetTextRecorder([&](const win32ui::DrawnText& d) { drawn.push_back(d); });
         Paint();
@@ -229,6 +227,62 @@ TEST_F(QuoteTableMouse, TheBookHeaderShowsTheSideArrowOfTheLastTrade) {
             win32ui::RenderWindowToPng(table->m_hWnd, (std::string(dir) + "/tick-quote-book-arrows.png").c_str());
         }
     }
+}
+
+TEST_F(QuoteTableMouse, SideVolumesArePaintedWithTheQuoteScale) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(30);
+    CTickQuoteWnd* table = Paint();
+    ASSERT_NE(table, nullptr);
+    CStockKey* key = table->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    for (int field : {14, 15}) {
+        SCOPED_TRACE(field);
+        const CTickQuoteWnd::PaintedCell* cell = table->FindPaintedCell(field);
+        ASSERT_NE(cell, nullptr);
+        const int value = key->GetField(field);
+        const CString expected =
+            value == tickquote::kMissing ? CString("--") : tickquote::FormatScaledValue(key, field, value, 1);
+        EXPECT_STREQ(cell->text, expected);
+    }
+}
+
+TEST_F(QuoteTableMouse, TheBookHeaderShowsTheTradeSideArrow) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(5);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    auto* data = const_cast<qv::SymbolData*>(table->GetStockKey()->GetData());
+    CColorSet* colours = GetColorSetOfWnd(table);
+    ASSERT_NE(colours, nullptr);
+    // Pixels of an entry in the header row between the two header values.
+    auto count = [&](int side, int entry) {
+        data->SetField(12, side);
+        CClientDC screen(table);
+        CRect client;
+        table->GetClientRect(&client);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        table->DrawToDC(&dc, 1);
+        int n = 0;
+        const CTickQuoteWnd::PaintedCell* bidVol = table->FindPaintedCell(106);
+        const CTickQuoteWnd::PaintedCell* askVol = table->FindPaintedCell(107);
+        if (bidVol && askVol)
+            for (int y = bidVol->rect.top; y < bidVol->rect.bottom; ++y)
+                for (int x = bidVol->rect.right; x < askVol->rect.left; ++x)
+                    if (dc.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        dc.SelectObject(old);
+        return n;
+    };
+    EXPECT_EQ(count('0', 28), 0);
+    EXPECT_EQ(count('0', 29), 0);
+    EXPECT_GT(count('2', 28), 0) << "the ask side: an upward arrow in the rise colour";
+    EXPECT_GT(count('1', 29), 0) << "the bid side: a downward arrow in the fall colour";
+    data->SetField(12, '2');
+    SavePanePicture("tick-quote-book-side.png");
 }
 
 TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {

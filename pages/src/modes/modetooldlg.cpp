@@ -111,6 +111,9 @@ void CBaseModeToolDlg::OnLayout(int, int) {}
 void CBaseModeToolDlg::DoDataExchange(CDataExchange* pDX) {
     if (!m_pCorner) m_pCorner = std::make_unique<CQVTwoStateBtn>();
     DDX_Control(pDX, kCornerButton, *m_pCorner);
+    // The corner button takes the focus when clicked, like the strip's
+    // other buttons.
+    m_pCorner->SetSkipFocus(FALSE);
 }
 
 BOOL CBaseModeToolDlg::OnInitDialog() {

@@ -9,6 +9,8 @@ BEGIN_MESSAGE_MAP(CQVTwoStateBtn, CButton)
     ON_MESSAGE(BM_SETCHECK, OnSetCheck)
     ON_MESSAGE(BM_GETCHECK, OnGetCheck)
     ON_MESSAGE(BM_SETSTYLE, OnSetStyle)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CQVTwoStateBtn::CQVTwoStateBtn() = default;
@@ -29,6 +31,15 @@ BOOL CQVTwoStateBtn::InitBitmap(HBITMAP bitmap, CSize cell, int schemeStyle) {
     if (m_hWnd) Invalidate(FALSE);
     return TRUE;
 }
+
+void CQVTwoStateBtn::PressKeepingFocus() {
+    const HWND before = ::GetFocus();
+    Default();
+    if (m_bSkipFocus && before != m_hWnd && ::GetFocus() == m_hWnd && before && ::IsWindow(before)) ::SetFocus(before);
+}
+
+void CQVTwoStateBtn::OnLButtonDown(UINT, CPoint) { PressKeepingFocus(); }
+void CQVTwoStateBtn::OnLButtonDblClk(UINT, CPoint) { PressKeepingFocus(); }
 
 int CQVTwoStateBtn::GetCellCount() const {
     BITMAP bm{};

@@ -46,7 +46,7 @@ public:
     static constexpr UINT kCornerBitmap = 92;
 
     explicit CBaseModeToolDlg(CWnd* parent = nullptr);
-    CBaseModeToolDlg(UINT templateId, CWnd* parent);
+    CBaseModeToolDlg(UINT templateId, CWnd* parent = nullptr);
     ~CBaseModeToolDlg() override;
 
     virtual BOOL CreateDlg(CWnd* parent);

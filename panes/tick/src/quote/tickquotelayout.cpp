@@ -157,6 +157,10 @@ int LayoutRow(int symbolType, int subType) {
     return symbolType;
 }
 
+bool HasQuoteTable(const CStockKey* key) { return key && HasQuoteTable(key->GetSymbolType()); }
+
+int GetLayoutRow(CStockKey* key) { return key ? LayoutRow(key->GetSymbolType(), key->GetSubType()) : 0; }
+
 std::vector<std::pair<int, int>> PairRows(std::span<const int> ids) {
     std::vector<std::pair<int, int>> rows;
     const size_t half = ids.size() / 2;
@@ -414,11 +418,20 @@ Mark Field48Mark(const MarkInput& in) {
     return {MarkKind::Down, 0, 29};
 }
 
+Mark HeaderSideArrow(int symbolType, int side) {
+    if (symbolType == 12) return {};
+    if (side == 49) return {MarkKind::Down, 0, 29};
+    if (side == 50) return {MarkKind::Up, 0, 28};
+    return {};
+}
+
 // ---- value texts ----
 
 bool IsMarketPriceMarker(int field, int value) {
     return (field == 17 || field == 27 || field == 49 || field == 50) && value == kMarketPriceMarker;
 }
+
+bool IsMarketPriceMarker(CStockKey*, int field, int value) { return IsMarketPriceMarker(field, value); }
 
 bool HasScaledTextVolumes(CStockKey* key) { return key && key->GetExchID() == 12 && key->GetSymbolType() == 16; }
 
@@ -453,14 +466,7 @@ CString LastTickText(CStockKey* key, int kind, int field) {
     return text;
 }
 
-// The two sub-market parts of a field (last rows of tick kinds 36 and 37);
-// false when kind 37 has no row.
-bool SubMarketParts(CStockKey* key, int field, int& a, int& b) {
-    bool okA = false, okB = false;
-    a = LastTickField(key, 36, field, okA);
-    b = LastTickField(key, 37, field, okB);
-    return okB;
-}
+bool SubMarketParts(CStockKey* key, int field, int& a, int& b) { return GetSubMarketParts(key, field, a, b); }
 
 int Less(int value, int a, int b) {
     long long v = value;
@@ -474,6 +480,28 @@ int Mapped(CStockKey* key, int field) { return UsesStatusPriceField(key) ? MapFi
 CString Dash() { return "--"; }
 
 } // namespace
+
+bool GetSubMarketParts(CStockKey* key, int field, int& a, int& b) {
+    a = b = kMissing;
+    if (!key) return false;
+    bool okA = false, okB = false;
+    a = LastTickField(key, 36, field, okA);
+    b = LastTickField(key, 37, field, okB);
+    return okB;
+}
+
+bool PainterValueText(CStockKey* key, int field, int tseMarket, CString& text) {
+    if (!key || !(field == 14 || field == 15 || In(field, 61, 65))) return false;
+    int value = kMissing;
+    if ((field == 14 || field == 15) && key->GetSymbolType() == 2 && tseMarket == 2) {
+        bool ok = false;
+        value = LastTickField(key, 44, field, ok);
+    } else {
+        value = key->GetField(field);
+    }
+    text = value == kMissing ? Dash() : FormatScaledValue(key, field, value, 1);
+    return true;
+}
 
 int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text) {
     text.Empty();
@@ -562,8 +590,11 @@ int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text) {
             return kMissing;
         }
         int a1 = kMissing, a2 = kMissing, b1 = kMissing, b2 = kMissing;
-        SubMarketParts(key, fa, a1, a2);
-        SubMarketParts(key, fb, b1, b2);
+        // Parts that cannot be read leave the cell empty.
+        if (!SubMarketParts(key, fa, a1, a2) || !SubMarketParts(key, fb, b1, b2)) {
+            text.Empty();
+            return kMissing;
+        }
         const int a = Less(va, a1, a2), b = Less(vb, b1, b2);
         value = a == 0 || b == 0 ? 0 : CStockKey::CalcVolumeAverage(a, b);
         text.Format("%.2f", value * 0.01);

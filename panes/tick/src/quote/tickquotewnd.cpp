@@ -683,11 +683,11 @@ void CTickQuoteWnd::DoDrawQDT_123(CDC* pDC, const CRect& area, CStockKey* key) {
 }
 
 void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right,
-                             COLORREF colour, bool ellipsis) {
+                             COLORREF colour, bool ellipsis, bool shorten) {
     if (!font || cell.IsRectEmpty()) return;
     CString shown = text;
     // A number keeps its leading digits; another text keeps its end.
-    const bool number = right && FitNumberText(pDC, font, &shown, cell.Width());
+    const bool number = shorten && right && FitNumberText(pDC, font, &shown, cell.Width());
     if (ellipsis && !number) EllipsizeFront(pDC, font, &shown, cell);
     CFont* old = pDC->SelectObject(font->GetFont());
     const CSize size = pDC->GetTextExtent(shown);
@@ -701,38 +701,45 @@ void CTickQuoteWnd::DrawText(CDC* pDC, CFontRef* font, const CString& text, cons
     pDC->SelectObject(old);
 }
 
-int CTickQuoteWnd::HeaderArrow() {
-    CStockKey* key = GetStockKey();
-    if (!key || key->GetSymbolType() == 12) return -1;
-    const int side = key->GetField(12);
-    return side == 49 ? 0 : side == 50 ? 1 : -1;
-}
-
-void CTickQuoteWnd::DrawLabelCell(CDC* pDC, const CRect& cellIn, int field, bool rightAligned, bool arrows) {
+void CTickQuoteWnd::DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned) {
     CTickModeData* data = GetHostModeData();
     if (!data || field == 0) return;
-    CRect cell = cellIn;
-    const int arrow = arrows && (field == 17 || field == 27) ? HeaderArrow() : -1;
-    if (arrow >= 0 && !cell.IsRectEmpty()) {
-        // The arrow's room is the one the price column was measured with.
-        CStockKey* key = GetStockKey();
-        const int w = GetTextWidth(pDC, 1, key && key->GetSymbolType() == 16 ? "0" : ")", FALSE);
-        CRect box;
-        if (field == 27) {
-            box = CRect(cell.right - w, cell.top, cell.right, cell.bottom);
-            cell.right = box.left;
-        } else {
-            const int textW = std::min<int>(GetTextWidth(pDC, 0, GetFieldLabel(field), FALSE), cell.Width() - w);
-            box = CRect(cell.right - textW - w, cell.top, cell.right - textW, cell.bottom);
-        }
-        if (w > 0 && box.left >= cellIn.left) {
-            const int cx = std::max(3, w - 2);
-            const int cy = std::max(3, std::min(cell.Height() - 4, cx + 2));
-            CDrawFunc::DrawArrow(pDC, arrow, SchemeColor(arrow == 1 ? 28 : 29), box.left + 1, box.top, cx, cy,
-                                 box.Height());
-        }
+    CFontRef* font = data->GetFont(0);
+    CString label = GetFieldLabel(field);
+    // A label wider than its cell is fitted first (nothing in a cell too
+    // narrow for any of it); its alignment stays the label's.
+    if (font && !label.IsEmpty() && GetTextWidth(pDC, 0, label, FALSE) > cell.Width()) {
+        int align = rightAligned ? 2 : 0;
+        FitTextToCell(pDC, font, &label, &align, cell, field);
     }
-    DrawText(pDC, data->GetFont(0), GetFieldLabel(field), cell, rightAligned, SchemeColor(91), true);
+    DrawText(pDC, font, label, cell, rightAligned, SchemeColor(91), true);
+}
+
+void CTickQuoteWnd::DrawHeaderLabel(CDC* pDC, const CRect& cell, int field, int arrowWidth) {
+    CStockKey* key = GetStockKey();
+    const Mark arrow = key ? HeaderSideArrow(key->GetSymbolType(), key->GetField(12)) : Mark{};
+    if (arrow.kind == MarkKind::None || arrowWidth <= 0 || cell.Width() <= arrowWidth) {
+        DrawLabelCell(pDC, cell, field, true);
+        return;
+    }
+    // The arrow sits left of the bid label and right of the ask label; both
+    // labels keep to the right of their cells.
+    CRect text = cell;
+    CRect box;
+    if (field == 27) {
+        text.right -= arrowWidth;
+        box = CRect(text.right, cell.top, cell.right, cell.bottom);
+    } else {
+        const int w = std::min<int>(GetTextWidth(pDC, 0, GetFieldLabel(field), FALSE), cell.Width() - arrowWidth);
+        box.left = cell.right - w - arrowWidth;
+        box = CRect(box.left, cell.top, box.left + arrowWidth, cell.bottom);
+        text.left = box.right;
+    }
+    DrawLabelCell(pDC, text, field, true);
+    const int cx = std::max(3, arrowWidth - 2);
+    const int cy = std::max(3, std::min(cell.Height() - 4, cx + 2));
+    CDrawFunc::DrawArrow(pDC, arrow.kind == MarkKind::Up ? 1 : 0, SchemeColor(arrow.color), box.left + 1, box.top, cx,
+                         cy, box.Height());
 }
 
 void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool inset) {
@@ -750,6 +757,9 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
     const int value = GetFieldValueText(field, text);
     const int type = key->GetSymbolType();
     const int sub = key->GetSubType();
+    // The side volumes and the level counts are formed here with the
+    // symbol's quote scale.
+    PainterValueText(key, field, GetTSEMarket(), text);
     PaintedCell painted;
     painted.rect = cellIn;
     painted.field = field;
@@ -853,7 +863,8 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
             CDrawFunc::DrawTriangle(pDC, box, value > 0, colour);
         }
     }
-    DrawText(pDC, font, text, cell, true, colour, field != 104);
+    // The previous price (104) is never shortened.
+    DrawText(pDC, font, text, cell, true, colour, field != 104, field != 104);
     if (field != 1000) m_cells.push_back(painted);
 }
 
@@ -1118,8 +1129,8 @@ int CTickQuoteWnd::DrawBook(CDC* pDC, const CRect& rect, int levels, int minBar,
         return y;
     }
     DrawValueCell(pDC, cell(0, y, h), 106);
-    DrawLabelCell(pDC, cell(2, y, h), 17, true, true);
-    DrawLabelCell(pDC, cell(3, y, h), 27, true, true);
+    DrawHeaderLabel(pDC, cell(2, y, h), 17, arrow);
+    DrawHeaderLabel(pDC, cell(3, y, h), 27, arrow);
     DrawValueCell(pDC, cell(5, y, h), 107);
     y += h;
     int drawn = 0;

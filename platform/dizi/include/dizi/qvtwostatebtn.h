@@ -6,7 +6,9 @@
 // cell 3 when disabled). A click reaches the parent as BN_CLICKED; the parent
 // decides the check (SetCheck / BM_SETCHECK). SetButtonStyle (BM_SETSTYLE)
 // chooses the drawing: 2 the picture alone on the background, other values
-// the picture on a raised button face.
+// the picture on a raised button face. SetSkipFocus(TRUE) makes a click
+// leave the keyboard focus where it was; by default a click takes it, as a
+// push button's does.
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
 
@@ -25,6 +27,8 @@ public:
     // Draws the button into a DC at its place in the parent's client area.
     void Printing(CDC* dc);
     int GetCellCount() const;
+    void SetSkipFocus(BOOL skip) { m_bSkipFocus = skip ? TRUE : FALSE; }
+    BOOL GetSkipFocus() const { return m_bSkipFocus; }
 
 protected:
     void OnPaint();
@@ -32,6 +36,8 @@ protected:
     LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
     void Draw(CDC* dc, const CRect& rect);
@@ -41,4 +47,10 @@ protected:
     int m_nScheme = 0;
     int m_nCheck = 0;
     int m_nDrawStyle = 0;
+    BOOL m_bSkipFocus = FALSE;
+
+private:
+    // Runs the button's own press with the focus given back afterwards when
+    // the button skips the focus.
+    void PressKeepingFocus();
 };

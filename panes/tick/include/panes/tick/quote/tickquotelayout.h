@@ -49,12 +49,16 @@ std::span<const int> MeasuredUpperList(int symbolType);
 
 // False for symbol types 5, 20 to 25 and 28 (no table).
 bool HasQuoteTable(int symbolType);
+// The same for a key; false without one.
+bool HasQuoteTable(const CStockKey* key);
 // 0 nothing; 1 upper part; 2 upper part (type 13); 3 upper, bar, lower part
 // from the row; 4 hand-made list, bar, book; 5 row 12, bar, book; 6 type
 // 16 by its book depth; 7 row 27 and the provider list.
 int DrawStyle(int symbolType, int subType);
 // The table row of draw style 3: type 15 with sub type 1 or 2 uses row 4.
 int LayoutRow(int symbolType, int subType);
+// The same for a key (0 without one).
+int GetLayoutRow(CStockKey* key);
 
 // Rows of pairs of a block of ids: row k is (ids[k], ids[k + n/2]).
 std::vector<std::pair<int, int>> PairRows(std::span<const int> ids);
@@ -147,6 +151,10 @@ struct Mark {
     int color = 0;
 };
 Mark Field48Mark(const MarkInput& in);
+// The arrow beside the labels of the best bid/ask header (fields 17 and
+// 27) by field 12: 49 a downward arrow (entry 29), 50 an upward one (28);
+// none for symbol type 12 or any other value.
+Mark HeaderSideArrow(int symbolType, int side);
 
 // ---- value texts ----
 
@@ -164,6 +172,16 @@ bool IsIndexType(int symbolType);
 CString VolumeWithUnit(CStockKey* key);
 // Fields 17, 27, 49 and 50 holding the market-price marker.
 bool IsMarketPriceMarker(int field, int value);
+bool IsMarketPriceMarker(CStockKey* key, int field, int value);
+// The two sub-market parts of a field: the field in the last rows of tick
+// kinds 36 and 37 (each refreshed first); false when kind 37 has no row.
+bool GetSubMarketParts(CStockKey* key, int field, int& a, int& b);
+// The text the value painter forms itself for fields 14, 15 and 61 to 65
+// in place of the value text: "--" unless the field (for 14 and 15 under
+// market toggle 2 of symbol type 2: the last row of tick kind 44) has a
+// value, else the value scaled by the symbol's quote scale. False, text
+// unchanged, for the other fields.
+bool PainterValueText(CStockKey* key, int field, int tseMarket, CString& text);
 // Exchange 12 with symbol type 16.
 bool HasScaledTextVolumes(CStockKey* key);
 

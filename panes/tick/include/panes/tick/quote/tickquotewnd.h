@@ -183,12 +183,10 @@ protected:
     PairColumns NarrowPairColumns(CDC* pDC, int width, const std::vector<std::pair<int, int>>& rows, int* widths,
                                   int gap);
     static constexpr int kPairGap = 2;   // the least gap between narrowed columns
-    // One label cell; with `arrows` the best bid/ask header's side arrow of
-    // field 12 (49 down in colour 29, 50 up in colour 28) sits left of the
-    // bid label (17) and right of the ask label (27), not for symbol type 12.
-    void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned, bool arrows = false);
-    // The side arrow the header labels show: 1 up, 0 down, -1 none.
-    int HeaderArrow();
+    void DrawLabelCell(CDC* pDC, const CRect& cell, int field, bool rightAligned);
+    // A label of the best bid/ask header (17 or 27), right-aligned, with the
+    // arrow of the trade side (field 12) `arrowWidth` pixels wide beside it.
+    void DrawHeaderLabel(CDC* pDC, const CRect& cell, int field, int arrowWidth);
     // One value cell: its text, colours and marks (`inset` keeps room for
     // brackets at both sides).
     virtual void DrawValueCell(CDC* pDC, const CRect& cell, int field, bool inset = false);
@@ -235,10 +233,10 @@ protected:
     tickquote::LayoutTable m_table{};
 
     // Draws a text single-line, vertically centred in a cell, right-aligned
-    // or left; a number too wide keeps its leading digits, another text its
-    // end behind "..." when `ellipsis` is set.
+    // or left; a number too wide keeps its leading digits (unless `shorten`
+    // is cleared), another text its end behind "..." when `ellipsis` is set.
     void DrawText(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, bool right, COLORREF colour,
-                  bool ellipsis);
+                  bool ellipsis, bool shorten = true);
 
     // A quote notification; `collectExcluded` gathers the trades left out
     // of the statistics again first (the tick pane's table does, the mini
