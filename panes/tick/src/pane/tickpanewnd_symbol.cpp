@@ -4,6 +4,7 @@
 
 #include "chart/toolmgr.h"
 #include "dizi/fontref.h"
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "panes/tick/info/tickhtmlsink.h"
 #include "web/qvhtmlctrl.h"
@@ -68,7 +69,7 @@ CString CTickPaneWnd::NeighbourSymbol(const std::vector<CString>& ids, const CSt
     return ids.front();
 }
 
-BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
+BOOL CTickPaneWnd::SubscribeSymbol(BOOL cancelTool) {
     CTickModeData* data = GetTickModeData(1);
     if (!data) return FALSE;
     CString id = data->GetSymbolID();
@@ -85,6 +86,16 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
         }
         if (id.IsEmpty()) return FALSE;
         data->SetSymbol(id, TRUE, TRUE);
+    }
+    // The tool working on the target starts afresh; on a new symbol it goes
+    // to the newest bar once the children have the new key.
+    if (CTickChildWnd* target = GetToolTarget()) {
+        CToolMgr* mgr = target->GetToolMgr();
+        if (mgr && mgr->IsToolOn(target)) {
+            target->CancelTool();
+            target->AttachTool();
+            if (cancelTool) target->SetFollowingLatest(TRUE);
+        }
     }
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);
     m_poolSymbol = id;
@@ -116,7 +127,16 @@ BOOL CTickPaneWnd::ReloadWatchList() {
     CListID list = data->GetWatchListID();
     CStockList* stocks = nullptr;
     if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) m_watchList = stocks;
-    return m_watchList != nullptr;
+    if (!m_watchList) return FALSE;
+    // A special list's members by position, for its notifications.
+    if (!m_symbolTable) m_symbolTable = std::make_unique<CStockTable>();
+    m_symbolTable->Clear();
+    if (auto* special = dynamic_cast<CSpecialList*>(m_watchList))
+        for (int i = 0; i < special->GetCount(); ++i) {
+            CString id;
+            if (special->GetSymbolIdString(i, id, FALSE) && !id.IsEmpty()) m_symbolTable->AddEntry(id, i);
+        }
+    return TRUE;
 }
 
 BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {
@@ -193,7 +213,14 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     bool symbolChanged = false;
     bool fontChanged = false;
 
-    const bool rotationChanged = current->GetActiveRotatePaneIDs().GetSize() != edited->GetSelectRotatePaneIDs().GetSize();
+    // The chosen rotation against the one in force, kind by kind.
+    const auto sameIds = [](const CUIntArray& a, const CUIntArray& b) {
+        if (a.GetSize() != b.GetSize()) return false;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            if (a.GetAt(i) != b.GetAt(i)) return false;
+        return true;
+    };
+    const bool rotationChanged = !sameIds(current->GetActiveRotatePaneIDs(), edited->GetSelectRotatePaneIDs());
     current->SetRotatePaneIDs(edited->GetRotatePaneIDs());
     current->SetSelectRotatePaneIDs(edited->GetSelectRotatePaneIDs());
     current->SetRotate(edited->GetRotate());
@@ -247,12 +274,14 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         relayout = true;
     }
     // The tick chart's settings as they were, to tell it of a change.
+    // The percentage counts only under the scale that shows it (4).
     const auto chartSettings = [](const CTickModeData* d) {
-        return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetPercent(),
+        return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetYScale() == 4 ? d->GetPercent() : 0,
                                 d->GetYLabel(),     d->GetLineColor(),   d->GetShowBenchmark() ? 1 : 0,
                                 d->GetVolume(),     d->GetVolumeScale(), d->GetShowMaxMinuteVol(),
                                 d->GetShowCDP(),    d->GetShowMaxMinPrice(), d->GetShowPriceDiff(),
-                                d->GetShowAlertPrice(), d->GetShowMOPrice(), d->GetLineWidth()};
+                                d->GetShowAlertPrice(), d->GetShowMOPrice(), d->GetLineWidth(),
+                                d->GetShowInd()};
     };
     const std::vector<int> chartBefore = chartSettings(current);
     current->SetSymbolRotate(edited->GetSymbolRotate());
@@ -279,9 +308,19 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (child && child->GetSafeHwnd()) child->OnLineWidthChanged();
     }
 
-    if (!symbolChanged && chartSettings(current) != chartBefore) {
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(tickpane::kTickChartKind)); chart && chart->GetSafeHwnd())
+    const bool chartRefresh = !symbolChanged && chartSettings(current) != chartBefore;
+    if (chartRefresh) {
+        // Every shown tick chart: its tool starts afresh, its data is worked
+        // out again.
+        for (CTickChildWnd* child : m_children) {
+            auto* chart = dynamic_cast<CTickChartWnd*>(child);
+            if (!chart || !chart->GetSafeHwnd() || !chart->IsWindowVisible()) continue;
+            if (CToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->IsToolOn(chart)) {
+                chart->CancelTool();
+                chart->AttachTool();
+            }
             chart->OnYScaleChanged();
+        }
         for (CTickChildWnd* child : m_children)
             if (auto* bench = dynamic_cast<CBenchMarkWnd*>(child); bench && bench->IsWindowVisible()) bench->RefreshScale();
     }
@@ -301,8 +340,8 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (!child || !child->GetSafeHwnd()) continue;
             if (symbolChanged)
                 child->OnSymbolChanged();
-            else if (fontChanged)
-                child->OnFontChanged();
+            else if (fontChanged && !(chartRefresh && dynamic_cast<CTickChartWnd*>(child)))
+                child->OnFontChanged();   // a refreshed tick chart has its new fonts already
         }
         if (symbolChanged)
             if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync()) frame->ShareActiveSymbol();
