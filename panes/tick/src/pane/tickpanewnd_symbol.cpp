@@ -312,9 +312,9 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     if (chartRefresh) {
         // Every shown tick chart: its tool starts afresh, its data is worked
         // out again.
-        for (CTickChildWnd* child : m_children) {
-            auto* chart = dynamic_cast<CTickChartWnd*>(child);
-            if (!chart || !chart->GetSafeHwnd() || !chart->IsWindowVisible()) continue;
+        for (int p = 0; p < tickpane::kPositionCount; ++p) {
+            auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(p));
+            if (!chart || !chart->GetSafeHwnd()) continue;
             if (CToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->IsToolOn(chart)) {
                 chart->CancelTool();
                 chart->AttachTool();
