@@ -436,6 +436,31 @@ TEST_F(KChartKeys, AltF5SwitchesThePriceScale) {
     EXPECT_EQ(pane->GetChartViewSettings()->coord, Data()->GetCoord());
     pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
     EXPECT_EQ(Data()->GetCoord(), coord == 1 ? 1 : 2);
+
+    // Each frequency's scale turns over on its own.
+    Data()->GetMainSettings(8)->SetCoord(1);
+    Data()->GetMainSettings(9)->SetCoord(2);
+    pane->SendMessage(WM_SYSKEYDOWN, VK_F5, MAKELPARAM(1, KF_ALTDOWN));
+    EXPECT_EQ(Data()->GetMainSettings(8)->GetCoord(), 2);
+    EXPECT_EQ(Data()->GetMainSettings(9)->GetCoord(), 1);
+}
+
+// The highest-and-lowest marks (8989) switch on the bar kinds that have
+// them; the three-line break (3) and the point-and-figure chart (6) keep
+// theirs as they are.
+TEST_F(KChartKeys, TheHighLowCommandSkipsTheKindsWithoutMarks) {
+    const struct {
+        int type;
+        bool switches;
+    } cases[] = {{1, true}, {3, false}, {6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Data()->SetMainChartType(c.type);
+        const int before = Data()->GetShowHighLowPrice();
+        pane->SendMessage(WM_COMMAND, 8989, 0);
+        EXPECT_EQ(Data()->GetShowHighLowPrice() != before, c.switches);
+    }
+    Data()->SetMainChartType(1);
 }
 
 // Quick codes typed into the page: each variant knows only its own codes;
@@ -681,6 +706,28 @@ TEST_F(KChartKeys, PaneMenuOffersFontAndSymbolCommands) {
     xtpkit::SetPopupBarResponder(nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], qvsymbolui::kSearchDialog);
+}
+
+// The chart's context menu is the main frame's: a command chosen there goes
+// to the frame and comes back to the pane by the frame's routing.
+TEST_F(KChartKeys, TheContextMenusCommandsComeBackThroughTheMainFrame) {
+    UINT choose = 7502;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) { return static_cast<int>(choose); });
+    RECT r{};
+    chart->GetChartAreaRect(0, &r);
+    CPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    chart->ClientToScreen(&at);
+    const int title = Data()->GetShowTitle();
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    EXPECT_NE(Data()->GetShowTitle(), title);
+    // A frequency of the menu's list (the week).
+    const int freq = Data()->GetFreqType();
+    choose = freq == 9 ? 8595 : 8596;
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_NE(Data()->GetFreqType(), freq);
 }
 
 // The view relays of the chart commands: bars scrolled back and forth, the

@@ -12,6 +12,7 @@
 #include "win32/ctrl.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/tooltip.h"
+#include <algorithm>
 
 #include "win32/wndtest.h"
 
@@ -511,6 +512,30 @@ TEST_F(TickPaneSettings, AnEditedWatchListIsBoundAndTheRotationMarkFollows) {
     // The same list again changes nothing.
     pane->ApplyModeData(&edited);
     EXPECT_EQ(current->GetWatchListID(), list);
+}
+
+// A chosen rotation of as many kinds as before but other ones is a change:
+// the strip offers the new kinds.
+TEST_F(TickPaneSettings, AnotherRotationOfTheSameSizeRebuildsTheStrip) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, true));
+    CTickModeData* current = pane->GetTickModeData(1);
+    CUIntArray first;
+    first.Add(2);
+    first.Add(3);
+    current->SetSelectRotatePaneIDs(first);
+    pane->UpdateTabCtrl();
+    const std::vector<UINT> before = pane->GetAllowedKinds();
+    CTickModeData edited;
+    edited.CopyFrom(*current);
+    CUIntArray other;
+    other.Add(3);
+    other.Add(8);
+    edited.SetSelectRotatePaneIDs(other);
+    pane->ApplyModeData(&edited);
+    const std::vector<UINT>& after = pane->GetAllowedKinds();
+    EXPECT_NE(after, before);
+    EXPECT_NE(std::find(after.begin(), after.end(), 8u), after.end());
+    EXPECT_EQ(std::find(after.begin(), after.end(), 2u), after.end());
 }
 
 TEST(RatioBar, EmptyValuesFrameTheBarAndTheBandKeepsFourPixels) {

@@ -110,4 +110,32 @@ TEST_F(TickWatchList, ASpecialWatchListDecidesForTheQuotesItFollows) {
     }
 }
 
+// Bound to a special list (the day's gainers) the pane keeps each member's
+// position by its id; another kind of list leaves the table empty.
+TEST_F(TickWatchList, ASpecialListsMembersAreKeptByPosition) {
+    CTickPaneWnd* pane = MakeListPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetSymbolTable(), nullptr);
+    EXPECT_EQ(pane->GetSymbolTable()->GetCount(), 0) << "a user list";
+    CTickModeData* data = pane->GetTickModeData(1);
+    CListID gainers(LISTTYPE_SPECIAL, "SPC01");
+    data->SetListID(gainers);
+    ASSERT_TRUE(pane->ReloadWatchList());
+    auto* special = dynamic_cast<CSpecialList*>(pane->GetWatchList());
+    ASSERT_NE(special, nullptr);
+    ASSERT_GT(special->GetCount(), 1);
+    const CStockTable* table = pane->GetSymbolTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetCount(), special->GetCount());
+    for (int i = 0; i < special->GetCount(); ++i) {
+        CString id;
+        ASSERT_TRUE(special->GetSymbolIdString(i, id, FALSE));
+        CUIntArray at;
+        EXPECT_TRUE(table->LookupAll(id, &at)) << id.GetString();
+        bool found = false;
+        for (INT_PTR k = 0; k < at.GetSize(); ++k) found = found || static_cast<int>(at.GetAt(k)) == i;
+        EXPECT_TRUE(found) << id.GetString();
+    }
+}
+
 } // namespace

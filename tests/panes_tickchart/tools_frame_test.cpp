@@ -346,6 +346,19 @@ TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
     VDPump();
     win32ui::PumpPendingMessages();
     EXPECT_EQ(inspector->GetInspected().timeKey, stepped);
+
+    // Another symbol: the tool starts afresh on the chart and follows the
+    // new symbol's trades.
+    ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetToolPane(), chart);
+    EXPECT_TRUE(chart->IsFollowingLatest());
+    CStockKey* other = chart->GetStockKey();
+    ASSERT_TRUE(other && other != key);
+    clock.Advance(60 * 1000);
+    VDPump();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(inspector->GetInspected().timeKey, other->GetTickCurrentIndex(1) - 1);
 }
 
 // A double click in the curve area turns the inspector on, the next one off.

@@ -7,6 +7,7 @@
 #include "panes/kchart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
+#include "common/stock/quotecheck.h"
 #include "panes/kchart/kchartmodesheet.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "win32/afxdlgs.h"
@@ -256,7 +257,10 @@ void CToggleCoordCommand::Execute(CWnd* target) {
     CKChartPaneWnd* pane = nullptr;
     CKChartModeData* data = DataOf(target, &pane);
     if (!data || !pane->GetChartWnd()) return;
-    data->SetCoord(data->GetCoord() == 1 ? 2 : 1);
+    // Each frequency's scale turns over on its own.
+    for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
+        if (kchart::KChartMainSettings* main = data->GetMainSettings(*it))
+            main->SetCoord(main->GetCoord() == 1 ? 2 : 1);
     pane->ReapplyChartSettings(1);
     pane->SetPageModified(2);
 }

@@ -275,7 +275,13 @@ void CKChartPaneWnd::BuildQuoteBar(CStockKey* key, QVHistData* bars, int freq) {
     }
     ShiftLeft(bars);
     QVHistData& b = bars[kBarCount - 1];
-    const int last = QuoteLast(key);
+    // The last price stands in for a missing open, high or low: the quote's
+    // (field 48, present here), or the last trade's while the status says
+    // so. Only the close of symbol type 17 is field 49.
+    int last = key->GetField(FID_PRICE);
+    if (FollowsLastTick(key))
+        if (const int p = key->GetTickField(TICK_TRADE, key->GetTickCurrentIndex(TICK_TRADE) - 1, FID_PRICE); Present(p))
+            last = p;
     b.tradeDate = today;
     b.date = today;
     b.time = 0;
@@ -283,7 +289,8 @@ void CKChartPaneWnd::BuildQuoteBar(CStockKey* key, QVHistData* bars, int freq) {
     b.open = orLast(key->GetField(FID_OPEN));
     b.high = orLast(key->GetField(FID_HIGH));
     b.low = orLast(key->GetField(FID_LOW));
-    b.close = Present(last) ? last : key->GetField(FID_PRICE);
+    b.close = QuoteLast(key);
+    if (!Present(b.close)) b.close = last;
     b.volume = QuoteVolume(key, unit, lot);
     if (IsQHYFreq(freq)) SetPeriodEndDate(key, &b);
 }

@@ -115,9 +115,19 @@ CPoint CKChartPaneWnd::ButtonCorner(UINT id) const {
 void CKChartPaneWnd::TrackAndRun(CMenu* popup, CPoint screen) {
     if (!popup) return;
     HWND self = m_hWnd;
+    // Tracked for the main frame: the chosen command goes to the frame and
+    // comes back to the active pane, this one, by its command routing.
+    // Without a main frame the pane answers it itself.
+    CWnd* main = GetMainFrame();
+    if (main) {
+        // The pane's area becomes the page's active one (and stays so).
+        CPaneActivator activator(this);
+    }
     const UINT chosen =
-        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
-    if (chosen != 0 && ::IsWindow(self)) SendMessage(WM_COMMAND, chosen, 0);
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, main ? main : this);
+    if (chosen == 0 || !::IsWindow(self)) return;
+    if (main) DispatchSymbolCommand(chosen, m_key.get());
+    else SendMessage(WM_COMMAND, chosen, 0);
 }
 
 void CKChartPaneWnd::OnMenuButton() {
@@ -358,7 +368,7 @@ void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
     SetPageModified(2);
     // A figure being drawn is let go before the window changes.
     CToolMgr* tools = GetToolMgr();
-    if (tools && m_chart && m_chart->IsToolTracking()) {
+    if (tools && m_chart && (tools->IsToolOn(m_chart) || m_chart->IsToolTracking())) {
         m_chart->CancelTool();
         m_chart->AttachTool();
     }
@@ -458,17 +468,8 @@ void CKChartPaneWnd::OnUpdateToggleTitle(CCmdUI* ui) {
 }
 
 void CKChartPaneWnd::OnToggleHighLow() {
-    CKChartModeData* data = GetChartModeData();
-    if (!IsReady() || !data) return;
-    const KChartViewSettings before = m_view;
-    data->SetShowHighLowPrice(data->GetShowHighLowPrice() ? 0 : 1);
-    FillViewSettings();
-    if (m_chart) {
-        KChartViewSettings old = before;
-        m_chart->OnSettingsChanged(&old, &m_view, 0);
-        m_chart->Invalidate(TRUE);
-    }
-    SetPageModified(2);
+    // The chart command: not on the kinds without the high and low marks.
+    if (IsReady()) CToggleHighLowCommand().Execute(this);
 }
 
 void CKChartPaneWnd::OnUpdateToggleHighLow(CCmdUI* ui) {

@@ -288,8 +288,10 @@ void CTickKWnd::OnSymbolChanged() {
     if (!key || !GetHostModeData()) return;
     // The tool working here leaves the old symbol's bars and comes back on
     // the new symbol's newest bar.
+    // The pane may have started the tool afresh already (attached here and
+    // set to follow the newest bar).
     CToolMgr* mgr = GetToolMgr();
-    const BOOL toolHere = mgr && mgr->IsToolOn(this);
+    const BOOL toolHere = mgr && (mgr->IsToolOn(this) || (IsFollowingLatest() && mgr->GetToolPane() == this));
     if (toolHere) CancelTool();
     LoadBars(key, GetChartFreq(key, GetHostModeData()), FALSE);
     if (toolHere) AttachTool();

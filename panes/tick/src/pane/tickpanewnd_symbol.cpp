@@ -5,6 +5,7 @@
 
 #include "chart/toolmgr.h"
 #include "dizi/fontref.h"
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
 #include "panes/tick/info/tickhtmlsink.h"
 #include "web/qvhtmlctrl.h"
@@ -69,7 +70,7 @@ CString CTickPaneWnd::NeighbourSymbol(const std::vector<CString>& ids, const CSt
     return ids.front();
 }
 
-BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
+BOOL CTickPaneWnd::SubscribeSymbol(BOOL cancelTool) {
     CTickModeData* data = GetTickModeData(1);
     if (!data) return FALSE;
     CString id = data->GetSymbolID();
@@ -86,6 +87,16 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
         }
         if (id.IsEmpty()) return FALSE;
         data->SetSymbol(id, TRUE, TRUE);
+    }
+    // The tool working on the target starts afresh; on a new symbol it goes
+    // to the newest bar once the children have the new key.
+    if (CTickChildWnd* target = GetToolTarget()) {
+        CToolMgr* mgr = target->GetToolMgr();
+        if (mgr && mgr->IsToolOn(target)) {
+            target->CancelTool();
+            target->AttachTool();
+            if (cancelTool) target->SetFollowingLatest(TRUE);
+        }
     }
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);
     m_poolSymbol = id;
@@ -119,7 +130,16 @@ BOOL CTickPaneWnd::ReloadWatchList() {
     CStockList* stocks = nullptr;
     if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) m_watchList = stocks;
     m_specialList = dynamic_cast<CSpecialList*>(m_watchList);
-    return m_watchList != nullptr;
+    if (!m_watchList) return FALSE;
+    // A special list's members by position, for its notifications.
+    if (!m_symbolTable) m_symbolTable = std::make_unique<CStockTable>();
+    m_symbolTable->Clear();
+    if (CSpecialList* special = m_specialList)
+        for (int i = 0; i < special->GetCount(); ++i) {
+            CString id;
+            if (special->GetSymbolIdString(i, id, FALSE) && !id.IsEmpty()) m_symbolTable->AddEntry(id, i);
+        }
+    return TRUE;
 }
 
 BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {
@@ -196,7 +216,14 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
     bool symbolChanged = false;
     bool fontChanged = false;
 
-    const bool rotationChanged = current->GetActiveRotatePaneIDs().GetSize() != edited->GetSelectRotatePaneIDs().GetSize();
+    // The chosen rotation against the one in force, kind by kind.
+    const auto sameIds = [](const CUIntArray& a, const CUIntArray& b) {
+        if (a.GetSize() != b.GetSize()) return false;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            if (a.GetAt(i) != b.GetAt(i)) return false;
+        return true;
+    };
+    const bool rotationChanged = !sameIds(current->GetActiveRotatePaneIDs(), edited->GetSelectRotatePaneIDs());
     current->SetRotatePaneIDs(edited->GetRotatePaneIDs());
     current->SetSelectRotatePaneIDs(edited->GetSelectRotatePaneIDs());
     current->SetRotate(edited->GetRotate());
@@ -250,12 +277,14 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         relayout = true;
     }
     // The tick chart's settings as they were, to tell it of a change.
+    // The percentage counts only under the scale that shows it (4).
     const auto chartSettings = [](const CTickModeData* d) {
-        return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetPercent(),
+        return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetYScale() == 4 ? d->GetPercent() : 0,
                                 d->GetYLabel(),     d->GetLineColor(),   d->GetShowBenchmark() ? 1 : 0,
                                 d->GetVolume(),     d->GetVolumeScale(), d->GetShowMaxMinuteVol(),
                                 d->GetShowCDP(),    d->GetShowMaxMinPrice(), d->GetShowPriceDiff(),
-                                d->GetShowAlertPrice(), d->GetShowMOPrice(), d->GetLineWidth()};
+                                d->GetShowAlertPrice(), d->GetShowMOPrice(), d->GetLineWidth(),
+                                d->GetShowInd()};
     };
     const std::vector<int> chartBefore = chartSettings(current);
     current->SetSymbolRotate(edited->GetSymbolRotate());
@@ -282,9 +311,19 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (child && child->GetSafeHwnd()) child->OnLineWidthChanged();
     }
 
-    if (!symbolChanged && chartSettings(current) != chartBefore) {
-        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(tickpane::kTickChartKind)); chart && chart->GetSafeHwnd())
+    const bool chartRefresh = !symbolChanged && chartSettings(current) != chartBefore;
+    if (chartRefresh) {
+        // Every shown tick chart: its tool starts afresh, its data is worked
+        // out again.
+        for (int p = 0; p < tickpane::kPositionCount; ++p) {
+            auto* chart = dynamic_cast<CTickChartWnd*>(GetChildAt(p));
+            if (!chart || !chart->GetSafeHwnd()) continue;
+            if (CToolMgr* mgr = chart->GetToolMgr(); mgr && mgr->IsToolOn(chart)) {
+                chart->CancelTool();
+                chart->AttachTool();
+            }
             chart->OnYScaleChanged();
+        }
         for (CTickChildWnd* child : m_children)
             if (auto* bench = dynamic_cast<CBenchMarkWnd*>(child); bench && bench->IsWindowVisible()) bench->RefreshScale();
     }
@@ -304,8 +343,8 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (!child || !child->GetSafeHwnd()) continue;
             if (symbolChanged)
                 child->OnSymbolChanged();
-            else if (fontChanged)
-                child->OnFontChanged();
+            else if (fontChanged && !(chartRefresh && dynamic_cast<CTickChartWnd*>(child)))
+                child->OnFontChanged();   // a refreshed tick chart has its new fonts already
         }
         if (symbolChanged)
             if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync()) frame->ShareActiveSymbol();

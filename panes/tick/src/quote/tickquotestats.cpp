@@ -49,6 +49,10 @@ void MinuteStats::AdvanceRing(MinuteRecord& record) {
 
 int MinuteStats::Build(int first, int end, int count, const TradeAt& trade, const Excluded& excluded) {
     if (first < 0 || end < 0 || first >= end || !trade || count <= 0 || first >= count || count < end) return 0;
+    // At most one record a trade; room grows at least twofold so that the
+    // trades arriving one by one do not move the records each time.
+    if (m_records.capacity() < static_cast<size_t>(count))
+        m_records.reserve(std::max(static_cast<size_t>(count), m_records.capacity() * 2));
     bool changed = false;
     for (int i = first; i < end; ++i) {
         if (excluded && excluded(i)) continue;

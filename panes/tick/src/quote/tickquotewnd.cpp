@@ -217,17 +217,27 @@ tickquote::TradeRow CTickQuoteWnd::ReadTrade(CStockKey* key, int i) {
         else if (side == "2") t.side1 = 0, t.side2 = t.volume;
         else t.side1 = t.side2 = 0;
     } else if (kind == 5 && i >= 1 && i - 1 < key->GetTickCurrentIndex(5)) {
-        // Cumulative side volumes: the trade's share is the step between rows.
+        // Cumulative side volumes: the trade's share is the step between rows
+        // (the first trade's the first row's totals). The rows read need a
+        // time; side 1 needs its totals present, side 2 those and its own.
+        // A step may come out negative (a total fell): the trade then adds
+        // nothing to the side volumes.
+        t.side1 = t.side2 = 0;
+        auto usable = [](int v) { return v != kMissing && v >= 0; };
+        auto timed = [key](int row) { return IsValidSecondOfDay(key->GetTickField(5, row, 47)) != FALSE; };
         const int a1 = key->GetTickField(5, i - 1, 14), a2 = key->GetTickField(5, i - 1, 15);
         if (i == 1) {
-            t.side1 = a1;
-            t.side2 = a2;
-        } else {
+            if (timed(0) && usable(a1)) {
+                t.side1 = a1;
+                if (usable(a2)) t.side2 = a2;
+            }
+        } else if (timed(i - 1) && timed(i - 2)) {
             const int b1 = key->GetTickField(5, i - 2, 14), b2 = key->GetTickField(5, i - 2, 15);
-            t.side1 = a1 == kMissing || b1 == kMissing ? -1 : a1 - b1;
-            t.side2 = a2 == kMissing || b2 == kMissing ? -1 : a2 - b2;
+            if (usable(a1) && usable(b1)) {
+                t.side1 = a1 - b1;
+                if (usable(a2) && usable(b2)) t.side2 = a2 - b2;
+            }
         }
-        if (t.side1 == kMissing || t.side2 == kMissing) t.side1 = t.side2 = -1;
     }
     return t;
 }

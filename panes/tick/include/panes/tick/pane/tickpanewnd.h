@@ -43,6 +43,7 @@ class CQVSymbolEditToolBar;
 class CQVColorTabCtrl;
 class CTickSubModeTabCtrl;
 class CStockKey;
+class CStockTable;
 class CStockList;
 class CSpecialList;
 class CStockkeyPoolMgr;
@@ -201,6 +202,9 @@ public:
     // Binds the record's watch list (one reference held); TRUE when bound.
     BOOL ReloadWatchList();
     CStockList* GetWatchList() const { return m_watchList; }
+    // The bound special list's symbol ids with their positions (empty for
+    // other lists), refilled with each binding.
+    const CStockTable* GetSymbolTable() const { return m_symbolTable.get(); }
 
     // ---- commands, keys and timers (tickpanewnd_cmd.cpp) ----
     // Previous (6204) or next (6205) symbol of the bound watch list.
@@ -514,6 +518,7 @@ private:
 
     std::unique_ptr<CTickSubModeTabCtrl> m_tabStrip;
     std::unique_ptr<CTickHtmlSink> m_htmlSink;
+    std::unique_ptr<CStockTable> m_symbolTable;
     std::vector<UINT> m_allowedKinds;
     std::vector<UINT> m_rotationKinds;
     std::array<int, tickpane::kPositionCount> m_position{};
