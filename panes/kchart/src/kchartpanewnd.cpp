@@ -109,6 +109,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The name of the pane's subscription pool.
+constexpr char kPanePoolName[] = "KChartPane";
+
 CQVLog& PaneLog() {
     static CQVLog log("KChartPaneWnd");
     return log;
@@ -278,6 +281,7 @@ void CKChartPaneWnd::OnDestroy() {
 
 void CKChartPaneWnd::InitialUpdate() {
     CKChartModeData* data = GetChartModeData();
+    if (!IsReady()) m_pool.Init(kPanePoolName);
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
     if (m_vScroll->GetSafeHwnd()) m_vScroll->ColorSetChange(SchemeStyle(this));
     LoadSymbolList();
@@ -326,9 +330,13 @@ CRect CKChartPaneWnd::GetStripRect(const CRect& client) const {
 CRect CKChartPaneWnd::ChartAndStripRect(const CRect& client) {
     CRect r = client;
     LayoutInspectPanel(r);
-    // In bare full screen the strip lies below the client area, so that only
-    // the chart and the panel are seen.
-    if (IsFullScreenBare(this)) r.bottom += kStripHeight;
+    // In bare full screen the strip lies below the client area, and a
+    // vertical scroll bar beyond its right edge, so that only the chart and
+    // the panel are seen.
+    if (IsFullScreenBare(this)) {
+        r.bottom += kStripHeight;
+        if (m_chart && m_chart->WantsVerticalScrollBar()) r.right += kVScrollWidth;
+    }
     return r;
 }
 
@@ -473,7 +481,7 @@ CKChartModeData* CKChartPaneWnd::GetChartModeData() const { return dynamic_cast<
 
 KChartViewSettings* CKChartPaneWnd::GetChartViewSettings() { return GetChartModeData() ? &m_view : nullptr; }
 
-CStockKey* CKChartPaneWnd::GetChartStockKey() { return m_key.get(); }
+CStockKey* CKChartPaneWnd::GetChartStockKey() { return m_key; }
 
 int CKChartPaneWnd::GetChartFreq() {
     CKChartModeData* data = GetChartModeData();

@@ -18,6 +18,7 @@
 #include "common/stock/stocklist.h"
 #include "common/symbol/chartquickcode.h"
 #include "pages/view/panewnd.h"
+#include "qvstock/stockkey.h"
 #include "win32/afxwin.h"
 
 #include <memory>
@@ -124,7 +125,9 @@ public:
 
     // ---- the pane's own ----
     CKChartModeData* GetChartModeData() const;
-    CTAStockKey* GetStockKey() const { return m_key.get(); }
+    CTAStockKey* GetStockKey() const { return m_key; }
+    // The pane's subscription pool: it holds exactly the shown symbol's key.
+    const CStockkeyPoolMgr& GetQuotePool() const { return m_pool; }
     CTABaseWnd* GetChartWnd() const { return m_chart; }
     CFlatScrollbar* GetHScrollBar() const { return m_hScroll.get(); }
     CFlatScrollbar* GetVScrollBar() const { return m_vScroll.get(); }
@@ -501,7 +504,10 @@ private:
     CRect m_splitter{0, 0, 0, 0};
     BOOL m_splitDrag = FALSE;
     CRect m_splitBar{0, 0, 0, 0};
-    std::unique_ptr<CTAStockKey> m_key;
+    // The pane's own subscription pool and its one key (owned by the pool):
+    // a chart key, so that minute charts read the live minute bars.
+    CStockkeyPoolMgr m_pool;
+    CTAStockKey* m_key = nullptr;
     CString m_keySymbol;
     // The three newest bars (null when it could not be allocated).
     std::unique_ptr<QVHistData[]> m_quoteBars;
