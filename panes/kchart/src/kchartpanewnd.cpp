@@ -22,6 +22,8 @@
 #include "pages/modes/modedata.h"
 #include "pages/view/frametools.h"
 #include "pages/view/paneframe.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/records/pagerecord.h"
 #include "panes/kchart/inspwnd.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -369,7 +371,24 @@ void CKChartPaneWnd::RelayoutClient(const CRect& client) {
         }
         m_vScroll->ShowWindow(vertical ? SW_SHOW : SW_HIDE);
     }
+    // With the inspector current: whether its position lies on a bar before
+    // and after the move; one that comes onto a bar, or a page showing its
+    // cross line, shows the inspector's values again.
+    CToolMgr* tools = GetToolMgr();
+    const bool inspecting = tools && tools->GetCurrentToolID() == CToolMgr::kInspector;
+    auto* kline = dynamic_cast<CTAChartWnd*>(m_chart);
+    auto onBar = [kline] {
+        double value = 0;
+        int date = 0, time = 0;
+        return kline && kline->GetToolValue(std::max(kline->GetToolArea(), 0), &value, &date, &time) != FALSE;
+    };
+    const bool before = inspecting && onBar();
     m_chart->MoveWindow(chart, TRUE);
+    if (inspecting) {
+        CPageViewWnd* view = GetPageView();
+        CPageRecord* page = view ? view->GetPageRecord() : nullptr;
+        if ((!before && onBar()) || (page && page->GetShowCrossLine())) m_chart->OnToolChanged(TRUE);
+    }
     UpdateInspectPanel();
 }
 
