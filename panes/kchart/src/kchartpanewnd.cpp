@@ -272,6 +272,8 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
         CString tip;
         if (tip.LoadString(kButtonTips[i])) m_toolTip->AddWindowTool(m_buttons[i].get(), tip);
     }
+    // The quick codes of the K-line chart in the keyboard type's variant.
+    ReloadQuickCodes();
     return 0;
 }
 
@@ -486,7 +488,13 @@ void CKChartPaneWnd::OnZoom(UINT id) {
 
 void CKChartPaneWnd::OnPaneActivate(BOOL active) {
     CPaneWnd::OnPaneActivate(active);
-    if (m_chart) m_chart->OnPaneActivate(active);
+    if (!m_chart || !m_chart->GetSafeHwnd()) return;
+    // Going behind, the chart's inspector values are refreshed as inactive
+    // ones; with the inspector current the chart is repainted.
+    if (!active) m_chart->RefreshToolValue();
+    if (CToolMgr* tools = GetToolMgr(); tools && tools->GetCurrentToolID() == CToolMgr::kInspector)
+        m_chart->Invalidate(FALSE);
+    m_chart->OnPaneActivate(active);
 }
 
 void CKChartPaneWnd::OnViewActivate(BOOL shown) {

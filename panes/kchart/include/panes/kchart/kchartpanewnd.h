@@ -529,7 +529,8 @@ private:
     int m_settingsFlag = 1;
     // While the main title's symbol menu is open.
     BOOL m_titleMenuOpen = FALSE;
-    // The quick codes (loaded on first use) and the command of the last one.
+    // The quick codes (loaded at creation, else on first use) and the
+    // command of the last one.
     ChartQuickCodeMap m_quickCodes;
     BOOL m_quickCodesLoaded = FALSE;
     std::shared_ptr<CChartCommand> m_quickCommand;
