@@ -294,6 +294,9 @@ TEST_F(KChartPane, ItsPoolHoldsTheShownSymbolOnly) {
     pane->SetSubscribed(FALSE);
     EXPECT_EQ(pool.GetPoolCount(), 0);
     EXPECT_EQ(pane->GetStockKey(), nullptr);
+    CString title;
+    pane->GetPaneTitle(&title, TRUE);
+    EXPECT_GT(title.Find(" 技術分析"), 0) << "a hidden pane's tab still names its symbol: " << title.GetString();
     pane->SetSubscribed(TRUE);
     ASSERT_EQ(pool.GetPoolCount(), 1);
     ASSERT_NE(pane->GetStockKey(), nullptr);

@@ -11,6 +11,7 @@
 #include "pages/view/paneframe.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <chrono>
 #include <cstdint>
@@ -129,9 +130,14 @@ void CKChartPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
     if (!out) return;
     CPaneWnd::GetPaneTitle(out, FALSE);
     if (!withSymbol || !GetChartModeData()) return;
-    CString name;
-    if (m_key) name = m_key->GetName();
-    if (name.IsEmpty()) GetChartModeData()->GetSymbol(name);
+    // The quote service's name of the settings' symbol (kind 2), else the id.
+    CString id, name;
+    GetChartModeData()->GetSymbol(id);
+    id.Trim();
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!id.IsEmpty() && table) table->LookUpSymbolGetString(2, id, "", name);
+    if (name.IsEmpty() && m_key) name = m_key->GetName();
+    if (name.IsEmpty()) name = id;
     name.Trim();
     if (!name.IsEmpty()) *out = name + " " + *out;
 }
