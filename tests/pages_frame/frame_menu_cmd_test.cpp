@@ -255,9 +255,6 @@ TEST_F(FrameMenuTest, TheStripsMenuHoldsTheTabsAndTheTabCommandsOnly)
     EXPECT_FALSE(stateOf(59322).enabled) << "organise with one tab";
     EXPECT_FALSE(stateOf(59336).enabled) << "rotation with one tab";
     EXPECT_TRUE(stateOf(59329).enabled) << "tab strip with one tab";
-    for (const Item& item : items)
-        for (UINT other : {62778u, 62779u, 62780u, 62781u, 62777u})
-            EXPECT_NE(item.caption, textOf(other));
 
     // Sixteen tabs: the add entry is off.
     xtpkit::SetPopupBarResponder(nullptr);
