@@ -239,17 +239,14 @@ TEST_F(FrameMenuTest, TheStripsMenuHoldsTheTabsAndTheTabCommandsOnly)
     ASSERT_TRUE(area && area->GetPageRecord());
     POINT at{4, 4};
     EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0), 255);
-    // One tab, a separator, then 59328 59323 59324 59322 - 59320 - 59329 - 59336.
-    ASSERT_EQ(items.size(), 12u);
+    // One tab, then 59328 59323 59324 59322 | 59320 | 59329 | 59336 (the
+    // separators start groups of the pop-up bar).
+    ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items[0].id, 1) << "a tab's item id is its position + 1";
     EXPECT_TRUE(items[0].state.checked);
-    const std::vector<UINT> order{59328, 59323, 59324, 59322, 0, 59320, 0, 59329, 0, 59336};
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i])
-            EXPECT_EQ(items[i + 2].caption, textOf(order[i])) << i;
-        else
-            EXPECT_TRUE(items[i + 2].caption.empty()) << "separator at " << i;
-    }
+    const std::vector<UINT> order{59328, 59323, 59324, 59322, 59320, 59329, 59336};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(items[i + 1].caption, textOf(order[i])) << i;
     EXPECT_EQ(stateOf(59328), (State{true, false})) << "add";
     EXPECT_FALSE(stateOf(59323).enabled) << "delete with one tab";
     EXPECT_FALSE(stateOf(59322).enabled) << "organise with one tab";
