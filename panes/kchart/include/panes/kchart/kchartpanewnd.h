@@ -122,6 +122,10 @@ public:
     void OnChartSettingsWritten() override;
     BOOL IsLogPerformance() override;
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
+    // The chart's double-click action: the main frame opens the page of the
+    // key's symbol (and the list, unless of type 5); main-frame action 51.
+    static constexpr int kOpenSymbolPageAction = 51;
+    BOOL OpenSymbolAction(CStockKey* key, CListID* list);
 
     // ---- the pane's own ----
     CKChartModeData* GetChartModeData() const;
