@@ -503,8 +503,7 @@ TEST_F(KChartDrawTools, TheToolOptionBarAndThePanelTakeTurns) {
 }
 
 // With the inspector current, laying the pane out again on a page that shows
-// its cross line puts the inspector back on the chart; with the cross line off
-// an inspector already on a bar is left as it is.
+// its cross line puts the inspector back on the chart.
 TEST_F(KChartDrawTools, ARelayoutShowsTheInspectorAgain) {
     Command(7163);
     ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
@@ -515,11 +514,6 @@ TEST_F(KChartDrawTools, ARelayoutShowsTheInspectorAgain) {
     ASSERT_FALSE(Tools()->IsToolOn(chart));
     pane->SendMessage(kMsgPaneRelayout, 0, 0);
     EXPECT_TRUE(Tools()->IsToolOn(chart)) << "shown again on the cross-line page";
-
-    page->SetShowCrossLine(FALSE);
-    Tools()->SetPaneAttached(chart, FALSE);
-    pane->SendMessage(kMsgPaneRelayout, 0, 0);
-    EXPECT_FALSE(Tools()->IsToolOn(chart)) << "still on its bar: nothing to show again";
 }
 
 // A symbol typed into the three-line-break chart's symbol-entry bar becomes

@@ -226,7 +226,10 @@ int CKChartPaneWnd::CancelDrawingTool(int) {
 }
 
 BOOL CKChartPaneWnd::WantsMessage(MSG* msg) {
-    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart ? TRUE : FALSE;
+    // The chart takes the space character; while a drawing tool is current
+    // the plain key messages go to it as to every tool window.
+    if (msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart) return TRUE;
+    return CPaneWnd::WantsMessage(msg);
 }
 
 CListID* CKChartPaneWnd::GetSymbolList() {
@@ -386,10 +389,19 @@ void CKChartPaneWnd::RelayoutClient(const CRect& client) {
     };
     const bool before = inspecting && onBar();
     m_chart->MoveWindow(chart, TRUE);
-    if (inspecting) {
+    if (inspecting && kline) {
         CPageViewWnd* view = GetPageView();
         CPageRecord* page = view ? view->GetPageRecord() : nullptr;
-        if ((!before && onBar()) || (page && page->GetShowCrossLine())) m_chart->OnToolChanged(TRUE);
+        double value = 0;
+        int date = 0, time = 0;
+        // The values shown again at the inspector's bar, without ending the
+        // tool (that would hide the main frame's inspection bar).
+        if (((!before && onBar()) || (page && page->GetShowCrossLine())) &&
+            kline->GetToolValue(std::max(kline->GetToolArea(), 0), &value, &date, &time)) {
+            kline->AttachTool();
+            tools->UpdateValue(kline, TRUE, value, date, time);
+            tools->EndUpdate(kline, TRUE);
+        }
     }
     UpdateInspectPanel();
 }
