@@ -1,5 +1,5 @@
 // The pane frame's cross-line and font commands, the update of the pop-ups it
-// owns, and the tab strip's menu that offers them.
+// owns, and the tab strip's menu.
 #include "frame_fixture.h"
 
 #include "dizi/multidoctabctrl.h"
@@ -197,49 +197,114 @@ TEST_F(FrameMenuTest, APopupOfTheFrameIsUpdatedThroughItsHandlers)
     sub.Detach();
 }
 
-TEST_F(FrameMenuTest, TheStripsMenuOffersTheCrossLineAndTheFontCommands)
+// The strip's menu holds the tabs, a separator and the ten entries of the
+// simplified interface, nothing more: with one tab delete, organise and
+// rotation are off and the tab strip entry on; a frame with 16 tabs offers
+// no further tab.
+TEST_F(FrameMenuTest, TheStripsMenuHoldsTheTabsAndTheTabCommandsOnly)
 {
-    OpenPage({AreaSpec{{{kFontMode, -1}, {kUserMode, -1}}}});
-    CPaneFrame* area = Frame(0);
-    CPageRecord* page = area ? area->GetPageRecord() : nullptr;
-    ASSERT_TRUE(page && FontPane());
-    area->GetPaneRecordAt(0)->GetCurrentModeData()->SetFontSize(10);
-
-    std::vector<std::pair<int, State>> items;
-    UINT choose = 0;
+    struct Item {
+        int id;
+        std::string caption;
+        State state;
+    };
+    std::vector<Item> items;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         items.clear();
         for (int i = 0; i < popup->GetControlCount(); ++i) {
             CXTPControl* control = popup->GetControl(i);
-            items.emplace_back(control->GetID(), State{control->GetEnabled() != FALSE, control->GetChecked() != FALSE});
+            items.push_back({control->GetID(), control->GetCaption().GetString(),
+                             State{control->GetEnabled() != FALSE, control->GetChecked() != FALSE}});
         }
         // SORVIK_PANE_FRAME_MENU_PNG=<file> writes the picture of the menu.
-        if (const char* path = std::getenv("SORVIK_PANE_FRAME_MENU_PNG"); path && choose == 0) {
+        if (const char* path = std::getenv("SORVIK_PANE_FRAME_MENU_PNG"))
             EXPECT_TRUE(win32ui::RenderWindowToPng(popup->GetSafeHwnd(), path));
-        }
-        return static_cast<int>(choose);
+        return 0;
     });
-    auto stateIn = [&](UINT id) {
-        for (const auto& [itemId, state] : items)
-            if (itemId == static_cast<int>(id))
-                return state;
-        ADD_FAILURE() << "no item " << id;
+    auto textOf = [](UINT id) {
+        CString text;
+        text.LoadString(id);
+        return std::string(text.GetString());
+    };
+    auto stateOf = [&](UINT stringId) {
+        for (const Item& item : items)
+            if (item.caption == textOf(stringId))
+                return item.state;
+        ADD_FAILURE() << "no entry " << stringId;
+        return State{false, false};
+    };
+
+    OpenPage({AreaSpec{{{kFontMode, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area && area->GetPageRecord());
+    POINT at{4, 4};
+    EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0), 255);
+    // One tab, then 59328 59323 59324 59322 | 59320 | 59329 | 59336 (the
+    // separators start groups of the pop-up bar).
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[0].id, 1) << "a tab's item id is its position + 1";
+    EXPECT_TRUE(items[0].state.checked);
+    const std::vector<UINT> order{59328, 59323, 59324, 59322, 59320, 59329, 59336};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(items[i + 1].caption, textOf(order[i])) << i;
+    EXPECT_EQ(stateOf(59328), (State{true, false})) << "add";
+    EXPECT_FALSE(stateOf(59323).enabled) << "delete with one tab";
+    EXPECT_FALSE(stateOf(59322).enabled) << "organise with one tab";
+    EXPECT_FALSE(stateOf(59336).enabled) << "rotation with one tab";
+    EXPECT_TRUE(stateOf(59329).enabled) << "tab strip with one tab";
+
+    // Sixteen tabs: the add entry is off.
+    xtpkit::SetPopupBarResponder(nullptr);
+}
+
+TEST_F(FrameMenuTest, TheStripsMenuOfSixteenTabsOffersNoFurtherTab)
+{
+    std::vector<State> states;
+    std::vector<std::string> captions;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* control = popup->GetControl(i);
+            captions.emplace_back(control->GetCaption().GetString());
+            states.push_back(State{control->GetEnabled() != FALSE, control->GetChecked() != FALSE});
+        }
+        return 0;
+    });
+    auto stateOf = [&](UINT stringId) {
+        CString text;
+        text.LoadString(stringId);
+        for (size_t i = 0; i < captions.size(); ++i)
+            if (captions[i] == text.GetString())
+                return states[i];
+        ADD_FAILURE() << "no entry " << stringId;
         return State{false, false};
     };
     POINT at{4, 4};
-    EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0), 255);
-    EXPECT_EQ(stateIn(kCrossLine), (State{true, true}));
-    EXPECT_EQ(stateIn(kLarger), (State{true, false}));
-    EXPECT_EQ(stateIn(kSmaller), (State{false, false})) << "the smallest size";
-    EXPECT_EQ(stateIn(kReset), (State{true, false}));
+    OpenPage({AreaSpec{std::vector<std::pair<int, int>>(16, {kFontMode, -1})}});
+    CPaneFrame* area = Frame(0);
+    area = Frame(0);
+    ASSERT_TRUE(area);
+    ASSERT_EQ(area->GetPaneCount(), 16);
+    area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0);
+    EXPECT_FALSE(stateOf(59328).enabled);
+    EXPECT_TRUE(stateOf(59323).enabled);
+}
 
-    choose = kCrossLine;
-    area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0);
-    EXPECT_FALSE(page->GetShowCrossLine()) << "the chosen item ran";
-    choose = kLarger;
-    area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0);
-    EXPECT_EQ(FontPane()->fontCommands, (std::vector<UINT>{kLarger}));
-    EXPECT_EQ(area->GetActiveIndex(), 0) << "no tab was chosen";
+// Message 2024 (a mode tool strip's settings changed) is answered 1 and
+// command 6137 (a strip's corner button) does nothing: the frame holds no strip.
+TEST_F(FrameMenuTest, AStripsNoticesReachTheFrameAndChangeNothing)
+{
+    OpenPage({AreaSpec{{{kFontMode, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area && FontPane());
+    CRect before;
+    FontPane()->GetWindowRect(&before);
+    EXPECT_EQ(area->SendMessage(2024, 0, 0), 1);
+    area->SendMessage(WM_COMMAND, 6137, 0);
+    win32ui::PumpPendingMessages();
+    CRect after;
+    FontPane()->GetWindowRect(&after);
+    EXPECT_EQ(after, before) << "no strip takes room";
+    EXPECT_TRUE(FontPane()->applied.empty());
 }
 
 TEST_F(FrameMenuTest, ASwitchedModeStartsWithNoDrawingTool)

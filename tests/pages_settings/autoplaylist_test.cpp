@@ -133,4 +133,24 @@ TEST_F(AutoPlay, FolderTextsAreRewrittenAndAMissingFileIsLeftAlone) {
     EXPECT_EQ(std::string(item.GetUrl()), "file://C:\\User\\A1\\Page\\p.qap");
 }
 
+// A read-only file has its attribute cleared and is rewritten all the same.
+TEST_F(AutoPlay, AReadOnlyFileIsRewritten) {
+    CAutoPlayListStore store;
+    store.Add(List("a", "1", {{"p", "file://C:\\User\\Page\\p.qap", 5}}));
+    ASSERT_TRUE(store.Save(folder()));
+    const auto file = home.path() / "AutoPlayList.xml";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    CAutoPlayListStore::ReplaceInFile("C:\\User", "C:\\User\\B2", folder());
+    EXPECT_NE(std::filesystem::status(file).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+    ASSERT_TRUE(store.Load(folder()));
+    CAutoPlayList* l = nullptr;
+    CAutoPlayItem item;
+    ASSERT_TRUE(store.GetAt(0, l));
+    ASSERT_TRUE(l->GetItem(0, item));
+    EXPECT_EQ(std::string(item.GetUrl()), "file://C:\\User\\B2\\Page\\p.qap");
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "chart/toolmgr.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
+#include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
@@ -507,6 +508,20 @@ TEST_F(KChartDrawTools, TheToolOptionBarAndThePanelTakeTurns) {
     relayout(1);
     EXPECT_TRUE(pane->IsInspectPanelShown());
     EXPECT_FALSE(bar->IsWindowVisible()) << "the panel shows them";
+}
+
+// With the inspector current, laying the pane out again on a page that shows
+// its cross line puts the inspector back on the chart.
+TEST_F(KChartDrawTools, ARelayoutShowsTheInspectorAgain) {
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    CPageRecord* page = view->GetPageRecord();
+    ASSERT_TRUE(page);
+    page->SetShowCrossLine(TRUE);
+    Tools()->SetPaneAttached(chart, FALSE);
+    ASSERT_FALSE(Tools()->IsToolOn(chart));
+    pane->SendMessage(kMsgPaneRelayout, 0, 0);
+    EXPECT_TRUE(Tools()->IsToolOn(chart)) << "shown again on the cross-line page";
 }
 
 // A symbol typed into the three-line-break chart's symbol-entry bar becomes

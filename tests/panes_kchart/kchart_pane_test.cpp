@@ -276,6 +276,33 @@ TEST_F(KChartPane, NewSymbolReloads) {
     EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
 }
 
+// The pane's own pool, named at start-up, holds exactly the shown symbol's
+// key: a new symbol takes the old one's place, a hidden pane drops it and a
+// pane shown again subscribes its symbol anew.
+TEST_F(KChartPane, ItsPoolHoldsTheShownSymbolOnly) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    const CStockkeyPoolMgr& pool = pane->GetQuotePool();
+    EXPECT_FALSE(pool.GetName().IsEmpty());
+    ASSERT_EQ(pool.GetPoolCount(), 1);
+    EXPECT_EQ(pool.GetPoolStockKey("2330.TW"), pane->GetStockKey());
+
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    ASSERT_EQ(pool.GetPoolCount(), 1);
+    EXPECT_EQ(pool.GetPoolStockKey("2330.TW"), nullptr);
+    EXPECT_EQ(pool.GetPoolStockKey("2317.TW"), pane->GetStockKey());
+
+    pane->SetSubscribed(FALSE);
+    EXPECT_EQ(pool.GetPoolCount(), 0);
+    EXPECT_EQ(pane->GetStockKey(), nullptr);
+    CString title;
+    pane->GetPaneTitle(&title, TRUE);
+    EXPECT_GT(title.Find(" 技術分析"), 0) << "a hidden pane's tab still names its symbol: " << title.GetString();
+    pane->SetSubscribed(TRUE);
+    ASSERT_EQ(pool.GetPoolCount(), 1);
+    ASSERT_NE(pane->GetStockKey(), nullptr);
+    EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2317.TW"));
+}
+
 // The settings' layout flag reaches the chart window with the rest of the
 // settings, and what the window writes back (it clears the flag when it lays
 // its areas out anew) reaches the settings.

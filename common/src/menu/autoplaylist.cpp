@@ -19,6 +19,7 @@
 #include "win32/msgbox.h"
 #include "win32/files.h"
 #include "win32/ole.h"
+#include "win32/winbase.h"
 #include "win32/winuser.h"
 #include "zirevu/textutil.h"
 #include "zirevu/xmldoc.h"
@@ -229,6 +230,8 @@ void CAutoPlayListStore::ReplaceInFile(const CString& from, const CString& to, c
         out += '\n';
         start = end + 1;
     }
+    // A read-only file is written all the same.
+    ::SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
     if (!CXmlWriter::SaveText(path, out))
         ::MessageBox(nullptr, "Can not write to " + path, "Can not write file!", MB_OK);
 }

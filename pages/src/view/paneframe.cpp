@@ -22,7 +22,6 @@
 #include "pages/modes/modeclasstable.h"
 #include "pages/records/defaultpanerecord.h"
 #include "pages/modes/modedata.h"
-#include "pages/modes/modetooldlg.h"
 #include "pages/records/pagerecord.h"
 #include "pages/records/pagesetrecord.h"
 #include "pages/view/pageviewwnd.h"
@@ -63,13 +62,6 @@ constexpr UINT kCmdFrameNothing = 6137;
 constexpr UINT kMsgModeToolChanged = 2024;
 constexpr UINT kCmdFramePaneWizard = 6102;
 constexpr UINT kStrWizardSameMode = 43511;
-// The tab menu's entry of the mode tool strip.
-constexpr UINT kStrModeStrip = 62777;
-// The tab menu's entries of the cross line and the font commands.
-constexpr UINT kStrCrossLine = 62778;
-constexpr UINT kStrFontLarger = 62779;
-constexpr UINT kStrFontSmaller = 62780;
-constexpr UINT kStrFontReset = 62781;
 
 // Strip colours of a horizontal strip and of a vertical one (colour-scheme
 // entries).
@@ -164,9 +156,7 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_UPDATE_COMMAND_UI(kCmdFramePaneWizard, OnUpdatePaneWizard)
     ON_COMMAND(kCmdFrameNextTab, OnNextTab)
     ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
-    ON_COMMAND(kCmdFrameNothing, OnModeStripCorner)
-    ON_COMMAND(kCmdFrameModeStrip, OnModeStripCmd)
-    ON_UPDATE_COMMAND_UI(kCmdFrameModeStrip, OnUpdateModeStripCmd)
+    ON_COMMAND(kCmdFrameNothing, OnNothing)
     ON_MESSAGE(kMsgModeToolChanged, OnModeToolChanged)
     ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
     ON_MESSAGE(CMultiDocTabCtrl::kTabClose, OnTabClosed)
@@ -561,7 +551,6 @@ void CPaneFrame::OnDestroy()
         delete m_pMsgWnd;
         m_pMsgWnd = nullptr;
     }
-    m_modeStrip.reset();
     ClearTabs();
     CWnd::OnDestroy();
 }
@@ -578,8 +567,6 @@ CRect CPaneFrame::PaneRect() const
         rect.DeflateRect(2, 2);
     if (IsTabStripShown() && !bare)
         rect.top += kPaneFrameStripHeight + 1;
-    if (m_modeStrip && m_modeStrip->GetSafeHwnd())
-        rect.top += kPaneFrameModeStripHeight + 1;
     return rect;
 }
 
@@ -624,16 +611,6 @@ void CPaneFrame::RecalcLayout()
             m_tabStrip->RecalcLayout();
         }
         rect.top = row.bottom + 1;
-    }
-
-    UpdateModeStrip();
-    if (m_modeStrip && m_modeStrip->GetSafeHwnd()) {
-        const int height = std::min<int>(kPaneFrameModeStripHeight, std::max<int>(0, static_cast<int>(rect.Height())));
-        m_modeStrip->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
-        m_modeStrip->ShowWindow(m_bMessageShown ? SW_HIDE : SW_SHOW);
-        rect.top += kPaneFrameModeStripHeight + 1;
-        if (rect.top > rect.bottom)
-            rect.top = rect.bottom;
     }
 
     const int active = GetActiveIndex();
@@ -940,11 +917,6 @@ void CPaneFrame::UpdateTabName(int index, BOOL withSymbol)
         m_tabStrip->SetItemText(index, caption);
     }
     CPaneRecord* active = GetActivePaneRecord();
-    // The active pane's new symbol or settings show in its mode tool strip.
-    if (index == GetActiveIndex() && m_modeStrip && m_modeStrip->GetSafeHwnd() && active &&
-        active == m_modeStripRecord && active->GetModeNo() == m_modeStripMode)
-        if (CModeData* data = active->GetCurrentModeData())
-            m_modeStrip->SetModeData(data);
     if (!IsMultiSync()) {
         m_strCaption.Empty();
     } else if (active) {
@@ -1515,79 +1487,9 @@ void CPaneFrame::OnZoomButton()
 
 void CPaneFrame::OnNothing() {}
 
-// ---- the mode tool strip ----
-
-void CPaneFrame::SetModeStripOn(BOOL on)
-{
-    m_bModeStripOn = on ? TRUE : FALSE;
-    RecalcLayout();
-    if (m_hWnd)
-        Invalidate(FALSE);
-}
-
-void CPaneFrame::UpdateModeStrip()
-{
-    CPaneRecord* record = GetActivePaneRecord();
-    const int mode = record ? record->GetModeNo() : 0;
-    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
-    CRuntimeClass* stripClass = mode > 0 && data ? GetModeToolClass(mode) : nullptr;
-    if (!m_bModeStripOn || !stripClass) {
-        m_modeStrip.reset();
-        m_modeStripRecord = nullptr;
-        m_modeStripMode = -1;
-        return;
-    }
-    if (m_modeStrip && m_modeStrip->GetSafeHwnd() && m_modeStripRecord == record && m_modeStripMode == mode)
-        return;
-    m_modeStrip.reset();
-    m_modeStripRecord = nullptr;
-    m_modeStripMode = -1;
-    std::unique_ptr<CBaseModeToolDlg> strip(dynamic_cast<CBaseModeToolDlg*>(stripClass->CreateObject()));
-    if (!strip)
-        return;
-    // The strip takes the colours of the pane's title band.
-    if (CColorSet* scheme = GetColorSetOfWnd(this)) {
-        strip->SetBackColor(scheme->GetColor(20));
-        strip->SetTextColor(scheme->GetColor(21));
-    }
-    if (!strip->CreateDlg(this))
-        return;
-    strip->SetModeData(data);
-    m_modeStrip = std::move(strip);
-    m_modeStripRecord = record;
-    m_modeStripMode = mode;
-}
-
-LRESULT CPaneFrame::OnModeToolChanged(WPARAM, LPARAM)
-{
-    CPaneRecord* record = GetActivePaneRecord();
-    CPaneWnd* pane = GetActivePaneWnd();
-    if (!m_modeStrip || !record || !pane || record != m_modeStripRecord)
-        return 1;
-    CModeData* edited = m_modeStrip->GetModeData();
-    if (edited && record->GetModeNo() == m_modeStripMode)
-        pane->ApplyModeData(edited);
-    return 1;
-}
-
-void CPaneFrame::OnModeStripCmd() { SetModeStripOn(!m_bModeStripOn); }
-
-void CPaneFrame::OnUpdateModeStripCmd(CCmdUI* pCmdUI)
-{
-    CPaneRecord* record = GetActivePaneRecord();
-    const int mode = record ? record->GetModeNo() : 0;
-    pCmdUI->Enable(mode > 0 && GetModeToolClass(mode) != nullptr);
-    pCmdUI->SetCheck(m_bModeStripOn ? 1 : 0);
-}
-
-void CPaneFrame::OnModeStripCorner()
-{
-    // The strip goes at the next layout: its button's click is still running.
-    if (!m_bModeStripOn)
-        return;
-    m_bModeStripOn = FALSE;
-    PostMessage(WM_COMMAND, kCmdFrameLayout, 0);
-}
+// A mode tool strip's settings copy changed (message 2024): answered 1; no
+// window of the frame holds a strip.
+LRESULT CPaneFrame::OnModeToolChanged(WPARAM, LPARAM) { return 1; }
 
 void CPaneFrame::OnDeleteTab()
 {
@@ -1676,7 +1578,7 @@ BOOL CPaneFrame::ApplyTabOrder(const std::vector<CString>& names, const std::vec
 void CPaneFrame::OnArrangeTabs()
 {
     CPageSetRecord* set = GetPageSet();
-    if (!set || set->m_nLock || set->m_nSystem || set->m_nRotate || IsRotating() || GetPaneCount() <= 1)
+    if (!set || set->m_nSystem || set->m_nRotate || IsRotating() || GetPaneCount() <= 1)
         return;
     std::vector<CString> names;
     std::vector<int> order;
@@ -1867,7 +1769,8 @@ void CPaneFrame::OnUpdateShowTabs(CCmdUI* pCmdUI)
 void CPaneFrame::OnUpdateArrangeTabs(CCmdUI* pCmdUI)
 {
     CPageSetRecord* set = GetPageSet();
-    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && !IsRotating() && GetPaneCount() != 1);
+    // A locked page's tabs may still be put in order.
+    pCmdUI->Enable(set && !set->m_nSystem && !set->m_nRotate && !IsRotating() && GetPaneCount() != 1);
 }
 
 LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
@@ -1932,28 +1835,6 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
             commands.emplace_back(id, e.command);
         }
     }
-    {
-        // The mode tool strip of the active pane, in every interface mode.
-        CPaneRecord* record = GetActivePaneRecord();
-        const int mode = record ? record->GetModeNo() : 0;
-        const bool stripped = mode > 0 && GetModeToolClass(mode) != nullptr;
-        menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
-        const UINT id = static_cast<UINT>(menu.GetMenuItemCount());
-        menu.AppendMenu(MF_STRING | (stripped ? 0 : MF_GRAYED) | (m_bModeStripOn ? MF_CHECKED : 0), id,
-                        LoadText(kStrModeStrip));
-        commands.emplace_back(id, kCmdFrameModeStrip);
-    }
-    // The page's cross line and the active pane's font: items of their own
-    // commands, whose states the frame's update handlers give.
-    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
-    for (const auto& [text, command] : {std::pair{kStrCrossLine, kCmdFrameCrossLine},
-                                        std::pair{kStrFontLarger, kCmdFrameFontLarger},
-                                        std::pair{kStrFontSmaller, kCmdFrameFontSmaller},
-                                        std::pair{kStrFontReset, kCmdFrameFontReset}})
-        menu.AppendMenu(MF_STRING, command, LoadText(text));
-    // The menu is tracked without pop-up notices: the frame brings its items
-    // up to date itself, as for any pop-up it owns.
-    SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu.GetSafeHmenu()), MAKELPARAM(0, FALSE));
     CPoint screen(point->x, point->y);
     ClientToScreen(&screen);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(
@@ -1966,10 +1847,6 @@ LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
             SendMessage(WM_COMMAND, command, 0);
             return 255;
         }
-    if (chosen == kCmdFrameCrossLine || (chosen >= kCmdFrameFontLarger && chosen <= kCmdFrameFontReset)) {
-        SendMessage(WM_COMMAND, chosen, 0);
-        return 255;
-    }
     const int tab = static_cast<int>(chosen) - 1;
     if (tab >= n || tab == active)
         return 255;

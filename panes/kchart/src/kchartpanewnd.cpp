@@ -22,6 +22,8 @@
 #include "pages/modes/modedata.h"
 #include "pages/view/frametools.h"
 #include "pages/view/paneframe.h"
+#include "pages/view/pageviewwnd.h"
+#include "pages/records/pagerecord.h"
 #include "panes/kchart/inspwnd.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -108,6 +110,9 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The name of the pane's subscription pool.
+constexpr char kPanePoolName[] = "KChartPane";
 
 CQVLog& PaneLog() {
     static CQVLog log("KChartPaneWnd");
@@ -221,7 +226,10 @@ int CKChartPaneWnd::CancelDrawingTool(int) {
 }
 
 BOOL CKChartPaneWnd::WantsMessage(MSG* msg) {
-    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart ? TRUE : FALSE;
+    // The chart takes the space character; while a drawing tool is current
+    // the plain key messages go to it as to every tool window.
+    if (msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart) return TRUE;
+    return CPaneWnd::WantsMessage(msg);
 }
 
 CListID* CKChartPaneWnd::GetSymbolList() {
@@ -267,6 +275,8 @@ int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
         CString tip;
         if (tip.LoadString(kButtonTips[i])) m_toolTip->AddWindowTool(m_buttons[i].get(), tip);
     }
+    // The quick codes of the K-line chart in the keyboard type's variant.
+    ReloadQuickCodes();
     return 0;
 }
 
@@ -278,6 +288,7 @@ void CKChartPaneWnd::OnDestroy() {
 
 void CKChartPaneWnd::InitialUpdate() {
     CKChartModeData* data = GetChartModeData();
+    if (!IsReady()) m_pool.Init(kPanePoolName);
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
     if (m_vScroll->GetSafeHwnd()) m_vScroll->ColorSetChange(SchemeStyle(this));
     LoadSymbolList();
@@ -326,9 +337,13 @@ CRect CKChartPaneWnd::GetStripRect(const CRect& client) const {
 CRect CKChartPaneWnd::ChartAndStripRect(const CRect& client) {
     CRect r = client;
     LayoutInspectPanel(r);
-    // In bare full screen the strip lies below the client area, so that only
-    // the chart and the panel are seen.
-    if (IsFullScreenBare(this)) r.bottom += kStripHeight;
+    // In bare full screen the strip lies below the client area, and a
+    // vertical scroll bar beyond its right edge, so that only the chart and
+    // the panel are seen.
+    if (IsFullScreenBare(this)) {
+        r.bottom += kStripHeight;
+        if (m_chart && m_chart->WantsVerticalScrollBar()) r.right += kVScrollWidth;
+    }
     return r;
 }
 
@@ -361,7 +376,33 @@ void CKChartPaneWnd::RelayoutClient(const CRect& client) {
         }
         m_vScroll->ShowWindow(vertical ? SW_SHOW : SW_HIDE);
     }
+    // With the inspector current: whether its position lies on a bar before
+    // and after the move; one that comes onto a bar, or a page showing its
+    // cross line, shows the inspector's values again.
+    CToolMgr* tools = GetToolMgr();
+    const bool inspecting = tools && tools->GetCurrentToolID() == CToolMgr::kInspector;
+    auto* kline = dynamic_cast<CTAChartWnd*>(m_chart);
+    auto onBar = [kline] {
+        double value = 0;
+        int date = 0, time = 0;
+        return kline && kline->GetToolValue(std::max(kline->GetToolArea(), 0), &value, &date, &time) != FALSE;
+    };
+    const bool before = inspecting && onBar();
     m_chart->MoveWindow(chart, TRUE);
+    if (inspecting && kline) {
+        CPageViewWnd* view = GetPageView();
+        CPageRecord* page = view ? view->GetPageRecord() : nullptr;
+        double value = 0;
+        int date = 0, time = 0;
+        // The values shown again at the inspector's bar, without ending the
+        // tool (that would hide the main frame's inspection bar).
+        if (((!before && onBar()) || (page && page->GetShowCrossLine())) &&
+            kline->GetToolValue(std::max(kline->GetToolArea(), 0), &value, &date, &time)) {
+            kline->AttachTool();
+            tools->UpdateValue(kline, TRUE, value, date, time);
+            tools->EndUpdate(kline, TRUE);
+        }
+    }
     UpdateInspectPanel();
 }
 
@@ -459,7 +500,13 @@ void CKChartPaneWnd::OnZoom(UINT id) {
 
 void CKChartPaneWnd::OnPaneActivate(BOOL active) {
     CPaneWnd::OnPaneActivate(active);
-    if (m_chart) m_chart->OnPaneActivate(active);
+    if (!m_chart || !m_chart->GetSafeHwnd()) return;
+    // Going behind, the chart's inspector values are refreshed as inactive
+    // ones; with the inspector current the chart is repainted.
+    if (!active) m_chart->RefreshToolValue();
+    if (CToolMgr* tools = GetToolMgr(); tools && tools->GetCurrentToolID() == CToolMgr::kInspector)
+        m_chart->Invalidate(FALSE);
+    m_chart->OnPaneActivate(active);
 }
 
 void CKChartPaneWnd::OnViewActivate(BOOL shown) {
@@ -473,7 +520,7 @@ CKChartModeData* CKChartPaneWnd::GetChartModeData() const { return dynamic_cast<
 
 KChartViewSettings* CKChartPaneWnd::GetChartViewSettings() { return GetChartModeData() ? &m_view : nullptr; }
 
-CStockKey* CKChartPaneWnd::GetChartStockKey() { return m_key.get(); }
+CStockKey* CKChartPaneWnd::GetChartStockKey() { return m_key; }
 
 int CKChartPaneWnd::GetChartFreq() {
     CKChartModeData* data = GetChartModeData();

@@ -295,7 +295,7 @@ void CKChartPaneWnd::BuildQuoteBar(CStockKey* key, QVHistData* bars, int freq) {
     if (IsQHYFreq(freq)) SetPeriodEndDate(key, &b);
 }
 
-int CKChartPaneWnd::AddKChartQuoteData() { return AddKChartQuoteData(m_key.get(), m_quoteBars.get(), -1); }
+int CKChartPaneWnd::AddKChartQuoteData() { return AddKChartQuoteData(m_key, m_quoteBars.get(), -1); }
 
 int CKChartPaneWnd::AddKChartQuoteData(CStockKey* key, QVHistData* bars, int date) {
     if (!key || !key->IsQuoteValid() || !bars || !GetChartModeData()) return 0;

@@ -165,7 +165,7 @@ void CKChartPaneWnd::EditFreqPopup(CMenu* freq) {
         for (UINT id : kAdjustedFreqCommands) freq->DeleteMenu(id, MF_BYCOMMAND);
     for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id)
         freq->CheckMenuItem(id, MF_BYCOMMAND |
-                                    (kchartfreq::OfCommand(id) == GetFrequency(m_key.get()) ? MF_CHECKED : MF_UNCHECKED));
+                                    (kchartfreq::OfCommand(id) == GetFrequency(m_key) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 BOOL CKChartPaneWnd::BuildFreqMenu(CMenu* menu) {
@@ -337,10 +337,10 @@ void CKChartPaneWnd::OnFreqCommand(UINT id) {
     const int freq = kchartfreq::OfCommand(id);
     // The frequency the chart shows (adjusted prices without adjusted data
     // show the plain ones) is not chosen again.
-    if (freq == 0 || freq == GetFrequency(m_key.get())) return;
+    if (freq == 0 || freq == GetFrequency(m_key)) return;
     data->SetFreq(freq);
     // Minute charts follow the minute ticks, the others the trades.
-    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key)) > 0 ? 51 : 1, 0, 0);
     FillViewSettings();
     if (m_chart) m_chart->OnFreqChanged();
     AddKChartQuoteData();
@@ -352,7 +352,7 @@ void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* ui) {
     if (!ui) return;
     CKChartModeData* data = GetChartModeData();
     ui->Enable(TRUE);
-    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == GetFrequency(m_key.get()) ? 1 : 0);
+    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == GetFrequency(m_key) ? 1 : 0);
 }
 
 void CKChartPaneWnd::OnChartTypeCommand(UINT id) {

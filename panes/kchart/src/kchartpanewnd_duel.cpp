@@ -5,6 +5,8 @@
 #include "chart/kchartmodedata.h"
 #include "chart/tabasewnd.h"
 #include "common/symbol/symbolinput.h"
+#include "pages/view/paneservices.h"
+#include "qvsymbol/qvsymbol.h"
 
 void CKChartPaneWnd::OnCompareSymbolCommand() {
     CKChartModeData* data = GetChartModeData();
@@ -25,5 +27,21 @@ void CKChartPaneWnd::OnCompareSymbolCommand() {
 
 void CKChartPaneWnd::LinkChartSymbol(const CString& id, BOOL openPage) {
     if (id.IsEmpty()) return;
-    NotifyPageSymbol(id, openPage, TRUE, CString(), -1);
+    if (!openPage) {
+        NotifyPageSymbol(id, FALSE, TRUE, CString(), -1);
+        return;
+    }
+    // A double click on a title: the main frame opens the symbol's page.
+    if (m_key && id == CString(m_key->GetID())) {
+        OpenSymbolAction(m_key, GetSymbolList());
+        return;
+    }
+    CListID* list = GetSymbolList();
+    RequestMainFrameAction(kOpenSymbolPageAction,
+                           JoinSymbolAndList(id, list && list->GetType() != 5 ? list->ToString() : CString()));
+}
+
+BOOL CKChartPaneWnd::OpenSymbolAction(CStockKey* key, CListID* list) {
+    const CString text = BuildSymbolText(key, list, TRUE);
+    return !text.IsEmpty() && RequestMainFrameAction(kOpenSymbolPageAction, text);
 }

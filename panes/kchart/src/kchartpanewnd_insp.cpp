@@ -219,9 +219,9 @@ void CKChartPaneWnd::UpdateInspectPanel() {
     int close = 0, date = 0, timeKey = 0;
     ToolPoint pt;
     int hasRange = 0;
-    if (m_key && engine && engine->GetLastBarInfo(m_key.get(), &close, &date, &timeKey, true) &&
-        engine->FindToolPoint(m_key.get(), true, date, timeKey, close, &pt, &hasRange))
-        BuildInspectGroups(chart, m_key.get(), pt, &groups);
+    if (m_key && engine && engine->GetLastBarInfo(m_key, &close, &date, &timeKey, true) &&
+        engine->FindToolPoint(m_key, true, date, timeKey, close, &pt, &hasRange))
+        BuildInspectGroups(chart, m_key, pt, &groups);
     if (!areasChanged && SameGroups(groups, m_inspect->GetGroups())) return;
     m_inspect->SetGroups(groups);
     m_inspect->Invalidate(FALSE);
@@ -233,10 +233,10 @@ BOOL CKChartPaneWnd::InspectAt(POINT chartPoint) {
     if (!engine || !m_key || !m_inspect->GetSafeHwnd() || !(m_inspect->GetStyle() & WS_VISIBLE)) return FALSE;
     ToolPoint pt;
     bool beyond = false;
-    if (!engine->GetPointAt(m_key.get(), 0, chart->GetAreaRect(0), chartPoint.x, chartPoint.y, &pt, &beyond) || beyond)
+    if (!engine->GetPointAt(m_key, 0, chart->GetAreaRect(0), chartPoint.x, chartPoint.y, &pt, &beyond) || beyond)
         return FALSE;
     std::vector<InspectGroup> groups;
-    if (!BuildInspectGroups(chart, m_key.get(), pt, &groups)) return FALSE;
+    if (!BuildInspectGroups(chart, m_key, pt, &groups)) return FALSE;
     m_inspect->SetGroups(groups);
     m_inspect->Invalidate(FALSE);
     m_inspect->UpdateWindow();

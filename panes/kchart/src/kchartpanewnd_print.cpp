@@ -5,6 +5,7 @@
 
 #include "chart/tabasewnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qviconbutton.h"
 #include "pages/view/paneservices.h"
@@ -33,7 +34,8 @@ void CKChartPaneWnd::DrawContent(CDC* pDC, int scale) {
     if (client.IsRectEmpty()) return;
     // The program's one memory DC (the final picture when no child view of
     // the main frame is active); drawn there at scale 1 and copied over.
-    CDC* mem = GetSharedMemDC(client.Width(), client.Height(), GetActiveChildView() ? 0 : 1);
+    const int finalTarget = GetActiveChildView() ? 0 : 1;
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height(), finalTarget);
     CDC* dc = mem ? mem : pDC;
     const int f = mem ? 1 : std::max(scale, 1);
 
@@ -61,5 +63,6 @@ void CKChartPaneWnd::DrawContent(CDC* pDC, int scale) {
         const CRect r = ShownRectIn(this, button.get());
         drawAt(r, [&] { button->Printing(dc, 0, 0, f * r.Width(), f * r.Height()); });
     }
-    if (mem) pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    // Into a view's print or preview in tiles, else in one copy.
+    if (mem) CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, finalTarget);
 }

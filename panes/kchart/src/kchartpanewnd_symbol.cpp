@@ -11,6 +11,7 @@
 #include "pages/view/paneframe.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
 
 #include <chrono>
 #include <cstdint>
@@ -81,10 +82,10 @@ CString CKChartPaneWnd::GetFirstListSymbol() const {
 
 BOOL CKChartPaneWnd::ResubscribeSymbol() {
     CKChartModeData* data = GetChartModeData();
-    // The pane's key is its whole pool: the one symbol it shows. It is a
-    // chart key, so that minute charts read the live minute bars.
-    if (m_key) m_key->Reset();
-    m_key.reset();
+    // The pane's pool holds the one symbol it shows, in a chart key, so that
+    // minute charts read the live minute bars.
+    m_pool.ClearPoolStockKey();
+    m_key = nullptr;
     m_keySymbol.Empty();
     if (!data) return FALSE;
     CString symbol;
@@ -94,11 +95,12 @@ BOOL CKChartPaneWnd::ResubscribeSymbol() {
     auto key = std::make_unique<CTAStockKey>();
     if (!key->Setup(symbol)) return FALSE;
     key->UpdateQuote();
-    m_key = std::move(key);
+    m_key = static_cast<CTAStockKey*>(m_pool.AdoptPoolStockKey(std::move(key)));
+    if (!m_key) return FALSE;
     m_keySymbol = symbol;
     // The trade ticks for day and longer charts, the minute ticks for
     // minute charts.
-    m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+    m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key)) > 0 ? 51 : 1, 0, 0);
     // A figure being drawn on the chart starts again on the new symbol.
     if (GetToolMgr() && m_chart && m_chart->IsToolTracking()) {
         m_chart->CancelTool();
@@ -108,7 +110,7 @@ BOOL CKChartPaneWnd::ResubscribeSymbol() {
     m_quoteBars.reset(new (std::nothrow) QVHistData[kQuoteBarCount]());
     if (!m_quoteBars) return TRUE;
     AddKChartQuoteData();
-    if (m_chart) m_chart->OnQuoteUpdated(m_key.get());
+    if (m_chart) m_chart->OnQuoteUpdated(m_key);
     return TRUE;
 }
 
@@ -128,9 +130,14 @@ void CKChartPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
     if (!out) return;
     CPaneWnd::GetPaneTitle(out, FALSE);
     if (!withSymbol || !GetChartModeData()) return;
-    CString name;
-    if (m_key) name = m_key->GetName();
-    if (name.IsEmpty()) GetChartModeData()->GetSymbol(name);
+    // The quote service's name of the settings' symbol (kind 2), else the id.
+    CString id, name;
+    GetChartModeData()->GetSymbol(id);
+    id.Trim();
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!id.IsEmpty() && table) table->LookUpSymbolGetString(2, id, "", name);
+    if (name.IsEmpty() && m_key) name = m_key->GetName();
+    if (name.IsEmpty()) name = id;
     name.Trim();
     if (!name.IsEmpty()) *out = name + " " + *out;
 }
@@ -226,8 +233,9 @@ void CKChartPaneWnd::SetSubscribed(BOOL active) {
         }
         PostMessage(kMsgPaneRelayout, 0, 0);
     } else {
-        if (m_key) m_key->Reset();
-        m_key.reset();
+        // A hidden pane drops every key of its pool.
+        m_pool.ClearPoolStockKey();
+        m_key = nullptr;
         m_keySymbol.Empty();
     }
     if (m_chart) m_chart->OnPaneActivate(active);
@@ -294,7 +302,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             if (lParam) {
                 int16_t freq = 0;
                 std::memcpy(&freq, reinterpret_cast<const char*>(lParam) + 20, sizeof freq);
-                if (freq != CStockKey::beta_From(MapFrequency(m_key.get(), GetFrequency(m_key.get())), FALSE)) return result;
+                if (freq != CStockKey::beta_From(MapFrequency(m_key, GetFrequency(m_key)), FALSE)) return result;
             }
             break;
         case VDS_GROUP_TYPE:
@@ -310,12 +318,12 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         default:
             break;
         }
-        if (m_chart) m_chart->OnQuoteUpdated(m_key.get());
+        if (m_chart) m_chart->OnQuoteUpdated(m_key);
     }
     // Whether new trade ticks (or, on a minute chart, new minute bars) came,
     // asked before the chart window takes them from the shared key.
     const bool ticksNew = m_key->IsTickUpdated(TICK_TRADE) ||
-                          (QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 && m_key->IsTickUpdated(TICK_MINUTE_BARS));
+                          (QVFrequencyMinutes(GetFrequency(m_key)) > 0 && m_key->IsTickUpdated(TICK_MINUTE_BARS));
     if (m_chart) {
         const auto t0 = std::chrono::steady_clock::now();
         m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
@@ -332,7 +340,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         if (IsLogPerformance())
             if (const long long ms = MsSince(t0); ms > kSlowStepMs)
                 PaneLog().Write(64, "KChartPaneWnd AddKChartQuoteData(Freq:%d) over elapse([%d]millisecs, message=[%d])!",
-                                GetFrequency(m_key.get()), static_cast<int>(ms), kind);
+                                GetFrequency(m_key), static_cast<int>(ms), kind);
         if (m_chart) m_chart->Invalidate(TRUE);
     }
     if (handled) UpdateInspectPanel();
@@ -437,7 +445,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     const bool rotationChanged = current->GetSymbolRotate() != wanted->GetSymbolRotate() ||
                                  current->GetSymbolCycleTime() != wanted->GetSymbolCycleTime();
     const CListID oldList = current->GetWatchListID();
-    const int oldShownFreq = GetFrequency(m_key.get());
+    const int oldShownFreq = GetFrequency(m_key);
     current->CopyFrom(*wanted);
     // A new watch list is bound and made; the page view shows the pane's
     // new list.
@@ -465,7 +473,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     if (m_chart && newType == oldType) {
         if (symbolChanged) m_chart->OnSymbolChanged();
         else if (current->GetFreqType() != oldFreq) {
-            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key)) > 0 ? 51 : 1, 0, 0);
             m_chart->OnFreqChanged();
         }
         else {
@@ -477,7 +485,7 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
         GetClientRect(&client);
         RelayoutClient(client);
         m_chart->RefreshToolValue();
-        if (!symbolChanged && GetFrequency(m_key.get()) != oldShownFreq) AddKChartQuoteData();
+        if (!symbolChanged && GetFrequency(m_key) != oldShownFreq) AddKChartQuoteData();
         return TRUE;
     }
     if (!CreateChartWnd(newType)) {

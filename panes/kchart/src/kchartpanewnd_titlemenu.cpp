@@ -60,7 +60,7 @@ CRect CKChartPaneWnd::TitleSymbolRect(int which) const {
 }
 
 CStockKey* CKChartPaneWnd::TitleSymbolKey(int which) const {
-    if (which == kMainTitleSymbol) return m_key.get();
+    if (which == kMainTitleSymbol) return m_key;
     if (which != kCompareTitleSymbol) return nullptr;
     auto* duel = dynamic_cast<CDuelChartWnd*>(m_chart);
     return duel && duel->IsTwoSymbols() ? duel->GetSecondKey() : nullptr;

@@ -156,6 +156,20 @@ BOOL CStockkeyPoolMgr::AddPoolStockKey(const char* id, bool bReplace, bool bSubs
     return TRUE;
 }
 
+CStockKey* CStockkeyPoolMgr::AdoptPoolStockKey(std::unique_ptr<CStockKey> key) {
+    if (!key) return nullptr;
+    std::string id = key->GetID().str();
+    if (id.empty()) return nullptr;
+    int lists = 0;
+    if (auto it = m_keys.find(std::string_view(id)); it != m_keys.end()) {
+        lists = it->second.lists;
+        m_keys.erase(it);
+    }
+    CStockKey* raw = key.get();
+    m_keys.emplace(std::move(id), Entry{std::move(key), lists, true});
+    return raw;
+}
+
 CStockKey* CStockkeyPoolMgr::GetPoolStockKey(std::string_view id) const {
     auto it = m_keys.find(id);
     return it == m_keys.end() ? nullptr : it->second.key.get();

@@ -53,9 +53,6 @@ inline constexpr UINT kCmdFrameDeleteTab = 6128;
 inline constexpr UINT kCmdFrameRenameTab = 6130;
 inline constexpr UINT kCmdFrameShowTabs = 6133;
 inline constexpr UINT kCmdFrameRotation = 6135;
-// Shows or hides the mode tool strip of the area's active pane.
-inline constexpr UINT kCmdFrameModeStrip = 6138;
-inline constexpr int kPaneFrameModeStripHeight = 24;
 inline constexpr UINT kCmdMainZoomArea = 6206;
 // Drawing tools: command 7150 + tool id (7150 the select-and-edit tool, 7163
 // the inspector, 7170 the time section).
@@ -76,8 +73,6 @@ inline constexpr UINT kCmdFrameFontSmaller = 6106;
 inline constexpr UINT kCmdFrameFontReset = 6107;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
-
-class CBaseModeToolDlg;
 
 class CPaneFrame : public CWnd {
     DECLARE_DYNCREATE(CPaneFrame)
@@ -124,13 +119,6 @@ public:
     void SetActiveIndex(int index);
     int GetActiveIndex() const;
     BOOL IsTabStripShown() const;
-    // The mode tool strip under the tab strip: a strip of the active pane's
-    // mode holding a copy of its settings; what the user changes in it goes
-    // to the pane at once. Shown while switched on and the active pane has
-    // a mode with a strip.
-    BOOL IsModeStripOn() const { return m_bModeStripOn; }
-    void SetModeStripOn(BOOL on);
-    CBaseModeToolDlg* GetModeStrip() const { return m_modeStrip.get(); }
 
     int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
     CPaneWnd* GetPaneWnd(int i) const;
@@ -256,14 +244,10 @@ public:
     void OnNextTab();
     void OnLayoutCmd();
     void OnZoomButton();
+    // 6137 (a mode tool strip's corner button) does nothing.
     void OnNothing();
-    // The mode tool strip's settings copy changed (message 2024): the active
-    // pane takes the edited settings.
+    // Message 2024 (a mode tool strip's settings copy changed): answered 1.
     LRESULT OnModeToolChanged(WPARAM, LPARAM);
-    // 6138: the mode tool strip on or off; 6137 (its corner button): off.
-    void OnModeStripCmd();
-    void OnUpdateModeStripCmd(CCmdUI* pCmdUI);
-    void OnModeStripCorner();
     void OnDeleteTab();
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnAddTab();
@@ -338,8 +322,6 @@ protected:
     void GetBorderColors(int* outer, int* inner) const;
     void DrawBorder(CDC* dc, const CRect& rect) const;
     CRect PaneRect() const;
-    // Makes, remakes or removes the mode tool strip for the active pane.
-    void UpdateModeStrip();
 
     std::vector<CPaneWnd*> m_panes;
     std::vector<CPaneRecord*> m_records;
@@ -350,8 +332,4 @@ protected:
     CWnd* m_pMsgWnd = nullptr;
     BOOL m_bMessageShown = FALSE;
     CString m_strCaption;
-    std::unique_ptr<CBaseModeToolDlg> m_modeStrip;
-    const CPaneRecord* m_modeStripRecord = nullptr;
-    int m_modeStripMode = -1;
-    BOOL m_bModeStripOn = FALSE;
 };

@@ -496,6 +496,10 @@ public:
 
     BOOL AddPoolStockKey(const char* id, bool bReplace = false, bool bSubscribe = true, bool bUpdate = true);
     CStockKey* GetPoolStockKey(const char* id) const;
+    // Takes a key the caller set up (a chart key keeping minute bars, say)
+    // into the pool under its symbol id, in place of a key of that id; the
+    // pool owns it from then on. Null (and the key freed) without an id.
+    CStockKey* AdoptPoolStockKey(std::unique_ptr<CStockKey> key);
     CStockKey* GetPoolStockKey(std::string_view id) const;
     // The pool's key of a symbol id (blanks around it ignored); null when the
     // pool has none.

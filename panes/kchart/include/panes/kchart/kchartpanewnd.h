@@ -18,6 +18,7 @@
 #include "common/stock/stocklist.h"
 #include "common/symbol/chartquickcode.h"
 #include "pages/view/panewnd.h"
+#include "qvstock/stockkey.h"
 #include "win32/afxwin.h"
 
 #include <memory>
@@ -121,10 +122,16 @@ public:
     void OnChartSettingsWritten() override;
     BOOL IsLogPerformance() override;
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
+    // The chart's double-click action: the main frame opens the page of the
+    // key's symbol (and the list, unless of type 5); main-frame action 51.
+    static constexpr int kOpenSymbolPageAction = 51;
+    BOOL OpenSymbolAction(CStockKey* key, CListID* list);
 
     // ---- the pane's own ----
     CKChartModeData* GetChartModeData() const;
-    CTAStockKey* GetStockKey() const { return m_key.get(); }
+    CTAStockKey* GetStockKey() const { return m_key; }
+    // The pane's subscription pool: it holds exactly the shown symbol's key.
+    const CStockkeyPoolMgr& GetQuotePool() const { return m_pool; }
     CTABaseWnd* GetChartWnd() const { return m_chart; }
     CFlatScrollbar* GetHScrollBar() const { return m_hScroll.get(); }
     CFlatScrollbar* GetVScrollBar() const { return m_vScroll.get(); }
@@ -501,7 +508,10 @@ private:
     CRect m_splitter{0, 0, 0, 0};
     BOOL m_splitDrag = FALSE;
     CRect m_splitBar{0, 0, 0, 0};
-    std::unique_ptr<CTAStockKey> m_key;
+    // The pane's own subscription pool and its one key (owned by the pool):
+    // a chart key, so that minute charts read the live minute bars.
+    CStockkeyPoolMgr m_pool;
+    CTAStockKey* m_key = nullptr;
     CString m_keySymbol;
     // The three newest bars (null when it could not be allocated).
     std::unique_ptr<QVHistData[]> m_quoteBars;
@@ -523,7 +533,8 @@ private:
     int m_settingsFlag = 1;
     // While the main title's symbol menu is open.
     BOOL m_titleMenuOpen = FALSE;
-    // The quick codes (loaded on first use) and the command of the last one.
+    // The quick codes (loaded at creation, else on first use) and the
+    // command of the last one.
     ChartQuickCodeMap m_quickCodes;
     BOOL m_quickCodesLoaded = FALSE;
     std::shared_ptr<CChartCommand> m_quickCommand;
