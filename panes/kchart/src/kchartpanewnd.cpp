@@ -226,10 +226,9 @@ int CKChartPaneWnd::CancelDrawingTool(int) {
 }
 
 BOOL CKChartPaneWnd::WantsMessage(MSG* msg) {
-    // The chart takes the space character; while a drawing tool is current
-    // the plain key messages go to it as to every tool window.
-    if (msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart) return TRUE;
-    return CPaneWnd::WantsMessage(msg);
+    // Only the typed space the chart takes; the chart window, which holds
+    // the keyboard, hands the other keys to a current drawing tool itself.
+    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart ? TRUE : FALSE;
 }
 
 CListID* CKChartPaneWnd::GetSymbolList() {
