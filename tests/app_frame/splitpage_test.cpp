@@ -351,14 +351,15 @@ TEST_F(SplitPageFrame, APaneGivesItsRightClickToTheView) {
         modeMenu = modeMenu || bar->FindControl(xtpControlError, 8476, FALSE, TRUE) != nullptr;
         return 0;
     });
-    CPaneWnd* pane = view->GetFrame(2)->GetActivePaneWnd();
+    CPaneWnd* pane = view->GetFrame(4)->GetActivePaneWnd();
     ASSERT_TRUE(pane);
+    const int count = view->GetSettings().SymbolCount;
     MSG click{pane->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20)};
     EXPECT_TRUE(pane->PreTranslateMessage(&click));
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_TRUE(viewMenu);
     EXPECT_FALSE(modeMenu);
-    EXPECT_EQ(view->GetSettings().SymbolCount, 6);
+    EXPECT_EQ(view->GetSettings().SymbolCount, count) << "nothing chosen";
 }
 
 // The settings sheet, run on a copy of the settings.

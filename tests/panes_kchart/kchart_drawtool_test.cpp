@@ -423,8 +423,10 @@ TEST_F(KChartDrawTools, TheToolLetsGoWhenThePaneGoesBehindAndComesBackWithIt) {
     auto* host = dynamic_cast<CToolPaneBase*>(chart);
     ASSERT_NE(host, nullptr);
     auto wants = [&](UINT message) {
+        // The rule of the pane base (the K-line pane itself asks only for
+        // the space key of its chart).
         MSG m{chart->m_hWnd, message, VK_ESCAPE, 0};
-        return pane->WantsMessage(&m) != FALSE;
+        return pane->CPaneWnd::WantsMessage(&m) != FALSE;
     };
     EXPECT_FALSE(wants(WM_KEYDOWN)) << "no tool chosen";
     Command(7150 + CToolMgr::kTrend);
