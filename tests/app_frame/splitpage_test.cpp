@@ -340,6 +340,28 @@ TEST_F(SplitPageFrame, RightClickOnAPaneOpensTheViewMenu) {
     EXPECT_EQ(view->GetFrameCount(), 9);
 }
 
+// The pane itself hands a right-button release to the view: the view's menu
+// comes, not the pane's mode menu.
+TEST_F(SplitPageFrame, APaneGivesItsRightClickToTheView) {
+    CSplitPageView* view = Open();
+    ASSERT_TRUE(view && view->GetFrameCount() == 6);
+    bool viewMenu = false, modeMenu = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) -> UINT {
+        viewMenu = viewMenu || bar->FindControl(xtpControlError, 8021, FALSE, TRUE) != nullptr;
+        modeMenu = modeMenu || bar->FindControl(xtpControlError, 8476, FALSE, TRUE) != nullptr;
+        return 0;
+    });
+    CPaneWnd* pane = view->GetFrame(4)->GetActivePaneWnd();
+    ASSERT_TRUE(pane);
+    const int count = view->GetSettings().SymbolCount;
+    MSG click{pane->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(20, 20)};
+    EXPECT_TRUE(pane->PreTranslateMessage(&click));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(viewMenu);
+    EXPECT_FALSE(modeMenu);
+    EXPECT_EQ(view->GetSettings().SymbolCount, count) << "nothing chosen";
+}
+
 // The settings sheet, run on a copy of the settings.
 class SplitPageSheet : public SplitPageFrame {
 protected:

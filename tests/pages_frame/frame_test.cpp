@@ -219,6 +219,13 @@ TEST_F(PageFrameTest, ModeMenuOffersOnlyModesWithAPaneAndChoosesOne)
     std::vector<int> modes;
     for (int i = 0; i < menu->GetMenuItemCount(); ++i)
         modes.push_back(static_cast<int>(menu->GetMenuItemID(i)) - 8475);
+    // The items are those of menu 8475, named as the modes are.
+    CString text, name;
+    menu->GetMenuString(8475 + kTick, text, MF_BYCOMMAND);
+    name.LoadString(36001 + kTick);
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_EQ(text, name);
+    EXPECT_EQ(menu->GetMenuState(8475 + 17, MF_BYCOMMAND), static_cast<UINT>(-1)) << "mode 17 is never offered";
     menu->DestroyMenu();
     EXPECT_NE(std::find(modes.begin(), modes.end(), kTick), modes.end());
     EXPECT_NE(std::find(modes.begin(), modes.end(), kOther), modes.end());

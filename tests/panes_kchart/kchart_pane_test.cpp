@@ -421,6 +421,43 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_EQ(barRect.Width(), CKChartPaneWnd::kVScrollWidth);
 }
 
+// Edited settings with a symbol the symbol table does not know keep the
+// pane's symbol; a change to the point-and-figure chart starts every area of
+// the frequency in its place (a maximised area does not carry over), in the
+// edited copy and in the pane's settings.
+TEST_F(KChartPane, AppliedSettingsRefuseAnUnknownSymbolAndResetTheAreas) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetSymbol("NOSUCH.TW", TRUE, FALSE);
+    pane->ApplyModeData(&edited);
+    CString symbol;
+    pane->GetChartModeData()->GetSymbol(symbol);
+    EXPECT_EQ(symbol, CString("2330.TW"));
+    ASSERT_NE(pane->GetStockKey(), nullptr);
+    EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
+
+    CKChartModeData ox(*pane->GetChartModeData());
+    const int freq = ox.GetFreqType();
+    ox.MaximizeArea(freq, 1, -1);
+    ASSERT_TRUE(ox.IsAreaMaximized(freq));
+    ox.SetMainChartType(3);
+    pane->ApplyModeData(&ox);
+    ASSERT_NE(pane->GetChartWnd(), nullptr);
+    EXPECT_TRUE(pane->GetChartWnd()->IsKindOf(RUNTIME_CLASS(COXChartWnd)));
+    EXPECT_FALSE(ox.IsAreaMaximized(freq));
+    EXPECT_FALSE(pane->GetChartModeData()->IsAreaMaximized(freq));
+
+    // Between two other kinds the areas stay as they are.
+    CKChartModeData back(*pane->GetChartModeData());
+    back.SetMainChartType(1);
+    pane->ApplyModeData(&back);
+    CKChartModeData tlb(*pane->GetChartModeData());
+    tlb.MaximizeArea(freq, 1, -1);
+    tlb.SetMainChartType(6);
+    pane->ApplyModeData(&tlb);
+    EXPECT_TRUE(tlb.IsAreaMaximized(freq));
+}
+
 // The splitter dragged by the mouse sets the panel's width (clamped to a
 // third of the pane) and the layout follows, as it does on session event
 // 27; switching the panel off gives the chart the whole width.

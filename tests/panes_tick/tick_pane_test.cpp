@@ -565,3 +565,27 @@ TEST(RatioBar, EmptyValuesFrameTheBarAndTheBandKeepsFourPixels) {
 }
 
 } // namespace
+
+// The quote area of a stock or a futures symbol (types 1 and 16) by the
+// depth of its order book: no depth row, one row (the symbol of string 60085
+// takes no extra line), and five rows below the ratio bar or without it.
+TEST(QuoteAreaHeight, DepthRowsOfTypesOneAndSixteen) {
+    struct Case {
+        int a, e, m, n;
+        bool oneRowSymbol;
+        int expected;
+    };
+    // Line height 15, digit line height 14.
+    const Case cases[] = {
+        {9, 1, 1, -1, false, 5 + 10 * 15},
+        {9, 1, 1, 0, false, 5 + 9 * 15},
+        {9, 1, 1, 1, false, 5 + 11 * 15},
+        {9, 1, 1, 1, true, 5 + 10 * 15},
+        {8, 2, 1, 1, false, 5 + 11 * 15},
+        {9, 1, 1, 5, false, 5 + 5 * 14 + 11 * 15},
+        {8, 1, 0, 5, false, 5 + 5 * 14 + 9 * 15},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTickChildWnd::DepthQuoteAreaHeight(c.a, c.e, c.m, c.n, 15, 14, c.oneRowSymbol), c.expected)
+            << "a " << c.a << " e " << c.e << " m " << c.m << " n " << c.n << " one-row " << c.oneRowSymbol;
+}

@@ -64,11 +64,18 @@ BOOL CPaneWnd::PreTranslateMessage(MSG* pMsg)
     if (m == WM_RBUTTONDOWN || m == WM_RBUTTONUP || m == WM_CONTEXTMENU || m == WM_LBUTTONDBLCLK) {
         // Menus and the mode chooser are not offered while the area or the
         // page turns its tabs.
-        if (!GetPaneFrame() || IsAreaRotating() || !GetPageView())
+        CPageViewWnd* view = GetPageView();
+        if (!GetPaneFrame() || IsAreaRotating() || !view)
             return TRUE;
-        // On the split-page view a right-button release opens the view's
-        // menu: the view takes that message in its own PreTranslateMessage,
-        // which runs after this one returns FALSE.
+        // A view that keeps the right click for itself (the split-page view)
+        // gets the context menu message, at the release's screen point.
+        if (m == WM_RBUTTONUP && view->TakesPaneRightClick()) {
+            POINT pt{static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam))};
+            ::ClientToScreen(pMsg->hwnd, &pt);
+            view->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pMsg->hwnd),
+                              MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+            return TRUE;
+        }
         if (!GetPageSet() || IsPageRotating())
             return TRUE;
     }
@@ -295,21 +302,23 @@ CMenu* CPaneWnd::BuildModeMenu()
     CPaneFrame* frame = GetPaneFrame();
     if (!frame || IsAreaRotating() || !GetPageView() || !GetPageSet() || IsPageRotating())
         return nullptr;
-    auto* menu = new CMenu;
-    if (!menu->CreatePopupMenu()) {
-        delete menu;
+    // The first pop-up of menu 8475: one item per mode (8475 + mode).
+    CMenu holder;
+    if (!holder.LoadMenu(kMenuPaneModes))
         return nullptr;
-    }
-    // One item per mode the user may choose: modes the availability rule
-    // hides and modes whose pane window is not part of the program are left
-    // out.
-    for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
+    HMENU popup = ::GetSubMenu(holder.m_hMenu, 0);
+    if (popup)
+        ::RemoveMenu(holder.m_hMenu, 0, MF_BYPOSITION);   // the pop-up outlives its holder
+    holder.DestroyMenu();
+    if (!popup)
+        return nullptr;
+    auto* menu = new CMenu;
+    menu->Attach(popup);
+    // Modes the availability rule hides and modes whose pane window is not
+    // part of the program are left out.
+    for (int mode = 1; mode <= kMaxPaneMode; ++mode)
         if (IsModeHidden(mode) || !frame->PaneClassOf(mode))
-            continue;
-        CString name;
-        name.LoadString(kStrModeNameFirst + static_cast<UINT>(mode));
-        menu->AppendMenu(MF_STRING, kMenuPaneModes + static_cast<UINT>(mode), name);
-    }
+            menu->DeleteMenu(kMenuPaneModes + static_cast<UINT>(mode), MF_BYCOMMAND);
     TrimMenuForSimpleMode(menu);
     return menu;
 }

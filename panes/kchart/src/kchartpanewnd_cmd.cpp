@@ -126,7 +126,7 @@ void CKChartPaneWnd::TrackAndRun(CMenu* popup, CPoint screen) {
     const UINT chosen =
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, main ? main : this);
     if (chosen == 0 || !::IsWindow(self)) return;
-    if (main) DispatchSymbolCommand(chosen, m_key.get());
+    if (main) DispatchSymbolCommand(chosen, m_key);
     else SendMessage(WM_COMMAND, chosen, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/paneframe.h"
+#include "pages/view/panetools.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 #include "qvsymbol/qvsymbol.h"
@@ -463,7 +464,14 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     }
     const bool symbolChanged = (!newSymbol.IsEmpty() && newSymbol != oldSymbol) || !m_key;
     if (symbolChanged) {
-        current->EnsureCompareSymbol();
+        // A symbol the symbol table does not know is refused: the pane keeps
+        // its own.
+        BOOL accepted = TRUE;
+        if (!newSymbol.IsEmpty() && newSymbol != oldSymbol) {
+            current->SetSymbol(oldSymbol, TRUE, FALSE);
+            accepted = current->SetSymbol(newSymbol, FALSE, TRUE);
+        }
+        if (accepted) current->EnsureCompareSymbol();
         ResubscribeSymbol();
         // The group and the page's other tabs follow the pane's own symbol.
         SyncSymbol(CString());
@@ -488,13 +496,28 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
         if (!symbolChanged && GetFrequency(m_key) != oldShownFreq) AddKChartQuoteData();
         return TRUE;
     }
+    // Between the point-and-figure chart and any other kind the areas'
+    // run-time states (a maximised or hidden area) do not carry over.
+    if (m_chart && (oldType == 3) != (newType == 3)) {
+        wanted->ResetChartRuntimeValues(wanted->GetFreqType());
+        current->ResetChartRuntimeValues(current->GetFreqType());
+    }
+    CTABaseWnd* before = m_chart;
     if (!CreateChartWnd(newType)) {
         InvalidateRect(nullptr, TRUE);
         return FALSE;
+    }
+    // Another shown frequency: its ticks and the newest bars of it.
+    if (!symbolChanged && m_key && GetFrequency(m_key.get()) != oldShownFreq) {
+        m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+        AddKChartQuoteData();
     }
     CRect client;
     GetClientRect(&client);
     RelayoutClient(client);
     m_chart->ApplySettings();
+    // A new chart window takes the current drawing tool.
+    if (m_chart != before)
+        if (IPaneToolMgr* tools = PaneToolMgrOf(GetToolMgr())) tools->AttachToolTo(m_chart);
     return TRUE;
 }

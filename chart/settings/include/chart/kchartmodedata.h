@@ -233,6 +233,10 @@ public:
     // every sub chart hidden; anything else changes nothing.
     void MaximizeArea(int freq, int mainFlag, int subIndex);
     void RestoreAreas(int freq);
+    // The run-time values of a frequency's main chart and six sub charts
+    // back to their start (the area states, which are never saved): a chart
+    // made anew of another kind starts with every area in its place.
+    void ResetChartRuntimeValues(int freq) { RestoreAreas(freq); }
     BOOL IsAreaMaximized(int freq);
 
     // ---- bar width and zoom ----

@@ -110,6 +110,9 @@ public:
     // The order route of an order that a pane child of this view opens from
     // a price under the mouse (-1: the customer's route setting).
     virtual int GetPaneChildOrderRoute() const { return -1; }
+    // Whether a right-button release on one of the view's panes opens the
+    // view's own menu (WM_CONTEXTMENU to the view) instead of the pane's.
+    virtual BOOL TakesPaneRightClick() const { return FALSE; }
 
     // ---- printing: the whole current tab, or the active pane alone (kind 3,
     // and always while an area is zoomed), scaled to the page, with a header

@@ -13,6 +13,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
+#include "resources/strings.h"
 #include "win32/commctrl.h"
 #include "zirevu/exchauth.h"
 
@@ -51,6 +52,8 @@ constexpr UINT kStrClosedPrefix = 39051;
 constexpr UINT kStrMarketClosed = 64615;
 constexpr UINT kStrEndOfDay = 64614;
 constexpr UINT kStrCompanionLink = 64619;
+// The symbol whose quote area of one row of depth takes no extra line.
+constexpr UINT kStrOneRowSymbol = 60085;
 // The exchange whose end-of-day notice links to the companion program.
 constexpr int kCompanionExchange = 12;
 // Centred on one line, an ellipsis where it does not fit.
@@ -358,6 +361,14 @@ int CTickChildWnd::GetExtraLinesHeight(CDC* pDC) {
     return 2 * GetLineHeight(pDC, 1, TRUE, TRUE) + GetLineHeight(pDC, 0, FALSE, TRUE) + 2;
 }
 
+int CTickChildWnd::DepthQuoteAreaHeight(int a, int e, int m, int n, int c, int d, bool oneRowSymbol) {
+    if (n == -1) return 5 + (e + a) * c;
+    if (n == 0) return 5 + (e + a - 1) * c;
+    // One row of depth: the symbol of string 60085 shows no extra line.
+    if (n == 1) return 5 + (oneRowSymbol ? e + a : e + a + 1) * c;
+    return 5 + d * n + (m + e + a) * c;
+}
+
 int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
     CStockKey* key = GetStockKey();
     if (!key) return 5;
@@ -375,15 +386,12 @@ int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
     case 1:
     case 16: {
         const int a = type == 1 ? 9 : 8;
-        const int b = a - 1;
         const int e = key->GetExchID() == 7 ? 2 : 1;
         const int m = GetExtAttrInt(7, key, raw) == 1 ? 0 : 1;
         const int n = linesOf();
         const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
-        if (n == -1) return 5 + (e + a) * c;
-        if (n == 0) return 5 + (e + b) * c;
-        if (n == 1) return 5 + (e + a + 1) * c;
-        return 5 + d * n + (m + e + a) * c;
+        const bool oneRowSymbol = CString(key->GetID()) == CStrUtil::LoadResourceString(kStrOneRowSymbol);
+        return DepthQuoteAreaHeight(a, e, m, n, c, d, oneRowSymbol);
     }
     case 2: return 15 * c + 5;
     case 3: case 4: case 11: return 13 * c + 5;

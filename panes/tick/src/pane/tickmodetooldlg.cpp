@@ -14,6 +14,7 @@
 #include "win32/dlg.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTickModeToolDlg, CBaseModeToolDlg)
@@ -90,15 +91,20 @@ void CTickModeToolDlg::InitControls() {
 
 void CTickModeToolDlg::CreateSymbolBar() {
     // The bar is kept once its window is made; the steps after it set it up.
-    auto bar = std::make_unique<CQVSymbolEditToolBar>();
-    if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolBarId)) return;
-    m_symbolBar = std::move(bar);
-    m_symbolBar->SetPaintManager(new CSymbolBarTheme);
-    m_symbolBar->CreateSymbolCombo(kSymbolBoxWidth);
-    m_symbolBar->SetBackColor(m_backColor);
-    m_symbolBar->SetTextColor(m_textColor);
-    m_symbolBar->SetBarFont(GetFont());
-    CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), FALSE);
+    // A step that fails by an exception (out of memory, a window the system
+    // refuses) leaves the strip with the bar as far as it got.
+    try {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this, kSymbolBarId)) return;
+        m_symbolBar = std::move(bar);
+        m_symbolBar->SetPaintManager(new CSymbolBarTheme);
+        m_symbolBar->CreateSymbolCombo(kSymbolBoxWidth);
+        m_symbolBar->SetBackColor(m_backColor);
+        m_symbolBar->SetTextColor(m_textColor);
+        m_symbolBar->SetBarFont(GetFont());
+        CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), FALSE);
+    } catch (const std::exception&) {
+    }
 }
 
 void CTickModeToolDlg::SetModeData(CObject* data) {

@@ -111,6 +111,9 @@ public:
     // Orders from the prices of the special variant's pane children take
     // route 2.
     int GetPaneChildOrderRoute() const override { return m_settings.IsSpecial() ? 2 : -1; }
+    // A right click on a pane opens this view's menu: it holds the pane's
+    // font commands with the view's own.
+    BOOL TakesPaneRightClick() const override { return TRUE; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);

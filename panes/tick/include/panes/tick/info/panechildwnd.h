@@ -39,7 +39,11 @@ public:
     BOOL OnToolMouse(UINT, UINT, int, int) override { return 0; }
 
     // ---- own operations ----
-    CTickPaneWnd* GetHostTickPane() { return FindHostTickPane(nullptr); }
+    // Two reserved slots: nothing.
+    virtual void ReservedChildHook1() {}
+    virtual void ReservedChildHook2() {}
+    // The tick pane above, whatever window lies between.
+    virtual CTickPaneWnd* GetHostTickPane() { return FindHostTickPane(nullptr); }
     // The host of a window not yet made, when that host is no tick pane.
     virtual void SetHostWnd(CWnd* host) { m_pHostWnd = host; }
     // Whether some window from GetParentPane upwards is a tick pane.

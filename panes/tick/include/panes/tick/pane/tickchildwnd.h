@@ -96,6 +96,18 @@ public:
     virtual void SetHtmlSink(CWnd* sink);
     virtual BOOL DrawUnavailableText(CDC* pDC);
     virtual void OnPaneActivate(BOOL active);
+    // Nine reserved slots of the protocol, with 1, 1, 3, 3, 2, 3, 0, 9 and 1
+    // values: nothing in the base, the pane calls none of them on a tick
+    // child, and the chart children keep them empty.
+    virtual void ReservedHook1(LPARAM) {}
+    virtual void ReservedHook2(LPARAM) {}
+    virtual void ReservedHook3(LPARAM, LPARAM, LPARAM) {}
+    virtual void ReservedHook4(LPARAM, LPARAM, LPARAM) {}
+    virtual void ReservedHook5(LPARAM, LPARAM) {}
+    virtual void ReservedHook6(LPARAM, LPARAM, LPARAM) {}
+    virtual void ReservedHook7() {}
+    virtual void ReservedHook8(LPARAM, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM, LPARAM) {}
+    virtual void ReservedHook9(LPARAM) {}
     virtual BOOL DrawClosedNotice(CDC* pDC, CStockKey* key);
     virtual int GetQuoteAreaHeight(CDC* pDC);
     virtual BOOL IsToolTarget();
@@ -135,6 +147,12 @@ public:
     int GetSideColumnWidth(CDC* pDC);
     int GetSideTableWidth(CDC* pDC);
     int GetExtraLinesHeight(CDC* pDC);
+    // The quote area's height for symbol types 1 and 16 (first offset a, 9
+    // or 8): e the exchange's extra line (2 on exchange 7, else 1), m 0 when
+    // the ratio bar is hidden, else 1, n the order book's depth, c the line
+    // height, d the digit line height; oneRowSymbol for the symbol of
+    // string 60085.
+    static int DepthQuoteAreaHeight(int a, int e, int m, int n, int c, int d, bool oneRowSymbol);
 
     BOOL IsSubchartAvailable();
     // The same, with the parent pane already looked up (null when the parent
