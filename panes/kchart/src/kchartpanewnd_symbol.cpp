@@ -508,8 +508,8 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
         return FALSE;
     }
     // Another shown frequency: its ticks and the newest bars of it.
-    if (!symbolChanged && m_key && GetFrequency(m_key.get()) != oldShownFreq) {
-        m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key.get())) > 0 ? 51 : 1, 0, 0);
+    if (!symbolChanged && m_key && GetFrequency(m_key) != oldShownFreq) {
+        m_key->UpdateTick(QVFrequencyMinutes(GetFrequency(m_key)) > 0 ? 51 : 1, 0, 0);
         AddKChartQuoteData();
     }
     CRect client;
