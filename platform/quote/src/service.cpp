@@ -110,6 +110,25 @@ std::string Text(const char* fmt, long long v) {
     return buf;
 }
 
+// The static record of a pseudo-symbol of the listed market (an alert
+// symbol or a special list): its id, names and the sub-exchange that tells
+// it from the listed shares.
+qv::SymbolStatic PseudoSymbolStatic(const std::string& id, const std::string& name, const std::string& nameEn,
+                                    const char* subExchange) {
+    qv::SymbolStatic st;
+    st.id = id;
+    st.code = id.substr(0, id.find('.'));
+    st.name = name;
+    st.nameEn = nameEn;
+    st.exchId = 1;
+    st.symbolType = 0;
+    st.decimals = 2;
+    st.subExchange = subExchange;
+    st.currency = "TWD";
+    st.sessions = {{900, 1330}};
+    return st;
+}
+
 } // namespace
 
 QuoteService::QuoteService(const MarketFactory& makeMarket, market::Clock* clock) {
@@ -414,18 +433,7 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
     if (index < 0 && FindSpecial(key) >= 0) {
         const int special = FindSpecial(key);
         const SpecialList& l = SpecialLists()[static_cast<size_t>(special)];
-        qv::SymbolStatic st;
-        st.id = l.id;
-        st.code = st.id.substr(0, st.id.find('.'));
-        st.name = l.name;
-        st.nameEn = l.nameEn;
-        st.exchId = 1;
-        st.symbolType = 0;
-        st.decimals = 2;
-        st.subExchange = "SPECIAL";
-        st.currency = "TWD";
-        st.sessions = {{900, 1330}};
-        f->data = std::make_shared<qv::SymbolData>(std::move(st));
+        f->data = std::make_shared<qv::SymbolData>(PseudoSymbolStatic(l.id, l.name, l.nameEn, "SPECIAL"));
         f->special = special;
         // one member's symbol id a row (a text)
         f->data->SetTicks(kTickSpecialMembers, std::make_unique<qv::TickSeries>(
@@ -444,18 +452,7 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
             int alert = exchange_->FindAlert(key);
             if (alert < 0) return nullptr;
             const market::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
-            qv::SymbolStatic st;
-            st.id = a.id;
-            st.code = a.id.substr(0, a.id.find('.'));
-            st.name = a.name;
-            st.nameEn = a.nameEn;
-            st.exchId = 1;
-            st.symbolType = 0;
-            st.decimals = 2;
-            st.subExchange = "ALERT";
-            st.currency = "TWD";
-            st.sessions = {{900, 1330}};
-            f->data = std::make_shared<qv::SymbolData>(std::move(st));
+            f->data = std::make_shared<qv::SymbolData>(PseudoSymbolStatic(a.id, a.name, a.nameEn, "ALERT"));
             f->alert = alert;
             // time, reference, price, single and total volume, side, the
             // stock's average trade volume and the stock's id (a text)

@@ -79,15 +79,20 @@ BOOL CQuoteCellOrder::ServiceTrades(int deal) const {
     return (mask & minitrade::DealSupportBit(deal)) != 0;
 }
 
-BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
+BOOL CQuoteCellOrder::OrderableId(CStockKey* pKey, CString& id) const {
     IQuoteManager* quotes = GetQuoteMgr();
     const int state = quotes ? quotes->GetConnState() : 0;
     if ((state != 2 && state != 3) || !pKey)
         return FALSE;
-    CString id = pKey->GetReadID();
+    id = pKey->GetReadID();
     if (id.IsEmpty())
         id = pKey->GetID();
-    if (!m_pContext || !m_pContext->IsSupportedMarket(id))
+    return m_pContext && m_pContext->IsSupportedMarket(id);
+}
+
+BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
+    CString id;
+    if (!OrderableId(pKey, id))
         return FALSE;
     if (bCheckOnly)
         return CanTrade(pKey, id, nField);
@@ -99,14 +104,8 @@ BOOL CQuoteCellOrder::MakeOrder(CStockKey* pKey, int nField, BOOL bCheckOnly) {
 }
 
 BOOL CQuoteCellOrder::MakeOrderAtPrice(CStockKey* pKey, double price, BOOL bCheckOnly) {
-    IQuoteManager* quotes = GetQuoteMgr();
-    const int state = quotes ? quotes->GetConnState() : 0;
-    if ((state != 2 && state != 3) || !pKey || !std::isfinite(price) || price <= 0)
-        return FALSE;
-    CString id = pKey->GetReadID();
-    if (id.IsEmpty())
-        id = pKey->GetID();
-    if (!m_pContext || !m_pContext->IsSupportedMarket(id))
+    CString id;
+    if (!std::isfinite(price) || price <= 0 || !OrderableId(pKey, id))
         return FALSE;
     // The last price's cell stands for any price of the symbol.
     constexpr int kPriceField = 48;

@@ -36,6 +36,10 @@ public:
     static int SideGroup(int nField);
 
 private:
+    // The symbol id an order takes (its read id, else its id): FALSE while the
+    // quote connection is down, without a context or for a market the
+    // service does not trade.
+    BOOL OrderableId(CStockKey* pKey, CString& id) const;
     // The trade ids of a symbol (two for a spread); FALSE when it trades not.
     static BOOL TradeIds(const CString& id, int deal, CString& first, CString& second);
     BOOL ServiceTrades(int deal) const;
