@@ -3,6 +3,7 @@
 // completes or makes it from the live quote, the trade ticks or the minute
 // records of its key, and keeps the three newest bars for the chart window.
 #include "panes/kchart/kchartpanewnd.h"
+#include "market/civildate.h"
 
 #include "chart/kchartengine.h"
 #include "chart/kchartmodedata.h"
@@ -42,15 +43,8 @@ void ShiftLeft(QVHistData* bars) {
 
 // Days since 1970-01-01 of a yyyymmdd date (proleptic Gregorian).
 long DaysOf(int yyyymmdd) {
-    int y = yyyymmdd / 10000;
-    const int m = yyyymmdd / 100 % 100;
-    const int d = yyyymmdd % 100;
-    y -= m <= 2 ? 1 : 0;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return static_cast<long>(market::DaysFromCivil(yyyymmdd / 10000, static_cast<unsigned>(yyyymmdd / 100 % 100),
+                                                   static_cast<unsigned>(yyyymmdd % 100)));
 }
 
 // Sunday 0 ... Saturday 6.
