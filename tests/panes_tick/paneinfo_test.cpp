@@ -299,6 +299,38 @@ TEST_F(IntegratedInfo, ALadderRepaintsOnTheNoticesOfItsKinds) {
     delete wnd;
 }
 
+// Printing: the background, each child at its own place and the frame in
+// colour 70 round the client area less 2 pixels at the bottom.
+TEST_F(IntegratedInfo, PrintingDrawsTheFourChildrenAndTheFrame) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(30);
+    auto* wnd = Make<CIntegratedInfoTwoWnd>(420, 260);
+    ASSERT_NE(wnd, nullptr);
+    CColorSet* colours = wnd->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(420, 260, 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    wnd->DrawToDC(&dc, 1);
+    const COLORREF back = colours->GetColor(20), frame = colours->GetColor(70);
+    EXPECT_EQ(dc.GetPixel(0, 130), frame) << "left side";
+    EXPECT_EQ(dc.GetPixel(210, 0), frame) << "top";
+    EXPECT_EQ(dc.GetPixel(210, 258), frame) << "bottom, raised by 2";
+    EXPECT_EQ(dc.GetPixel(210, 250), back) << "the bottom strip stays empty";
+    for (int position = 0; position < 4; ++position) {
+        const CRect r = RectOf(wnd, position);
+        int drawn = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; y += 2)
+            for (int x = r.left + 2; x < r.right - 2; x += 2) drawn += dc.GetPixel(x, y) != back;
+        EXPECT_GT(drawn, 0) << "position " << position;
+    }
+    dc.SelectObject(prev);
+    wnd->DestroyWindow();
+    delete wnd;
+}
+
 TEST_F(IntegratedInfo, AContainerOfAtMostTwentyPixelsHidesItsChildren) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     auto* wnd = Make<CIntegratedInfoTwoWnd>(300, 20);
