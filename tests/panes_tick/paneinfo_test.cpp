@@ -299,6 +299,28 @@ TEST_F(IntegratedInfo, ALadderRepaintsOnTheNoticesOfItsKinds) {
     delete wnd;
 }
 
+// The split follows the quote texts: a longer best ask widens the asks and
+// the bids at the next notification.
+TEST_F(IntegratedInfo, ALongerBestAskWidensTheAsksAndTheBidsAtTheNextNotification) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(30);
+    auto* wnd = Make<CIntegratedInfoTwoWnd>(420, 260);
+    ASSERT_NE(wnd, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(wnd->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const int asks = RectOf(wnd, 1).Width(), bids = RectOf(wnd, 2).Width();
+    const int best = wnd->GetStockKey()->GetField(27);
+    store->SetField(27, best * 1000);
+    EXPECT_EQ(RectOf(wnd, 1).Width(), asks) << "not before a notification";
+    wnd->OnVDDataNotify(3, 0, TRUE);
+    EXPECT_GT(RectOf(wnd, 1).Width(), asks);
+    EXPECT_GT(RectOf(wnd, 2).Width(), bids);
+    EXPECT_EQ(RectOf(wnd, 1).Width(), RectOf(wnd, 2).Width());
+    store->SetField(27, best);
+    wnd->DestroyWindow();
+    delete wnd;
+}
+
 // Printing: the background, each child at its own place and the frame in
 // colour 70 round the client area less 2 pixels at the bottom.
 TEST_F(IntegratedInfo, PrintingDrawsTheFourChildrenAndTheFrame) {
