@@ -53,6 +53,13 @@ TEST(ChartKitNumbers, NiceTicks) {
     }
 }
 
+TEST(ChartKitNumbers, TheValueAxisWidensAFlatRangeByFivePerCentEitherSide) {
+    CValueAxis axis;
+    EXPECT_EQ(axis.CalcTicks({100, 100}, 5, 5), (std::vector<double>{95, 100, 105}));
+    // Below zero the range still runs upwards.
+    EXPECT_EQ(axis.CalcTicks({-100, -100}, 5, 5), (std::vector<double>{-105, -100, -95}));
+}
+
 namespace {
 
 class Axes : public ::testing::Test {

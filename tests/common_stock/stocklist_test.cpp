@@ -301,6 +301,36 @@ TEST_F(StockLists, GroupListsMatchTheirGroupTypeAndName) {
     EXPECT_EQ(second.list->MatchNotify(VDS_GROUP_TYPE, reinterpret_cast<LPARAM>(&note)), 0);
 }
 
+TEST_F(StockLists, AGroupListNoLongerCurrentWhenAMemberRecordDiffers) {
+    CListID id;
+    ASSERT_TRUE(mgr->GetDefaultGroupListID(mgr->GetSymbolListMgr(), &id, TRUE));
+    Held h{Create(id.GetType(), id.GetID())};
+    auto* group = dynamic_cast<CGroupList*>(h.list);
+    ASSERT_NE(group, nullptr);
+    ASSERT_GT(group->GetCount(), 0);
+    const CString name = group->GetListName();
+    ASSERT_TRUE(group->IsCurrent());
+    // a member whose name differs from the library's record: each of the
+    // three texts and the two numbers counts
+    SymbolInfo& rec = group->GetItem(group->GetCount() - 1)->m_info;
+    const SymbolInfo kept = rec;
+    std::strcpy(rec.name, "ELSE");
+    EXPECT_FALSE(group->IsCurrent());
+    rec = kept;
+    rec.value = static_cast<int16_t>(rec.value + 1);
+    EXPECT_FALSE(group->IsCurrent());
+    rec = kept;
+    EXPECT_TRUE(group->IsCurrent());
+    EXPECT_EQ(group->GetListName(), name);
+    // a group id of the second group type that the library does not know
+    // keeps its id with no members
+    Held unknown{Create(LISTTYPE_GROUP2, "NOSUCHGROUP")};
+    ASSERT_NE(unknown.list, nullptr);
+    EXPECT_EQ(unknown.list->GetCount(), 0);
+    EXPECT_EQ(unknown.list->GetRequestedID().GetType(), LISTTYPE_GROUP2);
+    EXPECT_EQ(unknown.list->GetRequestedID().GetID(), CString("NOSUCHGROUP"));
+}
+
 TEST_F(StockLists, ExchangeNotificationsDropTheKeysOfTheirSymbols) {
     Held h{Create(LISTTYPE_ADHOC, "2330.TW,TSE.TW")};
     ASSERT_NE(h.list, nullptr);

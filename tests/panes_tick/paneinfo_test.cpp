@@ -3,6 +3,7 @@
 // double click acts on.
 #include "tick_pane_fixture.h"
 
+#include "common/paint/colorset.h"
 #include "panes/tick/info/integratedinfownd.h"
 #include "panes/tick/bidask/panebawnd.h"
 #include "panes/tick/info/panekwnd.h"
@@ -100,6 +101,66 @@ TEST_F(PaneInfoInTickPane, AShortPanelDrawsFromTheTopAndStopsAtTheFirstRowThatDo
     EXPECT_EQ(right->GetFieldLabel(8), CStrUtil::LoadResourceString(40004));
     EXPECT_EQ(right->GetFieldLabel(99), "");
     Drop(right);
+}
+
+// The deal price's status mark at the right end of its cell: the status
+// code of field 5 first, else field 82 against the price; and the limit
+// highlight behind the text alone, the mark still drawn beside it.
+TEST_F(PaneInfoInTickPane, TheDealPriceShowsItsStatusMarkAndTheLimitHighlightBehindItsText) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(60);
+    auto* left = MakePanel<CLeftInfoWnd>(220, 300);
+    ASSERT_NE(left, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(left->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    CString text;
+    const int deal = left->GetFieldValue(48, text);
+    ASSERT_GT(deal, 0) << "the symbol has traded";
+    CColorSet* colours = left->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    const int upper = left->GetStockKey()->GetField(10), lower = left->GetStockKey()->GetField(11);
+    ASSERT_NE(upper, deal);
+    ASSERT_NE(lower, deal);
+    const struct {
+        int status, against;
+        const char* mark;
+        int color;
+    } cases[] = {
+        {50, 0, "!", 470}, {49, 0, "s", 27}, {53, 0, "#", 474},
+        {'0', 0, "", 0}, {'0', deal, "even", 27}, {'0', deal - 1, "up", 28}, {'0', deal + 1, "down", 29},
+    };
+    auto paint = [&] {
+        left->Invalidate(FALSE);
+        left->UpdateWindow();
+        return left->GetDrawnCell(48);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mark) + " " + std::to_string(c.status));
+        store->SetField(5, c.status);
+        store->SetField(82, c.against);
+        const CPaneInfoWnd::DrawnCell* cell = paint();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->mark, CString(c.mark));
+        if (*c.mark) EXPECT_EQ(cell->mark_color, colours->GetColor(c.color));
+    }
+    // At the upper limit: background 31 only behind the text, text 347, "!" kept.
+    store->SetField(5, 50);
+    store->SetField(10, deal);
+    const CPaneInfoWnd::DrawnCell* cell = paint();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->back_color, colours->GetColor(31));
+    EXPECT_EQ(cell->text_color, colours->GetColor(347));
+    EXPECT_EQ(cell->mark, CString("!"));
+    const auto& hits = left->GetHitCells();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_GT(cell->back.left, hits[0].rect.left) << "the highlight covers the text only";
+    EXPECT_LT(cell->back.right, hits[0].rect.right) << "the mark stands right of it";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        win32ui::RenderWindowToPng(left->m_hWnd, (std::string(dir) + "/pane-info-left-limit.png").c_str());
+    }
+    store->SetField(10, upper);
+    Drop(left);
 }
 
 } // namespace
@@ -234,6 +295,60 @@ TEST_F(IntegratedInfo, ALadderRepaintsOnTheNoticesOfItsKinds) {
         RECT r;
         EXPECT_EQ(::GetUpdateRect(asks->m_hWnd, &r, FALSE) != FALSE, c.repaint) << c.kind << " " << c.mine;
     }
+    wnd->DestroyWindow();
+    delete wnd;
+}
+
+// The split follows the quote texts: a longer best ask widens the asks and
+// the bids at the next notification.
+TEST_F(IntegratedInfo, ALongerBestAskWidensTheAsksAndTheBidsAtTheNextNotification) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(30);
+    auto* wnd = Make<CIntegratedInfoTwoWnd>(420, 260);
+    ASSERT_NE(wnd, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(wnd->GetStockKey()->GetData());
+    ASSERT_NE(store, nullptr);
+    const int asks = RectOf(wnd, 1).Width(), bids = RectOf(wnd, 2).Width();
+    const int best = wnd->GetStockKey()->GetField(27);
+    store->SetField(27, best * 1000);
+    EXPECT_EQ(RectOf(wnd, 1).Width(), asks) << "not before a notification";
+    wnd->OnVDDataNotify(3, 0, TRUE);
+    EXPECT_GT(RectOf(wnd, 1).Width(), asks);
+    EXPECT_GT(RectOf(wnd, 2).Width(), bids);
+    EXPECT_EQ(RectOf(wnd, 1).Width(), RectOf(wnd, 2).Width());
+    store->SetField(27, best);
+    wnd->DestroyWindow();
+    delete wnd;
+}
+
+// Printing: the background, each child at its own place and the frame in
+// colour 70 round the client area less 2 pixels at the bottom.
+TEST_F(IntegratedInfo, PrintingDrawsTheFourChildrenAndTheFrame) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    Run(30);
+    auto* wnd = Make<CIntegratedInfoTwoWnd>(420, 260);
+    ASSERT_NE(wnd, nullptr);
+    CColorSet* colours = wnd->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(420, 260, 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    wnd->DrawToDC(&dc, 1);
+    const COLORREF back = colours->GetColor(20), frame = colours->GetColor(70);
+    EXPECT_EQ(dc.GetPixel(0, 130), frame) << "left side";
+    EXPECT_EQ(dc.GetPixel(210, 0), frame) << "top";
+    EXPECT_EQ(dc.GetPixel(210, 258), frame) << "bottom, raised by 2";
+    EXPECT_EQ(dc.GetPixel(210, 250), back) << "the bottom strip stays empty";
+    for (int position = 0; position < 4; ++position) {
+        const CRect r = RectOf(wnd, position);
+        int drawn = 0;
+        for (int y = r.top + 2; y < r.bottom - 2; y += 2)
+            for (int x = r.left + 2; x < r.right - 2; x += 2) drawn += dc.GetPixel(x, y) != back;
+        EXPECT_GT(drawn, 0) << "position " << position;
+    }
+    dc.SelectObject(prev);
     wnd->DestroyWindow();
     delete wnd;
 }

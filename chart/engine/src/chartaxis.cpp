@@ -50,8 +50,10 @@ std::vector<double> Ticks(const std::vector<double>& values, double step, int co
     chartkit::RoundToStep(lo, step, true);
     if (lo >= hi) {
         if (multiply) {
-            lo *= 0.95;
-            hi *= 1.05;
+            // 5 % of the value's magnitude either way, so that a flat range
+            // below zero widens instead of turning upside down.
+            lo -= std::fabs(lo) * 0.05;
+            hi += std::fabs(hi) * 0.05;
         } else {
             lo -= std::fabs(std::trunc(lo)) * 0.05;
             hi += std::fabs(std::trunc(hi)) * 0.05;
@@ -203,7 +205,8 @@ void CNumberAxis::SetValues(CDC* dc, const std::vector<double>& values, RECT*, b
             double distance = (v - p) / (hi - lo) * axisWidth;
             if (!(distance > 0)) distance = 0;
             if (distance < needed) {
-                const bool lastValue = v == static_cast<double>(values.size()) - 1;
+                // The last x value's label replaces the one before it.
+                const bool lastValue = c == static_cast<double>(values.size()) - 1;
                 if (!(lastValue && kept.size() >= 2)) continue;
                 kept.pop_back();
                 m_labelRects.pop_back();
