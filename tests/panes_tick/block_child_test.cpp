@@ -122,4 +122,16 @@ TEST_F(TickBlockChild, OddLotsOfAStockFollowTheirRules) {
     EXPECT_EQ(w->FindPaintedCell(FID_ODD_VOLUME)->textEntry, 27);
 }
 
+TEST_F(TickBlockChild, OddLotsOfAFutureDrawNothing) {
+    // A future shares the stocks' layout kind, yet has no odd lots.
+    auto* w = ShowKind<CTickOddLotTradeWnd>("TX00.TF", CTickOddLotTradeWnd::kKind);
+    if (!w) GTEST_SKIP() << "the pane offers no odd-lot child for a future";
+    ASSERT_NE(pane->GetStockKey(), nullptr);
+    ASSERT_EQ(pane->GetStockKey()->GetSymbolType(), 6);
+    Run(2);
+    Paint(w, "tick_odd_lot_future.png");
+    EXPECT_TRUE(w->GetCaptionBoxes().empty());
+    EXPECT_TRUE(w->GetPaintedCells().empty());
+}
+
 } // namespace

@@ -227,4 +227,29 @@ TEST_F(TickRSInfoChild, ShortViewScrollsAndFollows) {
     SavePanePicture("tick-rsinfo-short.png");
 }
 
+TEST_F(TickRSInfoChild, PrintsTheSideColumnAtItsScaledPlace) {
+    CTickRSInfoWnd* w = ShowChild("2330.TW");
+    ASSERT_NE(w, nullptr);
+    CRect client;
+    w->GetClientRect(&client);
+    const CRect side = w->GetSideColumnRect();
+    ASSERT_GE(side.Height(), 16);
+    // Painting goes only to the window's own paint DC.
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width() * 2, client.Height() * 2);
+    ASSERT_NE(dc, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    dc->FillSolidRect(0, 0, client.Width() * 2, client.Height() * 2, marker);
+    w->OnDraw(dc);
+    EXPECT_EQ(dc->GetPixel(client.Width() / 2, client.Height() / 2), marker);
+    // At scale 2 the follow button lies at twice its place; its own place
+    // beyond the table keeps the marker.
+    w->DrawToDC(dc, 2);
+    const CPoint at(side.left * 2 + 8, (side.bottom - 16) * 2 + 8);
+    int drawn = 0;
+    for (int y = at.y - 4; y < at.y + 4; ++y)
+        for (int x = at.x - 4; x < at.x + 4; ++x) drawn += dc->GetPixel(x, y) != marker;
+    EXPECT_GT(drawn, 0) << "the button at twice its place";
+}
+
 } // namespace
