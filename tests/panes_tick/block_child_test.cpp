@@ -28,8 +28,8 @@ TEST(TickBlocks, SlotsReadAsPairRows) {
 class TickBlockChild : public TickPaneFixture {
 protected:
     template <class W>
-    W* ShowKind(const char* symbol, int kind) {
-        if (!MakePane(symbol, 2, false)) return nullptr;
+    W* ShowKind(const char* symbol, int kind, int width = 900, int height = 560) {
+        if (!MakePane(symbol, 2, false, width, height)) return nullptr;
         CTickModeData* data = pane->GetTickModeData(1);
         CUIntArray kinds;
         kinds.Add(3);
@@ -132,6 +132,23 @@ TEST_F(TickBlockChild, OddLotsOfAFutureDrawNothing) {
     Paint(w, "tick_odd_lot_future.png");
     EXPECT_TRUE(w->GetCaptionBoxes().empty());
     EXPECT_TRUE(w->GetPaintedCells().empty());
+}
+
+TEST_F(TickBlockChild, ANarrowLowWindowDrawsOnlyTheCellsThatStartInside) {
+    auto* w = ShowKind<CHKMarketRuleWnd>("0005.HK", CHKMarketRuleWnd::kKind, 260, 330);
+    ASSERT_NE(w, nullptr);
+    Run(2);
+    Paint(w, "tick_hk_rules_narrow.png");
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_FALSE(w->GetPaintedCells().empty());
+    EXPECT_LT(w->GetPaintedCells().size(), 12u) << "some cells fall outside";
+    for (const auto& cell : w->GetPaintedCells()) {
+        SCOPED_TRACE(cell.field);
+        EXPECT_LE(cell.rect.left, client.right);
+        EXPECT_LE(cell.rect.right, client.right);
+        EXPECT_LE(cell.rect.bottom, client.bottom + 1);
+    }
 }
 
 } // namespace
