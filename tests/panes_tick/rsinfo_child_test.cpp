@@ -252,4 +252,23 @@ TEST_F(TickRSInfoChild, PrintsTheSideColumnAtItsScaledPlace) {
     EXPECT_GT(drawn, 0) << "the button at twice its place";
 }
 
+TEST_F(TickRSInfoChild, AnIndexShowsWholePointsAndTheCurrentPriceRow) {
+    CTickRSInfoWnd* w = ShowChild("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 2);
+    // Symbol type 2: the price in hundredths shown as whole points.
+    EXPECT_EQ(CTickRSInfoWnd::PriceText(key, 1797283), CString("17973"));
+    EXPECT_EQ(CTickRSInfoWnd::PriceText(key, 1797249), CString("17972"));
+    CString caption;
+    const int current = CTickRSInfoWnd::GetCurrentPrice(key, caption);
+    ASSERT_FALSE(caption.IsEmpty());
+    const int at = w->FindEntryByLabel(caption);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(w->GetEntry(at).m_nPrice, current);
+    EXPECT_EQ(CTickRSInfoWnd::GetCurrentPriceText(key).Find('.'), -1);
+    SavePanePicture("tick-rsinfo-index.png");
+}
+
 } // namespace
