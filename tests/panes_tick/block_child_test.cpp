@@ -28,8 +28,8 @@ TEST(TickBlocks, SlotsReadAsPairRows) {
 class TickBlockChild : public TickPaneFixture {
 protected:
     template <class W>
-    W* ShowKind(const char* symbol, int kind) {
-        if (!MakePane(symbol, 2, false)) return nullptr;
+    W* ShowKind(const char* symbol, int kind, int width = 900, int height = 560) {
+        if (!MakePane(symbol, 2, false, width, height)) return nullptr;
         CTickModeData* data = pane->GetTickModeData(1);
         CUIntArray kinds;
         kinds.Add(3);
@@ -120,6 +120,35 @@ TEST_F(TickBlockChild, OddLotsOfAStockFollowTheirRules) {
     w->GetFieldValueText(FID_CHANGE, change);
     EXPECT_EQ(change == "--", odd <= 0 || odd == QV_MISSING);
     EXPECT_EQ(w->FindPaintedCell(FID_ODD_VOLUME)->textEntry, 27);
+}
+
+TEST_F(TickBlockChild, OddLotsOfAFutureDrawNothing) {
+    // A future shares the stocks' layout kind, yet has no odd lots.
+    auto* w = ShowKind<CTickOddLotTradeWnd>("TX00.TF", CTickOddLotTradeWnd::kKind);
+    if (!w) GTEST_SKIP() << "the pane offers no odd-lot child for a future";
+    ASSERT_NE(pane->GetStockKey(), nullptr);
+    ASSERT_EQ(pane->GetStockKey()->GetSymbolType(), 6);
+    Run(2);
+    Paint(w, "tick_odd_lot_future.png");
+    EXPECT_TRUE(w->GetCaptionBoxes().empty());
+    EXPECT_TRUE(w->GetPaintedCells().empty());
+}
+
+TEST_F(TickBlockChild, ANarrowLowWindowDrawsOnlyTheCellsThatStartInside) {
+    auto* w = ShowKind<CHKMarketRuleWnd>("0005.HK", CHKMarketRuleWnd::kKind, 260, 330);
+    ASSERT_NE(w, nullptr);
+    Run(2);
+    Paint(w, "tick_hk_rules_narrow.png");
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_FALSE(w->GetPaintedCells().empty());
+    EXPECT_LT(w->GetPaintedCells().size(), 12u) << "some cells fall outside";
+    for (const auto& cell : w->GetPaintedCells()) {
+        SCOPED_TRACE(cell.field);
+        EXPECT_LE(cell.rect.left, client.right);
+        EXPECT_LE(cell.rect.right, client.right);
+        EXPECT_LE(cell.rect.bottom, client.bottom + 1);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
@@ -415,6 +416,26 @@ TEST_F(HKModule, ChartContainerComparesTheHongKongBoard) {
     auto* derived = dynamic_cast<CTickHKModuleDerivedWnd*>(tabs->GetPage(0));
     ASSERT_NE(derived, nullptr);
     EXPECT_TRUE(derived->GetSymbols().empty()) << "no warrants or futures on a Hong Kong stock here";
+}
+
+TEST_F(HKModule, APaneOutsideAPageViewPrintsNothingOfTheView) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->GetModuleView(), nullptr);
+    // The test frame stands alone, not in a page view.
+    EXPECT_EQ(child->GetHostPageView(), nullptr);
+    EXPECT_EQ(child->GetHostPageViewParent(), nullptr);
+    CRect client;
+    child->GetClientRect(&client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    dc->FillSolidRect(0, 0, client.Width(), client.Height(), marker);
+    child->DrawToDC(dc, 1);
+    EXPECT_EQ(dc->GetPixel(client.Width() / 2, client.Height() / 2), marker);
+    EXPECT_EQ(dc->GetPixel(5, 5), marker);
 }
 
 } // namespace

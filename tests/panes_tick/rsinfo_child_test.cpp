@@ -227,4 +227,48 @@ TEST_F(TickRSInfoChild, ShortViewScrollsAndFollows) {
     SavePanePicture("tick-rsinfo-short.png");
 }
 
+TEST_F(TickRSInfoChild, PrintsTheSideColumnAtItsScaledPlace) {
+    CTickRSInfoWnd* w = ShowChild("2330.TW");
+    ASSERT_NE(w, nullptr);
+    CRect client;
+    w->GetClientRect(&client);
+    const CRect side = w->GetSideColumnRect();
+    ASSERT_GE(side.Height(), 16);
+    // Painting goes only to the window's own paint DC.
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width() * 2, client.Height() * 2);
+    ASSERT_NE(dc, nullptr);
+    const COLORREF marker = RGB(1, 2, 3);
+    dc->FillSolidRect(0, 0, client.Width() * 2, client.Height() * 2, marker);
+    w->OnDraw(dc);
+    EXPECT_EQ(dc->GetPixel(client.Width() / 2, client.Height() / 2), marker);
+    // At scale 2 the follow button lies at twice its place; its own place
+    // beyond the table keeps the marker.
+    w->DrawToDC(dc, 2);
+    const CPoint at(side.left * 2 + 8, (side.bottom - 16) * 2 + 8);
+    int drawn = 0;
+    for (int y = at.y - 4; y < at.y + 4; ++y)
+        for (int x = at.x - 4; x < at.x + 4; ++x) drawn += dc->GetPixel(x, y) != marker;
+    EXPECT_GT(drawn, 0) << "the button at twice its place";
+}
+
+TEST_F(TickRSInfoChild, AnIndexShowsWholePointsAndTheCurrentPriceRow) {
+    CTickRSInfoWnd* w = ShowChild("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 2);
+    // Symbol type 2: the price in hundredths shown as whole points.
+    EXPECT_EQ(CTickRSInfoWnd::PriceText(key, 1797283), CString("17973"));
+    EXPECT_EQ(CTickRSInfoWnd::PriceText(key, 1797249), CString("17972"));
+    CString caption;
+    const int current = CTickRSInfoWnd::GetCurrentPrice(key, caption);
+    ASSERT_FALSE(caption.IsEmpty());
+    const int at = w->FindEntryByLabel(caption);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(w->GetEntry(at).m_nPrice, current);
+    EXPECT_EQ(CTickRSInfoWnd::GetCurrentPriceText(key).Find('.'), -1);
+    SavePanePicture("tick-rsinfo-index.png");
+}
+
 } // namespace

@@ -14,7 +14,10 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/navhistory.h"
+#include "pages/view/paneframe.h"
+#include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
+#include "pages/view/panewnd.h"
 #include "panes/tick/chart/tickcharthkmodule.h"
 #include "panes/tick/hk/tickhkmodules.h"
 #include "panes/tick/pane/ticknotoolchild.h"
@@ -708,7 +711,11 @@ void CTickHKWnd::DestroyView() {
     m_view = nullptr;
 }
 
-BOOL CTickHKWnd::PreCreateWindow(CREATESTRUCT& cs) { return CTickChildWnd::PreCreateWindow(cs); }
+BOOL CTickHKWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    // A class of its own without cursor, brush or icon: the view covers it.
+    if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+    return CTickChildWnd::PreCreateWindow(cs);
+}
 
 void CTickHKWnd::OnDraw(CDC*) {}
 
@@ -722,6 +729,22 @@ void CTickHKWnd::OnDestroy() {
 void CTickHKWnd::SyncSymbol() {
     CStockKey* key = GetStockKey();
     m_symbol = key ? CString(key->GetID()) : CString();
+    if (m_symbol.IsEmpty()) return;
+    CWnd* parent = GetParentPane();
+    auto* pane = dynamic_cast<CPaneWnd*>(parent);
+    if (!pane || !pane->GetSafeHwnd() || !pane->IsWindowVisible()) return;
+    if (CPaneFrame* frame = pane->GetPaneFrame(); frame && frame->IsActiveFrame()) pane->SetFocus();
+}
+
+CPageViewWnd* CTickHKWnd::GetHostPageView() {
+    CTickPaneWnd* pane = GetDirectHostPane();
+    CPaneFrame* frame = pane && pane->GetSafeHwnd() ? pane->GetPaneFrame() : nullptr;
+    return frame ? frame->GetPageView() : nullptr;
+}
+
+CWnd* CTickHKWnd::GetHostPageViewParent() {
+    CPageViewWnd* view = GetHostPageView();
+    return view && view->GetSafeHwnd() ? view->GetParent() : nullptr;
 }
 
 BOOL CTickHKWnd::CreateModuleView() {
@@ -743,7 +766,8 @@ BOOL CTickHKWnd::CreateModuleView() {
 }
 
 void CTickHKWnd::OnSymbolChanged() {
-    SyncSymbol();
+    CStockKey* key = GetStockKey();
+    m_symbol = key ? CString(key->GetID()) : CString();
     if (m_symbol.IsEmpty() || !m_view || !m_view->GetSafeHwnd()) return;
     m_view->SetHostSymbol(m_symbol);
     m_view->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(m_symbol.GetString()), 0);
@@ -782,7 +806,9 @@ void CTickHKWnd::OnDataReload() {
 }
 
 void CTickHKWnd::DrawToDC(CDC* pDC, int scale) {
-    if (pDC && GetHostModeData() && GetColorScheme() && m_view && m_view->GetSafeHwnd()) m_view->DrawImage(pDC, scale);
+    // Only a pane inside a page prints its Hong Kong view.
+    if (pDC && GetHostModeData() && GetColorScheme() && GetHostPageView() && m_view && m_view->GetSafeHwnd())
+        m_view->DrawImage(pDC, scale);
 }
 
 void CTickHKWnd::OnToolActivate(BOOL active) {

@@ -141,7 +141,9 @@ void CTickBlockQuoteWnd::DrawBlocks(CDC* pDC, const CRect& rect) {
                 m_widths[3] = std::max(m_widths[3], measure(IsTextValue(r) ? textFont : digit, t));
             }
         }
-    // Four equal columns when they fit, spread gaps between them; else as measured.
+    // Four equal columns when they fit, the gaps spread between them; the
+    // width spread over the columns when four of the widest do not fit; else
+    // as measured.
     m_gap = kGap;
     const int widest = *std::max_element(std::begin(m_widths), std::end(m_widths));
     const int need = m_widths[0] + m_widths[1] + m_widths[2] + m_widths[3] + 3 * kGap;
@@ -150,8 +152,8 @@ void CTickBlockQuoteWnd::DrawBlocks(CDC* pDC, const CRect& rect) {
             std::fill(std::begin(m_widths), std::end(m_widths), widest);
             m_gap = (rect.Width() - 4 * widest) / 3;
         } else {
-            const int spare = (rect.Width() - need) / 4;
-            for (int& w : m_widths) w += spare;
+            // The quote table's spreading: narrow columns widen to one width.
+            tickquote::FitColumnWidths(rect.Width() - 3 * kGap, m_widths, 4);
         }
     }
     const int h = std::max(GetLineHeight(pDC, 0, FALSE, TRUE), GetLineHeight(pDC, 1, FALSE, TRUE));

@@ -386,10 +386,10 @@ void CTickNewsWnd::OnDataReload() {
     if (g_pStockMgr) g_pStockMgr->ClearNewsHeadlines();
     if (m_pItems) m_pItems->Refresh();
     if (m_pHeadlines) m_pHeadlines->UpdateNews(nullptr);
-    if (m_pStockNews) {
-        m_pStockNews->Close();
-        QueryStockNews(m_symbolId, m_dates.stockStart, m_dates.stockDays);
-    }
+    // The quote service's news of the symbol is asked for again, also when
+    // the last query had failed.
+    if (m_pStockNews) m_pStockNews->Close();
+    if (m_dates.stockDays > 0) QueryStockNews(m_symbolId, m_dates.stockStart, m_dates.stockDays);
     LayoutToClient();
     ApplyColumnWidths(-1);
     m_grid.ClearMarks();

@@ -622,7 +622,8 @@ void CTickRSInfoWnd::DrawTable(CDC* pDC, const CRect& update) {
 }
 
 void CTickRSInfoWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
+    // Only the window's own painting; printing and copying go through DrawToDC.
+    if (!dynamic_cast<CPaintDC*>(pDC)) return;
     CRect client;
     GetClientRect(&client);
     CRect clip;
@@ -638,16 +639,29 @@ void CTickRSInfoWnd::OnDraw(CDC* pDC) {
     if (mem) pDC->BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), mem, clip.left, clip.top, SRCCOPY);
 }
 
-void CTickRSInfoWnd::DrawToDC(CDC* pDC, int) {
+void CTickRSInfoWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC || !GetSafeHwnd()) return;
-    // The caller maps this window's own coordinates onto the page; the
-    // controls are drawn where they lie.
+    if (scale < 1) scale = 1;
+    // The caller has moved the origin to this window's place on the page; the
+    // button and the scroll bar go to their own places times the scale.
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     DrawTable(pDC, client);
     const CRect side = GetSideColumnRect();
     if (side.Height() < kButtonSize) return;
-    m_btnFollow.Printing(pDC, side.left, side.bottom - kButtonSize, side.right, side.bottom);
-    if (side.Height() - kButtonSize >= kMinScrollHeight && m_scroll.GetSafeHwnd()) m_scroll.Printing(pDC);
+    const CPoint button(side.left, side.bottom - kButtonSize);
+    CPoint org = pDC->OffsetViewportOrg(button.x * scale, button.y * scale);
+    m_btnFollow.Printing(pDC, 0, 0, side.Width(), kButtonSize);
+    pDC->SetViewportOrg(org);
+    if (side.Height() - kButtonSize < kMinScrollHeight || !m_scroll.GetSafeHwnd() ||
+        !(m_scroll.GetStyle() & WS_VISIBLE))
+        return;
+    // The bar draws itself at its own place; the origin adds the scaling of it.
+    CRect bar;
+    m_scroll.GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    org = pDC->OffsetViewportOrg(bar.left * (scale - 1), bar.top * (scale - 1));
+    m_scroll.Printing(pDC);
+    pDC->SetViewportOrg(org);
 }

@@ -148,6 +148,8 @@ private:
 // Tick child kind 38: hosts a Hong Kong module view over its whole client
 // area and passes the pane's symbol, font, reload, printing, keys and
 // drawing-tool events on to it.
+class CPageViewWnd;
+
 class CTickHKWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickHKWnd)
 public:
@@ -173,8 +175,14 @@ public:
     virtual void ApplyHostSettings();
 
     BOOL CreateModuleView();
+    // Takes the pane's symbol again; the pane takes the focus when it is
+    // shown in the active frame of its page.
     void SyncSymbol();
     CHKModuleViewWnd* GetModuleView() const { return m_view; }
+    // The page view that holds the host pane (null outside a page) and that
+    // page view's parent, the outer frame of a Hong Kong module window.
+    CPageViewWnd* GetHostPageView();
+    CWnd* GetHostPageViewParent();
 
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
