@@ -17,7 +17,9 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 namespace plainform {
 using namespace formulakit;
@@ -219,6 +221,31 @@ void RVolumeOsc(const BarList& b, Pts& o, int n, int f, int e) {
         const double avg = S(o, a, 0);
         W(o, a, 0, a >= n - 1 ? (avg == 0 ? 0 : (B(b, a).volume - avg) / avg * 100) : M);
     }
+}
+
+
+// The band width from the band and the exponential average of the library
+// (both checked above), as the width's definition combines them.
+void RBandWidth(const BarList& b, Pts& o, Pts& work, const std::vector<int>& p, int f, int e) {
+    BarList tmp(b.size());
+    work.resize(b.size());
+    for (size_t i = size_t(f); i < work.size(); ++i) work[i].ResetValues(4);
+    CalcBBand(b, work, {P(p, 0), P(p, 1), P(p, 2), 1}, f, e);
+    for (int i = 0; i < e; ++i) {
+        if (!Ok(B(b, i))) continue;
+        double w;
+        if (i < f) w = S(o, i, 0);
+        else {
+            const double up = S(work, i, 0), mid = S(work, i, 1), lo = S(work, i, 2);
+            w = up != M && mid != M && lo != M && mid != 0 ? (up - lo) / mid * 100 : M;
+            W(o, i, 0, w);
+        }
+        tmp[size_t(i)].date = B(b, i).date;
+        tmp[size_t(i)].close = w == M ? 0 : int(std::trunc(w * 1000));
+    }
+    CalcEMA(tmp, work, {P(p, 3), 0, 0}, f, e);
+    for (int i = f; i < e; ++i)
+        if (Ok(B(b, i))) W(o, i, 1, S(work, i, 0) != M ? S(work, i, 0) * 0.001 : M);
 }
 
 // ---- trend overlays ----
@@ -875,6 +902,7 @@ struct Case {
     std::function<bool(const BarList&, Pts&, int, int)> lib;  // from, to
     std::function<void(const BarList&, Pts&, int, int)> ref;
     bool tail = true;
+    std::function<bool(const BarList&, TALineSet&, int, int)> libSet;  // the same over a line set
 };
 
 void Compare(const std::string& what, const Pts& got, const Pts& want, unsigned slots, int from) {
@@ -891,108 +919,118 @@ void Compare(const std::string& what, const Pts& got, const Pts& want, unsigned 
 std::vector<Case> Cases() {
     using V = std::vector<int>;
     std::vector<Case> c;
-    auto add = [&](std::string n, unsigned s, auto lib, auto ref, bool tail = true) { c.push_back({n, s, lib, ref, tail}); };
+    auto add = [&](std::string n, unsigned s, auto lib, auto ref, bool tail = true) {
+        c.push_back({n, s, lib, ref, tail, lib});
+    };
     for (int kind = 0; kind < 3; ++kind)
         for (int t : {0, 3, 4, 5, 7})
             add("MA" + std::to_string(kind) + "/" + std::to_string(t), 3,
-                [=](const BarList& b, Pts& o, int f, int e) { return CalcMA(b, o, V{7, kind, t}, f, e); },
+                [=](const BarList& b, auto& o, int f, int e) { return CalcMA(b, o, V{7, kind, t}, f, e); },
                 [=](const BarList& b, Pts& o, int f, int e) {
                     if (kind == 0) RSMA(b, o, 7, t, f, e);
                     else if (kind == 1) REMA(b, o, 7, t, f, e);
                     else RWMA(b, o, 7, t, f, e);
                 });
     for (V p : {V{10, 3, 3, 1}, V{6, 2, 4, 2}})
-        add("MAChannel", 6, [=](const BarList& b, Pts& o, int f, int e) { return CalcMAChannel(b, o, p, f, e); },
+        add("MAChannel", 6, [=](const BarList& b, auto& o, int f, int e) { return CalcMAChannel(b, o, p, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RBand(b, o, p, f, e, false); });
     for (V p : {V{20, 200, 200, 1}, V{8, 150, 250, 2}})
-        add("Bollinger", 6, [=](const BarList& b, Pts& o, int f, int e) { return CalcBBand(b, o, p, f, e); },
+        add("Bollinger", 6, [=](const BarList& b, auto& o, int f, int e) { return CalcBBand(b, o, p, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RBand(b, o, p, f, e, true); });
-    add("Alligator", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcAlligator(b, o, f, e); }, RAlligator);
-    add("DPO", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcDPO(b, o, V{10}, f, e); },
+    {
+        auto libWork = std::make_shared<Pts>(), refWork = std::make_shared<Pts>(), setWork = std::make_shared<Pts>();
+        add("BandWidth", 2,
+            [=](const BarList& b, auto& o, int f, int e) {
+                auto& work = std::is_same_v<std::decay_t<decltype(o)>, TALineSet> ? *setWork : *libWork;
+                return CalcBollingerWidth(b, o, work, V{20, 200, 200, 3}, f, e);
+            },
+            [=](const BarList& b, Pts& o, int f, int e) { RBandWidth(b, o, *refWork, V{20, 200, 200, 3}, f, e); });
+    }
+    add("Alligator", 3, [](const BarList& b, auto& o, int f, int e) { return CalcAlligator(b, o, f, e); }, RAlligator);
+    add("DPO", 3, [](const BarList& b, auto& o, int f, int e) { return CalcDPO(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RDPO(b, o, 10, f, e); });
-    add("DPO7", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcDPO(b, o, V{7}, f, e); },
+    add("DPO7", 3, [](const BarList& b, auto& o, int f, int e) { return CalcDPO(b, o, V{7}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RDPO(b, o, 7, f, e); });
-    add("MADiff", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcMADiff(b, o, V{5, 10}, f, e); },
+    add("MADiff", 3, [](const BarList& b, auto& o, int f, int e) { return CalcMADiff(b, o, V{5, 10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMADiff(b, o, 5, 10, f, e); });
-    add("MAChange", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcMAChange(b, o, V{10, 4}, f, e); },
+    add("MAChange", 3, [](const BarList& b, auto& o, int f, int e) { return CalcMAChange(b, o, V{10, 4}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMAChange(b, o, 10, 4, f, e); });
-    add("VolumeMA", 10, [](const BarList& b, Pts& o, int f, int e) { return CalcVolumeMA(b, o, V{5, 10, 20, 60, 0}, f, e); },
+    add("VolumeMA", 10, [](const BarList& b, auto& o, int f, int e) { return CalcVolumeMA(b, o, V{5, 10, 20, 60, 0}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVolumeMA(b, o, V{5, 10, 20, 60, 0}, f, e); });
-    add("VolumeOsc", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcVolumeOsc(b, o, V{10}, f, e); },
+    add("VolumeOsc", 3, [](const BarList& b, auto& o, int f, int e) { return CalcVolumeOsc(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVolumeOsc(b, o, 10, f, e); });
-    add("SAR", 5, [](const BarList& b, Pts& o, int f, int e) { return CalcSAR(b, o, V{2, 2, 2}, f, e); },
+    add("SAR", 5, [](const BarList& b, auto& o, int f, int e) { return CalcSAR(b, o, V{2, 2, 2}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RSAR(b, o, V{2, 2, 2}, f, e); });
-    add("CDP", 5, [](const BarList& b, Pts& o, int f, int e) { return CalcCDP(b, o, f, e); }, RCDP);
+    add("CDP", 5, [](const BarList& b, auto& o, int f, int e) { return CalcCDP(b, o, f, e); }, RCDP);
     add("Ichimoku", 5,
-        [](const BarList& b, Pts& o, int, int) { return CalcIchimoku(b, o, V{9, 26, 52}, int(b.size()) - 5, 0, int(b.size()), int(b.size()) - 10); },
+        [](const BarList& b, auto& o, int, int) { return CalcIchimoku(b, o, V{9, 26, 52}, int(b.size()) - 5, 0, int(b.size()), int(b.size()) - 10); },
         [](const BarList& b, Pts& o, int, int) { RIchimoku(b, o, V{9, 26, 52}, int(b.size()) - 5, 0, int(b.size()), int(b.size()) - 10); },
         false);
-    add("Breakout", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcBreakoutState(b, o, V{3}, f, e); },
+    add("Breakout", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBreakoutState(b, o, V{3}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RBreakout(b, o, 3, f, e); });
     for (int d : {1, 2, 3})
-        add("LineBreak" + std::to_string(d), 6, [=](const BarList& b, Pts& o, int f, int e) { return CalcLineBreak(b, o, V{d}, f, e); },
+        add("LineBreak" + std::to_string(d), 6, [=](const BarList& b, auto& o, int f, int e) { return CalcLineBreak(b, o, V{d}, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RLineBreak(b, o, d, f, e); });
-    add("KD", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcKD(b, o, V{9, 3, 3}, f, e); },
+    add("KD", 3, [](const BarList& b, auto& o, int f, int e) { return CalcKD(b, o, V{9, 3, 3}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RKD(b, o, V{9, 3, 3}, f, e, 0); });
-    add("K", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcK(b, o, V{9, 3}, f, e); },
+    add("K", 3, [](const BarList& b, auto& o, int f, int e) { return CalcK(b, o, V{9, 3}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RKD(b, o, V{9, 3}, f, e, 1); });
     for (int jm : {0, 1, 2})
-        add("KDJ" + std::to_string(jm), 4, [=](const BarList& b, Pts& o, int f, int e) { return CalcKDJ(b, o, V{9, 4, 2, jm}, f, e); },
+        add("KDJ" + std::to_string(jm), 4, [=](const BarList& b, auto& o, int f, int e) { return CalcKDJ(b, o, V{9, 4, 2, jm}, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RKD(b, o, V{9, 4, 2, jm}, f, e, 2); });
-    add("RSV", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcRSV(b, o, V{9}, f, e); },
+    add("RSV", 3, [](const BarList& b, auto& o, int f, int e) { return CalcRSV(b, o, V{9}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRSV(b, o, 9, f, e); });
-    add("WilliamsR", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcWilliamsR(b, o, V{14, 28, 42}, f, e); },
+    add("WilliamsR", 3, [](const BarList& b, auto& o, int f, int e) { return CalcWilliamsR(b, o, V{14, 28, 42}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RWR(b, o, V{14, 28, 42}, f, e); });
-    add("RSI", 7, [](const BarList& b, Pts& o, int, int) { return CalcRSI(b, o, V{6, 12}); },
+    add("RSI", 7, [](const BarList& b, auto& o, int, int) { return CalcRSI(b, o, V{6, 12}); },
         [](const BarList& b, Pts& o, int, int) { RRSI(b, o, V{6, 12}); }, false);
-    add("MACD", 6, [](const BarList& b, Pts& o, int f, int e) { return CalcMACD(b, o, V{12, 26, 9}, f, e); },
+    add("MACD", 6, [](const BarList& b, auto& o, int f, int e) { return CalcMACD(b, o, V{12, 26, 9}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMACD(b, o, V{12, 26, 9}, f, e); });
-    add("DMI", 7, [](const BarList& b, Pts& o, int, int) { return CalcDMI(b, o, V{14}); },
+    add("DMI", 7, [](const BarList& b, auto& o, int, int) { return CalcDMI(b, o, V{14}); },
         [](const BarList& b, Pts& o, int, int) { RDMI(b, o, 14, false); }, false);
-    add("DIOsc", 7, [](const BarList& b, Pts& o, int, int) { return CalcDIOsc(b, o, V{14}); },
+    add("DIOsc", 7, [](const BarList& b, auto& o, int, int) { return CalcDIOsc(b, o, V{14}); },
         [](const BarList& b, Pts& o, int, int) { RDMI(b, o, 14, true); }, false);
-    add("TRIX", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcTRIX(b, o, V{9, 15}, f, e); },
+    add("TRIX", 3, [](const BarList& b, auto& o, int f, int e) { return CalcTRIX(b, o, V{9, 15}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RTRIX(b, o, V{9, 15}, f, e); });
-    add("ROC", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcROC(b, o, V{12, 12}, f, e); },
+    add("ROC", 3, [](const BarList& b, auto& o, int f, int e) { return CalcROC(b, o, V{12, 12}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RROC(b, o, 12, 12, f, e); });
-    add("Mass", 4, [](const BarList& b, Pts& o, int f, int e) { return CalcMassIndex(b, o, V{9, 25}, f, e); },
+    add("Mass", 4, [](const BarList& b, auto& o, int f, int e) { return CalcMassIndex(b, o, V{9, 25}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMass(b, o, 9, 25, f, e); });
-    add("ATR", 5, [](const BarList& b, Pts& o, int f, int e) { return CalcATR(b, o, V{14}, f, e); },
+    add("ATR", 5, [](const BarList& b, auto& o, int f, int e) { return CalcATR(b, o, V{14}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RATR(b, o, 14, f, e); });
-    add("VHF", 2, [](const BarList& b, Pts& o, int f, int e) { return CalcVHF(b, o, V{12}, f, e); },
+    add("VHF", 2, [](const BarList& b, auto& o, int f, int e) { return CalcVHF(b, o, V{12}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVHF(b, o, 12, f, e); });
-    add("BIAS", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcBIAS(b, o, V{5, 10, 20}, f, e); },
+    add("BIAS", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBIAS(b, o, V{5, 10, 20}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RBIAS(b, o, V{5, 10, 20}, f, e, false); });
-    add("BIASDiff", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcBIASDiff(b, o, V{3, 6}, f, e); },
+    add("BIASDiff", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBIASDiff(b, o, V{3, 6}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RBIAS(b, o, V{3, 6}, f, e, true); });
-    add("MTM", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcMTM(b, o, V{10}, f, e); },
+    add("MTM", 3, [](const BarList& b, auto& o, int f, int e) { return CalcMTM(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMTM(b, o, 10, f, e); });
-    add("MTMChange", 1, [](const BarList& b, Pts& o, int f, int e) { return CalcMTMChange(b, o, V{10}, f, e); },
+    add("MTMChange", 1, [](const BarList& b, auto& o, int f, int e) { return CalcMTMChange(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 0, 10, f, e); });
-    add("PriceRatio", 1, [](const BarList& b, Pts& o, int f, int e) { return CalcPriceRatio(b, o, V{10}, f, e); },
+    add("PriceRatio", 1, [](const BarList& b, auto& o, int f, int e) { return CalcPriceRatio(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 1, 10, f, e); });
-    add("AR", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcAR(b, o, V{26}, f, e); },
+    add("AR", 3, [](const BarList& b, auto& o, int f, int e) { return CalcAR(b, o, V{26}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 2, 26, f, e); });
-    add("BR", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcBR(b, o, V{26}, f, e); },
+    add("BR", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBR(b, o, V{26}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 3, 26, f, e); });
-    add("PSY", 2, [](const BarList& b, Pts& o, int f, int e) { return CalcPSY(b, o, V{12, 24}, f, e); },
+    add("PSY", 2, [](const BarList& b, auto& o, int f, int e) { return CalcPSY(b, o, V{12, 24}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RPSY(b, o, V{12, 24}, f, e); });
-    add("CCI", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcCCI(b, o, V{14, 28, 42}, f, e); },
+    add("CCI", 3, [](const BarList& b, auto& o, int f, int e) { return CalcCCI(b, o, V{14, 28, 42}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RCCI(b, o, V{14, 28, 42}, f, e); });
-    add("ADOsc", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcADOsc(b, o, f, e); }, RADOsc);
-    add("UpRange", 3, [](const BarList& b, Pts& o, int f, int e) { return CalcUpRangeRatio(b, o, V{5}, f, e); },
+    add("ADOsc", 3, [](const BarList& b, auto& o, int f, int e) { return CalcADOsc(b, o, f, e); }, RADOsc);
+    add("UpRange", 3, [](const BarList& b, auto& o, int f, int e) { return CalcUpRangeRatio(b, o, V{5}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RUpRange(b, o, 5, f, e); });
     for (int p : {1, 5, 7})
         for (bool wad : {false, true})
             add(std::string(wad ? "WAD" : "OBV") + std::to_string(p), 3,
-                [=](const BarList& b, Pts& o, int, int) {
-                    return wad ? CalcWilliamsAD(b, o, V{p}, int(b.size()) + 3) : CalcOBV(b, o, V{p}, int(b.size()) + 3);
+                [=](const BarList& b, auto& o, int, int) { return wad ? CalcWilliamsAD(b, o, V{p}, int(b.size()) + 3) : CalcOBV(b, o, V{p}, int(b.size()) + 3);
                 },
                 [=](const BarList& b, Pts& o, int, int) { ROBV(b, o, p, int(b.size()) + 3, wad); }, false);
     const char* acc[] = {"WADSum", "Chaikin", "VolumeForce", "NVI", "PVI", "PVT", "II"};
     for (int w = 0; w < 7; ++w)
         add(acc[w], 1,
-            [=](const BarList& b, Pts& o, int f, int e) {
+            [=](const BarList& b, auto& o, int f, int e) {
                 const int s = 7;
                 switch (w) {
                 case 0: return CalcWilliamsADSum(b, o, s, std::max(f, s), e);
@@ -1005,17 +1043,17 @@ std::vector<Case> Cases() {
                 }
             },
             [=](const BarList& b, Pts& o, int f, int e) { RAccum(b, o, w, 7, std::max(f, 7), e); });
-    add("MoneyFlowVolume", 1, [](const BarList& b, Pts& o, int f, int e) { return CalcMoneyFlowVolume(b, o, f, e); },
+    add("MoneyFlowVolume", 1, [](const BarList& b, auto& o, int f, int e) { return CalcMoneyFlowVolume(b, o, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RPerBar(b, o, 0, f, e); });
-    add("VolumePerPrice", 1, [](const BarList& b, Pts& o, int f, int e) { return CalcVolumePerPrice(b, o, f, e); },
+    add("VolumePerPrice", 1, [](const BarList& b, auto& o, int f, int e) { return CalcVolumePerPrice(b, o, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RPerBar(b, o, 1, f, e); });
-    add("EMV", 5, [](const BarList& b, Pts& o, int f, int e) { return CalcEMV(b, o, V{14}, f, e); },
+    add("EMV", 5, [](const BarList& b, auto& o, int f, int e) { return CalcEMV(b, o, V{14}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { REMV(b, o, 14, f, e); });
-    add("MFI", 6, [](const BarList& b, Pts& o, int f, int e) { return CalcMFI(b, o, V{6}, f, e); },
+    add("MFI", 6, [](const BarList& b, auto& o, int f, int e) { return CalcMFI(b, o, V{6}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMFI(b, o, 6, f, e); });
-    add("VR", 6, [](const BarList& b, Pts& o, int f, int e) { return CalcVR(b, o, V{26}, f, e); },
+    add("VR", 6, [](const BarList& b, auto& o, int f, int e) { return CalcVR(b, o, V{26}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVR(b, o, 26, f, e); });
-    add("VolumeROC", 1, [](const BarList& b, Pts& o, int f, int e) { return CalcVolumeROC(b, o, V{12}, f, e); },
+    add("VolumeROC", 1, [](const BarList& b, auto& o, int f, int e) { return CalcVolumeROC(b, o, V{12}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVROC(b, o, 12, f, e); });
     return c;
 }
@@ -1032,6 +1070,19 @@ TEST(FormulaDefinitions, EveryFormulaAgreesWithItsPlainForm) {
             EXPECT_TRUE(c.lib(b, got, 0, n)) << what;
             c.ref(b, want, 0, n);
             Compare(what, got, want, c.slots, 0);
+            // the line-set store gives the same lines, in full and after a tail
+            TALineSet set = LineSet(b);
+            EXPECT_TRUE(c.libSet(b, set, 0, n)) << what;
+            Pts fromSet = Points(b);
+            for (int i = 0; i < n; ++i)
+                for (unsigned k = 0; k < c.slots; ++k) fromSet[size_t(i)].SetValue(set[size_t(i)].GetValue(k), k);
+            Compare(what + " line set", fromSet, got, c.slots, 0);
+            if (c.tail) {
+                c.libSet(b, set, n - 6, n);
+                for (int i = n - 6; i < n; ++i)
+                    for (unsigned k = 0; k < c.slots; ++k) fromSet[size_t(i)].SetValue(set[size_t(i)].GetValue(k), k);
+                Compare(what + " line set tail", fromSet, got, c.slots, n - 6);
+            }
             if (!c.tail) continue;
             // a tail over the points of the full computation
             for (int i = n - 6; i < n; ++i) got[size_t(i)].ResetValues(4), want[size_t(i)].ResetValues(4);
