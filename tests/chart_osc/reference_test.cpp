@@ -1216,10 +1216,15 @@ void RExtra(const BarList& b, Pts& o, int which, int n1, int n2, int f, int e) {
         for (int a = f; a < e; ++a)
             if (Ok(B(b, a))) W(o, a, 0, X(B(b, a), 0) != 0 ? X(B(b, a), 0) : M);
         break;
-    case 14:
+    case 14: {
+        // the running sum carries across bars without data
+        double sum = 0;
+        for (int k = f - 1; k >= 0; --k)
+            if (S(o, k, 0) != M) { sum = S(o, k, 0); break; }
         for (int a = f; a < e; ++a)
-            if (Ok(B(b, a))) W(o, a, 0, (a == 0 ? 0 : S(o, a - 1, 0)) + X(B(b, a), 0) - X(B(b, a), 1));
+            if (Ok(B(b, a))) sum += X(B(b, a), 0) - X(B(b, a), 1), W(o, a, 0, sum);
         break;
+    }
     }
 }
 } // namespace
@@ -1356,4 +1361,67 @@ TEST(FormulaDefinitions, SwitchedOffVolumeAverageAndTheBandSums) {
     }
 }
 
+} // namespace plainform
+
+namespace plainform {
+// Over bars without data (date 0 at the start and inside, a missing date)
+// each formula's tail continues its full computation exactly and its two
+// point stores agree.
+TEST(FormulaDefinitions, TailsAndStoresAgreeOverBarsWithoutData) {
+    BarList b = Table(1);
+    b[0].date = 0, b[1].date = 0, b[70].date = 0, b[77].date = int(0x80000000);
+    const int n = int(b.size());
+    for (const Case& c : Cases()) {
+        Pts full = Points(b);
+        c.lib(b, full, 0, n);
+        TALineSet set = LineSet(b);
+        c.libSet(b, set, 0, n);
+        Pts fromSet = Points(b);
+        for (int i = 0; i < n; ++i)
+            for (unsigned k = 0; k < c.slots; ++k) fromSet[size_t(i)].SetValue(set[size_t(i)].GetValue(k), k);
+        Compare(c.name + " line set", fromSet, full, c.slots, 0);
+        if (!c.tail) continue;
+        for (int from : {n - 6, 72, 78}) {
+            Pts tail = full;
+            for (int i = from; i < n; ++i) tail[size_t(i)].ResetValues(4);
+            if (!c.lib(b, tail, from, n)) continue;   // the indicator then computes in full
+            Compare(c.name + " tail from " + std::to_string(from), tail, full, c.slots, from);
+        }
+    }
+}
+} // namespace plainform
+
+namespace plainform {
+// Hand-worked: the running totals pass over a bar without data, in full and
+// in a tail that starts right after it.
+TEST(FormulaDefinitions, RunningTotalsPassOverABarWithoutData) {
+    BarList b = Bars({{100, 110, 90, 110, 10}, {100, 110, 90, 90, 20}, {100, 110, 90, 100, 5}, {100, 110, 90, 110, 30}});
+    b[2].date = 0;
+    // accumulation/distribution terms V (2C - L - H) / (H - L): 10, -20, (none), 30
+    Pts out = Points(b);
+    ASSERT_TRUE(CalcChaikinAD(b, out, 0, 0, 4));
+    EXPECT_EQ(V(out, 1, 0), -10.0);
+    EXPECT_EQ(V(out, 2, 0), M);
+    EXPECT_EQ(V(out, 3, 0), 20.0);
+    out[3].ResetValues(4);
+    ASSERT_TRUE(CalcChaikinAD(b, out, 0, 3, 4));
+    EXPECT_EQ(V(out, 3, 0), 20.0);
+    // intraday intensity V (C - O) / (H - L): 5, -10, (none), 15
+    Pts ii = Points(b);
+    ASSERT_TRUE(CalcIntradayIntensity(b, ii, 0, 0, 4));
+    EXPECT_EQ(V(ii, 3, 0), 10.0);
+    ii[3].ResetValues(4);
+    ASSERT_TRUE(CalcIntradayIntensity(b, ii, 0, 3, 4));
+    EXPECT_EQ(V(ii, 3, 0), 10.0);
+    // a tail with no total before it answers false (the indicator computes in full)
+    Pts none = Points(b);
+    EXPECT_FALSE(CalcChaikinAD(b, none, 0, 3, 4));
+    // the server values' running difference: 3, 1, (none), 6
+    BarList x = Extras({{5, 2}, {1, 3}, {9, 9}, {7, 2}});
+    x[2].date = 0;
+    Pts ds = Points(x);
+    ASSERT_TRUE(CalcExtraDiffSum(x, ds, 0, 4));
+    EXPECT_EQ(V(ds, 1, 0), 1.0);
+    EXPECT_EQ(V(ds, 3, 0), 6.0);
+}
 } // namespace plainform
