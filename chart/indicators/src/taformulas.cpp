@@ -854,11 +854,12 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
         }
     }
     // A period switched off holds 0.0 in its line and its sum at every bar
-    // with data, as the point form writes it.
+    // with data, as the point form writes it (the points' own dates are read,
+    // the bars' dates aligned to them, rather than the whole bar records).
     for (unsigned k = 0; k < 5; ++k) {
         if (len[k] > 0) continue;
         for (int i = from; i < end; ++i)
-            if (Valid(b[i])) col[k][i] = col[k + 5][i] = 0.0;
+            if (TAIsValidDate(out.GetDate(static_cast<size_t>(i)))) col[k][i] = col[k + 5][i] = 0.0;
     }
     return true;
 }
