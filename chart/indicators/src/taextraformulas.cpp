@@ -263,11 +263,22 @@ template <class Points>
 bool CalcExtraDiffSum(const std::vector<TAKData>& bars, Points& out, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
+    // The running sum carries across bars without data: a range continues
+    // from the last point before it that holds a sum (none: compute in full).
+    double sum = 0.0;
+    if (from > 0) {
+        int k = from - 1;
+        while (k >= 0 && !Present(Slot(out, k, 0))) --k;
+        bool dataBefore = false;
+        for (int t = 0; t < from && !dataBefore; ++t) dataBefore = Valid(bars[static_cast<size_t>(t)]);
+        if (k >= 0) sum = Slot(out, k, 0);
+        else if (dataBefore) return false;
+    }
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        const double before = i == 0 ? 0.0 : Slot(out, i - 1, 0);
-        Set(out, i, 0, before + b.GetExtra(0) - b.GetExtra(1));
+        sum += b.GetExtra(0) - b.GetExtra(1);
+        Set(out, i, 0, sum);
     }
     return true;
 }

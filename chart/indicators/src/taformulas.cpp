@@ -110,7 +110,7 @@ bool RunningSum(const std::vector<TAKData>& bars, const Points& out, int i, int 
 // point before carried in a register. Each gives bit for bit the values of
 // the point form (the same operations in the same order). A slot that the
 // point form sets to the missing value on every call (a spare slot of the
-// average type, the lines of a switched-off volume average, the lines before
+// average type, the lines before
 // a full window) is not written: an indicator's parameters never change and
 // TALineSet::Realign leaves every slot of a realigned point missing.
 
@@ -468,8 +468,23 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     return true;
 }
 
+// The running sum of the closes of the channel and the band (slot 2k+1) for
+// the last bars of a line-set pass (kTARunningValuesKept), as the point form
+// writes it at every bar: the closes are whole numbers, so the sum worked out
+// again here is the very number the lines were made from.
+void KeepCloseSums(const TAKData* b, double* sums, int n, int from, int end) {
+    Carry c;
+    for (int i = std::max(from, taformula::KeepRunningFrom(end)); i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextCloseSum(b, i, n, c, &sum)) continue;
+        c.Keep(sum, i);
+        sums[i] = sum;
+    }
+}
+
 bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 2), from);
     const double rn = 1.0 / n;
     std::vector<double> factor(static_cast<size_t>(2 * k + 1), 1.0);
     for (int j = 0; j < k; ++j) factor[static_cast<size_t>(j)] = ChannelUp(k, j, up);
@@ -504,6 +519,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
         const double g = sum * rn;
         for (int j = 0; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * factor[static_cast<size_t>(j)];
     }
+    KeepCloseSums(b, col[static_cast<size_t>(2 * k + 1)], n, from, end);
     return true;
 }
 
@@ -610,7 +626,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
 
 bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int n, int up, int down, int k,
                int from, int end) {
-    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 2), from);
     const double rn = 1.0 / n;
     // Line j's multiple of the deviation (negative below the average).
     std::vector<double> coef(static_cast<size_t>(2 * k + 1), 0.0);
@@ -666,6 +682,7 @@ bool BandLines(const TAKData* b, const TAPriceColumns* cols, TALineSet& out, int
         const double sd = BandDeviation(sum, sq, rn, &m);
         lines(i, m, sd);
     }
+    KeepCloseSums(b, col[static_cast<size_t>(2 * k + 1)], n, from, end);
     return true;
 }
 
@@ -836,6 +853,14 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
             cs[k].Keep(sum, i);
         }
     }
+    // A period switched off holds 0.0 in its line and its sum at every bar
+    // with data, as the point form writes it (the points' own dates are read,
+    // the bars' dates aligned to them, rather than the whole bar records).
+    for (unsigned k = 0; k < 5; ++k) {
+        if (len[k] > 0) continue;
+        for (int i = from; i < end; ++i)
+            if (TAIsValidDate(out.GetDate(static_cast<size_t>(i)))) col[k][i] = col[k + 5][i] = 0.0;
+    }
     return true;
 }
 
@@ -955,6 +980,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
         if (!NextCloseSum(bars.data(), i, n, c, &sum)) continue;
         c.Keep(sum, i);
         auto&& p = out[static_cast<size_t>(i)];
+        p.SetValue(sum, static_cast<unsigned>(2 * k + 1));
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
@@ -999,6 +1025,7 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
             }
         }
         auto&& p = out[static_cast<size_t>(i)];
+        p.SetValue(sum, static_cast<unsigned>(2 * k + 1));
         carriedSq = sq;
         carriedAt = i;
         if (i < n - 1) {
@@ -1028,8 +1055,9 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vect
             const int c = Param(params, k);
             const unsigned slot = k + 5;
             if (c <= 0) {
-                p.SetValue(kTAMissing, k);
-                p.SetValue(kTAMissing, slot);
+                // A period switched off holds 0.0 in its line and its sum.
+                p.SetValue(0.0, k);
+                p.SetValue(0.0, slot);
                 continue;
             }
             double sum;

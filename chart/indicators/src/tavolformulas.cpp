@@ -158,14 +158,35 @@ bool CalcWilliamsAD(const std::vector<TAKData>& bars, Points& out, const std::ve
 
 // ---- totals from the start bar ----------------------------------------------------------------
 
+// The running total a computation from `from` continues: 0 for the full
+// computation (from the start bar), else slot 0 of the last point before
+// `from` that holds one, so that a bar without data inside the series is
+// passed over as the full computation passes it. False when no point before
+// `from` holds a total (the indicator then computes in full).
+template <class Points>
+bool RunningTotalBefore(const Points& out, int start, int from, double* running) {
+    *running = 0.0;
+    if (from <= start) return true;
+    for (int k = from - 1; k >= start; --k) {
+        const double v = Slot(out, k, 0);
+        if (Present(v)) {
+            *running = v;
+            return true;
+        }
+    }
+    return false;
+}
+
 template <class Points>
 bool CalcWilliamsADSum(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
+    double running;
+    if (!RunningTotalBefore(out, start, from, &running)) return false;
     for (int i = std::max(from, start); i < end; ++i) {
-        if (from <= start ? !Valid(Bar(bars, i)) : !Dated(Bar(bars, i))) continue;
-        if (i == start) Set(out, i, 0, 0.0);
-        else if (i > 0) Set(out, i, 0, Slot(out, i - 1, 0) + WilliamsADStep(bars, i));
+        if (!Valid(Bar(bars, i))) continue;
+        running = i == start || i == 0 ? 0.0 : running + WilliamsADStep(bars, i);
+        Set(out, i, 0, running);
     }
     return true;
 }
@@ -174,12 +195,15 @@ template <class Points>
 bool CalcChaikinAD(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
+    double running;
+    if (!RunningTotalBefore(out, start, from, &running)) return false;
     for (int a = std::max(from, start); a < end; ++a) {
         const TAKData& b = Bar(bars, a);
         if (!Valid(b)) continue;
         const double range = static_cast<double>(b.high) - b.low;
         const double term = range == 0.0 ? 0.0 : b.volume * (2.0 * b.close - b.low - b.high) / range;
-        Set(out, a, 0, a == start ? term : Slot(out, a - 1, 0) + term);
+        running = a == start ? term : running + term;
+        Set(out, a, 0, running);
     }
     return true;
 }
@@ -188,8 +212,8 @@ template <class Points>
 bool CalcVolumeForce(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
-    const bool full = from <= start;
-    double running = full ? 0.0 : Slot(out, from - 1, 0);
+    double running;
+    if (!RunningTotalBefore(out, start, from, &running)) return false;
     for (int i = std::max(from, start); i < end; ++i) {
         const TAKData& b = Bar(bars, i);
         if (!Valid(b)) continue;
@@ -197,7 +221,6 @@ bool CalcVolumeForce(const std::vector<TAKData>& bars, Points& out, int start, i
             running = b.volume * b.close;
         } else {
             if (!ValidAt(bars, i - 1)) continue;
-            if (!full) running = Slot(out, i - 1, 0);
             running += b.volume * (static_cast<double>(b.close) - Bar(bars, i - 1).close);
         }
         Set(out, i, 0, running);
@@ -209,8 +232,8 @@ template <class Points>
 bool CalcNVI(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
-    const bool full = from <= start;
-    double index = 1.0;
+    double index;
+    if (!RunningTotalBefore(out, start, from, &index)) return false;
     for (int i = std::max(from, start); i < end; ++i) {
         const TAKData& b = Bar(bars, i);
         if (!Valid(b)) continue;
@@ -218,7 +241,6 @@ bool CalcNVI(const std::vector<TAKData>& bars, Points& out, int start, int from,
             index = 1.0;
         } else {
             if (!ValidAt(bars, i - 1)) continue;
-            if (!full) index = Slot(out, i - 1, 0);
             const TAKData& p = Bar(bars, i - 1);
             if (p.close != 0 && p.volume > b.volume)
                 index *= (static_cast<double>(b.close) - p.close) / p.close + 1.0;
@@ -232,17 +254,19 @@ template <class Points>
 bool CalcPVI(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
+    double index;
+    if (!RunningTotalBefore(out, start, from, &index)) return false;
     for (int a = std::max(from, start); a < end; ++a) {
         if (a == start) {
-            Set(out, a, 0, 1.0);
+            index = 1.0;
+            Set(out, a, 0, index);
             continue;
         }
         if (!ValidAt(bars, a) || !ValidAt(bars, a - 1)) continue;
         const TAKData& b = Bar(bars, a);
         const TAKData& p = Bar(bars, a - 1);
-        double v = Slot(out, a - 1, 0);
-        if (p.close != 0 && b.volume > p.volume) v *= static_cast<double>(b.close) / p.close;
-        Set(out, a, 0, v);
+        if (p.close != 0 && b.volume > p.volume) index *= static_cast<double>(b.close) / p.close;
+        Set(out, a, 0, index);
     }
     return true;
 }
@@ -251,17 +275,19 @@ template <class Points>
 bool CalcPVT(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
+    double running;
+    if (!RunningTotalBefore(out, start, from, &running)) return false;
     for (int a = std::max(from, start); a < end; ++a) {
         if (a == start) {
-            Set(out, a, 0, 0.0);
+            running = 0.0;
+            Set(out, a, 0, running);
             continue;
         }
         if (!ValidAt(bars, a) || !ValidAt(bars, a - 1)) continue;
         const TAKData& b = Bar(bars, a);
         const double cp = Bar(bars, a - 1).close;
-        double v = Slot(out, a - 1, 0);
-        if (cp != 0.0) v += (b.close - cp) / cp * b.volume;
-        Set(out, a, 0, v);
+        if (cp != 0.0) running += (b.close - cp) / cp * b.volume;
+        Set(out, a, 0, running);
     }
     return true;
 }
@@ -270,15 +296,14 @@ template <class Points>
 bool CalcIntradayIntensity(const std::vector<TAKData>& bars, Points& out, int start, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
-    const bool full = from <= start;
-    double running = 0.0;
+    double running;
+    if (!RunningTotalBefore(out, start, from, &running)) return false;
     for (int i = std::max(from, start); i < end; ++i) {
         const TAKData& b = Bar(bars, i);
         if (!Valid(b)) continue;
         const double range = static_cast<double>(b.high) - b.low;
         const double term = range != 0.0 ? b.volume * (static_cast<double>(b.close) - b.open) / range : 0.0;
-        if (i == start) running = term;
-        else running = (full ? running : Slot(out, i - 1, 0)) + term;
+        running = i == start ? term : running + term;
         Set(out, i, 0, running);
     }
     return true;
