@@ -56,8 +56,16 @@ private:
 };
 
 TEST(DataSeries, WindowCountsAndRecordSizes) {
-    CTADataSeries s(0, "", 0, 8, 5, 2, 3, 0, nullptr);
+    CTADataSeries s(13, "1", 0, 8, 5, 2, 3, 0, nullptr);
     EXPECT_EQ(s.GetRecordCount(), 10);
+    EXPECT_EQ(s.GetType(), 13);
+    EXPECT_EQ(s.GetParam(), CString("1"));
+    EXPECT_EQ(s.GetRecordType(), 0);
+    EXPECT_EQ(s.GetViewSlots(), 8);
+    EXPECT_EQ(s.GetShownBars(), 5);
+    EXPECT_EQ(s.GetLeadBars(), 2);
+    EXPECT_EQ(s.GetDatedSlots(), 3);
+    EXPECT_EQ(s.GetTrailBars(), 0);
     EXPECT_EQ(s.GetShownEnd(), 7);
     EXPECT_EQ(s.GetDataEnd(), 7);
     EXPECT_EQ(s.GetDatedEnd(), 10);

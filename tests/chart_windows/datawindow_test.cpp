@@ -9,6 +9,7 @@
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
 #include "common/paint/colorset.h"
+#include "pages/view/frametools.h"
 #include "pages/records/panerecord.h"
 #include "resources/ui.h"
 #include "win32/wndtest.h"
@@ -284,6 +285,69 @@ TEST_F(InspectBarTest, MarksPaintAnEqualSignInTheFlatColourAndNothingForOthers) 
         EXPECT_EQ(flatInk, c.flatInk) << c.mark;
         frame->ShowControlBar(&bar, FALSE, FALSE);
     }
+}
+
+namespace {
+
+// A main frame with drawing tools that counts its requests to hide the
+// tool option bar.
+class ToolsFrame : public CFrameWnd, public IFrameTools {
+public:
+    CToolMgr* tools = nullptr;
+    CControlBar* bar = nullptr;
+    int hides = 0;
+    BOOL hideFlag = FALSE;
+    CToolMgr* GetToolMgr() const override { return tools; }
+    CControlBar* GetToolOptionBar() const override { return bar; }
+    void HideToolOptionBar(BOOL flag) override {
+        ++hides;
+        hideFlag = flag;
+        if (bar && bar->IsWindowVisible()) ShowControlBar(bar, FALSE, FALSE);
+    }
+    CControlBar* GetWebBar() const override { return nullptr; }
+    int GetPaneToolbarIconId(UINT) override { return -1; }
+    BOOL UpdatePaneToolbarSplitButton(UINT, UINT) override { return FALSE; }
+};
+
+} // namespace
+
+// Closing the bar's frame puts the inspector away through the main frame,
+// which hides the bar and tells the pane; the frame stays for the next use.
+TEST(InspectFrame, ClosingPutsTheInspectorAwayThroughTheMainFrame) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    CColorSet scheme;
+    ASSERT_TRUE(scheme.SelectPreset(0));
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    auto* frame = new ToolsFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+    SchemeChart chart;
+    chart.colors = &scheme;
+    chart.CreateEx(0, AFX_WND, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 600, 500), frame, 101);
+    CInspectBar bar;
+    CFontSet fonts;
+    fonts.SetSize(15);
+    ASSERT_TRUE(bar.Create(frame, 44300, 59425, fonts));
+    frame->tools = &tools;
+    frame->bar = &bar;
+    const auto items = Items({"A", "B"});
+    bar.ShowInspect(&chart, ToolPoint{}, 9, 0, 2, items.data(), TRUE, TRUE);
+    CMiniDockFrameWnd* dock = bar.GetDockFrame();
+    ASSERT_TRUE(dock && dock->IsWindowVisible());
+
+    dock->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->hides, 1);
+    EXPECT_TRUE(frame->hideFlag);
+    EXPECT_EQ(tools.GetCurrentToolID(), 0);
+    EXPECT_FALSE(dock->IsWindowVisible());
+    EXPECT_EQ(bar.GetCount(), 0);
+    EXPECT_TRUE(::IsWindow(dock->GetSafeHwnd())) << "the frame is kept";
+    bar.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 // ---- the inspector on a chart window ----

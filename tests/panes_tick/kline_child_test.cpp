@@ -221,12 +221,15 @@ TEST_F(TickKChild, HostsTheDataWindowToolOnItsAreas) {
     EXPECT_LE(std::abs(back.x - mid.x), CTickKWnd::kSlotWidth);
     InspectItem items[40];
     EXPECT_GT(chart->InspectAt(0, tp, items, 40), 4) << "the date, the symbol and the prices at least";
-    // The cross-hair labels: shown on the price scale and the time axis,
-    // gone for no area without moving.
-    chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
-    ASSERT_NE(chart->GetPriceLabel(), nullptr);
-    ASSERT_NE(chart->GetTimeLabel(), nullptr);
+    // The cross-hair labels: made with the window and hidden, shown on the
+    // price scale and the time axis, gone for no area without moving.
     auto shown = [](CWnd* label) { return (label->GetStyle() & WS_VISIBLE) != 0; };
+    for (CToolYValueWnd* label : {chart->GetPriceLabel(), chart->GetTimeLabel()}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetDlgCtrlID(), static_cast<int>(CTickKWnd::kLabelId));
+        EXPECT_FALSE(shown(label));
+    }
+    chart->ShowValueCaption(tp.value, 0, tp, 0, TRUE);
     EXPECT_TRUE(shown(chart->GetPriceLabel()));
     EXPECT_TRUE(shown(chart->GetTimeLabel()));
     CString text;

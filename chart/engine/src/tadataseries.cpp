@@ -2,6 +2,8 @@
 
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "win32/msgbox.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,14 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
+
+namespace {
+
+// "Not enough memory to load the chart's data."
+constexpr UINT kNoMemoryText = 41172;
+
+} // namespace
 
 int CTADataSeries::RecordSize(int kind) {
     switch (kind) {
@@ -44,7 +54,13 @@ void CTADataSeries::SetRecords(const void* records, int count) {
     const size_t size = static_cast<size_t>(RecordSize(m_kind));
     m_count = size ? std::max(count, 0) : 0;
     size_t bytes = static_cast<size_t>(m_count) * size;
-    m_bytes.assign(bytes, 0);
+    try {
+        m_bytes.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        // The user learns why the chart stays empty; the series is not made.
+        AfxMessageBox(CStrUtil::LoadResourceString(kNoMemoryText), MB_OK | MB_ICONEXCLAMATION);
+        throw;
+    }
     if (records && bytes) std::memcpy(m_bytes.data(), records, bytes);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 CTAObj::CTAObj() {
     for (int i = 0; i < 7; ++i) {
@@ -86,13 +87,20 @@ void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const 
                        int recordKind, int nSlots, int nShown, int nLead, int nFuture, int nAfter) {
     int type = indicatorId == 0 ? 0 : GetTADataType(indicatorId);
     const char* t = text ? text : "";
+    // Made first: a series whose records cannot be had replaces nothing and
+    // joins nothing.
+    std::shared_ptr<CTADataSeries> s;
+    try {
+        s = std::make_shared<CTADataSeries>(type, t, recordKind, records, count);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     for (size_t i = 0; i < m_series.size(); ++i) {
         if (m_series[i] && m_series[i]->GetType() == type && m_series[i]->GetText() == t) {
             m_series.erase(m_series.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    auto s = std::make_shared<CTADataSeries>(type, t, recordKind, records, count);
     s->SetWindow(nSlots, nShown, nLead, nFuture, nAfter);
     m_series.push_back(std::move(s));
 }

@@ -15,6 +15,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <new>
 
 BEGIN_MESSAGE_MAP(CInspectBar, CDialogBar)
     ON_WM_PAINT()
@@ -271,11 +272,18 @@ void CInspectBar::ShowInspect(CWnd* chart, const ToolPoint& pt, int ownerKey, in
     if (chart != m_pOwner || count != GetCount() || ownerKey != m_nOwnerKey) {
         // A new shape: new layouts and a new place.
         const bool grew = !m_items.empty() && ItemsNeedRelayout(items, count);
-        m_items.assign(items, items + count);
-        m_point = pt;
-        m_nOwnerKey = ownerKey;
-        m_pOwner = chart;
-        if (!BuildWithFallback() && m_layouts.empty()) {
+        // Without the memory for the items or the layouts the call is
+        // abandoned and the bar forgets its owner.
+        try {
+            m_items.assign(items, items + count);
+            m_point = pt;
+            m_nOwnerKey = ownerKey;
+            m_pOwner = chart;
+            if (!BuildWithFallback() && m_layouts.empty()) {
+                m_pOwner = nullptr;
+                return;
+            }
+        } catch (const std::bad_alloc&) {
             m_pOwner = nullptr;
             return;
         }
@@ -301,7 +309,12 @@ void CInspectBar::ShowInspect(CWnd* chart, const ToolPoint& pt, int ownerKey, in
     const bool relayout = ItemsNeedRelayout(items, count);
     std::copy(items, items + count, m_items.begin());
     if (relayout) {
-        BuildWithFallback();
+        try {
+            BuildWithFallback();
+        } catch (const std::bad_alloc&) {
+            m_pOwner = nullptr;
+            return;
+        }
         m_bSizeDirty = true;
         m_pDockFrame->RecalcLayout();
         MoveFrame(CPoint(), show, true);
@@ -509,6 +522,10 @@ void CInspectFrame::OnClose() {
         if (CToolPaneBase* pane = tools->GetToolPane()) tools->CancelTool(pane);
         tools->SetCurrentTool(0);
     }
-    if (m_pBar && m_pDockSite) m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
-    else ShowWindow(SW_HIDE);
+    // The main frame hides the bar and tells the active pane that the
+    // inspector is off.
+    if (main) main->HideToolOptionBar(TRUE);
+    if (m_pBar && m_pBar->GetSafeHwnd() && m_pBar->IsWindowVisible() && m_pDockSite)
+        m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
+    else if (!m_pBar) ShowWindow(SW_HIDE);
 }

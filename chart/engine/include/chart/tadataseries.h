@@ -80,6 +80,17 @@ public:
     int GetLead() const { return m_nLead; }
     int GetFuture() const { return m_nFuture; }
     int GetAfter() const { return m_nAfter; }
+    // The same by what they mean (GetType is the series' data kind): its
+    // parameter text, its record layout, and the window counts (slots across
+    // the chart, bars shown, warm-up bars before them, dated slots after
+    // them, loaded bars after the window).
+    CString GetParam() const { return m_text; }
+    int GetRecordType() const { return m_kind; }
+    int GetViewSlots() const { return m_nSlots; }
+    int GetShownBars() const { return m_nShown; }
+    int GetLeadBars() const { return m_nLead; }
+    int GetDatedSlots() const { return m_nFuture; }
+    int GetTrailBars() const { return m_nAfter; }
     bool HasWindow(int nSlots, int nShown, int nLead, int nFuture, int nAfter) const {
         return m_nSlots == nSlots && m_nShown == nShown && m_nLead == nLead && m_nFuture == nFuture &&
                m_nAfter == nAfter;

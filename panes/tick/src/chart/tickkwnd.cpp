@@ -8,6 +8,8 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "common/base/sysparam.h"
+#include "chart/toolyvaluewnd.h"
+#include "win32/icon.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/qvstock.h"
@@ -135,7 +137,11 @@ int CTickKWnd::GetChartFreq(CStockKey* key, CTickModeData* settings) {
 // ---- window ----
 
 CTickKWnd::CTickKWnd() = default;
-CTickKWnd::~CTickKWnd() = default;
+
+CTickKWnd::~CTickKWnd() {
+    for (HICON& icon : m_freqIcons)
+        if (icon) ::DestroyIcon(icon);
+}
 
 BOOL CTickKWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
@@ -144,10 +150,29 @@ BOOL CTickKWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CTickKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
+    // The two cross-hair labels, hidden until the tools show a value.
+    for (CToolYValueWnd** label : {&m_wndPriceLabel, &m_wndTimeLabel}) {
+        auto* wnd = new CToolYValueWnd;
+        if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{}, this, kLabelId)) {
+            delete wnd;
+            return -1;
+        }
+        *label = wnd;
+    }
     if (!m_btnFreq.Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonId))
         return -1;
-    m_btnFreq.SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
+    // The button's picture, and another while the mouse is over it.
+    for (int i = 0; i < 2; ++i) {
+        CBitmap bitmap;
+        if (!m_imgFreq[i].Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1) || !bitmap.LoadBitmap(kButtonBitmap + i) ||
+            m_imgFreq[i].Add(&bitmap, RGB(127, 127, 127)) < 0)
+            return -1;
+        m_freqIcons[i] = ImageList_GetIcon(m_imgFreq[i], 0, 0);
+    }
+    const CSize iconSize(16, 16);
+    m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
     m_btnFreq.SetDisplayStyle(2, TRUE);
+    m_btnFreq.SetUseActiveIcon(TRUE);
     m_btnFreq.SetNoFocus(TRUE);
     RegisterTAIndicators();
     m_pTAObj = std::make_unique<CTAObj>();

@@ -5,6 +5,7 @@
 #include "panes/tick/chart/tickkwnd.h"
 
 #include "common/base/appwnd.h"
+#include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
@@ -22,9 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The main frame's command that switches the data window tool on or off.
-constexpr UINT kDataToolCommand = 7163;
 
 bool Degenerate(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -318,7 +316,7 @@ bool CTickKWnd::PlaceLabel(CToolYValueWnd*& wnd, const CString& text, POINT at, 
     if (!font || !GetSafeHwnd()) return false;
     if (!wnd) {
         wnd = new CToolYValueWnd;
-        if (!wnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+        if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kLabelId)) {
             delete wnd;
             wnd = nullptr;
             return false;
@@ -400,8 +398,12 @@ void CTickKWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CTickKWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    // Switches the data inspector on or off for the tick pane (or, outside
+    // one, for the window that holds this window's parent).
     if (PtInRect(&m_rcChart, point)) {
-        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kDataToolCommand, 0);
+        CWnd* parent = GetParent();
+        CWnd* target = dynamic_cast<CTickPaneWnd*>(parent) ? parent : parent ? parent->GetParent() : nullptr;
+        if (target) CInspectorCommand().Execute(target);
     }
     CTickChildWnd::OnLButtonDblClk(flags, point);
 }

@@ -16,6 +16,7 @@
 #include "dizi/qviconbutton.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "panes/tick/chart/tickkfreq.h"
+#include "win32/ctrl.h"
 
 #include <memory>
 
@@ -34,6 +35,10 @@ public:
     static constexpr UINT kLastFreqCmd = 8603;
     static constexpr UINT kFreqMenu = 8580;
     static constexpr UINT kButtonBitmap = 9564;
+    // The button's picture while the mouse is over it.
+    static constexpr UINT kButtonActiveBitmap = 9565;
+    // Control id of the two cross-hair labels.
+    static constexpr UINT kLabelId = 9000;
     // Slots asked for while the window has no size yet.
     static constexpr int kUnsizedSlots = 200;
 
@@ -234,6 +239,10 @@ private:
     std::unique_ptr<CTAObj> m_pTAObj;
     std::unique_ptr<CTAStockKey> m_chartKey;
     CQVIconButton m_btnFreq;
+    // The button's 16 x 16 pictures (bitmaps 9564 and 9565) and the icons
+    // made of them for the button.
+    CImageList m_imgFreq[2];
+    HICON m_freqIcons[2]{};
     int m_nFirstBar = 0;
     int m_nLastBar = 0;
     int m_nFirstBarX = 0;
