@@ -570,6 +570,9 @@ public:
     void ComputeRemainYears(BOOL visibleOnly);
     void UpdateRemainYears(const CString& symbol);
     double RemainYearsOf(CStockKey* key) const;
+    // Whether the base has what the curves need: a price, its tick size and
+    // decimals, and a base price of the analysis.
+    BOOL HasCurveBase(CStockKey* base) const;
     BOOL BuildWarrantCurves();
     BOOL UpdateWarrantCurve(const CString& symbol);
     BOOL UpdateCurveInputs(const CString& symbol);
