@@ -328,7 +328,10 @@ void CFXTableWnd::OnPaint() {
     GetClientRect(&client);
     CRect clip;
     paint.GetClipBox(&clip);
-    clip.IntersectRect(&clip, CRect(0, 0, client.right - kScrollBarSize, client.bottom - kScrollBarSize));
+    // The strips of the scroll bars are the bars' own while they are shown;
+    // a hidden bar's strip is background like the rest.
+    clip.IntersectRect(&clip, CRect(0, 0, client.right - (m_bVScroll ? kScrollBarSize : 0),
+                                    client.bottom - (m_bHScroll ? kScrollBarSize : 0)));
     if (clip.IsRectEmpty()) return;
     CDC* mem = CGridBaseWnd::SharedMemDC().GetDC(client.Size(), false);
     CDC* target = mem ? mem : &paint;
