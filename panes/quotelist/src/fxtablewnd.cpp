@@ -141,6 +141,20 @@ void CFXTableWnd::LoadList() {
     RebuildModel();
 }
 
+void CFXTableWnd::ReadDirections() {
+    // The item list's second texts of the listed symbols, in the keys' order
+    // (items without a key were left out of the keys).
+    CModuleGroup group;
+    CModuleMap* map = m_nListNumber >= 0 && g_pMenuConfig ? g_pMenuConfig->GetUrlMap(m_nListNumber) : nullptr;
+    if (!map || !map->GetGroup(m_nListNumber, group)) return;
+    size_t k = 0;
+    for (const CModuleItem& item : group.m_items) {
+        if (k >= m_keys.size()) break;
+        if (item.m_strName.CompareNoCase(m_keys[k]->GetID()) != 0) continue;
+        m_directions[k++] = item.m_strUrl;
+    }
+}
+
 void CFXTableWnd::RebuildModel() {
     if (m_pModel) m_pModel->Clear();
     m_pModel = std::make_unique<CFXTableModel>();
@@ -421,6 +435,7 @@ LRESULT CFXTableWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     for (size_t k = 0; k < m_keys.size(); ++k) {
         CStockKey* key = m_keys[k];
         if (!key->OnVDSDataNotify(wParam, lParam)) continue;
+        ReadDirections();
         if (kind == 1 || kind == 2) {
             LoadList();
             Layout();
