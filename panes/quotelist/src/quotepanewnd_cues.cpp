@@ -242,6 +242,7 @@ void CQuotePaneWnd::RefreshVisibleRows() {
                 key->UpdateTick(25, 0, 0);
                 UpdateAlertTexts(data, alerts[i]);
             }
+        WidenMessageColumn();
     }
     // The bar columns widen their ranges to the rows' values.
     const bool bars161 = IsFieldColumn(161);
