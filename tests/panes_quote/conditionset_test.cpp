@@ -98,6 +98,20 @@ TEST(UIEditBox, DigitsOnePointAndRefusedCharacters) {
     }
 }
 
+TEST(ConditionApplyButton, OneImageOfTheStripPerColourSchemeStyle) {
+    const int images[] = {0, 2, 1, 5, 3, 4};
+    for (int style = 0; style < 6; ++style) EXPECT_EQ(ApplyImageOfStyle(style), images[style]) << style;
+    EXPECT_EQ(ApplyImageOfStyle(-1), 0);
+    EXPECT_EQ(ApplyImageOfStyle(6), 0);
+    // The strip holds the six images side by side.
+    CBitmap strip;
+    ASSERT_TRUE(strip.LoadBitmap(kConditionApplyBitmap));
+    BITMAP bm{};
+    ASSERT_TRUE(strip.GetBitmap(&bm));
+    EXPECT_EQ(bm.bmWidth, 6 * kConditionApplyWidth);
+    EXPECT_EQ(bm.bmHeight, kConditionApplyHeight);
+}
+
 // The window the panel sits in: it keeps the condition texts it is sent.
 class ConditionHost : public CWnd {
 public:
@@ -155,8 +169,18 @@ protected:
 TEST_F(ConditionPanel, ApplySendsTheConditionTextAndARefusedValueStaysInThePanel) {
     EXPECT_EQ(panel.GetValues(), (std::vector<CString>{"--", "--", "0"}));
     EXPECT_GT(panel.GetPanelHeight(), 20);
+    // The apply button is the strip's picture, 32 x 16, 20 pixels after the
+    // hold-days box; a click on it applies like Enter.
+    CRect days, button;
+    panel.HoldDaysEdit().GetWindowRect(&days);
+    panel.ApplyButton().GetWindowRect(&button);
+    EXPECT_EQ(button.Size(), CSize(32, 16));
+    EXPECT_EQ(button.left - days.right, 20);
+    EXPECT_TRUE(panel.ApplyButton().IsFlat());
     panel.GetSymbolBar()->SetSymbolText("2330");
-    panel.Apply();
+    win32ui::SimulateMouse(panel.ApplyButton().m_hWnd, WM_LBUTTONDOWN, 16, 8, MK_LBUTTON);
+    win32ui::SimulateMouse(panel.ApplyButton().m_hWnd, WM_LBUTTONUP, 16, 8, 0);
+    win32ui::PumpPendingMessages();
     ASSERT_EQ(panelHost.texts.size(), 1u);
     EXPECT_EQ(panelHost.texts[0], "WarrantAnalyze:2330.TW,--,--,0");
     EXPECT_STREQ(panel.GetSymbol(), "2330.TW");

@@ -6,7 +6,9 @@
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "panes/quotelist/fxtablemodel.h"
+#include "common/base/appwnd.h"
 #include "common/menu/menuconfig.h"
+#include "common/paint/colorset.h"
 #include "common/menu/modulemap.h"
 #include "common/stock/stockmgr.h"
 #include "panes/quotelist/fxtablewnd.h"
@@ -140,12 +142,18 @@ TEST_F(FXTable, TheWindowShowsTheConfiguredCurrenciesScrollsAndFlashesChanges) {
     CString text;
     table.GetModel()->GetCellText(0, 1, text);
     EXPECT_EQ(text, Four(Mid(table.GetKeys()[0])));
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+    {
+        // Without bars their strips are background like the rest.
         host->ShowWindow(SW_SHOW);
         table.Invalidate(FALSE);
         win32ui::PumpPendingMessages();
         table.UpdateWindow();
-        win32ui::RenderWindowToPng(table.m_hWnd, (std::string(dir) + "/fx_table.png").c_str());
+        CClientDC dc(&table);
+        const COLORREF back = GetColorSetOfWnd(&table)->GetColor(20);
+        EXPECT_EQ(dc.GetPixel(900 - 8, 100), back) << "the right strip";
+        EXPECT_EQ(dc.GetPixel(450, 420 - 8), back) << "the bottom strip";
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(table.m_hWnd, (std::string(dir) + "/fx_table.png").c_str());
         host->ShowWindow(SW_HIDE);
     }
 

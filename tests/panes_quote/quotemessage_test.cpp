@@ -104,6 +104,8 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     const int needed = pane->MessageColumnWidth(kQuoteMessageField, message.text, FALSE);
     EXPECT_GT(needed, pane->MessageColumnWidth(kQuoteMessageField, "", FALSE));
     EXPECT_EQ(pane->MessageColumnWidth(48, message.text, FALSE), 4) << "only the message column";
+    EXPECT_GE(static_cast<int>(pane->GetQuoteModeData()->GetColumnWidths()[columns]), needed)
+        << "the column widened when the message came";
     pane->FitColumns(TRUE);
     EXPECT_GE(static_cast<int>(pane->GetQuoteModeData()->GetColumnWidths()[columns]), needed);
     // The message ends with the first run in a later minute than a second ago.

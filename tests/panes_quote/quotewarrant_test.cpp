@@ -228,11 +228,25 @@ TEST_F(QuoteWarrant, ANewColourSchemeRecoloursTheConditionPanel) {
     while (preset <= 2 && (colours->SelectPreset(preset), colours->GetColor(20) == before)) ++preset;
     ASSERT_LE(preset, 2) << "a preset with another background";
     EXPECT_EQ(ErasedColour(panel), before) << "until the pane hears of the change";
+    EXPECT_EQ(panel->ApplyButton().GetCell(), ApplyImageOfStyle(0));
+    colours->SetPreset(preset);
     pane->SendMessage(0x604, 0, 0);
     EXPECT_EQ(ErasedColour(panel), colours->GetColor(20));
+    // The apply button's picture is the one made for the scheme's style.
+    EXPECT_EQ(panel->ApplyButton().GetCell(), ApplyImageOfStyle(colours->GetStyle()));
+    EXPECT_NE(panel->ApplyButton().GetCell(), ApplyImageOfStyle(0));
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        host->ShowWindow(SW_SHOW);
+        panel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(panel->m_hWnd, (std::string(dir) + "/warrant_condition_preset.png").c_str());
+        host->ShowWindow(SW_HIDE);
+    }
     colours->SelectPreset(0);
+    colours->SetPreset(0);
     pane->SendMessage(0x604, 0, 0);
     EXPECT_EQ(ErasedColour(panel), before);
+    EXPECT_EQ(panel->ApplyButton().GetCell(), ApplyImageOfStyle(0));
 }
 
 TEST_F(QuoteWarrant, TheConditionTextSetsTheValuesOfTheAnalysis) {

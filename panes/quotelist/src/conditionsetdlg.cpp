@@ -4,6 +4,7 @@
 
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
 #include "common/paint/symbolbartheme.h"
@@ -171,6 +172,11 @@ BOOL BuildConditionText(const CString& symbol, const CString& price, const CStri
     return TRUE;
 }
 
+int ApplyImageOfStyle(int style) {
+    static constexpr int kImages[6] = {0, 2, 1, 5, 3, 4};
+    return style >= 0 && style < 6 ? kImages[style] : kImages[0];
+}
+
 // ---- CConditionSetDlg -------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CConditionSetDlg, CXTResizeDialog)
@@ -203,6 +209,20 @@ void CConditionSetDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_WRTCOND_VOLATILITY, m_editVolatility);
     DDX_Control(pDX, IDC_WRTCOND_HOLDDAYS, m_editHoldDays);
     DDX_Control(pDX, IDC_WRTCOND_APPLY, m_btnApply);
+    // The button's picture, once, when its window is there.
+    if (m_btnApply.GetSafeHwnd() && m_btnApply.GetDisplayStyle() != 2) {
+        m_btnApply.SetDisplayStyle(2, FALSE);
+        ChooseApplyImage();
+    }
+}
+
+void CConditionSetDlg::ChooseApplyImage() {
+    if (!m_btnApply.GetSafeHwnd()) return;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    const int style = scheme ? scheme->GetStyle() : 0;
+    m_btnApply.SetBitmap(kConditionApplyBitmap, kConditionApplyWidth, kConditionApplyHeight, ApplyImageOfStyle(style),
+                         RGB(192, 192, 192));
+    m_btnApply.SetFlat(TRUE, m_crBack);
 }
 
 BOOL CConditionSetDlg::OnInitDialog() {
@@ -287,6 +307,7 @@ void CConditionSetDlg::SetBackColor(COLORREF colour) {
         m_pSymbolBar->SetBackColor(colour);
         if (auto* theme = dynamic_cast<CSymbolBarTheme*>(m_pSymbolBar->GetPaintManager())) theme->SetBackColor(colour);
     }
+    ChooseApplyImage();
 }
 
 void CConditionSetDlg::SetTextColor(COLORREF colour) {
@@ -302,6 +323,7 @@ void CConditionSetDlg::SetColors(COLORREF back, COLORREF text) {
     SetTextColor(text);
     if (GetSafeHwnd()) Invalidate();
     if (m_pSymbolBar && m_pSymbolBar->GetSafeHwnd()) m_pSymbolBar->Invalidate();
+    ChooseApplyImage();
 }
 
 void CConditionSetDlg::SetLabelFont(CFont* font) {
@@ -405,11 +427,8 @@ void CConditionSetDlg::LayoutControls() {
         x += kEditWidth;
     }
     if (m_btnApply.GetSafeHwnd()) {
-        const CSize sz = textSize(IDC_WRTCOND_APPLY);
-        const int w = std::max(32, static_cast<int>(sz.cx) + 12);
-        const int h = std::max(16, editHeight);
-        const int top = editTop + std::max(0, (editHeight - h) / 2);
-        m_btnApply.MoveWindow(x + kButtonGap, top, w, h, TRUE);
+        const int top = editTop + std::max(0, (editHeight - kConditionApplyHeight) / 2);
+        m_btnApply.MoveWindow(x + kButtonGap, top, kConditionApplyWidth, kConditionApplyHeight, TRUE);
     }
     if (old) dc.SelectObject(old);
     ApplyFontToControls();
@@ -419,7 +438,6 @@ HBRUSH CConditionSetDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     pDC->SetBkMode(TRANSPARENT);
     // The symbol box's own windows keep their colours.
     if (m_pSymbolBar && pWnd && m_pSymbolBar->IsOwnWindow(pWnd)) return nullptr;
-    if (nCtlColor == CTLCOLOR_EDIT) return CXTResizeDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     m_brBack.DeleteObject();
     m_brBack.CreateSolidBrush(m_crBack);
     pDC->SetTextColor(m_crText);

@@ -141,6 +141,20 @@ void CFXTableWnd::LoadList() {
     RebuildModel();
 }
 
+void CFXTableWnd::ReadDirections() {
+    // The item list's second texts of the listed symbols, in the keys' order
+    // (items without a key were left out of the keys).
+    CModuleGroup group;
+    CModuleMap* map = m_nListNumber >= 0 && g_pMenuConfig ? g_pMenuConfig->GetUrlMap(m_nListNumber) : nullptr;
+    if (!map || !map->GetGroup(m_nListNumber, group)) return;
+    size_t k = 0;
+    for (const CModuleItem& item : group.m_items) {
+        if (k >= m_keys.size()) break;
+        if (item.m_strName.CompareNoCase(m_keys[k]->GetID()) != 0) continue;
+        m_directions[k++] = item.m_strUrl;
+    }
+}
+
 void CFXTableWnd::RebuildModel() {
     if (m_pModel) m_pModel->Clear();
     m_pModel = std::make_unique<CFXTableModel>();
@@ -328,7 +342,10 @@ void CFXTableWnd::OnPaint() {
     GetClientRect(&client);
     CRect clip;
     paint.GetClipBox(&clip);
-    clip.IntersectRect(&clip, CRect(0, 0, client.right - kScrollBarSize, client.bottom - kScrollBarSize));
+    // The strips of the scroll bars are the bars' own while they are shown;
+    // a hidden bar's strip is background like the rest.
+    clip.IntersectRect(&clip, CRect(0, 0, client.right - (m_bVScroll ? kScrollBarSize : 0),
+                                    client.bottom - (m_bHScroll ? kScrollBarSize : 0)));
     if (clip.IsRectEmpty()) return;
     CDC* mem = CGridBaseWnd::SharedMemDC().GetDC(client.Size(), false);
     CDC* target = mem ? mem : &paint;
@@ -418,6 +435,7 @@ LRESULT CFXTableWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     for (size_t k = 0; k < m_keys.size(); ++k) {
         CStockKey* key = m_keys[k];
         if (!key->OnVDSDataNotify(wParam, lParam)) continue;
+        ReadDirections();
         if (kind == 1 || kind == 2) {
             LoadList();
             Layout();

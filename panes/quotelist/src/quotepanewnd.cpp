@@ -793,7 +793,14 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
     ClearAlertTexts();
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
+    // a warrant analysis: the panel's base price and volatility first, as
+    // the volatilities and the rows' values take them
+    if (m_nShowType == 2) {
+        SyncConditionDialog(TRUE);
+        SetWarrantChartTitles();
+    }
     ComputeUnderlyingVolatility();
+    ComputeRemainYears(FALSE);
     // the other listing of each row, for the related columns
     CollectRelated();
     if (refreshOnly && m_pTableModel) {
@@ -802,6 +809,7 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
         return;
     }
     RebuildTableModel(count, start);
+    if (m_nShowType == 2 && BuildWarrantCurves() && m_pWarrantChart) m_pWarrantChart->Invalidate(FALSE);
 }
 
 void CQuotePaneWnd::RebuildTableModel(int count, int start) {

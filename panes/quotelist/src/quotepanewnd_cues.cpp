@@ -242,7 +242,11 @@ void CQuotePaneWnd::RefreshVisibleRows() {
                 key->UpdateTick(25, 0, 0);
                 UpdateAlertTexts(data, alerts[i]);
             }
+        WidenMessageColumn();
     }
+    // The bar columns widen their ranges to the rows' values.
+    const bool bars161 = IsFieldColumn(161);
+    const bool bars160 = IsFieldColumn(160);
     for (CQuoteGridWnd* grid : m_grids) {
         if (!grid->GetSafeHwnd()) continue;
         const int visible = grid->GetVisibleRowCount();
@@ -281,6 +285,8 @@ void CQuotePaneWnd::RefreshVisibleRows() {
                 }
             UpdateCues(index, key, data, TRUE);
             UpdateSnapshot(index, key);
+            if (bars161) m_pTableModel->Update161(key);
+            if (bars160) m_pTableModel->Update160(key, static_cast<UINT>(index));
         }
     }
 }

@@ -4,6 +4,7 @@
 // came.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "common/symbol/quotetitleref.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -168,11 +169,13 @@ void CQuotePaneWnd::UpdateAlertTexts(CQuoteModeData* data, const CString& alertI
         const auto it = m_alertTexts.find(symbol);
         if (it == m_alertTexts.end()) {
             m_alertTexts[symbol] = AlertText{Now() + 1, v, true, colour, alertId, text};
+            m_bMessageTextsGrew = true;
             continue;
         }
         AlertText& e = it->second;
         if (e.text.CompareNoCase(text) != 0) {
             if (v >= e.value) e = AlertText{Now() + 1, v, true, colour, alertId, text};
+            m_bMessageTextsGrew = true;
         } else if (v >= e.value) {
             e.value = v;
             e.time = Now() + 1;
@@ -228,6 +231,7 @@ void CQuotePaneWnd::OnAlertListQuote(const CString& alertId) {
     key->UpdateTick(24, 0, 0);
     key->UpdateTick(25, 0, 0);
     UpdateAlertTexts(data, alertId);
+    WidenMessageColumn();
     // Only the message cells of rows with a message are painted again.
     for (int g = 0; g < GetGridCount(); ++g) {
         CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
@@ -236,4 +240,20 @@ void CQuotePaneWnd::OnAlertListQuote(const CString& alertId) {
         for (int r = 0; r < visible; ++r)
             if (m_alertTexts.count(grid->GetRowKeyText(grid->GetTopRow() + r))) RepaintFieldInRow(g, r, kQuoteMessageField);
     }
+}
+
+void CQuotePaneWnd::WidenMessageColumn() {
+    if (!m_bMessageTextsGrew) return;
+    m_bMessageTextsGrew = false;
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !data->GetShowMessageField() || !m_pTitle || !m_hWnd || m_bHandSized) return;
+    const int column = m_pTitle->GetFieldCount();
+    CUIntArray& widths = data->GetColumnWidths();
+    // Widths not laid out yet are the grids' to fit.
+    if (widths.GetSize() <= column || widths[0] == 0) return;
+    CClientDC dc(this);
+    const int width = MeasureColumn(column, &dc);
+    if (width <= static_cast<int>(widths[column])) return;
+    widths[column] = static_cast<UINT>(width);
+    PassSettingsToGrids(TRUE);
 }

@@ -226,9 +226,8 @@ BOOL CQuotePaneWnd::TakeWarrantCondition(const CString& condition) {
         SetPageModified(1, 0, 0);
     } else if (changed) {
         ComputeRemainYears(FALSE);
-        RequestWindow(m_nTopRow, TRUE);
-        for (CQuoteGridWnd* grid : m_grids)
-            if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+        RefreshVisibleRows();
+        RepaintVisibleRows();
         BuildWarrantCurves();
         if (m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
     }
@@ -380,7 +379,8 @@ bool CurvePoints(CStockKey* key, CStockKey* base, double basePrice, double vol, 
     for (double price : prices) {
         std::vector<double> params{vol, price, years};
         CString text;
-        const double v = key->GetWarrantFieldString(FID_WRT_ANALYSIS_VALUE, base, &params, 0, text);
+        const double v = key->GetWarrantFieldString(FID_WRT_ANALYSIS_VALUE, base, &params,
+                                                    quotetable::GetWarrantCrossMarketFlag(key, base), text);
         out.emplace_back(price, v);
     }
     return true;
@@ -388,17 +388,26 @@ bool CurvePoints(CStockKey* key, CStockKey* base, double basePrice, double vol, 
 
 } // namespace
 
+BOOL CQuotePaneWnd::HasCurveBase(CStockKey* base) const {
+    // The base's price (its last trade, else its reference), its tick size
+    // and decimals at that price, and a base price to move around.
+    if (!base) return FALSE;
+    int price = base->GetField(FID_PRICE);
+    if (price == QV_MISSING || FieldText(base, FID_PRICE) == "--") {
+        if (FieldText(base, FID_REF) == "--") return FALSE;
+        price = base->GetField(FID_REF);
+    }
+    if (price == QV_MISSING || base->FindSpread(price) == -1 || base->GetDecimalPt() == -1) return FALSE;
+    return m_fBasePrice != kNone && m_fBasePrice > 0;
+}
+
 BOOL CQuotePaneWnd::BuildWarrantCurves() {
     CQuoteModeData* data = GetQuoteModeData();
     if (m_nShowType != 2 || !m_pWarrantChart || !m_pWarrantChart->GetSafeHwnd() || !data) return FALSE;
     m_pWarrantChart->ClearCurves();
     CStockKey* base = GetBaseKey(TRUE);
     if (!base) return FALSE;
-    CString price = FieldText(base, FID_PRICE);
-    if (price == "--") price = FieldText(base, FID_REF);
-    if (price == "--") return FALSE;
-    if (base->GetDecimalPt() == -1) return FALSE;
-    if (m_fBasePrice == kNone || m_fBasePrice <= 0) return FALSE;
+    if (!HasCurveBase(base)) return FALSE;
     m_pWarrantChart->SetUnderlyingCodes(m_strUnderlyingCodes);
     const int perScreen = GetRowsPerScreen();
     for (int j = m_nTopRow; j < m_nTopRow + perScreen && j < m_nRowCount; ++j) {
@@ -421,9 +430,7 @@ BOOL CQuotePaneWnd::UpdateWarrantCurve(const CString& symbol) {
     if (m_nShowType != 2 || !m_pWarrantChart || !m_pWarrantChart->GetSafeHwnd() || !data) return FALSE;
     CStockKey* base = GetBaseKey(TRUE);
     if (!base) return FALSE;
-    CString price = FieldText(base, FID_PRICE);
-    if (price == "--") price = FieldText(base, FID_REF);
-    if (price == "--" || base->GetDecimalPt() == -1 || m_fBasePrice == kNone || m_fBasePrice <= 0) return FALSE;
+    if (!HasCurveBase(base)) return FALSE;
     CStockKey* key = m_pool->GetPoolStockKey(symbol.GetString());
     if (!key) return FALSE;
     WarrantCurve curve;

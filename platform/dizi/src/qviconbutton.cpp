@@ -45,6 +45,12 @@ void CQVIconButton::SetDisplayStyle(int style, BOOL redraw) {
     if (m_hWnd && redraw) Invalidate(FALSE);
 }
 
+void CQVIconButton::SetFlat(BOOL flat, COLORREF back) {
+    m_bFlat = flat;
+    m_crFlatBack = back;
+    if (m_hWnd) Invalidate(FALSE);
+}
+
 void CQVIconButton::SetIcon2(CSize size, HICON icon) {
     m_hIcon = icon;
     m_szIcon = size;
@@ -96,6 +102,16 @@ void CQVIconButton::DrawPicture(HDC dc, int x, int y, bool enabled) {
 void CQVIconButton::Draw(HDC dc, const CRect& rect) {
     const bool enabled = !m_hWnd || IsWindowEnabled();
     const bool pushed = m_hWnd && (GetState() & BST_PUSHED) != 0;
+    if (m_bFlat) {
+        HBRUSH back = ::CreateSolidBrush(m_crFlatBack);
+        ::FillRect(dc, &rect, back);
+        ::DeleteObject(back);
+        const CSize pic = PictureSize();
+        const int off = pushed ? 1 : 0;
+        DrawPicture(dc, rect.left + (rect.Width() - pic.cx) / 2 + off, rect.top + (rect.Height() - pic.cy) / 2 + off,
+                    enabled);
+        return;
+    }
     HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     ::FillRect(dc, &rect, face);
     ::DeleteObject(face);

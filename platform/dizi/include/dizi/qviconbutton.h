@@ -9,7 +9,9 @@
 // second icon while the mouse is over it. With SetNoFocus a click does not
 // take the focus from the window that has it. A click reaches the parent as
 // BN_CLICKED like any push button. Printing draws the button into a DC in a
-// given rectangle.
+// given rectangle. SetFlat draws no button face or frame: the picture stands
+// on the given background colour (a picture that is itself a button's face),
+// one pixel lower and to the right while pushed.
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
 
@@ -29,6 +31,9 @@ public:
     void SetActiveIcon(CSize size, HICON icon, CSize activeSize, HICON activeIcon);
     void SetUseActiveIcon(BOOL use);
     void SetNoFocus(BOOL noFocus) { m_bNoFocus = noFocus; }
+    void SetFlat(BOOL flat, COLORREF back);
+    BOOL IsFlat() const { return m_bFlat; }
+    int GetCell() const { return m_nCell; }
     void Printing(CDC* pDC, int left, int top, int right, int bottom);
 
 protected:
@@ -53,4 +58,6 @@ protected:
     BOOL m_bUseActive = FALSE;
     BOOL m_bNoFocus = FALSE;
     bool m_bHover = false;
+    BOOL m_bFlat = FALSE;
+    COLORREF m_crFlatBack = RGB(255, 255, 255);
 };

@@ -11,6 +11,7 @@
 // CUIEditBox: an edit box that takes digits, one decimal point (not as the
 // first character), control keys, and nothing of its list of refused
 // characters; it offers no context menu.
+#include "dizi/qviconbutton.h"
 #include "kit/xtresize.h"
 #include "win32/ctrl.h"
 #include "win32/dlg.h"
@@ -23,6 +24,11 @@ class CToolTipCtrl;
 struct NMHDR;
 
 inline constexpr UINT kConditionSetDialog = 8160;
+// The apply button's pictures: six 32 x 16 images side by side, one per
+// colour-scheme style (ApplyImageOfStyle).
+inline constexpr UINT kConditionApplyBitmap = 25765;
+inline constexpr int kConditionApplyWidth = 32;
+inline constexpr int kConditionApplyHeight = 16;
 inline constexpr UINT kMsgWarrantAnalyze = 0x68A;
 inline constexpr const char* kWarrantAnalyzePrefix = "WarrantAnalyze:";
 
@@ -59,6 +65,10 @@ protected:
 
     std::vector<int> m_refused;
 };
+
+// The image of the apply button for colour-scheme style `style` (0-5; any
+// other style counts as 0).
+int ApplyImageOfStyle(int style);
 
 // How a box's text stands against its bounds.
 enum class ConditionCheck {
@@ -113,6 +123,7 @@ public:
     CUIEditBox& VolatilityEdit() { return m_editVolatility; }
     CUIEditBox& HoldDaysEdit() { return m_editHoldDays; }
     CQVSymbolEditToolBar* GetSymbolBar() const { return m_pSymbolBar.get(); }
+    CQVIconButton& ApplyButton() { return m_btnApply; }
 
     // Enter in one of the three boxes applies.
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -137,6 +148,8 @@ private:
     void ResetValues();
     void LayoutControls();
     void ApplyFontToControls();
+    // The apply button's picture for the colour scheme's current style.
+    void ChooseApplyImage();
     // The symbol the box's text stands for; empty when it stands for none.
     CString ResolveSymbol() const;
 
@@ -145,7 +158,7 @@ private:
     CUIEditBox m_editPrice;
     CUIEditBox m_editVolatility;
     CUIEditBox m_editHoldDays;
-    CButton m_btnApply;
+    CQVIconButton m_btnApply;
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
     CFont m_labelFont;
     COLORREF m_crText = RGB(0, 0, 0);

@@ -99,6 +99,8 @@ protected:
 
 private:
     void DeleteKeys();
+    // The item list's second texts again (a direction may change with the list).
+    void ReadDirections();
     void AfterFontChange();
     // Shrinks a copy of the fitting fonts while a scroll bar would be needed;
     // the drawn fonts stay as they are.

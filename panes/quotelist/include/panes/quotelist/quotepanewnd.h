@@ -570,6 +570,9 @@ public:
     void ComputeRemainYears(BOOL visibleOnly);
     void UpdateRemainYears(const CString& symbol);
     double RemainYearsOf(CStockKey* key) const;
+    // Whether the base has what the curves need: a price, its tick size and
+    // decimals, and a base price of the analysis.
+    BOOL HasCurveBase(CStockKey* base) const;
     BOOL BuildWarrantCurves();
     BOOL UpdateWarrantCurve(const CString& symbol);
     BOOL UpdateCurveInputs(const CString& symbol);
@@ -718,6 +721,9 @@ public:
     BOOL GetSymbolMessage(const CString& symbol, CString& text, int& colour) override;
     // An alert list's notification: its rows' messages again.
     void OnAlertListQuote(const CString& alertId);
+    // After new or changed messages: the message column widens to the widest
+    // message of the rows on screen (never narrower; not a hand-sized one).
+    void WidenMessageColumn();
 
     // The base attributes of the alert lists of the group kinds 1, 7 and 8
     // (the class of each list for its message colour).
@@ -901,6 +907,7 @@ private:
     void ExpireCues(CueMap& cues, int field, BOOL apply);
     BOOL IsFieldColumn(int field);
     std::map<CString, AlertText> m_alertTexts;
+    bool m_bMessageTextsGrew = false;   // a message came or changed since the last widening
     int m_nMessagePeriod = 60000;
     CueMap m_bkCues;
     CueMap m_signalCues;
