@@ -154,6 +154,15 @@ TEST_F(DuelChartWindow, DrawsBothSymbolsOnTheMainTimeAxis) {
     EXPECT_EQ(duel->GetSecondTitleRect().bottom - duel->GetSecondTitleRect().top, duel->GetRowHeight());
     EXPECT_NEAR(duel->GetValueMax(0) / duel->GetValueMin(0), duel->GetValueMax(1) / duel->GetValueMin(1), 1e-9);
     EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    // The compare button stands 2 pixels right of the compare symbol's
+    // caption, centred on its row.
+    CRect button;
+    duel->GetCompareButton()->GetWindowRect(&button);
+    duel->ScreenToClient(&button);
+    const RECT hover = duel->GetSecondCaptionRect();
+    EXPECT_EQ(button.left, hover.right + 2);
+    EXPECT_EQ(button.Width(), 16);
+    EXPECT_EQ(button.top, hover.top + (hover.bottom - hover.top - 16) / 2);
     // Both lines pass through their points in their colours.
     CDC* dc = PaintDuel();
     const auto mainPts = duel->CurvePoints(0);
@@ -186,13 +195,12 @@ TEST_F(DuelChartWindow, TheSameSymbolTwiceShowsOneLine) {
     EXPECT_TRUE(IsRectEmpty(&second));
     EXPECT_TRUE(duel->CurvePoints(1).empty());
     EXPECT_FALSE(duel->CurvePoints(0).empty());
-    // The compare button stays at the start of the title row, so that a
-    // compare symbol can be chosen; the caption follows it.
-    EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
-    CRect button;
-    duel->GetCompareButton()->GetWindowRect(&button);
-    duel->ScreenToClient(&button);
-    EXPECT_LT(button.right, duel->GetCaptionRect().left);
+    // One title row and no compare button (the pane's menus offer the
+    // compare symbol); the caption starts the row.
+    EXPECT_EQ(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_GE(duel->GetCaptionRect().left, duel->GetTitleRect().left + 2);
+    EXPECT_LE(duel->GetCaptionRect().left, duel->GetTitleRect().left + 2 + duel->GetRowHeight() + 8);
+    EXPECT_EQ(duel->GetTitleRect().bottom - duel->GetTitleRect().top, duel->GetRowHeight());
     // Without a compare symbol the main symbol is shown alone too.
     pane.settings.compareSymbol.Empty();
     duel->OnSymbolChanged();
@@ -243,6 +251,55 @@ TEST_F(DuelChartWindow, ScrollBarCodesAndKeysMoveTheWindow) {
     EXPECT_FALSE(duel->CurvePoints(1).empty());
     duel->OnHScroll(SB_LINEUP, 0, nullptr);
     EXPECT_EQ(duel->GetFirstVisible(), 0);
+}
+
+// An anchor stepped past the last dated slot (or the first slot) scrolls
+// the chart by the step and stays at the edge, on the next bar.
+TEST_F(DuelChartWindow, AnAnchorSteppedPastAnEdgeScrollsTheChart) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    ASSERT_TRUE(duel->Scroll(-10));
+    // Back in history the axis ends at the last shown bar, and the compare
+    // line reaches that bar too (both symbols trade on the same days).
+    const auto mainPts = duel->CurvePoints(0), secondPts = duel->CurvePoints(1);
+    ASSERT_FALSE(mainPts.empty());
+    ASSERT_FALSE(secondPts.empty());
+    EXPECT_EQ(mainPts.back().x, secondPts.back().x);
+    EXPECT_EQ(static_cast<int>(mainPts.size()), duel->GetBarsInView());
+    const RECT c = duel->GetChartRect();
+    const int last = duel->GetLastVisible(), first = duel->GetFirstVisible();
+    // The rightmost shown bar: a point at the chart's right edge.
+    POINT right{c.right - 2, (c.top + c.bottom) / 2};
+    ToolPoint at{}, moved{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &right, &at));
+    ASSERT_TRUE(duel->MoveToolPoint(0, &at, &moved, 1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), last + 1);
+    EXPECT_GT(moved.tradeDate, at.tradeDate);
+    EXPECT_EQ(pane.scroll.nPos, duel->GetFirstVisible());
+    // Within the shown bars a step moves the anchor and not the chart.
+    ToolPoint inner{};
+    ASSERT_TRUE(duel->MoveToolPoint(0, &moved, &inner, -1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), last + 1);
+    EXPECT_LT(inner.tradeDate, moved.tradeDate);
+    // At the first slot a step left scrolls left.
+    POINT left{c.left + 1 + duel->GetFirstBarOffset(), (c.top + c.bottom) / 2};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &left, &at));
+    ASSERT_TRUE(duel->MoveToolPoint(0, &at, &moved, -2, 0));
+    EXPECT_EQ(duel->GetFirstVisible(), first + 1 - 2);
+    EXPECT_LT(moved.tradeDate, at.tradeDate);
+}
+
+// The titles and scales follow the record's text size.
+TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    const int row = duel->GetRowHeight();
+    const int chartTop = duel->GetChartRect().top;
+    pane.settings.textHeight = 20;
+    duel->OnFontChanged();
+    EXPECT_GT(duel->GetRowHeight(), row);
+    EXPECT_GT(duel->GetChartRect().top, chartTop);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
 }
 
 TEST_F(DuelChartWindow, ZoomChangesTheBarsInView) {
