@@ -515,7 +515,26 @@ TEST_F(DuelChartWindow, SymbolEntryBarOverTheMainTitle) {
         duel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_symbol_bar.png").c_str()));
     }
+    // Printed, the embedded bar goes into the page where it stands; the
+    // next paint shows it again over the title.
+    {
+        RECT client{};
+        duel->GetClientRect(&client);
+        CMemDC page;
+        CDC* pdc = page.GetDC(client.right, client.bottom);
+        pdc->FillSolidRect(&client, RGB(1, 2, 3));
+        duel->PrintToDC(pdc, 1);
+        EXPECT_TRUE(duel->IsSymbolBarShown());
+        duel->SendMessage(WM_PAINT);
+        EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    }
     duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(duel->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    // The pane going behind puts an embedded bar away as well.
+    duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    EXPECT_EQ(duel->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    duel->OnPaneActivate(FALSE);
     EXPECT_FALSE(duel->IsSymbolBarShown());
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
     duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));

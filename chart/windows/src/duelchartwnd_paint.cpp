@@ -643,6 +643,11 @@ void CDuelChartWnd::HideSymbolBar() {
     ResetLayout();
 }
 
+void CDuelChartWnd::OnPaneActivate(BOOL active) {
+    // A pane going behind or out of view puts away the bar embedded over its title.
+    if (!active) HideSymbolBar();
+}
+
 LRESULT CDuelChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
     if (!GetModeData() || !m_mainHover) return 0;
     m_symbolBarShown = TRUE;

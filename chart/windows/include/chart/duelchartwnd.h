@@ -81,6 +81,8 @@ public:
     void OnZoomCommand(UINT id) override;
     // A drawing tool was chosen: it starts on this chart at the newest bar.
     void OnToolChanged(BOOL on) override;
+    // The pane went behind or out of view: an embedded symbol-entry bar goes.
+    void OnPaneActivate(BOOL active) override;
     BOOL SupportsRequest(const TAChartRequest& request) override;
     BOOL WantsVerticalScrollBar() override { return FALSE; }
     void PrintToDC(CDC* dc, int offsetFactor) override;
