@@ -319,7 +319,11 @@ TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
     OpenMarket(9 * 3600 + 60);
     CreateDuel(600, 360, "2330.TW");
     ASSERT_GT(duel->GetMainEngine()->GetTotalBarCount(), 0);
+    // A cross-hair read-out goes with the next update (its ranges move).
+    duel->ShowValueCaption((duel->GetValueMax(0) + duel->GetValueMin(0)) / 2, 0, ToolPoint{}, 0, TRUE);
+    ASSERT_NE(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
     RunDuel(600);
+    EXPECT_EQ(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
     const int total = duel->GetMainEngine()->GetTotalBarCount();
     EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
     EXPECT_EQ(duel->GetTotalSlots(), std::max(total + duel->GetRightMargin(), duel->GetBarsInView()));

@@ -751,6 +751,9 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
     SetScrollBar();
     UpdateHighLowMarks();
     FollowToolsAfterUpdate(oldLast, total);
+    // The cross-hair values were read off the old ranges.
+    for (CToolYValueWnd* w : m_valueWnd)
+        if (w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE)) w->ShowWindow(SW_HIDE);
     RepaintNow();
     return TRUE;
 }

@@ -329,6 +329,7 @@ void CDuelChartWnd::OnCaptionHover(POINT pt) {
     }
     if (oldMain != m_mainHover) InvalidateRect(&m_captionRect, FALSE);
     if (oldSecond != m_secondHover) InvalidateRect(&m_secondHoverRect, FALSE);
+    if (oldMain != m_mainHover || oldSecond != m_secondHover) UpdateWindow();
 }
 
 void CDuelChartWnd::OnTimer(UINT_PTR id) {
