@@ -295,8 +295,21 @@ TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
     CreateDuel(800, 360, "2330.TW");
     const int row = duel->GetRowHeight();
     const int chartTop = duel->GetChartRect().top;
+    // The tools' value texts are four sizes smaller than the record's size.
+    auto height = [](CFont* font) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(font);
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+        return static_cast<int>(tm.tmHeight);
+    };
+    const int toolBefore = height(duel->GetToolValueFont());
     pane.settings.textHeight = 20;
     duel->OnFontChanged();
+    EXPECT_GT(height(duel->GetToolValueFont()), toolBefore);
+    EXPECT_LT(height(duel->GetToolValueFont()), duel->GetRowHeight() * 100 / 108 - 2);
     EXPECT_GT(duel->GetRowHeight(), row);
     EXPECT_GT(duel->GetChartRect().top, chartTop);
     EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);

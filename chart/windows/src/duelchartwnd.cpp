@@ -114,6 +114,11 @@ void CDuelChartWnd::EnsureFonts() {
     m_digitFont->CreateFont(-(small + 1), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
     m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    // The drawing tools' value texts: the record's size four steps smaller,
+    // no smaller than the smallest size of the font set.
+    m_toolFont = std::make_unique<CFont>();
+    m_toolFont->CreateFont(-std::max(small - kToolFontSteps, kSmallestFont), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                           DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -613,7 +618,13 @@ int CDuelChartWnd::RecalcLayout() {
     return 1;
 }
 
+CFont* CDuelChartWnd::GetToolValueFont() {
+    EnsureFonts();
+    return m_toolFont.get();
+}
+
 void CDuelChartWnd::OnFontChanged() {
+    m_toolFont.reset();
     m_textFont.reset();
     m_digitFont.reset();
     m_smallFont.reset();

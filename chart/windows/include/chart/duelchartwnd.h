@@ -161,6 +161,10 @@ public:
     // An anchor's index: the first shown slot plus the offset, at most the slot count.
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
     int GetBarWidth() override;
+    // The font of the drawing tools' value texts (the record's size, smaller).
+    CFont* GetToolValueFont() override;
+    static constexpr int kToolFontSteps = 4;
+    static constexpr int kSmallestFont = 9;
     BOOL SupportsInspector() override { return TRUE; }
     // The main symbol's inspection lines, then the compare symbol's (without
     // its date line).
@@ -267,6 +271,7 @@ private:
     std::unique_ptr<CFont> m_textFont;
     std::unique_ptr<CFont> m_digitFont;
     std::unique_ptr<CFont> m_smallFont;
+    std::unique_ptr<CFont> m_toolFont;
     std::unique_ptr<CQVIconButton> m_compareButton;
     std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
     BOOL m_symbolBarShown = FALSE;
