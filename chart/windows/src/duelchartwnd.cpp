@@ -725,7 +725,7 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
     const int oldLast = m_lastVisible;
     const int oldTotal = m_main->GetTotalBarCount();
     const int b = m_main->SyncLastBar(key, 0);
-    m_second->SyncLastBar(m_secondKey.get(), 0);
+    const int c = m_second->SyncLastBar(m_secondKey.get(), 0);
     const int total = m_main->GetTotalBarCount();
     const bool following = oldTotal == 0 || oldLast + b >= oldTotal - 1 || oldLast >= oldTotal - 1;
     bool reload = false;
@@ -758,15 +758,41 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
         m_aligned.clear();
         return FALSE;
     }
-    CalcPriceRanges(FALSE);
+    const BOOL rangesChanged = CalcPriceRanges(FALSE);
     SetScrollBar();
     UpdateHighLowMarks();
     FollowToolsAfterUpdate(oldLast, total);
     // The cross-hair values were read off the old ranges.
     for (CToolYValueWnd* w : m_valueWnd)
         if (w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE)) w->ShowWindow(SW_HIDE);
-    RepaintNow();
+    if (rangesChanged || b > 0 || c > 0 || m_lastVisible != oldLast) RepaintNow();
+    else RepaintNewestBar();
     return TRUE;
+}
+
+void CDuelChartWnd::RepaintNewestBar() {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    // Same ranges and bars: the title rows and the newest bar's column (its
+    // segment from the bar before, down to the time axis) change.
+    InvalidateRect(&m_titleRect, FALSE);
+    InvalidateRect(&m_secondTitleRect, FALSE);
+    const int lastDated = LastDatedSlot();
+    if (lastDated >= m_firstSlot && !IsRectEmpty(&m_chartRect)) {
+        const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+        const int from = std::max(lastDated - 1, m_firstSlot);
+        RECT column{CTAObj::LineChartX(plot, from, m_firstSlot, m_lastSlot) - 1, m_chartRect.top,
+                    std::min(CTAObj::LineChartX(plot, lastDated, m_firstSlot, m_lastSlot) + 2,
+                             static_cast<int>(m_chartRect.right)),
+                    m_timeAxisRect.bottom > m_chartRect.bottom ? m_timeAxisRect.bottom : m_chartRect.bottom};
+        InvalidateRect(&column, FALSE);
+    } else {
+        Invalidate(FALSE);
+    }
+    UpdateWindow();
 }
 
 void CDuelChartWnd::FollowToolsAfterUpdate(int oldLast, int total) {

@@ -260,6 +260,9 @@ private:
     // After a quote update: the tool follows the newest bar, a figure being
     // placed ends when the window moved.
     void FollowToolsAfterUpdate(int oldLast, int total);
+    // A quote update that left the ranges and bars alone: the title rows and
+    // the newest bar's column are repainted.
+    void RepaintNewestBar();
     int ChartWidth() const { return m_chartRect.right - m_chartRect.left; }
     bool IsTick() const;
 
