@@ -424,6 +424,27 @@ TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     for (int x = pa.x + 2; x < pb.x - 2; ++x)
         for (int dy = -1; dy <= 1; ++dy) cyan += dc->GetPixel(x, pa.y + dy) == RGB(0, 255, 255) ? 1 : 0;
     EXPECT_GT(cyan, (pb.x - pa.x) / 2);
+    // A filled rectangle (kind 17) over the whole chart lies under the curves.
+    ToolDrawObject box;
+    box.kind = 17;
+    box.key = "4";
+    box.frequency = 8;
+    box.anchors.resize(3);
+    box.Anchor(0) = ToolAnchor{a.tradeDate, a.timeKey, duel->GetValueMax(0), a.barIndex};
+    box.Anchor(1) = ToolAnchor{b.tradeDate, b.timeKey, duel->GetValueMin(0), b.barIndex};
+    box.pen = ToolPen{0, 1, RGB(255, 0, 255), RGB(255, 0, 255)};
+    ASSERT_TRUE(record.AddTool(box));
+    dc = PaintDuel();
+    int magenta = 0, onMain = 0, mainInBox = 0;
+    for (int x = pa.x; x < pb.x; ++x) magenta += dc->GetPixel(x, (c.top + c.bottom) / 2 + 7) == RGB(255, 0, 255) ? 1 : 0;
+    for (const POINT& p : duel->CurvePoints(0)) {
+        if (p.x <= pa.x + 2 || p.x >= pb.x - 2) continue;
+        ++mainInBox;
+        onMain += dc->GetPixel(p.x, p.y) == Color(224) ? 1 : 0;
+    }
+    EXPECT_GT(magenta, 0);
+    ASSERT_GT(mainInBox, 0);
+    EXPECT_GT(onMain, mainInBox / 2);   // (labels and the trend line cross it in places)
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         duel->Invalidate(FALSE);

@@ -515,6 +515,15 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     }
     if (IsRectEmpty(&m_chartRect)) return;
     dc->FillSolidRect(&m_chartRect, colors->GetColor(kChartBackground));
+    // The filled shapes (kinds 17 and 18) lie under the curves.
+    CPaneRecord* record = GetPaneData();
+    if (record && record->GetToolCount() > 0 && !m_aligned.empty()) {
+        CRgn under;
+        under.CreateRectRgnIndirect(&m_chartRect);
+        dc->SelectClipRgn(&under);
+        DrawShapeObjects(dc, GetFreq(), "4", &under);
+        dc->SelectClipRgn(nullptr);
+    }
     if (Height(m_chartRect) < m_smallHeight + 2 - 2) return;
     CStockKey* key = GetStockKey();
     const bool two = IsTwoSymbols() != FALSE;
@@ -577,8 +586,7 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         m_main->DrawCloseLine(dc, key, m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot, m_lastSlot, FALSE,
                               s->chart.showHighLowPrice, m_highIndex[0], m_lowIndex[0]);
     // The pane's figures drawn on this chart (key "4") at this frequency.
-    if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0 && !m_aligned.empty()) {
-        DrawShapeObjects(dc, GetFreq(), "4", &region);
+    if (record && record->GetToolCount() > 0 && !m_aligned.empty()) {
         DrawToolObjects(dc, GetFreq(), "4", &region);
         DrawAllSymbolObjects(dc, GetFreq(), "4", &region);
     }
