@@ -440,11 +440,14 @@ TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     for (const POINT& p : duel->CurvePoints(0)) {
         if (p.x <= pa.x + 2 || p.x >= pb.x - 2) continue;
         ++mainInBox;
-        onMain += dc->GetPixel(p.x, p.y) == Color(224) ? 1 : 0;
+        bool near = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) near = near || dc->GetPixel(p.x + dx, p.y + dy) == Color(224);
+        onMain += near ? 1 : 0;
     }
     EXPECT_GT(magenta, 0);
     ASSERT_GT(mainInBox, 0);
-    EXPECT_GT(onMain, mainInBox / 2);   // (labels and the trend line cross it in places)
+    EXPECT_GE(onMain, mainInBox - 2);   // (the trend line and a label may cross it)
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         duel->Invalidate(FALSE);
