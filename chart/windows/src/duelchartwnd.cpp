@@ -678,6 +678,13 @@ void CDuelChartWnd::OnColorSetChanged() {
         m_compareButton->SetBitmap(kCompareBitmap, 16, 16, kCellOfStyle[style >= 0 && style < 6 ? style : 0],
                                    RGB(192, 192, 192));
     }
+    // The symbol-entry bar takes the new colours too.
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd())
+        if (CColorSet* colors = GetColorSet()) {
+            m_symbolBar->SetBackColor(colors->GetColor(20));
+            m_symbolBar->SetTextColor(colors->GetColor(21));
+            m_symbolBar->Invalidate(TRUE);
+        }
     RepaintNow();
 }
 
