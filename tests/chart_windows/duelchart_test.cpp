@@ -344,6 +344,34 @@ TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
     EXPECT_FALSE(duel->CurvePoints(1).empty());
 }
 
+// On a minute chart new bars fill the blank slots on the right; once none
+// is left the chart starts again with a margin of 3 slots.
+TEST_F(DuelChartWindow, MinuteBarsFillTheBlankSlotsThenTheChartStartsAgain) {
+    OpenMarket(10 * 3600);
+    pane.freq = 2;
+    pane.settings.symbol = "2317.TW";
+    pane.settings.compareSymbol = "2330.TW";
+    pane.settings.chart.main.type = 4;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 640, 400), nullptr, 0));
+    duel = new CDuelChartWnd;
+    ASSERT_TRUE(duel->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 600, 360), &pane, 104));
+    duel->ApplySettings();
+    const int bars = duel->GetMainEngine()->GetTotalBarCount();
+    ASSERT_GT(bars, duel->GetBarsInView());
+    ASSERT_EQ(duel->GetRightMargin(), 3);
+    RunDuel(60);
+    const int one = duel->GetMainEngine()->GetTotalBarCount();
+    ASSERT_EQ(one, bars + 1);
+    EXPECT_EQ(duel->GetRightMargin(), 2);
+    EXPECT_EQ(duel->GetTotalSlots(), one + 2);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    RunDuel(3 * 60);
+    EXPECT_EQ(duel->GetRightMargin(), 3);
+    EXPECT_EQ(duel->GetTotalSlots(), duel->GetMainEngine()->GetTotalBarCount() + 3);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    EXPECT_FALSE(duel->CurvePoints(1).empty());
+}
+
 TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     CPaneRecord record;
     CToolMgr tools;

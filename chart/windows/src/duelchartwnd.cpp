@@ -734,6 +734,9 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
     const int b = m_main->SyncLastBar(key, 0);
     const int c = m_second->SyncLastBar(m_secondKey.get(), 0);
     const int total = m_main->GetTotalBarCount();
+    // New bars: the window takes as many slots as the chart holds again.
+    if (KChartViewSettings* s = GetModeData(); s && (b > 0 || c > 0))
+        m_barsInView = BarsFit(ChartWidth(), s->GetBarWidth());
     const bool following = oldTotal == 0 || oldLast + b >= oldTotal - 1 || oldLast >= oldTotal - 1;
     bool reload = false;
     if ((IsTick() || IsMinuteFreq(GetFreq())) && b > 0) {
