@@ -154,6 +154,15 @@ TEST_F(DuelChartWindow, DrawsBothSymbolsOnTheMainTimeAxis) {
     EXPECT_EQ(duel->GetSecondTitleRect().bottom - duel->GetSecondTitleRect().top, duel->GetRowHeight());
     EXPECT_NEAR(duel->GetValueMax(0) / duel->GetValueMin(0), duel->GetValueMax(1) / duel->GetValueMin(1), 1e-9);
     EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    // The compare button stands 2 pixels right of the compare symbol's
+    // caption, centred on its row.
+    CRect button;
+    duel->GetCompareButton()->GetWindowRect(&button);
+    duel->ScreenToClient(&button);
+    const RECT hover = duel->GetSecondCaptionRect();
+    EXPECT_EQ(button.left, hover.right + 2);
+    EXPECT_EQ(button.Width(), 16);
+    EXPECT_EQ(button.top, hover.top + (hover.bottom - hover.top - 16) / 2);
     // Both lines pass through their points in their colours.
     CDC* dc = PaintDuel();
     const auto mainPts = duel->CurvePoints(0);
@@ -186,13 +195,12 @@ TEST_F(DuelChartWindow, TheSameSymbolTwiceShowsOneLine) {
     EXPECT_TRUE(IsRectEmpty(&second));
     EXPECT_TRUE(duel->CurvePoints(1).empty());
     EXPECT_FALSE(duel->CurvePoints(0).empty());
-    // The compare button stays at the start of the title row, so that a
-    // compare symbol can be chosen; the caption follows it.
-    EXPECT_NE(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
-    CRect button;
-    duel->GetCompareButton()->GetWindowRect(&button);
-    duel->ScreenToClient(&button);
-    EXPECT_LT(button.right, duel->GetCaptionRect().left);
+    // One title row and no compare button (the pane's menus offer the
+    // compare symbol); the caption starts the row.
+    EXPECT_EQ(duel->GetCompareButton()->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_GE(duel->GetCaptionRect().left, duel->GetTitleRect().left + 2);
+    EXPECT_LE(duel->GetCaptionRect().left, duel->GetTitleRect().left + 2 + duel->GetRowHeight() + 8);
+    EXPECT_EQ(duel->GetTitleRect().bottom - duel->GetTitleRect().top, duel->GetRowHeight());
     // Without a compare symbol the main symbol is shown alone too.
     pane.settings.compareSymbol.Empty();
     duel->OnSymbolChanged();
@@ -245,6 +253,68 @@ TEST_F(DuelChartWindow, ScrollBarCodesAndKeysMoveTheWindow) {
     EXPECT_EQ(duel->GetFirstVisible(), 0);
 }
 
+// An anchor stepped past the last dated slot (or the first slot) scrolls
+// the chart by the step and stays at the edge, on the next bar.
+TEST_F(DuelChartWindow, AnAnchorSteppedPastAnEdgeScrollsTheChart) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    ASSERT_TRUE(duel->Scroll(-10));
+    // Back in history the axis ends at the last shown bar, and the compare
+    // line reaches that bar too (both symbols trade on the same days).
+    const auto mainPts = duel->CurvePoints(0), secondPts = duel->CurvePoints(1);
+    ASSERT_FALSE(mainPts.empty());
+    ASSERT_FALSE(secondPts.empty());
+    EXPECT_EQ(mainPts.back().x, secondPts.back().x);
+    EXPECT_EQ(static_cast<int>(mainPts.size()), duel->GetBarsInView());
+    const RECT c = duel->GetChartRect();
+    const int last = duel->GetLastVisible(), first = duel->GetFirstVisible();
+    // The rightmost shown bar: a point at the chart's right edge.
+    POINT right{c.right - 2, (c.top + c.bottom) / 2};
+    ToolPoint at{}, moved{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &right, &at));
+    ASSERT_TRUE(duel->MoveToolPoint(0, &at, &moved, 1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), last + 1);
+    EXPECT_GT(moved.tradeDate, at.tradeDate);
+    EXPECT_EQ(pane.scroll.nPos, duel->GetFirstVisible());
+    // Within the shown bars a step moves the anchor and not the chart.
+    ToolPoint inner{};
+    ASSERT_TRUE(duel->MoveToolPoint(0, &moved, &inner, -1, 0));
+    EXPECT_EQ(duel->GetLastVisible(), last + 1);
+    EXPECT_LT(inner.tradeDate, moved.tradeDate);
+    // At the first slot a step left scrolls left.
+    POINT left{c.left + 1 + duel->GetFirstBarOffset(), (c.top + c.bottom) / 2};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &left, &at));
+    ASSERT_TRUE(duel->MoveToolPoint(0, &at, &moved, -2, 0));
+    EXPECT_EQ(duel->GetFirstVisible(), first + 1 - 2);
+    EXPECT_LT(moved.tradeDate, at.tradeDate);
+}
+
+// The titles and scales follow the record's text size.
+TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    const int row = duel->GetRowHeight();
+    const int chartTop = duel->GetChartRect().top;
+    // The tools' value texts are four sizes smaller than the record's size.
+    auto height = [](CFont* font) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(font);
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+        return static_cast<int>(tm.tmHeight);
+    };
+    const int toolBefore = height(duel->GetToolValueFont());
+    pane.settings.textHeight = 20;
+    duel->OnFontChanged();
+    EXPECT_GT(height(duel->GetToolValueFont()), toolBefore);
+    EXPECT_LT(height(duel->GetToolValueFont()), duel->GetRowHeight() * 100 / 108 - 2);
+    EXPECT_GT(duel->GetRowHeight(), row);
+    EXPECT_GT(duel->GetChartRect().top, chartTop);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+}
+
 TEST_F(DuelChartWindow, ZoomChangesTheBarsInView) {
     OpenMarket(12 * 3600);
     CreateDuel(600, 360, "2330.TW");
@@ -262,11 +332,43 @@ TEST_F(DuelChartWindow, FollowsTheMarketWhileShowingTheNewestBar) {
     OpenMarket(9 * 3600 + 60);
     CreateDuel(600, 360, "2330.TW");
     ASSERT_GT(duel->GetMainEngine()->GetTotalBarCount(), 0);
+    // A cross-hair read-out goes with the next update (its ranges move).
+    duel->ShowValueCaption((duel->GetValueMax(0) + duel->GetValueMin(0)) / 2, 0, ToolPoint{}, 0, TRUE);
+    ASSERT_NE(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
     RunDuel(600);
+    EXPECT_EQ(duel->GetValueWnd(0)->GetStyle() & WS_VISIBLE, 0u);
     const int total = duel->GetMainEngine()->GetTotalBarCount();
     EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
     EXPECT_EQ(duel->GetTotalSlots(), std::max(total + duel->GetRightMargin(), duel->GetBarsInView()));
     EXPECT_FALSE(duel->CurvePoints(0).empty());
+    EXPECT_FALSE(duel->CurvePoints(1).empty());
+}
+
+// On a minute chart new bars fill the blank slots on the right; once none
+// is left the chart starts again with a margin of 3 slots.
+TEST_F(DuelChartWindow, MinuteBarsFillTheBlankSlotsThenTheChartStartsAgain) {
+    OpenMarket(10 * 3600);
+    pane.freq = 2;
+    pane.settings.symbol = "2317.TW";
+    pane.settings.compareSymbol = "2330.TW";
+    pane.settings.chart.main.type = 4;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 640, 400), nullptr, 0));
+    duel = new CDuelChartWnd;
+    ASSERT_TRUE(duel->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 600, 360), &pane, 104));
+    duel->ApplySettings();
+    const int bars = duel->GetMainEngine()->GetTotalBarCount();
+    ASSERT_GT(bars, duel->GetBarsInView());
+    ASSERT_EQ(duel->GetRightMargin(), 3);
+    RunDuel(60);
+    const int one = duel->GetMainEngine()->GetTotalBarCount();
+    ASSERT_EQ(one, bars + 1);
+    EXPECT_EQ(duel->GetRightMargin(), 2);
+    EXPECT_EQ(duel->GetTotalSlots(), one + 2);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+    RunDuel(3 * 60);
+    EXPECT_EQ(duel->GetRightMargin(), 3);
+    EXPECT_EQ(duel->GetTotalSlots(), duel->GetMainEngine()->GetTotalBarCount() + 3);
+    EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
     EXPECT_FALSE(duel->CurvePoints(1).empty());
 }
 
@@ -350,6 +452,30 @@ TEST_F(DuelChartWindow, HostsTheDataInspectorAndTheDrawnFigures) {
     for (int x = pa.x + 2; x < pb.x - 2; ++x)
         for (int dy = -1; dy <= 1; ++dy) cyan += dc->GetPixel(x, pa.y + dy) == RGB(0, 255, 255) ? 1 : 0;
     EXPECT_GT(cyan, (pb.x - pa.x) / 2);
+    // A filled rectangle (kind 17) over the whole chart lies under the curves.
+    ToolDrawObject box;
+    box.kind = 17;
+    box.key = "4";
+    box.frequency = 8;
+    box.anchors.resize(3);
+    box.Anchor(0) = ToolAnchor{a.tradeDate, a.timeKey, duel->GetValueMax(0), a.barIndex};
+    box.Anchor(1) = ToolAnchor{b.tradeDate, b.timeKey, duel->GetValueMin(0), b.barIndex};
+    box.pen = ToolPen{0, 1, RGB(255, 0, 255), RGB(255, 0, 255)};
+    ASSERT_TRUE(record.AddTool(box));
+    dc = PaintDuel();
+    int magenta = 0, onMain = 0, mainInBox = 0;
+    for (int x = pa.x; x < pb.x; ++x) magenta += dc->GetPixel(x, (c.top + c.bottom) / 2 + 7) == RGB(255, 0, 255) ? 1 : 0;
+    for (const POINT& p : duel->CurvePoints(0)) {
+        if (p.x <= pa.x + 2 || p.x >= pb.x - 2) continue;
+        ++mainInBox;
+        bool near = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) near = near || dc->GetPixel(p.x + dx, p.y + dy) == Color(224);
+        onMain += near ? 1 : 0;
+    }
+    EXPECT_GT(magenta, 0);
+    ASSERT_GT(mainInBox, 0);
+    EXPECT_GE(onMain, mainInBox - 2);   // (the trend line and a label may cross it)
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         duel->Invalidate(FALSE);
@@ -458,7 +584,26 @@ TEST_F(DuelChartWindow, SymbolEntryBarOverTheMainTitle) {
         duel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(duel->GetSafeHwnd(), (std::string(dir) + "/duel_symbol_bar.png").c_str()));
     }
+    // Printed, the embedded bar goes into the page where it stands; the
+    // next paint shows it again over the title.
+    {
+        RECT client{};
+        duel->GetClientRect(&client);
+        CMemDC page;
+        CDC* pdc = page.GetDC(client.right, client.bottom);
+        pdc->FillSolidRect(&client, RGB(1, 2, 3));
+        duel->PrintToDC(pdc, 1);
+        EXPECT_TRUE(duel->IsSymbolBarShown());
+        duel->SendMessage(WM_PAINT);
+        EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    }
     duel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
+    EXPECT_FALSE(duel->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    // The pane going behind puts an embedded bar away as well.
+    duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    EXPECT_EQ(duel->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    duel->OnPaneActivate(FALSE);
     EXPECT_FALSE(duel->IsSymbolBarShown());
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
     duel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));

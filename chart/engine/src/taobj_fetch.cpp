@@ -437,7 +437,10 @@ BOOL CTAObj::ReloadFromLastBar(CStockKey* key, int nSlots, int nShown, int nLead
     const int f = GetFrequency(key);
     if (tafreq::IsTick(f)) return FALSE;
     if (!series || series->GetDataCount() == 0 || !series->GetBars()) return TRUE;
-    const QVHistData& newest = series->GetBars()[series->GetDataCount() - 1];
+    // The newest shown bar: the series may hold bars after its window.
+    const int end = std::min(series->GetVisibleEnd(), series->GetDataCount());
+    if (end <= 0) return TRUE;
+    const QVHistData& newest = series->GetBars()[end - 1];
     const Anchor a = AnchorOf(newest);
     const int size = CTADataSeries::ArraySize(nSlots, nShown, nLead, 0);
     if (size <= 0) return ApplyWindow(0, nSlots, nShown, nLead, 0, 0, key) ? TRUE : FALSE;

@@ -124,6 +124,14 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
     }
 }
 
+int CTAObj::CalcCaptionWidth(CDC* dc, CStockKey* key) const {
+    if (!dc || !key) return 0;
+    CFont* old = dc->SelectObject(&InfoFont(false));
+    const int w = static_cast<int>(dc->GetTextExtent(GetSymbolCaption(key->GetID())).cx);
+    dc->SelectObject(old);
+    return w;
+}
+
 std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
                                       const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
                                       int reserved) {

@@ -21,6 +21,16 @@ constexpr double kLineBottom = 100000000.0;
 
 // The text of a close label at (x, y): above the point for the highest,
 // below it for the lowest, moved left of the point at the area's right edge.
+RECT CloseLabelRect(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
+    const CSize sz = dc->GetTextExtent(text);
+    RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
+           high ? y : y + static_cast<int>(sz.cy)};
+    if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
+    if (r.top < area.top) OffsetRect(&r, 0, static_cast<int>(sz.cy));
+    else if (r.bottom > area.bottom) OffsetRect(&r, 0, -static_cast<int>(sz.cy));
+    return r;
+}
+
 void DrawCloseLabel(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
     const CSize sz = dc->GetTextExtent(text);
     RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
@@ -169,6 +179,35 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
         if (p.second != highBar && p.second != lowBar) continue;
         DrawCloseLabel(dc, CloseText(bars[p.second].close, decimals), xOf(p.first), yOf(p.second), p.second == highBar,
                        area);
+    }
+}
+
+void CTAObj::PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                              const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
+                              RECT* high, RECT* low) const {
+    if (high) *high = RECT{};
+    if (low) *low = RECT{};
+    auto price = GetPriceSeries();
+    if (!dc || !price || !price->GetBars()) return;
+    const QVHistData* bars = price->GetBars();
+    const int count = price->GetDataCount();
+    TAChartFrame frame;
+    frame.plot = LineChartPlot(area, candleWidth);
+    frame.max = m_chartMax[0];
+    frame.min = m_chartMin[0];
+    frame.invert = m_invertScale;
+    frame.logScale = m_bLogScale;
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int i = pass == 0 ? highBar : lowBar;
+        RECT* out = pass == 0 ? high : low;
+        if (!out || i < 0 || i >= count) continue;
+        const QVHistData& b = bars[i];
+        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
+        if (slot < 0) continue;
+        *out = CloseLabelRect(dc, CloseText(b.close, decimals), LineChartX(frame.plot, slot, first, last),
+                              frame.ValueY(b.close), pass == 0, area);
     }
 }
 

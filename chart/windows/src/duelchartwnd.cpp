@@ -7,6 +7,7 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "chartwndutil.h"
 #include "common/paint/colorset.h"
 #include "pages/records/panerecord.h"
@@ -76,6 +77,15 @@ int CDuelChartWnd::OnCreate(LPCREATESTRUCT cs) {
         m_buttonTip->AddWindowTool(m_compareButton.get(), tip);
     }
     EnableToolTips(TRUE);
+    // The two cross-hair value windows (main symbol, compare symbol).
+    for (CToolYValueWnd*& wnd : m_valueWnd) {
+        wnd = new CToolYValueWnd;
+        if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 0, 0}, this, kValueWndId)) {
+            delete wnd;
+            wnd = nullptr;
+            return -1;
+        }
+    }
     return 0;
 }
 
@@ -94,12 +104,21 @@ bool CDuelChartWnd::IsTick() const { return IsTickFreq(GetFreq()); }
 void CDuelChartWnd::EnsureFonts() {
     if (m_textFont) return;
     constexpr const char* kFace = "Noto Sans CJK TC";
+    // The record's text size: titles one size larger (text and digits),
+    // scales and time labels in the size itself.
+    const KChartViewSettings* s = GetModeData();
+    const int small = s && s->textHeight > 0 ? s->textHeight : 12;
     m_textFont = std::make_unique<CFont>();
-    m_textFont->CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_textFont->CreateFont(-(small + 2), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_digitFont = std::make_unique<CFont>();
-    m_digitFont->CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_digitFont->CreateFont(-(small + 1), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
-    m_smallFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    // The drawing tools' value texts: the record's size four steps smaller,
+    // no smaller than the smallest size of the font set.
+    m_toolFont = std::make_unique<CFont>();
+    m_toolFont->CreateFont(-std::max(small - kToolFontSteps, kSmallestFont), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                           DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -158,7 +177,58 @@ BOOL CDuelChartWnd::LoadSecondSymbol() {
     }
     m_secondKey->UpdateQuote();
     m_secondKey->UpdateTick(IsMinuteFreq(GetFreq()) ? 51 : 1, 0, 0);
+    if (KChartViewSettings* s = GetModeData(); s && s->showDR) m_secondKey->UpdateDBData(DB_DIVIDENDS, "");
     return TRUE;
+}
+
+void CDuelChartWnd::RequestDRData() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !s->showDR) return;
+    if (CStockKey* key = GetStockKey()) key->UpdateDBData(DB_DIVIDENDS, "");
+    if (m_secondKey) m_secondKey->UpdateDBData(DB_DIVIDENDS, "");
+}
+
+BOOL CDuelChartWnd::GetNewestBarValue(double* value, int* date, int* time) {
+    CStockKey* key = GetStockKey();
+    int close = 0, d = 0, t = 0;
+    if (!key || m_main->GetTotalBarCount() <= 0 || !m_main->GetLastBarInfo(key, &close, &d, &t, true)) return FALSE;
+    if (value) *value = close;
+    if (date) *date = d;
+    if (time) *time = t;
+    return TRUE;
+}
+
+void CDuelChartWnd::FollowNewestBar(BOOL mode) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr || !mgr->IsToolOn(this)) return;
+    double value = 0;
+    int date = 0, time = 0;
+    if (!GetNewestBarValue(&value, &date, &time)) return;
+    mgr->UpdateValue(this, mode, value, date, time);
+    mgr->EndUpdate(this, mode);
+    SetFollowingLatest(TRUE);
+}
+
+void CDuelChartWnd::OnToolChanged(BOOL on) {
+    if (!on) return;
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr) return;
+    CancelTool();
+    double value = 0;
+    int date = 0, time = 0;
+    if (!GetNewestBarValue(&value, &date, &time)) return;
+    AttachTool();
+    mgr->UpdateValue(this, TRUE, value, date, time);
+    mgr->EndUpdate(this, TRUE);
+    SetFollowingLatest(TRUE);
+}
+
+void CDuelChartWnd::ReattachTool() {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr || !mgr->IsToolOn(this)) return;
+    mgr->CancelTool(this);
+    AttachTool();
+    FollowNewestBar(TRUE);
 }
 
 // ---- arithmetic ------------------------------------------------------------------------------------
@@ -303,7 +373,9 @@ void CDuelChartWnd::CollectMainKeys(std::vector<std::pair<int, int>>* out) const
     auto series = m_main->GetPriceSeries();
     if (!series || !series->GetBars()) return;
     const QVHistData* bars = series->GetBars();
-    const int end = std::min(series->GetDataEnd(), series->GetRecordCount());
+    // The shown bars only: the series also holds the bars after the window,
+    // which would push every shown bar off its slot.
+    const int end = std::min(series->GetVisibleEnd(), series->GetRecordCount());
     for (int i = series->GetLead(); i < end; ++i) {
         const QVHistData& b = bars[i];
         out->emplace_back(b.date > 0 ? b.date : b.tradeDate, b.time);
@@ -378,6 +450,7 @@ void CDuelChartWnd::SetScrollBar() {
     info.nPage = static_cast<UINT>(std::max(m_barsInView, 0));
     info.nPos = info.nTrackPos = m_firstVisible;
     host->SetChartScrollInfo(info);
+    ReanchorToolObjects(FALSE);
 }
 
 BOOL CDuelChartWnd::Scroll(int n) {
@@ -481,6 +554,7 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
         s->ResetZoom();
         if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
         Reload();
+        FollowNewestBar(TRUE);
         RepaintNow();
         return;
     } else {
@@ -497,6 +571,7 @@ void CDuelChartWnd::OnZoomCommand(UINT id) {
 void CDuelChartWnd::ApplySettings() {
     CTABaseWnd::ApplySettings();
     Reload();
+    RequestDRData();
     RepaintNow();
 }
 
@@ -509,14 +584,19 @@ void CDuelChartWnd::OnPaneMessage60E() {
 }
 
 void CDuelChartWnd::OnSymbolChanged() {
-    CloseDRBalloons();
     Reload();
+    FollowNewestBar(TRUE);
+    if (KChartViewSettings* s = GetModeData(); s && s->showDR) CloseDRBalloons();
+    RequestDRData();
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd())
+        if (CStockKey* key = GetStockKey()) m_symbolBar->SetSymbolText(key->GetID());
     RepaintNow();
 }
 
 void CDuelChartWnd::OnHistoryReset() {
-    CloseDRBalloons();
     Reload();
+    if (KChartViewSettings* s = GetModeData(); s && s->showDR) CloseDRBalloons();
+    RequestDRData();
     RepaintNow();
 }
 
@@ -538,8 +618,29 @@ int CDuelChartWnd::RecalcLayout() {
     return 1;
 }
 
+CFont* CDuelChartWnd::GetToolValueFont() {
+    EnsureFonts();
+    return m_toolFont.get();
+}
+
+void CDuelChartWnd::OnFontChanged() {
+    m_toolFont.reset();
+    m_textFont.reset();
+    m_digitFont.reset();
+    m_smallFont.reset();
+    EnsureFonts();
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetBarFont(m_textFont.get());
+    RECT client{};
+    GetClientRect(&client);
+    Layout(client);
+    if (m_main->GetTotalBarCount() > 0) Recalc();
+    RepaintNow();
+}
+
 void CDuelChartWnd::OnFreqChanged() {
     Reload();
+    // A drawing tool starts again on the new bars, at the newest one.
+    ReattachTool();
     RepaintNow();
 }
 
@@ -551,12 +652,19 @@ void CDuelChartWnd::OnIndicatorsChanged() {
 void CDuelChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int) {
     KChartViewSettings* s = GetModeData();
     if (!s || !newSettings) return;
+    // What changed, read before the copy (the old record may be the pane's).
+    const bool known = oldSettings && oldSettings != s;
+    const CString oldSymbol = known ? oldSettings->symbol : CString();
+    const CString oldCompare = known ? oldSettings->compareSymbol : CString();
+    const bool drBefore = known ? oldSettings->showDR : s->showDR;
     if (newSettings != s) *s = *newSettings;
     const bool log = s->coord == 2;
     m_main->SetLogScale(log);
     m_second->SetLogScale(log);
-    (void)oldSettings;
-    Reload();
+    const bool symbolsChanged = known && (oldSymbol != s->symbol || oldCompare != s->compareSymbol);
+    if (s->showDR && !drBefore && !symbolsChanged) RequestDRData();
+    if (symbolsChanged) OnSymbolChanged();
+    else Reload();
     RepaintNow();
 }
 
@@ -570,6 +678,13 @@ void CDuelChartWnd::OnColorSetChanged() {
         m_compareButton->SetBitmap(kCompareBitmap, 16, 16, kCellOfStyle[style >= 0 && style < 6 ? style : 0],
                                    RGB(192, 192, 192));
     }
+    // The symbol-entry bar takes the new colours too.
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd())
+        if (CColorSet* colors = GetColorSet()) {
+            m_symbolBar->SetBackColor(colors->GetColor(20));
+            m_symbolBar->SetTextColor(colors->GetColor(21));
+            m_symbolBar->Invalidate(TRUE);
+        }
     RepaintNow();
 }
 
@@ -591,7 +706,15 @@ void CDuelChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     case VDS_TICK_RELOAD:
     case VDS_BAR_DATA:
         if (KChartViewSettings* s = GetModeData()) s->ResetZoom();
-        if (Reload()) RepaintNow();
+        if (!Reload()) break;
+        if (kind == VDS_BAR_DATA) ReanchorToolObjects(TRUE);
+        FollowNewestBar(TRUE);
+        if (kind == VDS_EXCH_SYMBOL_CHANGE) RequestDRData();
+        RepaintNow();
+        break;
+    case VDS_DB_DATA:
+        // The dividend and rights events came.
+        if (KChartViewSettings* s = GetModeData(); s && s->showDR) RepaintNow();
         break;
     case VDS_QUOTE:
     case VDS_QUOTE_TICK:
@@ -609,8 +732,11 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
     const int oldLast = m_lastVisible;
     const int oldTotal = m_main->GetTotalBarCount();
     const int b = m_main->SyncLastBar(key, 0);
-    m_second->SyncLastBar(m_secondKey.get(), 0);
+    const int c = m_second->SyncLastBar(m_secondKey.get(), 0);
     const int total = m_main->GetTotalBarCount();
+    // New bars: the window takes as many slots as the chart holds again.
+    if (KChartViewSettings* s = GetModeData(); s && (b > 0 || c > 0))
+        m_barsInView = BarsFit(ChartWidth(), s->GetBarWidth());
     const bool following = oldTotal == 0 || oldLast + b >= oldTotal - 1 || oldLast >= oldTotal - 1;
     bool reload = false;
     if ((IsTick() || IsMinuteFreq(GetFreq())) && b > 0) {
@@ -642,11 +768,56 @@ BOOL CDuelChartWnd::OnQuoteUpdated(CStockKey*) {
         m_aligned.clear();
         return FALSE;
     }
-    CalcPriceRanges(FALSE);
+    const BOOL rangesChanged = CalcPriceRanges(FALSE);
     SetScrollBar();
     UpdateHighLowMarks();
-    RepaintNow();
+    FollowToolsAfterUpdate(oldLast, total);
+    // The cross-hair values were read off the old ranges.
+    for (CToolYValueWnd* w : m_valueWnd)
+        if (w && w->GetSafeHwnd() && (w->GetStyle() & WS_VISIBLE)) w->ShowWindow(SW_HIDE);
+    if (rangesChanged || b > 0 || c > 0 || m_lastVisible != oldLast) RepaintNow();
+    else RepaintNewestBar();
     return TRUE;
+}
+
+void CDuelChartWnd::RepaintNewestBar() {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    // Same ranges and bars: the title rows and the newest bar's column (its
+    // segment from the bar before, down to the time axis) change.
+    InvalidateRect(&m_titleRect, FALSE);
+    InvalidateRect(&m_secondTitleRect, FALSE);
+    const int lastDated = LastDatedSlot();
+    if (lastDated >= m_firstSlot && !IsRectEmpty(&m_chartRect)) {
+        const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
+        const int from = std::max(lastDated - 1, m_firstSlot);
+        RECT column{CTAObj::LineChartX(plot, from, m_firstSlot, m_lastSlot) - 1, m_chartRect.top,
+                    std::min(CTAObj::LineChartX(plot, lastDated, m_firstSlot, m_lastSlot) + 2,
+                             static_cast<int>(m_chartRect.right)),
+                    m_timeAxisRect.bottom > m_chartRect.bottom ? m_timeAxisRect.bottom : m_chartRect.bottom};
+        InvalidateRect(&column, FALSE);
+    } else {
+        Invalidate(FALSE);
+    }
+    UpdateWindow();
+}
+
+void CDuelChartWnd::FollowToolsAfterUpdate(int oldLast, int total) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr || IsPageBusy() || !mgr->IsToolOn(this)) return;
+    // The data inspector and the cross-hair stay on the newest bar.
+    if (IsToolTracking() && m_lastVisible >= total - 1) FollowNewestBar(FALSE);
+    if (m_lastVisible != oldLast && IsToolTracking()) {
+        // The bars moved under a figure being placed: the placing ends.
+        ::ReleaseCapture();
+        SendMessage(WM_CANCELMODE);
+        mgr->CancelTool(this);
+        AttachTool();
+        Invalidate(FALSE);
+    }
 }
 
 // ---- size --------------------------------------------------------------------------------------------

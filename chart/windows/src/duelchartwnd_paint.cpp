@@ -28,8 +28,8 @@ constexpr int kBackground = 20;
 constexpr int kChartBackground = 41;
 constexpr int kSecondTitle = 223;
 constexpr int kMainTitle = 224;
-// Room left of the compare symbol's caption for the compare button.
-constexpr int kButtonRoom = 20;
+// The title line starts this far into its row (the status mark 2 further).
+constexpr int kRowInset = 2;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -79,19 +79,13 @@ void CDuelChartWnd::Layout(const RECT& client) {
     }
     const int titleHeight = firstRow + (two ? m_rowHeight : 0);
     m_titleRect = RECT{rc.left, rc.top, rc.right, s->showTitle ? std::min(rc.top + titleHeight, rc.bottom) : rc.top};
-    // The hover rectangles: as wide as each symbol's caption.
-    CFont* old = dc.SelectObject(m_textFont.get());
-    auto captionWidth = [&](CStockKey* key) {
-        if (!key) return 0;
-        return static_cast<int>(dc.GetTextExtent(key->GetID()).cx) + 4;
-    };
-    // The compare button leads the compare symbol's row, or the main row
-    // while one symbol is shown; the caption follows it.
-    const int mainLeft = m_titleRect.left + (two ? 2 : kButtonRoom) + StatusMarkWidth(GetStockKey());
-    m_captionRect = RECT{mainLeft, m_titleRect.top, mainLeft + captionWidth(GetStockKey()), m_titleRect.bottom};
+    // The hover rectangles: as wide as each symbol's caption, after the
+    // row's trading-status mark.
+    const int mainLeft = m_titleRect.left + kRowInset + StatusMarkWidth(GetStockKey());
+    m_captionRect =
+        RECT{mainLeft, m_titleRect.top, mainLeft + m_main->CalcCaptionWidth(&dc, GetStockKey()), m_titleRect.bottom};
     m_secondHoverRect = RECT{};
-    const int secondWidth = captionWidth(m_secondKey.get());
-    dc.SelectObject(old);
+    const int secondWidth = m_second->CalcCaptionWidth(&dc, m_secondKey.get());
 
     const int half = m_digitHeight / 2;
     RECT chart{rc.left, m_titleRect.bottom + half, rc.right, rc.bottom};
@@ -117,24 +111,20 @@ void CDuelChartWnd::Layout(const RECT& client) {
         m_secondTitleRect = RECT{m_titleRect.left, m_titleRect.top + firstRow, m_titleRect.right, m_titleRect.bottom};
         m_titleRect.bottom = m_titleRect.top + firstRow;
         m_captionRect.bottom = m_titleRect.bottom;
-        const int captionLeft = m_secondTitleRect.left + kButtonRoom + StatusMarkWidth(m_secondKey.get());
+        const int captionLeft = m_secondTitleRect.left + kRowInset + StatusMarkWidth(m_secondKey.get());
         m_secondHoverRect = RECT{captionLeft, m_secondTitleRect.top, captionLeft + secondWidth, m_secondTitleRect.bottom};
+        // The compare button 2 pixels right of the compare symbol's caption,
+        // in the room its title line keeps there.
         if (m_compareButton && m_compareButton->GetSafeHwnd()) {
-            const int y = m_secondTitleRect.top + (Height(m_secondTitleRect) - 16) / 2;
-            m_compareButton->MoveWindow(m_secondTitleRect.left + 1, y, 16, 16, FALSE);
+            const int y = m_secondHoverRect.top + (Height(m_secondHoverRect) - 16) / 2;
+            m_compareButton->MoveWindow(m_secondHoverRect.right + 2, y, 16, 16, FALSE);
             m_compareButton->ShowWindow(SW_SHOW);
         }
     } else {
+        // One symbol: one title row and no compare button (the pane's menus
+        // offer the compare symbol).
         m_secondTitleRect = RECT{};
-        if (m_compareButton && m_compareButton->GetSafeHwnd()) {
-            if (s->showTitle) {
-                const int y = m_titleRect.top + (Height(m_titleRect) - 16) / 2;
-                m_compareButton->MoveWindow(m_titleRect.left + 1, y, 16, 16, FALSE);
-                m_compareButton->ShowWindow(SW_SHOW);
-            } else {
-                m_compareButton->ShowWindow(SW_HIDE);
-            }
-        }
+        if (m_compareButton && m_compareButton->GetSafeHwnd()) m_compareButton->ShowWindow(SW_HIDE);
     }
 }
 
@@ -339,6 +329,7 @@ void CDuelChartWnd::OnCaptionHover(POINT pt) {
     }
     if (oldMain != m_mainHover) InvalidateRect(&m_captionRect, FALSE);
     if (oldSecond != m_secondHover) InvalidateRect(&m_secondHoverRect, FALSE);
+    if (oldMain != m_mainHover || oldSecond != m_secondHover) UpdateWindow();
 }
 
 void CDuelChartWnd::OnTimer(UINT_PTR id) {
@@ -363,7 +354,8 @@ void CDuelChartWnd::OnTimer(UINT_PTR id) {
 
 void CDuelChartWnd::OnMouseMove(UINT flags, CPoint point) {
     KChartViewSettings* s = GetModeData();
-    if (!s) return;
+    // Nothing while the page drags a pane or its split bar.
+    if (!s || IsPageBusy()) return;
     // One position for all two-symbol charts: a balloon opens once per move.
     static POINT last{0, 0};
     if (point.x != last.x || point.y != last.y) {
@@ -424,6 +416,9 @@ void CDuelChartWnd::OnPaint() {
     if (!mem) return;
     DrawChart(mem, client);
     paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    // The embedded symbol-entry bar stays over the title (printing hides it).
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() && !(m_symbolBar->GetStyle() & WS_VISIBLE))
+        m_symbolBar->ShowWindow(SW_SHOWNA);
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
 }
@@ -440,6 +435,21 @@ void CDuelChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
         const int f = std::max(offsetFactor, 1);
         m_compareButton->Printing(dc, r.left * f, r.top * f, r.right * f, r.bottom * f);
     }
+    // The symbol-entry bar embedded over the title is printed where it stands.
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        CRect r;
+        m_symbolBar->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (!r.IsRectEmpty()) {
+            const int f = std::max(offsetFactor, 1);
+            m_symbolBar->ShowWindow(SW_HIDE);
+            const int saved = dc->SaveDC();
+            dc->OffsetWindowOrg(-r.left * f, -r.top * f);
+            m_symbolBar->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()),
+                                     PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN);
+            dc->RestoreDC(saved);
+        }
+    }
 }
 
 void CDuelChartWnd::DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const RECT& row, bool hover,
@@ -448,8 +458,9 @@ void CDuelChartWnd::DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const 
     QVHistData bars[3]{};
     const bool have = TitleBars(*engine, bars);
     RECT line = row;
-    const bool buttonRow = IsTwoSymbols() ? row.top == m_secondTitleRect.top : row.top == m_titleRect.top;
-    line.left += buttonRow ? kButtonRoom : 2;
+    // The compare symbol's row keeps room after its caption for the button.
+    const bool buttonRow = IsTwoSymbols() && row.top == m_secondTitleRect.top;
+    line.left += kRowInset;
     // The trading-status mark (halted, limit locked, ...) ahead of the
     // caption, a square as high as the font, in a font 2 smaller.
     RECT& mark = m_markRect[key == GetStockKey() ? 0 : 1];
@@ -466,7 +477,7 @@ void CDuelChartWnd::DrawTitleRow(CDC* dc, CTAObj* engine, CStockKey* key, const 
         dc->SelectObject(old);
         line.left += side + 8;
     }
-    engine->DrawInfoLine(dc, key, have ? bars : nullptr, line, row, true, hover, colour, 0);
+    engine->DrawInfoLine(dc, key, have ? bars : nullptr, line, row, true, hover, colour, buttonRow ? 1 : 0);
 }
 
 void CDuelChartWnd::DrawTitles(CDC* dc) {
@@ -504,6 +515,15 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     }
     if (IsRectEmpty(&m_chartRect)) return;
     dc->FillSolidRect(&m_chartRect, colors->GetColor(kChartBackground));
+    // The filled shapes (kinds 17 and 18) lie under the curves.
+    CPaneRecord* record = GetPaneData();
+    if (record && record->GetToolCount() > 0 && !m_aligned.empty()) {
+        CRgn under;
+        under.CreateRectRgnIndirect(&m_chartRect);
+        dc->SelectClipRgn(&under);
+        DrawShapeObjects(dc, GetFreq(), "4", &under);
+        dc->SelectClipRgn(nullptr);
+    }
     if (Height(m_chartRect) < m_smallHeight + 2 - 2) return;
     CStockKey* key = GetStockKey();
     const bool two = IsTwoSymbols() != FALSE;
@@ -556,20 +576,39 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         marks.ShowMarksByDate(dc, markKey, GetFreq(), engine, colors, m_aligned, m_chartRect.left, m_chartRect.top,
                               m_chartRect.right, m_chartRect.bottom, m_firstBarOffset, m_firstSlot, m_lastSlot);
     }
-    if (two && m_secondKey && !m_aligned.empty())
+    if (two && m_secondKey && !m_aligned.empty()) {
+        int secondHigh = m_highIndex[1], secondLow = m_lowIndex[1];
+        if (s->chart.showHighLowPrice) DropClashingLabels(dc, &secondHigh, &secondLow);
         m_second->DrawCloseLine(dc, m_secondKey.get(), m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot,
-                                m_lastSlot, TRUE, s->chart.showHighLowPrice, m_highIndex[1], m_lowIndex[1]);
+                                m_lastSlot, TRUE, s->chart.showHighLowPrice, secondHigh, secondLow);
+    }
     if (key && !m_aligned.empty())
         m_main->DrawCloseLine(dc, key, m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot, m_lastSlot, FALSE,
                               s->chart.showHighLowPrice, m_highIndex[0], m_lowIndex[0]);
     // The pane's figures drawn on this chart (key "4") at this frequency.
-    if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0 && !m_aligned.empty()) {
-        DrawShapeObjects(dc, GetFreq(), "4", &region);
+    if (record && record->GetToolCount() > 0 && !m_aligned.empty()) {
         DrawToolObjects(dc, GetFreq(), "4", &region);
         DrawAllSymbolObjects(dc, GetFreq(), "4", &region);
     }
     dc->SelectClipRgn(nullptr);
     dc->SelectObject(old);
+}
+
+void CDuelChartWnd::DropClashingLabels(CDC* dc, int* secondHigh, int* secondLow) const {
+    CStockKey* key = GetStockKey();
+    if (!dc || !key || !m_secondKey) return;
+    RECT main[2]{}, second[2]{};
+    m_main->PlaceCloseLabels(dc, key, m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot, m_lastSlot,
+                             m_highIndex[0], m_lowIndex[0], &main[0], &main[1]);
+    m_second->PlaceCloseLabels(dc, m_secondKey.get(), m_aligned, m_chartRect, m_firstBarOffset, m_firstSlot,
+                               m_lastSlot, *secondHigh, *secondLow, &second[0], &second[1]);
+    auto clashes = [&](const RECT& r) {
+        RECT cut{};
+        return !IsRectEmpty(&r) && (IntersectRect(&cut, &r, &main[0]) || IntersectRect(&cut, &r, &main[1]));
+    };
+    // The compare symbol's label gives way to the main symbol's.
+    if (clashes(second[0])) *secondHigh = -1;
+    if (clashes(second[1])) *secondLow = -1;
 }
 
 int CDuelChartWnd::StatusMarkWidth(CStockKey* key) {
@@ -611,6 +650,11 @@ void CDuelChartWnd::HideSymbolBar() {
     if (!m_symbolBarShown) return;
     m_symbolBarShown = FALSE;
     ResetLayout();
+}
+
+void CDuelChartWnd::OnPaneActivate(BOOL active) {
+    // A pane going behind or out of view puts away the bar embedded over its title.
+    if (!active) HideSymbolBar();
 }
 
 LRESULT CDuelChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {

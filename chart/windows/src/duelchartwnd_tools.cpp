@@ -7,6 +7,9 @@
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chart/toolyvaluewnd.h"
+#include "pages/records/panerecord.h"
+#include "pages/records/tooldatastore.h"
+#include "pages/records/tooldraw.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
@@ -134,13 +137,78 @@ BOOL CDuelChartWnd::AnchorToToolPoint(int area, int, int date, int time, double 
     return FALSE;
 }
 
+int CDuelChartWnd::LastDatedSlot() const {
+    for (int slot = std::min(m_lastSlot, static_cast<int>(m_aligned.size()) - 1); slot >= m_firstSlot; --slot)
+        if (m_aligned[static_cast<size_t>(slot)].first > 0) return slot;
+    return -1;
+}
+
 BOOL CDuelChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int) {
     POINT p{};
     if (area != 0 || !in || !out || !ToolPointToPoint(0, in, &p)) return FALSE;
-    const RECT plot = CTAObj::LineChartPlot(m_chartRect, m_firstBarOffset);
-    (void)plot;
-    const int slot = std::clamp(SlotOfX(p.x) + barStep, m_firstSlot, m_lastSlot);
-    return SlotToToolPoint(slot, in->value, out);
+    const int lastDated = LastDatedSlot();
+    if (lastDated < m_firstSlot) return FALSE;
+    const int from = std::clamp(SlotOfX(p.x), m_firstSlot, lastDated);
+    const int target = from + barStep;
+    // Within the shown bars the anchor moves; at an edge it stops there.
+    const bool pastRight = barStep > 0 && from == lastDated, pastLeft = barStep < 0 && from == m_firstSlot;
+    if (!pastRight && !pastLeft) {
+        if (!SlotToToolPoint(std::clamp(target, m_firstSlot, lastDated), in->value, out)) return FALSE;
+        return out->tradeDate != in->tradeDate || out->time != in->time || out->barIndex != in->barIndex;
+    }
+    // Standing on the last dated slot (first slot) with a step further: the
+    // chart scrolls by the step and the anchor is placed again where it stood.
+    const int oldLast = m_lastVisible;
+    const int stepped = std::abs(barStep) > std::max(m_barsInView - 1, 1) ? barStep : 0;
+    if (stepped != 0) {
+        if (!ScrollInSteps(barStep)) return FALSE;
+    } else if (!Scroll(barStep)) {
+        return FALSE;
+    }
+    const int edge = pastRight ? LastDatedSlot() : m_firstSlot;
+    if (edge < m_firstSlot || !SlotToToolPoint(edge, in->value, out)) return FALSE;
+    if (m_lastVisible != oldLast) {
+        SetScrollBar();
+        RepaintNow();
+    }
+    return TRUE;
+}
+
+BOOL CDuelChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) {
+    if (!anchor) return FALSE;
+    // The anchor's index counts slots from the start of the scroll range.
+    SetAnchorBarIndex(*anchor, std::max(m_firstVisible + delta, 0), m_totalSlots > 0 ? m_totalSlots : -1);
+    return TRUE;
+}
+
+void CDuelChartWnd::ReanchorToolObjects(BOOL reloaded) {
+    CPaneRecord* record = GetPaneData();
+    ToolDrawObjectList* list = record ? record->GetToolList() : nullptr;
+    CStockKey* key = GetStockKey();
+    if (!list || list->empty() || !key || m_totalSlots <= 0) return;
+    ToolDrawObjectList stored;
+    if (reloaded) CToolDataStore::ParseToolSection(key->GetID(), record->GetToolDataCommand(), &stored);
+    const int freq = GetFreq();
+    const int total = m_main->GetTotalBarCount();
+    const int added = std::max(total - m_main->GetHistCount(), 0);
+    for (ToolDrawObject& obj : *list) {
+        if (obj.frequency != freq) continue;
+        const int area = FindAreaByKey(obj.key, TRUE);
+        if (area < 0) continue;
+        if (reloaded && std::find(stored.begin(), stored.end(), obj) != stored.end()) continue;
+        bool anyUnplaced = false;
+        for (const ToolAnchor& anchor : obj.anchors) anyUnplaced = anyUnplaced || anchor.barIndex == -1;
+        for (ToolAnchor& anchor : obj.anchors) {
+            if (anchor.date == -1 || (!reloaded && anyUnplaced && anchor.barIndex != -1)) continue;
+            ToolPoint tp{};
+            BOOL found = FALSE;
+            if (AnchorToToolPoint(area, freq, anchor.date, anchor.timeKey, anchor.value, &tp, &found)) {
+                if (found) UpdateAnchorIndex(tp.barIndex, &tp, &anchor);
+            } else if (reloaded && anchor.barIndex >= 0 && anchor.barIndex + added < total) {
+                SetAnchorBarIndex(anchor, anchor.barIndex + added, m_totalSlots);
+            }
+        }
+    }
 }
 
 int CDuelChartWnd::GetBarWidth() {
@@ -174,7 +242,9 @@ int CDuelChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, 
         if (i >= 0) {
             p.barIndex = i - series->GetLead();
             const int freq = GetFreq();
-            const bool dailyKind = freq >= 8;
+            // Day, week, month (plain and adjusted), quarter, half-year, year:
+            // one date line; the minute kinds 2-7 and 17-22 and ticks a time line too.
+            const bool dailyKind = freq >= 8 && freq <= 16;
             append(*m_second, m_secondKey.get(), p, dailyKind ? 1 : 2);
         }
     }
@@ -255,7 +325,10 @@ void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, C
             }
         }
         wnd->SetColorSet(GetColorSet());
-        wnd->SetWindowText(texts[which]);
+        CString shown;
+        wnd->GetWindowText(shown);
+        const bool textChanged = shown != texts[which];
+        if (textChanged) wnd->SetWindowText(texts[which]);
         RECT r{};
         wnd->CalcTextRect(m_smallFont.get(), &r);
         const int w = r.right + 4, h = r.bottom;
@@ -263,7 +336,15 @@ void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, C
         // symbol's over the left one, both on the cross-hair's row.
         const RECT& strip = which == 0 ? m_rightAxisRect : m_leftAxisRect;
         const int x = which == 0 ? strip.left + 1 : std::max(static_cast<int>(strip.right) - w, 0);
+        CRect now;
+        wnd->GetWindowRect(&now);
+        ScreenToClient(&now);
+        const bool visible = (wnd->GetStyle() & WS_VISIBLE) != 0;
+        // Moved and shown only when its text or place changed or it was hidden.
+        if (!textChanged && visible && now.left == x && now.top == y - h / 2 && now.Width() == w && now.Height() == h)
+            continue;
         wnd->SetWindowPos(nullptr, x, y - h / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         wnd->Invalidate(TRUE);
     }
+    UpdateWindow();
 }

@@ -422,6 +422,8 @@ public:
     // change, then open, high, low) and drawn in display order; answers the
     // codes drawn (2 caption, 47 date, 7-9 open/high/low, 48 close,
     // 51 volume, 78 change).
+    // The width of the info line's symbol caption (what DrawInfoLine draws first).
+    int CalcCaptionWidth(CDC* dc, CStockKey* key) const;
     std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
                                   bool showName, bool underlineName, COLORREF textColour, int reserved);
     // The info line's volume value and unit word for a bar (null: none shown,
@@ -524,6 +526,10 @@ public:
     // highest and lowest close labels with `marks`.
     void DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
                        int candleWidth, int first, int last, BOOL secondLine, BOOL marks, int highBar, int lowBar);
+    // Where DrawCloseLine puts the highest and lowest close labels (in the
+    // device context's font); an empty rectangle for a bar not shown.
+    void PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
+                          int candleWidth, int first, int last, int highBar, int lowBar, RECT* high, RECT* low) const;
     void DrawLineChartFrame(CDC* dc, const RECT& rc) const;
     // The time axis of slots a..b of the shared axis over `area` (narrowed
     // as the close line is): the labels by the time-axis rules, the x of

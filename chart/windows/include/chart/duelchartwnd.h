@@ -39,6 +39,8 @@ public:
     static constexpr UINT kInspectorCommand = 8990;
     // Slots when the window has no size yet.
     static constexpr int kUnsizedSlots = 200;
+    // The cross-hair value windows' id.
+    static constexpr UINT kValueWndId = 9000;
     // Timer that clears a title's highlight once the mouse has left.
     static constexpr UINT_PTR kHoverTimer = 8996;
     static constexpr UINT kHoverMs = 600;
@@ -66,6 +68,8 @@ public:
     void ResetLayout() override;
     int RecalcLayout() override;
     void OnFreqChanged() override;
+    // The record's font size changed: new fonts, layout and window of slots.
+    void OnFontChanged() override;
     void OnIndicatorsChanged() override;
     void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
     // The pane's message 0x60E: the dividend balloons close (while the marks
@@ -75,6 +79,10 @@ public:
     BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnColorSetChanged() override;
     void OnZoomCommand(UINT id) override;
+    // A drawing tool was chosen: it starts on this chart at the newest bar.
+    void OnToolChanged(BOOL on) override;
+    // The pane went behind or out of view: an embedded symbol-entry bar goes.
+    void OnPaneActivate(BOOL active) override;
     BOOL SupportsRequest(const TAChartRequest& request) override;
     BOOL WantsVerticalScrollBar() override { return FALSE; }
     void PrintToDC(CDC* dc, int offsetFactor) override;
@@ -114,6 +122,13 @@ public:
     BOOL AlignTimeAxis(bool endMode);
     BOOL CalcPriceRanges(BOOL firstLoad);
     void UpdateHighLowMarks();
+    // The drawn figures' anchors placed again on the bars: after a scroll-bar
+    // change (FALSE: anchors without a bar index are looked up), after the
+    // bars were reloaded (TRUE: figures not in the stored section move with
+    // the new bars).
+    void ReanchorToolObjects(BOOL reloaded);
+    // The current drawing tool's value moves to the newest bar.
+    void FollowNewestBar(BOOL mode);
 
     // ---- layout, painting and the mouse ----
     void Layout(const RECT& client);
@@ -143,7 +158,13 @@ public:
     BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                           BOOL flag) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    // An anchor's index: the first shown slot plus the offset, at most the slot count.
+    BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
     int GetBarWidth() override;
+    // The font of the drawing tools' value texts (the record's size, smaller).
+    CFont* GetToolValueFont() override;
+    static constexpr int kToolFontSteps = 4;
+    static constexpr int kSmallestFont = 9;
     BOOL SupportsInspector() override { return TRUE; }
     // The main symbol's inspection lines, then the compare symbol's (without
     // its date line).
@@ -212,6 +233,8 @@ private:
     // The tool point of aligned slot `slot` (FALSE for a blank slot).
     BOOL SlotToToolPoint(int slot, double value, ToolPoint* out) const;
     int SlotOfX(int x) const;
+    // The last shown slot that holds a bar; -1 none.
+    int LastDatedSlot() const;
     void SetFirstVisible(int v) { m_firstVisible = v < 0 ? 0 : v; }
     void SetLastVisible(int v) { m_lastVisible = v < 0 ? 0 : v; }
     void LoadSecondWindow(const WindowCounts& w);
@@ -223,8 +246,23 @@ private:
     void HideSymbolBar();
     // The width a symbol's status mark takes in its title row (side + 8), 0 without one.
     int StatusMarkWidth(CStockKey* key);
+    // The compare symbol's highest and lowest close labels that would cover
+    // one of the main symbol's are left out (index -1).
+    void DropClashingLabels(CDC* dc, int* secondHigh, int* secondLow) const;
     // Closes both curves' open dividend balloons.
     void CloseDRBalloons();
+    // Asks for both symbols' dividend and rights events while the marks are shown.
+    void RequestDRData();
+    // The newest bar's close, date and time of the main symbol.
+    BOOL GetNewestBarValue(double* value, int* date, int* time);
+    // The current tool cancelled and attached again at the newest bar.
+    void ReattachTool();
+    // After a quote update: the tool follows the newest bar, a figure being
+    // placed ends when the window moved.
+    void FollowToolsAfterUpdate(int oldLast, int total);
+    // A quote update that left the ranges and bars alone: the title rows and
+    // the newest bar's column are repainted.
+    void RepaintNewestBar();
     int ChartWidth() const { return m_chartRect.right - m_chartRect.left; }
     bool IsTick() const;
 
@@ -236,6 +274,7 @@ private:
     std::unique_ptr<CFont> m_textFont;
     std::unique_ptr<CFont> m_digitFont;
     std::unique_ptr<CFont> m_smallFont;
+    std::unique_ptr<CFont> m_toolFont;
     std::unique_ptr<CQVIconButton> m_compareButton;
     std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
     BOOL m_symbolBarShown = FALSE;
