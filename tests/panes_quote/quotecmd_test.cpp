@@ -11,6 +11,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvtitle/qvtitle.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "scoped_responder.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -201,6 +202,83 @@ TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
         ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(static_cast<int>(c), &column));
         EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
     }
+}
+
+// A column of stacked field rows is as wide as the widest text of each of
+// its fields, not only of the first.
+TEST_F(QuoteCmd, FittingMeasuresEveryFieldRowOfAColumn) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->ChangeColumnSet("1,2,48/2,52"));
+    ASSERT_EQ(pane->GetTitleRef()->GetFieldID(1, 2), 2);
+    Run(5);
+    pane->SendMessage(WM_COMMAND, 8007, 0);
+    const CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    ASSERT_GE(widths.GetSize(), 4);
+    CClientDC dc(pane);
+    int widestName = 0;
+    for (int r = pane->GetTopRow(); r < pane->GetTopRow() + 20 && r < pane->GetRowCount(); ++r) {
+        const int index = pane->GetRows()[static_cast<size_t>(r)].listIndex;
+        CString name;
+        if (index < 0 || !pane->GetQuoteModel()->GetCellText(static_cast<UINT>(index), 2, name)) continue;
+        widestName = std::max(widestName, pane->CellTextWidth(2, 2, name, &dc) + 4);
+    }
+    ASSERT_GT(widestName, 0);
+    EXPECT_GE(static_cast<int>(widths[2]), widestName) << "the names of the second field row fit";
+    EXPECT_GE(widths[2], widths[1]) << "as wide as the name column";
+}
+
+// 6118 offers the symbol of the open symbol menu's list position, else the
+// selected row's; a position past the list is kept and not used.
+TEST_F(QuoteCmd, AddingToAListOffersTheSymbolAtTheMenusListPosition) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(3);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[5].c_str()), 0);
+    ASSERT_EQ(pane->GetSelectedRow(), 5);
+    std::vector<std::string> offered;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        char text[256] = {};
+        ::GetDlgItemText(e.hDlg, qvsymbolui::kAddSymbol, text, sizeof text);
+        offered.push_back(text);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    auto code = [&](int i) { return ids[static_cast<size_t>(i)].substr(0, ids[static_cast<size_t>(i)].find('.')); };
+    const struct {
+        int menuIndex;
+        int offeredRow;
+        int indexAfter;
+    } cases[] = {{7, 7, -1}, {-1, 5, -1}, {5000, 5, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuIndex);
+        offered.clear();
+        pane->SetMenuListIndex(c.menuIndex);
+        pane->SendMessage(WM_COMMAND, 6118, 0);
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0].substr(0, offered[0].find(' ')), code(c.offeredRow));
+        EXPECT_EQ(pane->GetMenuListIndex(), c.indexAfter);
+    }
+    pane->SetMenuListIndex(-1);
+    // The row menu's own 6118: the row clicked.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* popup) {
+        return popup->FindControl(xtpControlError, 6118, FALSE, TRUE) ? 6118 : 0;
+    });
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(3, 0, &cell));
+    CPoint link(-1, -1);
+    for (int x = cell.left; x < cell.right && link.x < 0; ++x)
+        if (grid->HitTestLinkText(3, 0, CPoint(x, (cell.top + cell.bottom) / 2))) link = CPoint(x + 1, (cell.top + cell.bottom) / 2);
+    ASSERT_GE(link.x, 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    offered.clear();
+    CPoint screen = link;
+    grid->ClientToScreen(&screen);
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].substr(0, offered[0].find(' ')), code(pane->GetTopRow() + 3));
+    EXPECT_EQ(grid->GetSelectedColumn(), 0) << "the clicked cell's column";
+    EXPECT_EQ(pane->GetMenuListIndex(), -1);
 }
 
 TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
