@@ -178,8 +178,13 @@ TEST_F(QuoteCmd, ViewCommandsToggleTheirSettingAndShowItAsAMark) {
     pane->SendMessage(WM_COMMAND, 8032, 0);
     EXPECT_FALSE(data->GetPartialSort());
     // Grids side by side: 8002 + n - 1 gives n grids.
+    pane->SelectDisplayRow(pane->GetLastRow());
     for (UINT id : {8004u, 8002u}) {
+        data->SetGridAlign(2);
         pane->SendMessage(WM_COMMAND, id, 0);
+        EXPECT_EQ(data->GetGridAlign(), 1) << "the new grids left-aligned";
+        EXPECT_EQ(pane->GetSelectedRow(), pane->GetLastRow());
+        EXPECT_GE(pane->GetCursorGrid(), 0) << "the selected row stays on screen";
         EXPECT_EQ(data->GetColumn(), static_cast<int>(id) - 8001);
         EXPECT_EQ(pane->GetGridCount(), static_cast<int>(id) - 8001);
         EXPECT_EQ(AskState(pane, id).checked, 1);

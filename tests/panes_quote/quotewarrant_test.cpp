@@ -370,6 +370,20 @@ TEST_F(QuoteWarrant, ThePaneMenuOfTheAnalysisEnablesItsItemsByPosition) {
     for (size_t i = 0; i + 1 < items.size(); ++i)
         if (items[i].first == 8007) EXPECT_TRUE(items[i + 1].first == 0 && items[i + 1].second) << "the font sizes";
     EXPECT_EQ(sorvik::test::AskState(pane, 6113).enabled, 0) << "no area copy of the analysis";
+    // Its columns are not edited: a header's right click opens no menu.
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT header{};
+    ASSERT_TRUE(grid->GetColumnRect(2, &header));
+    CPoint point((header.left + header.right) / 2, 3);
+    grid->ClientToScreen(&point);
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(point.x, point.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 0);
 }
 
 } // namespace

@@ -261,11 +261,15 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         GetWindowRect(&r);
         point = r.TopLeft();
     }
+    // No menu while a column border is dragged.
+    if (m_bColumnDrag) return;
     m_nHeaderCol = -1;
     for (CQuoteGridWnd* grid : m_grids) {
         if (!pWnd || grid->GetSafeHwnd() != pWnd->GetSafeHwnd()) continue;
         BOOL onHeader = FALSE;
         const int column = grid->GetContextHeaderColumn(&onHeader);
+        // The warrant analysis' columns are not edited: no header menu.
+        if (onHeader && m_nShowType == 2) return;
         if (onHeader) m_nHeaderCol = column;
         break;
     }
@@ -312,8 +316,14 @@ void CQuotePaneWnd::OnGridColumns(UINT id) {
     if (!data || columns == data->GetColumn()) return;
     data->SetColumn(columns);
     CreateGrids();
+    // The new grids start at their first scrolling column, left-aligned.
+    data->SetGridAlign(1);
     PassSettingsToGrids(TRUE);
+    if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
     FinishViewCommand(TRUE);
+    // The selected row stays on screen.
+    if (m_nCurRow >= 0) SelectDisplayRow(m_nCurRow);
+    EnableColumnButtons();
 }
 
 void CQuotePaneWnd::OnUpdateGridColumns(CCmdUI* pCmdUI) {
@@ -748,6 +758,8 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL wa
     if (IsUserList()) menu.AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
+    // The companion program's items for a symbol seen at end of day here.
+    if (CStockKey* key = GetPoolKey(symbol); key && WantsCompanionItems(key)) AppendCompanionMenuItems(&menu);
     // Buy and sell of the row's symbol when the current trading service trades it.
     ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this);
     if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
