@@ -286,6 +286,37 @@ TEST_F(QuoteCmd, AddingToAListOffersTheSymbolAtTheMenusListPosition) {
     EXPECT_EQ(pane->GetMenuListIndex(), -1);
 }
 
+// Editing the list while the pages turn by themselves asks first: No keeps
+// the paging and opens nothing, Yes ends it and opens the list editor.
+TEST_F(QuoteCmd, EditingTheListDuringPagingAsksFirst) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_TRUE(data->GetCycleMode());
+    int dialogs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++dialogs;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    std::vector<std::string> asked;
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDNO, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(data->GetCycleMode());
+    EXPECT_EQ(dialogs, 0);
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDYES, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_EQ(sorvik::test::AskState(pane, 8057).checked, 0);
+    EXPECT_EQ(dialogs, 1) << "the list editor";
+}
+
 TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
     CQuoteColButton* back = pane->GetColumnButton(0);

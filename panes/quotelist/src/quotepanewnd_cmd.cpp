@@ -421,6 +421,8 @@ void CQuotePaneWnd::OnScrollColumns(UINT id) {
         grid->RefreshLayout();
     }
     if (!moved) return;
+    // Scrolling forward ends the automatic fitting of the widths.
+    if (forward) data->SetAutoFit(0);
     if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
     EnableColumnButtons();
     FinishViewCommand(FALSE);
@@ -1049,14 +1051,22 @@ void CQuotePaneWnd::SaveEditedList() {
 }
 
 void CQuotePaneWnd::OnEditList() {
+    HWND self = m_hWnd;
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !IsUserList()) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     if (data->GetCycleMode()) {
-        if (qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+        // No page turns while the user is asked.
+        KillTimer(kCycleTimer);
+        const int answer =
+            qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION);
+        if (!::IsWindow(self)) return;
+        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        if (answer != IDYES) return;
+        // Paging ends as by its command.
         data->SetCycleMode(0);
+        ApplyButtons();
         SetPageModified(2, 0, 0);
     }
     if (m_nCurRow < 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
