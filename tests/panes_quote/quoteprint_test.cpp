@@ -2,6 +2,9 @@
 // rows and across the columns, every row's values fetched for the print.
 #include "quotepane_fixture.h"
 
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/quotelist/quotecolbutton.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
@@ -95,6 +98,43 @@ TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
     const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
     const std::string path = (std::filesystem::path(wanted ? wanted : home.str()) / "quote-picture.png").string();
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str()));
+}
+
+// The picture holds the pane's buttons and scroll bar where the screen
+// shows them: the column buttons while the columns are cut, the paging
+// button and the scroll bar while the rows do not all fit.
+TEST_F(QuotePrint, ThePictureHoldsTheButtonsAndTheScrollBar) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    Page page(pane, client.Width(), client.Height());
+    page.dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+    pane->DrawContent(&page.dc, 1);
+    auto untouched = [&](CWnd* child) {
+        CRect place;
+        child->GetWindowRect(&place);
+        pane->ScreenToClient(&place);
+        int left = 0, seen = 0;
+        for (int x = place.left + 1; x < place.right - 1; ++x)
+            for (int y = place.top + 1; y < place.bottom - 1; ++y, ++seen)
+                if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        return seen > 0 ? left : -1;
+    };
+    const struct {
+        CWnd* child;
+        const char* what;
+    } children[] = {{pane->GetScrollBar(), "scroll bar"},
+                    {pane->GetCycleButton(), "paging button"},
+                    {pane->GetColumnButton(TRUE), "forward column button"},
+                    {pane->GetColumnButton(FALSE), "back column button"}};
+    for (const auto& c : children) {
+        ASSERT_TRUE(c.child && (c.child->GetStyle() & WS_VISIBLE)) << c.what;
+        EXPECT_EQ(untouched(c.child), 0) << c.what;
+    }
+    const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
+    if (wanted && *wanted)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()),
+                                             (std::filesystem::path(wanted) / "quote-picture-buttons.png").string().c_str()));
 }
 
 } // namespace

@@ -386,5 +386,36 @@ TEST_F(QuoteWarrant, ThePaneMenuOfTheAnalysisEnablesItsItemsByPosition) {
     EXPECT_EQ(menus, 0);
 }
 
+// The analysis' picture holds its condition panel and its chart.
+TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
+    ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
+    Run(1);
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+    pane->DrawContent(&dc, 1);
+    for (CWnd* child : {static_cast<CWnd*>(pane->GetConditionDlg()), static_cast<CWnd*>(pane->GetWarrantChart())}) {
+        ASSERT_TRUE(child && child->GetSafeHwnd());
+        CRect place;
+        child->GetWindowRect(&place);
+        pane->ScreenToClient(&place);
+        int left = 0;
+        for (int x = place.left + 2; x < place.right - 2; x += 5)
+            for (int y = place.top + 2; y < place.bottom - 2; y += 5)
+                if (dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        EXPECT_EQ(left, 0);
+    }
+    if (const char* wanted = std::getenv("SORVIK_PICTURES"); wanted && *wanted)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(wanted) + "/quote_warrant_picture.png").c_str());
+    dc.SelectObject(old);
+}
+
 } // namespace
 } // namespace panetest

@@ -7,6 +7,11 @@
 
 #include "pages/view/qvview.h"
 #include "panes/quotelist/backprocprogressdlg.h"
+#include "panes/quotelist/conditionsetdlg.h"
+#include "panes/quotelist/effectchartwnd.h"
+#include "panes/quotelist/quotecolbutton.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
@@ -336,20 +341,49 @@ void CQuotePaneWnd::PrintUpDownCell(CDC* dc, CRect text, int value, const CStrin
 }
 
 void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
-    // The pane as on screen: its background and title strip, then each grid
+    // The pane as on screen: its background and title strip, then each child
     // at its own place.
-    if (!pDC || !GetQuoteModeData()) return;
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    if (scale <= 0) scale = 1;
     m_bDrawingPicture = true;
     DrawBackground(pDC);
     m_bDrawingPicture = false;
     const CPoint origin = pDC->GetViewportOrg();
-    for (CQuoteGridWnd* grid : m_grids) {
-        if (!grid || !grid->GetSafeHwnd() || !(grid->GetStyle() & WS_VISIBLE)) continue;
+    // Draws a shown child with its top-left corner at its place in the pane.
+    auto drawChild = [&](CWnd* child, const auto& draw) {
+        if (!child || !child->GetSafeHwnd() || !(child->GetStyle() & WS_VISIBLE)) return;
         CRect place;
-        grid->GetWindowRect(&place);
+        child->GetWindowRect(&place);
         ScreenToClient(&place);
+        if (place.IsRectEmpty()) return;
         pDC->SetViewportOrg(origin.x + scale * place.left, origin.y + scale * place.top);
-        grid->OnDraw(pDC);
+        draw(CRect(0, 0, place.Width(), place.Height()));
+        pDC->SetViewportOrg(origin.x, origin.y);
+    };
+    auto printChild = [&](CWnd* child) {
+        drawChild(child, [&](const CRect&) {
+            child->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                               PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+        });
+    };
+    for (CQuoteGridWnd* grid : m_grids) drawChild(grid, [&](const CRect&) { grid->OnDraw(pDC); });
+    // The partial-sort button beside the heading rows.
+    if (data->GetShowSubTitle()) printChild(m_pPartialSortBtn.get());
+    // The column buttons with their own images while the columns are cut.
+    if (data->GetShowHeader())
+        for (auto& button : m_pColButtons)
+            if (CQuoteColButton* b = button.get()) drawChild(b, [&](const CRect& r) { b->PaintTo(pDC, r); });
+    // The paging button and the scroll bar while the rows do not all fit.
+    if (!RowsFit()) {
+        printChild(m_pCycleBtn.get());
+        printChild(m_pScrollBar.get());
+    }
+    // The warrant analysis' chart and condition panel.
+    if (m_nShowType == 2) {
+        if (CEffectChartWnd* chart = m_pWarrantChart.get())
+            drawChild(chart, [&](const CRect&) { chart->DrawTo(pDC, scale * 100); });
+        if (CConditionSetDlg* panel = m_pConditionDlg.get()) drawChild(panel, [&](const CRect&) { panel->PrintPanel(pDC); });
     }
     pDC->SetViewportOrg(origin.x, origin.y);
 }
