@@ -317,6 +317,31 @@ TEST_F(QuoteCmd, EditingTheListDuringPagingAsksFirst) {
     EXPECT_EQ(dialogs, 1) << "the list editor";
 }
 
+// A larger or smaller font: the settings' size steps, the grids' rows and
+// the title strip follow, the reset goes back.
+TEST_F(QuoteCmd, TheFontCommandsResizeTheRowsAndTheTitleStrip) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    const int size = data->GetFontSize();
+    const int row = pane->GetGrid(0)->GetRowHeight();
+    const int strip = pane->GetTitleBarHeight(FALSE);
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_NE(data->GetFontSize(), size);
+    EXPECT_GT(pane->GetGrid(0)->GetRowHeight(), row) << "taller rows";
+    EXPECT_GE(pane->GetTitleBarHeight(FALSE), strip);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(data->GetFontSize(), size);
+    EXPECT_EQ(pane->GetGrid(0)->GetRowHeight(), row) << "one step back";
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_LT(pane->GetGrid(0)->GetRowHeight(), row) << "smaller than the default";
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(pane->GetGrid(0)->GetRowHeight(), row) << "the default again";
+    // The list and the column set stay the pane's.
+    EXPECT_STREQ(data->GetStoredListID().GetID().GetString(), "Q200");
+    EXPECT_STREQ(data->GetTitleListID().GetString(), "UQ");
+}
+
 TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
     CQuoteColButton* back = pane->GetColumnButton(0);

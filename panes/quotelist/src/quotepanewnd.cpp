@@ -962,7 +962,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     }
     if (current->GetFontSize() != oldFontSize || current->GetTextFontFace() != oldTextFace ||
         current->GetDigitFontFace() != oldDigitFace) {
-        current->ResetFont();
+        // The record's fonts follow the new size and faces by themselves.
         LoadFonts();
         PassSettingsToGrids(TRUE);
         layout = true;

@@ -278,6 +278,7 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (m_nHeaderCol >= 0) {
         if (!BuildHeaderMenu(menu)) return;
         popup = menu.GetSubMenu(0);
+        TrimMenuForSimpleMode(popup);
     } else {
         if (!menu.LoadMenu(kPaneMenu)) return;
         popup = menu.GetSubMenu(0);
@@ -483,10 +484,17 @@ void CQuotePaneWnd::OnFontSize(UINT id) {
     const BOOL changed = id == 6105 ? data->IncreaseFontSize() : id == 6106 ? data->DecreaseFontSize()
                                                                              : data->ResetFontSize();
     if (!changed) return;
-    data->ResetFont();
+    // The settings' fonts follow their size (the record's font cache is made
+    // again for it); the list and the column set stay.
     LoadFonts();
+    // The title strip and its combo boxes take the new text font, the grids
+    // measure their rows again.
+    ApplyTitleColours();
+    ApplyWarrantFonts();
+    PassSettingsToGrids(TRUE);
     FitColumns(TRUE);
     FinishViewCommand(TRUE);
+    EnableColumnButtons();
 }
 
 // ---- column fitting ---------------------------------------------------------------------
@@ -687,7 +695,10 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
 
 void CQuotePaneWnd::OnFitColumns() {
     FitColumns(TRUE);
-    FinishViewCommand(TRUE);
+    // The rows held stay subscribed: only the layout follows the widths.
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    EnableColumnButtons();
+    FinishViewCommand(FALSE);
 }
 
 // ---- export and lists -------------------------------------------------------------------
