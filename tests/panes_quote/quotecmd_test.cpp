@@ -198,7 +198,9 @@ TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
     Run(5);
     CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
     for (INT_PTR c = 0; c < widths.GetSize(); ++c) widths[c] = 300;
+    pane->GetQuoteModeData()->SetGridAlign(2);
     pane->SendMessage(WM_COMMAND, 8007, 0);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetGridAlign(), 1) << "fitted columns are laid out from the left";
     CClientDC dc(pane);
     for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
         EXPECT_LT(widths[c], 300u) << "forced fitting narrows column " << c;

@@ -679,6 +679,9 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !m_pTitle || !m_hWnd) return;
     if (force) m_bHandSized = false;
+    // The fitted columns are laid out from the left.
+    data->SetGridAlign(1);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
     BOOL changed = FALSE;
