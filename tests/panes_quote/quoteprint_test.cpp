@@ -137,5 +137,42 @@ TEST_F(QuotePrint, ThePictureHoldsTheButtonsAndTheScrollBar) {
                                              (std::filesystem::path(wanted) / "quote-picture-buttons.png").string().c_str()));
 }
 
+// On paper the picture fills no background without a title strip, and it
+// draws the column buttons while the columns are cut, the header hidden too.
+TEST_F(QuotePrint, ThePrintPictureDrawsTheColumnButtonsWhateverTheHeaderShows) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
+    CQuoteColButton* forward = pane->GetColumnButton(TRUE);
+    ASSERT_TRUE(forward->GetStyle() & WS_VISIBLE) << "the columns are cut";
+    CRect place;
+    forward->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    pane->SendMessage(WM_COMMAND, 7503, 0);   // the header hidden
+    ASSERT_FALSE(pane->GetQuoteModeData()->GetShowHeader());
+    pane->SendMessage(WM_COMMAND, 7502, 0);   // the title strip hidden
+    ASSERT_FALSE(pane->GetQuoteModeData()->GetShowTitle());
+    CRect client;
+    pane->GetClientRect(&client);
+    auto untouched = [&](void (CQuotePaneWnd::*draw)(CDC*, int), const CRect& area) {
+        Page page(pane, client.Width(), client.Height());
+        page.dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+        (pane->*draw)(&page.dc, 1);
+        int left = 0;
+        for (int x = area.left + 1; x < area.right - 1; ++x)
+            for (int y = area.top + 1; y < area.bottom - 1; ++y)
+                if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        return left;
+    };
+    // The forward button's last place is drawn on paper.
+    EXPECT_EQ(untouched(&CQuotePaneWnd::DrawPrintPage, place), 0);
+    // The line under the grid: the screen's picture fills it, the paper's
+    // leaves it without the title strip.
+    CRect grid;
+    pane->GetGrid(0)->GetWindowRect(&grid);
+    pane->ScreenToClient(&grid);
+    const CRect line(grid.left + 10, grid.bottom - 1, grid.left + 40, grid.bottom + 3);
+    EXPECT_GT(untouched(&CQuotePaneWnd::DrawPrintPage, line), 0);
+    EXPECT_EQ(untouched(&CQuotePaneWnd::DrawContent, line), 0);
+}
+
 } // namespace
 } // namespace panetest

@@ -345,14 +345,35 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
     // at its own place.
     CQuoteModeData* data = GetQuoteModeData();
     if (!pDC || !data) return;
-    if (scale <= 0) scale = 1;
     m_bDrawingPicture = true;
     DrawBackground(pDC);
     m_bDrawingPicture = false;
+    DrawChildrenTo(pDC, scale, FALSE);
+}
+
+void CQuotePaneWnd::DrawPrintPage(CDC* pDC, int scale) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    // The background and the strip's labels only with a title strip (a list
+    // made of a text has none); no combo boxes, no warrant windows.
+    CListID* list = GetListID(data, 1);
+    if (data->GetShowTitle() && !(list && list->GetType() == 5)) {
+        m_bDrawingPicture = true;
+        DrawBackground(pDC);
+        m_bDrawingPicture = false;
+    }
+    DrawChildrenTo(pDC, scale, TRUE);
+}
+
+void CQuotePaneWnd::DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    if (scale <= 0) scale = 1;
     const CPoint origin = pDC->GetViewportOrg();
-    // Draws a shown child with its top-left corner at its place in the pane.
-    auto drawChild = [&](CWnd* child, const auto& draw) {
-        if (!child || !child->GetSafeHwnd() || !(child->GetStyle() & WS_VISIBLE)) return;
+    // Draws a child with its top-left corner at its place in the pane: a
+    // shown one, or for the print one that has a place at all.
+    auto drawChild = [&](CWnd* child, BOOL evenHidden, const auto& draw) {
+        if (!child || !child->GetSafeHwnd() || (!evenHidden && !(child->GetStyle() & WS_VISIBLE))) return;
         CRect place;
         child->GetWindowRect(&place);
         ScreenToClient(&place);
@@ -362,28 +383,44 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
         pDC->SetViewportOrg(origin.x, origin.y);
     };
     auto printChild = [&](CWnd* child) {
-        drawChild(child, [&](const CRect&) {
+        drawChild(child, FALSE, [&](const CRect&) {
             child->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
                                PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
         });
     };
-    for (CQuoteGridWnd* grid : m_grids) drawChild(grid, [&](const CRect&) { grid->OnDraw(pDC); });
+    for (CQuoteGridWnd* grid : m_grids) drawChild(grid, FALSE, [&](const CRect&) { grid->OnDraw(pDC); });
     // The partial-sort button beside the heading rows.
     if (data->GetShowSubTitle()) printChild(m_pPartialSortBtn.get());
-    // The column buttons with their own images while the columns are cut.
-    if (data->GetShowHeader())
+    // The column buttons with their own images while the columns are cut
+    // (on paper whatever the header shows).
+    BOOL cut = data->GetShowHeader() != 0;
+    if (forPrint) {
+        cut = FALSE;
+        if (CQuoteGridWnd* first = GetGrid(0); first && first->GetSafeHwnd()) {
+            CRect inside;
+            first->GetClientRect(&inside);
+            CUIntArray widths;
+            first->GetColumnWidths(widths);
+            int total = 0;
+            for (INT_PTR i = 0; i < widths.GetSize(); ++i) total += static_cast<int>(widths[i]);
+            cut = total > inside.Width();
+        }
+    }
+    if (cut)
         for (auto& button : m_pColButtons)
-            if (CQuoteColButton* b = button.get()) drawChild(b, [&](const CRect& r) { b->PaintTo(pDC, r); });
+            if (CQuoteColButton* b = button.get())
+                drawChild(b, forPrint, [&](const CRect& r) { b->PaintTo(pDC, r); });
     // The paging button and the scroll bar while the rows do not all fit.
     if (!RowsFit()) {
         printChild(m_pCycleBtn.get());
         printChild(m_pScrollBar.get());
     }
     // The warrant analysis' chart and condition panel.
-    if (m_nShowType == 2) {
+    if (m_nShowType == 2 && !forPrint) {
         if (CEffectChartWnd* chart = m_pWarrantChart.get())
-            drawChild(chart, [&](const CRect&) { chart->DrawTo(pDC, scale * 100); });
-        if (CConditionSetDlg* panel = m_pConditionDlg.get()) drawChild(panel, [&](const CRect&) { panel->PrintPanel(pDC); });
+            drawChild(chart, FALSE, [&](const CRect&) { chart->DrawTo(pDC, scale * 100); });
+        if (CConditionSetDlg* panel = m_pConditionDlg.get())
+            drawChild(panel, FALSE, [&](const CRect&) { panel->PrintPanel(pDC); });
     }
     pDC->SetViewportOrg(origin.x, origin.y);
 }

@@ -766,6 +766,12 @@ public:
     void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy) override;
     // The pane as on screen (a copy or a page preview).
     void DrawContent(CDC* pDC, int scale) override;
+    // The same for paper: no combo boxes and no warrant windows, the
+    // background and the strip's labels only with a title strip, the column
+    // buttons whenever the columns are cut.
+    void DrawPrintPage(CDC* pDC, int scale);
+    // The children of the picture at their places (`forPrint`: as on paper).
+    void DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint);
     int GetPrintRowPages() const { return m_nPrintRowPages; }
     int GetPrintColumnPages() const { return m_nPrintColPages; }
     int GetPrintRowsPerPage() const { return m_nPrintRowsPerPage; }
