@@ -755,6 +755,8 @@ void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, i
         SelectDisplayRow(row);
         NotifySelection(TRUE, FALSE);
     }
+    // The page shows the pane's tab while its menu is open.
+    ActivateInPage();
     // The menu's row and list position: its 6118 offers the symbol there
     // (the underlying one from a column of field 208).
     m_nMenuRow = row;
