@@ -133,8 +133,8 @@ public:
     // underlying symbol on field 208.
     void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
     const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
-    // The symbol menu of `symbol` at a screen point (also for message 0x64a7,
-    // whose symbol then `waiting`s for the menu's 6118).
+    // The symbol menu of `symbol` at a screen point (also for message 0x64a7);
+    // with `waiting` the symbol waits for the menu's 6118.
     void ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL waiting);
     // The list position and row of the open symbol menu (-1 for none).
     int GetMenuListIndex() const { return m_nMenuListIndex; }
