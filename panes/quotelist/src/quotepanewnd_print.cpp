@@ -5,6 +5,7 @@
 // page preview is the pane as on screen: the title strip and the grids.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "pages/view/paneservices.h"
 #include "pages/view/qvview.h"
 #include "panes/quotelist/backprocprogressdlg.h"
 #include "panes/quotelist/conditionsetdlg.h"
@@ -14,6 +15,7 @@
 #include "dizi/qvtwostatebtn.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/fontmgr.h"
 #include "common/paint/quotecell.h"
 #include "common/symbol/quotetitleref.h"
@@ -345,10 +347,21 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
     // at its own place.
     CQuoteModeData* data = GetQuoteModeData();
     if (!pDC || !data) return;
+    // Through the program's one memory DC at scale 1 when it can be had,
+    // copied over at the end: in one copy, or in tiles into a view's print
+    // or preview (as the other panes' pictures go).
+    CRect client;
+    GetClientRect(&client);
+    const int direct = GetActiveChildView() ? 0 : 1;
+    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height(), direct);
+    CDC* dc = mem ? mem : pDC;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    dc->FillSolidRect(&client, Entry(scheme, 20));
     m_bDrawingPicture = true;
-    DrawBackground(pDC);
+    DrawBackground(dc);
     m_bDrawingPicture = false;
-    DrawChildrenTo(pDC, scale, FALSE);
+    DrawChildrenTo(dc, mem ? 1 : scale, FALSE);
+    if (mem) CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, direct);
 }
 
 void CQuotePaneWnd::DrawPrintPage(CDC* pDC, int scale) {
