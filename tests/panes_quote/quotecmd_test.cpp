@@ -11,6 +11,7 @@
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvtitle/qvtitle.h"
+#include "qvsymbolui/qvsymbolui.h"
 #include "scoped_responder.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpcommandbarsbar.h"
@@ -177,8 +178,13 @@ TEST_F(QuoteCmd, ViewCommandsToggleTheirSettingAndShowItAsAMark) {
     pane->SendMessage(WM_COMMAND, 8032, 0);
     EXPECT_FALSE(data->GetPartialSort());
     // Grids side by side: 8002 + n - 1 gives n grids.
+    pane->SelectDisplayRow(pane->GetLastRow());
     for (UINT id : {8004u, 8002u}) {
+        data->SetGridAlign(2);
         pane->SendMessage(WM_COMMAND, id, 0);
+        EXPECT_EQ(data->GetGridAlign(), 1) << "the new grids left-aligned";
+        EXPECT_EQ(pane->GetSelectedRow(), pane->GetLastRow());
+        EXPECT_GE(pane->GetCursorGrid(), 0) << "the selected row stays on screen";
         EXPECT_EQ(data->GetColumn(), static_cast<int>(id) - 8001);
         EXPECT_EQ(pane->GetGridCount(), static_cast<int>(id) - 8001);
         EXPECT_EQ(AskState(pane, id).checked, 1);
@@ -192,7 +198,9 @@ TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
     Run(5);
     CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
     for (INT_PTR c = 0; c < widths.GetSize(); ++c) widths[c] = 300;
+    pane->GetQuoteModeData()->SetGridAlign(2);
     pane->SendMessage(WM_COMMAND, 8007, 0);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetGridAlign(), 1) << "fitted columns are laid out from the left";
     CClientDC dc(pane);
     for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
         EXPECT_LT(widths[c], 300u) << "forced fitting narrows column " << c;
@@ -201,6 +209,139 @@ TEST_F(QuoteCmd, FittingMakesEveryColumnAsWideAsItsWidestTextInView) {
         ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(static_cast<int>(c), &column));
         EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
     }
+}
+
+// A column of stacked field rows is as wide as the widest text of each of
+// its fields, not only of the first.
+TEST_F(QuoteCmd, FittingMeasuresEveryFieldRowOfAColumn) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->ChangeColumnSet("1,2,48/2,52"));
+    ASSERT_EQ(pane->GetTitleRef()->GetFieldID(1, 2), 2);
+    Run(5);
+    pane->SendMessage(WM_COMMAND, 8007, 0);
+    const CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    ASSERT_GE(widths.GetSize(), 4);
+    CClientDC dc(pane);
+    int widestName = 0;
+    for (int r = pane->GetTopRow(); r < pane->GetTopRow() + 20 && r < pane->GetRowCount(); ++r) {
+        const int index = pane->GetRows()[static_cast<size_t>(r)].listIndex;
+        CString name;
+        if (index < 0 || !pane->GetQuoteModel()->GetCellText(static_cast<UINT>(index), 2, name)) continue;
+        widestName = std::max(widestName, pane->CellTextWidth(2, 2, name, &dc) + 4);
+    }
+    ASSERT_GT(widestName, 0);
+    EXPECT_GE(static_cast<int>(widths[2]), widestName) << "the names of the second field row fit";
+    EXPECT_GE(widths[2], widths[1]) << "as wide as the name column";
+}
+
+// 6118 offers the symbol of the open symbol menu's list position, else the
+// selected row's; a position past the list is kept and not used.
+TEST_F(QuoteCmd, AddingToAListOffersTheSymbolAtTheMenusListPosition) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(3);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[5].c_str()), 0);
+    ASSERT_EQ(pane->GetSelectedRow(), 5);
+    std::vector<std::string> offered;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        char text[256] = {};
+        ::GetDlgItemText(e.hDlg, qvsymbolui::kAddSymbol, text, sizeof text);
+        offered.push_back(text);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    auto code = [&](int i) { return ids[static_cast<size_t>(i)].substr(0, ids[static_cast<size_t>(i)].find('.')); };
+    const struct {
+        int menuIndex;
+        int offeredRow;
+        int indexAfter;
+    } cases[] = {{7, 7, -1}, {-1, 5, -1}, {5000, 5, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menuIndex);
+        offered.clear();
+        pane->SetMenuListIndex(c.menuIndex);
+        pane->SendMessage(WM_COMMAND, 6118, 0);
+        ASSERT_EQ(offered.size(), 1u);
+        EXPECT_EQ(offered[0].substr(0, offered[0].find(' ')), code(c.offeredRow));
+        EXPECT_EQ(pane->GetMenuListIndex(), c.indexAfter);
+    }
+    pane->SetMenuListIndex(-1);
+    // The row menu's own 6118: the row clicked.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* popup) {
+        return popup->FindControl(xtpControlError, 6118, FALSE, TRUE) ? 6118 : 0;
+    });
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(3, 0, &cell));
+    CPoint link(-1, -1);
+    for (int x = cell.left; x < cell.right && link.x < 0; ++x)
+        if (grid->HitTestLinkText(3, 0, CPoint(x, (cell.top + cell.bottom) / 2))) link = CPoint(x + 1, (cell.top + cell.bottom) / 2);
+    ASSERT_GE(link.x, 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    offered.clear();
+    CPoint screen = link;
+    grid->ClientToScreen(&screen);
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].substr(0, offered[0].find(' ')), code(pane->GetTopRow() + 3));
+    EXPECT_EQ(grid->GetSelectedColumn(), 0) << "the clicked cell's column";
+    EXPECT_EQ(pane->GetMenuListIndex(), -1);
+}
+
+// Editing the list while the pages turn by themselves asks first: No keeps
+// the paging and opens nothing, Yes ends it and opens the list editor.
+TEST_F(QuoteCmd, EditingTheListDuringPagingAsksFirst) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_TRUE(data->GetCycleMode());
+    int dialogs = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++dialogs;
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    std::vector<std::string> asked;
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDNO, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(data->GetCycleMode());
+    EXPECT_EQ(dialogs, 0);
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDYES, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_EQ(sorvik::test::AskState(pane, 8057).checked, 0);
+    EXPECT_EQ(dialogs, 1) << "the list editor";
+}
+
+// A larger or smaller font: the settings' size steps, the grids' rows and
+// the title strip follow, the reset goes back.
+TEST_F(QuoteCmd, TheFontCommandsResizeTheRowsAndTheTitleStrip) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    const int size = data->GetFontSize();
+    const int row = pane->GetGrid(0)->GetRowHeight();
+    const int strip = pane->GetTitleBarHeight(FALSE);
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_NE(data->GetFontSize(), size);
+    EXPECT_GT(pane->GetGrid(0)->GetRowHeight(), row) << "taller rows";
+    EXPECT_GE(pane->GetTitleBarHeight(FALSE), strip);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(data->GetFontSize(), size);
+    EXPECT_EQ(pane->GetGrid(0)->GetRowHeight(), row) << "one step back";
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_LT(pane->GetGrid(0)->GetRowHeight(), row) << "smaller than the default";
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(pane->GetGrid(0)->GetRowHeight(), row) << "the default again";
+    // The list and the column set stay the pane's.
+    EXPECT_STREQ(data->GetStoredListID().GetID().GetString(), "Q200");
+    EXPECT_STREQ(data->GetTitleListID().GetString(), "UQ");
 }
 
 TEST_F(QuoteCmd, ColumnButtonsShowWhileColumnsAreCutAndScrollThem) {

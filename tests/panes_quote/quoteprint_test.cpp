@@ -2,6 +2,9 @@
 // rows and across the columns, every row's values fetched for the print.
 #include "quotepane_fixture.h"
 
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/quotelist/quotecolbutton.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
@@ -95,6 +98,80 @@ TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
     const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
     const std::string path = (std::filesystem::path(wanted ? wanted : home.str()) / "quote-picture.png").string();
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str()));
+}
+
+// The picture holds the pane's buttons and scroll bar where the screen
+// shows them: the column buttons while the columns are cut, the paging
+// button and the scroll bar while the rows do not all fit.
+TEST_F(QuotePrint, ThePictureHoldsTheButtonsAndTheScrollBar) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    Page page(pane, client.Width(), client.Height());
+    page.dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+    pane->DrawContent(&page.dc, 1);
+    auto untouched = [&](CWnd* child) {
+        CRect place;
+        child->GetWindowRect(&place);
+        pane->ScreenToClient(&place);
+        int left = 0, seen = 0;
+        for (int x = place.left + 1; x < place.right - 1; ++x)
+            for (int y = place.top + 1; y < place.bottom - 1; ++y, ++seen)
+                if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        return seen > 0 ? left : -1;
+    };
+    const struct {
+        CWnd* child;
+        const char* what;
+    } children[] = {{pane->GetScrollBar(), "scroll bar"},
+                    {pane->GetCycleButton(), "paging button"},
+                    {pane->GetColumnButton(TRUE), "forward column button"},
+                    {pane->GetColumnButton(FALSE), "back column button"}};
+    for (const auto& c : children) {
+        ASSERT_TRUE(c.child && (c.child->GetStyle() & WS_VISIBLE)) << c.what;
+        EXPECT_EQ(untouched(c.child), 0) << c.what;
+    }
+    const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
+    if (wanted && *wanted)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()),
+                                             (std::filesystem::path(wanted) / "quote-picture-buttons.png").string().c_str()));
+}
+
+// On paper the picture fills no background without a title strip, and it
+// draws the column buttons while the columns are cut, the header hidden too.
+TEST_F(QuotePrint, ThePrintPictureDrawsTheColumnButtonsWhateverTheHeaderShows) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 420), nullptr);
+    CQuoteColButton* forward = pane->GetColumnButton(TRUE);
+    ASSERT_TRUE(forward->GetStyle() & WS_VISIBLE) << "the columns are cut";
+    CRect place;
+    forward->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    pane->SendMessage(WM_COMMAND, 7503, 0);   // the header hidden
+    ASSERT_FALSE(pane->GetQuoteModeData()->GetShowHeader());
+    pane->SendMessage(WM_COMMAND, 7502, 0);   // the title strip hidden
+    ASSERT_FALSE(pane->GetQuoteModeData()->GetShowTitle());
+    CRect client;
+    pane->GetClientRect(&client);
+    auto untouched = [&](void (CQuotePaneWnd::*draw)(CDC*, int), const CRect& area) {
+        Page page(pane, client.Width(), client.Height());
+        page.dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+        (pane->*draw)(&page.dc, 1);
+        int left = 0;
+        for (int x = area.left + 1; x < area.right - 1; ++x)
+            for (int y = area.top + 1; y < area.bottom - 1; ++y)
+                if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        return left;
+    };
+    // The forward button's last place is drawn on paper.
+    EXPECT_EQ(untouched(&CQuotePaneWnd::DrawPrintPage, place), 0);
+    // The line under the grid: the screen's picture fills it, the paper's
+    // leaves it without the title strip.
+    CRect grid;
+    pane->GetGrid(0)->GetWindowRect(&grid);
+    pane->ScreenToClient(&grid);
+    const CRect line(grid.left + 10, grid.bottom - 1, grid.left + 40, grid.bottom + 3);
+    EXPECT_GT(untouched(&CQuotePaneWnd::DrawPrintPage, line), 0);
+    EXPECT_EQ(untouched(&CQuotePaneWnd::DrawContent, line), 0);
 }
 
 } // namespace

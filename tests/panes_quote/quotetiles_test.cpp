@@ -34,6 +34,32 @@ CRect PlaceOf(CQuotePaneWnd* pane, int grid) {
     return place;
 }
 
+// The pane menu's grid order: 8009 numbers the grids row by row, 8010
+// column by column; the grids keep their rows and change places.
+TEST_F(QuoteTiles, TheMenuChoosesTheGridOrder) {
+    ASSERT_NE(MakePane("Q200", 2, 3, 10), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    ASSERT_EQ(data->GetGridOrder(), 0);
+    EXPECT_EQ(sorvik::test::AskState(pane, 8010).checked, 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 8009).checked, 0);
+    const int topMiddleBefore = pane->GridOfTile(0, 1);
+    const CRect placeOfGrid1 = PlaceOf(pane, 1);
+    const int firstRowOfGrid1 = pane->GetGrid(1)->GetTopRow();
+    pane->SendMessage(WM_COMMAND, 8009, 0);
+    EXPECT_EQ(data->GetGridOrder(), 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 8009).checked, 1);
+    EXPECT_EQ(sorvik::test::AskState(pane, 8010).checked, 0);
+    EXPECT_EQ(topMiddleBefore, 2);
+    EXPECT_EQ(pane->GridOfTile(0, 1), 1);
+    EXPECT_NE(PlaceOf(pane, 1), placeOfGrid1) << "grid 1 moved to the top middle tile";
+    EXPECT_EQ(PlaceOf(pane, 1).left, PlaceOf(pane, 0).right + 2) << "beside grid 0";
+    EXPECT_EQ(PlaceOf(pane, 1).top, PlaceOf(pane, 0).top);
+    EXPECT_EQ(pane->GetGrid(1)->GetTopRow(), firstRowOfGrid1) << "the grid keeps its rows";
+    pane->SendMessage(WM_COMMAND, 8010, 0);
+    EXPECT_EQ(data->GetGridOrder(), 0);
+    EXPECT_EQ(PlaceOf(pane, 1), placeOfGrid1);
+}
+
 TEST_F(QuoteTiles, TilesAreEqualPartsLessTheLinesAndTheOrderPlacesTheGrids) {
     ASSERT_NE(MakePane("Q200", 2, 3, 10), nullptr);
     const struct {

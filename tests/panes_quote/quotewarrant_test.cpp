@@ -8,6 +8,9 @@
 #include "qvstock/stockkey.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
@@ -317,6 +320,115 @@ TEST_F(QuoteWarrant, ABaseWithoutWarrantsLeavesAnEmptyListAndSaysSo) {
     // Back to the first base: its warrants again.
     ASSERT_TRUE(Condition(("WarrantAnalyze:" + base).c_str()));
     EXPECT_EQ(pane->GetRowCount(), static_cast<int>(warrants.size()));
+}
+
+// The pane menu's items as shown: (command id, enabled) of each top-level
+// item, 0 for a pop-up.
+std::vector<std::pair<int, BOOL>> ShownPaneMenu(CQuotePaneWnd* pane, const char* picture) {
+    std::vector<std::pair<int, BOOL>> items;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        // The menu's picture in the folder SORVIK_PICTURES names.
+        if (const char* folder = std::getenv("SORVIK_PICTURES"); folder && *folder) {
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(popup->m_hWnd, (std::string(folder) + "/" + picture).c_str());
+        }
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* control = popup->GetControl(i);
+            const bool sub = control->GetType() == xtpControlPopup || control->GetType() == xtpControlButtonPopup;
+            items.emplace_back(sub ? 0 : control->GetID(), control->GetEnabled());
+        }
+        return 0;
+    });
+    CRect place;
+    pane->GetWindowRect(&place);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                      MAKELPARAM(place.left + 5, place.bottom - 5));
+    xtpkit::SetPopupBarResponder(nullptr);
+    return items;
+}
+
+int EnabledOf(const std::vector<std::pair<int, BOOL>>& items, int id) {
+    for (const auto& item : items)
+        if (item.first == id) return item.second ? 1 : 0;
+    return -1;   // not in the menu
+}
+
+// In the warrant analysis the pane menu keeps the marks, the column widths,
+// the font size, the settings and the restore; the area is neither copied
+// nor pasted. A list pane keeps the rest, its update handlers not enabling
+// what a list without headings cannot do.
+TEST_F(QuoteWarrant, ThePaneMenuOfTheAnalysisEnablesItsItemsByPosition) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_EQ(pane->GetSubTitleRowCount(), 0);
+    auto items = ShownPaneMenu(pane, "quote_pane_menu.png");
+    ASSERT_GE(items.size(), 18u);
+    EXPECT_EQ(EnabledOf(items, 8031), 0) << "no headings to show";
+    EXPECT_EQ(EnabledOf(items, 7503), 1);
+    EXPECT_EQ(EnabledOf(items, 8008), 1) << "a list with symbols";
+    EXPECT_NE(EnabledOf(items, 6113), -1) << "the area's copy";
+    EXPECT_NE(EnabledOf(items, 6114), -1) << "the area's paste";
+    EXPECT_EQ(items[3].first, 0);
+    EXPECT_FALSE(items[3].second) << "the headings' sort";
+    TearDownPane();
+
+    ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
+    Run(1);
+    items = ShownPaneMenu(pane, "quote_pane_menu_warrant.png");
+    ASSERT_GE(items.size(), 16u);
+    for (int id : {7505, 8007, 6115}) EXPECT_EQ(EnabledOf(items, id), 1) << id;
+    for (int id : {8031, 7503, 7506, 8057, 8008, 7502, 8068, 8069, 6118, 6123}) EXPECT_EQ(EnabledOf(items, id), 0) << id;
+    EXPECT_EQ(EnabledOf(items, 6113), -1);
+    EXPECT_EQ(EnabledOf(items, 6114), -1);
+    EXPECT_FALSE(items[0].second) << "the grids side by side";
+    // The font sizes follow the column widths.
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].first == 8007) EXPECT_TRUE(items[i + 1].first == 0 && items[i + 1].second) << "the font sizes";
+    EXPECT_EQ(sorvik::test::AskState(pane, 6113).enabled, 0) << "no area copy of the analysis";
+    // Its columns are not edited: a header's right click opens no menu.
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++menus;
+        return 0;
+    });
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    RECT header{};
+    ASSERT_TRUE(grid->GetColumnRect(2, &header));
+    CPoint point((header.left + header.right) / 2, 3);
+    grid->ClientToScreen(&point);
+    grid->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid->m_hWnd), MAKELPARAM(point.x, point.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 0);
+}
+
+// The analysis' picture holds its condition panel and its chart.
+TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
+    ASSERT_NE(MakeWarrantPane(base, 900), nullptr);
+    Run(1);
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, client.Width(), client.Height(), RGB(255, 0, 255));
+    pane->DrawContent(&dc, 1);
+    for (CWnd* child : {static_cast<CWnd*>(pane->GetConditionDlg()), static_cast<CWnd*>(pane->GetWarrantChart())}) {
+        ASSERT_TRUE(child && child->GetSafeHwnd());
+        CRect place;
+        child->GetWindowRect(&place);
+        pane->ScreenToClient(&place);
+        int left = 0;
+        for (int x = place.left + 2; x < place.right - 2; x += 5)
+            for (int y = place.top + 2; y < place.bottom - 2; y += 5)
+                if (dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
+        EXPECT_EQ(left, 0);
+    }
+    if (const char* wanted = std::getenv("SORVIK_PICTURES"); wanted && *wanted)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(wanted) + "/quote_warrant_picture.png").c_str());
+    dc.SelectObject(old);
 }
 
 } // namespace

@@ -108,6 +108,7 @@ int CQuoteGridWnd::GetColumnField(int column) {
 
 void CQuoteGridWnd::SetColumns(const CUIntArray& widths) {
     RemoveAllColumns();
+    m_selectedColumn = -1;
     CQuoteTitleRef* title = m_owner ? m_owner->GetTitleRef() : nullptr;
     if (widths.GetSize() == 0 || !title) return;
     const int count = title->GetFieldCount();

@@ -166,6 +166,7 @@ void CQuoteGridWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     const int symbolIndex = SymbolIndexOfVisibleRow(row);
+    m_selectedColumn = column;
     if (!m_owner->GetQuoteModeData()) {
         if (symbolIndex >= kQuoteCaptionRowBase) Default();
         else CGridBaseWnd::OnLButtonDown(nFlags, point);
@@ -247,7 +248,9 @@ void CQuoteGridWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     ScreenToClient(&client);
     int row = -1, column = -1;
     RECT cell{};
-    if (HitTest(client, &row, &column, &cell) && m_hoverColumn == column && m_hoverRow == m_topRow + row) {
+    const BOOL onCell = HitTest(client, &row, &column, &cell);
+    if (onCell) m_selectedColumn = column;
+    if (onCell && m_hoverColumn == column && m_hoverRow == m_topRow + row) {
         CPoint corner(cell.left, cell.bottom);
         ClientToScreen(&corner);
         m_owner->OnSymbolContextMenu(pWnd, client, m_topRow + row, corner, GetColumnField(column));

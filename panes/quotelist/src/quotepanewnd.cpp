@@ -93,6 +93,8 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_COMMAND(8155, OnRemoveColumn)
     ON_COMMAND_RANGE(8002, 8006, OnGridColumns)
     ON_UPDATE_COMMAND_UI_RANGE(8002, 8006, OnUpdateGridColumns)
+    ON_COMMAND_RANGE(8009, 8010, OnGridOrder)
+    ON_UPDATE_COMMAND_UI_RANGE(8009, 8010, OnUpdateGridOrder)
     ON_COMMAND(8007, OnFitColumns)
     ON_COMMAND(8008, OnEditList)
     ON_COMMAND(8031, OnToggleSubTitle)
@@ -968,7 +970,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     }
     if (current->GetFontSize() != oldFontSize || current->GetTextFontFace() != oldTextFace ||
         current->GetDigitFontFace() != oldDigitFace) {
-        current->ResetFont();
+        // The record's fonts follow the new size and faces by themselves.
         LoadFonts();
         PassSettingsToGrids(TRUE);
         layout = true;

@@ -15,6 +15,7 @@
 #include "common/symbol/symbolorderdlg.h"
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
+#include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "panes/quotelist/quotelistmodedata.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -143,13 +145,76 @@ void CQuotePaneWnd::OnRemoveColumn() {
 
 // ---- menus ------------------------------------------------------------------------------
 
-void CQuotePaneWnd::EnablePaneMenu(CMenu* popup) {
+void CQuotePaneWnd::DisableMenuPosition(CMenu* popup, int position) {
+    popup->EnableMenuItem(static_cast<UINT>(position), MF_BYPOSITION | MF_GRAYED);
+    // The item's update handler must not enable it again while the menu shows.
+    const UINT id = popup->GetMenuItemID(position);
+    if (id != 0 && id != static_cast<UINT>(-1)) m_menuDisabled.insert(id);
+}
+
+void CQuotePaneWnd::EnablePaneMenu(CMenu* popup, int ownItems) {
     if (!popup) return;
-    BOOL headings = m_nSubTitleRows > 0;
-    BOOL symbols = m_nRowCount - m_nSubTitleRows > 0;
+    m_menuDisabled.clear();
+    const int count = std::min(popup->GetMenuItemCount(), ownItems);
+    if (m_nShowType == 2) {
+        // The warrant analysis: the marks, column widths, font size,
+        // settings and restore stay.
+        static constexpr int kWarrantPositions[] = {4, 9, 10, 11, 22, 23};
+        for (int position = 0; position < count; ++position)
+            if (std::find(std::begin(kWarrantPositions), std::end(kWarrantPositions), position) ==
+                std::end(kWarrantPositions))
+                DisableMenuPosition(popup, position);
+        return;
+    }
+    const BOOL headings = m_nSubTitleRows > 0;
+    const BOOL symbols = m_nRowCount - m_nSubTitleRows > 0;
     for (int position : {1, 3})
-        popup->EnableMenuItem(position, MF_BYPOSITION | (headings ? MF_ENABLED : MF_GRAYED));
-    popup->EnableMenuItem(7, MF_BYPOSITION | (symbols ? MF_ENABLED : MF_GRAYED));
+        if (!headings && position < count) DisableMenuPosition(popup, position);
+    if (!symbols && 7 < count) DisableMenuPosition(popup, 7);
+}
+
+void CQuotePaneWnd::TrimMenuForSimpleMode(CMenu* menu) {
+    CPaneWnd::TrimMenuForSimpleMode(menu);
+    if (!menu || m_nShowType != 2) return;
+    // The warrant analysis' area is not copied or pasted: 6113 and 6114 go,
+    // with the separator after an item left between two separators.
+    for (int position = 0; position < menu->GetMenuItemCount();) {
+        const UINT id = menu->GetMenuItemID(position);
+        if (id != 6113 && id != 6114) {
+            ++position;
+            continue;
+        }
+        const bool lone = position > 0 && position + 1 < menu->GetMenuItemCount() &&
+                          menu->GetMenuItemID(position - 1) == 0 && menu->GetMenuItemID(position + 1) == 0;
+        menu->RemoveMenu(static_cast<UINT>(position), MF_BYPOSITION);
+        if (lone) menu->RemoveMenu(static_cast<UINT>(position), MF_BYPOSITION);
+    }
+}
+
+BOOL CQuotePaneWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && m_bMenuOpen && m_menuDisabled.count(nID)) {
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
+    // A warrant analysis or a warrant page is neither copied as an area nor
+    // as a new page.
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pExtra && (nID == 6113 || nID == 6117) &&
+        (m_nShowType == 2 || IsWarrantPage())) {
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
+    if (CPaneWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // The area's copy and paste are the page view's (which asks its active
+    // frame, and so this pane, first: not again from here).
+    if ((nID == 6113 || nID == 6114) && !m_bForwardingCommand) {
+        CPageViewWnd* view = GetPageView();
+        if (!view) return FALSE;
+        m_bForwardingCommand = true;
+        const BOOL done = view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        m_bForwardingCommand = false;
+        return done;
+    }
+    return FALSE;
 }
 
 BOOL CQuotePaneWnd::BuildHeaderMenu(CMenu& menu) {
@@ -196,11 +261,15 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         GetWindowRect(&r);
         point = r.TopLeft();
     }
+    // No menu while a column border is dragged.
+    if (m_bColumnDrag) return;
     m_nHeaderCol = -1;
     for (CQuoteGridWnd* grid : m_grids) {
         if (!pWnd || grid->GetSafeHwnd() != pWnd->GetSafeHwnd()) continue;
         BOOL onHeader = FALSE;
         const int column = grid->GetContextHeaderColumn(&onHeader);
+        // The warrant analysis' columns are not edited: no header menu.
+        if (onHeader && m_nShowType == 2) return;
         if (onHeader) m_nHeaderCol = column;
         break;
     }
@@ -209,13 +278,18 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (m_nHeaderCol >= 0) {
         if (!BuildHeaderMenu(menu)) return;
         popup = menu.GetSubMenu(0);
+        TrimMenuForSimpleMode(popup);
     } else {
         if (!menu.LoadMenu(kPaneMenu)) return;
         popup = menu.GetSubMenu(0);
         if (!popup) return;
-        EnablePaneMenu(popup);
+        // The resource's own items are enabled by position; what the page
+        // adds after them keeps its state.
+        const int ownItems = popup->GetMenuItemCount();
         FilterContextMenu(popup);
         AppendPanePrefMenuItem(popup);
+        EnablePaneMenu(popup, ownItems);
+        TrimMenuForSimpleMode(popup);
     }
     if (!popup) return;
     HWND self = m_hWnd;
@@ -224,6 +298,7 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         CXTPCommandBars::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     m_bMenuOpen = false;
+    m_menuDisabled.clear();
     if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
 }
 
@@ -242,8 +317,14 @@ void CQuotePaneWnd::OnGridColumns(UINT id) {
     if (!data || columns == data->GetColumn()) return;
     data->SetColumn(columns);
     CreateGrids();
+    // The new grids start at their first scrolling column, left-aligned.
+    data->SetGridAlign(1);
     PassSettingsToGrids(TRUE);
+    if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
     FinishViewCommand(TRUE);
+    // The selected row stays on screen.
+    if (m_nCurRow >= 0) SelectDisplayRow(m_nCurRow);
+    EnableColumnButtons();
 }
 
 void CQuotePaneWnd::OnUpdateGridColumns(CCmdUI* pCmdUI) {
@@ -341,6 +422,8 @@ void CQuotePaneWnd::OnScrollColumns(UINT id) {
         grid->RefreshLayout();
     }
     if (!moved) return;
+    // Scrolling forward ends the automatic fitting of the widths.
+    if (forward) data->SetAutoFit(0);
     if (CQuoteGridWnd* first = GetGrid(0)) data->SetFirstCol(first->GetScrollColumn());
     EnableColumnButtons();
     FinishViewCommand(FALSE);
@@ -401,10 +484,17 @@ void CQuotePaneWnd::OnFontSize(UINT id) {
     const BOOL changed = id == 6105 ? data->IncreaseFontSize() : id == 6106 ? data->DecreaseFontSize()
                                                                              : data->ResetFontSize();
     if (!changed) return;
-    data->ResetFont();
+    // The settings' fonts follow their size (the record's font cache is made
+    // again for it); the list and the column set stay.
     LoadFonts();
+    // The title strip and its combo boxes take the new text font, the grids
+    // measure their rows again.
+    ApplyTitleColours();
+    ApplyWarrantFonts();
+    PassSettingsToGrids(TRUE);
     FitColumns(TRUE);
     FinishViewCommand(TRUE);
+    EnableColumnButtons();
 }
 
 // ---- column fitting ---------------------------------------------------------------------
@@ -489,27 +579,43 @@ int CQuotePaneWnd::MessageColumnWidth(int field, const CString& text, BOOL useDe
 }
 
 int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
-    if (!m_pTitle || !dc) return 0;
+    if (!m_pTitle || !dc || !m_pTextFont) return 0;
     const bool message = column >= m_pTitle->GetFieldCount();
-    const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
-    if (!m_pTextFont || !(IsTextColumnField(field) ? m_pTextFont : m_pDigitFont)) return 0;
     int widest = HeaderWidth(column, dc);
-    const int perScreen = GetRowsPerScreen();
-    for (int r = m_nTopRow; r < m_nTopRow + perScreen && r < static_cast<int>(m_rows.size()); ++r) {
-        if (message) {
-            // The message column: the rows' messages.
+    // G grids of R rows show V rows together.
+    const int grids = std::max(GetGridCount(), 1);
+    const int shown = std::max(GetRowsPerGrid(), 0) * grids;
+    const int rowCount = static_cast<int>(m_rows.size());
+    if (message) {
+        // The message column: the messages of the rows in view.
+        for (int r = m_nTopRow; r < m_nTopRow + shown && r < rowCount; ++r) {
             const auto it = m_alertTexts.find(SymbolOfRow(r));
             if (it != m_alertTexts.end() && !it->second.text.IsEmpty())
                 widest = std::max(widest, MessageColumnWidth(kQuoteMessageField, it->second.text, FALSE));
-            continue;
         }
-        if (!m_pTableModel) break;
-        // The cells of the rows in view.
+        return widest + 4;
+    }
+    if (!m_pTableModel) return widest + 4;
+    // Each field row whose field differs from the row above: its cells of
+    // G x V rows from the first shown (from the top while the list is
+    // shorter than that).
+    std::vector<int> fields;
+    for (int row = 0; row < std::clamp(m_pTitle->GetRowCount(), 1, 3); ++row) {
+        const int field = m_pTitle->GetFieldID(row, column);
+        if (field <= 0 || (row > 0 && field == m_pTitle->GetFieldID(row - 1, column))) continue;
+        if (!(IsTextColumnField(field) ? m_pTextFont : m_pDigitFont)) continue;
+        fields.push_back(field);
+    }
+    const int measured = grids * shown;
+    const int start = GetSymbolRowCount() < measured ? 0 : m_nTopRow;
+    for (int r = start; r < start + measured && r < rowCount; ++r) {
         const int index = m_rows[static_cast<size_t>(r)].listIndex;
         if (index < 0 || index >= kQuoteCaptionRowBase) continue;
-        CString text;
-        if (!m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) || text.IsEmpty()) continue;
-        widest = std::max(widest, CellTextWidth(column, field, text, dc));
+        for (int field : fields) {
+            CString text;
+            if (!m_pTableModel->GetCellText(static_cast<UINT>(index), field, text) || text.IsEmpty()) continue;
+            widest = std::max(widest, CellTextWidth(column, field, text, dc));
+        }
     }
     return widest + 4;
 }
@@ -573,6 +679,9 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !m_pTitle || !m_hWnd) return;
     if (force) m_bHandSized = false;
+    // The fitted columns are laid out from the left.
+    data->SetGridAlign(1);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
     BOOL changed = FALSE;
@@ -589,7 +698,10 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
 
 void CQuotePaneWnd::OnFitColumns() {
     FitColumns(TRUE);
-    FinishViewCommand(TRUE);
+    // The rows held stay subscribed: only the layout follows the widths.
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    EnableColumnButtons();
+    FinishViewCommand(FALSE);
 }
 
 // ---- export and lists -------------------------------------------------------------------
@@ -643,10 +755,20 @@ void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, i
         SelectDisplayRow(row);
         NotifySelection(TRUE, FALSE);
     }
-    ShowSymbolMenu(symbol, screen);
+    // The page shows the pane's tab while its menu is open.
+    ActivateInPage();
+    // The menu's row and list position: its 6118 offers the symbol there
+    // (the underlying one from a column of field 208).
+    m_nMenuRow = row;
+    m_nMenuListIndex = m_rows[static_cast<size_t>(row)].listIndex;
+    m_nMenuField = field;
+    ShowSymbolMenu(symbol, screen, FALSE);
+    m_nMenuListIndex = -1;
+    m_nMenuRow = -1;
+    m_nMenuField = -1;
 }
 
-void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
+void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL waiting) {
     if (symbol.IsEmpty()) return;
     CMenu menu;
     if (!menu.CreatePopupMenu()) return;
@@ -654,11 +776,15 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen) {
     if (IsUserList()) menu.AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
+    // The companion program's items for a symbol seen at end of day here.
+    if (CStockKey* key = GetPoolKey(symbol); key && WantsCompanionItems(key)) AppendCompanionMenuItems(&menu);
     // Buy and sell of the row's symbol when the current trading service trades it.
     ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this);
     if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
         trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
-    m_strMenuSymbol = symbol;
+    // Another window's symbol waits for 6118; a row's is found by its list
+    // position.
+    if (waiting) m_strMenuSymbol = symbol;
     HWND self = m_hWnd;
     m_bMenuOpen = true;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
@@ -690,13 +816,54 @@ LRESULT CQuotePaneWnd::OnSymbolMenuAt(WPARAM wParam, LPARAM lParam) {
         SelectDisplayRow(row);
         NotifySelection(TRUE, FALSE);
     }
-    ShowSymbolMenu(CString(text), screen);
+    ShowSymbolMenu(CString(text), screen, TRUE);
     return 0;
 }
 
 void CQuotePaneWnd::OnAddToList() { AddSymbolCommand(FALSE); }
 
 void CQuotePaneWnd::OnAddFrameSymbol() { AddSymbolCommand(TRUE); }
+
+BOOL CQuotePaneWnd::SelectedColumnShowsField(int field) {
+    CQuoteGridWnd* grid = GetGrid(m_nCurGrid);
+    const int column = grid ? grid->GetSelectedColumn() : -1;
+    if (!m_pTitle || column < 0 || column >= m_pTitle->GetFieldCount()) return FALSE;
+    for (int row = 0; row < 3; ++row)
+        if (m_pTitle->GetFieldID(row, column) == field) return TRUE;
+    return FALSE;
+}
+
+BOOL CQuotePaneWnd::HasSelectedColumn() {
+    CQuoteGridWnd* grid = GetGrid(m_nCurGrid);
+    const int column = grid ? grid->GetSelectedColumn() : -1;
+    return m_pTitle && column >= 0 && column < m_pTitle->GetFieldCount();
+}
+
+CString CQuotePaneWnd::SymbolToOffer() {
+    const int size = m_pStockList ? m_pStockList->GetCount() : 0;
+    // The open symbol menu's list position names the row; else the
+    // selected row. A position past the list is kept and not used.
+    const bool fromMenu = m_nMenuListIndex >= 0 && m_nMenuListIndex < size;
+    CString symbol = SymbolOfRow(m_nCurRow);
+    if (fromMenu) m_pStockList->GetSymbolIdString(m_nMenuListIndex, symbol, FALSE);
+    if (m_nMenuListIndex < size) m_nMenuListIndex = -1;
+    CStockKey* check = GetPoolKey(symbol);
+    CString underlying;
+    bool underlyingColumn = false;
+    if (fromMenu || HasSelectedColumn()) {
+        // A row without a quote key is offered as it stands.
+        if (!check) return symbol;
+        underlyingColumn = fromMenu ? m_nMenuField == 208 : SelectedColumnShowsField(208) != FALSE;
+        if (underlyingColumn) {
+            check = GetUnderlyingKeyOf(symbol);
+            quotetable::GetUnderlyingSymbolID(GetPoolKey(symbol), underlying, false);
+        }
+    }
+    // A symbol whose quote has not come is not offered.
+    if (check && !check->IsQuoteValid()) return CString();
+    // The menu of an underlying's link offers the underlying.
+    return fromMenu && underlyingColumn ? underlying : symbol;
+}
 
 void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
@@ -722,15 +889,10 @@ void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
         SaveEditedList();
         return;
     }
-    const CString symbol = SymbolOfRow(m_nCurRow);
-    if (symbol.IsEmpty()) return;
-    // A row whose quote is not valid yet is not offered.
-    if (CStockKey* key = GetPoolKey(symbol); key && !key->IsQuoteValid()) {
-        SaveEditedList();
-        return;
-    }
+    if (SymbolOfRow(m_nCurRow).IsEmpty()) return;
+    const CString symbol = SymbolToOffer();
     SaveEditedList();
-    if (!lists) return;
+    if (!lists || symbol.IsEmpty()) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, symbol, nullptr);
@@ -905,14 +1067,22 @@ void CQuotePaneWnd::SaveEditedList() {
 }
 
 void CQuotePaneWnd::OnEditList() {
+    HWND self = m_hWnd;
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || !IsUserList()) return;
     CSingleDBChecker gate;
     if (!gate.Check(this)) return;
     if (data->GetCycleMode()) {
-        if (qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
+        // No page turns while the user is asked.
+        KillTimer(kCycleTimer);
+        const int answer =
+            qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION);
+        if (!::IsWindow(self)) return;
+        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        if (answer != IDYES) return;
+        // Paging ends as by its command.
         data->SetCycleMode(0);
+        ApplyButtons();
         SetPageModified(2, 0, 0);
     }
     if (m_nCurRow < 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {

@@ -8,6 +8,7 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvcombos.h"
+#include "pages/records/pagerecord.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotelistmodedata.h"
 #include "qvstock/qvdefs.h"
@@ -52,6 +53,11 @@ CListID* CQuotePaneWnd::GetListID(CModeData* data, int index) {
     CListID* first = data->GetListID(0);
     if (first && first->GetType() == LISTTYPE_TS) return first;
     return index == 0 ? first : data->GetListID(index);
+}
+
+BOOL CQuotePaneWnd::IsWarrantPage() {
+    CPageRecord* page = GetPageRecord();
+    return page && page->IsWarrantPage();
 }
 
 void CQuotePaneWnd::SplitGroupText(const CString& text, CString& groupId, CString& subGroupId) {

@@ -5,10 +5,17 @@
 // page preview is the pane as on screen: the title strip and the grids.
 #include "panes/quotelist/quotepanewnd.h"
 
+#include "pages/view/paneservices.h"
 #include "pages/view/qvview.h"
 #include "panes/quotelist/backprocprogressdlg.h"
+#include "panes/quotelist/conditionsetdlg.h"
+#include "panes/quotelist/effectchartwnd.h"
+#include "panes/quotelist/quotecolbutton.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/paint/fontmgr.h"
 #include "common/paint/quotecell.h"
 #include "common/symbol/quotetitleref.h"
@@ -336,20 +343,97 @@ void CQuotePaneWnd::PrintUpDownCell(CDC* dc, CRect text, int value, const CStrin
 }
 
 void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
-    // The pane as on screen: its background and title strip, then each grid
+    // The pane as on screen: its background and title strip, then each child
     // at its own place.
-    if (!pDC || !GetQuoteModeData()) return;
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    // Through the program's one memory DC at scale 1 when it can be had,
+    // copied over at the end: in one copy, or in tiles into a view's print
+    // or preview (as the other panes' pictures go).
+    CRect client;
+    GetClientRect(&client);
+    const int direct = GetActiveChildView() ? 0 : 1;
+    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height(), direct);
+    CDC* dc = mem ? mem : pDC;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    dc->FillSolidRect(&client, Entry(scheme, 20));
     m_bDrawingPicture = true;
-    DrawBackground(pDC);
+    DrawBackground(dc);
     m_bDrawingPicture = false;
+    DrawChildrenTo(dc, mem ? 1 : scale, FALSE);
+    if (mem) CopyDCRegion(pDC, mem, client.left, client.top, client.right, client.bottom, direct);
+}
+
+void CQuotePaneWnd::DrawPrintPage(CDC* pDC, int scale) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    // The background and the strip's labels only with a title strip (a list
+    // made of a text has none); no combo boxes, no warrant windows.
+    CListID* list = GetListID(data, 1);
+    if (data->GetShowTitle() && !(list && list->GetType() == 5)) {
+        m_bDrawingPicture = true;
+        DrawBackground(pDC);
+        m_bDrawingPicture = false;
+    }
+    DrawChildrenTo(pDC, scale, TRUE);
+}
+
+void CQuotePaneWnd::DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!pDC || !data) return;
+    if (scale <= 0) scale = 1;
     const CPoint origin = pDC->GetViewportOrg();
-    for (CQuoteGridWnd* grid : m_grids) {
-        if (!grid || !grid->GetSafeHwnd() || !(grid->GetStyle() & WS_VISIBLE)) continue;
+    // Draws a child with its top-left corner at its place in the pane: a
+    // shown one, or for the print one that has a place at all.
+    auto drawChild = [&](CWnd* child, BOOL evenHidden, const auto& draw) {
+        if (!child || !child->GetSafeHwnd() || (!evenHidden && !(child->GetStyle() & WS_VISIBLE))) return;
         CRect place;
-        grid->GetWindowRect(&place);
+        child->GetWindowRect(&place);
         ScreenToClient(&place);
+        if (place.IsRectEmpty()) return;
         pDC->SetViewportOrg(origin.x + scale * place.left, origin.y + scale * place.top);
-        grid->OnDraw(pDC);
+        draw(CRect(0, 0, place.Width(), place.Height()));
+        pDC->SetViewportOrg(origin.x, origin.y);
+    };
+    auto printChild = [&](CWnd* child) {
+        drawChild(child, FALSE, [&](const CRect&) {
+            child->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                               PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+        });
+    };
+    for (CQuoteGridWnd* grid : m_grids) drawChild(grid, FALSE, [&](const CRect&) { grid->OnDraw(pDC); });
+    // The partial-sort button beside the heading rows.
+    if (data->GetShowSubTitle()) printChild(m_pPartialSortBtn.get());
+    // The column buttons with their own images while the columns are cut
+    // (on paper whatever the header shows).
+    BOOL cut = data->GetShowHeader() != 0;
+    if (forPrint) {
+        cut = FALSE;
+        if (CQuoteGridWnd* first = GetGrid(0); first && first->GetSafeHwnd()) {
+            CRect inside;
+            first->GetClientRect(&inside);
+            CUIntArray widths;
+            first->GetColumnWidths(widths);
+            int total = 0;
+            for (INT_PTR i = 0; i < widths.GetSize(); ++i) total += static_cast<int>(widths[i]);
+            cut = total > inside.Width();
+        }
+    }
+    if (cut)
+        for (auto& button : m_pColButtons)
+            if (CQuoteColButton* b = button.get())
+                drawChild(b, forPrint, [&](const CRect& r) { b->PaintTo(pDC, r); });
+    // The paging button and the scroll bar while the rows do not all fit.
+    if (!RowsFit()) {
+        printChild(m_pCycleBtn.get());
+        printChild(m_pScrollBar.get());
+    }
+    // The warrant analysis' chart and condition panel.
+    if (m_nShowType == 2 && !forPrint) {
+        if (CEffectChartWnd* chart = m_pWarrantChart.get())
+            drawChild(chart, FALSE, [&](const CRect&) { chart->DrawTo(pDC, scale * 100); });
+        if (CConditionSetDlg* panel = m_pConditionDlg.get())
+            drawChild(panel, FALSE, [&](const CRect&) { panel->PrintPanel(pDC); });
     }
     pDC->SetViewportOrg(origin.x, origin.y);
 }

@@ -219,3 +219,20 @@ BOOL CQuotePaneWnd::MoveToNeighbourGrid(BOOL forward) {
     UpdateGrids();
     return TRUE;
 }
+
+void CQuotePaneWnd::OnGridOrder(UINT id) {
+    CQuoteModeData* data = GetQuoteModeData();
+    const int order = id == 8009 ? 1 : 0;
+    if (!data || data->GetGridOrder() == order) return;
+    // The grids keep their rows; their tiles change places.
+    data->SetGridOrder(order);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
+    Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::OnUpdateGridOrder(CCmdUI* pCmdUI) {
+    CQuoteModeData* data = GetQuoteModeData();
+    pCmdUI->Enable(data != nullptr);
+    pCmdUI->SetCheck(data && (data->GetGridOrder() != 0) == (pCmdUI->m_nID == 8009));
+}

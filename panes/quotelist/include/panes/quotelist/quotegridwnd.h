@@ -133,6 +133,10 @@ public:
     BOOL SelectRow(int row);
     BOOL SelectNext();
     BOOL SelectPrevious();
+    // The column of the last click on a cell (left or right button), -1
+    // before one and after the columns change.
+    int GetSelectedColumn() const { return m_selectedColumn; }
+    void SetSelectedColumn(int column) { m_selectedColumn = column; }
     int GetHoverRow() const { return m_hoverRow; }
     int GetHoverColumn() const { return m_hoverColumn; }
     int GetHotHeaderColumn() const { return m_hotHeader; }
@@ -223,6 +227,7 @@ private:
     std::u16string m_wideTip;
     int m_selectedRow = -1;
     int m_previousSelected = -1;
+    int m_selectedColumn = -1;
     int m_selectionMode = 0;
     int m_subTitle = 0;
     int m_sortState = 0;

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,12 @@ public:
     // underlying symbol on field 208.
     void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
     const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
-    // The symbol menu of `symbol` at a screen point (also for message 0x64a7).
-    void ShowSymbolMenu(const CString& symbol, CPoint screen);
+    // The symbol menu of `symbol` at a screen point (also for message 0x64a7);
+    // with `waiting` the symbol waits for the menu's 6118.
+    void ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL waiting);
+    // The list position and row of the open symbol menu (-1 for none).
+    int GetMenuListIndex() const { return m_nMenuListIndex; }
+    void SetMenuListIndex(int index) { m_nMenuListIndex = index; }
     // 0x64a6 (wParam: symbol text): a symbol of the pane opens its symbol page.
     LRESULT OnOpenSymbol(WPARAM wParam, LPARAM lParam);
     // 0x64a7 (wParam: symbol text, lParam: screen x and y, signed 16 bits).
@@ -244,7 +249,20 @@ public:
     // The pane menu (resource 8101) or, on a grid's header, the header menu
     // (8151 with the fields to insert); the chosen command goes to the pane.
     void OnContextMenu(CWnd* pWnd, CPoint point);
-    void EnablePaneMenu(CMenu* popup);
+    // The items of the pane menu by position, among its first `ownItems`:
+    // in the warrant analysis (ShowType 2) all but 4, 9, 10, 11, 22 and 23
+    // are disabled; else 1 and 3 need heading rows and 7 symbol rows.
+    void EnablePaneMenu(CMenu* popup, int ownItems);
+    void DisableMenuPosition(CMenu* popup, int position);
+    // The pane's menu filter: the base's, then in the warrant analysis the
+    // area's copy (6113) and paste (6114) leave the menu.
+    void TrimMenuForSimpleMode(CMenu* menu) override;
+    // Items disabled by position stay disabled while the menu shows; the
+    // area's copy and paste go on to the page view.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // 8009 and 8010: the grids numbered row by row or column by column.
+    void OnGridOrder(UINT id);
+    void OnUpdateGridOrder(CCmdUI* pCmdUI);
     BOOL BuildHeaderMenu(CMenu& menu);
     int GetHeaderColumn() const { return m_nHeaderCol; }
     void SetHeaderColumn(int column) { m_nHeaderCol = column; }
@@ -301,6 +319,16 @@ public:
     // 6123: the main frame's typed symbol into this user list (else as 6118).
     void OnAddFrameSymbol();
     void AddSymbolCommand(BOOL frameSymbol);
+    // The symbol 6118 offers to a list: the symbol at the open symbol menu's
+    // list position (its underlying from a link of field 208), else the
+    // selected row's. A selected column that shows field 208 in one of its
+    // field rows has the underlying's quote checked instead of the row's;
+    // empty when the quote checked is not valid yet.
+    CString SymbolToOffer();
+    // Whether the selected grid's clicked column is a column of the set, and
+    // whether it shows `field` in one of its three field rows.
+    BOOL HasSelectedColumn();
+    BOOL SelectedColumnShowsField(int field);
     // 6204/6205: the previous/next symbol, as the Up/Down keys.
     void OnSymbolStep(UINT id);
     void OnUpdateSymbolStep(CCmdUI* pCmdUI);
@@ -384,6 +412,8 @@ public:
     // The position in SelectedGroup of a chosen group of `kind` (and, for a
     // named group, of id `groupId`, case ignored); -1 and FALSE for none.
     BOOL FindSelectedGroup(int kind, const CString& groupId, int& index);
+    // Whether the pane's page is a warrant page (its name holds "Warrant").
+    BOOL IsWarrantPage();
     // A list id text split at its first ",": the group id before it, the
     // sub-group id after it (empty without ",").
     static void SplitGroupText(const CString& text, CString& groupId, CString& subGroupId);
@@ -742,6 +772,12 @@ public:
     void PrintInRect(CDC* pDC, int scale, int page, RECT rect, int dx, int dy) override;
     // The pane as on screen (a copy or a page preview).
     void DrawContent(CDC* pDC, int scale) override;
+    // The same for paper: no combo boxes and no warrant windows, the
+    // background and the strip's labels only with a title strip, the column
+    // buttons whenever the columns are cut.
+    void DrawPrintPage(CDC* pDC, int scale);
+    // The children of the picture at their places (`forPrint`: as on paper).
+    void DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint);
     int GetPrintRowPages() const { return m_nPrintRowPages; }
     int GetPrintColumnPages() const { return m_nPrintColPages; }
     int GetPrintRowsPerPage() const { return m_nPrintRowsPerPage; }
@@ -858,6 +894,11 @@ private:
     bool m_bListHover = false;
     bool m_bTitleHover = false;
     bool m_bMenuOpen = false;
+    bool m_bForwardingCommand = false;
+    std::set<UINT> m_menuDisabled;
+    int m_nMenuRow = -1;
+    int m_nMenuListIndex = -1;
+    int m_nMenuField = -1;
     CString m_strMenuSymbol;
     int m_nCycleSeconds = 0;
     int m_cxClient = 0;
