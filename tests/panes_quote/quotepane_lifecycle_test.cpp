@@ -1,0 +1,181 @@
+// The quote-list pane's life on the simulated exchange: its children, a sort
+// that keeps the selected symbol, list changes by text and by settings, the
+// refresh, the login's notices and the automatic column widths.
+#include "quotepane_fixture.h"
+
+#include "common/paint/quotetablemodel.h"
+#include "common/stock/stocklist.h"
+#include "common/symbol/quotetitleref.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
+#include "pages/view/paneservices.h"
+#include "panes/quotelist/quotecolbutton.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "scoped_responder.h"
+#include "win32/dlg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace panetest {
+namespace {
+
+using QuotePaneLife = QuotePaneFixture;
+
+std::string SymbolAt(CQuotePaneWnd* pane, int row) { return pane->SymbolOfRow(row).GetString(); }
+
+// Message 1134 of kind 0 with a login status.
+void SendLoginStatus(CQuotePaneWnd* pane, int status) {
+    std::vector<char> record(128, 0);
+    const int32_t value = status;
+    std::memcpy(record.data(), &value, sizeof value);
+    pane->SendMessage(WM_SESSION_NOTIFY, 0, reinterpret_cast<LPARAM>(record.data()));
+}
+
+TEST_F(QuotePaneLife, TheScrollBarAndButtonsHaveTheirIdsAndTips) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_NE(pane->GetScrollBar(), nullptr);
+    EXPECT_EQ(pane->GetScrollBar()->GetDlgCtrlID(), 8058);
+    ASSERT_NE(pane->GetCycleButton(), nullptr);
+    EXPECT_EQ(pane->GetCycleButton()->GetDlgCtrlID(), 8057);
+    ASSERT_NE(pane->GetPartialSortButton(), nullptr);
+    EXPECT_EQ(pane->GetPartialSortButton()->GetDlgCtrlID(), 105000);
+    EXPECT_NE(pane->GetButtonTips(), nullptr);
+    for (int forward : {0, 1}) {
+        ASSERT_NE(pane->GetColumnButton(forward), nullptr) << forward;
+        EXPECT_EQ(pane->GetColumnButton(forward)->GetDlgCtrlID(), forward ? 8069 : 8068);
+    }
+}
+
+TEST_F(QuotePaneLife, ASortKeepsTheSelectedSymbolAndTurnsToItsPage) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(600);   // volumes differ
+    // The 200 rows need the progress dialog; it ends with the load, which
+    // the market's next seconds bring while it is up.
+    int shown = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (e.templateId != 358) return;
+            ++shown;
+            Run(2);
+        });
+    pane->SelectDisplayRow(7);
+    pane->NotifySelection(TRUE, FALSE);
+    const std::string chosen = SymbolAt(pane, 7);
+    pane->OnHeaderClick(pane->GetGrid(0), 5);   // volume, largest first
+    Run(2);
+    ASSERT_EQ(pane->GetSortState(), 1);
+    EXPECT_EQ(shown, 1);
+    const int row = pane->GetSelectedRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(SymbolAt(pane, row), chosen) << "the selection follows its symbol to its new place";
+    // (wider columns after the sort may cost the grid a row)
+    const int perScreen = pane->GetRowsPerScreen();
+    ASSERT_GT(perScreen, 0);
+    EXPECT_EQ(pane->GetTopRow(), std::min(row / perScreen * perScreen, kListSize - perScreen))
+        << "the screen shows the selection's page; row " << row;
+    EXPECT_EQ(pane->GetCursorGrid(), 0);
+    EXPECT_EQ(std::string(pane->GetQuoteModeData()->GetActiveSymbolID().GetString()), chosen);
+}
+
+TEST_F(QuotePaneLife, AListByItsTextReplacesTheListAndEndsTheSort) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    pane->OnHeaderClick(pane->GetGrid(0), 5);
+    Run(1);
+    ASSERT_EQ(pane->GetSortState(), 1);
+    pane->SelectDisplayRow(5);
+    CListID list(LISTTYPE_USER, "Q200");
+    list.SetNameAndList(mgr->GetSymbolListMgr());
+    const CString text = list.ToString();
+    pane->SendMessage(0x608, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    ASSERT_NE(pane->GetStockList(), nullptr);
+    EXPECT_EQ(pane->GetRowCount(), kListSize);
+    EXPECT_EQ(pane->GetSortState(), 0);
+    EXPECT_EQ(pane->GetSortField(), -1);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetSortColumn(), -1);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetAscending(), 0);
+    EXPECT_EQ(pane->GetSelectedRow(), 0) << "the new list starts at its first row";
+    EXPECT_EQ(pane->GetTopRow(), 0);
+    EXPECT_EQ(std::string(pane->GetQuoteModeData()->GetActiveSymbolID().GetString()), ids[0]);
+    // A text that is no list id changes nothing.
+    pane->SendMessage(0x608, 0, reinterpret_cast<LPARAM>("no list"));
+    EXPECT_EQ(pane->GetRowCount(), kListSize);
+}
+
+TEST_F(QuotePaneLife, ARefreshBuildsTheCellsAgainWithoutCues) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    pane->GetQuoteModeData()->SetBkCue(1);
+    Run(30);
+    EXPECT_EQ(pane->SendMessage(kMsgPaneReloadQuote, 0, 0), 0);
+    EXPECT_TRUE(pane->GetBackgroundCues().empty());
+    CQuoteTableModel* model = pane->GetQuoteModel();
+    ASSERT_NE(model, nullptr);
+    for (int row = 0; row < 20; ++row) {
+        CString price;
+        ASSERT_TRUE(model->GetCellText(static_cast<UINT>(row), 48, price)) << row;
+        EXPECT_FALSE(price.IsEmpty()) << row;
+    }
+    EXPECT_EQ(pane->LookupSubscribed(ids[10].c_str()), 10) << "the window stays subscribed";
+}
+
+TEST_F(QuotePaneLife, LoginAndLogoutAreTheConnectionOfTheAutomaticSort) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->IsConnected());
+    SendLoginStatus(pane, 999);
+    EXPECT_FALSE(pane->IsConnected());
+    EXPECT_FALSE(pane->IsAutoSortTimerRunning());
+    SendLoginStatus(pane, 5);   // another status changes nothing
+    EXPECT_FALSE(pane->IsConnected());
+    SendLoginStatus(pane, 0);
+    EXPECT_TRUE(pane->IsConnected());
+}
+
+TEST_F(QuotePaneLife, AutomaticWidthsWidenANarrowColumnOnTheThirdTick) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    ASSERT_GE(data->GetColumnWidths().GetSize(), 3);
+    auto tick = [&] { pane->SendMessage(WM_TIMER, CQuotePaneWnd::kAutoWidthTimer, 0); };
+    // The name column made too narrow by hand; the widths fit themselves.
+    SendSessionEvent(18, "1");
+    for (int i = 0; i < 3; ++i) tick();   // whatever was due before
+    data->GetColumnWidths()[1] = 12;
+    data->SetAutoFit(1);
+    SendSessionEvent(18, "1");
+    tick();
+    tick();
+    EXPECT_EQ(data->GetColumnWidths()[1], 12u) << "two ticks: not yet";
+    tick();
+    EXPECT_GT(data->GetColumnWidths()[1], 12u) << "the third";
+    // Fitted once: nothing more until widths are due again.
+    data->GetColumnWidths()[1] = 12;
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(data->GetColumnWidths()[1], 12u);
+    // Without the settings' flag nothing is fitted.
+    data->SetAutoFit(0);
+    SendSessionEvent(18, "1");
+    for (int i = 0; i < 3; ++i) tick();
+    EXPECT_EQ(data->GetColumnWidths()[1], 12u);
+}
+
+TEST_F(QuotePaneLife, AColumnSetAtANewPaceKeepsItsSortAndColumns) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    pane->OnHeaderClick(pane->GetGrid(0), 5);
+    Run(1);
+    ASSERT_EQ(pane->GetSortField(), 52);
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    CQVTitle* set = titles->GetTitle("UQ", FALSE);
+    ASSERT_NE(set, nullptr);
+    CQVTitle paced(*set);
+    paced.SetCycleTime(9);
+    ASSERT_TRUE(titles->ReplaceTitle(paced));
+    SendSessionEvent(5, "");
+    EXPECT_EQ(pane->GetSortField(), 52) << "only the pace changed";
+    ASSERT_NE(pane->GetTitleRef(), nullptr);
+    EXPECT_EQ(pane->GetTitleRef()->GetCycleTime(), 9);
+}
+
+} // namespace
+} // namespace panetest
