@@ -179,3 +179,48 @@ TEST_F(QuotePaneLife, AColumnSetAtANewPaceKeepsItsSortAndColumns) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// The rows' symbols, in the pane's order.
+std::vector<std::string> RowSymbols(CQuotePaneWnd* pane) {
+    std::vector<std::string> out;
+    for (const QuoteRowEntry& row : pane->GetRows()) out.emplace_back(row.text.GetString());
+    return out;
+}
+
+std::vector<std::string> ListSymbols(CStockList* list) {
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        CString id;
+        list->GetSymbolIdString(i, id, FALSE);
+        out.emplace_back(id.GetString());
+    }
+    return out;
+}
+
+TEST_F(QuotePaneLife, ASpecialListThatTheServerRebuiltIsShownAnew) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    const CString text = CListID(LISTTYPE_SPECIAL, "SPC03").ToString();
+    pane->SendMessage(0x608, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    CStockList* list = pane->GetStockList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 1);
+    const std::vector<std::string> first = ListSymbols(list);
+    ASSERT_EQ(RowSymbols(pane), first);
+    // The day's trading reorders the most traded shares: the pane's rows
+    // follow every rebuild of the list.
+    bool rebuilt = false;
+    for (int minute = 0; minute < 30 && !rebuilt; ++minute) {
+        Run(60);
+        rebuilt = ListSymbols(pane->GetStockList()) != first;
+    }
+    ASSERT_TRUE(rebuilt) << "the market changed the members' order";
+    EXPECT_EQ(RowSymbols(pane), ListSymbols(pane->GetStockList()));
+    EXPECT_EQ(pane->GetRowCount(), pane->GetStockList()->GetCount());
+    EXPECT_GE(pane->GetSelectedRow(), 0);
+}
+
+} // namespace
+} // namespace panetest
