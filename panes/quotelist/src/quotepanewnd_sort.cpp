@@ -134,6 +134,14 @@ void CQuotePaneWnd::ComputeSortKey(QuoteRowEntry& row, int field) {
         row.sortValue = std::atof(text);
         return;
     }
+    case 159:
+    case 160: {
+        // The underlying share, as its cells show it.
+        const double v = key->GetDoubleFieldString(field, text);
+        row.sortValue = v == QV_MISSING_DBL || v == kNoValue || text.IsEmpty() || text == "--" ? kNoValue
+                                                                                                : std::atof(text);
+        return;
+    }
     case 383:
         if (!key->GetServerStockInfoString(383, text) || text.IsEmpty() || text == "--") {
             row.sortValue = kNoValue;
