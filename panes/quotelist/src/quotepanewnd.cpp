@@ -324,6 +324,8 @@ void CQuotePaneWnd::OnDestroy() {
 void CQuotePaneWnd::InitialUpdate() {
     if (!IsReady()) {
         m_pool->Init("quote list");
+        if (m_pScrollBar && m_pScrollBar->GetSafeHwnd())
+            if (CColorSet* scheme = GetColorSetOfWnd(this)) m_pScrollBar->ColorSetChange(scheme->GetStyle());
         if (CQuoteModeData* data = GetQuoteModeData()) {
             // A warrant analysis: the panel and the chart first, and the
             // warrants of the base symbol as the list.
@@ -996,6 +998,9 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         return;
     }
     if (!IsFieldColumn(253)) m_snapshots.clear();
+    // A sort running on the old columns ends; the grids start at the left.
+    StopAutoSort();
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetGridAlign(1);
     if (resetSort) m_nTitleRow = 0;
     StartTitleRowTimer();
     ComputeFixedColumns();
