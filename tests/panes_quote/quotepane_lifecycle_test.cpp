@@ -224,3 +224,63 @@ TEST_F(QuotePaneLife, ASpecialListThatTheServerRebuiltIsShownAnew) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Applies a copy of the pane's settings changed by `change`.
+template <class Change>
+void ApplyChanged(CQuotePaneWnd* pane, Change change) {
+    auto* next = new CQuoteModeData;
+    next->CopyFrom(*pane->GetQuoteModeData());
+    change(*next);
+    pane->ApplyModeData(next);
+    delete next;
+}
+
+TEST_F(QuotePaneLife, SortingWithinHeadingsSwitchedOffSortsTheWholeList) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    Run(600);
+    ASSERT_NE(pane->GetQuoteModeData()->GetPartialSort(), 0);
+    pane->OnHeaderClick(pane->GetGrid(0), 5);   // volume, largest first
+    Run(1);
+    ASSERT_EQ(pane->GetRows()[0].listIndex, 10000) << "sorted under the headings";
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetPartialSort(0); });
+    EXPECT_EQ(pane->GetSortState(), 1) << "the sort stays";
+    const auto& rows = pane->GetRows();
+    ASSERT_EQ(rows.size(), 32u);
+    // One order over all 30 symbols; the headings after them.
+    for (size_t r = 1; r < 30; ++r) {
+        CStockKey* a = pane->GetPool()->GetPoolStockKey(rows[r - 1].text.GetString());
+        CStockKey* b = pane->GetPool()->GetPoolStockKey(rows[r].text.GetString());
+        ASSERT_NE(a, nullptr) << r;
+        ASSERT_NE(b, nullptr) << r;
+        EXPECT_GE(a->GetField(52), b->GetField(52)) << r;
+    }
+    EXPECT_GE(rows[30].listIndex, 10000);
+    EXPECT_GE(rows[31].listIndex, 10000);
+    EXPECT_NE(pane->GetPartialSortButton()->GetCheck(), 0) << "checked while the whole list sorts";
+    // Back on: under the headings again.
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetPartialSort(1); });
+    EXPECT_EQ(pane->GetRows()[0].listIndex, 10000);
+    EXPECT_EQ(pane->GetPartialSortButton()->GetCheck(), 0);
+}
+
+TEST_F(QuotePaneLife, ASortColumnTheSetNoLongerHasEndsTheSort) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    pane->OnHeaderClick(pane->GetGrid(0), 5);   // field 52
+    Run(1);
+    ASSERT_EQ(pane->GetSortField(), 52);
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    CQVTitle* set = titles->GetTitle("UQ", FALSE);
+    ASSERT_NE(set, nullptr);
+    ASSERT_TRUE(titles->AddNewTitle("UQ2", "Without volume", 5, "1,2,48,78,79,49,50"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ2"); });
+    EXPECT_EQ(pane->GetSortField(), -1);
+    EXPECT_EQ(pane->GetSortState(), 0);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetSortColumn(), -1);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetAscending(), 0);
+}
+
+} // namespace
+} // namespace panetest

@@ -759,8 +759,10 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         }
     }
     // A sort column that the set no longer has ends the sort.
-    if (m_pTitle && m_nSortField > 0 &&
-        (m_nSortField == kQuoteMessageField ? !data->GetShowMessageField() : !IsFieldColumn(m_nSortField))) {
+    // (the settings' field when a column-set reload already dropped the pane's)
+    const int sortField = m_nSortField > 0 ? m_nSortField : data->GetSortColumn();
+    if (m_pTitle && sortField > 0 &&
+        (sortField == kQuoteMessageField ? !data->GetShowMessageField() : !IsFieldColumn(sortField))) {
         m_nSortField = -1;
         m_nSortState = 0;
         data->SetSort(-1, 0);
