@@ -284,3 +284,32 @@ TEST_F(QuotePaneLife, ASortColumnTheSetNoLongerHasEndsTheSort) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+TEST_F(QuotePaneLife, AStackedColumnStartingWithTheTradeVolumeShowsItOnATrade) {
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ3", "Stacked volume", 3, "1,2,51/52,48/79"));
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ3"); });
+    ASSERT_NE(pane->GetTitleRef(), nullptr);
+    ASSERT_EQ(pane->GetTitleRef()->GetRowCount(), 2);
+    const struct {
+        int column;
+        BOOL uses;
+    } cases[] = {{0, FALSE}, {1, FALSE}, {2, TRUE}, {3, FALSE}, {4, FALSE}, {-1, FALSE}};
+    for (const auto& c : cases) EXPECT_EQ(pane->UsesPriceOnUpdate(c.column), c.uses) << c.column;
+    pane->ShowTitleRow(1);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    EXPECT_EQ(grid->GetColumnField(2), 52) << "the second field row shows the total volume";
+    Run(30);   // trades repaint their rows with the trade's volume
+    EXPECT_FALSE(pane->HasSpanningField51()) << "only while a row repaints";
+    EXPECT_EQ(grid->GetColumnField(2), 52);
+    // The same set with one field row: no column takes field 51's place.
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ4", "Flat", 3, "1,2,51,48"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ4"); });
+    EXPECT_FALSE(pane->UsesPriceOnUpdate(2));
+}
+
+} // namespace
+} // namespace panetest

@@ -285,6 +285,11 @@ void CQuotePaneWnd::UpdateRows(int kind, LPARAM lParam, const CUIntArray& change
     }
 }
 
+BOOL CQuotePaneWnd::UsesPriceOnUpdate(int column) const {
+    return m_pTitle && m_pTitle->GetRowCount() > 1 && column >= 0 && column < m_pTitle->GetFieldCount() &&
+           m_pTitle->GetFieldID(0, column) == 51;
+}
+
 BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
     if (!m_pTableModel || !m_pTitle || !key) return FALSE;
     const CString id = key->GetID();
@@ -327,6 +332,21 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
                 if (std::find(changedFields.begin(), changedFields.end(), grid->GetColumnField(c)) !=
                     changedFields.end())
                     grid->MarkCellChanged(r, c);
+            // A trade shows its volume in the stacked columns that start
+            // with field 51, painted now while the row repaints.
+            if (trade && m_nTitleRow != 0 && GetPageSplitState() == 0 && !(m_grids[0] && m_grids[0]->IsDragging())) {
+                bool any = false;
+                for (int c = 0; c < grid->GetColumnCount(); ++c)
+                    if (UsesPriceOnUpdate(c)) {
+                        grid->MarkCellChanged(r, c);
+                        any = true;
+                    }
+                if (any) {
+                    m_bRowRepaint = true;
+                    grid->UpdateWindow();
+                    m_bRowRepaint = false;
+                }
+            }
             return TRUE;
         }
     }

@@ -123,6 +123,10 @@ public:
     CString GetRowMark() override;
     int GetLabelColorIndex(int field, int row) override;
     CStockKey* GetPoolKey(const CString& symbol) override;
+    // While a trade repaints its row, a stacked column whose first field is
+    // 51 (the trade's volume) shows that field whatever row is shown.
+    BOOL HasSpanningField51() override { return m_bRowRepaint; }
+    BOOL UsesPriceOnUpdate(int column) const;
     CStockKey* GetUnderlyingKey(const CString& symbol) override;
     BOOL IsInPage() override { return TRUE; }
     int GetPageSplitState() override { return CPaneWnd::GetPageSplitState(); }
@@ -913,6 +917,8 @@ private:
     bool m_bConnected = true;
     // Timer 1: the widths are due to be fitted, on the third tick.
     bool m_bAutoWidthDue = true;
+    // Set while one row is repainted after a trade.
+    bool m_bRowRepaint = false;
     int m_nAutoWidthTick = 2;
     bool m_bAutoSortAllowed = true;
     bool m_bLocalAutoSort = false;
