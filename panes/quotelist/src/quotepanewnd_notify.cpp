@@ -321,6 +321,12 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
         if (data->GetSignalCue() && showing(m_signalCues, listIndex, 48)) changedFields.push_back(48);
     }
     if (changedFields.empty()) return FALSE;
+    // While the page's split bar is dragged no row repaints: the pane is
+    // painted whole afterwards.
+    if (GetPageSplitState() != 0) {
+        SetRepaintPending(TRUE);
+        return FALSE;
+    }
     // Then the one grid row that shows it: only its changed cells.
     for (CQuoteGridWnd* grid : m_grids) {
         if (!grid->GetSafeHwnd()) continue;
