@@ -313,3 +313,22 @@ TEST_F(QuotePaneLife, AStackedColumnStartingWithTheTradeVolumeShowsItOnATrade) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+TEST_F(QuotePaneLife, ALargerFontFitsTheColumnsAgain) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    pane->FitColumns(TRUE);
+    const UINT before = pane->GetQuoteModeData()->GetColumnWidths()[1];   // the names
+    ASSERT_GT(before, 0u);
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetFontSize(20); });
+    EXPECT_GT(pane->GetQuoteModeData()->GetColumnWidths()[1], before);
+    CUIntArray shown;
+    pane->GetGrid(0)->GetColumnWidths(shown);
+    ASSERT_GT(shown.GetSize(), 1);
+    EXPECT_EQ(shown[1], pane->GetQuoteModeData()->GetColumnWidths()[1]) << "the grid has the new width";
+}
+
+} // namespace
+} // namespace panetest

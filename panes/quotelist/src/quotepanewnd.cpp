@@ -1112,7 +1112,11 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
         current->GetDigitFontFace() != oldDigitFace) {
         current->ResetFont();
         LoadFonts();
+        // The combos take the new text font; the columns are fitted to it.
+        ApplyTitleColours();
         PassSettingsToGrids(TRUE);
+        FitColumns(TRUE);
+        EnableColumnButtons();
         layout = true;
     }
     if (current->GetShowHeader() != oldShowHeader) {
