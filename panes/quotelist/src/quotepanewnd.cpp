@@ -840,6 +840,8 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
     ComputeUnderlyingVolatility();
+    // the warrant analysis: the remaining years of the warrants
+    ComputeRemainYears(FALSE);
     // the other listing of each row, for the related columns
     CollectRelated();
     if (refreshOnly && m_pTableModel) {
