@@ -3,6 +3,9 @@
 // refresh, the login's notices and the automatic column widths.
 #include "quotepane_fixture.h"
 
+#include "app/managers/mgrvd.h"
+#include "app/managers/qvcmgr.h"
+#include "common/base/sysparam.h"
 #include "common/paint/quotetablemodel.h"
 #include "common/stock/stocklist.h"
 #include "common/symbol/quotetitleref.h"
@@ -10,6 +13,7 @@
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
+#include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
 #include "scoped_responder.h"
@@ -328,6 +332,50 @@ TEST_F(QuotePaneLife, ALargerFontFitsTheColumnsAgain) {
     pane->GetGrid(0)->GetColumnWidths(shown);
     ASSERT_GT(shown.GetSize(), 1);
     EXPECT_EQ(shown[1], pane->GetQuoteModeData()->GetColumnWidths()[1]) << "the grid has the new width";
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Message 1124 of kind 0 with a connection state.
+void SendConnectionState(CQuotePaneWnd* pane, int state) {
+    int value = state;
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_CONNECT_STATE, reinterpret_cast<LPARAM>(&value));
+}
+
+TEST_F(QuotePaneLife, TheLocalAutomaticSortWaitsWhileTheConnectionIsDown) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    Run(60);
+    MgrVD* quotes = GetMgrVD();
+    ASSERT_NE(quotes, nullptr);
+    const int state = quotes->GetConnState();
+    g_pSysParam->SetRTSortRight(1);
+    g_pSysParam->SetFieldAutoSort(1);
+    quotes->SetConnState(2);
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
+    responder.Install(qvSetMessageResponder, [](const QvMessageBox&) { return IDOK; });
+    pane->OnHeaderClick(pane->GetGrid(0), 5);   // volume: sorted by the server's rule
+    Run(1);
+    ASSERT_TRUE(pane->IsAutoSortActive());
+    ASSERT_TRUE(pane->IsLocalAutoSort()) << "every row on one screen";
+    pane->SendMessage(WM_TIMER, CQuotePaneWnd::kAutoSortStartTimer, 0);
+    EXPECT_TRUE(pane->IsAutoSortTimerRunning());
+    const struct {
+        int state;
+        bool connected, timer;
+    } cases[] = {{101, false, false}, {100, true, true}, {107, false, false}, {108, true, true}, {5, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        SendConnectionState(pane, c.state);
+        EXPECT_EQ(pane->IsConnected() != FALSE, c.connected);
+        EXPECT_EQ(pane->IsAutoSortTimerRunning() != FALSE, c.timer);
+    }
+    quotes->SetConnState(state);
+    g_pSysParam->SetFieldAutoSort(0);
+    g_pSysParam->SetRTSortRight(0);
 }
 
 } // namespace
