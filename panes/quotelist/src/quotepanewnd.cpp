@@ -938,6 +938,7 @@ void CQuotePaneWnd::ReloadList(BOOL resetSort, BOOL syncSymbol, BOOL sortAgain) 
     if (m_pStockList && sortAgain && m_nSortState != 0 && m_nSortField > 0) ApplySort(m_nSortField);
     FillListCombo();
     DropSubscriptions();
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     else RequestWindow(m_nTopRow, FALSE);

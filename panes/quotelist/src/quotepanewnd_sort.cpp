@@ -474,6 +474,7 @@ void CQuotePaneWnd::ApplySort(int field) {
     }
     if (m_nSortState == 0) m_nSortField = -1;
     data->SetSort(m_nSortField, m_nSortState);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     PassRowsToGrids();
     PassSettingsToGrids(FALSE);
     TakeSnapshots(FALSE);
