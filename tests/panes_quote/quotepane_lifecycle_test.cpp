@@ -380,3 +380,25 @@ TEST_F(QuotePaneLife, TheLocalAutomaticSortWaitsWhileTheConnectionIsDown) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+TEST_F(QuotePaneLife, AShownSymbolIsSelectedOnlyAmongTheFirstGridsRows) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    const struct {
+        int symbol;    // index into the list
+        int selected;  // the selection afterwards
+    } cases[] = {{5, 5}, {19, 19}, {25, 19} /* the second grid's: not taken */, {150, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        pane->SendMessage(0x64a8, reinterpret_cast<WPARAM>(ids[static_cast<size_t>(c.symbol)].c_str()), 0);
+        EXPECT_EQ(pane->GetSelectedRow(), c.selected);
+        EXPECT_EQ(pane->GetTopRow(), 0) << "nothing scrolls";
+    }
+    EXPECT_EQ(pane->GetCursorGrid(), 0);
+    EXPECT_EQ(pane->GetGrid(0)->GetSelectedRow(), 19);
+}
+
+} // namespace
+} // namespace panetest
