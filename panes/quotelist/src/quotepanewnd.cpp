@@ -54,9 +54,13 @@ constexpr int kMaxGrids = 64;
 constexpr size_t kFitRowLimit = 500;
 // Message 0x604: the colour scheme of the windows changed.
 constexpr UINT kMsgColorSchemeChanged = 0x604;
+// Message 0x608 (lParam: the text form of a list id): show that list.
+constexpr UINT kMsgSetListText = 0x608;
 constexpr UINT kCycleBitmap = 57;
 constexpr UINT kPartialSortBitmap = 100;
 constexpr UINT kIdsCycleTip = 43671;
+constexpr UINT kIdsColumnsLeftTip = 40033;
+constexpr UINT kIdsColumnsRightTip = 40032;
 constexpr UINT kIdsWholeSortTip = 40130;
 constexpr UINT kIdsPartialSortTip = 40131;
 
@@ -126,6 +130,8 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgWarrantAnalyze, OnWarrantAnalyze)
     ON_MESSAGE(kMsgRepaintShownRows, OnRepaintShownRows)
     ON_MESSAGE(kMsgColorSchemeChanged, OnColorSchemeChanged)
+    ON_MESSAGE(kMsgPaneReloadQuote, OnRefreshQuotes)
+    ON_MESSAGE(kMsgSetListText, OnSetListText)
     ON_COMMAND(CQuotePaneWnd::kPartialSortButtonCommand, OnPartialSortButton)
 END_MESSAGE_MAP()
 
@@ -146,34 +152,39 @@ BOOL CQuotePaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
 CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteModeData*>(GetModeData(4)); }
 
 int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
-    m_pProgressDlg = std::make_unique<CQuoteSortProgressDlg>(this);
-    m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
-    m_pScrollBar = std::make_unique<CFlatScrollbar>();
     CColorSet* scheme = GetColorSetOfWnd(this);
-    if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
-                              scheme ? scheme->GetStyle() : 1))
-        m_pScrollBar.reset();
-    CreateTitleBar();
+    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    // The children in this order; one that fails leaves no pane.
+    m_pScrollBar = std::make_unique<CFlatScrollbar>();
+    if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,
+                              nullptr, scheme ? scheme->GetStyle() : 1))
+        return -1;
+    // The tool tips of the buttons: the column buttons, the cycle button and
+    // the partial-sort button (16 x 16 pictures of their strips).
+    m_pToolTip = std::make_unique<CQVToolTip>();
+    if (!m_pToolTip->Create(this, TTS_ALWAYSTIP)) return -1;
     for (int i = 0; i < 2; ++i) {
         m_pColButtons[i] = std::make_unique<CQuoteColButton>();
         if (!m_pColButtons[i]->CreateButton(this, i ? CQuoteColButton::kForwardId : CQuoteColButton::kBackId))
-            m_pColButtons[i].reset();
+            return -1;
+        m_pToolTip->AddWindowTool(m_pColButtons[i].get(), CStrUtil::LoadResourceString(i ? kIdsColumnsRightTip
+                                                                                          : kIdsColumnsLeftTip));
     }
-    // The tool tips of the buttons, the cycle button and the partial-sort
-    // button: 16 x 16 pictures of their strips.
-    m_pToolTip = std::make_unique<CQVToolTip>();
-    if (!m_pToolTip->Create(this, TTS_ALWAYSTIP)) m_pToolTip.reset();
     m_pCycleBtn = std::make_unique<CQVTwoStateBtn>();
     if (!m_pCycleBtn->Create("", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kCycleButtonId)) return -1;
     m_pCycleBtn->InitBitmap(kCycleBitmap, CSize(16, 16), 6);
     m_pCycleBtn->SetButtonStyle(2, FALSE);
-    if (m_pToolTip) m_pToolTip->AddWindowTool(m_pCycleBtn.get(), CStrUtil::LoadResourceString(kIdsCycleTip));
+    m_pToolTip->AddWindowTool(m_pCycleBtn.get(), CStrUtil::LoadResourceString(kIdsCycleTip));
+    if (!CreateTitleBar()) return -1;
+    // Without a progress dialog a long load shows none; the sort follows
+    // its end all the same.
+    m_pProgressDlg = std::make_unique<CQuoteSortProgressDlg>(this);
     m_pPartialSortBtn = std::make_unique<CQVTwoStateBtn>();
     if (!m_pPartialSortBtn->Create("", WS_CHILD | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPartialSortButtonId))
         return -1;
     m_pPartialSortBtn->InitBitmap(kPartialSortBitmap, CSize(16, 16), 0);
     m_pPartialSortBtn->SetButtonStyle(2, FALSE);
+    m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
     return 0;
 }
 
@@ -285,6 +296,7 @@ void CQuotePaneWnd::OnDestroy() {
     KillTimer(kBkCueTimer);
     KillTimer(kSignalCueTimer);
     KillTimer(kMessageTimer);
+    KillTimer(kAutoWidthTimer);
     StopAutoSort();
     CPaneWnd::OnDestroy();
     DestroyGrids();
@@ -314,6 +326,8 @@ void CQuotePaneWnd::OnDestroy() {
 void CQuotePaneWnd::InitialUpdate() {
     if (!IsReady()) {
         m_pool->Init("quote list");
+        if (m_pScrollBar && m_pScrollBar->GetSafeHwnd())
+            if (CColorSet* scheme = GetColorSetOfWnd(this)) m_pScrollBar->ColorSetChange(scheme->GetStyle());
         if (CQuoteModeData* data = GetQuoteModeData()) {
             // A warrant analysis: the panel and the chart first, and the
             // warrants of the base symbol as the list.
@@ -340,6 +354,14 @@ void CQuotePaneWnd::InitialUpdate() {
             // The saved first row and the settings' symbol as the selection.
             m_nTopRow = std::max(data->GetScreenStart(), 0);
             m_nCurRow = FindActiveSymbolRow();
+            if (m_nCurRow < 0) {
+                // The settings' symbol is not in the list: row 0 from the top.
+                m_nCurRow = GetLastRow() >= 0 ? 0 : -1;
+                m_nTopRow = 0;
+                data->SetScreenStart(0);
+                if (const CString first = SymbolOfRow(0); !first.IsEmpty()) data->SetSymbol(first, TRUE, FALSE);
+            }
+            m_nPrevRow = m_nCurRow;
             ApplyTitleColours();
             ApplyWarrantFonts();
             ApplyWarrantColors();
@@ -376,6 +398,8 @@ void CQuotePaneWnd::OnFontChanged() {
 }
 
 BOOL CQuotePaneWnd::LoadList() {
+    // A sort running on the old rows ends with them.
+    StopAutoSort();
     if (m_pStockList) {
         m_pStockList->Release();
         m_pStockList = nullptr;
@@ -619,6 +643,7 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
     }
     for (CQuoteGridWnd* grid : m_grids) {
         grid->RemoveAllColumns();
+        grid->SetHeaderShown(data->GetShowHeader());
         if (m_pTitle) {
             grid->SetColumns(widths);
             grid->SetFixedColumns(m_nFixedCols);
@@ -724,6 +749,27 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
             m_pScrollBar->Invalidate(FALSE);
         }
     }
+    // Widths still to be fitted: the settings fit them by themselves, on
+    // timer 1, once the rows' texts are in (not on the layout after a
+    // border was dragged, which turned that off).
+    if (m_pTitle && request) {
+        const CUIntArray& widths = data->GetColumnWidths();
+        if (widths.GetSize() == 0 || widths[0] == 0) {
+            data->SetAutoFit(1);
+            m_bAutoWidthDue = true;
+            SetTimer(kAutoWidthTimer, 3000, nullptr);
+        }
+    }
+    // A sort column that the set no longer has ends the sort.
+    // (the settings' field when a column-set reload already dropped the pane's)
+    const int sortField = m_nSortField > 0 ? m_nSortField : data->GetSortColumn();
+    if (m_pTitle && sortField > 0 &&
+        (sortField == kQuoteMessageField ? !data->GetShowMessageField() : !IsFieldColumn(sortField))) {
+        m_nSortField = -1;
+        m_nSortState = 0;
+        data->SetSort(-1, 0);
+        for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(0);
+    }
     for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
     EnableColumnButtons();
     // Grid i starts where grid i - 1 ends.
@@ -802,6 +848,7 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
         SetWarrantChartTitles();
     }
     ComputeUnderlyingVolatility();
+    // the warrant analysis: the remaining years of the warrants
     ComputeRemainYears(FALSE);
     // the other listing of each row, for the related columns
     CollectRelated();
@@ -861,17 +908,99 @@ void CQuotePaneWnd::SetSubscribed(BOOL active) {
     }
 }
 
-void CQuotePaneWnd::ReloadList() {
+void CQuotePaneWnd::ReloadList(BOOL resetSort, BOOL syncSymbol, BOOL sortAgain) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    // The columns are fitted to the new rows again.
+    m_nAutoWidthTick = 2;
+    m_bAutoWidthDue = true;
     LoadList();
-    RebuildRows();
-    m_nTopRow = 0;
-    m_nCurRow = FindActiveSymbolRow();
+    data->SetGridAlign(1);
+    CheckAutoSortAllowed();
+    if (resetSort) {
+        data->SetSort(-1, 0);
+        m_nSortField = -1;
+        m_nSortState = 0;
+    }
+    if (m_pStockList) {
+        BuildRows();
+        BuildCodeToRow();
+        m_nRowCount = static_cast<int>(m_rows.size());
+    } else {
+        m_rows.clear();
+        m_nRowCount = 0;
+        m_nSubTitleRows = 0;
+    }
+    if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+        std::stable_partition(m_rows.begin(), m_rows.end(),
+                              [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+    // The selection: row 0 after a reset, else the settings' symbol (or
+    // row 0); a caption row passes it on to the next symbol row.
+    m_nPrevRow = m_nCurRow;
+    int row = resetSort ? -1 : FindActiveSymbolRow();
+    if (row < 0) row = 0;
+    while (row <= GetLastRow() && SymbolOfRow(row).IsEmpty()) ++row;
+    m_nCurRow = row <= GetLastRow() ? row : (GetLastRow() >= 0 ? 0 : -1);
+    if (resetSort) m_nTopRow = 0;
+    m_nTopRow = ClampScreenStart(m_nTopRow);
+    // A set sort orders the new rows (the selection stays on its symbol).
+    if (m_pStockList && sortAgain && m_nSortState != 0 && m_nSortField > 0) ApplySort(m_nSortField);
     FillListCombo();
     DropSubscriptions();
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     PassSettingsToGrids(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    else RequestWindow(m_nTopRow, FALSE);
+    StartCueTimers();
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    Invalidate(FALSE);
+    if (m_nShowType == 2 && BuildWarrantCurves() && m_pWarrantChart && m_pWarrantChart->GetSafeHwnd())
+        m_pWarrantChart->UpdateWindow();
+    // The selection goes to the page (and, when asked, to the linked panes)
+    // unless the page's split bar is being dragged.
+    HCURSOR drag = nullptr;
+    if (!CPaneWnd::GetDragCursor(&drag)) NotifySelection(TRUE, syncSymbol);
+    EnableColumnButtons();
     // The frame's tabs name the new list.
     RefreshFrameTabs();
+}
+
+LRESULT CQuotePaneWnd::OnRefreshQuotes(WPARAM, LPARAM) {
+    if (!IsReady() || !m_pStockList) return 0;
+    // Every cell starts afresh: no cues, no snapshots; the service sends
+    // the rows' quotes again.
+    if (m_pTableModel) m_pTableModel->RemoveAllRows();
+    m_bkCues.clear();
+    m_signalCues.clear();
+    m_snapshots.clear();
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    UpdateWindow();
+    CString codes = m_strWindowCodes;
+    if (CQuoteModeData* data = GetQuoteModeData(); data && data->GetShowMessageField()) {
+        const CStringArray& alerts = data->GetCheckedAlertID();
+        for (INT_PTR i = 0; i < alerts.GetSize(); ++i) codes += (codes.IsEmpty() ? "" : ",") + alerts[i];
+    }
+    if (!codes.IsEmpty()) m_pool->UpdateStocksData(1, codes);
+    if (m_underlyingPool && !m_strUnderlyingCodes.IsEmpty())
+        m_underlyingPool->UpdateStocksData(1, m_strUnderlyingCodes);
+    if (m_relatedPool && !m_strRelatedCodes.IsEmpty()) m_relatedPool->UpdateStocksData(1, m_strRelatedCodes);
+    // The cells are built again from the refreshed keys.
+    RequestWindow(m_nTopRow, FALSE);
+    m_bQuoteArrived = true;
+    return 0;
+}
+
+LRESULT CQuotePaneWnd::OnSetListText(WPARAM, LPARAM lParam) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!IsReady() || !data || !text || !*text) return 0;
+    CListID list;
+    if (!list.FromString(text)) return 0;
+    data->SetListID(list);
+    ReloadList(TRUE, TRUE, TRUE);
+    return 0;
 }
 
 void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
@@ -883,6 +1012,9 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         return;
     }
     if (!IsFieldColumn(253)) m_snapshots.clear();
+    // A sort running on the old columns ends; the grids start at the left.
+    StopAutoSort();
+    if (CQuoteModeData* data = GetQuoteModeData()) data->SetGridAlign(1);
     if (resetSort) m_nTitleRow = 0;
     StartTitleRowTimer();
     ComputeFixedColumns();
@@ -919,11 +1051,15 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     const int oldLockSymbol = current->GetLockSymbol();
     const int oldTitleCycle = m_pTitle ? m_pTitle->GetCycleTime() : 0;
     const int oldGridOrder = current->GetGridOrder();
+    const int oldCycleMode = current->GetCycleMode(), oldPartialSort = current->GetPartialSort();
+    const int oldShowTitle = current->GetShowTitle(), oldShowType = current->GetShowType();
     CQuoteModeData before;   // the groups as they were
     before.GetGroupIDs().Copy(current->GetGroupIDs());
     before.GetGroupTypes().Copy(current->GetGroupTypes());
     before.GetSelectedGroups().Copy(current->GetSelectedGroups());
     current->CopyFrom(*next);
+    // A warrant analysis shows no title bar.
+    if (current->GetShowType() == 2) current->SetShowTitle(0);
 
     bool layout = false;
     if (GroupSettingsDiffer(before, *current)) {
@@ -940,10 +1076,15 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     CListID newList;
     if (CListID* id = GetListID(current, 1)) newList = *id;
     if (newList != oldList) {
-        ReloadList();
+        ReloadList(TRUE, TRUE, TRUE);
         layout = true;
         if (!GetPaneRecord()) return FALSE;
-        if (CListID* id = GetListID(current, 0)) SendListToMainFrame(4, id);
+        // The page's panes of the same group and the main frame follow.
+        if (CListID* id = GetListID(current, 0)) {
+            SendListToSyncGroup(id);
+            SendListToMainFrame(4, id);
+        }
+        ActivateInPage();
     }
     if ((m_pTitle ? m_pTitle->GetCycleTime() : 0) != oldTitleCycle) StartTitleRowTimer();
     if (current->GetColumn() != oldColumn || current->GetRow() * current->GetColumn() != oldGrids) {
@@ -963,19 +1104,47 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
             layout = true;
         }
     }
+    if (current->GetPartialSort() != oldPartialSort) {
+        // Sorting within the headings on or off: the rows in list order,
+        // then sorted again the new way.
+        RestoreListOrder();
+        if (const int row = FindActiveSymbolRow(); row >= 0) m_nCurRow = row;
+        if (m_nSortState != 0 && m_nSortField > 0) ApplySort(m_nSortField);
+        PassRowsToGrids();
+    }
+    if (current->GetShowTitle() != oldShowTitle || current->GetShowType() != oldShowType) layout = true;
     if (current->GetShowSubTitle() != oldShowSub) {
         m_bShowSubTitle = current->GetShowSubTitle() != 0;
         RebuildRows();
+        if (const int row = FindActiveSymbolRow(); row >= 0) m_nCurRow = row;
+        if (current->GetAscending() != 0 && m_nSortField > 0) ApplySort(m_nSortField);
         layout = true;
     }
     if (current->GetFontSize() != oldFontSize || current->GetTextFontFace() != oldTextFace ||
         current->GetDigitFontFace() != oldDigitFace) {
         // The record's fonts follow the new size and faces by themselves.
         LoadFonts();
+        // The combos take the new text font; the columns are fitted to it.
+        ApplyTitleColours();
         PassSettingsToGrids(TRUE);
+        FitColumns(TRUE);
+        EnableColumnButtons();
         layout = true;
     }
-    if (current->GetShowHeader() != oldShowHeader) layout = true;
+    if (current->GetShowHeader() != oldShowHeader) {
+        for (CQuoteGridWnd* grid : m_grids) {
+            grid->SetHeaderShown(current->GetShowHeader());
+            grid->RefreshLayout();
+        }
+        layout = true;
+    }
+    // The cycle mode on or off: its timer starts afresh.
+    if (current->GetCycleMode() != oldCycleMode) {
+        KillTimer(kCycleTimer);
+        if (current->GetCycleMode() && m_nCycleSeconds > 0)
+            SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+    }
+    // ShowUpDownSymbol, ShowSuttle and ShowCursor: the grids repaint below.
     // Another grid order places the grids anew.
     if (current->GetGridOrder() != oldGridOrder) layout = true;
     if (current->GetCycleTime() != m_nCycleSeconds) {
@@ -1023,6 +1192,8 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     }
     ApplyButtons();
     for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
+    // The pane frame's tabs show the list as it is now.
+    RefreshFrameTabs();
     return TRUE;
 }
 
@@ -1038,26 +1209,27 @@ BOOL CQuotePaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 void CQuotePaneWnd::DrawBackground(CDC* pDC) {
     CRect client;
     GetClientRect(&client);
-    COLORREF back = RGB(0, 0, 0);
-    if (CColorSet* scheme = GetColorSetOfWnd(this)) back = scheme->GetColor(0);
-    pDC->FillSolidRect(&client, back);
-    // The lines between the grids: in the bare full screen in colour 2.
-    if (IsFullScreenBare(this) && m_grids.size() > 1)
-        if (CColorSet* scheme = GetColorSetOfWnd(this))
-            for (CQuoteGridWnd* grid : m_grids) {
-                if (!grid || !grid->GetSafeHwnd()) continue;
-                CRect place;
-                grid->GetWindowRect(&place);
-                ScreenToClient(&place);
-                pDC->FillSolidRect(place.right, place.top, 2, place.Height() + 2, scheme->GetColor(2));
-                pDC->FillSolidRect(place.left, place.bottom, place.Width() + 2, 2, scheme->GetColor(2));
-            }
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    pDC->FillSolidRect(&client, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
+    // The lines between the grids: colour 0, in the bare full screen colour 2.
+    if (scheme && m_grids.size() > 1) {
+        const COLORREF line = scheme->GetColor(IsFullScreenBare(this) ? 2 : 0);
+        for (CQuoteGridWnd* grid : m_grids) {
+            if (!grid || !grid->GetSafeHwnd()) continue;
+            CRect place;
+            grid->GetWindowRect(&place);
+            ScreenToClient(&place);
+            pDC->FillSolidRect(place.right, place.top, 2, place.Height() + 2, line);
+            pDC->FillSolidRect(place.left, place.bottom, place.Width() + 2, 2, line);
+        }
+    }
     DrawTitleBar(pDC);
 }
 
 CString CQuotePaneWnd::GetRowMark() {
     CQuoteModeData* data = GetQuoteModeData();
-    return data && data->GetShowCursor() ? CString() : CString(">>");
+    // No mark where the cursor is shown, nor in the bare full screen.
+    return (data && data->GetShowCursor()) || (m_hWnd && IsFullScreenBare(this)) ? CString() : CString(">>");
 }
 
 int CQuotePaneWnd::GetLabelColorIndex(int field, int row) {

@@ -96,7 +96,7 @@ LRESULT CQuotePaneWnd::OnSetSymbolList(WPARAM wParam, LPARAM lParam) {
     data->GetSortIdxInList().RemoveAll();
     data->GetSortIdx().RemoveAll();
     FillGroupCombo();
-    ReloadList();
+    ReloadList(TRUE, TRUE, TRUE);
     SetPageModified(1, 0, 0);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
 #include "dizi/flatscrollbar.h"
+#include "panes/quotelist/effectchartwnd.h"
 #include "pages/view/paneframe.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
@@ -110,8 +111,27 @@ void CQuotePaneWnd::SelectDisplayRow(int row) {
 void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data) return;
+    // The selection stays on a symbol row: the next one below a caption
+    // row, else the one above it.
+    if (SymbolOfRow(m_nCurRow).IsEmpty()) {
+        int row = -1;
+        for (int r = std::max(m_nCurRow, 0); r <= GetLastRow() && row < 0; ++r)
+            if (!SymbolOfRow(r).IsEmpty()) row = r;
+        for (int r = std::min(m_nCurRow, GetLastRow()); r >= 0 && row < 0; --r)
+            if (!SymbolOfRow(r).IsEmpty()) row = r;
+        if (row >= 0) {
+            m_nCurRow = row;
+            UpdateGrids();
+        }
+    }
     const CString symbol = SymbolOfRow(m_nCurRow);
-    if (symbol.IsEmpty()) return;
+    if (symbol.IsEmpty()) {
+        // A list made of a text that has no items keeps no symbol.
+        CListID* list = GetListID(data, 0);
+        if (list && list->GetType() == 5 && (!m_pStockList || m_pStockList->GetCount() == 0))
+            data->SetSymbol(CString(), TRUE, FALSE);
+        return;
+    }
     if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
     if (notifyPage) SetPageModified(1, 0, 0);
     if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
@@ -145,7 +165,7 @@ LRESULT CQuotePaneWnd::OnSelectShownSymbol(WPARAM wParam, LPARAM) {
     for (int r = m_nTopRow; r < m_nTopRow + perGrid && r <= GetLastRow(); ++r) {
         if (SymbolOfRow(r).CompareNoCase(text) != 0) continue;
         SelectDisplayRow(r);
-        NotifySelection(TRUE, TRUE);
+        SyncSymbolToPage(SymbolOfRow(r));
         break;
     }
     return 0;
@@ -185,6 +205,7 @@ void CQuotePaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
     for (CQuoteGridWnd* grid : m_grids)
         if (grid->GetSafeHwnd()) grid->UpdateWindow();
     RequestWindow(m_nTopRow, FALSE);
+    if (m_nShowType == 2 && m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
     const BOOL changed = m_nCurRow != m_nPrevRow;
     NotifySelection(changed, changed);
 }
@@ -194,6 +215,24 @@ BOOL CQuotePaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
     const HWND bar = m_pScrollBar && m_pScrollBar->GetSafeHwnd() ? m_pScrollBar->GetSafeHwnd() : nullptr;
     SendMessage(WM_VSCROLL, MAKEWPARAM(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(bar));
     return TRUE;
+}
+
+void CQuotePaneWnd::OnAutoWidthTick() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !data->GetAutoFit() || !m_bAutoWidthDue) return;
+    // On every third tick: the widths widened to the texts of the rows.
+    if (++m_nAutoWidthTick < 3) return;
+    m_nAutoWidthTick = 0;
+    CUIntArray before;
+    before.Copy(data->GetColumnWidths());
+    FitColumns(FALSE);
+    bool same = before.GetSize() == data->GetColumnWidths().GetSize();
+    for (INT_PTR i = 0; same && i < before.GetSize(); ++i) same = before[i] == data->GetColumnWidths()[i];
+    if (!same && m_cxClient > 0) {
+        LayoutPane(m_cxClient, m_cyClient, FALSE);
+        EnableColumnButtons();
+    }
+    m_bAutoWidthDue = false;
 }
 
 void CQuotePaneWnd::OnCycleTick() {
@@ -227,6 +266,9 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
         return;
     case kTitleRowTimer:
         if (running) OnTitleRowTick();
+        return;
+    case kAutoWidthTimer:
+        if (running) OnAutoWidthTick();
         return;
     default: CPaneWnd::OnTimer(id); return;
     }

@@ -3,7 +3,9 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "common/symbol/quotetitleref.h"
+#include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
+#include "common/base/sysparam.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/paneframe.h"
 #include "panes/quotelist/effectchartwnd.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,13 +55,10 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         // disconnected, it stops.
         int state = 0;
         std::memcpy(&state, reinterpret_cast<const void*>(lParam), sizeof state);
-        if (state == VDCONN_UP || state == VDCONN_UP_PULL || state == VDCONN_UP_HTTP) {
-            m_bSortParamDue = true;
-            ScheduleAutoSort();
-        } else if (state == VDCONN_DOWN || state == VDCONN_PULL_FAILED || state == VDCONN_LOST ||
-                   state == VDCONN_DOWN_PULL || state == VDCONN_DOWN_HTTP) {
-            StopAutoSort();
-        }
+        if (state == VDCONN_UP || state == VDCONN_UP_PULL || state == VDCONN_UP_HTTP) OnConnectionChanged(TRUE);
+        else if (state == VDCONN_DOWN || state == VDCONN_PULL_FAILED || state == VDCONN_LOST ||
+                 state == VDCONN_DOWN_PULL || state == VDCONN_DOWN_HTTP)
+            OnConnectionChanged(FALSE);
     }
     if (kind == VDS_SYMBOL_TABLE && m_pStockList) {
         // A new symbol table: the rows again, and a new subscription.
@@ -168,6 +168,12 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case 25:
         if (kind == VDS_QUOTE) m_bQuoteArrived = true;
         if (kind == VDS_TICK && !lParam) break;
+        if ((kind == VDS_QUOTE || kind == VDS_TICK_RELOAD) && answer && changed.GetSize() == 0 &&
+            dynamic_cast<CSpecialList*>(list)) {
+            // The server rebuilt a special list: the pane loads it again.
+            ReloadFromServerList();
+            break;
+        }
         if (answer && changed.GetSize() > 0 && m_nRowCount > 0 && m_pTableModel) UpdateRows(kind, lParam, changed);
         break;
     case VDS_INFO_DATA:
@@ -196,6 +202,64 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     return answer;
 }
 
+void CQuotePaneWnd::OnConnectionChanged(BOOL up) {
+    m_bConnected = up != FALSE;
+    if (up) m_bSortParamDue = true;
+    if (!IsAutoSortActive()) {
+        StopAutoSort();
+        return;
+    }
+    if (up) {
+        // Connected again: the automatic sort goes on (the local one on
+        // its timer 9, a server one through its start timer).
+        if (m_bLocalAutoSort) {
+            if (!m_bSortTimer && g_pSysParam) {
+                SetTimer(kAutoSortTimer, static_cast<UINT>(std::max(g_pSysParam->GetFieldAutoSortSecs(), 1)) * 1000,
+                         nullptr);
+                m_bSortTimer = true;
+            }
+        } else if (m_pSortMgr && m_nSortRequestId != 0) {
+            m_pSortMgr->ResumeRequest(m_nSortRequestId);
+        } else {
+            ScheduleAutoSort();
+        }
+    } else if (m_bLocalAutoSort) {
+        if (m_bSortTimer) KillTimer(kAutoSortTimer);
+        m_bSortTimer = false;
+    } else if (m_pSortMgr && m_nSortRequestId != 0) {
+        m_pSortMgr->SuspendRequest(m_nSortRequestId);
+    }
+}
+
+void CQuotePaneWnd::ReloadFromServerList() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    CheckAutoSortAllowed();
+    data->SetSort(m_nSortField, m_nSortState);
+    data->SetGridAlign(1);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
+    // The new members in list order, sorted again when a sort is set.
+    BuildRows();
+    BuildCodeToRow();
+    m_nRowCount = static_cast<int>(m_rows.size());
+    RestoreListOrder();
+    if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+        std::stable_partition(m_rows.begin(), m_rows.end(),
+                              [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+    m_nPrevRow = m_nCurRow;
+    m_nCurRow = FindActiveSymbolRow();
+    if (m_nCurRow < 0) m_nCurRow = GetLastRow() >= 0 ? 0 : -1;
+    if (m_nSortState != 0 && m_nSortField > 0) ApplySort(m_nSortField);
+    m_nTopRow = ClampScreenStart(m_nTopRow);
+    RequestWindow(m_nTopRow, FALSE);
+    PassSettingsToGrids(FALSE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+    Invalidate(FALSE);
+    NotifySelection(FALSE, TRUE);
+}
+
 void CQuotePaneWnd::UpdateRows(int kind, LPARAM lParam, const CUIntArray& changed) {
     // A notification with trade ticks (kind 1) sets the rows' background cues.
     BOOL trade = FALSE;
@@ -219,6 +283,11 @@ void CQuotePaneWnd::UpdateRows(int kind, LPARAM lParam, const CUIntArray& change
         if (m_nShowType == 2 && UpdateCurveInputs(id) && UpdateWarrantCurve(id) && m_pWarrantChart)
             m_pWarrantChart->Invalidate(FALSE);
     }
+}
+
+BOOL CQuotePaneWnd::UsesPriceOnUpdate(int column) const {
+    return m_pTitle && m_pTitle->GetRowCount() > 1 && column >= 0 && column < m_pTitle->GetFieldCount() &&
+           m_pTitle->GetFieldID(0, column) == 51;
 }
 
 BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
@@ -252,6 +321,12 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
         if (data->GetSignalCue() && showing(m_signalCues, listIndex, 48)) changedFields.push_back(48);
     }
     if (changedFields.empty()) return FALSE;
+    // While the page's split bar is dragged no row repaints: the pane is
+    // painted whole afterwards.
+    if (GetPageSplitState() != 0) {
+        SetRepaintPending(TRUE);
+        return FALSE;
+    }
     // Then the one grid row that shows it: only its changed cells.
     for (CQuoteGridWnd* grid : m_grids) {
         if (!grid->GetSafeHwnd()) continue;
@@ -263,6 +338,21 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
                 if (std::find(changedFields.begin(), changedFields.end(), grid->GetColumnField(c)) !=
                     changedFields.end())
                     grid->MarkCellChanged(r, c);
+            // A trade shows its volume in the stacked columns that start
+            // with field 51, painted now while the row repaints.
+            if (trade && m_nTitleRow != 0 && GetPageSplitState() == 0 && !(m_grids[0] && m_grids[0]->IsDragging())) {
+                bool any = false;
+                for (int c = 0; c < grid->GetColumnCount(); ++c)
+                    if (UsesPriceOnUpdate(c)) {
+                        grid->MarkCellChanged(r, c);
+                        any = true;
+                    }
+                if (any) {
+                    m_bRowRepaint = true;
+                    grid->UpdateWindow();
+                    m_bRowRepaint = false;
+                }
+            }
             return TRUE;
         }
     }
@@ -288,6 +378,14 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!IsReady() || !data || !lParam) return 0;
     const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (wParam == 0) {
+        // Logged in (0) or out (999): the automatic sort follows.
+        int32_t status = -1;
+        std::memcpy(&status, bytes, sizeof status);
+        if (status == 0) OnConnectionChanged(TRUE);
+        else if (status == 999) OnConnectionChanged(FALSE);
+        return 0;
+    }
     if (wParam == 8 || wParam == 9) {
         // A trade service logged in (8, with its flag at 32 set) or an
         // account's holdings changed (9): the trade-service lists moved.
@@ -338,6 +436,26 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         }
         UpdateNotifyPage();
         if (m_bNotifyPage) SendListToMainFrame(4, GetListID(data, 0));
+    } else if (event == 18) {
+        // Automatic column widths on (a number not 0) or off.
+        const char* textAt = bytes + kEventTextOffset;
+        const CString text(textAt, static_cast<int>(strnlen(textAt, kEventTextMax)));
+        if (std::atoi(text) != 0) {
+            SetTimer(kAutoWidthTimer, 3000, nullptr);
+            StartCueTimers();
+            m_bAutoWidthDue = true;
+        } else {
+            KillTimer(kAutoWidthTimer);
+        }
+    } else if (event == 30) {
+        // The automatic-sort rights changed: the marks again, the sort
+        // starts over from timer 8.
+        for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
+        Invalidate(FALSE);
+        for (CQuoteGridWnd* grid : m_grids)
+            if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+        StopAutoSort();
+        ScheduleAutoSort();
     } else if (event == 32) {
         // The quotes were refreshed: every row on screen from its key again.
         RefreshVisibleRows();
@@ -353,8 +471,16 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         CQuoteTitleRef* probe = nullptr;
         const BOOL exists = g_pStockMgr && g_pStockMgr->CreateTitleRefByName(data->GetTitleListID(), &probe, FALSE) && probe;
         const bool differs = !exists || FieldsOf(probe) != before || probe->GetID() != idBefore;
+        const bool newCycle = exists && m_pTitle && probe->GetCycleTime() != m_pTitle->GetCycleTime();
         delete probe;
-        if (!differs) return 0;
+        if (!differs) {
+            // The same fields at another pace: the field rows turn anew.
+            if (newCycle) {
+                ReloadTitle(FALSE);
+                SetPageModified(2, 0, 0);
+            }
+            return 0;
+        }
         m_bQuoteArrived = true;
         ReloadTitle(TRUE);
         if (m_pTitle && m_pTitle->GetID() != idBefore) {

@@ -6,12 +6,14 @@
 #include "panes/quotelist/quotepanewnd.h"
 
 #include "panes/quotelist/backprocprogressdlg.h"
+#include "panes/quotelist/effectchartwnd.h"
 #include "common/controls/gridbasewnd.h"
 #include "common/stock/quotecheck.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
 #include "common/base/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
+#include "common/paint/quoteformat.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "common/paint/quotetablemodel.h"
@@ -43,6 +45,12 @@ bool IsTextField(int field) {
 }
 
 bool Missing(int v) { return v == QV_MISSING; }
+
+// Warrant and option values, computed from the row's underlying.
+bool IsWarrantSortField(int field) {
+    return field == 114 || (field >= 137 && field <= 144) || field == 151 || field == 213 || field == 214 ||
+           (field >= 261 && field <= 271) || field == 320 || field == 321 || field == 373;
+}
 
 // The symbol type's scale of volume-like values: 10000 for shares, else
 // the contract multiplier (field 128).
@@ -108,7 +116,62 @@ void CQuotePaneWnd::ComputeSortKey(QuoteRowEntry& row, int field) {
     case 161:
         value = key->GetFieldString(79, text);
         break;
+    case 253: {
+        // The K bar's body: last price less open, while a snapshot is kept.
+        if (m_snapshots.find(row.listIndex) == m_snapshots.end()) {
+            row.sortValue = kNoValue;
+            return;
+        }
+        const int last = key->GetField(48), open = key->GetField(7);
+        if (Missing(last) || Missing(open)) {
+            row.sortValue = kNoValue;
+            return;
+        }
+        CString lastText, openText;
+        key->GetFieldString(48, lastText);
+        key->GetFieldString(7, openText);
+        text.Format("%.4f", std::atof(lastText) - std::atof(openText));
+        row.sortValue = std::atof(text);
+        return;
+    }
+    case 159:
+    case 160: {
+        // The underlying share, as its cells show it.
+        const double v = key->GetDoubleFieldString(field, text);
+        row.sortValue = v == QV_MISSING_DBL || v == kNoValue || text.IsEmpty() || text == "--" ? kNoValue
+                                                                                                : std::atof(text);
+        return;
+    }
+    case 383:
+        if (!key->GetServerStockInfoString(383, text) || text.IsEmpty() || text == "--") {
+            row.sortValue = kNoValue;
+            return;
+        }
+        text.Format("%.3f", std::atof(text));
+        row.sortValue = std::atof(text);
+        return;
+    case 1000: {
+        // The message column sorts by the row's message text.
+        const auto it = m_alertTexts.find(row.text);
+        row.sortText = it != m_alertTexts.end() ? it->second.text : CString();
+        return;
+    }
+    case 163:
+        value = key->GetFieldString(163, text);
+        if (Missing(value)) return;   // the row keeps its previous sort value
+        {
+            const int m = type == 12 ? key->GetField(176) : key->GetField(128);
+            CString formatted;
+            FormatQuoteValue(row.text, type, key->GetSubType(), &formatted, value, 163, key->GetField(13),
+                             Missing(m) || m == 0 ? 1 : m, nullptr, 0);
+            row.sortValue = formatted.IsEmpty() || formatted == "--" ? kNoValue : std::atof(formatted);
+        }
+        return;
     default:
+        if (IsWarrantSortField(field)) {
+            row.sortValue = WarrantSortValue(key, row.text, field);
+            return;
+        }
         value = key->GetFieldString(field, text);
         break;
     }
@@ -121,6 +184,29 @@ void CQuotePaneWnd::ComputeSortKey(QuoteRowEntry& row, int field) {
         return;
     }
     row.sortValue = SortValueOf(key, field, value, text);
+}
+
+double CQuotePaneWnd::WarrantSortValue(CStockKey* key, const CString& symbol, int field) {
+    CString underlyingId;
+    quotetable::GetUnderlyingSymbolID(key, underlyingId, false);
+    CStockKey* underlying = GetUnderlyingKeyOf(symbol);
+    const CQuoteUpdateContext context = MakeRowContext(symbol, underlyingId);
+    std::vector<double> params = context.m_values;
+    CString text;
+    double v = QV_MISSING_DBL;
+    if (!quotetable::IsWarrantOnlyField(field) && key->GetSymbolType() != 9) {
+        // Not a warrant: options are priced by the option calculator, other
+        // symbols have no such value.
+        if (!quotetable::IsOptionSymbolType(key->GetSymbolType())) return kNoValue;
+        v = key->GetOptFieldString(field, params, underlying, text);
+    } else if (field == 141) {
+        v = params.empty() ? QV_MISSING_DBL : params[0];
+        if (!(v > 0)) v = QV_MISSING_DBL;
+    } else {
+        v = key->GetWarrantFieldString(field, underlying, &params,
+                                       quotetable::GetWarrantCrossMarketFlag(key, underlying), text);
+    }
+    return v == QV_MISSING_DBL ? kNoValue : v;
 }
 
 double CQuotePaneWnd::SortValueOf(CStockKey* key, int field, int value, const CString& text) {
@@ -229,31 +315,50 @@ BOOL CQuotePaneWnd::RequestSort(int field, int state) {
         if (!codes.IsEmpty()) codes += ",";
         codes += row.text;
     }
+    // Warrant columns are computed from the underlyings: their quotes too,
+    // each once, in row order.
+    if (m_bWarrantColumns) {
+        std::set<CString> seen;
+        for (const QuoteRowEntry& row : m_rows) {
+            if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+            CString underlying;
+            quotetable::GetUnderlyingSymbolID(GetPoolKey(row.text), underlying, false);
+            if (underlying.IsEmpty() || !seen.insert(underlying).second) continue;
+            codes += (codes.IsEmpty() ? "" : ",") + underlying;
+        }
+    }
     m_bSortResultReady = false;
     m_nProgressState = kProgressIdle;
     m_hBackProc = 0;
     if (codes.IsEmpty() || !VDBackProcAllItems(codes, &m_hBackProc) || m_hBackProc == 0) {
+        // Nothing to wait for: sorted with the quotes at hand.
         m_hBackProc = 0;
         ApplySort(field);
-        return TRUE;
+        for (CQuoteGridWnd* grid : m_grids)
+            if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+        if (m_nShowType == 2 && m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
     }
     return TRUE;
 }
 
 void CQuotePaneWnd::OnBackProgress(const VDSBackProgress& progress) {
     if (m_hBackProc == 0 || progress.handle != m_hBackProc) return;
+    // The automatic sort of a list on one screen runs without the dialog.
+    const bool quiet = IsLocalAutoSortActive() != FALSE;
     if (progress.total >= kProgressDialogFrom) {
         if (progress.finished) {
             m_hBackProc = 0;
-            if (m_nProgressState == kProgressShown && m_pProgressDlg) m_pProgressDlg->Finish(1);
+            if (m_nProgressState == kProgressShown && m_pProgressDlg && !quiet) m_pProgressDlg->Finish(1);
             m_bSortResultReady = true;
         } else if (m_nProgressState == kProgressIdle && m_pProgressDlg && !m_pProgressDlg->GetSafeHwnd()) {
             m_nProgressState = kProgressShown;
-            m_pProgressDlg->SetTotal(progress.total);
-            // Further progress arrives inside the dialog's loop.
-            m_pProgressDlg->DoModal();
-            m_nProgressState = kProgressIdle;
-        } else if (m_pProgressDlg) {
+            if (!quiet) {
+                m_pProgressDlg->SetTotal(progress.total);
+                // Further progress arrives inside the dialog's loop.
+                m_pProgressDlg->DoModal();
+                m_nProgressState = kProgressIdle;
+            }
+        } else if (m_pProgressDlg && !quiet) {
             m_pProgressDlg->SetTotal(progress.total);
             m_pProgressDlg->Update(progress.done);
         }
@@ -264,6 +369,9 @@ void CQuotePaneWnd::OnBackProgress(const VDSBackProgress& progress) {
     if (m_bSortResultReady) {
         m_bSortResultReady = false;
         ApplySort(m_nSortField);
+        for (CQuoteGridWnd* grid : m_grids)
+            if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+        if (m_nShowType == 2 && m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->Invalidate(FALSE);
     }
 }
 
@@ -288,6 +396,8 @@ LRESULT CQuotePaneWnd::OnBackProcAnswer(WPARAM wParam, LPARAM) {
 void CQuotePaneWnd::RestoreListOrder() {
     CQuoteModeData* data = GetQuoteModeData();
     const bool byRowId = data && data->GetShowSubTitle() && data->GetPartialSort();
+    // Always smallest first: in the largest-first order a heading would
+    // come after the rows under it.
     std::stable_sort(m_rows.begin(), m_rows.end(), [byRowId](const QuoteRowEntry& a, const QuoteRowEntry& b) {
         return byRowId ? a.rowId < b.rowId : a.listIndex < b.listIndex;
     });
@@ -324,10 +434,18 @@ void CQuotePaneWnd::ApplySort(int field) {
         if (!all.IsEmpty()) all += ",";
         all += row.text;
     }
+    if (data->GetShowMessageField()) {
+        const CStringArray& alerts = data->GetCheckedAlertID();
+        for (INT_PTR i = 0; i < alerts.GetSize(); ++i) all += (all.IsEmpty() ? "" : ",") + alerts[i];
+    }
     if (m_nQuoteListHandle != 0) m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, all, true, false);
     else if (!all.IsEmpty()) m_nQuoteListHandle = m_pool->AddQuoteListWithData(all, true, false, true);
-    if (m_nSortState != 0)
+    // Without any message the message column's rows keep their keys.
+    if (m_nSortState != 0 && !(field == kQuoteMessageField && m_alertTexts.empty()))
         for (QuoteRowEntry& row : m_rows) ComputeSortKey(row, field);
+    // The selection stays on its row (by its place in the list's order).
+    const int selectedId =
+        m_nCurRow >= 0 && m_nCurRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(m_nCurRow)].rowId : -1;
     RestoreListOrder();
     CUIntArray& inList = data->GetSortIdxInList();
     CUIntArray& index = data->GetSortIdx();
@@ -340,8 +458,23 @@ void CQuotePaneWnd::ApplySort(int field) {
             index.Add(static_cast<UINT>(row.listIndex));
         }
     }
+    if (selectedId >= 0)
+        for (size_t r = 0; r < m_rows.size(); ++r)
+            if (m_rows[r].rowId == selectedId) {
+                m_nCurRow = static_cast<int>(r);
+                break;
+            }
+    // The screen turns to the page that holds the selection, unless the
+    // system keeps the cursor on its symbol while the sort runs by itself.
+    const bool fixCursor = g_pSysParam && g_pSysParam->GetRTSortRight() && g_pSysParam->GetFieldAutoSort() &&
+                           g_pSysParam->GetFixCursorCommodity();
+    if (m_cxClient > 0 && m_cyClient > 0 && !fixCursor && m_nCurRow >= 0) {
+        const int perScreen = GetRowsPerScreen();
+        if (perScreen > 0) m_nTopRow = ClampScreenStart(m_nCurRow / perScreen * perScreen);
+    }
     if (m_nSortState == 0) m_nSortField = -1;
     data->SetSort(m_nSortField, m_nSortState);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     PassRowsToGrids();
     PassSettingsToGrids(FALSE);
     TakeSnapshots(FALSE);

@@ -124,6 +124,10 @@ public:
     CString GetRowMark() override;
     int GetLabelColorIndex(int field, int row) override;
     CStockKey* GetPoolKey(const CString& symbol) override;
+    // While a trade repaints its row, a stacked column whose first field is
+    // 51 (the trade's volume) shows that field whatever row is shown.
+    BOOL HasSpanningField51() override { return m_bRowRepaint; }
+    BOOL UsesPriceOnUpdate(int column) const;
     CStockKey* GetUnderlyingKey(const CString& symbol) override;
     BOOL IsInPage() override { return TRUE; }
     int GetPageSplitState() override { return CPaneWnd::GetPageSplitState(); }
@@ -171,8 +175,21 @@ public:
     // Scrolls the grids so that display row `row` is the first shown, and
     // subscribes the window around it.
     void ScrollToRow(int row);
-    // Reloads list, rows and subscriptions (list changes).
-    void ReloadList();
+    // Reloads list, rows and subscriptions (list changes): with `resetSort`
+    // the sort goes and row 0 is selected (else the settings' symbol stays
+    // selected), with `syncSymbol` the linked panes take the selection, with
+    // `sortAgain` a set sort is applied to the new rows.
+    void ReloadList(BOOL resetSort = FALSE, BOOL syncSymbol = FALSE, BOOL sortAgain = TRUE);
+    // 0x605: the quotes of the rows in view (and of their underlyings and
+    // related listings) asked for again, the cells recomputed.
+    LRESULT OnRefreshQuotes(WPARAM wParam, LPARAM lParam);
+    // 0x608 (lParam: the text form of a list id): the pane shows that list.
+    LRESULT OnSetListText(WPARAM wParam, LPARAM lParam);
+    // Timer 1: the columns widened to their texts while the settings fit
+    // the widths by themselves, on every third tick after a change.
+    void OnAutoWidthTick();
+    static constexpr UINT_PTR kAutoWidthTimer = 1;
+    BOOL IsConnected() const { return m_bConnected; }
     // Reloads the column set (column-set changes); with `resetSort` the sort goes.
     void ReloadTitle(BOOL resetSort);
     // ---- navigation ----
@@ -470,7 +487,7 @@ public:
     // Message 0x604: the colour scheme changed.
     LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
     static constexpr UINT kListComboId = 1276;
-    static constexpr UINT kScrollBarId = 8056;
+    static constexpr UINT kScrollBarId = 8058;
     static constexpr UINT_PTR kCycleTimer = 8060;
     static constexpr int kScrollWidth = 16;
 
@@ -815,6 +832,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The real-time connection (or the login) came up or went down: the
+    // automatic sort goes on or waits.
+    void OnConnectionChanged(BOOL up);
+    // A special list the server rebuilt: rows, order and window again.
+    void ReloadFromServerList();
     // Kinds 3-6 and 25: the changed list indexes' rows are refreshed.
     void UpdateRows(int kind, LPARAM data, const CUIntArray& changed);
     // Refreshes one row's cells and repaints the changed ones; TRUE when shown.
@@ -828,6 +850,8 @@ private:
     QuoteDisplayRowList DisplayRows() const;
     void ComputeSortKey(QuoteRowEntry& row, int field);
     static double SortValueOf(CStockKey* key, int field, int value, const CString& text);
+    // A warrant or option value of a row for sorting (none for other symbols).
+    double WarrantSortValue(CStockKey* key, const CString& symbol, int field);
     void OnBackProgress(const VDSBackProgress& progress);
     void RestoreListOrder();
     void SortRanges(int state, bool textColumn);
@@ -936,6 +960,13 @@ private:
     // Set while the pane draws its picture (no combo boxes in it).
     bool m_bDrawingPicture = false;
     bool m_bSortParamDue = true;
+    // The real-time connection is up (quote state and login).
+    bool m_bConnected = true;
+    // Timer 1: the widths are due to be fitted, on the third tick.
+    bool m_bAutoWidthDue = true;
+    // Set while one row is repainted after a trade.
+    bool m_bRowRepaint = false;
+    int m_nAutoWidthTick = 2;
     bool m_bAutoSortAllowed = true;
     bool m_bLocalAutoSort = false;
     bool m_bSortTimer = false;
