@@ -289,6 +289,30 @@ TEST_F(DuelChartWindow, AnAnchorSteppedPastAnEdgeScrollsTheChart) {
     EXPECT_LT(moved.tradeDate, at.tradeDate);
 }
 
+// The tools follow new bars only while their position is the newest bar
+// and the chart shows the end of its bars.
+TEST_F(DuelChartWindow, TheToolFollowsNewBarsOnlyFromTheNewestBar) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    const RECT c = duel->GetChartRect();
+    POINT right{c.right - 2, (c.top + c.bottom) / 2};
+    ToolPoint newest{}, older{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &right, &newest));
+    duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
+    EXPECT_TRUE(duel->IsFollowingLatest()) << "the newest bar, the end of the bars in view";
+    ASSERT_TRUE(duel->MoveToolPoint(0, &newest, &older, -1, 0));
+    EXPECT_FALSE(duel->IsFollowingLatest()) << "one bar back in history";
+    ToolPoint again{};
+    ASSERT_TRUE(duel->MoveToolPoint(0, &older, &again, 1, 0));
+    EXPECT_TRUE(duel->IsFollowingLatest());
+    duel->OnToolObjectSelect(0, 0, older.tradeDate, older.timeKey, older.value);
+    EXPECT_FALSE(duel->IsFollowingLatest());
+    // The newest bar's date while the chart shows older bars does not follow.
+    ASSERT_TRUE(duel->Scroll(-10));
+    duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
+    EXPECT_FALSE(duel->IsFollowingLatest());
+}
+
 // The titles and scales follow the record's text size.
 TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
     OpenMarket(12 * 3600);

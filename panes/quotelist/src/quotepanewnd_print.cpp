@@ -12,6 +12,7 @@
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -348,12 +349,12 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!pDC || !data) return;
     // Through the program's one memory DC at scale 1 when it can be had,
-    // copied over at the end: in one copy, or in tiles into a view's print
-    // or preview (as the other panes' pictures go).
+    // copied over at the end: in one block copy while the main frame has an
+    // active view, else in 50 x 50 tiles.
     CRect client;
     GetClientRect(&client);
-    const int direct = GetActiveChildView() ? 0 : 1;
-    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height(), direct);
+    const BOOL direct = GetActiveChildView() ? TRUE : FALSE;
+    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height());
     CDC* dc = mem ? mem : pDC;
     CColorSet* scheme = GetColorSetOfWnd(this);
     dc->FillSolidRect(&client, Entry(scheme, 20));
@@ -401,9 +402,20 @@ void CQuotePaneWnd::DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint) {
                                PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
         });
     };
+    // The list and group boxes of the title strip (a list made of a text
+    // has none); not on paper.
+    CListID* list = GetListID(data, 1);
+    if (!forPrint && data->GetShowTitle() && !(list && list->GetType() == 5))
+        for (CQVCustomizeComboBox* combo : {m_pGroupCombo.get(), m_pListCombo.get()})
+            drawChild(combo, FALSE, [&](const CRect&) { combo->Printing(pDC); });
     for (CQuoteGridWnd* grid : m_grids) drawChild(grid, FALSE, [&](const CRect&) { grid->OnDraw(pDC); });
-    // The partial-sort button beside the heading rows.
-    if (data->GetShowSubTitle()) printChild(m_pPartialSortBtn.get());
+    // The partial-sort button beside the heading rows, when it has a size.
+    if (data->GetShowSubTitle())
+        if (CQVTwoStateBtn* button = m_pPartialSortBtn.get())
+            drawChild(button, TRUE, [&](const CRect&) {
+                button->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                    PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+            });
     // The column buttons with their own images while the columns are cut
     // (on paper whatever the header shows).
     BOOL cut = data->GetShowHeader() != 0;

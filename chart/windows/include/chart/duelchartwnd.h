@@ -154,7 +154,12 @@ public:
     BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
+    // Ends by noting whether the moved anchor stands on the newest bar.
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    // The tool's position moved: whether it now stands on the newest bar
+    // with the end of the bars in view (the tools then follow new bars).
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    void NoteToolOnNewestBar(int date, int timeKey);
     BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                           BOOL flag) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
