@@ -553,7 +553,12 @@ TEST_F(DuelChartWindow, MarksDividendsOfBothCurvesAndShowsBothCrossValues) {
     // The cross-hair's values: the main symbol's at the right, the compare
     // symbol's (the same row of its own range) at the left.
     const double mid = (duel->GetValueMax(0) + duel->GetValueMin(0)) / 2;
-    duel->ShowValueCaption(mid, 0, ToolPoint{}, 0, TRUE);
+    ToolPoint where{};
+    where.tradeDate = 20240102;
+    duel->ShowValueCaption(mid, 0, where, 0, TRUE);
+    EXPECT_EQ(duel->GetCrossValue(), mid);
+    EXPECT_EQ(duel->GetCrossArea(), 0);
+    EXPECT_EQ(duel->GetCrossPoint().tradeDate, 20240102) << "the position kept with the value and area";
     for (int which : {0, 1}) {
         CToolYValueWnd* w = duel->GetValueWnd(which);
         ASSERT_NE(w, nullptr) << which;

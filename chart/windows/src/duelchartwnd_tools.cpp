@@ -309,7 +309,10 @@ CString PriceText(double v, CStockKey* key) {
 
 } // namespace
 
-void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL) {
+void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL) {
+    m_crossValue = value;
+    m_crossArea = area;
+    m_crossPoint = pt;
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     if (area != 0 || !key || !s || !GetSafeHwnd() || IsRectEmpty(&m_chartRect) || m_valueMax[0] <= m_valueMin[0]) {
