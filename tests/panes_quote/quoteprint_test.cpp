@@ -3,6 +3,7 @@
 #include "quotepane_fixture.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "win32/wndtest.h"
@@ -144,6 +145,22 @@ TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
         for (int y = grid.top + 2; y < grid.bottom - 2; y += 7)
             if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++untouched;
     EXPECT_EQ(untouched, 0);
+    // The title strip's list box is drawn where it stands, with its arrow.
+    CWnd* box = pane->GetListCombo();
+    ASSERT_TRUE(box && (box->GetStyle() & WS_VISIBLE));
+    CRect place;
+    box->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    const COLORREF strip = page.dc.GetPixel(place.right + 3, place.top + 2);
+    int boxUntouched = 0, inked = 0;
+    for (int x = place.right - 20; x < place.right - 1; ++x)   // the arrow's end, past the list's name
+        for (int y = place.top + 1; y < std::min<int>(place.bottom, place.top + 20) - 1; ++y) {
+            const COLORREF c = page.dc.GetPixel(x, y);
+            if (c == RGB(255, 0, 255)) ++boxUntouched;
+            if (c != strip) ++inked;
+        }
+    EXPECT_EQ(boxUntouched, 0);
+    EXPECT_GT(inked, 20) << "the box's frame and arrow";
     const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
     const std::string path = (std::filesystem::path(wanted ? wanted : home.str()) / "quote-picture.png").string();
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str()));
@@ -164,7 +181,7 @@ TEST_F(QuotePrint, ThePictureHoldsTheButtonsAndTheScrollBar) {
         child->GetWindowRect(&place);
         pane->ScreenToClient(&place);
         int left = 0, seen = 0;
-        for (int x = place.left + 1; x < place.right - 1; ++x)
+        for (int x = place.right - 20; x < place.right - 1; ++x)   // the arrow's end, past the list's name
             for (int y = place.top + 1; y < place.bottom - 1; ++y, ++seen)
                 if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
         return seen > 0 ? left : -1;
