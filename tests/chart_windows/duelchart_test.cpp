@@ -289,6 +289,30 @@ TEST_F(DuelChartWindow, AnAnchorSteppedPastAnEdgeScrollsTheChart) {
     EXPECT_LT(moved.tradeDate, at.tradeDate);
 }
 
+// The tools follow new bars only while their position is the newest bar
+// and the chart shows the end of its bars.
+TEST_F(DuelChartWindow, TheToolFollowsNewBarsOnlyFromTheNewestBar) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    const RECT c = duel->GetChartRect();
+    POINT right{c.right - 2, (c.top + c.bottom) / 2};
+    ToolPoint newest{}, older{};
+    ASSERT_TRUE(duel->PointToToolPoint(0, &right, &newest));
+    duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
+    EXPECT_TRUE(duel->IsFollowingLatest()) << "the newest bar, the end of the bars in view";
+    ASSERT_TRUE(duel->MoveToolPoint(0, &newest, &older, -1, 0));
+    EXPECT_FALSE(duel->IsFollowingLatest()) << "one bar back in history";
+    ToolPoint again{};
+    ASSERT_TRUE(duel->MoveToolPoint(0, &older, &again, 1, 0));
+    EXPECT_TRUE(duel->IsFollowingLatest());
+    duel->OnToolObjectSelect(0, 0, older.tradeDate, older.timeKey, older.value);
+    EXPECT_FALSE(duel->IsFollowingLatest());
+    // The newest bar's date while the chart shows older bars does not follow.
+    ASSERT_TRUE(duel->Scroll(-10));
+    duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
+    EXPECT_FALSE(duel->IsFollowingLatest());
+}
+
 // The titles and scales follow the record's text size.
 TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
     OpenMarket(12 * 3600);
@@ -529,7 +553,12 @@ TEST_F(DuelChartWindow, MarksDividendsOfBothCurvesAndShowsBothCrossValues) {
     // The cross-hair's values: the main symbol's at the right, the compare
     // symbol's (the same row of its own range) at the left.
     const double mid = (duel->GetValueMax(0) + duel->GetValueMin(0)) / 2;
-    duel->ShowValueCaption(mid, 0, ToolPoint{}, 0, TRUE);
+    ToolPoint where{};
+    where.tradeDate = 20240102;
+    duel->ShowValueCaption(mid, 0, where, 0, TRUE);
+    EXPECT_EQ(duel->GetCrossValue(), mid);
+    EXPECT_EQ(duel->GetCrossArea(), 0);
+    EXPECT_EQ(duel->GetCrossPoint().tradeDate, 20240102) << "the position kept with the value and area";
     for (int which : {0, 1}) {
         CToolYValueWnd* w = duel->GetValueWnd(which);
         ASSERT_NE(w, nullptr) << which;

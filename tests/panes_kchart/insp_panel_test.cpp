@@ -130,6 +130,32 @@ TEST_F(InspectPanel, RowsLandInTheirAreas) {
     panel.SetShowMainValues(true);
 }
 
+// A sub chart's title stands on its own label rectangle in the title
+// colour; the first area's rule lies at the bottom of what the bar's
+// values leave, with no value below it too.
+TEST_F(InspectPanel, TheTitleStandsOnItsLabelAndTheRuleIsAlwaysDrawn) {
+    panel.SetAreas(areas);
+    panel.SetGroups({Group(0, {Item("H")}), Group(1, {Item("O", "1")}), Group(2, {Item("KD"), Item("K", "3")})});
+    CClientDC screen(&panel);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 160, 500);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    panel.Draw(&dc);
+    const COLORREF band = scheme.get()->GetColor(299);
+    const COLORREF back = scheme.get()->GetColor(20);
+    const RECT second = panel.GetAreaRects()[1];
+    const auto drawn = panel.GetDrawnTexts();
+    const auto* title = Find(drawn, "KD");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(dc.GetPixel(title->rect.left, title->rect.top), band) << "the label's rectangle";
+    EXPECT_EQ(dc.GetPixel(second.right - 10, title->rect.top + 1), back) << "not the whole row";
+    const RECT first = panel.GetAreaRects()[0];
+    EXPECT_EQ(dc.GetPixel(first.left + 20, first.bottom - 2), scheme.get()->GetColor(70)) << "the rule";
+    dc.SelectObject(old);
+}
+
 TEST_F(InspectPanel, NothingBelowTheHeaderWithoutAreas) {
     panel.SetGroups({Group(0, {Item("H"), Item("c", "1")}), Group(1, {Item("O", "1")}), Group(2, {Item("KD"), Item("K", "3")})});
     const auto drawn = Paint();

@@ -3,6 +3,7 @@
 #include "quotepane_fixture.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "win32/wndtest.h"
@@ -77,6 +78,55 @@ TEST_F(QuotePrint, TheWholeListPrintsPageByPageDownTheRowsAndAcrossTheColumns) {
     }
 }
 
+// A heading row prints as one caption cell across the table: no column
+// frame inside it, and no texts of its own; a price cell keeps the tick's
+// direction mark at its right, left of it the price.
+TEST_F(QuotePrint, AHeadingRowPrintsAsOneCaptionCellAcrossTheTable) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 20), nullptr);
+    int scale = 0;
+    ASSERT_TRUE(pane->GetPrintScale(&scale));
+    const int pages = pane->PreparePrint(scale, 0, 0, 2400, 3000, 0, 0);
+    ASSERT_EQ(pages, pane->GetPrintRowPages() * pane->GetPrintColumnPages());
+    const std::vector<QuoteRowEntry>& rows = pane->GetRows();
+    int heading = -1;
+    for (int r = 0; r < pane->GetRowCount() && heading < 0; ++r)
+        if (rows[static_cast<size_t>(r)].listIndex >= kQuoteCaptionRowBase) heading = r;
+    ASSERT_GE(heading, 0);
+    ASSERT_LT(heading, pane->GetPrintRowsPerPage()) << "on the first page";
+    EXPECT_TRUE(pane->GetPrintText(rows[static_cast<size_t>(heading)].listIndex, 0).IsEmpty());
+
+    Page page(pane, 2400, 3000);
+    page.dc.SetMapMode(MM_ISOTROPIC);
+    page.dc.SetWindowExt(800, 1000);
+    page.dc.SetViewportExt(2400, 3000);
+    pane->PrintInRect(&page.dc, scale, 1, CRect(0, 0, 800, 1000), 0, 0);
+    page.dc.SetMapMode(MM_TEXT);
+    // Lines on paper: the header, then the rows, each as high as the
+    // frames say; the heading's line has no frame between its two ends.
+    const int x0 = 160;   // right of the first column's texts
+    std::vector<int> borders;   // y of each horizontal frame line down the first column
+    for (int y = 0; y < 3000; ++y)
+        if (page.dc.GetPixel(x0, y) == RGB(0, 0, 0) && (borders.empty() || y > borders.back() + 3)) borders.push_back(y);
+    ASSERT_GT(borders.size(), static_cast<size_t>(heading + 2));
+    const int yHeading = (borders[static_cast<size_t>(heading + 1)] + borders[static_cast<size_t>(heading + 2)]) / 2;
+    const int yRow = (borders[0] + borders[1]) / 2;
+    auto frames = [&](int y) {
+        int n = 0;
+        bool dark = false;
+        for (int x = 600; x < 2400; ++x) {   // right of the caption's text
+            const bool d = page.dc.GetPixel(x, y) == RGB(0, 0, 0);
+            if (d && !dark) ++n;
+            dark = d;
+        }
+        return n;
+    };
+    EXPECT_GT(frames(yRow), 5) << "the header line's cells";
+    EXPECT_EQ(frames(yHeading), 1) << "only the caption cell's right side";
+    if (const char* wanted = std::getenv("SORVIK_PANE_PICTURES"); wanted && *wanted)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()),
+                                             (std::filesystem::path(wanted) / "quote-print-heading.png").string().c_str()));
+}
+
 // The pane's picture (a copy of the page, a page preview) is the pane as on
 // screen, its grids included.
 TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
@@ -95,6 +145,22 @@ TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
         for (int y = grid.top + 2; y < grid.bottom - 2; y += 7)
             if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++untouched;
     EXPECT_EQ(untouched, 0);
+    // The title strip's list box is drawn where it stands, with its arrow.
+    CWnd* box = pane->GetListCombo();
+    ASSERT_TRUE(box && (box->GetStyle() & WS_VISIBLE));
+    CRect place;
+    box->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    const COLORREF strip = page.dc.GetPixel(place.right + 3, place.top + 2);
+    int boxUntouched = 0, inked = 0;
+    for (int x = place.right - 20; x < place.right - 1; ++x)   // the arrow's end, past the list's name
+        for (int y = place.top + 1; y < std::min<int>(place.bottom, place.top + 20) - 1; ++y) {
+            const COLORREF c = page.dc.GetPixel(x, y);
+            if (c == RGB(255, 0, 255)) ++boxUntouched;
+            if (c != strip) ++inked;
+        }
+    EXPECT_EQ(boxUntouched, 0);
+    EXPECT_GT(inked, 20) << "the box's frame and arrow";
     const char* wanted = std::getenv("SORVIK_PANE_PICTURES");
     const std::string path = (std::filesystem::path(wanted ? wanted : home.str()) / "quote-picture.png").string();
     EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(page.bitmap.GetSafeHandle()), path.c_str()));
@@ -115,7 +181,7 @@ TEST_F(QuotePrint, ThePictureHoldsTheButtonsAndTheScrollBar) {
         child->GetWindowRect(&place);
         pane->ScreenToClient(&place);
         int left = 0, seen = 0;
-        for (int x = place.left + 1; x < place.right - 1; ++x)
+        for (int x = place.right - 20; x < place.right - 1; ++x)   // the arrow's end, past the list's name
             for (int y = place.top + 1; y < place.bottom - 1; ++y, ++seen)
                 if (page.dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
         return seen > 0 ? left : -1;

@@ -425,6 +425,23 @@ TEST_F(QuoteWarrant, ThePictureHoldsThePanelAndTheChart) {
                 if (dc.GetPixel(x, y) == RGB(255, 0, 255)) ++left;
         EXPECT_EQ(left, 0);
     }
+    // The panel's boxes show their values as on screen.
+    CConditionSetDlg* panel = pane->GetConditionDlg();
+    for (CUIEditBox* box : {&panel->PriceEdit(), &panel->VolatilityEdit(), &panel->HoldDaysEdit()}) {
+        CString text;
+        box->GetWindowText(text);
+        ASSERT_FALSE(text.IsEmpty());
+        CRect inside;
+        box->GetClientRect(&inside);
+        box->ClientToScreen(&inside);
+        pane->ScreenToClient(&inside);
+        int inked = 0;
+        const COLORREF back = dc.GetPixel(inside.left + 1, inside.bottom - 2);
+        for (int x = inside.left; x < inside.right; ++x)
+            for (int y = inside.top; y < inside.bottom; ++y)
+                if (dc.GetPixel(x, y) != back) ++inked;
+        EXPECT_GT(inked, 0) << text.GetString();
+    }
     if (const char* wanted = std::getenv("SORVIK_PICTURES"); wanted && *wanted)
         win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
                                  (std::string(wanted) + "/quote_warrant_picture.png").c_str());

@@ -676,6 +676,6 @@ void CDuelChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
     HideSymbolBar();
     if (key && symbol.CompareNoCase(key->GetID()) == 0) return;
+    // The pane takes the symbol; its change passes it on to its sync group.
     if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
-    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
 }

@@ -154,7 +154,9 @@ BOOL CDuelChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int b
     const bool pastRight = barStep > 0 && from == lastDated, pastLeft = barStep < 0 && from == m_firstSlot;
     if (!pastRight && !pastLeft) {
         if (!SlotToToolPoint(std::clamp(target, m_firstSlot, lastDated), in->value, out)) return FALSE;
-        return out->tradeDate != in->tradeDate || out->time != in->time || out->barIndex != in->barIndex;
+        if (out->tradeDate == in->tradeDate && out->time == in->time && out->barIndex == in->barIndex) return FALSE;
+        NoteToolOnNewestBar(out->tradeDate, out->timeKey);
+        return TRUE;
     }
     // Standing on the last dated slot (first slot) with a step further: the
     // chart scrolls by the step and the anchor is placed again where it stood.
@@ -171,8 +173,20 @@ BOOL CDuelChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int b
         SetScrollBar();
         RepaintNow();
     }
+    NoteToolOnNewestBar(out->tradeDate, out->timeKey);
     return TRUE;
 }
+
+void CDuelChartWnd::NoteToolOnNewestBar(int date, int timeKey) {
+    // The tools follow new bars only while their position is the newest bar
+    // and the chart shows the end of its bars.
+    CStockKey* key = GetStockKey();
+    bool newest = false;
+    const bool onBar = key && m_main && m_main->IsNewestBar(key, date, timeKey, &newest) != 0;
+    SetFollowingLatest(onBar && newest && m_lastVisible >= m_main->GetTotalBarCount() - 1 ? TRUE : FALSE);
+}
+
+void CDuelChartWnd::OnToolObjectSelect(int, int, int date, int time, double) { NoteToolOnNewestBar(date, time); }
 
 BOOL CDuelChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) {
     if (!anchor) return FALSE;
@@ -295,7 +309,10 @@ CString PriceText(double v, CStockKey* key) {
 
 } // namespace
 
-void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COLORREF, BOOL) {
+void CDuelChartWnd::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL) {
+    m_crossValue = value;
+    m_crossArea = area;
+    m_crossPoint = pt;
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     if (area != 0 || !key || !s || !GetSafeHwnd() || IsRectEmpty(&m_chartRect) || m_valueMax[0] <= m_valueMin[0]) {

@@ -226,7 +226,7 @@ void CInspectWnd::Draw(CDC* dc) {
                 PutText(dc, item.Value, row.value, item.Color, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
             r.bottom -= row.height + kGap;
         }
-        if (last > 1 && r.bottom > r.top) CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom, r.right, r.bottom}, border, 1);
+        if (r.bottom > r.top) CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom, r.right, r.bottom}, border, 1);
         if (m_groups.size() > 1) DrawRows(dc, font, r, m_groups[1].Items, 0, true, true, true);
     }
 
@@ -239,10 +239,12 @@ void CInspectWnd::Draw(CDC* dc) {
             RECT r = Deflated(m_areas[k - 2 + skip], kGap, kGap);
             const RowRects title = LayoutRow(dc, font, r, false, items[0].Label, CString(), CString());
             if (title.height <= 0) continue;
+            // The title on its own label rectangle, filled with the title colour.
             const COLORREF band = m_pColorSet->GetColor(299);
-            dc->FillSolidRect(&title.row, band);
-            if (TextFits(dc, font, items[0].Label, title.row))
-                PutText(dc, items[0].Label, title.row, Readable(items[0].Color, band), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (!IsEmptyRect(title.label)) dc->FillSolidRect(&title.label, band);
+            if (TextFits(dc, font, items[0].Label, title.label))
+                PutText(dc, items[0].Label, title.label, Readable(items[0].Color, band),
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             r.top += title.height + kGap;
             DrawRows(dc, font, r, items, 1, true, true, true);
         }

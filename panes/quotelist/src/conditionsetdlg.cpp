@@ -82,7 +82,6 @@ BEGIN_MESSAGE_MAP(CUIEditBox, CEdit)
     ON_WM_SETCURSOR()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
-    ON_MESSAGE(WM_PRINT, OnPrint)
 END_MESSAGE_MAP()
 
 CUIEditBox::CUIEditBox() = default;
@@ -112,20 +111,6 @@ BOOL CUIEditBox::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 void CUIEditBox::OnContextMenu(CWnd*, CPoint) {}
-
-LRESULT CUIEditBox::OnPrint(WPARAM wParam, LPARAM) {
-    CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-    if (!dc) return TRUE;
-    CString text;
-    GetWindowText(text);
-    CRect rc;
-    GetClientRect(&rc);
-    CFont* font = GetFont();
-    CFont* old = font ? dc->SelectObject(font) : nullptr;
-    dc->DrawText(text, &rc, DT_VCENTER);
-    if (old) dc->SelectObject(old);
-    return TRUE;
-}
 
 // ---- condition text ---------------------------------------------------------
 

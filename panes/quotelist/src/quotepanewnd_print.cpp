@@ -12,6 +12,7 @@
 #include "panes/quotelist/effectchartwnd.h"
 #include "panes/quotelist/quotecolbutton.h"
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
@@ -137,8 +138,12 @@ void CQuotePaneWnd::PreparePrintData(CDC* dc, CFontRef* font) {
         PrintRow& out = m_printRows[row.listIndex];
         out.texts.assign(m_printFieldIds.size(), CString());
         out.values.assign(m_printFieldIds.size(), kMissingValue);
+        out.marks.assign(m_printFieldIds.size(), PrintMarkData{});
         CStockKey* key = m_pStockList->GetStockKey(row.listIndex);
         if (!key) continue;   // a row without a quote key keeps empty texts
+        // The underlying's columns (268-270) of a warrant or an option read
+        // the underlying's own quote, as the grids show them.
+        CStockKey* underlying = GetUnderlyingKey(row.text);
         for (size_t c = 0; c < m_printFieldIds.size(); ++c) {
             const int field = m_printFieldIds[c];
             if (field == kQuoteMessageField) {
@@ -146,13 +151,42 @@ void CQuotePaneWnd::PreparePrintData(CDC* dc, CFontRef* font) {
                 GetSymbolMessage(row.text, out.texts[c], colour);
                 continue;
             }
+            CStockKey* source = key;
+            int shown = field;
+            if (field >= FID_UNDERLYING_PRICE && field <= 270 && underlying) {
+                source = underlying;
+                shown = field == FID_UNDERLYING_PRICE ? FID_PRICE : field == FID_UNDERLYING_CHANGE ? FID_CHANGE
+                                                                                                  : FID_CHANGE_RATIO;
+            }
             BOOL rule = TRUE;
             COLORREF colour = 0;
             int value = kMissingValue;
-            GetListQuoteCellText(this, dc, 0, key, m_pTableModel.get(), m_pStockList, font, row.listIndex, field,
-                                 &out.texts[c], &colour, &value, scheme, &rule, 0, triangles);
+            GetListQuoteCellText(this, dc, 0, source, source == key ? m_pTableModel.get() : nullptr, m_pStockList,
+                                 font, row.listIndex, shown, &out.texts[c], &colour, &value, scheme, &rule, 0,
+                                 triangles);
             if (field == 161) value = key->GetField(FID_CHANGE_RATIO);
+            if (field == FID_CHANGE) value = key->GetField(FID_CHANGE);
+            if (field == FID_UNDERLYING_CHANGE) value = underlying ? underlying->GetField(FID_CHANGE) : kMissingValue;
             out.values[c] = value;
+            // The bid/ask painter's numbers: from the row's quote, for 268
+            // from the underlying's (none for a row without one).
+            CStockKey* marked = field == FID_UNDERLYING_PRICE ? underlying : key;
+            if ((field == FID_PRICE || field == FID_UNDERLYING_PRICE || field == FID_MID_PRICE) && marked) {
+                PrintMarkData& m = out.marks[c];
+                auto orZero = [](int v) { return v == kMissingValue ? 0 : v; };
+                m.status = marked->GetField(FID_STATUS);
+                m.exchange = marked->GetExchID();
+                m.entitlement = marked->GetField(FID_ENTITLEMENT);
+                m.tradeMode = marked->GetField(FID_TRADE_MODE);
+                if (field == FID_MID_PRICE) {
+                    m.price = marked->GetField(FID_MID_PRICE);
+                    m.prevPrice = orZero(marked->GetField(FID_PREV_PRICE));
+                } else {
+                    m.price = orZero(marked->GetField(FID_PRICE));
+                    m.prevPrice = marked->GetField(FID_PREV_PRICE);
+                }
+                m.present = true;
+            }
         }
     }
 }
@@ -182,11 +216,12 @@ void CQuotePaneWnd::ComputePrintColumns(CDC* dc, int scale, int pageWidth, int a
     int x = 1;
     for (int c = 0; c < columns; ++c) {
         const int step = scale * m_printColWidths[static_cast<size_t>(c)];
-        if (x + step >= pageWidth && c > m_printColPageStarts.back()) {
-            m_printColPageStarts.push_back(c);
-            x = 1;
-        }
         x += step;
+        // (A first column wider than the page keeps its page.)
+        if (x >= pageWidth && c > m_printColPageStarts.back()) {
+            m_printColPageStarts.push_back(c);
+            x = step;
+        }
     }
     m_printColPageStarts.push_back(columns);
     m_nPrintColPages = std::max(1, static_cast<int>(m_printColPageStarts.size()) - 1);
@@ -217,6 +252,8 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int, int page) {
         m_clrPrintUp = kMonoUp;
         m_clrPrintDown = kMonoDown;
     }
+    m_clrPrintExtra1 = 0;
+    m_clrPrintExtra2 = 0;
 
     CFont* old = dc->SelectObject(font->GetFont());
     TEXTMETRIC metrics{};
@@ -273,7 +310,10 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int, int page) {
             text.DeflateRect(1, 1);
             CString value = found->second.texts[static_cast<size_t>(c)];
             const int number = found->second.values[static_cast<size_t>(c)];
-            PrintCell(dc, font, field, text, value, number, scheme);
+            const PrintMarkData mark = static_cast<size_t>(c) < found->second.marks.size()
+                                           ? found->second.marks[static_cast<size_t>(c)]
+                                           : PrintMarkData{};
+            PrintCell(dc, font, field, text, value, number, mark, row.listIndex, scheme);
         }
     }
     dc->SetBkMode(oldMode);
@@ -282,9 +322,19 @@ void CQuotePaneWnd::PrintPage(CDC* dc, int, int page) {
 }
 
 void CQuotePaneWnd::PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CString value, int number,
-                              CColorSet* scheme) {
+                              const PrintMarkData& mark, int listIndex, CColorSet* scheme) {
     const UINT align = (IsLeftAligned(field) ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     switch (field) {
+    case FID_PRICE:
+    case FID_UNDERLYING_PRICE:
+    case FID_MID_PRICE:
+        // The trading-status mark or the last tick's direction at the right,
+        // the price left of it.
+        if (mark.present && value != "--")
+            text = DrawPriceStatusMark(nullptr, dc, font, scheme, text, mark.status, mark.tradeMode, mark.price,
+                                       mark.prevPrice, m_clrPrintExtra2, Entry(scheme, 28), Entry(scheme, 29),
+                                       mark.exchange, mark.entitlement, TRUE, TRUE);
+        break;
     case FID_CHANGE:
     case 269:
         PrintUpDownCell(dc, text, number, value, scheme);
@@ -312,7 +362,10 @@ void CQuotePaneWnd::PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CS
         }
         return;
     case 253:
-        return;   // the K bar snapshot is a screen picture
+        // The day's K bar, by the painter of the grid with the cursor.
+        if (CQuoteGridWnd* grid = GetGrid(m_nCurGrid >= 0 ? m_nCurGrid : 0))
+            grid->DrawKBarCell(listIndex, text, dc, TRUE);
+        return;
     default:
         break;
     }
@@ -348,12 +401,12 @@ void CQuotePaneWnd::DrawContent(CDC* pDC, int scale) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!pDC || !data) return;
     // Through the program's one memory DC at scale 1 when it can be had,
-    // copied over at the end: in one copy, or in tiles into a view's print
-    // or preview (as the other panes' pictures go).
+    // copied over at the end: in one block copy while the main frame has an
+    // active view, else in 50 x 50 tiles.
     CRect client;
     GetClientRect(&client);
-    const int direct = GetActiveChildView() ? 0 : 1;
-    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height(), direct);
+    const BOOL direct = GetActiveChildView() ? TRUE : FALSE;
+    CDC* mem = client.IsRectEmpty() ? nullptr : GetSharedMemDC(client.Width(), client.Height());
     CDC* dc = mem ? mem : pDC;
     CColorSet* scheme = GetColorSetOfWnd(this);
     dc->FillSolidRect(&client, Entry(scheme, 20));
@@ -401,9 +454,20 @@ void CQuotePaneWnd::DrawChildrenTo(CDC* pDC, int scale, BOOL forPrint) {
                                PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
         });
     };
+    // The list and group boxes of the title strip (a list made of a text
+    // has none); not on paper.
+    CListID* list = GetListID(data, 1);
+    if (!forPrint && data->GetShowTitle() && !(list && list->GetType() == 5))
+        for (CQVCustomizeComboBox* combo : {m_pGroupCombo.get(), m_pListCombo.get()})
+            drawChild(combo, FALSE, [&](const CRect&) { combo->Printing(pDC); });
     for (CQuoteGridWnd* grid : m_grids) drawChild(grid, FALSE, [&](const CRect&) { grid->OnDraw(pDC); });
-    // The partial-sort button beside the heading rows.
-    if (data->GetShowSubTitle()) printChild(m_pPartialSortBtn.get());
+    // The partial-sort button beside the heading rows, when it has a size.
+    if (data->GetShowSubTitle())
+        if (CQVTwoStateBtn* button = m_pPartialSortBtn.get())
+            drawChild(button, TRUE, [&](const CRect&) {
+                button->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                    PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+            });
     // The column buttons with their own images while the columns are cut
     // (on paper whatever the header shows).
     BOOL cut = data->GetShowHeader() != 0;

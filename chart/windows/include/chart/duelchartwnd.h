@@ -154,7 +154,12 @@ public:
     BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
+    // Ends by noting whether the moved anchor stands on the newest bar.
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    // The tool's position moved: whether it now stands on the newest bar
+    // with the end of the bars in view (the tools then follow new bars).
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    void NoteToolOnNewestBar(int date, int timeKey);
     BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                           BOOL flag) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
@@ -201,6 +206,10 @@ public:
     CDRMarks& GetDRMarks(int which) { return m_drMarks[which & 1]; }
     // The value windows of the cross-hair (0 main, 1 compare); null before the first.
     CToolYValueWnd* GetValueWnd(int which) const { return m_valueWnd[which & 1]; }
+    // The cross-hair's last value, area and position as the tools gave them.
+    double GetCrossValue() const { return m_crossValue; }
+    int GetCrossArea() const { return m_crossArea; }
+    const ToolPoint& GetCrossPoint() const { return m_crossPoint; }
     BOOL IsSecondTitleHover() const { return m_secondHover; }
     CWnd* GetCompareButton() const;
     // The symbol-entry bar over the main title: armed while the main caption
@@ -266,6 +275,9 @@ private:
     int ChartWidth() const { return m_chartRect.right - m_chartRect.left; }
     bool IsTick() const;
 
+    double m_crossValue = 0.0;
+    int m_crossArea = -1;
+    ToolPoint m_crossPoint{};
     std::unique_ptr<CTAObj> m_main;
     std::unique_ptr<CTAObj> m_second;
     std::unique_ptr<CTAStockKey> m_secondKey;

@@ -868,16 +868,25 @@ private:
     void SaveEditedList();
 
     // Printing.
+    // The numbers the bid/ask cell painter takes for fields 48, 268 and 103:
+    // the status (field 5), the previous price (82), the price, the exchange,
+    // the entitlement (714) and the trade mode (12).
+    struct PrintMarkData {
+        int status = 0, prevPrice = 0, price = 0, exchange = 0, entitlement = 0, tradeMode = 0;
+        bool present = false;
+    };
     struct PrintRow {
         std::vector<CString> texts;   // a text a column
         std::vector<int> values;      // the formatter's number a column (bars and marks)
+        std::vector<PrintMarkData> marks;   // a column of field 48, 268 or 103
     };
     void ResetPrintState();
     CFontRef* PrintFont() const;
     void PreparePrintData(CDC* dc, CFontRef* font);
     void ComputePrintColumns(CDC* dc, int scale, int pageWidth, int averageChar);
     void PrintPage(CDC* dc, int scale, int page);
-    void PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CString value, int number, CColorSet* scheme);
+    void PrintCell(CDC* dc, CFontRef* font, int field, CRect text, CString value, int number,
+                   const PrintMarkData& mark, int listIndex, CColorSet* scheme);
     void PrintUpDownCell(CDC* dc, CRect text, int value, const CString& formatted, CColorSet* scheme);
     int m_nPrintRows = 0;
     int m_nPrintRowsPerPage = 0;
@@ -885,6 +894,8 @@ private:
     int m_nPrintColPages = 1;
     COLORREF m_clrPrintUp = 0;
     COLORREF m_clrPrintDown = 0;
+    COLORREF m_clrPrintExtra1 = 0;
+    COLORREF m_clrPrintExtra2 = 0;
     std::map<int, PrintRow> m_printRows;   // by list index
     std::vector<int> m_printColWidths;
     std::vector<int> m_printColPageStarts;   // closed by the column count
