@@ -206,7 +206,7 @@ BOOL CQuotePaneWnd::TakeWarrantCondition(const CString& condition) {
         const double vol = v == kNone ? kNone : v * 0.01;
         if (!changed && !SameValue(vol, m_fVolatility)) {
             changed = true;
-            m_warrantValues[symbol] = vol;
+            m_warrantValues[symbol] = vol == kNone ? kNone : vol * 100.0;   // the map holds percents
         }
         m_fVolatility = vol;
         data->SetVolatility(parts[2]);

@@ -248,6 +248,18 @@ double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vec
         text.Format("%.2f", rate);
         return rate;
     }
+    // Three values are (volatility in percent, the underlying's price, years
+    // left): a warrant analysis' inputs; an entry that is missing keeps the
+    // symbol's own. One or two values are (volatility, interest rate), both
+    // in percent.
+    if (params && params->size() >= 3) {
+        const std::vector<double> volatility(params->begin(), params->begin() + 1);
+        OptionInputs in = Inputs(*this, underlying ? underlying : m_innerValueKey, &volatility);
+        const double price = (*params)[1], years = (*params)[2];
+        if (in.ok && price != QV_MISSING_DBL && std::isfinite(price) && price > 0) in.s = price;
+        if (in.ok && years != QV_MISSING_DBL && std::isfinite(years) && years >= 0) in.t = years;
+        return ValueOf(fid, in, GetDecimalPt(), text, m_data ? m_data->Static().underlyingDecimals : 2);
+    }
     return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);
 }

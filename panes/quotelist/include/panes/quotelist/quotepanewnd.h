@@ -934,6 +934,7 @@ private:
     std::map<CString, double> m_remainYears;
     std::map<std::pair<CString, int>, CurveInputs> m_curveInputs;
     std::map<CString, double> m_warrantValues;
+    mutable std::map<CString, double> m_basePriceValues;   // the analysis' base price by base id, for a rebuild
     bool m_bWarrantColumns = false;
     std::vector<int> m_warrantFieldIds;
     std::unique_ptr<CStockkeyPoolMgr> m_relatedPool;
