@@ -115,7 +115,7 @@ void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
     if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
     if (notifyPage) SetPageModified(1, 0, 0);
     if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
-    SyncSymbolToPage(symbol);
+    MarkWarrantSymbol(symbol);
 }
 
 BOOL CQuotePaneWnd::GetSymbolID(CString& id) {
@@ -146,6 +146,7 @@ LRESULT CQuotePaneWnd::OnSelectShownSymbol(WPARAM wParam, LPARAM) {
         if (SymbolOfRow(r).CompareNoCase(text) != 0) continue;
         SelectDisplayRow(r);
         NotifySelection(TRUE, TRUE);
+        SyncSymbolToPage(SymbolOfRow(r));
         break;
     }
     return 0;
@@ -400,6 +401,9 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         RequestWindow(m_nTopRow, FALSE);
         const BOOL changed = m_nCurRow != m_nPrevRow;
         NotifySelection(changed, changed);
+        // The page follows the cursor to a known symbol.
+        if (const CString symbol = SymbolOfRow(m_nCurRow); !symbol.IsEmpty() && GetPoolKey(symbol) && !IsFullScreenBare(this))
+            SyncSymbolToPage(symbol);
     }
     CPaneWnd::OnKeyDown(ch, repeat, flags);
 }
