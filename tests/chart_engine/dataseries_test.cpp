@@ -120,6 +120,28 @@ TEST(DataSeries, BlankSlotsTakeTheFollowingCalendarDays) {
     }
 }
 
+TEST(DataSeries, CopiesShareTheRecordsUntilOneTakesNewOnes) {
+    std::vector<QVHistData> src = DatedBars(4, 20260105);
+    CTADataSeries a(0, "", 0, 4, 4, 0, 0, 0, src.data());
+    CTADataSeries b = a;   // copy: counts copied, records shared
+    EXPECT_EQ(b.GetRecords(), a.GetRecords());
+    EXPECT_EQ(b.GetViewSlots(), 4);
+    static_cast<QVHistData*>(b.GetRecord(3))->close = 555;
+    EXPECT_EQ(static_cast<const QVHistData*>(a.GetRecords())[3].close, 555);
+    CTADataSeries c(0, "", 0, 2, 2, 0, 0, 0, nullptr);
+    c = a;   // assignment: the old buffer goes, a's is taken
+    EXPECT_EQ(c.GetRecords(), a.GetRecords());
+    EXPECT_EQ(c.GetSpanEnd(), 4);
+    // Replacing the records gives a series a buffer of its own.
+    b.SetRecords(src.data(), 4);
+    EXPECT_NE(b.GetRecords(), a.GetRecords());
+    EXPECT_EQ(static_cast<const QVHistData*>(b.GetRecords())[3].close, 103);
+    EXPECT_EQ(static_cast<const QVHistData*>(a.GetRecords())[3].close, 555);
+    // The shared buffer outlives the series that made it.
+    { CTADataSeries gone = c; }
+    EXPECT_EQ(static_cast<const QVHistData*>(c.GetRecords())[0].tradeDate, 20260102);
+}
+
 TEST(DataSeries, MissingNewestDateExtendsNothing) {
     for (int bad : {0, static_cast<int>(0x80000000), -5, 20261332}) {
         std::vector<QVHistData> src(6);

@@ -87,8 +87,12 @@ TEST_F(DRMarksOnChart, IconsStandAboveTheBarsWithEventsAndTheBalloonFollowsTheMo
     CDRMarks& marks = chart->GetDRMarks();
     ASSERT_FALSE(marks.GetAreas().empty());
     const RECT plot = chart->GetEngine()->GetMainRect();
+    // The icons stay between the centres of the first and the last bar slot.
+    const RECT inset = CDRMarks::InsetBarRect(plot.left, plot.top, plot.right, plot.bottom, chart->GetBarWidth());
     for (const auto& a : marks.GetAreas()) {
         ASSERT_FALSE(IsRectEmpty(&a.Rect));
+        EXPECT_GE(a.Rect.left, inset.left);
+        EXPECT_LE(a.Rect.right, inset.right);
         EXPECT_LE(a.Rect.bottom, a.Anchor.y);   // above its bar's high
         EXPECT_GE(a.Rect.top, plot.top);
         for (const auto& t : a.Texts) EXPECT_LE(std::atoi(t.Date.GetString()), kDate);

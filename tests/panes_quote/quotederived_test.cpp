@@ -184,4 +184,50 @@ TEST_F(QuoteDerived, NewBaseValuesComputeTheDependentColumnsAgain) {
     }
 }
 
+// In the warrant analysis the rows on its base are computed at the base
+// price and the life of the condition: a higher base price raises a call's
+// theoretical value, and the hold days shorten its life. New base values of
+// the warrants recompute the cells also while a column border of the first
+// grid is dragged (only their painting waits).
+TEST_F(QuoteDerived, TheAnalysisBasePriceAndLifeComputeTheRowsOnItsBase) {
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    ASSERT_TRUE(titles->AddNewTitle("UV", "Warrant analysis", 5, "1,2,48,208,268,143,137,141"));
+    ASSERT_NE(MakeGroupPane("UV", 2), nullptr);
+    ASSERT_GE(pane->GetRowCount(), 2);
+    CStockKey* under = pane->GetUnderlyingKeyOf(pane->SymbolOfRow(0));
+    ASSERT_NE(under, nullptr);
+    CString priceText;
+    under->GetFieldString(FID_PRICE, priceText, 0);
+    const double price = std::atof(priceText);
+    ASSERT_GT(price, 0);
+    auto condition = [&](double basePrice, int holdDays) {
+        CString t;
+        t.Format("WarrantAnalyze:%s,%.2f,30,%d", base.c_str(), basePrice, holdDays);
+        return pane->SendMessage(0x68A, reinterpret_cast<WPARAM>(&t), 0x68A);
+    };
+    ASSERT_TRUE(condition(price, 0));
+    // A call warrant among the rows (a positive delta: its value rises with
+    // the base price).
+    int row = -1;
+    for (int r = 0; r < pane->GetRowCount() && row < 0; ++r)
+        if (Cell(r, 137) != "--" && std::atof(Cell(r, 137).c_str()) > 0) row = r;
+    ASSERT_GE(row, 0);
+    const double atPrice = std::atof(Cell(row, 143).c_str());
+    ASSERT_TRUE(condition(price * 1.5, 0));
+    const double higher = std::atof(Cell(row, 143).c_str());
+    EXPECT_GT(higher, atPrice) << "a call is worth more on a higher base";
+    // Holding to beyond the warrant's life leaves it its intrinsic value.
+    ASSERT_TRUE(condition(price * 1.5, 3650));
+    EXPECT_LE(std::atof(Cell(row, 143).c_str()), higher);
+
+    // Table 14 while the first grid's border is dragged: computed anyway.
+    pane->GetGrid(0)->SetDragging(TRUE);
+    pane->GetQuoteModel()->ResetRows();
+    ASSERT_EQ(Cell(row, 143), "--");
+    int16_t record[2] = {14, 0};
+    pane->SendMessage(WM_QUOTE_NOTIFY, 11, reinterpret_cast<LPARAM>(record));
+    EXPECT_NE(Cell(row, 143), "--");
+    pane->GetGrid(0)->SetDragging(FALSE);
+}
+
 } // namespace panetest

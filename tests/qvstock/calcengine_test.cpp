@@ -247,4 +247,32 @@ TEST_F(SymbolAttributes, WarrantIndicatorsOfAKeyFollowItsOwnPrice) {
     EXPECT_STREQ(text.GetString(), "--");
 }
 
+// Three values are a warrant analysis' inputs (volatility in percent, the
+// underlying's price, years left): the theoretical value and the delta at
+// that price and life; a missing entry keeps the symbol's own.
+TEST_F(SymbolAttributes, AnalysisInputsPriceAWarrantAtAGivenBaseAndLife) {
+    CStockKey warrant("030001.TW");   // a call
+    ASSERT_TRUE(warrant.IsBound());
+    CStockKey underlying(warrant.GetSpotID());
+    ASSERT_TRUE(underlying.IsQuoteValid());
+    const double spot = underlying.GetField(FID_PRICE) / 100.0, strike = warrant.GetData()->Static().strike / 100.0;
+    ASSERT_GT(spot, 0);
+    CString text;
+    auto theory = [&](std::vector<double> params) {
+        return warrant.GetWarrantFieldString(FID_OPT_THEORY, &underlying, &params, 0, text);
+    };
+    const double live = theory({30});
+    ASSERT_NE(live, QV_MISSING_DBL);
+    EXPECT_DOUBLE_EQ(theory({30, QV_MISSING_DBL, QV_MISSING_DBL}), live) << "missing entries keep the live inputs";
+    EXPECT_DOUBLE_EQ(theory({30, spot, QV_MISSING_DBL}), live);
+    EXPECT_GT(theory({30, spot * 1.5, QV_MISSING_DBL}), live) << "a call is worth more on a higher base";
+    EXPECT_LT(theory({30, spot, 1e-10}), live) << "no life left: no time value";
+    // At the end of its life a call out of the money is worth nothing, one
+    // deep in the money its intrinsic value (more the deeper it is).
+    EXPECT_NEAR(theory({30, strike * 0.5, 1e-10}), 0.0, 1e-9);
+    EXPECT_GT(theory({30, strike * 3, 1e-10}), theory({30, strike * 2, 1e-10}));
+    // One value is the volatility alone, as before.
+    EXPECT_NE(theory({60}), live);
+}
+
 } // namespace

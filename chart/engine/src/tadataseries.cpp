@@ -55,13 +55,13 @@ void CTADataSeries::SetRecords(const void* records, int count) {
     m_count = size ? std::max(count, 0) : 0;
     size_t bytes = static_cast<size_t>(m_count) * size;
     try {
-        m_bytes.assign(bytes, 0);
+        m_bytes = std::make_shared<std::vector<unsigned char>>(bytes, 0);
     } catch (const std::bad_alloc&) {
         // The user learns why the chart stays empty; the series is not made.
         AfxMessageBox(CStrUtil::LoadResourceString(kNoMemoryText), MB_OK | MB_ICONEXCLAMATION);
         throw;
     }
-    if (records && bytes) std::memcpy(m_bytes.data(), records, bytes);
+    if (records && bytes) std::memcpy(m_bytes->data(), records, bytes);
 }
 
 void CTADataSeries::SetWindow(int nSlots, int nShown, int nLead, int nFuture, int nAfter) {
@@ -113,7 +113,9 @@ int CTADataSeries::GetDataCount() const {
 
 int CTADataSeries::GetRecordDate(int i) const {
     if (i < 0 || i >= m_count) return 0;
-    const unsigned char* p = m_bytes.data() + static_cast<size_t>(i) * static_cast<size_t>(RecordSize(m_kind));
+    const unsigned char* p = static_cast<const unsigned char*>(GetRecords());
+    if (!p) return 0;
+    p += static_cast<size_t>(i) * static_cast<size_t>(RecordSize(m_kind));
     int32_t d;
     std::memcpy(&d, p, sizeof d);
     return d;

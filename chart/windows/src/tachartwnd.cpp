@@ -72,6 +72,7 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 
 void CTAChartWnd::OnDestroy() {
     if (m_dragging) EndBorderDrag(TRUE);
+    m_drMarks.CloseBalloon();
     KillTimer(kCaptionTimer);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
     m_symbolBar.reset();

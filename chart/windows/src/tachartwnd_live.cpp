@@ -326,6 +326,7 @@ void CTAChartWnd::UpdateNow() {
 }
 
 void CTAChartWnd::OnHistoryReset() {
+    m_drMarks.CloseBalloon();
     CStockKey* key = GetStockKey();
     LoadChart(key, GetFreq(), TRUE);
     UpdateScrollBar();

@@ -312,6 +312,7 @@ void CTAChartWnd::ApplySettings() {
 }
 
 void CTAChartWnd::OnSymbolChanged() {
+    m_drMarks.CloseBalloon();   // it tells of the old symbol's events
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);

@@ -303,9 +303,14 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
                 m_engine->DrawMainChart(dc, key, MainEngineRect());
                 // The ex-dividend and ex-rights marks over the bars.
                 m_drMarks.SetOwner(this);
-                if (s->showDR)
-                    m_drMarks.ShowMarks(dc, key, GetFreq(), m_engine.get(), colors, m_engine->GetMainRect(),
+                if (s->showDR) {
+                    // The icons stay between the centres of the first and the last bar slot.
+                    const RECT& main = m_engine->GetMainRect();
+                    m_drMarks.ShowMarks(dc, key, GetFreq(), m_engine.get(), colors,
+                                        CDRMarks::InsetBarRect(main.left, main.top, main.right, main.bottom,
+                                                               GetBarWidth()),
                                         s->GetMainChartType());
+                }
                 else
                     m_drMarks.ClearAreas();
             } else {

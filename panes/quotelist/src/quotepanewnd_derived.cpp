@@ -83,6 +83,10 @@ BOOL CQuotePaneWnd::CollectBaseDependentFields(std::vector<int>& fields) {
 void CQuotePaneWnd::RecomputeBaseColumns() {
     std::vector<int> fields;
     if (!m_pTableModel || !GetQuoteModeData() || !m_pStockList || !CollectBaseDependentFields(fields)) return;
+    // While a column border of the first grid is dragged the cells are
+    // computed but not painted: the next paint after the drag shows them.
+    CQuoteGridWnd* first = GetGrid(0);
+    const bool busy = first && first->GetSafeHwnd() && first->IsBusy();
     for (int g = 0; g < GetGridCount(); ++g) {
         CQuoteGridWnd* grid = m_grids[static_cast<size_t>(g)];
         if (!grid->GetSafeHwnd() || grid->GetTopRow() < 0) continue;
@@ -101,7 +105,8 @@ void CQuotePaneWnd::RecomputeBaseColumns() {
             for (int field : fields)
                 m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(index), nullptr, FALSE,
                                          field);
-            for (int field : fields) RepaintFieldInRow(g, r, field);
+            if (!busy)
+                for (int field : fields) RepaintFieldInRow(g, r, field);
         }
     }
 }
@@ -235,9 +240,18 @@ CQuoteUpdateContext CQuotePaneWnd::MakeRowContext(const CString& symbol, const C
     };
     double v = value(underlying);
     if (!(v > 0)) v = value(symbol);
-    // The calculators read a second value as the interest rate: the
-    // analysis' base price and years go to its curves, not to the cells.
     context.m_values.push_back(v);
+    // The warrant analysis computes the rows of its base at its own base
+    // price and each warrant's remaining life (after the hold days): the
+    // value list then reads (volatility, base price, years).
+    const CQuoteModeData* data = m_nShowType == 2 ? const_cast<CQuotePaneWnd*>(this)->GetQuoteModeData() : nullptr;
+    const CString base = data ? data->GetBaseSymbol() : CString();
+    if (!base.IsEmpty() && (base.CompareNoCase(symbol) == 0 || base.CompareNoCase(underlying) == 0)) {
+        context.m_referenceSymbol = base;
+        auto years = m_remainYears.find(symbol);
+        context.m_values.push_back(m_fBasePrice);
+        context.m_values.push_back(years == m_remainYears.end() ? kNone : years->second);
+    }
     return context;
 }
 
@@ -245,6 +259,17 @@ void CQuotePaneWnd::FillListContext(CQuoteUpdateContext& context) const {
     if (!m_bWarrantColumns) return;
     context.m_useRelated = true;
     context.m_firstValues = &m_warrantValues;
+    // The analysis' base price for the rows on its base, and every row's
+    // remaining life, as the second and third values (see MakeRowContext).
+    const CQuoteModeData* data = m_nShowType == 2 ? const_cast<CQuotePaneWnd*>(this)->GetQuoteModeData() : nullptr;
+    if (!data || data->GetBaseSymbol().IsEmpty()) return;
+    m_basePriceValues.clear();
+    m_basePriceValues[data->GetBaseSymbol()] = m_fBasePrice;
+    context.m_referenceSymbol = data->GetBaseSymbol();
+    context.m_secondValues = &m_basePriceValues;
+    context.m_useSecond = true;
+    context.m_thirdValues = &m_remainYears;
+    context.m_useThird = true;
 }
 
 void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {

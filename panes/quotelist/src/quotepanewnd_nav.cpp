@@ -135,7 +135,7 @@ void CQuotePaneWnd::NotifySelection(BOOL notifyPage, BOOL sync) {
     if (data->GetActiveSymbolID().CompareNoCase(symbol) != 0) data->SetSymbol(symbol, TRUE, FALSE);
     if (notifyPage) SetPageModified(1, 0, 0);
     if (sync && !data->GetLockSymbol()) SyncSymbol(CString());
-    SyncSymbolToPage(symbol);
+    MarkWarrantSymbol(symbol);
 }
 
 BOOL CQuotePaneWnd::GetSymbolID(CString& id) {
@@ -442,6 +442,9 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         RequestWindow(m_nTopRow, FALSE);
         const BOOL changed = m_nCurRow != m_nPrevRow;
         NotifySelection(changed, changed);
+        // The page follows the cursor to a known symbol.
+        if (const CString symbol = SymbolOfRow(m_nCurRow); !symbol.IsEmpty() && GetPoolKey(symbol) && !IsFullScreenBare(this))
+            SyncSymbolToPage(symbol);
     }
     CPaneWnd::OnKeyDown(ch, repeat, flags);
 }

@@ -206,7 +206,7 @@ BOOL CQuotePaneWnd::TakeWarrantCondition(const CString& condition) {
         const double vol = v == kNone ? kNone : v * 0.01;
         if (!changed && !SameValue(vol, m_fVolatility)) {
             changed = true;
-            m_warrantValues[symbol] = vol;
+            m_warrantValues[symbol] = vol == kNone ? kNone : vol * 100.0;   // the map holds percents
         }
         m_fVolatility = vol;
         data->SetVolatility(parts[2]);
@@ -278,7 +278,12 @@ void CQuotePaneWnd::SyncConditionDialog(BOOL first) {
     data->SetVolatility(texts[1]);
     m_nWrtChartType = data->GetWrtChartType();
     if (m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) m_pWarrantChart->SetPage(m_nWrtChartType);
-    if (!data->GetWrtActiveID().IsEmpty()) SyncSymbolToPage(data->GetWrtActiveID());
+    // The chosen warrant goes to the page once (this runs on every scroll and
+    // every trade of the base: the linked panes would load it again each time).
+    if (const CString active = data->GetWrtActiveID(); !active.IsEmpty()) {
+        if (active.CompareNoCase(m_strPagedSymbol) != 0) SyncSymbolToPage(active);
+        else MarkWarrantSymbol(active);
+    }
     if (data->GetHoldDays() != "0") m_nHoldDays = std::atoi(data->GetHoldDays());
     CString days;
     days.Format("%d", m_nHoldDays);
@@ -475,6 +480,14 @@ BOOL CQuotePaneWnd::UpdateCurveInputs(const CString& symbol) {
 }
 
 void CQuotePaneWnd::SyncSymbolToPage(const CString& symbol) {
+    if (symbol.IsEmpty()) return;
+    // The page: the main frame's current symbol and the panes linked to this one.
+    CPaneWnd::NotifyPageSymbol(symbol, FALSE, TRUE, CString(), -1);
+    m_strPagedSymbol = symbol;
+    MarkWarrantSymbol(symbol);
+}
+
+void CQuotePaneWnd::MarkWarrantSymbol(const CString& symbol) {
     CQuoteModeData* data = GetQuoteModeData();
     if (m_nShowType != 2 || !data || symbol.IsEmpty()) return;
     if (m_pWarrantChart && m_pWarrantChart->GetSafeHwnd()) {

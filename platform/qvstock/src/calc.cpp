@@ -211,11 +211,27 @@ double UnderlyingValue(int fid, const CStockKey& self, const CStockKey* underlyi
 }
 } // namespace
 
+namespace {
+// The inputs of a calculation with the caller's values: one or two values
+// are (volatility, interest rate), both in percent; three are (volatility
+// in percent, the underlying's price, years left), a warrant analysis'
+// inputs. A missing entry keeps the symbol's own.
+OptionInputs AnalysisInputs(const CStockKey& opt, const CStockKey* underlying, const std::vector<double>* params) {
+    if (!params || params->size() < 3) return Inputs(opt, underlying, params);
+    const std::vector<double> volatility(params->begin(), params->begin() + 1);
+    OptionInputs in = Inputs(opt, underlying, &volatility);
+    const double price = (*params)[1], years = (*params)[2];
+    if (in.ok && price != QV_MISSING_DBL && std::isfinite(price) && price > 0) in.s = price;
+    if (in.ok && years != QV_MISSING_DBL && std::isfinite(years) && years >= 0) in.t = years;
+    return in;
+}
+} // namespace
+
 double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                                     int flag) {
     (void)flag;
     if (fid >= FID_UNDERLYING_PRICE && fid <= FID_UNDERLYING_RATIO) return UnderlyingValue(fid, *this, underlying, text);
-    return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text,
+    return ValueOf(fid, AnalysisInputs(*this, underlying, &params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);
 }
 
@@ -248,7 +264,7 @@ double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vec
         text.Format("%.2f", rate);
         return rate;
     }
-    return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
+    return ValueOf(fid, AnalysisInputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
                    m_data ? m_data->Static().underlyingDecimals : 2);
 }
 

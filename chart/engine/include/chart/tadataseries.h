@@ -23,6 +23,7 @@
 #include "win32/cstring.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CStockKey;
@@ -48,8 +49,8 @@ public:
     int GetKind() const { return m_kind; }
     int GetRecordCount() const { return m_count; }
     int GetRecordSize() const { return RecordSize(m_kind); }
-    void* GetRecords() { return m_bytes.empty() ? nullptr : m_bytes.data(); }
-    const void* GetRecords() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
+    void* GetRecords() { return m_bytes && !m_bytes->empty() ? m_bytes->data() : nullptr; }
+    const void* GetRecords() const { return m_bytes && !m_bytes->empty() ? m_bytes->data() : nullptr; }
     // The records as bars (kind 0 only; null otherwise).
     QVHistData* GetBars() { return m_kind == 0 ? static_cast<QVHistData*>(GetRecords()) : nullptr; }
     const QVHistData* GetBars() const { return m_kind == 0 ? static_cast<const QVHistData*>(GetRecords()) : nullptr; }
@@ -117,7 +118,10 @@ private:
     CString m_text;
     int m_kind = 0;
     int m_count = 0;
-    std::vector<unsigned char> m_bytes;   // operator new aligns it for the records
+    // The records, shared by the copies of a series (a copy or an assignment
+    // takes the same buffer; the last owner frees it); operator new aligns
+    // it for the records. SetRecords gives the series a buffer of its own.
+    std::shared_ptr<std::vector<unsigned char>> m_bytes;
     int m_nSlots = 0, m_nShown = 0, m_nLead = 0, m_nFuture = 0, m_nAfter = 0;
     int m_datedFrom = 0, m_datedTo = 0;   // the blank slots ExtendDates dated
 };

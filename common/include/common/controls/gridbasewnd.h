@@ -104,6 +104,10 @@ public:
     void SetLayoutMode(int mode) { m_nLayoutMode = mode; }
     BOOL IsDragging() const { return m_bDragging; }
     void SetDragging(BOOL dragging) { m_bDragging = dragging; }
+    // Busy while a column border is being dragged: an owner holds back the
+    // cell repaints it would start meanwhile (the drag line is drawn on the
+    // grid's own picture).
+    BOOL IsBusy() const { return m_bDragging; }
     BOOL IsHeaderPressed() const { return m_bHeaderPressed; }
     void ClearHeaderPress();
     BOOL IsLaidOut() const { return m_bLaidOut; }

@@ -317,7 +317,9 @@ public:
     // price of the underlying, 264 premium (a fraction, the text in percent),
     // and the underlying's last price (268), change (269) and change ratio
     // (270, hundredths of a percent) from the underlying's quote, else from
-    // the symbol's own record, as whole units of its last decimal.
+    // the symbol's own record, as whole units of its last decimal. A warrant
+    // takes three values as (volatility in percent, the underlying's price,
+    // years left), the inputs of a warrant analysis.
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);

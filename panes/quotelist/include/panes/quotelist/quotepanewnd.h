@@ -624,7 +624,11 @@ public:
     BOOL UpdateWarrantCurve(const CString& symbol);
     BOOL UpdateCurveInputs(const CString& symbol);
     // The selected symbol to the page; with ShowType 2 the chart marks it.
+    // Passes the symbol to the page (the main frame's current symbol, the
+    // linked panes) and, in the warrant analysis, marks it on the chart.
     void SyncSymbolToPage(const CString& symbol);
+    // The warrant analysis' chart marks the symbol, kept as WrtActiveID.
+    void MarkWarrantSymbol(const CString& symbol);
     // The chart's tab the user chose: kept in the pane and its settings.
     void SetEffectTab(int tab);
     // The base symbol's key (the pane's pools).
@@ -1017,6 +1021,8 @@ private:
     std::map<CString, double> m_remainYears;
     std::map<std::pair<CString, int>, CurveInputs> m_curveInputs;
     std::map<CString, double> m_warrantValues;
+    mutable std::map<CString, double> m_basePriceValues;   // the analysis' base price by base id, for a rebuild
+    CString m_strPagedSymbol;                              // the symbol last passed to the page
     bool m_bWarrantColumns = false;
     std::vector<int> m_warrantFieldIds;
     std::unique_ptr<CStockkeyPoolMgr> m_relatedPool;
