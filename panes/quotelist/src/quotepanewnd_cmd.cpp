@@ -936,7 +936,9 @@ void CQuotePaneWnd::OnSettings() {
     if (!ApplyModeDataChange(data, &sheet.GetRecord()))
         return;
     QVSCall("", -1, 4, "ListCntChange");
-    data->SetAutoFit(1);
+    // The widths are fitted again on the automatic-width timer (while the
+    // automatic widths are on; widths set by hand stay).
+    m_bAutoWidthDue = true;
     LoadGroupNames();
     FillGroupCombo();
     FillListCombo();
