@@ -774,7 +774,9 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL wa
     if (symbol.IsEmpty()) return;
     // The main frame's menu of the symbol (its pages, buy and sell), the
     // pane's items after it; without the frame the pane's items alone.
+    // (an underlying of a row from the underlyings' pool)
     CStockKey* key = GetPoolKey(symbol);
+    if (!key && m_underlyingPool) key = m_underlyingPool->GetPoolStockKey(symbol.GetString());
     std::unique_ptr<CMenu> frameMenu(key ? BuildSymbolMenu(key) : nullptr);
     CMenu own;
     CMenu* menu = frameMenu.get();
