@@ -784,9 +784,10 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL wa
         if (!own.CreatePopupMenu()) return;
         menu = &own;
     } else {
-        // The symbol the frame's items act on.
+        // The symbol the frame's items act on (another window's only when
+        // it is one of the pane's).
         CQuoteModeData* data = GetQuoteModeData();
-        SetCurrentSymbol(key, data ? GetListID(data, 1) : nullptr, CString());
+        if (!waiting || GetPoolKey(symbol)) SetCurrentSymbol(key, data ? GetListID(data, 1) : nullptr, symbol);
         ActivateInPage();
     }
     if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR, 0, nullptr);
