@@ -48,6 +48,9 @@ TEST(ExtraFormulas, CopiesAndCombinations) {
          [](auto& b, auto& o) { return CalcExtraPairAfterFirst(b, o); }, 1, {8, 5, 3}},
         {"relative to extra 2", Extras({{9, 4, 1}}), [](auto& b, auto& o) { return CalcExtraRelative(b, o); }, 0,
          {8, 3, M, M}},
+        {"non-zero", Extras({{7}}), [](auto& b, auto& o) { return CalcExtraNonZero(b, o, 0, 1); }, 0, {7, M, M}},
+        {"non-zero of a zero", Extras({{0, 5}}), [](auto& b, auto& o) { return CalcExtraNonZero(b, o, 0, 1); }, 0,
+         {M, M, M}},
     };
     for (const Case& c : cases) {
         std::vector<TAValueData> out = Points(c.bars);

@@ -14,6 +14,7 @@
 #include "panes/quotelist/fxtablewnd.h"
 #include "qvstock/stockkey.h"
 #include "win32/dlg.h"
+#include "win32/timeutil.h"
 
 #include <cstdlib>
 #include <memory>
@@ -192,6 +193,39 @@ TEST_F(FXTable, TheWindowShowsTheConfiguredCurrenciesScrollsAndFlashesChanges) {
     ASSERT_TRUE(flashed) << "the simulated currencies trade";
     table.GetModel()->GetCellText(0, 1, text);
     EXPECT_EQ(text, Four(Mid(table.GetKeys()[0])));
+    table.DestroyWindow();
+}
+
+TEST_F(FXTable, AChangedRateFlashesUntilItsChangeIsMoreThanASecondOld) {
+    ASSERT_NE(g_pMenuConfig, nullptr);
+    CModuleGroup group;
+    CModuleMap* map = g_pMenuConfig->GetUrlMap(1600);
+    if (!map || !map->GetGroup(1600, group)) ASSERT_TRUE(g_pMenuConfig->Load());
+    CFXTableWnd table;
+    table.SetListNumber(1600);
+    ASSERT_TRUE(table.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), host, 5000));
+    ASSERT_GE(table.GetCurrencyCount(), 2);
+    // A change at 0.8 s past a whole second: the direction of the first
+    // symbol turns, so its row and column change.
+    const int64_t second = 1893456000LL * 1000000;
+    win32::Clock::SetTestTime(second + 800000);
+    std::vector<CString> turned = table.GetDirections();
+    turned[0] = turned[0] == "f" ? "t" : "f";
+    table.GetModel()->UpdateSymbol(table.GetKeys(), 1, turned);
+    ASSERT_EQ(table.GetModel()->IsCellChanged(0, 1), 1);
+    struct Tick {
+        int64_t micros;
+        bool flashing;
+    };
+    // Ticks every half second: in the next whole second the change is not
+    // more than one second old (still flashing); from the second after, it is.
+    for (const Tick& t : {Tick{1300000, true}, Tick{1800000, true}, Tick{2300000, false}}) {
+        win32::Clock::SetTestTime(second + t.micros);
+        table.EndFlashes();
+        EXPECT_EQ(table.GetModel()->IsCellChanged(0, 1) != 0, t.flashing) << t.micros;
+        EXPECT_EQ(table.GetModel()->IsCellChanged(1, 0) != 0, t.flashing) << t.micros;
+    }
+    win32::Clock::ClearTestTime();
     table.DestroyWindow();
 }
 

@@ -14,10 +14,13 @@
 #include "common/base/appwnd.h"
 #include "common/base/sysparam.h"
 #include "panes/quotelist/quotelistmodedata.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "qvcommon/qvcommon.h"
 #include "scoped_responder.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,42 @@ TEST_F(QuoteAddStep, TheTypedSymbolGoesIntoTheUserListBeforeTheSelectedRow) {
     EXPECT_EQ(pane->GetSelectedRow(), 3);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], std::string(CStrUtil::LoadResourceString(35074).GetString()));
+}
+
+// With a main frame, a row's symbol menu is the frame's menu of the symbol
+// (its pages) with the pane's items after it; another window's symbol menu
+// (0x64a7) adds only the offer to a list.
+TEST_F(QuoteAddStep, TheSymbolMenuIsTheFramesMenuOfTheSymbolWithThePanesItems) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(5);
+    CSorvikApp app;
+    GetMenuConfig()->Load();
+    ASSERT_TRUE(host->CreateMainFrames(1, 0));
+    CMainFrame* main = host->GetMainFrame(0);
+    ASSERT_NE(main, nullptr);
+    frame->SetParent(main);
+    std::vector<int> ids;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ids.clear();
+        CXTPControls* controls = popup->GetControls();
+        for (int i = 0; controls && i < controls->GetCount(); ++i) ids.push_back(controls->GetAt(i)->GetID());
+        return 0;
+    });
+    auto has = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    auto frameItems = [&] {
+        return std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 3501 && id <= 4000; });
+    };
+    pane->OnSymbolContextMenu(pane->GetGrid(0), CPoint(0, 0), 3, CPoint(20, 20), 1);
+    EXPECT_GT(frameItems(), 0) << "the symbol's pages";
+    EXPECT_TRUE(has(6118));
+    EXPECT_TRUE(has(8008)) << "the user list is edited from its row";
+    ASSERT_FALSE(ids.empty());
+    EXPECT_NE(ids.front(), 6118) << "the frame's items come first";
+    pane->SendMessage(0x64a7, reinterpret_cast<WPARAM>(this->ids[7].c_str()), MAKELPARAM(10, 10));
+    EXPECT_GT(frameItems(), 0);
+    EXPECT_TRUE(has(6118));
+    EXPECT_FALSE(has(8008)) << "another window's symbol is only offered to a list";
+    xtpkit::SetPopupBarResponder(nullptr);
 }
 
 // Over the list label of the title strip the pointer is the scheme's hand.

@@ -54,6 +54,16 @@ TEST_F(QuotePaneLife, TheScrollBarAndButtonsHaveTheirIdsAndTips) {
     }
 }
 
+// A list that starts with a heading: the first symbol below it is selected
+// at start and kept as the settings' symbol.
+TEST_F(QuotePaneLife, AListStartingWithAHeadingSelectsItsFirstSymbol) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    ASSERT_GE(pane->GetRows().size(), 2u);
+    ASSERT_GE(pane->GetRows()[0].listIndex, 10000) << "row 0 is the heading";
+    EXPECT_EQ(pane->GetSelectedRow(), 1);
+    EXPECT_EQ(std::string(pane->GetQuoteModeData()->GetActiveSymbolID().GetString()), ids[0]);
+}
+
 TEST_F(QuotePaneLife, ASortKeepsTheSelectedSymbolAndTurnsToItsPage) {
     ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
     Run(600);   // volumes differ

@@ -78,6 +78,25 @@ protected:
 
 } // namespace
 
+// OK on a changed copy leaves widths set by hand as they are: the automatic
+// widths stay off.
+TEST_F(QuoteSheet, OkKeepsTheWidthsSetByHand) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 12), nullptr);
+    CQuoteModeData* settings = pane->GetQuoteModeData();
+    ASSERT_NE(settings, nullptr);
+    pane->ApplyResizedColumn(0, 80);
+    pane->ApplyResizedColumn(2, 97);
+    ASSERT_EQ(settings->GetAutoFit(), 0);
+    ASSERT_NE(settings->GetColumnWidths()[0], 0u);
+    RunSheet([&](CQuoteModeSheet& sheet, HWND hDlg) {
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1199);
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(settings->GetAutoFit(), 0) << "no automatic widths after OK";
+    ASSERT_GT(settings->GetColumnWidths().GetSize(), 2);
+    EXPECT_EQ(settings->GetColumnWidths()[2], 97u);
+}
+
 // Switches clicked go into the copy at once, the pane keeps its record until
 // OK; the spin boxes and faces are read on OK; a row count out of range keeps
 // the sheet open; Cancel drops everything.

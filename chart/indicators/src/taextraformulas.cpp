@@ -254,7 +254,7 @@ bool CalcExtraNonZero(const std::vector<TAKData>& bars, Points& out, int from, i
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
         const double e0 = b.GetExtra(0);
-        Set(out, i, 0, e0 != 0.0 ? e0 : M);
+        PutSlots(out, static_cast<size_t>(i), {e0 != 0.0 ? e0 : M, M, M});
     }
     return true;
 }

@@ -968,7 +968,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
                    int from, int to) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
-    if (n <= 0 || from < 0) return false;
+    if (bars.empty() || n <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
     if constexpr (std::is_same_v<Points, TALineSet>) return ChannelLines(bars.data(), out, n, up, down, k, from, end);
     // The running sum of the closes is carried from bar to bar within one
@@ -994,11 +994,11 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
 }
 
 template <class Points>
-bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcBollinger(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to, const TAPriceColumns* columns) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
-    if (n <= 0 || from < 0) return false;
+    if (bars.empty() || n <= 0 || from < 0) return false;
     // The sums of the closes and of their squares are carried from bar to
     // bar within one call only and summed afresh over the window where a
     // call starts (or after a bar skipped).
@@ -1095,32 +1095,15 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vect
     return true;
 }
 
-template <class Points>
-bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to) {
-    if (from < 0) return false;
-    const int end = End(bars, out, to);
-    for (int i = from; i < end; ++i) {
-        const TAKData& b = bars[static_cast<size_t>(i)];
-        if (!Valid(b)) continue;
-        auto&& p = out[static_cast<size_t>(i)];
-        double v = b.GetExtra(0);
-        p.SetValue(v != 0.0 ? v : kTAMissing, 0);
-        p.SetValue(kTAMissing, 1);
-        p.SetValue(kTAMissing, 2);
-    }
-    return true;
-}
-
 // The two point stores the formulas serve.
 #define TA_FORMULAS_FOR(P) \
     template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                             const TAPriceColumns*); \
     template bool CalcMAChannel<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+    template bool CalcBollinger<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                                const TAPriceColumns*); \
     template bool CalcVolumeMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int); \
-    template bool CalcExtraValue<P>(const std::vector<TAKData>&, P&, int, int);
+    template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int);
 TA_FORMULAS_FOR(std::vector<TAValueData>)
 TA_FORMULAS_FOR(TALineSet)
 #undef TA_FORMULAS_FOR

@@ -1,5 +1,6 @@
 #include "chart/taindvolume.h"
 
+#include "chart/taextraformulas.h"
 #include "chart/taformulas.h"
 #include "chart/taobj.h"
 #include "qvstock/stockkey.h"
@@ -155,7 +156,7 @@ void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
 
 BOOL CTAInd2007::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
     if (!bars || bars->empty()) return FALSE;
-    if (!CalcExtraValue(*bars, m_values, 0, m_nBarCount)) return FALSE;
+    if (!CalcExtraNonZero(*bars, m_values, 0, m_nBarCount)) return FALSE;
     const TAValueData* p = GetPoint(m_nBarCount - 1);
     m_dLastValue = p ? p->GetValue(0) : kTAMissing;
     return TRUE;
@@ -164,7 +165,7 @@ BOOL CTAInd2007::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, in
 BOOL CTAInd2007::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind) {
     if (bars && newBars < m_nBarCount &&
-        CalcExtraValue(*bars, m_values, std::max(m_nBarCount - newBars - 1, 0), m_nBarCount))
+        CalcExtraNonZero(*bars, m_values, std::max(m_nBarCount - newBars - 1, 0), m_nBarCount))
         return TRUE;
     return Calculate(key, bars, barCount, to, recordKind);
 }

@@ -416,10 +416,12 @@ void CFXTableWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) { Scroll(false, co
 
 void CFXTableWnd::EndFlashes() {
     if (!m_pModel) return;
+    // A cell flashes until its change is more than one whole second old; the
+    // model keeps the change time plus one second as the cell's expiry.
     const std::time_t limit = CTime::GetCurrentTime().GetTime() - 1;
     for (int r = 0; r <= m_nCurrencyCount; ++r)
         for (int c = 0; c <= m_nCurrencyCount; ++c) {
-            if (!m_pModel->IsCellChanged(r, c) || m_pModel->GetCellExpiry(r, c).GetTime() >= limit) continue;
+            if (!m_pModel->IsCellChanged(r, c) || m_pModel->GetCellExpiry(r, c).GetTime() - 1 >= limit) continue;
             m_pModel->ClearCellChanged(r, c);
             RepaintCell(r, c);
         }

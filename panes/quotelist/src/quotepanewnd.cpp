@@ -361,6 +361,8 @@ void CQuotePaneWnd::InitialUpdate() {
                 data->SetScreenStart(0);
                 if (const CString first = SymbolOfRow(0); !first.IsEmpty()) data->SetSymbol(first, TRUE, FALSE);
             }
+            // The selection off a heading row, kept as the settings' symbol.
+            NotifySelection(FALSE, FALSE);
             m_nPrevRow = m_nCurRow;
             ApplyTitleColours();
             ApplyWarrantFonts();

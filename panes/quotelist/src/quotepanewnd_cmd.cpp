@@ -261,8 +261,10 @@ void CQuotePaneWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
         GetWindowRect(&r);
         point = r.TopLeft();
     }
-    // No menu while a column border is dragged.
+    // No menu while a column border is dragged or any grid is busy.
     if (m_bColumnDrag) return;
+    for (CQuoteGridWnd* grid : m_grids)
+        if (grid && grid->IsDragging()) return;
     m_nHeaderCol = -1;
     for (CQuoteGridWnd* grid : m_grids) {
         if (!pWnd || grid->GetSafeHwnd() != pWnd->GetSafeHwnd()) continue;
@@ -770,32 +772,52 @@ void CQuotePaneWnd::OnSymbolContextMenu(CWnd*, CPoint, int row, CPoint screen, i
 
 void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL waiting) {
     if (symbol.IsEmpty()) return;
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(40031));
-    if (IsUserList()) menu.AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSymbolCmdMenuItem(&menu);
-    // The companion program's items for a symbol seen at end of day here.
-    if (CStockKey* key = GetPoolKey(symbol); key && WantsCompanionItems(key)) AppendCompanionMenuItems(&menu);
-    // Buy and sell of the row's symbol when the current trading service trades it.
-    ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this);
-    if (CStockKey* key = trade ? GetPoolKey(symbol) : nullptr)
-        trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, &menu);
+    // The main frame's menu of the symbol (its pages, buy and sell), the
+    // pane's items after it; without the frame the pane's items alone.
+    // (an underlying of a row from the underlyings' pool)
+    CStockKey* key = GetPoolKey(symbol);
+    if (!key && m_underlyingPool) key = m_underlyingPool->GetPoolStockKey(symbol.GetString());
+    std::unique_ptr<CMenu> frameMenu(key ? BuildSymbolMenu(key) : nullptr);
+    CMenu own;
+    CMenu* menu = frameMenu.get();
+    if (!menu) {
+        if (!own.CreatePopupMenu()) return;
+        menu = &own;
+    } else {
+        // The symbol the frame's items act on (another window's only when
+        // it is one of the pane's).
+        CQuoteModeData* data = GetQuoteModeData();
+        if (!waiting || GetPoolKey(symbol)) SetCurrentSymbol(key, data ? GetListID(data, 1) : nullptr, symbol);
+        ActivateInPage();
+    }
+    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR, 0, nullptr);
+    menu->AppendMenu(MF_STRING, 6118, CStrUtil::LoadResourceString(40031));
+    // Another window's symbol (0x64a7) is only offered to a list; a row's
+    // menu also edits the user list and sends the symbol.
+    if (!waiting) {
+        if (IsUserList()) menu->AppendMenu(MF_STRING, 8008, CStrUtil::LoadResourceString(40035));
+        AppendSymbolCmdMenuItem(menu);
+        // The companion program's items for a symbol seen at end of day here.
+        if (key && WantsCompanionItems(key)) AppendCompanionMenuItems(menu);
+    }
+    // Buy and sell of the row's symbol when the current trading service
+    // trades it (the frame's menu has them already).
+    ITradeOrderEntry* trade = frameMenu ? nullptr : ITradeOrderEntry::OfWnd(this);
+    if (trade && key) trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, menu);
     // Another window's symbol waits for 6118; a row's is found by its list
     // position.
     if (waiting) m_strMenuSymbol = symbol;
     HWND self = m_hWnd;
     m_bMenuOpen = true;
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
     if (!::IsWindow(self)) return;
     m_bMenuOpen = false;
     if (chosen == 6118 || chosen == 8008) {
         SendMessage(WM_COMMAND, chosen, 0);
     } else if (chosen != 0) {
-        CStockKey key;
-        key.Setup(symbol.GetString());
-        DispatchSymbolCommand(chosen, &key);
+        CStockKey chosenKey;
+        chosenKey.Setup(symbol.GetString());
+        DispatchSymbolCommand(chosen, &chosenKey);
     }
     // A menu closed without buy or sell leaves no context for a later order.
     ITradeOrderEntry::DropMenuContexts();
@@ -917,7 +939,9 @@ void CQuotePaneWnd::OnSettings() {
     if (!ApplyModeDataChange(data, &sheet.GetRecord()))
         return;
     QVSCall("", -1, 4, "ListCntChange");
-    data->SetAutoFit(1);
+    // The widths are fitted again on the automatic-width timer (while the
+    // automatic widths are on; widths set by hand stay).
+    m_bAutoWidthDue = true;
     LoadGroupNames();
     FillGroupCombo();
     FillListCombo();

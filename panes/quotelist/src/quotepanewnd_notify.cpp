@@ -476,6 +476,7 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         if (!differs) {
             // The same fields at another pace: the field rows turn anew.
             if (newCycle) {
+                m_bQuoteArrived = true;
                 ReloadTitle(FALSE);
                 SetPageModified(2, 0, 0);
             }

@@ -54,7 +54,7 @@ bool CalcExtraShareEMA(const std::vector<TAKData>& bars, Points& out, const std:
 template <class Points>
 bool CalcExtraDiffMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
                      int to);
-// Slot 0 = e0 where it is not 0 (valid bars).
+// Slot 0 = e0 where it is not 0, slots 1 and 2 missing (valid bars).
 template <class Points>
 bool CalcExtraNonZero(const std::vector<TAKData>& bars, Points& out, int from, int to);
 // Slot 0 = the running sum of e0 - e1 (valid bars).

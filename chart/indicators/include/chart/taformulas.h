@@ -46,7 +46,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
                    int from, int to);
 // params: period, upper and lower width in hundredths of a deviation, band count.
 template <class Points>
-bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcBollinger(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to, const TAPriceColumns* columns = nullptr);
 // params: five periods (0 switches a line off); lines 0-4 and their sums at 5-9.
 template <class Points>
@@ -83,9 +83,6 @@ bool CalcMAChange(const std::vector<TAKData>& bars, Points& out, const std::vect
 // params {n}: slot 0 the volume's per-cent distance from its n-bar average.
 template <class Points>
 bool CalcVolumeOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
-// Line 0 = extra value 0 of each bar (missing when 0).
-template <class Points>
-bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to);
 
 // ---- shared helpers of the oscillators ----
 // Largest price of a type over the dated bars first..end-1: the missing value
