@@ -234,6 +234,55 @@ TEST_F(QuoteCmd, FittingMeasuresEveryFieldRowOfAColumn) {
     EXPECT_GE(widths[2], widths[1]) << "as wide as the name column";
 }
 
+// A column without a stored width (a settings record shorter than the
+// column set) gets its width when the columns are fitted.
+TEST_F(QuoteCmd, FittingGivesAColumnWithoutAStoredWidthItsWidth) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(5);
+    CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    const int columns = pane->GetTitleRef()->GetFieldCount();
+    ASSERT_GE(columns, 3);
+    widths.SetSize(1);
+    pane->SendMessage(WM_COMMAND, 8007, 0);
+    ASSERT_EQ(widths.GetSize(), columns);
+    CClientDC dc(pane);
+    for (int c = 0; c < columns; ++c) {
+        EXPECT_EQ(static_cast<int>(widths[c]), pane->MeasureColumn(c, &dc)) << c;
+        CGridBaseWnd::Column column;
+        ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(c, &column));
+        EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
+    }
+}
+
+// Automatic paging runs its timer (8060) only while it is on, so that the
+// first page turns one period after it is switched on.
+TEST_F(QuoteCmd, AutomaticPagingRunsItsTimerOnlyWhileOn) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    data->SetCycleTime(5);
+    if (data->GetCycleMode()) pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "off: no timer";
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_TRUE(data->GetCycleMode());
+    EXPECT_TRUE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "on: the timer runs";
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "off again: stopped";
+    // Ending it from the list editor's question stops the timer too.
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) { win32ui::ClickDlgItem(e.hDlg, IDCANCEL); });
+    std::vector<std::string> asked;
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDYES, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer));
+}
+
 // 6118 offers the symbol of the open symbol menu's list position, else the
 // selected row's; a position past the list is kept and not used.
 TEST_F(QuoteCmd, AddingToAListOffersTheSymbolAtTheMenusListPosition) {

@@ -347,7 +347,8 @@ void CQuotePaneWnd::InitialUpdate() {
             FillListCombo();
             StartTitleRowTimer();
             m_nCycleSeconds = data->GetCycleTime();
-            if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+            if (data->GetCycleMode() && m_nCycleSeconds > 0)
+                SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
             GetClientRect(&client);
             if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
@@ -919,6 +920,7 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     const int oldLockSymbol = current->GetLockSymbol();
     const int oldTitleCycle = m_pTitle ? m_pTitle->GetCycleTime() : 0;
     const int oldGridOrder = current->GetGridOrder();
+    const int oldCycleMode = current->GetCycleMode();
     CQuoteModeData before;   // the groups as they were
     before.GetGroupIDs().Copy(current->GetGroupIDs());
     before.GetGroupTypes().Copy(current->GetGroupTypes());
@@ -978,10 +980,13 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     if (current->GetShowHeader() != oldShowHeader) layout = true;
     // Another grid order places the grids anew.
     if (current->GetGridOrder() != oldGridOrder) layout = true;
-    if (current->GetCycleTime() != m_nCycleSeconds) {
+    // Automatic paging's timer runs while paging is on.
+    if (current->GetCycleTime() != m_nCycleSeconds || current->GetCycleMode() != oldCycleMode) {
         m_nCycleSeconds = current->GetCycleTime();
         KillTimer(kCycleTimer);
-        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        if (current->GetCycleMode() && m_nCycleSeconds > 0)
+            SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        ApplyButtons();
     }
     // A cue switched on runs its expiry timer; switched off, its cues end
     // and are forgotten.
