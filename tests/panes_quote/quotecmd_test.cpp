@@ -565,5 +565,26 @@ TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {
     EXPECT_NE(q200.find(ids[1]), std::string::npos);
 }
 
+// Put after the only symbol of a list, a symbol leaves the selection on
+// the one that was there; with two or more it becomes the selection.
+TEST_F(QuoteCmd, InsertingAfterTheOnlySymbolKeepsTheSelection) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CStockList* list = pane->GetStockList();
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[0].c_str()), 0);
+    while (list->GetCount() > 1) pane->DeleteCurrentSymbol(current, atTop, atBottom);
+    ASSERT_EQ(list->GetCount(), 1);
+    const std::string only = pane->SymbolOfRow(pane->GetSelectedRow()).GetString();
+    pane->InsertSymbolAfterCurrent(ids[1].c_str(), current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(std::string(current.GetString()), only);
+    EXPECT_TRUE(atTop);
+    EXPECT_FALSE(atBottom);
+    pane->InsertSymbolAfterCurrent(ids[2].c_str(), current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(std::string(current.GetString()), ids[2]) << "the new row is selected";
+}
+
 } // namespace
 } // namespace panetest

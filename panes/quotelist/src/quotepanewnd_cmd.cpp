@@ -1048,13 +1048,16 @@ void CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
     if (!IsUserList() || symbol.IsEmpty() || RefuseListedSymbol(symbol)) return;
     CListID* list = GetListID(GetQuoteModeData(), 1);
     BOOL done = FALSE;
-    if (m_pStockList->GetCount() == 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
+    const int held = m_pStockList->GetCount();
+    const CString current = SymbolOfRow(m_nCurRow);
+    if (held == 0 || current.IsEmpty()) {
         done = m_pStockList->InsertSymbol(list->GetID(), 0, 0, symbol, TRUE);
     } else {
         const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
         done = m_pStockList->InsertSymbol(list->GetID(), row.rowId, row.listIndex, symbol, before);
     }
-    if (done) AfterListEdit(symbol);
+    // A symbol put after the only one of a list leaves the selection where it was.
+    if (done) AfterListEdit(!before && held < 2 && !current.IsEmpty() ? current : symbol);
 }
 
 void CQuotePaneWnd::InsertSymbolAtCurrent(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) {
