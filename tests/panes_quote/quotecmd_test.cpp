@@ -586,5 +586,26 @@ TEST_F(QuoteCmd, InsertingAfterTheOnlySymbolKeepsTheSelection) {
     EXPECT_EQ(std::string(current.GetString()), ids[2]) << "the new row is selected";
 }
 
+// A move with the selection on a heading row moves the nearest symbol in
+// the direction of the move.
+TEST_F(QuoteCmd, MovingFromAHeadingRowMovesTheNearestSymbol) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    int heading = -1;
+    for (int r = 1; r <= pane->GetLastRow() && heading < 0; ++r)
+        if (pane->SymbolOfRow(r).IsEmpty()) heading = r;
+    ASSERT_GT(heading, 1) << "the second heading row";
+    const std::string above = pane->SymbolOfRow(heading - 1).GetString();
+    const std::string twoAbove = pane->SymbolOfRow(heading - 2).GetString();
+    ASSERT_FALSE(above.empty());
+    ASSERT_FALSE(twoAbove.empty());
+    pane->SelectDisplayRow(heading);
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    pane->MoveCurrentSymbolUp(current, atTop, atBottom);
+    EXPECT_EQ(std::string(pane->SymbolOfRow(heading - 2).GetString()), above);
+    EXPECT_EQ(std::string(pane->SymbolOfRow(heading - 1).GetString()), twoAbove);
+    EXPECT_EQ(std::string(current.GetString()), above) << "the moved symbol is selected";
+}
+
 } // namespace
 } // namespace panetest

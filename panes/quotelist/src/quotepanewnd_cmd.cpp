@@ -1012,12 +1012,16 @@ void CQuotePaneWnd::DeleteCurrentSymbol(CString& current, BOOL& atTop, BOOL& atB
 }
 
 void CQuotePaneWnd::MoveSymbol(int step, CString& current, BOOL& atTop, BOOL& atBottom) {
-    const CString symbol = SymbolOfRow(m_nCurRow);
-    if (IsUserList() && !symbol.IsEmpty()) {
-        int other = m_nCurRow + step;
+    // The nearest symbol row at the selection or beyond it in the direction
+    // of the move (the selection may rest on a heading row).
+    int from = m_nCurRow;
+    while (from >= 0 && from <= GetLastRow() && SymbolOfRow(from).IsEmpty()) from += step;
+    const CString symbol = from >= 0 && from <= GetLastRow() ? SymbolOfRow(from) : CString();
+    if (IsUserList() && !symbol.IsEmpty() && m_rows.size() >= 2) {
+        int other = from + step;
         while (other >= 0 && other <= GetLastRow() && SymbolOfRow(other).IsEmpty()) other += step;
         if (other >= 0 && other <= GetLastRow()) {
-            const QuoteRowEntry a = m_rows[static_cast<size_t>(m_nCurRow)];
+            const QuoteRowEntry a = m_rows[static_cast<size_t>(from)];
             const QuoteRowEntry b = m_rows[static_cast<size_t>(other)];
             CListID* list = GetListID(GetQuoteModeData(), 1);
             if (m_pStockList->SwapSymbols(list->GetID(), a.rowId, b.rowId, a.listIndex, b.listIndex))
