@@ -234,6 +234,55 @@ TEST_F(QuoteCmd, FittingMeasuresEveryFieldRowOfAColumn) {
     EXPECT_GE(widths[2], widths[1]) << "as wide as the name column";
 }
 
+// A column without a stored width (a settings record shorter than the
+// column set) gets its width when the columns are fitted.
+TEST_F(QuoteCmd, FittingGivesAColumnWithoutAStoredWidthItsWidth) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    Run(5);
+    CUIntArray& widths = pane->GetQuoteModeData()->GetColumnWidths();
+    const int columns = pane->GetTitleRef()->GetFieldCount();
+    ASSERT_GE(columns, 3);
+    widths.SetSize(1);
+    pane->SendMessage(WM_COMMAND, 8007, 0);
+    ASSERT_EQ(widths.GetSize(), columns);
+    CClientDC dc(pane);
+    for (int c = 0; c < columns; ++c) {
+        EXPECT_EQ(static_cast<int>(widths[c]), pane->MeasureColumn(c, &dc)) << c;
+        CGridBaseWnd::Column column;
+        ASSERT_TRUE(pane->GetGrid(0)->GetColumnInfo(c, &column));
+        EXPECT_EQ(column.width, static_cast<int>(widths[c])) << "the grid takes the width";
+    }
+}
+
+// Automatic paging runs its timer (8060) only while it is on, so that the
+// first page turns one period after it is switched on.
+TEST_F(QuoteCmd, AutomaticPagingRunsItsTimerOnlyWhileOn) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    data->SetCycleTime(5);
+    if (data->GetCycleMode()) pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "off: no timer";
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    ASSERT_TRUE(data->GetCycleMode());
+    EXPECT_TRUE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "on: the timer runs";
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer)) << "off again: stopped";
+    // Ending it from the list editor's question stops the timer too.
+    pane->SendMessage(WM_COMMAND, 8057, 0);
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& e) { win32ui::ClickDlgItem(e.hDlg, IDCANCEL); });
+    std::vector<std::string> asked;
+    {
+        ScopedResponder boxes(qvSetMessageResponder, Answer(IDYES, &asked));
+        pane->SendMessage(WM_COMMAND, 8008, 0);
+    }
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(data->GetCycleMode());
+    EXPECT_FALSE(::KillTimer(pane->m_hWnd, CQuotePaneWnd::kCycleTimer));
+}
+
 // 6118 offers the symbol of the open symbol menu's list position, else the
 // selected row's; a position past the list is kept and not used.
 TEST_F(QuoteCmd, AddingToAListOffersTheSymbolAtTheMenusListPosition) {
@@ -514,6 +563,48 @@ TEST_F(QuoteCmd, TheListEditOperationsChangeTheUserListAndItsRows) {
     const std::string q200 = all.substr(start, all.find("</List>", start) - start);
     EXPECT_EQ(q200.find(ids[0]), std::string::npos) << "gone from the saved list";
     EXPECT_NE(q200.find(ids[1]), std::string::npos);
+}
+
+// Put after the only symbol of a list, a symbol leaves the selection on
+// the one that was there; with two or more it becomes the selection.
+TEST_F(QuoteCmd, InsertingAfterTheOnlySymbolKeepsTheSelection) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CStockList* list = pane->GetStockList();
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[0].c_str()), 0);
+    while (list->GetCount() > 1) pane->DeleteCurrentSymbol(current, atTop, atBottom);
+    ASSERT_EQ(list->GetCount(), 1);
+    const std::string only = pane->SymbolOfRow(pane->GetSelectedRow()).GetString();
+    pane->InsertSymbolAfterCurrent(ids[1].c_str(), current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(std::string(current.GetString()), only);
+    EXPECT_TRUE(atTop);
+    EXPECT_FALSE(atBottom);
+    pane->InsertSymbolAfterCurrent(ids[2].c_str(), current, atTop, atBottom);
+    EXPECT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(std::string(current.GetString()), ids[2]) << "the new row is selected";
+}
+
+// A move with the selection on a heading row moves the nearest symbol in
+// the direction of the move.
+TEST_F(QuoteCmd, MovingFromAHeadingRowMovesTheNearestSymbol) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    int heading = -1;
+    for (int r = 1; r <= pane->GetLastRow() && heading < 0; ++r)
+        if (pane->SymbolOfRow(r).IsEmpty()) heading = r;
+    ASSERT_GT(heading, 1) << "the second heading row";
+    const std::string above = pane->SymbolOfRow(heading - 1).GetString();
+    const std::string twoAbove = pane->SymbolOfRow(heading - 2).GetString();
+    ASSERT_FALSE(above.empty());
+    ASSERT_FALSE(twoAbove.empty());
+    pane->SelectDisplayRow(heading);
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    pane->MoveCurrentSymbolUp(current, atTop, atBottom);
+    EXPECT_EQ(std::string(pane->SymbolOfRow(heading - 2).GetString()), above);
+    EXPECT_EQ(std::string(pane->SymbolOfRow(heading - 1).GetString()), twoAbove);
+    EXPECT_EQ(std::string(current.GetString()), above) << "the moved symbol is selected";
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 
 #include "panes/tick/hk/tickhkrulewnd.h"
 
+#include "common/paint/colorset.h"
+#include "qvstock/store.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -89,6 +92,29 @@ TEST_F(TickBlockChild, HongKongRulesOfAnotherMarketSayTheyAreNotAvailable) {
     Paint(w, "tick_hk_rules_na.png");
     EXPECT_TRUE(w->GetCaptionBoxes().empty());
     EXPECT_TRUE(w->GetPaintedCells().empty());
+    // The message in colour 21, centred in the top line, and nothing below it.
+    CRect client;
+    w->GetClientRect(&client);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    w->DrawToDC(&dc, 1);
+    const COLORREF back = w->GetColorScheme()->GetColor(20);
+    const int line = w->GetLineHeight(&dc, 0, FALSE, TRUE);
+    int left = client.right, right = client.left, below = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            if (dc.GetPixel(x, y) == back) continue;
+            if (y > line + 2) ++below;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    dc.SelectObject(prev);
+    ASSERT_LT(left, right) << "the message is drawn";
+    EXPECT_NEAR((left + right) / 2, client.Width() / 2, 3) << "centred";
+    EXPECT_EQ(below, 0);
 }
 
 TEST_F(TickBlockChild, OddLotsOfAStockFollowTheirRules) {
@@ -120,6 +146,70 @@ TEST_F(TickBlockChild, OddLotsOfAStockFollowTheirRules) {
     w->GetFieldValueText(FID_CHANGE, change);
     EXPECT_EQ(change == "--", odd <= 0 || odd == QV_MISSING);
     EXPECT_EQ(w->FindPaintedCell(FID_ODD_VOLUME)->textEntry, 27);
+}
+
+// The short-selling code reads as its text, any other code as "--".
+TEST_F(TickBlockChild, TheShortSellingCodeReadsAsItsText) {
+    auto* hk = ShowKind<CHKMarketRuleWnd>("0005.HK", CHKMarketRuleWnd::kKind);
+    ASSERT_NE(hk, nullptr);
+    Run(2);
+    auto* hkStore = const_cast<qv::SymbolData*>(pane->GetStockKey()->GetData());
+    ASSERT_NE(hkStore, nullptr);
+    const struct {
+        const char* code;
+        UINT text;
+    } codes[] = {{"N", 64604}, {"B", 64605}, {"S", 64606}, {"X", 0}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        hkStore->SetText(FID_HK_SHORT_SELL, c.code);
+        CString text;
+        hk->GetFieldValueText(FID_HK_SHORT_SELL, text);
+        EXPECT_EQ(std::string(text.GetString()),
+                  c.text ? std::string(CStrUtil::LoadResourceString(c.text).GetString()) : std::string("--"));
+    }
+}
+
+// An odd-lot price at the upper limit sits on the limit colour exactly as
+// wide as its text; the odd-lot change without an odd-lot price is "--".
+TEST_F(TickBlockChild, AnOddLotPriceAtTheLimitSitsOnABoxAsWideAsItsText) {
+    auto* w = ShowKind<CTickOddLotTradeWnd>("2330.TW", CTickOddLotTradeWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(60);
+    CStockKey* key = pane->GetStockKey();
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    ASSERT_NE(store, nullptr);
+    int up = key->GetField(FID_LIMIT_UP);
+    if (up <= 0 || up == QV_MISSING) {
+        up = 70000;
+        store->SetField(FID_LIMIT_UP, up);
+    }
+    store->SetField(FID_ODD_PRICE, up);
+    Paint(w, "tick_odd_lot_limit.png");
+    CRect client;
+    w->GetClientRect(&client);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    w->DrawToDC(&dc, 1);
+    const CTickQuoteWnd::PaintedCell* cell = w->FindPaintedCell(FID_ODD_PRICE);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->boxEntry, 31);
+    EXPECT_EQ(cell->textEntry, 347);
+    CColorSet* colours = w->GetColorScheme();
+    ASSERT_NE(colours, nullptr);
+    const int y = cell->rect.top;   // above the glyphs
+    EXPECT_EQ(dc.GetPixel(cell->rect.right - 1, y), colours->GetColor(31)) << "the box at the text's right end";
+    EXPECT_NE(dc.GetPixel(cell->rect.left + 1, y), colours->GetColor(31)) << "no box left of the text";
+    dc.SelectObject(prev);
+
+    store->SetField(FID_ODD_PRICE, 0);
+    CString change;
+    w->GetFieldValueText(FID_CHANGE, change);
+    EXPECT_EQ(std::string(change.GetString()), "--");
+    w->GetFieldValueText(FID_CHANGE_RATIO, change);
+    EXPECT_EQ(std::string(change.GetString()), "--");
 }
 
 TEST_F(TickBlockChild, OddLotsOfAFutureDrawNothing) {

@@ -371,7 +371,8 @@ void CQuotePaneWnd::InitialUpdate() {
             FillListCombo();
             StartTitleRowTimer();
             m_nCycleSeconds = data->GetCycleTime();
-            if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+            if (data->GetCycleMode() && m_nCycleSeconds > 0)
+                SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
             CRect client;
             GetClientRect(&client);
             if (!client.IsRectEmpty()) LayoutPane(client.Width(), client.Height(), TRUE);
@@ -1149,10 +1150,13 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
     // ShowUpDownSymbol, ShowSuttle and ShowCursor: the grids repaint below.
     // Another grid order places the grids anew.
     if (current->GetGridOrder() != oldGridOrder) layout = true;
-    if (current->GetCycleTime() != m_nCycleSeconds) {
+    // Automatic paging's timer runs while paging is on.
+    if (current->GetCycleTime() != m_nCycleSeconds || current->GetCycleMode() != oldCycleMode) {
         m_nCycleSeconds = current->GetCycleTime();
         KillTimer(kCycleTimer);
-        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        if (current->GetCycleMode() && m_nCycleSeconds > 0)
+            SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+        ApplyButtons();
     }
     // A cue switched on runs its expiry timer; switched off, its cues end
     // and are forgotten.

@@ -379,12 +379,25 @@ void CQuotePaneWnd::OnToggleFlag(UINT id) {
     case 7505: data->SetShowUpDownSymbol(data->GetShowUpDownSymbol() ? 0 : 1); break;
     case 7506: data->SetShowSuttle(data->GetShowSuttle() ? 0 : 1); break;
     case 8057:
-        data->SetCycleMode(data->GetCycleMode() ? 0 : 1);
-        ApplyButtons();
-        break;
+        SetAutoPaging(data->GetCycleMode() ? FALSE : TRUE);
+        FinishViewCommand(FALSE);
+        if (CWnd* parent = GetParent()) parent->SetFocus();
+        return;
     default: return;
     }
     FinishViewCommand(FALSE);
+}
+
+void CQuotePaneWnd::SetAutoPaging(BOOL on) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data) return;
+    data->SetCycleMode(on ? 1 : 0);
+    // The first page turns one period after paging starts.
+    KillTimer(kCycleTimer);
+    m_nCycleSeconds = data->GetCycleTime();
+    if (on && m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+    ApplyButtons();
+    SetPageModified(2, 0, 0);
 }
 
 void CQuotePaneWnd::OnUpdateViewCmd(CCmdUI* pCmdUI) {
@@ -686,16 +699,24 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
     for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
+    // The column set's fields and the message column when it is shown.
+    const int columns = m_pTitle->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
     BOOL changed = FALSE;
-    for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
-        const int width = MeasureColumn(static_cast<int>(c), &dc);
+    for (int c = 0; c < columns; ++c) {
+        const int width = MeasureColumn(c, &dc);
+        if (c >= widths.GetSize()) {
+            // A column without a stored width takes the measured one.
+            widths.Add(static_cast<UINT>(std::max(width, 0)));
+            changed = TRUE;
+            continue;
+        }
         if (width <= 0) continue;
         if (force ? static_cast<int>(widths[c]) != width : static_cast<int>(widths[c]) < width) {
             widths[c] = static_cast<UINT>(width);
             changed = TRUE;
         }
     }
-    if (changed) PassSettingsToGrids(TRUE);
+    if (changed && widths.GetSize() >= columns) PassSettingsToGrids(TRUE);
 }
 
 void CQuotePaneWnd::OnFitColumns() {
@@ -1015,12 +1036,16 @@ void CQuotePaneWnd::DeleteCurrentSymbol(CString& current, BOOL& atTop, BOOL& atB
 }
 
 void CQuotePaneWnd::MoveSymbol(int step, CString& current, BOOL& atTop, BOOL& atBottom) {
-    const CString symbol = SymbolOfRow(m_nCurRow);
-    if (IsUserList() && !symbol.IsEmpty()) {
-        int other = m_nCurRow + step;
+    // The nearest symbol row at the selection or beyond it in the direction
+    // of the move (the selection may rest on a heading row).
+    int from = m_nCurRow;
+    while (from >= 0 && from <= GetLastRow() && SymbolOfRow(from).IsEmpty()) from += step;
+    const CString symbol = from >= 0 && from <= GetLastRow() ? SymbolOfRow(from) : CString();
+    if (IsUserList() && !symbol.IsEmpty() && m_rows.size() >= 2) {
+        int other = from + step;
         while (other >= 0 && other <= GetLastRow() && SymbolOfRow(other).IsEmpty()) other += step;
         if (other >= 0 && other <= GetLastRow()) {
-            const QuoteRowEntry a = m_rows[static_cast<size_t>(m_nCurRow)];
+            const QuoteRowEntry a = m_rows[static_cast<size_t>(from)];
             const QuoteRowEntry b = m_rows[static_cast<size_t>(other)];
             CListID* list = GetListID(GetQuoteModeData(), 1);
             if (m_pStockList->SwapSymbols(list->GetID(), a.rowId, b.rowId, a.listIndex, b.listIndex))
@@ -1051,13 +1076,16 @@ void CQuotePaneWnd::InsertSymbol(const CString& symbol, BOOL before) {
     if (!IsUserList() || symbol.IsEmpty() || RefuseListedSymbol(symbol)) return;
     CListID* list = GetListID(GetQuoteModeData(), 1);
     BOOL done = FALSE;
-    if (m_pStockList->GetCount() == 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
+    const int held = m_pStockList->GetCount();
+    const CString current = SymbolOfRow(m_nCurRow);
+    if (held == 0 || current.IsEmpty()) {
         done = m_pStockList->InsertSymbol(list->GetID(), 0, 0, symbol, TRUE);
     } else {
         const QuoteRowEntry row = m_rows[static_cast<size_t>(m_nCurRow)];
         done = m_pStockList->InsertSymbol(list->GetID(), row.rowId, row.listIndex, symbol, before);
     }
-    if (done) AfterListEdit(symbol);
+    // A symbol put after the only one of a list leaves the selection where it was.
+    if (done) AfterListEdit(!before && held < 2 && !current.IsEmpty() ? current : symbol);
 }
 
 void CQuotePaneWnd::InsertSymbolAtCurrent(const CString& symbol, CString& current, BOOL& atTop, BOOL& atBottom) {
@@ -1102,12 +1130,13 @@ void CQuotePaneWnd::OnEditList() {
         const int answer =
             qvShowMessageStr(m_hWnd, CStrUtil::LoadResourceString(40042), MB_YESNO | MB_ICONQUESTION);
         if (!::IsWindow(self)) return;
-        if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
-        if (answer != IDYES) return;
+        if (answer != IDYES) {
+            // Paging goes on.
+            if (m_nCycleSeconds > 0) SetTimer(kCycleTimer, static_cast<UINT>(m_nCycleSeconds) * 1000, nullptr);
+            return;
+        }
         // Paging ends as by its command.
-        data->SetCycleMode(0);
-        ApplyButtons();
-        SetPageModified(2, 0, 0);
+        SetAutoPaging(FALSE);
     }
     if (m_nCurRow < 0 || SymbolOfRow(m_nCurRow).IsEmpty()) {
         for (int r = m_nTopRow; r <= GetLastRow(); ++r)

@@ -200,7 +200,8 @@ void CIntegratedInfoWnd::DrawCellFrame(CDC* pDC, const RECT& rect) {
 }
 
 void CIntegratedInfoWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
+    // Painted only with a colour scheme.
+    if (!pDC || !GetColorSet()) return;
     CRect client;
     GetClientRect(&client);
     CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);

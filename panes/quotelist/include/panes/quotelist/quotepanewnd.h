@@ -299,6 +299,9 @@ public:
     void OnToggleSubTitle();
     void OnPartialSort(UINT id);
     void OnToggleFlag(UINT id);
+    // Automatic paging on or off: timer 8060 runs every CycleTime seconds
+    // while it is on, the cycle button shows the state, the page is changed.
+    void SetAutoPaging(BOOL on);
     void OnUpdateViewCmd(CCmdUI* pCmdUI);
     void OnScrollColumns(UINT id);
     void OnFontSize(UINT id);
