@@ -508,16 +508,21 @@ int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
     // The field names of the column's rows (the message column's title),
     // plus room for the sort mark.
     int widest = 0;
-    if (message) widest = textFont->CalcTextSize(dc, CStrUtil::LoadResourceString(kMessageColumnTitle)).cx + u * 4 / 5;
+    if (message) widest = textFont->CalcTextSize(dc, CStrUtil::LoadResourceString(kMessageColumnTitle)).cx + u;
     for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1) && !message; ++row) {
         char name[260] = {};
         m_pTitle->GetFieldName(row, column, name, sizeof name);
         CString text(name);
-        if (field == 79 || field == 270) text += "%";
-        widest = std::max(widest, textFont->CalcTextSize(dc, text).cx + u * 4 / 5);
+        const int rowField = m_pTitle->GetFieldID(row, column);
+        if (rowField == 79 || rowField == 270) text += "%";
+        // The intrinsic-value title (144) keeps more room beside it than the others.
+        const int margin = rowField == 144 ? u * 9 / 8 : u * 4 / 5;
+        widest = std::max(widest, textFont->CalcTextSize(dc, text).cx + margin);
     }
     if (column == 0) widest += textFont->CalcTextSize(dc, GetRowMark()).cx;
-    if (field == m_nSortField) widest += u;
+    // The sort mark: on the sort column (the message column while the sort
+    // field is one of its own, 1000 and above).
+    if (message ? m_nSortField >= kQuoteMessageField : field == m_nSortField) widest += u;
     return widest;
 }
 
@@ -675,9 +680,9 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
     if (changed) PassSettingsToGrids(TRUE);
 }
 
-void CQuotePaneWnd::FitColumns(BOOL force) {
+BOOL CQuotePaneWnd::FitColumns(BOOL force) {
     CQuoteModeData* data = GetQuoteModeData();
-    if (!data || !m_pTitle || !m_hWnd) return;
+    if (!data || !m_pTitle || !m_hWnd) return FALSE;
     if (force) m_bHandSized = false;
     // The fitted columns are laid out from the left.
     data->SetGridAlign(1);
@@ -685,6 +690,13 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
     BOOL changed = FALSE;
+    // Settings without a width for every column of the set get one for each
+    // (the message column's too while it is shown).
+    const INT_PTR columns = m_pTitle->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
+    while (widths.GetSize() < columns) {
+        widths.Add(0);
+        changed = TRUE;
+    }
     for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
         const int width = MeasureColumn(static_cast<int>(c), &dc);
         if (width <= 0) continue;
@@ -694,6 +706,7 @@ void CQuotePaneWnd::FitColumns(BOOL force) {
         }
     }
     if (changed) PassSettingsToGrids(TRUE);
+    return changed;
 }
 
 void CQuotePaneWnd::OnFitColumns() {

@@ -166,8 +166,18 @@ public:
     // Tiles the grids over the client area; with `request` subscribes the
     // window around the screen.
     void LayoutPane(int cx, int cy, BOOL request);
+    // The grids, the scroll bar and the buttons alone placed for the client
+    // size, below the title bar and the warrant panel as they stand (after
+    // a column fitting, a new grid order).
+    void LayoutGrids(int cx, int cy);
     // Rows of one screen: grids x rows per grid.
     int GetRowsPerScreen();
+    // LayoutGrids' steps: the grid area, the screen start, the scroll bar,
+    // the column buttons, the strip's buttons and the tiles; `applyPanel`
+    // also places the warrant panel and chart.
+    void PlaceGrids(int cx, int cy, BOOL applyPanel);
+    // Whether a grid shows every column of the set side by side.
+    BOOL AllColumnsFit(CQuoteGridWnd* grid) const;
     // Subscribes the rows from one screen above `firstRow` to one below;
     // with `refreshOnly` the engine's rows are kept and only refreshed.
     void RequestWindow(int firstRow, BOOL refreshOnly);
@@ -305,7 +315,8 @@ public:
     void OnFitColumns();
     // Column widths from the headers and the cells in view; with `force` a
     // column may also become narrower.
-    void FitColumns(BOOL force);
+    // TRUE when a width changed.
+    BOOL FitColumns(BOOL force);
     int MeasureColumn(int column, CDC* dc);
     // A border double-click: the column as wide as the widest header and
     // cell text of each of its field rows, in the settings and every grid.
