@@ -230,7 +230,7 @@ void RBandWidth(const BarList& b, Pts& o, Pts& work, const std::vector<int>& p, 
     BarList tmp(b.size());
     work.resize(b.size());
     for (size_t i = size_t(f); i < work.size(); ++i) work[i].ResetValues(4);
-    CalcBBand(b, work, {P(p, 0), P(p, 1), P(p, 2), 1}, f, e);
+    CalcBollinger(b, work, {P(p, 0), P(p, 1), P(p, 2), 1}, f, e);
     for (int i = 0; i < e; ++i) {
         if (!Ok(B(b, i))) continue;
         double w;
@@ -935,7 +935,7 @@ std::vector<Case> Cases() {
         add("MAChannel", 6, [=](const BarList& b, auto& o, int f, int e) { return CalcMAChannel(b, o, p, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RBand(b, o, p, f, e, false); });
     for (V p : {V{20, 200, 200, 1}, V{8, 150, 250, 2}})
-        add("Bollinger", 6, [=](const BarList& b, auto& o, int f, int e) { return CalcBBand(b, o, p, f, e); },
+        add("Bollinger", 6, [=](const BarList& b, auto& o, int f, int e) { return CalcBollinger(b, o, p, f, e); },
             [=](const BarList& b, Pts& o, int f, int e) { RBand(b, o, p, f, e, true); });
     {
         auto libWork = std::make_shared<Pts>(), refWork = std::make_shared<Pts>(), setWork = std::make_shared<Pts>();
@@ -1283,7 +1283,7 @@ TEST(FormulaDefinitions, FalseForNoBarsAndForTheZerosTheyCountWith) {
         {"EMA 0", [&](const BarList& b, Pts& o) { return CalcEMA(b, o, V{0, 0, 0}, 0, n); }, true},
         {"WMA 0", [&](const BarList& b, Pts& o) { return CalcWMA(b, o, V{0, 0, 0}, 0, n); }, true},
         {"channel 0", [&](const BarList& b, Pts& o) { return CalcMAChannel(b, o, V{0, 3, 3, 1}, 0, n); }, true},
-        {"band 0", [&](const BarList& b, Pts& o) { return CalcBBand(b, o, V{0, 200, 200, 1}, 0, n); }, true},
+        {"band 0", [&](const BarList& b, Pts& o) { return CalcBollinger(b, o, V{0, 200, 200, 1}, 0, n); }, true},
         {"band width 0", [&](const BarList& b, Pts& o) { return CalcBollingerWidth(b, o, work, V{0, 200, 200, 3}, 0, n); }, true},
         {"DPO 0", [&](const BarList& b, Pts& o) { return CalcDPO(b, o, V{0}, 0, n); }, true},
         {"MA change 0", [&](const BarList& b, Pts& o) { return CalcMAChange(b, o, V{0, 10}, 0, n); }, true},
@@ -1352,8 +1352,8 @@ TEST(FormulaDefinitions, SwitchedOffVolumeAverageAndTheBandSums) {
     // band of 2 bars over 1200 and 1300: deviation 50, sum 2500 in slot 3
     Pts bb = Points(b);
     TALineSet bbSet = LineSet(b);
-    ASSERT_TRUE(CalcBBand(b, bb, Ints{2, 200, 100, 1}, 0, 4));
-    ASSERT_TRUE(CalcBBand(b, bbSet, Ints{2, 200, 100, 1}, 0, 4));
+    ASSERT_TRUE(CalcBollinger(b, bb, Ints{2, 200, 100, 1}, 0, 4));
+    ASSERT_TRUE(CalcBollinger(b, bbSet, Ints{2, 200, 100, 1}, 0, 4));
     const double band[] = {1350, 1250, 1200, 2500};
     for (unsigned k = 0; k < 4; ++k) {
         EXPECT_NEAR(V(bb, 3, k), band[k], 1e-9) << k;

@@ -319,7 +319,7 @@ TEST_F(QuoteNav, TheMessageColumnsTitleKeepsAFullCharacterBesideIt) {
     ASSERT_NE(font, nullptr);
     const int u = font->CalcTextSize(&dc, CString("國")).cx;
     const int title = font->CalcTextSize(&dc, CStrUtil::LoadResourceString(42058)).cx;
-    EXPECT_EQ(pane->HeaderWidth(pane->GetTitleRef()->GetFieldCount(), &dc), title + u);
+    EXPECT_EQ(pane->GetHeaderWidth(pane->GetTitleRef()->GetFieldCount(), &dc), title + u);
 }
 
 } // namespace

@@ -994,7 +994,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
 }
 
 template <class Points>
-bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcBollinger(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to, const TAPriceColumns* columns) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
@@ -1116,7 +1116,7 @@ bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int
     template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                             const TAPriceColumns*); \
     template bool CalcMAChannel<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
+    template bool CalcBollinger<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                                const TAPriceColumns*); \
     template bool CalcVolumeMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int); \

@@ -210,7 +210,7 @@ CString CTAIndMAChannel::GetLineName(int line) const {
 }
 
 bool CTAIndBBand::Formula(const std::vector<TAKData>& bars, int from, int to) {
-    return CalcBBand(bars, m_values, FormulaParams(), from, to, PriceColumns(bars));
+    return CalcBollinger(bars, m_values, FormulaParams(), from, to, PriceColumns(bars));
 }
 
 CString CTAIndBBand::GetLineName(int line) const {

@@ -97,7 +97,7 @@ bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vect
         work[i].SetTime(bars[i].time);
         work[i].ResetValues(4);
     }
-    if (!CalcBBand(bars, work, {n, Param(params, 1), Param(params, 2), 1}, from, end)) return false;
+    if (!CalcBollinger(bars, work, {n, Param(params, 1), Param(params, 2), 1}, from, end)) return false;
     auto thousandths = [](double w) { return Present(w) ? static_cast<int>(std::trunc(w * 1000)) : 0; };
     for (int i = 0; i < end; ++i) {
         const TAKData& b = Bar(bars, i);

@@ -255,7 +255,7 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         // A click on a row of a grid selects it; the linked panes follow.
         for (int i = 0; i < GetGridCount(); ++i) {
             if (m_grids[static_cast<size_t>(i)]->GetSafeHwnd() != record->hwndFrom) continue;
-            const BOOL changed = SelectGridRow(static_cast<int>(record->code), i) && m_nCurRow != m_nPrevRow;
+            const BOOL changed = SelectRow(static_cast<int>(record->code), i) && m_nCurRow != m_nPrevRow;
             NotifySelection(changed, changed);
             ActivateInPage();
             if (pResult) *pResult = 0;

@@ -499,7 +499,7 @@ void CQuotePaneWnd::OnFontSize(UINT id) {
 
 // ---- column fitting ---------------------------------------------------------------------
 
-int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
+int CQuotePaneWnd::GetHeaderWidth(int column, CDC* dc) {
     if (!m_pTitle || !dc || !m_pTextFont) return 0;
     const bool message = column >= m_pTitle->GetFieldCount();
     const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
@@ -586,7 +586,7 @@ int CQuotePaneWnd::MessageColumnWidth(int field, const CString& text, BOOL useDe
 int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
     if (!m_pTitle || !dc || !m_pTextFont) return 0;
     const bool message = column >= m_pTitle->GetFieldCount();
-    int widest = HeaderWidth(column, dc);
+    int widest = GetHeaderWidth(column, dc);
     // G grids of R rows show V rows together.
     const int grids = std::max(GetGridCount(), 1);
     const int shown = std::max(GetRowsPerGrid(), 0) * grids;
@@ -654,7 +654,7 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
         // Without quote texts only the codes and names are measured.
         if (texts.empty() && !codeOrName) continue;
         if (c < fieldCount) {
-            width = HeaderWidth(c, &dc);
+            width = GetHeaderWidth(c, &dc);
             for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1); ++row) {
                 const int field = m_pTitle->GetFieldID(row, c);
                 const auto it = texts.find(field);

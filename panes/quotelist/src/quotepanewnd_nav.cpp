@@ -103,7 +103,7 @@ BOOL CQuotePaneWnd::AllColumnsFit(CQuoteGridWnd* grid) const {
 
 // ---- selection ----------------------------------------------------------------------------
 
-BOOL CQuotePaneWnd::SelectGridRow(int position, int gridIndex) {
+BOOL CQuotePaneWnd::SelectRow(int position, int gridIndex) {
     const int perGrid = GetRowsPerGrid();
     if (position < 0 || gridIndex < 0 || gridIndex >= GetGridCount() || position >= perGrid) return FALSE;
     const int row = m_nTopRow + gridIndex * perGrid + position;

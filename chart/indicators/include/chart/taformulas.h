@@ -46,7 +46,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
                    int from, int to);
 // params: period, upper and lower width in hundredths of a deviation, band count.
 template <class Points>
-bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcBollinger(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to, const TAPriceColumns* columns = nullptr);
 // params: five periods (0 switches a line off); lines 0-4 and their sums at 5-9.
 template <class Points>

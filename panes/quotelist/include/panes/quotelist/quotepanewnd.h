@@ -214,7 +214,7 @@ public:
     // Each grid's first row and cursor from the screen start and the selection.
     void UpdateGrids();
     // Selects row `position` of grid `gridIndex` (a click); FALSE beyond the rows.
-    BOOL SelectGridRow(int position, int gridIndex);
+    BOOL SelectRow(int position, int gridIndex);
     // Selects display row `row` (a symbol row), scrolling it into view.
     void SelectDisplayRow(int row);
     // Keeps the selection on a symbol row, stores it as the settings' active
@@ -328,7 +328,7 @@ public:
     BOOL HasHandSizedColumns() const { return m_bHandSized; }
     // The width of a column's headers (the message column's title), with
     // the row mark in the first column and the sort mark.
-    int HeaderWidth(int column, CDC* dc);
+    int GetHeaderWidth(int column, CDC* dc);
     // The width a cell text of a field needs in its column.
     int CellTextWidth(int column, int field, const CString& text, CDC* dc);
     // The width list sized to the column set (one more in the message
