@@ -1257,7 +1257,7 @@ CString CQuotePaneWnd::GetRowMark() {
     return (data && data->GetShowCursor()) || (m_hWnd && IsFullScreenBare(this)) ? CString() : CString(">>");
 }
 
-int CQuotePaneWnd::GetLabelColorIndex(int field, int row) {
+int CQuotePaneWnd::GetLabelColorEntry(int field, int row) {
     // The warrant analysis colours each warrant's name like its curve on
     // the chart (entries 450-461, in turn by row).
     if (m_nShowType != 2 || !IsNameField(field) || row < 0) return -1;

@@ -122,7 +122,7 @@ public:
     // The pane's settings (mode data of mode 4), or null.
     CQuoteModeData* GetQuoteModeData() override;
     CString GetRowMark() override;
-    int GetLabelColorIndex(int field, int row) override;
+    int GetLabelColorEntry(int field, int row) override;
     CStockKey* GetPoolKey(const CString& symbol) override;
     // While a trade repaints its row, a stacked column whose first field is
     // 51 (the trade's volume) shows that field whatever row is shown.
