@@ -51,7 +51,7 @@ public:
     CFontRef* GetDigitFont() override { return digitFont; }
     CQuoteModeData* GetQuoteModeData() override { return &settings; }
     CString GetRowMark() override { return ">>"; }
-    int GetLabelColorIndex(int, int) override { return -1; }
+    int GetLabelColorEntry(int, int) override { return -1; }
     CStockKey* GetPoolKey(const CString& symbol) override { return pool.GetPoolStockKey(symbol.GetString()); }
     CStockKey* GetUnderlyingKey(const CString&) override { return nullptr; }
 

@@ -144,6 +144,35 @@ TEST(RatioFormulas, RangeFormsMatchTheFullForm) {
     }
 }
 
+TEST(RatioFormulas, ArrayAverageOverARange) {
+    const std::vector<double> source = {1, 2, 3, 4, 5, 6};
+    const double M = kRatioMissing;
+    struct Case {
+        const char* what;
+        int first, end, n;
+        std::vector<double> want;   // the whole target after the call (starting as 9s)
+    };
+    const Case cases[] = {
+        {"from the start", 0, 6, 3, {M, M, 2, 3, 4, 5}},
+        {"inside the source", 2, 5, 2, {9, 9, M, 3.5, 4.5, 9}},
+        {"a range shorter than the period", 1, 3, 3, {9, M, M, 9, 9, 9}},
+        {"a period of 0", 0, 2, 0, {M, M, 9, 9, 9, 9}},
+        {"an end past the source", 4, 10, 2, {9, 9, 9, 9, M, 5.5}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> target(source.size(), 9.0);
+        CalcArrayMA(source, target, c.first, c.end, c.n);
+        ASSERT_EQ(target.size(), c.want.size()) << c.what;
+        for (size_t i = 0; i < target.size(); ++i) EXPECT_DOUBLE_EQ(target[i], c.want[i]) << c.what << " " << i;
+    }
+    // A short target grows to the range's end.
+    std::vector<double> target;
+    CalcArrayMA(source, target, 0, 4, 4);
+    ASSERT_EQ(target.size(), 4u);
+    EXPECT_DOUBLE_EQ(target[3], 2.5);
+    EXPECT_EQ(target[0], M);
+}
+
 TEST(RatioIndicators, TheEngineBuildsThemForTheirIds) {
     CTAObj engine;
     for (int id : {1005, 1006, 1007, 1008, 1010, 1011, 1015, 1016, 1017, 1019, 1024}) {

@@ -247,7 +247,7 @@ TEST_F(QuoteOptionColumns, ALongOptionCodeAndNameGetTheirWidth) {
         SCOPED_TRACE(column);
         // the widest text of the column's rows, with the cell's margins
         const int needed = pane->MeasureColumn(column, &dc);
-        ASSERT_GT(needed, pane->HeaderWidth(column, &dc) + 4) << "the rows' texts are measured";
+        ASSERT_GT(needed, pane->GetHeaderWidth(column, &dc) + 4) << "the rows' texts are measured";
         EXPECT_GE(ColumnOf(grid, column).width, needed);
     }
 }

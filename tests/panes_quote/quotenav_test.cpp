@@ -4,6 +4,10 @@
 #include "quotepane_fixture.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/fontref.h"
+#include "panes/quotelist/quotecolbutton.h"
+#include "common/symbol/quotetitleref.h"
+#include "resources/strings.h"
 #include "pages/view/paneservices.h"
 #include "win32/wndtest.h"
 
@@ -238,6 +242,84 @@ TEST_F(QuoteNav, TheCycleModeTurnsPagesAndStartsAgainAfterTheLast) {
         pane->OnCycleTick();
         EXPECT_EQ(pane->GetTopRow(), expected);
     }
+}
+
+TEST_F(QuoteNav, CtrlArrowsScrollTheColumnsLikeTheirButtonsAndAWidePaneShowsThemFromTheStart) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20, true, 260), nullptr);
+    CQuoteGridWnd* grid = pane->GetGrid(0);
+    const int fixed = grid->GetFixedColumnCount();
+    ASSERT_EQ(grid->GetScrollColumn(), fixed);
+    ASSERT_FALSE(pane->GetColumnButton(0)->IsWindowEnabled());
+    auto ctrl = [&](UINT key) {
+        win32ui::SimulateKey(pane->m_hWnd, key, true, MK_CONTROL);
+        win32ui::SimulateKey(pane->m_hWnd, key, false, MK_CONTROL);
+    };
+    // Ctrl+Right: the columns move on as with the right button, and the
+    // left button can bring them back.
+    ctrl(VK_RIGHT);
+    EXPECT_TRUE(pane->GetColumnButton(0)->IsWindowEnabled());
+    EXPECT_EQ(pane->GetQuoteModeData()->GetGridAlign(), 2);
+    EXPECT_EQ(pane->GetSelectedRow(), 0) << "the selection stays";
+    for (int i = 0; i < 4 && grid->GetScrollColumn() == fixed; ++i) ctrl(VK_RIGHT);
+    ASSERT_GT(grid->GetScrollColumn(), fixed);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetFirstCol(), grid->GetScrollColumn()) << "the settings keep it";
+    // Ctrl+Left goes back.
+    for (int i = 0; i < 8 && pane->GetColumnButton(0)->IsWindowEnabled(); ++i) ctrl(VK_LEFT);
+    EXPECT_EQ(grid->GetScrollColumn(), fixed);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetFirstCol(), fixed);
+    // Scrolled again, then widened until every column fits: the grid shows
+    // them from the first scroll column.
+    for (int i = 0; i < 5 && grid->GetScrollColumn() == fixed; ++i) pane->SendMessage(WM_COMMAND, 8069, 0);
+    ASSERT_GT(grid->GetScrollColumn(), fixed);
+    pane->MoveWindow(0, 0, 2400, 600, TRUE);
+    EXPECT_EQ(grid->GetScrollColumn(), fixed);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetFirstCol(), fixed);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetGridAlign(), 1);
+}
+
+TEST_F(QuoteNav, AMinimisedPaneKeepsItsSizeForTheLayoutsThatFollow) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CRect before;
+    pane->GetGrid(0)->GetWindowRect(&before);
+    pane->SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+    // Toggling the title bar lays the pane out again for the size it had.
+    pane->SendMessage(WM_COMMAND, 7502, 0);
+    CRect after;
+    pane->GetGrid(0)->GetWindowRect(&after);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_NE(after.top, before.top) << "the grids moved with the title bar";
+}
+
+TEST_F(QuoteNav, MissingWidthsAreFittedByTheLayoutItself) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    CUIntArray& widths = data->GetColumnWidths();
+    const int count = pane->GetTitleRef()->GetFieldCount();
+    ASSERT_GE(widths.GetSize(), count);
+    CRect client;
+    pane->GetClientRect(&client);
+    // No widths at all: the automatic widths go on and every column is fitted.
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) widths[c] = 0;
+    data->SetAutoFit(0);
+    pane->LayoutPane(client.Width(), client.Height(), TRUE);
+    EXPECT_EQ(data->GetAutoFit(), 1);
+    for (int c = 0; c < count; ++c) EXPECT_GT(widths[c], 0u) << c;
+    // Only the last column without a width: it is fitted, also without a request.
+    const UINT first = widths[0];
+    widths[count - 1] = 0;
+    pane->LayoutPane(client.Width(), client.Height(), FALSE);
+    EXPECT_GT(widths[count - 1], 0u);
+    EXPECT_EQ(widths[0], first);
+}
+
+TEST_F(QuoteNav, TheMessageColumnsTitleKeepsAFullCharacterBesideIt) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CClientDC dc(pane);
+    CFontRef* font = pane->GetTextFont();
+    ASSERT_NE(font, nullptr);
+    const int u = font->CalcTextSize(&dc, CString("國")).cx;
+    const int title = font->CalcTextSize(&dc, CStrUtil::LoadResourceString(42058)).cx;
+    EXPECT_EQ(pane->GetHeaderWidth(pane->GetTitleRef()->GetFieldCount(), &dc), title + u);
 }
 
 } // namespace

@@ -191,18 +191,18 @@ TEST_F(QuoteWarrant, TheWarrantNamesTakeTheColoursOfTheirCurves) {
                  {164, 25, 451}, {1, 0, -1},   {48, 2, -1},    {2, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.field << " row " << c.row);
-        EXPECT_EQ(pane->GetLabelColorIndex(c.field, c.row), c.entry);
+        EXPECT_EQ(pane->GetLabelColorEntry(c.field, c.row), c.entry);
     }
     // The curve of a shown row has the colour of that row's name.
     const auto& curves = pane->GetWarrantChart()->GetCurves();
     ASSERT_FALSE(curves.empty());
     for (const WarrantCurve& curve : curves)
-        EXPECT_EQ(curve.colour, scheme.get()->GetColor(pane->GetLabelColorIndex(2, curve.index)));
+        EXPECT_EQ(curve.colour, scheme.get()->GetColor(pane->GetLabelColorEntry(2, curve.index)));
     // Outside the warrant analysis no name has its own colour.
     TearDownPane();
     ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
-    EXPECT_EQ(pane->GetLabelColorIndex(2, 0), -1);
-    EXPECT_EQ(pane->GetLabelColorIndex(155, 4), -1);
+    EXPECT_EQ(pane->GetLabelColorEntry(2, 0), -1);
+    EXPECT_EQ(pane->GetLabelColorEntry(155, 4), -1);
 }
 
 // The colour under a window's background, erased into a memory DC.

@@ -23,9 +23,9 @@ void CChartItemSet::AddItem(const ChartPair& range, double value, COLORREF fill,
     m_ranges.push_back(range);
     m_values.push_back(value);
     m_labels.push_back(label);
-    m_fill.push_back(fill);
-    m_edge.push_back(edge);
-    m_text.push_back(text);
+    m_fillColors.push_back(fill);
+    m_edgeColors.push_back(edge);
+    m_textColors.push_back(text);
 }
 
 void CChartItemSet::AppendItem(double value, COLORREF fill, COLORREF edge, const CString& label, COLORREF text) {
@@ -37,9 +37,9 @@ void CChartItemSet::Clear() {
     m_ranges.clear();
     m_values.clear();
     m_labels.clear();
-    m_fill.clear();
-    m_edge.clear();
-    m_text.clear();
+    m_fillColors.clear();
+    m_edgeColors.clear();
+    m_textColors.clear();
 }
 
 double CChartItemSet::GetMaxValue() const {
@@ -92,7 +92,7 @@ void CBarPlot::ReleaseFont(CDC* dc) {
 }
 
 void CBarPlot::LayoutRows(CDC* dc, const CChartItemSet& items, int extent, int cross) {
-    m_rows.clear();
+    m_rowSizes.clear();
     if (items.IsEmpty() || cross <= 0) return;
     const int n = items.GetCount();
     const double span = items.GetRange(n - 1).To - items.GetRange(0).From;
@@ -101,7 +101,7 @@ void CBarPlot::LayoutRows(CDC* dc, const CChartItemSet& items, int extent, int c
     for (int i = 0; i < n; ++i) {
         const ChartPair& r = items.GetRange(i);
         const int size = static_cast<int>((r.To - r.From) * extent / span);
-        m_rows.push_back(size);
+        m_rowSizes.push_back(size);
         if (i > 0 && i < n - 1) smallest = std::min(smallest, size);
     }
     const int digit = static_cast<int>(dc->GetTextExtent(CString("9")).cy);
@@ -128,7 +128,7 @@ void CBarPlot::DrawWithFont(CDC* dc, const CRect& rect, const CChartItemSet& ite
 
 void CHorzBarPlot::Layout(CDC* dc, const CRect& rect, const CChartItemSet& items) {
     if (!dc) return;
-    m_plot = rect;
+    m_plotRect = rect;
     LayoutRows(dc, items, rect.Height(), rect.Width());
 }
 
@@ -145,7 +145,7 @@ void CHorzBarPlot::LayoutWithLabels(CDC* dc, const CRect& rect, const CChartItem
 }
 
 void CHorzBarPlot::Draw(CDC* dc, const CRect& rect, const CChartItemSet& items, bool drawLabels) {
-    if (!dc || m_rows.empty() || items.IsEmpty()) return;
+    if (!dc || m_rowSizes.empty() || items.IsEmpty()) return;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const int n = items.GetCount();
     const double maxValue = items.GetMaxValue();
@@ -154,14 +154,14 @@ void CHorzBarPlot::Draw(CDC* dc, const CRect& rect, const CChartItemSet& items, 
         const CSize nine = dc->GetTextExtent(CString("9"));
         CFont* remembered = dc->GetCurrentFont();
         bool frames = true, labels = false;
-        for (int s : m_rows) frames = frames && s >= 3;
+        for (int s : m_rowSizes) frames = frames && s >= 3;
         for (int i = 0; i < n; ++i) labels = labels || !items.GetLabel(i).IsEmpty();
-        int minRow = n == 1 ? m_rows[0] : m_rows[1];
-        for (int i = 1; i + 1 < n && i < static_cast<int>(m_rows.size()); ++i) minRow = std::min(minRow, m_rows[static_cast<size_t>(i)]);
+        int minRow = n == 1 ? m_rowSizes[0] : m_rowSizes[1];
+        for (int i = 1; i + 1 < n && i < static_cast<int>(m_rowSizes.size()); ++i) minRow = std::min(minRow, m_rowSizes[static_cast<size_t>(i)]);
         CFont* unused = nullptr;
         auto drawFont = SelectFontHeight(dc, std::min(2 * static_cast<int>(nine.cy), minRow), &unused);
         const int gap = labels ? static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2 : 0;
-        const int plotWidth = m_plot.right - m_plot.left;
+        const int plotWidth = m_plotRect.right - m_plotRect.left;
         if (m_widestLabel < plotWidth) {
             for (int i = n - 1; i >= 0; --i) {
                 const ChartPair& r = items.GetRange(i);
@@ -170,7 +170,7 @@ void CHorzBarPlot::Draw(CDC* dc, const CRect& rect, const CChartItemSet& items, 
                 int length = 0;
                 if (v > 0 && maxValue != 0)
                     length = std::max(static_cast<int>(v * (plotWidth - m_widestLabel - gap) / maxValue), kMinBar);
-                const RECT bar{m_plot.left, yTo + 1, m_plot.left + length, yFrom};
+                const RECT bar{m_plotRect.left, yTo + 1, m_plotRect.left + length, yFrom};
                 if (length > 0) dc->FillSolidRect(&bar, items.GetFillColor(i));
                 if (frames && bar.right - bar.left >= 3 && bar.bottom - bar.top >= 3)
                     dc->Draw3dRect(&bar, items.GetFillColor(i), items.GetEdgeColor(i));
@@ -191,7 +191,7 @@ void CHorzBarPlot::Draw(CDC* dc, const CRect& rect, const CChartItemSet& items, 
 
 void CVertBarPlot::Layout(CDC* dc, const CRect& rect, const CChartItemSet& items) {
     if (!dc) return;
-    m_plot = rect;
+    m_plotRect = rect;
     LayoutRows(dc, items, rect.Width(), rect.Height());
 }
 
@@ -215,14 +215,14 @@ void CVertBarPlot::SetSymmetricScale(std::vector<CString>& valueLabels) {
         hi = std::max(hi, v);
         lo = std::min(lo, v);
     }
-    const double d = std::max(hi - m_base, m_base - lo);
+    const double d = std::max(hi - m_baseValue, m_baseValue - lo);
     int g = static_cast<int>(d);
     g = g + 4 - (g % 4);
-    m_low = m_base - g;
-    m_high = m_base + g;
+    m_lowBound = m_baseValue - g;
+    m_highBound = m_baseValue + g;
     valueLabels.clear();
     const int step = std::max(g / 4, 1);
-    for (int v = static_cast<int>(m_low); v <= static_cast<int>(m_high); v += step) {
+    for (int v = static_cast<int>(m_lowBound); v <= static_cast<int>(m_highBound); v += step) {
         CString t;
         t.Format("%d", v);
         valueLabels.push_back(t);
@@ -230,8 +230,8 @@ void CVertBarPlot::SetSymmetricScale(std::vector<CString>& valueLabels) {
 }
 
 void CVertBarPlot::Ranges(const CChartItemSet& items, double* high, double* low, double* xLow, double* xHigh) const {
-    *high = std::max(items.GetMaxValue(), m_high);
-    *low = std::min(items.GetMinValue(), m_low);
+    *high = std::max(items.GetMaxValue(), m_highBound);
+    *low = std::min(items.GetMinValue(), m_lowBound);
     *xLow = std::trunc(items.GetRange(0).From);
     *xHigh = std::trunc(items.GetRange(items.GetCount() - 1).To);
 }
@@ -240,16 +240,16 @@ void CVertBarPlot::GetItemRect(const CChartItemSet& items, const ChartPair& rang
     if (!out || items.IsEmpty()) return;
     double high, low, xLow, xHigh;
     Ranges(items, &high, &low, &xLow, &xHigh);
-    if (value == kMissing) value = m_base;
-    out->left = ValueToX(range.From, m_plot, xHigh, xLow);
-    out->right = ValueToX(range.To, m_plot, xHigh, xLow);
-    if (value >= m_base) {
-        out->top = ValueToY(value, m_plot, high, low);
-        out->bottom = ValueToY(m_base, m_plot, high, low);
+    if (value == kMissing) value = m_baseValue;
+    out->left = ValueToX(range.From, m_plotRect, xHigh, xLow);
+    out->right = ValueToX(range.To, m_plotRect, xHigh, xLow);
+    if (value >= m_baseValue) {
+        out->top = ValueToY(value, m_plotRect, high, low);
+        out->bottom = ValueToY(m_baseValue, m_plotRect, high, low);
         if (out->bottom - out->top < kMinBar) out->top = out->bottom - kMinBar;
     } else {
-        out->top = ValueToY(m_base, m_plot, high, low);
-        out->bottom = ValueToY(value, m_plot, high, low);
+        out->top = ValueToY(m_baseValue, m_plotRect, high, low);
+        out->bottom = ValueToY(value, m_plotRect, high, low);
         if (out->bottom - out->top < kMinBar) out->bottom = out->top + kMinBar;
     }
 }
@@ -261,11 +261,11 @@ void CVertBarPlot::Draw(CDC* dc, const CRect&, const CChartItemSet& items, bool 
         if (items.GetValue(i) == kMissing) continue;
         RECT r{};
         GetItemRect(items, items.GetRange(i), items.GetValue(i), &r);
-        if (!(r.top > m_plot.top && r.bottom < m_plot.bottom)) continue;
-        if (!(m_plot.left <= r.left && r.left < m_plot.right && m_plot.left < r.right && r.right <= m_plot.right)) continue;
+        if (!(r.top > m_plotRect.top && r.bottom < m_plotRect.bottom)) continue;
+        if (!(m_plotRect.left <= r.left && r.left < m_plotRect.right && m_plotRect.left < r.right && r.right <= m_plotRect.right)) continue;
         dc->FillSolidRect(&r, items.GetFillColor(i));
         if (drawLabels) {
-            RECT label{r.left, m_plot.top + 1, r.left + TextWidth(dc, items.GetLabel(i)), r.top - 2};
+            RECT label{r.left, m_plotRect.top + 1, r.left + TextWidth(dc, items.GetLabel(i)), r.top - 2};
             const COLORREF old = dc->SetTextColor(items.GetTextColor(i));
             dc->DrawText(items.GetLabel(i), &label, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
             dc->SetTextColor(old);

@@ -29,14 +29,25 @@ double Bias(const std::vector<TAKData>& bars, int a, int w) {
 
 } // namespace
 
-void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int n, int start, double empty) {
-    target.assign(source.size(), empty);
-    if (n < 1) return;
+void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n) {
+    first = std::max(first, 0);
+    end = std::min(end, static_cast<int>(source.size()));
+    if (end <= first) return;
+    if (static_cast<int>(target.size()) < end) target.resize(static_cast<size_t>(end), kTAMissing);
+    // A range shorter than the period has no average.
+    if (n < 1 || end - first < n) {
+        std::fill(target.begin() + first, target.begin() + end, kTAMissing);
+        return;
+    }
     double sum = 0;
-    for (int i = std::max(start, 0); i < static_cast<int>(source.size()); ++i) {
+    for (int i = first; i < first + n - 1; ++i) {
+        target[static_cast<size_t>(i)] = kTAMissing;
         sum += source[static_cast<size_t>(i)];
-        if (i - start >= n) sum -= source[static_cast<size_t>(i - n)];
-        if (i - start >= n - 1) target[static_cast<size_t>(i)] = sum / n;
+    }
+    for (int i = first + n - 1; i < end; ++i) {
+        sum += source[static_cast<size_t>(i)];
+        if (i >= first + n) sum -= source[static_cast<size_t>(i - n)];
+        target[static_cast<size_t>(i)] = sum / n;
     }
 }
 
@@ -77,7 +88,8 @@ bool CalcMTM(const std::vector<TAKData>& bars, Points& out, const std::vector<in
         if (Bar(bars, i).date == 0) continue;
         mtm[static_cast<size_t>(i)] = i < n ? kTAMissing : Bar(bars, i).close - Bar(bars, i - n).close;
     }
-    CalcArrayMA(mtm, avg, n, n + start, kTAMissing);
+    avg.assign(mtm.size(), kTAMissing);
+    CalcArrayMA(mtm, avg, n + start, static_cast<int>(mtm.size()), n);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
         auto&& p = Pt(out, a);
@@ -222,7 +234,8 @@ bool CalcCCI(const std::vector<TAKData>& bars, Points& out, const std::vector<in
         const int e = Param(params, k);
         if (e < 1) continue;
         const int f = std::max(0, from - 2 * e + 1);
-        CalcArrayMA(typical, avg, e, f, 0.0);
+        avg.assign(typical.size(), kTAMissing);
+        CalcArrayMA(typical, avg, f, static_cast<int>(typical.size()), e);
         for (int i = f; i < end; ++i) {
             if (Bar(bars, i).date == 0 || i < from) continue;
             double v = kTAMissing;

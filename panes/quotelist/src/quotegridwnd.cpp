@@ -589,7 +589,7 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
         paint.nHighlightStyle = g_pSysParam && !g_pSysParam->GetShowDataUpdateBkClr() ? 1 : 0;
         paint.bExtraMark = TRUE;
         paint.pRowList = m_list;
-        paint.nColorOverride = m_owner->GetLabelColorIndex(field, row);
+        paint.nColorOverride = m_owner->GetLabelColorEntry(field, row);
         DrawQuoteFieldCellAlt(paint);
         DrawHoverUnderline(row, column, field, text, drawn, pDC);
         return;
@@ -624,7 +624,7 @@ void CQuoteGridWnd::DrawHoverUnderline(int row, int column, int field, const CRe
     const int width = font ? font->CalcTextSizeCached(pDC, drawn).cx : 0;
     const int right = std::min<int>(text.left + width, text.right - 2);
     if (right <= text.left) return;
-    const int colourIndex = m_owner->GetLabelColorIndex(field, row);
+    const int colourIndex = m_owner->GetLabelColorEntry(field, row);
     CColorSet* scheme = GetColorSetOfWnd(this);
     const COLORREF colour = colourIndex >= 0 ? Colour(scheme, colourIndex) : GetSymbolNameColor(id, scheme);
     pDC->FillSolidRect(text.left, text.bottom - 1, right - text.left, 1, colour);

@@ -255,7 +255,7 @@ BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         // A click on a row of a grid selects it; the linked panes follow.
         for (int i = 0; i < GetGridCount(); ++i) {
             if (m_grids[static_cast<size_t>(i)]->GetSafeHwnd() != record->hwndFrom) continue;
-            const BOOL changed = SelectGridRow(static_cast<int>(record->code), i) && m_nCurRow != m_nPrevRow;
+            const BOOL changed = SelectRow(static_cast<int>(record->code), i) && m_nCurRow != m_nPrevRow;
             NotifySelection(changed, changed);
             ActivateInPage();
             if (pResult) *pResult = 0;
@@ -672,19 +672,18 @@ int CQuotePaneWnd::GetRowsPerScreen() {
     return GetGridCount() * first->GetVisibleRowCount(std::max((client.Height() - GetTitleBarHeight(FALSE)) / gridRows - 2, 0));
 }
 
-void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
+void CQuotePaneWnd::PlaceGrids(int cx, int cy, BOOL applyPanel) {
     CQuoteModeData* data = GetQuoteModeData();
     if (!data || m_grids.empty()) return;
     const int cols = std::max(data->GetColumn(), 1);
     // The grids lie below the title bar (a pixel lower in the bare full
     // screen).
-    LayoutTitleBar(cx);
     const BOOL bare = IsFullScreenBare(this);
     int top = GetTitleBarHeight(FALSE) + (bare ? 1 : 0);
     // A warrant analysis keeps the condition panel above the grids and the
     // chart below them.
     CRect area(0, top, cx, cy);
-    ReserveWarrantPanel(area, TRUE);
+    ReserveWarrantPanel(area, applyPanel);
     top = area.top;
     cy = area.bottom;
     const int height = std::max(cy - top, 0);
@@ -752,17 +751,23 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
             m_pScrollBar->Invalidate(FALSE);
         }
     }
-    // Widths still to be fitted: the settings fit them by themselves, on
-    // timer 1, once the rows' texts are in (not on the layout after a
-    // border was dragged, which turned that off).
-    if (m_pTitle && request) {
-        const CUIntArray& widths = data->GetColumnWidths();
-        if (widths.GetSize() == 0 || widths[0] == 0) {
-            data->SetAutoFit(1);
-            m_bAutoWidthDue = true;
-            SetTimer(kAutoWidthTimer, 3000, nullptr);
-        }
-    }
+    for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
+    EnableColumnButtons();
+    // Grid i starts where grid i - 1 ends.
+    UpdateGrids();
+}
+
+void CQuotePaneWnd::LayoutGrids(int cx, int cy) {
+    if (!GetQuoteModeData() || m_grids.empty()) return;
+    PlaceGrids(cx, cy, FALSE);
+    Invalidate(FALSE);
+}
+
+void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || m_grids.empty()) return;
+    LayoutTitleBar(cx);
+    PlaceGrids(cx, cy, TRUE);
     // A sort column that the set no longer has ends the sort.
     // (the settings' field when a column-set reload already dropped the pane's)
     const int sortField = m_nSortField > 0 ? m_nSortField : data->GetSortColumn();
@@ -773,16 +778,33 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         data->SetSort(-1, 0);
         for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(0);
     }
-    for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
-    EnableColumnButtons();
-    // Grid i starts where grid i - 1 ends.
-    UpdateGrids();
     UpdateLocalAutoSort();
     // A new screen may change where the automatic sort runs: it starts again
     // through timer 8.
     StopAutoSort();
     ScheduleAutoSort();
     if (request) RequestWindow(m_nTopRow, FALSE);
+    // Widths still to be fitted: the settings fit them by themselves, on
+    // timer 1, once the rows' texts are in (not on the layout after a
+    // border was dragged, which turned that off).
+    BOOL fit = FALSE;
+    if (m_pTitle && request) {
+        const CUIntArray& widths = data->GetColumnWidths();
+        if (widths.GetSize() == 0 || widths[0] == 0) {
+            data->SetAutoFit(1);
+            m_bAutoWidthDue = true;
+            SetTimer(kAutoWidthTimer, 3000, nullptr);
+            fit = FitColumns(TRUE);
+        }
+    }
+    // A set whose last column has no width yet is fitted as well.
+    if (m_pTitle && !fit) {
+        const CUIntArray& widths = data->GetColumnWidths();
+        const int last = m_pTitle->GetFieldCount() - 1;
+        if (last >= 0 && (widths.GetSize() <= last || widths[last] == 0)) fit = FitColumns(FALSE);
+    }
+    // Widths that changed move the column buttons and the grids' columns.
+    if (fit) PlaceGrids(cx, cy, FALSE);
     if (m_nShowType == 2) {
         ApplyWarrantChartColors();
         BuildWarrantCurves();
@@ -1205,9 +1227,12 @@ BOOL CQuotePaneWnd::ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData*
 
 void CQuotePaneWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
+    // A minimised or empty pane keeps the size it had: the layouts that
+    // follow (lists, settings, timers) place the grids for that size.
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
     m_cxClient = cx;
     m_cyClient = cy;
-    if (IsReady() && cx > 0 && cy > 0) LayoutPane(cx, cy, TRUE);
+    if (IsReady()) LayoutPane(cx, cy, TRUE);
 }
 
 BOOL CQuotePaneWnd::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -1238,7 +1263,7 @@ CString CQuotePaneWnd::GetRowMark() {
     return (data && data->GetShowCursor()) || (m_hWnd && IsFullScreenBare(this)) ? CString() : CString(">>");
 }
 
-int CQuotePaneWnd::GetLabelColorIndex(int field, int row) {
+int CQuotePaneWnd::GetLabelColorEntry(int field, int row) {
     // The warrant analysis colours each warrant's name like its curve on
     // the chart (entries 450-461, in turn by row).
     if (m_nShowType != 2 || !IsNameField(field) || row < 0) return -1;

@@ -514,7 +514,7 @@ void CQuotePaneWnd::OnFontSize(UINT id) {
 
 // ---- column fitting ---------------------------------------------------------------------
 
-int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
+int CQuotePaneWnd::GetHeaderWidth(int column, CDC* dc) {
     if (!m_pTitle || !dc || !m_pTextFont) return 0;
     const bool message = column >= m_pTitle->GetFieldCount();
     const int field = message ? kQuoteMessageField : m_pTitle->GetFieldID(0, column);
@@ -523,16 +523,21 @@ int CQuotePaneWnd::HeaderWidth(int column, CDC* dc) {
     // The field names of the column's rows (the message column's title),
     // plus room for the sort mark.
     int widest = 0;
-    if (message) widest = textFont->CalcTextSize(dc, CStrUtil::LoadResourceString(kMessageColumnTitle)).cx + u * 4 / 5;
+    if (message) widest = textFont->CalcTextSize(dc, CStrUtil::LoadResourceString(kMessageColumnTitle)).cx + u;
     for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1) && !message; ++row) {
         char name[260] = {};
         m_pTitle->GetFieldName(row, column, name, sizeof name);
         CString text(name);
-        if (field == 79 || field == 270) text += "%";
-        widest = std::max(widest, textFont->CalcTextSize(dc, text).cx + u * 4 / 5);
+        const int rowField = m_pTitle->GetFieldID(row, column);
+        if (rowField == 79 || rowField == 270) text += "%";
+        // The intrinsic-value title (144) keeps more room beside it than the others.
+        const int margin = rowField == 144 ? u * 9 / 8 : u * 4 / 5;
+        widest = std::max(widest, textFont->CalcTextSize(dc, text).cx + margin);
     }
     if (column == 0) widest += textFont->CalcTextSize(dc, GetRowMark()).cx;
-    if (field == m_nSortField) widest += u;
+    // The sort mark: on the sort column (the message column while the sort
+    // field is one of its own, 1000 and above).
+    if (message ? m_nSortField >= kQuoteMessageField : field == m_nSortField) widest += u;
     return widest;
 }
 
@@ -596,7 +601,7 @@ int CQuotePaneWnd::MessageColumnWidth(int field, const CString& text, BOOL useDe
 int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
     if (!m_pTitle || !dc || !m_pTextFont) return 0;
     const bool message = column >= m_pTitle->GetFieldCount();
-    int widest = HeaderWidth(column, dc);
+    int widest = GetHeaderWidth(column, dc);
     // G grids of R rows show V rows together.
     const int grids = std::max(GetGridCount(), 1);
     const int shown = std::max(GetRowsPerGrid(), 0) * grids;
@@ -664,7 +669,7 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
         // Without quote texts only the codes and names are measured.
         if (texts.empty() && !codeOrName) continue;
         if (c < fieldCount) {
-            width = HeaderWidth(c, &dc);
+            width = GetHeaderWidth(c, &dc);
             for (int row = 0; row < std::max(m_pTitle->GetRowCount(), 1); ++row) {
                 const int field = m_pTitle->GetFieldID(row, c);
                 const auto it = texts.find(field);
@@ -690,33 +695,33 @@ void CQuotePaneWnd::FitColumnWidths(const std::map<int, CString>& texts) {
     if (changed) PassSettingsToGrids(TRUE);
 }
 
-void CQuotePaneWnd::FitColumns(BOOL force) {
+BOOL CQuotePaneWnd::FitColumns(BOOL force) {
     CQuoteModeData* data = GetQuoteModeData();
-    if (!data || !m_pTitle || !m_hWnd) return;
+    if (!data || !m_pTitle || !m_hWnd) return FALSE;
     if (force) m_bHandSized = false;
     // The fitted columns are laid out from the left.
     data->SetGridAlign(1);
     for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
     CClientDC dc(this);
     CUIntArray& widths = data->GetColumnWidths();
-    // The column set's fields and the message column when it is shown.
-    const int columns = m_pTitle->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
     BOOL changed = FALSE;
-    for (int c = 0; c < columns; ++c) {
-        const int width = MeasureColumn(c, &dc);
-        if (c >= widths.GetSize()) {
-            // A column without a stored width takes the measured one.
-            widths.Add(static_cast<UINT>(std::max(width, 0)));
-            changed = TRUE;
-            continue;
-        }
+    // Settings without a width for every column of the set get one for each
+    // (the message column's too while it is shown).
+    const INT_PTR columns = m_pTitle->GetFieldCount() + (data->GetShowMessageField() ? 1 : 0);
+    while (widths.GetSize() < columns) {
+        widths.Add(0);
+        changed = TRUE;
+    }
+    for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
+        const int width = MeasureColumn(static_cast<int>(c), &dc);
         if (width <= 0) continue;
         if (force ? static_cast<int>(widths[c]) != width : static_cast<int>(widths[c]) < width) {
             widths[c] = static_cast<UINT>(width);
             changed = TRUE;
         }
     }
-    if (changed && widths.GetSize() >= columns) PassSettingsToGrids(TRUE);
+    if (changed) PassSettingsToGrids(TRUE);
+    return changed;
 }
 
 void CQuotePaneWnd::OnFitColumns() {

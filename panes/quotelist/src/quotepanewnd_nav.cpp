@@ -70,9 +70,18 @@ void CQuotePaneWnd::UpdateGrids() {
     m_nCurGrid = -1;
     if (perGrid > 0 && m_nCurRow >= m_nTopRow && m_nCurRow < m_nTopRow + perGrid * GetGridCount())
         m_nCurGrid = (m_nCurRow - m_nTopRow) / perGrid;
+    CQuoteModeData* settings = GetQuoteModeData();
     for (int i = 0; i < GetGridCount(); ++i) {
         CQuoteGridWnd* grid = m_grids[static_cast<size_t>(i)];
         grid->SetTopRow(m_nTopRow + i * perGrid);
+        // A grid scrolled to the right keeps its first column until all the
+        // columns fit: then it shows them from the first scroll column again.
+        if (grid->GetSafeHwnd() && grid->GetScrollColumn() > grid->GetFixedColumnCount() && AllColumnsFit(grid)) {
+            if (settings) settings->SetGridAlign(1);
+            grid->SetLayoutMode(GRID_LAYOUT_LEFT);
+            grid->SetScrollColumn(grid->GetFixedColumnCount());
+            if (settings && i == 0) settings->SetFirstCol(grid->GetScrollColumn());
+        }
         grid->SetSelectionMode(1);
         grid->SelectRow(i == m_nCurGrid ? m_nCurRow - m_nTopRow - i * perGrid : -1);
     }
@@ -81,9 +90,20 @@ void CQuotePaneWnd::UpdateGrids() {
         m_pScrollBar->SetScrollPos(m_nTopRow, TRUE);
 }
 
+BOOL CQuotePaneWnd::AllColumnsFit(CQuoteGridWnd* grid) const {
+    if (!grid || !grid->GetSafeHwnd()) return FALSE;
+    CRect client;
+    grid->GetClientRect(&client);
+    CUIntArray widths;
+    grid->GetColumnWidths(widths);
+    int total = 0;
+    for (INT_PTR i = 0; i < widths.GetSize(); ++i) total += static_cast<int>(widths[i]);
+    return total <= client.Width();
+}
+
 // ---- selection ----------------------------------------------------------------------------
 
-BOOL CQuotePaneWnd::SelectGridRow(int position, int gridIndex) {
+BOOL CQuotePaneWnd::SelectRow(int position, int gridIndex) {
     const int perGrid = GetRowsPerGrid();
     if (position < 0 || gridIndex < 0 || gridIndex >= GetGridCount() || position >= perGrid) return FALSE;
     const int row = m_nTopRow + gridIndex * perGrid + position;
@@ -229,7 +249,7 @@ void CQuotePaneWnd::OnAutoWidthTick() {
     bool same = before.GetSize() == data->GetColumnWidths().GetSize();
     for (INT_PTR i = 0; same && i < before.GetSize(); ++i) same = before[i] == data->GetColumnWidths()[i];
     if (!same && m_cxClient > 0) {
-        LayoutPane(m_cxClient, m_cyClient, FALSE);
+        LayoutGrids(m_cxClient, m_cyClient);
         EnableColumnButtons();
     }
     m_bAutoWidthDue = false;
@@ -404,8 +424,9 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     case VK_RIGHT:
     case VK_LEFT:
         if (CtrlDown()) {
-            const int command = ch == VK_RIGHT ? GRID_SCROLL_NEXT : GRID_SCROLL_PREV;
-            for (CQuoteGridWnd* grid : m_grids) grid->ScrollColumn(command);
+            // The column buttons' commands: the grids scroll a column and the
+            // settings keep the first shown one.
+            SendMessage(WM_COMMAND, ch == VK_RIGHT ? 8069 : 8068, 0);
             moved = false;
             break;
         }
@@ -416,7 +437,7 @@ void CQuotePaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         break;
     case VK_SCROLL:
         // Scroll Lock turns automatic paging on or off.
-        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->GetActivePaneWnd() == this) SendMessage(WM_COMMAND, 8057, 0);
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsActiveFrame()) SendMessage(WM_COMMAND, 8057, 0);
         moved = false;
         break;
     case VK_DELETE:

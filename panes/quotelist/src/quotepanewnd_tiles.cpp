@@ -226,7 +226,7 @@ void CQuotePaneWnd::OnGridOrder(UINT id) {
     if (!data || data->GetGridOrder() == order) return;
     // The grids keep their rows; their tiles change places.
     data->SetGridOrder(order);
-    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    if (m_cxClient > 0) LayoutGrids(m_cxClient, m_cyClient);
     for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);
     Invalidate(FALSE);
 }

@@ -269,7 +269,12 @@ void CQuotePaneWnd::OnTitleBarClick(CPoint point) {
 }
 
 void CQuotePaneWnd::OnLButtonDown(UINT flags, CPoint point) {
-    if (point.y < GetTitleBarHeight(FALSE)) OnTitleBarClick(point);
+    // The bare full screen offers no title-bar labels; a warrant analysis
+    // takes the focus first.
+    if (!IsFullScreenBare(this)) {
+        if (m_nShowType == 2) SetFocus();
+        if (point.y < GetTitleBarHeight(FALSE)) OnTitleBarClick(point);
+    }
     CPaneWnd::OnLButtonDown(flags, point);
 }
 

@@ -35,9 +35,9 @@ public:
     const ChartPair& GetRange(int i) const { return m_ranges.at(static_cast<size_t>(i)); }
     double GetValue(int i) const { return m_values.at(static_cast<size_t>(i)); }
     const CString& GetLabel(int i) const { return m_labels.at(static_cast<size_t>(i)); }
-    COLORREF GetFillColor(int i) const { return m_fill.at(static_cast<size_t>(i)); }
-    COLORREF GetEdgeColor(int i) const { return m_edge.at(static_cast<size_t>(i)); }
-    COLORREF GetTextColor(int i) const { return m_text.at(static_cast<size_t>(i)); }
+    COLORREF GetFillColor(int i) const { return m_fillColors.at(static_cast<size_t>(i)); }
+    COLORREF GetEdgeColor(int i) const { return m_edgeColors.at(static_cast<size_t>(i)); }
+    COLORREF GetTextColor(int i) const { return m_textColors.at(static_cast<size_t>(i)); }
     // Largest and smallest value in list order: an entry replaces the best
     // when it is larger (smaller) or when either is the missing value; 0 for
     // an empty set.
@@ -48,9 +48,9 @@ private:
     std::vector<ChartPair> m_ranges;
     std::vector<double> m_values;
     std::vector<CString> m_labels;
-    std::vector<COLORREF> m_fill;
-    std::vector<COLORREF> m_edge;
-    std::vector<COLORREF> m_text;
+    std::vector<COLORREF> m_fillColors;
+    std::vector<COLORREF> m_edgeColors;
+    std::vector<COLORREF> m_textColors;
 };
 
 class CBarPlot {
@@ -77,16 +77,16 @@ public:
     // Puts back the font the DC had before the layout and frees the fitted one.
     void ReleaseFont(CDC* dc);
     void SetValueRange(double low, double high) {
-        m_low = low;
-        m_high = high;
+        m_lowBound = low;
+        m_highBound = high;
     }
-    void SetBaseValue(double v) { m_base = v; }
-    double GetBaseValue() const { return m_base; }
-    const RECT& GetPlotRect() const { return m_plot; }
-    const std::vector<int>& GetRowSizes() const { return m_rows; }
+    void SetBaseValue(double v) { m_baseValue = v; }
+    double GetBaseValue() const { return m_baseValue; }
+    const RECT& GetPlotRect() const { return m_plotRect; }
+    const std::vector<int>& GetRowSizes() const { return m_rowSizes; }
     int GetWidestLabel() const { return m_widestLabel; }
-    double GetLowBound() const { return m_low; }
-    double GetHighBound() const { return m_high; }
+    double GetLowBound() const { return m_lowBound; }
+    double GetHighBound() const { return m_highBound; }
 
     static int ValueToY(double v, const RECT& rect, double high, double low);
     static int ValueToX(double v, const RECT& rect, double high, double low);
@@ -100,12 +100,12 @@ protected:
     // the caller keeps it alive while it is selected. Null when none.
     static std::unique_ptr<CFont> SelectFontHeight(CDC* dc, int h, CFont** old);
 
-    RECT m_plot{};
-    double m_base = 0.0;
-    std::vector<int> m_rows;
+    RECT m_plotRect{};
+    double m_baseValue = 0.0;
+    std::vector<int> m_rowSizes;
     int m_widestLabel = 0;
-    double m_low = 0.0;
-    double m_high = 0.0;
+    double m_lowBound = 0.0;
+    double m_highBound = 0.0;
 
 private:
     std::unique_ptr<CFont> m_layoutFont;   // the layout's fitted font, kept while selected

@@ -45,6 +45,8 @@ bool CalcADOsc(const std::vector<TAKData>& bars, Points& out, int from, int to);
 template <class Points>
 bool CalcUpRangeRatio(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
                       int to);
-// The n-element running average of `source` from index `start` on
-// (elements before start + n - 1 keep `empty`).
-void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int n, int start, double empty);
+// The simple n-element moving average of `source` into `target` over the
+// elements first..end-1 (target grows to `end` when shorter): the first
+// n - 1 of them get the missing value, a range of fewer than n elements
+// missing values only; missing source values are added like any number.
+void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n);

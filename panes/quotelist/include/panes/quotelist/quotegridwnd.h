@@ -56,7 +56,7 @@ public:
     // The row mark of the selected row (empty while ShowCursor is set).
     virtual CString GetRowMark() = 0;
     // 450 + row mod 12 for label fields other than 1 in display mode 2, else -1.
-    virtual int GetLabelColorIndex(int field, int row) = 0;
+    virtual int GetLabelColorEntry(int field, int row) = 0;
     virtual CStockKey* GetPoolKey(const CString& symbol) = 0;
     virtual CStockKey* GetUnderlyingKey(const CString& symbol) = 0;
     // The background cue of a cell: a colour index, 20 for none.

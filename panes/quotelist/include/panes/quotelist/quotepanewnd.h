@@ -122,7 +122,7 @@ public:
     // The pane's settings (mode data of mode 4), or null.
     CQuoteModeData* GetQuoteModeData() override;
     CString GetRowMark() override;
-    int GetLabelColorIndex(int field, int row) override;
+    int GetLabelColorEntry(int field, int row) override;
     CStockKey* GetPoolKey(const CString& symbol) override;
     // While a trade repaints its row, a stacked column whose first field is
     // 51 (the trade's volume) shows that field whatever row is shown.
@@ -166,8 +166,18 @@ public:
     // Tiles the grids over the client area; with `request` subscribes the
     // window around the screen.
     void LayoutPane(int cx, int cy, BOOL request);
+    // The grids, the scroll bar and the buttons alone placed for the client
+    // size, below the title bar and the warrant panel as they stand (after
+    // a column fitting, a new grid order).
+    void LayoutGrids(int cx, int cy);
     // Rows of one screen: grids x rows per grid.
     int GetRowsPerScreen();
+    // LayoutGrids' steps: the grid area, the screen start, the scroll bar,
+    // the column buttons, the strip's buttons and the tiles; `applyPanel`
+    // also places the warrant panel and chart.
+    void PlaceGrids(int cx, int cy, BOOL applyPanel);
+    // Whether a grid shows every column of the set side by side.
+    BOOL AllColumnsFit(CQuoteGridWnd* grid) const;
     // Subscribes the rows from one screen above `firstRow` to one below;
     // with `refreshOnly` the engine's rows are kept and only refreshed.
     void RequestWindow(int firstRow, BOOL refreshOnly);
@@ -204,7 +214,7 @@ public:
     // Each grid's first row and cursor from the screen start and the selection.
     void UpdateGrids();
     // Selects row `position` of grid `gridIndex` (a click); FALSE beyond the rows.
-    BOOL SelectGridRow(int position, int gridIndex);
+    BOOL SelectRow(int position, int gridIndex);
     // Selects display row `row` (a symbol row), scrolling it into view.
     void SelectDisplayRow(int row);
     // Keeps the selection on a symbol row, stores it as the settings' active
@@ -308,7 +318,8 @@ public:
     void OnFitColumns();
     // Column widths from the headers and the cells in view; with `force` a
     // column may also become narrower.
-    void FitColumns(BOOL force);
+    // TRUE when a width changed.
+    BOOL FitColumns(BOOL force);
     int MeasureColumn(int column, CDC* dc);
     // A border double-click: the column as wide as the widest header and
     // cell text of each of its field rows, in the settings and every grid.
@@ -320,7 +331,7 @@ public:
     BOOL HasHandSizedColumns() const { return m_bHandSized; }
     // The width of a column's headers (the message column's title), with
     // the row mark in the first column and the sort mark.
-    int HeaderWidth(int column, CDC* dc);
+    int GetHeaderWidth(int column, CDC* dc);
     // The width a cell text of a field needs in its column.
     int CellTextWidth(int column, int field, const CString& text, CDC* dc);
     // The width list sized to the column set (one more in the message
