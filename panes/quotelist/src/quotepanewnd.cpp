@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -149,6 +150,8 @@ int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
     m_pProgressDlg = std::make_unique<CQuoteSortProgressDlg>(this);
     m_pSortMgr = std::make_unique<CAutoSortRequestMgr>();
+    // Without the cache (no memory) the columns are only fitted whole.
+    m_pDerivedCache.reset(new (std::nothrow) CDerivedValueCache);
     m_pScrollBar = std::make_unique<CFlatScrollbar>();
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
@@ -285,6 +288,7 @@ void CQuotePaneWnd::OnDestroy() {
     KillTimer(kBkCueTimer);
     KillTimer(kSignalCueTimer);
     KillTimer(kMessageTimer);
+    KillTimer(kAutoWidthTimer);
     StopAutoSort();
     CPaneWnd::OnDestroy();
     DestroyGrids();
@@ -724,6 +728,12 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
             m_pScrollBar->Invalidate(FALSE);
         }
     }
+    // Columns without widths: the settings fit them by themselves from now
+    // on, and timer 1 keeps them fitted as wider texts arrive.
+    if (const CUIntArray& widths = data->GetColumnWidths(); widths.GetSize() == 0 || widths[0] == 0) {
+        data->SetAutoFit(1);
+        if (m_hWnd) SetTimer(kAutoWidthTimer, 3000, nullptr);
+    }
     for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
     EnableColumnButtons();
     // Grid i starts where grid i - 1 ends.
@@ -862,6 +872,9 @@ void CQuotePaneWnd::SetSubscribed(BOOL active) {
 }
 
 void CQuotePaneWnd::ReloadList() {
+    // The new rows' widths are fitted at timer 1's next tick.
+    m_nAutoWidthTick = 2;
+    m_bAutoWidthDue = TRUE;
     LoadList();
     RebuildRows();
     m_nTopRow = 0;

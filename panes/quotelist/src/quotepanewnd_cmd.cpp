@@ -918,6 +918,7 @@ void CQuotePaneWnd::OnSettings() {
         return;
     QVSCall("", -1, 4, "ListCntChange");
     data->SetAutoFit(1);
+    m_bAutoWidthDue = TRUE;
     LoadGroupNames();
     FillGroupCombo();
     FillListCombo();

@@ -228,6 +228,9 @@ void CQuotePaneWnd::OnTimer(UINT_PTR id) {
     case kTitleRowTimer:
         if (running) OnTitleRowTick();
         return;
+    case kAutoWidthTimer:
+        if (running) OnAutoWidthTick();
+        return;
     default: CPaneWnd::OnTimer(id); return;
     }
 }

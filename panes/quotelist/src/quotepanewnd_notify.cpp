@@ -14,6 +14,7 @@
 #include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -237,9 +238,10 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
             const int field = m_pTitle->GetFieldID(row, c);
             if (field <= 0) continue;
             if (m_pTableModel->UpdateRow(key, underlying, GetRelatedKeyOf(id), context,
-                                         static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
+                                         static_cast<UINT>(listIndex), m_pDerivedCache.get(), FALSE, field) == 1)
                 changedFields.push_back(field);
         }
+    NoteWiderTexts();
     // The row's cues and K-bar snapshot; a cue that shows repaints its cell.
     if (CQuoteModeData* data = GetQuoteModeData()) {
         UpdateCues(listIndex, key, data, trade);
@@ -343,6 +345,17 @@ LRESULT CQuotePaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         RefreshVisibleRows();
         RepaintVisibleRows();
         Invalidate(FALSE);
+    } else if (event == 18) {
+        // Automatic column widths on (a number other than 0) or off.
+        const char* textAt = bytes + kEventTextOffset;
+        const CString text(textAt, static_cast<int>(strnlen(textAt, kEventTextMax)));
+        if (std::atoi(text) != 0) {
+            SetTimer(kAutoWidthTimer, 3000, nullptr);
+            StartCueTimers();
+            m_bAutoWidthDue = TRUE;
+        } else {
+            KillTimer(kAutoWidthTimer);
+        }
     } else if (event == 28 || event == 29) {
         Invalidate(FALSE);
         for (CQuoteGridWnd* grid : m_grids) grid->Invalidate(FALSE);

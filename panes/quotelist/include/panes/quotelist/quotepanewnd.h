@@ -46,6 +46,7 @@ class CFontRef;
 struct VDSBackProgress;
 class CQuoteModeData;
 class CQuoteTableModel;
+class CDerivedValueCache;
 class CQuoteTitleRef;
 class CStockList;
 class CStockTable;
@@ -722,6 +723,21 @@ public:
     const CueMap& GetBackgroundCues() const { return m_bkCues; }
     const CueMap& GetSignalCues() const { return m_signalCues; }
     const std::map<int, PriceSnapshot>& GetSnapshots() const { return m_snapshots; }
+    // ---- automatic column widths ----
+    // Timer 1 (3000 ms): while the settings fit the widths by themselves
+    // (their automatic-width flag) and a refit is due, every third tick
+    // refits the columns: all of them when there is no derived cache or it
+    // asks for a relayout, else to the widest texts the cache met; a change
+    // lays the grids out again.
+    static constexpr UINT_PTR kAutoWidthTimer = 1;
+    void OnAutoWidthTick();
+    // A refit is due when the derived cache met a wider text.
+    void NoteWiderTexts();
+    BOOL IsAutoWidthDue() const { return m_bAutoWidthDue; }
+    void SetAutoWidthDue(BOOL due) { m_bAutoWidthDue = due; }
+    // The widest cell text met per field since the columns were last fitted
+    // (none when it could not be made).
+    CDerivedValueCache* GetDerivedCache() const { return m_pDerivedCache.get(); }
     // The grids' painting: the cue of a name (2) or price (48) cell and the
     // K bar of field 253.
     int GetBackgroundCue(int symbolIndex, int field) override;
@@ -867,6 +883,9 @@ private:
     std::vector<int> m_printFieldIds;
 
     std::unique_ptr<CQuoteTableModel> m_pTableModel;
+    std::unique_ptr<CDerivedValueCache> m_pDerivedCache;
+    BOOL m_bAutoWidthDue = TRUE;
+    int m_nAutoWidthTick = 2;
     CStockList* m_pStockList = nullptr;
     CQuoteTitleRef* m_pTitle = nullptr;
     std::vector<QuoteRowEntry> m_rows;
