@@ -728,11 +728,17 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
             m_pScrollBar->Invalidate(FALSE);
         }
     }
-    // Columns without widths: the settings fit them by themselves from now
-    // on, and timer 1 keeps them fitted as wider texts arrive.
-    if (const CUIntArray& widths = data->GetColumnWidths(); widths.GetSize() == 0 || widths[0] == 0) {
-        data->SetAutoFit(1);
-        if (m_hWnd) SetTimer(kAutoWidthTimer, 3000, nullptr);
+    // Columns without widths (none set, by hand or stored): the settings
+    // fit them by themselves from now on, and timer 1 keeps them fitted as
+    // wider texts arrive.
+    {
+        const CUIntArray& widths = data->GetColumnWidths();
+        bool none = true;
+        for (INT_PTR c = 0; c < widths.GetSize() && none; ++c) none = widths[c] == 0;
+        if (none) {
+            data->SetAutoFit(1);
+            if (m_hWnd) SetTimer(kAutoWidthTimer, 3000, nullptr);
+        }
     }
     for (CQuoteGridWnd* grid : m_grids) grid->RefreshLayout();
     EnableColumnButtons();

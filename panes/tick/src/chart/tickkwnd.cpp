@@ -171,6 +171,7 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     }
     const CSize iconSize(16, 16);
     m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
+    m_btnFreq.SetIcon2(iconSize, m_freqIcons[0]);
     m_btnFreq.SetDisplayStyle(2, TRUE);
     m_btnFreq.SetUseActiveIcon(TRUE);
     m_btnFreq.SetNoFocus(TRUE);
@@ -659,7 +660,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
         for (const TATimeLabel& l : e.GetTimeLabels()) {
             const int x = frame.BarX(l.bar);
             if (x < axis.left || x > axis.right) continue;
-            dc->SetTextColor(colours->GetColor(l.major ? 24 : 74));
+            dc->SetTextColor(colours->GetColor(74));
             const CSize sz = dc->GetTextExtent(l.text);
             RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 2, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
             if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
