@@ -154,6 +154,16 @@ TEST_F(QuoteCues, KBarSnapshotsOfTheRowsOnScreen) {
     pane->UpdateSnapshot(1, Key(1));
     EXPECT_FALSE(pane->GetKBar(1, open, high, low, close)) << "no bar without a high";
     EXPECT_FALSE(pane->GetKBar(150, open, high, low, close)) << "a row off screen";
+    // A replied automatic-sort order (one block) takes the snapshots of its
+    // rows.
+    pane->GetQuoteModeData()->SetPartialSort(false);
+    const std::string codes = ids[150] + "," + ids[3];
+    pane->SetOrderCodes(codes.c_str());
+    pane->BuildSortRanks();
+    pane->ApplyAutoSortOrder(FALSE);
+    EXPECT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots.count(150), 1u);
+    EXPECT_EQ(snapshots.count(3), 1u);
 }
 
 TEST_F(QuoteCues, ColumnsOfAField) {
