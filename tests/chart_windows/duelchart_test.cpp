@@ -175,6 +175,13 @@ TEST_F(DuelChartWindow, DrawsBothSymbolsOnTheMainTimeAxis) {
     for (const POINT& p : secondPts) onSecond += dc->GetPixel(p.x, p.y) == Color(223) ? 1 : 0;
     // (the main line crosses it in places)
     EXPECT_GT(onSecond, static_cast<int>(secondPts.size()) / 3);
+    // The time-axis labels in the axis colour.
+    const auto& labels = duel->GetMainEngine()->GetLineChartLabelRects();
+    ASSERT_FALSE(labels.empty());
+    int inAxisColour = 0;
+    for (int x = labels[0].left; x < labels[0].right; ++x)
+        for (int y = labels[0].top; y < labels[0].bottom; ++y) inAxisColour += dc->GetPixel(x, y) == Color(74) ? 1 : 0;
+    EXPECT_GT(inAxisColour, 0);
     // A point on either line names its symbol; away from both no tip.
     EXPECT_EQ(duel->HitTestTip(POINT{m.x, m.y - 2}), CDuelChartWnd::kTipMainCurve);
     EXPECT_EQ(duel->TipText(CDuelChartWnd::kTipMainCurve), key.GetName());

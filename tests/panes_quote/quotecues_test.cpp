@@ -191,6 +191,7 @@ TEST_F(QuoteCues, WiderTextsRefitTheColumnsWhileTheWidthsAreAutomatic) {
     ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
     ASSERT_NO_FATAL_FAILURE(UseColumns("AW", "1,2,48,52/48"));
     CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(data->GetAutoFit(), 1) << "laid out without widths: fitted automatically";
     CDerivedValueCache* cache = pane->GetDerivedCache();
     ASSERT_NE(cache, nullptr);
     CUIntArray& widths = data->GetColumnWidths();

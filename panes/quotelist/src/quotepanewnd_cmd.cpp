@@ -917,7 +917,8 @@ void CQuotePaneWnd::OnSettings() {
     if (!ApplyModeDataChange(data, &sheet.GetRecord()))
         return;
     QVSCall("", -1, 4, "ListCntChange");
-    data->SetAutoFit(1);
+    // The widths are fitted again at timer 1's next tick (automatically
+    // only while no width was set: a layout without widths sets that).
     m_bAutoWidthDue = TRUE;
     LoadGroupNames();
     FillGroupCombo();
