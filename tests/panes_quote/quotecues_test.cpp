@@ -230,6 +230,13 @@ TEST_F(QuoteCues, WiderTextsRefitTheColumnsWhileTheWidthsAreAutomatic) {
     cache->SetEnabled(1);
     EXPECT_EQ(pane->SendMessage(0x9DC, 0, 0), 1);
     EXPECT_TRUE(pane->IsAutoWidthDue());
+    // The login service turning the automatic widths on (sub-kind 18, a
+    // number other than 0) makes a refit due; 0 leaves it as it is.
+    pane->SetAutoWidthDue(FALSE);
+    SendSessionEvent(18, "0");
+    EXPECT_FALSE(pane->IsAutoWidthDue());
+    SendSessionEvent(18, "1");
+    EXPECT_TRUE(pane->IsAutoWidthDue());
     // A relayout asked for (or no cache): all the columns, never narrower.
     widths[2] = widths[3] = 12;
     cache->SetUpdated(1);
