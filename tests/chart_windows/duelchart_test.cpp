@@ -175,6 +175,13 @@ TEST_F(DuelChartWindow, DrawsBothSymbolsOnTheMainTimeAxis) {
     for (const POINT& p : secondPts) onSecond += dc->GetPixel(p.x, p.y) == Color(223) ? 1 : 0;
     // (the main line crosses it in places)
     EXPECT_GT(onSecond, static_cast<int>(secondPts.size()) / 3);
+    // The time-axis labels in the axis colour.
+    const auto& labels = duel->GetMainEngine()->GetLineChartLabelRects();
+    ASSERT_FALSE(labels.empty());
+    int inAxisColour = 0;
+    for (int x = labels[0].left; x < labels[0].right; ++x)
+        for (int y = labels[0].top; y < labels[0].bottom; ++y) inAxisColour += dc->GetPixel(x, y) == Color(74) ? 1 : 0;
+    EXPECT_GT(inAxisColour, 0);
     // A point on either line names its symbol; away from both no tip.
     EXPECT_EQ(duel->HitTestTip(POINT{m.x, m.y - 2}), CDuelChartWnd::kTipMainCurve);
     EXPECT_EQ(duel->TipText(CDuelChartWnd::kTipMainCurve), key.GetName());
@@ -337,6 +344,32 @@ TEST_F(DuelChartWindow, FontsFollowTheRecordsTextSize) {
     EXPECT_GT(duel->GetRowHeight(), row);
     EXPECT_GT(duel->GetChartRect().top, chartTop);
     EXPECT_EQ(duel->GetLastVisible(), duel->GetTotalSlots() - 1);
+}
+
+TEST_F(DuelChartWindow, ScaleStripsAndTheTimeAxisInTheLayout) {
+    OpenMarket(12 * 3600);
+    CreateDuel(800, 360, "2330.TW");
+    RECT client{};
+    duel->GetClientRect(&client);
+    const RECT left = duel->GetLeftAxisRect(), right = duel->GetRightAxisRect();
+    const RECT chart = duel->GetChartRect(), axis = duel->GetTimeAxisRect();
+    ASSERT_GT(right.right - right.left, 0);
+    EXPECT_EQ(right.right, client.right - 2);
+    EXPECT_EQ(chart.right, right.left - 2);
+    EXPECT_EQ(left.left, client.left + 2);
+    EXPECT_EQ(chart.left, left.right + 2);
+    // The time axis runs under the left strip, up to the chart's right.
+    EXPECT_EQ(axis.left, left.left);
+    EXPECT_EQ(axis.right, chart.right);
+    EXPECT_EQ(chart.bottom, axis.top);
+    // Without the price scale both strips have no width and the chart keeps
+    // a 2-pixel gap on each side.
+    pane.settings.showPriceAxis = false;
+    duel->OnFontChanged();
+    EXPECT_EQ(duel->GetRightAxisRect().right - duel->GetRightAxisRect().left, 0);
+    EXPECT_EQ(duel->GetLeftAxisRect().right - duel->GetLeftAxisRect().left, 0);
+    EXPECT_EQ(duel->GetChartRect().left, client.left + 4);
+    EXPECT_EQ(duel->GetChartRect().right, client.right - 4);
 }
 
 TEST_F(DuelChartWindow, ZoomChangesTheBarsInView) {

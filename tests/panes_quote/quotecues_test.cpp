@@ -3,6 +3,7 @@
 // 253, and which columns a field repaints.
 #include "quotepane_fixture.h"
 
+#include "common/paint/quotetablemodel.h"
 #include "common/symbol/quotetitleref.h"
 #include "qvstock/stockkey.h"
 #include "qvtitle/qvtitle.h"
@@ -153,6 +154,16 @@ TEST_F(QuoteCues, KBarSnapshotsOfTheRowsOnScreen) {
     pane->UpdateSnapshot(1, Key(1));
     EXPECT_FALSE(pane->GetKBar(1, open, high, low, close)) << "no bar without a high";
     EXPECT_FALSE(pane->GetKBar(150, open, high, low, close)) << "a row off screen";
+    // A replied automatic-sort order (one block) takes the snapshots of its
+    // rows.
+    pane->GetQuoteModeData()->SetPartialSort(false);
+    const std::string codes = ids[150] + "," + ids[3];
+    pane->SetOrderCodes(codes.c_str());
+    pane->BuildSortRanks();
+    pane->ApplyAutoSortOrder(FALSE);
+    EXPECT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots.count(150), 1u);
+    EXPECT_EQ(snapshots.count(3), 1u);
 }
 
 TEST_F(QuoteCues, ColumnsOfAField) {
@@ -174,6 +185,64 @@ TEST_F(QuoteCues, ColumnsOfAField) {
         EXPECT_EQ(got, c.columns) << c.field;
     }
     EXPECT_EQ(pane->GetSymbolRowCount(), kListSize);
+}
+
+TEST_F(QuoteCues, WiderTextsRefitTheColumnsWhileTheWidthsAreAutomatic) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ASSERT_NO_FATAL_FAILURE(UseColumns("AW", "1,2,48,52/48"));
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(data->GetAutoFit(), 1) << "laid out without widths: fitted automatically";
+    CDerivedValueCache* cache = pane->GetDerivedCache();
+    ASSERT_NE(cache, nullptr);
+    CUIntArray& widths = data->GetColumnWidths();
+    ASSERT_GE(widths.GetSize(), 4);
+    // Runs timer 1 until it acts (every third tick) or three ticks passed.
+    auto tick = [&] {
+        for (int i = 0; i < 3 && pane->IsAutoWidthDue(); ++i) pane->SendMessage(WM_TIMER, 1, 0);
+    };
+    auto narrow = [&] {
+        widths[0] = 40;
+        widths[2] = widths[3] = 12;
+        cache->SetUpdated(0);
+        cache->SetAt(48, "1234567.89");
+        cache->SetEnabled(1);
+    };
+    // Widths the user set: the flag is off and the columns stay.
+    narrow();
+    data->SetAutoFit(0);
+    pane->NoteWiderTexts();
+    EXPECT_TRUE(pane->IsAutoWidthDue());
+    tick();
+    EXPECT_EQ(widths[2], 12u);
+    EXPECT_TRUE(pane->IsAutoWidthDue()) << "still due when the widths become automatic again";
+    // Automatic widths: the price column (field 48 on the first field row)
+    // and the column that shows 48 on its second row widen to the text.
+    data->SetAutoFit(1);
+    tick();
+    EXPECT_FALSE(pane->IsAutoWidthDue());
+    EXPECT_GT(widths[2], 12u);
+    EXPECT_GE(widths[3], widths[2]) << "field 48 on the second row raises its column too";
+    EXPECT_FALSE(cache->IsEnabled()) << "the texts were taken";
+    // The repaint of every shown row (0x9DC) marks a refit due when the
+    // cache met a wider text, and only then.
+    EXPECT_EQ(pane->SendMessage(0x9DC, 0, 0), 1);
+    EXPECT_FALSE(pane->IsAutoWidthDue());
+    cache->SetEnabled(1);
+    EXPECT_EQ(pane->SendMessage(0x9DC, 0, 0), 1);
+    EXPECT_TRUE(pane->IsAutoWidthDue());
+    // The login service turning the automatic widths on (sub-kind 18, a
+    // number other than 0) makes a refit due; 0 leaves it as it is.
+    pane->SetAutoWidthDue(FALSE);
+    SendSessionEvent(18, "0");
+    EXPECT_FALSE(pane->IsAutoWidthDue());
+    SendSessionEvent(18, "1");
+    EXPECT_TRUE(pane->IsAutoWidthDue());
+    // A relayout asked for (or no cache): all the columns, never narrower.
+    widths[2] = widths[3] = 12;
+    cache->SetUpdated(1);
+    tick();
+    EXPECT_GT(widths[2], 12u);
+    EXPECT_EQ(cache->IsUpdated(), 0);
 }
 
 TEST_F(QuoteCues, PictureOfCuesAndKBarsWithLiveData) {

@@ -147,6 +147,18 @@ TEST_F(QuoteListSettings, WithoutTheInitialisedFlagTheListTitleAndSymbolAreNotWr
         EXPECT_EQ(xml.find(std::string(key) + "="), std::string::npos) << key << ": " << xml;
 }
 
+TEST_F(QuoteListSettings, AutomaticWidthsAreNotWritten) {
+    for (int automatic : {0, 1}) {
+        CQuoteModeData out;
+        out.GetColumnWidths().Add(60);
+        out.SetAutoFit(automatic);
+        auto set = ForWriting();
+        ASSERT_TRUE(out.Save(set->set, 116));
+        const std::string xml = Xml(*set);
+        EXPECT_EQ(xml.find("ColumnWidth=") != std::string::npos, automatic == 0) << xml;
+    }
+}
+
 TEST_F(QuoteListSettings, ARecordLackingARequiredKeyIsRefused) {
     const char* required[] = {"ShowTitle", "LockSymbol", "Column", "CycleMode", "SortColumn", "Ascending", "CycleTime"};
     for (const char* missing : required) {

@@ -157,6 +157,9 @@ TEST_F(QuotePaneLife, AutomaticWidthsWidenANarrowColumnOnTheThirdTick) {
     for (int i = 0; i < 3; ++i) tick();   // whatever was due before
     data->GetColumnWidths()[1] = 12;
     data->SetAutoFit(1);
+    // New values in the cells' text cache: every column is fitted.
+    ASSERT_NE(pane->GetDerivedCache(), nullptr);
+    pane->GetDerivedCache()->SetUpdated(1);
     SendSessionEvent(18, "1");
     tick();
     tick();

@@ -153,7 +153,7 @@ TEST_F(QuotePrint, ThePicturesGridsAreThoseOnScreen) {
     pane->ScreenToClient(&place);
     const COLORREF strip = page.dc.GetPixel(place.right + 3, place.top + 2);
     int boxUntouched = 0, inked = 0;
-    for (int x = place.right - 20; x < place.right - 1; ++x)   // the arrow's end, past the list's name
+    for (int x = place.right - 20; x < place.right; ++x)   // the arrow and the frame's right side
         for (int y = place.top + 1; y < std::min<int>(place.bottom, place.top + 20) - 1; ++y) {
             const COLORREF c = page.dc.GetPixel(x, y);
             if (c == RGB(255, 0, 255)) ++boxUntouched;

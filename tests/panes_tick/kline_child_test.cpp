@@ -13,8 +13,10 @@
 #include "win32/wndtest.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace ticktest;
 
@@ -337,6 +339,55 @@ TEST_F(TickKChild, FrequencyMenuOffersWhatTheSymbolHas) {
         EXPECT_TRUE(popup->GetMenuState(tickkfreq::CommandOf(kWeek), MF_BYCOMMAND) & MF_CHECKED);
         EXPECT_EQ(popup->GetMenuState(8598, MF_BYCOMMAND) == 0xFFFFFFFFu, !adjusted);
     }
+}
+
+TEST_F(TickKChild, ReloadsAskForTheTicksTheBarsFollow) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CTAObj* engine = chart->GetEngine();
+    EXPECT_EQ(engine->IsLiveUpdated(nullptr, kDay), 0);
+    // The chart hidden (the other child shown) takes no notifications: the
+    // half minute's trades stay new for it.
+    ASSERT_TRUE(pane->SetSubMode(3));
+    Run(30);
+    ASSERT_NE(engine->IsLiveUpdated(key, kDay), 0) << "the half minute's trades";
+    // A quote notification (kind 3) reloads without taking them; a
+    // symbol-table notification (kind 1) takes them before it reloads.
+    std::vector<char> record(64, 0);
+    std::strcpy(record.data(), "2330.TW");
+    chart->OnVDDataNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(record.data()), TRUE);
+    EXPECT_NE(engine->IsLiveUpdated(key, kDay), 0);
+    chart->OnVDDataNotify(VDS_SYMBOL_TABLE, reinterpret_cast<LPARAM>(record.data()), TRUE);
+    EXPECT_EQ(engine->IsLiveUpdated(key, kDay), 0);
+    // A new frequency takes the ticks its bars follow: the minute ticks
+    // (kind 51) at a minute frequency.
+    Run(30);
+    const bool minuteTicks = key->IsTickUpdated(51) != FALSE;
+    EXPECT_EQ(engine->IsLiveUpdated(key, kMin1) != 0, minuteTicks);
+    chart->SendMessage(WM_COMMAND, tickkfreq::CommandOf(kMin1), 0);
+    EXPECT_FALSE(key->IsTickUpdated(51));
+}
+
+TEST_F(TickKChild, OnlyAGrowingRangeOrANewVolumeScaleCountsAsAChange) {
+    CTickKWnd* chart = ShowKChild("2330.TW");
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = chart->GetStockKey();
+    EXPECT_GT(chart->GetSubScale(), 0) << "the volume scale's labels";
+    int changed = 0;
+    ASSERT_TRUE(chart->CalcRanges(key, &changed));
+    EXPECT_EQ(changed, 0) << "the same bars, the same ranges and labels";
+    const int labels = chart->GetSubScale();
+    // A lower window (the same width: the ranges only) lays the volume
+    // scale out with fewer labels.
+    CRect client;
+    chart->GetClientRect(&client);
+    chart->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height() / 3, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_LT(chart->GetSubScale(), labels);
+    changed = 0;
+    ASSERT_TRUE(chart->CalcRanges(key, &changed));
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(TickKChild, FrequencyCommandKeepsTheChoiceInTheSettings) {

@@ -874,7 +874,7 @@ void CTAObj::DrawLineChartTimeLabels(CDC* dc) const {
     dc->SetBkMode(TRANSPARENT);
     for (size_t i = 0; i < m_timeLabels.size() && i < m_timeLabelRects.size(); ++i) {
         RECT r = m_timeLabelRects[i];
-        dc->SetTextColor(GetColor(m_timeLabels[i].major ? 24 : 21));
+        dc->SetTextColor(GetColor(74));
         dc->DrawText(m_timeLabels[i].text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
 }

@@ -85,7 +85,13 @@ void CDuelChartWnd::Layout(const RECT& client) {
     m_captionRect =
         RECT{mainLeft, m_titleRect.top, mainLeft + m_main->CalcCaptionWidth(&dc, GetStockKey()), m_titleRect.bottom};
     m_secondHoverRect = RECT{};
-    const int secondWidth = m_second->CalcCaptionWidth(&dc, m_secondKey.get());
+    int secondWidth = m_second->CalcCaptionWidth(&dc, m_secondKey.get());
+    // The entry bar over the caption is as wide at least.
+    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        CRect bar;
+        m_symbolBar->GetWindowRect(&bar);
+        secondWidth = std::max(secondWidth, static_cast<int>(bar.Width()));
+    }
 
     const int half = m_digitHeight / 2;
     RECT chart{rc.left, m_titleRect.bottom + half, rc.right, rc.bottom};
@@ -93,10 +99,16 @@ void CDuelChartWnd::Layout(const RECT& client) {
     if (Width(chart) > scaleWidth) {
         m_rightAxisRect = RECT{chart.right - scaleWidth, chart.top, chart.right, chart.bottom};
         const int fullLeft = chart.left, fullRight = chart.right;
-        chart.right = std::max(static_cast<int>(m_rightAxisRect.left) - (scaleWidth > 0 ? 2 : 0), fullLeft);
+        // 2 pixels apart from each strip (also from the edges when the
+        // strips have no width).
+        chart.right = std::max(static_cast<int>(m_rightAxisRect.left) - 2, fullLeft);
         m_leftAxisRect = RECT{chart.left, chart.top, chart.left + scaleWidth, chart.bottom};
-        if (chart.left + scaleWidth + 2 < chart.right && scaleWidth > 0) chart.left += scaleWidth + 2;
-        m_timeAxisRect = RECT{chart.left, chart.bottom - (half + m_digitHeight + 2), chart.right, chart.bottom};
+        // The time axis runs under the left strip too.
+        m_timeAxisRect = RECT{fullLeft, chart.bottom - (half + m_digitHeight + 2), chart.right, chart.bottom};
+        if (chart.left + scaleWidth + 2 < chart.right)
+            chart.left += scaleWidth + 2;
+        else
+            chart.right = chart.left;
         (void)fullRight;
         chart.bottom = m_timeAxisRect.top;
         m_rightAxisRect.bottom = m_leftAxisRect.bottom = chart.bottom;
@@ -509,7 +521,10 @@ void CDuelChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     GetClientRect(&client);
     dc->FillSolidRect(&client, colors->GetColor(kBackground));
     if (s->showTitle) {
-        if (Height(client) >= Height(m_titleRect) + Height(m_secondTitleRect)) DrawTitles(dc);
+        if (Height(client) >= Height(m_titleRect) + Height(m_secondTitleRect))
+            DrawTitles(dc);
+        else if (m_compareButton && m_compareButton->GetSafeHwnd())
+            m_compareButton->ShowWindow(SW_HIDE);
     } else if (m_compareButton && m_compareButton->GetSafeHwnd()) {
         m_compareButton->ShowWindow(SW_HIDE);
     }

@@ -134,7 +134,8 @@ BOOL CQuoteModeData::Save(IAttrSet* set, int /*version*/) {
         h.SetAttr("Column", m_column);
         h.SetAttr("CycleMode", m_cycleMode);
         h.SetAttr("PartialSort", m_partialSort);
-        if (m_defaultWidths == 0) h.SetAttr("ColumnWidth", m_columnWidths);
+        // Widths fitted automatically are fitted again at the next load.
+        if (m_defaultWidths == 0 && m_autoFit == 0) h.SetAttr("ColumnWidth", m_columnWidths);
         h.SetAttr("SortColumn", m_sortColumn);
         h.SetAttr("Ascending", m_ascending);
         h.SetAttr("CycleTime", m_cycleTime);

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 
 namespace {
 
@@ -154,6 +155,9 @@ CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteMo
 int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     CColorSet* scheme = GetColorSetOfWnd(this);
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    // The widest texts of the cells; without it (no memory) the columns are
+    // only fitted whole.
+    m_pDerivedCache.reset(new (std::nothrow) CDerivedValueCache);
     // The children in this order; one that fails leaves no pane.
     m_pScrollBar = std::make_unique<CFlatScrollbar>();
     if (!m_pScrollBar->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,

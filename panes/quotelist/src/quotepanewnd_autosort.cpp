@@ -578,6 +578,8 @@ void CQuotePaneWnd::ApplyAutoSortOrder(BOOL keepSelection) {
         }
     }
     SaveOrder();
+    // The K bars of field 253 follow the rows in their new order.
+    TakeSnapshots(FALSE);
     PassRowsToGrids();
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     PlaceCursor();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -280,8 +281,8 @@ void CQuotePaneWnd::RefreshVisibleRows() {
                 for (int j = 0; j < m_pTitle->GetFieldCount(); ++j) {
                     const int field = m_pTitle->GetFieldID(i, j);
                     if (field <= 0) continue;
-                    m_pTableModel->UpdateRow(key, underlying, related, context, static_cast<UINT>(index), nullptr,
-                                             FALSE, field);
+                    m_pTableModel->UpdateRow(key, underlying, related, context, static_cast<UINT>(index),
+                                             m_pDerivedCache.get(), FALSE, field);
                 }
             UpdateCues(index, key, data, TRUE);
             UpdateSnapshot(index, key);
@@ -309,6 +310,7 @@ void CQuotePaneWnd::RepaintVisibleRows() {
             grid->RepaintRow(r, TRUE);
         }
     }
+    NoteWiderTexts();
 }
 
 LRESULT CQuotePaneWnd::OnRepaintShownRows(WPARAM, LPARAM) {
@@ -317,5 +319,76 @@ LRESULT CQuotePaneWnd::OnRepaintShownRows(WPARAM, LPARAM) {
         const int visible = grid->GetVisibleRowCount();
         for (int r = 0; r < visible && grid->GetTopRow() + r < m_nRowCount; ++r) grid->RepaintRow(r, TRUE);
     }
+    NoteWiderTexts();
     return 1;
+}
+
+// ---- automatic column widths -------------------------------------------------------------------
+
+void CQuotePaneWnd::NoteWiderTexts() {
+    if (m_pDerivedCache && m_pDerivedCache->IsEnabled()) m_bAutoWidthDue = true;
+}
+
+void CQuotePaneWnd::OnAutoWidthTick() {
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle || !m_hWnd || !data->GetAutoFit() || !m_bAutoWidthDue) return;
+    // Every third tick.
+    if (++m_nAutoWidthTick < 3) return;
+    m_nAutoWidthTick = 0;
+    CUIntArray before;
+    before.Copy(data->GetColumnWidths());
+    if (!m_pDerivedCache || m_pDerivedCache->IsUpdated()) {
+        // All the columns (never narrower).
+        FitColumns(FALSE);
+        if (m_pDerivedCache) m_pDerivedCache->SetUpdated(0);
+    } else {
+        // The columns widened to the widest texts met: a field's width is
+        // measured on the first field row and raises its column on the
+        // further rows too; the message column takes the widest message on
+        // screen.
+        CUIntArray& widths = data->GetColumnWidths();
+        const int fieldCount = m_pTitle->GetFieldCount();
+        if (fieldCount > 0 && widths.GetSize() >= fieldCount && widths[0] != 0) {
+            CClientDC dc(this);
+            std::map<int, int> measured;
+            const int rows = std::clamp(m_pTitle->GetRowCount(), 1, 3);
+            BOOL changed = FALSE;
+            auto raise = [&](int column, int width) {
+                if (width > 0 && static_cast<int>(widths[column]) < width) {
+                    widths[column] = static_cast<UINT>(width);
+                    changed = TRUE;
+                }
+            };
+            for (int i = 0; i < rows; ++i)
+                for (int j = 0; j < fieldCount; ++j) {
+                    const int field = m_pTitle->GetFieldID(i, j);
+                    if (field <= 0) continue;
+                    if (i == 0) {
+                        CString text;
+                        if (!m_pDerivedCache->Lookup(static_cast<UINT>(field), text) || text.IsEmpty()) continue;
+                        const int width = CellTextWidth(j, field, text, &dc) + 4;
+                        measured[field] = std::max(measured[field], width);
+                        raise(j, width);
+                    } else if (const auto it = measured.find(field); it != measured.end()) {
+                        raise(j, it->second);
+                    }
+                }
+            if (data->GetShowMessageField() && widths.GetSize() > fieldCount)
+                raise(fieldCount, MeasureColumn(fieldCount, &dc));
+            if (changed) {
+                PassSettingsToGrids(TRUE);
+                for (CQuoteGridWnd* grid : m_grids)
+                    if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+            }
+        }
+        m_pDerivedCache->SetEnabled(0);
+    }
+    const CUIntArray& after = data->GetColumnWidths();
+    bool changed = after.GetSize() != before.GetSize();
+    for (INT_PTR c = 0; !changed && c < after.GetSize(); ++c) changed = after[c] != before[c];
+    if (changed && m_cxClient > 0) {
+        LayoutGrids(m_cxClient, m_cyClient);
+        EnableColumnButtons();
+    }
+    m_bAutoWidthDue = false;
 }

@@ -103,8 +103,9 @@ void CQuotePaneWnd::RecomputeBaseColumns() {
             CStockKey* underlying = GetUnderlyingKeyOf(id);
             const CQuoteUpdateContext context = MakeRowContext(id, underlyingId);
             for (int field : fields)
-                m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(index), nullptr, FALSE,
-                                         field);
+                m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(index),
+                                         m_pDerivedCache.get(), FALSE, field);
+            NoteWiderTexts();
             if (!busy)
                 for (int field : fields) RepaintFieldInRow(g, r, field);
         }
@@ -288,8 +289,9 @@ void CQuotePaneWnd::OnUnderlyingQuote(CStockKey* underlying) {
         if (rowUnderlying.CompareNoCase(id) != 0) continue;
         const CQuoteUpdateContext context = MakeRowContext(row.text, rowUnderlying);
         for (int field : m_warrantFieldIds)
-            m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(row.listIndex), nullptr,
-                                     FALSE, field);
+            m_pTableModel->UpdateRow(key, underlying, nullptr, context, static_cast<UINT>(row.listIndex),
+                                     m_pDerivedCache.get(), FALSE, field);
+        NoteWiderTexts();
         any = true;
     }
     if (!any) return;
@@ -397,13 +399,14 @@ void CQuotePaneWnd::OnRelatedQuote(CStockKey* related) {
         if (!ownRead) {
             const CQuoteUpdateContext fresh;
             for (int field : m_relatedFieldIds)
-                m_pTableModel->UpdateRow(key, nullptr, related, fresh, static_cast<UINT>(row.listIndex), nullptr,
-                                         FALSE, field);
+                m_pTableModel->UpdateRow(key, nullptr, related, fresh, static_cast<UINT>(row.listIndex),
+                                         m_pDerivedCache.get(), FALSE, field);
         } else {
             // the row's own read symbol traded: its whole row
             key->UpdateQuote();
             UpdateOneRow(row.listIndex, key);
         }
+        NoteWiderTexts();
         any = true;
     }
     if (!any) return;

@@ -170,12 +170,14 @@ void CQuotePaneWnd::UpdateAlertTexts(CQuoteModeData* data, const CString& alertI
         if (it == m_alertTexts.end()) {
             m_alertTexts[symbol] = AlertText{Now() + 1, v, true, colour, alertId, text};
             m_bMessageTextsGrew = true;
+            m_bAutoWidthDue = true;
             continue;
         }
         AlertText& e = it->second;
         if (e.text.CompareNoCase(text) != 0) {
             if (v >= e.value) e = AlertText{Now() + 1, v, true, colour, alertId, text};
             m_bMessageTextsGrew = true;
+            m_bAutoWidthDue = true;
         } else if (v >= e.value) {
             e.value = v;
             e.time = Now() + 1;

@@ -237,24 +237,6 @@ BOOL CQuotePaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
     return TRUE;
 }
 
-void CQuotePaneWnd::OnAutoWidthTick() {
-    CQuoteModeData* data = GetQuoteModeData();
-    if (!data || !data->GetAutoFit() || !m_bAutoWidthDue) return;
-    // On every third tick: the widths widened to the texts of the rows.
-    if (++m_nAutoWidthTick < 3) return;
-    m_nAutoWidthTick = 0;
-    CUIntArray before;
-    before.Copy(data->GetColumnWidths());
-    FitColumns(FALSE);
-    bool same = before.GetSize() == data->GetColumnWidths().GetSize();
-    for (INT_PTR i = 0; same && i < before.GetSize(); ++i) same = before[i] == data->GetColumnWidths()[i];
-    if (!same && m_cxClient > 0) {
-        LayoutGrids(m_cxClient, m_cyClient);
-        EnableColumnButtons();
-    }
-    m_bAutoWidthDue = false;
-}
-
 void CQuotePaneWnd::OnCycleTick() {
     CQuoteModeData* data = GetQuoteModeData();
     // Not while a menu of the pane is open.

@@ -16,6 +16,7 @@
 #include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -306,9 +307,10 @@ BOOL CQuotePaneWnd::UpdateOneRow(int listIndex, CStockKey* key, BOOL trade) {
             const int field = m_pTitle->GetFieldID(row, c);
             if (field <= 0) continue;
             if (m_pTableModel->UpdateRow(key, underlying, GetRelatedKeyOf(id), context,
-                                         static_cast<UINT>(listIndex), nullptr, FALSE, field) == 1)
+                                         static_cast<UINT>(listIndex), m_pDerivedCache.get(), FALSE, field) == 1)
                 changedFields.push_back(field);
         }
+    NoteWiderTexts();
     // The row's cues and K-bar snapshot; a cue that shows repaints its cell.
     if (CQuoteModeData* data = GetQuoteModeData()) {
         UpdateCues(listIndex, key, data, trade);

@@ -540,7 +540,7 @@ public:
     const std::vector<RECT>& GetLineChartLabelRects() const { return m_timeLabelRects; }
     // The dotted vertical grid at the label columns.
     void DrawLineChartGrid(CDC* dc, const RECT& area) const;
-    // The label texts at their rectangles (the new year or day in its own colour).
+    // The label texts at their rectangles, in the time-axis colour (74).
     void DrawLineChartTimeLabels(CDC* dc) const;
     // The price scale of the close line in `scale` over the range of the
     // main area (no margin added): labels at least a text height apart on

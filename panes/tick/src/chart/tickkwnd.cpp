@@ -171,6 +171,7 @@ int CTickKWnd::OnCreate(LPCREATESTRUCT lpcs) {
     }
     const CSize iconSize(16, 16);
     m_btnFreq.SetActiveIcon(iconSize, m_freqIcons[0], iconSize, m_freqIcons[1]);
+    m_btnFreq.SetIcon2(iconSize, m_freqIcons[0]);
     m_btnFreq.SetDisplayStyle(2, TRUE);
     m_btnFreq.SetUseActiveIcon(TRUE);
     m_btnFreq.SetNoFocus(TRUE);
@@ -225,14 +226,42 @@ BOOL CTickKWnd::CalcRanges(CStockKey* key, int* changed) {
     m_nFirstBarX = CalcFirstBarX(e.GetTotalBarCount(), m_nViewCount, m_rcChart, m_nFirstBar, m_nLastBar);
     if (!e.GetPriceSeries() || !e.CalcRanges()) return FALSE;
     const double mainHigh = e.GetChartMax(0), mainLow = e.GetChartMin(0);
-    const double subHigh = e.GetChartMax(1), subLow = e.GetChartMin(1);
-    const bool grew = mainHigh > m_dMainHigh || mainLow < m_dMainLow || subHigh > m_dSubHigh || subLow < m_dSubLow;
+    bool grew = mainHigh > m_dMainHigh || mainLow < m_dMainLow;
     m_dMainHigh = mainHigh;
     m_dMainLow = mainLow;
+    // The volume chart's scale as its drawing lays it out (padded to whole
+    // label steps over the plot below its title band), with the number of
+    // its labels: a scale that grew or changed its labels repaints all.
+    double subHigh = e.GetChartMax(1), subLow = e.GetChartMin(1);
+    int subScale = 0;
+    const RECT plot = SubPlotRect();
+    if (!Empty(plot) && e.GetSubChartCount() >= 1) {
+        subHigh = kTAMissing;
+        subLow = kTARangeMin;
+        e.CalcSubChartRange(key, 1, plot, SubLabelHeight(), &subHigh, &subLow, &subScale);
+    }
+    grew = grew || subHigh > m_dSubHigh || subLow < m_dSubLow || subScale != m_nSubScale;
     m_dSubHigh = subHigh;
     m_dSubLow = subLow;
+    m_nSubScale = subScale;
     if (grew && changed) *changed = 1;
     return TRUE;
+}
+
+RECT CTickKWnd::SubPlotRect() const {
+    const RECT r = EngineRect(1);
+    if (Empty(r)) return RECT{};
+    const RECT plot{r.left, r.top + CTAObj::kTitleHeight, r.right - CTAObj::kScaleWidth, r.bottom};
+    return Empty(plot) ? RECT{} : plot;
+}
+
+int CTickKWnd::SubLabelHeight() {
+    if (!GetSafeHwnd()) return 1;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&TitleFont());
+    const int h = static_cast<int>(dc.GetTextExtent(CString("9")).cy);
+    dc.SelectObject(old);
+    return std::max(h, 1);
 }
 
 void CTickKWnd::CalcTimeMarks(CStockKey* key) {
@@ -373,6 +402,12 @@ void CTickKWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     switch (static_cast<int>(kind)) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
+        // The symbol's data were set up again: the ticks the bars follow
+        // are asked for anew before the reload.
+        key->ClearMinTickCache();
+        m_pTAObj->AckLiveUpdate(key, freq, 0, 0);
+        Reload(key);
+        break;
     case VDS_QUOTE:
         key->ClearMinTickCache();
         Reload(key);
@@ -420,8 +455,8 @@ RECT CTickKWnd::LastBarColumn() const {
 void CTickKWnd::TickUpdate(CStockKey* key) {
     CTAObj& e = *m_pTAObj;
     const int freq = GetChartFreq(key, GetHostModeData());
-    if (!key->IsTickUpdated(TickKindOf(freq)) || !e.GetPriceSeries()) return;
-    key->UpdateTick(TickKindOf(freq), 0, 0);
+    if (!e.IsLiveUpdated(key, freq) || !e.GetPriceSeries()) return;
+    e.AckLiveUpdate(key, freq, 0, 0);
     const int added = e.SyncLastBar(key, 0);
     const int total = e.GetTotalBarCount();
     FollowNewBars(freq, m_nViewCount, total, added, &m_nFirstBar, &m_nLastBar, &m_nRightMargin);
@@ -523,6 +558,7 @@ void CTickKWnd::OnFreqCommand(UINT id) {
     if (freq == 0 || freq == GetChartFreq(key, settings)) return;
     settings->SetFreqType(freq);
     if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
+    m_pTAObj->AckLiveUpdate(key, freq, 0, 0);
     LoadBars(key, GetChartFreq(key, settings), ReloadDropsIndicators());
     if (toolHere) AttachTool();
     if (FollowLatestBar(toolHere)) SetFollowingLatest(TRUE);
@@ -609,7 +645,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
         dc->SetBkMode(TRANSPARENT);
         const int last = std::min(e.GetPriceSeries()->GetVisibleEnd(), static_cast<int>(e.GetCachedBars().size())) - 1;
         const int decimals = std::max(key->GetDecimalPt(), 0);
-        int x = band.left + (m_rcButton.right - m_rcButton.left) + 4;
+        int x = band.left + (m_rcButton.right - m_rcButton.left) + 2;
         for (auto& ind : e.GetMainIndicators()) x = ind->DrawTitle(dc, x, band.top + 1, band.right - 2, last, decimals);
         dc->SelectObject(old);
         dc->RestoreDC(saved);
@@ -624,7 +660,7 @@ void CTickKWnd::PaintChart(CDC* dc, bool* sized) {
         for (const TATimeLabel& l : e.GetTimeLabels()) {
             const int x = frame.BarX(l.bar);
             if (x < axis.left || x > axis.right) continue;
-            dc->SetTextColor(colours->GetColor(l.major ? 24 : 74));
+            dc->SetTextColor(colours->GetColor(74));
             const CSize sz = dc->GetTextExtent(l.text);
             RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 2, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
             if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);

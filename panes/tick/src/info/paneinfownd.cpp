@@ -370,7 +370,7 @@ void CPaneInfoWnd::DrawValueCell(CDC* pDC, RECT cellIn, const RECT& table, int f
 }
 
 void CPaneInfoWnd::OnDraw(CDC* pDC) {
-    if (!pDC) return;
+    if (!pDC || !GetColorSet()) return;
     m_hits.clear();
     m_drawn.clear();
     CRect client;

@@ -202,7 +202,9 @@ private:
     CUIntArray m_columnWidths;
     int m_sortColumn = -1;
     int m_ascending = 0;
-    int m_autoFit = 1;              // run-time only
+    // run-time only: set while the widths are fitted automatically (no
+    // width set when the pane was laid out); ColumnWidth is not saved then
+    int m_autoFit = 0;
     CListID m_listID;
     CString m_activeSymbol;
     CString m_loadedSymbol;         // ActiveSymbolID as read at the last load

@@ -46,6 +46,7 @@ class CFontRef;
 struct VDSBackProgress;
 class CQuoteModeData;
 class CQuoteTableModel;
+class CDerivedValueCache;
 class CQuoteTitleRef;
 class CStockList;
 class CStockTable;
@@ -757,6 +758,16 @@ public:
     const CueMap& GetBackgroundCues() const { return m_bkCues; }
     const CueMap& GetSignalCues() const { return m_signalCues; }
     const std::map<int, PriceSnapshot>& GetSnapshots() const { return m_snapshots; }
+    // ---- automatic column widths (timer 1, OnAutoWidthTick): all the
+    // columns refitted when there is no derived cache or it asks for a
+    // relayout, else widened to the widest texts the cache met ----
+    // A refit is due when the derived cache met a wider text.
+    void NoteWiderTexts();
+    BOOL IsAutoWidthDue() const { return m_bAutoWidthDue; }
+    void SetAutoWidthDue(BOOL due) { m_bAutoWidthDue = due != FALSE; }
+    // The widest cell text met per field since the columns were last fitted
+    // (none when it could not be made).
+    CDerivedValueCache* GetDerivedCache() const { return m_pDerivedCache.get(); }
     // The grids' painting: the cue of a name (2) or price (48) cell and the
     // K bar of field 253.
     int GetBackgroundCue(int symbolIndex, int field) override;
@@ -920,6 +931,7 @@ private:
     std::vector<int> m_printFieldIds;
 
     std::unique_ptr<CQuoteTableModel> m_pTableModel;
+    std::unique_ptr<CDerivedValueCache> m_pDerivedCache;
     CStockList* m_pStockList = nullptr;
     CQuoteTitleRef* m_pTitle = nullptr;
     std::vector<QuoteRowEntry> m_rows;

@@ -118,6 +118,7 @@ public:
     int GetViewCount() const { return m_nViewCount; }
     int GetRightMargin() const { return m_nRightMargin; }
     int GetFirstBarX() const { return m_nFirstBarX; }
+    int GetSubScale() const { return m_nSubScale; }
     const RECT& GetChartRect() const { return m_rcChart; }
     const RECT& GetAreaRect(int i) const { return m_rcArea[i == 1 ? 1 : 0]; }
     const RECT& GetButtonRect() const { return m_rcButton; }
@@ -232,6 +233,10 @@ private:
     // The rectangle the engine draws an area into (its scale strip and, for
     // the main chart, its own time axis included).
     RECT EngineRect(int area) const;
+    // The volume chart's plot inside its engine rectangle (below the title
+    // band, left of the scale) and the height of the engine's scale labels.
+    RECT SubPlotRect() const;
+    int SubLabelHeight();
     // Places one label at `at` (the value label centred on y, the time label
     // below it, ending at the price strip); whether it moved.
     bool PlaceLabel(CToolYValueWnd*& wnd, const CString& text, POINT at, bool timeLabel);
@@ -257,6 +262,8 @@ private:
     int m_cxLast = 0;
     int m_cyLast = 0;
     double m_dMainHigh = 0, m_dSubHigh = 0, m_dMainLow = 0, m_dSubLow = 0;
+    // The number of labels of the volume chart's scale last laid out.
+    int m_nSubScale = 0;
     // The cross-hair labels on the price scale and the time axis (child
     // windows, deleted with their window).
     CToolYValueWnd* m_wndPriceLabel = nullptr;
