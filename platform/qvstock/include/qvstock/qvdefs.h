@@ -430,9 +430,9 @@ static_assert(sizeof(QVNewsNotify) == 24);
 // A headline of one symbol's news (166 bytes).
 struct QVStockNews {
     char symbol[20];
-    char category[5];     // 20
-    char provider[9];     // 25
-    char dateText[7];     // 34
+    char provider[5];     // 20: the provider's code (the first key of its story)
+    char date[9];         // 25: "YYYYMMDD", the day it was published
+    char time[7];         // 34: "HHMMSS", when it was published
     char pad1;
     int16_t serial;       // 42
     char title[121];      // 44
