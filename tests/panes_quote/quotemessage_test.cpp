@@ -123,6 +123,18 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     EXPECT_EQ(pane->GetGrid(0)->GetColumnCount(), columns);
 }
 
+// A sort keeps the checked alert lists subscribed beside the rows.
+TEST_F(QuoteMessagePane, TheAlertListsStaySubscribedThroughASort) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ShowMessages("");
+    CStockKey* alert = pane->GetPool()->GetPoolStockKey("AL000134.TW");
+    ASSERT_NE(alert, nullptr);
+    pane->ApplySort(48);
+    // The same key: it was never dropped with its ticks.
+    EXPECT_EQ(pane->GetPool()->GetPoolStockKey("AL000134.TW"), alert);
+    EXPECT_NE(pane->GetPool()->GetPoolStockKey(ids[0].c_str()), nullptr);
+}
+
 // The widest texts of newly loaded rows widen their columns and never make
 // one narrower; widths still to be fitted are left to the grids.
 TEST_F(QuoteMessagePane, WidestTextsWidenTheirColumns) {
