@@ -312,7 +312,7 @@ void CMsgHtmlBuilder::SetStockNews(const QVStockNews* record) {
     m_extra.Empty();
     m_stockNews = *record;
     m_stockNewsHandle = VDGetStockNewsSymbol(FieldText(m_stockNews.symbol, sizeof m_stockNews.symbol),
-                                             FieldText(m_stockNews.provider, sizeof m_stockNews.provider), 1);
+                                             FieldText(m_stockNews.date, sizeof m_stockNews.date), 1);
     RenderStockNews();
 }
 
@@ -322,7 +322,7 @@ void CMsgHtmlBuilder::ShowStockNews(const QVStockNews* record) {
     if (!record) return;
     m_stockNews = *record;
     m_stockNewsHandle = VDGetStockNewsSymbol(FieldText(m_stockNews.symbol, sizeof m_stockNews.symbol),
-                                             FieldText(m_stockNews.dateText, sizeof m_stockNews.dateText), 1);
+                                             FieldText(m_stockNews.date, sizeof m_stockNews.date), 1);
     RenderStockNews();
 }
 
@@ -343,8 +343,8 @@ void CMsgHtmlBuilder::RenderStockNews() {
     m_detail.Empty();
     m_hasDetail = FALSE;
     if (!m_stockNewsHandle) return;
-    m_hasDetail = VDGetStockNewsDetail(m_stockNewsHandle, FieldText(m_stockNews.category, sizeof m_stockNews.category),
-                                       FieldText(m_stockNews.provider, sizeof m_stockNews.provider),
+    m_hasDetail = VDGetStockNewsDetail(m_stockNewsHandle, FieldText(m_stockNews.provider, sizeof m_stockNews.provider),
+                                       FieldText(m_stockNews.date, sizeof m_stockNews.date),
                                        m_stockNews.serial, GetQvAppId().GetString(), m_detail);
     if (!m_hasDetail) m_detail.Empty();
     RenderPage(FieldText(m_stockNews.title, sizeof m_stockNews.title), m_detail, CString());

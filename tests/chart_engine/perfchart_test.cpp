@@ -87,6 +87,24 @@ TEST_F(PerfChart, ThePlotStandsInsideTheLayoutAndLeavesRoomForTheYTitle) {
     }
 }
 
+// The x title stands right of the last label, in the labels' colour.
+TEST_F(PerfChart, TheXTitleIsDrawnInTheAxisColour) {
+    const COLORREF axis = RGB(0, 200, 230);
+    dc->SetTextColor(RGB(255, 0, 255));
+    CPerformanceChart chart;
+    chart.SetTitle("天", 0);
+    chart.Layout(dc, RECT{0, 0, 600, 400});
+    chart.Reset();
+    chart.SetLayerData({Series("a", 1, RGB(200, 0, 0), {{0, 1}, {5, 2}}, false)}, -1, axis);
+    chart.SetYValues(dc, chartkit::CalcNiceTicks({0.0, 3.0}, 5, 5));
+    chart.SetXValues(dc, {0, 5});
+    chart.DrawXAxis(dc, axis);
+    const RECT band = chart.GetXAxisRect();
+    const RECT right{chart.GetPlotRect().right, band.top, 600, band.bottom};
+    EXPECT_GT(Count(axis, right), 0);
+    EXPECT_EQ(Count(RGB(255, 0, 255), right), 0);
+}
+
 TEST_F(PerfChart, BothModesPaintTheirLayerBetweenTheAxes) {
     const COLORREF a = RGB(220, 40, 40), b = RGB(40, 220, 40), text = RGB(200, 200, 200);
     const std::vector<ChartSeriesRec> series{

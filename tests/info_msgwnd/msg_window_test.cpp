@@ -500,7 +500,7 @@ TEST_F(MsgWindow, SymbolNewsItemOpensItsOwnStory) {
     ASSERT_TRUE(news.Open("TSE.TW", "20240605", 30));
     const QVStockNews* older = nullptr;
     for (int i = 1; i < news.GetCount() && !older; ++i)
-        if (std::strncmp(news.GetEntry(i)->dateText, news.GetEntry(i - 1)->dateText, sizeof older->dateText) == 0)
+        if (std::strncmp(news.GetEntry(i)->date, news.GetEntry(i - 1)->date, sizeof older->date) == 0)
             older = news.GetEntry(i);
     ASSERT_NE(older, nullptr) << "two items of the index on one day";
     message->ShowStockNews(older);

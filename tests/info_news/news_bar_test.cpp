@@ -14,6 +14,7 @@
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -246,8 +247,12 @@ TEST_F(NewsBar, NewHeadlineOfAnUncheckedProviderLeavesTheListAlone) {
         Run(30);
         win32ui::PumpPendingMessages();
         if (CountRelayed(VDS_NEWS_HEADLINE) == relayed) continue;
-        const newstest::Relayed& r = newstest::RelayedLog().back();
-        if (r.kind != VDS_NEWS_HEADLINE) continue;
+        // The last headline relayed (the symbol's news announced after one
+        // of a symbol does not count).
+        const auto& log = newstest::RelayedLog();
+        const auto last = std::find_if(log.rbegin(), log.rend(),
+                                       [](const newstest::Relayed& e) { return e.kind == VDS_NEWS_HEADLINE; });
+        const newstest::Relayed& r = *last;
         if (std::string(r.notify.provider) == firstProvider) {
             EXPECT_EQ(BarKeys(), before) << "a left-out provider";
         } else {

@@ -3,6 +3,7 @@
 // its message (applying, a refused value, a new base symbol, fixed values).
 #include "quotepane_fixture.h"
 
+#include "common/base/appwnd.h"
 #include "common/symbol/symboleditbar.h"
 #include "panes/quotelist/conditionsetdlg.h"
 #include "win32/msgbox.h"
@@ -220,6 +221,23 @@ TEST_F(ConditionPanel, ApplySendsTheConditionTextAndARefusedValueStaysInThePanel
     panel.Apply();
     ASSERT_EQ(panelHost.texts.size(), 3u);
     EXPECT_EQ(panelHost.texts[2], "WarrantAnalyze:2317.TW,--,--,0");
+}
+
+TEST_F(ConditionPanel, NothingIsAppliedOutsideAMainFrame) {
+    // A panel in a window of its own, under no main frame.
+    ConditionHost loose;
+    ASSERT_TRUE(loose.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 700, 200), nullptr, 0));
+    CConditionSetDlg alone;
+    ASSERT_TRUE(alone.Create(&loose));
+    ASSERT_EQ(GetMainFrameOfWnd(&alone), nullptr);
+    ASSERT_TRUE(alone.GetSymbolBar());
+    alone.GetSymbolBar()->SetSymbolText("2330");
+    alone.Apply();
+    EXPECT_TRUE(loose.texts.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(alone.GetSymbol().IsEmpty());
+    alone.DestroyWindow();
+    loose.DestroyWindow();
 }
 
 TEST_F(ConditionPanel, ValuesFromThePaneStopOnceBothAreReal) {

@@ -9,6 +9,7 @@
 #include "resources/strings.h"
 #include "win32/timeutil.h"
 
+#include <algorithm>
 #include <string>
 
 namespace panetest {
@@ -108,6 +109,15 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
         << "the column widened when the message came";
     pane->FitColumns(TRUE);
     EXPECT_GE(static_cast<int>(pane->GetQuoteModeData()->GetColumnWidths()[columns]), needed);
+    {
+        // The column is as wide as its title or its widest message on screen,
+        // which holds its own margin.
+        CClientDC dc(pane);
+        int widest = pane->HeaderWidth(columns, &dc);
+        for (const auto& [id, m] : pane->GetAlertTexts())
+            if (!m.text.IsEmpty()) widest = std::max(widest, pane->MessageColumnWidth(kQuoteMessageField, m.text, FALSE));
+        EXPECT_EQ(pane->MeasureColumn(columns, &dc), widest);
+    }
     // The message ends with the first run in a later minute than a second ago.
     const std::time_t set = message.time;
     win32::Clock::Advance((60 - set % 60 + 1) * 1000000LL);
@@ -121,6 +131,18 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
     EXPECT_TRUE(pane->GetAlertTexts().empty());
     EXPECT_EQ(pane->GetQuoteModeData()->GetColumnWidths().GetSize(), columns);
     EXPECT_EQ(pane->GetGrid(0)->GetColumnCount(), columns);
+}
+
+// A sort keeps the checked alert lists subscribed beside the rows.
+TEST_F(QuoteMessagePane, TheAlertListsStaySubscribedThroughASort) {
+    ASSERT_NE(MakePane("Q200", 2, 1, 20), nullptr);
+    ShowMessages("");
+    CStockKey* alert = pane->GetPool()->GetPoolStockKey("AL000134.TW");
+    ASSERT_NE(alert, nullptr);
+    pane->ApplySort(48);
+    // The same key: it was never dropped with its ticks.
+    EXPECT_EQ(pane->GetPool()->GetPoolStockKey("AL000134.TW"), alert);
+    EXPECT_NE(pane->GetPool()->GetPoolStockKey(ids[0].c_str()), nullptr);
 }
 
 // The widest texts of newly loaded rows widen their columns and never make

@@ -259,6 +259,14 @@ TEST_F(TickNewsChild, HeadlinesComeBeforeTheQuoteServicesNewsAndANewOneFirst) {
     ASSERT_NE(w->GetNewsItemList(), nullptr);
     const int stockNews = w->GetNewsItemList()->GetCount();
     const CString day = w->GetBaseDate();
+    // The quote service's news shows the day and time each item came out.
+    ASSERT_GT(stockNews, 0);
+    for (int i = 0; i < stockNews; ++i) {
+        TickNewsRow row{};
+        ASSERT_TRUE(w->GetNewsItemList()->GetAt(i, &row));
+        EXPECT_EQ(row.kind, CTickNewsList::kStockNews);
+        EXPECT_EQ(CTickNewsGrid::ItemStamp(row).Find('-'), -1) << CTickNewsGrid::ItemStamp(row).GetString();
+    }
 
     // A headline of the base day, then the news service's days change: the
     // child loads anew, the headline in front of the quote service's news.

@@ -1,6 +1,7 @@
 // The rows of a tick pane's news window: the news service's headlines and a
 // symbol's news of the quote service (the simulated exchange) in one list.
 #include "panes/tick/lists/ticknewslist.h"
+#include "panes/tick/lists/ticknewsgrid.h"
 
 #include "common/stock/stocknewslist.h"
 #include "common/stock/newslists.h"
@@ -145,9 +146,17 @@ TEST_F(TickNewsListQuote, HeadlinesThenSymbolNews) {
     const QVStockNews* item = news.GetEntry(0);
     EXPECT_EQ(row.kind, CTickNewsList::kStockNews);
     EXPECT_STREQ(row.symbol, kSymbol);
-    EXPECT_STREQ(row.key1, item->category);
-    EXPECT_STREQ(row.key2, item->provider);
-    EXPECT_STREQ(row.key3, item->dateText);
+    EXPECT_STREQ(row.key1, item->provider);
+    EXPECT_STREQ(row.key2, item->date);
+    EXPECT_STREQ(row.key3, item->time);
+    // The quote service's news comes with the day and the time it was
+    // published, and the grid shows both.
+    ASSERT_EQ(std::strlen(row.key2), 8u);
+    ASSERT_EQ(std::strlen(row.key3), 6u);
+    CString stamp;
+    stamp.Format("%.2s/%.2s %.2s:%.2s", row.key2 + 4, row.key2 + 6, row.key3, row.key3 + 2);
+    EXPECT_EQ(CTickNewsGrid::ItemStamp(row), stamp);
+    EXPECT_EQ(CTickNewsGrid::ItemStamp(row).Find("--"), -1);
     EXPECT_STREQ(row.title, item->title);
     EXPECT_EQ(row.serial, item->serial);
     EXPECT_STREQ(row.text, "");

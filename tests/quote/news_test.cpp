@@ -3,8 +3,10 @@
 #include "quote_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace quotetest;
 
@@ -135,6 +137,53 @@ TEST_F(QuoteNews, SubscribedProvidersAnnounceEachNewHeadline) {
     EXPECT_EQ(announced[code], expected);
     ASSERT_TRUE(VDRemoveNews(&providers[0]));
     EXPECT_FALSE(VDRemoveNews(&providers[0]));
+}
+
+// A symbol's news: every item with the day and time it came out; each new one
+// is announced (kind 21) with its record, and the next listing holds it.
+TEST_F(QuoteNews, ASymbolsNewsCarriesItsTimeAndEachNewItemIsAnnounced) {
+    notes.clear();
+    Run(6 * 3600);     // to 16:00
+    std::vector<QVStockNews> announced;
+    for (const Note& note : notes) {
+        void* rec = nullptr;
+        int code = 0;
+        ASSERT_TRUE(VDGetNotify(note.handle, &rec, &code, note.kind));
+        if (code == VDS_STOCK_NEWS) announced.push_back(*static_cast<const QVStockNews*>(rec));
+    }
+    ASSERT_FALSE(announced.empty()) << "the index has news every afternoon";
+    std::string previous;
+    for (const QVStockNews& n : announced) {
+        EXPECT_STREQ(n.date, "20240605");
+        ASSERT_EQ(std::strlen(n.time), 6u);
+        EXPECT_GE(std::string(n.time), "100000") << "published after the start";
+        EXPECT_GE(std::string(n.time), previous) << "in time order";
+        previous = n.time;
+        EXPECT_GT(std::strlen(n.provider), 0u);
+        EXPECT_GT(std::strlen(n.title), 0u);
+    }
+    const QVStockNews& last = announced.back();
+    const int h = VDGetStockNewsSymbol(last.symbol, "20240605", 50);
+    ASSERT_NE(h, 0);
+    void* recs = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetStockNewsHeadline(h, "", &recs, &count));
+    ASSERT_GT(count, 0);
+    const auto* items = static_cast<const QVStockNews*>(recs);
+    bool listed = false;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(std::strlen(items[i].date), 8u) << i;
+        ASSERT_EQ(std::strlen(items[i].time), 6u) << i;
+        listed = listed || (items[i].serial == last.serial && std::strcmp(items[i].provider, last.provider) == 0 &&
+                            std::strcmp(items[i].time, last.time) == 0);
+    }
+    EXPECT_TRUE(listed);
+    // Its story is found by the provider, the day and the serial.
+    CString story;
+    EXPECT_TRUE(VDGetStockNewsDetail(h, last.provider, last.date, last.serial, "test", story));
+    EXPECT_FALSE(story.IsEmpty());
+    VDFree(recs);
+    EXPECT_TRUE(VDReleaseStockNewsSymbol(h));
 }
 
 TEST_F(QuoteNews, ConnectingAsksForAProviderSync) {

@@ -152,7 +152,12 @@ void CPerformanceChart::DrawXAxis(CDC* dc, COLORREF color) {
     if (!m_xAxis->GetLabelRects().empty()) e = std::max(e, static_cast<int>(m_xAxis->GetLabelRects().back().right));
     const int left = e + static_cast<int>(dc->GetTextExtent(CString(kWide)).cx);
     RECT r{left, a.top, left + static_cast<int>(dc->GetTextExtent(m_titles[0]).cx), a.bottom};
+    // In the labels' colour.
+    const COLORREF old = dc->SetTextColor(color);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
     dc->DrawText(m_titles[0], &r, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(old);
 }
 
 void CPerformanceChart::DrawXGrid(CDC* dc, COLORREF color) {

@@ -299,7 +299,7 @@ CString CSymbolNewsList::GetItemStamp(int index) const {
     }
     if (kind == kServiceItem) {
         const QVStockNews* e = m_service->GetEntry(own);
-        return e ? SymbolNewsStamp(Field(e->dateText, sizeof e->dateText), CString()) : CString();
+        return e ? SymbolNewsStamp(Field(e->date, sizeof e->date), Field(e->time, sizeof e->time)) : CString();
     }
     return CString();
 }

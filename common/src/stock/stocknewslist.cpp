@@ -72,8 +72,8 @@ BOOL CStockNewsList::GetHeadline(int index, QVStockNews* out) const {
 }
 
 bool CStockNewsList::SameHeadline(const QVStockNews& a, const QVStockNews& b) {
-    return SameText(a.symbol, b.symbol, sizeof a.symbol) && SameText(a.category, b.category, sizeof a.category) &&
-           SameText(a.provider, b.provider, sizeof a.provider) && SameText(a.dateText, b.dateText, sizeof a.dateText) &&
+    return SameText(a.symbol, b.symbol, sizeof a.symbol) && SameText(a.provider, b.provider, sizeof a.provider) &&
+           SameText(a.date, b.date, sizeof a.date) && SameText(a.time, b.time, sizeof a.time) &&
            a.serial == b.serial && SameText(a.title, b.title, sizeof a.title);
 }
 

@@ -468,10 +468,14 @@ CString CConditionSetDlg::ResolveSymbol() const {
     text.Trim();
     if (text.IsEmpty()) return CString();
     CString symbol;
-    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(const_cast<CConditionSetDlg*>(this)))) {
+    // Nothing is applied outside a main frame.
+    CWnd* frame = GetMainFrameOfWnd(const_cast<CConditionSetDlg*>(this));
+    if (!frame) return CString();
+    if (auto* main = dynamic_cast<IFrameSymbolEntry*>(frame)) {
         if (!main->ResolveSymbolText(text, symbol)) return CString();
     } else if (g_pStockMgr) {
-        // Without a main frame (a panel on its own): the symbol table.
+        // A frame without a symbol box of its own (the frame manager): the
+        // symbol table.
         symbol = g_pStockMgr->HandleDefaultExchangeSymbol(text);
         int kind = 0;
         if (symbol.IsEmpty() || !g_pStockMgr->LookUpSymbolGetInt(110, symbol, "", &kind)) {

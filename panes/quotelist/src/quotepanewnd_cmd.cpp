@@ -637,7 +637,8 @@ int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
             widest = std::max(widest, CellTextWidth(column, field, text, dc));
         }
     }
-    return widest + 4;
+    // A message's width holds its margin already.
+    return message ? widest : widest + 4;
 }
 
 void CQuotePaneWnd::ApplyColumnWidths() {

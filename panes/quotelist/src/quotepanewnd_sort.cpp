@@ -434,12 +434,14 @@ void CQuotePaneWnd::ApplySort(int field) {
         if (!all.IsEmpty()) all += ",";
         all += row.text;
     }
+    // The message column's alert lists stay subscribed with the rows.
     if (data->GetShowMessageField()) {
         const CStringArray& alerts = data->GetCheckedAlertID();
         for (INT_PTR i = 0; i < alerts.GetSize(); ++i) all += (all.IsEmpty() ? "" : ",") + alerts[i];
     }
     if (m_nQuoteListHandle != 0) m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, all, true, false);
     else if (!all.IsEmpty()) m_nQuoteListHandle = m_pool->AddQuoteListWithData(all, true, false, true);
+    ClearAlertTexts();
     // Without any message the message column's rows keep their keys.
     if (m_nSortState != 0 && !(field == kQuoteMessageField && m_alertTexts.empty()))
         for (QuoteRowEntry& row : m_rows) ComputeSortKey(row, field);

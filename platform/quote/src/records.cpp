@@ -417,6 +417,20 @@ void QuoteService::CheckNews(int64_t now) {
             rec.count = 1;
             QueueRecord(VDS_NEWS_HEADLINE, &rec, sizeof rec);
         }
+        if (n.symbol >= 0) {
+            // The symbol's own news changed: the new item, as a listing gives it.
+            QVStockNews rec{};
+            CopyText(rec.symbol, sizeof rec.symbol, exchange_->At(n.symbol).id);
+            CopyText(rec.provider, sizeof rec.provider, n.provider);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%08d", n.date);
+            CopyText(rec.date, sizeof rec.date, buf);
+            std::snprintf(buf, sizeof buf, "%02d%02d%02d", n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
+            CopyText(rec.time, sizeof rec.time, buf);
+            rec.serial = static_cast<int16_t>(n.serial);
+            CopyText(rec.title, sizeof rec.title, n.title);
+            QueueRecord(VDS_STOCK_NEWS, &rec, sizeof rec);
+        }
         ++newsSeen_;
     }
 }

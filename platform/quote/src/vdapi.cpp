@@ -979,11 +979,11 @@ int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
             QVStockNews r{};
             CopyText(r.symbol, sizeof r.symbol, s.Exchange().At(idx).id);
             char buf[16];
-            std::snprintf(buf, sizeof buf, "%d", it->category);
-            CopyText(r.category, sizeof r.category, buf);
             CopyText(r.provider, sizeof r.provider, it->provider);
-            std::snprintf(buf, sizeof buf, "%06d", it->date % 1000000);
-            CopyText(r.dateText, sizeof r.dateText, buf);
+            std::snprintf(buf, sizeof buf, "%08d", it->date);
+            CopyText(r.date, sizeof r.date, buf);
+            std::snprintf(buf, sizeof buf, "%02d%02d%02d", it->secs / 3600, it->secs / 60 % 60, it->secs % 60);
+            CopyText(r.time, sizeof r.time, buf);
             r.serial = static_cast<int16_t>(it->serial);
             CopyText(r.title, sizeof r.title, it->title);
             list.items.push_back(r);
@@ -1007,21 +1007,24 @@ BOOL VDGetStockNewsHeadline(int handle, const char* versionKey, void** records, 
 }
 
 BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int serial, const char* appId, CString& text) {
-    (void)key1;
+    // key1 names the provider, key2 the day ("YYYYMMDD") of the headline.
     (void)appId;
     text.Empty();
     auto it = G().stockNews.find(handle);
     if (it == G().stockNews.end() || !Ready()) return Fail("unknown news handle");
+    const bool byProvider = key1 && *key1, byDay = key2 && *key2;
     for (size_t i = 0; i < it->second.items.size(); ++i) {
         const QVStockNews& r = it->second.items[i];
-        if (r.serial != serial || (key2 && *key2 && std::strncmp(r.provider, key2, sizeof r.provider) != 0)) continue;
+        if (r.serial != serial) continue;
+        if (byProvider && std::strncmp(r.provider, key1, sizeof r.provider) != 0) continue;
+        if (byDay && std::strncmp(r.date, key2, sizeof r.date) != 0) continue;
         text = G().service->Exchange().NewsDetail(it->second.dates[i], std::string(r.provider, strnlen(r.provider, sizeof r.provider)), serial).c_str();
         return TRUE;
     }
     // An item of the listing's first day that the listing's count left out.
-    if (key2 && *key2) {
+    if (byProvider && (!byDay || std::atoi(key2) == it->second.start)) {
         for (const market::NewsItem& n : G().service->NewsUntilNow(it->second.start)) {
-            if (n.symbol != it->second.symbol || n.serial != serial || n.provider != key2) continue;
+            if (n.symbol != it->second.symbol || n.serial != serial || n.provider != key1) continue;
             text = G().service->Exchange().NewsDetail(it->second.start, n.provider, serial).c_str();
             return TRUE;
         }

@@ -52,8 +52,7 @@ BEGIN_MESSAGE_MAP(CTickNewsGrid, CGridBaseWnd)
 END_MESSAGE_MAP()
 
 CString CTickNewsGrid::ItemStamp(const TickNewsRow& item) {
-    // A headline carries its date and time; the quote service's news a date.
-    if (item.kind == CTickNewsList::kStockNews) return SymbolNewsStamp(Field(item.key3, sizeof item.key3), CString());
+    // Both kinds of row carry the date and the time they were published.
     return SymbolNewsStamp(Field(item.key2, sizeof item.key2), Field(item.key3, sizeof item.key3));
 }
 

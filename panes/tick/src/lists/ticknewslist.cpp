@@ -50,9 +50,9 @@ void CTickNewsList::RowFromHeadline(const QVNewsHeadline& record, TickNewsRow* r
 void CTickNewsList::RowFromStockNews(const QVStockNews& record, TickNewsRow* row) {
     *row = TickNewsRow{};
     CopyText(row->symbol, record.symbol, sizeof record.symbol);
-    CopyText(row->key1, record.category, sizeof record.category);
-    CopyText(row->key2, record.provider, sizeof record.provider);
-    CopyText(row->key3, record.dateText, sizeof record.dateText);
+    CopyText(row->key1, record.provider, sizeof record.provider);
+    CopyText(row->key2, record.date, sizeof record.date);
+    CopyText(row->key3, record.time, sizeof record.time);
     CopyText(row->title, record.title, sizeof record.title);
     row->serial = record.serial;
     row->kind = kStockNews;

@@ -12,6 +12,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "win32/wnddc.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -437,9 +438,10 @@ void CTickNewsWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 
 void CTickNewsWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetHostModeData()) return;
+    // The painted rectangle of the window's own painting, else the client.
     CRect rect;
-    pDC->GetClipBox(&rect);
-    if (rect.IsRectEmpty()) GetClientRect(&rect);
+    if (auto* paint = dynamic_cast<CPaintDC*>(pDC)) rect = paint->m_ps.rcPaint;
+    else GetClientRect(&rect);
     pDC->FillSolidRect(&rect, SchemeColor(20));
 }
 

@@ -152,7 +152,7 @@ enum QVNotifyKind : int {
     VDS_CONNECT_STATE = 0, VDS_SYMBOL_TABLE = 1, VDS_EXCH_SYMBOL_CHANGE = 2, VDS_QUOTE = 3, VDS_QUOTE_TICK = 4,
     VDS_TICK = 5, VDS_TICK_RELOAD = 6, VDS_DB_DATA = 8, VDS_BAR_DATA = 10, VDS_INFO_DATA = 11, VDS_NEWS = 12,
     VDS_GROUP_TYPE = 13, VDS_GROUP = 14, VDS_SPREAD_INFO = 15, VDS_NEWS_SYNC = 16, VDS_NEWS_DAYS = 17,
-    VDS_NEWS_HEADLINE = 18, VDS_NEWS_HEADLINES = 19, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
+    VDS_NEWS_HEADLINE = 18, VDS_NEWS_HEADLINES = 19, VDS_STOCK_NEWS = 21, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
     VDS_FIX_PAGE = 24, VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
 };
 // Connection states carried by VDS_CONNECT_STATE
@@ -427,12 +427,13 @@ struct QVNewsNotify {
 static_assert(sizeof(QVNewsNotify) == 24);
 
 #pragma pack(push, 1)
-// A headline of one symbol's news (166 bytes).
+// A headline of one symbol's news (166 bytes); notification 21 carries the
+// newest one when it comes out.
 struct QVStockNews {
     char symbol[20];
-    char category[5];     // 20
-    char provider[9];     // 25
-    char dateText[7];     // 34
+    char provider[5];     // 20: the provider's code (the first key of its story)
+    char date[9];         // 25: "YYYYMMDD", the day it was published
+    char time[7];         // 34: "HHMMSS", when it was published
     char pad1;
     int16_t serial;       // 42
     char title[121];      // 44

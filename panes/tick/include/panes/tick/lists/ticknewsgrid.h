@@ -68,8 +68,8 @@ public:
 
     OpenedKind GetOpenedKind() const { return m_openedKind; }
     const TickNewsRow& GetOpenedItem() const { return m_opened; }
-    // The time column text of an item: "MM/DD HH:MM" of a headline, "MM/DD
-    // --:--" of the quote service's news (which carries a date only).
+    // The time column text of an item, headline or the quote service's
+    // news: "MM/DD HH:MM" of when it was published.
     static CString ItemStamp(const TickNewsRow& item);
     // The tool tip of an item: its time column text, a blank and its title,
     // trailing blanks removed, at most 80 bytes (cut before a character that

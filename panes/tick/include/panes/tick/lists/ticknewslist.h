@@ -24,9 +24,9 @@ struct QVStockNews;
 
 struct TickNewsRow {
     char symbol[20];       // symbol-news rows only
-    char key1[5];          // headline: provider; symbol news: category
-    char key2[9];          // headline: date; symbol news: provider
-    char key3[7];          // headline: time; symbol news: date text
+    char key1[5];          // the provider's code
+    char key2[9];          // the date, "YYYYMMDD"
+    char key3[7];          // the time, "HHMMSS"
     char title[121];
     uint8_t mark;          // headline rows: the record's byte at offset 21
     char text[33];         // headline rows: the record's text at offset 22
