@@ -113,7 +113,7 @@ TEST_F(QuoteMessagePane, AlertsNameRowsOnScreenUntilTheNextMinute) {
         // The column is as wide as its title or its widest message on screen,
         // which holds its own margin.
         CClientDC dc(pane);
-        int widest = pane->HeaderWidth(columns, &dc);
+        int widest = pane->GetHeaderWidth(columns, &dc);
         for (const auto& [id, m] : pane->GetAlertTexts())
             if (!m.text.IsEmpty()) widest = std::max(widest, pane->MessageColumnWidth(kQuoteMessageField, m.text, FALSE));
         EXPECT_EQ(pane->MeasureColumn(columns, &dc), widest);
