@@ -402,3 +402,35 @@ TEST_F(QuotePaneLife, AShownSymbolIsSelectedOnlyAmongTheFirstGridsRows) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// The grids scroll from the settings' first scrolling column: after a code
+// and a name column from the third, after a code alone from the second (so
+// no column of a set without names is hidden); a saved one inside the set
+// is kept, one outside it starts again at the set's first.
+TEST_F(QuotePaneLife, TheGridsScrollFromTheFirstScrollingColumnOfTheSet) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(pane->GetFixedColumns(), 2);
+    EXPECT_EQ(pane->DefaultFirstScrollColumn(), 2);
+    EXPECT_EQ(pane->GetGrid(0)->GetScrollColumn(), 2);
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ5", "Codes only", 5, "1,48,78,79,49"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ5"); });
+    EXPECT_EQ(pane->GetFixedColumns(), 1);
+    EXPECT_EQ(pane->DefaultFirstScrollColumn(), 1);
+    EXPECT_EQ(data->GetFirstCol(), 1);
+    for (int g = 0; g < pane->GetGridCount(); ++g) EXPECT_EQ(pane->GetGrid(g)->GetScrollColumn(), 1) << g;
+    struct Case {
+        int saved, kept;
+    };
+    for (const Case& c : {Case{3, 3}, Case{-1, 1}, Case{0, 1}, Case{4, 1}}) {
+        data->SetFirstCol(c.saved);
+        pane->ComputeFixedColumns();
+        EXPECT_EQ(data->GetFirstCol(), c.kept) << c.saved;
+    }
+}
+
+} // namespace
+} // namespace panetest

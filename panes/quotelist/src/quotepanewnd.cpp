@@ -449,6 +449,18 @@ void CQuotePaneWnd::ComputeFixedColumns() {
     if (m_pTitle && m_pTitle->GetFieldCount() > 1 && m_pTitle->GetFieldID(0, 0) == 1 &&
         IsNameField(m_pTitle->GetFieldID(0, 1)))
         m_nFixedCols = 2;
+    // The saved first scrolling column, where it no longer fits the set,
+    // starts the set's scrolling columns again.
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle) return;
+    const int first = data->GetFirstCol();
+    if (first == -1 || first < m_nFixedCols || first >= m_pTitle->GetFieldCount() - 1)
+        data->SetFirstCol(DefaultFirstScrollColumn());
+}
+
+int CQuotePaneWnd::DefaultFirstScrollColumn() const {
+    if (!m_pTitle || m_pTitle->GetFieldCount() < 2) return 0;
+    return m_pTitle->GetFieldID(0, 0) == 1 && IsNameField(m_pTitle->GetFieldID(0, 1)) ? 2 : 1;
 }
 
 void CQuotePaneWnd::BuildRows() {
@@ -519,7 +531,11 @@ void CQuotePaneWnd::RebuildRows() {
                 row.rowId = static_cast<int>(inList[k]);
                 ordered.push_back(row);
             }
-            if (complete) m_rows = std::move(ordered);
+            if (complete) {
+                m_rows = std::move(ordered);
+                // The restored order is the one replies and inserted rows rank against.
+                TakeOrderCodes();
+            }
         }
     }
     if (!m_bShowSubTitle && m_nSubTitleRows > 0)
@@ -647,6 +663,8 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
         if (m_pTitle) {
             grid->SetColumns(widths);
             grid->SetFixedColumns(m_nFixedCols);
+            // The grids scroll from the settings' first scrolling column.
+            grid->SetScrollColumn(std::max(data->GetFirstCol(), m_nFixedCols));
         }
     }
 }
@@ -838,6 +856,15 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
                 key->UpdateTick(25, 0, 0);
             }
     }
+    // A row whose key reads its quotes under another id (a continuous
+    // month) is found under that id too.
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+        const CString readId = key ? key->GetReadID() : CString();
+        if (!readId.IsEmpty() && readId.CompareNoCase(row.text) != 0) m_idTable->AddEntry(readId, row.listIndex);
+    }
     ClearAlertTexts();
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
@@ -1012,9 +1039,13 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         return;
     }
     if (!IsFieldColumn(253)) m_snapshots.clear();
-    // A sort running on the old columns ends; the grids start at the left.
+    // A sort running on the old columns ends; the grids start at the left,
+    // from the new set's first scrolling column.
     StopAutoSort();
-    if (CQuoteModeData* data = GetQuoteModeData()) data->SetGridAlign(1);
+    if (CQuoteModeData* data = GetQuoteModeData()) {
+        data->SetGridAlign(1);
+        data->SetFirstCol(DefaultFirstScrollColumn());
+    }
     if (resetSort) m_nTitleRow = 0;
     StartTitleRowTimer();
     ComputeFixedColumns();
