@@ -662,11 +662,11 @@ public:
     // Subscribes the underlying of every row in the subscribed window that
     // has one, once each (`m_strUnderlyingCodes`); nothing without derived
     // columns.
-    void CollectUnderlyings();
+    void CollectUnderlyings(BOOL allRows = FALSE);
     // The volatility of each underlying and each row (warrant field 141, the
     // analysis' own volatility for its base).
-    void ComputeUnderlyingVolatility();
-    void ComputeWarrantVolatility(BOOL clear);
+    void ComputeUnderlyingVolatility(BOOL allRows = FALSE);
+    void ComputeWarrantVolatility(BOOL clear, BOOL allRows = FALSE);
     void UpdateSymbolVolatility(const CString& id);
     // The underlying of a row's symbol: its key in the underlying pool, else
     // in the rows' pool; null without one.
