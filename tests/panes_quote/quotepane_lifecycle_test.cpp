@@ -10,6 +10,7 @@
 #include "common/stock/stocklist.h"
 #include "common/symbol/quotetitleref.h"
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
@@ -213,6 +214,15 @@ TEST_F(QuotePaneLife, ASpecialListThatTheServerRebuiltIsShownAnew) {
     ASSERT_GT(list->GetCount(), 1);
     const std::vector<std::string> first = ListSymbols(list);
     ASSERT_EQ(RowSymbols(pane), first);
+    // The list combo offers the server's special groups, this one chosen.
+    CQVCustomizeComboBox* combo = pane->GetListCombo();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GT(combo->GetCount(), 1);
+    CString name, shown;
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->GetGroupName(3, "SPC03", name, 1));
+    ASSERT_GE(combo->GetCurSel(), 0);
+    combo->GetLBText(combo->GetCurSel(), shown);
+    EXPECT_EQ(shown, name);
     // The day's trading reorders the most traded shares: the pane's rows
     // follow every rebuild of the list.
     bool rebuilt = false;
