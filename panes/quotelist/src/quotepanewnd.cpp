@@ -505,13 +505,24 @@ void CQuotePaneWnd::BuildRows() {
     if (CQuoteModeData* data = GetQuoteModeData()) data->SetSubTitleCnt(k);
 }
 
-void CQuotePaneWnd::RebuildRows() {
+void CQuotePaneWnd::RebuildRows(BOOL keepOrder) {
     BuildRows();
     BuildCodeToRow();
     m_nRowCount = static_cast<int>(m_rows.size());
+    CQuoteModeData* settings = GetQuoteModeData();
+    if (!keepOrder) {
+        // The rows changed under a sort (an edit of the list): sorted again.
+        if (settings && settings->GetAscending() != 0 && m_pStockList && m_nSortState != 0 && m_nSortField > 0) {
+            if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+                std::stable_partition(m_rows.begin(), m_rows.end(),
+                                      [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+            ApplySort(m_nSortField);
+            return;
+        }
+    }
     // A saved order of exactly this many rows is put back; another length
     // belongs to another list and is ignored.
-    if (CQuoteModeData* data = GetQuoteModeData()) {
+    if (CQuoteModeData* data = keepOrder ? settings : nullptr) {
         const CUIntArray& inList = data->GetSortIdxInList();
         const CUIntArray& index = data->GetSortIdx();
         if (data->GetAscending() != 0 && inList.GetSize() > 0 && inList.GetSize() == index.GetSize() &&

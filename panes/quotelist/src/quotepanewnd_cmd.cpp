@@ -969,7 +969,8 @@ void CQuotePaneWnd::ReportCurrent(CString& current, BOOL& atTop, BOOL& atBottom)
 }
 
 void CQuotePaneWnd::AfterListEdit(const CString& select) {
-    RebuildRows();
+    // A sorted list stays sorted.
+    RebuildRows(FALSE);
     m_nRowCount = static_cast<int>(m_rows.size());
     int row = FindSymbolRow(select);
     if (row < 0) row = std::min(m_nCurRow, GetLastRow());

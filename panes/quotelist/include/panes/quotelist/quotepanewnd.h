@@ -167,7 +167,9 @@ public:
     // The settings' column set; FALSE leaves none. Sizes the width list.
     BOOL LoadTitle();
     void BuildRows();
-    void RebuildRows();
+    // The rows built again from the list: with `keepOrder` in the saved
+    // order (when it fits the rows), else sorted again when a sort is set.
+    void RebuildRows(BOOL keepOrder = TRUE);
     // The unscrolled columns (2 for a code and a name column, else 1), and
     // the settings' first scrolling column kept inside the set.
     void ComputeFixedColumns();
