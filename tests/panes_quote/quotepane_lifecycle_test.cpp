@@ -444,3 +444,28 @@ TEST_F(QuotePaneLife, TheGridsScrollFromTheFirstScrollingColumnOfTheSet) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// A continuous futures month reads its quotes under the month contract's
+// id: the row is found under both ids.
+TEST_F(QuotePaneLife, AContinuousMonthIsFoundUnderTheIdItReadsAs) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CListID list(LISTTYPE_ADHOC, "TX00.TF,2330.TW");
+    const CString text = list.ToString();
+    pane->SendMessage(0x608, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    Run(1);
+    ASSERT_EQ(pane->GetRowCount(), 2);
+    CStockKey* month = pane->GetPoolKey("TX00.TF");
+    ASSERT_NE(month, nullptr);
+    const CString readId = month->GetReadID();
+    ASSERT_FALSE(readId.IsEmpty());
+    ASSERT_NE(readId, "TX00.TF") << "the continuous month reads as a contract month";
+    EXPECT_EQ(pane->LookupSubscribed("TX00.TF"), 0);
+    EXPECT_EQ(pane->LookupSubscribed(readId), 0);
+    EXPECT_EQ(pane->LookupSubscribed("2330.TW"), 1);
+}
+
+} // namespace
+} // namespace panetest
