@@ -469,3 +469,32 @@ TEST_F(QuotePaneLife, AContinuousMonthIsFoundUnderTheIdItReadsAs) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Another column set of as many columns fits its columns to their texts:
+// a column narrowed by hand for the old set does not stay narrow.
+TEST_F(QuotePaneLife, AnotherColumnSetFitsItsColumns) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteTitleRef* title = pane->GetTitleRef();
+    ASSERT_NE(title, nullptr);
+    CString fields;
+    for (int c = 0; c < title->GetFieldCount(); ++c) {
+        CString one;
+        one.Format("%s%d", c ? "," : "", title->GetFieldID(0, c));
+        fields += one;
+    }
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ7", "Same fields", title->GetFieldCount(), fields));
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    ASSERT_GT(data->GetColumnWidths().GetSize(), 2);
+    ApplyChanged(pane, [](CQuoteModeData& d) {
+        d.GetColumnWidths()[2] = 6;
+        d.SetTitleListID("UQ7");
+    });
+    ASSERT_STREQ(pane->GetTitleRef()->GetID(), "UQ7");
+    EXPECT_GT(data->GetColumnWidths()[2], 6u);
+}
+
+} // namespace
+} // namespace panetest

@@ -1063,6 +1063,10 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
     if (resetSort && m_pStockList) RebuildRows();
     PassSettingsToGrids(TRUE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    // The new set's columns fitted to the texts of the rows in view.
+    FitColumns(TRUE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    EnableColumnButtons();
 }
 
 void CQuotePaneWnd::ApplyModeData(CModeData* modeData) {
