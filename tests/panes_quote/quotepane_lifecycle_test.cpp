@@ -498,3 +498,26 @@ TEST_F(QuotePaneLife, AnotherColumnSetFitsItsColumns) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Another column set drops the pane's sort: the rows come back in list
+// order with the same symbol selected.
+TEST_F(QuotePaneLife, AnotherColumnSetShowsTheRowsInListOrder) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->RequestSort(48, 1));
+    for (int i = 0; i < 10 && pane->GetRows().front().sortValue == -2147483648.0; ++i) Run(1);
+    ASSERT_EQ(pane->GetSortField(), 48);
+    const CString selected = pane->SymbolOfRow(pane->GetSelectedRow());
+    ASSERT_FALSE(selected.IsEmpty());
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ8", "Prices", 5, "1,2,48,78,79"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ8"); });
+    EXPECT_EQ(pane->GetSortField(), -1);
+    const auto& rows = pane->GetRows();
+    for (size_t r = 1; r < rows.size(); ++r) EXPECT_LT(rows[r - 1].listIndex, rows[r].listIndex) << r;
+    EXPECT_EQ(pane->SymbolOfRow(pane->GetSelectedRow()), selected);
+}
+
+} // namespace
+} // namespace panetest

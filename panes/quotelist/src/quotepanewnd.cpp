@@ -1060,7 +1060,23 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
     if (resetSort) m_nTitleRow = 0;
     StartTitleRowTimer();
     ComputeFixedColumns();
-    if (resetSort && m_pStockList) RebuildRows();
+    if (resetSort && m_pStockList) {
+        // The rows in list order again, the settings' symbol selected.
+        BuildRows();
+        BuildCodeToRow();
+        m_nRowCount = static_cast<int>(m_rows.size());
+        RestoreListOrder();
+        if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+            std::stable_partition(m_rows.begin(), m_rows.end(),
+                                  [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+        if (const int row = FindActiveSymbolRow(); row >= 0) {
+            m_nCurRow = row;
+            const int perScreen = GetRowsPerScreen();
+            if (perScreen > 0 && (row < m_nTopRow || row >= m_nTopRow + perScreen))
+                m_nTopRow = ClampScreenStart(row / perScreen * perScreen);
+        }
+        PassRowsToGrids();
+    }
     PassSettingsToGrids(TRUE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     // The new set's columns fitted to the texts of the rows in view.
