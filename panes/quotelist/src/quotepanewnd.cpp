@@ -1078,6 +1078,7 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         PassRowsToGrids();
     }
     PassSettingsToGrids(TRUE);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     // The new set's columns fitted to the texts of the rows in view.
     FitColumns(TRUE);
