@@ -331,6 +331,20 @@ TEST_F(KChartPane, TwoSymbolTypeShowsTheTwoSymbolChart) {
     // Without a compare symbol the chart shows the pane's symbol alone.
     auto* alone = dynamic_cast<CDuelChartWnd*>(pane->GetChartWnd());
     ASSERT_NE(alone, nullptr);
+    // Of the key messages the two-symbol chart takes only the typed space,
+    // which the pane asks for it (other characters stay symbol entry).
+    struct KeyCase {
+        UINT message;
+        WPARAM key;
+        BOOL taken;
+    };
+    for (const KeyCase& c : {KeyCase{WM_CHAR, ' ', TRUE}, KeyCase{WM_CHAR, '2', FALSE},
+                             KeyCase{WM_KEYDOWN, VK_SPACE, FALSE}, KeyCase{WM_KEYUP, VK_SPACE, FALSE}}) {
+        MSG m{alone->m_hWnd, c.message, c.key, 0};
+        EXPECT_EQ(alone->AcceptsKeyMessage(&m), c.taken) << c.message << " " << c.key;
+        EXPECT_EQ(pane->WantsMessage(&m), c.taken) << c.message << " " << c.key;
+    }
+    EXPECT_FALSE(alone->AcceptsKeyMessage(nullptr));
     EXPECT_GT(alone->GetMainEngine()->GetTotalBarCount(), 0);
     // The compare symbol of the settings page reaches the chart's second line.
     CKChartModeData edited(*pane->GetChartModeData());

@@ -609,3 +609,39 @@ TEST_F(QuoteCmd, MovingFromAHeadingRowMovesTheNearestSymbol) {
 
 } // namespace
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Editing a sorted user list keeps it sorted: the inserted symbol takes its
+// place in the order and the rows stay ordered.
+TEST_F(QuoteCmd, AnEditOfASortedListKeepsItSorted) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->RequestSort(48, 1));
+    for (int i = 0; i < 10 && pane->GetRows().front().sortValue == -2147483648.0; ++i) Run(1);
+    ASSERT_EQ(pane->GetSortState(), 1);
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(ids[5].c_str()), 0);
+    CString current;
+    BOOL atTop = TRUE, atBottom = TRUE;
+    pane->InsertSymbolAfterCurrent(ids[250].c_str(), current, atTop, atBottom);
+    Run(1);
+    EXPECT_EQ(pane->GetSortState(), 1);
+    // The rows in the order of their prices, the largest first (a symbol
+    // whose quote has not come yet after them).
+    double last = 1e300;
+    int ordered = 0;
+    bool inserted = false;
+    for (const QuoteRowEntry& row : pane->GetRows()) {
+        inserted = inserted || row.text == ids[250].c_str();
+        if (row.listIndex < 0 || row.listIndex >= 10000 || row.sortValue == -2147483648.0) continue;
+        EXPECT_LE(row.sortValue, last) << row.text.GetString();
+        last = row.sortValue;
+        ++ordered;
+    }
+    EXPECT_TRUE(inserted);
+    EXPECT_GT(ordered, 100);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetSortIdx().GetSize(), pane->GetRowCount()) << "the new order is kept";
+}
+
+} // namespace
+} // namespace panetest

@@ -231,3 +231,71 @@ TEST_F(QuoteDerived, TheAnalysisBasePriceAndLifeComputeTheRowsOnItsBase) {
 }
 
 } // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Sorting by a warrant column computes the value of every row, also of the
+// rows outside the subscribed window (their volatilities and underlyings
+// are taken for the sort).
+TEST_F(QuoteDerived, ASortByAWarrantColumnValuesEveryRow) {
+    // The warrants of every warrant group, as one list given by its codes.
+    void* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetSubGroup("WRT", "", &records, &count));
+    std::vector<GroupInfo> groups(static_cast<size_t>(count));
+    std::memcpy(groups.data(), records, sizeof(GroupInfo) * groups.size());
+    VDFree(records);
+    CString codes;
+    int listed = 0;
+    for (const GroupInfo& group : groups) {
+        void* recs = nullptr;
+        int n = 0;
+        if (!VDGetGroupSymbol(group.id, "", &recs, &n, 1)) continue;
+        const auto* infos = static_cast<const SymbolInfo*>(recs);
+        for (int i = 0; i < n; ++i) {
+            char sid[21] = {};
+            std::memcpy(sid, infos[i].id, 20);
+            CString id(sid);
+            id.TrimRight();
+            codes += (codes.IsEmpty() ? "" : ",") + id;
+            ++listed;
+        }
+        VDFree(recs);
+    }
+    ASSERT_GT(listed, 8);
+    auto* data = new CQuoteModeData;
+    data->SetInit(1);
+    // (a list given by its codes keeps them as its name)
+    CListID list(LISTTYPE_ADHOC, codes);
+    list.SetNameAndList(codes, "");
+    data->SetListID(list);
+    data->SetTitleListID("S004");
+    data->SetFontSize(14);
+    data->Normalize();
+    // A pane a few rows high: the window is shorter than the list.
+    pane = dynamic_cast<CQuotePaneWnd*>(MakePaneFrame(4, data, CRect(0, 0, 900, 90)));
+    ASSERT_NE(pane, nullptr);
+    if (!pane->IsReady()) pane->InitialUpdate();
+    pane->SetSubscribed(TRUE);
+    pane->ShowWindow(SW_SHOW);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(900, 90));
+    Run(1);
+    const int window = 3 * pane->GetRowsPerScreen();
+    ASSERT_GT(pane->GetRowCount(), window) << pane->GetRowsPerScreen() << " rows a screen";
+    ASSERT_TRUE(pane->RequestSort(141, 1));
+    for (int i = 0; i < 20 && pane->GetRows().front().sortValue == -2147483648.0; ++i) Run(1);
+    ASSERT_EQ(pane->GetSortState(), 1);
+    int valued = 0;
+    double last = 1e300;
+    for (const QuoteRowEntry& row : pane->GetRows()) {
+        if (row.sortValue == -2147483648.0) continue;
+        ++valued;
+        EXPECT_LE(row.sortValue, last) << row.text.GetString() << " largest first";
+        last = row.sortValue;
+    }
+    EXPECT_GT(valued, window) << "rows outside the window have their volatility too";
+}
+
+} // namespace
+} // namespace panetest

@@ -207,6 +207,22 @@ TEST_F(QuoteGroups, WhileGroupsAreChosenAListOutsideThemOrAnotherLockedGroupIsRe
     EXPECT_EQ(data->GetListID(0)->GetID(), before);
 }
 
+// The symbol of a symbol menu waits to be offered to a list; with none
+// waiting nothing is offered or shown. A symbol the pane holds becomes its
+// current symbol; one it does not hold changes nothing.
+TEST_F(QuoteGroups, TheMenuSymbolWaitsToBeOfferedToAList) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    EXPECT_TRUE(pane->GetMenuSymbol().IsEmpty());
+    EXPECT_FALSE(pane->OfferAddMenuSymbol());
+    pane->SetMenuSymbol("2330.TW");
+    EXPECT_EQ(pane->GetMenuSymbol(), "2330.TW");
+    const int selected = pane->GetSelectedRow();
+    pane->SelectMenuSymbol("NOSUCH.TW");
+    pane->SelectMenuSymbol("");
+    EXPECT_EQ(pane->GetSelectedRow(), selected);
+    EXPECT_EQ(pane->GetMenuSymbol(), "2330.TW");
+}
+
 TEST_F(QuoteGroups, GroupTextsSplitAtTheFirstCommaAndGroupSettingsCompare) {
     const struct {
         const char* text;

@@ -216,6 +216,30 @@ TEST_F(QuoteListSettings, AnEmptyTextOrListChangesNothing) {
     EXPECT_EQ(text, "kept");
 }
 
+// A list given by its codes keeps them however often the record is asked
+// for its list; codes carried as the list's name become its id once.
+TEST_F(QuoteListSettings, AListOfCodesKeepsItsCodes) {
+    for (int showType : {1, 2}) {
+        CQuoteModeData data;
+        data.SetShowType(showType);
+        CListID byId(LISTTYPE_ADHOC, "2330.TW,2317.TW");
+        data.SetListID(byId);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(data.GetListID(0)->GetID(), "2330.TW,2317.TW") << showType << " " << i;
+        CListID byName(LISTTYPE_ADHOC, "");
+        byName.SetNameAndList("1101.TW,2603.TW", "");
+        data.SetListID(byName);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(data.GetListID(0)->GetID(), "1101.TW,2603.TW") << showType << " " << i;
+        EXPECT_EQ(data.GetListID(0)->GetType(), LISTTYPE_ADHOC);
+    }
+    // A warrant analysis of a user list shows no list (the base's warrants come instead).
+    CQuoteModeData warrants;
+    warrants.SetShowType(2);
+    CListID user(LISTTYPE_USER, "Mine");
+    warrants.SetListID(user);
+    EXPECT_EQ(warrants.GetListID(0)->GetType(), LISTTYPE_ADHOC);
+    EXPECT_TRUE(warrants.GetListID(0)->GetID().IsEmpty());
+}
+
 TEST_F(QuoteListSettings, ConditionsWithoutParametersAreSavedAsAnEmptyText) {
     CQuoteModeData data;
     data.SetAlertConditions({Condition(1, 0, 1, {})});

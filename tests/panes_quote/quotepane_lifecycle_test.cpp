@@ -10,6 +10,7 @@
 #include "common/stock/stocklist.h"
 #include "common/symbol/quotetitleref.h"
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/view/paneservices.h"
 #include "panes/quotelist/quotecolbutton.h"
@@ -226,6 +227,15 @@ TEST_F(QuotePaneLife, ASpecialListThatTheServerRebuiltIsShownAnew) {
     ASSERT_GT(list->GetCount(), 1);
     const std::vector<std::string> first = ListSymbols(list);
     ASSERT_EQ(RowSymbols(pane), first);
+    // The list combo offers the server's special groups, this one chosen.
+    CQVCustomizeComboBox* combo = pane->GetListCombo();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_GT(combo->GetCount(), 1);
+    CString name, shown;
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->GetGroupName(3, "SPC03", name, 1));
+    ASSERT_GE(combo->GetCurSel(), 0);
+    combo->GetLBText(combo->GetCurSel(), shown);
+    EXPECT_EQ(shown, name);
     // The day's trading reorders the most traded shares: the pane's rows
     // follow every rebuild of the list.
     bool rebuilt = false;
@@ -411,6 +421,115 @@ TEST_F(QuotePaneLife, AShownSymbolIsSelectedOnlyAmongTheFirstGridsRows) {
     }
     EXPECT_EQ(pane->GetCursorGrid(), 0);
     EXPECT_EQ(pane->GetGrid(0)->GetSelectedRow(), 19);
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// The grids scroll from the settings' first scrolling column: after a code
+// and a name column from the third, after a code alone from the second (so
+// no column of a set without names is hidden); a saved one inside the set
+// is kept, one outside it starts again at the set's first.
+TEST_F(QuotePaneLife, TheGridsScrollFromTheFirstScrollingColumnOfTheSet) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    EXPECT_EQ(pane->GetFixedColumns(), 2);
+    EXPECT_EQ(pane->DefaultFirstScrollColumn(), 2);
+    EXPECT_EQ(pane->GetGrid(0)->GetScrollColumn(), 2);
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ5", "Codes only", 5, "1,48,78,79,49"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ5"); });
+    EXPECT_EQ(pane->GetFixedColumns(), 1);
+    EXPECT_EQ(pane->DefaultFirstScrollColumn(), 1);
+    EXPECT_EQ(data->GetFirstCol(), 1);
+    for (int g = 0; g < pane->GetGridCount(); ++g) EXPECT_EQ(pane->GetGrid(g)->GetScrollColumn(), 1) << g;
+    struct Case {
+        int saved, kept;
+    };
+    for (const Case& c : {Case{3, 3}, Case{-1, 1}, Case{0, 1}, Case{4, 1}}) {
+        data->SetFirstCol(c.saved);
+        pane->ComputeFixedColumns();
+        EXPECT_EQ(data->GetFirstCol(), c.kept) << c.saved;
+    }
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// A continuous futures month reads its quotes under the month contract's
+// id: the row is found under both ids.
+TEST_F(QuotePaneLife, AContinuousMonthIsFoundUnderTheIdItReadsAs) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CListID list(LISTTYPE_ADHOC, "TX00.TF,2330.TW");
+    const CString text = list.ToString();
+    pane->SendMessage(0x608, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    Run(1);
+    ASSERT_EQ(pane->GetRowCount(), 2);
+    CStockKey* month = pane->GetPoolKey("TX00.TF");
+    ASSERT_NE(month, nullptr);
+    const CString readId = month->GetReadID();
+    ASSERT_FALSE(readId.IsEmpty());
+    ASSERT_NE(readId, "TX00.TF") << "the continuous month reads as a contract month";
+    EXPECT_EQ(pane->LookupSubscribed("TX00.TF"), 0);
+    EXPECT_EQ(pane->LookupSubscribed(readId), 0);
+    EXPECT_EQ(pane->LookupSubscribed("2330.TW"), 1);
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Another column set of as many columns fits its columns to their texts:
+// a column narrowed by hand for the old set does not stay narrow.
+TEST_F(QuotePaneLife, AnotherColumnSetFitsItsColumns) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    CQuoteTitleRef* title = pane->GetTitleRef();
+    ASSERT_NE(title, nullptr);
+    CString fields;
+    for (int c = 0; c < title->GetFieldCount(); ++c) {
+        CString one;
+        one.Format("%s%d", c ? "," : "", title->GetFieldID(0, c));
+        fields += one;
+    }
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ7", "Same fields", title->GetFieldCount(), fields));
+    CQuoteModeData* data = pane->GetQuoteModeData();
+    ASSERT_GT(data->GetColumnWidths().GetSize(), 2);
+    ApplyChanged(pane, [](CQuoteModeData& d) {
+        d.GetColumnWidths()[2] = 6;
+        d.SetTitleListID("UQ7");
+    });
+    ASSERT_STREQ(pane->GetTitleRef()->GetID(), "UQ7");
+    EXPECT_GT(data->GetColumnWidths()[2], 6u);
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// Another column set drops the pane's sort: the rows come back in list
+// order with the same symbol selected.
+TEST_F(QuotePaneLife, AnotherColumnSetShowsTheRowsInListOrder) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 20), nullptr);
+    ASSERT_TRUE(pane->RequestSort(48, 1));
+    for (int i = 0; i < 10 && pane->GetRows().front().sortValue == -2147483648.0; ++i) Run(1);
+    ASSERT_EQ(pane->GetSortField(), 48);
+    const CString selected = pane->SymbolOfRow(pane->GetSelectedRow());
+    ASSERT_FALSE(selected.IsEmpty());
+    ASSERT_TRUE(mgr->GetTitleMgr()->AddNewTitle("UQ8", "Prices", 5, "1,2,48,78,79"));
+    ApplyChanged(pane, [](CQuoteModeData& d) { d.SetTitleListID("UQ8"); });
+    EXPECT_EQ(pane->GetSortField(), -1);
+    const auto& rows = pane->GetRows();
+    for (size_t r = 1; r < rows.size(); ++r) EXPECT_LT(rows[r - 1].listIndex, rows[r].listIndex) << r;
+    EXPECT_EQ(pane->SymbolOfRow(pane->GetSelectedRow()), selected);
 }
 
 } // namespace

@@ -226,9 +226,10 @@ int CKChartPaneWnd::CancelDrawingTool(int) {
 }
 
 BOOL CKChartPaneWnd::WantsMessage(MSG* msg) {
-    // Only the typed space the chart takes; the chart window, which holds
-    // the keyboard, hands the other keys to a current drawing tool itself.
-    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart ? TRUE : FALSE;
+    // Only the typed space, when the chart takes it; the chart window, which
+    // holds the keyboard, hands the other keys to a current drawing tool itself.
+    return msg && msg->message == WM_CHAR && msg->wParam == ' ' && m_chart && m_chart->AcceptsKeyMessage(msg) ? TRUE
+                                                                                                             : FALSE;
 }
 
 CListID* CKChartPaneWnd::GetSymbolList() {

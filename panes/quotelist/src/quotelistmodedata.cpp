@@ -241,12 +241,15 @@ BOOL CQuoteModeData::Load(IAttrSet* set, int /*version*/) {
 
 CListID* CQuoteModeData::GetListID(int checkFlag) {
     const int type = m_listID.GetType();
+    // A list given by its codes may carry them as its name (page files):
+    // they become its id once; a list whose id holds them keeps it.
+    const CString codes = m_listID.GetName();
     if (m_showType == 2) {
         // A warrant analysis shows the group of the base symbol's warrants,
         // or an empty list for a base without warrants.
-        if (type != 2) m_listID.SetData(5, m_listID.GetName().IsEmpty() ? "" : m_listID.GetName().GetString(), TRUE);
+        if (type != 2 && (type != 5 || !codes.IsEmpty())) m_listID.SetData(5, codes, TRUE);
     } else if (type == 5) {
-        m_listID.SetData(5, m_listID.GetName().GetString(), TRUE);
+        if (!codes.IsEmpty()) m_listID.SetData(5, codes, TRUE);
     } else {
         ValidateListID(m_listID, checkFlag);
     }

@@ -456,6 +456,18 @@ void CQuotePaneWnd::ComputeFixedColumns() {
     if (m_pTitle && m_pTitle->GetFieldCount() > 1 && m_pTitle->GetFieldID(0, 0) == 1 &&
         IsNameField(m_pTitle->GetFieldID(0, 1)))
         m_nFixedCols = 2;
+    // The saved first scrolling column, where it no longer fits the set,
+    // starts the set's scrolling columns again.
+    CQuoteModeData* data = GetQuoteModeData();
+    if (!data || !m_pTitle) return;
+    const int first = data->GetFirstCol();
+    if (first == -1 || first < m_nFixedCols || first >= m_pTitle->GetFieldCount() - 1)
+        data->SetFirstCol(DefaultFirstScrollColumn());
+}
+
+int CQuotePaneWnd::DefaultFirstScrollColumn() const {
+    if (!m_pTitle || m_pTitle->GetFieldCount() < 2) return 0;
+    return m_pTitle->GetFieldID(0, 0) == 1 && IsNameField(m_pTitle->GetFieldID(0, 1)) ? 2 : 1;
 }
 
 void CQuotePaneWnd::BuildRows() {
@@ -500,13 +512,24 @@ void CQuotePaneWnd::BuildRows() {
     if (CQuoteModeData* data = GetQuoteModeData()) data->SetSubTitleCnt(k);
 }
 
-void CQuotePaneWnd::RebuildRows() {
+void CQuotePaneWnd::RebuildRows(BOOL keepOrder) {
     BuildRows();
     BuildCodeToRow();
     m_nRowCount = static_cast<int>(m_rows.size());
+    CQuoteModeData* settings = GetQuoteModeData();
+    if (!keepOrder) {
+        // The rows changed under a sort (an edit of the list): sorted again.
+        if (settings && settings->GetAscending() != 0 && m_pStockList && m_nSortState != 0 && m_nSortField > 0) {
+            if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+                std::stable_partition(m_rows.begin(), m_rows.end(),
+                                      [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+            ApplySort(m_nSortField);
+            return;
+        }
+    }
     // A saved order of exactly this many rows is put back; another length
     // belongs to another list and is ignored.
-    if (CQuoteModeData* data = GetQuoteModeData()) {
+    if (CQuoteModeData* data = keepOrder ? settings : nullptr) {
         const CUIntArray& inList = data->GetSortIdxInList();
         const CUIntArray& index = data->GetSortIdx();
         if (data->GetAscending() != 0 && inList.GetSize() > 0 && inList.GetSize() == index.GetSize() &&
@@ -526,7 +549,11 @@ void CQuotePaneWnd::RebuildRows() {
                 row.rowId = static_cast<int>(inList[k]);
                 ordered.push_back(row);
             }
-            if (complete) m_rows = std::move(ordered);
+            if (complete) {
+                m_rows = std::move(ordered);
+                // The restored order is the one replies and inserted rows rank against.
+                TakeOrderCodes();
+            }
         }
     }
     if (!m_bShowSubTitle && m_nSubTitleRows > 0)
@@ -654,6 +681,8 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
         if (m_pTitle) {
             grid->SetColumns(widths);
             grid->SetFixedColumns(m_nFixedCols);
+            // The grids scroll from the settings' first scrolling column.
+            grid->SetScrollColumn(std::max(data->GetFirstCol(), m_nFixedCols));
         }
     }
 }
@@ -867,6 +896,15 @@ void CQuotePaneWnd::RequestWindow(int firstRow, BOOL refreshOnly) {
                 key->UpdateTick(25, 0, 0);
             }
     }
+    // A row whose key reads its quotes under another id (a continuous
+    // month) is found under that id too.
+    for (int r = start; r < start + count && r < m_nRowCount; ++r) {
+        const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
+        if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
+        CStockKey* key = m_pool->GetPoolStockKey(row.text.GetString());
+        const CString readId = key ? key->GetReadID() : CString();
+        if (!readId.IsEmpty() && readId.CompareNoCase(row.text) != 0) m_idTable->AddEntry(readId, row.listIndex);
+    }
     ClearAlertTexts();
     // the underlyings of the window's warrants and options, and their volatility
     CollectUnderlyings();
@@ -1041,15 +1079,40 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
         return;
     }
     if (!IsFieldColumn(253)) m_snapshots.clear();
-    // A sort running on the old columns ends; the grids start at the left.
+    // A sort running on the old columns ends; the grids start at the left,
+    // from the new set's first scrolling column.
     StopAutoSort();
-    if (CQuoteModeData* data = GetQuoteModeData()) data->SetGridAlign(1);
+    if (CQuoteModeData* data = GetQuoteModeData()) {
+        data->SetGridAlign(1);
+        data->SetFirstCol(DefaultFirstScrollColumn());
+    }
     if (resetSort) m_nTitleRow = 0;
     StartTitleRowTimer();
     ComputeFixedColumns();
-    if (resetSort && m_pStockList) RebuildRows();
+    if (resetSort && m_pStockList) {
+        // The rows in list order again, the settings' symbol selected.
+        BuildRows();
+        BuildCodeToRow();
+        m_nRowCount = static_cast<int>(m_rows.size());
+        RestoreListOrder();
+        if (!m_bShowSubTitle && m_nSubTitleRows > 0)
+            std::stable_partition(m_rows.begin(), m_rows.end(),
+                                  [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+        if (const int row = FindActiveSymbolRow(); row >= 0) {
+            m_nCurRow = row;
+            const int perScreen = GetRowsPerScreen();
+            if (perScreen > 0 && (row < m_nTopRow || row >= m_nTopRow + perScreen))
+                m_nTopRow = ClampScreenStart(row / perScreen * perScreen);
+        }
+        PassRowsToGrids();
+    }
     PassSettingsToGrids(TRUE);
+    for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
+    // The new set's columns fitted to the texts of the rows in view.
+    FitColumns(TRUE);
+    if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);
+    EnableColumnButtons();
 }
 
 void CQuotePaneWnd::ApplyModeData(CModeData* modeData) {

@@ -833,7 +833,7 @@ void CQuotePaneWnd::ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL wa
     if (trade && key) trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), symbol, menu);
     // Another window's symbol waits for 6118; a row's is found by its list
     // position.
-    if (waiting) m_strMenuSymbol = symbol;
+    if (waiting) SetMenuSymbol(symbol);
     HWND self = m_hWnd;
     m_bMenuOpen = true;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
@@ -864,9 +864,34 @@ LRESULT CQuotePaneWnd::OnSymbolMenuAt(WPARAM wParam, LPARAM lParam) {
     if (const int row = FindSymbolRow(CString(text)); row >= 0) {
         SelectDisplayRow(row);
         NotifySelection(TRUE, FALSE);
+    } else {
+        // Not a row of the pane (an alert list's symbol): the current symbol
+        // when the pane holds its key.
+        SelectMenuSymbol(CString(text));
     }
     ShowSymbolMenu(CString(text), screen, TRUE);
     return 0;
+}
+
+void CQuotePaneWnd::SelectMenuSymbol(const CString& text) {
+    if (text.IsEmpty()) return;
+    CStockKey* key = m_pool->GetPoolStockKey(text.GetString());
+    if (!key) return;
+    CListID list;
+    if (m_pStockList) list = m_pStockList->GetActualID();
+    SetCurrentSymbol(key, m_pStockList ? &list : nullptr, CString());
+}
+
+BOOL CQuotePaneWnd::OfferAddMenuSymbol() {
+    if (m_strMenuSymbol.IsEmpty()) return FALSE;
+    const CString waiting = m_strMenuSymbol;
+    CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
+    CWnd* top = GetTopLevelParent();
+    if (lists)
+        CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), top ? top->m_hWnd : m_hWnd, waiting,
+                                        nullptr);
+    m_strMenuSymbol.Empty();
+    return TRUE;
 }
 
 void CQuotePaneWnd::OnAddToList() { AddSymbolCommand(FALSE); }
@@ -917,12 +942,7 @@ CString CQuotePaneWnd::SymbolToOffer() {
 void CQuotePaneWnd::AddSymbolCommand(BOOL frameSymbol) {
     CQVSymbolListMgr* lists = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
     // A symbol of the last symbol menu waits to be added.
-    if (!m_strMenuSymbol.IsEmpty()) {
-        const CString waiting = m_strMenuSymbol;
-        m_strMenuSymbol.Empty();
-        if (lists) CQVSymbolListMgr::DoSymbolAddUI(lists, g_pStockMgr->GetSymbolTableMgr(), m_hWnd, waiting, nullptr);
-        return;
-    }
+    if (OfferAddMenuSymbol()) return;
     if (frameSymbol && IsUserList()) {
         // The main frame's typed symbol goes straight into this list.
         auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrame());
@@ -1000,7 +1020,8 @@ void CQuotePaneWnd::ReportCurrent(CString& current, BOOL& atTop, BOOL& atBottom)
 }
 
 void CQuotePaneWnd::AfterListEdit(const CString& select) {
-    RebuildRows();
+    // A sorted list stays sorted.
+    RebuildRows(FALSE);
     m_nRowCount = static_cast<int>(m_rows.size());
     int row = FindSymbolRow(select);
     if (row < 0) row = std::min(m_nCurRow, GetLastRow());

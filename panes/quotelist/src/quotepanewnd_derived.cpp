@@ -124,7 +124,7 @@ BOOL CQuotePaneWnd::IsUnderlyingCode(const CString& id) const {
     return !id.IsEmpty() && m_strUnderlyingCodes.Find(id) >= 0;
 }
 
-void CQuotePaneWnd::CollectUnderlyings() {
+void CQuotePaneWnd::CollectUnderlyings(BOOL allRows) {
     m_bWarrantColumns = CollectDerivedFields(m_warrantFieldIds) != FALSE;
     CQuoteModeData* data = GetQuoteModeData();
     // The analysis keeps its base subscribed for its panel and curves.
@@ -143,9 +143,10 @@ void CQuotePaneWnd::CollectUnderlyings() {
     };
     if (!base.IsEmpty()) add(base);
     if (m_bWarrantColumns) {
+        // The rows of the window, or every row (for a sort).
         const int perScreen = GetRowsPerScreen();
-        const int start = std::max(m_nTopRow - perScreen, 0);
-        const int count = std::min(m_nRowCount, 3 * perScreen);
+        const int start = allRows ? 0 : std::max(m_nTopRow - perScreen, 0);
+        const int count = allRows ? m_nRowCount : std::min(m_nRowCount, 3 * perScreen);
         for (int r = start; r < start + count && r < m_nRowCount; ++r) {
             const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
             if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;
@@ -164,11 +165,11 @@ void CQuotePaneWnd::CollectUnderlyings() {
         m_nUnderlyingHandle = m_underlyingPool->AddQuoteListWithData(subscribe, true, false, true);
 }
 
-void CQuotePaneWnd::ComputeUnderlyingVolatility() {
+void CQuotePaneWnd::ComputeUnderlyingVolatility(BOOL allRows) {
     m_warrantValues.clear();
     CQuoteModeData* data = GetQuoteModeData();
     if (m_strUnderlyingCodes.IsEmpty()) {
-        ComputeWarrantVolatility(TRUE);
+        ComputeWarrantVolatility(TRUE, allRows);
         return;
     }
     int start = 0;
@@ -185,10 +186,10 @@ void CQuotePaneWnd::ComputeUnderlyingVolatility() {
         else
             m_warrantValues[id] = ImpliedVolatility(key, nullptr);
     }
-    ComputeWarrantVolatility(FALSE);
+    ComputeWarrantVolatility(FALSE, allRows);
 }
 
-void CQuotePaneWnd::ComputeWarrantVolatility(BOOL clear) {
+void CQuotePaneWnd::ComputeWarrantVolatility(BOOL clear, BOOL allRows) {
     if (clear) m_warrantValues.clear();
     if (!m_bWarrantColumns) {
         m_warrantValues.clear();
@@ -197,8 +198,8 @@ void CQuotePaneWnd::ComputeWarrantVolatility(BOOL clear) {
     CQuoteModeData* data = GetQuoteModeData();
     const CString base = data ? data->GetBaseSymbol() : CString();
     const int perScreen = GetRowsPerScreen();
-    const int start = std::max(m_nTopRow - perScreen, 0);
-    const int count = std::min(m_nRowCount, 3 * perScreen);
+    const int start = allRows ? 0 : std::max(m_nTopRow - perScreen, 0);
+    const int count = allRows ? m_nRowCount : std::min(m_nRowCount, 3 * perScreen);
     for (int r = start; r < start + count && r < m_nRowCount; ++r) {
         const QuoteRowEntry& row = m_rows[static_cast<size_t>(r)];
         if (row.listIndex < 0 || row.listIndex >= kQuoteCaptionRowBase || row.text.IsEmpty()) continue;

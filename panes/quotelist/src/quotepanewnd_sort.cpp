@@ -441,7 +441,13 @@ void CQuotePaneWnd::ApplySort(int field) {
     }
     if (m_nQuoteListHandle != 0) m_pool->UpdateQuoteListWithData(m_nQuoteListHandle, all, true, false);
     else if (!all.IsEmpty()) m_nQuoteListHandle = m_pool->AddQuoteListWithData(all, true, false, true);
+    // The derived values of every row (not only of the window) for their keys.
+    CollectUnderlyings(TRUE);
+    ComputeUnderlyingVolatility(TRUE);
+    ComputeRemainYears(FALSE);
     ClearAlertTexts();
+    TakeSnapshots(FALSE);
+    CollectRelated();
     // Without any message the message column's rows keep their keys.
     if (m_nSortState != 0 && !(field == kQuoteMessageField && m_alertTexts.empty()))
         for (QuoteRowEntry& row : m_rows) ComputeSortKey(row, field);
@@ -479,7 +485,6 @@ void CQuotePaneWnd::ApplySort(int field) {
     for (CQuoteGridWnd* grid : m_grids) grid->SetAutoSortMark(IsAutoSortActive());
     PassRowsToGrids();
     PassSettingsToGrids(FALSE);
-    TakeSnapshots(FALSE);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, TRUE);
     TakeOrderCodes();
     SetPageModified(2, TRUE, FALSE);

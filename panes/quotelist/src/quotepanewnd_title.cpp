@@ -107,26 +107,39 @@ void CQuotePaneWnd::FillListCombo() {
             QVSymbolListInfo info{};
             if (lists->GetQVSymbolListInfo(i, &info, kind)) add(CString(info.name), CString(info.id));
         }
-    } else if (kind == LISTTYPE_GROUP) {
-        // The market group that holds the list, then its groups.
-        const int tops = lists->GetGroupCount(1, nullptr);
+    } else if (kind == LISTTYPE_GROUP || kind == LISTTYPE_SPECIAL || kind == LISTTYPE_GROUP2) {
+        // The group that holds the list, then its groups: market groups
+        // (kind 1, the market itself offered too), the server's special
+        // lists (kind 3) and the groups of kind 101.
+        const int groupKind = kind == LISTTYPE_GROUP ? 1 : kind == LISTTYPE_SPECIAL ? 3 : 101;
+        const int tops = lists->GetGroupCount(groupKind, nullptr);
         for (int t = 0; t < tops && m_listChoices.empty(); ++t) {
             GroupInfo top{};
             void* handle = nullptr;
-            if (!lists->GetGroupInfo(1, nullptr, t, &top) || !lists->GetGroupHandle(1, top.id, &handle, 1) || !handle)
+            if (!lists->GetGroupInfo(groupKind, nullptr, t, &top) ||
+                !lists->GetGroupHandle(groupKind, top.id, &handle, 1) || !handle)
                 continue;
             std::vector<GroupInfo> subs;
             bool holds = isCurrent(CString(top.id)) || group.CompareNoCase(top.id) == 0;
-            for (int s = 0; s < lists->GetGroupCount(1, handle); ++s) {
+            for (int s = 0; s < lists->GetGroupCount(groupKind, handle); ++s) {
                 GroupInfo sub{};
-                if (!lists->GetGroupInfo(1, handle, s, &sub)) continue;
+                if (!lists->GetGroupInfo(groupKind, handle, s, &sub)) continue;
                 subs.push_back(sub);
                 holds = holds || isCurrent(CString(sub.id));
             }
             if (!holds) continue;
-            add(CString(top.caption), CString(top.id));
+            if (kind == LISTTYPE_GROUP) add(CString(top.caption), CString(top.id));
             for (const GroupInfo& sub : subs) add(CString(sub.caption), CString(sub.id));
         }
+    }
+    // A list without a name: the symbol-list manager's default list.
+    if (selected < 0 && current->GetID().IsEmpty() && m_pListCombo->GetCount() > 0) {
+        int index = 0;
+        if ((kind == LISTTYPE_USER || kind == LISTTYPE_TS) && lists->GetDefaultListIdx(&index) && index >= 0 &&
+            index < m_pListCombo->GetCount())
+            selected = index;
+        else
+            selected = 0;
     }
     if (selected >= 0) m_pListCombo->SetCurSel(selected);
     m_pListCombo->SetCurSelString("");

@@ -85,6 +85,10 @@ public:
     void OnPaneActivate(BOOL active) override;
     BOOL SupportsRequest(const TAChartRequest& request) override;
     BOOL WantsVerticalScrollBar() override { return FALSE; }
+    // Of the pane's key messages only the typed space.
+    BOOL AcceptsKeyMessage(const MSG* msg) override {
+        return msg && msg->message == WM_CHAR && msg->wParam == ' ' ? TRUE : FALSE;
+    }
     void PrintToDC(CDC* dc, int offsetFactor) override;
     BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
     void GetChartAreaRect(int area, RECT* out) override;

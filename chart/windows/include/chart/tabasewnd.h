@@ -86,6 +86,9 @@ public:
     virtual void OnLoginServiceNotify() {}                             // 36
     // The record's font size changed: the window takes it and lays out.
     virtual void OnFontChanged() {}                                    // 37
+    // Whether the chart takes this key message of the pane (the pane asks
+    // for the typed space); every key by default.
+    virtual BOOL AcceptsKeyMessage(const MSG* msg) { (void)msg; return TRUE; }   // 38
 
     // ---- look-ups ----
     CTAChartHost* GetKChartPane() const;

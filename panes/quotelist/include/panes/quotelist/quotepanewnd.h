@@ -138,6 +138,13 @@ public:
     // underlying symbol on field 208.
     void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
     const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
+    // The symbol of the last symbol menu, waiting to be offered to a list.
+    void SetMenuSymbol(const CString& text) { m_strMenuSymbol = text; }
+    // A symbol whose key the pane holds becomes the pane's current symbol.
+    void SelectMenuSymbol(const CString& text);
+    // The waiting menu symbol offered to a symbol list (the library's add
+    // dialog), then no longer waiting; FALSE (nothing shown) without one.
+    BOOL OfferAddMenuSymbol();
     // The symbol menu of `symbol` at a screen point (also for message 0x64a7);
     // with `waiting` the symbol waits for the menu's 6118.
     void ShowSymbolMenu(const CString& symbol, CPoint screen, BOOL waiting);
@@ -161,8 +168,15 @@ public:
     // The settings' column set; FALSE leaves none. Sizes the width list.
     BOOL LoadTitle();
     void BuildRows();
-    void RebuildRows();
+    // The rows built again from the list: with `keepOrder` in the saved
+    // order (when it fits the rows), else sorted again when a sort is set.
+    void RebuildRows(BOOL keepOrder = TRUE);
+    // The unscrolled columns (2 for a code and a name column, else 1), and
+    // the settings' first scrolling column kept inside the set.
     void ComputeFixedColumns();
+    // The first scrolling column of the set: 0 for fewer than two columns,
+    // 2 after a code and a name column, else 1.
+    int DefaultFirstScrollColumn() const;
     BOOL CreateGrids();
     // Tiles the grids over the client area; with `request` subscribes the
     // window around the screen.
@@ -669,11 +683,11 @@ public:
     // Subscribes the underlying of every row in the subscribed window that
     // has one, once each (`m_strUnderlyingCodes`); nothing without derived
     // columns.
-    void CollectUnderlyings();
+    void CollectUnderlyings(BOOL allRows = FALSE);
     // The volatility of each underlying and each row (warrant field 141, the
     // analysis' own volatility for its base).
-    void ComputeUnderlyingVolatility();
-    void ComputeWarrantVolatility(BOOL clear);
+    void ComputeUnderlyingVolatility(BOOL allRows = FALSE);
+    void ComputeWarrantVolatility(BOOL clear, BOOL allRows = FALSE);
     void UpdateSymbolVolatility(const CString& id);
     // The underlying of a row's symbol: its key in the underlying pool, else
     // in the rows' pool; null without one.
