@@ -613,7 +613,8 @@ int CQuotePaneWnd::MeasureColumn(int column, CDC* dc) {
             if (it != m_alertTexts.end() && !it->second.text.IsEmpty())
                 widest = std::max(widest, MessageColumnWidth(kQuoteMessageField, it->second.text, FALSE));
         }
-        return widest + 4;
+        // (each message's width holds its own margin)
+        return widest;
     }
     if (!m_pTableModel) return widest + 4;
     // Each field row whose field differs from the row above: its cells of
