@@ -26,20 +26,15 @@ RECT CloseLabelRect(CDC* dc, const CString& text, int x, int y, bool high, const
     RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
            high ? y : y + static_cast<int>(sz.cy)};
     if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
+    // A label that would leave the area at the top or bottom goes to the
+    // other side of its point.
     if (r.top < area.top) OffsetRect(&r, 0, static_cast<int>(sz.cy));
     else if (r.bottom > area.bottom) OffsetRect(&r, 0, -static_cast<int>(sz.cy));
     return r;
 }
 
 void DrawCloseLabel(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
-    const CSize sz = dc->GetTextExtent(text);
-    RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
-           high ? y : y + static_cast<int>(sz.cy)};
-    if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
-    // A label that would leave the area at the top or bottom goes to the
-    // other side of its point.
-    if (r.top < area.top) OffsetRect(&r, 0, static_cast<int>(sz.cy));
-    else if (r.bottom > area.bottom) OffsetRect(&r, 0, -static_cast<int>(sz.cy));
+    RECT r = CloseLabelRect(dc, text, x, y, high, area);
     dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 

@@ -520,9 +520,7 @@ void CQuotePaneWnd::RebuildRows(BOOL keepOrder) {
     if (!keepOrder) {
         // The rows changed under a sort (an edit of the list): sorted again.
         if (settings && settings->GetAscending() != 0 && m_pStockList && m_nSortState != 0 && m_nSortField > 0) {
-            if (!m_bShowSubTitle && m_nSubTitleRows > 0)
-                std::stable_partition(m_rows.begin(), m_rows.end(),
-                                      [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+            MoveHiddenCaptionRowsLast();
             ApplySort(m_nSortField);
             return;
         }
@@ -556,11 +554,23 @@ void CQuotePaneWnd::RebuildRows(BOOL keepOrder) {
             }
         }
     }
+    MoveHiddenCaptionRowsLast();
+    PassRowsToGrids();
+}
+
+void CQuotePaneWnd::MoveHiddenCaptionRowsLast() {
+    // Hidden caption rows go to the end, after every symbol row.
     if (!m_bShowSubTitle && m_nSubTitleRows > 0)
-        // Hidden caption rows go to the end, after every symbol row.
         std::stable_partition(m_rows.begin(), m_rows.end(),
                               [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
-    PassRowsToGrids();
+}
+
+void CQuotePaneWnd::RebuildRowsInListOrder() {
+    BuildRows();
+    BuildCodeToRow();
+    m_nRowCount = static_cast<int>(m_rows.size());
+    RestoreListOrder();
+    MoveHiddenCaptionRowsLast();
 }
 
 int CQuotePaneWnd::GetShownRowCount() const {
@@ -998,9 +1008,7 @@ void CQuotePaneWnd::ReloadList(BOOL resetSort, BOOL syncSymbol, BOOL sortAgain) 
         m_nRowCount = 0;
         m_nSubTitleRows = 0;
     }
-    if (!m_bShowSubTitle && m_nSubTitleRows > 0)
-        std::stable_partition(m_rows.begin(), m_rows.end(),
-                              [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+    MoveHiddenCaptionRowsLast();
     // The selection: row 0 after a reset, else the settings' symbol (or
     // row 0); a caption row passes it on to the next symbol row.
     m_nPrevRow = m_nCurRow;
@@ -1091,13 +1099,7 @@ void CQuotePaneWnd::ReloadTitle(BOOL resetSort) {
     ComputeFixedColumns();
     if (resetSort && m_pStockList) {
         // The rows in list order again, the settings' symbol selected.
-        BuildRows();
-        BuildCodeToRow();
-        m_nRowCount = static_cast<int>(m_rows.size());
-        RestoreListOrder();
-        if (!m_bShowSubTitle && m_nSubTitleRows > 0)
-            std::stable_partition(m_rows.begin(), m_rows.end(),
-                                  [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+        RebuildRowsInListOrder();
         if (const int row = FindActiveSymbolRow(); row >= 0) {
             m_nCurRow = row;
             const int perScreen = GetRowsPerScreen();

@@ -240,13 +240,7 @@ void CQuotePaneWnd::ReloadFromServerList() {
     data->SetGridAlign(1);
     for (CQuoteGridWnd* grid : m_grids) grid->SetSortState(m_nSortState);
     // The new members in list order, sorted again when a sort is set.
-    BuildRows();
-    BuildCodeToRow();
-    m_nRowCount = static_cast<int>(m_rows.size());
-    RestoreListOrder();
-    if (!m_bShowSubTitle && m_nSubTitleRows > 0)
-        std::stable_partition(m_rows.begin(), m_rows.end(),
-                              [](const QuoteRowEntry& r) { return r.listIndex < kQuoteCaptionRowBase; });
+    RebuildRowsInListOrder();
     m_nPrevRow = m_nCurRow;
     m_nCurRow = FindActiveSymbolRow();
     if (m_nCurRow < 0) m_nCurRow = GetLastRow() >= 0 ? 0 : -1;

@@ -171,6 +171,9 @@ public:
     // The rows built again from the list: with `keepOrder` in the saved
     // order (when it fits the rows), else sorted again when a sort is set.
     void RebuildRows(BOOL keepOrder = TRUE);
+    // The list's rows anew in list order (hidden caption rows last).
+    void RebuildRowsInListOrder();
+    void MoveHiddenCaptionRowsLast();
     // The unscrolled columns (2 for a code and a name column, else 1), and
     // the settings' first scrolling column kept inside the set.
     void ComputeFixedColumns();
