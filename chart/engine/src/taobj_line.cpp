@@ -177,11 +177,13 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     }
 }
 
-void CTAObj::PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+void CTAObj::CloseLabelPlaces(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
                               const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
-                              RECT* high, RECT* low) const {
-    if (high) *high = RECT{};
-    if (low) *low = RECT{};
+                              bool logScale, RECT places[2], CString texts[2]) const {
+    for (int pass = 0; pass < 2; ++pass) {
+        places[pass] = RECT{};
+        texts[pass].Empty();
+    }
     auto price = GetPriceSeries();
     if (!dc || !price || !price->GetBars()) return;
     const QVHistData* bars = price->GetBars();
@@ -191,37 +193,8 @@ void CTAObj::PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pa
     frame.max = m_chartMax[0];
     frame.min = m_chartMin[0];
     frame.invert = m_invertScale;
-    frame.logScale = m_bLogScale;
+    frame.logScale = logScale;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        const int i = pass == 0 ? highBar : lowBar;
-        RECT* out = pass == 0 ? high : low;
-        if (!out || i < 0 || i >= count) continue;
-        const QVHistData& b = bars[i];
-        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
-        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
-        if (slot < 0) continue;
-        *out = CloseLabelRect(dc, CloseText(b.close, decimals), LineChartX(frame.plot, slot, first, last),
-                              frame.ValueY(b.close), pass == 0, area);
-    }
-}
-
-BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
-                              const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
-                              BOOL logScale) {
-    auto price = GetPriceSeries();
-    if (!dc || !price || !price->GetBars() || price->GetDataCount() == 0) return FALSE;
-    const QVHistData* bars = price->GetBars();
-    const int count = price->GetDataCount();
-    TAChartFrame frame;
-    frame.plot = LineChartPlot(area, candleWidth);
-    frame.max = m_chartMax[0];
-    frame.min = m_chartMin[0];
-    frame.invert = m_invertScale;
-    frame.logScale = logScale != FALSE;
-    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(GetColor(224));
     for (int pass = 0; pass < 2; ++pass) {
         const int i = pass == 0 ? highBar : lowBar;
         if (i < 0 || i >= count) continue;
@@ -229,9 +202,35 @@ BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pa
         if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
         const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
         if (slot < 0) continue;
-        DrawCloseLabel(dc, CloseText(b.close, decimals), LineChartX(frame.plot, slot, first, last), frame.ValueY(b.close),
-                       pass == 0, area);
+        texts[pass] = CloseText(b.close, decimals);
+        places[pass] = CloseLabelRect(dc, texts[pass], LineChartX(frame.plot, slot, first, last),
+                                      frame.ValueY(b.close), pass == 0, area);
     }
+}
+
+void CTAObj::PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                              const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
+                              RECT* high, RECT* low) const {
+    RECT places[2];
+    CString texts[2];
+    CloseLabelPlaces(dc, key, pairs, area, candleWidth, first, last, highBar, lowBar, m_bLogScale, places, texts);
+    if (high) *high = places[0];
+    if (low) *low = places[1];
+}
+
+BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                              const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
+                              BOOL logScale) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || !price->GetBars() || price->GetDataCount() == 0) return FALSE;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetColor(224));
+    RECT places[2];
+    CString texts[2];
+    CloseLabelPlaces(dc, key, pairs, area, candleWidth, first, last, highBar, lowBar, logScale != FALSE, places,
+                     texts);
+    for (int pass = 0; pass < 2; ++pass)
+        if (!texts[pass].IsEmpty()) dc->DrawText(texts[pass], &places[pass], DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     return TRUE;
 }
 

@@ -18,6 +18,20 @@ void CopyText(char* dst, size_t size, const std::string& text) {
     win32::CopyUtf8Field(dst, size, text);
 }
 
+QVStockNews StockNewsRecord(const std::string& symbolId, const market::NewsItem& n) {
+    QVStockNews r{};
+    CopyText(r.symbol, sizeof r.symbol, symbolId);
+    CopyText(r.provider, sizeof r.provider, n.provider);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08d", n.date);
+    CopyText(r.date, sizeof r.date, buf);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
+    CopyText(r.time, sizeof r.time, buf);
+    r.serial = static_cast<int16_t>(n.serial);
+    CopyText(r.title, sizeof r.title, n.title);
+    return r;
+}
+
 std::string Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -419,16 +433,7 @@ void QuoteService::CheckNews(int64_t now) {
         }
         if (n.symbol >= 0) {
             // The symbol's own news changed: the new item, as a listing gives it.
-            QVStockNews rec{};
-            CopyText(rec.symbol, sizeof rec.symbol, exchange_->At(n.symbol).id);
-            CopyText(rec.provider, sizeof rec.provider, n.provider);
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%08d", n.date);
-            CopyText(rec.date, sizeof rec.date, buf);
-            std::snprintf(buf, sizeof buf, "%02d%02d%02d", n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
-            CopyText(rec.time, sizeof rec.time, buf);
-            rec.serial = static_cast<int16_t>(n.serial);
-            CopyText(rec.title, sizeof rec.title, n.title);
+            const QVStockNews rec = StockNewsRecord(exchange_->At(n.symbol).id, n);
             QueueRecord(VDS_STOCK_NEWS, &rec, sizeof rec);
         }
         ++newsSeen_;

@@ -420,6 +420,8 @@ struct QuoteService::Feed {
 
 QuoteService* Service();     // null before VDInit
 void CopyText(char* dst, size_t size, const std::string& text);
+// One headline of a symbol's news (its symbol's id given) as a listing and notification 21 carry it.
+QVStockNews StockNewsRecord(const std::string& symbolId, const market::NewsItem& n);
 std::string Upper(std::string_view s);
 // The ids of a comma-joined list, blanks around them trimmed, empty ones left out.
 std::vector<std::string> SplitIds(const char* ids);

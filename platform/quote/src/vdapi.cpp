@@ -976,17 +976,7 @@ int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
         std::vector<market::NewsItem> items = s.NewsUntilNow(date);
         for (auto it = items.rbegin(); it != items.rend() && static_cast<int>(list.items.size()) < want; ++it) {
             if (it->symbol != idx) continue;
-            QVStockNews r{};
-            CopyText(r.symbol, sizeof r.symbol, s.Exchange().At(idx).id);
-            char buf[16];
-            CopyText(r.provider, sizeof r.provider, it->provider);
-            std::snprintf(buf, sizeof buf, "%08d", it->date);
-            CopyText(r.date, sizeof r.date, buf);
-            std::snprintf(buf, sizeof buf, "%02d%02d%02d", it->secs / 3600, it->secs / 60 % 60, it->secs % 60);
-            CopyText(r.time, sizeof r.time, buf);
-            r.serial = static_cast<int16_t>(it->serial);
-            CopyText(r.title, sizeof r.title, it->title);
-            list.items.push_back(r);
+            list.items.push_back(StockNewsRecord(s.Exchange().At(idx).id, *it));
             list.dates.push_back(it->date);
         }
         date = market::AddDays(date, -1);

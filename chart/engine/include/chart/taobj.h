@@ -530,6 +530,11 @@ public:
     // device context's font); an empty rectangle for a bar not shown.
     void PlaceCloseLabels(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
                           int candleWidth, int first, int last, int highBar, int lowBar, RECT* high, RECT* low) const;
+    // The high (0) and low (1) close labels' rectangles and texts (an empty
+    // text where the bar is not shown), in the device context's font.
+    void CloseLabelPlaces(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
+                          int candleWidth, int first, int last, int highBar, int lowBar, bool logScale, RECT places[2],
+                          CString texts[2]) const;
     void DrawLineChartFrame(CDC* dc, const RECT& rc) const;
     // The time axis of slots a..b of the shared axis over `area` (narrowed
     // as the close line is): the labels by the time-axis rules, the x of
