@@ -62,7 +62,8 @@ int DrawOneLineTitle(CDC* dc, int left, int top, int right, const CString& name,
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
     if (box) *box = RECT{left, top, x, first.bottom};
-    return x;
+    // The next title starts a digit's width on.
+    return x + std::max(static_cast<int>(digit.cx), 4);
 }
 
 } // namespace
@@ -182,9 +183,11 @@ bool CTAIndPVHAccum::ValidBound(double v) const {
     return IsValidQuoteValue(static_cast<int>(v), m_symbolType, m_subType) != FALSE;
 }
 
-void CTAIndPVHAccum::BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin) const {
+void CTAIndPVHAccum::BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin, bool logScale) const {
     if (!items) return;
     items->Clear();
+    auto at = [logScale](double p) { return logScale ? std::log(std::max(p, 1e-9)) : p; };
+    auto span = [&](double from, double to) { return ChartPair{at(from), at(to)}; };
     const int n = std::min(GetParam(0), static_cast<int>(m_bins.size()));
     auto counts = [&](const PVHBin& b) { return ValidBound(b.low) && ValidBound(b.high) && IsValidNonNegative(b.volume); };
     double total = 0.0;
@@ -194,19 +197,19 @@ void CTAIndPVHAccum::BuildBandItems(CChartItemSet* items, double scaleMax, doubl
     // From the scale's bottom to the lowest band, so that the bands stand at
     // their prices.
     if (n > 0 && ValidBound(m_bins.front().low))
-        items->AddItem(ChartPair{scaleMin, m_bins.front().low}, 0.0, fill, edge, CString(), GetColor(21));
+        items->AddItem(span(scaleMin, m_bins.front().low), 0.0, fill, edge, CString(), GetColor(21));
     const bool hasCurrent = m_dCurrent != kTAMissing && ValidBound(m_dCurrent);
     for (int j = 0; j < n; ++j) {
         const PVHBin& b = m_bins[static_cast<size_t>(j)];
         if (!counts(b)) continue;
         const bool last = j + 1 == static_cast<int>(m_bins.size());
         const bool current = hasCurrent && b.low <= m_dCurrent && (m_dCurrent < b.high || (last && m_dCurrent == b.high));
-        items->AddItem(ChartPair{b.low, b.high}, b.volume, current ? GetColor(294) : fill, current ? GetColor(296) : edge,
+        items->AddItem(span(b.low, b.high), b.volume, current ? GetColor(294) : fill, current ? GetColor(296) : edge,
                        BandLabel(b, total), current ? GetColor(298) : text);
     }
     // From the highest band to the scale's top.
     if (n > 0 && ValidBound(m_bins[static_cast<size_t>(n - 1)].high) && ValidBound(scaleMax))
-        items->AddItem(ChartPair{m_bins[static_cast<size_t>(n - 1)].high, scaleMax}, 0.0, fill, edge, CString(),
+        items->AddItem(span(m_bins[static_cast<size_t>(n - 1)].high, scaleMax), 0.0, fill, edge, CString(),
                        GetColor(21));
 }
 
@@ -227,7 +230,7 @@ void CTAIndPVHAccum::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int
     auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
     if (!dc || !m_hasSymbol || !price || price->GetRecordCount() == 0) return;
     CChartItemSet items;
-    BuildBandItems(&items, frame.max, frame.min);
+    BuildBandItems(&items, frame.max, frame.min, frame.logScale);
     if (items.IsEmpty()) return;
     // The plot lays the bands out over the area by their price spans and
     // draws them with their labels in the chart's font.

@@ -19,17 +19,11 @@ CString Text(unsigned id) {
     return s;
 }
 
-// Parameters the settings leave out take the defaults.
+// An indicator made without parameters takes the defaults.
 TAIndicatorParam WithDefaults(TAIndicatorParam p, std::initializer_list<int> d) {
-    size_t i = 0;
-    for (int v : d) {
-        if (p.params.size() <= i) p.params.push_back(v);
-        ++i;
-    }
+    if (p.params.empty()) p.params.assign(d);
     return p;
 }
-
-bool TallEnough(const TAChartFrame& f) { return f.plot.bottom - f.plot.top >= 30; }
 
 } // namespace
 
@@ -85,14 +79,15 @@ void CTAIndSAR::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, in
 
 // ---- pivot levels ----------------------------------------------------------------------------
 
-BOOL CTAIndCDP::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+BOOL CTAIndCDP::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int, int, int) {
+    NoteSymbol(key);
     if (!bars || bars->empty()) return FALSE;
     return CalcCDP(*bars, m_values, 0, std::min(m_nBarCount, static_cast<int>(bars->size()))) ? TRUE : FALSE;
 }
 
 void CTAIndCDP::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int, int penWidth) {
-    if (!dc || !TallEnough(frame)) return;
-    DrawLines(dc, frame, first, std::min(last, m_nBarCount - 1), 0, 4, penWidth, true);
+    if (!dc) return;
+    DrawOverlayLines(dc, frame, first, last, 0, 4, penWidth, m_nBarCount);
 }
 
 CString CTAIndCDP::GetLineName(int line) const {
@@ -118,7 +113,13 @@ BOOL CTAIndIKH::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int
     const int span = price ? std::max(price->GetSpanEnd(), n) : n;
     m_span.assign(bars->begin(), bars->begin() + n);
     m_span.resize(static_cast<size_t>(span));
-    for (int i = n; i < span; ++i) m_span[static_cast<size_t>(i)].date = price ? price->GetRecordDate(i) : 0;
+    // A slot the series has not dated takes the newest bar's date: the
+    // computation needs a dated slot, the drawing reads the series' own.
+    const int newest = n > 0 ? m_span[static_cast<size_t>(n - 1)].date : 0;
+    for (int i = n; i < span; ++i) {
+        const int d = price ? price->GetRecordDate(i) : 0;
+        m_span[static_cast<size_t>(i)].date = TAIsValidDate(d) ? d : newest;
+    }
     if (static_cast<int>(m_values.size()) < span) m_values.Resize(static_cast<size_t>(span));
     return CalcIchimoku(m_span, m_values, m_param.params, span, 0, span, n) ? TRUE : FALSE;
 }
@@ -137,9 +138,10 @@ CString CTAIndIKH::GetLineName(int line) const {
 void CTAIndIKH::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int, int penWidth) {
     auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
     if (!dc || !price || price->GetRecordCount() == 0) return;
-    const int spanEnd = price->GetSpanEnd(), visibleEnd = price->GetVisibleEnd();
+    const int visibleEnd = price->GetVisibleEnd();
     const int end = std::min(last, GetPointCount() - 1);
-    auto dated = [&](int j) { return (j >= m_nBarCount && j >= spanEnd) || TAIsValidDate(price->GetRecordDate(j)); };
+    // A bar needs its date; the slots after the bars carry the spans alone.
+    auto dated = [&](int j) { return j >= m_nBarCount || TAIsValidDate(price->GetRecordDate(j)); };
     // The cloud first, so that the lines stay on top of it.
     const RECT& rc = frame.plot;
     CPen up, down;

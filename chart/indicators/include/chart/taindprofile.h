@@ -39,7 +39,8 @@ public:
     int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
     // The bands with the fillers from the scale's bottom and to its top, as
     // the horizontal bar plot gets them; `scaleMax` / `scaleMin` the scale.
-    void BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin) const;
+    // On a logarithmic scale the items span the logarithms of the prices.
+    void BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin, bool logScale = false) const;
 
     const std::vector<PVHBin>& GetBins() const override { return m_bins; }
     // Label of a band by the label style p1 (empty for no label or no

@@ -5,7 +5,7 @@
 // level, pivot, lower level, lower extreme) and CTAIndIKH (3014, the five
 // lines of the equilibrium chart; the two leading spans run p1 slots past
 // the last bar, with the cloud filled between them).
-#include "chart/taindicator.h"
+#include "chart/taindma.h"
 
 class CTAIndSAR : public CTAIndicator {
 public:
@@ -25,9 +25,9 @@ public:
     }
 };
 
-class CTAIndCDP : public CTAIndicator {
+class CTAIndCDP : public CTAIndOverlay {
 public:
-    using CTAIndicator::CTAIndicator;
+    using CTAIndOverlay::CTAIndOverlay;
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                      int recordKind) override {
@@ -64,7 +64,6 @@ public:
     CString GetLineName(int line) const override;
     int GetTitleLineCount() const override { return 5; }
     int GetDrawKind() const override { return 5; }
-    bool IsDrawnBehindBars() const override { return true; }
 
 private:
     std::vector<TAKData> m_span;   // the bars with the dated slots after them
