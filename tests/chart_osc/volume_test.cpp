@@ -364,3 +364,43 @@ TEST(ProfileOverlays, SwingPointsByPercent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VolumeBarIndicators, InspectionAndExportEntries) {
+    CTAObj engine;
+    const std::string colour = std::to_string(static_cast<unsigned>(engine.GetColor(21)));
+    for (auto [id, name] : {std::pair{2001, 44122u}, std::pair{2007, 44192u}}) {
+        auto ind = engine.CreateIndicator(id, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1});
+        CString e[4];
+        CString* cursor = e;
+        ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
+        EXPECT_EQ(std::string(e[0].GetString()), std::string(Str(name).GetString()));
+        EXPECT_TRUE(e[1].IsEmpty());
+        EXPECT_EQ(std::string(e[2].GetString()), colour);
+    }
+    // 2001 with {5, 10, 0, 60}: the periods {1, 5, 10, 0, 60}; line 2 hidden
+    // by its flag, line 3 switched off by its period.
+    auto vol = std::dynamic_pointer_cast<CTAInd2001>(engine.CreateIndicator(2001, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1}));
+    ASSERT_NE(vol, nullptr);
+    EXPECT_EQ(vol->GetParam(0), 1);
+    EXPECT_EQ(vol->GetParam(4), 60);
+    EXPECT_TRUE(vol->GetLineName(3).IsEmpty());
+    std::vector<TAKData> bars = Closes({100, 101, 101, 99, 102, 103, 104});
+    for (size_t i = 0; i < bars.size(); ++i) bars[i].volume = 1000.0 * (i + 1);
+    vol->SetBarCount(7);
+    ASSERT_TRUE(vol->AlignValues(&bars, 0, 7));
+    ASSERT_TRUE(vol->Calculate(nullptr, &bars, 7, 6, 0));
+    EXPECT_DOUBLE_EQ(vol->GetValue(6, 0), 7000);
+    EXPECT_DOUBLE_EQ(vol->GetValue(4, 1), 3000) << "the 5-bar average from bar 4";
+    EXPECT_EQ(vol->GetValue(3, 1), M);
+    CString rows[5 * 4];
+    CString* cursor = rows;
+    // Lines 0 and 1 and 4 (line 2 hidden, line 3 off).
+    ASSERT_EQ(vol->GetLegendEntriesNoUnit(6, 0, &cursor), 3);
+    EXPECT_EQ(cursor, rows + 12);
+    EXPECT_EQ(std::string(rows[3].GetString()), "U");
+    EXPECT_EQ(rows[1].Find(Str(41059)), -1) << "no unit";
+}
+
+} // namespace

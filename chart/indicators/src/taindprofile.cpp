@@ -514,6 +514,7 @@ void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int las
     CPen pen;
     pen.CreatePen(PS_SOLID, std::max(penWidth, 1), GetColor(223));
     CPen* old = dc->SelectObject(&pen);
+    const int oldMode = dc->SetBkMode(OPAQUE);
     auto y = [&](double v) { return std::clamp(frame.ValueY(v), static_cast<int>(rc.top), static_cast<int>(rc.bottom)); };
     for (int i = std::max(first, 0); i <= last; ++i) {
         const double v = GetValue(i, 0);
@@ -524,5 +525,6 @@ void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int las
         if (i < last && IsValidValue(w, 0)) dc->LineTo(frame.BarX(i + 1), y(w));
         else dc->LineTo(x0, std::max(y0 - 1, 0));
     }
+    dc->SetBkMode(oldMode);
     dc->SelectObject(old);
 }
