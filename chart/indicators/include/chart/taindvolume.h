@@ -24,6 +24,10 @@ public:
     CString GetUnitText(int line) const override;
     int GetDrawKind() const override { return 9; }
     int GetInspectEntries(CString** cursor) override;
+    // The legend always carries the unit after a value.
+    int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL) override {
+        return CTAIndicator::GetLegendEntries(barIndex, decimals, cursor, TRUE);
+    }
     // The legend entries of the export of the visible bars: as
     // GetLegendEntries without the unit; the trend compares the volumes (the
     // texts shorten large ones with K and M).
