@@ -261,6 +261,22 @@ TEST(VolumeFlowIndicators, ChangeTestsAndTheYearOfTheWindow) {
     EXPECT_EQ(vr->GetValue(25, 0), M);
     EXPECT_NE(vr->GetValue(26, 0), M);
     EXPECT_EQ(vr->IsLastValueChanged(), 0);
+
+    // Only rising closes: no falling or unchanged volume, the ratio reads 1000.
+    std::vector<int> closes;
+    for (int i = 0; i < 30; ++i) closes.push_back(1000 + 10 * i);
+    std::vector<TAKData> up = Closes(closes);
+    vr->SetBarCount(30);
+    ASSERT_TRUE(vr->AlignValues(&up, 0, 30));
+    ASSERT_TRUE(vr->Calculate(nullptr, &up, 30, 29, 0));
+    EXPECT_DOUBLE_EQ(vr->GetValue(26, 0), 1000);
+    // The ease of movement's 14-bar average first stands at bar 14.
+    auto emv = engine.CreateIndicator(2010, 1, 14, 0, 0, 0, CString(), {0, 0, 0, 0});
+    emv->SetBarCount(40);
+    ASSERT_TRUE(emv->AlignValues(&bars, 0, 40));
+    ASSERT_TRUE(emv->Calculate(nullptr, &bars, 40, 39, 0));
+    EXPECT_EQ(emv->GetValue(13, 1), M);
+    EXPECT_NE(emv->GetValue(14, 1), M);
 }
 
 } // namespace
