@@ -1,6 +1,7 @@
 // The indicators the engine builds for the formulas, on bars of the kind
 // the chart feeds them.
 #include "chart/indicatorcatalog.h"
+#include "chart/tadataseries.h"
 #include "chart/taindformula.h"
 #include "chart/taobj.h"
 #include "formula_kit.h"
@@ -22,7 +23,7 @@ TEST(FormulaIndicators, EveryCatalogueEntryOfThePriceAndVolumeKindsIsBuilt) {
             EXPECT_NE(ind, nullptr) << id;
         }
     }
-    for (int id : {14, 15, 16, 17, 18, 19, 20, 21, 32, 33, 45, 48, 54, 106, 107, 214, 218, 2008}) {
+    for (int id : {14, 15, 16, 17, 18, 19, 20, 21, 32, 33, 45, 48, 54, 106, 107, 214, 218}) {
         auto ind = engine.CreateIndicator(id, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
         ASSERT_NE(dynamic_cast<CTAIndFormula*>(ind.get()), nullptr) << id;
         for (int line = 0; line < ind->GetTitleLineCount(); ++line)
@@ -71,6 +72,10 @@ TEST(FormulaIndicators, AccumulationsStartAtTheYearOfTheReferenceBar) {
     EXPECT_EQ(CTAIndFormula::GetAccumulationStart(bars, 5, 9), 0);
     EXPECT_EQ(CTAIndFormula::GetAccumulationStart({}, 0, 0), 0);
     CTAObj engine;
+    // The window of the price series starts at bar 4, a bar of 2024.
+    std::vector<QVHistData> records(5);
+    for (size_t i = 0; i < 5; ++i) records[i].tradeDate = dates[i];
+    engine.AddSeries(nullptr, 0, nullptr, records.data(), 5, 0, 1, 1, 4, 0, 0);
     auto pvt = engine.CreateIndicator(2014, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
     pvt->SetBarCount(5);
     ASSERT_TRUE(pvt->AlignValues(&bars, 0, 5));

@@ -162,3 +162,106 @@ TEST(AverageFormulas, DetrendedPriceAndBandWidth) {
 }
 
 } // namespace
+
+// ---- the trend overlay classes ----
+
+#include "chart/tadataseries.h"
+#include "chart/taindtrend.h"
+#include "chart/taobj.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string TrendStr(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+std::string TrendNamed(unsigned id, int period) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%d", TrendStr(id).c_str(), period);
+    return buf;
+}
+
+TEST(TrendFormulas, StopAndReverseStepMayPassTheLargestAcceleration) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 8; ++i) rows.push_back({1000 + 10 * i, 1005 + 10 * i, 995 + 10 * i, 1000 + 10 * i});
+    std::vector<TAKData> bars = Bars(rows);
+    std::vector<TAValueData> out = Points(bars);
+    ASSERT_TRUE(CalcSAR(bars, out, {2, 7, 2}, 0, 8));
+    const double want[] = {20, 90, 160, 230, 200, 200};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(V(out, i, 2), want[i]) << i;
+    // A single bar: bar 0 needs bar 1.
+    std::vector<TAKData> one(bars.begin(), bars.begin() + 1);
+    out = Points(one);
+    ASSERT_TRUE(CalcSAR(one, out, {2, 2, 2}, 0, 1));
+    EXPECT_EQ(V(out, 0, 0), M);
+}
+
+TEST(TrendOverlays, ClassesNamesAndColours) {
+    CTAObj engine;
+    auto sar = engine.CreateIndicator(3012, 1, 2, 2, 2, 0, CString(), {0, 0, 0, 0});
+    ASSERT_NE(dynamic_cast<CTAIndSAR*>(sar.get()), nullptr);
+    EXPECT_EQ(std::string(sar->GetLineName(0).GetString()), TrendStr(41180) + "(0.020, 0.020, 0.200)");
+    EXPECT_EQ(sar->GetLineColor(0), engine.GetColor(251));
+    EXPECT_EQ(sar->GetDrawKind(), 17);
+    EXPECT_EQ(sar->GetPeriod(), 420);
+
+    auto cdp = engine.CreateIndicator(3013, 1, 0, 0, 0, 0, CString(), {0, 0, 0, 0});
+    ASSERT_NE(dynamic_cast<CTAIndCDP*>(cdp.get()), nullptr);
+    for (int line = 0; line < 5; ++line) {
+        EXPECT_EQ(std::string(cdp->GetLineName(line).GetString()), TrendStr(41181 + static_cast<unsigned>(line)));
+        EXPECT_EQ(cdp->GetLineColor(line), engine.GetColor(252 + line));
+    }
+    EXPECT_EQ(cdp->GetPeriod(), 1);
+    EXPECT_EQ(cdp->IsLastValueChanged(), 0);
+
+    auto ikh = engine.CreateIndicator(3014, 1, 9, 26, 52, 0, CString(), {0, 0, 0, 0});
+    ASSERT_NE(dynamic_cast<CTAIndIKH*>(ikh.get()), nullptr);
+    const unsigned names[5] = {41186, 41187, 41188, 41189, 41190};
+    const int periods[5] = {9, 26, 26, 26, 52};
+    for (int line = 0; line < 5; ++line)
+        EXPECT_EQ(std::string(ikh->GetLineName(line).GetString()), TrendNamed(names[line], periods[line])) << line;
+    for (int line = 0; line < 7; ++line) EXPECT_EQ(ikh->GetLineColor(line), engine.GetColor(257 + line));
+    EXPECT_EQ(ikh->GetPeriod(), 78);
+    EXPECT_EQ(ikh->GetShiftBars(), 26);
+    EXPECT_EQ(ikh->GetForwardBars(), 26);
+    // Two parameters: no names, no shift, period 1.
+    CTAIndIKH two(TAIndicatorParam(3014, 1, "", {9, 26}, {}), &engine);
+    EXPECT_TRUE(two.GetLineName(0).IsEmpty());
+    EXPECT_EQ(two.GetForwardBars(), 0);
+    EXPECT_EQ(two.GetShiftBars(), 0);
+    EXPECT_EQ(two.GetPeriod(), 1);
+}
+
+TEST(TrendOverlays, LeadingSpansRunIntoTheEmptySlots) {
+    // 100 bars in a chart of 126 slots: the spans reach the last slot.
+    std::vector<Row> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back({1000 + i, 1010 + i, 990 + i, 1000 + i});
+    std::vector<TAKData> bars = Bars(rows);
+    std::vector<QVHistData> records(100);
+    for (int i = 0; i < 100; ++i) records[static_cast<size_t>(i)].tradeDate = 20240101 + i % 28 + i / 28 * 100;
+    for (int i = 0; i < 100; ++i) bars[static_cast<size_t>(i)].date = records[static_cast<size_t>(i)].tradeDate;
+    CTAObj engine;
+    engine.AddSeries(nullptr, 0, nullptr, records.data(), 100, 0, 126, 100, 0, 26, 0);
+    ASSERT_EQ(engine.GetPriceSeries()->GetSpanEnd(), 126);
+    CTAIndIKH ikh(TAIndicatorParam(3014, 1, "", {9, 26, 52}, {}), &engine);
+    ikh.SetBarCount(100);
+    ASSERT_TRUE(ikh.AlignValues(&bars, 0, 100));
+    ASSERT_TRUE(ikh.Calculate(nullptr, &bars, 100, 99, 0));
+    EXPECT_NE(ikh.GetValue(99, 0), M);
+    EXPECT_EQ(ikh.GetValue(100, 0), M);
+    EXPECT_NE(ikh.GetValue(73, 2), M);
+    EXPECT_EQ(ikh.GetValue(74, 2), M);
+    EXPECT_EQ(ikh.GetValue(50, 3), M);
+    EXPECT_NE(ikh.GetValue(51, 3), M);
+    EXPECT_EQ(ikh.GetValue(76, 4), M);
+    EXPECT_NE(ikh.GetValue(77, 4), M);
+    EXPECT_NE(ikh.GetValue(125, 3), M);
+    EXPECT_NE(ikh.GetValue(125, 4), M);
+}
+
+} // namespace

@@ -166,3 +166,257 @@ TEST(VolumeFormulas, RangeFormsContinueTheFullForms) {
 }
 
 } // namespace
+
+// ---- the volume flow indicator classes ----
+
+#include "chart/tadataseries.h"
+#include "chart/taindvolume.h"
+#include "chart/taobj.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+CString Str(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+std::string Named(unsigned id, int period) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%d", Str(id).GetString(), period);
+    return buf;
+}
+
+TEST(VolumeFlowIndicators, NamesPeriodsAndInspectionEntries) {
+    CTAObj engine;
+    struct Case {
+        int id;
+        unsigned name;
+        bool withPeriod;
+        int period;   // -1: the base rule
+    };
+    const Case cases[] = {
+        {2002, 44123, false, -1}, {2003, 44124, false, -1}, {2004, 44125, false, 420}, {2005, 44126, true, 420},
+        {2006, 44127, false, -1}, {2008, 44205, false, 420}, {2009, 44206, false, 420}, {2010, 44207, false, 14},
+        {2011, 44209, true, 6},   {2012, 44210, false, 420}, {2013, 44211, false, 420}, {2014, 44212, false, 420},
+        {2015, 44213, false, 420}, {2016, 44214, true, 12},  {2017, 44215, true, 10},
+    };
+    const std::string colour = std::to_string(static_cast<unsigned>(engine.GetColor(21)));
+    for (const Case& c : cases) {
+        const int p0 = c.id == 2010 ? 14 : c.id == 2011 ? 6 : c.id == 2016 ? 12 : c.id == 2017 ? 10 : 26;
+        auto ind = engine.CreateIndicator(c.id, 1, p0, 0, 0, 0, CString(), {0, 0, 0, 0});
+        ASSERT_NE(dynamic_cast<CTAIndVolumeFlow*>(ind.get()), nullptr) << c.id;
+        const std::string want = c.withPeriod ? Named(c.name, p0) : std::string(Str(c.name).GetString());
+        EXPECT_EQ(std::string(ind->GetLineName(0).GetString()), want) << c.id;
+        if (c.period >= 0) EXPECT_EQ(ind->GetPeriod(), c.period) << c.id;
+        EXPECT_EQ(ind->GetDrawKind(), c.id == 2010 ? 2 : 1) << c.id;
+        // One inspection entry: the bare name, no value, colour 21; the
+        // fourth text is left alone.
+        CString e[4] = {"", "x", "", "keep"};
+        CString* cursor = e;
+        ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << c.id;
+        EXPECT_EQ(cursor, e + 4);
+        EXPECT_EQ(std::string(e[0].GetString()), std::string(Str(c.name).GetString())) << c.id;
+        EXPECT_TRUE(e[1].IsEmpty());
+        EXPECT_EQ(std::string(e[2].GetString()), colour);
+        EXPECT_EQ(std::string(e[3].GetString()), "keep");
+        CString* none = nullptr;
+        EXPECT_EQ(ind->GetInspectEntries(&none), 0);
+    }
+    auto emv = engine.CreateIndicator(2010, 1, 14, 0, 0, 0, CString(), {0, 0, 0, 0});
+    EXPECT_EQ(std::string(emv->GetLineName(1).GetString()), Named(44208, 14));
+    // The on-balance volume anchors every 300 bars whatever it was given.
+    auto obv = engine.CreateIndicator(2002, 1, 0, 0, 0, 0, CString(), {0, 0, 0, 0});
+    EXPECT_EQ(obv->GetParam(0), 300);
+    EXPECT_EQ(obv->IsValidValue(M, 0), 1) << "every stored value counts";
+}
+
+TEST(VolumeFlowIndicators, ChangeTestsAndTheYearOfTheWindow) {
+    std::vector<TAKData> bars = Wave(40);
+    // Bars 0-9 of 2023, the rest of 2024; the window starts at bar 30 (March).
+    for (int i = 0; i < 40; ++i)
+        bars[static_cast<size_t>(i)].date = i < 10 ? 20231201 + i : i < 30 ? 20240102 + (i - 10) : 20240305 + (i - 30);
+    std::vector<QVHistData> records(40);
+    for (int i = 0; i < 40; ++i) records[static_cast<size_t>(i)].tradeDate = bars[static_cast<size_t>(i)].date;
+    CTAObj engine;
+    engine.AddSeries(nullptr, 0, nullptr, records.data(), 40, 0, 10, 10, 30, 0, 0);
+    for (int id : {2004, 2009, 2012, 2013, 2014, 2015}) {
+        auto ind = engine.CreateIndicator(id, 1, 0, 0, 0, 0, CString(), {0, 0, 0, 0});
+        ind->SetBarCount(40);
+        ASSERT_TRUE(ind->AlignValues(&bars, 0, 40));
+        ASSERT_TRUE(ind->Calculate(nullptr, &bars, 40, 39, 0)) << id;
+        // The year starts at bar 10, left of the window.
+        EXPECT_EQ(ind->GetValue(9, 0), M) << id;
+        EXPECT_NE(ind->GetValue(10, 0), M) << id;
+        // Nothing changed since the computation: only 2014 says otherwise.
+        EXPECT_EQ(ind->IsLastValueChanged(), id == 2014 ? 1 : 0) << id;
+    }
+    auto vr = engine.CreateIndicator(2005, 1, 26, 0, 0, 0, CString(), {0, 0, 0, 0});
+    vr->SetBarCount(40);
+    ASSERT_TRUE(vr->AlignValues(&bars, 0, 40));
+    ASSERT_TRUE(vr->Calculate(nullptr, &bars, 40, 39, 0));
+    EXPECT_EQ(vr->GetValue(25, 0), M);
+    EXPECT_NE(vr->GetValue(26, 0), M);
+    EXPECT_EQ(vr->IsLastValueChanged(), 0);
+
+    // Only rising closes: no falling or unchanged volume, the ratio reads 1000.
+    std::vector<int> closes;
+    for (int i = 0; i < 30; ++i) closes.push_back(1000 + 10 * i);
+    std::vector<TAKData> up = Closes(closes);
+    vr->SetBarCount(30);
+    ASSERT_TRUE(vr->AlignValues(&up, 0, 30));
+    ASSERT_TRUE(vr->Calculate(nullptr, &up, 30, 29, 0));
+    EXPECT_DOUBLE_EQ(vr->GetValue(26, 0), 1000);
+    // The ease of movement's 14-bar average first stands at bar 14.
+    auto emv = engine.CreateIndicator(2010, 1, 14, 0, 0, 0, CString(), {0, 0, 0, 0});
+    emv->SetBarCount(40);
+    ASSERT_TRUE(emv->AlignValues(&bars, 0, 40));
+    ASSERT_TRUE(emv->Calculate(nullptr, &bars, 40, 39, 0));
+    EXPECT_EQ(emv->GetValue(13, 1), M);
+    EXPECT_NE(emv->GetValue(14, 1), M);
+}
+
+} // namespace
+
+// ---- the volume profile and the zig-zag overlays on hand-worked windows ----
+
+#include "chart/taindprofile.h"
+
+namespace {
+
+// A price series over `bars` whose window shows all of them.
+void ShowAll(CTAObj& engine, const std::vector<TAKData>& bars) {
+    std::vector<QVHistData> records(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        records[i].tradeDate = bars[i].date;
+        records[i].close = bars[i].close;
+    }
+    const int n = static_cast<int>(bars.size());
+    engine.AddSeries(nullptr, 0, nullptr, records.data(), n, 0, n, n, 0, 0, 0);
+}
+
+TEST(ProfileOverlays, VolumeBandsOfTheWindow) {
+    // Highs and lows spanning 100-110: ten bands of 1.
+    std::vector<TAKData> bars = Bars({{105, 110, 100, 110, 7}, {104, 106, 101, 101, 5}, {103, 104, 102, 103, 2}});
+    CTAObj engine;
+    ShowAll(engine, bars);
+    CTAIndPVHAccum pvh(TAIndicatorParam(3015, 1, "", {10, 3}, {}), &engine);
+    pvh.SetBarCount(3);
+    ASSERT_TRUE(pvh.AlignValues(&bars, 0, 3));
+    ASSERT_TRUE(pvh.Calculate(nullptr, &bars, 3, 2, 0));
+    const auto& bins = pvh.GetBins();
+    ASSERT_EQ(bins.size(), 10u);
+    EXPECT_DOUBLE_EQ(bins[0].low, 100);
+    EXPECT_DOUBLE_EQ(bins[9].high, 110);
+    EXPECT_DOUBLE_EQ(bins[9].volume, 7) << "a close on the top edge lies in the last band";
+    EXPECT_DOUBLE_EQ(bins[1].volume, 5) << "101 opens the second band";
+    EXPECT_DOUBLE_EQ(bins[3].volume, 2);
+    // Without a symbol the title reads no value.
+    CString none;
+    none.LoadString(41169);
+    EXPECT_EQ(pvh.FormatValue(0, 0, 0), none);
+
+    // The items of the bar plot: the fillers from the scale's bottom and to
+    // its top around the bands, the band of the current price marked.
+    CChartItemSet items;
+    pvh.BuildBandItems(&items, 120, 90);
+    ASSERT_EQ(items.GetCount(), 12);
+    EXPECT_DOUBLE_EQ(items.GetRange(0).From, 90);
+    EXPECT_DOUBLE_EQ(items.GetRange(0).To, 100);
+    EXPECT_DOUBLE_EQ(items.GetValue(0), 0);
+    EXPECT_TRUE(items.GetLabel(0).IsEmpty());
+    EXPECT_DOUBLE_EQ(items.GetRange(11).From, 110);
+    EXPECT_DOUBLE_EQ(items.GetRange(11).To, 120);
+    EXPECT_EQ(std::string(items.GetLabel(10).GetString()), "7(50.00%)");
+    EXPECT_EQ(items.GetFillColor(4), engine.GetColor(294)) << "the newest close, 103, is in band 3";
+    EXPECT_EQ(items.GetEdgeColor(4), engine.GetColor(296));
+    EXPECT_EQ(items.GetFillColor(10), engine.GetColor(293));
+    EXPECT_EQ(items.GetFillColor(1), engine.GetColor(293));
+    EXPECT_EQ(items.GetTextColor(4), engine.GetColor(298));
+    EXPECT_TRUE(items.GetLabel(3).IsEmpty()) << "a band without volume has no label";
+
+    // A flat window: no bands, and still a success.
+    std::vector<TAKData> flat = Bars({{100, 100, 100, 100}, {100, 100, 100, 100}});
+    CTAObj flatEngine;
+    ShowAll(flatEngine, flat);
+    CTAIndPVHAccum level(TAIndicatorParam(3015, 1, "", {10, 0}, {}), &flatEngine);
+    level.SetBarCount(2);
+    ASSERT_TRUE(level.AlignValues(&flat, 0, 2));
+    EXPECT_TRUE(level.Calculate(nullptr, &flat, 2, 1, 0));
+    EXPECT_TRUE(level.GetBins().empty());
+}
+
+TEST(ProfileOverlays, SwingPointsByPercent) {
+    // From 100 a peak at 106 (the threshold 5), moved to 108; then 103 is 5
+    // below it (108 x 5% cut to 5) and makes the trough.
+    std::vector<TAKData> bars = Closes({100, 103, 106, 104, 107, 108, 105, 103, 104, 104});
+    CTAObj engine;
+    ShowAll(engine, bars);
+    CTAIndZigZag zig(TAIndicatorParam(3016, 1, "", {5, 0, 3}, {}), &engine);
+    zig.SetBarCount(10);
+    ASSERT_TRUE(zig.AlignValues(&bars, 0, 10));
+    ASSERT_TRUE(zig.Calculate(nullptr, &bars, 10, 9, 0));
+    struct P {
+        int bar;
+        double value;
+        int direction;
+    };
+    const P want[] = {{5, 108, -1}, {7, 103, 1}, {9, 104, -1}};
+    const auto& pivots = zig.GetPivots();
+    ASSERT_EQ(pivots.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(pivots[k].bar, want[k].bar) << k;
+        EXPECT_DOUBLE_EQ(pivots[k].value, want[k].value) << k;
+        EXPECT_EQ(pivots[k].direction, want[k].direction) << k;
+    }
+    // Without a symbol no swing value is shown.
+    CString none;
+    none.LoadString(41169);
+    EXPECT_EQ(zig.FormatValue(zig.GetValue(5, 0), 0, 0), none);
+    EXPECT_EQ(std::string(zig.GetLineName(0).GetString()), std::string(Str(41192).GetString()) + "_5%");
+}
+
+} // namespace
+
+namespace {
+
+TEST(VolumeBarIndicators, InspectionAndExportEntries) {
+    CTAObj engine;
+    const std::string colour = std::to_string(static_cast<unsigned>(engine.GetColor(21)));
+    for (auto [id, name] : {std::pair{2001, 44122u}, std::pair{2007, 44192u}}) {
+        auto ind = engine.CreateIndicator(id, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1});
+        CString e[4];
+        CString* cursor = e;
+        ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
+        EXPECT_EQ(std::string(e[0].GetString()), std::string(Str(name).GetString()));
+        EXPECT_TRUE(e[1].IsEmpty());
+        EXPECT_EQ(std::string(e[2].GetString()), colour);
+    }
+    // 2001 with {5, 10, 0, 60}: the periods {1, 5, 10, 0, 60}; line 2 hidden
+    // by its flag, line 3 switched off by its period.
+    auto vol = std::dynamic_pointer_cast<CTAInd2001>(engine.CreateIndicator(2001, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1}));
+    ASSERT_NE(vol, nullptr);
+    EXPECT_EQ(vol->GetParam(0), 1);
+    EXPECT_EQ(vol->GetParam(4), 60);
+    EXPECT_TRUE(vol->GetLineName(3).IsEmpty());
+    std::vector<TAKData> bars = Closes({100, 101, 101, 99, 102, 103, 104});
+    for (size_t i = 0; i < bars.size(); ++i) bars[i].volume = 1000.0 * (i + 1);
+    vol->SetBarCount(7);
+    ASSERT_TRUE(vol->AlignValues(&bars, 0, 7));
+    ASSERT_TRUE(vol->Calculate(nullptr, &bars, 7, 6, 0));
+    EXPECT_DOUBLE_EQ(vol->GetValue(6, 0), 7000);
+    EXPECT_DOUBLE_EQ(vol->GetValue(4, 1), 3000) << "the 5-bar average from bar 4";
+    EXPECT_EQ(vol->GetValue(3, 1), M);
+    CString rows[5 * 4];
+    CString* cursor = rows;
+    // Lines 0 and 1 and 4 (line 2 hidden, line 3 off).
+    ASSERT_EQ(vol->GetLegendEntriesNoUnit(6, 0, &cursor), 3);
+    EXPECT_EQ(cursor, rows + 12);
+    EXPECT_EQ(std::string(rows[3].GetString()), "U");
+    EXPECT_EQ(rows[1].Find(Str(41059)), -1) << "no unit";
+}
+
+} // namespace

@@ -68,7 +68,9 @@ TEST_F(FormulaChart, TrendOverlaysOfTheMainChart) {
     const int ids[3] = {3012, 3013, 3014};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(made[i]->GetId(), ids[i]);
-        const int last = made[i]->GetPointCount() - 1;
+        // The equilibrium chart's points run on into the empty slots; its
+        // leading span is present at the newest bar.
+        const int last = made[i]->GetBarCount() - 1;
         EXPECT_NE(made[i]->GetValue(last, ids[i] == 3014 ? 3 : 0), kTAMissing) << ids[i];
     }
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {

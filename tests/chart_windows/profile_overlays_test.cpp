@@ -7,6 +7,8 @@
 #include "win32/wndtest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -74,6 +76,8 @@ TEST_F(ChartWindow, VolumeProfileAndZigZagOverlaysFollowTheShownBars) {
     PVHBin quarter{100, 110, 250};
     EXPECT_EQ(std::string(pvh->BandLabel(quarter, 1000).GetString()), "250(25.00%)");
     EXPECT_TRUE(pvh->BandLabel(PVHBin{100, 110, 0}, 1000).IsEmpty());
+    // The one-line title reads the band count.
+    EXPECT_EQ(std::string(pvh->FormatValue(0, 0, 2).GetString()), "12");
 
     // Swing points alternate between peaks and troughs, each turn at least
     // the reversal size; the last point is the newest bar.
@@ -106,6 +110,17 @@ TEST_F(ChartWindow, VolumeProfileAndZigZagOverlaysFollowTheShownBars) {
         EXPECT_LT(v, hi * 1.2) << i;
     }
     EXPECT_GT(costed, price->GetShown() / 2);
+    // The inspection rows name the line once, without a value.
+    CString entry[4];
+    CString* cursor = entry;
+    ASSERT_EQ(cost->GetInspectEntries(&cursor), 1);
+    CString name;
+    name.LoadString(41193);
+    EXPECT_EQ(entry[0], name);
+    EXPECT_TRUE(entry[1].IsEmpty());
+    EXPECT_EQ(std::string(entry[2].GetString()), std::to_string(static_cast<unsigned>(engine->GetColor(21))));
+    CString* none = nullptr;
+    EXPECT_EQ(cost->GetInspectEntries(&none), 0);
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         chart->Invalidate(FALSE);
@@ -188,5 +203,15 @@ TEST_F(ChartWindow, ZigZagPriceChoiceTable) {
         ASSERT_FALSE(zig.GetPivots().empty()) << c.basis;
         EXPECT_EQ(zig.GetPivots().front().bar, 2) << c.basis;
         EXPECT_DOUBLE_EQ(zig.GetPivots().front().value, 10800 + c.offset) << c.basis;
+        // The swing value in the decimals of the price step at 1; no value
+        // where no swing point lies.
+        int k = 0;
+        key.FindSpread(1, &k);
+        char want[32];
+        std::snprintf(want, sizeof want, "%.*f", k, (10800 + c.offset) / 100.0 + 1.0 / std::pow(10.0, k + 2));
+        EXPECT_EQ(std::string(zig.FormatValue(zig.GetValue(2, 0), 0, 2).GetString()), want) << c.basis;
+        CString noValue;
+        noValue.LoadString(41169);
+        EXPECT_EQ(zig.FormatValue(zig.GetValue(1, 0), 0, 2), noValue) << c.basis;
     }
 }

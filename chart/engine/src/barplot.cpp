@@ -158,8 +158,11 @@ void CHorzBarPlot::Draw(CDC* dc, const CRect& rect, const CChartItemSet& items, 
         for (int i = 0; i < n; ++i) labels = labels || !items.GetLabel(i).IsEmpty();
         int minRow = n == 1 ? m_rowSizes[0] : m_rowSizes[1];
         for (int i = 1; i + 1 < n && i < static_cast<int>(m_rowSizes.size()); ++i) minRow = std::min(minRow, m_rowSizes[static_cast<size_t>(i)]);
+        // The layout's font is the one its labels were measured in; without
+        // one the rows give the font.
         CFont* unused = nullptr;
-        auto drawFont = SelectFontHeight(dc, std::min(2 * static_cast<int>(nine.cy), minRow), &unused);
+        auto drawFont = HasLayoutFont() ? nullptr
+                                        : SelectFontHeight(dc, std::min(2 * static_cast<int>(nine.cy), minRow), &unused);
         const int gap = labels ? static_cast<int>(dc->GetTextExtent(CString("9")).cx) / 2 : 0;
         const int plotWidth = m_plotRect.right - m_plotRect.left;
         if (m_widestLabel < plotWidth) {

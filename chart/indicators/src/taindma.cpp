@@ -1,7 +1,10 @@
 #include "chart/taindma.h"
 
 #include "chart/taformulas.h"
+#include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "common/stock/quotecheck.h"
+#include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -28,6 +31,40 @@ bool TallEnough(const TAChartFrame& f) { return f.plot.bottom - f.plot.top >= 30
 
 } // namespace
 
+// ---- overlay line drawing ------------------------------------------------------------------
+
+void CTAIndOverlay::NoteSymbol(CStockKey* key) {
+    m_symbolType = key ? key->GetSymbolType() : 0;
+    m_subType = key ? key->GetSubType() : 0;
+}
+
+void CTAIndOverlay::DrawOverlayLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine,
+                                     int toLine, int penWidth, int limit) {
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    const QVHistData* records = price ? price->GetBars() : nullptr;
+    const int count = price ? price->GetRecordCount() : 0;
+    if (price) last = std::min(last, price->GetVisibleEnd() - 1);
+    int end = std::min(last, GetPointCount() - 1);
+    if (limit >= 0) end = std::min(end, limit - 1);
+    auto priced = [&](int i) {
+        if (!records || i >= count) return false;
+        const QVHistData& r = records[i];
+        return IsValidQuoteValue(r.close, m_symbolType, m_subType) && IsValidQuoteValue(r.open, m_symbolType, m_subType) &&
+               IsValidQuoteValue(r.high, m_symbolType, m_subType) && IsValidQuoteValue(r.low, m_symbolType, m_subType);
+    };
+    for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
+        m_drawBars.clear();
+        m_drawValues.clear();
+        for (int i = std::max(first, 0); i <= end; ++i) {
+            const double v = GetValue(i, line);
+            if (!IsValidValue(v, line) || !priced(i)) continue;
+            m_drawBars.push_back(i);
+            m_drawValues.push_back(v);
+        }
+        DrawPolyline(dc, frame, m_drawBars, m_drawValues, GetLineColor(line), penWidth);
+    }
+}
+
 // ---- CTAIndMA ------------------------------------------------------------------------------
 
 void CTAIndMA::StoreLast(const std::vector<TAKData>& bars) {
@@ -40,7 +77,8 @@ void CTAIndMA::StoreLast(const std::vector<TAKData>& bars) {
                        : kTAMissing;
 }
 
-BOOL CTAIndMA::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+BOOL CTAIndMA::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int, int, int) {
+    NoteSymbol(key);
     if (!bars || bars->empty()) return FALSE;
     StoreLast(*bars);
     if (!CalcMA(*bars, m_values, m_param.params, 0, m_nBarCount, PriceColumns(*bars))) return FALSE;
@@ -85,7 +123,7 @@ void CTAIndMA::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int
         return;
     }
     if (!TallEnough(frame)) return;
-    DrawLines(dc, frame, first, last, 0, 0, penWidth, true);
+    DrawOverlayLines(dc, frame, first, last, 0, 0, penWidth, -1);
 }
 
 COLORREF CTAIndMA::GetLineColor(int) const {
@@ -103,14 +141,15 @@ CString CTAIndMA::GetLineName(int line) const {
 
 // ---- CTAIndAlligator -----------------------------------------------------------------------
 
-CTAIndAlligator::CTAIndAlligator(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(param, owner) {
+CTAIndAlligator::CTAIndAlligator(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOverlay(param, owner) {
     m_param.params.resize(std::max<size_t>(m_param.params.size(), 3));
     m_param.params[0] = 21;
     m_param.params[1] = 13;
     m_param.params[2] = 8;
 }
 
-BOOL CTAIndAlligator::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+BOOL CTAIndAlligator::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int, int, int) {
+    NoteSymbol(key);
     if (!bars || bars->empty()) return FALSE;
     return CalcAlligator(*bars, m_values, 0, m_nBarCount) ? TRUE : FALSE;
 }
@@ -124,8 +163,8 @@ BOOL CTAIndAlligator::CalculateEx(CStockKey* key, const std::vector<TAKData>* ba
 }
 
 void CTAIndAlligator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc || !TallEnough(frame)) return;
-    DrawLines(dc, frame, first, last, 0, 2, penWidth, true);
+    if (!dc) return;
+    DrawOverlayLines(dc, frame, first, last, 0, 2, penWidth, -1);
 }
 
 CString CTAIndAlligator::GetLineName(int line) const { return line >= 0 && line <= 2 ? Res(41175 + line) : CString(); }
@@ -139,7 +178,8 @@ std::vector<int> CTAIndBandBase::FormulaParams() const {
     return p;
 }
 
-BOOL CTAIndBandBase::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+BOOL CTAIndBandBase::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int, int, int) {
+    NoteSymbol(key);
     if (!bars || bars->empty()) return FALSE;
     int last = m_nBarCount - 1, n = GetParam(0);
     m_dLastPrice = last >= 0 && last < static_cast<int>(bars->size()) ? (*bars)[static_cast<size_t>(last)].close : kTAMissing;
@@ -174,8 +214,8 @@ int CTAIndBandBase::IsLastValueChanged() {
 }
 
 void CTAIndBandBase::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc || !TallEnough(frame)) return;
-    DrawLines(dc, frame, first, std::min(last, m_nBarCount - 1), 0, m_nLineCount - 1, penWidth, true);
+    if (!dc) return;
+    DrawOverlayLines(dc, frame, first, last, 0, m_nLineCount - 1, penWidth, m_nBarCount);
 }
 
 COLORREF CTAIndBandBase::GetLineColor(int line) const {

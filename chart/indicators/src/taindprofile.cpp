@@ -1,8 +1,11 @@
 #include "chart/taindprofile.h"
 
 #include "chart/tadataseries.h"
+#include "chart/taindvolume.h"
 #include "chart/taobj.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -25,6 +28,42 @@ TAIndicatorParam WithDefaults(TAIndicatorParam p, int first) {
     if (p.params.empty()) p.params.push_back(first);
     if (p.params[0] <= 0) p.params[0] = first;
     return p;
+}
+
+// The one-line title of an overlay: the name, then after half a digit's
+// width the value, each haloed in colour 41 and written in `color`, single
+// line and vertically centred. Nothing unless the first box fits between
+// left and right; *box receives the box drawn. Answers the right edge reached.
+int DrawOneLineTitle(CDC* dc, int left, int top, int right, const CString& name, const CString& value, COLORREF halo,
+                     COLORREF color, RECT* box) {
+    if (!dc || name.IsEmpty()) return left;
+    const CSize ns = dc->GetTextExtent(name);
+    const CSize digit = dc->GetTextExtent(CString("9"));
+    RECT first{left, top, left + static_cast<int>(ns.cx), top + static_cast<int>(ns.cy)};
+    if (first.right <= first.left || first.right > right) return left;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc->SetTextColor(color);
+    const UINT format = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    CDrawFunc::DrawAdumbrate(dc, name, first, halo, format);
+    dc->SetTextColor(color);
+    dc->DrawText(name, &first, format);
+    int x = first.right;
+    if (!value.IsEmpty()) {
+        const CSize vs = dc->GetTextExtent(value);
+        RECT second{first.right + static_cast<int>(digit.cx) / 2, top,
+                    first.right + static_cast<int>(digit.cx) / 2 + static_cast<int>(vs.cx), first.bottom};
+        if (second.right <= right) {
+            CDrawFunc::DrawAdumbrate(dc, value, second, halo, format);
+            dc->SetTextColor(color);
+            dc->DrawText(value, &second, format);
+            x = second.right;
+        }
+    }
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+    if (box) *box = RECT{left, top, x, first.bottom};
+    // The next title starts a digit's width on.
+    return x + std::max(static_cast<int>(digit.cx), 4);
 }
 
 } // namespace
@@ -76,21 +115,31 @@ BOOL CTAIndPVHAccum::Calculate(CStockKey* key, const std::vector<TAKData>* bars,
                 m_bins[static_cast<size_t>(j)].volume += b.volume;
         }
     }
-    m_dLastClose = count > 0 ? (*bars)[static_cast<size_t>(count - 1)].close : kTAMissing;
-    // The current price: the quote's last trade, else the newest close shown.
+    const int lastBar = std::min(m_nBarCount, count) - 1;
+    m_dLastClose = lastBar >= 0 ? (*bars)[static_cast<size_t>(lastBar)].close : kTAMissing;
+    // The current price: the quote's last trade, else the newest valid close
+    // of the window.
+    m_hasSymbol = key != nullptr;
+    m_symbolType = key ? key->GetSymbolType() : 0;
+    m_subType = key ? key->GetSubType() : 0;
     m_dCurrent = kTAMissing;
-    if (key && key->IsQuoteValid() && ValidPrice(key->GetField(FID_PRICE))) m_dCurrent = key->GetField(FID_PRICE);
+    if (key && key->IsQuoteValid() && IsValidQuoteValue(key->GetField(FID_PRICE), m_symbolType, m_subType))
+        m_dCurrent = key->GetField(FID_PRICE);
     for (int i = to - 1; m_dCurrent == kTAMissing && i >= from; --i) {
         const TAKData& b = (*bars)[static_cast<size_t>(i)];
-        if (TAIsValidDate(b.date) && ValidPrice(b.close)) m_dCurrent = b.close;
+        if (TAIsValidDate(b.date) && IsValidQuoteValue(b.close, m_symbolType, m_subType)) m_dCurrent = b.close;
     }
     return TRUE;
 }
 
-BOOL CTAIndPVHAccum::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int,
+BOOL CTAIndPVHAccum::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                                  int recordKind) {
-    // The bands cover the whole window: a new price sums them again.
-    if (Calculate(key, bars, barCount, to, recordKind)) return TRUE;
+    // The bands cover the whole window: a new close sums them again (once
+    // more when that fails); any other update too.
+    if (newBars < m_nBarCount && IsPriceUpdateRelevant(bars)) {
+        if (Calculate(key, bars, barCount, to, recordKind)) return TRUE;
+        return Calculate(key, bars, barCount, to, recordKind);
+    }
     return Calculate(key, bars, barCount, to, recordKind);
 }
 
@@ -110,9 +159,58 @@ void CTAIndPVHAccum::GetValueRangeInt(int, int, int* max, int* min) {
 CString CTAIndPVHAccum::GetLineName(int line) const { return line == 0 ? Text(41191) : CString(); }
 
 CString CTAIndPVHAccum::FormatValue(double, int, int) const {
+    if (!m_hasSymbol) return Text(41169);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", GetParam(0));
     return CString(buf);
+}
+
+int CTAIndPVHAccum::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+    if (!dc) return left;
+    std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
+    std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
+    const CString name = TitleNameOf(0), value = FormatValue(GetValue(barIndex, 0), 0, decimals);
+    RECT box{};
+    const int x = DrawOneLineTitle(dc, left, top, right, name, value, GetColor(41), GetLineColor(0), &box);
+    if (x > left && !m_titleRects.empty()) {
+        m_titleRects[0] = box;
+        m_titleTexts[0] = name + " " + value;
+    }
+    return x;
+}
+
+bool CTAIndPVHAccum::ValidBound(double v) const {
+    return IsValidQuoteValue(static_cast<int>(v), m_symbolType, m_subType) != FALSE;
+}
+
+void CTAIndPVHAccum::BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin, bool logScale) const {
+    if (!items) return;
+    items->Clear();
+    auto at = [logScale](double p) { return logScale ? std::log(std::max(p, 1e-9)) : p; };
+    auto span = [&](double from, double to) { return ChartPair{at(from), at(to)}; };
+    const int n = std::min(GetParam(0), static_cast<int>(m_bins.size()));
+    auto counts = [&](const PVHBin& b) { return ValidBound(b.low) && ValidBound(b.high) && IsValidNonNegative(b.volume); };
+    double total = 0.0;
+    for (int j = 0; j < n; ++j)
+        if (counts(m_bins[static_cast<size_t>(j)])) total += m_bins[static_cast<size_t>(j)].volume;
+    const COLORREF fill = GetColor(293), edge = GetColor(295), text = GetColor(297);
+    // From the scale's bottom to the lowest band, so that the bands stand at
+    // their prices.
+    if (n > 0 && ValidBound(m_bins.front().low))
+        items->AddItem(span(scaleMin, m_bins.front().low), 0.0, fill, edge, CString(), GetColor(21));
+    const bool hasCurrent = m_dCurrent != kTAMissing && ValidBound(m_dCurrent);
+    for (int j = 0; j < n; ++j) {
+        const PVHBin& b = m_bins[static_cast<size_t>(j)];
+        if (!counts(b)) continue;
+        const bool last = j + 1 == static_cast<int>(m_bins.size());
+        const bool current = hasCurrent && b.low <= m_dCurrent && (m_dCurrent < b.high || (last && m_dCurrent == b.high));
+        items->AddItem(span(b.low, b.high), b.volume, current ? GetColor(294) : fill, current ? GetColor(296) : edge,
+                       BandLabel(b, total), current ? GetColor(298) : text);
+    }
+    // From the highest band to the scale's top.
+    if (n > 0 && ValidBound(m_bins[static_cast<size_t>(n - 1)].high) && ValidBound(scaleMax))
+        items->AddItem(span(m_bins[static_cast<size_t>(n - 1)].high, scaleMax), 0.0, fill, edge, CString(),
+                       GetColor(21));
 }
 
 CString CTAIndPVHAccum::BandLabel(const PVHBin& bin, double total) const {
@@ -129,50 +227,18 @@ CString CTAIndPVHAccum::BandLabel(const PVHBin& bin, double total) const {
 }
 
 void CTAIndPVHAccum::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int) {
-    if (!dc || m_bins.empty()) return;
-    const RECT& rc = frame.plot;
-    const int left = rc.left + 1, right = rc.right - 5;
-    if (right - left < 4 || rc.bottom - rc.top < 4) return;
-    double total = 0.0, largest = 0.0;
-    for (const PVHBin& b : m_bins) {
-        if (!ValidPrice(static_cast<int>(b.low)) || !ValidPrice(static_cast<int>(b.high)) || b.volume < 0) continue;
-        total += b.volume;
-        largest = std::max(largest, b.volume);
-    }
-    if (largest <= 0) return;
-    // The longest band reaches across half the plot, the others in
-    // proportion to their volume; labels follow the band's end.
-    const double reach = (right - left) * 0.5;
-    dc->SetBkMode(TRANSPARENT);
-    for (size_t j = 0; j < m_bins.size(); ++j) {
-        const PVHBin& b = m_bins[j];
-        if (!ValidPrice(static_cast<int>(b.low)) || !ValidPrice(static_cast<int>(b.high)) || b.volume < 0) continue;
-        const bool last = j + 1 == m_bins.size();
-        const bool current = m_dCurrent != kTAMissing && m_dCurrent >= b.low &&
-                             (m_dCurrent < b.high || (last && m_dCurrent == b.high));
-        int top = frame.ValueY(b.high), bottom = frame.ValueY(b.low);
-        if (top > bottom) std::swap(top, bottom);
-        // One pixel between neighbouring bands.
-        if (bottom - top > 2) bottom -= 1;
-        const int len = static_cast<int>(b.volume / largest * reach + 0.5);
-        if (len > 0) {
-            dc->FillSolidRect(left, top, len, std::max(bottom - top, 1), GetColor(current ? 294 : 293));
-            CPen edge;
-            edge.CreatePen(PS_SOLID, 1, GetColor(current ? 296 : 295));
-            CPen* old = dc->SelectObject(&edge);
-            dc->MoveTo(left + len - 1, top);
-            dc->LineTo(left + len - 1, std::max(bottom, top + 1));
-            dc->SelectObject(old);
-        }
-        const CString label = BandLabel(b, total);
-        if (label.IsEmpty()) continue;
-        const CSize sz = dc->GetTextExtent(label);
-        RECT tr{left + len + 3, (top + bottom - static_cast<int>(sz.cy)) / 2, right,
-                (top + bottom + static_cast<int>(sz.cy)) / 2 + 1};
-        if (tr.left + sz.cx > right) continue;
-        dc->SetTextColor(GetColor(current ? 298 : 297));
-        dc->DrawText(label, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    }
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    if (!dc || !m_hasSymbol || !price || price->GetRecordCount() == 0) return;
+    CChartItemSet items;
+    BuildBandItems(&items, frame.max, frame.min, frame.logScale);
+    if (items.IsEmpty()) return;
+    // The plot lays the bands out over the area by their price spans and
+    // draws them with their labels in the chart's font.
+    const CRect rc(frame.plot.left + 1, frame.plot.top, frame.plot.right - 5, frame.plot.bottom);
+    if (rc.Width() <= 0 || rc.Height() <= 0) return;
+    CHorzBarPlot plot;
+    plot.Layout(dc, rc, items);
+    plot.DrawWithFont(dc, rc, items, nullptr, true);
 }
 
 // ---- zig-zag ------------------------------------------------------------------------------------
@@ -225,6 +291,11 @@ BOOL CTAIndZigZag::Calculate(CStockKey* key, const std::vector<TAKData>* bars, i
     MarkFallingBars(*bars, m_fall, 0, n);
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
     const bool steps = GetParam(1) == 1;
+    m_hasSymbol = key != nullptr;
+    m_decimalPt = decimals;
+    m_stepDecimals = 0;
+    if (key) key->FindSpread(1, &m_stepDecimals);
+    m_stepDecimals = std::max(m_stepDecimals, 0);
 
     // The search starts at the first bar with prices (bar 0 normally).
     int start = 0;
@@ -323,6 +394,32 @@ CString CTAIndZigZag::GetLineName(int line) const {
     return CString(buf);
 }
 
+CString CTAIndZigZag::FormatValue(double v, int line, int) const {
+    if (!m_hasSymbol || line != 0 || v == kTAMissing) return Text(41169);
+    // Nudged away from zero so that a value on the rounding edge reads up.
+    const int k = m_stepDecimals;
+    double x = v / std::pow(10.0, m_decimalPt);
+    const double nudge = 1.0 / std::pow(10.0, k + 2);
+    x += x < 0 ? -nudge : nudge;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", k, x);
+    return CString(buf);
+}
+
+int CTAIndZigZag::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+    if (!dc) return left;
+    std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
+    std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
+    const CString name = TitleNameOf(0), value = FormatValue(GetValue(barIndex, 0), 0, decimals);
+    RECT box{};
+    const int x = DrawOneLineTitle(dc, left, top, right, name, value, GetColor(41), GetLineColor(0), &box);
+    if (x > left && !m_titleRects.empty()) {
+        m_titleRects[0] = box;
+        m_titleTexts[0] = name + " " + value;
+    }
+    return x;
+}
+
 int CTAIndZigZag::LineYAtX(int x1, int y1, int x2, int y2, int x) const {
     if (x1 == x2) return y1;
     return static_cast<int>(static_cast<double>(y1 - y2) / (x1 - x2) * (x - x1) + y1);
@@ -406,6 +503,8 @@ BOOL CTAIndCtrlCost::Calculate(CStockKey* key, const std::vector<TAKData>* bars,
 
 CString CTAIndCtrlCost::GetLineName(int line) const { return line == 0 ? Text(41193) : CString(); }
 
+int CTAIndCtrlCost::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Text(41193)); }
+
 void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int, int penWidth) {
     auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
     if (!dc || !price || GetPointCount() == 0 || !HasPointsInRange(first, last)) return;
@@ -415,6 +514,7 @@ void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int las
     CPen pen;
     pen.CreatePen(PS_SOLID, std::max(penWidth, 1), GetColor(223));
     CPen* old = dc->SelectObject(&pen);
+    const int oldMode = dc->SetBkMode(OPAQUE);
     auto y = [&](double v) { return std::clamp(frame.ValueY(v), static_cast<int>(rc.top), static_cast<int>(rc.bottom)); };
     for (int i = std::max(first, 0); i <= last; ++i) {
         const double v = GetValue(i, 0);
@@ -425,5 +525,6 @@ void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int las
         if (i < last && IsValidValue(w, 0)) dc->LineTo(frame.BarX(i + 1), y(w));
         else dc->LineTo(x0, std::max(y0 - 1, 0));
     }
+    dc->SetBkMode(oldMode);
     dc->SelectObject(old);
 }

@@ -1,12 +1,16 @@
 #include "chart/taindvolume.h"
 
 #include "chart/taextraformulas.h"
+#include "chart/tadataseries.h"
+#include "chart/tadefaults.h"
 #include "chart/taformulas.h"
+#include "chart/tavolformulas.h"
 #include "chart/taobj.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -28,6 +32,18 @@ CString VolumeText(double v) {
 }
 
 } // namespace
+
+int WriteInspectEntry(const CTAIndicator& ind, CString** cursor, const CString& name) {
+    if (!cursor || !*cursor) return 0;
+    CString* e = *cursor;
+    e[0] = name;
+    e[1].Empty();
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(ind.GetColor(21)));
+    e[2] = colour;
+    *cursor += 4;
+    return 1;
+}
 
 int VolumeBarColorIndex(const QVHistData* bars, int count, int i) {
     if (!bars || i <= 0 || i >= count) return 21;
@@ -117,6 +133,35 @@ CString CTAInd2001::GetUnitText(int line) const {
     return Res(AmountHigh() >= 10000 ? 41062 : 41167);
 }
 
+int CTAInd2001::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(44122)); }
+
+int CTAInd2001::GetLegendEntriesNoUnit(int barIndex, int decimals, CString** cursor) {
+    if (!cursor || !*cursor) return 0;
+    const int n = GetTitleLineCount();
+    const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+    int written = 0;
+    for (int line = 0; line < n; ++line) {
+        if (!IsLineShown(line)) continue;
+        CString* e = *cursor;
+        const double v = inside ? GetValue(barIndex, line) : kTAMissing;
+        e[0] = GetLineName(line);
+        e[1] = FormatValue(v, line, decimals);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(line)));
+        e[2] = colour;
+        e[3].Empty();
+        if (inside && barIndex >= 1 && IsValidValue(v, line)) {
+            const double pv = GetValue(barIndex - 1, line);
+            // The texts shorten large volumes (K, M), so the trend compares
+            // the volumes themselves.
+            if (IsValidValue(pv, line)) e[3] = v > pv ? "U" : v < pv ? "D" : "N";
+        }
+        *cursor += 4;
+        ++written;
+    }
+    return written;
+}
+
 double CTAInd2001::AmountHigh() const { return std::max(m_largest, m_dMax == kTAMissing ? 0.0 : m_dMax); }
 
 void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
@@ -178,6 +223,8 @@ int CTAInd2007::IsLastValueChanged() {
     return 1;
 }
 
+int CTAInd2007::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(44192)); }
+
 CString CTAInd2007::GetLineName(int line) const { return line == 0 ? Res(44192) : CString(); }
 
 CString CTAInd2007::FormatValue(double v, int line, int) const {
@@ -204,4 +251,215 @@ void CTAInd2007::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
         if (!IsValidValue(v, 0)) continue;
         DrawValueBar(dc, frame, i, v, barWidth, GetColor(VolumeBarColorIndex(bars, price->GetRecordCount(), i)));
     }
+}
+
+// ---- volume flow ------------------------------------------------------------------------------
+
+namespace {
+
+// Parameters left at 0 take the defaults of the default table.
+TAIndicatorParam FlowDefaults(TAIndicatorParam p) {
+    if (const IndicatorDefaultRecord* d = FindIndicatorDefaults(p.id)) {
+        if (p.params.size() < 1 && d->param[0] > 0) p.params.resize(1);
+        for (size_t i = 0; i < p.params.size() && i < 4; ++i)
+            if (p.params[i] <= 0 && d->param[i] > 0) p.params[i] = d->param[i];
+    }
+    return p;
+}
+
+} // namespace
+
+CTAIndVolumeFlow::CTAIndVolumeFlow(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndicator(FlowDefaults(param), owner) {}
+
+int CTAIndVolumeFlow::GetYearStartIndex(const std::vector<TAKData>& bars) const {
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    const int count = std::min(m_nBarCount, static_cast<int>(bars.size()));
+    if (!price || count <= 0) return 0;
+    int i = std::max(price->GetWindowStart(), 0);
+    while (i < count && !TAIsValidDate(bars[static_cast<size_t>(i)].date)) ++i;
+    if (i >= count) return 0;
+    const int jan1 = bars[static_cast<size_t>(i)].date / 10000 * 10000 + 101;
+    for (int k = 0; k < count; ++k)
+        if (TAIsValidDate(bars[static_cast<size_t>(k)].date) && bars[static_cast<size_t>(k)].date >= jan1) return k;
+    return 0;
+}
+
+BOOL CTAIndVolumeFlow::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int to, int) {
+    if (!bars || bars->empty()) return FALSE;
+    m_nReference = to;
+    m_nYearStart = GetYearStartIndex(*bars);
+    const int n = std::min(m_nBarCount, static_cast<int>(bars->size()));
+    if (!Full(*bars, n)) return FALSE;
+    m_dLastValue = GetValue(m_nBarCount - 1, 0);
+    return TRUE;
+}
+
+BOOL CTAIndVolumeFlow::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                                   int recordKind) {
+    const int n = bars ? std::min(m_nBarCount, static_cast<int>(bars->size())) : 0;
+    if (bars && newBars < m_nBarCount && TailRelevant(bars) &&
+        Range(*bars, std::max(m_nBarCount - newBars - 1, 0), n))
+        return TRUE;
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+int CTAIndVolumeFlow::IsLastValueChanged() {
+    if (m_nBarCount == 0 || m_nBarCount > GetPointCount()) return 0;
+    const double v = GetValue(m_nBarCount - 1, 0);
+    if (v == m_dLastValue) return 0;
+    m_dLastValue = v;
+    return 1;
+}
+
+int CTAIndVolumeFlow::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(static_cast<int>(NameId()))); }
+
+CString CTAIndVolumeFlow::GetLineName(int line) const {
+    if (line != 0) return CString();
+    const CString name = Res(static_cast<int>(NameId()));
+    if (!NameWithPeriod()) return name;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%d", name.GetString(), GetParam(0));
+    return CString(buf);
+}
+
+CString CTAIndVolumeFlow::FormatValue(double v, int line, int decimals) const {
+    if (!IsValidValue(v, line) || v == kTAMissing) return Res(41169);
+    char buf[48];
+    switch (GetId()) {
+    // Volumes and sums of volume: whole numbers.
+    case 2002: case 2003: case 2004: case 2008: case 2009: case 2014: case 2015:
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        break;
+    // The indexes start at 1 and move in small steps.
+    case 2012: case 2013: std::snprintf(buf, sizeof buf, "%.4f", v); break;
+    default:
+        if (std::fabs(v) >= 100000.0) std::snprintf(buf, sizeof buf, "%.0f", v);
+        else std::snprintf(buf, sizeof buf, "%.2f", v);
+        break;
+    }
+    return CString(buf);
+}
+
+int CTAIndVolumeFlow::AllowsScaleBelowZero(CStockAttr* attr) const {
+    switch (GetId()) {
+    case 2005: case 2006: case 2011: case 2012: case 2013: return CTAIndicator::AllowsScaleBelowZero(attr);
+    default: return 1;
+    }
+}
+
+void CTAIndVolumeFlow::LineRangeInt(int first, int last, int* max, int* min) {
+    CollectLineRanges(first, last, 1);
+    GetLineRangeInt(max, min, 0);
+}
+
+CTAInd2002::CTAInd2002(const TAIndicatorParam& param, CTAObj* owner) : CTAIndVolumeFlow(param, owner) {
+    if (m_param.params.empty()) m_param.params.resize(1);
+    m_param.params[0] = 300;
+}
+
+bool CTAInd2002::Full(const std::vector<TAKData>& bars, int) { return CalcOBV(bars, m_values, m_param.params, m_nReference); }
+bool CTAInd2002::Range(const std::vector<TAKData>& bars, int from, int to) { return CalcOBVFrom(bars, m_values, from, to); }
+
+namespace {
+// Whether the last bar of `bars` differs from the copy in the fields given,
+// taking the new bar when it does.
+bool LastBarMoved(const std::vector<TAKData>* bars, int count, TAKData* kept, bool volume) {
+    if (!bars || count <= 0 || count > static_cast<int>(bars->size())) return false;
+    const TAKData& b = (*bars)[static_cast<size_t>(count - 1)];
+    const bool moved = b.high != kept->high || b.low != kept->low || b.close != kept->close ||
+                       (volume && b.volume != kept->volume);
+    if (moved) *kept = b;
+    return moved;
+}
+} // namespace
+
+int CTAInd2003::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
+    return LastBarMoved(bars, m_nBarCount, &m_lastBar, true) ? 1 : 0;
+}
+bool CTAInd2003::Full(const std::vector<TAKData>& bars, int n) { return CalcMoneyFlowVolume(bars, m_values, 0, n); }
+bool CTAInd2003::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcMoneyFlowVolume(bars, m_values, from, to);
+}
+
+BOOL CTAInd2004::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) {
+    if (bars && m_nBarCount > 0 && m_nBarCount <= static_cast<int>(bars->size()))
+        m_lastBar = (*bars)[static_cast<size_t>(m_nBarCount - 1)];
+    return CTAIndVolumeFlow::Calculate(key, bars, barCount, to, recordKind);
+}
+int CTAInd2004::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
+    return LastBarMoved(bars, m_nBarCount, &m_lastBar, false) ? 1 : 0;
+}
+bool CTAInd2004::Full(const std::vector<TAKData>& bars, int n) { return CalcChaikinAD(bars, m_values, m_nYearStart, 0, n); }
+bool CTAInd2004::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return from > m_nYearStart && CalcChaikinAD(bars, m_values, m_nYearStart, from, to);
+}
+
+bool CTAInd2005::Full(const std::vector<TAKData>& bars, int n) {
+    return CalcVR(bars, m_values, m_param.params, std::max(GetParam(0) - 1, 0), n);
+}
+bool CTAInd2005::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return from > GetParam(0) && CalcVR(bars, m_values, m_param.params, from, to);
+}
+
+bool CTAInd2006::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcVolumePerPrice(bars, m_values, from, to);
+}
+
+bool CTAInd2008::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcExtraDiffSum(bars, m_values, from, to);
+}
+
+bool CTAInd2009::Full(const std::vector<TAKData>& bars, int n) { return CalcVolumeForce(bars, m_values, m_nYearStart, 0, n); }
+bool CTAInd2009::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return from > m_nYearStart && CalcVolumeForce(bars, m_values, m_nYearStart, from, to);
+}
+
+BOOL CTAInd2010::Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) {
+    if (!CTAIndVolumeFlow::Calculate(key, bars, barCount, to, recordKind)) return FALSE;
+    m_dLastValue2 = GetValue(m_nBarCount - 1, 1);
+    return TRUE;
+}
+int CTAInd2010::IsLastValueChanged() {
+    if (m_nBarCount == 0 || m_nBarCount > GetPointCount()) return 0;
+    const double a = GetValue(m_nBarCount - 1, 0), b = GetValue(m_nBarCount - 1, 1);
+    if (a == m_dLastValue && b == m_dLastValue2) return 0;
+    m_dLastValue = a;
+    m_dLastValue2 = b;
+    return 1;
+}
+CString CTAInd2010::GetLineName(int line) const {
+    if (line == 0) return Res(44207);
+    if (line != 1) return CString();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%d", Res(44208).GetString(), GetParam(0));
+    return CString(buf);
+}
+bool CTAInd2010::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcEMV(bars, m_values, m_param.params, from, to);
+}
+
+bool CTAInd2011::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcMFI(bars, m_values, m_param.params, from, to);
+}
+
+bool CTAInd2012::Year(const std::vector<TAKData>& bars, int start, int from, int to) {
+    return CalcNVI(bars, m_values, start, from, to);
+}
+bool CTAInd2013::Year(const std::vector<TAKData>& bars, int start, int from, int to) {
+    return CalcPVI(bars, m_values, start, from, to);
+}
+bool CTAInd2014::Year(const std::vector<TAKData>& bars, int start, int from, int to) {
+    return CalcPVT(bars, m_values, start, from, to);
+}
+bool CTAInd2015::Year(const std::vector<TAKData>& bars, int start, int from, int to) {
+    return CalcIntradayIntensity(bars, m_values, start, from, to);
+}
+
+bool CTAInd2016::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcVolumeROC(bars, m_values, m_param.params, from, to);
+}
+
+bool CTAInd2017::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcVolumeOsc(bars, m_values, m_param.params, from, to);
 }

@@ -88,6 +88,8 @@ public:
     double GetLowBound() const { return m_lowBound; }
     double GetHighBound() const { return m_highBound; }
 
+    // Whether the layout left its fitted font selected (Draw then keeps it).
+    bool HasLayoutFont() const { return m_layoutFont != nullptr; }
     static int ValueToY(double v, const RECT& rect, double high, double low);
     static int ValueToX(double v, const RECT& rect, double high, double low);
 

@@ -249,6 +249,10 @@ public:
     // empty). A bar outside the points gives the no-value text. Answers the
     // number of entries (0 without a cursor).
     virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
+    // The indicator's own entries of the inspection rows (four texts each, as
+    // the legend's) written at *cursor, which moves past them; the number
+    // written. None here.
+    virtual int GetInspectEntries(CString** cursor) { return 0; }
 
     // Draws the empty-chart mark (no value in the window).
     void DrawEmpty(CDC* dc, const RECT& rc) const;

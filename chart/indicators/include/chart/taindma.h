@@ -4,9 +4,27 @@
 // and CTAIndBBand (3011, bands at multiples of the standard deviation).
 #include "chart/taindicator.h"
 
-class CTAIndMA : public CTAIndicator {
+// The base of the line overlays of the main chart: the overlay line drawing
+// that takes a point only where the price series' bar has a valid open,
+// high, low and close for the symbol (the symbol's kind is noted at each
+// computation).
+class CTAIndOverlay : public CTAIndicator {
 public:
-    CTAIndMA(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(param, owner) {}
+    using CTAIndicator::CTAIndicator;
+
+protected:
+    void NoteSymbol(CStockKey* key);
+    // Lines fromLine..toLine over bars first..last (and below `limit` when
+    // not negative), each in its colour.
+    void DrawOverlayLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine, int toLine,
+                          int penWidth, int limit);
+    int m_symbolType = 0;
+    int m_subType = 0;
+};
+
+class CTAIndMA : public CTAIndOverlay {
+public:
+    CTAIndMA(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOverlay(param, owner) {}
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                      int recordKind) override;
@@ -25,7 +43,7 @@ private:
     double m_dLastValue = kTAMissing;
 };
 
-class CTAIndAlligator : public CTAIndicator {
+class CTAIndAlligator : public CTAIndOverlay {
 public:
     CTAIndAlligator(const TAIndicatorParam& param, CTAObj* owner);
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
@@ -39,9 +57,9 @@ public:
 };
 
 // The band overlays share their computation steps and drawing.
-class CTAIndBandBase : public CTAIndicator {
+class CTAIndBandBase : public CTAIndOverlay {
 public:
-    using CTAIndicator::CTAIndicator;
+    using CTAIndOverlay::CTAIndOverlay;
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                      int recordKind) override;

@@ -7,6 +7,7 @@
 // straight segments. CTAIndCtrlCost (3017) draws the controlling cost that
 // the quote service computes per share, times the symbol's multiplier.
 #include "chart/taindicator.h"
+#include "chart/barplot.h"
 #include "chart/taoverlaybands.h"
 
 #include <vector>
@@ -32,8 +33,14 @@ public:
     CString GetLineName(int line) const override;
     int GetTitleLineCount() const override { return 1; }
     int GetDrawKind() const override { return 0; }
-    // The title reads the band count.
+    // The title reads the band count; the no-value text without a symbol.
     CString FormatValue(double v, int line, int decimals) const override;
+    // The name and the band count on one line, haloed.
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    // The bands with the fillers from the scale's bottom and to its top, as
+    // the horizontal bar plot gets them; `scaleMax` / `scaleMin` the scale.
+    // On a logarithmic scale the items span the logarithms of the prices.
+    void BuildBandItems(CChartItemSet* items, double scaleMax, double scaleMin, bool logScale = false) const;
 
     const std::vector<PVHBin>& GetBins() const override { return m_bins; }
     // Label of a band by the label style p1 (empty for no label or no
@@ -44,9 +51,13 @@ public:
     double GetCurrentPrice() const { return m_dCurrent; }
 
 private:
+    bool ValidBound(double v) const;
     std::vector<PVHBin> m_bins;
     double m_dLastClose = kTAMissing;
     double m_dCurrent = kTAMissing;
+    bool m_hasSymbol = false;
+    int m_symbolType = 0;
+    int m_subType = 0;
 };
 
 struct ZigZagPivot {
@@ -73,9 +84,11 @@ public:
     CString GetLineName(int line) const override;
     int GetTitleLineCount() const override { return 1; }
     int GetDrawKind() const override { return 1; }
-    CString FormatValue(double v, int line, int decimals) const override {
-        return CTAIndicator::FormatValue(v, line, decimals);
-    }
+    // The value of the swing point at the bar (line 0 holds it there) in
+    // the decimals of the symbol's price step at 1; the no-value text where
+    // no swing point lies or without a symbol.
+    CString FormatValue(double v, int line, int decimals) const override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
 
     const std::vector<ZigZagPivot>& GetPivots() const { return m_pivots; }
 
@@ -96,6 +109,9 @@ private:
     int PriceOf(const TAKData& b) const;
     std::vector<ZigZagPivot> m_pivots;
     double m_dLastValue = kTAMissing;
+    bool m_hasSymbol = false;
+    int m_decimalPt = 0;       // the symbol's decimal point
+    int m_stepDecimals = 0;    // decimals of the price step at 1
     // Work lists of one computation, kept so that a tick allocates nothing.
     std::vector<int> m_rise, m_fall, m_value, m_mark;
 };
@@ -113,7 +129,6 @@ public:
     CString GetLineName(int line) const override;
     int GetTitleLineCount() const override { return 1; }
     int GetDrawKind() const override { return 1; }
-    CString FormatValue(double v, int line, int decimals) const override {
-        return CTAIndicator::FormatValue(v, line, decimals);
-    }
+    // One entry: the name, no value, colour 21.
+    int GetInspectEntries(CString** cursor) override;
 };
