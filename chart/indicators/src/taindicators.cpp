@@ -9,6 +9,7 @@
 #include "chart/taindratio.h"
 #include "chart/taindregistry.h"
 #include "chart/taindserver.h"
+#include "chart/taindserverids.h"
 #include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
 
@@ -66,6 +67,30 @@ TAIndicatorMaker MakerOf(int id) {
     case 1026: return &Make<CTAInd1026>;
     case 1029: return &Make<CTAInd1029>;
     case 1005: case 1006: case 1015: case 1017: return &Make<CTAIndRatio>;
+    case 37: return &Make<CTAInd37>;
+    case 38: return &Make<CTAInd38>;
+    case 39: return &Make<CTAInd39>;
+    case 40: return &Make<CTAInd40>;
+    case 45: return &Make<CTAInd45>;
+    case 46: return &Make<CTAInd46>;
+    case 47: return &Make<CTAInd47>;
+    case 49: return &Make<CTAInd49>;
+    case 50: return &Make<CTAInd50>;
+    case 51: return &Make<CTAInd51>;
+    case 52: return &Make<CTAInd52>;
+    case 53: return &Make<CTAInd53>;
+    case 54: return &Make<CTAInd54>;
+    case 215: return &Make<CTAInd215>;
+    case 216: return &Make<CTAInd216>;
+    case 217: return &Make<CTAInd217>;
+    case 219: return &Make<CTAInd219>;
+    case 220: return &Make<CTAInd220>;
+    case 221: return &Make<CTAInd221>;
+    case 222: return &Make<CTAInd222>;
+    case 223: return &Make<CTAInd223>;
+    case 224: return &Make<CTAInd224>;
+    case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: return &Make<CTAInd225>;
+    case 233: case 234: case 235: case 236: return &Make<CTAInd233>;
     default: break;
     }
     if (CTAIndServer::IsServerId(id)) return &Make<CTAIndServer>;

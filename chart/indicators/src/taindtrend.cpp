@@ -47,7 +47,16 @@ CString CTAIndTrend::GetLineName(int line) const {
     switch (GetId()) {
     case 3012: return CString("SAR");
     case 3013: return CString(kCDP[line]);
-    default: return Text(44280 + static_cast<unsigned>(line));
+    default: {
+        // Conversion, base, lagging and the two leading spans, each with
+        // the period it is drawn over.
+        if (GetParamCount() < 3 || line > 4) return CString();
+        static const int kPeriod[5] = {0, 1, 1, 1, 2};
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%d", Text(41186 + static_cast<unsigned>(line)).GetString(),
+                      GetParam(kPeriod[line]));
+        return CString(buf);
+    }
     }
 }
 
