@@ -71,6 +71,12 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
             if (c.names[line]) EXPECT_FALSE(Res(c.names[line]).IsEmpty()) << c.names[line];
         }
     }
+    // A period stored in the settings does not apply to the option values
+    // and the positions.
+    for (int id : {201, 213, 215, 236}) {
+        auto ind = engine.CreateIndicator(id, 1, 20, 0, 0, 0, CString(), {1, 1, 1, 1});
+        EXPECT_EQ(ind->GetParam(0), 1) << id;
+    }
     // The short name of a code series, whatever the code.
     auto code = engine.CreateIndicator(39, 1, 1, 0, 0, 0, CString("ANY"), {1, 1, 1, 1});
     ASSERT_NE(dynamic_cast<CTAIndCodeSeries*>(code.get()), nullptr);

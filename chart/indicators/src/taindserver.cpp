@@ -152,7 +152,10 @@ bool Dated(const TAKData& b) { return b.date != 0; }
 // Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
 // 103 one bar; 105 a mean of 10 bars unless the settings give 1-360.
 TAIndicatorParam Prepared(TAIndicatorParam p) {
-    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103) {
+    // The option values (201-213) and the positions (215-236) read one
+    // bar: a period stored in the settings does not apply to them.
+    const bool oneBar = (p.id >= 201 && p.id <= 213) || (p.id >= 215 && p.id <= 236 && p.id != 218);
+    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103 || oneBar) {
         if (p.params.empty()) p.params.push_back(0);
         p.params[0] = p.id == 22 ? 420 : 1;
     }
