@@ -46,6 +46,11 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
         {52, typeid(CTAInd52), 19, {43389, 43390, 43391, 0}},
         {53, typeid(CTAInd53), 19, {43392, 43393, 43394, 0}},
         {45, typeid(CTAInd45), 14, {37143, 37144, 41154, 0}},
+        {14, typeid(CTAInd14), 14, {40012, 40014, 41152, 0}},
+        {16, typeid(CTAInd16), 14, {41160, 41161, 41152, 0}},
+        {17, typeid(CTAInd17), 15, {44145, 41152, 0}},
+        {19, typeid(CTAInd19), 14, {39011, 39012, 41152, 0}},
+        {20, typeid(CTAInd20), 14, {40209, 40210, 41152, 0}},
         {54, typeid(CTAInd54), 21, {63725, 63726, 0}},
         {219, typeid(CTAInd219), 13, {44264, 44265, 44266, 0}},
         {220, typeid(CTAInd220), 13, {44267, 44268, 44269, 0}},
@@ -77,6 +82,14 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
         auto ind = engine.CreateIndicator(id, 1, 20, 0, 0, 0, CString(), {1, 1, 1, 1});
         EXPECT_EQ(ind->GetParam(0), 1) << id;
     }
+    // The averages of the difference are named by their lengths.
+    auto averages = engine.CreateIndicator(48, 1, 5, 10, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_EQ(typeid(*averages), typeid(CTAInd48));
+    EXPECT_EQ(averages->GetDrawKind(), 13);
+    EXPECT_EQ(averages->GetLineName(0), Res(41173) + "5");
+    EXPECT_EQ(averages->GetLineName(1), Res(41173) + "10");
+    EXPECT_EQ(averages->GetLineName(2), Res(43382));
+    EXPECT_TRUE(averages->GetLineName(3).IsEmpty());
     // The short name of a code series, whatever the code.
     auto code = engine.CreateIndicator(39, 1, 1, 0, 0, 0, CString("ANY"), {1, 1, 1, 1});
     ASSERT_NE(dynamic_cast<CTAIndCodeSeries*>(code.get()), nullptr);

@@ -67,6 +67,13 @@ TAIndicatorMaker MakerOf(int id) {
     case 1026: return &Make<CTAInd1026>;
     case 1029: return &Make<CTAInd1029>;
     case 1005: case 1006: case 1015: case 1017: return &Make<CTAIndRatio>;
+    case 14: return &Make<CTAInd14>;
+    case 16: return &Make<CTAInd16>;
+    case 17: return &Make<CTAInd17>;
+    case 18: return &Make<CTAInd18>;
+    case 19: return &Make<CTAInd19>;
+    case 20: return &Make<CTAInd20>;
+    case 48: return &Make<CTAInd48>;
     case 37: return &Make<CTAInd37>;
     case 38: return &Make<CTAInd38>;
     case 39: return &Make<CTAInd39>;

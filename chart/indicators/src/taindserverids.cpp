@@ -55,7 +55,84 @@ int PositionLegend(CTAIndicator& ind, int barIndex, int decimals, CString** curs
     return lines;
 }
 
+// Bars of one line from the zero row of `f`: `up` above zero, `down` at
+// and below it, the inside of wide bars half the background.
+void DrawZeroBars(const CTAIndicator& ind, CDC* dc, const TAChartFrame& f, int first, int last, int line,
+                  int barWidth, COLORREF up, COLORREF down, bool tradedOnly) {
+    const COLORREF background = ind.GetColor(0);
+    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+    const int w = std::max(barWidth, 1);
+    const int count = ind.GetBarCount() > 0 ? ind.GetBarCount() : ind.GetPointCount();
+    const int end = std::min({last, ind.GetPointCount() - 1, count - 1});
+    const std::vector<QVHistData>* records = ind.GetOwner() ? &ind.GetOwner()->GetCachedBars() : nullptr;
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double v = ind.GetValue(i, line);
+        if (!ind.IsValidValue(v, line)) continue;
+        // Only bars of a day that traded.
+        if (tradedOnly && records && i < static_cast<int>(records->size())) {
+            const QVHistData& r = (*records)[static_cast<size_t>(i)];
+            if (!(r.close > 0 && r.open > 0 && r.high > 0 && r.low > 0)) continue;
+        }
+        const COLORREF c = v > 0 ? up : down;
+        const int x = f.BarX(i);
+        const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+        RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
+        if (r.top == r.bottom) {
+            if (v > 0) r.top -= 1;
+            else r.bottom += 1;
+        }
+        dc->FillSolidRect(&r, c);
+        if (r.right - r.left >= 3 && r.bottom - r.top >= 3) {
+            auto mix = [](int b, int k) { return (b + k) / 2; };
+            dc->FillSolidRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2,
+                              RGB(mix(GetRValue(background), GetRValue(c)), mix(GetGValue(background), GetGValue(c)),
+                                  mix(GetBValue(background), GetBValue(c))));
+        }
+    }
+}
+
 } // namespace
+
+// ---- extra-value formulas with bars ----
+
+int CTAIndExtraBars::GetDrawKind() const {
+    switch (GetId()) {
+    case 17: case 18: return 15;
+    case 48: return 13;
+    default: return 14;
+    }
+}
+
+void CTAIndExtraBars::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    if (m_pOwner) {
+        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
+    }
+    TAChartFrame f = frame;
+    f.plot.bottom -= 1;
+    f.logScale = false;
+    const int kind = GetDrawKind();
+    if (kind == 13) {
+        DrawZeroBars(*this, dc, f, first, last, 2, barWidth, GetColor(265), GetColor(266), false);
+        DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
+        return;
+    }
+    // The bars' range: symmetric about zero by the larger side of the line.
+    const int barLine = kind == 14 ? 2 : 1;
+    double a = kTAMissing, b = kTARangeMin;
+    CTAIndicator::GetLineRange(first, last, barLine, &a, &b);
+    if (a != kTAMissing && b != kTARangeMin) {
+        if (a + b > 0) {
+            f.max = 1.1 * a;
+            f.min = -1.1 * a;
+        } else {
+            f.max = -1.1 * b;
+            f.min = 1.1 * b;
+        }
+        if (f.max > f.min) DrawZeroBars(*this, dc, f, first, last, barLine, barWidth, GetColor(28), GetColor(29), true);
+    }
+    DrawLines(dc, frame, first, last, 0, kind == 14 ? 1 : 0, penWidth, false);
+}
 
 // ---- futures and options positions ----
 
@@ -203,42 +280,11 @@ void CTAInd45::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
+    // The difference on the indicator's own scale (not one symmetric about
+    // zero), then buying and selling on the same scale.
     TAChartFrame f = frame;
     f.plot.bottom -= 1;
-    const COLORREF background = GetColor(0);
-    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
-    const int w = std::max(barWidth, 1);
-    const int end = std::min({last, GetPointCount() - 1, m_nBarCount > 0 ? m_nBarCount - 1 : GetPointCount() - 1});
-    const QVHistData* records = nullptr;
-    int recordCount = 0;
-    if (m_pOwner) {
-        records = m_pOwner->GetCachedBars().data();
-        recordCount = static_cast<int>(m_pOwner->GetCachedBars().size());
-    }
-    for (int i = std::max(first, 0); i <= end; ++i) {
-        const double v = GetValue(i, 2);
-        if (!IsValidValue(v, 2)) continue;
-        // Only bars of a day that traded.
-        if (records && i < recordCount) {
-            const QVHistData& r = records[i];
-            if (!(r.close > 0 && r.open > 0 && r.high > 0 && r.low > 0)) continue;
-        }
-        const COLORREF c = GetColor(v > 0 ? 28 : 29);
-        const int x = frame.BarX(i);
-        const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
-        RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
-        if (r.top == r.bottom) {
-            if (v > 0) r.top -= 1;
-            else r.bottom += 1;
-        }
-        dc->FillSolidRect(&r, c);
-        if (r.right - r.left >= 3 && r.bottom - r.top >= 3) {
-            auto mix = [](int b, int k) { return (b + k) / 2; };
-            dc->FillSolidRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2,
-                              RGB(mix(GetRValue(background), GetRValue(c)), mix(GetGValue(background), GetGValue(c)),
-                                  mix(GetBValue(background), GetBValue(c))));
-        }
-    }
+    DrawZeroBars(*this, dc, f, first, last, 2, barWidth, GetColor(28), GetColor(29), true);
     DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
 }
 

@@ -113,3 +113,24 @@ public:
     // the unit always after it.
     int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) override;
 };
+
+// The extra-value formulas drawn with bars: buying and selling with their
+// difference (14, 16, 19, 20: kind 14), a count and its change (17, 18:
+// kind 15) and the averaged difference (48: kind 13).
+class CTAIndExtraBars : public CTAIndFormula {
+public:
+    using CTAIndFormula::CTAIndFormula;
+    int GetDrawKind() const override;
+    // Kind 14: the difference (line 2) as bars on a range symmetric about
+    // zero, lines 0 and 1 on the scale; kind 15: line 1 so and line 0;
+    // kind 13: line 2 as columns from zero (265 up, 266 down) and lines 0
+    // and 1, all on the scale.
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+};
+class CTAInd14 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd16 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd17 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd18 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd19 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd20 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+class CTAInd48 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
