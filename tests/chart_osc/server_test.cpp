@@ -52,6 +52,8 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
         {19, typeid(CTAInd19), 14, {39011, 39012, 41152, 0}},
         {20, typeid(CTAInd20), 14, {40209, 40210, 41152, 0}},
         {54, typeid(CTAInd54), 21, {63725, 63726, 0}},
+        {202, typeid(CTAInd202), 1, {44170, 44170}},
+        {213, typeid(CTAInd213), 1, {44181}},
         {219, typeid(CTAInd219), 13, {44264, 44265, 44266, 0}},
         {220, typeid(CTAInd220), 13, {44267, 44268, 44269, 0}},
         {221, typeid(CTAInd221), 13, {44270, 44271, 44272, 0}},
@@ -95,6 +97,25 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
     ASSERT_NE(dynamic_cast<CTAIndCodeSeries*>(code.get()), nullptr);
     EXPECT_EQ(static_cast<CTAIndCodeSeries*>(code.get())->GetShortLineName(0), Res(62901));
     EXPECT_FALSE(Res(62901).IsEmpty());
+}
+
+TEST(ServerIndicators, OptionValueTexts) {
+    CTAObj engine;
+    struct Case {
+        int id;
+        double v;
+        const char* text;
+        unsigned unit;
+    };
+    const std::vector<Case> cases = {
+        {202, 0.0123, "1.23", 41063}, {210, 0.0, nullptr, 41063}, {203, 1.5, "1.5000", 0}, {208, 1.5, "1.50", 0}};
+    for (const Case& c : cases) {
+        auto ind = Computed(engine, c.id, Extras({{c.v}}));
+        ASSERT_NE(ind, nullptr);
+        EXPECT_EQ(ind->GetValue(0, 1), 0.0) << c.id;
+        EXPECT_EQ(ind->FormatValue(ind->GetValue(0, 0), 0, 2), c.text ? CString(c.text) : Res(41169)) << c.id;
+        EXPECT_EQ(ind->GetUnitText(0), c.unit ? Res(c.unit) : CString()) << c.id;
+    }
 }
 
 TEST(ServerIndicators, InstitutionsLines) {

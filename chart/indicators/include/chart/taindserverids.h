@@ -134,3 +134,19 @@ class CTAInd18 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndE
 class CTAInd19 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
 class CTAInd20 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
 class CTAInd48 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
+
+// The values of an option or a warrant that the quote service computes
+// (201 theoretical price ... 213), one bar each.
+class CTAInd201 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd202 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd203 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd204 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd205 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd206 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd207 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd208 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd209 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd210 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd211 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd212 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAInd213 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
