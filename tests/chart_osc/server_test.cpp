@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
 
 using namespace formulakit;
@@ -77,6 +78,13 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
                 << c.id << " line " << line;
             if (c.names[line]) EXPECT_FALSE(Res(c.names[line]).IsEmpty()) << c.names[line];
         }
+    }
+    // Every id of the family and of the option values has its class.
+    for (int id = 1; id <= 54; ++id) {
+        auto ind = engine.CreateIndicator(id, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << id;
+        const std::string name = "CTAInd" + std::to_string(id);
+        EXPECT_EQ(typeid(*ind).name(), std::to_string(name.size()) + name) << id;
     }
     // A period stored in the settings does not apply to the option values
     // and the positions.

@@ -582,7 +582,9 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         f.logScale = false;
         double hi, lo;
         if (!extent(line, &hi, &lo)) return f;
-        const double m = std::max(std::abs(hi), std::abs(lo));
+        // By the larger side: (1.1 max, -1.1 max) when max + min > 0, else
+        // (-1.1 min, 1.1 min).
+        const double m = hi + lo > 0 ? 1.1 * hi : -1.1 * lo;
         f.max = m > 0 ? m : 1.0;
         f.min = -f.max;
         return f;
