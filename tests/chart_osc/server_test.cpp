@@ -126,6 +126,24 @@ TEST(ServerIndicators, OptionValueTexts) {
     }
 }
 
+TEST(ServerIndicators, MarginIntegerRanges) {
+    // x0 10 -> 14 -> 12, x1 3 -> 9 -> 4: id 2's range is its change, id 3's
+    // its one line.
+    const std::vector<TAKData> bars = Extras({{10, 3, 7.5}, {14, 9, 2.2}, {12, 4, 5}});
+    CTAObj engine;
+    auto change = Computed(engine, 2, bars);
+    ASSERT_NE(change, nullptr);
+    int hi = 0, lo = 0;
+    change->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 6);
+    EXPECT_EQ(lo, -5);
+    auto one = Computed(engine, 3, bars);
+    ASSERT_NE(one, nullptr);
+    one->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 8);   // the maximum rounded up
+    EXPECT_EQ(lo, 2);   // the minimum down
+}
+
 TEST(ServerIndicators, InstitutionsLines) {
     std::vector<TAKData> bars = Extras({{5, 6, 7}, {1, 2, 3}, {-4, 9, 0}});
     bars[1].date = 0;

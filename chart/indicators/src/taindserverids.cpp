@@ -93,6 +93,26 @@ void DrawZeroBars(const CTAIndicator& ind, CDC* dc, const TAChartFrame& f, int f
 
 } // namespace
 
+// ---- integer ranges ----
+
+void CTAIndIntRange::GetValueRangeInt(int first, int last, int* max, int* min) {
+    if (!max || !min) return;
+    switch (GetId()) {
+    case 1:
+        CollectLineRanges(first, last, 2);
+        CombineRangesByKind(max, min);
+        break;
+    case 2:
+        CollectLineRanges(first, last, 2);
+        GetLineRangeInt(max, min, 1);
+        break;
+    default:
+        CollectLineRanges(first, last, 1);
+        GetLineRangeInt(max, min, 0);
+        break;
+    }
+}
+
 // ---- extra-value formulas with bars ----
 
 int CTAIndExtraBars::GetDrawKind() const {

@@ -153,10 +153,6 @@ class CTAInd213 : public CTAIndServer { public: using CTAIndServer::CTAIndServer
 
 // The rest of the server-valued family: margin, institutions, major
 // players, turnover and valuations (the shared reading of CTAIndServer).
-class CTAInd1 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd2 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd3 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd4 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd5 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd6 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd7 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
@@ -182,9 +178,23 @@ class CTAInd36 : public CTAIndServer { public: using CTAIndServer::CTAIndServer;
 class CTAInd41 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd42 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd43 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd44 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 // Shares, one value and copies through the extra-value formulas.
 class CTAInd15 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd21 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd32 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd33 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+
+// The margin balances (1-4) and the institutions' holding ratio (44): the
+// integer range of the lines they show.
+class CTAIndIntRange : public CTAIndServer {
+public:
+    using CTAIndServer::CTAIndServer;
+    // 1: lines 0 and 1 combined by the draw kind; 2: line 1 (the change);
+    // 3, 4, 44: line 0.
+    void GetValueRangeInt(int first, int last, int* max, int* min) override;
+};
+class CTAInd1 : public CTAIndIntRange { public: using CTAIndIntRange::CTAIndIntRange; };
+class CTAInd2 : public CTAIndIntRange { public: using CTAIndIntRange::CTAIndIntRange; };
+class CTAInd3 : public CTAIndIntRange { public: using CTAIndIntRange::CTAIndIntRange; };
+class CTAInd4 : public CTAIndIntRange { public: using CTAIndIntRange::CTAIndIntRange; };
+class CTAInd44 : public CTAIndIntRange { public: using CTAIndIntRange::CTAIndIntRange; };
