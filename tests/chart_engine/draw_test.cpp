@@ -787,3 +787,50 @@ TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
     const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}};
     for (const auto& c : cases) EXPECT_EQ(CTAObj::SubChartLineWidth(c[0]), c[1]) << c[0];
 }
+
+// The trading power, the institutions' trading and holdings, the offsets and
+// the buying and selling series on the simulated market: every sub chart has
+// values for past days and draws inside its area. With SORVIK_PICS_DIR set the
+// pictures are written to chart_server1.bmp and chart_server2.bmp.
+TEST_F(ChartOnMarket, InstitutionSubCharts) {
+    const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}};
+    for (size_t set = 0; set < sets.size(); ++set) {
+        const std::vector<int>& ids = sets[set];
+        KChartSettings s;
+        s.subs.clear();
+        for (int id : ids) {
+            KChartSubChart sub;
+            sub.indicatorId = id;
+            s.subs.push_back(sub);
+        }
+        obj.SetChartSettings(s);
+        Load(60);
+        for (int id : ids) ASSERT_TRUE(obj.LoadTAData(&key, id, ""));
+        const int data = obj.GetPriceSeries()->GetDataCount();
+        ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, data - 1));
+        ASSERT_EQ(obj.GetSubIndicators().size(), ids.size());
+        for (const auto& ind : obj.GetSubIndicators()) {
+            int valued = 0;
+            for (int i = 0; i < ind->GetPointCount(); ++i) valued += ind->GetValue(i, 0) != kTAMissing ? 1 : 0;
+            EXPECT_GT(valued, 20) << ind->GetId();
+        }
+        const int n = static_cast<int>(ids.size());
+        const int w = 900, h = 320 + 110 * n;
+        CMemDC mem;
+        CDC* dc = mem.GetDC(w, h);
+        ASSERT_NE(dc, nullptr);
+        obj.CalcRanges();
+        obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+        for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            CDC out;
+            out.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            bmp.CreateBitmap(w, h, 1, 32, nullptr);
+            CBitmap* prev = out.SelectObject(&bmp);
+            out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+            out.SelectObject(prev);
+            EXPECT_TRUE(SaveDIB((dir + std::string("/chart_server") + std::to_string(set + 1) + ".bmp").c_str(), &bmp));
+        }
+    }
+}

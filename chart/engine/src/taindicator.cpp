@@ -316,6 +316,94 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
     int kind = GetDrawKind();
     if (kind >= 1 && kind <= 4) DrawLines(dc, frame, first, last, 0, kind - 1, penWidth, false);
     else if (kind == 10) DrawLines(dc, frame, first, last, 0, 0, penWidth, false);
+    else if (kind == 19) DrawStackedBars(dc, frame, first, last, barWidth, 3);
+    else if (kind == 21) DrawTwoColourBarsClipped(dc, frame, first, last, barWidth);
+}
+
+namespace {
+
+// A channel mix of the background and a bar colour: `part` of the colour.
+COLORREF BlendColour(COLORREF background, COLORREF colour, double part) {
+    auto mix = [&](int b, int c) { return static_cast<int>((1.0 - part) * b + part * c); };
+    return RGB(mix(GetRValue(background), GetRValue(colour)), mix(GetGValue(background), GetGValue(colour)),
+               mix(GetBValue(background), GetBValue(colour)));
+}
+
+// A filled bar; one at least minSide pixels wide and high gets its inner
+// part in the blend.
+void FillBar(CDC* dc, RECT r, COLORREF colour, COLORREF inner, int minSide) {
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    if (r.bottom == r.top) r.top -= 1;
+    dc->FillSolidRect(&r, colour);
+    if (r.right - r.left >= minSide && r.bottom - r.top >= minSide)
+        dc->FillSolidRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2, inner);
+}
+
+} // namespace
+
+void CTAIndicator::DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int lines) {
+    // Lines 0..lines-1 stacked from the scale's bottom, up to the largest
+    // sum of the bars in view or the scale's top where that is higher.
+    double top = kTAMissing, bottom = kTARangeMin;
+    GetStackedRange(first, last, &top, &bottom, lines);
+    if (top == kTAMissing) return;
+    if (m_dMax != kTAMissing && m_dMax >= top) top = m_dMax;
+    TAChartFrame f = frame;
+    f.logScale = false;
+    f.max = top;
+    f.min = bottom;
+    f.plot.bottom -= 1;
+    if (m_pOwner) {
+        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
+    }
+    const COLORREF background = GetColor(0);
+    const int w = std::max(barWidth, 1);
+    const int end = std::min({last, GetPointCount() - 1, m_nBarCount > 0 ? m_nBarCount - 1 : GetPointCount() - 1});
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        if (!IsValidValue(GetValue(i, 0), 0)) continue;
+        const int x = frame.BarX(i);
+        double base = bottom;
+        for (int j = 0; j < lines; ++j) {
+            const double v = GetValue(i, j);
+            if (!IsValidValue(v, j)) continue;
+            const COLORREF c = GetColor(223 + j);
+            RECT r{x - w / 2, f.ValueY(base + v), x + w - w / 2, f.ValueY(base)};
+            FillBar(dc, r, c, BlendColour(background, c, 0.6), 3);
+            base += v;
+        }
+    }
+}
+
+void CTAIndicator::DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) {
+    // Line 0 up from zero in 265, line 1 negated down from it in 266, on
+    // the scale as it stands; the zero row stays inside the area.
+    TAChartFrame f = frame;
+    f.logScale = false;
+    if (m_dMax != kTAMissing && m_dMin != kTARangeMin && m_dMax > m_dMin) {
+        f.max = m_dMax;
+        f.min = m_dMin;
+    }
+    f.plot.bottom -= 1;
+    if (m_pOwner) {
+        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
+    }
+    const COLORREF background = GetColor(0);
+    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+    const int w = std::max(barWidth, 1);
+    const int end = std::min({last, GetPointCount() - 1, m_nBarCount > 0 ? m_nBarCount - 1 : GetPointCount() - 1});
+    for (int pass = 0; pass < 2; ++pass) {
+        const COLORREF c = GetColor(pass == 0 ? 265 : 266);
+        const COLORREF inner = BlendColour(background, c, 0.5);
+        for (int i = std::max(first, 0); i <= end; ++i) {
+            double v = GetValue(i, pass);
+            if (!IsValidValue(v, pass) || GetPointDate(i) == 0) continue;
+            if (pass == 1) v = -v;
+            const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+            const int x = frame.BarX(i);
+            RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
+            FillBar(dc, r, c, inner, 3);
+        }
+    }
 }
 
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {

@@ -158,13 +158,18 @@ CString CTAIndFormula::GetLineName(int line) const {
     case 2015: return CString("II");
     case 2016: return Named("VROC", GetParam(0));
     case 2017: return Named("VOSC", GetParam(0));
-    case 14: return Text(line == 0 ? 44270 : line == 1 ? 44271 : 44272);
-    case 16: case 20: return Text(line == 0 ? 44274 : line == 1 ? 44275 : 44272);
-    case 19: return Text(line == 0 ? 44276 : line == 1 ? 44277 : 44272);
-    case 45: return Text(line == 0 ? 44278 : line == 1 ? 44279 : 44272);
-    case 17: case 18: return line == 0 ? Text(CatalogueName(id)) : Text(44273);
-    case 48: return line == 2 ? Text(44272) : Named("MA", GetParam(line));
-    case 54: return Text(line == 0 ? 44276 : 44277);
+    case 14: return line <= 2 ? Text(line == 0 ? 40012 : line == 1 ? 40014 : 41152) : CString();
+    case 16: return line <= 2 ? Text(line == 0 ? 41160 : line == 1 ? 41161 : 41152) : CString();
+    case 19: return line <= 2 ? Text(line == 0 ? 39011 : line == 1 ? 39012 : 41152) : CString();
+    case 20: return line <= 2 ? Text(line == 0 ? 40209 : line == 1 ? 40210 : 41152) : CString();
+    case 17: case 18: return line <= 1 ? (line == 0 ? Text(CatalogueName(id)) : Text(41152)) : CString();
+    case 48: {
+        if (line == 2) return Text(43382);
+        if (line > 2) return CString();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%d", Text(41173).GetString(), GetParam(line));
+        return CString(buf);
+    }
     default: return Text(CatalogueName(id));
     }
 }

@@ -9,6 +9,7 @@
 #include "chart/taindratio.h"
 #include "chart/taindregistry.h"
 #include "chart/taindserver.h"
+#include "chart/taindserverids.h"
 #include "chart/taindtrend.h"
 #include "chart/taindvolume.h"
 
@@ -83,6 +84,84 @@ TAIndicatorMaker MakerOf(int id) {
     case 1026: return &Make<CTAInd1026>;
     case 1029: return &Make<CTAInd1029>;
     case 1005: case 1006: case 1015: case 1017: return &Make<CTAIndRatio>;
+    case 1: return &Make<CTAInd1>;
+    case 2: return &Make<CTAInd2>;
+    case 3: return &Make<CTAInd3>;
+    case 4: return &Make<CTAInd4>;
+    case 5: return &Make<CTAInd5>;
+    case 6: return &Make<CTAInd6>;
+    case 7: return &Make<CTAInd7>;
+    case 8: return &Make<CTAInd8>;
+    case 9: return &Make<CTAInd9>;
+    case 10: return &Make<CTAInd10>;
+    case 11: return &Make<CTAInd11>;
+    case 12: return &Make<CTAInd12>;
+    case 13: return &Make<CTAInd13>;
+    case 15: return &Make<CTAInd15>;
+    case 21: return &Make<CTAInd21>;
+    case 22: return &Make<CTAInd22>;
+    case 23: return &Make<CTAInd23>;
+    case 24: return &Make<CTAInd24>;
+    case 25: return &Make<CTAInd25>;
+    case 26: return &Make<CTAInd26>;
+    case 27: return &Make<CTAInd27>;
+    case 28: return &Make<CTAInd28>;
+    case 29: return &Make<CTAInd29>;
+    case 30: return &Make<CTAInd30>;
+    case 31: return &Make<CTAInd31>;
+    case 32: return &Make<CTAInd32>;
+    case 33: return &Make<CTAInd33>;
+    case 34: return &Make<CTAInd34>;
+    case 35: return &Make<CTAInd35>;
+    case 36: return &Make<CTAInd36>;
+    case 41: return &Make<CTAInd41>;
+    case 42: return &Make<CTAInd42>;
+    case 43: return &Make<CTAInd43>;
+    case 44: return &Make<CTAInd44>;
+    case 14: return &Make<CTAInd14>;
+    case 16: return &Make<CTAInd16>;
+    case 17: return &Make<CTAInd17>;
+    case 18: return &Make<CTAInd18>;
+    case 19: return &Make<CTAInd19>;
+    case 20: return &Make<CTAInd20>;
+    case 48: return &Make<CTAInd48>;
+    case 37: return &Make<CTAInd37>;
+    case 38: return &Make<CTAInd38>;
+    case 39: return &Make<CTAInd39>;
+    case 40: return &Make<CTAInd40>;
+    case 45: return &Make<CTAInd45>;
+    case 46: return &Make<CTAInd46>;
+    case 47: return &Make<CTAInd47>;
+    case 49: return &Make<CTAInd49>;
+    case 50: return &Make<CTAInd50>;
+    case 51: return &Make<CTAInd51>;
+    case 52: return &Make<CTAInd52>;
+    case 53: return &Make<CTAInd53>;
+    case 54: return &Make<CTAInd54>;
+    case 201: return &Make<CTAInd201>;
+    case 202: return &Make<CTAInd202>;
+    case 203: return &Make<CTAInd203>;
+    case 204: return &Make<CTAInd204>;
+    case 205: return &Make<CTAInd205>;
+    case 206: return &Make<CTAInd206>;
+    case 207: return &Make<CTAInd207>;
+    case 208: return &Make<CTAInd208>;
+    case 209: return &Make<CTAInd209>;
+    case 210: return &Make<CTAInd210>;
+    case 211: return &Make<CTAInd211>;
+    case 212: return &Make<CTAInd212>;
+    case 213: return &Make<CTAInd213>;
+    case 215: return &Make<CTAInd215>;
+    case 216: return &Make<CTAInd216>;
+    case 217: return &Make<CTAInd217>;
+    case 219: return &Make<CTAInd219>;
+    case 220: return &Make<CTAInd220>;
+    case 221: return &Make<CTAInd221>;
+    case 222: return &Make<CTAInd222>;
+    case 223: return &Make<CTAInd223>;
+    case 224: return &Make<CTAInd224>;
+    case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: return &Make<CTAInd225>;
+    case 233: case 234: case 235: case 236: return &Make<CTAInd233>;
     default: break;
     }
     if (CTAIndServer::IsServerId(id)) return &Make<CTAIndServer>;

@@ -34,6 +34,7 @@ enum class Form {
     Share105,    // 100 x0 / (x0 + x1) and its n-bar mean
     Pair,        // the extra values src[0] and src[1] and their difference
     Compared37,  // close, open, high and low of another symbol (0.0: no value)
+    DatedOnly,   // x0, x1 and x2 into the points of dated bars; the others left as aligned
 };
 
 // How the lines are named.
@@ -88,6 +89,12 @@ const Row kRows[] = {
     {43, 1, Form::NonZero, {2, N, N}, Names::One, {44220, 0, 0}, 1},
     {37, 1, Form::Compared37, {N, N, N}, Names::Caption, {44165, 0, 0}, 1},
     {44, 1, Form::Copy, {0, N, N}, Names::One, {44222, 0, 0}, 1},
+    {47, 3, Form::DatedOnly, {0, 1, 2}, Names::Listed, {43379, 43380, 43381}, 0},
+    {49, 15, Form::Copy, {1, 0, N}, Names::Listed, {43383, 43384, 0}, 0},
+    {50, 15, Form::Copy, {1, 0, N}, Names::Listed, {43385, 43386, 0}, 0},
+    {51, 15, Form::Copy, {1, 0, N}, Names::Listed, {43387, 43388, 0}, 0},
+    {52, 19, Form::Copy, {0, 1, 2}, Names::Listed, {43389, 43390, 43391}, 0},
+    {53, 19, Form::Copy, {0, 1, 2}, Names::Listed, {43392, 43393, 43394}, 0},
     {101, 1, Form::AbsDiff101, {N, N, N}, Names::One, {44183, 0, 0}, 0},
     {102, 1, Form::YearTotal23, {N, N, N}, Names::One, {44184, 0, 0}, 0},
     {103, 1, Form::RatioOfRatios103, {N, N, N}, Names::One, {44185, 0, 0}, 1},
@@ -109,11 +116,11 @@ const Row kRows[] = {
     {216, 13, Form::Pair, {0, 1, N}, Names::Listed, {43373, 43374, 43375}, 0},
     {217, 13, Form::Pair, {0, 1, N}, Names::Listed, {43376, 43377, 43378}, 0},
     {219, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
-    {220, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
-    {221, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
-    {222, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
-    {223, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
-    {224, 13, Form::Pair, {0, 1, N}, Names::Listed, {44264, 44265, 44266}, 5},
+    {220, 13, Form::Pair, {0, 1, N}, Names::Listed, {44267, 44268, 44269}, 5},
+    {221, 13, Form::Pair, {0, 1, N}, Names::Listed, {44270, 44271, 44272}, 5},
+    {222, 13, Form::Pair, {0, 1, N}, Names::Listed, {44273, 44274, 44275}, 5},
+    {223, 13, Form::Pair, {0, 1, N}, Names::Listed, {44276, 44277, 44278}, 5},
+    {224, 13, Form::Pair, {0, 1, N}, Names::Listed, {44279, 44280, 44281}, 5},
     {233, 13, Form::Pair, {2, 3, N}, Names::Listed, {44254, 44256, 43395}, 5},
     {234, 13, Form::Pair, {2, 3, N}, Names::Listed, {44255, 44257, 43396}, 5},
     {235, 13, Form::Pair, {0, 1, N}, Names::Listed, {44250, 44252, 43397}, 5},
@@ -145,7 +152,10 @@ bool Dated(const TAKData& b) { return b.date != 0; }
 // Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
 // 103 one bar; 105 a mean of 10 bars unless the settings give 1-360.
 TAIndicatorParam Prepared(TAIndicatorParam p) {
-    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103) {
+    // The option values (201-213) and the positions (215-236) read one
+    // bar: a period stored in the settings does not apply to them.
+    const bool oneBar = (p.id >= 201 && p.id <= 213) || (p.id >= 215 && p.id <= 236 && p.id != 218);
+    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103 || oneBar) {
         if (p.params.empty()) p.params.push_back(0);
         p.params[0] = p.id == 22 ? 420 : 1;
     }
@@ -377,6 +387,16 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
         }
         break;
     }
+    case Form::DatedOnly:
+        // Undated bars keep what the alignment put in their points.
+        for (size_t i = 0; i < un; ++i) {
+            if (Dated(b[i])) {
+                for (unsigned k = 0; k < 3; ++k) m_col[k][i] = b[i].GetExtra(k);
+                continue;
+            }
+            for (unsigned k = 0; k < 3; ++k) m_col[k][i] = GetValue(static_cast<int>(i), static_cast<int>(k));
+        }
+        break;
     case Form::Pair:
         for (size_t i = 0; i < un; ++i) {
             const bool dated = Dated(b[i]);
@@ -468,18 +488,12 @@ CString CTAIndServer::GetLineName(int line) const {
         const CString text = GetParamText();
         const int comma = text.Find(',');
         const CString id = comma >= 0 ? text.Left(comma) : CString();
-        const CString caption = GetSymbolCaption(id, CString(), TRUE, FALSE);
-        if (GetDrawKind() != 20) return caption;
-        static const unsigned kPrice[4] = {41054, 41051, 41052, 41053};   // close, open, high, low
-        if (line > 3) return CString();
-        return line == 0 ? caption + " " + Text(kPrice[0]) : Text(kPrice[line]);
+        return GetSymbolCaption(id, CString(), TRUE, FALSE);
     }
     case Names::Code: {
-        // The code's name in its table (financial 8, commodity 10, option
-        // 11, economic 24).
-        const int table = GetId() == 38 ? 8 : GetId() == 39 ? 10 : GetId() == 40 ? 11 : 24;
+        // The code's name in the stock library's info table of type 8.
         CString name;
-        GetInfoNameByCode(&name, GetParamText(), table);
+        GetInfoNameByCode(&name, GetParamText(), 8);
         return name;
     }
     case Names::YearToDate:
@@ -568,7 +582,9 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         f.logScale = false;
         double hi, lo;
         if (!extent(line, &hi, &lo)) return f;
-        const double m = std::max(std::abs(hi), std::abs(lo));
+        // By the larger side: (1.1 max, -1.1 max) when max + min > 0, else
+        // (-1.1 min, 1.1 min).
+        const double m = hi + lo > 0 ? 1.1 * hi : -1.1 * lo;
         f.max = m > 0 ? m : 1.0;
         f.min = -f.max;
         return f;

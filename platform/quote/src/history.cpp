@@ -477,6 +477,11 @@ bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, i
         fmt = (in.kind == market::Kind::Option || in.kind == market::Kind::Warrant) && in.underlying >= 0 ? 1 : 0;
         break;
     case 10: case 20: case 61: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;
+    // the trading power's buying and selling, the institutions' trading and
+    // holdings of a share and the holdings by the size of the holder
+    case 62: case 68: case 69: case 70: case 71: fmt = in.kind == market::Kind::Stock ? 2 : 0; break;
+    case 67: fmt = in.kind == market::Kind::Stock || in.kind == market::Kind::Index ? 3 : 0; break;
+    case 72: case 73: fmt = in.kind == market::Kind::Stock ? 3 : 0; break;
     case 8: case 17: case 18: case 19: case 21: case 25: case 26: fmt = in.kind == market::Kind::Stock ? 2 : 0; break;
     case 59: fmt = in.kind == market::Kind::Stock ? 1 : 0; break;
     default: fmt = 0;
@@ -549,6 +554,7 @@ bool QuoteService::IsInvestorSeries(int type) {
     switch (type) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
     case 17: case 18: case 19: case 20: case 21: case 25: case 26: case 60: case 61: return true;
+    case 62: case 67: case 68: case 69: case 70: case 71: case 72: case 73: return true;
     case 23: case 24: case 64: case 65: case 66: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82: return true;
     case 22: return false;   // shares in issue and open interest: below
     default: return false;
@@ -666,6 +672,34 @@ int QuoteService::InvestorRecords(const qv::SymbolStatic& st, int index, int typ
         }
         case 26: values.insert(values.end(), {48.0 * (1 + 0.12 * smooth(70, 3, d)), 0.0}); fmt = 2; break;
         case 61: values.push_back(holdRatio(0, d) + holdRatio(1, d) + holdRatio(2, d)); fmt = 1; break;
+        // The trading power: the major players' buying and selling (62);
+        // their selling and buying, whose difference is averaged (68).
+        case 62: values.insert(values.end(), {mainSide(0, b), mainSide(1, b)}); fmt = 2; break;
+        case 68: values.insert(values.end(), {mainSide(1, b), mainSide(0, b)}); fmt = 2; break;
+        // The foreign investors', trusts' and dealers' net buying.
+        case 67: values.insert(values.end(), {netBuy(0, b), netBuy(1, b), netBuy(2, b)}); fmt = 3; break;
+        // One institution's net buying and the lots it holds.
+        case 69: case 70: case 71: {
+            const int who = type - 69;
+            values.insert(values.end(), {netBuy(who, b), std::round(lots * holdRatio(who, d) / 100.0)});
+            fmt = 2;
+            break;
+        }
+        // The lots the three institutions hold.
+        case 72:
+            values.insert(values.end(), {std::round(lots * holdRatio(0, d) / 100.0), std::round(lots * holdRatio(1, d) / 100.0),
+                                         std::round(lots * holdRatio(2, d) / 100.0)});
+            fmt = 3;
+            break;
+        // The lots held by holders of 1000 lots and more, of 100 to 1000
+        // and of less than 100.
+        case 73: {
+            const double big = std::round(lots * (0.55 + 0.08 * smooth(120, 3, d)));
+            const double mid = std::round(lots * (0.2 + 0.04 * smooth(121, 3, d)));
+            values.insert(values.end(), {big, mid, std::max(lots - big - mid, 0.0)});
+            fmt = 3;
+            break;
+        }
         // Positions in contracts, amounts in millions: the foreign
         // investors' futures (64) and options (78) long and short; the
         // trusts' (65) and dealers' (66) futures; the call (76, 79, 81) and

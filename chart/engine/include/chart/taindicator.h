@@ -285,6 +285,12 @@ protected:
     // id, the parameters, the line count or the edition's code page
     // changed.
     const CString& TitleNameOf(int line);
+    // Draw kind 19: lines 0..lines-1 of each bar stacked from the bottom of
+    // the stacked range (colours 223 + line).
+    void DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int lines);
+    // Draw kind 21: line 0 up from zero (265) and line 1 down from it
+    // (266) on the indicator's scale, the zero row kept inside the area.
+    void DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // Bar of value v at bar i from the scale's bottom.
     void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
 

@@ -139,6 +139,9 @@ public:
 
     // ---- series ----
     std::shared_ptr<CTADataSeries> GetPriceSeries() const;
+    // Symbol type and sub-type of the bars cached last (-1 before any).
+    int GetCachedSymbolType() const { return m_cachedType; }
+    int GetCachedSubType() const { return m_cachedSubType; }
     std::shared_ptr<CTADataSeries> FindSeries(int type, const char* text, int* index) const;
     void AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
                    int nSlots, int nShown, int nLead, int nFuture, int nAfter);

@@ -1,0 +1,324 @@
+// The server-valued indicators that have classes of their own: their lines,
+// names, ranges, legends and drawings on small tables of server records.
+#include "chart/taindserverids.h"
+#include "chart/taobj.h"
+#include "common/paint/colorset.h"
+#include "ridaravir/drawfunc.h"
+#include "formula_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+using namespace formulakit;
+
+namespace {
+
+CString Res(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+std::shared_ptr<CTAIndicator> Computed(CTAObj& engine, int id, const std::vector<TAKData>& bars, int p1 = 1,
+                                       const CString& text = CString()) {
+    auto ind = engine.CreateIndicator(id, 1, p1, 0, 0, 0, text, {1, 1, 1, 1});
+    if (!ind) return ind;
+    const int n = static_cast<int>(bars.size());
+    ind->SetBarCount(n);
+    ind->ClearValues();
+    if (!ind->AlignValues(&bars, 0, n) || !ind->Calculate(nullptr, &bars, n, n - 1, 0)) return nullptr;
+    return ind;
+}
+
+TEST(ServerIndicators, ClassesKindsAndLineNames) {
+    struct Case {
+        int id;
+        const std::type_info& type;
+        int kind;
+        std::vector<unsigned> names;   // lines 0.. (0: an empty text)
+    };
+    const std::vector<Case> cases = {
+        {47, typeid(CTAInd47), 3, {43379, 43380, 43381, 0}},
+        {49, typeid(CTAInd49), 15, {43383, 43384, 0}},
+        {50, typeid(CTAInd50), 15, {43385, 43386, 0}},
+        {51, typeid(CTAInd51), 15, {43387, 43388, 0}},
+        {52, typeid(CTAInd52), 19, {43389, 43390, 43391, 0}},
+        {53, typeid(CTAInd53), 19, {43392, 43393, 43394, 0}},
+        {45, typeid(CTAInd45), 14, {37143, 37144, 41154, 0}},
+        {14, typeid(CTAInd14), 14, {40012, 40014, 41152, 0}},
+        {16, typeid(CTAInd16), 14, {41160, 41161, 41152, 0}},
+        {17, typeid(CTAInd17), 15, {44145, 41152, 0}},
+        {19, typeid(CTAInd19), 14, {39011, 39012, 41152, 0}},
+        {20, typeid(CTAInd20), 14, {40209, 40210, 41152, 0}},
+        {54, typeid(CTAInd54), 21, {63725, 63726, 0}},
+        {202, typeid(CTAInd202), 1, {44170, 44170}},
+        {213, typeid(CTAInd213), 1, {44181}},
+        {219, typeid(CTAInd219), 13, {44264, 44265, 44266, 0}},
+        {220, typeid(CTAInd220), 13, {44267, 44268, 44269, 0}},
+        {221, typeid(CTAInd221), 13, {44270, 44271, 44272, 0}},
+        {222, typeid(CTAInd222), 13, {44273, 44274, 44275, 0}},
+        {223, typeid(CTAInd223), 13, {44276, 44277, 44278, 0}},
+        {224, typeid(CTAInd224), 13, {44279, 44280, 44281, 0}},
+        {233, typeid(CTAInd233), 13, {44254, 44256, 43395}},
+        {236, typeid(CTAInd233), 13, {44251, 44253, 43398}},
+        {231, typeid(CTAInd225), 1, {44255, 44255}},
+        {38, typeid(CTAInd38), 1, {}},
+        {46, typeid(CTAInd46), 1, {}},
+    };
+    CTAObj engine;
+    for (const Case& c : cases) {
+        auto ind = engine.CreateIndicator(c.id, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << c.id;
+        EXPECT_EQ(typeid(*ind), c.type) << c.id;
+        EXPECT_EQ(ind->GetDrawKind(), c.kind) << c.id;
+        for (size_t line = 0; line < c.names.size(); ++line) {
+            EXPECT_EQ(ind->GetLineName(static_cast<int>(line)), c.names[line] ? Res(c.names[line]) : CString())
+                << c.id << " line " << line;
+            if (c.names[line]) EXPECT_FALSE(Res(c.names[line]).IsEmpty()) << c.names[line];
+        }
+    }
+    // Every id of the family and of the option values has its class.
+    for (int id = 1; id <= 54; ++id) {
+        auto ind = engine.CreateIndicator(id, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << id;
+        const std::string name = "CTAInd" + std::to_string(id);
+        EXPECT_EQ(typeid(*ind).name(), std::to_string(name.size()) + name) << id;
+    }
+    // A period stored in the settings does not apply to the option values
+    // and the positions.
+    for (int id : {201, 213, 215, 236}) {
+        auto ind = engine.CreateIndicator(id, 1, 20, 0, 0, 0, CString(), {1, 1, 1, 1});
+        EXPECT_EQ(ind->GetParam(0), 1) << id;
+    }
+    // The averages of the difference are named by their lengths.
+    auto averages = engine.CreateIndicator(48, 1, 5, 10, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_EQ(typeid(*averages), typeid(CTAInd48));
+    EXPECT_EQ(averages->GetDrawKind(), 13);
+    EXPECT_EQ(averages->GetLineName(0), Res(41173) + "5");
+    EXPECT_EQ(averages->GetLineName(1), Res(41173) + "10");
+    EXPECT_EQ(averages->GetLineName(2), Res(43382));
+    EXPECT_TRUE(averages->GetLineName(3).IsEmpty());
+    // The short name of a code series, whatever the code.
+    auto code = engine.CreateIndicator(39, 1, 1, 0, 0, 0, CString("ANY"), {1, 1, 1, 1});
+    ASSERT_NE(dynamic_cast<CTAIndCodeSeries*>(code.get()), nullptr);
+    EXPECT_EQ(static_cast<CTAIndCodeSeries*>(code.get())->GetShortLineName(0), Res(62901));
+    EXPECT_FALSE(Res(62901).IsEmpty());
+}
+
+TEST(ServerIndicators, OptionValueTexts) {
+    CTAObj engine;
+    struct Case {
+        int id;
+        double v;
+        const char* text;
+        unsigned unit;
+    };
+    const std::vector<Case> cases = {
+        {202, 0.0123, "1.23", 41063}, {210, 0.0, nullptr, 41063}, {203, 1.5, "1.5000", 0}, {208, 1.5, "1.50", 0}};
+    for (const Case& c : cases) {
+        auto ind = Computed(engine, c.id, Extras({{c.v}}));
+        ASSERT_NE(ind, nullptr);
+        EXPECT_EQ(ind->GetValue(0, 1), 0.0) << c.id;
+        EXPECT_EQ(ind->FormatValue(ind->GetValue(0, 0), 0, 2), c.text ? CString(c.text) : Res(41169)) << c.id;
+        EXPECT_EQ(ind->GetUnitText(0), c.unit ? Res(c.unit) : CString()) << c.id;
+    }
+}
+
+TEST(ServerIndicators, MarginIntegerRanges) {
+    // x0 10 -> 14 -> 12, x1 3 -> 9 -> 4: id 2's range is its change, id 3's
+    // its one line.
+    const std::vector<TAKData> bars = Extras({{10, 3, 7.5}, {14, 9, 2.2}, {12, 4, 5}});
+    CTAObj engine;
+    auto change = Computed(engine, 2, bars);
+    ASSERT_NE(change, nullptr);
+    int hi = 0, lo = 0;
+    change->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 6);
+    EXPECT_EQ(lo, -5);
+    auto one = Computed(engine, 3, bars);
+    ASSERT_NE(one, nullptr);
+    one->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 8);   // the maximum rounded up
+    EXPECT_EQ(lo, 2);   // the minimum down
+}
+
+TEST(ServerIndicators, InstitutionsLines) {
+    std::vector<TAKData> bars = Extras({{5, 6, 7}, {1, 2, 3}, {-4, 9, 0}});
+    bars[1].date = 0;
+    CTAObj engine;
+    // 47: dated bars only; the undated one keeps its aligned point.
+    auto a = Computed(engine, 47, bars);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetValue(0, 0), 5);
+    EXPECT_EQ(a->GetValue(0, 2), 7);
+    for (int line = 0; line < 3; ++line) EXPECT_EQ(a->GetValue(1, line), M) << line;
+    EXPECT_EQ(a->GetValue(2, 0), -4);
+    // 49: x1 in line 0, x0 in line 1.
+    auto b = Computed(engine, 49, bars);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetValue(0, 0), 6);
+    EXPECT_EQ(b->GetValue(0, 1), 5);
+    EXPECT_EQ(b->GetValue(0, 2), 0.0);
+    EXPECT_EQ(b->GetValue(1, 0), M);
+    // 52: the three values.
+    auto c = Computed(engine, 52, bars);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetValue(2, 1), 9);
+    EXPECT_EQ(c->GetValue(2, 2), 0.0);
+    std::vector<TAKData> none;
+    auto d = engine.CreateIndicator(53, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_FALSE(d->Calculate(nullptr, &none, 0, 0, 0));
+}
+
+TEST(ServerIndicators, PairRangesLeaveOutTheDifference) {
+    // Line 0 from 100 to 120, line 1 from 90 to 95, differences 5 to 30.
+    const std::vector<TAKData> bars = Extras({{100, 95}, {120, 90}, {110, 92}});
+    CTAObj engine;
+    auto ind = Computed(engine, 215, bars);
+    ASSERT_NE(ind, nullptr);
+    EXPECT_EQ(ind->GetValue(1, 2), 30);
+    int hi = -10000000, lo = 10000000;
+    ind->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 120);
+    EXPECT_EQ(lo, 90);
+    double dhi, dlo;
+    ind->GetLineRange(0, 2, 2, &dhi, &dlo);
+    EXPECT_EQ(dhi, kTAMissing);
+    EXPECT_EQ(dlo, kTARangeMin);
+    ind->GetLineRange(0, 2, 0, &dhi, &dlo);
+    EXPECT_EQ(dhi, 120);
+}
+
+TEST(ServerIndicators, PositionLegends) {
+    const std::vector<TAKData> bars = Extras({{11.6, 5}, {12.4, 3}, {120, 80}});
+    CTAObj engine;
+    struct Case {
+        int id;
+        int bar;
+        const char* value0;
+        bool unit;
+        const char* trend0;
+    };
+    const std::vector<Case> cases = {
+        {219, 1, "12", true, "N"},    // both show 12: unchanged
+        {219, 2, "120", true, "U"},
+        {219, 0, "12", true, ""},     // no bar before
+        {215, 2, "120", false, "U"},  // no unit for 215-217
+        {225, 2, "120", true, "U"},
+    };
+    for (const Case& c : cases) {
+        auto ind = Computed(engine, c.id, bars);
+        ASSERT_NE(ind, nullptr);
+        std::vector<CString> e(16);
+        CString* cursor = e.data();
+        const int n = ind->GetLegendEntries(c.bar, 0, &cursor, FALSE);
+        EXPECT_EQ(n, ind->GetTitleLineCount()) << c.id;
+        EXPECT_EQ(e[1], CString(c.value0) + (c.unit ? Res(41061) : CString())) << c.id << " bar " << c.bar;
+        EXPECT_EQ(e[3], CString(c.trend0)) << c.id << " bar " << c.bar;
+    }
+    auto ind = Computed(engine, 219, bars);
+    CString* null = nullptr;
+    EXPECT_EQ(ind->GetLegendEntries(1, 0, &null, TRUE), 0);
+    // Outside the points: the no-value text, no unit.
+    std::vector<CString> e(16);
+    CString* cursor = e.data();
+    ind->GetLegendEntries(9, 0, &cursor, TRUE);
+    EXPECT_EQ(e[1], Res(41169));
+}
+
+TEST(ServerIndicators, TradingPowerRangeAndOffsetsLegend) {
+    const std::vector<TAKData> bars = Extras({{100, 40, 10}, {60, 70, 20}});
+    CTAObj engine;
+    auto power = Computed(engine, 45, bars);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->GetValue(0, 2), 60);
+    double hi, lo;
+    power->GetLineRange(0, 1, 1, &hi, &lo);
+    EXPECT_EQ(hi, 70);
+    EXPECT_EQ(lo, -70);   // the selling line reaches its negated largest value
+    power->GetLineRange(0, 1, 0, &hi, &lo);
+    EXPECT_EQ(lo, 60);
+    auto offsets = Computed(engine, 54, bars);
+    ASSERT_NE(offsets, nullptr);
+    EXPECT_EQ(offsets->GetValue(1, 0), 40);
+    EXPECT_EQ(offsets->GetValue(1, 1), 50);
+    std::vector<CString> e(12);
+    CString* cursor = e.data();
+    ASSERT_EQ(offsets->GetLegendEntries(1, 0, &cursor, FALSE), 2);
+    EXPECT_EQ(e[0], Res(63725));
+    EXPECT_EQ(e[3], CString("D"));   // 90 before, 40 now
+    EXPECT_EQ(e[7], CString("U"));   // 30 before, 50 now
+}
+
+TEST(ServerIndicators, ComparedSymbolCandleLegend) {
+    const std::vector<TAKData> bars = Extras({{10, 9, 11, 8}, {12, 0, 13, 11}});
+    CTAObj engine;
+    auto line = Computed(engine, 37, bars, 1, CString("2330.TW,3"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetTitleLineCount(), 1);
+    auto candles = Computed(engine, 37, bars, 2, CString("2330.TW,3,9"));
+    ASSERT_NE(candles, nullptr);
+    EXPECT_EQ(candles->GetDrawKind(), 20);
+    EXPECT_EQ(candles->GetTitleLineCount(), 4);
+    EXPECT_EQ(candles->GetValue(1, 1), M);   // an open of 0.0 is no value
+    std::vector<CString> e(20);
+    CString* cursor = e.data();
+    ASSERT_EQ(candles->GetLegendEntries(0, 0, &cursor, FALSE), 5);
+    EXPECT_EQ(e[0], Res(39016));
+    EXPECT_EQ(e[1], candles->GetLineName(0));
+    EXPECT_EQ(candles->GetLineName(3), candles->GetLineName(0));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(e[4 + 4 * k], Res(41051 + k)) << k;
+        EXPECT_EQ(e[6 + 4 * k], e[2]) << "all in the colour of line 0";
+        EXPECT_TRUE(e[7 + 4 * k].IsEmpty());
+    }
+    EXPECT_EQ(std::atof(e[5].GetString()), 9);    // open: line 1
+    EXPECT_EQ(std::atof(e[17].GetString()), 10);  // close: line 0
+}
+
+TEST(ServerIndicators, StackedAndTwoColourBars) {
+    CColorSet colors;
+    ASSERT_TRUE(colors.SelectPreset(0));
+    CTAObj engine;
+    engine.SetColorSet(&colors);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(200, 100);
+    ASSERT_NE(dc, nullptr);
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 200, 100};
+    f.first = 0;
+    f.slots = 4;
+    // The centre of a bar and its left edge (wide bars have a blended inside).
+    auto at = [&](int bar, double v) { return dc->GetPixel(f.BarX(bar), f.ValueY(v)); };
+    auto edge = [&](int bar, double v) { return dc->GetPixel(f.BarX(bar) - 10, f.ValueY(v)); };
+    // Kind 19: 10 + 20 + 30 stacked from zero on a scale of 0 to 60.
+    auto stacked = Computed(engine, 52, Extras({{10, 20, 30}, {5, 5, 5}}));
+    ASSERT_NE(stacked, nullptr);
+    dc->FillSolidRect(0, 0, 200, 100, RGB(1, 2, 3));
+    stacked->SetScale(60, 0);
+    f.max = 60;
+    f.min = 0;
+    stacked->Draw(dc, f, 0, 1, 20, 1);
+    EXPECT_EQ(edge(0, 2), colors.GetColor(223));
+    EXPECT_EQ(edge(0, 25), colors.GetColor(224));
+    EXPECT_EQ(edge(0, 55), colors.GetColor(225));
+    if (colors.GetColor(223) != colors.GetColor(0))
+        EXPECT_NE(at(0, 2), colors.GetColor(223)) << "blended inside";
+    EXPECT_EQ(at(1, 30), RGB(1, 2, 3)) << "the second bar stops at 15";
+    // Kind 21: line 0 up in 265, line 1 down in 266, on the scale 50..-50.
+    auto offsets = Computed(engine, 54, Extras({{30, 10, 0}}));
+    ASSERT_NE(offsets, nullptr);
+    dc->FillSolidRect(0, 0, 200, 100, RGB(1, 2, 3));
+    offsets->SetScale(50, -50);
+    f.max = 50;
+    f.min = -50;
+    offsets->Draw(dc, f, 0, 0, 20, 1);
+    EXPECT_EQ(edge(0, 20), colors.GetColor(265));
+    EXPECT_EQ(edge(0, -5), colors.GetColor(266));
+    EXPECT_EQ(at(0, 40), RGB(1, 2, 3));
+    EXPECT_EQ(at(0, -20), RGB(1, 2, 3));
+}
+
+} // namespace
