@@ -135,6 +135,22 @@ TEST_F(ChartFetch, OlderAndNewerBarsMoveInSteps) {
     EXPECT_EQ(obj.GetCurSlot(), 59);
 }
 
+TEST_F(ChartFetch, UpdateDataWithAShiftScrollsByBars) {
+    Open(20240605);
+    Chart(8, 60);
+    std::vector<QVHistData> days = History(8, 200);
+    const int i0 = IndexOf(days, Bar(0).tradeDate);
+    ASSERT_GE(i0, 118);
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, -100, false));
+    EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i0 - 118)].tradeDate) << "two steps of 59";
+    EXPECT_EQ(obj.GetLastVisibleDate(), days[static_cast<size_t>(i0 - 118 + 59)].tradeDate);
+    EXPECT_EQ(obj.GetCachedBars().front().tradeDate, Bar(0).tradeDate) << "the window applied";
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, 118, true));
+    EXPECT_EQ(Bar(59).tradeDate, 20240605);
+    EXPECT_EQ(Bar(59).close, key.GetField(48));
+    EXPECT_EQ(obj.GetLastVisibleDate(), 20240605);
+}
+
 TEST_F(ChartFetch, ScrollBarsRefetchesAnotherSizeAroundTheNewestBar) {
     Open(20240605);
     Chart(8, 20);
@@ -191,6 +207,8 @@ TEST(ChartFetchNoKey, AnswersNothing) {
     int how = 7;
     EXPECT_EQ(obj.FindLiveBar(20240605, 90000, -1, &how), -1);
     EXPECT_EQ(how, 7);
+    EXPECT_EQ(obj.FindLiveBar(-1, 0, -1, &how), -1) << "the newest of no live bars";
+    EXPECT_EQ(how, 2);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ std::shared_ptr<CTADataSeries> CTAObj::FindSeries(int type, const char* text, in
     return nullptr;
 }
 
-void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count,
+bool CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count,
                        int recordKind, int nSlots, int nShown, int nLead, int nFuture, int nAfter) {
     int type = indicatorId == 0 ? 0 : GetTADataType(indicatorId);
     const char* t = text ? text : "";
@@ -93,7 +93,7 @@ void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const 
     try {
         s = std::make_shared<CTADataSeries>(type, t, recordKind, records, count);
     } catch (const std::bad_alloc&) {
-        return;
+        return false;
     }
     for (size_t i = 0; i < m_series.size(); ++i) {
         if (m_series[i] && m_series[i]->GetType() == type && m_series[i]->GetText() == t) {
@@ -103,6 +103,7 @@ void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const 
     }
     s->SetWindow(nSlots, nShown, nLead, nFuture, nAfter);
     m_series.push_back(std::move(s));
+    return true;
 }
 
 int CTAObj::RemoveSeries(CStockKey* key, int index) {
@@ -178,7 +179,8 @@ int CTAObj::FetchBars(CStockKey* key, int count, QVHistData** out, bool forLoad)
         if (!TicksToBars(&ticks, out, n)) return 0;
         return n;
     }
-    if (f >= 17 && f <= 22) return std::max(key->GetNewHistData(f, -1, 0, count, 0, out, TRUE, FALSE), 0);
+    if (f >= 17 && f <= 22)
+        return std::max(key->GetNewHistData(f, -1, 0, count, 0, out, TRUE, forLoad ? FALSE : TRUE), 0);
     return std::max(key->GetNewHistData(h, -1, 0, count, 0, out, TRUE, FALSE), 0);
 }
 
@@ -218,9 +220,28 @@ bool CTAObj::UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int n
     int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
     if (n <= 0) return ApplyWindow(0, nSlots, nShown, nLead, nFuture, nAfter, key);
     if (auto price = GetPriceSeries()) {
+        if (shift != 0) {
+            // Scrolling by bars: the stepwise loaders move the loaded bars,
+            // then the window is fitted around where they stopped.
+            if (shift < 0) {
+                LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, -shift);
+            } else {
+                LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, shift);
+                const int freq = GetFrequency(key);
+                if (extend && (tafreq::IsWAdjustW(freq) || tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)))
+                    ReloadBars(key, 0, nSlots, nShown, nLead, nFuture, nAfter);
+            }
+            price = GetPriceSeries();
+            if (price && price->HasWindow(nSlots, nShown, nLead, nFuture, nAfter))
+                return ApplyWindow(n, nSlots, nShown, nLead, nFuture, nAfter, key);
+            return ScrollBars(key, nSlots, nShown, nLead, nFuture, nAfter) != FALSE;
+        }
         if (price->HasWindow(nSlots, nShown, nLead, nFuture, nAfter))
             return ApplyWindow(n, nSlots, nShown, nLead, nFuture, nAfter, key);
-        // Another window: fetch it again around the newest bar.
+        // Another window: the hosts place it by the bars after it, counted
+        // from the newest bar, so it is fetched again from the newest bar
+        // (an array of the same size read with other numbers would show
+        // blank slots as bars).
         int index = -1;
         FindSeries(0, nullptr, &index);
         if (index >= 0) m_series.erase(m_series.begin() + index);
@@ -395,13 +416,16 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
             *it = blank;
         }
     }
+    // No volume only when every slot is a dated bar without one (the dated
+    // blank slots after the bars count as such; an undated slot does not).
     bool allZero = true;
     for (size_t i = 0; i < m_histCache.size(); ++i) {
         QVHistData& b = m_histCache[i];
-        if (!IsValidPositive(b.tradeDate) || (dataEnd >= 0 && static_cast<int>(i) >= dataEnd)) {
+        if (!IsValidPositive(b.tradeDate)) {
             allZero = false;
             continue;
         }
+        if (dataEnd >= 0 && static_cast<int>(i) >= dataEnd) continue;
         FillMissingPrices(b, p, valid);
         if (b.volume != 0.0) allZero = false;
         p = b.close;
@@ -447,7 +471,7 @@ bool CTAObj::CacheBarsFrom(const QVHistData* records, int count, const CStockAtt
             b = blank;
         }
         if (!isBar(i, b)) {
-            allZero = false;
+            if (!IsValidPositive(b.tradeDate)) allZero = false;
         } else {
             FillMissingPrices(b, p, valid);
             if (b.volume != 0.0) allZero = false;

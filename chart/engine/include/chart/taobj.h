@@ -140,7 +140,8 @@ public:
     // ---- series ----
     std::shared_ptr<CTADataSeries> GetPriceSeries() const;
     std::shared_ptr<CTADataSeries> FindSeries(int type, const char* text, int* index) const;
-    void AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
+    // False when the series cannot be made (the list stays as it was).
+    bool AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
                    int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     int RemoveSeries(CStockKey* key, int index);
     void ClearSeries(CStockKey* key, bool unregister);
@@ -300,10 +301,16 @@ public:
     int BuildMinuteBars(CStockKey* key, int tickKind, int reserved);
     int BuildTickBars(CStockKey* key, int tickKind, int tickCount);
     bool FillTickBars(CStockKey* key, QVHistData* bars, int tickKind, int tradeDate, int from, int to);
+    // Fills ticks from..from+count-1 into the live bars (which must have room
+    // for them) and carries the mapped live bars into the price series.
+    bool AppendTickBars(CStockKey* key, int tickKind, int from, int count);
     int BuildQuoteBar(CStockKey* key);
     bool ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     bool MergeQuoteDay(CStockKey* key);
     bool MergeQuotePeriod(CStockKey* key, int newCount, bool skipWhenInHistory);
+    // Quarter, half-year and year charts: the live day joins its period bar
+    // even when the history already holds the day.
+    bool MergeQuoteQHY(CStockKey* key, int newCount) { return MergeQuotePeriod(key, newCount, false); }
     bool MergeLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     bool RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     // Brings every indicator data series up to the live quote: the instant
@@ -315,6 +322,9 @@ public:
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
     void SetPeriodKey(CStockKey* key, QVHistData* bar) const;
     int IsSamePeriod(CStockKey* key, int dateA, int dateB, BOOL extend) const;
+    // The key of bars[i] within its date (GetBarTimeKey of the bar); 0
+    // without bars or for a negative index.
+    int GetBarTimeKey(CStockKey* key, const QVHistData* bars, int i) const;
     const QVHistData* GetLiveBar(int i) const;
     void CopyLiveBars(QVHistData* out, int max, int from, int to) const;
 
