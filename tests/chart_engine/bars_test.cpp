@@ -177,6 +177,14 @@ TEST(ChartFrequency, ByTheRecordAndTheMainChartType) {
         obj.SetChartSettings(s);
         EXPECT_EQ(obj.GetFrequency(nullptr), c.want) << c.record << " " << c.mainType;
     }
+    // A window that hands over its frequency and chart settings.
+    CTAObj obj;
+    obj.SetFrequency(1);
+    EXPECT_EQ(obj.GetFrequency(nullptr), 1);
+    KChartSettings s;
+    s.main.type = 4;
+    obj.SetChartSettings(s);
+    EXPECT_EQ(obj.GetFrequency(nullptr), 8);
 }
 
 TEST_F(ChartMarket, AdjustedKindsAndTheAlternativeHistorySeries) {

@@ -43,7 +43,11 @@ int CTAObj::GetFrequency(CStockKey* key) const {
         int r = m_pModeData->GetFreqType();
         if (r >= 1 && r <= 29) f = r;
     }
-    if (m_pModeData && tafreq::IsTick(f) && (m_settings.main.type == 4 || m_settings.main.type == 6))
+    // K-line settings (a settings record, or the chart settings a window
+    // hands over) whose main chart at the tick frequency is of type 4 or 6
+    // chart the day bars.
+    if ((m_pModeData || m_hasSettings) && tafreq::IsTick(f) &&
+        (m_settings.main.type == 4 || m_settings.main.type == 6))
         return 8;
     // Only the adjusted frequencies ask the quote source (a slow look-up).
     if (key && tafreq::IsAdjustDWM(f) && !key->IsAdjustDataAvailable()) return f - 3;
