@@ -215,6 +215,8 @@ TEST_F(ChartMarket, ListedStocksRequestTheAlternativeHistory) {
 
 TEST(ChartSeries, FoundByTypeAndText) {
     CTAObj obj;
+    EXPECT_STREQ(obj.GetRuntimeClass()->m_lpszClassName, "CTAObj");
+    EXPECT_TRUE(obj.IsKindOf(RUNTIME_CLASS(CObject)));
     std::vector<QVHistData> bars(3);
     for (int i = 0; i < 3; ++i) bars[static_cast<size_t>(i)].tradeDate = 20240603 + i;
     obj.AddSeries(nullptr, 0, nullptr, bars.data(), 3, 0, 3, 3, 0, 0, 0);

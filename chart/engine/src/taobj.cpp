@@ -16,6 +16,8 @@
 #include <memory>
 #include <new>
 
+IMPLEMENT_DYNAMIC(CTAObj, CObject)
+
 CTAObj::CTAObj() {
     for (int i = 0; i < 7; ++i) {
         m_chartMax[i] = kTAMissing;

@@ -106,6 +106,8 @@ struct TATimeLabel {
 };
 
 class CTAObj : public CObject {
+    DECLARE_DYNAMIC(CTAObj)
+
 public:
     CTAObj();
     ~CTAObj() override;
