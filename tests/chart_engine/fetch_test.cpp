@@ -151,6 +151,22 @@ TEST_F(ChartFetch, UpdateDataWithAShiftScrollsByBars) {
     EXPECT_EQ(obj.GetLastVisibleDate(), 20240605);
 }
 
+TEST_F(ChartFetch, BackAtTheNewestWeekTheLiveDayIsMergedOnce) {
+    Open(20240605);
+    Chart(9, 20);
+    const QVHistData week = Bar(19), before = Bar(18);
+    ASSERT_TRUE(obj.UpdateData(&key, 20, 20, 0, 0, 0, -10, false));
+    EXPECT_LT(Bar(19).tradeDate, before.tradeDate);
+    ASSERT_TRUE(obj.UpdateData(&key, 20, 20, 0, 0, 0, 10, true));
+    EXPECT_EQ(Bar(18).tradeDate, before.tradeDate);
+    EXPECT_EQ(Bar(19).tradeDate, week.tradeDate);
+    EXPECT_EQ(Bar(19).open, week.open);
+    EXPECT_EQ(Bar(19).high, week.high);
+    EXPECT_EQ(Bar(19).close, week.close);
+    EXPECT_DOUBLE_EQ(Bar(19).volume, week.volume);
+    EXPECT_FALSE(obj.GetBarAppended());
+}
+
 TEST_F(ChartFetch, ScrollBarsRefetchesAnotherSizeAroundTheNewestBar) {
     Open(20240605);
     Chart(8, 20);
