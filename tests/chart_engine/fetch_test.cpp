@@ -145,6 +145,14 @@ TEST_F(ChartFetch, UpdateDataWithAShiftScrollsByBars) {
     EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i0 - 118)].tradeDate) << "two steps of 59";
     EXPECT_EQ(obj.GetLastVisibleDate(), days[static_cast<size_t>(i0 - 118 + 59)].tradeDate);
     EXPECT_EQ(obj.GetCachedBars().front().tradeDate, Bar(0).tradeDate) << "the window applied";
+    // A wider window after the move keeps its newest bar where it was.
+    const int lastShown = Bar(59).tradeDate;
+    ASSERT_TRUE(obj.UpdateData(&key, 80, 80, 0, 0, 0, 0, false));
+    ASSERT_EQ(obj.GetPriceSeries()->GetDataCount(), 80);
+    EXPECT_EQ(Bar(79).tradeDate, lastShown);
+    EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i0 - 118 + 59 - 79)].tradeDate);
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, 0, false));
+    EXPECT_EQ(Bar(59).tradeDate, lastShown);
     ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, 118, true));
     EXPECT_EQ(Bar(59).tradeDate, 20240605);
     EXPECT_EQ(Bar(59).close, key.GetField(48));

@@ -194,6 +194,7 @@ BOOL CTAObj::LoadHistory(CColorSet* colors, CStockKey* key, int barCount, bool u
     if (!key) return FALSE;
     m_histCount = 0;
     m_lastBarDate = 0;
+    m_windowMoved = false;
     ResetData(key, unregister);
     if (barCount <= 0) return FALSE;
     m_pColorSet = colors;
@@ -229,6 +230,7 @@ bool CTAObj::UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int n
         if (shift != 0) {
             // Scrolling by bars: the stepwise loaders move the loaded bars,
             // then the window is fitted around where they stopped.
+            m_windowMoved = true;
             if (shift < 0) {
                 LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, -shift);
             } else {
@@ -244,7 +246,9 @@ bool CTAObj::UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int n
         }
         if (price->HasWindow(nSlots, nShown, nLead, nFuture, nAfter))
             return ApplyWindow(n, nSlots, nShown, nLead, nFuture, nAfter, key);
-        // Another window: the hosts place it by the bars after it, counted
+        // Another window after a move by bars: fitted around the loaded bars.
+        if (m_windowMoved) return ScrollBars(key, nSlots, nShown, nLead, nFuture, nAfter) != FALSE;
+        // Otherwise the hosts place the window by the bars after it, counted
         // from the newest bar, so it is fetched again from the newest bar
         // (an array of the same size read with other numbers would show
         // blank slots as bars).

@@ -529,6 +529,7 @@ bool CTAObj::ShiftWindowEx(CStockKey* key, int, int, int nSlots, int nShown, int
                            int shift) {
     if (!key) return false;
     const int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
+    if (shift != 0) m_windowMoved = true;
     if (n > 0) {
         if (shift < 0) LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, -shift);
         else if (shift > 0) LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, shift);

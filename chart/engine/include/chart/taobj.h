@@ -741,6 +741,9 @@ private:
     int m_timeEntry = -1;
     bool m_invertScale = false;
     bool m_barAppended = false;
+    // The window was moved by bars (a shift): the loaded bars need not end
+    // at the newest bar, so another window is fitted around them.
+    bool m_windowMoved = false;
     int m_freq = 8;
     // The ranges and scales of the paint batch under way: each chart's
     // once worked out, and the values the drawing leaves behind.
