@@ -75,6 +75,26 @@ TEST_F(ChartMarket, MinuteChartIsLastHistoryBarsThenToday) {
     EXPECT_EQ(obj.GetCurTo(), live - 1);
 }
 
+TEST_F(ChartMarket, LiveMinuteBarsFollowAShortHistoryWithoutAGap) {
+    Open(20240605);
+    Chart(2, 100);
+    const int live = obj.GetLiveCount();
+    ASSERT_GT(live, 10);
+    ASSERT_LT(live, 90);
+    // Only five history bars came back for a window of 100.
+    std::vector<QVHistData> records(100);
+    for (int i = 0; i < 5; ++i) records[static_cast<size_t>(i)] = Bar(99 - live - 4 + i);
+    ASSERT_TRUE(obj.MergeLiveIntoSeries(&key, records.data(), 100, 100, 0, 0, 0));
+    EXPECT_EQ(records[4].time, 133000);
+    EXPECT_EQ(records[5].tradeDate, 20240605);
+    EXPECT_EQ(records[5].time, obj.GetLiveBar(0)->time);
+    EXPECT_EQ(records[static_cast<size_t>(4 + live)].time, obj.GetLiveBar(live - 1)->time);
+    EXPECT_EQ(records[static_cast<size_t>(5 + live)].tradeDate, 0);
+    EXPECT_EQ(obj.GetCurSlot(), 5);
+    EXPECT_EQ(obj.GetCurFrom(), 0);
+    EXPECT_EQ(obj.GetCurTo(), live - 1);
+}
+
 TEST_F(ChartMarket, TicksExtendTheLastMinuteAndOpenNewOnes) {
     Open(20240605);
     Chart(2, 100);
