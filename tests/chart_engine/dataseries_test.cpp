@@ -70,6 +70,10 @@ TEST(DataSeries, WindowCountsAndRecordSizes) {
     EXPECT_EQ(s.GetDataEnd(), 7);
     EXPECT_EQ(s.GetDatedEnd(), 10);
     EXPECT_EQ(s.GetSpanEnd(), 10);
+    EXPECT_EQ(s.GetWindowStart(), 2);
+    EXPECT_EQ(s.GetWindowEnd(), 7);
+    EXPECT_EQ(s.GetWindowLimit(), 10);
+    EXPECT_EQ(s.GetDataCount(), 7);
     // Bars after the window wider than the blank part of it.
     CTADataSeries t(0, "", 0, 8, 6, 1, 0, 4, nullptr);
     EXPECT_EQ(t.GetSpanEnd(), 11);

@@ -135,6 +135,46 @@ TEST_F(ChartFetch, OlderAndNewerBarsMoveInSteps) {
     EXPECT_EQ(obj.GetCurSlot(), 59);
 }
 
+TEST_F(ChartFetch, UpdateDataWithAShiftScrollsByBars) {
+    Open(20240605);
+    Chart(8, 60);
+    std::vector<QVHistData> days = History(8, 200);
+    const int i0 = IndexOf(days, Bar(0).tradeDate);
+    ASSERT_GE(i0, 118);
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, -100, false));
+    EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i0 - 118)].tradeDate) << "two steps of 59";
+    EXPECT_EQ(obj.GetLastVisibleDate(), days[static_cast<size_t>(i0 - 118 + 59)].tradeDate);
+    EXPECT_EQ(obj.GetCachedBars().front().tradeDate, Bar(0).tradeDate) << "the window applied";
+    // A wider window after the move keeps its newest bar where it was.
+    const int lastShown = Bar(59).tradeDate;
+    ASSERT_TRUE(obj.UpdateData(&key, 80, 80, 0, 0, 0, 0, false));
+    ASSERT_EQ(obj.GetPriceSeries()->GetDataCount(), 80);
+    EXPECT_EQ(Bar(79).tradeDate, lastShown);
+    EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i0 - 118 + 59 - 79)].tradeDate);
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, 0, false));
+    EXPECT_EQ(Bar(59).tradeDate, lastShown);
+    ASSERT_TRUE(obj.UpdateData(&key, 60, 60, 0, 0, 0, 118, true));
+    EXPECT_EQ(Bar(59).tradeDate, 20240605);
+    EXPECT_EQ(Bar(59).close, key.GetField(48));
+    EXPECT_EQ(obj.GetLastVisibleDate(), 20240605);
+}
+
+TEST_F(ChartFetch, BackAtTheNewestWeekTheLiveDayIsMergedOnce) {
+    Open(20240605);
+    Chart(9, 20);
+    const QVHistData week = Bar(19), before = Bar(18);
+    ASSERT_TRUE(obj.UpdateData(&key, 20, 20, 0, 0, 0, -10, false));
+    EXPECT_LT(Bar(19).tradeDate, before.tradeDate);
+    ASSERT_TRUE(obj.UpdateData(&key, 20, 20, 0, 0, 0, 10, true));
+    EXPECT_EQ(Bar(18).tradeDate, before.tradeDate);
+    EXPECT_EQ(Bar(19).tradeDate, week.tradeDate);
+    EXPECT_EQ(Bar(19).open, week.open);
+    EXPECT_EQ(Bar(19).high, week.high);
+    EXPECT_EQ(Bar(19).close, week.close);
+    EXPECT_DOUBLE_EQ(Bar(19).volume, week.volume);
+    EXPECT_FALSE(obj.GetBarAppended());
+}
+
 TEST_F(ChartFetch, ScrollBarsRefetchesAnotherSizeAroundTheNewestBar) {
     Open(20240605);
     Chart(8, 20);
@@ -191,6 +231,8 @@ TEST(ChartFetchNoKey, AnswersNothing) {
     int how = 7;
     EXPECT_EQ(obj.FindLiveBar(20240605, 90000, -1, &how), -1);
     EXPECT_EQ(how, 7);
+    EXPECT_EQ(obj.FindLiveBar(-1, 0, -1, &how), -1) << "the newest of no live bars";
+    EXPECT_EQ(how, 2);
 }
 
 } // namespace

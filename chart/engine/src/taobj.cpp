@@ -16,6 +16,8 @@
 #include <memory>
 #include <new>
 
+IMPLEMENT_DYNAMIC(CTAObj, CObject)
+
 CTAObj::CTAObj() {
     for (int i = 0; i < 7; ++i) {
         m_chartMax[i] = kTAMissing;
@@ -43,7 +45,11 @@ int CTAObj::GetFrequency(CStockKey* key) const {
         int r = m_pModeData->GetFreqType();
         if (r >= 1 && r <= 29) f = r;
     }
-    if (m_pModeData && tafreq::IsTick(f) && (m_settings.main.type == 4 || m_settings.main.type == 6))
+    // K-line settings (a settings record, or the chart settings a window
+    // hands over) whose main chart at the tick frequency is of type 4 or 6
+    // chart the day bars.
+    if ((m_pModeData || m_hasSettings) && tafreq::IsTick(f) &&
+        (m_settings.main.type == 4 || m_settings.main.type == 6))
         return 8;
     // Only the adjusted frequencies ask the quote source (a slow look-up).
     if (key && tafreq::IsAdjustDWM(f) && !key->IsAdjustDataAvailable()) return f - 3;
@@ -83,7 +89,7 @@ std::shared_ptr<CTADataSeries> CTAObj::FindSeries(int type, const char* text, in
     return nullptr;
 }
 
-void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count,
+bool CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count,
                        int recordKind, int nSlots, int nShown, int nLead, int nFuture, int nAfter) {
     int type = indicatorId == 0 ? 0 : GetTADataType(indicatorId);
     const char* t = text ? text : "";
@@ -93,7 +99,7 @@ void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const 
     try {
         s = std::make_shared<CTADataSeries>(type, t, recordKind, records, count);
     } catch (const std::bad_alloc&) {
-        return;
+        return false;
     }
     for (size_t i = 0; i < m_series.size(); ++i) {
         if (m_series[i] && m_series[i]->GetType() == type && m_series[i]->GetText() == t) {
@@ -103,6 +109,7 @@ void CTAObj::AddSeries(CStockKey* key, int indicatorId, const char* text, const 
     }
     s->SetWindow(nSlots, nShown, nLead, nFuture, nAfter);
     m_series.push_back(std::move(s));
+    return true;
 }
 
 int CTAObj::RemoveSeries(CStockKey* key, int index) {
@@ -178,7 +185,8 @@ int CTAObj::FetchBars(CStockKey* key, int count, QVHistData** out, bool forLoad)
         if (!TicksToBars(&ticks, out, n)) return 0;
         return n;
     }
-    if (f >= 17 && f <= 22) return std::max(key->GetNewHistData(f, -1, 0, count, 0, out, TRUE, FALSE), 0);
+    if (f >= 17 && f <= 22)
+        return std::max(key->GetNewHistData(f, -1, 0, count, 0, out, TRUE, forLoad ? FALSE : TRUE), 0);
     return std::max(key->GetNewHistData(h, -1, 0, count, 0, out, TRUE, FALSE), 0);
 }
 
@@ -186,6 +194,7 @@ BOOL CTAObj::LoadHistory(CColorSet* colors, CStockKey* key, int barCount, bool u
     if (!key) return FALSE;
     m_histCount = 0;
     m_lastBarDate = 0;
+    m_windowMoved = false;
     ResetData(key, unregister);
     if (barCount <= 0) return FALSE;
     m_pColorSet = colors;
@@ -218,9 +227,31 @@ bool CTAObj::UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int n
     int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
     if (n <= 0) return ApplyWindow(0, nSlots, nShown, nLead, nFuture, nAfter, key);
     if (auto price = GetPriceSeries()) {
+        if (shift != 0) {
+            // Scrolling by bars: the stepwise loaders move the loaded bars,
+            // then the window is fitted around where they stopped.
+            m_windowMoved = true;
+            if (shift < 0) {
+                LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, -shift);
+            } else {
+                LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, shift);
+                const int freq = GetFrequency(key);
+                if (extend && (tafreq::IsWAdjustW(freq) || tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)))
+                    ReloadBars(key, 0, nSlots, nShown, nLead, nFuture, nAfter);
+            }
+            price = GetPriceSeries();
+            if (price && price->HasWindow(nSlots, nShown, nLead, nFuture, nAfter))
+                return ApplyWindow(n, nSlots, nShown, nLead, nFuture, nAfter, key);
+            return ScrollBars(key, nSlots, nShown, nLead, nFuture, nAfter) != FALSE;
+        }
         if (price->HasWindow(nSlots, nShown, nLead, nFuture, nAfter))
             return ApplyWindow(n, nSlots, nShown, nLead, nFuture, nAfter, key);
-        // Another window: fetch it again around the newest bar.
+        // Another window after a move by bars: fitted around the loaded bars.
+        if (m_windowMoved) return ScrollBars(key, nSlots, nShown, nLead, nFuture, nAfter) != FALSE;
+        // Otherwise the hosts place the window by the bars after it, counted
+        // from the newest bar, so it is fetched again from the newest bar
+        // (an array of the same size read with other numbers would show
+        // blank slots as bars).
         int index = -1;
         FindSeries(0, nullptr, &index);
         if (index >= 0) m_series.erase(m_series.begin() + index);
@@ -395,13 +426,16 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
             *it = blank;
         }
     }
+    // No volume only when every slot is a dated bar without one (the dated
+    // blank slots after the bars count as such; an undated slot does not).
     bool allZero = true;
     for (size_t i = 0; i < m_histCache.size(); ++i) {
         QVHistData& b = m_histCache[i];
-        if (!IsValidPositive(b.tradeDate) || (dataEnd >= 0 && static_cast<int>(i) >= dataEnd)) {
+        if (!IsValidPositive(b.tradeDate)) {
             allZero = false;
             continue;
         }
+        if (dataEnd >= 0 && static_cast<int>(i) >= dataEnd) continue;
         FillMissingPrices(b, p, valid);
         if (b.volume != 0.0) allZero = false;
         p = b.close;
@@ -447,7 +481,7 @@ bool CTAObj::CacheBarsFrom(const QVHistData* records, int count, const CStockAtt
             b = blank;
         }
         if (!isBar(i, b)) {
-            allZero = false;
+            if (!IsValidPositive(b.tradeDate)) allZero = false;
         } else {
             FillMissingPrices(b, p, valid);
             if (b.volume != 0.0) allZero = false;

@@ -119,12 +119,12 @@ bool CTAObj::IsBarServerCurrent(CStockKey* key, const QVHistData* bar) const {
 }
 
 int CTAObj::FindLiveBar(int date, int time, int seq, int* how) const {
-    const int n = std::min(m_liveCount, m_curCount);
-    if (n <= 0) return -1;
+    const int n = std::max(std::min(m_liveCount, m_curCount), 0);
     if (date == -1) {
         if (how) *how = 2;
         return n - 1;
     }
+    if (n == 0) return -1;
     for (int i = 0; i < n; ++i) {
         const QVHistData& b = m_curBars[static_cast<size_t>(i)];
         if ((b.date == date || b.tradeDate == date) && b.time == time && (seq == -1 || b.seq == seq)) {
@@ -326,7 +326,7 @@ BOOL CTAObj::InstallFittedBars(CStockKey* key, std::vector<QVHistData> bars, int
         return FALSE;
     }
     std::fill(bars.begin() + n, bars.end(), QVHistData{});
-    AddSeries(key, 0, nullptr, bars.data(), size, 0, slots, shown, lead, *nFuture, after);
+    if (!AddSeries(key, 0, nullptr, bars.data(), size, 0, slots, shown, lead, *nFuture, after)) return FALSE;
     auto price = GetPriceSeries();
     if (!price || price->GetDataCount() == 0) return FALSE;
     const QVHistData* records = price->GetBars();
@@ -373,8 +373,12 @@ BOOL CTAObj::ScrollBars(CStockKey* key, int nSlots, int nShown, int nLead, int n
         ApplyWindow(wanted, nSlots, nShown, nLead, nFuture, nAfter, key);
         return TRUE;
     }
+    // The newest loaded bar: the last data slot that holds a bar.
+    int newest = price->GetDataCount() - 1;
+    const QVHistData* loaded = price->GetBars();
+    while (loaded && newest > 0 && !IsValidPositive(loaded[newest].tradeDate)) --newest;
     int date = 0, time = 0, seq = 0;
-    if (!GetBarAnchor(key, price->GetBars(), price->GetDataCount() - 1, &date, &time, &seq)) return FALSE;
+    if (!GetBarAnchor(key, loaded, newest, &date, &time, &seq)) return FALSE;
     const int count = nShown + nLead + nAfter;
     std::vector<QVHistData> bars = GetFitHistData(key, date, time, seq, count, TRUE, TRUE, TRUE);
     if (!bars.empty() && static_cast<int>(bars.size()) < count) {
@@ -525,6 +529,7 @@ bool CTAObj::ShiftWindowEx(CStockKey* key, int, int, int nSlots, int nShown, int
                            int shift) {
     if (!key) return false;
     const int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
+    if (shift != 0) m_windowMoved = true;
     if (n > 0) {
         if (shift < 0) LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, -shift);
         else if (shift > 0) LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, shift);

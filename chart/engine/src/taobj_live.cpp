@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -187,12 +188,34 @@ bool CTAObj::FillTickBars(CStockKey* key, QVHistData* bars, int kind, int tradeD
     return true;
 }
 
+bool CTAObj::AppendTickBars(CStockKey* key, int kind, int from, int count) {
+    auto price = GetPriceSeries();
+    if (!key || !price || from < 0 || count < 0) return false;
+    const int q = QuoteDate(key);
+    if (q == 0) return false;
+    const int end = from + count;
+    if (end > static_cast<int>(m_curBars.size())) return false;   // BuildTickBars makes the room
+    FillTickBars(key, m_curBars.data(), kind, q, from, end);
+    m_curCount = std::max(m_curCount, end);
+    if (m_curSlot < 0) return RecacheSeries(key);
+    if (end >= m_curFrom && m_curTo >= from) {
+        QVHistData* bars = price->GetBars();
+        const int room = price->GetDataCount() - m_curSlot;
+        if (bars && room > 0) CopyLiveBars(bars + m_curSlot, room, m_curFrom, m_curTo);
+        RecacheSeries(key);
+    }
+    return true;
+}
+
 int CTAObj::BuildQuoteBar(CStockKey* key) {
     if (!key || !key->IsQuoteValid()) return 0;
     int q = QuoteDate(key);
     if (q == 0) return 0;
-    int last = key->GetField(key->GetSymbolType() == 17 ? 49 : 48);
+    // The last price (field 48) must be there; symbol type 17 closes at
+    // field 49.
+    const int last = key->GetField(48);
     if (!IsValidQuoteValue(last, key->GetSymbolType(), key->GetSubType())) return 0;
+    const int close = key->GetSymbolType() == 17 ? key->GetField(49) : last;
     if (m_curBars.empty()) {
         if (!AllocLive(1)) return 0;
         m_curCount = 1;
@@ -204,7 +227,7 @@ int CTAObj::BuildQuoteBar(CStockKey* key) {
     r.open = orLast(key->GetField(7));
     r.high = orLast(key->GetField(8));
     r.low = orLast(key->GetField(9));
-    r.close = last;
+    r.close = close;
     CString text;
     int vol = key->GetFieldString(52, text);
     const int mult = QuoteVolumeFactor(key);
@@ -256,7 +279,7 @@ bool CTAObj::ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, in
     if (m_curBars.empty()) return false;
     int f = GetFrequency(key);
     if (GetPriceSeries()) {
-        if (tafreq::IsQHY(f)) MergeQuotePeriod(key, newCount, false);
+        if (tafreq::IsQHY(f)) MergeQuoteQHY(key, newCount);
         else if (tafreq::IsWAdjustW(f) || tafreq::IsMAdjustM(f)) MergeQuotePeriod(key, newCount, true);
         else if (tafreq::IsDAdjustD(f)) MergeQuoteDay(key);
         else if (MergeLiveBars(key, newCount, nSlots, nShown, nLead, nFuture, nAfter)) return true;   // cached
@@ -417,14 +440,26 @@ bool CTAObj::RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown,
     int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
     int d = nLead + nShown + nAfter;
     if (n <= 0 || d <= 0) return false;
-    std::vector<QVHistData> records(static_cast<size_t>(n));
-    int old = price->GetRecordCount();
-    int keep = std::min(n, old);
-    std::memcpy(records.data(), price->GetBars() + (old - keep), sizeof(QVHistData) * static_cast<size_t>(keep));
+    std::vector<QVHistData> records;
+    try {
+        records.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (m_liveCount < d) {
-        CopyLiveBars(records.data() + d - m_liveCount, m_liveCount, 0, m_liveCount - 1);
+        // The live bars end the data; the newest history bars of the old
+        // array (those before its live bars) go right before them.
+        const QVHistData* old = price->GetBars();
+        const int oldData = price->GetDataCount();
+        const int histEnd = m_curSlot >= 0 ? std::min(m_curSlot, oldData) : oldData;
+        const int slot = d - m_liveCount;
+        const int keep = old ? std::min(slot, histEnd) : 0;
+        if (keep > 0)
+            std::memcpy(records.data() + slot - keep, old + histEnd - keep, sizeof(QVHistData) * static_cast<size_t>(keep));
+        CopyLiveBars(records.data() + slot, m_liveCount, 0, m_liveCount - 1);
+        if (nShown < price->GetShown()) m_barAppended = true;
         m_curFrom = 0;
-        m_curSlot = d - m_liveCount;
+        m_curSlot = slot;
     } else {
         CopyLiveBars(records.data(), d, m_liveCount - d, m_liveCount - 1);
         m_curSlot = 0;
@@ -432,11 +467,16 @@ bool CTAObj::RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown,
     }
     std::fill(records.begin() + d, records.end(), QVHistData{});
     m_curTo = m_liveCount - 1;
-    AddSeries(key, 0, nullptr, records.data(), n, 0, nSlots, nShown, nLead, nFuture, nAfter);
+    if (!AddSeries(key, 0, nullptr, records.data(), n, 0, nSlots, nShown, nLead, nFuture, nAfter)) return false;
     return RecacheSeries(key);
 }
 
 // ---- period tests ------------------------------------------------------------------------
+
+int CTAObj::GetBarTimeKey(CStockKey* key, const QVHistData* bars, int i) const {
+    if (!bars || i < 0) return 0;
+    return GetBarTimeKey(key, bars[i]);
+}
 
 bool CTAObj::IsHistoryCurrent(CStockKey* key) const {
     int q = QuoteDate(key);

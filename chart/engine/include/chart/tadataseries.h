@@ -75,6 +75,9 @@ public:
     // Asks the quote library for the minute values its data type is built
     // from; false without a valid quote or for a type it has none for.
     bool PrimeMinuteTickData(CStockKey* key, int frequency);
+    // The same two under the names the engine's callers know them by.
+    bool UpdateInstantValue(CStockKey* key, int frequency) { return RefreshInstantValue(key, frequency); }
+    bool UpdateInstantMinTick(CStockKey* key, int frequency) { return PrimeMinuteTickData(key, frequency); }
 
     int GetSlots() const { return m_nSlots; }
     int GetShown() const { return m_nShown; }
@@ -106,6 +109,10 @@ public:
     int GetShownEnd() const { return m_nLead + m_nShown; }
     int GetDataEnd() const { return CalcDataEnd(m_nShown, m_nLead, m_nAfter); }
     int GetDatedEnd() const { return m_nLead + m_nShown + m_nFuture; }
+    // The window's end (one past the last shown bar) and its limit (the end
+    // plus the empty future slots).
+    int GetWindowEnd() const { return GetShownEnd(); }
+    int GetWindowLimit() const { return GetDatedEnd(); }
     // The first blank slot the last ExtendDates dated (0 when none).
     int GetDatedFrom() const { return m_datedTo > m_datedFrom ? m_datedFrom : 0; }
     // Slots the window spans (the buffer's size when built for it).

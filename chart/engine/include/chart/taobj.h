@@ -106,6 +106,8 @@ struct TATimeLabel {
 };
 
 class CTAObj : public CObject {
+    DECLARE_DYNAMIC(CTAObj)
+
 public:
     CTAObj();
     ~CTAObj() override;
@@ -143,7 +145,8 @@ public:
     int GetCachedSymbolType() const { return m_cachedType; }
     int GetCachedSubType() const { return m_cachedSubType; }
     std::shared_ptr<CTADataSeries> FindSeries(int type, const char* text, int* index) const;
-    void AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
+    // False when the series cannot be made (the list stays as it was).
+    bool AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
                    int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     int RemoveSeries(CStockKey* key, int index);
     void ClearSeries(CStockKey* key, bool unregister);
@@ -303,10 +306,16 @@ public:
     int BuildMinuteBars(CStockKey* key, int tickKind, int reserved);
     int BuildTickBars(CStockKey* key, int tickKind, int tickCount);
     bool FillTickBars(CStockKey* key, QVHistData* bars, int tickKind, int tradeDate, int from, int to);
+    // Fills ticks from..from+count-1 into the live bars (which must have room
+    // for them) and carries the mapped live bars into the price series.
+    bool AppendTickBars(CStockKey* key, int tickKind, int from, int count);
     int BuildQuoteBar(CStockKey* key);
     bool ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     bool MergeQuoteDay(CStockKey* key);
     bool MergeQuotePeriod(CStockKey* key, int newCount, bool skipWhenInHistory);
+    // Quarter, half-year and year charts: the live day joins its period bar
+    // even when the history already holds the day.
+    bool MergeQuoteQHY(CStockKey* key, int newCount) { return MergeQuotePeriod(key, newCount, false); }
     bool MergeLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     bool RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     // Brings every indicator data series up to the live quote: the instant
@@ -318,6 +327,9 @@ public:
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
     void SetPeriodKey(CStockKey* key, QVHistData* bar) const;
     int IsSamePeriod(CStockKey* key, int dateA, int dateB, BOOL extend) const;
+    // The key of bars[i] within its date (GetBarTimeKey of the bar); 0
+    // without bars or for a negative index.
+    int GetBarTimeKey(CStockKey* key, const QVHistData* bars, int i) const;
     const QVHistData* GetLiveBar(int i) const;
     void CopyLiveBars(QVHistData* out, int max, int from, int to) const;
 
@@ -732,6 +744,9 @@ private:
     int m_timeEntry = -1;
     bool m_invertScale = false;
     bool m_barAppended = false;
+    // The window was moved by bars (a shift): the loaded bars need not end
+    // at the newest bar, so another window is fitted around them.
+    bool m_windowMoved = false;
     int m_freq = 8;
     // The ranges and scales of the paint batch under way: each chart's
     // once worked out, and the values the drawing leaves behind.
