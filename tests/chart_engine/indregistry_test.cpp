@@ -3,10 +3,12 @@
 #include "chart/taindicator.h"
 #include "chart/taindregistry.h"
 #include "chart/taobj.h"
+#include "chart_market.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,4 +46,154 @@ TEST(IndicatorRegistry, TheEngineMakesWhatIsRegisteredUntilItIsTakenOut) {
     EXPECT_EQ(obj.CreateIndicator(kUnusedId, 1, 5, 0, 0, 0, "", {}), nullptr);
 }
 
+// An indicator that reaches `forward` slots beyond the newest bar and
+// needs `period` bars before the window.
+class Reach : public CTAIndicator {
+public:
+    Reach(int forward, int period, int shift, CTAObj* owner)
+        : CTAIndicator(TAIndicatorParam(kUnusedId, 1, "", {period}, {}), owner), m_forward(forward), m_shift(shift) {}
+    int GetForwardBars() const override { return m_forward; }
+    int GetShiftBars() const override { return m_shift; }
+
+private:
+    int m_forward, m_shift;
+};
+
+TEST(IndicatorLists, LargestPeriodShiftAndForwardBarsOverBothLists) {
+    CTAObj obj;
+    EXPECT_EQ(obj.GetMaxForwardBars(100, 10), 0);
+    EXPECT_EQ(obj.GetMaxIndicatorPeriod(), 0);
+    EXPECT_EQ(obj.GetMaxShiftBars(), 0);
+    obj.AddMainIndicator(std::make_shared<Reach>(120, 9, 120, &obj));
+    obj.AddSubIndicator(std::make_shared<Reach>(3, 52, 4, &obj));
+    EXPECT_EQ(obj.GetMaxForwardBars(100, 10), 89) << "limited to the slots less the margin less one";
+    EXPECT_EQ(obj.GetMaxForwardBars(10, 10), 0);
+    EXPECT_EQ(obj.GetMaxForwardBars(5, 10), 0);
+    EXPECT_EQ(obj.GetMaxForwardBars(500, 10), 120);
+    EXPECT_EQ(obj.GetMaxIndicatorPeriod(), 52);
+    EXPECT_EQ(obj.GetMaxShiftBars(), 120);
+    obj.ClearIndicators();
+    EXPECT_TRUE(obj.GetMainIndicators().empty());
+    EXPECT_TRUE(obj.GetSubIndicators().empty());
+}
+
+TEST(IndicatorLists, SharedClassesKeepTheirIdsAndUnknownIdsMakeNothing) {
+    CTAObj obj;
+    for (int id : {1002, 1003, 1007, 1008, 225, 232, 233, 236, 3001, 3008}) {
+        auto ind = obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {});
+        ASSERT_NE(ind, nullptr) << id;
+        EXPECT_EQ(ind->GetId(), id);
+        EXPECT_EQ(ind->GetOwner(), &obj);
+    }
+    for (int id : {0, 104, 237, 3018, -1}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 0, "", {}), nullptr) << id;
+}
+
+std::vector<int> Ids(const std::vector<std::shared_ptr<CTAIndicator>>& list) {
+    std::vector<int> ids;
+    for (const auto& i : list) ids.push_back(i->GetId());
+    return ids;
+}
+
+KChartSubChart Sub(int id, bool shown, std::vector<int> params = {5, 10, 20, 60}) {
+    KChartSubChart s;
+    s.shown = shown;
+    s.indicatorId = id;
+    for (int i = 0; i < 4; ++i) s.params[i] = params[static_cast<size_t>(i)];
+    return s;
+}
+
+TEST(ChartSettingsToIndicators, OverlaysInTheirOrderAndTheShownSubCharts) {
+    KChartSettings s;
+    s.main.maShown[3] = false;
+    s.main.maShown[6] = true;
+    s.main.maPeriod[6] = 30;
+    s.main.maCalcType[6] = 1;
+    s.main.maBasis[6] = 4;
+    s.main.alligator = s.main.bBand = s.main.sar = s.main.zigZag = true;
+    s.main.sarValue[2] = 9;
+    s.subs = {Sub(1001, true, {9, 3, 3, 0}), Sub(2001, false), Sub(1004, true), Sub(104, true), Sub(1002, false)};
+    s.subs[0].lineFlags[2] = 1;
+    CTAObj obj;
+    obj.SetChartSettings(s);
+    ASSERT_TRUE(obj.ApplyChartSettings(nullptr));
+    EXPECT_EQ(Ids(obj.GetMainIndicators()), (std::vector<int>{3001, 3002, 3003, 3007, 3009, 3011, 3012, 3016}));
+    const auto& ma = obj.GetMainIndicators()[3]->GetParamRecord();
+    EXPECT_EQ(ma.params, (std::vector<int>{30, 1, 4, 0}));
+    EXPECT_EQ(ma.lineFlags, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(obj.GetMainIndicators()[4]->GetParamRecord().params[3], 0);
+    EXPECT_EQ(obj.GetMainIndicators()[6]->GetParamRecord().params, (std::vector<int>{2, 2, 9, 0}));
+    // Sub charts 0 and 2 in that order; the unknown 104 makes no entry.
+    EXPECT_EQ(Ids(obj.GetSubIndicators()), (std::vector<int>{1001, 1004}));
+    EXPECT_EQ(obj.GetSubIndicators()[0]->GetParamRecord().lineFlags, (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(obj.GetSubChartCount(), 3) << "the unknown one still takes its sub chart";
+    EXPECT_FALSE(obj.IsLastValueChanged(4));
+
+    // A main chart of type 5: sub-chart indicators only.
+    s.main.type = 5;
+    obj.SetChartSettings(s);
+    ASSERT_TRUE(obj.ApplyChartSettings(nullptr));
+    EXPECT_TRUE(obj.GetMainIndicators().empty());
+    EXPECT_EQ(Ids(obj.GetSubIndicators()), (std::vector<int>{1001, 1004}));
+    EXPECT_FALSE(obj.IsLastValueChanged(0));
+
+    // No shown sub chart: none.
+    s.main.type = 1;
+    for (auto& sub : s.subs) sub.shown = false;
+    obj.SetChartSettings(s);
+    ASSERT_TRUE(obj.ApplyChartSettings(nullptr));
+    EXPECT_TRUE(obj.GetSubIndicators().empty());
+    EXPECT_FALSE(obj.SetMainIndicators(nullptr, nullptr));
+    EXPECT_FALSE(obj.AddSubIndicator(nullptr, static_cast<const KChartSubChart*>(nullptr)));
+    const KChartSubChart hidden = Sub(1001, false);
+    EXPECT_TRUE(obj.AddSubIndicator(nullptr, &hidden));
+    EXPECT_TRUE(obj.GetSubIndicators().empty());
+}
+
+TEST(ChartSettingsToIndicators, TheDefaultChartHasThreeAveragesAndTheVolume) {
+    CTAObj obj;
+    ASSERT_TRUE(obj.ApplyChartSettings(nullptr));
+    EXPECT_EQ(Ids(obj.GetMainIndicators()), (std::vector<int>{3001, 3002, 3003}));
+    ASSERT_EQ(Ids(obj.GetSubIndicators()), (std::vector<int>{2001}));
+    EXPECT_EQ(obj.GetSubIndicators()[0]->GetParamRecord().lineFlags, (std::vector<int>{1, 1, 0, 0}));
+}
+
+using charttest::ChartMarket;
+
+TEST_F(ChartMarket, SubChartTextsByIndicator) {
+    Open(20240605);
+    CString commodity;
+    key.GetFieldString(184, commodity);
+    KChartSubChart s = Sub(37, true);
+    EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << "no compared symbol, no lookup";
+    s.paramText = "NO.SUCH";
+    EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << "a symbol the table does not know";
+    s.indicatorId = 38;
+    s.paramText = "CODE1";
+    EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), "CODE1");
+    for (int id : {217, 219, 236}) {
+        s.indicatorId = id;
+        EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), commodity) << id;
+    }
+    for (int id : {218, 1001, 101}) {
+        s.indicatorId = id;
+        EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << id;
+    }
+    EXPECT_TRUE(CTAObj::GetSubChartParamText(nullptr, &key).IsEmpty());
+}
+
+TEST_F(ChartMarket, ServerDataOfTheSubChartsIsSubscribed) {
+    Open(20240605);
+    EXPECT_FALSE(obj.AddTADataTypes(&key)) << "no chart settings";
+    KChartSettings s;
+    s.subs = {Sub(101, true), Sub(2001, true), Sub(22, true), Sub(0, false)};
+    obj.SetChartSettings(s);
+    EXPECT_FALSE(obj.AddTADataTypes(&key)) << "four sub charts of six";
+    EXPECT_FALSE(obj.AddTADataTypes(nullptr));
+    while (s.subs.size() < 6) s.subs.push_back(Sub(1001, false));
+    obj.SetChartSettings(s);
+    EXPECT_TRUE(obj.AddTADataTypes(&key));
+    EXPECT_TRUE(obj.RemoveTADataTypes(&key));
+}
+
 } // namespace
+

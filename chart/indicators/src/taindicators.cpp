@@ -5,6 +5,7 @@
 #include "chart/taindma.h"
 #include "chart/taindmomentum.h"
 #include "chart/taindosc.h"
+#include "chart/taindplayers.h"
 #include "chart/taindprofile.h"
 #include "chart/taindratio.h"
 #include "chart/taindregistry.h"
@@ -66,6 +67,12 @@ TAIndicatorMaker MakerOf(int id) {
     case 1026: return &Make<CTAInd1026>;
     case 1029: return &Make<CTAInd1029>;
     case 1005: case 1006: case 1015: case 1017: return &Make<CTAIndRatio>;
+    case 101: return &Make<CTAInd101>;
+    case 102: return &Make<CTAInd102>;
+    case 103: return &Make<CTAInd103>;
+    case 105: return &Make<CTAInd105>;
+    case 106: return &Make<CTAInd106>;
+    case 107: return &Make<CTAInd107>;
     default: break;
     }
     if (CTAIndServer::IsServerId(id)) return &Make<CTAIndServer>;

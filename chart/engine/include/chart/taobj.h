@@ -323,8 +323,22 @@ public:
     // with this engine as its owner; null for an id nobody registered.
     std::shared_ptr<CTAIndicator> CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
                                                   const CString& text, const std::vector<int>& lineFlags);
-    // Builds the overlays and the sub-chart indicators of the chart settings.
+    // Builds the overlays and the sub-chart indicators of the chart settings
+    // (without settings: moving averages 0-2 and a volume sub chart). A main
+    // chart of type 5 gets sub-chart indicators only.
     BOOL ApplyChartSettings(CStockKey* key);
+    // Appends the overlays switched on in `settings` (for the symbol's type;
+    // type 0 without a key); FALSE without settings.
+    BOOL SetMainIndicators(CStockKey* key, const KChartMainSettings* settings);
+    // Appends the indicator of a shown sub chart (nothing for one not
+    // shown); FALSE without a record.
+    BOOL AddSubIndicator(CStockKey* key, const KChartSubChart* sub);
+    // The text parameter of a sub chart's indicator (also the text of its
+    // server series): the compared symbol of 37 with its kind in the symbol
+    // table ("id,kind"; empty when the table does not know it), the code of
+    // 38-40 and 46, the symbol's commodity (field 184) for the
+    // institutions' positions 215-217 and 219-236, empty for the others.
+    static CString GetSubChartParamText(const KChartSubChart* sub, CStockKey* key);
     void ClearIndicators();
     void ClearIndicatorValues();
     int GetMaxIndicatorPeriod() const;
@@ -363,6 +377,12 @@ public:
     BOOL UpdateMainChartIndicators(CStockKey* key, int from, int to, int newBars);
     BOOL CalcSubChartIndicators(CStockKey* key, int from, int to);
     BOOL UpdateSubChartIndicators(CStockKey* key, int from, int to, int newBars);
+    // Subscribe and unsubscribe the server-computed data of the configured
+    // sub charts (settings 0-5, ids 1-237); FALSE without a symbol or chart
+    // settings, and when fewer than six sub-chart settings exist (those
+    // there are still subscribed).
+    BOOL AddTADataTypes(CStockKey* key);
+    BOOL RemoveTADataTypes(CStockKey* key);
 
     // ---- ranges and geometry ----
     // Value ranges of the window: main chart (bars and overlays, the highest
@@ -621,6 +641,7 @@ public:
     static constexpr int kAxisHeight = 16;
 
 private:
+    BOOL SubscribeTADataTypes(CStockKey* key, bool add);
     // Today's live bar fitted to bars fetched before or after an anchor.
     int MergeLiveDay(CStockKey* key, std::vector<QVHistData>& bars, int count, bool backward, bool mergeFull);
     friend class CTAObjAccess;
