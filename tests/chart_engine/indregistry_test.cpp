@@ -195,5 +195,55 @@ TEST_F(ChartMarket, ServerDataOfTheSubChartsIsSubscribed) {
     EXPECT_TRUE(obj.RemoveTADataTypes(&key));
 }
 
+TEST(ServerSeriesTables, DataTypesRecordKindsAndPeriodEnds) {
+    const struct {
+        int id, type, kind;
+    } cases[] = {{1, 1, 5},     {41, 2, 4},    {101, 17, 3},  {105, 17, 3},  {103, 60, 5},   {106, 60, 5},
+                 {22, 17, 3},   {201, 28, 2},  {213, 40, 2},  {214, 23, 2},  {237, 22, 0},   {47, 67, 4},
+                 {53, 73, 4},   {3017, 74, 2}, {224, 82, 3},  {2007, 59, 2}, {2008, 19, 3},  {218, 75, 2},
+                 {227, 78, 5},  {104, 0, 0},   {1001, 0, 0},  {2001, 0, 0},  {39, 57, 2},    {54, 14, 4}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CTAObj::GetTADataType(c.id), c.type) << c.id;
+        EXPECT_EQ(CTAObj::GetTARecordKind(c.id), c.kind) << c.id;
+    }
+    // Week kinds: the Saturday of the week; month kinds: the last Saturday
+    // before the 31st day after the month's first (August 2024 begins on a
+    // Thursday); others the date itself.
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(9, 20240605), 20240608);
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(12, 20240609), 20240615) << "Sunday begins a week";
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(10, 20240715), 20240727);
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(13, 20240731), 20240727);
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(8, 20240605), 20240605);
+    EXPECT_EQ(CTAObj::GetPeriodEndDate(2, 20240605), 20240605);
+}
+
+TEST(ServerSeriesTables, IntradayBarsMatchNoRecord) {
+    CTAObj obj;
+    obj.SetFrequency(2);
+    std::vector<QVHistData> bars(3);
+    for (int i = 0; i < 3; ++i) {
+        bars[static_cast<size_t>(i)].tradeDate = 20240605;
+        bars[static_cast<size_t>(i)].time = 90100 + 100 * i;
+    }
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 3, 0, 3, 3, 0, 0, 0);
+    struct {
+        int32_t date, pad;
+        double v;
+    } recs[2] = {{20240605, 0, 1.0}, {20240605, 0, 2.0}};
+    std::vector<char> out;
+    obj.AlignTAData(nullptr, recs, 2, 1, &out);
+    ASSERT_EQ(out.size(), 3 * sizeof recs[0]);
+    for (char c : out) ASSERT_EQ(c, 0);
+}
+
+TEST_F(ChartMarket, ServerDataIsRefusedOnlyForMarginsOfExchanges8And9) {
+    Open(20240605);
+    CTAObj engine;
+    EXPECT_FALSE(engine.IsTADataAllowed(nullptr, 101));
+    EXPECT_TRUE(engine.IsTADataAllowed(&key, 101));
+    EXPECT_EQ(engine.IsTADataAllowed(&key, 3), key.GetExchID() != 8 && key.GetExchID() != 9);
+    EXPECT_FALSE(engine.LoadTAData(nullptr, 101, ""));
+}
+
 } // namespace
 
