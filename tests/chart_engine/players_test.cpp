@@ -3,10 +3,24 @@
 #include "chart/taindicator.h"
 #include "chart/taindplayers.h"
 #include "chart/taobj.h"
+#include "common/paint/colorset.h"
+#include "qvsavebmp/qvsavebmp.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "sim/quotemarket.h"
+#include "test_home.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -211,4 +225,95 @@ TEST(PlayersIndicators, NothingWithoutBars) {
     }
 }
 
+// The six sub charts over a share's server series on the simulated market,
+// loaded, computed and drawn as the K-line chart does. With SORVIK_PICS_DIR
+// set the picture is written to players.bmp there.
+TEST(PlayersOnMarket, ComputeAndDrawFromTheServerSeries) {
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(20240605, 12 * 3600)};
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    sim::SetQuoteExchange(20240605, 20240605);
+    VDSetClock(&clock);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    VDRTConnectInfo info;
+    ASSERT_TRUE(VDRTConnect(&info));
+    VDPump();
+    CTAStockKey key;
+    ASSERT_TRUE(key.Setup("2317.TW"));
+    VDPump();
+    CColorSet colors;
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    ASSERT_TRUE(colors.SelectPreset(0));
+    {
+        CTAObj obj;
+        KChartSettings s;
+        s.subs.clear();
+        for (int id : {101, 102, 103, 105, 106, 107}) {
+            KChartSubChart sub;
+            sub.indicatorId = id;
+            sub.params[0] = 10;
+            s.subs.push_back(sub);
+        }
+        obj.SetChartSettings(s);
+        obj.SetFrequency(8);
+        const int slots = 120;
+        ASSERT_TRUE(obj.LoadHistory(&colors, &key, slots, false, 1));
+        ASSERT_TRUE(obj.ApplyChartSettings(&key));
+        ASSERT_EQ(obj.GetSubIndicators().size(), 6u);
+        EXPECT_EQ(obj.GetMaxIndicatorPeriod(), 500) << "the year total reaches back";
+        const int total = obj.GetTotalBarCount();
+        const int shown = std::min(total, 60);
+        const int lead = std::min(obj.GetMaxIndicatorPeriod(), total - shown);
+        ASSERT_TRUE(obj.UpdateData(&key, shown, shown, lead, 0, 0, 0, false));
+        for (int id : {101, 102, 103, 105, 106, 107}) ASSERT_TRUE(obj.LoadTAData(&key, id, "")) << id;
+        const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+        ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, to));
+        // Every sub chart has values in the window; 101 is |x0 - x1| of its
+        // series' records.
+        auto price = obj.GetPriceSeries();
+        for (const auto& ind : obj.GetSubIndicators()) {
+            int valued = 0;
+            for (int i = price->GetWindowStart(); i < price->GetVisibleEnd(); ++i)
+                if (ind->GetValue(i, 0) != M) ++valued;
+            EXPECT_GT(valued, 40) << ind->GetId();
+        }
+        auto series = obj.FindSeries(CTAObj::GetTADataType(101), "", nullptr);
+        ASSERT_NE(series, nullptr);
+        const auto& i101 = obj.GetSubIndicators()[0];
+        int checked = 0;
+        for (int i = 0; i < series->GetDataCount(); ++i) {
+            struct {
+                int32_t date, pad;
+                double x0, x1;
+            } r;
+            std::memcpy(&r, static_cast<const char*>(series->GetRecords()) + sizeof r * i, sizeof r);
+            if (r.date <= 0) continue;
+            EXPECT_DOUBLE_EQ(i101->GetValue(i, 0), std::fabs(static_cast<double>(static_cast<int>(r.x0 - r.x1)))) << i;
+            ++checked;
+        }
+        EXPECT_GT(checked, 40);
+        obj.CalcRanges();
+        CMemDC mem;
+        const int w = 720, h = 6 * 110;
+        CDC* dc = mem.GetDC(w, h);
+        for (int k = 1; k <= 6; ++k) obj.DrawSubChart(dc, &key, k, RECT{0, (k - 1) * 110, w, k * 110});
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            CDC out;
+            out.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            bmp.CreateBitmap(w, h, 1, 32, nullptr);
+            CBitmap* prev = out.SelectObject(&bmp);
+            out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+            out.SelectObject(prev);
+            EXPECT_TRUE(SaveDIB((std::string(dir) + "/players.bmp").c_str(), &bmp));
+        }
+    }
+    key.Reset();
+    VDFini();
+    VDSetClock(nullptr);
+}
+
 } // namespace
+
