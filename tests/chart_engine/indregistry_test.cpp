@@ -4,10 +4,18 @@
 #include "chart/taindregistry.h"
 #include "chart/taobj.h"
 #include "chart_market.h"
+#include "common/paint/colorset.h"
+#include "qvsavebmp/qvsavebmp.h"
+#include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -243,6 +251,68 @@ TEST_F(ChartMarket, ServerDataIsRefusedOnlyForMarginsOfExchanges8And9) {
     EXPECT_TRUE(engine.IsTADataAllowed(&key, 101));
     EXPECT_EQ(engine.IsTADataAllowed(&key, 3), key.GetExchID() != 8 && key.GetExchID() != 9);
     EXPECT_FALSE(engine.LoadTAData(nullptr, 101, ""));
+}
+
+TEST_F(ChartMarket, AveragesShareTheFirstTitleLineAndTheBandTakesTheNext) {
+    Open(20240605);
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    KChartSettings s;
+    s.main.maShown[3] = false;
+    s.main.bBand = true;
+    s.main.sar = true;
+    obj.SetChartSettings(s);
+    CColorSet colors;
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    ASSERT_TRUE(colors.SelectPreset(0));
+    Chart(8, 80);
+    obj.SetColorSet(&colors);
+    ASSERT_TRUE(obj.ApplyChartSettings(&key));
+    const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+    ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, to));
+    ASSERT_EQ(Ids(obj.GetMainIndicators()), (std::vector<int>{3001, 3002, 3003, 3011, 3012}));
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 400);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    std::vector<RECT> first;   // each overlay's first title item
+    for (const auto& ind : obj.GetMainIndicators()) {
+        std::vector<TATitleItem> items;
+        ind->GetDrawnTitleItems(&items);
+        ASSERT_FALSE(items.empty()) << ind->GetId();
+        first.push_back(items.front().rect);
+        std::vector<TATitleItem> last;
+        ind->GetDrawnTitleItems(&last);
+        if (first.size() >= 2 && first.size() <= 3) {
+            // Two digit widths after the titles of the average before.
+            std::vector<TATitleItem> before;
+            obj.GetMainIndicators()[first.size() - 2]->GetDrawnTitleItems(&before);
+            const int gap = first.back().left - before.back().rect.right;
+            EXPECT_GT(gap, 6) << ind->GetId();
+            EXPECT_EQ(first.back().top, first[0].top);
+        }
+    }
+    const int h = first[0].bottom - first[0].top;
+    EXPECT_EQ(first[3].top, first[0].top + h + 2) << "the band on the second line";
+    EXPECT_EQ(first[4].top, first[0].top + 2 * (h + 2)) << "the stop-and-reverse on the third";
+    EXPECT_EQ(first[3].left, first[0].left);
+    RECT io{};
+    obj.CalcMainChartTitleRect(dc, &key, RECT{0, 0, 900 - CTAObj::kScaleWidth, 384}, &io);
+    EXPECT_EQ(io.top, first[0].top);
+    EXPECT_GE(io.bottom, first[4].bottom);
+    // A sub chart beyond the configured ones covers nothing.
+    RECT out{1, 1, 2, 2};
+    obj.CalcSubChartTitleRect(dc, &key, RECT{0, 0, 600, 100}, 5, &out);
+    EXPECT_TRUE(IsRectEmpty(&out));
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC copy;
+        copy.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(900, 400, 1, 32, nullptr);
+        CBitmap* prev = copy.SelectObject(&bmp);
+        copy.BitBlt(0, 0, 900, 400, dc, 0, 0, SRCCOPY);
+        copy.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/overlay_titles.bmp").c_str(), &bmp));
+    }
 }
 
 } // namespace

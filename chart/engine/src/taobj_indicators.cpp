@@ -460,6 +460,88 @@ BOOL CTAObj::UpdateSubChartIndicators(CStockKey* key, int from, int to, int newB
     return TRUE;
 }
 
+// ---- title layout ------------------------------------------------------------------------------
+
+RECT CTAObj::LayoutMainTitles(CDC* dc, const RECT& area, int bar, int decimals) {
+    m_mainTitleAt.assign(m_mainIndicators.size(), POINT{-1, -1});
+    m_mainTitleCover = RECT{};
+    if (!dc) return m_mainTitleCover;
+    const CSize nine = dc->GetTextExtent(CString("9"));
+    const int w = static_cast<int>(nine.cx), h = static_cast<int>(nine.cy);
+    RECT line{area.left + 2, area.top + 1, area.right - 2, area.top + 1 + h};
+    RECT cover{};
+    int lineNo = 0;
+    std::vector<TATitleItem> items;
+    for (size_t i = 0; i < m_mainIndicators.size(); ++i) {
+        CTAIndicator* ind = m_mainIndicators[i].get();
+        if (!ind) continue;
+        const int id = ind->GetId();
+        if (id >= 3001 && id <= 3008) {
+            if (i >= 1 && !IsRectEmpty(&cover)) line.left = cover.right + 2 * w;
+        } else if (id >= 3009 && id <= 3017 && i >= 1) {
+            ++lineNo;
+            line.left = area.left + 2;
+            line.top = area.top + 1 + (h + 2) * lineNo;
+            line.bottom = line.top + h;
+        }
+        // A line below the chart is not shown.
+        if (line.top + h > area.bottom) continue;
+        m_mainTitleAt[i] = POINT{line.left, line.top};
+        items.clear();
+        ind->MeasureTitle(dc, line.left, line.top, line.right, bar, decimals, &items);
+        for (const TATitleItem& it : items) {
+            if (IsRectEmpty(&cover)) cover = it.rect;
+            else UnionRect(&cover, &cover, &it.rect);
+        }
+    }
+    m_mainTitleCover = cover;
+    return cover;
+}
+
+void CTAObj::CalcMainChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, RECT* io) {
+    auto price = GetPriceSeries();
+    if (!dc || !key || !price || price->GetDataCount() <= 0) return;
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    const RECT cover = LayoutMainTitles(dc, area, last, std::max(key->GetDecimalPt(), 0));
+    if (io && !IsRectEmpty(&cover)) {
+        if (IsRectEmpty(io)) *io = cover;
+        else UnionRect(io, io, &cover);
+    }
+}
+
+void CTAObj::CalcSubChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, int subIndex, RECT* out) {
+    if (!dc || !key || subIndex < 1 || subIndex > 6 || GetSubChartCount() == 0) return;
+    RECT result{};
+    CTAIndicator* ind = GetSubChartIndicator(subIndex);
+    auto start = std::chrono::steady_clock::now();
+    auto lap = [&](const char* form) {
+        if (!m_logPerformance || !ind) return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+        start = now;
+        if (ms <= 1) return;
+        static CQVLog log("TAObj");
+        log.Write(QVLOG_INFO, form, key->GetID().GetString(), subIndex - 1, ind->GetLineName(0).GetString(), static_cast<int>(ms));
+    };
+    std::shared_ptr<CTADataSeries> series;
+    if (ind) {
+        const int type = GetTADataType(ind->GetId());
+        series = FindSeries(type, type == 0 ? nullptr : ind->GetParamText().GetString(), nullptr);
+        lap("[%s]TAObj CalcSubChartTATitleRect%d(%s) GetFitHistData over elapse([%d]millisecs)!");
+        const int bar = series ? series->GetWindowStart() + series->GetShown() - 1 : -1;
+        std::vector<TATitleItem> items;
+        ind->MeasureTitle(dc, area.left + 2, area.top + 1, area.right - 2, bar, std::max(key->GetDecimalPt(), 0),
+                          &items);
+        for (const TATitleItem& it : items) {
+            if (IsRectEmpty(&result)) result = it.rect;
+            else UnionRect(&result, &result, &it.rect);
+        }
+        lap("[%s]TAObj CalcSubChartTATitleRect%d(%s) over elapse([%d]millisecs)!");
+    }
+    if (!ind) m_rcTitle[subIndex] = result;
+    if (out) *out = result;
+}
+
 // ---- subscriptions of the server-computed series ---------------------------------------------
 
 BOOL CTAObj::SubscribeTADataTypes(CStockKey* key, bool add) {

@@ -377,6 +377,16 @@ public:
     BOOL UpdateMainChartIndicators(CStockKey* key, int from, int to, int newBars);
     BOOL CalcSubChartIndicators(CStockKey* key, int from, int to);
     BOOL UpdateSubChartIndicators(CStockKey* key, int from, int to, int newBars);
+    // The title lines of the overlays in `area` (the main chart from its
+    // title band down), in the DC's font: the moving averages side by side
+    // on the first line, each two digit widths after the titles before it,
+    // every other overlay on a line of its own a digit height and 2 pixels
+    // below the line before. `io` grows by the rectangle they cover.
+    void CalcMainChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, RECT* io);
+    // The rectangle the title line of sub chart `subIndex` (1-6) covers in
+    // `area`; empty for a sub chart without an indicator. Slow steps are
+    // logged when performance logging is on.
+    void CalcSubChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, int subIndex, RECT* out);
     // Subscribe and unsubscribe the server-computed data of the configured
     // sub charts (settings 0-5, ids 1-237); FALSE without a symbol or chart
     // settings, and when fewer than six sub-chart settings exist (those
@@ -642,6 +652,10 @@ public:
 
 private:
     BOOL SubscribeTADataTypes(CStockKey* key, bool add);
+    // Lays out the overlays' titles in `area` for bar `bar` (see
+    // CalcMainChartTitleRect): m_mainTitleAt gets each overlay's origin
+    // ({-1, -1}: not shown), m_mainTitleCover what they cover.
+    RECT LayoutMainTitles(CDC* dc, const RECT& area, int bar, int decimals);
     // Today's live bar fitted to bars fetched before or after an anchor.
     int MergeLiveDay(CStockKey* key, std::vector<QVHistData>& bars, int count, bool backward, bool mergeFull);
     friend class CTAObjAccess;
@@ -668,6 +682,8 @@ private:
     std::vector<std::shared_ptr<CTAIndicator>> m_subIndicators;
     // For each shown sub chart in order, its entry of m_subIndicators or -1.
     std::vector<int> m_subSlots;
+    std::vector<POINT> m_mainTitleAt;
+    RECT m_mainTitleCover{};
     std::vector<QVHistData> m_histCache;
     // What the bar cache was last filled for; the generation moves when a
     // slot's date, time or presence of a close changes (the time labels).
