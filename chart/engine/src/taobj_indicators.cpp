@@ -88,15 +88,25 @@ bool CTAObj::IsLastValueChanged(int chartIndex) {
     return ind && ind->IsLastValueChanged() != 0;
 }
 
+namespace {
+
+TADefaultChartFiller g_defaultChartFiller = nullptr;
+
+} // namespace
+
+void SetTADefaultChartFiller(TADefaultChartFiller filler) { g_defaultChartFiller = filler; }
+
 BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     ClearIndicators();
     if (!m_hasSettings) {
-        // The default chart: moving averages 0-2 and the volume.
+        // The default chart: moving averages 0-2 and the volume, with the
+        // periods of the frequency.
         m_settings = KChartSettings{};
         m_settings.main.maShown[3] = m_settings.main.maShown[4] = m_settings.main.maShown[5] = false;
         m_settings.subs.assign(1, KChartSubChart{});
         m_settings.subs[0].shown = true;
         m_settings.subs[0].indicatorId = 2001;
+        if (g_defaultChartFiller) g_defaultChartFiller(GetFrequency(key), &m_settings.main, &m_settings.subs[0]);
     }
     // A main chart of type 5 shows no price and no overlays.
     if (m_settings.main.type != 5) SetMainIndicators(key, &m_settings.main);

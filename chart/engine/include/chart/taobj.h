@@ -98,6 +98,13 @@ struct KChartSettings {
     bool drawTitles = true;
 };
 
+// Sets the moving-average periods and the volume sub chart's parameters of
+// a frequency in the engine's default chart (three averages and a volume
+// sub chart). The K-line settings library registers it with
+// SetTADefaultChartFiller; without it the engine keeps the day periods.
+using TADefaultChartFiller = void (*)(int frequency, KChartMainSettings* main, KChartSubChart* volume);
+void SetTADefaultChartFiller(TADefaultChartFiller filler);
+
 // One label of the time axis.
 struct TATimeLabel {
     int bar = 0;        // bar index
