@@ -5,6 +5,7 @@
 #include "chart/taobj.h"
 #include "chart_market.h"
 #include "common/paint/colorset.h"
+#include "common/stock/stockmgr.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
@@ -169,12 +170,33 @@ using charttest::ChartMarket;
 
 TEST_F(ChartMarket, SubChartTextsByIndicator) {
     Open(20240605);
+    win32ui::EnsureTestApplication();
     CString commodity;
     key.GetFieldString(184, commodity);
     KChartSubChart s = Sub(37, true);
-    EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << "no compared symbol, no lookup";
+    s.paramText = "2330.TW";
+    EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), "2330.TW") << "without a symbol table the text stands";
+    // With the stock manager's symbol table: the symbol and its kind.
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, nullptr, "holder", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    auto mgr = std::make_unique<CStockMgr>();
+    g_pStockMgr = mgr.get();
+    ASSERT_TRUE(mgr->CreateNotifyWnd(&holder));
+    mgr->SetUserDataFolder(home.str().c_str());
+    ASSERT_TRUE(mgr->Init());
+    int kind = 0;
+    ASSERT_TRUE(mgr->LookUpSymbolGetInt(110, "2330.TW", "", &kind));
+    EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), CString("2330.TW,") + CString(std::to_string(kind).c_str()));
+    s.paramText = "2330.TW,1";
+    EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), CString("2330.TW,") + CString(std::to_string(kind).c_str()));
     s.paramText = "NO.SUCH";
     EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << "a symbol the table does not know";
+    s.paramText = "";
+    EXPECT_TRUE(CTAObj::GetSubChartParamText(&s, &key).IsEmpty()) << "no compared symbol, no lookup";
+    g_pStockMgr = nullptr;
+    mgr->Fini();
+    mgr.reset();
+    holder.DestroyWindow();
     s.indicatorId = 38;
     s.paramText = "CODE1";
     EXPECT_EQ(CTAObj::GetSubChartParamText(&s, &key), "CODE1");

@@ -152,6 +152,43 @@ TEST(PlayersIndicators, ShareAndItsMean) {
     EXPECT_DOUBLE_EQ(gap->GetValue(3, 1), 60.0);
 }
 
+TEST(PlayersIndicators, MoreHandWorkedCases) {
+    const struct {
+        const char* what;
+        int id, p1;
+        std::vector<std::vector<double>> x;
+        int line;
+        std::vector<double> want;
+    } cases[] = {
+        {"major players' difference, cut to whole lots", 101, 0, {{10.7, 3.2}, {3.2, 10.7}}, 0, {7, 7}},
+        {"chip ratio: a zero divisor reads 1", 103, 0, {{2, 0, M, M}, {2, 4, 3, 9}}, 0, {1, 1.5}},
+        {"buying share", 105, 3, {{2, 3}, {1, 1}, {3, 2}, {0, 0}}, 0, {40, 50, 60, 50}},
+        {"buying share's mean", 105, 3, {{2, 3}, {1, 1}, {3, 2}, {0, 0}}, 1, {M, M, 50, 160.0 / 3}},
+        {"a mean of nothing but zero shares is empty", 105, 3, {{0, 1}, {0, 1}, {0, 1}}, 1, {M, M, M}},
+    };
+    for (const auto& c : cases) {
+        CTAObj obj;
+        auto ind = Computed(obj, c.id, Bars(c.x), c.p1);
+        ASSERT_NE(ind, nullptr) << c.what;
+        for (size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_DOUBLE_EQ(ind->GetValue(static_cast<int>(i), c.line), c.want[i]) << c.what << " bar " << i;
+    }
+    // The year's total: three bars of December 2014, five of January 2015,
+    // the window bars 4-6; x0 - x1 = 9 (i + 1).
+    const int dates[8] = {20141229, 20141230, 20141231, 20150102, 20150105, 20150106, 20150107, 20150108};
+    std::vector<TAKData> bars(8);
+    for (int i = 0; i < 8; ++i) {
+        bars[static_cast<size_t>(i)].date = dates[i];
+        bars[static_cast<size_t>(i)].extras = {10.0 * (i + 1), 1.0 * (i + 1)};
+    }
+    CTAObj obj;
+    AddPriceSeries(obj, bars, 4, 3);
+    auto ind = Computed(obj, 102, bars);
+    ASSERT_NE(ind, nullptr);
+    const double want[8] = {M, M, M, 36, 81, 135, 198, M};
+    for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(ind->GetValue(i, 0), want[i]) << i;
+}
+
 TEST(PlayersIndicators, TenBarSumsWhateverTheSettings) {
     CTAObj obj;
     // Eleven bars of (1, 2, 3, 6): (10/20) / (30/60) = 1.

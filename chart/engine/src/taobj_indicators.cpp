@@ -164,13 +164,17 @@ CString CTAObj::GetSubChartParamText(const KChartSubChart* sub, CStockKey* key) 
     if (!sub) return CString();
     const int id = sub->indicatorId;
     if (id == 37) {
-        // The compared symbol and its kind in the symbol table.
+        // The compared symbol and its kind in the symbol table (a text that
+        // already carries a kind after a comma is looked up by its symbol).
+        const int comma = sub->paramText.Find(',');
+        const CString symbol = comma >= 0 ? sub->paramText.Left(comma) : sub->paramText;
         int kind = 0;
-        if (sub->paramText.IsEmpty() || !g_pStockMgr ||
-            !g_pStockMgr->LookUpSymbolGetInt(110, sub->paramText.GetString(), "", &kind) || kind == 0)
-            return CString();
+        if (symbol.IsEmpty()) return CString();
+        // Without the stock manager (no symbol table) the text stands as given.
+        if (!g_pStockMgr) return sub->paramText;
+        if (!g_pStockMgr->LookUpSymbolGetInt(110, symbol.GetString(), "", &kind)) return CString();
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%s,%d", sub->paramText.GetString(), kind);
+        std::snprintf(buf, sizeof buf, "%s,%d", symbol.GetString(), kind);
         return CString(buf);
     }
     if (id == 38 || id == 39 || id == 40 || id == 46) return sub->paramText;
