@@ -337,5 +337,50 @@ TEST_F(ChartMarket, AveragesShareTheFirstTitleLineAndTheBandTakesTheNext) {
     }
 }
 
+// Counts its full and incremental computations.
+class Counting : public CTAIndicator {
+public:
+    Counting(int id, CTAObj* owner) : CTAIndicator(TAIndicatorParam(id, 1, "", {1}, {}), owner) {}
+    BOOL Calculate(CStockKey*, const std::vector<TAKData>*, int, int, int) override {
+        ++full;
+        return TRUE;
+    }
+    BOOL CalculateEx(CStockKey*, const std::vector<TAKData>*, int, int, int, int) override {
+        ++tail;
+        return TRUE;
+    }
+    int full = 0, tail = 0;
+};
+
+TEST_F(ChartMarket, SubChartComputationSkipsWhatItMayNotComputeAndUpdatesTheTail) {
+    Open(20240605);
+    Chart(8, 40);
+    auto local = std::make_shared<Counting>(kUnusedId, &obj);
+    auto server = std::make_shared<Counting>(101, &obj);   // its series was never fetched
+    obj.AddSubIndicator(server);
+    obj.AddSubIndicator(local);
+    const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+    EXPECT_FALSE(obj.CalcSubChartIndicators(&key, 5, 4)) << "to below from";
+    ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, to));
+    EXPECT_EQ(local->full, 1);
+    EXPECT_EQ(server->full, 0) << "no server series: skipped, the pass goes on";
+    ASSERT_TRUE(obj.UpdateSubChartIndicators(&key, 0, to, 1));
+    EXPECT_EQ(local->tail, 1) << "the points before the new bar still stand";
+    EXPECT_EQ(local->full, 1);
+    // Without a symbol nothing may be computed.
+    ASSERT_TRUE(obj.CalcSubChartIndicators(nullptr, 0, to));
+    EXPECT_EQ(local->full, 1);
+    // Overlays: none is TRUE; 3017 without its series is skipped.
+    ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, to));
+    auto cost = std::make_shared<Counting>(3017, &obj);
+    auto average = std::make_shared<Counting>(3001, &obj);
+    obj.AddMainIndicator(cost);
+    obj.AddMainIndicator(average);
+    ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, to));
+    EXPECT_EQ(cost->full, 0);
+    EXPECT_EQ(average->full, 1);
+    EXPECT_EQ(obj.GetKData().size(), obj.GetCachedBars().size()) << "the bars from the cache";
+}
+
 } // namespace
 
