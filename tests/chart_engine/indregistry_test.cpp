@@ -273,6 +273,8 @@ TEST_F(ChartMarket, ServerDataIsRefusedOnlyForMarginsOfExchanges8And9) {
     EXPECT_TRUE(engine.IsTADataAllowed(&key, 101));
     EXPECT_EQ(engine.IsTADataAllowed(&key, 3), key.GetExchID() != 8 && key.GetExchID() != 9);
     EXPECT_FALSE(engine.LoadTAData(nullptr, 101, ""));
+    EXPECT_FALSE(engine.RefreshDataSeries(nullptr));
+    EXPECT_TRUE(engine.RefreshDataSeries(&key)) << "no server series: nothing to refresh";
 }
 
 TEST_F(ChartMarket, AveragesShareTheFirstTitleLineAndTheBandTakesTheNext) {
