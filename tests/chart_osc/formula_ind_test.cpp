@@ -23,7 +23,7 @@ TEST(FormulaIndicators, EveryCatalogueEntryOfThePriceAndVolumeKindsIsBuilt) {
             EXPECT_NE(ind, nullptr) << id;
         }
     }
-    for (int id : {14, 15, 16, 17, 18, 19, 20, 21, 32, 33, 45, 48, 54, 106, 107, 214, 218}) {
+    for (int id : {14, 15, 16, 17, 18, 19, 20, 21, 32, 33, 45, 48, 54, 214, 218}) {
         auto ind = engine.CreateIndicator(id, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
         ASSERT_NE(dynamic_cast<CTAIndFormula*>(ind.get()), nullptr) << id;
         for (int line = 0; line < ind->GetTitleLineCount(); ++line)

@@ -129,3 +129,20 @@ TEST(KChartEngine, TrendOverlaysReachTheEngine)
     FillEngineChartSettings(data, 0, s);
     EXPECT_FALSE(s.main.sar || s.main.cdp || s.main.ikh);
 }
+
+TEST(KChartEngine, TheEnginesDefaultChartTakesTheFrequencysPeriods)
+{
+    // A host without settings: three averages and the volume, with the
+    // periods of the 1-minute chart (8, 17, 34) and of the day (5, 10, 20).
+    for (const auto& [freq, periods] : {std::pair<int, std::vector<int>>{2, {8, 17, 34}},
+                                        std::pair<int, std::vector<int>>{8, {5, 10, 20}}}) {
+        CTAObj engine;
+        engine.SetFrequency(freq);
+        ASSERT_TRUE(engine.ApplyChartSettings(nullptr));
+        ASSERT_EQ(engine.GetMainIndicators().size(), 3u) << freq;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(engine.GetMainIndicators()[i]->GetParam(0), periods[i]) << freq;
+        ASSERT_EQ(engine.GetSubIndicators().size(), 1u);
+        EXPECT_EQ(engine.GetSubIndicators()[0]->GetId(), 2001);
+    }
+}

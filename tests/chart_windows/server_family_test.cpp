@@ -57,8 +57,6 @@ TEST_F(ChartWindow, ServerValuedLinesFollowTheirForms) {
         {"window ratio of 5 bars", 24, {5}, Bars({{1, 1}, {1, 1}, {2, 1}, {2, 2}, {4, 1}}), 0, {M, M, M, M, 10.0 / 6}},
         {"window net without a length", 25, {-1}, Bars({{3, 1}, {4, 4}}), 0, {0, 0}},
         {"dealer holdings ratio copies x2", 3, {}, Bars({{0, 0, 7.5}, {0, 0, 8}}, 1), 0, {M, 8}},
-        {"major players' difference, cut to whole lots", 101, {}, Bars({{10.7, 3.2}, {3.2, 10.7}}), 0, {7, 7}},
-        {"chip ratio: a zero divisor reads 1", 103, {}, Bars({{2, 0, M, M}, {2, 4, 3, 9}}), 0, {1, 1.5}},
         {"foreign futures: long, short", 215, {}, Bars({{120, 80}, {120, M}}), 0, {120, 120}},
         {"foreign futures: the net", 215, {}, Bars({{120, 80}, {120, M}}), 2, {40, M}},
         {"foreign futures amounts read values 2 and 3", 233, {}, Bars({{1, 2, 30, 10}}), 2, {20}},
@@ -66,9 +64,6 @@ TEST_F(ChartWindow, ServerValuedLinesFollowTheirForms) {
         {"one value: the other lines stay empty", 229, {}, Bars({{1, 2, 30, 10}}, 0), 1, {M}},
         {"compared symbol: a zero is no value", 37, {2}, Bars({{101, 100, 0, 99}}), 2, {M}},
         {"compared symbol: its open", 37, {2}, Bars({{101, 100, 0, 99}}), 1, {100}},
-        {"buying share", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 0, {40, 50, 60, 50}},
-        {"buying share's mean", 105, {3}, Bars({{2, 3}, {1, 1}, {3, 2}, {0, 0}}), 1, {M, M, 50, 160.0 / 3}},
-        {"a mean of nothing but zero shares is empty", 105, {3}, Bars({{0, 1}, {0, 1}, {0, 1}}), 1, {M, M, M}},
     };
     OpenMarket(12 * 3600);
     CreateChart(600, 400, 8);
@@ -123,7 +118,6 @@ TEST_F(ChartWindow, YearToDateTotalsStartInTheWindowsYear) {
         {7, 1, 1, {10, 20, 30, 40, 50, 60, 70, 80}},
         // The major players' net of the year.
         {23, 1, 0, {M, M, M, 36, 81, 135, 198, M}},
-        {102, 1, 0, {M, M, M, 36, 81, 135, 198, M}},
     };
     for (const Case& c : cases) {
         CTAIndServer ind(TAIndicatorParam(c.id, c.symbolType, "", {}, {}), engine);

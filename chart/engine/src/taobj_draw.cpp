@@ -544,6 +544,15 @@ void CTAObj::DrawHighLowLabels(CDC* dc, const TAChartFrame& frame, int decimals)
 int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
                        int decimals) {
     int x = band.left + 2;
+    if (&list == &m_mainIndicators) {
+        // The overlays' lines from the title band down over the plot.
+        LayoutMainTitles(dc, RECT{band.left, band.top, band.right, std::max(band.bottom, m_rcMain.bottom)}, bar,
+                         decimals);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && m_mainTitleAt[i].x >= 0)
+                x = list[i]->DrawTitle(dc, m_mainTitleAt[i].x, m_mainTitleAt[i].y, band.right - 2, bar, decimals);
+        return x;
+    }
     for (auto& ind : list) x = ind->DrawTitle(dc, x, band.top + 1, band.right - 2, bar, decimals);
     return x;
 }
@@ -582,10 +591,13 @@ RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
     CFont* oldFont = dc->SelectObject(&LabelFont());
     if (chartIndex == 0) {
         const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
-        int x = band.left + 2;
-        for (auto& ind : m_mainIndicators) {
+        LayoutMainTitles(dc, RECT{band.left, band.top, band.right, std::max(band.bottom, m_rcMain.bottom)}, last,
+                         decimals);
+        for (size_t i = 0; i < m_mainIndicators.size(); ++i) {
+            const auto& ind = m_mainIndicators[i];
             ind->GetDrawnTitleItems(&drawn);
-            x = ind->MeasureTitle(dc, x, band.top + 1, band.right - 2, last, decimals, &next);
+            if (m_mainTitleAt[i].x >= 0)
+                ind->MeasureTitle(dc, m_mainTitleAt[i].x, m_mainTitleAt[i].y, band.right - 2, last, decimals, &next);
         }
     } else {
         CTAIndicator* ind = GetSubChartIndicator(chartIndex);
@@ -714,8 +726,10 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
         dc->RestoreDC(saved);
     }
-    if (m_settings.drawTitles && Meets(TitleInk(title, tm.tmHeight), clip))
-        DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    // The overlays' lines below the band lie over the plot.
+    RECT titleInk = TitleInk(title, tm.tmHeight);
+    if (!IsRectEmpty(&m_mainTitleCover)) UnionRect(&titleInk, &titleInk, &m_mainTitleCover);
+    if (m_settings.drawTitles && Meets(titleInk, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
 }

@@ -7,12 +7,14 @@
 #include "chart/taindicator.h"
 #include "chart/taindregistry.h"
 #include "common/stock/quotecheck.h"
+#include "common/stock/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "tafreq.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -86,22 +88,51 @@ bool CTAObj::IsLastValueChanged(int chartIndex) {
     return ind && ind->IsLastValueChanged() != 0;
 }
 
+namespace {
+
+TADefaultChartFiller g_defaultChartFiller = nullptr;
+
+} // namespace
+
+void SetTADefaultChartFiller(TADefaultChartFiller filler) { g_defaultChartFiller = filler; }
+
 BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     ClearIndicators();
-    const int symbolType = key ? key->GetSymbolType() : 0;
     if (!m_hasSettings) {
-        // The default chart: moving averages 0-2 and the volume.
+        // The default chart: moving averages 0-2 and the volume, with the
+        // periods of the frequency.
         m_settings = KChartSettings{};
-        m_settings.main.maShown[3] = false;
+        m_settings.main.maShown[3] = m_settings.main.maShown[4] = m_settings.main.maShown[5] = false;
+        m_settings.subs.assign(1, KChartSubChart{});
+        m_settings.subs[0].shown = true;
+        m_settings.subs[0].indicatorId = 2001;
+        if (g_defaultChartFiller) g_defaultChartFiller(GetFrequency(key), &m_settings.main, &m_settings.subs[0]);
     }
-    const KChartMainSettings& m = m_settings.main;
+    // A main chart of type 5 shows no price and no overlays.
+    if (m_settings.main.type != 5) SetMainIndicators(key, &m_settings.main);
+    int made = 0;
+    for (const KChartSubChart& s : m_settings.subs) {
+        if (!s.shown || made >= 6) continue;
+        AddSubIndicator(key, &s);
+        ++made;
+    }
+    return TRUE;
+}
+
+BOOL CTAObj::SetMainIndicators(CStockKey* key, const KChartMainSettings* settings) {
+    // Without a symbol (settings checked on their own) the overlays are
+    // made for symbol type 0.
+    if (!settings) return FALSE;
+    const KChartMainSettings& m = *settings;
+    const int symbolType = key ? key->GetSymbolType() : 0;
     const std::vector<int> zeros(4, 0);
     for (int i = 0; i < 8; ++i) {
+        // An average without a period draws nothing.
         if (!m.maShown[i] || m.maPeriod[i] <= 0) continue;
         AddMainIndicator(CreateIndicator(3001 + i, symbolType, m.maPeriod[i], m.maCalcType[i], m.maBasis[i], 0, "",
                                          zeros));
     }
-    if (m.alligator) AddMainIndicator(CreateIndicator(3009, symbolType, 21, 13, 8, 0, "", zeros));
+    if (m.alligator) AddMainIndicator(CreateIndicator(3009, symbolType, 0, 0, 0, 0, "", zeros));
     if (m.maChannel)
         AddMainIndicator(CreateIndicator(3010, symbolType, m.maChannelValue[0], m.maChannelValue[1],
                                          m.maChannelValue[2], m.maChannelValue[3], "", zeros));
@@ -116,13 +147,44 @@ BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
         AddMainIndicator(CreateIndicator(3016, symbolType, m.zigZagValue[0], m.zigZagValue[1], m.zigZagValue[2], 0, "",
                                          zeros));
     if (m.ctrlCost) AddMainIndicator(CreateIndicator(3017, symbolType, 0, 0, 0, 0, "", zeros));
-    for (const KChartSubChart& s : m_settings.subs) {
-        if (!s.shown || m_subSlots.size() >= 6) continue;
-        std::vector<int> flags(s.lineFlags, s.lineFlags + 4);
-        AddSubIndicator(CreateIndicator(s.indicatorId, symbolType, s.params[0], s.params[1], s.params[2], s.params[3],
-                                        s.paramText, flags));
-    }
     return TRUE;
+}
+
+BOOL CTAObj::AddSubIndicator(CStockKey* key, const KChartSubChart* sub) {
+    if (!sub) return FALSE;
+    if (!sub->shown) return TRUE;
+    std::vector<int> flags(4);
+    for (int i = 0; i < 4; ++i) flags[static_cast<size_t>(i)] = sub->lineFlags[i] ? 1 : 0;
+    AddSubIndicator(CreateIndicator(sub->indicatorId, key ? key->GetSymbolType() : 0, sub->params[0], sub->params[1],
+                                    sub->params[2], sub->params[3], GetSubChartParamText(sub, key), flags));
+    return TRUE;
+}
+
+CString CTAObj::GetSubChartParamText(const KChartSubChart* sub, CStockKey* key) {
+    if (!sub) return CString();
+    const int id = sub->indicatorId;
+    if (id == 37) {
+        // The compared symbol and its kind in the symbol table (a text that
+        // already carries a kind after a comma is looked up by its symbol).
+        const int comma = sub->paramText.Find(',');
+        const CString symbol = comma >= 0 ? sub->paramText.Left(comma) : sub->paramText;
+        int kind = 0;
+        if (symbol.IsEmpty()) return CString();
+        // Without the stock manager (no symbol table) the text stands as given.
+        if (!g_pStockMgr) return sub->paramText;
+        if (!g_pStockMgr->LookUpSymbolGetInt(110, symbol.GetString(), "", &kind)) return CString();
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%s,%d", symbol.GetString(), kind);
+        return CString(buf);
+    }
+    if (id == 38 || id == 39 || id == 40 || id == 46) return sub->paramText;
+    if ((id >= 215 && id <= 217) || (id >= 219 && id <= 236)) {
+        // The institutions' positions are those of the symbol's commodity.
+        CString text;
+        if (key) key->GetFieldString(184, text);
+        return text;
+    }
+    return CString();
 }
 
 // ---- server-computed series -------------------------------------------------------------------
@@ -324,11 +386,16 @@ BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
 namespace {
 
 // Full or incremental computation of one indicator over `count` bars.
+// *incremental tells whether the incremental computation ran (it does when
+// the points before the new bars still stand).
 BOOL Compute(CTAIndicator& ind, CStockKey* key, const std::vector<TAKData>& bars, int count, int to, int kind,
-             int newBars) {
+             int newBars, bool* incremental) {
     ind.SetBarCount(count);
-    if (newBars >= 0 && ind.AlignValues(&bars, std::max(count - newBars - 1, 0), count))
+    *incremental = false;
+    if (newBars >= 0 && ind.AlignValues(&bars, std::max(count - newBars - 1, 0), count)) {
+        *incremental = true;
         return ind.CalculateEx(key, &bars, count, to, newBars, kind);
+    }
     ind.ClearValues();
     if (!ind.AlignValues(&bars, 0, count)) return FALSE;
     return ind.Calculate(key, &bars, count, to, kind);
@@ -359,7 +426,8 @@ BOOL CTAObj::UpdateMainChartIndicators(CStockKey* key, int from, int to, int new
             filled = true;
             count = price->GetDataCount();
         }
-        if (!Compute(*ind, key, m_kData, count, to, kind, newBars)) return FALSE;
+        bool incremental = false;
+        if (!Compute(*ind, key, m_kData, count, to, kind, newBars, &incremental)) return FALSE;
     }
     return TRUE;
 }
@@ -374,10 +442,12 @@ BOOL CTAObj::UpdateSubChartIndicators(CStockKey* key, int from, int to, int newB
     int position = 0;
     for (auto& ind : m_subIndicators) {
         const int pos = position++;
+        // Each turn is timed from its start when slow steps are logged.
+        const auto start = std::chrono::steady_clock::now();
         if (!ind) continue;
         const int id = ind->GetId();
         if (onlyVolume && id != 2001) continue;
-        if (key && !IsTADataAllowed(key, id)) continue;
+        if (!IsTADataAllowed(key, id)) continue;
         auto s = FindSeries(GetTADataType(id), GetTADataType(id) == 0 ? nullptr : ind->GetParamText().GetString(),
                             nullptr);
         if (!s || s->GetDataCount() == 0) continue;
@@ -388,11 +458,13 @@ BOOL CTAObj::UpdateSubChartIndicators(CStockKey* key, int from, int to, int newB
         } else {
             FillKDataFromHist();
         }
-        auto start = std::chrono::steady_clock::now();
-        if (!Compute(*ind, key, m_kData, count, to, GetTARecordKind(id), newBars)) return FALSE;
-        if (newBars >= 0) {
+        bool incremental = false;
+        if (!Compute(*ind, key, m_kData, count, to, GetTARecordKind(id), newBars, &incremental)) return FALSE;
+        // Only a slow incremental update is logged, not a turn that needed
+        // the full computation.
+        if (incremental && m_logPerformance) {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            if (ms.count() > 10 && m_logPerformance) {
+            if (ms.count() > 10) {
                 static CQVLog log("TAObj");
                 log.Write(QVLOG_INFO, "TAObj CalcSubChartTAInstant%d over elapse([%d]millisecs)!", pos,
                           static_cast<int>(ms.count()));
@@ -401,3 +473,107 @@ BOOL CTAObj::UpdateSubChartIndicators(CStockKey* key, int from, int to, int newB
     }
     return TRUE;
 }
+
+// ---- title layout ------------------------------------------------------------------------------
+
+RECT CTAObj::LayoutMainTitles(CDC* dc, const RECT& area, int bar, int decimals) {
+    m_mainTitleAt.assign(m_mainIndicators.size(), POINT{-1, -1});
+    m_mainTitleCover = RECT{};
+    if (!dc) return m_mainTitleCover;
+    const CSize nine = dc->GetTextExtent(CString("9"));
+    const int w = static_cast<int>(nine.cx), h = static_cast<int>(nine.cy);
+    RECT line{area.left + 2, area.top + 1, area.right - 2, area.top + 1 + h};
+    RECT cover{};
+    int lineNo = 0;
+    std::vector<TATitleItem> items;
+    for (size_t i = 0; i < m_mainIndicators.size(); ++i) {
+        CTAIndicator* ind = m_mainIndicators[i].get();
+        if (!ind) continue;
+        const int id = ind->GetId();
+        if (id >= 3001 && id <= 3008) {
+            if (i >= 1 && !IsRectEmpty(&cover)) line.left = cover.right + 2 * w;
+        } else if (id >= 3009 && id <= 3017 && i >= 1) {
+            ++lineNo;
+            line.left = area.left + 2;
+            line.top = area.top + 1 + (h + 2) * lineNo;
+            line.bottom = line.top + h;
+        }
+        // A line below the chart is not shown.
+        if (line.top + h > area.bottom) continue;
+        m_mainTitleAt[i] = POINT{line.left, line.top};
+        items.clear();
+        ind->MeasureTitle(dc, line.left, line.top, line.right, bar, decimals, &items);
+        for (const TATitleItem& it : items) {
+            if (IsRectEmpty(&cover)) cover = it.rect;
+            else UnionRect(&cover, &cover, &it.rect);
+        }
+    }
+    m_mainTitleCover = cover;
+    return cover;
+}
+
+void CTAObj::CalcMainChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, RECT* io) {
+    auto price = GetPriceSeries();
+    if (!dc || !key || !price || price->GetDataCount() <= 0) return;
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    const RECT cover = LayoutMainTitles(dc, area, last, std::max(key->GetDecimalPt(), 0));
+    if (io && !IsRectEmpty(&cover)) {
+        if (IsRectEmpty(io)) *io = cover;
+        else UnionRect(io, io, &cover);
+    }
+}
+
+void CTAObj::CalcSubChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, int subIndex, RECT* out) {
+    if (!dc || !key || subIndex < 1 || subIndex > 6 || GetSubChartCount() == 0) return;
+    RECT result{};
+    CTAIndicator* ind = GetSubChartIndicator(subIndex);
+    auto start = std::chrono::steady_clock::now();
+    auto lap = [&](const char* form) {
+        if (!m_logPerformance || !ind) return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+        start = now;
+        if (ms <= 1) return;
+        static CQVLog log("TAObj");
+        log.Write(QVLOG_INFO, form, key->GetID().GetString(), subIndex - 1, ind->GetLineName(0).GetString(), static_cast<int>(ms));
+    };
+    std::shared_ptr<CTADataSeries> series;
+    if (ind) {
+        const int type = GetTADataType(ind->GetId());
+        series = FindSeries(type, type == 0 ? nullptr : ind->GetParamText().GetString(), nullptr);
+        lap("[%s]TAObj CalcSubChartTATitleRect%d(%s) GetFitHistData over elapse([%d]millisecs)!");
+        const int bar = series ? series->GetWindowStart() + series->GetShown() - 1 : -1;
+        std::vector<TATitleItem> items;
+        ind->MeasureTitle(dc, area.left + 2, area.top + 1, area.right - 2, bar, std::max(key->GetDecimalPt(), 0),
+                          &items);
+        for (const TATitleItem& it : items) {
+            if (IsRectEmpty(&result)) result = it.rect;
+            else UnionRect(&result, &result, &it.rect);
+        }
+        lap("[%s]TAObj CalcSubChartTATitleRect%d(%s) over elapse([%d]millisecs)!");
+    }
+    if (!ind) m_rcTitle[subIndex] = result;
+    if (out) *out = result;
+}
+
+// ---- subscriptions of the server-computed series ---------------------------------------------
+
+BOOL CTAObj::SubscribeTADataTypes(CStockKey* key, bool add) {
+    if (!key || !m_hasSettings) return FALSE;
+    const int f = GetFrequency(key);
+    // Sub-chart settings 0 to 5; the walk ends FALSE at the first missing.
+    for (size_t i = 0; i < 6; ++i) {
+        if (i >= m_settings.subs.size()) return FALSE;
+        const KChartSubChart& sub = m_settings.subs[i];
+        const int id = sub.indicatorId;
+        if (id == 0 || id >= 238) continue;
+        const CString text = GetSubChartParamText(&sub, key);
+        if (add) key->AddTADataType(GetTADataType(id), f, text.GetString());
+        else key->RemoveTADataType(GetTADataType(id), f, text.GetString());
+    }
+    return TRUE;
+}
+
+BOOL CTAObj::AddTADataTypes(CStockKey* key) { return SubscribeTADataTypes(key, true); }
+
+BOOL CTAObj::RemoveTADataTypes(CStockKey* key) { return SubscribeTADataTypes(key, false); }

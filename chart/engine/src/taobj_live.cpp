@@ -264,6 +264,7 @@ bool CTAObj::RecacheSeries(CStockKey* key, int from) {
 }
 
 bool CTAObj::RefreshDataSeries(CStockKey* key) {
+    if (!key) return false;
     const int f = GetFrequency(key);
     const bool daily = tafreq::IsDWM(f) || tafreq::IsAdjustDWM(f) || tafreq::IsQHY(f);
     // A copy: the refresh writes into the series, never into the list.

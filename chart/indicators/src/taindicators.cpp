@@ -5,6 +5,7 @@
 #include "chart/taindma.h"
 #include "chart/taindmomentum.h"
 #include "chart/taindosc.h"
+#include "chart/taindplayers.h"
 #include "chart/taindprofile.h"
 #include "chart/taindratio.h"
 #include "chart/taindregistry.h"
@@ -162,6 +163,12 @@ TAIndicatorMaker MakerOf(int id) {
     case 224: return &Make<CTAInd224>;
     case 225: case 226: case 227: case 228: case 229: case 230: case 231: case 232: return &Make<CTAInd225>;
     case 233: case 234: case 235: case 236: return &Make<CTAInd233>;
+    case 101: return &Make<CTAInd101>;
+    case 102: return &Make<CTAInd102>;
+    case 103: return &Make<CTAInd103>;
+    case 105: return &Make<CTAInd105>;
+    case 106: return &Make<CTAInd106>;
+    case 107: return &Make<CTAInd107>;
     default: break;
     }
     if (CTAIndServer::IsServerId(id)) return &Make<CTAIndServer>;

@@ -61,3 +61,29 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
     out.lineWidth = data.GetLineWidth();
     out.drawTitles = overlays;
 }
+
+namespace {
+
+// The engine's default chart at a frequency: the settings' default periods.
+void FillDefaultChart(int freq, ::KChartMainSettings* main, ::KChartSubChart* volume)
+{
+    if (main) {
+        kchart::KChartMainSettings m;
+        kchart::SetDefaultMAPeriods(freq, &m);
+        for (int i = 0; i < kchart::KChartMainSettings::kMACount; ++i)
+            main->maPeriod[i] = m.GetMAPeriod(i);
+    }
+    if (volume) {
+        kchart::KChartSubChart sub;
+        for (int p = 0; p < 4; ++p)
+            sub.SetParam(p, volume->params[p]);
+        kchart::SetDefaultParams2001(freq, &sub);
+        for (int p = 0; p < 4; ++p)
+            volume->params[p] = sub.GetParam(p);
+    }
+}
+
+// Registered when the library is loaded: the engine sits below it.
+const bool g_defaultChartRegistered = (SetTADefaultChartFiller(&FillDefaultChart), true);
+
+} // namespace

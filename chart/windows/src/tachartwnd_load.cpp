@@ -108,7 +108,8 @@ BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s)
             continue;
         }
         if ((id >= 1 && id <= 238) || id == 2007 || id == 2008) {
-            const CString& text = s->chart.subs[static_cast<size_t>(slot)].paramText;
+            // The series is the one the sub chart's indicator reads.
+            const CString text = CTAObj::GetSubChartParamText(&s->chart.subs[static_cast<size_t>(slot)], key);
             if (!m_engine->LoadTAData(key, id, text.GetString())) return FALSE;
         }
     }
@@ -237,6 +238,7 @@ BOOL CTAChartWnd::LoadChart(CStockKey* key, int freq, BOOL keepExtra) {
         m_engine->ResetData(key, false);
         return FALSE;
     }
+    m_engine->AddTADataTypes(key);
     CalcSpan();
     m_last = m_span - 1;
     m_first = m_capacity >= 1 ? std::max(m_last - m_capacity + 1, 0) : 0;
@@ -254,9 +256,12 @@ BOOL CTAChartWnd::ReloadChart(CStockKey* key, int freq) {
 
 BOOL CTAChartWnd::ApplyIndicators(CStockKey* key, KChartViewSettings* s) {
     if (!key || !s) return FALSE;
+    // The server data of the sub charts as they were, then as they are.
+    m_engine->RemoveTADataTypes(key);
     m_engine->ClearIndicators();
     m_engine->SetChartSettings(EngineSettings(*s));
     if (!m_engine->ApplyChartSettings(key)) return FALSE;
+    m_engine->AddTADataTypes(key);
     m_maShown = s->IsMAShown();
     CalcSpan();
     CalcVisibleWindow();

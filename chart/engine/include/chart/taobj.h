@@ -98,6 +98,13 @@ struct KChartSettings {
     bool drawTitles = true;
 };
 
+// Sets the moving-average periods and the volume sub chart's parameters of
+// a frequency in the engine's default chart (three averages and a volume
+// sub chart). The K-line settings library registers it with
+// SetTADefaultChartFiller; without it the engine keeps the day periods.
+using TADefaultChartFiller = void (*)(int frequency, KChartMainSettings* main, KChartSubChart* volume);
+void SetTADefaultChartFiller(TADefaultChartFiller filler);
+
 // One label of the time axis.
 struct TATimeLabel {
     int bar = 0;        // bar index
@@ -338,8 +345,22 @@ public:
     // with this engine as its owner; null for an id nobody registered.
     std::shared_ptr<CTAIndicator> CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
                                                   const CString& text, const std::vector<int>& lineFlags);
-    // Builds the overlays and the sub-chart indicators of the chart settings.
+    // Builds the overlays and the sub-chart indicators of the chart settings
+    // (without settings: moving averages 0-2 and a volume sub chart). A main
+    // chart of type 5 gets sub-chart indicators only.
     BOOL ApplyChartSettings(CStockKey* key);
+    // Appends the overlays switched on in `settings` (for the symbol's type;
+    // type 0 without a key); FALSE without settings.
+    BOOL SetMainIndicators(CStockKey* key, const KChartMainSettings* settings);
+    // Appends the indicator of a shown sub chart (nothing for one not
+    // shown); FALSE without a record.
+    BOOL AddSubIndicator(CStockKey* key, const KChartSubChart* sub);
+    // The text parameter of a sub chart's indicator (also the text of its
+    // server series): the compared symbol of 37 with its kind in the symbol
+    // table ("id,kind"; empty when the table does not know it), the code of
+    // 38-40 and 46, the symbol's commodity (field 184) for the
+    // institutions' positions 215-217 and 219-236, empty for the others.
+    static CString GetSubChartParamText(const KChartSubChart* sub, CStockKey* key);
     void ClearIndicators();
     void ClearIndicatorValues();
     int GetMaxIndicatorPeriod() const;
@@ -378,6 +399,22 @@ public:
     BOOL UpdateMainChartIndicators(CStockKey* key, int from, int to, int newBars);
     BOOL CalcSubChartIndicators(CStockKey* key, int from, int to);
     BOOL UpdateSubChartIndicators(CStockKey* key, int from, int to, int newBars);
+    // The title lines of the overlays in `area` (the main chart from its
+    // title band down), in the DC's font: the moving averages side by side
+    // on the first line, each two digit widths after the titles before it,
+    // every other overlay on a line of its own a digit height and 2 pixels
+    // below the line before. `io` grows by the rectangle they cover.
+    void CalcMainChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, RECT* io);
+    // The rectangle the title line of sub chart `subIndex` (1-6) covers in
+    // `area`; empty for a sub chart without an indicator. Slow steps are
+    // logged when performance logging is on.
+    void CalcSubChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, int subIndex, RECT* out);
+    // Subscribe and unsubscribe the server-computed data of the configured
+    // sub charts (settings 0-5, ids 1-237); FALSE without a symbol or chart
+    // settings, and when fewer than six sub-chart settings exist (those
+    // there are still subscribed).
+    BOOL AddTADataTypes(CStockKey* key);
+    BOOL RemoveTADataTypes(CStockKey* key);
 
     // ---- ranges and geometry ----
     // Value ranges of the window: main chart (bars and overlays, the highest
@@ -636,6 +673,11 @@ public:
     static constexpr int kAxisHeight = 16;
 
 private:
+    BOOL SubscribeTADataTypes(CStockKey* key, bool add);
+    // Lays out the overlays' titles in `area` for bar `bar` (see
+    // CalcMainChartTitleRect): m_mainTitleAt gets each overlay's origin
+    // ({-1, -1}: not shown), m_mainTitleCover what they cover.
+    RECT LayoutMainTitles(CDC* dc, const RECT& area, int bar, int decimals);
     // Today's live bar fitted to bars fetched before or after an anchor.
     int MergeLiveDay(CStockKey* key, std::vector<QVHistData>& bars, int count, bool backward, bool mergeFull);
     friend class CTAObjAccess;
@@ -662,6 +704,8 @@ private:
     std::vector<std::shared_ptr<CTAIndicator>> m_subIndicators;
     // For each shown sub chart in order, its entry of m_subIndicators or -1.
     std::vector<int> m_subSlots;
+    std::vector<POINT> m_mainTitleAt;
+    RECT m_mainTitleCover{};
     std::vector<QVHistData> m_histCache;
     // What the bar cache was last filled for; the generation moves when a
     // slot's date, time or presence of a close changes (the time labels).

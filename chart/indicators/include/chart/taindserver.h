@@ -3,7 +3,6 @@
 // balances (1-4), institutional trading and holdings (5-9, 41-44), major
 // players' trading (10, 22-26), chip concentration (11), turnover and
 // valuations (12, 13, 27-30, 34-36), the shares in issue (31) and the
-// major players' difference, total, share and chip ratio (101-105) and the
 // values of an option or a warrant (201-213: theoretical price, volatilities,
 // Greeks, gearing, hedge and exercise ratios) and the institutions' futures
 // and options positions (215-217, 219-236). The bars
