@@ -327,6 +327,7 @@ namespace {
 BOOL Compute(CTAIndicator& ind, CStockKey* key, const std::vector<TAKData>& bars, int count, int to, int kind,
              int newBars) {
     ind.SetBarCount(count);
+    if (key) ind.SetSymbolAttr(key);
     if (newBars >= 0 && ind.AlignValues(&bars, std::max(count - newBars - 1, 0), count))
         return ind.CalculateEx(key, &bars, count, to, newBars, kind);
     ind.ClearValues();

@@ -126,9 +126,9 @@ void CTAIndicator::ExtendRange(int first, int last, double* max, double* min) {
     std::fill(m_lineMin.begin(), m_lineMin.end(), kTARangeMin);
     const int lines = std::min(GetTitleLineCount(), static_cast<int>(m_lineMax.size()));
     switch (GetRangeMode()) {
-    case 1: *max = 100; *min = 0; break;
-    case 2: *max = 100; *min = -100; break;
-    case 3: *max = 0; *min = -100; break;
+    case 1: GetFixedRange0To100(max, min); break;
+    case 2: GetFixedRangeSym100(max, min); break;
+    case 3: GetFixedRangeNeg100To0(max, min); break;
     default:
         for (int j = 0; j < lines; ++j) {
             // A line the settings hide takes no part in the scale.
