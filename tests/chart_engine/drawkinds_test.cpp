@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kGapD = kTAMissing;
 
 // An indicator of a given draw kind holding the given lines over n bars.
 class KindProbe : public CTAIndicator {
@@ -148,13 +148,13 @@ TEST_F(DrawKinds, NoValuesShowTheEmptyMark) {
 TEST_F(DrawKinds, ASingleValueIsASquareAndGapsDoNotBreakTheLine) {
     Bars(4);
     const COLORREF c = colors.GetColor(223);
-    KindProbe one(&obj, 1, {{M, 5, M, M}});
+    KindProbe one(&obj, 1, {{kGapD, 5, kGapD, kGapD}});
     one.SetRange(10, 0, {});
     one.Draw(dc, Frame(RECT{0, 0, 200, 100}, 4, 10, 0), 0, 3, 8, 2);
     EXPECT_EQ(Count(kAll, c), 25) << "a square of side 2 x 2 + 1";
 
     Clear();
-    KindProbe gap(&obj, 1, {{5, M, M, 5}});
+    KindProbe gap(&obj, 1, {{5, kGapD, kGapD, 5}});
     gap.SetRange(10, 0, {});
     const TAChartFrame f = Frame(RECT{0, 0, 200, 100}, 4, 10, 0);
     gap.Draw(dc, f, 0, 3, 8, 1);
@@ -164,7 +164,7 @@ TEST_F(DrawKinds, ASingleValueIsASquareAndGapsDoNotBreakTheLine) {
 TEST_F(DrawKinds, HistogramStandsOnTheZeroRow) {
     Bars(2);
     // Kind 13: lines 0 and 1 missing, the histogram of line 2 at +5 and -5.
-    KindProbe hist(&obj, 13, {{M, M}, {M, M}, {5, -5}});
+    KindProbe hist(&obj, 13, {{kGapD, kGapD}, {kGapD, kGapD}, {5, -5}});
     hist.SetRange(10, -10, {});
     const RECT plot{0, 0, 200, 101};
     const TAChartFrame f = Frame(plot, 2, 10, -10);
@@ -186,8 +186,8 @@ TEST_F(DrawKinds, SymmetricAndTwoColouredBars) {
     Bars(2);
     // Kind 15: bars of line 1 on a range a tenth beyond their largest size,
     // 28 above zero and 29 below.
-    KindProbe sym(&obj, 15, {{M, M}, {4, -2}});
-    sym.SetRange(4, -2, {{M, kTARangeMin}, {4, -2}});
+    KindProbe sym(&obj, 15, {{kGapD, kGapD}, {4, -2}});
+    sym.SetRange(4, -2, {{kGapD, kTARangeMin}, {4, -2}});
     const RECT plot{0, 0, 200, 101};
     const TAChartFrame f = Frame(plot, 2, 4, -2);
     sym.Draw(dc, f, 0, 1, 20, 1);

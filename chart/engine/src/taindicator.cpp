@@ -5,6 +5,7 @@
 #include "common/paint/quoteformat.h"
 #include "common/paint/texthelpers.h"
 #include "common/stock/quotecheck.h"
+#include "common/symbol/symbolinput.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
@@ -906,11 +907,37 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
     }
     const CSize nine = TitleExtent(dc, CString("9"));
     const int u = std::max(static_cast<int>(nine.cx), 4);
-    for (int line = 0; line < n && x < right; ++line) {
-        if (!IsLineShown(line)) continue;
+    // Candles (kind 20): the symbol's caption, then open, high, low and
+    // close (lines 1, 2, 3 and 0), the unit after the last one only.
+    const bool candles = GetDrawKind() == 20;
+    if (candles) n = std::min(5, m_nLineCount);
+    for (int entry = 0; entry < n && x < right; ++entry) {
+        static const int kCandleLines[] = {-1, 1, 2, 3, 0};
+        const int line = candles ? kCandleLines[entry] : entry;
+        if (candles && line < 0) {
+            // The caption alone.
+            const CString& caption = CandleCaption();
+            if (caption.IsEmpty()) continue;
+            const CSize cs = TitleExtent(dc, caption);
+            if (x + cs.cx > right) return right;
+            RECT r{x, top, x + static_cast<int>(cs.cx), top + static_cast<int>(cs.cy)};
+            if (draw) {
+                CDrawFunc::DrawAdumbrate(dc, caption, r, GetColor(41), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+                dc->SetTextColor(GetLineColor(0));
+                dc->DrawText(caption, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+                if (underline)
+                    CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, GetColor(21), 1);
+                m_titleRects[static_cast<size_t>(entry)] = r;
+                m_titleTexts[static_cast<size_t>(entry)] = caption;
+            }
+            if (items) items->push_back(TATitleItem{r, caption});
+            x = r.right + u;
+            continue;
+        }
+        if (!candles && !IsLineShown(line)) continue;
         // The volume's averages: a period of 0 shows no entry.
         if (id == 2001 && GetParam(line) == 0) continue;
-        const CString& name = TitleNameOf(line);
+        const CString name = candles ? Res(41050 + static_cast<UINT>(entry)) : TitleNameOf(line);
         if (name.IsEmpty()) continue;
         const double v = p ? valueAt(barIndex, line) : kTAMissing;
         // A valid value reads as a number; any other as the no-value text.
@@ -925,7 +952,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         // differ, "=" when they read the same.
         const double pv = shown && prev ? valueAt(barIndex - 1, line) : kTAMissing;
         const bool mark = shown && prev && IsValidValue(pv, line);
-        const CString unit = shown ? GetUnitText(line) : CString();
+        const CString unit = shown && (!candles || entry == 4) ? GetUnitText(line) : CString();
         const CSize us = unit.IsEmpty() ? CSize(0, 0) : TitleExtent(dc, unit);
         // An entry shows whole or not at all: one that would run past the
         // right end is left out with the entries after it.
@@ -954,9 +981,9 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         }
         r.right = x;
         if (draw && underline) CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, GetColor(21), 1);
-        if (draw && static_cast<size_t>(line) < m_titleRects.size()) {
-            m_titleRects[static_cast<size_t>(line)] = r;
-            m_titleTexts[static_cast<size_t>(line)] = text + unit;
+        if (draw && static_cast<size_t>(entry) < m_titleRects.size()) {
+            m_titleRects[static_cast<size_t>(entry)] = r;
+            m_titleTexts[static_cast<size_t>(entry)] = text + unit;
         }
         if (items) items->push_back(TATitleItem{r, text + unit});
         x += u;
@@ -1026,8 +1053,43 @@ CSize CTAIndicator::TitleExtent(CDC* dc, const CString& text) {
     return size;
 }
 
+const CString& CTAIndicator::CandleCaption() {
+    if (!m_candleCaptionKnown) {
+        // The symbol named by the text parameter, up to its first comma.
+        CString symbol = m_param.text;
+        if (const int comma = symbol.Find(','); comma >= 0) symbol = symbol.Left(comma);
+        m_candleCaption = symbol.IsEmpty() ? CString() : GetSymbolCaption(symbol, CString(), TRUE, FALSE);
+        m_candleCaptionKnown = true;
+    }
+    return m_candleCaption;
+}
+
 int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
     if (!cursor || !*cursor) return 0;
+    if (GetDrawKind() == 20 && m_nLineCount >= 4) {
+        // Candles: the symbol, then open, high, low and close (lines 1, 2, 3
+        // and 0), all in the colour of line 0, without trends.
+        const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(0)));
+        CString* e = *cursor;
+        e[0] = Res(39016);
+        e[1] = CandleCaption();
+        e[2] = colour;
+        e[3].Empty();
+        static const int kLines[] = {1, 2, 3, 0};
+        for (int k = 0; k < 4; ++k) {
+            CString* f = e + 4 * (k + 1);
+            const double v = inside ? GetValue(barIndex, kLines[k]) : kTAMissing;
+            f[0] = Res(41051 + static_cast<UINT>(k));
+            f[1] = FormatValue(v, kLines[k], decimals);
+            if (withUnit && IsValidValue(v, kLines[k]) && f[1] != Res(41169)) f[1] += GetUnitText(kLines[k]);
+            f[2] = colour;
+            f[3].Empty();
+        }
+        *cursor += 20;
+        return 5;
+    }
     CString none;
     none.LoadString(41169);
     const int n = GetTitleLineCount();

@@ -412,7 +412,7 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
             add(Res(46008 + k), t);
         }
         auto legend = [&](CTAIndicator& ind, int index) {
-            std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+            std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
             CString* cursor = e.data();
             int n = ind.GetLegendEntries(index, decimals, &cursor, FALSE);
             cells.insert(cells.end(), e.begin(), e.begin() + n * 4);
@@ -505,7 +505,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
                        m_histCache[static_cast<size_t>(i)].low != 0 && m_histCache[static_cast<size_t>(i)].close != 0;
     const int decimals = std::max(key->GetDecimalPt(), 0);
     auto legend = [&](CTAIndicator& ind, int index) {
-        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
         CString* cursor = e.data();
         const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
         rows->insert(rows->end(), e.begin(), e.begin() + n * 4);

@@ -292,6 +292,9 @@ public:
     // empty). A bar outside the points gives the no-value text. Answers the
     // number of entries (0 without a cursor).
     virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
+    // The most entries GetLegendEntries writes (four texts each): the title
+    // lines, five for candles (the symbol and its four prices).
+    int GetLegendEntryCount() const { return GetDrawKind() == 20 ? 5 : GetTitleLineCount(); }
 
     // Draws the empty-chart mark (no value in the window): a dotted line
     // across the middle row of rc and "0" at its right end, just beyond rc
@@ -411,6 +414,11 @@ protected:
     // an emerging stock's volumes.
     std::shared_ptr<CStockAttr> m_attr;
     CString m_emergingUnit;
+    // The caption of the symbol a candle indicator shows (from the text
+    // parameter), looked up once.
+    const CString& CandleCaption();
+    CString m_candleCaption;
+    bool m_candleCaptionKnown = false;
     // Scratch lists of the drawing, kept so that a paint allocates nothing.
     std::vector<int> m_drawBars;
     std::vector<double> m_drawValues;
