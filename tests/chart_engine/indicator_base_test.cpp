@@ -269,4 +269,18 @@ TEST_F(IndicatorBase, TitlesAndLegends) {
     EXPECT_EQ(e[19], CString());
 }
 
+TEST_F(IndicatorBase, PlainTextsAndReadoutUnits) {
+    EXPECT_TRUE(CTAIndicator::IsPlainText(CString("MA(5) +1.5% a_b=c?/")));
+    EXPECT_FALSE(CTAIndicator::IsPlainText(CString("K\xe5\x80\xbc")));
+    EXPECT_FALSE(CTAIndicator::IsPlainText(CString("a;b")));
+    BaseProbe mainForce(BaseParam(10), 6);
+    mainForce.SetTop(500);
+    EXPECT_EQ(mainForce.GetReadoutUnitText(), Res(41062)) << "line 2's unit";
+    BaseProbe count(BaseParam(22), 16);
+    EXPECT_EQ(count.GetReadoutUnitText(), Res(41147));
+    CString price("x");
+    count.FormatPrice(nullptr, &price, 12345, 2);
+    EXPECT_EQ(price, CString("x")) << "nothing without the symbol";
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -442,6 +443,25 @@ CString CTAIndicator::FormatValueById(double v, int line, int decimalPt, bool tw
 }
 
 CString CTAIndicator::GetUnitText(int line) const { return GetUnitTextOf(m_dMax, line); }
+
+bool CTAIndicator::IsPlainText(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return false;
+        if (std::isalnum(c) || c == ' ' || std::strchr("%()+,-./=?_", c)) continue;
+        return false;
+    }
+    return true;
+}
+
+void CTAIndicator::FormatPrice(CStockAttr* attr, CString* out, double value, int decimals) const {
+    if (!attr || !out) return;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", value / std::pow(10.0, std::max(attr->GetDecimalPt(), 0)));
+    CString text(buf);
+    TruncateDecimals(text, std::max(decimals, 0));
+    *out = text;
+}
 
 CString CTAIndicator::GetUnitTextOf(double value, int line) const {
     const int id = GetId();

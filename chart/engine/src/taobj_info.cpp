@@ -523,7 +523,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         else if (!valid) index = -1;
         legend(ind, index);
         if (&ind == GetSubChartIndicator(area)) {
-            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
+            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetReadoutUnitText() : none;
             add(Res(46028), v);
         }
     }

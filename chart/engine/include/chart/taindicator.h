@@ -104,6 +104,14 @@ public:
     virtual BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind);
     virtual int GetPeriod() const;
+    // Entries of the inspection window at the cursor (a name and a value
+    // text each); the base has none.
+    virtual int GetInspectEntries(CString** cursor) { return 0; }
+    // A further pair of bounds of the classes that keep one; 0 and 0.
+    virtual void GetExtraRange(int* a, int* b) const {
+        if (a) *a = 0;
+        if (b) *b = 0;
+    }
     virtual int GetShiftBars() const { return 0; }
     virtual int GetForwardBars() const { return 0; }
     virtual int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) { return 0; }
@@ -280,6 +288,15 @@ public:
     virtual CString GetUnitText(int line) const;
     // The unit word for a value (the ids whose unit follows the size).
     CString GetUnitTextOf(double value, int line) const;
+    // The unit after the cross-hair value of the sub chart: line 2's for
+    // id 10, line 0's for the others.
+    CString GetReadoutUnitText() const { return GetUnitText(GetId() == 10 ? 2 : 0); }
+    // Whether a text is drawn in the digit font: ASCII letters, digits,
+    // spaces and % ( ) + , - . / = ? _ only.
+    static bool IsPlainText(const CString& text);
+    // "%f" of value / 10^decimalPt cut `decimals` digits after the point
+    // (at the point for 0); nothing without the symbol's attributes.
+    virtual void FormatPrice(CStockAttr* attr, CString* out, double value, int decimals) const;
     // The symbol the values belong to: a copy of its attributes, kept for
     // the value and unit texts (null forgets it).
     void SetSymbolAttr(const CStockAttr* attr);
