@@ -4,6 +4,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
+#include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvdefs.h"
 #include "resources/ui.h"
 #include "win32/gdi.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,8 +218,9 @@ TEST_F(DrawKinds, SymmetricAndTwoColouredBars) {
 
 TEST_F(DrawKinds, CandleWicksByBodyWidth) {
     Bars(2);
-    // Rising candles: open 2, close 8, high 9, low 1.
-    const COLORREF rise = colors.GetColor(285);
+    // Falling candles (line 0 the close 2, line 1 the open 8, high 9, low
+    // 1): filled in 285.
+    const COLORREF flat = colors.GetColor(285);
     struct Case {
         int width, wick;
     } cases[] = {{12, 3}, {10, 1}};
@@ -227,10 +232,11 @@ TEST_F(DrawKinds, CandleWicksByBodyWidth) {
         candle.Draw(dc, f, 0, 1, c.width, 1);
         // Above the body (between high 9 and close 8) only the wick shows.
         const int y = (f.ValueY(9) + f.ValueY(8)) / 2;
-        EXPECT_EQ(Width(y, rise), 2 * c.wick) << c.width;
-        EXPECT_EQ(Width((f.ValueY(8) + f.ValueY(2)) / 2, rise), 2 * c.width) << c.width;
+        EXPECT_EQ(Width(y, flat), 2 * c.wick) << c.width;
+        EXPECT_EQ(Width((f.ValueY(8) + f.ValueY(2)) / 2, flat), 2 * c.width) << c.width;
     }
-    // A falling candle is hollow: its inside blended with the background.
+    // A rising candle (close 8 above open 2) is hollow in 265: its inside
+    // blended with the background.
     Clear();
     KindProbe fall(&obj, 20, {{8}, {2}, {9}, {1}});
     Bars(1);
@@ -241,6 +247,71 @@ TEST_F(DrawKinds, CandleWicksByBodyWidth) {
     const int mid = (f.ValueY(8) + f.ValueY(2)) / 2;
     EXPECT_EQ(dc->GetPixel(f.BarX(0) - 6, mid), down);
     EXPECT_NE(dc->GetPixel(f.BarX(0) - 4, mid), down);
+}
+
+TEST_F(DrawKinds, EveryKindPaintsItsArea) {
+    // Each kind in a cell of its own over 30 bars of waves; with
+    // SORVIK_PICS_DIR set the cells are saved as drawkinds.bmp.
+    constexpr int n = 30;
+    Bars(n);
+    std::vector<double> a(n), b(n), c(n), d(n);
+    for (int i = 0; i < n; ++i) {
+        a[static_cast<size_t>(i)] = 50 + 30 * std::sin(i / 4.0);
+        b[static_cast<size_t>(i)] = 50 + 30 * std::cos(i / 5.0);
+        c[static_cast<size_t>(i)] = a[static_cast<size_t>(i)] - b[static_cast<size_t>(i)];
+        d[static_cast<size_t>(i)] = std::fabs(c[static_cast<size_t>(i)]) + 5;
+    }
+    std::vector<double> open(n), close(n), high(n), low(n);
+    for (int i = 0; i < n; ++i) {
+        close[static_cast<size_t>(i)] = a[static_cast<size_t>(i)];
+        open[static_cast<size_t>(i)] = a[static_cast<size_t>(i)] + (i % 3 == 0 ? -6 : 6);
+        high[static_cast<size_t>(i)] = std::max(open[static_cast<size_t>(i)], close[static_cast<size_t>(i)]) + 4;
+        low[static_cast<size_t>(i)] = std::min(open[static_cast<size_t>(i)], close[static_cast<size_t>(i)]) - 4;
+    }
+    struct Cell {
+        int kind;
+        std::vector<std::vector<double>> lines;
+        double max, min;
+    };
+    const Cell cells[] = {
+        {6, {a, b, d}, 100, 0},        {7, {a, d}, 100, 0},         {8, {a, b, d}, 100, 0},
+        {12, {c, c}, 60, -60},         {13, {a, b, c}, 100, -60},   {14, {a, b, c}, 100, 0},
+        {15, {a, c}, 100, 0},          {16, {d, d, c}, 100, -100},  {20, {close, open, high, low}, 100, 0},
+    };
+    CMemDC big;
+    CDC* pic = big.GetDC(600, 360);
+    ASSERT_NE(pic, nullptr);
+    pic->FillSolidRect(0, 0, 600, 360, colors.GetColor(0));
+    for (size_t k = 0; k < std::size(cells); ++k) {
+        const Cell& cell = cells[k];
+        const RECT plot{static_cast<LONG>(k % 3 * 200 + 4), static_cast<LONG>(k / 3 * 120 + 4),
+                        static_cast<LONG>(k % 3 * 200 + 196), static_cast<LONG>(k / 3 * 120 + 116)};
+        KindProbe probe(&obj, cell.kind, cell.lines);
+        std::vector<std::pair<double, double>> ranges;
+        for (const auto& line : cell.lines) {
+            double hi = line[0], lo = line[0];
+            for (double v : line) hi = std::max(hi, v), lo = std::min(lo, v);
+            ranges.emplace_back(hi, lo);
+        }
+        probe.SetRange(cell.max, cell.min, ranges);
+        TAChartFrame f = Frame(plot, n, cell.max, cell.min);
+        pic->FillSolidRect(&plot, colors.GetColor(0));
+        probe.Draw(pic, f, 0, n - 1, 4, 1);
+        int painted = 0;
+        for (int x = plot.left; x < plot.right; x += 2)
+            for (int y = plot.top; y < plot.bottom; y += 2) painted += pic->GetPixel(x, y) != colors.GetColor(0) ? 1 : 0;
+        EXPECT_GT(painted, 50) << "kind " << cell.kind;
+    }
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(600, 360, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, 600, 360, pic, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/drawkinds.bmp").c_str(), &bmp));
+    }
 }
 
 } // namespace

@@ -784,18 +784,21 @@ void CTAIndicator::DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int fir
 
 void CTAIndicator::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const {
     const int w = std::max(barWidth, 1);
-    const COLORREF rise = GetColor(285), fall = GetColor(265), back = GetColor(0);
+    const COLORREF filled = GetColor(285), hollow = GetColor(265), back = GetColor(0);
     last = LastDrawnBar(last);
     for (int i = std::max(first, 0); i <= last; ++i) {
-        const double o = GetValue(i, 0), c = GetValue(i, 1), h = GetValue(i, 2), l = GetValue(i, 3);
-        if (!IsValidValue(o, 0) || !IsValidValue(c, 1) || !IsValidValue(h, 2) || !IsValidValue(l, 3)) continue;
+        // Line 0 the close, line 1 the open, 2 the high, 3 the low.
+        const double c = GetValue(i, 0), o = GetValue(i, 1), h = GetValue(i, 2), l = GetValue(i, 3);
+        if (!IsValidValue(c, 0) || !IsValidValue(o, 1) || !IsValidValue(h, 2) || !IsValidValue(l, 3)) continue;
         const int left = frame.BarX(i) - w / 2, right = left + w;
-        int bodyTop = frame.ValueY(c), bodyBottom = frame.ValueY(o);
+        int bodyTop = frame.ValueY(o), bodyBottom = frame.ValueY(c);
         if (bodyTop > bodyBottom) std::swap(bodyTop, bodyBottom);
         int wickTop = frame.ValueY(h), wickBottom = frame.ValueY(l);
         if (wickTop > wickBottom) std::swap(wickTop, wickBottom);
-        const bool rising = c >= o;
-        const COLORREF colour = rising ? rise : fall;
+        // A bar that rose (close above open) is hollow red, the others
+        // filled green.
+        const bool rose = o < c;
+        const COLORREF colour = rose ? hollow : filled;
         const int cx = (left + right) / 2;
         if (w > 10) {
             // A wide body: the wick a narrow column of its own.
@@ -806,7 +809,7 @@ void CTAIndicator::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, in
         }
         const RECT body{left, bodyTop, right, bodyBottom + 1};
         dc->FillSolidRect(&body, colour);
-        if (!rising && w > 2 && body.bottom - body.top > 2) {
+        if (rose && w > 2 && body.bottom - body.top > 2) {
             const RECT in{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
             dc->FillSolidRect(&in, Blend(back, colour, 0.5));
         }

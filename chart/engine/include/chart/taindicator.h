@@ -370,9 +370,9 @@ protected:
                            double max, double min, bool negate = false, int upColour = 28, int downColour = 29) const;
     // Up bars of line 0 (265) and down bars of line 1 (266) over the scale.
     void DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const;
-    // Candles of lines 0 (open-like), 1 (close-like), 2 (upper) and 3
-    // (lower): rising ones (line 1 at or above line 0) filled in 285,
-    // falling ones hollow in 265.
+    // Candles of lines 0 (close-like), 1 (open-like), 2 (upper) and 3
+    // (lower): bars that did not rise (line 1 at or above line 0) filled in
+    // 285 (green), rising ones hollow in 265 (red).
     void DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const;
     // The colour a value line is drawn in (kind 16 draws line 2 in 264).
     COLORREF DrawnLineColor(int line) const;
