@@ -256,8 +256,18 @@ TEST_F(IndicatorBase, TitlesAndLegends) {
     }
 
     // Candles: the symbol and open, high, low and close (lines 1, 2, 3, 0).
-    BaseProbe candle(BaseParam(37), 20);
+    TAIndicatorParam compared = BaseParam(37);
+    compared.text = "2330.TW,1";
+    BaseProbe candle(compared, 20);
     candle.Fill({20240101}, {{628}, {626}, {634}, {625}});
+    items.clear();
+    candle.MeasureTitle(&dc, 0, 0, 2000, 0, 2, &items);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_NE(items[0].text.Find("2330"), -1) << "the symbol up to the comma";
+    EXPECT_EQ(items[0].text.Find(","), -1);
+    EXPECT_EQ(items[1].text, Res(41051) + " 626.00");
+    EXPECT_EQ(items[4].text, Res(41054) + " 628.00");
+    for (size_t k = 1; k < items.size(); ++k) EXPECT_GE(items[k].rect.left, items[k - 1].rect.right);
     ASSERT_EQ(candle.GetLegendEntryCount(), 5);
     std::vector<CString> e(20);
     CString* cursor = e.data();
