@@ -468,32 +468,32 @@ CString CTAIndicator::GetUnitTextOf(double value, int line) const {
     const int s = SymbolType();
     const int sub = SymbolSubType();
     const bool lots = s == 16 && (sub == 1 || (sub >= 101 && sub <= 103) || sub == 107);
-    const CString share = Res(41059);
-    const CString tenThousand = Res(41167) + share;
+    const auto share = [] { return Res(41059); };
+    const auto tenThousand = [] { return Res(41167) + Res(41059); };
     switch (id) {
     case 1:
-        if (s == 1) return share;
+        if (s == 1) return share();
         if (s == 2) return Res(41062);
-        if (s == 3 || s == 4) return tenThousand;
+        if (s == 3 || s == 4) return tenThousand();
         if (lots) return Res(41055);
         return CString();
     case 2:
-        if (s == 1) return share;
-        if (s >= 2 && s <= 4) return tenThousand;
+        if (s == 1) return share();
+        if (s >= 2 && s <= 4) return tenThousand();
         if (s == 6 || s == 9) return Res(41061);
         if (lots) return Res(41067);
         return CString();
     case 3: case 9: case 11: case 15: case 28: case 29: case 30: case 34: case 35: case 41: case 42: case 43: case 44:
         return Res(41063);
     case 4: case 17: case 18:
-        if (s == 1) return share;
-        if (s >= 2 && s <= 4) return tenThousand;
+        if (s == 1) return share();
+        if (s >= 2 && s <= 4) return tenThousand();
         if (s == 6 || s == 9) return Res(41061);
         return CString();
     case 5: case 6: case 7: case 8: case 12:
-        if (s == 1) return share;
+        if (s == 1) return share();
         if (s == 2) return Res(41062);
-        if (s == 3 || s == 4) return tenThousand;
+        if (s == 3 || s == 4) return tenThousand();
         if (s == 12) return m_emergingUnit;
         return CString();
     case 10:
@@ -503,14 +503,14 @@ CString CTAIndicator::GetUnitTextOf(double value, int line) const {
         return CString();
     case 13: return Res(m_dMax > 1000 ? 41062 : 41167);
     case 14:
-        if (s == 1) return share;
+        if (s == 1) return share();
         if (s >= 2 && s <= 4) return Res(41062);
         return CString();
-    case 16: case 20: case 21: return share;
+    case 16: case 20: case 21: return share();
     case 19:
-        if (s == 2) return tenThousand;
+        if (s == 2) return tenThousand();
         if (s == 6 || s == 9) return Res(41061);
-        if (s == 11) return share;
+        if (s == 11) return share();
         return CString();
     case 22: case 26: case 48: case 101: case 102: return Res(41147);
     case 27: return Res(41062);
