@@ -920,6 +920,8 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         if (datedOnly && GetPointDate(bar) == 0) return kTAMissing;
         return GetValue(bar, line);
     };
+    // The zig-zag (3016) formats by the bar, not by the line.
+    const auto fmtLine = [&](int line, int bar) { return id == 3016 ? bar : line; };
     int x = left;
     int n = GetTitleLineCount();
     if (draw) {
@@ -967,9 +969,9 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         const bool hasValue = IsValidValue(v, line) != 0;
         // A zero of the percent lines 210 and 211 shows "--" and ends the title.
         const bool zeroEnds = hasValue && (id == 210 || id == 211) && v == 0.0;
-        const TitleValue* shown = hasValue && !zeroEnds ? &TitleValueOf(line, 0, v, decimals) : nullptr;
+        const TitleValue* shown = hasValue && !zeroEnds ? &TitleValueOf(line, 0, v, decimals, fmtLine(line, barIndex)) : nullptr;
         const CString text =
-            name + " " + (zeroEnds ? CString("--") : shown ? shown->text : FormatValue(v, line, decimals));
+            name + " " + (zeroEnds ? CString("--") : shown ? shown->text : FormatValue(v, fmtLine(line, barIndex), decimals));
         CSize sz = TitleExtent(dc, text);
         // Against the bar before: an arrow up or down as the shown texts
         // differ, "=" when they read the same.
@@ -989,7 +991,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         }
         x = r.right + u / 4;
         if (mark) {
-            const double a = TitleValueOf(line, 1, pv, decimals).number;
+            const double a = TitleValueOf(line, 1, pv, decimals, fmtLine(line, barIndex - 1)).number;
             const double b = shown->number;
             if (draw && a != b)
                 CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
@@ -1037,15 +1039,17 @@ const CString& CTAIndicator::TitleNameOf(int line) {
     return name;
 }
 
-const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals) {
+const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals, int formatLine) {
     const size_t i = static_cast<size_t>(std::max(line, 0));
     if (m_titleValues.size() <= i) m_titleValues.resize(i + 1);
     TitleValue& t = m_titleValues[i][slot != 0 ? 1 : 0];
     // The same bits and decimals read the same (a trade leaves the bar
     // before alone, and the paint after the change check draws what the
     // check formatted).
-    if (!t.set || std::bit_cast<std::uint64_t>(t.v) != std::bit_cast<std::uint64_t>(v) || t.decimals != decimals) {
-        t.text = FormatValue(v, line, decimals);
+    if (!t.set || std::bit_cast<std::uint64_t>(t.v) != std::bit_cast<std::uint64_t>(v) || t.decimals != decimals ||
+        t.formatLine != formatLine) {
+        t.text = FormatValue(v, formatLine, decimals);
+        t.formatLine = formatLine;
         t.number = std::atof(t.text.GetString());
         t.v = v;
         t.decimals = decimals;
@@ -1122,7 +1126,8 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         if (!IsLineShown(line)) continue;
         CString* e = *cursor;
         const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
-        CString value = FormatValue(v, line, decimals);
+        const int fmt = GetId() == 3016 ? barIndex : line;
+        CString value = FormatValue(v, fmt, decimals);
         const bool hasValue = IsValidValue(v, line) && value != none;
         e[0] = GetLineName(line);
         e[1] = value;
@@ -1138,7 +1143,7 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
                 // shown precision reads unchanged (the volumes 1 and 2 by
                 // their values).
                 const bool byValue = GetId() == 1 || GetId() == 2;
-                const double a = byValue ? pv : std::atof(FormatValue(pv, line, decimals).GetString());
+                const double a = byValue ? pv : std::atof(FormatValue(pv, fmt, decimals).GetString());
                 const double b = byValue ? v : std::atof(value.GetString());
                 e[3] = b > a ? "U" : b < a ? "D" : "N";
             }

@@ -338,10 +338,12 @@ protected:
         bool set = false;
         double v = 0.0;
         int decimals = 0;
+        int formatLine = 0;
         CString text;
         double number = 0.0;
     };
-    const TitleValue& TitleValueOf(int line, int slot, double v, int decimals);
+    // `formatLine` is the line FormatValue is given (the bar for 3016).
+    const TitleValue& TitleValueOf(int line, int slot, double v, int decimals, int formatLine);
     // A line's name as GetLineName gives it, asked again only when the
     // id, the parameters, the line count or the edition's code page
     // changed.
