@@ -3,6 +3,7 @@
 // legend texts it chooses by indicator id and symbol type.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "common/paint/colorset.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -78,6 +79,13 @@ TEST_F(IndicatorBase, LineCountsPeriodsAndColours) {
     EXPECT_EQ(CTAIndicator(BaseParam(1001, {12, 26, 9, 0}), nullptr).GetPeriod(), 26);
     EXPECT_EQ(CTAIndicator(BaseParam(1001, {}), nullptr).GetPeriod(), 0);
     EXPECT_EQ(CTAIndicator(BaseParam(1001, {-5}), nullptr).GetPeriod(), 0);
+
+    CColorSet colors;
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    ASSERT_TRUE(colors.SelectPreset(0));
+    CTAObj obj;
+    obj.SetColorSet(&colors);
+    EXPECT_EQ(CTAIndicator(BaseParam(1001), &obj).GetLineColor(2), colors.GetColor(225));
 
     EXPECT_TRUE(CTAIndicator(BaseParam(24), nullptr).IsLogScale());
     for (int id : {1, 23, 25, 1001}) EXPECT_FALSE(CTAIndicator(BaseParam(id), nullptr).IsLogScale()) << id;
