@@ -1,6 +1,12 @@
 #include "chart/taindicator.h"
 
 #include "chart/taobj.h"
+#include "common/paint/chartvalueformat.h"
+#include "common/paint/quoteformat.h"
+#include "common/paint/texthelpers.h"
+#include "common/stock/quotecheck.h"
+#include "common/symbol/symbolinput.h"
+#include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
 #include "win32/gdi.h"
@@ -11,6 +17,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <cstring>
 #include <iterator>
 
 // ---- frame -------------------------------------------------------------------------------
@@ -138,6 +146,84 @@ bool CTAIndicator::HasPointsInRange(int first, int last) const {
     return false;
 }
 
+int CTAIndicator::GetYearStartIndex(const std::vector<TAKData>* bars) const {
+    if (!bars || bars->empty() || !m_pOwner) return 0;
+    auto price = m_pOwner->GetPriceSeries();
+    if (!price) return 0;
+    const std::vector<TAKData>& b = *bars;
+    const int n = static_cast<int>(b.size());
+    int i = price->GetWindowStart();
+    if (i < 0 || i >= n) return 0;
+    // The first dated bar from the window start on (bar 0 when none).
+    while (i < n && !TAIsValidDate(b[static_cast<size_t>(i)].date)) ++i;
+    if (i >= n) i = 0;
+    const int jan1 = b[static_cast<size_t>(i)].date / 10000 * 10000 + 101;
+    for (int j = 0; j <= i; ++j)
+        if (TAIsValidDate(b[static_cast<size_t>(j)].date) && b[static_cast<size_t>(j)].date >= jan1) return j;
+    return 0;
+}
+
+namespace {
+
+int RecordSize(int kind) {
+    switch (kind) {
+    case 2: return 16;
+    case 3: return 24;
+    case 4: return 32;
+    case 5: return 40;
+    default: return 48;
+    }
+}
+
+} // namespace
+
+int CTAIndicator::GetTARecordDate(const void* records, int i, int count, int kind) {
+    if (!records || i < 0 || i >= count) return 0;
+    int date = 0;
+    std::memcpy(&date, static_cast<const unsigned char*>(records) + static_cast<size_t>(i) * RecordSize(kind),
+                sizeof date);
+    return date;
+}
+
+double CTAIndicator::GetTARecordValue(const void* records, int i, int count, int kind, int line) {
+    if (!records || i < 0 || i >= count || line < 0 || line > 3) return 0.0;
+    if (kind < 2 || kind > 5 || line > kind - 2) return 0.0;
+    double v = 0.0;
+    std::memcpy(&v, static_cast<const unsigned char*>(records) + static_cast<size_t>(i) * RecordSize(kind) + 8 + 8 * line,
+                sizeof v);
+    return v;
+}
+
+void CTAIndicator::GetDisplayRangeInt(int* max, int* min) const {
+    const auto whole = [](double v) {
+        return static_cast<int>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    };
+    if (max) *max = whole(m_dMax);
+    if (min) *min = whole(m_dMin);
+}
+
+void CTAIndicator::GetLineRangeByMode(int first, int last, int line, double* max, double* min) const {
+    switch (GetRangeMode()) {
+    case 1: GetFixedRange0To100(max, min); break;
+    case 2: GetFixedRangeSym100(max, min); break;
+    case 3: GetFixedRangeNeg100To0(max, min); break;
+    default: GetLineRange(first, last, line, max, min); break;
+    }
+}
+
+bool CTAIndicator::IsLastPointChanged() const {
+    if (m_values.empty() || !m_pOwner) return false;
+    auto price = m_pOwner->GetPriceSeries();
+    if (!price) return false;
+    for (int i = std::min(price->GetVisibleEnd() - 1, GetPointCount() - 1); i >= 0; --i) {
+        if (!TAIsValidDate(GetPointDate(i))) continue;
+        TAValueData point;
+        m_values.CopyPoint(static_cast<size_t>(i), &point);
+        return !(point == m_lastPoint);
+    }
+    return false;
+}
+
 BOOL CTAIndicator::Calculate(CStockKey*, const std::vector<TAKData>*, int, int, int) { return FALSE; }
 
 BOOL CTAIndicator::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int,
@@ -225,42 +311,272 @@ int CTAIndicator::GetTitleLineCount() const {
     return std::min(n, m_nLineCount);
 }
 
-CString CTAIndicator::FormatValue(double v, int line, int decimals) const {
-    if (!IsValidValue(v, line)) {
-        CString none;
-        none.LoadString(41169);
-        return none;
-    }
-    char buf[64];
-    if (decimals > 0) std::snprintf(buf, sizeof buf, "%.*f", decimals, v / std::pow(10.0, decimals));
-    else std::snprintf(buf, sizeof buf, "%.0f", v);
+namespace {
+
+CString Res(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString Printf(const char* format, double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, v);
     return CString(buf);
+}
+
+CString PrintfP(int precision, double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(precision, 0, 12), v);
+    return CString(buf);
+}
+
+bool In(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Futures-like symbols whose volumes count in lots (type 16, these sub types).
+bool InLots(int type, int sub) { return type == 16 && (sub == 1 || (sub >= 101 && sub <= 103) || sub == 107); }
+
+} // namespace
+
+void CTAIndicator::SetSymbolAttr(const CStockAttr* attr) {
+    if (!attr) {
+        m_attr.reset();
+        m_emergingUnit.Empty();
+        return;
+    }
+    if (m_attr && m_attr->GetData() == attr->GetData()) return;
+    // A copy of the attributes (they share the symbol's data), so that the
+    // texts need nothing of the caller's key later.
+    m_attr = std::make_shared<CStockAttr>(*attr);
+    m_emergingUnit = GetEmergingStockUnit(dynamic_cast<const CStockKey*>(attr));
+}
+
+int CTAIndicator::SymbolType() const { return m_attr ? m_attr->GetSymbolType() : m_param.symbolType; }
+
+int CTAIndicator::SymbolSubType() const { return m_attr ? m_attr->GetSubType() : 0; }
+
+CString CTAIndicator::FormatValue(double v, int line, int decimals) const {
+    return FormatValueById(v, line, decimals, true);
+}
+
+CString CTAIndicator::FormatValueById(double v, int line, int decimalPt, bool twoDecimals) const {
+    if (!IsValidValue(v, line) || v == kTAMissing) return Res(41169);
+    CStockAttr* attr = m_attr.get();
+    const int id = GetId();
+    const int s = SymbolType();
+    const int sub = SymbolSubType();
+    const double unit = std::pow(10.0, std::max(decimalPt, 0));
+    const auto divided = [&](double divisor) {
+        CString t;
+        FormatDividedValue(attr, v, divisor, nullptr, nullptr, &t, 0, 0);
+        return t;
+    };
+    const auto shortScale = [](double x) {
+        CString t;
+        FormatShortScaleUnits(x, &t, 1);
+        return t;
+    };
+    // The decimals of the symbol's tick spread at this value.
+    const auto spreadDecimals = [&]() {
+        int d = std::max(decimalPt, 0);
+        if (attr) attr->FindSpread(static_cast<int>(std::clamp(v, -2.0e9, 2.0e9)), &d);
+        return std::max(d, 0);
+    };
+    const auto other = [&](double x) {
+        if ((id == 210 || id == 211) && x == 0) return CString("--");
+        return Printf(twoDecimals ? "%.2f" : "%.0f", x);
+    };
+    const bool wholeMarket = s >= 2 && s <= 4;
+    if (id == 1) {
+        if (s == 1) return divided(1);
+        if (wholeMarket) return divided(10000);
+        if (InLots(s, sub)) return shortScale(v);
+        return CString();
+    }
+    if (id == 2) {
+        if (s == 1 || s == 6 || s == 9) return Printf("%.0f", v);
+        if (InLots(s, sub)) return shortScale(v);
+        return divided(10000);
+    }
+    if (In(id, {4, 12, 17, 18})) return s == 1 || s == 6 || s == 9 ? Printf("%.0f", v) : divided(10000);
+    if ((id >= 5 && id <= 8) || (id >= 49 && id <= 53)) {
+        if (s == 1) return divided(1);
+        if (wholeMarket) return divided(10000);
+        if (s == 12) return v != 0 ? GetEmergingStockFormat(attr, 51, v) : CString("0");
+        return CString();
+    }
+    if (id == 10) return divided(line == 2 && m_dMax > 1000 ? 10000 : 1);
+    if (id == 13) return divided(m_dMax > 1000 ? 10000 : 1);
+    if (In(id, {14, 27, 45, 2008})) return divided(wholeMarket ? 10000 : 1);
+    if (In(id, {16, 22, 23, 25, 26, 31, 101, 102, 215, 216, 217, 2002, 2014, 2015}) || (id >= 219 && id <= 236))
+        return Printf("%.0f", v);
+    if (id == 19) return s == 2 ? divided(10000) : Printf("%.0f", v);
+    if (In(id, {28, 203, 204, 205, 206, 207, 212, 213, 2010})) return Printf("%.4f", v);
+    if (id == 48 || id == 2001) {
+        if (!m_pOwner || !m_pOwner->GetHasVolume()) return Res(41169);
+        CString t;
+        FormatVolumeText(attr, v, m_dMax, m_pOwner->GetLotSize(), &t);
+        return t;
+    }
+    if (In(id, {202, 209, 210, 211})) return other(v * 100.0);
+    if (In(id, {1004, 1010, 1011, 1021, 1022})) {
+        const int p = spreadDecimals();
+        return PrintfP(p < 3 ? 2 : p + (p % 2), v / unit);
+    }
+    if (In(id, {1020, 1028, 1029, 1031}) || (id >= 3001 && id <= 3017)) {
+        const int p = spreadDecimals();
+        return PrintfP(s == 6 ? std::max(p, 2) : p, v / unit);
+    }
+    if (id == 2004 || id == 2007) return shortScale(v);
+    if (id == 2009) {
+        double x = v / unit;
+        if (wholeMarket) x *= 10000;
+        if (std::fabs(x) >= 1e10) {
+            CString t;
+            FormatLargeAmount(&x, &t, 1, true);
+            return t;
+        }
+        return shortScale(x);
+    }
+    if (id == 2006) return other(v * unit * (m_pOwner ? m_pOwner->GetLotSize() : 1));
+    return other(v);
+}
+
+CString CTAIndicator::GetUnitText(int line) const { return GetUnitTextOf(m_dMax, line); }
+
+bool CTAIndicator::IsPlainText(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return false;
+        if (std::isalnum(c) || c == ' ' || std::strchr("%()+,-./=?_", c)) continue;
+        return false;
+    }
+    return true;
+}
+
+void CTAIndicator::FormatPrice(CStockAttr* attr, CString* out, double value, int decimals) const {
+    if (!attr || !out) return;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", value / std::pow(10.0, std::max(attr->GetDecimalPt(), 0)));
+    CString text(buf);
+    TruncateDecimals(text, std::max(decimals, 0));
+    *out = text;
+}
+
+CString CTAIndicator::GetUnitTextOf(double value, int line) const {
+    const int id = GetId();
+    const int s = SymbolType();
+    const int sub = SymbolSubType();
+    const bool lots = s == 16 && (sub == 1 || (sub >= 101 && sub <= 103) || sub == 107);
+    const auto share = [] { return Res(41059); };
+    const auto tenThousand = [] { return Res(41167) + Res(41059); };
+    switch (id) {
+    case 1:
+        if (s == 1) return share();
+        if (s == 2) return Res(41062);
+        if (s == 3 || s == 4) return tenThousand();
+        if (lots) return Res(41055);
+        return CString();
+    case 2:
+        if (s == 1) return share();
+        if (s >= 2 && s <= 4) return tenThousand();
+        if (s == 6 || s == 9) return Res(41061);
+        if (lots) return Res(41067);
+        return CString();
+    case 3: case 9: case 11: case 15: case 28: case 29: case 30: case 34: case 35: case 41: case 42: case 43: case 44:
+        return Res(41063);
+    case 4: case 17: case 18:
+        if (s == 1) return share();
+        if (s >= 2 && s <= 4) return tenThousand();
+        if (s == 6 || s == 9) return Res(41061);
+        return CString();
+    case 5: case 6: case 7: case 8: case 12:
+        if (s == 1) return share();
+        if (s == 2) return Res(41062);
+        if (s == 3 || s == 4) return tenThousand();
+        if (s == 12) return m_emergingUnit;
+        return CString();
+    case 10:
+        if (line == 0) return Res(41147);
+        if (line == 1) return Res(41168);
+        if (line == 2) return Res(value > 100 ? 41062 : 41167);
+        return CString();
+    case 13: return Res(m_dMax > 1000 ? 41062 : 41167);
+    case 14:
+        if (s == 1) return share();
+        if (s >= 2 && s <= 4) return Res(41062);
+        return CString();
+    case 16: case 20: case 21: return share();
+    case 19:
+        if (s == 2) return tenThousand();
+        if (s == 6 || s == 9) return Res(41061);
+        if (s == 11) return share();
+        return CString();
+    case 22: case 26: case 48: case 101: case 102: return Res(41147);
+    case 27: return Res(41062);
+    case 31: return Res(41061);
+    case 45: return s >= 1 && s <= 4 ? Res(41147) : CString();
+    case 49: case 50: case 51: case 52: case 53: case 2001: case 2008: {
+        if (s == 12) return m_emergingUnit;
+        CString t;
+        GetQuantityUnitTextByValue(m_attr.get(), value, &t);
+        return t;
+    }
+    case 202: case 209: case 1001: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1012:
+    case 1015: case 1024: case 1030: case 1032: case 1033: case 2005: case 2016: case 2017:
+        return Res(41063);
+    case 210: case 211: return value != 0 ? Res(41063) : CString();
+    default:
+        if (id >= 219 && id <= 236) return Res(41061);
+        return CString();
+    }
 }
 
 void CTAIndicator::DrawEmpty(CDC* dc, const RECT& rc) const {
     if (!dc) return;
-    CString text;
-    text.LoadString(41169);
-    RECT r = rc;
-    dc->SetTextColor(GetColor(21));
-    dc->SetBkMode(TRANSPARENT);
-    dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // A dotted line along the middle row and "0" at its right end.
+    const int mid = rc.top + (rc.bottom - rc.top) / 2;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldText = dc->SetTextColor(GetColor(21));
+    const int h = std::max(static_cast<int>(dc->GetTextExtent(CString("0")).cy), 1);
+    RECT r{rc.right + 2, mid - h / 2, rc.right + 2 + 4 * h, mid - h / 2 + h};
+    dc->DrawText(CString("0"), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (rc.right > rc.left) CDrawFunc::DrawArtLine(dc, rc.left, mid, rc.right, mid, 170, GetColor(73), GetColor(20));
+    dc->SetTextColor(oldText);
+    dc->SetBkMode(oldMode);
 }
 
 void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::vector<int>& bars,
                                 const std::vector<double>& values, COLORREF color, int penWidth) const {
     if (!dc || bars.empty()) return;
-    CPen pen;
-    pen.CreatePen(PS_SOLID, std::max(penWidth, 1), color);
-    CPen* old = dc->SelectObject(&pen);
+    const int w = std::max(penWidth, 1);
+    const int top = frame.plot.top, bottom = frame.plot.bottom - 1;
+    const auto row = [&](double v) { return std::clamp(frame.ValueY(v), top, std::max(top, bottom)); };
+    const int oldMode = dc->SetBkMode(OPAQUE);
     if (bars.size() == 1) {
-        int x = frame.BarX(bars[0]), y = frame.ValueY(values[0]);
-        dc->FillSolidRect(x - 1, y - 1, 3, 3, color);
+        // A single value: a square of twice the pen width and one.
+        const int x = frame.BarX(bars[0]), y = row(values[0]);
+        dc->FillSolidRect(x - w, y - w, 2 * w + 1, 2 * w + 1, color);
     } else {
-        dc->MoveTo(frame.BarX(bars[0]), frame.ValueY(values[0]));
-        for (size_t i = 1; i < bars.size(); ++i) dc->LineTo(frame.BarX(bars[i]), frame.ValueY(values[i]));
+        CPen pen;
+        pen.CreatePen(PS_SOLID, w, color);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(frame.BarX(bars[0]), row(values[0]));
+        for (size_t i = 1; i < bars.size(); ++i) dc->LineTo(frame.BarX(bars[i]), row(values[i]));
+        dc->SelectObject(old);
     }
-    dc->SelectObject(old);
+    dc->SetBkMode(oldMode);
+}
+
+COLORREF CTAIndicator::DrawnLineColor(int line) const {
+    if (line == 2 && GetDrawKind() == 16) return GetColor(264);
+    return GetLineColor(line);
+}
+
+int CTAIndicator::LastDrawnBar(int last) const {
+    if (m_pOwner)
+        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
+    return std::min({last, GetPointCount() - 1, m_nBarCount - 1});
 }
 
 void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine, int toLine,
@@ -272,9 +588,7 @@ void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int 
         bars = cache.data();
         barCount = static_cast<int>(cache.size());
     }
-    if (m_pOwner) {
-        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
-    }
+    last = LastDrawnBar(last);
     // Only the bars inside the clip box (and one beyond each edge, for the
     // segments that cross it) are drawn.
     RECT clip{};
@@ -285,7 +599,7 @@ void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int 
             last = std::min(last, frame.first + static_cast<int>(std::ceil((clip.right - frame.plot.left) / sw)) + 1);
         }
     }
-    int end = std::min(last, GetPointCount() - 1);
+    const int end = last;
     for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
         if (!IsLineShown(line)) continue;
         m_drawBars.clear();
@@ -297,28 +611,290 @@ void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int 
             m_drawBars.push_back(i);
             m_drawValues.push_back(v);
         }
-        DrawPolyline(dc, frame, m_drawBars, m_drawValues, GetLineColor(line), penWidth);
+        DrawPolyline(dc, frame, m_drawBars, m_drawValues, DrawnLineColor(line), penWidth);
     }
 }
 
+namespace {
+
+// The rows a bar range maps onto: the plot's top to its bottom - 1.
+struct Rows {
+    int top, bottom;
+    double max, min;
+    explicit Rows(const TAChartFrame& f, double hi, double lo)
+        : top(f.plot.top), bottom(f.plot.bottom - 1), max(hi), min(lo) {}
+    bool Valid() const { return max > min && max != kTAMissing && min != kTARangeMin && std::isfinite(max - min); }
+    // Rounded row of a value.
+    int Of(double v) const { return CTAIndicator::YOfValueLinear(v, 0, top, 0, bottom, max, min); }
+    // Truncated row of a value.
+    int Int(double v) const {
+        return top + static_cast<int>(std::clamp((bottom - top) * (max - v) / (max - min), -1.0e6, 1.0e6));
+    }
+    // The top plus the rounded distance (none for the top value itself).
+    int Clipped(double v) const {
+        if (max - v == 0) return top;
+        return top + static_cast<int>(std::lround(std::clamp((max - v) * (bottom - top) / (max - min), -1.0e6, 1.0e6)));
+    }
+};
+
+// Per channel `share` of the colour and the rest of the background.
+COLORREF Blend(COLORREF back, COLORREF colour, double share) {
+    const auto mix = [&](int b, int c) { return static_cast<int>((1.0 - share) * b + share * c); };
+    return RGB(mix(GetRValue(back), GetRValue(colour)), mix(GetGValue(back), GetGValue(colour)),
+               mix(GetBValue(back), GetBValue(colour)));
+}
+
+// Fills a bar; one at least 3 pixels high and wide gets its inside filled
+// again with the blend (share < 0: none).
+void FillBar(CDC* dc, RECT r, COLORREF colour, COLORREF back, double share) {
+    if (r.bottom < r.top) std::swap(r.top, r.bottom);
+    if (r.right < r.left) std::swap(r.left, r.right);
+    dc->FillSolidRect(&r, colour);
+    if (share >= 0 && r.bottom - r.top >= 3 && r.right - r.left >= 3) {
+        const RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        dc->FillSolidRect(&in, Blend(back, colour, share));
+    }
+}
+
+bool HasPrices(const QVHistData* bars, int count, int i) {
+    if (!bars || i < 0 || i >= count) return false;
+    const QVHistData& b = bars[i];
+    return b.close > 0 && b.open > 0 && b.high > 0 && b.low > 0;
+}
+
+} // namespace
+
 void CTAIndicator::DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth,
-                                COLORREF color) const {
-    int x = frame.BarX(bar);
-    int y = frame.ValueY(v);
-    int bottom = frame.plot.bottom - 1;
-    int w = std::max(barWidth, 1);
-    if (y > bottom) y = bottom;
-    dc->FillSolidRect(x - w / 2, y, w, std::max(bottom - y, 1), color);
+                                COLORREF color, double blend) const {
+    if (!dc) return;
+    const int w = std::max(barWidth, 1);
+    const int left = frame.BarX(bar) - w / 2;
+    const int bottom = frame.ValueY(frame.min);
+    int top = std::min(frame.ValueY(v), bottom);
+    if (top == bottom) --top;
+    FillBar(dc, RECT{left, top, left + w, bottom}, color, GetColor(0), blend);
+}
+
+void CTAIndicator::DrawIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                               double max, double min) const {
+    const Rows rows(frame, max, min);
+    if (!rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const COLORREF colour = GetColor(21), back = GetColor(0);
+    const int end = std::min(last, GetPointCount() - 1);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double v = GetValue(i, line);
+        if (v == kTAMissing || !std::isfinite(v)) continue;
+        const int left = frame.BarX(i) - w / 2;
+        int top = rows.Int(std::trunc(v));
+        const int bottom = rows.Int(min);
+        if (top == bottom) --top;
+        FillBar(dc, RECT{left, top, left + w, bottom}, colour, back, 0.6);
+    }
+}
+
+void CTAIndicator::DrawSignedIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                                     double max, double min) const {
+    const Rows rows(frame, max, min);
+    if (!rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const COLORREF colour = GetColor(225);
+    const int end = std::min(last, GetPointCount() - 1);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double v = GetValue(i, line);
+        if (v == kTAMissing || !std::isfinite(v)) continue;
+        const int left = frame.BarX(i) - w / 2;
+        int top = rows.Clipped(v);
+        const int bottom = rows.Int(0.0);
+        if (top == bottom) --top;
+        FillBar(dc, RECT{left, top, left + w, bottom}, colour, 0, -1.0);
+    }
+}
+
+void CTAIndicator::DrawHistogram(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                                 double max, double min) const {
+    const Rows rows(frame, max, min);
+    if (!rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const COLORREF up = GetColor(265), down = GetColor(266), back = GetColor(0);
+    const int y0 = rows.Of(0.0);
+    const int end = std::min({last, GetPointCount() - 1, m_nBarCount - 1});
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double v = GetValue(i, line);
+        if (!IsValidValue(v, line)) continue;
+        const COLORREF colour = v > 0 ? up : down;
+        const int left = frame.BarX(i) - w / 2;
+        RECT r{left, 0, left + w, 0};
+        if (v >= 0) {
+            r.top = rows.Of(v);
+            r.bottom = y0;
+        } else {
+            // Below the zero row, one row lower when the scale reaches above zero.
+            r.top = y0;
+            r.bottom = rows.Of(v);
+            if (max > 0) {
+                ++r.top;
+                ++r.bottom;
+            }
+        }
+        if (r.bottom <= r.top) {
+            // Nothing to fill: a line across the bar at the zero row.
+            dc->FillSolidRect(left, y0, w, 1, colour);
+            continue;
+        }
+        FillBar(dc, r, colour, back, 0.6);
+    }
+}
+
+void CTAIndicator::DrawSymmetricBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                                     double max, double min, bool negate, int upColour, int downColour) const {
+    const Rows rows(frame, max, min);
+    if (!rows.Valid() || !m_pOwner) return;
+    auto price = m_pOwner->GetPriceSeries();
+    const QVHistData* bars = price ? price->GetBars() : nullptr;
+    if (!bars) return;
+    const int count = price->GetRecordCount();
+    const int w = std::max(barWidth, 1);
+    const COLORREF up = GetColor(upColour), down = GetColor(downColour), back = GetColor(0);
+    const int y0 = rows.Of(0.0);
+    last = LastDrawnBar(last);
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        double v = GetValue(i, line);
+        if (!HasPrices(bars, count, i) || !IsValidValue(v, line)) continue;
+        if (negate) v = -v;
+        const int x = frame.BarX(i);
+        RECT r{x - w / 2, 0, x + w - w / 2, 0};
+        if (v > 0) {
+            r.top = rows.Of(v);
+            r.bottom = y0;
+            if (r.top == y0) r.top = y0 - 1;
+        } else {
+            r.top = y0;
+            r.bottom = rows.Of(v);
+            if (r.bottom == r.top) ++r.bottom;
+        }
+        FillBar(dc, r, v > 0 ? up : down, back, 0.5);
+    }
+}
+
+void CTAIndicator::DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const {
+    DrawSymmetricBars(dc, frame, first, last, 0, barWidth, m_dMax, m_dMin, false, 265, 265);
+    DrawSymmetricBars(dc, frame, first, last, 1, barWidth, m_dMax, m_dMin, true, 266, 266);
+}
+
+void CTAIndicator::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const {
+    const int w = std::max(barWidth, 1);
+    const COLORREF filled = GetColor(285), hollow = GetColor(265), back = GetColor(0);
+    last = LastDrawnBar(last);
+    for (int i = std::max(first, 0); i <= last; ++i) {
+        // Line 0 the close, line 1 the open, 2 the high, 3 the low.
+        const double c = GetValue(i, 0), o = GetValue(i, 1), h = GetValue(i, 2), l = GetValue(i, 3);
+        if (!IsValidValue(c, 0) || !IsValidValue(o, 1) || !IsValidValue(h, 2) || !IsValidValue(l, 3)) continue;
+        const int left = frame.BarX(i) - w / 2, right = left + w;
+        int bodyTop = frame.ValueY(o), bodyBottom = frame.ValueY(c);
+        if (bodyTop > bodyBottom) std::swap(bodyTop, bodyBottom);
+        int wickTop = frame.ValueY(h), wickBottom = frame.ValueY(l);
+        if (wickTop > wickBottom) std::swap(wickTop, wickBottom);
+        // A bar that rose (close above open) is hollow red, the others
+        // filled green.
+        const bool rose = o < c;
+        const COLORREF colour = rose ? hollow : filled;
+        const int cx = (left + right) / 2;
+        if (w > 10) {
+            // A wide body: the wick a narrow column of its own.
+            const int half = w / 11;
+            dc->FillSolidRect(cx - half, wickTop, 2 * half + 1, wickBottom + 1 - wickTop, colour);
+        } else {
+            dc->FillSolidRect(cx, wickTop, 1, wickBottom + 1 - wickTop, colour);
+        }
+        const RECT body{left, bodyTop, right, bodyBottom + 1};
+        dc->FillSolidRect(&body, colour);
+        if (rose && w > 2 && body.bottom - body.top > 2) {
+            const RECT in{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
+            dc->FillSolidRect(&in, Blend(back, colour, 0.5));
+        }
+    }
 }
 
 void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
     if (!dc) return;
-    int kind = GetDrawKind();
-    if (kind >= 1 && kind <= 4) DrawLines(dc, frame, first, last, 0, kind - 1, penWidth, false);
-    else if (kind == 10) DrawLines(dc, frame, first, last, 0, 0, penWidth, false);
-    else if (kind == 19) DrawStackedBars(dc, frame, first, last, barWidth, 3);
-    else if (kind == 21) DrawTwoColourBarsClipped(dc, frame, first, last, barWidth);
+    // No value in the window: the empty-chart mark; a plot too low for a
+    // drawing: nothing.
+    if (!HasPointsInRange(first, last)) {
+        DrawEmpty(dc, frame.plot);
+        return;
+    }
+    if (frame.plot.bottom - frame.plot.top < 30) return;
+    if (!m_pOwner || !m_pOwner->GetPriceSeries()) return;
+    const auto lineMax = [&](int j) { return j < static_cast<int>(m_lineMax.size()) ? m_lineMax[static_cast<size_t>(j)] : kTAMissing; };
+    const auto lineMin = [&](int j) { return j < static_cast<int>(m_lineMin.size()) ? m_lineMin[static_cast<size_t>(j)] : kTARangeMin; };
+    // The scale as it stands, linear.
+    TAChartFrame scale = frame;
+    scale.max = m_dMax;
+    scale.min = m_dMin;
+    scale.logScale = false;
+    const int kind = GetDrawKind();
+    switch (kind) {
+    case 1: case 2: case 3: case 4: DrawLines(dc, frame, first, last, 0, kind - 1, penWidth, false); break;
+    case 6: {
+        // Lines 0 and 1 on a range of their own with a tenth of room above.
+        const double hi = std::max(lineMax(0), lineMax(1)), lo = std::min(lineMin(0), lineMin(1));
+        if (hi != kTAMissing && lo != kTARangeMin) {
+            TAChartFrame own = scale;
+            own.max = 1.1 * hi;
+            own.min = lo;
+            DrawLines(dc, own, first, last, 0, 1, penWidth, false);
+        }
+        DrawLines(dc, scale, first, last, 2, 2, penWidth, false);
+        break;
+    }
+    case 7: case 8: case 9: {
+        const int barLine = kind == 7 ? 1 : kind == 8 ? 2 : 4;
+        CollectLineRanges(first, last, barLine + 1);
+        TAChartFrame lines = scale;
+        lines.max = std::trunc(m_dMax);
+        lines.min = std::trunc(m_dMin);
+        int barMax = 0, barMin = 0;
+        GetRangeByKind(&barMax, &barMin, dc, frame.plot.top, frame.plot.bottom);
+        DrawIntBars(dc, frame, first, LastDrawnBar(last), barLine, barWidth, barMax, barMin);
+        DrawLines(dc, lines, first, last, 0, kind == 7 ? 0 : kind == 8 ? 1 : 3, penWidth, false);
+        break;
+    }
+    case 10: DrawLines(dc, frame, first, last, 0, 0, penWidth, false); break;
+    case 12: {
+        TAChartFrame lines = scale;
+        lines.max = std::trunc(m_dMax);
+        lines.min = std::trunc(m_dMin);
+        DrawSignedIntBars(dc, frame, first, LastDrawnBar(last), 1, barWidth, lines.max, lines.min);
+        DrawLines(dc, lines, first, last, 0, 0, penWidth, false);
+        break;
+    }
+    case 13:
+        DrawHistogram(dc, frame, first, last, 2, barWidth, m_dMax, m_dMin);
+        DrawLines(dc, scale, first, last, 0, 1, penWidth, false);
+        break;
+    case 14: case 15: {
+        // Bars on a range symmetric about zero, a tenth beyond their largest.
+        const int barLine = kind == 14 ? 2 : 1;
+        const double a = lineMax(barLine), b = lineMin(barLine);
+        if (a != kTAMissing && b != kTARangeMin) {
+            const double hi = a + b > 0 ? 1.1 * a : -1.1 * b;
+            DrawSymmetricBars(dc, frame, first, last, barLine, barWidth, hi, -hi);
+        }
+        DrawLines(dc, scale, first, last, 0, kind == 14 ? 1 : 0, penWidth, false);
+        break;
+    }
+    case 16:
+        DrawTwoColourBars(dc, frame, first, last, barWidth);
+        DrawLines(dc, scale, first, last, 2, 2, penWidth, false);
+        break;
+    case 19: DrawStackedBars(dc, frame, first, last, barWidth, 3); break;
+    case 21: DrawTwoColourBarsClipped(dc, frame, first, last, barWidth); break;
+    case 20: DrawCandles(dc, frame, first, last, barWidth); break;
+    default: break;
+    }
 }
+
 
 namespace {
 
@@ -406,13 +982,13 @@ void CTAIndicator::DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, 
     }
 }
 
-int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
-    return LayoutTitle(dc, left, top, right, barIndex, decimals, true, nullptr);
+int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
+    return LayoutTitle(dc, left, top, right, barIndex, decimals, true, nullptr, (underline & 0xFF) != 0);
 }
 
 int CTAIndicator::MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
                                std::vector<TATitleItem>* items) {
-    return LayoutTitle(dc, left, top, right, barIndex, decimals, false, items);
+    return LayoutTitle(dc, left, top, right, barIndex, decimals, false, items, false);
 }
 
 void CTAIndicator::GetDrawnTitleItems(std::vector<TATitleItem>* items) const {
@@ -422,10 +998,19 @@ void CTAIndicator::GetDrawnTitleItems(std::vector<TATitleItem>* items) const {
 }
 
 int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, bool draw,
-                              std::vector<TATitleItem>* items) {
+                              std::vector<TATitleItem>* items, bool underline) {
     if (!dc) return left;
+    const int id = GetId();
     const bool p = barIndex >= 0 && barIndex < GetPointCount();
     const bool prev = p && barIndex >= 1;
+    // The server's values of an empty slot read as missing.
+    const bool datedOnly = id >= 1 && id <= 33;
+    const auto valueAt = [&](int bar, int line) {
+        if (datedOnly && GetPointDate(bar) == 0) return kTAMissing;
+        return GetValue(bar, line);
+    };
+    // The zig-zag (3016) formats by the bar, not by the line.
+    const auto fmtLine = [&](int line, int bar) { return id == 3016 ? bar : line; };
     int x = left;
     int n = GetTitleLineCount();
     if (draw) {
@@ -436,33 +1021,66 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
     }
     const CSize nine = TitleExtent(dc, CString("9"));
     const int u = std::max(static_cast<int>(nine.cx), 4);
-    for (int line = 0; line < n && x < right; ++line) {
-        if (!IsLineShown(line)) continue;
-        const CString& name = TitleNameOf(line);
+    // Candles (kind 20): the symbol's caption, then open, high, low and
+    // close (lines 1, 2, 3 and 0), the unit after the last one only.
+    const bool candles = GetDrawKind() == 20;
+    if (candles) n = std::min(5, m_nLineCount);
+    for (int entry = 0; entry < n && x < right; ++entry) {
+        static const int kCandleLines[] = {-1, 1, 2, 3, 0};
+        const int line = candles ? kCandleLines[entry] : entry;
+        if (candles && line < 0) {
+            // The caption alone.
+            const CString& caption = CandleCaption();
+            if (caption.IsEmpty()) continue;
+            const CSize cs = TitleExtent(dc, caption);
+            if (x + cs.cx > right) return right;
+            RECT r{x, top, x + static_cast<int>(cs.cx), top + static_cast<int>(cs.cy)};
+            if (draw) {
+                CDrawFunc::DrawAdumbrate(dc, caption, r, GetColor(41), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+                dc->SetTextColor(GetLineColor(0));
+                dc->DrawText(caption, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+                if (underline)
+                    CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, GetColor(21), 1);
+                m_titleRects[static_cast<size_t>(entry)] = r;
+                m_titleTexts[static_cast<size_t>(entry)] = caption;
+            }
+            if (items) items->push_back(TATitleItem{r, caption});
+            x = r.right + u;
+            continue;
+        }
+        if (!candles && !IsLineShown(line)) continue;
+        // The volume's averages: a period of 0 shows no entry.
+        if (id == 2001 && GetParam(line) == 0) continue;
+        const CString name = candles ? Res(41050 + static_cast<UINT>(entry)) : TitleNameOf(line);
         if (name.IsEmpty()) continue;
-        const double v = p ? GetValue(barIndex, line) : kTAMissing;
+        const double v = p ? valueAt(barIndex, line) : kTAMissing;
         // A valid value reads as a number; any other as the no-value text.
         const bool hasValue = IsValidValue(v, line) != 0;
-        const TitleValue* shown = hasValue ? &TitleValueOf(line, 0, v, decimals) : nullptr;
-        const CString text = name + " " + (shown ? shown->text : FormatValue(v, line, decimals));
+        // A zero of the percent lines 210 and 211 shows "--" and ends the title.
+        const bool zeroEnds = hasValue && (id == 210 || id == 211) && v == 0.0;
+        const TitleValue* shown = hasValue && !zeroEnds ? &TitleValueOf(line, 0, v, decimals, fmtLine(line, barIndex)) : nullptr;
+        const CString text =
+            name + " " + (zeroEnds ? CString("--") : shown ? shown->text : FormatValue(v, fmtLine(line, barIndex), decimals));
         CSize sz = TitleExtent(dc, text);
         // Against the bar before: an arrow up or down as the shown texts
         // differ, "=" when they read the same.
-        const double pv = shown && prev ? GetValue(barIndex - 1, line) : kTAMissing;
+        const double pv = shown && prev ? valueAt(barIndex - 1, line) : kTAMissing;
         const bool mark = shown && prev && IsValidValue(pv, line);
-        const CString unit = shown ? GetUnitText(line) : CString();
+        const CString unit = shown && (!candles || entry == 4) ? GetUnitText(line) : CString();
         const CSize us = unit.IsEmpty() ? CSize(0, 0) : TitleExtent(dc, unit);
         // An entry shows whole or not at all: one that would run past the
         // right end is left out with the entries after it.
         if (x + sz.cx + u / 4 + (mark ? u : 0) + us.cx > right) return right;
         RECT r{x, top, x + static_cast<int>(sz.cx), top + static_cast<int>(sz.cy)};
         if (draw) {
+            // Haloed in colour 41 so that it reads over lines and bars.
+            CDrawFunc::DrawAdumbrate(dc, text, r, GetColor(41), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             dc->SetTextColor(GetLineColor(line));
             dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         }
         x = r.right + u / 4;
         if (mark) {
-            const double a = TitleValueOf(line, 1, pv, decimals).number;
+            const double a = TitleValueOf(line, 1, pv, decimals, fmtLine(line, barIndex - 1)).number;
             const double b = shown->number;
             if (draw && a != b)
                 CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
@@ -476,12 +1094,14 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
             x = ur.right;
         }
         r.right = x;
-        if (draw && static_cast<size_t>(line) < m_titleRects.size()) {
-            m_titleRects[static_cast<size_t>(line)] = r;
-            m_titleTexts[static_cast<size_t>(line)] = text + unit;
+        if (draw && underline) CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, GetColor(21), 1);
+        if (draw && static_cast<size_t>(entry) < m_titleRects.size()) {
+            m_titleRects[static_cast<size_t>(entry)] = r;
+            m_titleTexts[static_cast<size_t>(entry)] = text + unit;
         }
         if (items) items->push_back(TATitleItem{r, text + unit});
         x += u;
+        if (zeroEnds) break;
     }
     return x;
 }
@@ -508,15 +1128,17 @@ const CString& CTAIndicator::TitleNameOf(int line) {
     return name;
 }
 
-const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals) {
+const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals, int formatLine) {
     const size_t i = static_cast<size_t>(std::max(line, 0));
     if (m_titleValues.size() <= i) m_titleValues.resize(i + 1);
     TitleValue& t = m_titleValues[i][slot != 0 ? 1 : 0];
     // The same bits and decimals read the same (a trade leaves the bar
     // before alone, and the paint after the change check draws what the
     // check formatted).
-    if (!t.set || std::bit_cast<std::uint64_t>(t.v) != std::bit_cast<std::uint64_t>(v) || t.decimals != decimals) {
-        t.text = FormatValue(v, line, decimals);
+    if (!t.set || std::bit_cast<std::uint64_t>(t.v) != std::bit_cast<std::uint64_t>(v) || t.decimals != decimals ||
+        t.formatLine != formatLine) {
+        t.text = FormatValue(v, formatLine, decimals);
+        t.formatLine = formatLine;
         t.number = std::atof(t.text.GetString());
         t.v = v;
         t.decimals = decimals;
@@ -547,17 +1169,43 @@ CSize CTAIndicator::TitleExtent(CDC* dc, const CString& text) {
     return size;
 }
 
-CString CTAIndicator::GetUnitText(int) const {
-    switch (GetId()) {
-    case 202: case 209: case 1001: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1012:
-    case 1015: case 1024: case 1030: case 1032: case 1033: case 2005: case 2016: case 2017:
-        return CString("%");
-    default: return CString();
+const CString& CTAIndicator::CandleCaption() {
+    if (!m_candleCaptionKnown) {
+        // The symbol named by the text parameter, up to its first comma.
+        CString symbol = m_param.text;
+        if (const int comma = symbol.Find(','); comma >= 0) symbol = symbol.Left(comma);
+        m_candleCaption = symbol.IsEmpty() ? CString() : GetSymbolCaption(symbol, CString(), TRUE, FALSE);
+        m_candleCaptionKnown = true;
     }
+    return m_candleCaption;
 }
 
 int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
     if (!cursor || !*cursor) return 0;
+    if (GetDrawKind() == 20 && m_nLineCount >= 4) {
+        // Candles: the symbol, then open, high, low and close (lines 1, 2, 3
+        // and 0), all in the colour of line 0, without trends.
+        const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(0)));
+        CString* e = *cursor;
+        e[0] = Res(39016);
+        e[1] = CandleCaption();
+        e[2] = colour;
+        e[3].Empty();
+        static const int kLines[] = {1, 2, 3, 0};
+        for (int k = 0; k < 4; ++k) {
+            CString* f = e + 4 * (k + 1);
+            const double v = inside ? GetValue(barIndex, kLines[k]) : kTAMissing;
+            f[0] = Res(41051 + static_cast<UINT>(k));
+            f[1] = FormatValue(v, kLines[k], decimals);
+            if (withUnit && IsValidValue(v, kLines[k]) && f[1] != Res(41169)) f[1] += GetUnitText(kLines[k]);
+            f[2] = colour;
+            f[3].Empty();
+        }
+        *cursor += 20;
+        return 5;
+    }
     CString none;
     none.LoadString(41169);
     const int n = GetTitleLineCount();
@@ -567,7 +1215,8 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         if (!IsLineShown(line)) continue;
         CString* e = *cursor;
         const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
-        CString value = FormatValue(v, line, decimals);
+        const int fmt = GetId() == 3016 ? barIndex : line;
+        CString value = FormatValue(v, fmt, decimals);
         const bool hasValue = IsValidValue(v, line) && value != none;
         e[0] = GetLineName(line);
         e[1] = value;
@@ -580,9 +1229,11 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
             const double pv = m_values[static_cast<size_t>(barIndex - 1)].GetValue(static_cast<unsigned>(line));
             if (IsValidValue(pv, line)) {
                 // The trend as the texts read, so that a change below the
-                // shown precision reads unchanged.
-                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
-                const double b = std::atof(value.GetString());
+                // shown precision reads unchanged (the volumes 1 and 2 by
+                // their values).
+                const bool byValue = GetId() == 1 || GetId() == 2;
+                const double a = byValue ? pv : std::atof(FormatValue(pv, fmt, decimals).GetString());
+                const double b = byValue ? v : std::atof(value.GetString());
                 e[3] = b > a ? "U" : b < a ? "D" : "N";
             }
         }

@@ -823,7 +823,10 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
         ind->DrawScaleLabels(dc, scale.left + 6, scale.right);
     }
     const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
-    if (Meets(inner, clip)) {
+    if (!ind->HasPointsInRange(first, last) && (Meets(inner, clip) || Meets(scale, clip))) {
+        // No value in the window: the empty mark, its "0" on the axis.
+        ind->DrawEmpty(dc, plot);
+    } else if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
         ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)),

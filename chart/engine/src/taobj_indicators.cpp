@@ -392,6 +392,7 @@ BOOL Compute(CTAIndicator& ind, CStockKey* key, const std::vector<TAKData>& bars
              int newBars, bool* incremental) {
     ind.SetBarCount(count);
     *incremental = false;
+    if (key) ind.SetSymbolAttr(key);
     if (newBars >= 0 && ind.AlignValues(&bars, std::max(count - newBars - 1, 0), count)) {
         *incremental = true;
         return ind.CalculateEx(key, &bars, count, to, newBars, kind);

@@ -412,8 +412,7 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
             add(Res(46008 + k), t);
         }
         auto legend = [&](CTAIndicator& ind, int index) {
-            // One entry more than the title lines: a candle legend leads with the symbol.
-            std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1) + 1) * 4);
+            std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
             CString* cursor = e.data();
             int n = ind.GetLegendEntries(index, decimals, &cursor, FALSE);
             cells.insert(cells.end(), e.begin(), e.begin() + n * 4);
@@ -506,8 +505,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
                        m_histCache[static_cast<size_t>(i)].low != 0 && m_histCache[static_cast<size_t>(i)].close != 0;
     const int decimals = std::max(key->GetDecimalPt(), 0);
     auto legend = [&](CTAIndicator& ind, int index) {
-        // One entry more than the title lines: a candle legend leads with the symbol.
-        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1) + 1) * 4);
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
         CString* cursor = e.data();
         const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
         rows->insert(rows->end(), e.begin(), e.begin() + n * 4);
@@ -525,7 +523,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         else if (!valid) index = -1;
         legend(ind, index);
         if (&ind == GetSubChartIndicator(area)) {
-            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
+            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetReadoutUnitText() : none;
             add(Res(46028), v);
         }
     }

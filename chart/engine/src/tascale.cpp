@@ -126,9 +126,9 @@ void CTAIndicator::ExtendRange(int first, int last, double* max, double* min) {
     std::fill(m_lineMin.begin(), m_lineMin.end(), kTARangeMin);
     const int lines = std::min(GetTitleLineCount(), static_cast<int>(m_lineMax.size()));
     switch (GetRangeMode()) {
-    case 1: *max = 100; *min = 0; break;
-    case 2: *max = 100; *min = -100; break;
-    case 3: *max = 0; *min = -100; break;
+    case 1: GetFixedRange0To100(max, min); break;
+    case 2: GetFixedRangeSym100(max, min); break;
+    case 3: GetFixedRangeNeg100To0(max, min); break;
     default:
         for (int j = 0; j < lines; ++j) {
             // A line the settings hide takes no part in the scale.
@@ -542,6 +542,40 @@ void CTAIndicator::FormatScaleLabel(CStockAttr* attr, int, CString* out, double 
         const double lot = m_pOwner ? std::max(m_pOwner->GetLotSize(), 1) : 1;
         const double high = max * lot, low = min * lot, scaledStep = step * lot;
         FormatChartValue(attr, value * lot, &high, &low, &scaledStep, out, forReadout, fullNumber);
+        return;
+    }
+    if (id == 2006) {
+        // The value as the line reads (times the lot size), the step's
+        // decimals as it shows them.
+        CString s = FormatValue(step, 0, decimalPt);
+        if (s.Find('.') >= 0) TrimTrailingZeros(s);
+        m_nScaleDecimals = CountDecimalPlaces(s);
+        CString v = FormatValue(value, 0, decimalPt);
+        if (v.Find('.') >= 0) TrimTrailingZeros(v);
+        TruncateDecimals(v, m_nScaleDecimals + (forReadout ? 1 : 0));
+        *out = v;
+        return;
+    }
+    if (id == 2008) {
+        // As the line's values read, with the step's decimals.
+        const int type = attr ? attr->GetSymbolType() : 0;
+        FormatDividedValue(attr, value, type >= 2 && type <= 4 ? 10000 : 1, &step, &min, out, forReadout, fullNumber);
+        return;
+    }
+    if (id == 2009) {
+        // The symbol's spread decimals; huge amounts with their unit word.
+        double v = value / unit;
+        const int type = attr ? attr->GetSymbolType() : 0;
+        if (type >= 2 && type <= 4) v *= 10000;
+        if (std::fabs(v) >= 1e10) {
+            FormatLargeAmount(&v, out, 1, true);
+            return;
+        }
+        int places = std::max(decimalPt, 0);
+        if (attr) attr->FindSpread(static_cast<int>(std::clamp(value, -2.0e9, 2.0e9)), &places);
+        char b[512];
+        std::snprintf(b, sizeof b, "%.*f", std::clamp(places, 0, 12), v);
+        *out = b;
         return;
     }
     if (id == 2007) {

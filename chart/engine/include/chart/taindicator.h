@@ -87,12 +87,31 @@ public:
     // bounds or when a kept point's date or time differs from its bar's.
     bool AlignValues(const std::vector<TAKData>* bars, int first, int count);
     bool HasPointsInRange(int first, int last) const;
+    // Index of the first bar of the calendar year of the first bar shown in
+    // the owner's window (where year-to-date sums start); 0 without bars or
+    // a price series, or when the window start is outside the bars.
+    int GetYearStartIndex(const std::vector<TAKData>* bars) const;
+    // Date that begins record i of a record array of `kind` (sizes: kind 2
+    // 16 bytes, 3 24, 4 32, 5 40, others 48); 0 when i is not below count.
+    static int GetTARecordDate(const void* records, int i, int count, int kind);
+    // Value `line` (0-3) of record i, after the record's 8-byte date slot:
+    // kind 2 holds line 0, 3 lines 0-1, 4 lines 0-2, 5 lines 0-3; 0.0
+    // outside those, for other kinds or when i is not below count.
+    static double GetTARecordValue(const void* records, int i, int count, int kind, int line);
 
     // ---- computation ----
     virtual BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind);
     virtual BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind);
     virtual int GetPeriod() const;
+    // Entries of the inspection window at the cursor (a name and a value
+    // text each); the base has none.
+    virtual int GetInspectEntries(CString** cursor) { return 0; }
+    // A further pair of bounds of the classes that keep one; 0 and 0.
+    virtual void GetExtraRange(int* a, int* b) const {
+        if (a) *a = 0;
+        if (b) *b = 0;
+    }
     virtual int GetShiftBars() const { return 0; }
     virtual int GetForwardBars() const { return 0; }
     virtual int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) { return 0; }
@@ -115,6 +134,21 @@ public:
     }
     double GetScaleMax() const { return m_dMax; }
     double GetScaleMin() const { return m_dMin; }
+    // The scale as it stands, as doubles and truncated to whole numbers.
+    virtual void GetDisplayRange(double* max, double* min) const {
+        if (max) *max = m_dMax;
+        if (min) *min = m_dMin;
+    }
+    virtual void GetDisplayRangeInt(int* max, int* min) const;
+    // The fixed ranges of the percent oscillators.
+    virtual void GetFixedRange0To100(double* max, double* min) const { *max = 100.0, *min = 0.0; }
+    virtual void GetFixedRangeSym100(double* max, double* min) const { *max = 100.0, *min = -100.0; }
+    virtual void GetFixedRangeNeg100To0(double* max, double* min) const { *max = 0.0, *min = -100.0; }
+    // A line's range by the range mode: a fixed pair, or GetLineRange.
+    void GetLineRangeByMode(int first, int last, int line, double* max, double* min) const;
+    // Whether the newest dated point of the window differs from m_lastPoint
+    // (which a class stores when it keeps track of its last point).
+    virtual bool IsLastPointChanged() const;
 
     // ---- value axis of a sub chart ----
     // Range of the values: 0 from the data, 1 fixed 100..0, 2 fixed
@@ -221,8 +255,9 @@ public:
     // ---- drawing ----
     virtual void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth);
     // Draws the title line at (left, top): the line names and values of the
-    // bar; returns the right edge reached.
-    virtual int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals);
+    // bar (haloed), the arrows against the bar before and the units, each
+    // entry underlined with `underline`; returns the right edge reached.
+    virtual int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE);
     // The items DrawTitle would draw (nothing is drawn): each line's box,
     // from its name to the end of its arrow and unit, and its text.
     int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, std::vector<TATitleItem>* items);
@@ -240,9 +275,34 @@ public:
     // no-value text.
     virtual CString FormatValue(double v, int line, int decimals) const;
 
-    // Unit word of a line's values ("%" for the oscillators that read in
-    // percent); empty for most.
+    // Value text by id and symbol type (GetSymbolType of the attributes
+    // given to SetSymbolAttr, else the type the indicator was made for):
+    // volumes as they are or in units of ten thousand, short scale (K, M),
+    // price-like values in the symbol's decimals, percent lines times 100;
+    // the other ids "%.2f" (`twoDecimals`) or "%.0f". An invalid value gives
+    // the no-value text.
+    CString FormatValueById(double v, int line, int decimalPt, bool twoDecimals) const;
+
+    // Unit word of a line's values by id and symbol type (GetUnitTextOf the
+    // scale's top); empty for most.
     virtual CString GetUnitText(int line) const;
+    // The unit word for a value (the ids whose unit follows the size).
+    CString GetUnitTextOf(double value, int line) const;
+    // The unit after the cross-hair value of the sub chart: line 2's for
+    // id 10, line 0's for the others.
+    CString GetReadoutUnitText() const { return GetUnitText(GetId() == 10 ? 2 : 0); }
+    // Whether a text is drawn in the digit font: ASCII letters, digits,
+    // spaces and % ( ) + , - . / = ? _ only.
+    static bool IsPlainText(const CString& text);
+    // "%f" of value / 10^decimalPt cut `decimals` digits after the point
+    // (at the point for 0); nothing without the symbol's attributes.
+    virtual void FormatPrice(CStockAttr* attr, CString* out, double value, int decimals) const;
+    // The symbol the values belong to: a copy of its attributes, kept for
+    // the value and unit texts (null forgets it).
+    void SetSymbolAttr(const CStockAttr* attr);
+    // The symbol type and sub type the texts follow.
+    int SymbolType() const;
+    int SymbolSubType() const;
     // Legend entries of bar `barIndex`: per title line four texts at the
     // cursor (the name, the value text with its unit when asked, the line
     // colour as a number, the trend against the bar before: "U", "D", "N" or
@@ -253,8 +313,13 @@ public:
     // the legend's) written at *cursor, which moves past them; the number
     // written. None here.
     virtual int GetInspectEntries(CString** cursor) { return 0; }
+    // The most entries GetLegendEntries writes (four texts each): the title
+    // lines, five for candles (the symbol and its four prices).
+    int GetLegendEntryCount() const { return GetDrawKind() == 20 ? 5 : GetTitleLineCount(); }
 
-    // Draws the empty-chart mark (no value in the window).
+    // Draws the empty-chart mark (no value in the window): a dotted line
+    // across the middle row of rc and "0" at its right end, just beyond rc
+    // (where the value axis is), in the DC's font.
     void DrawEmpty(CDC* dc, const RECT& rc) const;
 
 protected:
@@ -266,7 +331,7 @@ protected:
     // Lays out (and with `draw` draws) the title line; the items go to
     // `items` when given.
     int LayoutTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, bool draw,
-                    std::vector<TATitleItem>* items);
+                    std::vector<TATitleItem>* items, bool underline);
     // The extent of a title text in the DC's font, from the texts measured
     // before in that font where it is one of them.
     CSize TitleExtent(CDC* dc, const CString& text);
@@ -277,10 +342,12 @@ protected:
         bool set = false;
         double v = 0.0;
         int decimals = 0;
+        int formatLine = 0;
         CString text;
         double number = 0.0;
     };
-    const TitleValue& TitleValueOf(int line, int slot, double v, int decimals);
+    // `formatLine` is the line FormatValue is given (the bar for 3016).
+    const TitleValue& TitleValueOf(int line, int slot, double v, int decimals, int formatLine);
     // A line's name as GetLineName gives it, asked again only when the
     // id, the parameters, the line count or the edition's code page
     // changed.
@@ -291,8 +358,39 @@ protected:
     // Draw kind 21: line 0 up from zero (265) and line 1 down from it
     // (266) on the indicator's scale, the zero row kept inside the area.
     void DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
-    // Bar of value v at bar i from the scale's bottom.
-    void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
+    // Bar of value v at bar i from the scale's bottom; a bar at least 3
+    // pixels high and wide gets its inside filled with `blend` of the colour
+    // and the rest of the background.
+    void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color,
+                      double blend = 0.6) const;
+    // The bars and candles of the draw kinds; `frame` gives the columns and
+    // the rows, (max, min) the range the bars stand on.
+    // Bars of a line from the bottom of (max, min), in colour 21, values cut
+    // to whole numbers.
+    void DrawIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, double max,
+                     double min) const;
+    // Bars of a line from zero, in colour 225, not blended.
+    void DrawSignedIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                           double max, double min) const;
+    // Columns of a line up from zero in colour 265 and down from it in 266.
+    void DrawHistogram(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, double max,
+                       double min) const;
+    // Columns from zero in colours 28 (above) and 29 (below), for bars with
+    // prices; `negate` turns the values over and `up` / `down` replace the
+    // two colours (the two-coloured bars).
+    void DrawSymmetricBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
+                           double max, double min, bool negate = false, int upColour = 28, int downColour = 29) const;
+    // Up bars of line 0 (265) and down bars of line 1 (266) over the scale.
+    void DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const;
+    // Candles of lines 0 (close-like), 1 (open-like), 2 (upper) and 3
+    // (lower): bars that did not rise (line 1 at or above line 0) filled in
+    // 285 (green), rising ones hollow in 265 (red).
+    void DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const;
+    // The colour a value line is drawn in (kind 16 draws line 2 in 264).
+    COLORREF DrawnLineColor(int line) const;
+    // The last bar drawn: `last` kept inside the price series' window and
+    // the bars the points were computed for.
+    int LastDrawnBar(int last) const;
 
     TAIndicatorParam m_param;
     int m_nLineCount = 5;
@@ -339,6 +437,17 @@ protected:
     mutable TAValueData m_pointCopies[4];
     mutable unsigned m_nextPointCopy = 0;
     CTAObj* m_pOwner = nullptr;
+    // The point IsLastPointChanged compares with (set by the classes).
+    TAValueData m_lastPoint;
+    // The symbol's attributes for the texts (SetSymbolAttr) and the unit of
+    // an emerging stock's volumes.
+    std::shared_ptr<CStockAttr> m_attr;
+    CString m_emergingUnit;
+    // The caption of the symbol a candle indicator shows (from the text
+    // parameter), looked up once.
+    const CString& CandleCaption();
+    CString m_candleCaption;
+    bool m_candleCaptionKnown = false;
     // Scratch lists of the drawing, kept so that a paint allocates nothing.
     std::vector<int> m_drawBars;
     std::vector<double> m_drawValues;
