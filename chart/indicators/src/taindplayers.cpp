@@ -53,7 +53,7 @@ CString CTAIndPlayers::GetUnitText(int) const {
     return GetId() == 101 || GetId() == 102 ? Text(41147) : CString();
 }
 
-int CTAIndPlayers::GetInspectEntries(CString** cursor) const {
+int CTAIndPlayers::GetInspectEntries(CString** cursor) {
     if (!cursor || !*cursor) return 0;
     CString* e = *cursor;
     e[0] = Text(m_nameId);

@@ -165,7 +165,7 @@ CString CTAIndPVHAccum::FormatValue(double, int, int) const {
     return CString(buf);
 }
 
-int CTAIndPVHAccum::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+int CTAIndPVHAccum::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
     if (!dc) return left;
     std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
     std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
@@ -406,7 +406,7 @@ CString CTAIndZigZag::FormatValue(double v, int line, int) const {
     return CString(buf);
 }
 
-int CTAIndZigZag::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+int CTAIndZigZag::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
     if (!dc) return left;
     std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
     std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());

@@ -187,8 +187,8 @@ void CTAIndPairBase::GetValueRangeInt(int first, int last, int* max, int* min) {
 
 CString CTAInd37::GetCaption() const { return GetLineName(0); }
 
-int CTAInd37::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
-    if (GetDrawKind() == 1) return CTAIndServer::DrawTitle(dc, left, top, right, barIndex, decimals);
+int CTAInd37::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
+    if (GetDrawKind() == 1) return CTAIndServer::DrawTitle(dc, left, top, right, barIndex, decimals, underline);
     if (!dc) return left;
     dc->SetBkMode(TRANSPARENT);
     const CSize nine = dc->GetTextExtent(CString("9"));

@@ -178,7 +178,7 @@ void CTAIndIKH::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, in
     }
 }
 
-int CTAIndIKH::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+int CTAIndIKH::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
     if (!dc) return left;
     std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
     std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());

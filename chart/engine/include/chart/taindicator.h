@@ -104,8 +104,9 @@ public:
     virtual BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind);
     virtual int GetPeriod() const;
-    // Entries of the inspection window at the cursor (a name and a value
-    // text each); the base has none.
+    // The indicator's own entries of the inspection rows (four texts each, as
+    // the legend's) written at *cursor, which moves past them; the number
+    // written. None here.
     virtual int GetInspectEntries(CString** cursor) { return 0; }
     // A further pair of bounds of the classes that keep one; 0 and 0.
     virtual void GetExtraRange(int* a, int* b) const {
@@ -309,10 +310,6 @@ public:
     // empty). A bar outside the points gives the no-value text. Answers the
     // number of entries (0 without a cursor).
     virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
-    // The indicator's own entries of the inspection rows (four texts each, as
-    // the legend's) written at *cursor, which moves past them; the number
-    // written. None here.
-    virtual int GetInspectEntries(CString** cursor) { return 0; }
     // The most entries GetLegendEntries writes (four texts each): the title
     // lines, five for candles (the symbol and its four prices).
     int GetLegendEntryCount() const { return GetDrawKind() == 20 ? 5 : GetTitleLineCount(); }

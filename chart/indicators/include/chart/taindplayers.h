@@ -33,7 +33,7 @@ public:
     // One entry of four texts at *cursor: the name, an empty text, the
     // colour of scheme entry 21 as a number (the fourth is left as it is);
     // the cursor moves on by four. 0 without a cursor, else 1.
-    int GetInspectEntries(CString** cursor) const;
+    int GetInspectEntries(CString** cursor) override;
 
 protected:
     // The bar count the computation may read: the smaller of barCount, the

@@ -36,7 +36,7 @@ public:
     // The title reads the band count; the no-value text without a symbol.
     CString FormatValue(double v, int line, int decimals) const override;
     // The name and the band count on one line, haloed.
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
     // The bands with the fillers from the scale's bottom and to its top, as
     // the horizontal bar plot gets them; `scaleMax` / `scaleMin` the scale.
     // On a logarithmic scale the items span the logarithms of the prices.
@@ -88,7 +88,7 @@ public:
     // the decimals of the symbol's price step at 1; the no-value text where
     // no swing point lies or without a symbol.
     CString FormatValue(double v, int line, int decimals) const override;
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
 
     const std::vector<ZigZagPivot>& GetPivots() const { return m_pivots; }
 

@@ -63,7 +63,7 @@ public:
     using CTAIndServer::CTAIndServer;
     // As candles: the caption, then open, high, low and close with their
     // names and a mark against the bar before.
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
     // As candles: a first entry with the caption, then the four prices, all
     // in the colour of line 0 and without marks (five entries); as a line
     // the base's entries, always with the unit.

@@ -58,7 +58,7 @@ public:
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
     // The base title with an arrow (or "=") against the bar before per line,
     // each text haloed; a line that does not fit is skipped.
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
     // Lines 0-4: 257 + line; 5 and 6 the cloud colours 262 and 263.
     COLORREF GetLineColor(int line) const override;
     CString GetLineName(int line) const override;
