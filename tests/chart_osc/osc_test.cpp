@@ -578,7 +578,7 @@ TEST(LegendEntries, NameValueUnitColourAndTrend) {
             EXPECT_STREQ(e[line * 4 + 3].GetString(), b > a ? "U" : b < a ? "D" : "N") << bar;
             EXPECT_EQ(std::strtoul(e[line * 4 + 2].GetString(), nullptr, 10), rsi->GetLineColor(line));
         }
-        EXPECT_STREQ(e[0].GetString(), "RSI6");
+        EXPECT_STREQ(e[0].GetString(), "RSI 6");
     }
     // Bar 0 has no value: the no-value text, no unit and no trend; the same
     // for a bar outside the points.

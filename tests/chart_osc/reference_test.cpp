@@ -341,14 +341,15 @@ void RLineBreak(const BarList& b, Pts& o, int d, int f, int e) {
             if (cc == MI) { Put(o, i, {M, M, M, M, M, M}); continue; }
             const double C = cc, Sx = S(o, i - 1, 3), E = S(o, i - 1, 4);
             auto last = [&](bool lowest) {
+                // The last d points where a line was drawn (fewer when
+                // fewer exist).
                 double T = lowest ? 100000000.0 : -100000000.0;
-                int pos = i - 1;
-                for (int k = 0; k < d && pos >= 0; ++k) {
-                    int j = pos;
-                    while (j > 0 && S(o, j, 5) != 1) --j;
+                int taken = 0;
+                for (int j = i - 1; j >= 0 && taken < d; --j) {
+                    if (S(o, j, 5) != 1) continue;
                     const double a3 = S(o, j, 3), a4 = S(o, j, 4);
                     T = lowest ? std::min(T, std::min(a3, a4)) : std::max(T, std::max(a3, a4));
-                    pos = j - 1;
+                    ++taken;
                 }
                 return T;
             };
@@ -483,7 +484,7 @@ void RMACD(const BarList& b, Pts& o, const std::vector<int>& p, int f, int e) {
 }
 void RDMI(const BarList& b, Pts& o, int n, bool osc) {
     if (osc && !Ok(B(b, 0))) return;
-    float pdm = float(B(b, 0).close * 0.0001), mdm = pdm, tr = float(5 * (B(b, 0).close * 0.0001));
+    float pdm = float(B(b, 0).close * 0.0001), mdm = pdm, tr = float(B(b, 0).close * 0.0005);
     W(o, 0, 3, 20.0), W(o, 0, 4, pdm), W(o, 0, 5, mdm), W(o, 0, 6, tr);
     for (int i = 1; i < int(b.size()); ++i) {
         if (osc && !(Ok(B(b, i)) && Ok(B(b, i - 1)))) continue;

@@ -99,3 +99,44 @@ bool CTAIndRatio::Range(const std::vector<TAKData>& bars, int from, int to) {
     default: return CalcPriceRatio(bars, m_values, p, from, to);
     }
 }
+
+// ---- the buying-pressure classes ----------------------------------------------------------------
+
+namespace {
+
+// "%s%d": a name string and a period.
+CString NameAndNumber(unsigned nameId, int v) {
+    CString s;
+    s.LoadString(nameId);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", v);
+    return s + CString(buf);
+}
+
+} // namespace
+
+CString CTAInd1005::GetLineName(int line) const { return line == 0 ? NameAndNumber(44105, GetParam(0)) : CString(); }
+
+bool CTAInd1005::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcAR(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1006::GetLineName(int line) const { return line == 0 ? NameAndNumber(44106, GetParam(0)) : CString(); }
+
+bool CTAInd1006::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcBR(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1015::GetLineName(int line) const {
+    return line == 0 || line == 1 ? NameAndNumber(44115, GetParam(line)) : CString();
+}
+
+bool CTAInd1015::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcPSY(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAIndADOsc::GetLineName(int line) const { return line == 0 ? CString("A/D-Osc") : CString(); }
+
+bool CTAIndADOsc::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcADOsc(bars, m_values, from, to);
+}

@@ -108,7 +108,7 @@ bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vect
         } else {
             const double up = work[static_cast<size_t>(i)].GetValue(0), mean = work[static_cast<size_t>(i)].GetValue(1),
                          down = work[static_cast<size_t>(i)].GetValue(2);
-            width = Present(up) && Present(mean) && Present(down) && mean != 0.0 ? (up - down) / mean * 100.0 : M;
+            width = Present(up) && Present(mean) && Present(down) && mean > 0.0 ? (up - down) / mean * 100.0 : M;
             Set(out, i, 0, width);
         }
         widths[static_cast<size_t>(i)].date = b.date;

@@ -1204,10 +1204,11 @@ template <class Points>
 void DmiSeed(const std::vector<TAKData>& bars, Points& out) {
     auto&& p = Pt(out, 0);
     const float dm = static_cast<float>(Bar(bars, 0).close * 0.0001);
+    const float tr = static_cast<float>(Bar(bars, 0).close * 0.0005);
     p.SetValue(20.0, 3);
     p.SetValue(dm, 4);
     p.SetValue(dm, 5);
-    p.SetValue(static_cast<double>(5.0f * dm), 6);
+    p.SetValue(tr, 6);
 }
 
 // The bars from..end-1 continued from the last computed point; a bar is

@@ -139,8 +139,9 @@ bool CalcPriceRatio(const std::vector<TAKData>& bars, Points& out, const std::ve
 
 template <class Points>
 bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+    // A period below 1 is an empty window: 1000 on every bar with a price.
     const int n = Param(params, 0);
-    if (bars.empty() || n < 1 || from < 0) return false;
+    if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
@@ -149,6 +150,8 @@ bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             v = kTAMissing;
         } else if (Bar(bars, a).close == 0) {
             v = -1;
+        } else if (n < 1) {
+            v = 1000.0;
         } else {
             double up = 0, down = 0;
             for (int j = a - n + 1; j <= a; ++j) {
@@ -167,8 +170,9 @@ bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
 
 template <class Points>
 bool CalcBR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+    // A period below 1 is an empty window: 1000 on every bar with a price.
     const int n = Param(params, 0);
-    if (bars.empty() || n < 1 || from < 0) return false;
+    if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
@@ -177,7 +181,7 @@ bool CalcBR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             v = kTAMissing;
         } else if (Bar(bars, a).close == 0) {
             v = -1;
-        } else if (a == 0) {
+        } else if (a == 0 || n < 1) {
             v = 1000.0;
         } else {
             double up = 0, down = 0;

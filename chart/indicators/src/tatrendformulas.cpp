@@ -140,19 +140,18 @@ bool CalcBreakoutState(const std::vector<TAKData>& bars, Points& out, const std:
 
 namespace {
 
-// The lowest (or highest) price of the last d lines before point i: each
-// line from the nearest point at or before the position where a line
-// starts (point 0 when none does).
+// The lowest bottom (or highest top) of the last d lines up to point i:
+// the points where a line was drawn, walking back from i, at most d of
+// them (fewer when fewer lines exist).
 template <class Points>
 double LastLinesExtreme(const Points& out, int i, int d, bool lowest) {
     double t = lowest ? 100000000.0 : -100000000.0;
-    int pos = i;
-    for (int k = 0; k < d && pos >= 0; ++k) {
-        int j = pos;
-        while (j > 0 && Slot(out, j, 5) != 1.0) --j;
+    int taken = 0;
+    for (int j = i; j >= 0 && taken < d; --j) {
+        if (Slot(out, j, 5) != 1.0) continue;
         const double s = Slot(out, j, 3), e = Slot(out, j, 4);
         t = lowest ? std::min({t, s, e}) : std::max({t, s, e});
-        pos = j - 1;
+        ++taken;
     }
     return t;
 }
