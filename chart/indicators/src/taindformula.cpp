@@ -219,7 +219,7 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     case 2014: return CalcPVT(bars, m_values, m_start, 0, n);
     case 2015: return CalcIntradayIntensity(bars, m_values, m_start, 0, n);
     case 2005: return CalcVR(bars, m_values, p, std::max(GetParam(0) - 1, 0), n);
-    case 1033: m_band.clear(); return CalcBollingerWidth(bars, m_values, m_band, p, 0, n);
+    case 1033: m_band.clear(); return CalcBandWidth(bars, m_values, m_band, p, 0, n);
     case 14: case 16: return CalcExtraPairSpread(bars, m_values);
     case 15: return CalcExtraShare(bars, m_values);
     case 17: return CalcExtraChange(bars, m_values, 0);
@@ -244,7 +244,7 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 1022: return CalcDPO(bars, m_values, p, from, to);
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
     case 1031: return CalcLineBreak(bars, m_values, p, from, to);
-    case 1033: return from > 0 && CalcBollingerWidth(bars, m_values, m_band, p, from, to);
+    case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
     case 2002: return CalcOBVFrom(bars, m_values, from, to);
     case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
     case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);

@@ -125,7 +125,7 @@ bool CTAInd1002::IsLineShown(int line) const {
 bool CTAInd1002::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
 
 bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
-    return GetId() == 1003 ? CalcK(bars, m_values, m_param.params, from, to)
+    return GetId() == 1003 ? CalcKSmooth(bars, m_values, m_param.params, from, to)
                            : CalcKD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
 }
 
@@ -176,12 +176,12 @@ CString CTAInd1013::GetLineName(int line) const {
 }
 
 bool CTAInd1013::Full(const std::vector<TAKData>& bars) {
-    return GetId() == 1013 ? CalcDMI(bars, m_values, m_param.params) : CalcDIOsc(bars, m_values, m_param.params);
+    return GetId() == 1013 ? CalcDMI(bars, m_values, m_param.params) : CalcDMIDiff(bars, m_values, m_param.params);
 }
 
 bool CTAInd1013::Range(const std::vector<TAKData>& bars, int from, int to) {
     return GetId() == 1013 ? CalcDMIFrom(bars, m_values, m_param.params, from, to)
-                           : CalcDIOscFrom(bars, m_values, m_param.params, from, to);
+                           : CalcDMIDiffFrom(bars, m_values, m_param.params, from, to);
 }
 
 // ---- CTAIndRate -------------------------------------------------------------------------------

@@ -88,10 +88,10 @@ bool CTAIndRatio::Range(const std::vector<TAKData>& bars, int from, int to) {
     switch (GetId()) {
     case 1005: return CalcAR(bars, m_values, p, from, to);
     case 1006: return CalcBR(bars, m_values, p, from, to);
-    case 1007: return CalcBIAS(bars, m_values, p, from, to);
-    case 1008: return CalcBIASDiff(bars, m_values, p, from, to);
+    case 1007: return CalcBias(bars, m_values, p, from, to);
+    case 1008: return CalcBiasDiff(bars, m_values, p, from, to);
     case 1010: return CalcMTM(bars, m_values, p, from, to);
-    case 1011: return CalcMTMChange(bars, m_values, p, from, to);
+    case 1011: return CalcMomentumChange(bars, m_values, p, from, to);
     case 1015: return CalcPSY(bars, m_values, p, from, to);
     case 1016: return CalcCCI(bars, m_values, p, from, to);
     case 1017: return CalcADOsc(bars, m_values, from, to);

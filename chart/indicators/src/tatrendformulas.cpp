@@ -92,7 +92,7 @@ bool CalcIchimoku(const std::vector<TAKData>& bars, Points& out, const std::vect
     const int p1 = std::max(Param(params, 0), 1), p2 = std::max(Param(params, 1), 1), p3 = std::max(Param(params, 2), 1);
     const int end = End(bars, out, to);
     auto middle = [&](int first, int last) {
-        const double hi = GetHighestValue(bars, first, last + 1, 1), lo = GetLowestValue(bars, first, last + 1, 2);
+        const double hi = GetHighest(bars, first, last + 1, 1), lo = GetLowest(bars, first, last + 1, 2);
         return (hi + lo) * 0.5;
     };
     for (int a = from; a < end; ++a) {
@@ -131,7 +131,7 @@ bool CalcBreakoutState(const std::vector<TAKData>& bars, Points& out, const std:
             PutSlots(out, static_cast<size_t>(a), {c, c, 3.0});
             continue;
         }
-        const double hi = GetHighestValue(bars, a - n, a, 1), lo = GetLowestValue(bars, a - n, a, 2);
+        const double hi = GetHighest(bars, a - n, a, 1), lo = GetLowest(bars, a - n, a, 2);
         const double state = c >= hi ? 1.0 : c <= lo ? 2.0 : Slot(out, a - 1, 2);
         PutSlots(out, static_cast<size_t>(a), {Slot(out, a - 1, 1), c, state});
     }
