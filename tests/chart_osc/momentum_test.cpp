@@ -272,4 +272,29 @@ TEST(MomentumIndicators, TheLastValueIsComparedOnTheKeptLines) {
     EXPECT_EQ(mtm->IsLastValueChanged(), 0) << "no point for the last bar";
 }
 
+// MACD's integer scale is symmetric about zero around the range of its
+// three lines.
+TEST(MomentumIndicators, MACDIntegerRangeIsSymmetric) {
+    std::vector<int> closes;
+    for (int i = 0; i < 40; ++i) closes.push_back(100 + (i % 7) * 3 - (i / 5));
+    const auto bars = MomentumCloses(closes);
+    CTAObj engine;
+    auto macd = Computed(engine, 1004, 3, 6, 3, bars);
+    ASSERT_NE(macd, nullptr);
+    macd->CollectLineRanges(0, 39, 3);
+    int hi = 0, lo = 0, want = 0, wantLow = 0;
+    macd->GetIntRangeByKind(&hi, &lo);
+    for (int line = 0; line < 3; ++line) {
+        int a = 0, b = 0;
+        macd->GetLineRangeInt(&a, &b, line);
+        want = line == 0 ? a : std::max(want, a);
+        wantLow = line == 0 ? b : std::min(wantLow, b);
+    }
+    EXPECT_EQ(hi, want);
+    EXPECT_EQ(lo, wantLow);
+    macd->GetRangeByKind(&hi, &lo, nullptr, 0, 100);
+    EXPECT_EQ(hi, -lo);
+    EXPECT_GE(hi, std::max(want, -wantLow));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "chart/taformulas.h"
 #include "chart/tatrendformulas.h"
 #include "chart/tavolformulas.h"
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
 #include "common/paint/texthelpers.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -339,7 +341,10 @@ CString CTAInd1028::GetLineName(int line) const { return line == 0 ? Text(44203)
 
 bool CTAInd1028::Full(const std::vector<TAKData>& bars) {
     const int n = std::min(m_nBarCount, static_cast<int>(bars.size()));
-    m_start = GetAccumulationStart(bars, n, m_ref);
+    // From the year of the chart's first shown bar (the reference bar
+    // without a chart).
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    m_start = GetAccumulationStart(bars, n, price ? price->GetWindowStart() : m_ref);
     return CalcWilliamsADSum(bars, m_values, m_start, 0, n);
 }
 

@@ -150,6 +150,22 @@ bool CTAInd1004::Range(const std::vector<TAKData>& bars, int from, int to) {
     return CalcMACD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
 }
 
+void CTAInd1004::GetIntRangeByKind(int* max, int* min) const {
+    if (!max || !min) return;
+    for (int line = 0; line < 3; ++line) {
+        int hi = 0, lo = 0;
+        GetLineRangeInt(&hi, &lo, line);
+        if (line == 0 || hi > *max) *max = hi;
+        if (line == 0 || lo < *min) *min = lo;
+    }
+}
+
+void CTAInd1004::GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const {
+    if (!max || !min) return;
+    GetIntRangeByKind(max, min);
+    SymmetricMarksRange(max, min, dc, top, bottom);
+}
+
 void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
     if (!dc) return;
     const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);

@@ -69,6 +69,11 @@ public:
     int GetDrawKind() const override { return 14; }
     // Lines 0 to 2 in the value-line colours, others in colour 268.
     COLORREF GetLineColor(int line) const override { return GetColor(line >= 0 && line <= 2 ? 223 + line : 268); }
+    // The integer range of lines 0 to 2 (the largest maximum, the smallest
+    // minimum of the ranges last collected).
+    void GetIntRangeByKind(int* max, int* min) const override;
+    // That range widened to one symmetric about zero.
+    void GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const override;
     // The scale may reach below zero: the lines swing about it.
     int AllowsScaleBelowZero(CStockAttr*) const override { return 1; }
     // The lines are prices: shown in the symbol's decimals.
