@@ -445,7 +445,8 @@ int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barI
     if (r.right > right) return left;
     if (draw) {
         if (!m_titleRects.empty()) m_titleRects[0] = r;
-        if (!m_titleTexts.empty()) m_titleTexts[0] = name;
+        // As the measure gives it, so that an unchanged title is not redrawn.
+        if (!m_titleTexts.empty()) m_titleTexts[0] = name + state;
         if (!m_valueTexts.empty()) m_valueTexts[0] = state;
         const int oldMode = dc->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = dc->SetTextColor(StateColor(barIndex));

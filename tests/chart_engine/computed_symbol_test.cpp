@@ -1,9 +1,13 @@
-// The price axis of the tower line and the line-break chart: the range
-// padded by the symbol's type (a foreign-exchange rate rounded to tens with
-// an integer margin, others by a share of the range), labels a tick-size
-// step apart from the top down, none without a valid quote.
+// The computed indicators that read the symbol: the price axis of the tower
+// line and the line-break chart (the range padded by the symbol's type, a
+// foreign-exchange rate rounded to tens with an integer margin, others by a
+// share of the range; labels a tick-size step apart from the top down; none
+// without a valid quote) and the anchored accumulation in the symbol's units.
 #include "chart_market.h"
 #include "chart/taindformula.h"
+#include "chart/tavolformulas.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,35 @@ TEST_F(PriceStateAxis, PaddedByTypeAndLabelledDownFromTheTop) {
     EXPECT_EQ(keepMax, 10);
     EXPECT_EQ(keepMin, 5);
     EXPECT_EQ(lines.GetScaleTexts().size(), texts.size());
+}
+
+TEST_F(PriceStateAxis, AnchoredAccumulationInTheSymbolsUnits) {
+    Open(20240605);
+    std::vector<TAKData> bars(30);
+    for (int i = 0; i < 30; ++i) {
+        TAKData& b = bars[static_cast<size_t>(i)];
+        b.date = 20240101 + i;
+        b.close = 58000 + (i % 5) * 150 - i * 20;
+        b.open = b.close;
+        b.high = b.close + 100;
+        b.low = b.close - 100;
+        b.volume = 1000;
+    }
+    TAIndicatorParam p = Param(1018);
+    p.params = {0, 0, 0, 0};
+    CTAInd1018 wad(p, nullptr);
+    EXPECT_EQ(wad.GetParam(0), 420) << "the anchor step is fixed";
+    wad.SetBarCount(30);
+    ASSERT_TRUE(wad.AlignValues(&bars, 0, 30));
+    ASSERT_TRUE(wad.Calculate(&key, &bars, 30, 29, 0));
+    std::vector<TAValueData> plain(30);
+    for (int i = 0; i < 30; ++i) plain[static_cast<size_t>(i)].ResetValues(3);
+    ASSERT_TRUE(CalcWilliamsAD(bars, plain, {420}, 29));
+    const double unit = std::pow(10.0, key.GetDecimalPt());
+    ASSERT_GT(unit, 1.0);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_DOUBLE_EQ(wad.GetValue(i, 0), plain[static_cast<size_t>(i)].GetValue(0) / unit) << i;
+    EXPECT_TRUE(wad.IsValidValue(kTAMissing, 0));
 }
 
 } // namespace
