@@ -495,7 +495,7 @@ void RDMI(const BarList& b, Pts& o, int n, bool osc) {
         const double t = y.close > x.high ? y.close - x.low : y.close < x.low ? x.high - y.close : x.high - x.low;
         pdm += float((pd - pdm) / n), mdm += float((md - mdm) / n), tr += float((t - tr) / n);
         const double pdi = pdm * 100.0 / tr, mdi = mdm * 100.0 / tr;
-        const double dx = pdi + mdi == 0 ? 0 : std::fabs(pdi - mdi) * 100 / (pdi + mdi);
+        const double dx = pdi + mdi == 0 ? 0 : float(std::fabs(pdi - mdi) * 100 / (pdi + mdi));
         const double adx = S(o, i - 1, 3) + (dx - S(o, i - 1, 3)) / n;
         W(o, i, 0, pdi), W(o, i, 1, mdi), W(o, i, 2, adx), W(o, i, 3, adx);
         W(o, i, 4, pdm), W(o, i, 5, mdm), W(o, i, 6, tr);

@@ -1239,7 +1239,8 @@ bool DmiSteps(const std::vector<TAKData>& bars, Points& out, int n, int from, in
         trAvg += static_cast<float>((tr - trAvg) / n);
         const double plusDI = plusAvg * 100.0 / trAvg, minusDI = minusAvg * 100.0 / trAvg;
         const double sum = plusDI + minusDI;
-        const double dx = sum == 0 ? 0.0 : std::fabs(plusDI - minusDI) * 100.0 / sum;
+        // DX in single precision, as the means.
+        const double dx = sum == 0 ? 0.0 : static_cast<float>(std::fabs(plusDI - minusDI) * 100.0 / sum);
         const double adx = prevAdx + (dx - prevAdx) / n;
         auto&& p = Pt(out, i);
         const bool show = i >= n - 1;
