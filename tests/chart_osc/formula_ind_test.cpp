@@ -189,7 +189,14 @@ TEST(ComputedIndicators, StateWordsOfTheTowerAndTheLineBreak) {
     EXPECT_EQ(e[1], down);
     EXPECT_EQ(e[2], CString(std::to_string(static_cast<int>(tower->GetColor(29))).c_str()));
     cursor = e.data();
-    EXPECT_EQ(tower->GetLegendEntries(n, 0, &cursor, TRUE), 0);
+    EXPECT_EQ(tower->GetLegendEntries(n, 0, &cursor, TRUE), 1) << "one entry per title line";
+    EXPECT_EQ(e[1], none);
+    EXPECT_EQ(tower->GetTitleLineCount(), 1);
+    // The range takes both ends of the boxes.
+    double hi = M, lo = kTARangeMin;
+    tower->GetLineRange(0, n - 1, 0, &hi, &lo);
+    EXPECT_EQ(hi, 40.0);
+    EXPECT_EQ(lo, 8.0);
 
     // The line break of three lines: 10 -> 12 up, 14 up, 16 up, 13 no line
     // (not below the lowest of the last three), 9 down (below 10).

@@ -476,11 +476,22 @@ int CTAIndPriceState::MeasureTitle(CDC* dc, int left, int top, int right, int ba
     return PlaceTitle(dc, left, top, right, barIndex, false, items);
 }
 
+void CTAIndPriceState::GetLineRange(int first, int last, int line, double* max, double* min) const {
+    CTAIndFormula::GetLineRange(first, last, line, max, min);
+    if (line != 0 || !max || !min) return;
+    double hi = kTAMissing, lo = kTARangeMin;
+    CTAIndFormula::GetLineRange(first, last, 1, &hi, &lo);
+    if (hi != kTAMissing) *max = *max == kTAMissing ? hi : std::max(*max, hi);
+    if (lo != kTARangeMin) *min = *min == kTARangeMin ? lo : std::min(*min, lo);
+}
+
 int CTAIndPriceState::GetLegendEntries(int barIndex, int, CString** cursor, BOOL) {
-    if (!cursor || !*cursor || GetPointCount() == 0 || barIndex < 0 || barIndex >= GetPointCount()) return 0;
+    if (!cursor || !*cursor) return 0;
     CString* e = *cursor;
     e[0] = GetLineName(0);
-    e[1] = StateText(barIndex);
+    const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+    if (inside) e[1] = StateText(barIndex);
+    else e[1].LoadString(41169);
     char colour[16];
     std::snprintf(colour, sizeof colour, "%d", static_cast<int>(StateColor(barIndex)));
     e[2] = colour;

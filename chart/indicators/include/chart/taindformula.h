@@ -101,8 +101,9 @@ public:
     CTAIndPriceState(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
     int GetPeriod() const override { return 420; }
     int GetDrawKind() const override { return 2; }
-    // Both ends of the boxes take part in the range.
-    int GetTitleLineCount() const override { return 2; }
+    // Both ends of the boxes take part in the range (line 0's range takes
+    // line 1's too; the title has the one line).
+    void GetLineRange(int first, int last, int line, double* max, double* min) const override;
     // "%s%d": the name and the period.
     CString GetLineName(int line) const override;
     // The colour of the state of point i: 28 up, 29 down, 267 none yet, 21
@@ -119,7 +120,9 @@ public:
     int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
     int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
                      std::vector<TATitleItem>* items) override;
-    // One entry: the name, the state's word, the state's colour.
+    // One entry: the name, the state's word, the state's colour (the
+    // no-value text for a bar outside the points, as every indicator gives
+    // one entry per title line).
     int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) override;
     // A box per bar from value 0 to value 1, filled in the state's colour,
     // its inside in the mean of that colour and the background.
