@@ -134,6 +134,16 @@ TEST(ComputedIndicators, InspectorEntryPeriodsRangesAndValidValues) {
         auto ind = engine.CreateIndicator(c.id, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
         EXPECT_EQ(ind->IsValidValue(c.v, 0), c.valid) << c.id << " " << c.v;
     }
+    // The fixed 0..100 axis: percent marks, 0 to 100 by 5 where 21 rows fit.
+    for (int id : {1001, 1002, 1003, 1030, 1032, 1033}) {
+        auto ind = engine.CreateIndicator(id, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+        int count = 0;
+        std::vector<int> marks;
+        ind->GetScaleMarks(&count, &marks, nullptr, 0, 300);
+        ASSERT_EQ(count, 21) << id;
+        EXPECT_EQ(marks.front(), 0) << id;
+        EXPECT_EQ(marks.back(), 100) << id;
+    }
     // The integer range of KD takes its three lines.
     std::vector<TAKData> bars = Wave(40);
     kd->SetBarCount(40);
