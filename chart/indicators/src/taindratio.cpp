@@ -69,15 +69,11 @@ int CTAIndRatio::GetPeriod() const {
 
 CString CTAIndRatio::GetLineName(int line) const {
     switch (GetId()) {
-    case 1005: return line == 0 ? Named("AR", GetParam(0)) : CString();
-    case 1006: return line == 0 ? Named("BR", GetParam(0)) : CString();
     case 1007: return line >= 0 && line < 3 ? Named("BIAS", GetParam(line)) : CString();
     case 1008: return line == 0 ? CString("B-B") : CString();
     case 1010: return line == 0 ? Named("MTM", GetParam(0)) : line == 1 ? Named("MA", GetParam(0)) : CString();
     case 1011: return line == 0 ? Named("MTMC", GetParam(0)) : CString();
-    case 1015: return line == 0 || line == 1 ? Named("PSY", GetParam(line)) : CString();
     case 1016: return line >= 0 && line < 3 ? Named("CCI", GetParam(line)) : CString();
-    case 1017: return line == 0 ? CString("ADO") : CString();
     case 1019: return line == 0 ? CString("URR") : CString();
     default: return line == 0 ? Named("PR", GetParam(0)) : CString();
     }
@@ -86,15 +82,11 @@ CString CTAIndRatio::GetLineName(int line) const {
 bool CTAIndRatio::Range(const std::vector<TAKData>& bars, int from, int to) {
     const std::vector<int>& p = m_param.params;
     switch (GetId()) {
-    case 1005: return CalcAR(bars, m_values, p, from, to);
-    case 1006: return CalcBR(bars, m_values, p, from, to);
     case 1007: return CalcBias(bars, m_values, p, from, to);
     case 1008: return CalcBiasDiff(bars, m_values, p, from, to);
     case 1010: return CalcMTM(bars, m_values, p, from, to);
     case 1011: return CalcMomentumChange(bars, m_values, p, from, to);
-    case 1015: return CalcPSY(bars, m_values, p, from, to);
     case 1016: return CalcCCI(bars, m_values, p, from, to);
-    case 1017: return CalcADOsc(bars, m_values, from, to);
     case 1019: return CalcUpRangeRatio(bars, m_values, p, from, to);
     default: return CalcPriceRatio(bars, m_values, p, from, to);
     }

@@ -3,9 +3,11 @@
 // CTAInd1002 (ids 1002 KD and 1003 the single smoothed line), CTAInd1004
 // (MACD), CTAInd1013 (directional movement and, for 1014, its oscillator)
 // and CTAIndRate (1021 ATR, 1023 mass index, 1025 rate of change, 1026 TRIX,
-// 1027 vertical horizontal filter).
+// 1027 vertical horizontal filter, the base of their own classes), CTAInd1030
+// (KDJ), CTAInd1012 (Williams %R) and CTAInd1032 (the raw stochastic value).
 // A tick or new bars recompute only the tail from the smoothed values kept
-// in the points; a tail that cannot continue is recomputed in full.
+// in the points when the class's update test passes (CTAIndComputed); a
+// tail that cannot continue is recomputed in full.
 #include "chart/taindcomputed.h"
 #include "chart/taindicator.h"
 
