@@ -223,7 +223,7 @@ TEST(OscillatorValues, KAndKDJFollowKD) {
     TALineSet k, kdj;
     k.Realign(bars.data(), 0, bars.size());
     kdj.Realign(bars.data(), 0, bars.size());
-    ASSERT_TRUE(CalcK(bars, k, {9, 3}, 0, count));
+    ASSERT_TRUE(CalcKSmooth(bars, k, {9, 3}, 0, count));
     ASSERT_TRUE(CalcKDJ(bars, kdj, {9, 3, 3, 1}, 0, count));
     Rows wantK = Empty(bars.size(), 2), wantKDJ = Empty(bars.size(), 4);
     for (size_t i = 0; i < bars.size(); ++i) {

@@ -155,6 +155,20 @@ TEST(MomentumIndicators, ClassesPeriodsAndTitlesInBothEditions) {
         {1023, 9, 25, 25, 1, 0, "9-25MI", "9-25MI"},
         {1027, 42, 0, 420, 1, 0, "VHF42", "VHF42"},
         {1013, 14, 0, 420, 3, 2, "ADX14", "ADX14"},
+        {1001, 6, 12, 13, 2, 0, "RSI 6", "RSI 6"},
+        {1002, 9, 3, 420, 3, 0, "K(9,3)", "K(9,3)"},
+        {1003, 9, 3, 420, 2, 1, "K(9,3)", "K(9,3)"},
+        {1030, 9, 3, 420, 4, 0, "K(9,3)", "K(9,3)"},
+        {1012, 14, 28, 28, 3, 1, "威廉指標28", "威廉指标28"},
+        {1032, 9, 0, 420, 1, 0, "RSV9", "RSV9"},
+        {1005, 26, 0, 420, 1, 0, "AR26", "AR26"},
+        {1006, 26, 0, 420, 1, 0, "BR26", "BR26"},
+        {1015, 12, 24, 25, 2, 1, "PSY24", "PSY24"},
+        {1017, 0, 0, 1, 1, 0, "A/D-Osc", "A/D-Osc"},
+        {1018, 0, 0, 420, 1, 0, "年度WAD", "年度WAD"},
+        {1020, 3, 0, 420, 2, 0, "寶塔線3", "宝塔线3"},
+        {1028, 0, 0, 420, 1, 0, "WAD", "WAD"},
+        {1031, 3, 0, 420, 2, 0, "新三價線3", "新三价线3"},
     };
     CTAObj engine;
     for (const Case& c : cases) {
@@ -204,6 +218,11 @@ TEST(MomentumIndicators, ATickUpdatesTheTailOrEverything) {
         {1016, kVolume, true}, {1016, kClose, false}, {1014, kVolume, true}, {1013, kVolume, true},
         {1021, kVolume, false},
         {1004, kVolume, false}, {1004, kClose, false}, {1004, kHighLowClose, true},
+        {1001, kVolume, true}, {1001, kClose, false}, {1002, kVolume, true}, {1030, kVolume, true},
+        {1032, kVolume, true}, {1012, kVolume, true}, {1012, kClose, false}, {1005, kVolume, false},
+        {1006, kVolume, false}, {1006, kHighLowClose, true}, {1017, kVolume, true}, {1017, kClose, false},
+        {1018, kClose, true}, {1028, kVolume, false}, {1020, kClose, true}, {1020, kHighLowClose, false},
+        {1031, kVolume, true}, {1031, kClose, false},
     };
     CTAObj engine;
     for (const Case& c : cases) {
@@ -251,6 +270,31 @@ TEST(MomentumIndicators, TheLastValueIsComparedOnTheKeptLines) {
     EXPECT_EQ(mtm->IsLastValueChanged(), 0);
     mtm->SetBarCount(20);
     EXPECT_EQ(mtm->IsLastValueChanged(), 0) << "no point for the last bar";
+}
+
+// MACD's integer scale is symmetric about zero around the range of its
+// three lines.
+TEST(MomentumIndicators, MACDIntegerRangeIsSymmetric) {
+    std::vector<int> closes;
+    for (int i = 0; i < 40; ++i) closes.push_back(100 + (i % 7) * 3 - (i / 5));
+    const auto bars = MomentumCloses(closes);
+    CTAObj engine;
+    auto macd = Computed(engine, 1004, 3, 6, 3, bars);
+    ASSERT_NE(macd, nullptr);
+    macd->CollectLineRanges(0, 39, 3);
+    int hi = 0, lo = 0, want = 0, wantLow = 0;
+    macd->GetIntRangeByKind(&hi, &lo);
+    for (int line = 0; line < 3; ++line) {
+        int a = 0, b = 0;
+        macd->GetLineRangeInt(&a, &b, line);
+        want = line == 0 ? a : std::max(want, a);
+        wantLow = line == 0 ? b : std::min(wantLow, b);
+    }
+    EXPECT_EQ(hi, want);
+    EXPECT_EQ(lo, wantLow);
+    macd->GetRangeByKind(&hi, &lo, nullptr, 0, 100);
+    EXPECT_EQ(hi, -lo);
+    EXPECT_GE(hi, std::max(want, -wantLow));
 }
 
 } // namespace

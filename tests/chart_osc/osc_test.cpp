@@ -220,7 +220,7 @@ TEST(Oscillators, KFamilyAndFlatWindows) {
     // The single line: slot 0 the raw value, slot 1 smoothed like K.
     auto bars = OscBars();
     out = OscPoints(bars);
-    ASSERT_TRUE(CalcK(bars, out, {9, 3}, 0, 60));
+    ASSERT_TRUE(CalcKSmooth(bars, out, {9, 3}, 0, 60));
     std::vector<double> K, D, R;
     RefKD(bars, 9, 3, 3, &K, &D, &R);
     ExpectSeries(out, 1, K, 1e-12, "K line");
@@ -313,7 +313,7 @@ TEST(Oscillators, DMISeedsAndWilderSmoothing) {
     EXPECT_LT(OscAt(out, 5, 5), OscAt(out, 4, 5));
     // The oscillator: +DI - -DI.
     auto osc = OscPoints(bars);
-    ASSERT_TRUE(CalcDIOsc(bars, osc, {14}));
+    ASSERT_TRUE(CalcDMIDiff(bars, osc, {14}));
     for (int i : {13, 30, 59}) {
         EXPECT_DOUBLE_EQ(OscAt(osc, i, 0), OscAt(out, i, 0) - OscAt(out, i, 1)) << i;
         EXPECT_DOUBLE_EQ(OscAt(osc, i, 1), OscAt(out, i, 0)) << i;
@@ -333,15 +333,15 @@ TEST(Oscillators, PriceSelectorAndExtremes) {
     std::vector<TAKData> bars(3);
     const int highs[3] = {-30, -5, -12};
     for (int i = 0; i < 3; ++i) bars[static_cast<size_t>(i)] = TAKData{20240101 + i, 0, 0, highs[i], -40, -20, 1, {}};
-    EXPECT_EQ(GetHighestValue(bars, 0, 3, 1), -5.0);
-    EXPECT_EQ(GetLowestValue(bars, 0, 3, 2), -40.0);
+    EXPECT_EQ(GetHighest(bars, 0, 3, 1), -5.0);
+    EXPECT_EQ(GetLowest(bars, 0, 3, 2), -40.0);
     bars[1].high = 0;
-    EXPECT_EQ(GetHighestValue(bars, 0, 3, 1), 0.0);
-    EXPECT_EQ(GetHighestValue(bars, 0, 4, 1), kOscMissing);
-    EXPECT_EQ(GetHighestValue(bars, 2, 2, 1), 2.2250738585072014e-308);
-    EXPECT_EQ(GetLowestValue(bars, 2, 2, 1), 1.7976931348623157e308);
+    EXPECT_EQ(GetHighest(bars, 0, 3, 1), 0.0);
+    EXPECT_EQ(GetHighest(bars, 0, 4, 1), kOscMissing);
+    EXPECT_EQ(GetHighest(bars, 2, 2, 1), 2.2250738585072014e-308);
+    EXPECT_EQ(GetLowest(bars, 2, 2, 1), 1.7976931348623157e308);
     bars[1].date = 0;   // an empty slot takes no part
-    EXPECT_EQ(GetHighestValue(bars, 0, 3, 1), -12.0);
+    EXPECT_EQ(GetHighest(bars, 0, 3, 1), -12.0);
 }
 
 TEST(Oscillators, SmoothedRates) {
@@ -447,8 +447,8 @@ std::vector<OscFormula> AllFormulas() {
          [](auto& b, auto& o, int f, int t) { return CalcMA(b, o, {10, 2, 0}, f, t); }},
         {"KD", [](auto& b, auto& o) { return CalcKD(b, o, {9, 3, 3}, 0, int(b.size())); },
          [](auto& b, auto& o, int f, int t) { return CalcKD(b, o, {9, 3, 3}, f, t); }},
-        {"K", [](auto& b, auto& o) { return CalcK(b, o, {9, 3}, 0, int(b.size())); },
-         [](auto& b, auto& o, int f, int t) { return CalcK(b, o, {9, 3}, f, t); }},
+        {"K", [](auto& b, auto& o) { return CalcKSmooth(b, o, {9, 3}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcKSmooth(b, o, {9, 3}, f, t); }},
         {"KDJ", [](auto& b, auto& o) { return CalcKDJ(b, o, {9, 3, 3, 1}, 0, int(b.size())); },
          [](auto& b, auto& o, int f, int t) { return CalcKDJ(b, o, {9, 3, 3, 1}, f, t); }},
         {"RSV", [](auto& b, auto& o) { return CalcRSV(b, o, {9}, 0, int(b.size())); },
@@ -461,8 +461,8 @@ std::vector<OscFormula> AllFormulas() {
          [](auto& b, auto& o, int f, int t) { return CalcMACD(b, o, {12, 26, 9}, f, t); }},
         {"DMI", [](auto& b, auto& o) { return CalcDMI(b, o, {14}); },
          [](auto& b, auto& o, int f, int t) { return CalcDMIFrom(b, o, {14}, f, t); }},
-        {"DIOsc", [](auto& b, auto& o) { return CalcDIOsc(b, o, {14}); },
-         [](auto& b, auto& o, int f, int t) { return CalcDIOscFrom(b, o, {14}, f, t); }},
+        {"DIOsc", [](auto& b, auto& o) { return CalcDMIDiff(b, o, {14}); },
+         [](auto& b, auto& o, int f, int t) { return CalcDMIDiffFrom(b, o, {14}, f, t); }},
         {"ATR", [](auto& b, auto& o) { return CalcATR(b, o, {14}, 0, int(b.size())); },
          [](auto& b, auto& o, int f, int t) { return CalcATR(b, o, {14}, f, t); }},
         {"ROC", [](auto& b, auto& o) { return CalcROC(b, o, {12, 12}, 0, int(b.size())); },
@@ -518,7 +518,7 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
         [&](auto& o) { return CalcKD(bars, o, {0, 3, 3}, 0, 30); },
         [&](auto& o) { return CalcKD(bars, o, {9, 0, 3}, 0, 30); },
         [&](auto& o) { return CalcKD(bars, o, {9, 3, 0}, 0, 30); },
-        [&](auto& o) { return CalcK(bars, o, {0, 3}, 0, 30); },
+        [&](auto& o) { return CalcKSmooth(bars, o, {0, 3}, 0, 30); },
         [&](auto& o) { return CalcKDJ(bars, o, {0, 3, 3, 1}, 0, 30); },
         [&](auto& o) { return CalcRSV(bars, o, {0}, 0, 30); },
         [&](auto& o) { return CalcRSI(bars, o, {6, 0}); },
@@ -527,7 +527,7 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
         [&](auto& o) { return CalcMACD(bars, o, {0, 26, 9}, 0, 30); },
         [&](auto& o) { return CalcDMI(bars, o, {0}); },
         [&](auto& o) { return CalcDMIFrom(bars, o, {0}, 20, 30); },
-        [&](auto& o) { return CalcDIOsc(bars, o, {0}); },
+        [&](auto& o) { return CalcDMIDiff(bars, o, {0}); },
         [&](auto& o) { return CalcATR(bars, o, {0}, 0, 30); },
         [&](auto& o) { return CalcROC(bars, o, {12, 0}, 0, 30); },
         [&](auto& o) { return CalcTRIX(bars, o, {9, 0}, 0, 30); },
@@ -544,7 +544,7 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
     auto out = OscPoints(bars);
     EXPECT_FALSE(CalcRSIFrom(bars, out, {6, 12}, 0, 30));
     EXPECT_FALSE(CalcDMIFrom(bars, out, {14}, 0, 30));
-    EXPECT_FALSE(CalcDIOscFrom(bars, out, {14}, 0, 30));
+    EXPECT_FALSE(CalcDMIDiffFrom(bars, out, {14}, 0, 30));
 }
 
 // ---- the indicator classes the factory makes ----
@@ -578,7 +578,7 @@ TEST(LegendEntries, NameValueUnitColourAndTrend) {
             EXPECT_STREQ(e[line * 4 + 3].GetString(), b > a ? "U" : b < a ? "D" : "N") << bar;
             EXPECT_EQ(std::strtoul(e[line * 4 + 2].GetString(), nullptr, 10), rsi->GetLineColor(line));
         }
-        EXPECT_STREQ(e[0].GetString(), "RSI6");
+        EXPECT_STREQ(e[0].GetString(), "RSI 6");
     }
     // Bar 0 has no value: the no-value text, no unit and no trend; the same
     // for a bar outside the points.

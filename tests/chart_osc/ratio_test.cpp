@@ -71,11 +71,11 @@ TEST(RatioFormulas, EdgeCases) {
     const std::vector<int> rising13{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112};
     const std::vector<Case> cases = {
         {"BIAS of 5 over 10,10,10,10,15", RatioCloses({10, 10, 10, 10, 15}),
-         [](auto& b, auto& o) { return CalcBIAS(b, o, {5, 0, 0}, 0, 5); }, 4, 0, (15.0 - 11.0) / 11.0 * 100},
+         [](auto& b, auto& o) { return CalcBias(b, o, {5, 0, 0}, 0, 5); }, 4, 0, (15.0 - 11.0) / 11.0 * 100},
         {"BIAS before its window", RatioCloses({10, 10, 10, 10, 15}),
-         [](auto& b, auto& o) { return CalcBIAS(b, o, {5, 0, 0}, 0, 5); }, 3, 0, kRatioMissing},
+         [](auto& b, auto& o) { return CalcBias(b, o, {5, 0, 0}, 0, 5); }, 3, 0, kRatioMissing},
         {"BIAS difference missing while a BIAS is", RatioCloses({10, 11, 12, 13, 14}),
-         [](auto& b, auto& o) { return CalcBIASDiff(b, o, {3, 6}, 0, 5); }, 4, 0, kRatioMissing},
+         [](auto& b, auto& o) { return CalcBiasDiff(b, o, {3, 6}, 0, 5); }, 4, 0, kRatioMissing},
         {"AR on a close of 0", RatioBars({{10, 12, 8, 0}}), [](auto& b, auto& o) { return CalcAR(b, o, {1}, 0, 1); }, 0, 0,
          -1},
         {"AR with opens at their lows", RatioBars({{10, 12, 10, 11}, {11, 14, 11, 13}}),
@@ -97,7 +97,7 @@ TEST(RatioFormulas, EdgeCases) {
         {"Price ratio over 2 bars", RatioCloses({100, 110, 125}),
          [](auto& b, auto& o) { return CalcPriceRatio(b, o, {2}, 0, 3); }, 2, 0, 125.0},
         {"Momentum change", RatioCloses({100, 110, 130}),
-         [](auto& b, auto& o) { return CalcMTMChange(b, o, {1}, 0, 3); }, 2, 0, 130 - 2 * 110 + 100},
+         [](auto& b, auto& o) { return CalcMomentumChange(b, o, {1}, 0, 3); }, 2, 0, 130 - 2 * 110 + 100},
     };
     for (const Case& c : cases) {
         std::vector<TAValueData> out = RatioPoints(c.bars);
@@ -127,7 +127,7 @@ TEST(RatioFormulas, RangeFormsMatchTheFullForm) {
     const std::vector<TAKData> bars = RatioWave();
     using Run = std::function<bool(std::vector<TAValueData>&, int, int)>;
     const std::vector<std::pair<const char*, Run>> formulas = {
-        {"BIAS", [&](auto& o, int f, int t) { return CalcBIAS(bars, o, {5, 10, 20}, f, t); }},
+        {"BIAS", [&](auto& o, int f, int t) { return CalcBias(bars, o, {5, 10, 20}, f, t); }},
         {"MTM", [&](auto& o, int f, int t) { return CalcMTM(bars, o, {10}, f, t); }},
         {"AR", [&](auto& o, int f, int t) { return CalcAR(bars, o, {26}, f, t); }},
         {"BR", [&](auto& o, int f, int t) { return CalcBR(bars, o, {26}, f, t); }},
@@ -161,13 +161,13 @@ TEST(RatioFormulas, ArrayAverageOverARange) {
     };
     for (const Case& c : cases) {
         std::vector<double> target(source.size(), 9.0);
-        CalcArrayMA(source, target, c.first, c.end, c.n);
+        CalcSMAOfSeries(source, target, c.first, c.end, c.n);
         ASSERT_EQ(target.size(), c.want.size()) << c.what;
         for (size_t i = 0; i < target.size(); ++i) EXPECT_DOUBLE_EQ(target[i], c.want[i]) << c.what << " " << i;
     }
     // A short target grows to the range's end.
     std::vector<double> target;
-    CalcArrayMA(source, target, 0, 4, 4);
+    CalcSMAOfSeries(source, target, 0, 4, 4);
     ASSERT_EQ(target.size(), 4u);
     EXPECT_DOUBLE_EQ(target[3], 2.5);
     EXPECT_EQ(target[0], M);

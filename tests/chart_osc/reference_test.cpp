@@ -341,14 +341,15 @@ void RLineBreak(const BarList& b, Pts& o, int d, int f, int e) {
             if (cc == MI) { Put(o, i, {M, M, M, M, M, M}); continue; }
             const double C = cc, Sx = S(o, i - 1, 3), E = S(o, i - 1, 4);
             auto last = [&](bool lowest) {
+                // The last d points where a line was drawn (fewer when
+                // fewer exist).
                 double T = lowest ? 100000000.0 : -100000000.0;
-                int pos = i - 1;
-                for (int k = 0; k < d && pos >= 0; ++k) {
-                    int j = pos;
-                    while (j > 0 && S(o, j, 5) != 1) --j;
+                int taken = 0;
+                for (int j = i - 1; j >= 0 && taken < d; --j) {
+                    if (S(o, j, 5) != 1) continue;
                     const double a3 = S(o, j, 3), a4 = S(o, j, 4);
                     T = lowest ? std::min(T, std::min(a3, a4)) : std::max(T, std::max(a3, a4));
-                    pos = j - 1;
+                    ++taken;
                 }
                 return T;
             };
@@ -483,7 +484,7 @@ void RMACD(const BarList& b, Pts& o, const std::vector<int>& p, int f, int e) {
 }
 void RDMI(const BarList& b, Pts& o, int n, bool osc) {
     if (osc && !Ok(B(b, 0))) return;
-    float pdm = float(B(b, 0).close * 0.0001), mdm = pdm, tr = float(5 * (B(b, 0).close * 0.0001));
+    float pdm = float(B(b, 0).close * 0.0001), mdm = pdm, tr = float(B(b, 0).close * 0.0005);
     W(o, 0, 3, 20.0), W(o, 0, 4, pdm), W(o, 0, 5, mdm), W(o, 0, 6, tr);
     for (int i = 1; i < int(b.size()); ++i) {
         if (osc && !(Ok(B(b, i)) && Ok(B(b, i - 1)))) continue;
@@ -494,7 +495,7 @@ void RDMI(const BarList& b, Pts& o, int n, bool osc) {
         const double t = y.close > x.high ? y.close - x.low : y.close < x.low ? x.high - y.close : x.high - x.low;
         pdm += float((pd - pdm) / n), mdm += float((md - mdm) / n), tr += float((t - tr) / n);
         const double pdi = pdm * 100.0 / tr, mdi = mdm * 100.0 / tr;
-        const double dx = pdi + mdi == 0 ? 0 : std::fabs(pdi - mdi) * 100 / (pdi + mdi);
+        const double dx = pdi + mdi == 0 ? 0 : float(std::fabs(pdi - mdi) * 100 / (pdi + mdi));
         const double adx = S(o, i - 1, 3) + (dx - S(o, i - 1, 3)) / n;
         W(o, i, 0, pdi), W(o, i, 1, mdi), W(o, i, 2, adx), W(o, i, 3, adx);
         W(o, i, 4, pdm), W(o, i, 5, mdm), W(o, i, 6, tr);
@@ -942,7 +943,7 @@ std::vector<Case> Cases() {
         add("BandWidth", 2,
             [=](const BarList& b, auto& o, int f, int e) {
                 auto& work = std::is_same_v<std::decay_t<decltype(o)>, TALineSet> ? *setWork : *libWork;
-                return CalcBollingerWidth(b, o, work, V{20, 200, 200, 3}, f, e);
+                return CalcBandWidth(b, o, work, V{20, 200, 200, 3}, f, e);
             },
             [=](const BarList& b, Pts& o, int f, int e) { RBandWidth(b, o, *refWork, V{20, 200, 200, 3}, f, e); });
     }
@@ -973,7 +974,7 @@ std::vector<Case> Cases() {
             [=](const BarList& b, Pts& o, int f, int e) { RLineBreak(b, o, d, f, e); });
     add("KD", 3, [](const BarList& b, auto& o, int f, int e) { return CalcKD(b, o, V{9, 3, 3}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RKD(b, o, V{9, 3, 3}, f, e, 0); });
-    add("K", 3, [](const BarList& b, auto& o, int f, int e) { return CalcK(b, o, V{9, 3}, f, e); },
+    add("K", 3, [](const BarList& b, auto& o, int f, int e) { return CalcKSmooth(b, o, V{9, 3}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RKD(b, o, V{9, 3}, f, e, 1); });
     for (int jm : {0, 1, 2})
         add("KDJ" + std::to_string(jm), 4, [=](const BarList& b, auto& o, int f, int e) { return CalcKDJ(b, o, V{9, 4, 2, jm}, f, e); },
@@ -988,7 +989,7 @@ std::vector<Case> Cases() {
         [](const BarList& b, Pts& o, int f, int e) { RMACD(b, o, V{12, 26, 9}, f, e); });
     add("DMI", 7, [](const BarList& b, auto& o, int, int) { return CalcDMI(b, o, V{14}); },
         [](const BarList& b, Pts& o, int, int) { RDMI(b, o, 14, false); }, false);
-    add("DIOsc", 7, [](const BarList& b, auto& o, int, int) { return CalcDIOsc(b, o, V{14}); },
+    add("DIOsc", 7, [](const BarList& b, auto& o, int, int) { return CalcDMIDiff(b, o, V{14}); },
         [](const BarList& b, Pts& o, int, int) { RDMI(b, o, 14, true); }, false);
     add("TRIX", 3, [](const BarList& b, auto& o, int f, int e) { return CalcTRIX(b, o, V{9, 15}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RTRIX(b, o, V{9, 15}, f, e); });
@@ -1000,13 +1001,13 @@ std::vector<Case> Cases() {
         [](const BarList& b, Pts& o, int f, int e) { RATR(b, o, 14, f, e); });
     add("VHF", 2, [](const BarList& b, auto& o, int f, int e) { return CalcVHF(b, o, V{12}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RVHF(b, o, 12, f, e); });
-    add("BIAS", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBIAS(b, o, V{5, 10, 20}, f, e); },
+    add("BIAS", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBias(b, o, V{5, 10, 20}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RBIAS(b, o, V{5, 10, 20}, f, e, false); });
-    add("BIASDiff", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBIASDiff(b, o, V{3, 6}, f, e); },
+    add("BIASDiff", 3, [](const BarList& b, auto& o, int f, int e) { return CalcBiasDiff(b, o, V{3, 6}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RBIAS(b, o, V{3, 6}, f, e, true); });
     add("MTM", 3, [](const BarList& b, auto& o, int f, int e) { return CalcMTM(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RMTM(b, o, 10, f, e); });
-    add("MTMChange", 1, [](const BarList& b, auto& o, int f, int e) { return CalcMTMChange(b, o, V{10}, f, e); },
+    add("MTMChange", 1, [](const BarList& b, auto& o, int f, int e) { return CalcMomentumChange(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 0, 10, f, e); });
     add("PriceRatio", 1, [](const BarList& b, auto& o, int f, int e) { return CalcPriceRatio(b, o, V{10}, f, e); },
         [](const BarList& b, Pts& o, int f, int e) { RRatios(b, o, 1, 10, f, e); });
@@ -1284,19 +1285,19 @@ TEST(FormulaDefinitions, FalseForNoBarsAndForTheZerosTheyCountWith) {
         {"WMA 0", [&](const BarList& b, Pts& o) { return CalcWMA(b, o, V{0, 0, 0}, 0, n); }, true},
         {"channel 0", [&](const BarList& b, Pts& o) { return CalcMAChannel(b, o, V{0, 3, 3, 1}, 0, n); }, true},
         {"band 0", [&](const BarList& b, Pts& o) { return CalcBollinger(b, o, V{0, 200, 200, 1}, 0, n); }, true},
-        {"band width 0", [&](const BarList& b, Pts& o) { return CalcBollingerWidth(b, o, work, V{0, 200, 200, 3}, 0, n); }, true},
+        {"band width 0", [&](const BarList& b, Pts& o) { return CalcBandWidth(b, o, work, V{0, 200, 200, 3}, 0, n); }, true},
         {"DPO 0", [&](const BarList& b, Pts& o) { return CalcDPO(b, o, V{0}, 0, n); }, true},
         {"MA change 0", [&](const BarList& b, Pts& o) { return CalcMAChange(b, o, V{0, 10}, 0, n); }, true},
         {"volume osc 0", [&](const BarList& b, Pts& o) { return CalcVolumeOsc(b, o, V{0}, 0, n); }, true},
         {"line break 0", [&](const BarList& b, Pts& o) { return CalcLineBreak(b, o, V{0}, 0, n); }, true},
         {"KD 0", [&](const BarList& b, Pts& o) { return CalcKD(b, o, V{0, 3, 3}, 0, n); }, true},
-        {"K 0", [&](const BarList& b, Pts& o) { return CalcK(b, o, V{0, 3}, 0, n); }, true},
+        {"K 0", [&](const BarList& b, Pts& o) { return CalcKSmooth(b, o, V{0, 3}, 0, n); }, true},
         {"KDJ 0", [&](const BarList& b, Pts& o) { return CalcKDJ(b, o, V{0, 3, 3, 1}, 0, n); }, true},
         {"RSV 0", [&](const BarList& b, Pts& o) { return CalcRSV(b, o, V{0}, 0, n); }, true},
         {"MACD signal 0", [&](const BarList& b, Pts& o) { return CalcMACD(b, o, V{12, 26, 0}, 0, n); }, true},
         {"RSI from 0", [&](const BarList& b, Pts& o) { return CalcRSIFrom(b, o, V{6, 12}, 0, n); }, true},
         {"DMI from 0", [&](const BarList& b, Pts& o) { return CalcDMIFrom(b, o, V{14}, 0, n); }, true},
-        {"DI osc from 0", [&](const BarList& b, Pts& o) { return CalcDIOscFrom(b, o, V{14}, 0, n); }, true},
+        {"DI osc from 0", [&](const BarList& b, Pts& o) { return CalcDMIDiffFrom(b, o, V{14}, 0, n); }, true},
         {"OBV from 0", [&](const BarList& b, Pts& o) { return CalcOBVFrom(b, o, 0, n); }, true},
     };
     for (const F& f : fails) {

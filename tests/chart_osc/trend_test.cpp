@@ -143,15 +143,15 @@ TEST(AverageFormulas, DetrendedPriceAndBandWidth) {
 
     out = Points(bars);
     std::vector<TAValueData> work;
-    ASSERT_TRUE(CalcBollingerWidth(bars, out, work, {20, 200, 200, 3}, 0, 40));
+    ASSERT_TRUE(CalcBandWidth(bars, out, work, {20, 200, 200, 3}, 0, 40));
     EXPECT_EQ(V(out, 1, 1), M);
     for (int i = 2; i < 19; ++i) EXPECT_DOUBLE_EQ(V(out, i, 1), 0.0) << i;
     EXPECT_DOUBLE_EQ(V(out, 19, 1), static_cast<int>(V(out, 19, 0) * 1000) / 2.0 * 0.001);
     // The range form continues from the work points.
     std::vector<TAValueData> part = Points(bars);
     std::vector<TAValueData> kept;
-    ASSERT_TRUE(CalcBollingerWidth(bars, part, kept, {20, 200, 200, 3}, 0, 30));
-    ASSERT_TRUE(CalcBollingerWidth(bars, part, kept, {20, 200, 200, 3}, 30, 40));
+    ASSERT_TRUE(CalcBandWidth(bars, part, kept, {20, 200, 200, 3}, 0, 30));
+    ASSERT_TRUE(CalcBandWidth(bars, part, kept, {20, 200, 200, 3}, 30, 40));
     for (int i = 0; i < 40; ++i) EXPECT_NEAR(V(part, i, 1), V(out, i, 1), 1e-9) << i;
 
     // The change of an average: from bar n + c - 1.

@@ -4,6 +4,11 @@
 #include "chart/taformulas.h"
 #include "chart/tatrendformulas.h"
 #include "chart/tavolformulas.h"
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "common/paint/texthelpers.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -221,7 +226,7 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     case 2014: return CalcPVT(bars, m_values, m_start, 0, n);
     case 2015: return CalcIntradayIntensity(bars, m_values, m_start, 0, n);
     case 2005: return CalcVR(bars, m_values, p, std::max(GetParam(0) - 1, 0), n);
-    case 1033: m_band.clear(); return CalcBollingerWidth(bars, m_values, m_band, p, 0, n);
+    case 1033: m_band.clear(); return CalcBandWidth(bars, m_values, m_band, p, 0, n);
     case 14: case 16: return CalcExtraPairSpread(bars, m_values);
     case 15: return CalcExtraShare(bars, m_values);
     case 17: return CalcExtraChange(bars, m_values, 0);
@@ -246,7 +251,7 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 1022: return CalcDPO(bars, m_values, p, from, to);
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
     case 1031: return CalcLineBreak(bars, m_values, p, from, to);
-    case 1033: return from > 0 && CalcBollingerWidth(bars, m_values, m_band, p, from, to);
+    case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
     case 2002: return CalcOBVFrom(bars, m_values, from, to);
     case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
     case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);
@@ -304,4 +309,293 @@ void CTAIndFormula::DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int
         const int y0 = frame.ValueY(top), y1 = frame.ValueY(bottom);
         dc->FillSolidRect(x, y0, w, std::max(y1 - y0, 1), GetColor(rising ? 28 : 29));
     }
+}
+
+// ---- CTAInd1018 -----------------------------------------------------------------------------------
+
+CTAInd1018::CTAInd1018(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {
+    // The anchor step is fixed.
+    if (m_param.params.empty()) m_param.params.resize(1);
+    m_param.params[0] = 420;
+}
+
+CString CTAInd1018::GetLineName(int line) const { return line == 0 ? Text(44118) : CString(); }
+
+bool CTAInd1018::Full(const std::vector<TAKData>& bars) { return CalcWilliamsAD(bars, m_values, m_param.params, m_ref); }
+
+void CTAInd1018::AfterCompute(CStockKey* key, int from, int to) {
+    if (!key) return;
+    const double scale = std::pow(10.0, key->GetDecimalPt());
+    to = std::min(to, GetPointCount());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const double v = m_values.GetValue(static_cast<size_t>(i), 0);
+        if (v != kTAMissing) m_values.SetValue(static_cast<size_t>(i), 0, v / scale);
+    }
+}
+
+CString CTAInd1018::FormatValue(double v, int line, int decimals) const {
+    if (v == kTAMissing) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 6), v);
+    return CString(buf);
+}
+
+// ---- CTAInd1028 -----------------------------------------------------------------------------------
+
+CString CTAInd1028::GetLineName(int line) const { return line == 0 ? Text(44203) : CString(); }
+
+bool CTAInd1028::Full(const std::vector<TAKData>& bars) {
+    const int n = std::min(m_nBarCount, static_cast<int>(bars.size()));
+    // From the year of the chart's first shown bar (the reference bar
+    // without a chart).
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    m_start = GetAccumulationStart(bars, n, price ? price->GetWindowStart() : m_ref);
+    return CalcWilliamsADSum(bars, m_values, m_start, 0, n);
+}
+
+bool CTAInd1028::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
+}
+
+// ---- the price-state classes ------------------------------------------------------------------------
+
+CString CTAIndPriceState::GetLineName(int line) const {
+    if (line != 0) return CString();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", GetParam(0));
+    return Text(NameId()) + CString(buf);
+}
+
+COLORREF CTAIndPriceState::StateColor(int i) const {
+    if (i < 0) return GetColor(21);
+    const double kind = GetValue(i, 2);
+    if (kind == 1.0) return GetColor(28);
+    if (kind == 2.0) return GetColor(29);
+    if (kind == 3.0) return GetColor(267);
+    return GetColor(21);
+}
+
+void CTAIndPriceState::CalcScaleLabels(CStockAttr* attr, double* max, double* min, double* step, int left, int top,
+                                       int right, int bottom, int labelHeight, int, int, BOOL) {
+    // The chart hands over its symbol's key.
+    const CStockKey* key = dynamic_cast<const CStockKey*>(attr);
+    if (!key || !max || !min || !key->IsQuoteValid()) return;
+    m_scaleTexts.clear();
+    m_scaleYs.clear();
+    const int dp = attr->GetDecimalPt();
+    const double unit = std::pow(10.0, dp);
+    const int axisBottom = bottom - 1;
+    const int h = std::max(labelHeight, 1);
+    if ((axisBottom - top) / h <= 0) return;
+    const int type = attr->GetSymbolType();
+    double hi = *max, lo = *min;
+    if (hi == kTAMissing || lo == kTARangeMin || !std::isfinite(hi) || !std::isfinite(lo)) return;
+    double m;
+    if (type == 17) {
+        if (std::fmod(hi, 10.0) != 0.0) hi = std::trunc((hi + 10) * 0.1) * 10;
+        lo = std::trunc(lo * 0.1) * 10;
+        const double r = hi - lo;
+        const long long ri = static_cast<long long>(r);
+        if (r > 0) m = static_cast<double>(ri < 10 ? ri * 50 / 100 : ri < 40 ? ri * 10 / 100 : ri * 3 / 100);
+        else m = attr->FindSpread(1);
+    } else {
+        const double r = hi - lo;
+        if (r > 0) m = r < 10 ? r * 0.5 : r < 40 ? r * 0.1 : r * 0.03;
+        else m = attr->FindSpread(1);
+    }
+    hi += m;
+    if (lo - m >= 0) lo -= m;
+    double s = attr->FindSpread(static_cast<int>(hi));
+    if (type != 6 && s > 0 && lo / s >= 10000 && lo / unit > 1000) s *= unit;
+    if (s > 0 && hi > lo && axisBottom - top - 1 > 0) {
+        const double perStep = (axisBottom - top - 1) * s / (hi - lo);
+        s = std::ceil((h + 4) / perStep) * s;
+        if (type == 17 && std::fmod(s, 10.0) != 0.0) s = (std::trunc(s / 10) + 1) * 10;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", s / unit);
+    CString stepText(buf);
+    TrimTrailingZeros(stepText);
+    const int decimals = CountDecimalPlaces(stepText);
+    if (s > 0 && hi > lo) {
+        for (double v = s * std::trunc(hi / s) - s; v > lo && v - s >= lo; v -= s) {
+            m_scaleYs.push_back(YOfValueLinear(v, left, top, right, axisBottom, hi, lo));
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, v / unit);
+            m_scaleTexts.push_back(CString(buf));
+        }
+    }
+    m_nScaleDecimals = decimals + 1;
+    m_dMax = *max = hi;
+    m_dMin = *min = lo;
+    if (step) *step = s;
+}
+
+int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw,
+                                 std::vector<TATitleItem>* items) {
+    if (!dc) return left;
+    const CString name = TitleNameOf(0);
+    const CString state = StateText(barIndex);
+    const CSize nameSize = TitleExtent(dc, name);
+    const CSize stateSize = TitleExtent(dc, state);
+    const int digit = std::max(static_cast<int>(TitleExtent(dc, CString("9")).cx), 1);
+    const int height = std::max(nameSize.cy, stateSize.cy);
+    RECT r{left, top, left + static_cast<int>(nameSize.cx + stateSize.cx) + digit + digit / 4 + digit / 2,
+           top + static_cast<int>(height)};
+    if (draw) {
+        std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
+        std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
+        std::fill(m_valueTexts.begin(), m_valueTexts.end(), CString());
+    }
+    // Nothing that would reach past the right end is drawn.
+    if (r.right > right) return left;
+    if (draw) {
+        if (!m_titleRects.empty()) m_titleRects[0] = r;
+        // As the measure gives it, so that an unchanged title is not redrawn.
+        if (!m_titleTexts.empty()) m_titleTexts[0] = name + state;
+        if (!m_valueTexts.empty()) m_valueTexts[0] = state;
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        const COLORREF oldColour = dc->SetTextColor(StateColor(barIndex));
+        const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+        // Each text over its halo.
+        RECT nr{left, top, left + static_cast<int>(nameSize.cx), r.bottom};
+        CDrawFunc::DrawAdumbrate(dc, name, nr, GetColor(41), format);
+        dc->SetTextColor(StateColor(barIndex));
+        dc->DrawText(name, &nr, format);
+        RECT sr{nr.right + digit / 2, top, nr.right + digit / 2 + static_cast<int>(stateSize.cx), r.bottom};
+        CDrawFunc::DrawAdumbrate(dc, state, sr, GetColor(41), format);
+        dc->SetTextColor(StateColor(barIndex));
+        dc->DrawText(state, &sr, format);
+        dc->SetTextColor(oldColour);
+        dc->SetBkMode(oldMode);
+    }
+    if (items) items->push_back(TATitleItem{r, name + state});
+    return r.right + digit;
+}
+
+int CTAIndPriceState::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int) {
+    return PlaceTitle(dc, left, top, right, barIndex, true, nullptr);
+}
+
+int CTAIndPriceState::MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int,
+                                   std::vector<TATitleItem>* items) {
+    return PlaceTitle(dc, left, top, right, barIndex, false, items);
+}
+
+void CTAIndPriceState::GetLineRange(int first, int last, int line, double* max, double* min) const {
+    CTAIndFormula::GetLineRange(first, last, line, max, min);
+    if (line != 0 || !max || !min) return;
+    double hi = kTAMissing, lo = kTARangeMin;
+    CTAIndFormula::GetLineRange(first, last, 1, &hi, &lo);
+    if (hi != kTAMissing) *max = *max == kTAMissing ? hi : std::max(*max, hi);
+    if (lo != kTARangeMin) *min = *min == kTARangeMin ? lo : std::min(*min, lo);
+}
+
+int CTAIndPriceState::GetLegendEntries(int barIndex, int, CString** cursor, BOOL) {
+    if (!cursor || !*cursor) return 0;
+    CString* e = *cursor;
+    e[0] = GetLineName(0);
+    const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+    if (inside) e[1] = StateText(barIndex);
+    else e[1].LoadString(41169);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%d", static_cast<int>(StateColor(barIndex)));
+    e[2] = colour;
+    e[3].Empty();
+    *cursor += 4;
+    return 1;
+}
+
+void CTAIndPriceState::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int) {
+    if (!dc) return;
+    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
+    const int w = std::max(barWidth, 1);
+    const bool flat = FlatScale();
+    const COLORREF back = GetColor(0);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double a = GetValue(i, 0), b = GetValue(i, 1);
+        if (!IsValidValue(a, 0) || b == kTAMissing) continue;
+        const int x = frame.BarX(i) - w / 2;
+        int y0 = frame.ValueY(flat ? 0.0 : a), y1 = frame.ValueY(flat ? 0.0 : b);
+        if (y0 > y1) std::swap(y0, y1);
+        const int height = std::max(y1 - y0, 1);
+        const COLORREF c = StateColor(i);
+        dc->FillSolidRect(x, y0, w, height, c);
+        if (w > 2 && height > 2) {
+            const COLORREF inner = RGB((GetRValue(back) + GetRValue(c)) >> 1, (GetGValue(back) + GetGValue(c)) >> 1,
+                                       (GetBValue(back) + GetBValue(c)) >> 1);
+            dc->FillSolidRect(x + 1, y0 + 1, w - 2, height - 2, inner);
+        }
+    }
+}
+
+// ---- CTAInd1020 -----------------------------------------------------------------------------------
+
+bool CTAInd1020::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcBreakoutState(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1020::StateText(int i) const {
+    if (i < 0 || i >= GetPointCount()) return CString();
+    const double a = GetValue(i, 2);
+    const double b = i > 0 ? GetValue(i - 1, 2) : 0.0;
+    unsigned id;
+    if (a == 3.0) id = 41169;
+    else if (b == 3.0) id = a == 1.0 ? 41198 : a == 2.0 ? 41199 : 41197;
+    else if (a < b) id = 41198;
+    else if (a > b) id = 41199;
+    else id = a == 1.0 ? 41196 : 41197;
+    return Text(id);
+}
+
+// ---- CTAInd1031 -----------------------------------------------------------------------------------
+
+bool CTAInd1031::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcLineBreak(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1031::StateText(int i) const {
+    if (i < 0 || i >= GetPointCount()) return CString();
+    const double c = GetValue(i, 2);
+    if (c == kTAMissing) return Text(41169);
+    for (int k = i - 1; k >= 0; --k) {
+        const double e = GetValue(k, 2);
+        if (e == kTAMissing || e == 3.0) continue;
+        if (c == 3.0) return Text(41169);
+        if (c < e) return Text(41198);
+        if (c > e) return Text(41199);
+        return Text(c == 1.0 ? 41196 : 41197);
+    }
+    if (c == 1.0) return Text(41198);
+    if (c == 2.0) return Text(41199);
+    if (c == 3.0) return Text(41169);
+    return CString();
+}
+
+void CTAInd1031::DrawEmptyChart(CDC* dc, const RECT& rc) const {
+    if (!dc) return;
+    const CString text("N/A");
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(GetColor(21));
+    const CSize size = dc->GetTextExtent(text);
+    const int middle = (rc.top + rc.bottom) / 2;
+    // Inside the plot (the chart is clipped to it): ending 2 pixels short of
+    // its right edge.
+    RECT box{rc.right - 2 - static_cast<int>(size.cx), middle - static_cast<int>(size.cy) / 2, rc.right - 2,
+             middle - static_cast<int>(size.cy) / 2 + static_cast<int>(size.cy)};
+    dc->DrawText(text, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    CDrawFunc::DrawArtLine(dc, rc.left, middle, rc.right, middle, 170, GetColor(73), GetColor(20));
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+}
+
+void CTAInd1031::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    bool any = false;
+    const int end = std::min(last, GetPointCount() - 1);
+    for (int i = std::max(first, 0); i <= end && !any; ++i) {
+        const double kind = GetValue(i, 2);
+        any = kind != kTAMissing && kind != 3.0;
+    }
+    if (!any) DrawEmptyChart(dc, frame.plot);
+    CTAIndPriceState::Draw(dc, frame, first, last, barWidth, penWidth);
 }

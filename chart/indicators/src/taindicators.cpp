@@ -84,7 +84,6 @@ TAIndicatorMaker MakerOf(int id) {
     case 1025: return &Make<CTAInd1025>;
     case 1026: return &Make<CTAInd1026>;
     case 1029: return &Make<CTAInd1029>;
-    case 1005: case 1006: case 1015: case 1017: return &Make<CTAIndRatio>;
     case 1: return &Make<CTAInd1>;
     case 2: return &Make<CTAInd2>;
     case 3: return &Make<CTAInd3>;
@@ -169,6 +168,14 @@ TAIndicatorMaker MakerOf(int id) {
     case 105: return &Make<CTAInd105>;
     case 106: return &Make<CTAInd106>;
     case 107: return &Make<CTAInd107>;
+    case 1005: return &Make<CTAInd1005>;
+    case 1006: return &Make<CTAInd1006>;
+    case 1015: return &Make<CTAInd1015>;
+    case 1017: return &Make<CTAIndADOsc>;
+    case 1018: return &Make<CTAInd1018>;
+    case 1020: return &Make<CTAInd1020>;
+    case 1028: return &Make<CTAInd1028>;
+    case 1031: return &Make<CTAInd1031>;
     default: break;
     }
     if (CTAIndServer::IsServerId(id)) return &Make<CTAIndServer>;

@@ -74,8 +74,11 @@ const TAKData* CTAIndComputed<Base>::LastBar(const std::vector<TAKData>* bars) c
 template <class Base>
 int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars) {
     const UpdateTest test = GetUpdateTest();
-    if (test == kAlways) return 1;
     const TAKData* last = LastBar(bars);
+    if (test == kAlways) {
+        if (last) m_lastBar = *last;
+        return 1;
+    }
     if (!last) return 0;
     if (test == kClose) {
         const double close = last->close;
@@ -86,8 +89,8 @@ int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars
     const TAKData& k = m_lastBar;
     if (test == kSameBarHLC) {
         if (last->high != k.high && last->low != k.low && last->close != k.close) return 0;
-    } else if (last->high == k.high && last->low == k.low && last->close == k.close &&
-               (test == kChangedHLC || last->open == k.open)) {
+    } else if (last->high == k.high && last->low == k.low && (test == kChangedHL || last->close == k.close) &&
+               (test != kChangedOHLC || last->open == k.open)) {
         return 0;
     }
     m_lastBar = *last;
@@ -95,10 +98,10 @@ int CTAIndComputed<Base>::IsPriceUpdateRelevant(const std::vector<TAKData>* bars
 }
 
 template <class Base>
-void CTAIndComputed<Base>::KeepLastValues() {
+void CTAIndComputed<Base>::KeepLastValues(int lines) {
     const int n = this->m_nBarCount;
     if (n <= 0 || n > this->GetPointCount()) return;
-    for (int k = 0; k < KeptLines() && k < 3; ++k) m_dKept[k] = this->GetValue(n - 1, k);
+    for (int k = 0; k < lines && k < kMaxKept; ++k) m_dKept[k] = this->GetValue(n - 1, k);
 }
 
 template <class Base>
@@ -110,7 +113,7 @@ BOOL CTAIndComputed<Base>::Calculate(CStockKey* key, const std::vector<TAKData>*
     }
     if (!Base::Calculate(key, bars, barCount, to, recordKind)) return FALSE;
     AfterCompute(key, 0, this->m_nBarCount);
-    KeepLastValues();
+    KeepLastValues(KeptLines());
     return TRUE;
 }
 
@@ -119,8 +122,8 @@ BOOL CTAIndComputed<Base>::CalculateEx(CStockKey* key, const std::vector<TAKData
                                        int newBars, int recordKind) {
     const int n = this->m_nBarCount;
     const int from = n - newBars - 1;
-    if (bars && newBars >= 0 && newBars < n && n <= static_cast<int>(bars->size()) && n <= this->GetPointCount() &&
-        IsPriceUpdateRelevant(bars) && this->Range(*bars, from, n)) {
+    if (UpdatesTail() && bars && newBars >= 0 && newBars < n && n <= static_cast<int>(bars->size()) &&
+        n <= this->GetPointCount() && IsPriceUpdateRelevant(bars) && this->Range(*bars, from, n)) {
         AfterCompute(key, from, n);
         return TRUE;
     }
@@ -132,10 +135,96 @@ int CTAIndComputed<Base>::IsLastValueChanged() {
     const int n = this->m_nBarCount;
     if (n <= 0 || n > this->GetPointCount()) return 0;
     int changed = 0;
-    for (int k = 0; k < KeptLines() && k < 3; ++k)
+    for (int k = 0; k < ComparedLines() && k < kMaxKept; ++k)
         if (this->GetValue(n - 1, k) != m_dKept[k]) changed = 1;
-    if (changed) KeepLastValues();
+    if (changed) KeepLastValues(ComparedLines());
     return changed;
+}
+
+template <class Base>
+unsigned CTAIndComputed<Base>::InspectNameId(int id) {
+    if (id >= 1001 && id <= 1020) return static_cast<unsigned>(44100 + id - 1000);
+    switch (id) {
+    case 1021: return 44195;
+    case 1022: return 44196;
+    case 1023: return 44197;
+    case 1024: return 44198;
+    case 1025: return 44199;
+    case 1026: return 44201;
+    case 1027: return 44202;
+    case 1028: return 44203;
+    case 1029: return 44204;
+    case 1030: return 44230;
+    case 1031: return 44231;
+    case 1032: return 44262;
+    case 1033: return 44263;
+    default: return 0;
+    }
+}
+
+template <class Base>
+int CTAIndComputed<Base>::RangeLines(int id) {
+    switch (id) {
+    case 1030: return 4;
+    case 1002: case 1004: case 1007: case 1013: return 3;
+    case 1001: case 1003: case 1010: case 1015: case 1020: case 1031: case 1033: return 2;
+    case 1005: case 1006: case 1008: case 1009: case 1011: case 1012: case 1014: case 1016: case 1017:
+    case 1018: case 1019: case 1032: return 1;
+    default: return 0;
+    }
+}
+
+template <class Base>
+bool CTAIndComputed<Base>::HasPercentAxis(int id) {
+    switch (id) {
+    case 1001: case 1002: case 1003: case 1030: case 1032: case 1033: return true;
+    default: return false;
+    }
+}
+
+template <class Base>
+int CTAIndComputed<Base>::GetInspectEntries(CString** cursor) const {
+    if (!cursor || !*cursor) return 0;
+    CString* e = *cursor;
+    e[0].LoadString(InspectNameId(this->GetId()));
+    e[1].Empty();
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%d", static_cast<int>(this->GetColor(21)));
+    e[2] = colour;
+    e[3].Empty();
+    *cursor += 4;
+    return 1;
+}
+
+template <class Base>
+void CTAIndComputed<Base>::GetValueRangeInt(int first, int last, int* max, int* min) {
+    const int lines = RangeLines(this->GetId());
+    if (lines <= 0) {
+        Base::GetValueRangeInt(first, last, max, min);
+        return;
+    }
+    if (!max || !min) return;
+    this->CollectLineRanges(first, last, lines);
+    for (int line = 0; line < lines; ++line) {
+        int hi = *max, lo = *min;
+        this->GetLineRangeInt(&hi, &lo, line);
+        if (line == 0 || hi > *max) *max = hi;
+        if (line == 0 || lo < *min) *min = lo;
+    }
+}
+
+template <class Base>
+void CTAIndComputed<Base>::GetScaleMarks(int* count, std::vector<int>* marks, CDC* dc, int top, int bottom) const {
+    if (HasPercentAxis(this->GetId())) CTAIndicator::GetPercentMarks(count, marks, dc, top, bottom);
+    else Base::GetScaleMarks(count, marks, dc, top, bottom);
+}
+
+template <class Base>
+bool CTAIndComputed<Base>::GetDisplayRangeInt(int* max, int* min) const {
+    if (!HasPercentAxis(this->GetId()) || !max || !min) return false;
+    *max = 100;
+    *min = 0;
+    return true;
 }
 
 template class CTAIndComputed<CTAIndRatio>;

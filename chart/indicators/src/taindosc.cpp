@@ -22,6 +22,16 @@ CString Text(unsigned id) {
     return s;
 }
 
+// "%d" of a number.
+CString Number(int v) { return CString(std::to_string(v).c_str()); }
+
+// "(%d,%d)" of two numbers.
+CString Pair(int a, int b) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "(%d,%d)", a, b);
+    return CString(buf);
+}
+
 } // namespace
 
 // ---- CTAIndOscBase ----------------------------------------------------------------------------
@@ -68,11 +78,14 @@ CString CTAIndOscBase::FormatValue(double v, int line, int decimals) const {
 
 // ---- CTAInd1001 -------------------------------------------------------------------------------
 
-CTAInd1001::CTAInd1001(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {6, 12}, 2) {}
+CTAInd1001::CTAInd1001(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner, {6, 12}, 2) {}
 
 int CTAInd1001::GetPeriod() const { return std::max(GetParam(0), GetParam(1)) + 1; }
 
-CString CTAInd1001::GetLineName(int line) const { return line == 0 || line == 1 ? Named("RSI", GetParam(line)) : CString(); }
+CString CTAInd1001::GetLineName(int line) const {
+    // "%s%s%d": the name, a space and the line's period.
+    return line == 0 || line == 1 ? Text(44101) + " " + Number(GetParam(line)) : CString();
+}
 
 bool CTAInd1001::Full(const std::vector<TAKData>& bars) {
     return CalcRSI(bars, m_values, m_param.params, PriceColumns(bars));
@@ -85,16 +98,23 @@ bool CTAInd1001::Range(const std::vector<TAKData>& bars, int from, int to) {
 // ---- CTAInd1002 -------------------------------------------------------------------------------
 
 CTAInd1002::CTAInd1002(const TAIndicatorParam& param, CTAObj* owner)
-    : CTAIndOscBase(param, owner, param.id == 1003 ? std::vector<int>{9, 3} : std::vector<int>{9, 3, 3},
-                    param.id == 1003 ? 2 : 3) {}
+    : CTAIndComputed(param, owner, param.id == 1003 ? std::vector<int>{9, 3} : std::vector<int>{9, 3, 3},
+                     param.id == 1003 ? 2 : 3) {}
 
 int CTAInd1002::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
 
 CString CTAInd1002::GetLineName(int line) const {
-    static const char* const kKD[] = {"K", "D", "RSV"};
-    static const char* const kK[] = {"RSV", "K"};
-    if (GetId() == 1003) return line == 0 || line == 1 ? CString(kK[line]) : CString();
-    return line >= 0 && line < 3 ? CString(kKD[line]) : CString();
+    if (GetId() == 1003) {
+        // RSV and its smoothed line: "%s%d" and "%s(%d,%d)".
+        if (line < 0 || line > 2) return CString();
+        const CString name = Text(41136 + static_cast<unsigned>(line));
+        return line == 1 ? name + Pair(GetParam(0), GetParam(1)) : name + Number(GetParam(0));
+    }
+    // K and D: "%s(%d,%d)" with the period and the line's smoothing; the
+    // raw value "%s%d" with the period.
+    if (line == 0 || line == 1) return Text(41133 + static_cast<unsigned>(line)) + Pair(GetParam(0), GetParam(line + 1));
+    if (line == 2) return Text(41171) + Number(GetParam(0));
+    return CString();
 }
 
 bool CTAInd1002::IsLineShown(int line) const {
@@ -105,7 +125,7 @@ bool CTAInd1002::IsLineShown(int line) const {
 bool CTAInd1002::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
 
 bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
-    return GetId() == 1003 ? CalcK(bars, m_values, m_param.params, from, to)
+    return GetId() == 1003 ? CalcKSmooth(bars, m_values, m_param.params, from, to)
                            : CalcKD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
 }
 
@@ -128,6 +148,22 @@ bool CTAInd1004::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, 
 
 bool CTAInd1004::Range(const std::vector<TAKData>& bars, int from, int to) {
     return CalcMACD(bars, m_values, m_param.params, from, to, PriceColumns(bars));
+}
+
+void CTAInd1004::GetIntRangeByKind(int* max, int* min) const {
+    if (!max || !min) return;
+    for (int line = 0; line < 3; ++line) {
+        int hi = 0, lo = 0;
+        GetLineRangeInt(&hi, &lo, line);
+        if (line == 0 || hi > *max) *max = hi;
+        if (line == 0 || lo < *min) *min = lo;
+    }
+}
+
+void CTAInd1004::GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const {
+    if (!max || !min) return;
+    GetIntRangeByKind(max, min);
+    SymmetricMarksRange(max, min, dc, top, bottom);
 }
 
 void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
@@ -156,12 +192,12 @@ CString CTAInd1013::GetLineName(int line) const {
 }
 
 bool CTAInd1013::Full(const std::vector<TAKData>& bars) {
-    return GetId() == 1013 ? CalcDMI(bars, m_values, m_param.params) : CalcDIOsc(bars, m_values, m_param.params);
+    return GetId() == 1013 ? CalcDMI(bars, m_values, m_param.params) : CalcDMIDiff(bars, m_values, m_param.params);
 }
 
 bool CTAInd1013::Range(const std::vector<TAKData>& bars, int from, int to) {
     return GetId() == 1013 ? CalcDMIFrom(bars, m_values, m_param.params, from, to)
-                           : CalcDIOscFrom(bars, m_values, m_param.params, from, to);
+                           : CalcDMIDiffFrom(bars, m_values, m_param.params, from, to);
 }
 
 // ---- CTAIndRate -------------------------------------------------------------------------------
@@ -230,7 +266,7 @@ bool CTAIndRate::Range(const std::vector<TAKData>& bars, int from, int to) {
 
 // ---- CTAInd1030 -------------------------------------------------------------------------------
 
-CTAInd1030::CTAInd1030(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {9, 3, 3, 1}, 4) {
+CTAInd1030::CTAInd1030(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner, {9, 3, 3, 1}, 4) {
     // The table gives only the period; the K and D smoothing default to 3.
     for (int i : {1, 2})
         if (m_param.params[static_cast<size_t>(i)] <= 0) m_param.params[static_cast<size_t>(i)] = 3;
@@ -239,8 +275,13 @@ CTAInd1030::CTAInd1030(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOsc
 int CTAInd1030::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
 
 CString CTAInd1030::GetLineName(int line) const {
-    static const char* const kNames[] = {"K", "D", "J", "RSV"};
-    return line >= 0 && line < 4 ? CString(kNames[line]) : CString();
+    switch (line) {
+    case 0: return Text(41133) + Pair(GetParam(0), GetParam(1));
+    case 1: return Text(41134) + Pair(GetParam(0), GetParam(2));
+    case 2: return Text(41135);
+    case 3: return Text(52000) + Number(GetParam(0));
+    default: return CString();
+    }
 }
 
 bool CTAInd1030::IsLineShown(int line) const {
@@ -254,10 +295,10 @@ bool CTAInd1030::Range(const std::vector<TAKData>& bars, int from, int to) {
 
 // ---- CTAInd1012 -------------------------------------------------------------------------------
 
-CTAInd1012::CTAInd1012(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {14, 28, 42}, 3) {}
+CTAInd1012::CTAInd1012(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner, {14, 28, 42}, 3) {}
 
 CString CTAInd1012::GetLineName(int line) const {
-    return line >= 0 && line < 3 ? Named("W%R", GetParam(line)) : CString();
+    return line >= 0 && line < 3 ? Text(44112) + Number(GetParam(line)) : CString();
 }
 
 bool CTAInd1012::Range(const std::vector<TAKData>& bars, int from, int to) {
@@ -266,12 +307,15 @@ bool CTAInd1012::Range(const std::vector<TAKData>& bars, int from, int to) {
 
 // ---- CTAInd1032 -------------------------------------------------------------------------------
 
-CTAInd1032::CTAInd1032(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {9}, 1) {}
+CTAInd1032::CTAInd1032(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner, {9}, 1) {}
 
 int CTAInd1032::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
 
-CString CTAInd1032::GetLineName(int line) const { return line == 0 ? Named("RSV", GetParam(0)) : CString(); }
+CString CTAInd1032::GetLineName(int line) const {
+    return line >= 0 && line <= 2 ? Text(52000 + static_cast<unsigned>(line)) + Number(GetParam(0)) : CString();
+}
 
 bool CTAInd1032::Range(const std::vector<TAKData>& bars, int from, int to) {
-    return CalcRSV(bars, m_values, m_param.params, from, to);
+    // The class serves id 1032 alone.
+    return GetId() == 1032 && CalcRSV(bars, m_values, m_param.params, from, to);
 }

@@ -69,15 +69,11 @@ int CTAIndRatio::GetPeriod() const {
 
 CString CTAIndRatio::GetLineName(int line) const {
     switch (GetId()) {
-    case 1005: return line == 0 ? Named("AR", GetParam(0)) : CString();
-    case 1006: return line == 0 ? Named("BR", GetParam(0)) : CString();
     case 1007: return line >= 0 && line < 3 ? Named("BIAS", GetParam(line)) : CString();
     case 1008: return line == 0 ? CString("B-B") : CString();
     case 1010: return line == 0 ? Named("MTM", GetParam(0)) : line == 1 ? Named("MA", GetParam(0)) : CString();
     case 1011: return line == 0 ? Named("MTMC", GetParam(0)) : CString();
-    case 1015: return line == 0 || line == 1 ? Named("PSY", GetParam(line)) : CString();
     case 1016: return line >= 0 && line < 3 ? Named("CCI", GetParam(line)) : CString();
-    case 1017: return line == 0 ? CString("ADO") : CString();
     case 1019: return line == 0 ? CString("URR") : CString();
     default: return line == 0 ? Named("PR", GetParam(0)) : CString();
     }
@@ -86,16 +82,53 @@ CString CTAIndRatio::GetLineName(int line) const {
 bool CTAIndRatio::Range(const std::vector<TAKData>& bars, int from, int to) {
     const std::vector<int>& p = m_param.params;
     switch (GetId()) {
-    case 1005: return CalcAR(bars, m_values, p, from, to);
-    case 1006: return CalcBR(bars, m_values, p, from, to);
-    case 1007: return CalcBIAS(bars, m_values, p, from, to);
-    case 1008: return CalcBIASDiff(bars, m_values, p, from, to);
+    case 1007: return CalcBias(bars, m_values, p, from, to);
+    case 1008: return CalcBiasDiff(bars, m_values, p, from, to);
     case 1010: return CalcMTM(bars, m_values, p, from, to);
-    case 1011: return CalcMTMChange(bars, m_values, p, from, to);
-    case 1015: return CalcPSY(bars, m_values, p, from, to);
+    case 1011: return CalcMomentumChange(bars, m_values, p, from, to);
     case 1016: return CalcCCI(bars, m_values, p, from, to);
-    case 1017: return CalcADOsc(bars, m_values, from, to);
     case 1019: return CalcUpRangeRatio(bars, m_values, p, from, to);
     default: return CalcPriceRatio(bars, m_values, p, from, to);
     }
+}
+
+// ---- the buying-pressure classes ----------------------------------------------------------------
+
+namespace {
+
+// "%s%d": a name string and a period.
+CString NameAndNumber(unsigned nameId, int v) {
+    CString s;
+    s.LoadString(nameId);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", v);
+    return s + CString(buf);
+}
+
+} // namespace
+
+CString CTAInd1005::GetLineName(int line) const { return line == 0 ? NameAndNumber(44105, GetParam(0)) : CString(); }
+
+bool CTAInd1005::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcAR(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1006::GetLineName(int line) const { return line == 0 ? NameAndNumber(44106, GetParam(0)) : CString(); }
+
+bool CTAInd1006::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcBR(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAInd1015::GetLineName(int line) const {
+    return line == 0 || line == 1 ? NameAndNumber(44115, GetParam(line)) : CString();
+}
+
+bool CTAInd1015::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcPSY(bars, m_values, m_param.params, from, to);
+}
+
+CString CTAIndADOsc::GetLineName(int line) const { return line == 0 ? CString("A/D-Osc") : CString(); }
+
+bool CTAIndADOsc::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcADOsc(bars, m_values, from, to);
 }

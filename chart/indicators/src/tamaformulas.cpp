@@ -83,7 +83,7 @@ bool CalcWMA(const std::vector<TAKData>& bars, Points& out, const std::vector<in
 }
 
 template <class Points>
-bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vector<TAValueData>& work,
+bool CalcBandWidth(const std::vector<TAKData>& bars, Points& out, std::vector<TAValueData>& work,
                         const std::vector<int>& params, int from, int to) {
     const int n = Param(params, 0), smoothing = Param(params, 3);
     if (bars.empty() || n <= 0 || from < 0) return false;
@@ -108,7 +108,7 @@ bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vect
         } else {
             const double up = work[static_cast<size_t>(i)].GetValue(0), mean = work[static_cast<size_t>(i)].GetValue(1),
                          down = work[static_cast<size_t>(i)].GetValue(2);
-            width = Present(up) && Present(mean) && Present(down) && mean != 0.0 ? (up - down) / mean * 100.0 : M;
+            width = Present(up) && Present(mean) && Present(down) && mean > 0.0 ? (up - down) / mean * 100.0 : M;
             Set(out, i, 0, width);
         }
         widths[static_cast<size_t>(i)].date = b.date;
@@ -202,7 +202,7 @@ bool CalcVolumeOsc(const std::vector<TAKData>& bars, Points& out, const std::vec
     template bool CalcSMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int);        \
     template bool CalcEMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int);        \
     template bool CalcWMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int);        \
-    template bool CalcBollingerWidth<P>(const std::vector<TAKData>&, P&, std::vector<TAValueData>&,      \
+    template bool CalcBandWidth<P>(const std::vector<TAKData>&, P&, std::vector<TAValueData>&,      \
                                         const std::vector<int>&, int, int);                              \
     template bool CalcDPO<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int);        \
     template bool CalcMADiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int);     \

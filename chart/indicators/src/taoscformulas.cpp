@@ -48,8 +48,8 @@ int PrevWith(const Points& out, int i, unsigned slot) {
 // equals its low (or an incomplete window).
 double Rsv(const std::vector<TAKData>& bars, int a, int n, double flat) {
     if (a < n - 1) return flat;
-    const double h = GetHighestValue(bars, a - n + 1, a + 1, 1);
-    const double l = GetLowestValue(bars, a - n + 1, a + 1, 2);
+    const double h = GetHighest(bars, a - n + 1, a + 1, 1);
+    const double l = GetLowest(bars, a - n + 1, a + 1, 2);
     if (h == l || h == kEmptyHigh || l == kEmptyLow) return flat;
     return (Bar(bars, a).close - l) / (h - l) * 100.0;
 }
@@ -941,7 +941,7 @@ bool ATRLines(const std::vector<TAKData>& bars, const TAPriceColumns* cols, TALi
 
 } // namespace
 
-double GetHighestValue(const std::vector<TAKData>& bars, int first, int end, int type) {
+double GetHighest(const std::vector<TAKData>& bars, int first, int end, int type) {
     if (static_cast<int>(bars.size()) < end) return kTAMissing;
     if (first >= end) return kEmptyHigh;
     double best = -DBL_MAX;
@@ -955,7 +955,7 @@ double GetHighestValue(const std::vector<TAKData>& bars, int first, int end, int
     return found ? best : kEmptyHigh;
 }
 
-double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int type) {
+double GetLowest(const std::vector<TAKData>& bars, int first, int end, int type) {
     if (static_cast<int>(bars.size()) < end) return kTAMissing;
     double best = kEmptyLow;
     for (int i = std::max(first, 0); i < end; ++i) {
@@ -995,7 +995,7 @@ bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int
 }
 
 template <class Points>
-bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
+bool CalcKSmooth(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
            int to) {
     int n, k, d;
     if (!KDParams(bars, params, false, &n, &k, &d) || from < 0) return false;
@@ -1204,10 +1204,11 @@ template <class Points>
 void DmiSeed(const std::vector<TAKData>& bars, Points& out) {
     auto&& p = Pt(out, 0);
     const float dm = static_cast<float>(Bar(bars, 0).close * 0.0001);
+    const float tr = static_cast<float>(Bar(bars, 0).close * 0.0005);
     p.SetValue(20.0, 3);
     p.SetValue(dm, 4);
     p.SetValue(dm, 5);
-    p.SetValue(static_cast<double>(5.0f * dm), 6);
+    p.SetValue(tr, 6);
 }
 
 // The bars from..end-1 continued from the last computed point; a bar is
@@ -1238,7 +1239,8 @@ bool DmiSteps(const std::vector<TAKData>& bars, Points& out, int n, int from, in
         trAvg += static_cast<float>((tr - trAvg) / n);
         const double plusDI = plusAvg * 100.0 / trAvg, minusDI = minusAvg * 100.0 / trAvg;
         const double sum = plusDI + minusDI;
-        const double dx = sum == 0 ? 0.0 : std::fabs(plusDI - minusDI) * 100.0 / sum;
+        // DX in single precision, as the means.
+        const double dx = sum == 0 ? 0.0 : static_cast<float>(std::fabs(plusDI - minusDI) * 100.0 / sum);
         const double adx = prevAdx + (dx - prevAdx) / n;
         auto&& p = Pt(out, i);
         const bool show = i >= n - 1;
@@ -1294,7 +1296,7 @@ bool CalcDMIFrom(const std::vector<TAKData>& bars, Points& out, const std::vecto
 }
 
 template <class Points>
-bool CalcDIOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
+bool CalcDMIDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0) return false;
     DmiFull(bars, out, n);
@@ -1303,7 +1305,7 @@ bool CalcDIOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<
 }
 
 template <class Points>
-bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcDMIDiffFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from <= 0 || static_cast<int>(bars.size()) < n) return false;
@@ -1483,8 +1485,8 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
         if (!Valid(Bar(bars, a))) continue;
         double v = kTAMissing;
         if (a >= n) {
-            const double hc = GetHighestValue(bars, a - n + 1, a + 1, 0);
-            const double lc = GetLowestValue(bars, a - n + 1, a + 1, 0);
+            const double hc = GetHighest(bars, a - n + 1, a + 1, 0);
+            const double lc = GetLowest(bars, a - n + 1, a + 1, 0);
             double s = 0;
             for (int i = a - n + 1; i <= a; ++i) s += V(out, i, 1);
             v = s == 0 ? 1.0 : std::trunc(std::fabs(hc - lc)) / s;
@@ -1498,7 +1500,7 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
 #define TA_FORMULAS_FOR(P) \
     template bool CalcKD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                             const TAPriceColumns*); \
-    template bool CalcK<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcKSmooth<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcKDJ<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcRSV<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcWilliamsR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
@@ -1506,7 +1508,7 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     template bool CalcMACD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                               const TAPriceColumns*); \
     template bool CalcDMIFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcDIOscFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcDMIDiffFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcATR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, \
                              const TAPriceColumns*); \
     template bool CalcROC<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
@@ -1515,7 +1517,7 @@ bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<in
     template bool CalcVHF<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcRSI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, const TAPriceColumns*); \
     template bool CalcDMI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&); \
-    template bool CalcDIOsc<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);
+    template bool CalcDMIDiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);
 TA_FORMULAS_FOR(std::vector<TAValueData>)
 TA_FORMULAS_FOR(TALineSet)
 #undef TA_FORMULAS_FOR

@@ -29,7 +29,7 @@ double Bias(const std::vector<TAKData>& bars, int a, int w) {
 
 } // namespace
 
-void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n) {
+void CalcSMAOfSeries(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n) {
     first = std::max(first, 0);
     end = std::min(end, static_cast<int>(source.size()));
     if (end <= first) return;
@@ -52,7 +52,7 @@ void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target,
 }
 
 template <class Points>
-bool CalcBIAS(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+bool CalcBias(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
@@ -63,7 +63,7 @@ bool CalcBIAS(const std::vector<TAKData>& bars, Points& out, const std::vector<i
 }
 
 template <class Points>
-bool CalcBIASDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+bool CalcBiasDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
@@ -89,7 +89,7 @@ bool CalcMTM(const std::vector<TAKData>& bars, Points& out, const std::vector<in
         mtm[static_cast<size_t>(i)] = i < n ? kTAMissing : Bar(bars, i).close - Bar(bars, i - n).close;
     }
     avg.assign(mtm.size(), kTAMissing);
-    CalcArrayMA(mtm, avg, n + start, static_cast<int>(mtm.size()), n);
+    CalcSMAOfSeries(mtm, avg, n + start, static_cast<int>(mtm.size()), n);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
         auto&& p = Pt(out, a);
@@ -101,7 +101,7 @@ bool CalcMTM(const std::vector<TAKData>& bars, Points& out, const std::vector<in
 }
 
 template <class Points>
-bool CalcMTMChange(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+bool CalcMomentumChange(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n < 1 || from < 0) return false;
     const int end = End(bars, out, to);
@@ -139,8 +139,9 @@ bool CalcPriceRatio(const std::vector<TAKData>& bars, Points& out, const std::ve
 
 template <class Points>
 bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+    // A period below 1 is an empty window: 1000 on every bar with a price.
     const int n = Param(params, 0);
-    if (bars.empty() || n < 1 || from < 0) return false;
+    if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
@@ -149,6 +150,8 @@ bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             v = kTAMissing;
         } else if (Bar(bars, a).close == 0) {
             v = -1;
+        } else if (n < 1) {
+            v = 1000.0;
         } else {
             double up = 0, down = 0;
             for (int j = a - n + 1; j <= a; ++j) {
@@ -167,8 +170,9 @@ bool CalcAR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
 
 template <class Points>
 bool CalcBR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to) {
+    // A period below 1 is an empty window: 1000 on every bar with a price.
     const int n = Param(params, 0);
-    if (bars.empty() || n < 1 || from < 0) return false;
+    if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (Bar(bars, a).date == 0) continue;
@@ -177,7 +181,7 @@ bool CalcBR(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             v = kTAMissing;
         } else if (Bar(bars, a).close == 0) {
             v = -1;
-        } else if (a == 0) {
+        } else if (a == 0 || n < 1) {
             v = 1000.0;
         } else {
             double up = 0, down = 0;
@@ -235,7 +239,7 @@ bool CalcCCI(const std::vector<TAKData>& bars, Points& out, const std::vector<in
         if (e < 1) continue;
         const int f = std::max(0, from - 2 * e + 1);
         avg.assign(typical.size(), kTAMissing);
-        CalcArrayMA(typical, avg, f, static_cast<int>(typical.size()), e);
+        CalcSMAOfSeries(typical, avg, f, static_cast<int>(typical.size()), e);
         for (int i = f; i < end; ++i) {
             if (Bar(bars, i).date == 0 || i < from) continue;
             double v = kTAMissing;
@@ -290,10 +294,10 @@ bool CalcUpRangeRatio(const std::vector<TAKData>& bars, Points& out, const std::
 }
 
 #define TA_RATIO_FORMULAS_FOR(P) \
-    template bool CalcBIAS<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcBIASDiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcBias<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcBiasDiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcMTM<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
-    template bool CalcMTMChange<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMomentumChange<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcPriceRatio<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcAR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcBR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \

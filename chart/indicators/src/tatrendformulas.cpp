@@ -92,7 +92,7 @@ bool CalcIchimoku(const std::vector<TAKData>& bars, Points& out, const std::vect
     const int p1 = std::max(Param(params, 0), 1), p2 = std::max(Param(params, 1), 1), p3 = std::max(Param(params, 2), 1);
     const int end = End(bars, out, to);
     auto middle = [&](int first, int last) {
-        const double hi = GetHighestValue(bars, first, last + 1, 1), lo = GetLowestValue(bars, first, last + 1, 2);
+        const double hi = GetHighest(bars, first, last + 1, 1), lo = GetLowest(bars, first, last + 1, 2);
         return (hi + lo) * 0.5;
     };
     for (int a = from; a < end; ++a) {
@@ -131,7 +131,7 @@ bool CalcBreakoutState(const std::vector<TAKData>& bars, Points& out, const std:
             PutSlots(out, static_cast<size_t>(a), {c, c, 3.0});
             continue;
         }
-        const double hi = GetHighestValue(bars, a - n, a, 1), lo = GetLowestValue(bars, a - n, a, 2);
+        const double hi = GetHighest(bars, a - n, a, 1), lo = GetLowest(bars, a - n, a, 2);
         const double state = c >= hi ? 1.0 : c <= lo ? 2.0 : Slot(out, a - 1, 2);
         PutSlots(out, static_cast<size_t>(a), {Slot(out, a - 1, 1), c, state});
     }
@@ -140,19 +140,18 @@ bool CalcBreakoutState(const std::vector<TAKData>& bars, Points& out, const std:
 
 namespace {
 
-// The lowest (or highest) price of the last d lines before point i: each
-// line from the nearest point at or before the position where a line
-// starts (point 0 when none does).
+// The lowest bottom (or highest top) of the last d lines up to point i:
+// the points where a line was drawn, walking back from i, at most d of
+// them (fewer when fewer lines exist).
 template <class Points>
 double LastLinesExtreme(const Points& out, int i, int d, bool lowest) {
     double t = lowest ? 100000000.0 : -100000000.0;
-    int pos = i;
-    for (int k = 0; k < d && pos >= 0; ++k) {
-        int j = pos;
-        while (j > 0 && Slot(out, j, 5) != 1.0) --j;
+    int taken = 0;
+    for (int j = i; j >= 0 && taken < d; --j) {
+        if (Slot(out, j, 5) != 1.0) continue;
         const double s = Slot(out, j, 3), e = Slot(out, j, 4);
         t = lowest ? std::min({t, s, e}) : std::max({t, s, e});
-        pos = j - 1;
+        ++taken;
     }
     return t;
 }

@@ -261,7 +261,8 @@ public:
     virtual int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE);
     // The items DrawTitle would draw (nothing is drawn): each line's box,
     // from its name to the end of its arrow and unit, and its text.
-    int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, std::vector<TATitleItem>* items);
+    virtual int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
+                             std::vector<TATitleItem>* items);
     // The items the last DrawTitle drew.
     void GetDrawnTitleItems(std::vector<TATitleItem>* items) const;
     virtual bool IsDrawnBehindBars() const { return false; }

@@ -66,7 +66,7 @@ bool CalcWMA(const std::vector<TAKData>& bars, Points& out, const std::vector<in
 // width in per cent of the mean, 1 its exponential average. `work` is kept
 // by the caller between calls (the band and the smoothed width of each bar).
 template <class Points>
-bool CalcBollingerWidth(const std::vector<TAKData>& bars, Points& out, std::vector<TAValueData>& work,
+bool CalcBandWidth(const std::vector<TAKData>& bars, Points& out, std::vector<TAValueData>& work,
                         const std::vector<int>& params, int from, int to);
 // params {n}: slot 0 the close less the average of n/2 + 1 bars before,
 // 1 the sum, 2 the average.
@@ -88,10 +88,10 @@ bool CalcVolumeOsc(const std::vector<TAKData>& bars, Points& out, const std::vec
 // Largest price of a type over the dated bars first..end-1: the missing value
 // when end lies past the bars, 2.2250738585072014e-308 for an empty range or
 // a range without a dated bar. Zero and negative prices are found like any other.
-double GetHighestValue(const std::vector<TAKData>& bars, int first, int end, int type);
+double GetHighest(const std::vector<TAKData>& bars, int first, int end, int type);
 // Smallest price of a type over the dated bars first..end-1: the missing value
 // when end lies past the bars, 1.7976931348623157e308 for an empty range.
-double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int type);
+double GetLowest(const std::vector<TAKData>& bars, int first, int end, int type);
 
 // ---- stochastic family: params RSV period n, K smoothing, D smoothing ----
 // The raw value RSV = (close - L) / (H - L) x 100 over the n bars ending at a
@@ -104,7 +104,7 @@ bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             int to, const TAPriceColumns* columns = nullptr);
 // Slots: 0 RSV, 1 K, 2 missing (params n, k).
 template <class Points>
-bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
+bool CalcKSmooth(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
            int to);
 // Slots: 0 K, 1 D, 2 J, 3 RSV; params n, k, d, J mode (1: 3K - 2D, 2: 3D - 2K).
 template <class Points>
@@ -151,9 +151,9 @@ bool CalcDMIFrom(const std::vector<TAKData>& bars, Points& out, const std::vecto
                  int from, int to);
 // The oscillator: slot 0 +DI - -DI, 1 +DI, 2 -DI (from bar n-1), 3-6 as CalcDMI.
 template <class Points>
-bool CalcDIOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
+bool CalcDMIDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
 template <class Points>
-bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
+bool CalcDMIDiffFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to);
 
 // ---- smoothed rates (full and range computation in one form) ----

@@ -14,6 +14,7 @@
 //              (the bars carry the values the quote service sends).
 // A tick or new bars recompute the tail where the formula has a range
 // form; the others (and a tail that cannot continue) recompute in full.
+#include "chart/taindcomputed.h"
 #include "chart/taindosc.h"
 
 class CTAIndFormula : public CTAIndOscBase {
@@ -43,10 +44,127 @@ protected:
     bool Full(const std::vector<TAKData>& bars) override;
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
 
-private:
-    void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
+    // The reference index of the last full computation and the start bar of
+    // the accumulations.
     int m_ref = 0;
     int m_start = 0;
+
+private:
+    void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // The band and the smoothed width of the band-width indicator.
     std::vector<TAValueData> m_band;
+};
+
+// ---- the accumulation and price-state classes ----------------------------------------------------
+
+// Id 1018: Williams' accumulation/distribution anchored to 0 at the last bar
+// whose index counted from the reference is a multiple of 420 (parameter 0,
+// set by the constructor), in the symbol's units. Always computed in full;
+// every value counts, the missing one included.
+class CTAInd1018 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1018(const TAIndicatorParam& param, CTAObj* owner);
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return 420; }
+    int GetDrawKind() const override { return 1; }
+    int IsValidValue(double, int) const override { return 1; }
+    // The value is already in the symbol's units.
+    CString FormatValue(double v, int line, int decimals) const override;
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>&, int, int) override { return false; }
+    int KeptLines() const override { return 2; }
+    bool UpdatesTail() const override { return false; }
+    void AfterCompute(CStockKey* key, int from, int to) override;
+};
+
+// Id 1028: the same accumulation counted from the first bar of the year.
+class CTAInd1028 : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAInd1028(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    CString GetLineName(int line) const override;
+    int GetPeriod() const override { return 420; }
+    int GetDrawKind() const override { return 1; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 1; }
+};
+
+// The shared part of the breakout state (1020) and the three-line break
+// (1031): boxes coloured by state on a price axis of their own, and a
+// title of the name and the state's word.
+class CTAIndPriceState : public CTAIndComputed<CTAIndFormula> {
+public:
+    CTAIndPriceState(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
+    int GetPeriod() const override { return 420; }
+    int GetDrawKind() const override { return 2; }
+    // Both ends of the boxes take part in the range (line 0's range takes
+    // line 1's too; the title has the one line).
+    void GetLineRange(int first, int last, int line, double* max, double* min) const override;
+    // "%s%d": the name and the period.
+    CString GetLineName(int line) const override;
+    // The colour of the state of point i: 28 up, 29 down, 267 none yet, 21
+    // otherwise (or for a bar before the first).
+    COLORREF StateColor(int i) const;
+    // The word of the state of bar i (empty outside the points).
+    virtual CString StateText(int i) const = 0;
+    // The price axis: the range padded, a tick-size step that leaves room
+    // for a label, the labels in the symbol's decimals. Only with a valid
+    // quote; no labels without a step.
+    void CalcScaleLabels(CStockAttr* attr, double* max, double* min, double* step, int left, int top, int right,
+                         int bottom, int labelHeight, int decimalPt, int frequency, BOOL extendBelow) override;
+    // The name and the state's word of the bar, in the state's colour.
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
+                     std::vector<TATitleItem>* items) override;
+    // One entry: the name, the state's word, the state's colour (the
+    // no-value text for a bar outside the points, as every indicator gives
+    // one entry per title line).
+    int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) override;
+    // A box per bar from value 0 to value 1, filled in the state's colour,
+    // its inside in the mean of that colour and the background.
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+
+protected:
+    virtual unsigned NameId() const = 0;
+    // Both box ends taken as 0 (a flat scale of the line break).
+    virtual bool FlatScale() const { return false; }
+    int PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw, std::vector<TATitleItem>* items);
+};
+
+// Id 1020: the breakout state (the tower line). A last bar changed in its
+// high or low updates the tail.
+class CTAInd1020 : public CTAIndPriceState {
+public:
+    CTAInd1020(const TAIndicatorParam& param, CTAObj* owner) : CTAIndPriceState(param, owner) {}
+    CString StateText(int i) const override;
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    unsigned NameId() const override { return 44120; }
+    int KeptLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kChangedHL; }
+};
+
+// Id 1031: the three-line break. A changed close updates the tail.
+class CTAInd1031 : public CTAIndPriceState {
+public:
+    CTAInd1031(const TAIndicatorParam& param, CTAObj* owner) : CTAIndPriceState(param, owner) {}
+    CString StateText(int i) const override;
+    // The empty chart first when no line is in the window, then the boxes.
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+    // "N/A" at the right and a dotted line across the middle.
+    void DrawEmptyChart(CDC* dc, const RECT& rc) const;
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    unsigned NameId() const override { return 44231; }
+    bool FlatScale() const override { return m_dMax - m_dMin <= 2; }
+    int KeptLines() const override { return 6; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };

@@ -197,8 +197,14 @@ public:
     CTAInd1033(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
     CString GetLineName(int line) const override;
     int GetPeriod() const override { return std::max(420, CTAIndicator::GetPeriod()); }
+    // The class serves id 1033 alone.
+    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override {
+        return GetId() == 1033 ? CTAIndComputed::Calculate(key, bars, barCount, to, recordKind) : FALSE;
+    }
 
 protected:
-    int KeptLines() const override { return 1; }
+    // Both lines kept by the computation, the width alone compared.
+    int KeptLines() const override { return 2; }
+    int ComparedLines() const override { return 1; }
     UpdateTest GetUpdateTest() const override { return kClose; }
 };

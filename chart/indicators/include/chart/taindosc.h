@@ -3,9 +3,11 @@
 // CTAInd1002 (ids 1002 KD and 1003 the single smoothed line), CTAInd1004
 // (MACD), CTAInd1013 (directional movement and, for 1014, its oscillator)
 // and CTAIndRate (1021 ATR, 1023 mass index, 1025 rate of change, 1026 TRIX,
-// 1027 vertical horizontal filter).
+// 1027 vertical horizontal filter, the base of their own classes), CTAInd1030
+// (KDJ), CTAInd1012 (Williams %R) and CTAInd1032 (the raw stochastic value).
 // A tick or new bars recompute only the tail from the smoothed values kept
-// in the points; a tail that cannot continue is recomputed in full.
+// in the points when the class's update test passes (CTAIndComputed); a
+// tail that cannot continue is recomputed in full.
 #include "chart/taindcomputed.h"
 #include "chart/taindicator.h"
 
@@ -25,7 +27,8 @@ protected:
     double m_dLastValue[3] = {kTAMissing, kTAMissing, kTAMissing};
 };
 
-class CTAInd1001 : public CTAIndOscBase {
+// Id 1001: the relative strength of two periods (valid from 0 to 100).
+class CTAInd1001 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1001(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
@@ -36,10 +39,12 @@ public:
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 2; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };
 
 // Ids 1002 (K, D, RSV) and 1003 (RSV and its smoothed line).
-class CTAInd1002 : public CTAIndOscBase {
+class CTAInd1002 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1002(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
@@ -52,6 +57,10 @@ public:
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    // 1003 keeps its two lines when computed in full.
+    int KeptLines() const override { return GetId() == 1003 ? 2 : 3; }
+    int ComparedLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };
 
 class CTAInd1004 : public CTAIndComputed<CTAIndOscBase> {
@@ -60,6 +69,13 @@ public:
     int GetPeriod() const override { return 420; }
     CString GetLineName(int line) const override;
     int GetDrawKind() const override { return 14; }
+    // Lines 0 to 2 in the value-line colours, others in colour 268.
+    COLORREF GetLineColor(int line) const override { return GetColor(line >= 0 && line <= 2 ? 223 + line : 268); }
+    // The integer range of lines 0 to 2 (the largest maximum, the smallest
+    // minimum of the ranges last collected).
+    void GetIntRangeByKind(int* max, int* min) const override;
+    // That range widened to one symmetric about zero.
+    void GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const override;
     // The scale may reach below zero: the lines swing about it.
     int AllowsScaleBelowZero(CStockAttr*) const override { return 1; }
     // The lines are prices: shown in the symbol's decimals.
@@ -123,7 +139,7 @@ protected:
 // Id 1030: K, D, J and the raw value. J is 3K - 2D in mode 1 (the fourth
 // parameter), 3D - 2K in mode 2 and missing otherwise; a zero smoothing
 // parameter takes 3.
-class CTAInd1030 : public CTAIndOscBase {
+class CTAInd1030 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1030(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
@@ -135,23 +151,27 @@ public:
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 4; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };
 
-// Id 1012: Williams %R over three periods (-100 to 0).
-class CTAInd1012 : public CTAIndOscBase {
+// Id 1012: Williams %R over three periods (-100 to 0). A last bar changed
+// in its high, low or close updates the tail.
+class CTAInd1012 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1012(const TAIndicatorParam& param, CTAObj* owner);
     CString GetLineName(int line) const override;
     int GetDrawKind() const override { return 3; }
-    // A window of bars dated 0 is no part of the output: the tail update
-    // continues from any bar, so the range form serves both.
+
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 3; }
+    UpdateTest GetUpdateTest() const override { return kChangedHLC; }
 };
 
 // Id 1032: the raw stochastic value alone (missing over a flat window).
-class CTAInd1032 : public CTAIndOscBase {
+class CTAInd1032 : public CTAIndComputed<CTAIndOscBase> {
 public:
     CTAInd1032(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
@@ -161,4 +181,6 @@ public:
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+    int KeptLines() const override { return 1; }
+    UpdateTest GetUpdateTest() const override { return kClose; }
 };

@@ -14,16 +14,16 @@
 // params: up to three periods; slots 0-2 the percentage distance of the
 // close from its average over each period.
 template <class Points>
-bool CalcBIAS(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+bool CalcBias(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
 // params: two periods; slot 0 the first BIAS minus the second.
 template <class Points>
-bool CalcBIASDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+bool CalcBiasDiff(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
 // params: distance n; slot 0 C - C[n bars before], slot 1 its n-bar average.
 template <class Points>
 bool CalcMTM(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
 // params: distance n; slot 0 C - 2 C[n] + C[2n].
 template <class Points>
-bool CalcMTMChange(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
+bool CalcMomentumChange(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
 // params: distance n; slot 0 C / C[n] x 100.
 template <class Points>
 bool CalcPriceRatio(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from, int to);
@@ -49,4 +49,4 @@ bool CalcUpRangeRatio(const std::vector<TAKData>& bars, Points& out, const std::
 // elements first..end-1 (target grows to `end` when shorter): the first
 // n - 1 of them get the missing value, a range of fewer than n elements
 // missing values only; missing source values are added like any number.
-void CalcArrayMA(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n);
+void CalcSMAOfSeries(const std::vector<double>& source, std::vector<double>& target, int first, int end, int n);
