@@ -50,10 +50,15 @@ protected:
         CMemDC mem;
         CDC* dc = mem.GetDC(200, 100);
         dc->FillSolidRect(0, 0, 200, 100, colors.GetColor(20));
-        obj.DrawCloseLine(dc, nullptr, axis, RECT{0, 0, 200, 100}, 0, 0, 9, FALSE, FALSE, -1, -1);
+        // A weekly chart's axis holds one entry a week (a bar takes the
+        // slot of its week).
+        std::vector<std::pair<int, int>> weeks;
+        for (int d : {20240105, 20240112, 20240119, 20240126, 20240202, 20240209, 20240216, 20240223, 20240301, 20240308})
+            weeks.emplace_back(d, 0);
+        obj.DrawCloseLine(dc, nullptr, freq == 9 ? weeks : axis, RECT{0, 0, 200, 100}, 0, 0, 9, FALSE, FALSE, -1, -1);
         const COLORREF c = colors.GetColor(224);
-        const double w = 198.0 / 10;
-        const int x0 = 1 + static_cast<int>(fromSlot * w + w / 2) + 1, x1 = 1 + static_cast<int>(toSlot * w + w / 2) - 1;
+        const int w = 198 / 10;   // whole pixels between slot centres
+        const int x0 = 1 + static_cast<int>(fromSlot * w + w / 2.0) + 1, x1 = 1 + static_cast<int>(toSlot * w + w / 2.0) - 1;
         int hits = 0;
         for (int x = x0; x <= x1; ++x)
             for (int y = 0; y < 100; ++y) hits += dc->GetPixel(x, y) == c;
@@ -75,8 +80,8 @@ TEST_F(CloseLine, SegmentsJoinAdjacentSlotsOnly) {
     const Case cases[] = {
         {"adjacent slots", {Bar(20240602, 1200), Bar(20240603, 1800)}, 8, 1, 2, true},
         {"a gap on a day chart", {Bar(20240602, 1200), Bar(20240604, 1800)}, 8, 1, 3, false},
-        {"the newest week after a gap", {Bar(20240602, 1200), Bar(20240604, 1800)}, 9, 1, 2, true},
-        {"a gap before the newest week", {Bar(20240602, 1200), Bar(20240604, 1800), Bar(20240605, 1500)}, 9, 1, 3, false},
+        {"the newest week after a gap", {Bar(20240111, 1200), Bar(20240125, 1800)}, 9, 1, 2, true},
+        {"a gap before the newest week", {Bar(20240111, 1200), Bar(20240125, 1800), Bar(20240201, 1500)}, 9, 1, 3, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Draw(c.bars, c.freq, c.from, c.to) > 0, c.drawn) << c.what;
 }
@@ -176,10 +181,12 @@ TEST_F(CloseLine, TimeAxisLabelsMonthsAtTheirSlots) {
     const RECT plot = CTAObj::LineChartPlot(area, 0);
     for (size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(obj.GetLineChartGridX()[i], CTAObj::LineChartX(plot, labels[i].bar, 0, static_cast<int>(days.size()) - 1));
-        const RECT& r = obj.GetLineChartLabelRects()[i];
-        EXPECT_GE(r.left, area.left);
-        EXPECT_LE(r.right, area.right);
-        EXPECT_GT(r.top, area.bottom - 1);
+        // The room a label reserves: its text and a digit, inside the plot.
+        const RECT& r = obj.GetTimeLabelRects()[i];
+        EXPECT_GE(r.left, plot.left);
+        EXPECT_LE(r.right, plot.right);
+        EXPECT_EQ(r.top, area.top);
+        EXPECT_EQ(r.bottom, area.bottom);
     }
     // No slots or no width: no label.
     obj.CalcLineChartTimeAxis(dc, nullptr, days, RECT{0, 0, 1, 100}, 0, 5, 0);
