@@ -777,7 +777,7 @@ void CTAObj::DrawLineChartTimeLabels(CDC* dc) {
 void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid) {
     m_priceLabels.clear();
     m_priceScaleKey = PriceScaleKey{};
-    m_lineScaleYs.clear();
+    m_priceMarks.clear();
     const double hi = m_chartMax[0], lo = m_chartMin[0];
     const int height = plot.bottom - plot.top;
     // The start values of the close line's range (top below bottom) and the
@@ -809,11 +809,9 @@ void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const
         if (r.top < scale.top) OffsetRect(&r, 0, scale.top - r.top);
         if (r.bottom > scale.bottom) OffsetRect(&r, 0, scale.bottom - r.bottom);
         dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        m_lineScaleYs.push_back(y);
+        m_priceMarks.push_back(PriceMark{y, text});
     }
     dc->SelectObject(old);
 }
 
-void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
-    if (ys) *ys = m_lineScaleYs;
-}
+void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const { GetPriceMarkYs(ys); }

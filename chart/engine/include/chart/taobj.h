@@ -942,7 +942,6 @@ private:
     int m_cursorIndex = -1;
     std::vector<int> m_gridX;               // close-line time axis: label columns
     std::vector<RECT> m_timeLabelRects;     // and their texts' rectangles
-    std::vector<int> m_lineScaleYs;         // rows of the close line's scale labels
     RECT m_lineAxis{};                      // the close line's time axis strip
     std::vector<RECT> m_drawnLabelRects;    // the label texts as DrawTimeAxis drew them
     int m_lineAxisSlots[2]{};
