@@ -218,7 +218,7 @@ void CTAObj::DrawHorizontalGrid(CDC* dc, CStockKey* key, const RECT& chart, bool
     if (!dc || !key || !show) return;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     for (const PriceMark& m : m_priceMarks)
-        if (m.y < chart.bottom) CDrawFunc::DrawArtLine(dc, chart.left, m.y, chart.right, m.y, 170, GetColor(73), GetColor(20));
+        if (m.y <= chart.bottom) CDrawFunc::DrawArtLine(dc, chart.left, m.y, chart.right, m.y, 170, GetColor(73), GetColor(20));
     dc->SetBkMode(oldMode);
 }
 
