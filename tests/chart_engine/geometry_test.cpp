@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -305,6 +306,61 @@ TEST_F(ChartRange, HighAndLowBarsAndTheirLabels) {
     EXPECT_EQ(b, 50 - size.cy / 10);
     q.chartType = 5;
     EXPECT_FALSE(obj.PlaceLowLabel(q));
+}
+
+TEST_F(ChartRange, CursorReadoutTexts) {
+    const std::vector<QVHistData> bars = {MakeBar(20240603, 0, 60000), MakeBar(20240604, 0, 61000)};
+    Series(bars, 0, 2);
+    obj.SetFrequency(8);
+    const RECT area{0, 0, 200, 100};
+    CString value, date;
+    POINT at{}, dateAt{};
+    // Only for a K-line chart's settings.
+    obj.CalcCursorReadout(&key, nullptr, 1, 60500, 20240604, 0, 0, 1, 0, area, 210, 120, nullptr, 0, 0, &value, &date,
+                          &at, &dateAt);
+    EXPECT_TRUE(value.IsEmpty());
+    obj.SetChartSettings(KChartSettings{});
+    obj.SetChartMax(0, 62000);
+    obj.SetChartMin(0, 59000);
+    double max = 62000, min = 59000;
+    obj.CalcPriceScale(&key, &mode, area, &max, &min, FALSE, FALSE);
+    const int decimals = obj.GetChartDecimals(0);
+    ASSERT_GT(decimals, 0);
+    obj.CalcCursorReadout(&key, nullptr, 1, 60500, 20240604, 0, 0, 1, 0, area, 210, 120, nullptr, 0, 0, &value, &date,
+                          &at, &dateAt);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, 60500 / std::pow(10.0, key.GetDecimalPt()));
+    EXPECT_STREQ(value, expected);
+    EXPECT_STREQ(date, "2024/06/04");
+    EXPECT_EQ(at.x, 210);
+    EXPECT_EQ(at.y, CTAObj::YOfValue(60500.0, 0, 0, 200, 100, max, min, false));
+    EXPECT_EQ(dateAt.x, CTAObj::XOfBar(area, 1, 0, 1));
+    EXPECT_EQ(dateAt.y, 122);
+    EXPECT_EQ(obj.GetCursorArea(), 0);
+    // A sub chart that does not exist: the value is kept, no texts.
+    value.Empty();
+    obj.CalcCursorReadout(&key, nullptr, 1, 7, 20240604, 0, 0, 1, 3, area, 210, 120, nullptr, 0, 0, &value, &date, &at,
+                          &dateAt);
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_EQ(obj.GetCursorValue(), 7);
+}
+
+TEST_F(ChartRange, TitleFitsTheSymbolCaption) {
+    RECT r{10, 0, 500, 20};
+    obj.FitTitleRect(nullptr, nullptr, &r);
+    EXPECT_EQ(r.right, 500);
+    // A settings record of one symbol.
+    struct OneSymbol : CModeData {
+        BOOL GetSymbol(CString& out) const override {
+            out = "2330.TW";
+            return TRUE;
+        }
+    } one;
+    one.SetFontSize(12);
+    CMemDC mem;
+    obj.FitTitleRect(mem.GetDC(100, 20), &one, &r);
+    EXPECT_GT(r.right, 10);
+    EXPECT_LT(r.right, 500);
 }
 
 } // namespace
