@@ -266,6 +266,14 @@ TEST_F(ChartRange, DailyRangeReachesTheDaysQuoteLimits) {
         chart.CalcMainChartRange(&key, nullptr, area, 0, &max, &min, TRUE, FALSE, FALSE);
         EXPECT_EQ(max, freq == 8 ? upper : upper - 100) << freq;
         EXPECT_EQ(min, freq == 8 ? lower : lower + 100) << freq;
+        // The close line of the two-symbol chart takes the same limits.
+        CTAObj line;
+        line.SetFrequency(freq);
+        line.AddSeries(nullptr, 0, nullptr, bars.data(), 3, 0, 3, 3, 0, 0, 0);
+        max = -100000000.0, min = 100000000.0;
+        line.CalcLineChartRange(&key, area, 0, &max, &min, TRUE);
+        EXPECT_EQ(max, freq == 8 ? upper : upper - 100) << freq;
+        EXPECT_EQ(min, freq == 8 ? lower : lower + 100) << freq;
     }
 }
 

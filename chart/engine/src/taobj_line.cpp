@@ -246,6 +246,9 @@ BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pa
     CString texts[2];
     CloseLabelPlaces(dc, key, pairs, area, candleWidth, first, last, highBar, lowBar, logScale != FALSE, places,
                      texts);
+    // The labels placed are the chart's highest and lowest labels.
+    if (!texts[0].IsEmpty()) m_rcHighLabel = places[0];
+    if (!texts[1].IsEmpty()) m_rcLowLabel = places[1];
     for (int pass = 0; pass < 2; ++pass)
         if (!texts[pass].IsEmpty()) dc->DrawText(texts[pass], &places[pass], DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     return TRUE;

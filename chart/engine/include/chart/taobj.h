@@ -599,7 +599,8 @@ public:
     const std::vector<RECT>& GetLineChartLabelRects() const { return m_drawnLabelRects; }
     // The dotted vertical grid at the label columns.
     void DrawLineChartGrid(CDC* dc, const RECT& area) const;
-    // The label texts at their rectangles, in the time-axis colour (74).
+    // The labels under the area the axis was laid out for (DrawTimeAxis:
+    // a tick and the text, bold years), in the time-axis colour (74).
     void DrawLineChartTimeLabels(CDC* dc);
     // The price scale of the close line in `scale` over the range of the
     // main area (no margin added): labels at least a text height apart on
