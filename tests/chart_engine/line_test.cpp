@@ -50,10 +50,15 @@ protected:
         CMemDC mem;
         CDC* dc = mem.GetDC(200, 100);
         dc->FillSolidRect(0, 0, 200, 100, colors.GetColor(20));
-        obj.DrawCloseLine(dc, nullptr, axis, RECT{0, 0, 200, 100}, 0, 0, 9, FALSE, FALSE, -1, -1);
+        // A weekly chart's axis holds one entry a week (a bar takes the
+        // slot of its week).
+        std::vector<std::pair<int, int>> weeks;
+        for (int d : {20240105, 20240112, 20240119, 20240126, 20240202, 20240209, 20240216, 20240223, 20240301, 20240308})
+            weeks.emplace_back(d, 0);
+        obj.DrawCloseLine(dc, nullptr, freq == 9 ? weeks : axis, RECT{0, 0, 200, 100}, 0, 0, 9, FALSE, FALSE, -1, -1);
         const COLORREF c = colors.GetColor(224);
-        const double w = 198.0 / 10;
-        const int x0 = 1 + static_cast<int>(fromSlot * w + w / 2) + 1, x1 = 1 + static_cast<int>(toSlot * w + w / 2) - 1;
+        const int w = 198 / 10;   // whole pixels between slot centres
+        const int x0 = 1 + static_cast<int>(fromSlot * w + w / 2.0) + 1, x1 = 1 + static_cast<int>(toSlot * w + w / 2.0) - 1;
         int hits = 0;
         for (int x = x0; x <= x1; ++x)
             for (int y = 0; y < 100; ++y) hits += dc->GetPixel(x, y) == c;
@@ -75,8 +80,8 @@ TEST_F(CloseLine, SegmentsJoinAdjacentSlotsOnly) {
     const Case cases[] = {
         {"adjacent slots", {Bar(20240602, 1200), Bar(20240603, 1800)}, 8, 1, 2, true},
         {"a gap on a day chart", {Bar(20240602, 1200), Bar(20240604, 1800)}, 8, 1, 3, false},
-        {"the newest week after a gap", {Bar(20240602, 1200), Bar(20240604, 1800)}, 9, 1, 2, true},
-        {"a gap before the newest week", {Bar(20240602, 1200), Bar(20240604, 1800), Bar(20240605, 1500)}, 9, 1, 3, false},
+        {"the newest week after a gap", {Bar(20240111, 1200), Bar(20240125, 1800)}, 9, 1, 2, true},
+        {"a gap before the newest week", {Bar(20240111, 1200), Bar(20240125, 1800), Bar(20240201, 1500)}, 9, 1, 3, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Draw(c.bars, c.freq, c.from, c.to) > 0, c.drawn) << c.what;
 }
@@ -176,10 +181,12 @@ TEST_F(CloseLine, TimeAxisLabelsMonthsAtTheirSlots) {
     const RECT plot = CTAObj::LineChartPlot(area, 0);
     for (size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(obj.GetLineChartGridX()[i], CTAObj::LineChartX(plot, labels[i].bar, 0, static_cast<int>(days.size()) - 1));
-        const RECT& r = obj.GetLineChartLabelRects()[i];
-        EXPECT_GE(r.left, area.left);
-        EXPECT_LE(r.right, area.right);
-        EXPECT_GT(r.top, area.bottom - 1);
+        // The room a label reserves: its text and a digit, inside the plot.
+        const RECT& r = obj.GetTimeLabelRects()[i];
+        EXPECT_GE(r.left, plot.left);
+        EXPECT_LE(r.right, plot.right);
+        EXPECT_EQ(r.top, area.top);
+        EXPECT_EQ(r.bottom, area.bottom);
     }
     // No slots or no width: no label.
     obj.CalcLineChartTimeAxis(dc, nullptr, days, RECT{0, 0, 1, 100}, 0, 5, 0);
@@ -382,3 +389,55 @@ TEST_F(CloseLine, SecondScaleMarksPicture) {
 }
 
 } // namespace
+
+// The highest and lowest close labels: centred over and under their points,
+// a tenth of their height off them, inside the area at its edges.
+TEST_F(CloseLine, CloseLabelsCentreOnTheirPoints) {
+    const std::vector<QVHistData> bars = {Bar(20240601, 1500), Bar(20240605, 1700), Bar(20240610, 1100)};
+    obj.SetFrequency(8);
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 3, 0, 3, 3, 0, 0, 0);
+    obj.SetChartMax(0, 2000);
+    obj.SetChartMin(0, 1000);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(200, 100);
+    const RECT area{0, 0, 200, 100};
+    RECT high{}, low{};
+    obj.PlaceCloseLabels(dc, nullptr, axis, area, 0, 0, 9, 1, 2, &high, &low);
+    const RECT plot = CTAObj::LineChartPlot(area, 0);
+    const int xHigh = CTAObj::LineChartX(plot, 4, 0, 9);
+    const int yHigh = CTAObj::YOfValue(1700.0, area.top, area.bottom, 2000.0, 1000.0, false);
+    const CSize size = dc->GetTextExtent(CString("1700"));
+    EXPECT_EQ(high.left, xHigh - size.cx / 2);
+    EXPECT_EQ(high.bottom, yHigh - size.cy / 10);
+    // The low point sits on the last slot and near the bottom: the label
+    // stays inside the right edge and is held up by the bottom.
+    const int xLow = CTAObj::LineChartX(plot, 9, 0, 9);
+    const CSize lowSize = dc->GetTextExtent(CString("1100"));
+    EXPECT_EQ(low.left, std::min(xLow - static_cast<int>(lowSize.cx) / 2, static_cast<int>(area.right - lowSize.cx)));
+    EXPECT_EQ(low.bottom, area.bottom);
+    // A bar that is not on the axis has no label.
+    obj.PlaceCloseLabels(dc, nullptr, axis, area, 0, 0, 3, 1, 2, &high, &low);
+    EXPECT_TRUE(IsRectEmpty(&low));
+}
+
+TEST_F(CloseLine, MovingAverageStartMarks) {
+    std::vector<QVHistData> bars;
+    for (int i = 0; i < 30; ++i) bars.push_back(Bar(20240101 + i, 1000 + i));
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 30, 0, 30, 30, 0, 0, 0);
+    obj.AddMainIndicator(obj.CreateIndicator(3001, 1, 5, 0, 0, 0, "", {}));
+    obj.AddMainIndicator(obj.CreateIndicator(3002, 1, 20, 0, 0, 0, "", {}));
+    obj.AddMainIndicator(obj.CreateIndicator(3011, 1, 40, 200, 200, 1, "", {}));
+    ASSERT_TRUE(obj.CalcMAStartMarks(0, 0, 302, 100, 0));
+    // Over x 1..301, 30 slots 10 pixels apart: the windows start at bars
+    // 25 and 10; the band's 40 bars reach past the window, no mark.
+    const auto& marks = obj.GetMAStartMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->id, 3001);
+    EXPECT_EQ(marks[0]->x, 256);
+    EXPECT_EQ(marks[1]->period, 20);
+    EXPECT_EQ(marks[1]->x, 106);
+    EXPECT_EQ(marks[1]->left, 106);
+    EXPECT_EQ(marks[1]->colour, colors.GetColor(216));
+    CTAObj none;
+    EXPECT_FALSE(none.CalcMAStartMarks(0, 0, 302, 100, 0));
+}

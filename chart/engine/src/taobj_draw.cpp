@@ -21,12 +21,6 @@ namespace {
 constexpr double kNoTop = -100000000.0;
 constexpr double kNoBottom = 100000000.0;
 
-CString Fmt(const char* fmt, int a, int b = 0, int c = 0, int d = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
-    return CString(buf);
-}
-
 // Text of a price in the symbol's price unit.
 CString PriceText(double v, int decimals) {
     char buf[64];
@@ -79,80 +73,6 @@ void BarsInColumns(const TAChartFrame& f, int left, int right, int* first, int* 
 RECT TitleInk(const RECT& band, int textHeight) {
     return RECT{band.left, band.top, band.right, std::max(band.bottom, band.top + 1 + textHeight)};
 }
-
-// The time labels of slots first..last-1 at frequency f: the first slot in
-// full, then month, year, day or hour labels by frequency; a label that would
-// collide with the one before is dropped unless it outranks it. `at(i, &date,
-// &time)` gives a slot's date and time, false for a slot without a bar.
-template <class At>
-void CollectTimeLabels(int f, int first, int last, double slot, int plotWidth, int labelWidth, At at,
-                       std::vector<TATimeLabel>& labels) {
-    double lastRight = -1e9;
-    int lastLevel = 0;
-    int prevDate = -1, prevTime = -1;
-    for (int i = first; i < last; ++i) {
-        int d = 0, t = 0;
-        if (!at(i, &d, &t)) continue;
-        CString text;
-        bool major = false;
-        int level = 0;
-        if (prevDate < 0) {
-            text = tafreq::IsDailyKind(f) ? (f == 16 ? Fmt("%04d", d / 10000)
-                                                     : Fmt("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100))
-                                          : Fmt("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
-            level = 2;
-        } else if (tafreq::IsDAdjustD(f) || tafreq::IsWAdjustW(f)) {
-            if (d / 10000 != prevDate / 10000) {
-                text = Fmt("%04d/%02d", d / 10000, d / 100 % 100);
-                major = true;
-                level = 2;
-            } else if (d / 100 != prevDate / 100) {
-                int m = d / 100 % 100;
-                if (tafreq::IsWAdjustW(f) && m % 3 != 0) {
-                    prevDate = d;
-                    continue;
-                }
-                text = Fmt("%02d", m);
-                level = 1;
-            }
-        } else if (tafreq::IsDailyKind(f)) {
-            if (d / 10000 != prevDate / 10000) {
-                text = Fmt("%04d", d / 10000);
-                major = true;
-                level = 2;
-            }
-        } else {
-            if (d != prevDate) {
-                text = Fmt("%02d/%02d", d / 100 % 100, d % 100);
-                major = true;
-                level = 1;
-            } else if (t / 10000 != prevTime / 10000) {
-                text = Fmt("%02d:%02d", t / 10000, 0);
-            }
-        }
-        if (!(tafreq::IsWAdjustW(f) && prevDate >= 0 && d / 100 != prevDate / 100 && text.IsEmpty())) {
-            prevDate = d;
-            prevTime = t;
-        }
-        if (text.IsEmpty()) continue;
-        double x = (i - first) * slot + slot / 2;
-        double left = std::max(0.0, x - labelWidth / 2.0);
-        if (left + labelWidth > plotWidth) continue;
-        if (left < lastRight) {
-            // A label of a higher level takes the place of the last one.
-            if (!labels.empty() && lastLevel < level) {
-                labels.back() = TATimeLabel{i, text, major};
-                lastLevel = level;
-                lastRight = left + labelWidth;
-            }
-            continue;
-        }
-        labels.push_back(TATimeLabel{i, text, major});
-        lastLevel = level;
-        lastRight = left + labelWidth;
-    }
-}
-
 
 // Labels from hi down to lo: whole ticks, at least one text height + 4
 // pixels apart, the step rounded to 1, 2 or 5 times a power of ten; the
@@ -364,16 +284,19 @@ void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
     if (layout == m_timeAxisKey) return;
     m_timeAxisKey = layout;
     m_timeLabels.clear();
-    const double slot = static_cast<double>(plotWidth) / std::max(price->GetSlots(), 1);
-    CollectTimeLabels(f, first, last, slot, plotWidth, labelWidth,
-                      [&](int i, int* d, int* t) {
-                          const QVHistData& b = m_histCache[static_cast<size_t>(i)];
-                          if (b.tradeDate <= 0 || b.close <= 0) return false;
-                          *d = b.date > 0 && tafreq::IsMin(f) ? b.date : b.tradeDate;
-                          *t = b.time;
-                          return true;
-                      },
-                      m_timeLabels);
+    m_gridX.clear();
+    m_timeLabelRects.clear();
+    // The slots of the window; those without a cached bar are blank.
+    const int slots = std::max(price->GetSlots(), 1);
+    std::vector<QVHistData> window(static_cast<size_t>(first + slots));
+    for (int i = first; i <= last && i < first + slots; ++i) window[static_cast<size_t>(i)] = m_histCache[static_cast<size_t>(i)];
+    // The labels are measured in the axis font.
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CFont* old = screen.SelectObject(m_axisFont ? m_axisFont : &LabelFont());
+    CollectTimeLabels(&screen, m_pModeData, window.data(), nullptr, 0, 0, plotWidth, 0, f, first, first + slots - 1,
+                      price->GetSpanEnd(), &m_gridX, &m_timeLabels, &m_timeLabelRects, false);
+    screen.SelectObject(old);
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
@@ -847,59 +770,31 @@ void CTAObj::CalcLineChartTimeAxis(CDC* dc, CStockKey* key, const std::vector<st
     m_timeLabels.clear();
     m_timeAxisKey = TimeAxisKey{};
     const RECT plot = LineChartPlot(area, candleWidth);
-    const int width = plot.right - plot.left;
-    const int first = std::max(a, 0), last = std::min(b, static_cast<int>(pairs.size()) - 1);
-    if (width <= 0 || last < first) return;
-    int charWidth = 6, textHeight = 14;
-    if (dc) {
-        TEXTMETRIC tm{};
-        dc->GetTextMetrics(&tm);
-        charWidth = std::max(static_cast<int>(tm.tmAveCharWidth), 5);
-        textHeight = std::max(static_cast<int>(tm.tmHeight), 1);
-    }
-    const int f = GetFrequency(key);
-    const double slot = static_cast<double>(width) / (last - first + 1);
-    CollectTimeLabels(f, first, last + 1, slot, width, 9 * charWidth,
-                      [&](int i, int* d, int* t) {
-                          const auto& p = pairs[static_cast<size_t>(i)];
-                          if (p.first <= 0) return false;
-                          *d = p.first;
-                          *t = p.second;
-                          return true;
-                      },
-                      m_timeLabels);
-    for (TATimeLabel& l : m_timeLabels) {
-        const int x = LineChartX(plot, l.bar, first, last);
-        m_gridX.push_back(x);
-        const int w = dc ? static_cast<int>(dc->GetTextExtent(l.text).cx) : charWidth * l.text.GetLength();
-        RECT r{x - w / 2, area.bottom + 1, x - w / 2 + w, area.bottom + 1 + textHeight};
-        if (r.left < area.left) OffsetRect(&r, area.left - r.left, 0);
-        if (r.right > area.right) OffsetRect(&r, area.right - r.right, 0);
-        m_timeLabelRects.push_back(r);
-    }
+    m_lineAxis = RECT{area.left, area.bottom, area.right, area.bottom};
+    m_lineAxisSlots[0] = a;
+    m_lineAxisSlots[1] = b;
+    m_lineAxisCandle = candleWidth;
+    if (plot.right <= plot.left || b < a) return;
+    CollectTimeLabels(dc, m_pModeData, nullptr, &pairs, plot.left, plot.top, plot.right, plot.bottom, GetFrequency(key),
+                      a, b, 0, &m_gridX, &m_timeLabels, &m_timeLabelRects, false);
+    if (dc) m_lineAxis.bottom = area.bottom + 2 * static_cast<int>(dc->GetTextExtent(CString("9")).cy) + 2;
 }
 
 void CTAObj::DrawLineChartGrid(CDC* dc, const RECT& area) const {
     if (!dc) return;
-    for (int x : m_gridX)
-        if (x > area.left && x < area.right - 1)
-            CDrawFunc::DrawArtLine(dc, x, area.top + 1, x, area.bottom - 1, 170, GetColor(73), GetColor(20));
+    for (int x : m_gridX) CDrawFunc::DrawArtLine(dc, x, area.top + 1, x, area.bottom - 1, 170, GetColor(73), GetColor(20));
 }
 
-void CTAObj::DrawLineChartTimeLabels(CDC* dc) const {
-    if (!dc) return;
-    dc->SetBkMode(TRANSPARENT);
-    for (size_t i = 0; i < m_timeLabels.size() && i < m_timeLabelRects.size(); ++i) {
-        RECT r = m_timeLabelRects[i];
-        dc->SetTextColor(GetColor(74));
-        dc->DrawText(m_timeLabels[i].text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    }
+void CTAObj::DrawLineChartTimeLabels(CDC* dc) {
+    // Under the area the axis was laid out for, in the time-axis colour.
+    DrawTimeAxis(dc, m_lineAxis.left, m_lineAxis.top, m_lineAxis.right, m_lineAxis.bottom, m_lineAxisCandle,
+                 m_lineAxisSlots[0], m_lineAxisSlots[1], GetColor(74), nullptr);
 }
 
 void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid) {
     m_priceLabels.clear();
     m_priceScaleKey = PriceScaleKey{};
-    m_lineScaleYs.clear();
+    m_priceMarks.clear();
     const double hi = m_chartMax[0], lo = m_chartMin[0];
     const int height = plot.bottom - plot.top;
     // The start values of the close line's range (top below bottom) and the
@@ -931,11 +826,9 @@ void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const
         if (r.top < scale.top) OffsetRect(&r, 0, scale.top - r.top);
         if (r.bottom > scale.bottom) OffsetRect(&r, 0, scale.bottom - r.bottom);
         dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        m_lineScaleYs.push_back(y);
+        m_priceMarks.push_back(PriceMark{y, text});
     }
     dc->SelectObject(old);
 }
 
-void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
-    if (ys) *ys = m_lineScaleYs;
-}
+void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const { GetPriceMarkYs(ys); }

@@ -19,23 +19,19 @@ namespace {
 constexpr double kLineTop = -100000000.0;
 constexpr double kLineBottom = 100000000.0;
 
-// The text of a close label at (x, y): above the point for the highest,
-// below it for the lowest, moved left of the point at the area's right edge.
-RECT CloseLabelRect(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
-    const CSize sz = dc->GetTextExtent(text);
-    RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
-           high ? y : y + static_cast<int>(sz.cy)};
-    if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
-    // A label that would leave the area at the top or bottom goes to the
-    // other side of its point.
-    if (r.top < area.top) OffsetRect(&r, 0, static_cast<int>(sz.cy));
-    else if (r.bottom > area.bottom) OffsetRect(&r, 0, -static_cast<int>(sz.cy));
-    return r;
-}
-
-void DrawCloseLabel(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
-    RECT r = CloseLabelRect(dc, text, x, y, high, area);
-    dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+// The slot of a bar on the shared axis between first and last: the first
+// pair in the bar's unit of the frequency (a day, week, month, minute or
+// second). The axis' dated pairs come first, the empty slots after them.
+int SlotOf(const std::vector<std::pair<int, int>>& pairs, int date, int time, int first, int last, int frequency) {
+    const int size = static_cast<int>(pairs.size());
+    int end = std::min(last + 1, size);
+    const int from = std::max(first, 0);
+    if (from >= end) return -1;
+    const auto begin = pairs.begin() + from;
+    const auto dated = std::find_if(begin, pairs.begin() + end, [](const auto& p) { return p.first <= 0; });
+    const auto range = std::equal_range(begin, dated, std::make_pair(date, time), FreqTimeLess(frequency));
+    if (range.first == range.second) return -1;
+    return static_cast<int>(range.first - pairs.begin());
 }
 
 CString CloseText(int close, int decimals) {
@@ -59,12 +55,10 @@ RECT CTAObj::LineChartPlot(const RECT& area, int candleWidth) {
 }
 
 int CTAObj::LineChartX(const RECT& plot, int slot, int first, int last) {
-    const int n = std::max(last - first + 1, 1);
-    const double w = static_cast<double>(plot.right - plot.left) / n;
-    return plot.left + static_cast<int>(std::floor((slot - first) * w + w / 2));
+    return XOfBar(plot, slot, first, last);
 }
 
-void CTAObj::CalcLineChartRange(CStockKey* key, const RECT& area, int, double* max, double* min, BOOL reset) {
+void CTAObj::CalcLineChartRange(CStockKey* key, const RECT& area, int lastIndex, double* max, double* min, BOOL reset) {
     auto price = GetPriceSeries();
     if (!price || !max || !min || !key || !key->IsQuoteValid() || IsRectEmpty(&area)) return;
     if (reset) {
@@ -81,6 +75,14 @@ void CTAObj::CalcLineChartRange(CStockKey* key, const RECT& area, int, double* m
         *min = std::max(std::min(*min, static_cast<double>(b.low)), 0.0);
         m_volMax = std::max(m_volMax, b.volume);
         m_volMin = std::min(m_volMin, b.volume);
+    }
+    // Today's bar reaches the day's high and low of the quote.
+    const int f = GetFrequency(key);
+    const int upper = key->GetField(10), lower = key->GetField(11);
+    if (bars[count - 1].tradeDate >= m_lastBarDate && lastIndex >= m_totalBars && upper > 0 && lower > 0 &&
+        (tafreq::IsDWM(f) || tafreq::IsAdjustDWM(f) || tafreq::IsQHY(f)) && key->GetSymbolType() == 1) {
+        if (std::trunc(*max) < upper) *max = upper;
+        if (lower < std::trunc(*min)) *min = lower;
     }
     const bool topSet = *max != kLineTop && *max != kTAMissing;
     const bool bottomSet = *min != kLineBottom && *min != kTARangeMin;
@@ -120,11 +122,12 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     if (!dc || !price || !price->GetBars()) return;
     const QVHistData* bars = price->GetBars();
     const int count = price->GetDataCount();
+    const int freq = GetFrequency(key);
     std::vector<std::pair<int, int>> points;   // (slot, bar)
     for (int i = 0; i < count; ++i) {
         const QVHistData& b = bars[i];
         if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
-        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
+        const int slot = SlotOf(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last, freq);
         if (slot >= 0) points.emplace_back(slot, i);
     }
     if (points.empty()) return;
@@ -167,14 +170,14 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     }
     dc->SelectObject(old);
     if (!marks) return;
-    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    RECT places[2];
+    CString texts[2];
+    CloseLabelPlaces(dc, key, pairs, area, candleWidth, first, last, highBar, lowBar, m_bLogScale, places, texts);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colour);
-    for (const auto& p : points) {
-        if (p.second != highBar && p.second != lowBar) continue;
-        DrawCloseLabel(dc, CloseText(bars[p.second].close, decimals), xOf(p.first), yOf(p.second), p.second == highBar,
-                       area);
-    }
+    for (int pass = 0; pass < 2; ++pass)
+        if (!texts[pass].IsEmpty())
+            dc->DrawText(texts[pass], &places[pass], DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CTAObj::CloseLabelPlaces(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
@@ -195,16 +198,30 @@ void CTAObj::CloseLabelPlaces(CDC* dc, CStockKey* key, const std::vector<std::pa
     frame.invert = m_invertScale;
     frame.logScale = logScale;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    const int freq = GetFrequency(key);
     for (int pass = 0; pass < 2; ++pass) {
         const int i = pass == 0 ? highBar : lowBar;
         if (i < 0 || i >= count) continue;
         const QVHistData& b = bars[i];
         if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
-        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
+        const int slot = SlotOf(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last, freq);
         if (slot < 0) continue;
         texts[pass] = CloseText(b.close, decimals);
-        places[pass] = CloseLabelRect(dc, texts[pass], LineChartX(frame.plot, slot, first, last),
-                                      frame.ValueY(b.close), pass == 0, area);
+        // Centred over (under) its point, raised (lowered) by a tenth of its
+        // height and kept inside the area.
+        TALabelRequest q;
+        q.dc = dc;
+        q.attr = key;
+        q.bars = bars;
+        q.left = area.left;
+        q.top = area.top;
+        q.right = area.right;
+        q.bottom = area.bottom;
+        q.barLeft = q.barRight = LineChartX(frame.plot, slot, first, last);
+        q.priceY = frame.ValueY(b.close);
+        q.chartType = 4;
+        q.anchorY = pass == 0 ? static_cast<int>(0x80000000) : 0x7FFFFFFF;
+        places[pass] = PlaceLabelRect(q, dc->GetTextExtent(texts[pass]), pass == 0);
     }
 }
 
@@ -229,6 +246,9 @@ BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pa
     CString texts[2];
     CloseLabelPlaces(dc, key, pairs, area, candleWidth, first, last, highBar, lowBar, logScale != FALSE, places,
                      texts);
+    // The labels placed are the chart's highest and lowest labels.
+    if (!texts[0].IsEmpty()) m_rcHighLabel = places[0];
+    if (!texts[1].IsEmpty()) m_rcLowLabel = places[1];
     for (int pass = 0; pass < 2; ++pass)
         if (!texts[pass].IsEmpty()) dc->DrawText(texts[pass], &places[pass], DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     return TRUE;

@@ -58,6 +58,7 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
     }
     out.showGrid = data.GetShowGrid() != 0;
     out.showHighLowPrice = data.GetShowHighLowPrice() != 0;
+    out.showSymbolID = data.GetShowSymbolID() != 0;
     out.lineWidth = data.GetLineWidth();
     out.drawTitles = overlays;
 }

@@ -23,6 +23,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -93,6 +94,8 @@ struct KChartSettings {
     std::vector<KChartSubChart> subs{KChartSubChart{}};
     bool showGrid = true;
     bool showHighLowPrice = true;
+    // Captions show the symbol's code after its name.
+    bool showSymbolID = false;
     int lineWidth = 1;
     // The indicators' title lines over the charts.
     bool drawTitles = true;
@@ -110,6 +113,56 @@ struct TATimeLabel {
     int bar = 0;        // bar index
     CString text;
     bool major = false; // a new year (daily kinds) or a new day (intraday)
+};
+
+// One label of the main chart's price scale: its row and its text.
+struct PriceMark {
+    int y = 0;
+    CString text;
+};
+
+// One mark of the unit-based time axis: the x of its bar's centre and its
+// text.
+struct TimeMark {
+    int x = 0;
+    CString text;
+};
+
+// The placed time-axis labels carry their text and whether they are bold.
+using TimeLabel = TATimeLabel;
+
+// Where a moving average's window starts: the overlay, its period, the x of
+// the bar and the span of the mark, and the overlay's colour.
+struct MAStartMark {
+    int id = 0;
+    int period = 0;
+    int x = 0;
+    int left = 0;
+    int right = 0;
+    COLORREF colour = 0;
+};
+
+// What PlaceHighLabel and PlaceLowLabel place a price label with.
+struct TALabelRequest {
+    CDC* dc = nullptr;
+    CStockAttr* attr = nullptr;
+    const QVHistData* bars = nullptr;
+    int left = 0, top = 0, right = 0, bottom = 0;   // bounds
+    int barLeft = 0, barRight = 0;                  // the bar's x
+    int priceY = 0;
+    int chartType = 0;                              // main-chart type
+    // Replaces priceY unless it is the "none" marker (0x80000000 for the
+    // high label, 0x7FFFFFFF for the low label).
+    int anchorY = 0;
+};
+
+// Orders (date, time) pairs by the unit of a chart frequency: a lies in an
+// earlier day, week, month, second (ticks) or minute than b. A pair whose
+// date is not above 0 is never less.
+struct FreqTimeLess {
+    int freq = 8;
+    explicit FreqTimeLess(int f) : freq(f) {}
+    bool operator()(const std::pair<int, int>& a, const std::pair<int, int>& b) const;
 };
 
 class CTAObj : public CObject {
@@ -594,11 +647,13 @@ public:
     void CalcLineChartTimeAxis(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
                                const RECT& area, int a, int b, int candleWidth);
     const std::vector<int>& GetLineChartGridX() const { return m_gridX; }
-    const std::vector<RECT>& GetLineChartLabelRects() const { return m_timeLabelRects; }
+    // Where the last DrawTimeAxis drew the label texts.
+    const std::vector<RECT>& GetLineChartLabelRects() const { return m_drawnLabelRects; }
     // The dotted vertical grid at the label columns.
     void DrawLineChartGrid(CDC* dc, const RECT& area) const;
-    // The label texts at their rectangles, in the time-axis colour (74).
-    void DrawLineChartTimeLabels(CDC* dc) const;
+    // The labels under the area the axis was laid out for (DrawTimeAxis:
+    // a tick and the text, bold years), in the time-axis colour (74).
+    void DrawLineChartTimeLabels(CDC* dc);
     // The price scale of the close line in `scale` over the range of the
     // main area (no margin added): labels at least a text height apart on
     // whole steps, their horizontal grid over `plot` with `grid`. A flat
@@ -649,6 +704,141 @@ public:
     // Records the other side's bar count.
     void SetPeerBarCount(const CTAObj* peer);
     int GetPeerBarCount() const { return m_peerBarCount; }
+
+    // ---- window geometry and price labels ----
+    // first = nLead, last = nSlots + nLead - 1 of the price series
+    // (unchanged without one).
+    void GetWindowRange(int* first, int* last) const;
+    // The plot inside `rect` for bars `barWidth` wide: a pixel in at left,
+    // right and bottom, and half a bar more at each side, so that the first
+    // and last slots' centres fall on the inner edges. Non-zero (and *out
+    // unchanged) for an empty rectangle.
+    static int GetBarAreaRect(const RECT* rect, int barWidth, RECT* out);
+    // Narrows `rect` to the caption of the settings' symbol in the settings'
+    // text font one size larger (unchanged without that font).
+    void FitTitleRect(CDC* dc, CModeData* settings, RECT* rect) const;
+    // The highest (lowest) price label of the main chart: the close for line
+    // types 0 and 4, the high (low) for bar types 1 and 2, centred on the
+    // bar, above (below) the price's row, kept inside the bounds; stored as
+    // the high (low) label rectangle. FALSE for other types.
+    BOOL PlaceHighLabel(const TALabelRequest& request);
+    BOOL PlaceLowLabel(const TALabelRequest& request);
+    // The rectangle of a label of `size` by those rules.
+    static RECT PlaceLabelRect(const TALabelRequest& request, const CSize& size, bool high);
+    // The date the cursor's bar stands for (the newest bar past the data
+    // takes `date`, or the last bar date); toNewest moves the cursor onto
+    // the newest shown bar first.
+    void GetCursorDate(int position, int date, int* out, bool toNewest);
+    // The days from the cursor's bar to `date` (1 for the bar itself).
+    void GetDaysFromCursor(int date, int frequency, int* days) const;
+    void SetCursorIndex(int i) { m_cursorIndex = i; }
+
+    // ---- coordinates and the price scale ----
+    // x of slot i of the window first..last over the plot (slot centres a
+    // whole number of pixels apart); 0 for an invalid window.
+    static int XOfBar(const RECT& plot, int i, int first, int last);
+    // The slot (from the window's first) under x, n slots over left..right.
+    static int BarOfX(int left, int top, int right, int bottom, int x, int n);
+    // y of v between topValue (row top) and bottomValue (row bottom), and
+    // back; with logScale on natural logarithms (values up to 1 as 0).
+    static int YOfValue(double v, int left, int top, int right, int bottom, double topValue, double bottomValue,
+                        bool logScale);
+    static double ValueOfY(int left, int top, int right, int bottom, int y, double topValue, double bottomValue,
+                           bool logScale);
+    // The dotted grid at the rows of the price marks.
+    void DrawHorizontalGrid(CDC* dc, CStockKey* key, const RECT& chart, bool show) const;
+    // The price marks' labels in `scale` (a label meeting the one drawn
+    // before is skipped; the first past the scale's bottom, top when
+    // inverted, ends them).
+    void DrawPriceScale(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip, bool show,
+                        double max, double min, CFont* font, COLORREF colour, UINT align) const;
+    const std::vector<PriceMark>& GetPriceMarks() const { return m_priceMarks; }
+    // The rows of the price marks.
+    void GetPriceMarkYs(std::vector<int>* ys) const;
+
+    // ---- value ranges, price scale and chart geometry ----
+    // The main chart's range over the shown bars (and the bar before them):
+    // padded for the title band with `margins`, widened by the overlays
+    // (the top by at most a tenth, the bottom by 8 % of the range), kept
+    // while a new range lies inside the shown one, then the price scale.
+    void CalcMainChartRange(CStockKey* key, CModeData* fonts, RECT area, int lastIndex, double* max, double* min,
+                            BOOL reset, BOOL margins, BOOL logScale);
+    // Widens the range by a margin by its size and fills the price marks
+    // on whole steps of the symbol's tick size, at least a text height + 4
+    // pixels apart.
+    void CalcPriceScale(CStockKey* key, CModeData* fonts, RECT area, double* max, double* min, BOOL margins,
+                        BOOL logScale);
+    // The range of sub chart subIndex (1-6): its indicator's value range
+    // over the window, a..d the plot, e the decimal point.
+    void CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, int a, int b, int c, int d, int e,
+                           double* max, double* min, int* labelCount);
+    // Marks the bar where each moving average's window starts.
+    BOOL CalcMAStartMarks(int left, int top, int right, int bottom, int candleWidth);
+    const std::vector<std::shared_ptr<MAStartMark>>& GetMAStartMarks() const { return m_maMarks; }
+    // The highest and lowest bar (closes for kinds 0 and 4, highs and lows
+    // for 1 and 2; a later bar wins a tie) from `from` to the newest shown
+    // bar, below `count`.
+    BOOL FindHighLowBars(const CTADataSeries* series, CStockKey* key, int from, int ignored, int count, int kind);
+    // Adds the month, day, hour, 30-, 15-, 5-minute and minute changes of
+    // the window's bars to the counters.
+    BOOL CountTimeUnits(int counts[7]) const;
+    // The odd width of a candle for `bars` bars over `width` pixels, two
+    // less above 3.
+    static int CalcBarWidth(int width, int bars);
+    static RECT GetPlotRect(RECT area, int candleWidth);
+    // The candle body (open to close) and the rows of high and low.
+    static void CalcCandleRect(const QVHistData& bar, int left, int top, int right, int bottom, double topValue,
+                               double bottomValue, RECT* body, int* highY, int* lowY, BOOL logScale);
+    // The area from the newest bar but one to the right edge.
+    void CalcTailRect(RECT area, int first, int last, int candleWidth, RECT* out) const;
+    BOOL GetVisibleRange(int* first, int* last, int* end) const;
+    // The cross-hair's value and date texts and the anchors of their labels.
+    void CalcCursorReadout(CStockKey* key, CDC* dc, int slot, double value, int date, int time, int first, int last,
+                           int area, const RECT& areaRect, int valueX, int dateBaseY, CFont* font, int stateA,
+                           int stateB, CString* valueText, CString* dateText, POINT* valuePos, POINT* datePos);
+    int GetChartDecimals(int area) const { return area >= 0 && area < 7 ? m_chartDecimals[area] : 0; }
+    double GetVolMax() const { return m_volMax; }
+    double GetVolMin() const { return m_volMin; }
+    void SetCursorArea(int area) { m_cursorArea = area; }
+    int GetCursorArea() const { return m_cursorArea; }
+    double GetCursorValue() const { return m_cursorValue; }
+    void SetHighBar(int i) { m_highBar = i; }
+    void SetLowBar(int i) { m_lowBar = i; }
+    void SetHighLabelRect(int l, int t, int r, int b) { m_rcHighLabel = RECT{l, t, r, b}; }
+    void GetHighLabelRect(int* l, int* t, int* r, int* b) const;
+    void SetLowLabelRect(int l, int t, int r, int b) { m_rcLowLabel = RECT{l, t, r, b}; }
+    void GetLowLabelRect(int* l, int* t, int* r, int* b) const;
+
+    // ---- time axis ----
+    // The axis labels of bars first..last-1 (of `bars`, or of the date pairs
+    // when `bars` is null) over the plot left..right by the frequency's
+    // collector: which bars get a label, its text and boldness, and the
+    // room it reserves. Nothing for a frequency outside 1..22.
+    void CollectTimeLabels(CDC* dc, CModeData* modeData, const QVHistData* bars,
+                           const std::vector<std::pair<int, int>>* pairs, int left, int top, int right, int bottom,
+                           int frequency, int first, int last, int spanEnd, std::vector<int>* xs,
+                           std::vector<TimeLabel>* labels, std::vector<RECT>* rects, bool newestDate) const;
+    // Whether `rect` meets none of `rects` (touching edges do not count).
+    static bool IsLabelRectFree(const RECT& rect, const std::vector<RECT>& rects);
+    // The dotted vertical grid at the placed labels' x.
+    void DrawVerticalGridAt(CDC* dc, const RECT& area) const;
+    // The placed labels under the chart in the axis rectangle: a tick and
+    // the text, bold ones in the font's bold weight.
+    void DrawTimeAxis(CDC* dc, int left, int top, int right, int bottom, int barWidth, int first, int last,
+                      COLORREF colour, CFont* font);
+    // The unit-based time marks of the window (month ... minute); with
+    // chooseUnit the unit is chosen from the counts of time units.
+    int CalcTimeAxisMarks(CDC* dc, CStockKey* key, CModeData* modeData, int aLeft, int aTop, int aRight, int aBottom,
+                          int xLeft, int xTop, int xRight, int xBottom, int barWidth, bool chooseUnit);
+    const std::vector<TimeMark>& GetTimeMarks() const { return m_timeMarks; }
+    int GetTimeAxisMode() const { return m_timeAxisMode; }
+    void SetTimeAxisMode(int unit) { m_timeAxisMode = unit; }
+    static void FormatTimeMark(QVHistData bar, bool newDay, CString* out, int unit);
+    // The first pair equal to (date, time) at the frequency's unit in pairs
+    // sorted by FreqTimeLess; -1 when none.
+    static int FindBarByDateTime(const std::vector<std::pair<int, int>>& pairs, int date, int time, int frequency);
+    const std::vector<int>& GetGridX() const { return m_gridX; }
+    const std::vector<RECT>& GetTimeLabelRects() const { return m_timeLabelRects; }
 
     // ---- trade signals ----
     // Whether the main chart shows the server's trade signals (the host sets
@@ -815,7 +1005,10 @@ private:
     int m_cursorIndex = -1;
     std::vector<int> m_gridX;               // close-line time axis: label columns
     std::vector<RECT> m_timeLabelRects;     // and their texts' rectangles
-    std::vector<int> m_lineScaleYs;         // rows of the close line's scale labels
+    RECT m_lineAxis{};                      // the close line's time axis strip
+    std::vector<RECT> m_drawnLabelRects;    // the label texts as DrawTimeAxis drew them
+    int m_lineAxisSlots[2]{};
+    int m_lineAxisCandle = 0;
     int DrawPriceScaleRows(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, bool grid, double max,
                            double min, CFont* font, COLORREF colour, const std::vector<int>* ys, bool logScale,
                            UINT align);
@@ -825,6 +1018,12 @@ private:
     double m_keptMin = kTARangeMin;
     int m_cursorArea = -1;
     double m_cursorValue = 0.0;
+    RECT m_rcCursorArea{};
+    int m_cursorState[2]{};
+    std::vector<PriceMark> m_priceMarks;
+    std::vector<TimeMark> m_timeMarks;
+    std::vector<std::shared_ptr<MAStartMark>> m_maMarks;
+    int m_chartDecimals[7]{};
     std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
     std::vector<QVHistData> m_workBars;   // the host's scratch bars
 };
