@@ -4,6 +4,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
+#include "qvs/qvsapi.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
@@ -14,6 +15,7 @@
 #include "win32/gdi.h"
 #include "win32/ole.h"
 #include "win32/wndtest.h"
+#include "zirevu/exchauth.h"
 #include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,11 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     ASSERT_NE(dc, nullptr);
     RECT main{0, 0, 900, 400}, sub{0, 400, 900, 560};
     obj.SetSignalsEnabled(true);
+    // Without the user's feature code BRV02 no signal is drawn.
+    ASSERT_TRUE(QVSSetUserExtra("<Features>AB01</Features>"));
+    obj.DrawMainChart(dc, &key, main);
+    EXPECT_TRUE(obj.GetSignalTips().empty());
+    ASSERT_TRUE(QVSSetUserExtra("<Features>AB01;BRV02</Features>"));
     obj.DrawMainChart(dc, &key, main);
     obj.DrawSubChart(dc, &key, 1, sub);
     EXPECT_FALSE(obj.GetPriceLabels().empty());
@@ -100,16 +107,19 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     const QVHistData& last = obj.GetCachedBars()[static_cast<size_t>(price->GetVisibleEnd() - 1)];
     TAChartFrame f;
     ASSERT_TRUE(obj.GetFrame(0, rc, &f));
-    COLORREF want = colors.GetColor(last.close > last.open ? 28 : last.close < last.open ? 29 : 21);
+    // (its body's edge: a rising body is hollow inside).
+    COLORREF want = colors.GetColor(last.close > last.open ? 265 : 285);
     ASSERT_NE(want, colors.GetColor(20));
-    EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1), f.ValueY((last.high + last.low) / 2.0)), want);
+    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    const int bodyMid = (f.ValueY(last.open) + f.ValueY(last.close)) / 2;
+    EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1) - cw / 2, bodyMid), want);
 
     // Trade signals of the window: each day's icons within the plot, a KD
     // icon below its day's MAS icon.
     ASSERT_FALSE(obj.GetSignals().empty()) << "the simulated market lists trade signals";
     ASSERT_FALSE(obj.GetSignalTips().empty());
     for (const TASignalTip& t : obj.GetSignalTips()) {
-        EXPECT_GE(t.rect.top, rc.top + 50);
+        EXPECT_GE(t.rect.top, 50);
         EXPECT_EQ(t.rect.right - t.rect.left, 11);
         EXPECT_FALSE(t.title.IsEmpty());
     }
@@ -314,12 +324,17 @@ TEST_F(ChartOnMarket, AnUnbuiltSubChartShiftsNoOtherChart) {
     CString text;
     EXPECT_FALSE(obj.FormatAreaValue(&key, 2, 1.0, &text));
     EXPECT_TRUE(obj.FormatAreaValue(&key, 4, 55.0, &text));
-    // Nothing but the background and the frame inside the second chart.
-    int inked = 0;
-    for (int x = 10; x < w - CTAObj::kScaleWidth - 10; x += 3)
-        for (int y = 320 + 110 + CTAObj::kTitleHeight + 4; y < 430 + 110 - 4; y += 3)
-            if (dc->GetPixel(x, y) != colors.GetColor(20)) ++inked;
+    // Nothing but the background, the frame and the time grid inside the
+    // second chart.
+    int inked = 0, grid = 0;
+    for (int x = 10; x < w - CTAObj::kScaleWidth - 10; ++x)
+        for (int y = 320 + 110 + CTAObj::kTitleHeight + 4; y < 430 + 110 - 4; y += 3) {
+            const COLORREF c = dc->GetPixel(x, y);
+            if (c == colors.GetColor(73)) ++grid;
+            else if (c != colors.GetColor(20)) ++inked;
+        }
     EXPECT_EQ(inked, 0);
+    EXPECT_GT(grid, 0);
 }
 
 namespace {
@@ -391,7 +406,7 @@ TEST_F(ChartOnMarket, ExportHoldsALabelRowAndOneRowPerShownBar) {
     EXPECT_EQ(rows, price->GetShown() + 1);
     ASSERT_GE(cols, 5 + 3);   // date, four prices, three averages at least
     CString label;
-    label.LoadString(46000);
+    label.LoadString(39003);
     long at[2] = {0, 0};
     EXPECT_STREQ(array.GetString(at).GetString(), label.GetString());
     for (long r = 1; r < rows; ++r)
@@ -787,3 +802,147 @@ TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
     const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}};
     for (const auto& c : cases) EXPECT_EQ(CTAObj::SubChartLineWidth(c[0]), c[1]) << c[0];
 }
+
+namespace {
+
+// The price series by main-chart type on a few wide bars: candles rising red
+// (hollow inside) and falling or unchanged green with a wick column on wide
+// bars, bars with only a close tick, the close line, nothing for type 3; the
+// highest and lowest price labels at the closes for types 0 and 4, at the
+// high and the low for 1 and 2.
+TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
+    KChartSettings s;
+    for (bool& on : s.main.maShown) on = false;
+    s.subs.clear();
+    struct Case {
+        int type;
+        bool candles, bars, line, closeMarks, marks;
+    };
+    const Case cases[] = {{0, false, false, true, true, true},
+                          {1, true, false, false, false, true},
+                          {2, false, true, false, false, true},
+                          {3, false, false, false, false, false},
+                          {4, true, false, false, true, true}};
+    const COLORREF up = colors.GetColor(265), down = colors.GetColor(285), bar = colors.GetColor(283);
+    const COLORREF shade = colors.GetColor(0);
+    const COLORREF hollow = RGB((GetRValue(up) + GetRValue(shade)) >> 1, (GetGValue(up) + GetGValue(shade)) >> 1,
+                                (GetBValue(up) + GetBValue(shade)) >> 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        s.main.type = k.type;
+        obj.SetChartSettings(s);
+        Load(14);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(900, 900);
+        obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 900});
+        const RECT plot = obj.GetMainRect();
+        TAChartFrame f;
+        ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+        auto price = obj.GetPriceSeries();
+        const auto& c = obj.GetCachedBars();
+        const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+        ASSERT_GT(cw, 10);
+        int coloured = 0;
+        for (int x = plot.left + 1; x < plot.right - 1; x += 2)
+            for (int y = plot.top + 1; y < plot.bottom - 1; y += 2) {
+                const COLORREF p = dc->GetPixel(x, y);
+                if (p == up || p == down || p == bar) ++coloured;
+            }
+        EXPECT_EQ(coloured > 0, k.candles || k.bars);
+        bool sawRising = false, sawFalling = false, sawWick = false;
+        for (int i = price->GetLead(); i < price->GetVisibleEnd(); ++i) {
+            const QVHistData& b = c[static_cast<size_t>(i)];
+            const int x = f.BarX(i), left = x - cw / 2, right = left + cw, mid = (left + right) / 2;
+            const int yh = f.ValueY(b.high), yo = f.ValueY(b.open), yc = f.ValueY(b.close);
+            const int top = std::min(yo, yc), bottom = std::max(yo, yc);
+            // (the line's inner points: its ends are drawn part-covered)
+            if (k.line && i > price->GetLead() && i + 1 < price->GetVisibleEnd()) {
+                EXPECT_EQ(dc->GetPixel(x, yc), colors.GetColor(21)) << i;
+            }
+            if (k.bars) {
+                EXPECT_EQ(dc->GetPixel(right - 1, yc), bar) << i;
+                if (yo != yc) {
+                    EXPECT_NE(dc->GetPixel(left, yo), bar) << "no open tick " << i;
+                }
+            }
+            if (!k.candles) continue;
+            const COLORREF want = b.open < b.close ? up : down;
+            EXPECT_EQ(dc->GetPixel(left, (top + bottom) / 2), want) << i;
+            if (b.close >= b.open && bottom + 1 - top > 2) {
+                EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom + 1) / 2), hollow) << i;
+                sawRising = b.close > b.open || sawRising;
+            } else if (b.close < b.open) {
+                EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom) / 2), want) << i;
+                sawFalling = true;
+            }
+            if (yh < top - 6) {
+                // The wick is 2 x (width / 11) pixels wide (looked at below
+                // the highest price's label).
+                const int half = (right - left) / 11, y = (yh + top) / 2;
+                EXPECT_EQ(dc->GetPixel(mid - half, y), want) << i;
+                EXPECT_EQ(dc->GetPixel(mid + half - 1, y), want) << i;
+                EXPECT_NE(dc->GetPixel(mid - half - 1, y), want) << i;
+                EXPECT_NE(dc->GetPixel(mid + half, y), want) << i;
+                sawWick = true;
+            }
+        }
+        if (k.candles) {
+            EXPECT_TRUE(sawRising && sawFalling && sawWick);
+        }
+        if (!k.marks) continue;
+        const QVHistData& hb = c[static_cast<size_t>(obj.GetHighBar())];
+        const QVHistData& lb = c[static_cast<size_t>(obj.GetLowBar())];
+        const RECT hr = obj.GetHighLabelRect(), lr = obj.GetLowLabelRect();
+        const int hy = f.ValueY(k.closeMarks ? hb.close : hb.high), ly = f.ValueY(k.closeMarks ? lb.close : lb.low);
+        EXPECT_EQ(hr.bottom + (hr.bottom - hr.top) / 10, hy);
+        EXPECT_EQ(lr.top - (lr.bottom - lr.top) / 10, ly);
+        EXPECT_EQ((hr.left + hr.right) / 2, f.BarX(obj.GetHighBar()));
+    }
+}
+
+// The close's status mark on the info line: delayed and end-of-day data
+// during trading time.
+TEST_F(ChartOnMarket, InfoLineMarksDelayedAndEndOfDayData) {
+    Load(30);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    ASSERT_TRUE(CExchAuthUtil::IsInTradingTime(key.GetField(5))) << "noon of a trading day";
+    struct Case {
+        int entitlement, colour;
+    };
+    for (const Case& k : {Case{CExchAuthUtil::kDelayed, 545}, Case{CExchAuthUtil::kEndOfDay, 546}}) {
+        CExchAuthUtil::SetRight(key.GetExchID(), CExchAuthUtil::Right{k.entitlement, 15});
+        EXPECT_TRUE(DrawInfo(obj, key, bars, 900, colors.GetColor(k.colour)).hasColour) << k.colour;
+    }
+    CExchAuthUtil::ClearRights();
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(545)).hasColour);
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(546)).hasColour);
+}
+
+// The inspector's labels, and the line colours of mode 4.
+TEST_F(ChartOnMarket, InspectorLabelsAndModeColours) {
+    Load(60);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(lead + 10)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    std::vector<CString> rows;
+    ASSERT_GE(obj.GetInspectorRows(&key, 0, pt, &rows, true, 4), 9);
+    const UINT labels[] = {39003, 39016, 41051, 41052, 41053, 41054, 41064, 41065, 39018};
+    for (size_t r = 0; r < std::size(labels); ++r) {
+        CString want;
+        want.LoadString(labels[r]);
+        EXPECT_STREQ(rows[r * 4].GetString(), want.GetString()) << r;
+        const COLORREF colour = static_cast<COLORREF>(std::strtoul(rows[r * 4 + 2].GetString(), nullptr, 10));
+        EXPECT_EQ(colour, colors.GetColor(r == 0 ? 21 : 224)) << r;
+    }
+    EXPECT_STREQ(rows[4 + 1].GetString(), key.GetName().GetString());
+    rows.clear();
+    obj.GetInspectorRows(&key, 0, pt, &rows, false, 4);
+    EXPECT_EQ(static_cast<COLORREF>(std::strtoul(rows[4 + 2].GetString(), nullptr, 10)), colors.GetColor(223));
+}
+
+} // namespace

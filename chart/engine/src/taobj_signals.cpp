@@ -114,7 +114,8 @@ BOOL CTAObj::DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, i
         auto it = m_signals.find(CString(date));
         if (it == m_signals.end()) continue;
         const int x = frame.BarX(i);
-        RECT icon{x - 5, plot.top + 50, x + 6, plot.top + 68};
+        // 11 by 18 pixels at a fixed height of the device context.
+        RECT icon{x - 5, 50, x + 6, 68};
         DrawSignalEntry(dc, &icon, it->second);
     }
     dc->RestoreDC(saved);

@@ -96,6 +96,9 @@ struct KChartSettings {
     int lineWidth = 1;
     // The indicators' title lines over the charts.
     bool drawTitles = true;
+    // The record allows the server's trade signals on this chart (its
+    // ShowTickSignal on a daily chart of line, candle or bar type).
+    bool showSignals = false;
 };
 
 // One label of the time axis.
@@ -199,6 +202,9 @@ public:
     int GetCurSlot() const { return m_curSlot; }
     int GetHighBar() const { return m_highBar; }
     int GetLowBar() const { return m_lowBar; }
+    // Where the highest and the lowest price labels were last placed.
+    RECT GetHighLabelRect() const { return m_rcHighLabel; }
+    RECT GetLowLabelRect() const { return m_rcLowLabel; }
     const std::vector<QVHistData>& GetCachedBars() const { return m_histCache; }
     const std::vector<TAKData>& GetKData() const { return m_kData; }
     // The price columns of `bars` when they are this engine's bars as it
@@ -403,6 +409,15 @@ public:
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
     // A frame whose two edges both have `colour`.
     static void DrawAreaFrame(CDC* dc, const RECT& rc, COLORREF colour);
+    // One solid line of that width and colour.
+    static void DrawLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int width);
+    // The engine keeps no panel left of the chart.
+    static bool HasLeftPanel() { return false; }
+    // Appends the rows of the main chart's price-scale labels as last drawn.
+    void GetPriceMarkYs(std::vector<int>* out) const;
+    // Whether the logged-in user's feature codes ("Features") hold the trade
+    // signals' code BRV02.
+    static bool HasSignalFeature();
     // Dotted vertical lines through `plot` at the time axis' label columns
     // (those inside the clip box).
     void DrawVerticalGrid(CDC* dc, const RECT& plot) const;
@@ -438,9 +453,15 @@ public:
     // every indicator's legend entries with the cursor value after the
     // indicator of the cursor's area. Answers the rows written (0 for a
     // point before the window).
-    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData);
+    // In mode 4 the rows after the date and time are drawn in the first line
+    // colour (entry 223), or the second (224) with insideData.
+    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData,
+                         int mode = 0);
     // One line about cached bar `bar`: symbol, date, prices and volume.
     bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
+    // The same for the bar of a tool point (the last slot for one beyond
+    // them), with the point's prices.
+    bool GetBarTipText(CStockKey* key, const ToolPoint& pt, CString* out) const;
     // The shown bars with every indicator value as texts: row 0 the labels,
     // each later row one bar with its values written as "=" + text. Answers
     // 1 when exported.
@@ -634,8 +655,8 @@ private:
     bool AllocLive(int n);
     void DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid);
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
-    void DrawCandles(CDC* dc, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
-    void DrawHighLowLabels(CDC* dc, const struct TAChartFrame& frame, int decimals);
+    void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
+    void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
     void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
     void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconIndex);
     void MoveBelowSignalIcons(RECT* rect) const;
