@@ -571,7 +571,8 @@ void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& fram
         const HGDIOBJ font = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT);
         if (!memo.set || memo.value != value || memo.decimals != decimals || memo.font != font || !font) {
             memo.text.Empty();
-            if (key) key->GetPriceString(value, memo.text, 1);
+            // (unsigned: the platform's flag 1 signs the text)
+            if (key) key->GetPriceString(value, memo.text, 0);
             else memo.text = PriceText(value, decimals);
             memo.size = dc->GetTextExtent(memo.text);
             memo.value = value;
