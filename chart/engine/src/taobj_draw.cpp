@@ -710,8 +710,9 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     dc->SetBkMode(TRANSPARENT);
     RECT fill;
     if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
-    if (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) {
-        // Weekly and monthly bars of a symbol without prices: the frame only.
+    if (!key || (IsNoPriceSymbol(key) && IsWeekOrMonth(key))) {
+        // Without a symbol, and for the weekly and monthly bars of a symbol
+        // without prices: the frame only.
         DrawAreaFrame(dc, plot, GetColor(70));
         dc->SelectObject(oldFont);
         return;

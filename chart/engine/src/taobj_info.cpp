@@ -143,7 +143,8 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
 int CTAObj::CalcCaptionWidth(CDC* dc, CStockKey* key) const {
     if (!dc || !key) return 0;
     CFont* old = dc->SelectObject(InfoFontOf(m_pModeData, false));
-    const int w = static_cast<int>(dc->GetTextExtent(GetSymbolCaption(key->GetID())).cx);
+    const int w = static_cast<int>(
+        dc->GetTextExtent(GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE)).cx);
     dc->SelectObject(old);
     return w;
 }
@@ -220,8 +221,11 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
         }
         if (ref >= 1) *fg = GetColor(v > ref ? 28 : v < ref ? 29 : 21);
     };
+    // The caption: the symbol's name ("name(id)" with the settings'
+    // ShowSymbolID), or without a key the settings' own symbol text.
     CString caption;
-    if (key) caption = GetSymbolCaption(key->GetID());
+    if (key) caption = GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE);
+    else if (m_pModeData) m_pModeData->GetSymbol(caption);
     const CString freqText = FrequencyText(f);
     const int closeUnitId = symType == 1 || symType == 12 ? 46012
                             : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
@@ -240,6 +244,12 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             if (!fits(need)) return false;
             if (draw && showName) {
                 COLORREF c = key && m_pColorSet ? GetSymbolNameColor(key->GetID(), m_pColorSet) : textColour;
+                // A symbol locked at a limit (status 10, 11) on its status
+                // background.
+                if (key && m_pColorSet) {
+                    RECT cell{x, line.top, x + cw, line.bottom};
+                    FillStatusBackground(key, dc, m_pColorSet, &cell, &c, key->GetID());
+                }
                 text(x, caption, c, false);
                 if (underlineName) {
                     CPen pen;

@@ -99,6 +99,8 @@ struct KChartSettings {
     // The record allows the server's trade signals on this chart (its
     // ShowTickSignal on a daily chart of line, candle or bar type).
     bool showSignals = false;
+    // The info line's caption holds the symbol's id after its name.
+    bool showSymbolID = false;
 };
 
 // One label of the time axis.
