@@ -609,7 +609,12 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         else if (!valid) index = -1;
         legend(ind, index);
         if (&ind == GetSubChartIndicator(area)) {
-            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
+            CString v = none;
+            if (ind.GetPointCount() > 0) {
+                v.Empty();
+                ind.FormatValueText(key, f, pt.value, &v, TRUE);
+                v += ind.GetUnitText(0);
+            }
             add(Res(39018), v, plain);
         }
     }

@@ -84,9 +84,11 @@ bool CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* ou
         *out = buf;
         return true;
     }
-    const CTAIndicator* ind = GetSubChartIndicator(area);
+    // The sub chart's value as its scale writes the cross-hair's value.
+    CTAIndicator* ind = GetSubChartIndicator(area);
     if (!ind) return false;
-    *out = ind->FormatValue(value, 0, decimals);
+    out->Empty();
+    ind->FormatValueText(key, GetFrequency(key), value, out, FALSE);
     return true;
 }
 
