@@ -855,8 +855,10 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
             const int x = f.BarX(i), left = x - cw / 2, right = left + cw, mid = (left + right) / 2;
             const int yh = f.ValueY(b.high), yo = f.ValueY(b.open), yc = f.ValueY(b.close);
             const int top = std::min(yo, yc), bottom = std::max(yo, yc);
-            // (the line's inner points: its ends are drawn part-covered)
-            if (k.line && i > price->GetLead() && i + 1 < price->GetVisibleEnd()) {
+            // (the line's inner points: its ends are drawn part-covered; the
+            // highest and lowest closes carry their labels)
+            if (k.line && i > price->GetLead() && i + 1 < price->GetVisibleEnd() && i != obj.GetHighBar() &&
+                i != obj.GetLowBar()) {
                 EXPECT_EQ(dc->GetPixel(x, yc), colors.GetColor(21)) << i;
             }
             if (k.bars) {
@@ -892,6 +894,13 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
         if (!k.marks) continue;
         const QVHistData& hb = c[static_cast<size_t>(obj.GetHighBar())];
         const QVHistData& lb = c[static_cast<size_t>(obj.GetLowBar())];
+        if (k.closeMarks) {
+            // The close kinds mark the highest and the lowest close.
+            for (int i = price->GetLead(); i < price->GetVisibleEnd(); ++i) {
+                EXPECT_LE(c[static_cast<size_t>(i)].close, hb.close) << i;
+                EXPECT_GE(c[static_cast<size_t>(i)].close, lb.close) << i;
+            }
+        }
         const RECT hr = obj.GetHighLabelRect(), lr = obj.GetLowLabelRect();
         const int hy = f.ValueY(k.closeMarks ? hb.close : hb.high), ly = f.ValueY(k.closeMarks ? lb.close : lb.low);
         EXPECT_EQ(hr.bottom + (hr.bottom - hr.top) / 10, hy);

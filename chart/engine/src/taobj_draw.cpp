@@ -551,6 +551,24 @@ void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& fram
     const bool byClose = type == 0 || type == 4;
     if (!byClose && type != 1 && type != 2) return;
     auto price = GetPriceSeries();
+    if (price && byClose) {
+        // The close kinds mark the highest and the lowest close of the shown
+        // bars (the later bar on a tie).
+        const int symType = key ? key->GetSymbolType() : 0, subType = key ? key->GetSubType() : 0;
+        const int end = std::min(price->GetLead() + price->GetShown(), static_cast<int>(m_histCache.size()));
+        int hi = -1, lo = -1;
+        for (int i = std::max(price->GetLead(), 0); i < end; ++i) {
+            const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+            if (b.tradeDate <= 0 || !IsValidQuoteValue(b.close, symType, subType) ||
+                !IsValidQuoteValue(b.open, symType, subType) || !IsValidQuoteValue(b.high, symType, subType) ||
+                !IsValidQuoteValue(b.low, symType, subType))
+                continue;
+            if (hi < 0 || b.close >= m_histCache[static_cast<size_t>(hi)].close) hi = i;
+            if (lo < 0 || b.close <= m_histCache[static_cast<size_t>(lo)].close) lo = i;
+        }
+        m_highBar = hi;
+        m_lowBar = lo;
+    }
     if (!price || m_highBar < price->GetLead() || m_lowBar < price->GetLead() ||
         m_highBar >= price->GetLead() + price->GetSlots() || m_lowBar >= price->GetLead() + price->GetSlots())
         return;
