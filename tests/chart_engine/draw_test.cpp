@@ -129,6 +129,17 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
         RECT both;
         EXPECT_FALSE(IntersectRect(&both, &a, &b)) << "icons never overlap";
     }
+    // The balloon over an icon: the same icon keeps it, off every icon it
+    // closes.
+    const RECT& icon = obj.GetSignalTips().front().rect;
+    const int cx = (icon.left + icon.right) / 2, cy = (icon.top + icon.bottom) / 2;
+    obj.OnSignalMouseMove(cx, cy, nullptr);
+    ASSERT_TRUE(obj.IsSignalTipShown());
+    const CBalloonHelp* shown = obj.GetSignalBalloon();
+    obj.OnSignalMouseMove(cx + 1, cy, nullptr);
+    EXPECT_EQ(obj.GetSignalBalloon(), shown) << "the same icon keeps its balloon";
+    obj.OnSignalMouseMove(icon.left - 200, 5, nullptr);
+    EXPECT_FALSE(obj.IsSignalTipShown());
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         CDC out;
         out.CreateCompatibleDC(nullptr);

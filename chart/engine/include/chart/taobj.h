@@ -636,6 +636,7 @@ public:
     void OnSignalMouseMove(int x, int y, CWnd* wnd);
     void HideSignalTip();
     bool IsSignalTipShown() const { return m_pBalloon != nullptr; }
+    const CBalloonHelp* GetSignalBalloon() const { return m_pBalloon.get(); }
 
     // Width of the price scale at the right of each area, and the heights of
     // the title band and of the time axis.
