@@ -51,8 +51,8 @@ protected:
         VDSetClock(nullptr);
     }
     // The host's sequence: load, settings, window, fetch, compute.
-    void Load(int slots) {
-        obj.SetFrequency(8);
+    void Load(int slots, int frequency = 8) {
+        obj.SetFrequency(frequency);
         obj.SetRightMargin(3);
         ASSERT_TRUE(obj.LoadHistory(&colors, &key, slots, false, 1));
         ASSERT_TRUE(obj.ApplyChartSettings(&key));
@@ -963,6 +963,58 @@ TEST_F(ChartOnMarket, InspectorLabelsAndModeColours) {
     rows.clear();
     obj.GetInspectorRows(&key, 0, pt, &rows, false, 4);
     EXPECT_EQ(static_cast<COLORREF>(std::strtoul(rows[4 + 2].GetString(), nullptr, 10)), colors.GetColor(223));
+}
+
+} // namespace
+
+namespace {
+
+// A symbol without prices (a calendar spread, type 6 sub-type 1) draws only
+// the frames of its charts on a weekly chart; on a daily chart its main
+// chart and its volume are drawn, its other sub charts stay frames.
+TEST_F(ChartOnMarket, ASymbolWithoutPricesShowsFramesOnWeeklyCharts) {
+    const sim::Exchange* ex = sim::QuoteExchange();
+    ASSERT_NE(ex, nullptr);
+    std::string id;
+    for (int i = 0; i < ex->Count() && id.empty(); ++i)
+        if (ex->At(i).kind == sim::Kind::Spread) id = ex->At(i).id;
+    ASSERT_FALSE(id.empty());
+    key.Reset();
+    ASSERT_TRUE(key.Setup(id.c_str()));
+    VDPump();
+    ASSERT_TRUE(CTAObj::IsNoPriceSymbol(&key)) << id;
+    KChartSettings s;
+    s.subs.clear();
+    for (int ind : {2001, 1004}) {
+        KChartSubChart sub;
+        sub.indicatorId = ind;
+        s.subs.push_back(sub);
+    }
+    // Pixels other than the background inside an area's plot (its frame
+    // and title band left out).
+    auto inked = [&](CDC* dc, const RECT& rc, bool main) {
+        int n = 0;
+        const int bottom = main ? rc.bottom - CTAObj::kAxisHeight : rc.bottom;
+        for (int x = rc.left + 3; x < rc.right - CTAObj::kScaleWidth - 3; x += 2)
+            for (int y = rc.top + CTAObj::kTitleHeight + 3; y < bottom - 3; y += 2)
+                if (dc->GetPixel(x, y) != colors.GetColor(20)) ++n;
+        return n;
+    };
+    for (int freq : {9, 8}) {
+        SCOPED_TRACE(freq);
+        obj.SetChartSettings(s);
+        Load(60, freq);
+        ASSERT_GT(obj.GetTotalBarCount(), 0);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(800, 600);
+        const RECT main{0, 0, 800, 300}, vol{0, 300, 800, 450}, macd{0, 450, 800, 600};
+        obj.DrawMainChart(dc, &key, main);
+        obj.DrawSubChart(dc, &key, 1, vol);
+        obj.DrawSubChart(dc, &key, 2, macd);
+        EXPECT_EQ(inked(dc, main, true) > 0, freq == 8);
+        EXPECT_EQ(inked(dc, vol, false) > 0, freq == 8);
+        EXPECT_EQ(inked(dc, macd, false), 0);
+    }
 }
 
 } // namespace
