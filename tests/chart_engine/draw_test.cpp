@@ -1,6 +1,7 @@
 // The default chart on the simulated market: loaded, computed and drawn into
 // a memory DC. With SORVIK_PICS_DIR set the picture is also written to
 // <dir>/chart_main.bmp for a person to look at.
+#include "chart/datawindowitem.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
@@ -1015,6 +1016,61 @@ TEST_F(ChartOnMarket, ASymbolWithoutPricesShowsFramesOnWeeklyCharts) {
         EXPECT_EQ(inked(dc, vol, false) > 0, freq == 8);
         EXPECT_EQ(inked(dc, macd, false), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The data window's groups: the bar, the overlays, one per sub chart; the
+// first bar of the series has no change.
+TEST_F(ChartOnMarket, DataWindowGroupsOfABar) {
+    Load(60);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const auto& c = obj.GetCachedBars();
+    const QVHistData& b = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& p = c[static_cast<size_t>(lead + 9)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    std::vector<InspectGroup> groups;
+    const int rows = obj.GetDataWindowRows(&key, pt, &groups, 0);
+    ASSERT_EQ(groups.size(), 2 + obj.GetSubIndicators().size());
+    int counted = 0;
+    for (const InspectGroup& g : groups) counted += static_cast<int>(g.Items.size());
+    EXPECT_EQ(rows, counted);
+    const std::vector<InspectItem>& bar = groups[0].Items;
+    ASSERT_EQ(bar.size(), 7u);
+    const UINT labels[] = {39003, 41051, 41052, 41053, 41054, 41064, 41058};
+    for (size_t k = 0; k < bar.size(); ++k) {
+        CString want;
+        want.LoadString(labels[k]);
+        EXPECT_STREQ(bar[k].Label.GetString(), want.GetString()) << k;
+        EXPECT_EQ(bar[k].Color, colors.GetColor(21)) << k;
+    }
+    CString close, change;
+    key.GetPriceString(b.close, close, 0);
+    key.GetPriceString(b.close - p.close, change, 1);
+    EXPECT_STREQ(bar[4].Value.GetString(), close.GetString());
+    EXPECT_STREQ(bar[5].Value.GetString(), change.GetString());
+    EXPECT_EQ(groups[1].Items.size(), obj.GetMainIndicators().size());
+    // The first bar of the series: no change.
+    ToolPoint first;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, c[0].tradeDate, 0, c[0].close, &first, &hasRange), 1);
+    first.barIndex = std::max(first.barIndex, 0);
+    groups.clear();
+    if (lead == 0) {
+        ASSERT_GT(obj.GetDataWindowRows(&key, first, &groups, 0), 0);
+        CString none;
+        none.LoadString(41169);
+        EXPECT_STREQ(groups[0].Items[5].Value.GetString(), none.GetString());
+    }
+    ToolPoint before;
+    before.barIndex = -1;
+    groups.clear();
+    EXPECT_EQ(obj.GetDataWindowRows(&key, before, &groups, 0), 0);
+    EXPECT_TRUE(groups.empty());
 }
 
 } // namespace

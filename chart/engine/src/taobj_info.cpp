@@ -2,6 +2,7 @@
 // export of the shown bars with their indicator values.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/datawindowitem.h"
 
 #include "common/paint/chartvalueformat.h"
 #include "common/paint/colorset.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -619,4 +621,93 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         }
     }
     return written;
+}
+
+// ---- data-window groups -----------------------------------------------------------------------
+
+int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* groups, int mode) {
+    (void)mode;
+    auto price = GetPriceSeries();
+    if (!groups || !key || !price || pt.barIndex < 0 || m_histCache.empty()) return 0;
+    const int f = GetFrequency(key);
+    const int lead = price->GetLead();
+    const int dataEnd = std::min(lead + price->GetShown(), static_cast<int>(m_histCache.size()));
+    m_cursorIndex = lead + pt.barIndex;
+    int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
+    if (dataEnd < m_cursorIndex + 1) i = -1;
+    const QVHistData* bar = i >= 0 ? &m_histCache[static_cast<size_t>(i)] : nullptr;
+    const CString none = Res(41169);
+    const COLORREF colour = GetColor(21);
+    const int symType = key->GetSymbolType(), subType = key->GetSubType();
+    int rows = 0;
+    auto item = [&](InspectGroup& g, const CString& label, const CString& value) {
+        g.Items.push_back(InspectItem{label, value, colour, CString()});
+        ++rows;
+    };
+    // The bar: its time (intraday) or date, the four prices, the change and
+    // the volume with its unit.
+    InspectGroup barGroup;
+    barGroup.Id = 0;
+    if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
+        const int t = bar ? bar->time : pt.timeKey;
+        item(barGroup, Res(39003), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+    } else {
+        const int d = bar ? BarDate(*bar) : pt.tradeDate;
+        if (f == 16) item(barGroup, Res(39003), Printf("%02d", d / 10000));
+        else if (f == 14 || f == 15) item(barGroup, Res(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100));
+        else item(barGroup, Res(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+    }
+    const int prices[4] = {bar ? bar->open : kTAMissingInt, bar ? bar->high : kTAMissingInt,
+                           bar ? bar->low : kTAMissingInt, bar ? bar->close : kTAMissingInt};
+    for (int k = 0; k < 4; ++k) {
+        CString t = none;
+        if (IsValidQuoteValue(prices[k], symType, subType)) key->GetPriceString(prices[k], t, 0);
+        item(barGroup, Res(41051 + k), t);
+    }
+    CString change = none;
+    if (bar && i > 0) {
+        const QVHistData& p = m_histCache[static_cast<size_t>(i - 1)];
+        if (IsValidQuoteValue(bar->close, symType, subType) && IsValidQuoteValue(p.close, symType, subType))
+            key->GetPriceString(bar->close - p.close, change, 1);
+    }
+    item(barGroup, Res(41064), change);
+    CString volume = none, unit;
+    if (bar && bar->volume >= 0 && bar->volume != kTAMissing) {
+        VolumeItemTexts(key, bar, &volume, &unit);
+        volume += unit;
+    }
+    item(barGroup, Res(41058), volume);
+    groups->push_back(std::move(barGroup));
+    // The overlays' legends, then one group per sub-chart indicator.
+    const bool valid = bar && bar->tradeDate != 0 && bar->open != 0 && bar->high != 0 && bar->low != 0 &&
+                       bar->close != 0;
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    auto legend = [&](InspectGroup& g, CTAIndicator& ind, int index) {
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+        CString* cursor = e.data();
+        const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
+        for (int k = 0; k < n; ++k) {
+            const size_t r = static_cast<size_t>(k) * 4;
+            g.Items.push_back(InspectItem{e[r], e[r + 1],
+                                          static_cast<COLORREF>(std::strtoul(e[r + 2].GetString(), nullptr, 10)),
+                                          e[r + 3]});
+            ++rows;
+        }
+    };
+    InspectGroup overlays;
+    overlays.Id = 1;
+    for (auto& ind : m_mainIndicators) {
+        int index = valid ? i : -1;
+        if (i == -1 && pt.tradeDate > 0 && ind->GetForwardBars() > 0) index = lead + pt.barIndex;
+        legend(overlays, *ind, index);
+    }
+    groups->push_back(std::move(overlays));
+    int id = 2;
+    for (auto& ind : m_subIndicators) {
+        InspectGroup g;
+        g.Id = id++;
+        legend(g, *ind, i);
+        groups->push_back(std::move(g));
+    }
+    return rows;
 }

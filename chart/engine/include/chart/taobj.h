@@ -35,6 +35,7 @@ class CTAIndicator;
 class CBalloonHelp;
 class CWnd;
 class CStringArray;
+struct InspectGroup;
 
 // One day's server trade signals: a moving-average signal (MAS) and a
 // stochastic signal (KD), each a code and a value.
@@ -459,6 +460,12 @@ public:
     // colour (entry 223), or the second (224) with insideData.
     int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData,
                          int mode = 0);
+    // The data window's groups of the bar under a tool point: the bar (its
+    // date, or its time on intraday charts, the four prices, the change and
+    // the volume with its unit), the overlays' legends and one group per
+    // sub-chart indicator. Answers the rows appended (0 for a point before
+    // the window).
+    int GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* groups, int mode);
     // One line about cached bar `bar`: symbol, date, prices and volume.
     bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
     // The same for the bar of a tool point (the last slot for one beyond
