@@ -5,6 +5,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
+#include "dizi/balloonhelp.h"
 #include "qvs/qvsapi.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvstock.h"
@@ -139,6 +140,12 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     const CBalloonHelp* shown = obj.GetSignalBalloon();
     obj.OnSignalMouseMove(cx + 1, cy, nullptr);
     EXPECT_EQ(obj.GetSignalBalloon(), shown) << "the same icon keeps its balloon";
+    // A balloon that closed itself (a click on it) opens again over its icon.
+    ::SendMessage(obj.GetSignalBalloon()->GetSafeHwnd(), WM_LBUTTONDOWN, 0, 0);
+    ASSERT_EQ(obj.GetSignalBalloon()->GetSafeHwnd(), nullptr);
+    obj.OnSignalMouseMove(cx, cy + 1, nullptr);
+    ASSERT_TRUE(obj.IsSignalTipShown());
+    EXPECT_NE(obj.GetSignalBalloon()->GetSafeHwnd(), nullptr);
     obj.OnSignalMouseMove(icon.left - 200, 5, nullptr);
     EXPECT_FALSE(obj.IsSignalTipShown());
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {

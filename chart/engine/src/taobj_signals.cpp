@@ -185,7 +185,9 @@ void CTAObj::OnSignalMouseMove(int x, int y, CWnd* wnd) {
     POINT pt{x, y};
     for (const TASignalTip& t : m_signalTips) {
         if (!PtInRect(&t.rect, pt)) continue;
-        if (m_pBalloon && EqualRect(&m_tipRect, &t.rect)) return;
+        // (a balloon that closed itself, on a click or a mouse move, counts
+        // as none: the icon gets a new one)
+        if (m_pBalloon && m_pBalloon->GetSafeHwnd() && EqualRect(&m_tipRect, &t.rect)) return;
         m_tipRect = t.rect;
         HideSignalTip();
         m_pBalloon = std::make_unique<CBalloonHelp>();
