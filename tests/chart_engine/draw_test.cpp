@@ -104,6 +104,17 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     EXPECT_GE(obj.GetLowBar(), price->GetLead());
     RECT rc = obj.GetMainRect();
     EXPECT_EQ(rc.top, CTAObj::kTitleHeight);
+    // The rows of the price labels, top down inside the plot.
+    std::vector<int> marks;
+    obj.GetPriceMarkYs(&marks);
+    ASSERT_FALSE(marks.empty());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_GT(marks[i], rc.top);
+        EXPECT_LT(marks[i], rc.bottom - 1);
+        if (i > 0) {
+            EXPECT_GT(marks[i], marks[i - 1]);
+        }
+    }
     EXPECT_EQ(rc.right, 900 - CTAObj::kScaleWidth);
     // The newest candle is drawn in the colour of its direction at its slot.
     const QVHistData& last = obj.GetCachedBars()[static_cast<size_t>(price->GetVisibleEnd() - 1)];
