@@ -1,9 +1,12 @@
 // The default chart on the simulated market: loaded, computed and drawn into
 // a memory DC. With SORVIK_PICS_DIR set the picture is also written to
 // <dir>/chart_main.bmp for a person to look at.
+#include "chart/datawindowitem.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
+#include "dizi/balloonhelp.h"
+#include "qvs/qvsapi.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
@@ -14,6 +17,7 @@
 #include "win32/gdi.h"
 #include "win32/ole.h"
 #include "win32/wndtest.h"
+#include "zirevu/exchauth.h"
 #include "sim/quotemarket.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +53,8 @@ protected:
         VDSetClock(nullptr);
     }
     // The host's sequence: load, settings, window, fetch, compute.
-    void Load(int slots) {
-        obj.SetFrequency(8);
+    void Load(int slots, int frequency = 8) {
+        obj.SetFrequency(frequency);
         obj.SetRightMargin(3);
         ASSERT_TRUE(obj.LoadHistory(&colors, &key, slots, false, 1));
         ASSERT_TRUE(obj.ApplyChartSettings(&key));
@@ -87,6 +91,11 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     ASSERT_NE(dc, nullptr);
     RECT main{0, 0, 900, 400}, sub{0, 400, 900, 560};
     obj.SetSignalsEnabled(true);
+    // Without the user's feature code BRV02 no signal is drawn.
+    ASSERT_TRUE(QVSSetUserExtra("<Features>AB01</Features>"));
+    obj.DrawMainChart(dc, &key, main);
+    EXPECT_TRUE(obj.GetSignalTips().empty());
+    ASSERT_TRUE(QVSSetUserExtra("<Features>AB01;BRV02</Features>"));
     obj.DrawMainChart(dc, &key, main);
     obj.DrawSubChart(dc, &key, 1, sub);
     EXPECT_FALSE(obj.GetPriceLabels().empty());
@@ -95,21 +104,35 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     EXPECT_GE(obj.GetLowBar(), price->GetLead());
     RECT rc = obj.GetMainRect();
     EXPECT_EQ(rc.top, CTAObj::kTitleHeight);
+    // The rows of the price labels, top down inside the plot.
+    std::vector<int> marks;
+    obj.GetPriceMarkYs(&marks);
+    ASSERT_FALSE(marks.empty());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_GT(marks[i], rc.top);
+        EXPECT_LT(marks[i], rc.bottom - 1);
+        if (i > 0) {
+            EXPECT_GT(marks[i], marks[i - 1]);
+        }
+    }
     EXPECT_EQ(rc.right, 900 - CTAObj::kScaleWidth);
     // The newest candle is drawn in the colour of its direction at its slot.
     const QVHistData& last = obj.GetCachedBars()[static_cast<size_t>(price->GetVisibleEnd() - 1)];
     TAChartFrame f;
     ASSERT_TRUE(obj.GetFrame(0, rc, &f));
-    COLORREF want = colors.GetColor(last.close > last.open ? 28 : last.close < last.open ? 29 : 21);
+    // (its body's edge: a rising body is hollow inside).
+    COLORREF want = colors.GetColor(last.close > last.open ? 265 : 285);
     ASSERT_NE(want, colors.GetColor(20));
-    EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1), f.ValueY((last.high + last.low) / 2.0)), want);
+    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    const int bodyMid = (f.ValueY(last.open) + f.ValueY(last.close)) / 2;
+    EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1) - cw / 2, bodyMid), want);
 
     // Trade signals of the window: each day's icons within the plot, a KD
     // icon below its day's MAS icon.
     ASSERT_FALSE(obj.GetSignals().empty()) << "the simulated market lists trade signals";
     ASSERT_FALSE(obj.GetSignalTips().empty());
     for (const TASignalTip& t : obj.GetSignalTips()) {
-        EXPECT_GE(t.rect.top, rc.top + 50);
+        EXPECT_GE(t.rect.top, 50);
         EXPECT_EQ(t.rect.right - t.rect.left, 11);
         EXPECT_FALSE(t.title.IsEmpty());
     }
@@ -119,6 +142,23 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
         RECT both;
         EXPECT_FALSE(IntersectRect(&both, &a, &b)) << "icons never overlap";
     }
+    // The balloon over an icon: the same icon keeps it, off every icon it
+    // closes.
+    const RECT& icon = obj.GetSignalTips().front().rect;
+    const int cx = (icon.left + icon.right) / 2, cy = (icon.top + icon.bottom) / 2;
+    obj.OnSignalMouseMove(cx, cy, nullptr);
+    ASSERT_TRUE(obj.IsSignalTipShown());
+    const CBalloonHelp* shown = obj.GetSignalBalloon();
+    obj.OnSignalMouseMove(cx + 1, cy, nullptr);
+    EXPECT_EQ(obj.GetSignalBalloon(), shown) << "the same icon keeps its balloon";
+    // A balloon that closed itself (a click on it) opens again over its icon.
+    ::SendMessage(obj.GetSignalBalloon()->GetSafeHwnd(), WM_LBUTTONDOWN, 0, 0);
+    ASSERT_EQ(obj.GetSignalBalloon()->GetSafeHwnd(), nullptr);
+    obj.OnSignalMouseMove(cx, cy + 1, nullptr);
+    ASSERT_TRUE(obj.IsSignalTipShown());
+    EXPECT_NE(obj.GetSignalBalloon()->GetSafeHwnd(), nullptr);
+    obj.OnSignalMouseMove(icon.left - 200, 5, nullptr);
+    EXPECT_FALSE(obj.IsSignalTipShown());
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         CDC out;
         out.CreateCompatibleDC(nullptr);
@@ -314,12 +354,17 @@ TEST_F(ChartOnMarket, AnUnbuiltSubChartShiftsNoOtherChart) {
     CString text;
     EXPECT_FALSE(obj.FormatAreaValue(&key, 2, 1.0, &text));
     EXPECT_TRUE(obj.FormatAreaValue(&key, 4, 55.0, &text));
-    // Nothing but the background and the frame inside the second chart.
-    int inked = 0;
-    for (int x = 10; x < w - CTAObj::kScaleWidth - 10; x += 3)
-        for (int y = 320 + 110 + CTAObj::kTitleHeight + 4; y < 430 + 110 - 4; y += 3)
-            if (dc->GetPixel(x, y) != colors.GetColor(20)) ++inked;
+    // Nothing but the background, the frame and the time grid inside the
+    // second chart.
+    int inked = 0, grid = 0;
+    for (int x = 10; x < w - CTAObj::kScaleWidth - 10; ++x)
+        for (int y = 320 + 110 + CTAObj::kTitleHeight + 4; y < 430 + 110 - 4; y += 3) {
+            const COLORREF c = dc->GetPixel(x, y);
+            if (c == colors.GetColor(73)) ++grid;
+            else if (c != colors.GetColor(20)) ++inked;
+        }
     EXPECT_EQ(inked, 0);
+    EXPECT_GT(grid, 0);
 }
 
 namespace {
@@ -391,7 +436,7 @@ TEST_F(ChartOnMarket, ExportHoldsALabelRowAndOneRowPerShownBar) {
     EXPECT_EQ(rows, price->GetShown() + 1);
     ASSERT_GE(cols, 5 + 3);   // date, four prices, three averages at least
     CString label;
-    label.LoadString(46000);
+    label.LoadString(39003);
     long at[2] = {0, 0};
     EXPECT_STREQ(array.GetString(at).GetString(), label.GetString());
     for (long r = 1; r < rows; ++r)
@@ -834,3 +879,263 @@ TEST_F(ChartOnMarket, InstitutionSubCharts) {
         }
     }
 }
+
+namespace {
+
+// The price series by main-chart type on a few wide bars: candles rising red
+// (hollow inside) and falling or unchanged green with a wick column on wide
+// bars, bars with only a close tick, the close line, nothing for type 3; the
+// highest and lowest price labels at the closes for types 0 and 4, at the
+// high and the low for 1 and 2.
+TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
+    KChartSettings s;
+    for (bool& on : s.main.maShown) on = false;
+    s.subs.clear();
+    struct Case {
+        int type;
+        bool candles, bars, line, closeMarks, marks;
+    };
+    const Case cases[] = {{0, false, false, true, true, true},
+                          {1, true, false, false, false, true},
+                          {2, false, true, false, false, true},
+                          {3, false, false, false, false, false},
+                          {4, true, false, false, true, true}};
+    const COLORREF up = colors.GetColor(265), down = colors.GetColor(285), bar = colors.GetColor(283);
+    const COLORREF shade = colors.GetColor(0);
+    const COLORREF hollow = RGB((GetRValue(up) + GetRValue(shade)) >> 1, (GetGValue(up) + GetGValue(shade)) >> 1,
+                                (GetBValue(up) + GetBValue(shade)) >> 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        s.main.type = k.type;
+        obj.SetChartSettings(s);
+        Load(14);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(900, 900);
+        obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 900});
+        const RECT plot = obj.GetMainRect();
+        TAChartFrame f;
+        ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+        auto price = obj.GetPriceSeries();
+        const auto& c = obj.GetCachedBars();
+        const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+        ASSERT_GT(cw, 10);
+        int coloured = 0;
+        for (int x = plot.left + 1; x < plot.right - 1; x += 2)
+            for (int y = plot.top + 1; y < plot.bottom - 1; y += 2) {
+                const COLORREF p = dc->GetPixel(x, y);
+                if (p == up || p == down || p == bar) ++coloured;
+            }
+        EXPECT_EQ(coloured > 0, k.candles || k.bars);
+        bool sawRising = false, sawFalling = false, sawWick = false;
+        for (int i = price->GetLead(); i < price->GetVisibleEnd(); ++i) {
+            const QVHistData& b = c[static_cast<size_t>(i)];
+            const int x = f.BarX(i), left = x - cw / 2, right = left + cw, mid = (left + right) / 2;
+            const int yh = f.ValueY(b.high), yo = f.ValueY(b.open), yc = f.ValueY(b.close);
+            const int top = std::min(yo, yc), bottom = std::max(yo, yc);
+            // (the line's inner points: its ends are drawn part-covered; the
+            // highest and lowest closes carry their labels)
+            if (k.line && i > price->GetLead() && i + 1 < price->GetVisibleEnd() && i != obj.GetHighBar() &&
+                i != obj.GetLowBar()) {
+                EXPECT_EQ(dc->GetPixel(x, yc), colors.GetColor(21)) << i;
+            }
+            if (k.bars) {
+                EXPECT_EQ(dc->GetPixel(right - 1, yc), bar) << i;
+                if (yo != yc) {
+                    EXPECT_NE(dc->GetPixel(left, yo), bar) << "no open tick " << i;
+                }
+            }
+            if (!k.candles) continue;
+            const COLORREF want = b.open < b.close ? up : down;
+            EXPECT_EQ(dc->GetPixel(left, (top + bottom) / 2), want) << i;
+            if (b.close >= b.open && bottom + 1 - top > 2) {
+                EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom + 1) / 2), hollow) << i;
+                sawRising = b.close > b.open || sawRising;
+            } else if (b.close < b.open) {
+                EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom) / 2), want) << i;
+                sawFalling = true;
+            }
+            if (yh < top - 6) {
+                // The wick is 2 x (width / 11) pixels wide (looked at below
+                // the highest price's label).
+                const int half = (right - left) / 11, y = (yh + top) / 2;
+                EXPECT_EQ(dc->GetPixel(mid - half, y), want) << i;
+                EXPECT_EQ(dc->GetPixel(mid + half - 1, y), want) << i;
+                EXPECT_NE(dc->GetPixel(mid - half - 1, y), want) << i;
+                EXPECT_NE(dc->GetPixel(mid + half, y), want) << i;
+                sawWick = true;
+            }
+        }
+        if (k.candles) {
+            EXPECT_TRUE(sawRising && sawFalling && sawWick);
+        }
+        if (!k.marks) continue;
+        const QVHistData& hb = c[static_cast<size_t>(obj.GetHighBar())];
+        const QVHistData& lb = c[static_cast<size_t>(obj.GetLowBar())];
+        if (k.closeMarks) {
+            // The close kinds mark the highest and the lowest close.
+            for (int i = price->GetLead(); i < price->GetVisibleEnd(); ++i) {
+                EXPECT_LE(c[static_cast<size_t>(i)].close, hb.close) << i;
+                EXPECT_GE(c[static_cast<size_t>(i)].close, lb.close) << i;
+            }
+        }
+        const RECT hr = obj.GetHighLabelRect(), lr = obj.GetLowLabelRect();
+        const int hy = f.ValueY(k.closeMarks ? hb.close : hb.high), ly = f.ValueY(k.closeMarks ? lb.close : lb.low);
+        EXPECT_EQ(hr.bottom + (hr.bottom - hr.top) / 10, hy);
+        EXPECT_EQ(lr.top - (lr.bottom - lr.top) / 10, ly);
+        EXPECT_EQ((hr.left + hr.right) / 2, f.BarX(obj.GetHighBar()));
+    }
+}
+
+// The close's status mark on the info line: delayed and end-of-day data
+// during trading time.
+TEST_F(ChartOnMarket, InfoLineMarksDelayedAndEndOfDayData) {
+    Load(30);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    ASSERT_TRUE(CExchAuthUtil::IsInTradingTime(key.GetField(5))) << "noon of a trading day";
+    struct Case {
+        int entitlement, colour;
+    };
+    for (const Case& k : {Case{CExchAuthUtil::kDelayed, 545}, Case{CExchAuthUtil::kEndOfDay, 546}}) {
+        CExchAuthUtil::SetRight(key.GetExchID(), CExchAuthUtil::Right{k.entitlement, 15});
+        EXPECT_TRUE(DrawInfo(obj, key, bars, 900, colors.GetColor(k.colour)).hasColour) << k.colour;
+    }
+    CExchAuthUtil::ClearRights();
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(545)).hasColour);
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(546)).hasColour);
+}
+
+// The inspector's labels, and the line colours of mode 4.
+TEST_F(ChartOnMarket, InspectorLabelsAndModeColours) {
+    Load(60);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(lead + 10)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    std::vector<CString> rows;
+    ASSERT_GE(obj.GetInspectorRows(&key, 0, pt, &rows, true, 4), 9);
+    const UINT labels[] = {39003, 39016, 41051, 41052, 41053, 41054, 41064, 41065, 39018};
+    for (size_t r = 0; r < std::size(labels); ++r) {
+        CString want;
+        want.LoadString(labels[r]);
+        EXPECT_STREQ(rows[r * 4].GetString(), want.GetString()) << r;
+        const COLORREF colour = static_cast<COLORREF>(std::strtoul(rows[r * 4 + 2].GetString(), nullptr, 10));
+        EXPECT_EQ(colour, colors.GetColor(r == 0 ? 21 : 224)) << r;
+    }
+    EXPECT_STREQ(rows[4 + 1].GetString(), key.GetName().GetString());
+    rows.clear();
+    obj.GetInspectorRows(&key, 0, pt, &rows, false, 4);
+    EXPECT_EQ(static_cast<COLORREF>(std::strtoul(rows[4 + 2].GetString(), nullptr, 10)), colors.GetColor(223));
+}
+
+} // namespace
+
+namespace {
+
+// A symbol without prices (a calendar spread, type 6 sub-type 1) draws only
+// the frames of its charts on a weekly chart; on a daily chart its main
+// chart and its volume are drawn, its other sub charts stay frames.
+TEST_F(ChartOnMarket, ASymbolWithoutPricesShowsFramesOnWeeklyCharts) {
+    const sim::Exchange* ex = sim::QuoteExchange();
+    ASSERT_NE(ex, nullptr);
+    std::string id;
+    for (int i = 0; i < ex->Count() && id.empty(); ++i)
+        if (ex->At(i).kind == sim::Kind::Spread) id = ex->At(i).id;
+    ASSERT_FALSE(id.empty());
+    key.Reset();
+    ASSERT_TRUE(key.Setup(id.c_str()));
+    VDPump();
+    ASSERT_TRUE(CTAObj::IsNoPriceSymbol(&key)) << id;
+    KChartSettings s;
+    s.subs.clear();
+    for (int ind : {2001, 1004}) {
+        KChartSubChart sub;
+        sub.indicatorId = ind;
+        s.subs.push_back(sub);
+    }
+    // Pixels other than the background inside an area's plot (its frame
+    // and title band left out).
+    auto inked = [&](CDC* dc, const RECT& rc, bool main) {
+        int n = 0;
+        const int bottom = main ? rc.bottom - CTAObj::kAxisHeight : rc.bottom;
+        for (int x = rc.left + 3; x < rc.right - CTAObj::kScaleWidth - 3; x += 2)
+            for (int y = rc.top + CTAObj::kTitleHeight + 3; y < bottom - 3; y += 2)
+                if (dc->GetPixel(x, y) != colors.GetColor(20)) ++n;
+        return n;
+    };
+    for (int freq : {9, 8}) {
+        SCOPED_TRACE(freq);
+        obj.SetChartSettings(s);
+        Load(60, freq);
+        ASSERT_GT(obj.GetTotalBarCount(), 0);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(800, 600);
+        const RECT main{0, 0, 800, 300}, vol{0, 300, 800, 450}, macd{0, 450, 800, 600};
+        obj.DrawMainChart(dc, &key, main);
+        obj.DrawSubChart(dc, &key, 1, vol);
+        obj.DrawSubChart(dc, &key, 2, macd);
+        EXPECT_EQ(inked(dc, main, true) > 0, freq == 8);
+        EXPECT_EQ(inked(dc, vol, false) > 0, freq == 8);
+        EXPECT_EQ(inked(dc, macd, false), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The data window's groups: the bar, the overlays, one per sub chart; the
+// first bar of the series has no change.
+TEST_F(ChartOnMarket, DataWindowGroupsOfABar) {
+    Load(60);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const auto& c = obj.GetCachedBars();
+    const QVHistData& b = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& p = c[static_cast<size_t>(lead + 9)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    std::vector<InspectGroup> groups;
+    const int rows = obj.GetDataWindowRows(&key, pt, &groups, 0);
+    ASSERT_EQ(groups.size(), 2 + obj.GetSubIndicators().size());
+    int counted = 0;
+    for (const InspectGroup& g : groups) counted += static_cast<int>(g.Items.size());
+    EXPECT_EQ(rows, counted);
+    const std::vector<InspectItem>& bar = groups[0].Items;
+    ASSERT_EQ(bar.size(), 7u);
+    const UINT labels[] = {39003, 41051, 41052, 41053, 41054, 41064, 41058};
+    for (size_t k = 0; k < bar.size(); ++k) {
+        CString want;
+        want.LoadString(labels[k]);
+        EXPECT_STREQ(bar[k].Label.GetString(), want.GetString()) << k;
+        EXPECT_EQ(bar[k].Color, colors.GetColor(21)) << k;
+    }
+    CString close, change;
+    key.GetPriceString(b.close, close, 0);
+    key.GetPriceString(b.close - p.close, change, 1);
+    EXPECT_STREQ(bar[4].Value.GetString(), close.GetString());
+    EXPECT_STREQ(bar[5].Value.GetString(), change.GetString());
+    EXPECT_EQ(groups[1].Items.size(), obj.GetMainIndicators().size());
+    // The first bar of the series: no change.
+    ToolPoint first;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, c[0].tradeDate, 0, c[0].close, &first, &hasRange), 1);
+    first.barIndex = std::max(first.barIndex, 0);
+    groups.clear();
+    if (lead == 0) {
+        ASSERT_GT(obj.GetDataWindowRows(&key, first, &groups, 0), 0);
+        CString none;
+        none.LoadString(41169);
+        EXPECT_STREQ(groups[0].Items[5].Value.GetString(), none.GetString());
+    }
+    ToolPoint before;
+    before.barIndex = -1;
+    groups.clear();
+    EXPECT_EQ(obj.GetDataWindowRows(&key, before, &groups, 0), 0);
+    EXPECT_TRUE(groups.empty());
+}
+
+} // namespace

@@ -57,11 +57,13 @@ TEST_F(ChartWindow, DrawsTheDefaultChart) {
     EXPECT_EQ(bar.close, key.GetField(48)) << "the day's bar closes at the last trade";
     TAChartFrame f;
     ASSERT_TRUE(engine->GetFrame(0, engine->GetMainRect(), &f));
-    const COLORREF want = Color(bar.close > bar.open ? 28 : bar.close < bar.open ? 29 : 21);
-    EXPECT_EQ(dc->GetPixel(f.BarX(newest), f.ValueY((bar.high + bar.low) / 2.0)), want);
+    // (the body's left edge: a rising body is hollow inside)
+    const COLORREF want = Color(bar.close > bar.open ? 265 : 285);
+    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    EXPECT_EQ(dc->GetPixel(f.BarX(newest) - cw / 2, (f.ValueY(bar.open) + f.ValueY(bar.close)) / 2), want);
     // Rising red, falling green in every preset of the scheme.
-    EXPECT_EQ(GetRValue(Color(28)) > GetGValue(Color(28)), true);
-    EXPECT_EQ(GetGValue(Color(29)) > GetRValue(Color(29)), true);
+    EXPECT_EQ(GetRValue(Color(265)) > GetGValue(Color(265)), true);
+    EXPECT_EQ(GetGValue(Color(285)) > GetRValue(Color(285)), true);
     // The volume bar of the newest day sits in the volume area.
     TAChartFrame vf;
     RECT volPlot{vol.left, vol.top + CTAObj::kTitleHeight, vol.right - CTAObj::kScaleWidth, vol.bottom};

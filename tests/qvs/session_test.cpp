@@ -357,6 +357,24 @@ TEST_F(QvsSession, FeeAndTaxSchedulesAreServedToEveryUser) {
     EXPECT_STREQ(buf, simsession::kDefaultTaxRate);
 }
 
+// The default user's feature codes name the trade signals of the daily
+// K-line chart (BRV02); codes an operator gave the user outlive a restart.
+TEST_F(QvsSession, TheDefaultUserHasTheTradeSignalsFeature) {
+    const std::string file = home.str() + "/simsession/default-user.ini";
+    std::string error, user, password;
+    ASSERT_EQ(simsession::SeedDefaults(primary->GetStore(), file, &error), "demo") << error;
+    ASSERT_TRUE(simsession::ReadDefaultUser(file, &user, &password));
+    ASSERT_EQ(Login(user.c_str(), password.c_str(), primary->Address()), QVS_RESULT_OK) << QVSLastError().GetString();
+    char buf[1024];
+    ASSERT_TRUE(QVSGetUserExtraValue("", "Features", buf, sizeof buf));
+    EXPECT_STREQ(buf, "BRV02");
+    ASSERT_TRUE(primary->GetStore().SetExtraValue(user, "Features", "AB01;BRV02"));
+    ASSERT_EQ(simsession::SeedDefaults(primary->GetStore(), file, &error), "demo") << error;
+    ASSERT_EQ(Login(user.c_str(), password.c_str(), primary->Address()), QVS_RESULT_OK) << QVSLastError().GetString();
+    ASSERT_TRUE(QVSGetUserExtraValue("", "Features", buf, sizeof buf));
+    EXPECT_STREQ(buf, "AB01;BRV02") << "the operator's codes are kept";
+}
+
 // What the default schedules take, read the way the account reports read them:
 // fees by the order's market code and side, taxes with deal 99 and side N.
 TEST(QvsBrokerSchedules, DefaultFeeAndTaxOfTaiwanStockTrades) {

@@ -6,6 +6,9 @@
 #include "chart/taindicator.h"
 #include "chart/taoverlaybands.h"
 #include "common/stock/quotecheck.h"
+#include "dizi/fontref.h"
+#include "pages/modes/modedata.h"
+#include "qvs/qvsapi.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "tafreq.h"
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -367,101 +371,170 @@ void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     }
 }
 
-void CTAObj::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, const RECT& clip) {
+void CTAObj::DrawCandles(CDC* dc, CStockKey* key, const TAChartFrame& frame, int first, int last, const RECT& clip) {
+    // 0 a close line, 1 and 4 candles, 2 bars; the other types draw no
+    // price series.
     const int type = m_settings.main.type;
+    if (type != 0 && type != 1 && type != 2 && type != 4) return;
+    const int symType = key ? key->GetSymbolType() : 0, subType = key ? key->GetSubType() : 0;
+    auto valid = [&](const QVHistData& b) {
+        return b.tradeDate > 0 && IsValidQuoteValue(b.close, symType, subType) &&
+               IsValidQuoteValue(b.open, symType, subType) && IsValidQuoteValue(b.high, symType, subType) &&
+               IsValidQuoteValue(b.low, symType, subType);
+    };
     const double slot = frame.SlotWidth();
-    const int body = std::max(1, static_cast<int>(slot * 0.7) | 1);
-    CPen up, down, flat;
-    up.CreatePen(PS_SOLID, 1, GetColor(28));
-    down.CreatePen(PS_SOLID, 1, GetColor(29));
-    flat.CreatePen(PS_SOLID, 1, GetColor(21));
-    CPen* old = dc->SelectObject(&flat);
-    bool started = false;
+    const int cw = std::max(1, static_cast<int>(slot * 0.7) | 1);
     const int from = first;
     BarsInColumns(frame, clip.left, clip.right, &first, &last);
     if (type == 0) {
-        // The close line starts at the last bar drawn before the clip.
-        while (first > from) {
-            const QVHistData& b = m_histCache[static_cast<size_t>(first)];
-            if (b.tradeDate > 0 && b.close > 0 && b.open > 0 && b.high > 0 && b.low > 0) break;
-            --first;
+        // The close through the valid bars, in the line width and colour 21;
+        // a gap of invalid bars is bridged. The line starts at the last valid
+        // bar before the clip.
+        while (first > from && !valid(m_histCache[static_cast<size_t>(first)])) --first;
+        first = std::max(first, 0);
+        CPen pen;
+        pen.CreatePen(PS_SOLID, std::max(m_settings.lineWidth, 1), GetColor(21));
+        CPen* old = dc->SelectObject(&pen);
+        bool started = false;
+        for (int i = first; i <= last; ++i) {
+            const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+            if (!valid(b)) continue;
+            const int x = frame.BarX(i), y = frame.ValueY(b.close);
+            if (!started) dc->MoveTo(x, y);
+            else dc->LineTo(x, y);
+            started = true;
         }
+        dc->SelectObject(old);
+        return;
     }
     first = std::max(first, 0);
+    const COLORREF barColour = GetColor(283), up = GetColor(265), down = GetColor(285), shade = GetColor(0);
     for (int i = first; i <= last; ++i) {
         const QVHistData& b = m_histCache[static_cast<size_t>(i)];
-        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        if (!valid(b)) continue;
         const int x = frame.BarX(i);
-        if (type == 0) {   // close line
-            dc->SelectObject(&flat);
-            if (!started) dc->MoveTo(x, frame.ValueY(b.close));
-            else dc->LineTo(x, frame.ValueY(b.close));
-            started = true;
-            continue;
-        }
+        const int left = x - cw / 2, right = left + cw, mid = (left + right) / 2;
         // Bars outside the clip box are not drawn.
-        if (x + body < clip.left || x - body > clip.right) continue;
-        const bool rising = b.close > b.open, falling = b.close < b.open;
-        const COLORREF c = GetColor(rising ? 28 : falling ? 29 : 21);
-        dc->SelectObject(rising ? &up : falling ? &down : &flat);
+        if (right < clip.left || left > clip.right) continue;
+        const COLORREF c = type == 2 ? barColour : b.open < b.close ? up : down;
         const int yh = frame.ValueY(b.high), yl = frame.ValueY(b.low);
         const int yo = frame.ValueY(b.open), yc = frame.ValueY(b.close);
-        if (type == 2) {   // bars: high-low with open left and close right ticks
-            dc->MoveTo(x, yh);
-            dc->LineTo(x, yl + 1);
-            dc->MoveTo(x - body / 2, yo);
-            dc->LineTo(x, yo);
-            dc->MoveTo(x, yc);
-            dc->LineTo(x + body / 2 + 1, yc);
+        // The wick: a line, or a narrow column on a bar wider than 10 pixels.
+        if (right - left > 10) {
+            const int half = (right - left) / 11;
+            dc->FillSolidRect(mid - half, yh, 2 * half, yl + 1 - yh, c);
+        } else {
+            DrawLine(dc, mid, yh, mid, yl + 1, c, 1);
+        }
+        if (type == 2) {   // bars: the close as a tick to the right
+            DrawLine(dc, mid, yc, right, yc, c, 1);
             continue;
         }
-        dc->MoveTo(x, yh);
-        dc->LineTo(x, yl + 1);
         const int top = std::min(yo, yc), bottom = std::max(yo, yc);
-        dc->FillSolidRect(x - body / 2, top, body, std::max(bottom - top, 1), c);
+        dc->FillSolidRect(left, top, right - left, bottom + 1 - top, c);
+        // A rising (or unchanged) candle of some size looks hollow: its
+        // inside in the mean of its colour and the shade entry.
+        if (b.close >= b.open && bottom + 1 - top > 2 && right - left > 2) {
+            const COLORREF inner = RGB((GetRValue(c) + GetRValue(shade)) >> 1, (GetGValue(c) + GetGValue(shade)) >> 1,
+                                       (GetBValue(c) + GetBValue(shade)) >> 1);
+            dc->FillSolidRect(left + 1, top + 1, right - left - 2, bottom - 1 - top, inner);
+        }
     }
-    dc->SelectObject(old);
 }
 
-void CTAObj::DrawHighLowLabels(CDC* dc, const TAChartFrame& frame, int decimals) {
+namespace {
+
+// Where the highest-price label goes (high true) or the lowest: centred on
+// the bar's column, above (below) the price's row, kept within the plot
+// sideways, raised (lowered) by a tenth of its height and kept within the
+// plot at the top (bottom).
+RECT PlaceMarkLabel(const RECT& bounds, int barLeft, int barRight, int y, CSize size, bool high) {
+    const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+    const int cx = (barLeft + barRight) / 2;
+    RECT r{cx - w / 2, high ? y - h : y, cx - w / 2 + w, high ? y : y + h};
+    if (r.left < bounds.left) OffsetRect(&r, bounds.left - r.left, 0);
+    else if (r.right > bounds.right) OffsetRect(&r, bounds.right - r.right, 0);
+    if (high) {
+        OffsetRect(&r, 0, -(h / 10));
+        if (r.top < bounds.top) OffsetRect(&r, 0, bounds.top - r.top);
+    } else {
+        OffsetRect(&r, 0, h / 10);
+        if (r.bottom > bounds.bottom) OffsetRect(&r, 0, bounds.bottom - r.bottom);
+    }
+    return r;
+}
+
+} // namespace
+
+void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& frame, int decimals) {
+    // Candles and bars mark the highest high and the lowest low, the close
+    // line and the close-marked candles (type 4) the closes; other types
+    // no marks.
+    const int type = m_settings.main.type;
+    const bool byClose = type == 0 || type == 4;
+    if (!byClose && type != 1 && type != 2) return;
+    auto price = GetPriceSeries();
+    if (price && byClose) {
+        // The close kinds mark the highest and the lowest close of the shown
+        // bars (the later bar on a tie).
+        const int symType = key ? key->GetSymbolType() : 0, subType = key ? key->GetSubType() : 0;
+        const int end = std::min(price->GetLead() + price->GetShown(), static_cast<int>(m_histCache.size()));
+        int hi = -1, lo = -1;
+        for (int i = std::max(price->GetLead(), 0); i < end; ++i) {
+            const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+            if (b.tradeDate <= 0 || !IsValidQuoteValue(b.close, symType, subType) ||
+                !IsValidQuoteValue(b.open, symType, subType) || !IsValidQuoteValue(b.high, symType, subType) ||
+                !IsValidQuoteValue(b.low, symType, subType))
+                continue;
+            if (hi < 0 || b.close >= m_histCache[static_cast<size_t>(hi)].close) hi = i;
+            if (lo < 0 || b.close <= m_histCache[static_cast<size_t>(lo)].close) lo = i;
+        }
+        m_highBar = hi;
+        m_lowBar = lo;
+    }
+    if (!price || m_highBar < price->GetLead() || m_lowBar < price->GetLead() ||
+        m_highBar >= price->GetLead() + price->GetSlots() || m_lowBar >= price->GetLead() + price->GetSlots())
+        return;
+    const int cw = std::max(1, static_cast<int>(frame.SlotWidth() * 0.7) | 1);
+    CFontRef* small = m_pModeData ? m_pModeData->GetSmallerFont(1) : nullptr;
+    CFont* oldFont = small && small->GetFont() ? dc->SelectObject(small->GetFont()) : nullptr;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldBk = dc->SetBkColor(GetColor(0));
+    dc->SetTextColor(GetColor(21));
     auto label = [&](int bar, bool high) {
         if (bar < 0 || bar >= static_cast<int>(m_histCache.size())) return RECT{};
         const QVHistData& b = m_histCache[static_cast<size_t>(bar)];
+        const int value = byClose ? b.close : high ? b.high : b.low;
+        if (b.tradeDate <= 0 || value == kTAMissingInt) return RECT{};
         const int x = frame.BarX(bar);
-        const int y = frame.ValueY(high ? b.high : b.low);
-        const double value = high ? b.high : b.low;
+        const int y = frame.ValueY(value);
         HighLowText& memo = m_highLowText[high ? 0 : 1];
         const HGDIOBJ font = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT);
         if (!memo.set || memo.value != value || memo.decimals != decimals || memo.font != font || !font) {
-            memo.text = PriceText(value, decimals);
+            memo.text.Empty();
+            // (unsigned: the platform's flag 1 signs the text)
+            if (key) key->GetPriceString(value, memo.text, 0);
+            else memo.text = PriceText(value, decimals);
             memo.size = dc->GetTextExtent(memo.text);
             memo.value = value;
             memo.decimals = decimals;
             memo.font = font;
             memo.set = true;
         }
-        const CString& text = memo.text;
-        const CSize sz = memo.size;
-        // The label sits beside the bar, on the side with room.
-        bool right = x + 12 + sz.cx < frame.plot.right;
-        int tx = right ? x + 12 : x - 12 - static_cast<int>(sz.cx);
-        int ty = high ? std::max(y - static_cast<int>(sz.cy) / 2, frame.plot.top)
-                      : std::min(y - static_cast<int>(sz.cy) / 2, frame.plot.bottom - static_cast<int>(sz.cy));
-        dc->MoveTo(x + (right ? 2 : -2), y);
-        dc->LineTo(right ? tx - 1 : tx + static_cast<int>(sz.cx) + 1, ty + static_cast<int>(sz.cy) / 2);
-        RECT r{tx, ty, tx + static_cast<int>(sz.cx), ty + static_cast<int>(sz.cy)};
-        RECT span{std::min(x, tx) - 2, std::min(y, ty), std::max(x, static_cast<int>(r.right)) + 2, std::max(y, static_cast<int>(r.bottom)) + 1};
-        if (!Meets(span, ClipOf(dc))) return r;
-        dc->SetTextColor(GetColor(high ? 28 : 29));
-        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        const int left = byClose ? x : x - cw / 2, right = byClose ? x : x - cw / 2 + cw;
+        const RECT r = PlaceMarkLabel(frame.plot, left, right, y, memo.size, high);
+        RECT at = r;
+        OffsetRect(&at, 0, high ? 2 : -2);
+        if (!Meets(RECT{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1}, ClipOf(dc))) return r;
+        CDrawFunc::DrawAdumbrate(dc, memo.text, at, GetColor(0), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        dc->DrawText(memo.text, &at, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         return r;
     };
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, GetColor(21));
-    CPen* old = dc->SelectObject(&pen);
     m_rcHighLabel = label(m_highBar, true);
     m_rcLowLabel = label(m_lowBar, false);
-    dc->SelectObject(old);
+    dc->SetBkColor(oldBk);
+    dc->SetBkMode(oldMode);
+    if (oldFont) dc->SelectObject(oldFont);
 }
 
 int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
@@ -590,8 +663,9 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     dc->SetBkMode(TRANSPARENT);
     RECT fill;
     if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
-    if (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) {
-        // Weekly and monthly bars of a symbol without prices: the frame only.
+    if (!key || (IsNoPriceSymbol(key) && IsWeekOrMonth(key))) {
+        // Without a symbol, and for the weekly and monthly bars of a symbol
+        // without prices: the frame only.
         DrawAreaFrame(dc, plot, GetColor(70));
         dc->SelectObject(oldFont);
         return;
@@ -634,27 +708,62 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     const int barWidth = std::max(1, static_cast<int>(f.SlotWidth() * 0.7));
     const int pen = std::max(m_settings.lineWidth, 1);
     const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
-    // Bars, overlays and marks only when the paint reaches inside the plot.
+    // Bars, overlays and marks only when the paint reaches inside the plot:
+    // the overlays behind the bars, the trade signals, the price series, the
+    // overlays in front (a line width above 1 one pixel thinner), their
+    // titles and the highest and lowest price.
     if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
         for (auto& ind : m_mainIndicators)
             if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
         const int freq = GetFrequency(key);
-        if (m_signalsEnabled && freq == 8 && m_settings.main.type >= 0 && m_settings.main.type <= 2)
+        if ((m_settings.showSignals || m_signalsEnabled) && freq == 8 && m_settings.main.type >= 0 &&
+            m_settings.main.type <= 2 && HasSignalFeature())
             DrawSignals(dc, key, plot, first, last);
-        DrawCandles(dc, f, first, last, clip);
+        DrawCandles(dc, key, f, first, last, clip);
         for (auto& ind : m_mainIndicators)
-            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
-        if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
+            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen == 1 ? 1 : pen - 1);
         dc->RestoreDC(saved);
     }
     // The overlays' lines below the band lie over the plot.
     RECT titleInk = TitleInk(title, tm.tmHeight);
     if (!IsRectEmpty(&m_mainTitleCover)) UnionRect(&titleInk, &titleInk, &m_mainTitleCover);
     if (m_settings.drawTitles && Meets(titleInk, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    if (Meets(inner, clip) && m_settings.showHighLowPrice) {
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
+        DrawHighLowLabels(dc, key, f, decimals);
+        dc->RestoreDC(saved);
+    }
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
+}
+
+bool CTAObj::HasSignalFeature() {
+    char features[1024] = {};
+    if (!QVSGetUserExtraValue("", "Features", features, 1023)) return false;
+    features[1023] = '\0';
+    return std::strstr(features, "BRV02") != nullptr;
+}
+
+void CTAObj::DrawLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int width) {
+    if (!dc) return;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, width, colour);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+    dc->SelectObject(old);
+}
+
+void CTAObj::GetPriceMarkYs(std::vector<int>* out) const {
+    TAChartFrame frame;
+    if (!out || !GetFrame(0, m_rcMain, &frame)) return;
+    for (const auto& label : m_priceLabels) {
+        const int y = frame.ValueY(label.first);
+        if (y > m_rcMain.top && y < m_rcMain.bottom - 1) out->push_back(y);
+    }
 }
 
 bool CTAObj::IsNoPriceSymbol(CStockKey* key) {
@@ -700,8 +809,19 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     // Only the frame without a symbol, for the weekly and monthly bars of a
     // symbol without prices, and for its charts other than the volume.
     const bool noPrice = IsNoPriceSymbol(key);
-    // Only the frame, too, for a sub chart whose indicator could not be built.
-    if (!ind || !key || (noPrice && IsWeekOrMonth(key)) || (noPrice && ind->GetId() != 2001) || m_totalBars == 0) {
+    if (!key || (noPrice && IsWeekOrMonth(key)) || (noPrice && (!ind || ind->GetId() != 2001)) || m_totalBars == 0) {
+        dc->SelectObject(oldFont);
+        return;
+    }
+    if (!ind) {
+        // A sub chart whose indicator could not be built: the frame and the
+        // time grid.
+        if (m_timeLabels.empty()) {
+            TEXTMETRIC tm{};
+            dc->GetTextMetrics(&tm);
+            CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
+        }
+        if (m_settings.showGrid) DrawVerticalGrid(dc, plot);
         dc->SelectObject(oldFont);
         return;
     }

@@ -2,22 +2,28 @@
 // export of the shown bars with their indicator values.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/datawindowitem.h"
 
 #include "common/paint/chartvalueformat.h"
 #include "common/paint/colorset.h"
 #include "common/stock/quotecheck.h"
 #include "common/symbol/symbolinput.h"
 #include "common/paint/texthelpers.h"
+#include "dizi/fontref.h"
+#include "pages/modes/modedata.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "tafreq.h"
 #include "win32/gdi.h"
 #include "win32/ole.h"
+#include "zirevu/exchauth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -27,7 +33,6 @@ CString Res(int id) {
     return s;
 }
 
-CString Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 CString Printf(const char* fmt, ...) {
     char buf[256];
     va_list ap;
@@ -35,6 +40,15 @@ CString Printf(const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     return CString(buf);
+}
+
+// The info line's fonts: the settings' text (kind 0) and digit (kind 1)
+// fonts one size larger, the engine's own without settings.
+CFont& InfoFont(bool digits);
+CFont* InfoFontOf(CModeData* settings, bool digits) {
+    if (settings)
+        if (CFontRef* ref = settings->GetLargerFont(digits ? 1 : 0); ref && ref->GetFont()) return ref->GetFont();
+    return &InfoFont(digits);
 }
 
 CFont& InfoFont(bool digits) {
@@ -68,13 +82,17 @@ CString PriceText(CStockKey* key, int v) {
     return s;
 }
 
-CString DateText(int freq, int date, int time) {
+// The info line's and the bar tip's date of a bar by the frequency's
+// pattern: year; year and month; year, month and day; day, hour and
+// minute; day, hour, minute and second.
+CString DatePatternText(int freq, int date, int time) {
     const int y = date / 10000, m = date / 100 % 100, d = date % 100;
-    if (freq == 16) return Printf("%04d", y);
-    if (freq == 14 || freq == 15) return Printf("%04d/%02d", y, m);
-    if (tafreq::IsDailyKind(freq)) return Printf("%04d/%02d/%02d", y, m, d);
-    if (tafreq::IsMin(freq)) return Printf("%02d/%02d %02d:%02d", m, d, time / 10000, time / 100 % 100);
-    return Printf("%02d/%02d %02d:%02d:%02d", m, d, time / 10000, time / 100 % 100, time % 100);
+    const int hh = time / 10000, mm = time / 100 % 100, ss = time % 100;
+    if (freq == 16) return Printf(Res(41205).GetString(), y);
+    if (freq == 14 || freq == 15) return Printf(Res(41204).GetString(), y, m);
+    if (tafreq::IsDailyKind(freq)) return Printf(Res(43760).GetString(), y, m, d);
+    if (tafreq::IsMin(freq)) return Printf(Res(41200).GetString(), d, hh, mm);
+    return Printf(Res(41201).GetString(), d, hh, mm, ss);
 }
 
 // The name of a chart frequency ("5分", "日線", ...).
@@ -126,8 +144,9 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
 
 int CTAObj::CalcCaptionWidth(CDC* dc, CStockKey* key) const {
     if (!dc || !key) return 0;
-    CFont* old = dc->SelectObject(&InfoFont(false));
-    const int w = static_cast<int>(dc->GetTextExtent(GetSymbolCaption(key->GetID())).cx);
+    CFont* old = dc->SelectObject(InfoFontOf(m_pModeData, false));
+    const int w = static_cast<int>(
+        dc->GetTextExtent(GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE)).cx);
     dc->SelectObject(old);
     return w;
 }
@@ -150,11 +169,19 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
         cur = later ? &bars[2] : &bars[1];
         prev = later ? &bars[1] : &bars[0];
     }
-    CFont* oldFont = dc->SelectObject(&InfoFont(true));
+    CFont* const labelFont = InfoFontOf(m_pModeData, false);
+    CFont* const valueFont = InfoFontOf(m_pModeData, true);
+    CFont* oldFont = dc->SelectObject(valueFont);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const CSize nine = dc->GetTextExtent(CString("9"));
     const int s = std::max(static_cast<int>(nine.cx), 4);
-    const double factor = 1.0;
+    // On a printer whose digit face is not a Latin one the texts come out
+    // wider than measured.
+    double factor = 1.0;
+    if (dc->IsPrinting()) {
+        LOGFONT lf{};
+        if (valueFont->GetLogFont(&lf) && !std::isalpha(static_cast<unsigned char>(lf.lfFaceName[0]))) factor = 1.1;
+    }
     const int symType = key ? key->GetSymbolType() : 0;
     // Reference prices of the value colours: none on weekly and longer or
     // adjusted charts.
@@ -166,11 +193,11 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
     }
     const int lineH = line.bottom - line.top;
     auto width = [&](const CString& t, bool digits) {
-        dc->SelectObject(&InfoFont(digits));
+        dc->SelectObject(digits ? valueFont : labelFont);
         return static_cast<int>(dc->GetTextExtent(t).cx);
     };
     auto text = [&](int x, const CString& t, COLORREF c, bool digits) {
-        dc->SelectObject(&InfoFont(digits));
+        dc->SelectObject(digits ? valueFont : labelFont);
         dc->SetTextColor(c);
         RECT r{x, line.top, x + width(t, digits) + 1, line.bottom};
         dc->DrawText(t, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -196,8 +223,11 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
         }
         if (ref >= 1) *fg = GetColor(v > ref ? 28 : v < ref ? 29 : 21);
     };
+    // The caption: the symbol's name ("name(id)" with the settings'
+    // ShowSymbolID), or without a key the settings' own symbol text.
     CString caption;
-    if (key) caption = GetSymbolCaption(key->GetID());
+    if (key) caption = GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE);
+    else if (m_pModeData) m_pModeData->GetSymbol(caption);
     const CString freqText = FrequencyText(f);
     const int closeUnitId = symType == 1 || symType == 12 ? 46012
                             : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
@@ -216,6 +246,12 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             if (!fits(need)) return false;
             if (draw && showName) {
                 COLORREF c = key && m_pColorSet ? GetSymbolNameColor(key->GetID(), m_pColorSet) : textColour;
+                // A symbol locked at a limit (status 10, 11) on its status
+                // background.
+                if (key && m_pColorSet) {
+                    RECT cell{x, line.top, x + cw, line.bottom};
+                    FillStatusBackground(key, dc, m_pColorSet, &cell, &c, key->GetID());
+                }
                 text(x, caption, c, false);
                 if (underlineName) {
                     CPen pen;
@@ -234,8 +270,8 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             return true;
         }
         case 47: {
-            CString t = key && cur && IsValidPositive(cur->tradeDate) ? DateText(f, BarDate(*cur), cur->time)
-                                                                       : CString("--");
+            CString t = key && cur && IsValidPositive(cur->tradeDate) ? DatePatternText(f, BarDate(*cur), cur->time)
+                                                                       : Res(41203);
             const int w = width(t, true);
             if (!fits(w + s)) return false;
             if (draw) text(x, t, textColour, true);
@@ -243,7 +279,7 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             return true;
         }
         case 7: case 8: case 9: case 48: {
-            const CString label = Res(code == 7 ? 46002 : code == 8 ? 46003 : code == 9 ? 46004 : tick ? 46007 : 46005);
+            const CString label = Res(code == 7 ? 41051 : code == 8 ? 41052 : code == 9 ? 41053 : tick ? 39001 : 41054);
             const int v = priceValue(code);
             const CString value = PriceText(key, v);
             const bool arrowOk = code == 48 && cur && v != kTAMissingInt;
@@ -271,20 +307,45 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             x += width(value, true);
             if (arrowOk) {
                 x += s / 2;
-                // The status mark: a halted or alerted symbol, else the
+                // The status mark: end-of-day, delayed or closed data during
+                // trading time, a symbol not yet open or halted, else the
                 // direction of the shown bar against the other candidate.
                 const int state = key ? key->GetField(5) : kTAMissingInt;
-                if (draw) {
-                    if (state == 49) text(x, CString("s"), GetColor(21), true);
-                    else if (state == 50) text(x, CString("!"), GetColor(470), true);
-                    else if (bars && bars[2].close != bars[1].close && IsValidPositive(bars[1].tradeDate)) {
-                        const bool up = bars[2].close > bars[1].close;
-                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
-                    } else {
-                        text(x, CString("="), GetColor(21), true);
-                    }
+                const int entitlement = key ? key->GetField(714) : kTAMissingInt;
+                const int exch = key ? key->GetExchID() : 0;
+                const bool trading = state != kTAMissingInt && CExchAuthUtil::IsInTradingTime(state);
+                CString mark, advance;
+                COLORREF markColour = GetColor(21);
+                if (trading && CExchAuthUtil::IsEOD(exch, entitlement)) {
+                    mark = advance = "e";
+                    markColour = GetColor(546);
+                } else if (trading && CExchAuthUtil::IsDelay(exch, entitlement)) {
+                    mark = advance = "d";
+                    markColour = GetColor(545);
+                } else if (trading && CExchAuthUtil::IsTWClose(exch, entitlement)) {
+                    mark = "c";
+                    advance = "C";
+                    markColour = GetColor(547);
+                } else if (state == 49) {
+                    mark = advance = "s";
+                } else if (state == 50) {
+                    mark = "!";
+                    advance = "s";
+                    markColour = GetColor(470);
                 }
-                x += s + s / 2;
+                if (!mark.IsEmpty()) {
+                    if (draw) text(x, mark, markColour, true);
+                    x += width(advance, true);
+                } else if (bars && bars[2].close != bars[1].close) {
+                    const bool up = bars[2].close > bars[1].close;
+                    if (draw)
+                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
+                    x += s;
+                } else {
+                    if (draw) text(x, CString("="), GetColor(21), true);
+                    x += width(CString("="), true);
+                }
+                x += s / 2;
                 if (draw) text(x, closeUnit, GetColor(21), false);
                 x += width(closeUnit, false) + s;
             } else {
@@ -293,7 +354,7 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
             return true;
         }
         case 51: {
-            const CString label = Res(46006);
+            const CString label = Res(41058);
             CString value("--"), unit;
             VolumeItemTexts(key, cur, &value, &unit);
             const int need = width(label, false) + width(value, true) + width(unit, false) + 2 * (s / 2);
@@ -358,22 +419,39 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
 // ---- bar tip and export ---------------------------------------------------------------------------
 
 bool CTAObj::GetBarTipText(CStockKey* key, int bar, CString* out) const {
-    if (!out || !key || bar < 0 || bar >= static_cast<int>(m_histCache.size())) return false;
+    auto price = GetPriceSeries();
+    if (!out || !key || !price || bar < 0 || bar >= static_cast<int>(m_histCache.size())) return false;
     const QVHistData& b = m_histCache[static_cast<size_t>(bar)];
     if (!IsValidPositive(b.tradeDate)) return false;
+    ToolPoint pt;
+    pt.barIndex = bar - price->GetLead();
+    pt.open = b.open;
+    pt.high = b.high;
+    pt.low = b.low;
+    pt.close = b.close;
+    return GetBarTipText(key, pt, out);
+}
+
+bool CTAObj::GetBarTipText(CStockKey* key, const ToolPoint& pt, CString* out) const {
+    auto price = GetPriceSeries();
+    if (!out || !key || !price || m_histCache.empty()) return false;
+    // The point's bar, or the last slot for a point beyond the slots.
+    const int lastSlot = std::min(price->GetLead() + price->GetShown() + price->GetFuture(),
+                                  static_cast<int>(m_histCache.size())) - 1;
+    const int i = std::clamp(price->GetLead() + pt.barIndex, 0, std::max(lastSlot, 0));
+    const QVHistData& b = m_histCache[static_cast<size_t>(i)];
     CString o, h, l, c;
-    key->GetPriceString(b.open, o, 0);
-    key->GetPriceString(b.high, h, 0);
-    key->GetPriceString(b.low, l, 0);
-    key->GetPriceString(b.close, c, 0);
-    const CString fmt = Res(46016);
-    const CString name = GetSymbolCaption(key->GetID());
-    const CString date = DateText(GetFrequency(key), BarDate(b), b.time);
+    key->GetPriceString(pt.open, o, 0);
+    key->GetPriceString(pt.high, h, 0);
+    key->GetPriceString(pt.low, l, 0);
+    key->GetPriceString(pt.close, c, 0);
+    const CString fmt = Res(43754);
+    const CString date = DatePatternText(GetFrequency(key), BarDate(b), b.time);
     // The bar's volume in the units the chart shows.
     const CString vol = VolumeText(b.volume == kTAMissing ? b.volume : b.volume * std::max(m_lotSize, 1));
     char buf[512];
-    std::snprintf(buf, sizeof buf, fmt.GetString(), name.GetString(), date.GetString(), o.GetString(), h.GetString(),
-                  l.GetString(), c.GetString(), vol.GetString());
+    std::snprintf(buf, sizeof buf, fmt.GetString(), key->GetName().GetString(), date.GetString(), o.GetString(),
+                  h.GetString(), l.GetString(), c.GetString(), vol.GetString());
     *out = buf;
     return true;
 }
@@ -398,27 +476,32 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
             cells.push_back(CString());
         };
         const int d = BarDate(b);
+        const CString ymd = Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
         if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
-            add(Res(46000), Printf("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
-            add(Res(46001), Printf("%02d:%02d:%02d", b.time / 10000, b.time / 100 % 100, b.time % 100));
+            add(Res(41224), ymd);
+            add(Res(39003), Printf("%02d:%02d:%02d", b.time / 10000, b.time / 100 % 100, b.time % 100));
+        } else if (f == 16) {
+            add(Res(39003), Printf("%02d", d / 10000));
         } else {
-            add(Res(46000), DateText(f, d, b.time));
+            add(Res(39003), ymd);
         }
         const int prices[4] = {b.open, b.high, b.low, b.close};
         for (int k = 0; k < 4; ++k) {
             CString t;
             if (prices[k] < 1 || prices[k] == kTAMissingInt) t = Res(41169);
             else key->GetPriceString(prices[k], t, 0);
-            add(Res(46008 + k), t);
+            add(Res(41225 + k), t);
         }
-        auto legend = [&](CTAIndicator& ind, int index) {
+        auto legend = [&](CTAIndicator& ind, int index, BOOL withUnit) {
             std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
             CString* cursor = e.data();
-            int n = ind.GetLegendEntries(index, decimals, &cursor, FALSE);
+            int n = ind.GetLegendEntries(index, decimals, &cursor, withUnit);
             cells.insert(cells.end(), e.begin(), e.begin() + n * 4);
         };
-        for (auto& ind : m_mainIndicators) legend(*ind, valid ? i : -1);
-        for (auto& ind : m_subIndicators) legend(*ind, valid || ind->GetId() < 3001 ? i : -1);
+        for (auto& ind : m_mainIndicators) legend(*ind, valid ? i : -1, FALSE);
+        // Sub-chart values with their units, except the volume (2001) and id 2.
+        for (auto& ind : m_subIndicators)
+            legend(*ind, valid || ind->GetId() < 3001 ? i : -1, ind->GetId() != 2001 && ind->GetId() != 2);
     };
     rowOf(first);
     const int cols = static_cast<int>(cells.size() / 4);
@@ -447,7 +530,7 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
 // ---- inspector rows ----------------------------------------------------------------------------
 
 int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows,
-                             bool insideData) {
+                             bool insideData, int mode) {
     auto price = GetPriceSeries();
     if (!rows || !key || !price || pt.barIndex < 0 || m_histCache.empty()) return 0;
     const int f = GetFrequency(key);
@@ -458,9 +541,12 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
     const int barRowsBar = insideData && dataEnd < m_cursorIndex + 1 ? -1 : i;
     if (dataEnd < m_cursorIndex + 1) i = -1;
     const CString none = Res(41169);
-    const CString colour = Printf("%u", static_cast<unsigned>(GetColor(21)));
+    const CString plain = Printf("%u", static_cast<unsigned>(GetColor(21)));
+    // In mode 4 the rows after the date and time take the first or second
+    // line colour (inside the data).
+    const CString later = mode == 4 ? Printf("%u", static_cast<unsigned>(GetColor(insideData ? 224 : 223))) : plain;
     int written = 0;
-    auto add = [&](const CString& label, const CString& value) {
+    auto add = [&](const CString& label, const CString& value, const CString& colour) {
         rows->push_back(label);
         rows->push_back(value);
         rows->push_back(colour);
@@ -470,34 +556,36 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
     // Bar rows.
     const QVHistData* bar = barRowsBar >= 0 ? &m_histCache[static_cast<size_t>(barRowsBar)] : nullptr;
     const int d = bar ? BarDate(*bar) : pt.tradeDate;
-    if (f == 16) add(Res(46000), Printf("%02d", d / 10000));
-    else if (f == 14 || f == 15) add(Res(46000), Printf("%02d/%02d", d / 10000, d / 100 % 100));
-    else add(Res(46000), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+    if (f == 16) add(Res(39003), Printf("%02d", d / 10000), plain);
+    else if (f == 14 || f == 15) add(Res(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100), plain);
+    else add(Res(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100), plain);
     if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
         const int t = bar ? bar->time : pt.timeKey;
-        add(CString(), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+        add(CString(), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100), plain);
     }
-    add(Res(46017), GetSymbolCaption(key->GetID()));
+    add(Res(39016), key->GetName(), later);
     const int prices[4] = {bar ? bar->open : 0, bar ? bar->high : 0, bar ? bar->low : 0, bar ? bar->close : 0};
     for (int k = 0; k < 4; ++k) {
         CString t;
         key->GetPriceString(prices[k], t, 1);
-        add(Res(46008 + k), t);
+        add(Res(41051 + k), t, later);
     }
     if (bar && barRowsBar > 0) {
         const QVHistData& p = m_histCache[static_cast<size_t>(barRowsBar - 1)];
         CString change;
         key->GetPriceString(bar->close - p.close, change, 1);
-        add(Res(46026), change);
-        add(Res(46027), p.close != 0 ? Printf("%.2f%%", (bar->close - p.close) * 100.0 / std::abs(p.close)) : none);
+        add(Res(41064), change, later);
+        add(Res(41065),
+            p.close != 0 ? Printf(Res(41066).GetString(), (bar->close - p.close) * 100.0 / std::abs(p.close)) : none,
+            later);
     } else {
-        add(Res(46026), none);
-        add(Res(46027), none);
+        add(Res(41064), none, later);
+        add(Res(41065), none, later);
     }
     if (area == 0) {
         CString v;
         FormatAreaValue(key, 0, pt.value, &v);
-        add(Res(46028), v);
+        add(Res(39018), v, later);
     }
     // Indicator rows.
     const bool valid = i >= 0 && m_histCache[static_cast<size_t>(i)].tradeDate != 0 &&
@@ -523,9 +611,103 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
         else if (!valid) index = -1;
         legend(ind, index);
         if (&ind == GetSubChartIndicator(area)) {
-            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetReadoutUnitText() : none;
-            add(Res(46028), v);
+            CString v = none;
+            if (ind.GetPointCount() > 0) {
+                v.Empty();
+                ind.FormatValueText(key, f, pt.value, &v, TRUE);
+                v += ind.GetReadoutUnitText();
+            }
+            add(Res(39018), v, plain);
         }
     }
     return written;
+}
+
+// ---- data-window groups -----------------------------------------------------------------------
+
+int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* groups, int mode) {
+    (void)mode;
+    auto price = GetPriceSeries();
+    if (!groups || !key || !price || pt.barIndex < 0 || m_histCache.empty()) return 0;
+    const int f = GetFrequency(key);
+    const int lead = price->GetLead();
+    const int dataEnd = std::min(lead + price->GetShown(), static_cast<int>(m_histCache.size()));
+    m_cursorIndex = lead + pt.barIndex;
+    int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
+    if (dataEnd < m_cursorIndex + 1) i = -1;
+    const QVHistData* bar = i >= 0 ? &m_histCache[static_cast<size_t>(i)] : nullptr;
+    const CString none = Res(41169);
+    const COLORREF colour = GetColor(21);
+    const int symType = key->GetSymbolType(), subType = key->GetSubType();
+    int rows = 0;
+    auto item = [&](InspectGroup& g, const CString& label, const CString& value) {
+        g.Items.push_back(InspectItem{label, value, colour, CString()});
+        ++rows;
+    };
+    // The bar: its time (intraday) or date, the four prices, the change and
+    // the volume with its unit.
+    InspectGroup barGroup;
+    barGroup.Id = 0;
+    if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
+        const int t = bar ? bar->time : pt.timeKey;
+        item(barGroup, Res(39003), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+    } else {
+        const int d = bar ? BarDate(*bar) : pt.tradeDate;
+        if (f == 16) item(barGroup, Res(39003), Printf("%02d", d / 10000));
+        else if (f == 14 || f == 15) item(barGroup, Res(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100));
+        else item(barGroup, Res(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+    }
+    const int prices[4] = {bar ? bar->open : kTAMissingInt, bar ? bar->high : kTAMissingInt,
+                           bar ? bar->low : kTAMissingInt, bar ? bar->close : kTAMissingInt};
+    for (int k = 0; k < 4; ++k) {
+        CString t = none;
+        if (IsValidQuoteValue(prices[k], symType, subType)) key->GetPriceString(prices[k], t, 0);
+        item(barGroup, Res(41051 + k), t);
+    }
+    CString change = none;
+    if (bar && i > 0) {
+        const QVHistData& p = m_histCache[static_cast<size_t>(i - 1)];
+        if (IsValidQuoteValue(bar->close, symType, subType) && IsValidQuoteValue(p.close, symType, subType))
+            key->GetPriceString(bar->close - p.close, change, 1);
+    }
+    item(barGroup, Res(41064), change);
+    CString volume = none, unit;
+    if (bar && bar->volume >= 0 && bar->volume != kTAMissing) {
+        VolumeItemTexts(key, bar, &volume, &unit);
+        volume += unit;
+    }
+    item(barGroup, Res(41058), volume);
+    groups->push_back(std::move(barGroup));
+    // The overlays' legends, then one group per sub-chart indicator.
+    const bool valid = bar && bar->tradeDate != 0 && bar->open != 0 && bar->high != 0 && bar->low != 0 &&
+                       bar->close != 0;
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    auto legend = [&](InspectGroup& g, CTAIndicator& ind, int index) {
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
+        CString* cursor = e.data();
+        const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
+        for (int k = 0; k < n; ++k) {
+            const size_t r = static_cast<size_t>(k) * 4;
+            g.Items.push_back(InspectItem{e[r], e[r + 1],
+                                          static_cast<COLORREF>(std::strtoul(e[r + 2].GetString(), nullptr, 10)),
+                                          e[r + 3]});
+            ++rows;
+        }
+    };
+    InspectGroup overlays;
+    overlays.Id = 1;
+    for (auto& ind : m_mainIndicators) {
+        int index = valid ? i : -1;
+        if (i == -1 && pt.tradeDate > 0 && ind->GetForwardBars() > 0) index = lead + pt.barIndex;
+        legend(overlays, *ind, index);
+    }
+    groups->push_back(std::move(overlays));
+    int id = 2;
+    for (auto& ind : m_subIndicators) {
+        InspectGroup g;
+        g.Id = id++;
+        legend(g, *ind, i);
+        groups->push_back(std::move(g));
+    }
+    return rows;
 }

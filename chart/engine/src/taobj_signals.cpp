@@ -114,7 +114,8 @@ BOOL CTAObj::DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, i
         auto it = m_signals.find(CString(date));
         if (it == m_signals.end()) continue;
         const int x = frame.BarX(i);
-        RECT icon{x - 5, plot.top + 50, x + 6, plot.top + 68};
+        // 11 by 18 pixels at a fixed height of the device context.
+        RECT icon{x - 5, 50, x + 6, 68};
         DrawSignalEntry(dc, &icon, it->second);
     }
     dc->RestoreDC(saved);
@@ -184,7 +185,9 @@ void CTAObj::OnSignalMouseMove(int x, int y, CWnd* wnd) {
     POINT pt{x, y};
     for (const TASignalTip& t : m_signalTips) {
         if (!PtInRect(&t.rect, pt)) continue;
-        if (m_pBalloon && EqualRect(&m_tipRect, &t.rect)) return;
+        // (a balloon that closed itself, on a click or a mouse move, counts
+        // as none: the icon gets a new one)
+        if (m_pBalloon && m_pBalloon->GetSafeHwnd() && EqualRect(&m_tipRect, &t.rect)) return;
         m_tipRect = t.rect;
         HideSignalTip();
         m_pBalloon = std::make_unique<CBalloonHelp>();

@@ -64,8 +64,10 @@ bool CTAObj::GetPointAt(CStockKey* key, int area, const RECT& areaRect, int x, i
     out->close = bar.close;
     out->timeKey = GetBarTimeKey(key, bar);
     if (area > 0 && area > GetSubChartCount()) return true;
-    double v = frame.ValueAt(y);
     const double hi = m_chartMax[area], lo = m_chartMin[area];
+    // Indicator 1031 on a range of 2 or less reads 0.
+    const CTAIndicator* sub = area > 0 ? GetSubChartIndicator(area) : nullptr;
+    double v = sub && sub->GetId() == 1031 && !(hi - lo > 2) ? 0.0 : frame.ValueAt(y);
     if (hi != kTAMissing && lo != kTARangeMin) v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
     if (std::fabs(std::trunc(v)) == 1000000000.0) v = 0.0;
     out->value = v;
@@ -82,9 +84,11 @@ bool CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* ou
         *out = buf;
         return true;
     }
-    const CTAIndicator* ind = GetSubChartIndicator(area);
+    // The sub chart's value as its scale writes the cross-hair's value.
+    CTAIndicator* ind = GetSubChartIndicator(area);
     if (!ind) return false;
-    *out = ind->FormatValue(value, 0, decimals);
+    out->Empty();
+    ind->FormatValueText(key, GetFrequency(key), value, out, FALSE);
     return true;
 }
 
@@ -137,6 +141,11 @@ int CTAObj::GetSubChartValue(CStockKey* key, int subIndex, double* value, int* d
     for (int k = std::min(i, ind.GetPointCount() - 1); k >= 0; --k) {
         const double v = ind.GetPoint(k)->GetValue(0);
         if (!ind.IsValidValue(v, 0)) continue;
+        // Indicator 1031 reads as a value only when its third line is not 3,
+        // past the sixth chart or on a range above 2.
+        if (ind.GetId() == 1031 && ind.GetPoint(k)->GetValue(2) == 3.0 && subIndex < 6 &&
+            !(m_chartMax[subIndex + 1] - m_chartMin[subIndex + 1] > 2))
+            continue;
         if (value) *value = v <= kTAMissing ? 0.0 : v;
         return 1;
     }
@@ -224,6 +233,11 @@ bool CTAObj::MoveToolPoint(CStockKey* key, int area, int areaCount, const RECT& 
         }
     } else if (area == 0) {
         v = bar.close;
+    } else if (const CTAIndicator* sub = GetSubChartIndicator(area); sub && sub->GetId() == 1031) {
+        // Indicator 1031: 0 on a range of 2 or less, else the close when the
+        // value lies below the range.
+        if (!(m_chartMax[area] - m_chartMin[area] > 2)) v = 0.0;
+        else if (v < m_chartMin[area] && bar.close != kTAMissingInt) v = bar.close;
     }
     if (area == 0 && barStep != 0) {
         p.value = bar.close != 0 ? bar.close : from.value;
@@ -276,6 +290,16 @@ bool CTAObj::DragAnchor(int area, int slotLimit, const RECT& areaRect, const Too
     out->value = area == 0 ? std::max(0.0, in.value + t - o) : in.value + t - o;
     out->date = 0;
     if (state) *state = 2;
+    // On a logarithmic main chart the value follows the anchor's own row
+    // moved by the drag (the difference of two values is no distance there).
+    const int dy = to->y - from.y;
+    if (area == 0 && frame.logScale && dy != 0) {
+        TAChartFrame upright = frame;
+        upright.invert = false;
+        int y = upright.ValueY(in.value) + dy;
+        if (y < 0) --y;
+        out->value = upright.ValueAt(y);
+    }
     const int lim = slotLimit - m_rightMargin;
     if (d + ds > lim) {
         out->barIndex = lim;

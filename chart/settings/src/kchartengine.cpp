@@ -61,6 +61,10 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
     out.showSymbolID = data.GetShowSymbolID() != 0;
     out.lineWidth = data.GetLineWidth();
     out.drawTitles = overlays;
+    // The trade signals: the record's ShowTickSignal on its daily chart of
+    // line, candle or bar type.
+    out.showSignals = freq == data.GetFreq() && data.IsTickSignalShown() != 0;
+    out.showSymbolID = data.GetShowSymbolID() != 0;
 }
 
 namespace {

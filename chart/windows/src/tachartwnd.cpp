@@ -73,6 +73,7 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTAChartWnd::OnDestroy() {
     if (m_dragging) EndBorderDrag(TRUE);
     m_drMarks.CloseBalloon();
+    m_engine->HideSignalTip();
     KillTimer(kCaptionTimer);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
     m_symbolBar.reset();

@@ -13,7 +13,7 @@
 namespace {
 
 // The label of the inspector's symbol row, which the bar's prices follow.
-constexpr UINT kSymbolRowLabel = 46017;
+constexpr UINT kSymbolRowLabel = 39016;
 
 } // namespace
 

@@ -292,6 +292,8 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
     KChartViewSettings* s = GetModeData();
     if (!s) return;
     m_drMarks.OnMouseMove(point.x, point.y, s->showDR ? TRUE : FALSE);
+    // The trade signals' balloon over the icon under the mouse.
+    m_engine->OnSignalMouseMove(point.x, point.y, this);
     bool hand = false;
     if (!m_dragging) {
         int hit = -1;

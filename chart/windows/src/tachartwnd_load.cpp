@@ -318,6 +318,7 @@ void CTAChartWnd::ApplySettings() {
 
 void CTAChartWnd::OnSymbolChanged() {
     m_drMarks.CloseBalloon();   // it tells of the old symbol's events
+    m_engine->HideSignalTip();  // and so does a trade signal's
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);

@@ -16,6 +16,7 @@
 #include "pages/view/pagesplitwnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "common/base/sysparam.h"
+#include "common/symbol/symbolinput.h"
 #include "panes/kchart/inspwnd.h"
 #include "qvstock/qvstock.h"
 #include "win32/wnddc.h"
@@ -163,7 +164,7 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
     bar.Items.push_back(ItemOfRow(rows, row++));                        // date
     for (int i = 0; i < timeRows; ++i) bar.Items.push_back(ItemOfRow(rows, row++));
     InspectItem symbol = ItemOfRow(rows, row++);
-    symbol.Label = symbol.Value;                                        // the header: the symbol alone
+    symbol.Label = GetSymbolCaption(key->GetID());                      // the header: the symbol alone
     symbol.Value.Empty();
     head.Items.push_back(symbol);
     for (int i = 0; i < 4; ++i) {

@@ -841,6 +841,10 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
     // (user information 0, "EXCHAUTH"): a user without any sees only the
     // connection commands enabled.
     store.SetUserInfo(user, 0, "", "1,2,3,4,8,9,12,13,31");
+    // The user's feature codes (user value "Features"): BRV02, the server's
+    // trade signals on the daily K-line chart. Kept when an operator gave
+    // the user codes of their own.
+    store.AddExtraValueDefault(user, "Features", "BRV02");
     // Fee and tax schedules of every user; an operator's own values are kept.
     if (!store.AddUserInfoDefault("", 24, "FeeRate", kDefaultFeeRate) ||
         !store.AddUserInfoDefault("", 24, "TaxRate", kDefaultTaxRate)) {

@@ -266,6 +266,9 @@ bool Store::AddUserInfoDefault(const std::string& u, int item, const std::string
 bool Store::SetExtraValue(const std::string& u, const std::string& key, const std::string& value) {
     return PutItem(*impl_, u, "extra", 0, key, value);
 }
+bool Store::AddExtraValueDefault(const std::string& u, const std::string& key, const std::string& value) {
+    return PutItem(*impl_, u, "extra", 0, key, value, true);
+}
 bool Store::SetQueryInfo(const std::string& u, const std::string& account, const std::string& userName, int type,
                          const std::string& accounts) {
     return PutItem(*impl_, u, "tor", 0, "account", account) && PutItem(*impl_, u, "tor", 0, "name", userName) &&

@@ -36,6 +36,7 @@ class CTAIndicator;
 class CBalloonHelp;
 class CWnd;
 class CStringArray;
+struct InspectGroup;
 
 // One day's server trade signals: a moving-average signal (MAS) and a
 // stochastic signal (KD), each a code and a value.
@@ -99,6 +100,11 @@ struct KChartSettings {
     int lineWidth = 1;
     // The indicators' title lines over the charts.
     bool drawTitles = true;
+    // The record allows the server's trade signals on this chart (its
+    // ShowTickSignal on a daily chart of line, candle or bar type).
+    bool showSignals = false;
+    // The info line's caption holds the symbol's id after its name.
+    bool showSymbolID = false;
 };
 
 // Sets the moving-average periods and the volume sub chart's parameters of
@@ -265,6 +271,9 @@ public:
     int GetCurSlot() const { return m_curSlot; }
     int GetHighBar() const { return m_highBar; }
     int GetLowBar() const { return m_lowBar; }
+    // Where the highest and the lowest price labels were last placed.
+    RECT GetHighLabelRect() const { return m_rcHighLabel; }
+    RECT GetLowLabelRect() const { return m_rcLowLabel; }
     const std::vector<QVHistData>& GetCachedBars() const { return m_histCache; }
     const std::vector<TAKData>& GetKData() const { return m_kData; }
     // The price columns of `bars` when they are this engine's bars as it
@@ -508,6 +517,15 @@ public:
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
     // A frame whose two edges both have `colour`.
     static void DrawAreaFrame(CDC* dc, const RECT& rc, COLORREF colour);
+    // One solid line of that width and colour.
+    static void DrawLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int width);
+    // The engine keeps no panel left of the chart.
+    static bool HasLeftPanel() { return false; }
+    // Appends the rows of the main chart's price-scale labels as last drawn.
+    void GetPriceMarkYs(std::vector<int>* out) const;
+    // Whether the logged-in user's feature codes ("Features") hold the trade
+    // signals' code BRV02.
+    static bool HasSignalFeature();
     // Dotted vertical lines through `plot` at the time axis' label columns
     // (those inside the clip box).
     void DrawVerticalGrid(CDC* dc, const RECT& plot) const;
@@ -543,9 +561,21 @@ public:
     // every indicator's legend entries with the cursor value after the
     // indicator of the cursor's area. Answers the rows written (0 for a
     // point before the window).
-    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData);
+    // In mode 4 the rows after the date and time are drawn in the first line
+    // colour (entry 223), or the second (224) with insideData.
+    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData,
+                         int mode = 0);
+    // The data window's groups of the bar under a tool point: the bar (its
+    // date, or its time on intraday charts, the four prices, the change and
+    // the volume with its unit), the overlays' legends and one group per
+    // sub-chart indicator. Answers the rows appended (0 for a point before
+    // the window).
+    int GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* groups, int mode);
     // One line about cached bar `bar`: symbol, date, prices and volume.
     bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
+    // The same for the bar of a tool point (the last slot for one beyond
+    // them), with the point's prices.
+    bool GetBarTipText(CStockKey* key, const ToolPoint& pt, CString* out) const;
     // The shown bars with every indicator value as texts: row 0 the labels,
     // each later row one bar with its values written as "=" + text. Answers
     // 1 when exported.
@@ -855,6 +885,7 @@ public:
     void OnSignalMouseMove(int x, int y, CWnd* wnd);
     void HideSignalTip();
     bool IsSignalTipShown() const { return m_pBalloon != nullptr; }
+    const CBalloonHelp* GetSignalBalloon() const { return m_pBalloon.get(); }
 
     // Width of the price scale at the right of each area, and the heights of
     // the title band and of the time axis.
@@ -881,8 +912,8 @@ private:
     bool AllocLive(int n);
     void DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid);
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
-    void DrawCandles(CDC* dc, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
-    void DrawHighLowLabels(CDC* dc, const struct TAChartFrame& frame, int decimals);
+    void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
+    void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
     void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
     void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconIndex);
     void MoveBelowSignalIcons(RECT* rect) const;

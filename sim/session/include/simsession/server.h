@@ -92,6 +92,8 @@ public:
     // item and key: for defaults that an operator may have changed.
     bool AddUserInfoDefault(const std::string& userId, int item, const std::string& key, const std::string& value);
     bool SetExtraValue(const std::string& userId, const std::string& key, const std::string& value);
+    // As SetExtraValue when the user has no such value yet.
+    bool AddExtraValueDefault(const std::string& userId, const std::string& key, const std::string& value);
     bool SetQueryInfo(const std::string& userId, const std::string& account, const std::string& userName, int type,
                       const std::string& accounts);
     // Account-query connections of the user (channel key, address, port) and
