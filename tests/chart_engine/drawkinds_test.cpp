@@ -7,6 +7,7 @@
 #include "qvsavebmp/qvsavebmp.h"
 #include "qvstock/qvdefs.h"
 #include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double M = kTAMissing;
+constexpr double kMiss = kTAMissing;
 
 // Bars dated from `date` on, one a day, with the given extra values.
 std::vector<TAKData> Bars(const std::vector<std::vector<double>>& extras, int date = 20240102) {
@@ -85,11 +85,11 @@ TEST(PlayersIndicators, EachIdHasItsOwnClass) {
 
 TEST(PlayersIndicators, AbsoluteDifferenceCutToAWholeNumber) {
     CTAObj obj;
-    auto ind = Computed(obj, 101, Bars({{10.7, 3.2}, {3.2, 10.7}, {5, M}, {-0.4, 0.3}}));
+    auto ind = Computed(obj, 101, Bars({{10.7, 3.2}, {3.2, 10.7}, {5, kMiss}, {-0.4, 0.3}}));
     ASSERT_NE(ind, nullptr);
     EXPECT_DOUBLE_EQ(ind->GetValue(0, 0), 7.0) << "7.5 cut to 7";
     EXPECT_DOUBLE_EQ(ind->GetValue(1, 0), 7.0);
-    EXPECT_EQ(ind->GetValue(2, 0), M);
+    EXPECT_EQ(ind->GetValue(2, 0), kMiss);
     EXPECT_DOUBLE_EQ(ind->GetValue(3, 0), 0.0) << "-0.7 cut toward zero";
     EXPECT_DOUBLE_EQ(ind->GetValue(0, 1), 0.0);
     EXPECT_DOUBLE_EQ(ind->GetValue(0, 2), 0.0);
@@ -106,9 +106,9 @@ TEST(PlayersIndicators, YearTotalFromTheFirstBarOfTheWindowsYear) {
     AddPriceSeries(obj, bars, 4, 2);   // bars 4 and 5 shown, bar 6 after the window
     auto ind = Computed(obj, 102, bars);
     ASSERT_NE(ind, nullptr);
-    const double want[] = {M, M, 3, 6, 4, M, M};
+    const double want[] = {kMiss, kMiss, 3, 6, 4, kMiss, kMiss};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(ind->GetValue(i, 0), want[i]) << i;
-    EXPECT_EQ(ind->GetValue(3, 1), M);
+    EXPECT_EQ(ind->GetValue(3, 1), kMiss);
     // Without a price series nothing is computed.
     CTAObj bare;
     auto none = bare.CreateIndicator(102, 1, 0, 0, 0, 0, "", {});
@@ -119,15 +119,15 @@ TEST(PlayersIndicators, YearTotalFromTheFirstBarOfTheWindowsYear) {
 
 TEST(PlayersIndicators, RatioOfRatiosOfTheBar) {
     CTAObj obj;
-    std::vector<TAKData> bars = Bars({{2, 4, 5, 20}, {M, 0, M, M}, {1, 2, M, 3}, {3, 2, 0, 1}});
+    std::vector<TAKData> bars = Bars({{2, 4, 5, 20}, {kMiss, 0, kMiss, kMiss}, {1, 2, kMiss, 3}, {3, 2, 0, 1}});
     bars.push_back(TAKData{});   // an empty slot
     auto ind = Computed(obj, 103, bars);
     ASSERT_NE(ind, nullptr);
     EXPECT_DOUBLE_EQ(ind->GetValue(0, 0), 2.0) << "(20 / 5) * (2 / 4)";
     EXPECT_DOUBLE_EQ(ind->GetValue(1, 0), 1.0) << "x1 = 0 reads 1 even with missing values";
-    EXPECT_EQ(ind->GetValue(2, 0), M);
+    EXPECT_EQ(ind->GetValue(2, 0), kMiss);
     EXPECT_DOUBLE_EQ(ind->GetValue(3, 0), 1.0);
-    EXPECT_EQ(ind->GetValue(4, 0), M);
+    EXPECT_EQ(ind->GetValue(4, 0), kMiss);
     EXPECT_EQ(ind->FormatValue(2.0, 0, 0), "2.00");
 }
 
@@ -138,17 +138,17 @@ TEST(PlayersIndicators, ShareAndItsMean) {
     ASSERT_NE(ind, nullptr);
     const double share[] = {40, 50, 60, 0, 0, 0, 50};
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(ind->GetValue(i, 0), share[i]) << i;
-    EXPECT_EQ(ind->GetValue(1, 1), M);
+    EXPECT_EQ(ind->GetValue(1, 1), kMiss);
     EXPECT_DOUBLE_EQ(ind->GetValue(2, 1), 50.0);
     EXPECT_DOUBLE_EQ(ind->GetValue(3, 1), 110.0 / 3);
-    EXPECT_EQ(ind->GetValue(5, 1), M) << "shares adding up to 0 have no mean";
+    EXPECT_EQ(ind->GetValue(5, 1), kMiss) << "shares adding up to 0 have no mean";
     EXPECT_DOUBLE_EQ(ind->GetValue(6, 1), 50.0 / 3);
-    EXPECT_EQ(ind->GetValue(2, 2), M);
+    EXPECT_EQ(ind->GetValue(2, 2), kMiss);
     // A missing share inside the window leaves the mean empty.
-    auto gap = Computed(obj, 105, Bars({{4, 6}, {5, M}, {6, 4}, {6, 4}}), 2);
+    auto gap = Computed(obj, 105, Bars({{4, 6}, {5, kMiss}, {6, 4}, {6, 4}}), 2);
     ASSERT_NE(gap, nullptr);
-    EXPECT_EQ(gap->GetValue(1, 1), M);
-    EXPECT_EQ(gap->GetValue(2, 1), M);
+    EXPECT_EQ(gap->GetValue(1, 1), kMiss);
+    EXPECT_EQ(gap->GetValue(2, 1), kMiss);
     EXPECT_DOUBLE_EQ(gap->GetValue(3, 1), 60.0);
 }
 
@@ -161,10 +161,10 @@ TEST(PlayersIndicators, MoreHandWorkedCases) {
         std::vector<double> want;
     } cases[] = {
         {"major players' difference, cut to whole lots", 101, 0, {{10.7, 3.2}, {3.2, 10.7}}, 0, {7, 7}},
-        {"chip ratio: a zero divisor reads 1", 103, 0, {{2, 0, M, M}, {2, 4, 3, 9}}, 0, {1, 1.5}},
+        {"chip ratio: a zero divisor reads 1", 103, 0, {{2, 0, kMiss, kMiss}, {2, 4, 3, 9}}, 0, {1, 1.5}},
         {"buying share", 105, 3, {{2, 3}, {1, 1}, {3, 2}, {0, 0}}, 0, {40, 50, 60, 50}},
-        {"buying share's mean", 105, 3, {{2, 3}, {1, 1}, {3, 2}, {0, 0}}, 1, {M, M, 50, 160.0 / 3}},
-        {"a mean of nothing but zero shares is empty", 105, 3, {{0, 1}, {0, 1}, {0, 1}}, 1, {M, M, M}},
+        {"buying share's mean", 105, 3, {{2, 3}, {1, 1}, {3, 2}, {0, 0}}, 1, {kMiss, kMiss, 50, 160.0 / 3}},
+        {"a mean of nothing but zero shares is empty", 105, 3, {{0, 1}, {0, 1}, {0, 1}}, 1, {kMiss, kMiss, kMiss}},
     };
     for (const auto& c : cases) {
         CTAObj obj;
@@ -185,7 +185,7 @@ TEST(PlayersIndicators, MoreHandWorkedCases) {
     AddPriceSeries(obj, bars, 4, 3);
     auto ind = Computed(obj, 102, bars);
     ASSERT_NE(ind, nullptr);
-    const double want[8] = {M, M, M, 36, 81, 135, 198, M};
+    const double want[8] = {kMiss, kMiss, kMiss, 36, 81, 135, 198, kMiss};
     for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(ind->GetValue(i, 0), want[i]) << i;
 }
 
@@ -194,7 +194,7 @@ TEST(PlayersIndicators, TenBarSumsWhateverTheSettings) {
     // Eleven bars of (1, 2, 3, 6): (10/20) / (30/60) = 1.
     auto ind = Computed(obj, 106, Bars(std::vector<std::vector<double>>(11, {1, 2, 3, 6})), 3);
     ASSERT_NE(ind, nullptr);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(ind->GetValue(i, 0), M) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(ind->GetValue(i, 0), kMiss) << i;
     EXPECT_DOUBLE_EQ(ind->GetValue(9, 0), 1.0);
     EXPECT_DOUBLE_EQ(ind->GetValue(10, 0), 1.0);
 }
@@ -205,8 +205,8 @@ TEST(PlayersIndicators, SmoothedShare) {
     x[4] = {3, 1};                                    // share 75
     auto ind = Computed(obj, 107, Bars(x), 2);
     ASSERT_NE(ind, nullptr);
-    EXPECT_EQ(ind->GetValue(0, 0), M);
-    EXPECT_EQ(ind->GetValue(1, 0), M);
+    EXPECT_EQ(ind->GetValue(0, 0), kMiss);
+    EXPECT_EQ(ind->GetValue(1, 0), kMiss);
     EXPECT_DOUBLE_EQ(ind->GetValue(2, 0), 25.0);
     EXPECT_DOUBLE_EQ(ind->GetValue(4, 0), (25.0 + 2 * 75.0) / 3);
     // Settings without a period smooth over the default 10 bars.
@@ -236,7 +236,7 @@ TEST(PlayersIndicators, NamesUnitsAndTheInspectionEntry) {
         auto ind = obj.CreateIndicator(id, 1, 0, 0, 0, 0, "", {});
         EXPECT_TRUE(ind->GetUnitText(0).IsEmpty()) << id;
         EXPECT_EQ(ind->FormatValue(12.346, 0, 0), "12.35") << id;
-        EXPECT_EQ(ind->FormatValue(M, 0, 0), load(41169)) << id;
+        EXPECT_EQ(ind->FormatValue(kMiss, 0, 0), load(41169)) << id;
     }
     auto ind = obj.CreateIndicator(106, 1, 0, 0, 0, 0, "", {});
     auto* players = dynamic_cast<CTAIndPlayers*>(ind.get());
@@ -313,7 +313,7 @@ TEST(PlayersOnMarket, ComputeAndDrawFromTheServerSeries) {
         for (const auto& ind : obj.GetSubIndicators()) {
             int valued = 0;
             for (int i = price->GetWindowStart(); i < price->GetVisibleEnd(); ++i)
-                if (ind->GetValue(i, 0) != M) ++valued;
+                if (ind->GetValue(i, 0) != kMiss) ++valued;
             EXPECT_GT(valued, 40) << ind->GetId();
         }
         auto series = obj.FindSeries(CTAObj::GetTADataType(101), "", nullptr);

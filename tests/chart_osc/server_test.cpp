@@ -283,6 +283,13 @@ TEST(ServerIndicators, StackedAndTwoColourBars) {
     ASSERT_TRUE(colors.SelectPreset(0));
     CTAObj engine;
     engine.SetColorSet(&colors);
+    // The bars draw over the chart's price series.
+    std::vector<QVHistData> records(2);
+    for (int i = 0; i < 2; ++i) {
+        records[static_cast<size_t>(i)].tradeDate = records[static_cast<size_t>(i)].date = 20240601 + i;
+        records[static_cast<size_t>(i)].close = 100;
+    }
+    engine.AddSeries(nullptr, 0, "", records.data(), 2, 0, 2, 2, 0, 0, 0);
     CMemDC mem;
     CDC* dc = mem.GetDC(200, 100);
     ASSERT_NE(dc, nullptr);

@@ -951,4 +951,3 @@ void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const
     dc->SelectObject(old);
 }
 
-void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const { GetPriceMarkYs(ys); }

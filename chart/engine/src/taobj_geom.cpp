@@ -247,7 +247,7 @@ void CTAObj::DrawPriceScale(CDC* dc, CStockKey* key, const RECT& chart, const RE
     if (oldFont) dc->SelectObject(oldFont);
 }
 
-void CTAObj::GetPriceMarkYs(std::vector<int>* ys) const {
+void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
     if (!ys) return;
     ys->clear();
     for (const PriceMark& m : m_priceMarks) ys->push_back(m.y);

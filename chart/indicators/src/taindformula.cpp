@@ -472,7 +472,7 @@ int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barI
     return r.right + digit;
 }
 
-int CTAIndPriceState::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int) {
+int CTAIndPriceState::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int, BOOL) {
     return PlaceTitle(dc, left, top, right, barIndex, true, nullptr);
 }
 

@@ -183,7 +183,7 @@ bool CTAIndComputed<Base>::HasPercentAxis(int id) {
 }
 
 template <class Base>
-int CTAIndComputed<Base>::GetInspectEntries(CString** cursor) const {
+int CTAIndComputed<Base>::GetInspectEntries(CString** cursor) {
     if (!cursor || !*cursor) return 0;
     CString* e = *cursor;
     e[0].LoadString(InspectNameId(this->GetId()));
@@ -220,11 +220,10 @@ void CTAIndComputed<Base>::GetScaleMarks(int* count, std::vector<int>* marks, CD
 }
 
 template <class Base>
-bool CTAIndComputed<Base>::GetDisplayRangeInt(int* max, int* min) const {
-    if (!HasPercentAxis(this->GetId()) || !max || !min) return false;
-    *max = 100;
-    *min = 0;
-    return true;
+void CTAIndComputed<Base>::GetDisplayRangeInt(int* max, int* min) const {
+    if (!HasPercentAxis(this->GetId())) return Base::GetDisplayRangeInt(max, min);
+    if (max) *max = 100;
+    if (min) *min = 0;
 }
 
 template class CTAIndComputed<CTAIndRatio>;

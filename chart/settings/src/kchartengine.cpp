@@ -64,7 +64,6 @@ void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& ou
     // The trade signals: the record's ShowTickSignal on its daily chart of
     // line, candle or bar type.
     out.showSignals = freq == data.GetFreq() && data.IsTickSignalShown() != 0;
-    out.showSymbolID = data.GetShowSymbolID() != 0;
 }
 
 namespace {

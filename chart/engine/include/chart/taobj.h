@@ -103,8 +103,6 @@ struct KChartSettings {
     // The record allows the server's trade signals on this chart (its
     // ShowTickSignal on a daily chart of line, candle or bar type).
     bool showSignals = false;
-    // The info line's caption holds the symbol's id after its name.
-    bool showSymbolID = false;
 };
 
 // Sets the moving-average periods and the volume sub chart's parameters of
@@ -783,8 +781,6 @@ public:
     void DrawPriceScale(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip, bool show,
                         double max, double min, CFont* font, COLORREF colour, UINT align) const;
     const std::vector<PriceMark>& GetPriceMarks() const { return m_priceMarks; }
-    // The rows of the price marks.
-    void GetPriceMarkYs(std::vector<int>* ys) const;
 
     // ---- value ranges, price scale and chart geometry ----
     // The main chart's range over the shown bars (and the bar before them):

@@ -30,13 +30,13 @@ public:
     // The percent marks (0..100) for the indicators read on a fixed 0..100
     // axis; the base's marks for the others.
     void GetScaleMarks(int* count, std::vector<int>* marks, CDC* dc, int top, int bottom) const override;
-    // The fixed 0..100 integer range of those indicators (100 and 0); false
-    // for the others, which leave the outputs.
-    bool GetDisplayRangeInt(int* max, int* min) const;
+    // The fixed 0..100 integer range of those indicators (100 and 0); the
+    // base's for the others.
+    void GetDisplayRangeInt(int* max, int* min) const override;
     // The inspector's entry of the indicator at the cursor (four texts: its
     // name, an empty value, the text colour as a number and an empty trend);
     // the cursor moves on by one entry. 0 without a cursor.
-    virtual int GetInspectEntries(CString** cursor) const;
+    int GetInspectEntries(CString** cursor) override;
     // The string of the indicator's name in the inspector.
     static unsigned InspectNameId(int id);
     // The lines the integer range takes (0: the base's range).

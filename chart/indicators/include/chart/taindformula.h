@@ -117,7 +117,7 @@ public:
     void CalcScaleLabels(CStockAttr* attr, double* max, double* min, double* step, int left, int top, int right,
                          int bottom, int labelHeight, int decimalPt, int frequency, BOOL extendBelow) override;
     // The name and the state's word of the bar, in the state's colour.
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) override;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
     int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
                      std::vector<TATitleItem>* items) override;
     // One entry: the name, the state's word, the state's colour (the
