@@ -556,6 +556,13 @@ CString CTAIndicator::GetUnitText(int) const {
     }
 }
 
+int CTAIndicator::GetShortLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
+    m_shortLineNames = true;
+    const int n = GetLegendEntries(barIndex, decimals, cursor, withUnit);
+    m_shortLineNames = false;
+    return n;
+}
+
 int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
     if (!cursor || !*cursor) return 0;
     CString none;
@@ -569,7 +576,7 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
         CString value = FormatValue(v, line, decimals);
         const bool hasValue = IsValidValue(v, line) && value != none;
-        e[0] = GetLineName(line);
+        e[0] = m_shortLineNames ? GetShortLineName(line) : GetLineName(line);
         e[1] = value;
         if (withUnit && hasValue) e[1] += GetUnitText(line);
         char colour[16];

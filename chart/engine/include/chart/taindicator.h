@@ -231,6 +231,10 @@ public:
     virtual bool IsDrawnBehindBars() const { return false; }
     virtual COLORREF GetLineColor(int line) const;
     virtual CString GetLineName(int line) const { return CString(); }
+    // The line's name as the narrow rows of the inspection window show it
+    // (the sub chart's group names the indicator): the full name unless a
+    // class has a shorter one.
+    virtual CString GetShortLineName(int line) const { return GetLineName(line); }
     virtual int GetTitleLineCount() const;
     virtual int GetDrawKind() const { return 0; }
     virtual bool IsLineShown(int line) const { return true; }
@@ -249,6 +253,8 @@ public:
     // empty). A bar outside the points gives the no-value text. Answers the
     // number of entries (0 without a cursor).
     virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
+    // The legend entries with the short line names (GetShortLineName).
+    int GetShortLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
     // The indicator's own entries of the inspection rows (four texts each, as
     // the legend's) written at *cursor, which moves past them; the number
     // written. None here.
@@ -297,6 +303,8 @@ protected:
     TAIndicatorParam m_param;
     int m_nLineCount = 5;
     int m_nBarCount = 0;
+    // The legend names its lines by GetShortLineName (GetShortLegendEntries).
+    bool m_shortLineNames = false;
     int m_nScaleDecimals = 0;
     double m_dScaleStep = 0.0;
     double m_dMax = kTAMissing;
