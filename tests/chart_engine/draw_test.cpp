@@ -790,10 +790,11 @@ TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
 
 // The trading power, the institutions' trading and holdings, the offsets and
 // the buying and selling series on the simulated market: every sub chart has
-// values for past days and draws inside its area. With SORVIK_PICS_DIR set the
-// pictures are written to chart_server1.bmp and chart_server2.bmp.
+// values for past days and draws inside its area (the year-to-date ones too).
+// With SORVIK_PICS_DIR set the pictures are written to chart_server1.bmp to
+// chart_server3.bmp.
 TEST_F(ChartOnMarket, InstitutionSubCharts) {
-    const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}};
+    const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}, {5, 6, 12, 23}};
     for (size_t set = 0; set < sets.size(); ++set) {
         const std::vector<int>& ids = sets[set];
         KChartSettings s;
