@@ -5,6 +5,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
+#include "common/paint/texthelpers.h"
 #include "dizi/balloonhelp.h"
 #include "qvs/qvsapi.h"
 #include "qvsavebmp/qvsavebmp.h"
@@ -835,10 +836,74 @@ TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
 
 // The trading power, the institutions' trading and holdings, the offsets and
 // the buying and selling series on the simulated market: every sub chart has
-// values for past days and draws inside its area. With SORVIK_PICS_DIR set the
-// pictures are written to chart_server1.bmp and chart_server2.bmp.
+// values for past days and draws inside its area (the year-to-date ones too).
+// With SORVIK_PICS_DIR set the pictures are written to chart_server1.bmp to
+// chart_server3.bmp.
+// Another symbol's bars as candles and as a line, and two series of codes:
+// values for past days, titles named by the symbol and by the code, drawn
+// inside their areas (chart_server4.bmp with SORVIK_PICS_DIR).
+TEST_F(ChartOnMarket, ComparedSymbolAndCodeSeriesSubCharts) {
+    KChartSettings s;
+    s.subs.clear();
+    auto add = [&](int id, int p1, const CString& text) {
+        KChartSubChart sub;
+        sub.indicatorId = id;
+        sub.params[0] = p1;
+        sub.paramText = text;
+        s.subs.push_back(sub);
+    };
+    CString code8, code24;
+    GetFirstInfoCode(&code8, 8);
+    GetFirstInfoCode(&code24, 24);
+    ASSERT_FALSE(code8.IsEmpty());
+    ASSERT_FALSE(code24.IsEmpty());
+    add(37, 2, "TSE.TW,0");   // as the settings give it: the symbol and its kind
+    add(37, 1, "2330.TW,0");
+    add(38, 0, code8);
+    add(46, 0, code24);
+    obj.SetChartSettings(s);
+    Load(60);
+    for (const KChartSubChart& sub : s.subs)
+        ASSERT_TRUE(obj.LoadTAData(&key, sub.indicatorId, CTAObj::GetSubChartParamText(&sub, &key).GetString()))
+            << sub.indicatorId;
+    const int data = obj.GetPriceSeries()->GetDataCount();
+    ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, data - 1));
+    ASSERT_EQ(obj.GetSubIndicators().size(), s.subs.size());
+    for (const auto& ind : obj.GetSubIndicators()) {
+        int valued = 0;
+        for (int i = 0; i < ind->GetPointCount(); ++i) valued += ind->GetValue(i, 0) != kTAMissing ? 1 : 0;
+        EXPECT_GT(valued, 20) << ind->GetId();
+        EXPECT_FALSE(ind->GetLineName(0).IsEmpty()) << ind->GetId();
+    }
+    const auto& subs = obj.GetSubIndicators();
+    EXPECT_EQ(subs[0]->GetDrawKind(), 20);
+    EXPECT_EQ(subs[1]->GetDrawKind(), 1);
+    EXPECT_NE(subs[0]->GetLineName(0), subs[1]->GetLineName(0)) << "each named by its symbol";
+    // The compared index's closes are its own, not the chart symbol's.
+    const int last = obj.GetPriceSeries()->GetVisibleEnd() - 2;
+    EXPECT_NE(subs[0]->GetValue(last, 0) * 100, obj.GetPriceSeries()->GetBars()[last].close);
+    const int n = static_cast<int>(s.subs.size());
+    const int w = 900, h = 320 + 110 * n;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    obj.CalcRanges();
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((dir + std::string("/chart_server4.bmp")).c_str(), &bmp));
+    }
+}
+
 TEST_F(ChartOnMarket, InstitutionSubCharts) {
-    const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}};
+    const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}, {5, 6, 12, 23}};
     for (size_t set = 0; set < sets.size(); ++set) {
         const std::vector<int>& ids = sets[set];
         KChartSettings s;

@@ -135,6 +135,29 @@ TEST_F(ChartFetch, OlderAndNewerBarsMoveInSteps) {
     EXPECT_EQ(obj.GetCurSlot(), 59);
 }
 
+TEST_F(ChartFetch, NewerBarsAnchorOnTheNewestBarBeforeEmptySlots) {
+    Open(20240605);
+    Chart(8, 60);
+    std::vector<QVHistData> days = History(8, 200);
+    ASSERT_TRUE(obj.LoadOlderBars(&key, 60, 60, 0, 0, 0, 30));
+    // The last ten data slots of the loaded bars hold no bar.
+    std::vector<QVHistData> bars(obj.GetPriceSeries()->GetBars(), obj.GetPriceSeries()->GetBars() + 60);
+    const int newest = bars[49].tradeDate;
+    std::fill(bars.begin() + 50, bars.end(), QVHistData{});
+    ASSERT_TRUE(obj.AddSeries(&key, 0, nullptr, bars.data(), 60, 0, 60, 60, 0, 0, 0));
+    ASSERT_TRUE(obj.LoadNewerBars(&key, 60, 60, 0, 0, 0, 5));
+    const int i = IndexOf(days, newest);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Bar(59).tradeDate, days[static_cast<size_t>(i + 5)].tradeDate) << "five bars after the newest one";
+    EXPECT_EQ(Bar(0).tradeDate, days[static_cast<size_t>(i + 5 - 59)].tradeDate);
+    // Nothing but empty slots gives no anchor.
+    std::fill(bars.begin(), bars.end(), QVHistData{});
+    ASSERT_TRUE(obj.AddSeries(&key, 0, nullptr, bars.data(), 60, 0, 60, 60, 0, 0, 0));
+    EXPECT_FALSE(obj.LoadNewerBars(&key, 60, 60, 0, 0, 0, 5));
+    EXPECT_FALSE(obj.LoadOlderBars(&key, 60, 60, 0, 0, 0, 5));
+    EXPECT_FALSE(obj.ScrollBars(&key, 30, 30, 0, 0, 0));
+}
+
 TEST_F(ChartFetch, UpdateDataWithAShiftScrollsByBars) {
     Open(20240605);
     Chart(8, 60);

@@ -2,6 +2,7 @@
 // names, ranges, legends and drawings on small tables of server records.
 #include "chart/taindserverids.h"
 #include "chart/taobj.h"
+#include "common/symbol/symbolinput.h"
 #include "common/paint/colorset.h"
 #include "ridaravir/drawfunc.h"
 #include "formula_kit.h"
@@ -276,6 +277,174 @@ TEST(ServerIndicators, ComparedSymbolCandleLegend) {
     }
     EXPECT_EQ(std::atof(e[5].GetString()), 9);    // open: line 1
     EXPECT_EQ(std::atof(e[17].GetString()), 10);  // close: line 0
+}
+
+// Bars with the given dates (0: an empty slot) and extra values.
+std::vector<TAKData> DatedExtras(const std::vector<int>& dates, const std::vector<std::vector<double>>& values) {
+    std::vector<TAKData> bars = Extras(values);
+    for (size_t i = 0; i < bars.size(); ++i) bars[i].date = dates[i];
+    return bars;
+}
+
+// A price series over the bars' dates whose window shows bars lead..lead+shown-1.
+void AddPriceSeries(CTAObj& engine, const std::vector<TAKData>& bars, int lead, int shown) {
+    std::vector<QVHistData> recs(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        recs[i].tradeDate = recs[i].date = bars[i].date;
+        recs[i].close = recs[i].open = recs[i].high = recs[i].low = 100;
+    }
+    const int n = static_cast<int>(recs.size());
+    ASSERT_TRUE(engine.AddSeries(nullptr, 0, "", recs.data(), n, 0, shown, shown, lead, 0, n - lead - shown));
+}
+
+std::shared_ptr<CTAIndicator> YearToDate(CTAObj& engine, int id, int symbolType, const std::vector<TAKData>& bars) {
+    auto ind = engine.CreateIndicator(id, symbolType, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+    if (!ind) return ind;
+    const int n = static_cast<int>(bars.size());
+    ind->SetBarCount(n);
+    ind->ClearValues();
+    if (!ind->AlignValues(&bars, 0, n) || !ind->Calculate(nullptr, &bars, n, n - 1, 0)) return nullptr;
+    return ind;
+}
+
+TEST(ServerIndicators, YearToDateTotalsFromTheYearOfTheWindow) {
+    // The window shows bars 3 and 4 (March 2015); the year starts at bar 2,
+    // the first bar of 2015; bar 5 lies after the window, bar 6 is empty.
+    const std::vector<TAKData> bars =
+        DatedExtras({20141230, 20141231, 20150105, 20150302, 20150303, 20150304, 0},
+                    {{5, 1, 0, 50}, {6, 2, 0, 60}, {3, 1, 0, 30}, {4, 3, 0, 40}, {2, 5, 0, 20}, {7, 1, 0, 70}, {}});
+    CTAObj engine;
+    AddPriceSeries(engine, bars, 3, 2);
+    struct Case {
+        int id, symbolType;
+        std::vector<double> l0, l1;
+        int period;
+    };
+    const std::vector<Case> cases = {
+        // Symbol type 2 sums x0 from the year start to the window end...
+        {6, 2, {M, M, 3, 7, 9, M, M}, {M, M, 3, 4, 2, M, M}, 365},
+        {8, 2, {M, M, 3, 7, 9, M, M}, {M, M, 3, 4, 2, M, M}, 365},
+        // ...id 5 to the last dated bar.
+        {5, 2, {M, M, 3, 7, 9, 16, M}, {M, M, 3, 4, 2, 7, M}, 365},
+        // Other symbols: x1 beside x0 on every dated bar, whatever the window.
+        {7, 1, {1, 2, 1, 3, 5, 1, M}, {5, 6, 3, 4, 2, 7, M}, 365},
+        {5, 1, {1, 2, 1, 3, 5, 1, M}, {5, 6, 3, 4, 2, 7, M}, 1},
+        // x3 and x0 from the year start to the window end.
+        {12, 1, {M, M, 30, 40, 20, M, M}, {M, M, 3, 4, 2, M, M}, 365},
+        // The year's total of x0 - x1 to the window end.
+        {23, 2, {M, M, 2, 3, 0, M, M}, {M, M, M, M, M, M, M}, 500},
+    };
+    for (const Case& c : cases) {
+        auto ind = YearToDate(engine, c.id, c.symbolType, bars);
+        ASSERT_NE(ind, nullptr) << c.id;
+        EXPECT_EQ(ind->GetPeriod(), c.period) << c.id << " type " << c.symbolType;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(ind->GetValue(i, 0), c.l0[static_cast<size_t>(i)]) << c.id << " type " << c.symbolType << " bar " << i;
+            EXPECT_EQ(ind->GetValue(i, 1), c.l1[static_cast<size_t>(i)]) << c.id << " type " << c.symbolType << " bar " << i;
+            EXPECT_EQ(ind->GetValue(i, 2), c.id == 23 ? M : 0.0) << c.id << " bar " << i;
+            EXPECT_EQ(ind->GetPointDate(i), bars[static_cast<size_t>(i)].date);
+        }
+    }
+    // A window that begins at the first bar, in mid-year: the year starts
+    // there; an empty slot inside the window is skipped by the total.
+    const std::vector<TAKData> mid =
+        DatedExtras({20150615, 20150616, 0, 20150618}, {{2, 0}, {3, 0}, {9, 9}, {4, 1}});
+    CTAObj second;
+    AddPriceSeries(second, mid, 0, 4);
+    auto total = YearToDate(second, 6, 2, mid);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->GetValue(0, 0), 2);
+    EXPECT_EQ(total->GetValue(1, 0), 5);
+    EXPECT_EQ(total->GetValue(2, 0), M);
+    EXPECT_EQ(total->GetValue(3, 0), 9);
+    // Without a price series nothing is computed.
+    CTAObj bare;
+    for (int id : {5, 6, 12, 23}) {
+        auto ind = bare.CreateIndicator(id, 2, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ind->SetBarCount(4);
+        ASSERT_TRUE(ind->AlignValues(&mid, 0, 4));
+        EXPECT_FALSE(ind->Calculate(nullptr, &mid, 4, 3, 0)) << id;
+    }
+}
+
+TEST(ServerIndicators, YearToDateNamesFullAndShort) {
+    CTAObj engine;
+    struct Case {
+        int id, symbolType;
+        unsigned name, total;
+    };
+    for (const Case& c : std::vector<Case>{{5, 2, 44133, 41155}, {6, 2, 44134, 41155}, {7, 1, 44135, 41153},
+                                           {8, 3, 44136, 41153}, {12, 2, 44140, 41155}}) {
+        auto ind = engine.CreateIndicator(c.id, c.symbolType, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr);
+        EXPECT_EQ(ind->GetLineName(0), Res(c.name) + Res(c.total)) << c.id;
+        EXPECT_EQ(ind->GetLineName(1), Res(41154)) << c.id;
+        EXPECT_TRUE(ind->GetLineName(2).IsEmpty()) << c.id;
+        EXPECT_EQ(ind->GetShortLineName(0), Res(c.total)) << c.id;
+        EXPECT_EQ(ind->GetShortLineName(1), Res(41154)) << c.id;
+        EXPECT_TRUE(ind->GetShortLineName(2).IsEmpty()) << c.id;
+    }
+    auto flow = engine.CreateIndicator(23, 2, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_EQ(flow->GetLineName(0), Res(44151));
+    EXPECT_EQ(flow->GetLineName(5), Res(44151));
+    EXPECT_EQ(flow->GetShortLineName(0), Res(44151)) << "no short form of its own";
+    // The short legend names the lines by their short names.
+    const std::vector<TAKData> bars = DatedExtras({20150302, 20150303}, {{4, 3}, {2, 5}});
+    AddPriceSeries(engine, bars, 0, 2);
+    auto ind = YearToDate(engine, 6, 2, bars);
+    ASSERT_NE(ind, nullptr);
+    std::vector<CString> e(4 * ind->GetTitleLineCount());
+    CString* cursor = e.data();
+    ASSERT_GE(ind->GetShortLegendEntries(1, 0, &cursor, FALSE), 2);
+    EXPECT_EQ(e[0], Res(41155));
+    EXPECT_EQ(e[1], "6");
+    EXPECT_EQ(e[4], Res(41154));
+    cursor = e.data();
+    ind->GetLegendEntries(1, 0, &cursor, FALSE);
+    EXPECT_EQ(e[0], Res(44134) + Res(41155)) << "the full names again";
+}
+
+TEST(ServerIndicators, CodeSeriesAndComparedSymbol) {
+    CTAObj engine;
+    const std::vector<TAKData> bars = Extras({{1.5, 7, 7, 7}, {0.0, 7, 7, 7}, {}});
+    for (int id : {38, 39, 40, 46}) {
+        auto ind = Computed(engine, id, bars, 0, CString("X1"));
+        ASSERT_NE(ind, nullptr) << id;
+        EXPECT_EQ(ind->GetValue(0, 0), 1.5) << id;
+        EXPECT_EQ(ind->GetValue(1, 0), M) << id << ": 0.0 is no value";
+        EXPECT_EQ(ind->GetValue(2, 0), M) << id << ": no extra value";
+        EXPECT_EQ(ind->GetValue(0, 1), 0.0);
+        EXPECT_EQ(ind->GetValue(0, 2), 0.0);
+        EXPECT_EQ(ind->GetShortLineName(3), Res(62901));
+        // The inspection entry: the id's name in colour 21.
+        std::vector<CString> e(8, CString("keep"));
+        CString* cursor = e.data();
+        ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
+        EXPECT_EQ(cursor, e.data() + 4);
+        const unsigned name = id == 38 ? 44166 : id == 39 ? 44167 : id == 40 ? 44168 : 44225;
+        EXPECT_EQ(e[0], Res(name));
+        EXPECT_FALSE(Res(name).IsEmpty());
+        EXPECT_TRUE(e[1].IsEmpty());
+        EXPECT_EQ(e[2], std::to_string(engine.GetColor(21)).c_str());
+        EXPECT_EQ(e[3], "keep") << "the fourth text is not touched";
+        CString* none = nullptr;
+        EXPECT_EQ(ind->GetInspectEntries(&none), 0);
+    }
+    // Id 37: the compared symbol is the text up to its first comma; a value
+    // of 0.0 is no value, line by line.
+    const std::vector<TAKData> prices = Extras({{10, 9, 0.0, 8}});
+    auto compared = Computed(engine, 37, prices, 1, CString("2330.TW,3,9"));
+    ASSERT_NE(compared, nullptr);
+    EXPECT_EQ(compared->GetValue(0, 0), 10);
+    EXPECT_EQ(compared->GetValue(0, 1), 9);
+    EXPECT_EQ(compared->GetValue(0, 2), M);
+    EXPECT_EQ(compared->GetValue(0, 3), 8);
+    EXPECT_EQ(compared->GetLineName(0), GetSymbolCaption("2330.TW", CString(), TRUE, FALSE));
+    EXPECT_EQ(compared->GetLineName(2), compared->GetLineName(0));
+    auto noComma = Computed(engine, 37, prices, 1, CString("2330.TW"));
+    ASSERT_NE(noComma, nullptr);
+    EXPECT_EQ(noComma->GetLineName(0), GetSymbolCaption(CString(), CString(), TRUE, FALSE));
+    EXPECT_EQ(noComma->GetValue(0, 0), 10) << "the values still come from the bars";
 }
 
 TEST(ServerIndicators, StackedAndTwoColourBars) {

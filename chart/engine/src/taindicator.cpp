@@ -1180,6 +1180,13 @@ const CString& CTAIndicator::CandleCaption() {
     return m_candleCaption;
 }
 
+int CTAIndicator::GetShortLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
+    m_shortLineNames = true;
+    const int n = GetLegendEntries(barIndex, decimals, cursor, withUnit);
+    m_shortLineNames = false;
+    return n;
+}
+
 int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
     if (!cursor || !*cursor) return 0;
     if (GetDrawKind() == 20 && m_nLineCount >= 4) {
@@ -1218,7 +1225,7 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         const int fmt = GetId() == 3016 ? barIndex : line;
         CString value = FormatValue(v, fmt, decimals);
         const bool hasValue = IsValidValue(v, line) && value != none;
-        e[0] = GetLineName(line);
+        e[0] = m_shortLineNames ? GetShortLineName(line) : GetLineName(line);
         e[1] = value;
         if (withUnit && hasValue) e[1] += GetUnitText(line);
         char colour[16];

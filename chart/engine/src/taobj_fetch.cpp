@@ -378,7 +378,7 @@ BOOL CTAObj::ScrollBars(CStockKey* key, int nSlots, int nShown, int nLead, int n
     const QVHistData* loaded = price->GetBars();
     while (loaded && newest > 0 && !IsValidPositive(loaded[newest].tradeDate)) --newest;
     int date = 0, time = 0, seq = 0;
-    if (!GetBarAnchor(key, loaded, newest, &date, &time, &seq)) return FALSE;
+    if (!GetBarAnchor(key, loaded, newest, &date, &time, &seq) || !IsValidPositive(date)) return FALSE;
     const int count = nShown + nLead + nAfter;
     std::vector<QVHistData> bars = GetFitHistData(key, date, time, seq, count, TRUE, TRUE, TRUE);
     if (!bars.empty() && static_cast<int>(bars.size()) < count) {
@@ -398,7 +398,7 @@ BOOL CTAObj::LoadOlderBars(CStockKey* key, int nSlots, int nShown, int nLead, in
         const int step = std::min(len, price->GetSlots() - 1);
         if (step < 1) return TRUE;
         int date = 0, time = 0, seq = 0;
-        if (!GetBarAnchor(key, price->GetBars(), 0, &date, &time, &seq)) return FALSE;
+        if (!GetBarAnchor(key, price->GetBars(), 0, &date, &time, &seq) || !IsValidPositive(date)) return FALSE;
         std::vector<QVHistData> older = GetFitHistData(key, date, time, seq, step, TRUE, FALSE, TRUE);
         if (older.empty()) return FALSE;
         const Anchor a = AnchorOf(older.front());
@@ -419,8 +419,13 @@ BOOL CTAObj::LoadNewerBars(CStockKey* key, int nSlots, int nShown, int nLead, in
         if (!key || !price) return FALSE;
         const int step = std::min(len, price->GetSlots() - 1);
         if (step < 1) return TRUE;
+        // The newest loaded bar: the last data slot that holds a bar (an
+        // empty slot would anchor before the whole history).
+        const QVHistData* loaded = price->GetBars();
+        int newest = price->GetDataCount() - 1;
+        while (loaded && newest > 0 && !IsValidPositive(loaded[newest].tradeDate)) --newest;
         Anchor a;
-        if (!GetBarAnchor(key, price->GetBars(), price->GetDataCount() - 1, &a.date, &a.time, &a.seq)) return FALSE;
+        if (!GetBarAnchor(key, loaded, newest, &a.date, &a.time, &a.seq) || !IsValidPositive(a.date)) return FALSE;
         std::vector<QVHistData> newer = GetFitHistData(key, a.date, a.time, a.seq, step, FALSE, FALSE, TRUE);
         BOOL mergeFull = TRUE;
         if (!newer.empty()) {

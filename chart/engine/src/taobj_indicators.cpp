@@ -374,6 +374,7 @@ BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
         const char* r = base + static_cast<size_t>(i) * size;
         TAKData& k = m_kData[static_cast<size_t>(i)];
         std::memcpy(&k.date, r, sizeof k.date);
+        k.time = 0;   // a server record is dated by its day alone
         for (int v = 0; v < 4; ++v) {
             double x = 0.0;
             if (v < kind - 1) std::memcpy(&x, r + 8 + 8 * v, sizeof x);

@@ -500,6 +500,14 @@ CString CTAIndServer::GetLineName(int line) const {
     return CString();
 }
 
+CString CTAIndServer::GetShortLineName(int line) const {
+    const Row* row = RowOf(GetId());
+    if (!row || row->names != Names::YearToDate) return GetLineName(line);
+    if (line == 0) return Text(m_param.symbolType == 2 ? 41155 : 41153);
+    if (line == 1) return Text(41154);
+    return CString();
+}
+
 int CTAIndServer::GetDrawKind() const {
     if (GetId() == 37) return GetParam(0) == 2 ? 20 : 1;
     const Row* row = RowOf(GetId());

@@ -268,6 +268,10 @@ public:
     virtual bool IsDrawnBehindBars() const { return false; }
     virtual COLORREF GetLineColor(int line) const;
     virtual CString GetLineName(int line) const { return CString(); }
+    // The line's name as the narrow rows of the inspection window show it
+    // (the sub chart's group names the indicator): the full name unless a
+    // class has a shorter one.
+    virtual CString GetShortLineName(int line) const { return GetLineName(line); }
     virtual int GetTitleLineCount() const;
     virtual int GetDrawKind() const { return 0; }
     virtual bool IsLineShown(int line) const { return true; }
@@ -314,6 +318,8 @@ public:
     // The most entries GetLegendEntries writes (four texts each): the title
     // lines, five for candles (the symbol and its four prices).
     int GetLegendEntryCount() const { return GetDrawKind() == 20 ? 5 : GetTitleLineCount(); }
+    // The legend entries with the short line names (GetShortLineName).
+    int GetShortLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
 
     // Draws the empty-chart mark (no value in the window): a dotted line
     // across the middle row of rc and "0" at its right end, just beyond rc
@@ -393,6 +399,8 @@ protected:
     TAIndicatorParam m_param;
     int m_nLineCount = 5;
     int m_nBarCount = 0;
+    // The legend names its lines by GetShortLineName (GetShortLegendEntries).
+    bool m_shortLineNames = false;
     int m_nScaleDecimals = 0;
     double m_dScaleStep = 0.0;
     double m_dMax = kTAMissing;

@@ -24,6 +24,9 @@ public:
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     int GetPeriod() const override;
     CString GetLineName(int line) const override;
+    // The year-to-date ids leave their name out: the total's word (41155
+    // for symbol type 2, 41153 otherwise) and the day's word (41154).
+    CString GetShortLineName(int line) const override;
     int GetDrawKind() const override;
     COLORREF GetLineColor(int line) const override;
     int AllowsScaleBelowZero(CStockAttr*) const override;

@@ -81,8 +81,11 @@ public:
     // table does not hold is named from the table the code was chosen from
     // (10 commodities for 39, 11 options for 40, 24 economic for 46).
     CString GetLineName(int line) const override;
-    // The short name of every line (the title of a narrow chart).
-    CString GetShortLineName(int line) const;
+    // The short name of every line (the inspection window's rows).
+    CString GetShortLineName(int line) const override;
+    // One entry: the id's name (44166, 44167, 44168, 44225 for 38, 39, 40,
+    // 46) in colour 21.
+    int GetInspectEntries(CString** cursor) override;
 };
 class CTAInd38 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
 class CTAInd39 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
