@@ -302,13 +302,23 @@ void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int 
 }
 
 void CTAIndicator::DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth,
-                                COLORREF color) const {
-    int x = frame.BarX(bar);
-    int y = frame.ValueY(v);
-    int bottom = frame.plot.bottom - 1;
-    int w = std::max(barWidth, 1);
-    if (y > bottom) y = bottom;
-    dc->FillSolidRect(x - w / 2, y, w, std::max(bottom - y, 1), color);
+                                COLORREF color, double blend) const {
+    // From the value's row down to the scale's bottom; a bar of no height
+    // shows as one pixel, a wide one's inside is `blend` of the colour over
+    // the background.
+    const int w = std::max(barWidth, 1);
+    const int left = frame.BarX(bar) - w / 2;
+    RECT r{left, frame.ValueY(v), left + w, frame.ValueY(frame.min)};
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    if (r.top == r.bottom) r.top -= 1;
+    dc->FillSolidRect(&r, color);
+    if (blend > 0.0 && r.right - r.left >= 3 && r.bottom - r.top >= 3) {
+        const COLORREF background = GetColor(0);
+        auto mix = [&](int b, int c) { return static_cast<int>((1.0 - blend) * b + blend * c); };
+        dc->FillSolidRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2,
+                          RGB(mix(GetRValue(background), GetRValue(color)), mix(GetGValue(background), GetGValue(color)),
+                              mix(GetBValue(background), GetBValue(color))));
+    }
 }
 
 void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {

@@ -291,8 +291,11 @@ protected:
     // Draw kind 21: line 0 up from zero (265) and line 1 down from it
     // (266) on the indicator's scale, the zero row kept inside the area.
     void DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
-    // Bar of value v at bar i from the scale's bottom.
-    void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
+    // Bar of value v at bar i from the scale's bottom (frame.min); with a
+    // blend the inside of a bar of 3 x 3 pixels or more is that part of the
+    // colour over the background.
+    void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color,
+                      double blend = 0.0) const;
 
     TAIndicatorParam m_param;
     int m_nLineCount = 5;

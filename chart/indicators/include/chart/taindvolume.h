@@ -60,9 +60,10 @@ private:
     double m_dLastValue = kTAMissing;
 };
 
-// Colour index of bar i by the close's direction: 28 up, 29 down, 21 flat,
-// at bar 0 or with a missing close.
-int VolumeBarColorIndex(const QVHistData* bars, int count, int i);
+// Colour index of bar i by the close's direction: 28 up, 29 down, 21 flat
+// and at bar 0; with `missingIsFlat` also 21 where either close is missing
+// (the volume bars; the traded value compares the closes as they stand).
+int VolumeBarColorIndex(const QVHistData* bars, int count, int i, bool missingIsFlat = true);
 
 // One inspection entry of an indicator at *cursor: the name, an empty value
 // and colour 21 as a number (the fourth text left alone); *cursor moves past
