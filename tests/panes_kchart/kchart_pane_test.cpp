@@ -233,6 +233,16 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     bool found = false;
     for (const InspectItem& item : groups[1].Items) found = found || item.Value == close;
     EXPECT_TRUE(found) << "the newest bar's close " << close.GetString();
+    // The volume's group is headed by its inspection entry (the indicator's
+    // name), then its legend lines.
+    CString volumeName;
+    volumeName.LoadString(44122);
+    ASSERT_FALSE(groups[2].Items.empty());
+    EXPECT_EQ(groups[2].Items[0].Label, volumeName);
+    EXPECT_TRUE(groups[2].Items[0].Value.IsEmpty());
+    EXPECT_EQ(groups[2].Items[0].Color, engine->GetColor(21));
+    ASSERT_GE(groups[2].Items.size(), 2u);
+    EXPECT_EQ(groups[2].Items[1].Label, volumeName) << "the volume line's legend";
     Picture("kchart_pane.png");
 }
 
