@@ -2,6 +2,7 @@
 // a memory DC. With SORVIK_PICS_DIR set the picture is also written to
 // <dir>/chart_main.bmp for a person to look at.
 #include "chart/taindicator.h"
+#include "chart/taindprofile.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
 #include "qvsavebmp/qvsavebmp.h"
@@ -792,6 +793,52 @@ TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
 // the buying and selling series on the simulated market: every sub chart has
 // values for past days and draws inside its area. With SORVIK_PICS_DIR set the
 // pictures are written to chart_server1.bmp and chart_server2.bmp.
+// The volume-profile and zig-zag overlays over the candles and the volume
+// bars with two volume flows below them, on the simulated market. With
+// SORVIK_PICS_DIR set the picture is written to chart_profile.bmp.
+TEST_F(ChartOnMarket, ProfileOverlaysAndVolumeBars) {
+    KChartSettings s;
+    s.main.pvhAccum = true;
+    s.main.pvhValue[1] = 3;
+    s.main.zigZag = true;
+    s.subs.clear();
+    for (int id : {2001, 2002, 2010}) {
+        KChartSubChart sub;
+        sub.indicatorId = id;
+        if (id == 2010) sub.params[0] = 14;
+        s.subs.push_back(sub);
+    }
+    obj.SetChartSettings(s);
+    Load(90);
+    std::shared_ptr<CTAIndPVHAccum> pvh;
+    std::shared_ptr<CTAIndZigZag> zig;
+    for (const auto& ind : obj.GetMainIndicators()) {
+        if (!pvh) pvh = std::dynamic_pointer_cast<CTAIndPVHAccum>(ind);
+        if (!zig) zig = std::dynamic_pointer_cast<CTAIndZigZag>(ind);
+    }
+    ASSERT_NE(pvh, nullptr);
+    ASSERT_NE(zig, nullptr);
+    EXPECT_EQ(pvh->GetBins().size(), 10u);
+    EXPECT_GE(zig->GetPivots().size(), 2u);
+    const int w = 900, h = 650;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    obj.CalcRanges();
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    for (int i = 0; i < 3; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_profile.bmp").c_str(), &bmp));
+    }
+}
+
 TEST_F(ChartOnMarket, InstitutionSubCharts) {
     const std::vector<std::vector<int>> sets = {{45, 47, 49, 52, 53, 54}, {14, 17, 19, 48}};
     for (size_t set = 0; set < sets.size(); ++set) {
