@@ -391,6 +391,7 @@ TEST(VolumeBarIndicators, InspectionAndExportEntries) {
     const std::string colour = std::to_string(static_cast<unsigned>(engine.GetColor(21)));
     for (auto [id, name] : {std::pair{2001, 44122u}, std::pair{2007, 44192u}}) {
         auto ind = engine.CreateIndicator(id, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1});
+        EXPECT_EQ(ind->GetLineCount(), id == 2001 ? 5 : 1);
         CString e[4];
         CString* cursor = e;
         ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << id;

@@ -43,7 +43,8 @@ private:
 
 class CTAInd2007 : public CTAIndicator {
 public:
-    using CTAIndicator::CTAIndicator;
+    // One line: the traded value.
+    CTAInd2007(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(param, owner) { m_nLineCount = 1; }
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                      int recordKind) override;
