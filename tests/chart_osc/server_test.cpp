@@ -240,6 +240,37 @@ TEST(ServerIndicators, PairRangesLeaveOutTheDifference) {
     EXPECT_EQ(dhi, 120);
 }
 
+TEST(ServerIndicators, PairDifferenceColumns) {
+    // Differences +20, 0 and -20 as columns from zero: 265 above it, 266 at
+    // and below it; a wide column's inside is 0.6 of its colour.
+    CColorSet colors;
+    ASSERT_TRUE(colors.SelectPreset(0));
+    CTAObj engine;
+    engine.SetColorSet(&colors);
+    auto ind = Computed(engine, 215, Extras({{30, 10}, {10, 10}, {5, 25}}));
+    ASSERT_NE(ind, nullptr);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(300, 100);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 300, 100, RGB(1, 2, 3));
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 300, 100};
+    f.slots = 3;
+    f.max = 40;
+    f.min = -40;
+    ind->SetScale(40, -40);
+    ind->Draw(dc, f, 0, 2, 20, 1);
+    auto edge = [&](int bar, double v) { return dc->GetPixel(f.BarX(bar) - 10, f.ValueY(v)); };
+    const COLORREF up = colors.GetColor(265), down = colors.GetColor(266), bg = colors.GetColor(0);
+    EXPECT_EQ(edge(0, 10), up);
+    EXPECT_EQ(edge(1, 0), down) << "a zero difference: one row at zero";
+    EXPECT_EQ(edge(2, -10), down);
+    auto mix = [](int b, int k) { return static_cast<int>(0.4 * b + 0.6 * k); };
+    EXPECT_EQ(dc->GetPixel(f.BarX(0) - 5, f.ValueY(10)),
+              RGB(mix(GetRValue(bg), GetRValue(up)), mix(GetGValue(bg), GetGValue(up)), mix(GetBValue(bg), GetBValue(up))));
+    EXPECT_EQ(edge(0, -10), RGB(1, 2, 3)) << "nothing below zero for a positive difference";
+}
+
 TEST(ServerIndicators, PositionLegends) {
     const std::vector<TAKData> bars = Extras({{11.6, 5}, {12.4, 3}, {120, 80}});
     CTAObj engine;

@@ -578,9 +578,10 @@ CString CTAIndServer::GetUnitText(int line) const {
 }
 
 void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
-                            bool negate, COLORREF up, COLORREF down) const {
+                            bool negate, COLORREF up, COLORREF down, double blend) const {
     const int zero = std::clamp(frame.ValueY(0.0), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
     const int w = std::max(barWidth, 1);
+    const COLORREF background = GetColor(0);
     const int end = std::min(last, GetPointCount() - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
         double v = GetValue(i, line);
@@ -588,7 +589,17 @@ void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int l
         if (negate) v = -v;
         const int y = std::clamp(frame.ValueY(v), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
         const int x = frame.BarX(i);
-        dc->FillSolidRect(x - w / 2, std::min(y, zero), w, std::max(std::abs(y - zero), 1), v > 0 ? up : down);
+        const COLORREF c = v > 0 ? up : down;
+        const int top = std::min(y, zero), height = std::max(std::abs(y - zero), 1);
+        dc->FillSolidRect(x - w / 2, top, w, height, c);
+        // The inside of a column of 3 x 3 pixels or more: `blend` of its
+        // colour over the background.
+        if (blend > 0.0 && w >= 3 && height >= 3) {
+            auto mix = [&](int b, int k) { return static_cast<int>((1.0 - blend) * b + blend * k); };
+            dc->FillSolidRect(x - w / 2 + 1, top + 1, w - 2, height - 2,
+                              RGB(mix(GetRValue(background), GetRValue(c)), mix(GetGValue(background), GetGValue(c)),
+                                  mix(GetBValue(background), GetBValue(c))));
+        }
     }
 }
 
@@ -653,7 +664,7 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
     case 13:
         // The difference as columns from zero (265 above, 266 below), the
         // two series as lines, on one scale.
-        DrawBars(dc, frame, first, last, 2, barWidth, false, GetColor(265), GetColor(266));
+        DrawBars(dc, frame, first, last, 2, barWidth, false, GetColor(265), GetColor(266), 0.6);
         DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
         break;
     case 14:

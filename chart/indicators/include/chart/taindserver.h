@@ -43,9 +43,11 @@ public:
     int GetYearStartIndex(const std::vector<TAKData>& bars, int count) const;
 
 private:
-    // Bars of one line from zero (or from `base`) in one colour per sign.
+    // Bars of one line from zero (or from `base`) in one colour per sign
+    // (`up` above zero); with a blend the inside of a wide bar is that part
+    // of its colour over the background.
     void DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, bool negate,
-                  COLORREF up, COLORREF down) const;
+                  COLORREF up, COLORREF down, double blend = 0.0) const;
     // The points as the reading form writes them: the bar's date, lines
     // 0-2 from the scratch columns.
     void WritePoints(const std::vector<TAKData>& bars, int count, bool datedOnly);
