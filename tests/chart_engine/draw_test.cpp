@@ -3,6 +3,7 @@
 // <dir>/chart_main.bmp for a person to look at.
 #include "chart/datawindowitem.h"
 #include "chart/taindicator.h"
+#include "chart/taindprofile.h"
 #include "chart/taobj.h"
 #include "common/paint/colorset.h"
 #include "common/paint/texthelpers.h"
@@ -832,6 +833,123 @@ TEST_F(ChartOnMarket, SubChartTimeGridFollowsShowGridAndItsTitleTheTitleFlag) {
 TEST(SubChartLineWidth, OneLessThanTheSettingsButAtLeastOne) {
     const int cases[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 4}};
     for (const auto& c : cases) EXPECT_EQ(CTAObj::SubChartLineWidth(c[0]), c[1]) << c[0];
+}
+
+// The volume-profile and zig-zag overlays over the candles and the volume
+// bars with two volume flows below them, on the simulated market. With
+// SORVIK_PICS_DIR set the picture is written to chart_profile.bmp.
+TEST_F(ChartOnMarket, ProfileOverlaysAndVolumeBars) {
+    KChartSettings s;
+    s.main.pvhAccum = true;
+    s.main.pvhValue[1] = 3;
+    s.main.zigZag = true;
+    s.subs.clear();
+    for (int id : {2001, 2002, 2010}) {
+        KChartSubChart sub;
+        sub.indicatorId = id;
+        if (id == 2010) sub.params[0] = 14;
+        s.subs.push_back(sub);
+    }
+    obj.SetChartSettings(s);
+    Load(90);
+    std::shared_ptr<CTAIndPVHAccum> pvh;
+    std::shared_ptr<CTAIndZigZag> zig;
+    for (const auto& ind : obj.GetMainIndicators()) {
+        if (!pvh) pvh = std::dynamic_pointer_cast<CTAIndPVHAccum>(ind);
+        if (!zig) zig = std::dynamic_pointer_cast<CTAIndZigZag>(ind);
+    }
+    ASSERT_NE(pvh, nullptr);
+    ASSERT_NE(zig, nullptr);
+    EXPECT_EQ(pvh->GetBins().size(), 10u);
+    EXPECT_GE(zig->GetPivots().size(), 2u);
+    const int w = 900, h = 650;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    obj.CalcRanges();
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    for (int i = 0; i < 3; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_profile.bmp").c_str(), &bmp));
+    }
+}
+
+// The futures positions of the institutions on the futures contract: the
+// pairs with their difference as columns, one of the four values, and the
+// amounts; then the traded value and the cost line on a stock. With
+// SORVIK_PICS_DIR set the pictures are chart_positions.bmp and
+// chart_cost.bmp.
+TEST_F(ChartOnMarket, PositionSubChartsAndTheCostLine) {
+    struct Set {
+        const char* symbol;
+        std::vector<int> subs;
+        bool cost;
+        const char* picture;
+    };
+    const Set sets[] = {{"TX00.TF", {215, 219, 225, 233}, false, "/chart_positions.bmp"},
+                        {"2317.TW", {2007}, true, "/chart_cost.bmp"}};
+    for (const Set& set : sets) {
+        key.Reset();
+        ASSERT_TRUE(key.Setup(set.symbol));
+        VDPump();
+        KChartSettings s;
+        s.main.ctrlCost = set.cost;
+        s.subs.clear();
+        for (int id : set.subs) {
+            KChartSubChart sub;
+            sub.indicatorId = id;
+            s.subs.push_back(sub);
+        }
+        obj.SetChartSettings(s);
+        Load(60);
+        // Each series as the indicator names it (the positions by their
+        // commodity).
+        for (const auto& ind : obj.GetSubIndicators())
+            ASSERT_TRUE(obj.LoadTAData(&key, ind->GetId(), ind->GetParamText()));
+        std::shared_ptr<CTAIndCtrlCost> cost;
+        for (const auto& ind : obj.GetMainIndicators())
+            if (auto c = std::dynamic_pointer_cast<CTAIndCtrlCost>(ind)) cost = c;
+        ASSERT_EQ(cost != nullptr, set.cost);
+        if (cost) {
+            ASSERT_TRUE(obj.LoadTAData(&key, 3017, cost->GetParamText()));
+            ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, obj.GetPriceSeries()->GetDataCount() - 1));
+            int valued = 0;
+            for (int i = 0; i < cost->GetPointCount(); ++i) valued += cost->GetValue(i, 0) != kTAMissing ? 1 : 0;
+            EXPECT_GT(valued, 20) << "the cost line";
+        }
+        const int data = obj.GetPriceSeries()->GetDataCount();
+        ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, data - 1));
+        for (const auto& ind : obj.GetSubIndicators()) {
+            int valued = 0;
+            for (int i = 0; i < ind->GetPointCount(); ++i) valued += ind->GetValue(i, 0) != kTAMissing ? 1 : 0;
+            EXPECT_GT(valued, 20) << set.symbol << " " << ind->GetId();
+        }
+        const int n = static_cast<int>(set.subs.size());
+        const int w = 900, h = 320 + 110 * n;
+        CMemDC mem;
+        CDC* dc = mem.GetDC(w, h);
+        ASSERT_NE(dc, nullptr);
+        obj.CalcRanges();
+        obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+        for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            CDC out;
+            out.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            bmp.CreateBitmap(w, h, 1, 32, nullptr);
+            CBitmap* prev = out.SelectObject(&bmp);
+            out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+            out.SelectObject(prev);
+            EXPECT_TRUE(SaveDIB((dir + std::string(set.picture)).c_str(), &bmp));
+        }
+    }
 }
 
 // The trading power, the institutions' trading and holdings, the offsets and

@@ -1,6 +1,7 @@
 // The table of indicator classes by id that the engine makes its indicators
 // from.
 #include "chart/taindicator.h"
+#include "chart/taindprofile.h"
 #include "chart/taindregistry.h"
 #include "chart/taobj.h"
 #include "chart_market.h"
@@ -382,6 +383,60 @@ TEST_F(ChartMarket, SubChartComputationSkipsWhatItMayNotComputeAndUpdatesTheTail
     EXPECT_EQ(cost->full, 0);
     EXPECT_EQ(average->full, 1);
     EXPECT_EQ(obj.GetKData().size(), obj.GetCachedBars().size()) << "the bars from the cache";
+}
+
+// The cost line: 10^decimals x the server's value x the multiplier, a gap
+// where the value is 0 or the slot empty, points dated without a time; a
+// lone value shows as a one-pixel tick, the last index starts no segment.
+TEST_F(ChartMarket, CostLineGapsTicksAndPointDates) {
+    Open(20240605);
+    Chart(8, 40);
+    CColorSet colors;
+    ASSERT_TRUE(colors.SelectPreset(0));
+    obj.SetColorSet(&colors);
+    CTAIndCtrlCost cost(TAIndicatorParam(3017, 1, "", {}, {}), &obj);
+    std::vector<TAKData> bars(6);
+    const double values[6] = {12.5, 0.0, 13.0, 13.5, 0.0, 14.0};
+    for (int i = 0; i < 6; ++i) {
+        bars[static_cast<size_t>(i)].date = 20240601 + i;
+        bars[static_cast<size_t>(i)].time = 133000;
+        bars[static_cast<size_t>(i)].extras = {values[i]};
+    }
+    bars[4].date = 0;
+    cost.SetBarCount(6);
+    ASSERT_TRUE(cost.AlignValues(&bars, 0, 6));
+    ASSERT_TRUE(cost.Calculate(&key, &bars, 6, 5, 0));
+    const double unit = cost.GetValue(0, 0) / 12.5;
+    ASSERT_GT(unit, 0.0) << "the symbol's multiplier";
+    EXPECT_DOUBLE_EQ(cost.GetValue(2, 0), 13.0 * unit);
+    EXPECT_EQ(cost.GetValue(1, 0), kTAMissing) << "a value of 0 is a gap";
+    EXPECT_EQ(cost.GetValue(4, 0), kTAMissing) << "an empty slot is a gap";
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(cost.GetPointDate(i), bars[static_cast<size_t>(i)].date) << i;
+        EXPECT_EQ(cost.GetPoint(i)->GetTime(), 0) << i;
+        EXPECT_EQ(cost.GetValue(i, 1), 0.0) << i;
+    }
+    CMemDC mem;
+    CDC* dc = mem.GetDC(300, 100);
+    ASSERT_NE(dc, nullptr);
+    const COLORREF bg = RGB(1, 2, 3);
+    dc->FillSolidRect(0, 0, 300, 100, bg);
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 300, 100};
+    f.slots = 6;
+    f.max = 15.0 * unit;
+    f.min = 12.0 * unit;
+    cost.Draw(dc, f, 0, 5, 5, 1);
+    const COLORREF line = cost.GetColor(223);
+    ASSERT_NE(line, bg);
+    auto at = [&](int bar) { return dc->GetPixel(f.BarX(bar), f.ValueY(values[bar] * unit)); };
+    EXPECT_EQ(at(0), line) << "a lone value: a tick";
+    EXPECT_EQ(at(2), line) << "a segment to the next value";
+    const int mx = (f.BarX(2) + f.BarX(3)) / 2, my = (f.ValueY(13.0 * unit) + f.ValueY(13.5 * unit)) / 2;
+    bool crossed = false;
+    for (int dy = -1; dy <= 1; ++dy) crossed = crossed || dc->GetPixel(mx, my + dy) == line;
+    EXPECT_TRUE(crossed) << "the segment between bars 2 and 3";
+    EXPECT_EQ(at(5), bg) << "the last index starts nothing";
 }
 
 } // namespace

@@ -173,6 +173,55 @@ TEST(ServerIndicators, InstitutionsLines) {
     EXPECT_FALSE(d->Calculate(nullptr, &none, 0, 0, 0));
 }
 
+TEST(ServerIndicators, InspectionEntriesNameTheIndicator) {
+    // Id and the name of its one entry (the copying, derived, formula and
+    // position classes alike).
+    const std::vector<std::pair<int, unsigned>> cases = {
+        {1, 44129},  {3, 44131},  {10, 44138}, {14, 44142}, {15, 44143}, {21, 44149}, {22, 44150},
+        {31, 44159}, {33, 44161}, {37, 44165}, {40, 44168}, {41, 44218}, {44, 44222}, {45, 44223},
+        {46, 44225}, {47, 44236}, {48, 44237}, {53, 44242}, {54, 63724}, {203, 44171}, {215, 44233},
+        {217, 44235}, {219, 44244}, {224, 44249}, {226, 44252}, {229, 44254}, {231, 44255}, {233, 44258},
+        {236, 44261},
+    };
+    CTAObj engine;
+    for (const auto& [id, name] : cases) {
+        auto ind = engine.CreateIndicator(id, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << id;
+        CString e[5] = {"x", "x", "x", "kept", "next"};
+        CString* cursor = e;
+        EXPECT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
+        EXPECT_EQ(cursor, e + 4) << id;
+        EXPECT_FALSE(Res(name).IsEmpty()) << name;
+        EXPECT_EQ(e[0], Res(name)) << id;
+        EXPECT_TRUE(e[1].IsEmpty()) << id;
+        EXPECT_EQ(std::string(e[2].GetString()), std::to_string(static_cast<unsigned>(ind->GetColor(21)))) << id;
+        EXPECT_EQ(e[3], CString("kept")) << id;
+        CString* none = nullptr;
+        EXPECT_EQ(ind->GetInspectEntries(&none), 0) << id;
+    }
+}
+
+TEST(ServerIndicators, PointsTakeTheBarsDateWithoutATime) {
+    std::vector<TAKData> bars = Extras({{5, 6, 7}, {1, 2, 3}, {-4, 9, 0}});
+    for (TAKData& b : bars) b.time = 93000;
+    bars[1].date = 0;
+    CTAObj engine;
+    // The reading form and the pairs: every point dated as its bar, time 0.
+    for (int id : {3, 10, 215, 229}) {
+        auto ind = Computed(engine, id, bars);
+        ASSERT_NE(ind, nullptr) << id;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ind->GetPointDate(i), bars[static_cast<size_t>(i)].date) << id << " " << i;
+            EXPECT_EQ(ind->GetPoint(i)->GetTime(), 0) << id << " " << i;
+        }
+    }
+    // 47 leaves the undated bar's point as the alignment made it.
+    auto dated = Computed(engine, 47, bars);
+    ASSERT_NE(dated, nullptr);
+    EXPECT_EQ(dated->GetPoint(0)->GetTime(), 0);
+    EXPECT_EQ(dated->GetPoint(1)->GetTime(), 93000);
+}
+
 TEST(ServerIndicators, PairRangesLeaveOutTheDifference) {
     // Line 0 from 100 to 120, line 1 from 90 to 95, differences 5 to 30.
     const std::vector<TAKData> bars = Extras({{100, 95}, {120, 90}, {110, 92}});
@@ -190,6 +239,37 @@ TEST(ServerIndicators, PairRangesLeaveOutTheDifference) {
     EXPECT_EQ(dlo, kTARangeMin);
     ind->GetLineRange(0, 2, 0, &dhi, &dlo);
     EXPECT_EQ(dhi, 120);
+}
+
+TEST(ServerIndicators, PairDifferenceColumns) {
+    // Differences +20, 0 and -20 as columns from zero: 265 above it, 266 at
+    // and below it; a wide column's inside is 0.6 of its colour.
+    CColorSet colors;
+    ASSERT_TRUE(colors.SelectPreset(0));
+    CTAObj engine;
+    engine.SetColorSet(&colors);
+    auto ind = Computed(engine, 215, Extras({{30, 10}, {10, 10}, {5, 25}}));
+    ASSERT_NE(ind, nullptr);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(300, 100);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 300, 100, RGB(1, 2, 3));
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 300, 100};
+    f.slots = 3;
+    f.max = 40;
+    f.min = -40;
+    ind->SetScale(40, -40);
+    ind->Draw(dc, f, 0, 2, 20, 1);
+    auto edge = [&](int bar, double v) { return dc->GetPixel(f.BarX(bar) - 10, f.ValueY(v)); };
+    const COLORREF up = colors.GetColor(265), down = colors.GetColor(266), bg = colors.GetColor(0);
+    EXPECT_EQ(edge(0, 10), up);
+    EXPECT_EQ(edge(1, 0), down) << "a zero difference: one row at zero";
+    EXPECT_EQ(edge(2, -10), down);
+    auto mix = [](int b, int k) { return static_cast<int>(0.4 * b + 0.6 * k); };
+    EXPECT_EQ(dc->GetPixel(f.BarX(0) - 5, f.ValueY(10)),
+              RGB(mix(GetRValue(bg), GetRValue(up)), mix(GetGValue(bg), GetGValue(up)), mix(GetBValue(bg), GetBValue(up))));
+    EXPECT_EQ(edge(0, -10), RGB(1, 2, 3)) << "nothing below zero for a positive difference";
 }
 
 TEST(ServerIndicators, PositionLegends) {

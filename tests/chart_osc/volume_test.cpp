@@ -284,6 +284,9 @@ TEST(VolumeFlowIndicators, ChangeTestsAndTheYearOfTheWindow) {
 // ---- the volume profile and the zig-zag overlays on hand-worked windows ----
 
 #include "chart/taindprofile.h"
+#include "chart/taindvolume.h"
+#include "common/paint/colorset.h"
+#include "ridaravir/drawfunc.h"
 
 namespace {
 
@@ -388,6 +391,7 @@ TEST(VolumeBarIndicators, InspectionAndExportEntries) {
     const std::string colour = std::to_string(static_cast<unsigned>(engine.GetColor(21)));
     for (auto [id, name] : {std::pair{2001, 44122u}, std::pair{2007, 44192u}}) {
         auto ind = engine.CreateIndicator(id, 1, 5, 10, 0, 60, CString(), {1, 0, 1, 1});
+        EXPECT_EQ(ind->GetLineCount(), id == 2001 ? 5 : 1);
         CString e[4];
         CString* cursor = e;
         ASSERT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
@@ -417,6 +421,59 @@ TEST(VolumeBarIndicators, InspectionAndExportEntries) {
     EXPECT_EQ(cursor, rows + 12);
     EXPECT_EQ(std::string(rows[3].GetString()), "U");
     EXPECT_EQ(rows[1].Find(Str(41059)), -1) << "no unit";
+}
+
+TEST(VolumeBarIndicators, BarsStandOnTheScaleWithABlendedInside) {
+    CColorSet colors;
+    ASSERT_TRUE(colors.SelectPreset(0));
+    CTAObj engine;
+    engine.SetColorSet(&colors);
+    // Closes 100, 101, 101, missing, 99: up, flat, then a missing close
+    // (flat for the volume, compared as it stands for the traded value).
+    std::vector<TAKData> bars = Closes({100, 101, 101, 90, 99});
+    for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i].volume = 1000.0 * static_cast<double>(i + 1);
+        bars[i].extras = {1000.0 * static_cast<double>(i + 1)};
+    }
+    bars[3].close = kTAMissingInt;
+    ShowAll(engine, bars);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(250, 100);
+    ASSERT_NE(dc, nullptr);
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 250, 100};
+    f.slots = 5;
+    f.max = 5000;
+    f.min = 0;
+    const COLORREF bg = RGB(1, 2, 3);
+    auto blend = [&](COLORREF c) {
+        auto mix = [](int b, int k) { return static_cast<int>(0.4 * b + 0.6 * k); };
+        return RGB(mix(GetRValue(colors.GetColor(0)), GetRValue(c)), mix(GetGValue(colors.GetColor(0)), GetGValue(c)),
+                   mix(GetBValue(colors.GetColor(0)), GetBValue(c)));
+    };
+    struct Want {
+        int bar;
+        int colour2001, colour2007;
+    };
+    const Want want[] = {{1, 28, 28}, {2, 21, 21}, {3, 21, 29}, {4, 21, 28}};
+    for (int id : {2001, 2007}) {
+        auto ind = engine.CreateIndicator(id, 1, 0, 0, 0, 0, CString(), {0, 0, 0, 0});
+        ASSERT_NE(ind, nullptr) << id;
+        ind->SetBarCount(5);
+        ASSERT_TRUE(ind->AlignValues(&bars, 0, 5));
+        ASSERT_TRUE(ind->Calculate(nullptr, &bars, 5, 4, 0)) << id;
+        ind->SetScale(5000, 0);
+        dc->FillSolidRect(0, 0, 250, 100, bg);
+        ind->Draw(dc, f, 0, 4, 20, 1);
+        for (const Want& w : want) {
+            const COLORREF c = colors.GetColor(id == 2001 ? w.colour2001 : w.colour2007);
+            const int left = f.BarX(w.bar) - 10;
+            EXPECT_EQ(dc->GetPixel(left, 96), c) << id << " bar " << w.bar;
+            EXPECT_EQ(dc->GetPixel(f.BarX(w.bar), 90), blend(c)) << id << " bar " << w.bar << " inside";
+            // The bar stands one pixel above the scale's bottom row.
+            EXPECT_EQ(dc->GetPixel(left, 98), bg) << id << " bar " << w.bar;
+        }
+    }
 }
 
 } // namespace

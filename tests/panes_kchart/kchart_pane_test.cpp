@@ -233,10 +233,53 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     bool found = false;
     for (const InspectItem& item : groups[1].Items) found = found || item.Value == close;
     EXPECT_TRUE(found) << "the newest bar's close " << close.GetString();
+    // The volume's group is headed by its inspection entry (the indicator's
+    // name), then its legend lines.
+    CString volumeName;
+    volumeName.LoadString(44122);
+    ASSERT_FALSE(groups[2].Items.empty());
+    EXPECT_EQ(groups[2].Items[0].Label, volumeName);
+    EXPECT_TRUE(groups[2].Items[0].Value.IsEmpty());
+    EXPECT_EQ(groups[2].Items[0].Color, engine->GetColor(21));
+    ASSERT_GE(groups[2].Items.size(), 2u);
+    EXPECT_EQ(groups[2].Items[1].Label, volumeName) << "the volume line's legend";
     Picture("kchart_pane.png");
 }
 
-// Trades of the symbol reach the chart through the pane's key: after a
+// A sub chart whose legend writes more rows than it has title lines (the
+// compared symbol as candles: its caption, then four prices) keeps the
+// groups after it in step: each later group still starts with its own
+// indicator's rows.
+TEST_F(KChartPane, AnInspectGroupTakesTheRowsItsIndicatorWrites) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData edited(*pane->GetChartModeData());
+    auto* sub = edited.GetSubChart(8, 1);
+    ASSERT_NE(sub, nullptr);
+    sub->SetIndicatorID(0, 0);
+    sub->SetIndicatorID(1, 37);
+    sub->SetParam(0, 2);
+    sub->SetParamText("2317.TW");
+    pane->ApplyModeData(&edited);
+    pane->UpdateInspectPanel();
+    CTAChartWnd* chart = Chart();
+    ASSERT_NE(chart, nullptr);
+    CTAObj* engine = chart->GetEngine();
+    CTAIndicator* compared = engine->GetSubChartIndicator(2);
+    ASSERT_NE(compared, nullptr);
+    ASSERT_EQ(compared->GetId(), 37);
+    ASSERT_EQ(compared->GetDrawKind(), 20);
+    const auto& groups = pane->GetInspectWnd()->GetGroups();
+    ASSERT_EQ(groups.size(), 5u);
+    // Its group: the heading and the five legend rows.
+    EXPECT_EQ(groups[3].Items.size(), 6u);
+    // The group after it starts with the next indicator's first line.
+    CTAIndicator* next = engine->GetSubChartIndicator(3);
+    ASSERT_NE(next, nullptr);
+    ASSERT_GE(groups[4].Items.size(), 2u);
+    EXPECT_EQ(groups[4].Items[1].Label, next->GetLineName(0));
+}
+
+// Trades of the symbol reach the chart through the pane's key// Trades of the symbol reach the chart through the pane's key: after a
 // minute of trading the day bar still closes at the last trade.
 TEST_F(KChartPane, RelaysQuoteNotifications) {
     ASSERT_TRUE(MakePane("2330.TW"));

@@ -672,7 +672,7 @@ void CTAIndicator::DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, dou
     const int bottom = frame.ValueY(frame.min);
     int top = std::min(frame.ValueY(v), bottom);
     if (top == bottom) --top;
-    FillBar(dc, RECT{left, top, left + w, bottom}, color, GetColor(0), blend);
+    FillBar(dc, RECT{left, top, left + w, bottom}, color, GetColor(0), blend > 0 ? blend : -1.0);
 }
 
 void CTAIndicator::DrawIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,

@@ -21,8 +21,6 @@ CString Text(unsigned id) {
     return s;
 }
 
-bool ValidPrice(int v) { return v != kTAMissingInt && v > 0; }
-
 // Parameters left at 0 take the defaults.
 TAIndicatorParam WithDefaults(TAIndicatorParam p, int first) {
     if (p.params.empty()) p.params.push_back(first);
@@ -297,11 +295,14 @@ BOOL CTAIndZigZag::Calculate(CStockKey* key, const std::vector<TAKData>* bars, i
     if (key) key->FindSpread(1, &m_stepDecimals);
     m_stepDecimals = std::max(m_stepDecimals, 0);
 
-    // The search starts at the first bar with prices (bar 0 normally).
+    // The search starts at the first bar with prices (bar 0 normally);
+    // prices are valid as the symbol's type has them.
+    const int type = key ? key->GetSymbolType() : 0, subType = key ? key->GetSubType() : 0;
+    auto validPrice = [&](int v) { return IsValidQuoteValue(v, type, subType) != FALSE; };
     int start = 0;
     while (start < n && !(TAIsValidDate((*bars)[static_cast<size_t>(start)].date) &&
-                          ValidPrice((*bars)[static_cast<size_t>(start)].high) &&
-                          ValidPrice((*bars)[static_cast<size_t>(start)].low)))
+                          validPrice((*bars)[static_cast<size_t>(start)].high) &&
+                          validPrice((*bars)[static_cast<size_t>(start)].low)))
         ++start;
     int extreme = start < n ? PriceOf((*bars)[static_cast<size_t>(start)]) : -1;
     int dir = 0;
@@ -314,7 +315,7 @@ BOOL CTAIndZigZag::Calculate(CStockKey* key, const std::vector<TAKData>* bars, i
         m_mark[static_cast<size_t>(at)] = dir;
     };
     for (int u = start + 1; u < n; ++u) {
-        if (!ValidPrice(extreme)) continue;
+        if (!validPrice(extreme)) continue;
         const int t = steps ? static_cast<int>(GetParam(0) * std::pow(10.0, decimals))
                             : static_cast<int>(GetParam(0) * static_cast<double>(extreme) * 0.01);
         const int h = GetSwingCandidate(m_rise, u);
@@ -494,6 +495,8 @@ BOOL CTAIndCtrlCost::Calculate(CStockKey* key, const std::vector<TAKData>* bars,
         const TAKData& b = (*bars)[static_cast<size_t>(i)];
         const double x = b.GetExtra(0);
         const double v = b.date != 0 && x != 0.0 && x != kTAMissing && scale > 0 ? scale * x : kTAMissing;
+        if (static_cast<size_t>(i) >= m_values.size()) break;
+        m_values.SetDateTime(static_cast<size_t>(i), b.date, 0);
         m_values.SetValue(static_cast<size_t>(i), 0, v);
         m_values.SetValue(static_cast<size_t>(i), 1, 0.0);
         m_values.SetValue(static_cast<size_t>(i), 2, 0.0);
@@ -515,15 +518,17 @@ void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int las
     pen.CreatePen(PS_SOLID, std::max(penWidth, 1), GetColor(223));
     CPen* old = dc->SelectObject(&pen);
     const int oldMode = dc->SetBkMode(OPAQUE);
-    auto y = [&](double v) { return std::clamp(frame.ValueY(v), static_cast<int>(rc.top), static_cast<int>(rc.bottom)); };
-    for (int i = std::max(first, 0); i <= last; ++i) {
+    auto clampY = [&](int y) { return std::clamp(y, static_cast<int>(rc.top), static_cast<int>(rc.bottom)); };
+    // Every present value but the last starts a segment: to the next value
+    // when that is present, else one pixel up (a lone value shows as a tick).
+    for (int i = std::max(first, 0); i < last; ++i) {
         const double v = GetValue(i, 0);
         if (!IsValidValue(v, 0)) continue;
-        const int x0 = frame.BarX(i), y0 = y(v);
-        dc->MoveTo(x0, y0);
-        const double w = i < last ? GetValue(i + 1, 0) : kTAMissing;
-        if (i < last && IsValidValue(w, 0)) dc->LineTo(frame.BarX(i + 1), y(w));
-        else dc->LineTo(x0, std::max(y0 - 1, 0));
+        const int x0 = frame.BarX(i), y0 = frame.ValueY(v);
+        dc->MoveTo(x0, clampY(y0));
+        const double w = GetValue(i + 1, 0);
+        if (IsValidValue(w, 0)) dc->LineTo(frame.BarX(i + 1), clampY(frame.ValueY(w)));
+        else dc->LineTo(x0, clampY(std::max(y0 - 1, 0)));
     }
     dc->SetBkMode(oldMode);
     dc->SelectObject(old);

@@ -2,6 +2,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/taindvolume.h"
 #include "common/symbol/symbolinput.h"
 #include "common/paint/texthelpers.h"
 #include "win32/gdi.h"
@@ -183,14 +184,48 @@ int CTAIndServer::GetYearStartIndex(const std::vector<TAKData>& bars, int count)
     return 0;
 }
 
-void CTAIndServer::WritePoints(const std::vector<TAKData>& bars, int count) {
+void CTAIndServer::WritePoints(const std::vector<TAKData>& bars, int count, bool datedOnly) {
     m_values.EnsureSlots(3);
     for (unsigned k = 0; k < 3; ++k) {
         double* out = m_values.Column(k);
         const double* in = m_col[k].data();
         std::copy(in, in + count, out);
     }
-    (void)bars;
+    // A point takes its bar's date and no time of day (a server record is
+    // one per day); the dated-only reading leaves undated points as aligned.
+    for (int i = 0; i < count && i < GetPointCount(); ++i) {
+        const TAKData& b = bars[static_cast<size_t>(i)];
+        if (!datedOnly || Dated(b)) m_values.SetDateTime(static_cast<size_t>(i), b.date, 0);
+    }
+}
+
+unsigned CTAIndServer::InspectNameId(int id) {
+    // Margin to code series (1-40) are named 44129 on by id.
+    if (id >= 1 && id <= 40) return 44128u + static_cast<unsigned>(id);
+    switch (id) {
+    case 41: return 44218;
+    case 42: return 44219;
+    case 43: return 44220;
+    case 44: return 44222;
+    case 45: return 44223;
+    case 46: return 44225;
+    case 54: return 63724;
+    case 215: return 44233;
+    case 216: return 44234;
+    case 217: return 44235;
+    default: break;
+    }
+    if (id >= 47 && id <= 53) return 44236u + static_cast<unsigned>(id - 47);
+    if (id >= 201 && id <= 213) return 44169u + static_cast<unsigned>(id - 201);
+    if (id >= 219 && id <= 224) return 44244u + static_cast<unsigned>(id - 219);
+    if (id >= 233 && id <= 236) return 44258u + static_cast<unsigned>(id - 233);
+    // 225-232: the name of the value shown.
+    if (const Row* row = RowOf(id)) return row->name[0];
+    return 0;
+}
+
+int CTAIndServer::WriteInspectEntryOf(const CTAIndicator& ind, CString** cursor) {
+    return WriteInspectEntry(ind, cursor, Text(InspectNameId(ind.GetId())));
 }
 
 BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barCount, int, int) {
@@ -448,7 +483,7 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
         break;
     }
     }
-    WritePoints(b, n);
+    WritePoints(b, n, row->form == Form::DatedOnly);
     return TRUE;
 }
 
@@ -551,9 +586,10 @@ CString CTAIndServer::GetUnitText(int line) const {
 }
 
 void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
-                            bool negate, COLORREF up, COLORREF down) const {
+                            bool negate, COLORREF up, COLORREF down, double blend) const {
     const int zero = std::clamp(frame.ValueY(0.0), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
     const int w = std::max(barWidth, 1);
+    const COLORREF background = GetColor(0);
     const int end = std::min(last, GetPointCount() - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
         double v = GetValue(i, line);
@@ -561,7 +597,17 @@ void CTAIndServer::DrawBars(CDC* dc, const TAChartFrame& frame, int first, int l
         if (negate) v = -v;
         const int y = std::clamp(frame.ValueY(v), static_cast<int>(frame.plot.top), static_cast<int>(frame.plot.bottom));
         const int x = frame.BarX(i);
-        dc->FillSolidRect(x - w / 2, std::min(y, zero), w, std::max(std::abs(y - zero), 1), v >= 0 ? up : down);
+        const COLORREF c = v > 0 ? up : down;
+        const int top = std::min(y, zero), height = std::max(std::abs(y - zero), 1);
+        dc->FillSolidRect(x - w / 2, top, w, height, c);
+        // The inside of a column of 3 x 3 pixels or more: `blend` of its
+        // colour over the background.
+        if (blend > 0.0 && w >= 3 && height >= 3) {
+            auto mix = [&](int b, int k) { return static_cast<int>((1.0 - blend) * b + blend * k); };
+            dc->FillSolidRect(x - w / 2 + 1, top + 1, w - 2, height - 2,
+                              RGB(mix(GetRValue(background), GetRValue(c)), mix(GetGValue(background), GetGValue(c)),
+                                  mix(GetBValue(background), GetBValue(c))));
+        }
     }
 }
 
@@ -626,7 +672,7 @@ void CTAIndServer::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
     case 13:
         // The difference as columns from zero (265 above, 266 below), the
         // two series as lines, on one scale.
-        DrawBars(dc, frame, first, last, 2, barWidth, false, GetColor(265), GetColor(266));
+        DrawBars(dc, frame, first, last, 2, barWidth, false, GetColor(265), GetColor(266), 0.6);
         DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
         break;
     case 14:

@@ -45,10 +45,10 @@ int WriteInspectEntry(const CTAIndicator& ind, CString** cursor, const CString& 
     return 1;
 }
 
-int VolumeBarColorIndex(const QVHistData* bars, int count, int i) {
+int VolumeBarColorIndex(const QVHistData* bars, int count, int i, bool missingIsFlat) {
     if (!bars || i <= 0 || i >= count) return 21;
     int a = bars[i - 1].close, b = bars[i].close;
-    if (a == kTAMissingInt || b == kTAMissingInt) return 21;
+    if (missingIsFlat && (a == kTAMissingInt || b == kTAMissingInt)) return 21;
     if (b < a) return 29;
     if (b > a) return 28;
     return 21;
@@ -175,6 +175,9 @@ void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
     last = std::min(last, price->GetVisibleEnd() - 1);
     const QVHistData* bars = price->GetBars();
     const int count = price->GetRecordCount();
+    // The bars stand one pixel above the area's bottom.
+    TAChartFrame barFrame = frame;
+    barFrame.plot.bottom -= 1;
     double largest = 0;
     // Only the bars inside the clip box are drawn.
     RECT clip{};
@@ -188,7 +191,7 @@ void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
         largest = std::max(largest, v);
         int x = frame.BarX(i);
         if (x + barWidth < clip.left || x - barWidth > clip.right) continue;
-        DrawValueBar(dc, frame, i, v, barWidth, GetColor(VolumeBarColorIndex(bars, count, i)));
+        DrawValueBar(dc, barFrame, i, v, barWidth, GetColor(VolumeBarColorIndex(bars, count, i)), 0.6);
     }
     if (!(largest > 0)) return;
     for (int line = 1; line <= 4; ++line) {
@@ -244,12 +247,14 @@ void CTAInd2007::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
         return;
     last = std::min({last, price->GetVisibleEnd() - 1, m_nBarCount - 1});
     const QVHistData* bars = price->GetBars();
+    TAChartFrame barFrame = frame;
+    barFrame.plot.bottom -= 1;
     for (int i = std::max(first, 0); i <= last; ++i) {
         const auto p = m_values[static_cast<size_t>(i)];
         if (!TAIsValidDate(p.GetDate())) continue;
         double v = p.GetValue(0);
         if (!IsValidValue(v, 0)) continue;
-        DrawValueBar(dc, frame, i, v, barWidth, GetColor(VolumeBarColorIndex(bars, price->GetRecordCount(), i)));
+        DrawValueBar(dc, barFrame, i, v, barWidth, GetColor(VolumeBarColorIndex(bars, price->GetRecordCount(), i, false)), 0.6);
     }
 }
 

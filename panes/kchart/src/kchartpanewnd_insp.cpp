@@ -29,12 +29,13 @@ namespace {
 
 bool HasOwnWindowKind(int type) { return type == 3 || type == 4 || type == 6; }
 
-// Lines an indicator lists in the inspector (its shown title lines).
+// Rows an indicator lists in the inspector: the legend entries it writes
+// (its shown title lines; none where it has no legend for the symbol, one
+// more where a candle legend leads with the symbol).
 int ShownLineCount(CTAIndicator& ind) {
-    int n = 0;
-    for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line)
-        if (ind.IsLineShown(line)) ++n;
-    return n;
+    std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1) + 1) * 4);
+    CString* cursor = e.data();
+    return std::max(ind.GetLegendEntries(-1, 0, &cursor, TRUE), 0);
 }
 
 InspectItem ItemOfRow(const std::vector<CString>& rows, size_t row) {
@@ -184,12 +185,22 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
         sub.Id = subAreas[k] + 1;
         InspectItem title;
         CTAIndicator& ind = *engine->GetSubChartIndicator(subAreas[k]);
-        for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
-            if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
-            if (!title.Label.IsEmpty()) title.Label += " ";
-            title.Label += ind.GetLineName(line);
+        // The indicator's own entry heads its group; one that has none is
+        // headed by its line names.
+        CString entry[4];
+        CString* cursor = entry;
+        if (ind.GetInspectEntries(&cursor) > 0 && !entry[0].IsEmpty()) {
+            title.Label = entry[0];
+            title.Value = entry[1];
+            title.Color = static_cast<COLORREF>(std::strtoul(entry[2].GetString(), nullptr, 10));
+        } else {
+            for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
+                if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
+                if (!title.Label.IsEmpty()) title.Label += " ";
+                title.Label += ind.GetLineName(line);
+            }
+            title.Color = out->front().Items.front().Color;
         }
-        title.Color = out->front().Items.front().Color;
         sub.Items.push_back(title);
         for (int i = 0; i < subLines[k]; ++i) sub.Items.push_back(ItemOfRow(rows, row++));
         out->push_back(std::move(sub));

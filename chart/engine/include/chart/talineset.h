@@ -57,6 +57,12 @@ public:
         m_cols[k][i] = v;
         MarkWritten(i);
     }
+    // Dates point i (the server-valued lines keep no time of day).
+    void SetDateTime(size_t i, int date, int time) {
+        m_dates[i] = date;
+        m_times[i] = time;
+        MarkWritten(i);
+    }
     // The array of slot k over all points (null for a slot never written).
     const double* Column(unsigned k) const { return k < m_slots ? m_cols[k] : nullptr; }
     // For writing: any point may change.

@@ -35,16 +35,24 @@ public:
     CString GetUnitText(int line) const override;
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
+    // One inspection entry: the indicator's name, no value, colour 21.
+    int GetInspectEntries(CString** cursor) override { return WriteInspectEntryOf(*this, cursor); }
+    // The name of the inspection entry of a server-valued id (0: none).
+    static unsigned InspectNameId(int id);
+    static int WriteInspectEntryOf(const CTAIndicator& ind, CString** cursor);
+
     // The first bar of the calendar year in which the chart window begins
     // (0 without a price series or for a window past the bars).
     int GetYearStartIndex(const std::vector<TAKData>& bars, int count) const;
 
 private:
-    // Bars of one line from zero (or from `base`) in one colour per sign.
+    // Bars of one line from zero (or from `base`) in one colour per sign
+    // (`up` above zero); with a blend the inside of a wide bar is that part
+    // of its colour over the background.
     void DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, bool negate,
-                  COLORREF up, COLORREF down) const;
+                  COLORREF up, COLORREF down, double blend = 0.0) const;
     // The points as the reading form writes them: the bar's date, lines
     // 0-2 from the scratch columns.
-    void WritePoints(const std::vector<TAKData>& bars, int count);
+    void WritePoints(const std::vector<TAKData>& bars, int count, bool datedOnly);
     std::vector<double> m_col[3];
 };

@@ -16,6 +16,14 @@
 #include "chart/taindformula.h"
 #include "chart/taindserver.h"
 
+// A server-valued id computed through the extra-value formulas: its one
+// inspection entry is the indicator's name.
+class CTAIndServerFormula : public CTAIndFormula {
+public:
+    using CTAIndFormula::CTAIndFormula;
+    int GetInspectEntries(CString** cursor) override { return CTAIndServer::WriteInspectEntryOf(*this, cursor); }
+};
+
 // Legend of the futures and options positions: none for a symbol without
 // prices (type 6, sub-type 1), the unit after every value.
 class CTAIndPositionBase : public CTAIndServer {
@@ -93,9 +101,9 @@ class CTAInd40 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIn
 class CTAInd46 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
 
 // Buying and selling of the trading power and their difference.
-class CTAInd45 : public CTAIndFormula {
+class CTAInd45 : public CTAIndServerFormula {
 public:
-    using CTAIndFormula::CTAIndFormula;
+    using CTAIndServerFormula::CTAIndServerFormula;
     int GetDrawKind() const override { return 14; }
     CString GetLineName(int line) const override;
     // The difference as bars (28 above zero, 29 below) and buying and
@@ -107,9 +115,9 @@ public:
 };
 
 // Buying and selling volume less the third value, as bars up and down.
-class CTAInd54 : public CTAIndFormula {
+class CTAInd54 : public CTAIndServerFormula {
 public:
-    using CTAIndFormula::CTAIndFormula;
+    using CTAIndServerFormula::CTAIndServerFormula;
     int GetDrawKind() const override { return 21; }
     CString GetLineName(int line) const override;
     // The base's entries with the value formatted as the chart shows it and
@@ -120,9 +128,9 @@ public:
 // The extra-value formulas drawn with bars: buying and selling with their
 // difference (14, 16, 19, 20: kind 14), a count and its change (17, 18:
 // kind 15) and the averaged difference (48: kind 13).
-class CTAIndExtraBars : public CTAIndFormula {
+class CTAIndExtraBars : public CTAIndServerFormula {
 public:
-    using CTAIndFormula::CTAIndFormula;
+    using CTAIndServerFormula::CTAIndServerFormula;
     int GetDrawKind() const override;
     // Kind 14: the difference (line 2) as bars on a range symmetric about
     // zero, lines 0 and 1 on the scale; kind 15: line 1 so and line 0;
@@ -182,10 +190,10 @@ class CTAInd41 : public CTAIndServer { public: using CTAIndServer::CTAIndServer;
 class CTAInd42 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd43 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 // Shares, one value and copies through the extra-value formulas.
-class CTAInd15 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
-class CTAInd21 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
-class CTAInd32 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
-class CTAInd33 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd15 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
+class CTAInd21 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
+class CTAInd32 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
+class CTAInd33 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
 
 // The margin balances (1-4) and the institutions' holding ratio (44): the
 // integer range of the lines they show.

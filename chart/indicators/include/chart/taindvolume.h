@@ -43,7 +43,8 @@ private:
 
 class CTAInd2007 : public CTAIndicator {
 public:
-    using CTAIndicator::CTAIndicator;
+    // One line: the traded value.
+    CTAInd2007(const TAIndicatorParam& param, CTAObj* owner) : CTAIndicator(param, owner) { m_nLineCount = 1; }
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
     BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                      int recordKind) override;
@@ -60,9 +61,10 @@ private:
     double m_dLastValue = kTAMissing;
 };
 
-// Colour index of bar i by the close's direction: 28 up, 29 down, 21 flat,
-// at bar 0 or with a missing close.
-int VolumeBarColorIndex(const QVHistData* bars, int count, int i);
+// Colour index of bar i by the close's direction: 28 up, 29 down, 21 flat
+// and at bar 0; with `missingIsFlat` also 21 where either close is missing
+// (the volume bars; the traded value compares the closes as they stand).
+int VolumeBarColorIndex(const QVHistData* bars, int count, int i, bool missingIsFlat = true);
 
 // One inspection entry of an indicator at *cursor: the name, an empty value
 // and colour 21 as a number (the fourth text left alone); *cursor moves past
