@@ -31,6 +31,8 @@ public:
     // Volatilities read in percent.
     CString GetUnitText(int line) const override;
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+    // One entry: the indicator's name (ids 1-54 and 201-213).
+    int GetInspectEntries(CString** cursor) override;
 
     // The first bar of the calendar year in which the chart window begins
     // (0 without a price series or for a window past the bars).

@@ -137,19 +137,25 @@ class CTAInd48 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndE
 
 // The values of an option or a warrant that the quote service computes
 // (201 theoretical price ... 213), one bar each.
-class CTAInd201 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd202 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd203 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd204 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd205 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd206 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd207 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd208 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd209 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd210 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd211 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd212 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd213 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAIndOptionValue : public CTAIndServer {
+public:
+    using CTAIndServer::CTAIndServer;
+    // Lines 0 and 1 collected, then combined by the draw kind (line 0).
+    void GetValueRangeInt(int first, int last, int* max, int* min) override;
+};
+class CTAInd201 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd202 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd203 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd204 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd205 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd206 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd207 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd208 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd209 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd210 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd211 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd212 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd213 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
 
 // The rest of the server-valued family: margin, institutions, major
 // players, turnover and valuations (the shared reading of CTAIndServer).
@@ -180,6 +186,10 @@ class CTAInd42 : public CTAIndServer { public: using CTAIndServer::CTAIndServer;
 class CTAInd43 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 // Shares, one value and copies through the extra-value formulas.
 class CTAInd15 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+// The series with its sign reversed (214) and the series on valid bars
+// only (218).
+class CTAInd214 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd218 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd21 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd32 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 class CTAInd33 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
