@@ -399,4 +399,13 @@ TEST(ServerIndicators, DerivedValuePeriodsAndRanges) {
     value->GetValueRangeInt(0, 2, &hi, &lo);
     EXPECT_EQ(hi, 5);
     EXPECT_EQ(lo, 2);
+    // The points of the reading keep their bar's date and no time.
+    std::vector<TAKData> minutes = Extras({{2.5}, {4.5}});
+    for (TAKData& b : minutes) b.time = 93000;
+    for (int id : {9, 203}) {
+        auto read = Computed(engine, id, minutes);
+        ASSERT_NE(read, nullptr) << id;
+        EXPECT_EQ(read->GetPoint(1)->GetDate(), minutes[1].date) << id;
+        EXPECT_EQ(read->GetPoint(1)->GetTime(), 0) << id;
+    }
 }

@@ -186,12 +186,19 @@ int CTAIndServer::GetYearStartIndex(const std::vector<TAKData>& bars, int count)
 
 void CTAIndServer::WritePoints(const std::vector<TAKData>& bars, int count) {
     m_values.EnsureSlots(3);
+    // Each point written takes its bar's date and time 0 (the bar's own time
+    // is not kept); the dated-only reading leaves its undated points as the
+    // alignment made them.
+    const Row* row = RowOf(GetId());
+    const bool datedOnly = row && row->form == Form::DatedOnly;
+    const size_t points = std::min(static_cast<size_t>(count), m_values.size());
+    for (size_t i = 0; i < points; ++i)
+        if (!datedOnly || Dated(bars[i])) m_values.SetTime(i, 0);
     for (unsigned k = 0; k < 3; ++k) {
         double* out = m_values.Column(k);
         const double* in = m_col[k].data();
         std::copy(in, in + count, out);
     }
-    (void)bars;
 }
 
 BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barCount, int, int) {
