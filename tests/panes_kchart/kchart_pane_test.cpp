@@ -233,6 +233,13 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     bool found = false;
     for (const InspectItem& item : groups[1].Items) found = found || item.Value == close;
     EXPECT_TRUE(found) << "the newest bar's close " << close.GetString();
+    // A sub chart's group begins with the indicator's inspection entry: the
+    // volume's name.
+    CString volume;
+    volume.LoadString(44122);
+    ASSERT_FALSE(groups[2].Items.empty());
+    EXPECT_EQ(groups[2].Items[0].Label, volume);
+    EXPECT_FALSE(volume.IsEmpty());
     Picture("kchart_pane.png");
 }
 

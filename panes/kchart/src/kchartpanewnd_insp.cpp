@@ -183,10 +183,18 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
         sub.Id = subAreas[k] + 1;
         InspectItem title;
         CTAIndicator& ind = *engine->GetSubChartIndicator(subAreas[k]);
-        for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
-            if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
-            if (!title.Label.IsEmpty()) title.Label += " ";
-            title.Label += ind.GetLineName(line);
+        // The indicator's own entry names the group; without one, its line
+        // names.
+        CString entry[4];
+        CString* cursor = entry;
+        if (ind.GetInspectEntries(&cursor) > 0) {
+            title.Label = entry[0];
+        } else {
+            for (int line = 0; line < std::max(ind.GetTitleLineCount(), 1); ++line) {
+                if (!ind.IsLineShown(line) || ind.GetLineName(line).IsEmpty()) continue;
+                if (!title.Label.IsEmpty()) title.Label += " ";
+                title.Label += ind.GetLineName(line);
+            }
         }
         title.Color = out->front().Items.front().Color;
         sub.Items.push_back(title);
