@@ -3,6 +3,8 @@
 // full ones.
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "common/paint/colorset.h"
+#include "resources/ui.h"
 
 #include <gtest/gtest.h>
 
@@ -253,3 +255,41 @@ TEST(FormulasBadInput, UndatedBarsTakeNoPart) {
 }
 
 } // namespace
+
+// Band colours by the offsets in the order they first appear (equal offsets
+// above and below share one), the average in its own entry; the averages'
+// colours by id; an average type outside 0-2 computes nothing.
+TEST_F(Formulas, OverlayColoursAndAnUnknownAverageType) {
+    sorvik::res::InstallResourceLoaders();
+    CColorSet colours;
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    ASSERT_TRUE(colours.SelectPreset(0));
+    obj.SetColorSet(&colours);
+    struct Case {
+        int id, p1, p2, p3, p4;
+        std::vector<int> entries;
+    };
+    const Case cases[] = {
+        {3010, 10, 3, 3, 2, {230, 231, 229, 231, 230}},
+        {3010, 10, 3, 5, 1, {230, 229, 231}},
+        {3011, 20, 200, 200, 1, {241, 240, 241}},
+        {3011, 20, 100, 200, 2, {241, 242, 240, 241, 243}},
+        {3001, 5, 0, 0, 0, {215}},
+        {3008, 360, 0, 0, 0, {222}},
+        {3012, 2, 2, 2, 0, {251}},
+        {3013, 0, 0, 0, 0, {252, 253, 254, 255, 256}},
+        {3014, 9, 26, 52, 0, {257, 258, 259, 260, 261, 262, 263}},
+    };
+    for (const Case& c : cases) {
+        auto ind = Make(c.id, c.p1, c.p2, c.p3, c.p4);
+        ASSERT_NE(ind, nullptr) << c.id;
+        for (size_t line = 0; line < c.entries.size(); ++line)
+            EXPECT_EQ(ind->GetLineColor(static_cast<int>(line)), colours.GetColor(c.entries[line]))
+                << c.id << " line " << line;
+    }
+    auto odd = Make(3001, 5, 7, 0, 0);
+    odd->SetBarCount(12);
+    odd->ClearValues();
+    ASSERT_TRUE(odd->AlignValues(&bars, 0, 12));
+    EXPECT_FALSE(odd->Calculate(nullptr, &bars, 12, 11, 0));
+}

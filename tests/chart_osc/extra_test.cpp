@@ -25,17 +25,17 @@ TEST(ExtraFormulas, CopiesAndCombinations) {
     std::vector<TAKData> missingDate = Extras({{5, 3}});
     missingDate[0].date = kTAMissingInt;
     const std::vector<Case> cases = {
-        {"a copy of a bar without extras", Extras({{}}), [](auto& b, auto& o) { return CopyExtraValue(b, o); }, 0,
+        {"a copy of a bar without extras", Extras({{}}), [](auto& b, auto& o) { return CopyExtraValueLine(b, o); }, 0,
          {M, M, M}},
-        {"a copy", Extras({{7, 1}}), [](auto& b, auto& o) { return CopyExtraValue(b, o); }, 0, {7, M, M}},
-        {"a copy of an undated bar", undated, [](auto& b, auto& o) { return CopyExtraValue(b, o); }, 0, {M, M, M}},
-        {"negated", Extras({{7}}), [](auto& b, auto& o) { return CopyExtraValueNegated(b, o); }, 0, {-7, M, M}},
-        {"negated on the missing date", missingDate, [](auto& b, auto& o) { return CopyExtraValueNegated(b, o); }, 0,
+        {"a copy", Extras({{7, 1}}), [](auto& b, auto& o) { return CopyExtraValueLine(b, o); }, 0, {7, M, M}},
+        {"a copy of an undated bar", undated, [](auto& b, auto& o) { return CopyExtraValueLine(b, o); }, 0, {M, M, M}},
+        {"negated", Extras({{7}}), [](auto& b, auto& o) { return CalcNegatedExtraLine(b, o); }, 0, {-7, M, M}},
+        {"negated on the missing date", missingDate, [](auto& b, auto& o) { return CalcNegatedExtraLine(b, o); }, 0,
          {M, M, M}},
-        {"copied on valid bars only", missingDate, [](auto& b, auto& o) { return CopyExtraValueValid(b, o); }, 0,
+        {"copied on valid bars only", missingDate, [](auto& b, auto& o) { return CalcExtraLine(b, o); }, 0,
          {M, M, M, M}},
         {"pair difference", Extras({{7, 3}}), [](auto& b, auto& o) { return CalcExtraPairDiff(b, o); }, 0, {7, 3, 4}},
-        {"pair spread", Extras({{7, 3}}), [](auto& b, auto& o) { return CalcExtraPairSpread(b, o); }, 0, {7, 3, -4}},
+        {"reversed pair difference", Extras({{7, 3}}), [](auto& b, auto& o) { return CalcExtraPairRevDiff(b, o); }, 0, {7, 3, -4}},
         {"share", Extras({{1, 3}}), [](auto& b, auto& o) { return CalcExtraShare(b, o); }, 0, {75, M, M}},
         {"share of two zeros leaves the point", Extras({{0, 0}}), [](auto& b, auto& o) { return CalcExtraShare(b, o); },
          0, {M, M, M, M}},
@@ -43,10 +43,10 @@ TEST(ExtraFormulas, CopiesAndCombinations) {
         {"change of extra 1", Extras({{9, 4}, {9, 10}}), [](auto& b, auto& o) { return CalcExtraChange(b, o, 1); }, 1,
          {10, 6, M}},
         {"after the first: bar 0 unwritten", Extras({{9, 4}, {8, 5}}),
-         [](auto& b, auto& o) { return CalcExtraPairAfterFirst(b, o); }, 0, {M, M, M, M}},
+         [](auto& b, auto& o) { return CalcExtraPairSpread(b, o); }, 0, {M, M, M, M}},
         {"after the first: bar 1", Extras({{9, 4}, {8, 5}}),
-         [](auto& b, auto& o) { return CalcExtraPairAfterFirst(b, o); }, 1, {8, 5, 3}},
-        {"relative to extra 2", Extras({{9, 4, 1}}), [](auto& b, auto& o) { return CalcExtraRelative(b, o); }, 0,
+         [](auto& b, auto& o) { return CalcExtraPairSpread(b, o); }, 1, {8, 5, 3}},
+        {"relative to extra 2", Extras({{9, 4, 1}}), [](auto& b, auto& o) { return CalcExtraOffsets(b, o); }, 0,
          {8, 3, M, M}},
         {"non-zero", Extras({{7}}), [](auto& b, auto& o) { return CalcExtraNonZero(b, o, 0, 1); }, 0, {7, M, M}},
         {"non-zero of a zero", Extras({{0, 5}}), [](auto& b, auto& o) { return CalcExtraNonZero(b, o, 0, 1); }, 0,
@@ -59,7 +59,7 @@ TEST(ExtraFormulas, CopiesAndCombinations) {
         for (unsigned k = 0; k < c.want.size(); ++k) EXPECT_DOUBLE_EQ(V(out, c.bar, k), c.want[k]) << c.what << " slot " << k;
     }
     std::vector<TAValueData> none;
-    EXPECT_FALSE(CopyExtraValue(std::vector<TAKData>{}, none));
+    EXPECT_FALSE(CopyExtraValueLine(std::vector<TAKData>{}, none));
 }
 
 TEST(ExtraFormulas, RatioOfWindowedSums) {
@@ -98,7 +98,7 @@ TEST(ExtraFormulas, DifferenceAverages) {
     // e1 - e0 = 1, 2, 3, 4, 5, 6.
     std::vector<TAKData> bars = Extras({{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}});
     std::vector<TAValueData> out = Points(bars);
-    ASSERT_TRUE(CalcExtraDiffMA(bars, out, {3, 0}, 0, 6));
+    ASSERT_TRUE(CalcExtraDiffAverages(bars, out, {3, 0}, 0, 6));
     EXPECT_EQ(V(out, 1, 0), M);
     EXPECT_DOUBLE_EQ(V(out, 2, 0), 2.0);
     EXPECT_DOUBLE_EQ(V(out, 5, 0), 5.0);
@@ -110,7 +110,7 @@ TEST(ExtraFormulas, DifferenceAverages) {
     // added without a subtraction.
     bars[2].date = kTAMissingInt;
     out = Points(bars);
-    ASSERT_TRUE(CalcExtraDiffMA(bars, out, {3, 0}, 0, 6));
+    ASSERT_TRUE(CalcExtraDiffAverages(bars, out, {3, 0}, 0, 6));
     EXPECT_DOUBLE_EQ(V(out, 5, 3), V(out, 4, 3) + 6.0);
 }
 
@@ -118,7 +118,7 @@ TEST(ExtraFormulas, RangeFormsContinueTheFullForms) {
     const std::vector<TAKData> bars = Wave(40);
     using Form = std::function<bool(std::vector<TAValueData>&, int, int)>;
     const std::vector<std::pair<const char*, Form>> forms = {
-        {"difference averages", [&](auto& o, int f, int t) { return CalcExtraDiffMA(bars, o, {5, 10}, f, t); }},
+        {"difference averages", [&](auto& o, int f, int t) { return CalcExtraDiffAverages(bars, o, {5, 10}, f, t); }},
         {"non-zero", [&](auto& o, int f, int t) { return CalcExtraNonZero(bars, o, f, t); }},
         {"difference sum", [&](auto& o, int f, int t) { return CalcExtraDiffSum(bars, o, f, t); }},
     };
@@ -133,8 +133,8 @@ TEST(ExtraFormulas, RangeFormsContinueTheFullForms) {
     // The line set gives the same values.
     TALineSet set = LineSet(bars);
     std::vector<TAValueData> full = Points(bars);
-    ASSERT_TRUE(CalcExtraDiffMA(bars, set, {5, 10}, 0, 40));
-    ASSERT_TRUE(CalcExtraDiffMA(bars, full, {5, 10}, 0, 40));
+    ASSERT_TRUE(CalcExtraDiffAverages(bars, set, {5, 10}, 0, 40));
+    ASSERT_TRUE(CalcExtraDiffAverages(bars, full, {5, 10}, 0, 40));
     for (int i = 0; i < 40; ++i)
         for (unsigned k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(set.GetValue(static_cast<size_t>(i), k), V(full, i, k)) << i;
 }

@@ -1241,19 +1241,19 @@ TEST(FormulaDefinitions, EveryServerValueFormulaAgreesWithItsPlainForm) {
         using V = std::vector<int>;
         struct XC { const char* name; int which, n1, n2; std::function<bool(Pts&, int, int)> lib; bool tail; };
         const std::vector<XC> cs = {
-            {"copy", 0, 0, 0, [&](Pts& o, int, int) { return CopyExtraValue(b, o); }, false},
-            {"negated", 1, 0, 0, [&](Pts& o, int, int) { return CopyExtraValueNegated(b, o); }, false},
-            {"valid", 2, 0, 0, [&](Pts& o, int, int) { return CopyExtraValueValid(b, o); }, false},
+            {"copy", 0, 0, 0, [&](Pts& o, int, int) { return CopyExtraValueLine(b, o); }, false},
+            {"negated", 1, 0, 0, [&](Pts& o, int, int) { return CalcNegatedExtraLine(b, o); }, false},
+            {"valid", 2, 0, 0, [&](Pts& o, int, int) { return CalcExtraLine(b, o); }, false},
             {"pairdiff", 3, 0, 0, [&](Pts& o, int, int) { return CalcExtraPairDiff(b, o); }, false},
-            {"pairspread", 4, 0, 0, [&](Pts& o, int, int) { return CalcExtraPairSpread(b, o); }, false},
+            {"pairspread", 4, 0, 0, [&](Pts& o, int, int) { return CalcExtraPairRevDiff(b, o); }, false},
             {"share", 5, 0, 0, [&](Pts& o, int, int) { return CalcExtraShare(b, o); }, false},
             {"change0", 6, 0, 0, [&](Pts& o, int, int) { return CalcExtraChange(b, o, 0); }, false},
             {"change1", 7, 0, 0, [&](Pts& o, int, int) { return CalcExtraChange(b, o, 1); }, false},
-            {"afterfirst", 8, 0, 0, [&](Pts& o, int, int) { return CalcExtraPairAfterFirst(b, o); }, false},
-            {"relative", 9, 0, 0, [&](Pts& o, int, int) { return CalcExtraRelative(b, o); }, false},
+            {"afterfirst", 8, 0, 0, [&](Pts& o, int, int) { return CalcExtraPairSpread(b, o); }, false},
+            {"relative", 9, 0, 0, [&](Pts& o, int, int) { return CalcExtraOffsets(b, o); }, false},
             {"ratiosum", 10, 10, 0, [&](Pts& o, int, int) { return CalcExtraRatioSum(b, o, V{10}); }, false},
             {"shareema", 11, 10, 0, [&](Pts& o, int, int) { return CalcExtraShareEMA(b, o, V{10}); }, false},
-            {"diffma", 12, 5, 12, [&](Pts& o, int f, int e) { return CalcExtraDiffMA(b, o, V{5, 12}, f, e); }, true},
+            {"diffma", 12, 5, 12, [&](Pts& o, int f, int e) { return CalcExtraDiffAverages(b, o, V{5, 12}, f, e); }, true},
             {"nonzero", 13, 0, 0, [&](Pts& o, int f, int e) { return CalcExtraNonZero(b, o, f, e); }, true},
             {"diffsum", 14, 0, 0, [&](Pts& o, int f, int e) { return CalcExtraDiffSum(b, o, f, e); }, true},
         };

@@ -578,3 +578,90 @@ TEST(ServerIndicators, StackedAndTwoColourBars) {
 }
 
 } // namespace
+
+TEST(ServerIndicators, SingleSeriesWithTheirSignOrOnValidBars) {
+    CTAObj engine;
+    for (int id : {214, 218}) {
+        auto ind = engine.CreateIndicator(id, 1, 1, 0, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << id;
+        EXPECT_EQ(typeid(*ind).name(), std::to_string(9) + "CTAInd" + std::to_string(id)) << id;
+        EXPECT_EQ(ind->GetDrawKind(), 1) << id;
+        EXPECT_EQ(ind->GetLineName(3), Res(id == 214 ? 44232 : 44243)) << id;
+        // The stored period stays as the settings gave it.
+        EXPECT_EQ(ind->GetParam(0), 1) << id;
+    }
+    // 5.5 shows -5.5 in two decimals; a dated bar without values shows
+    // nothing; a bar of date 0 nothing in any line.
+    std::vector<TAKData> bars = Extras({{5.5}, {}, {7}});
+    bars[2].date = 0;
+    auto negated = Computed(engine, 214, bars);
+    ASSERT_NE(negated, nullptr);
+    EXPECT_EQ(negated->GetValue(0, 0), -5.5);
+    EXPECT_EQ(negated->FormatValue(negated->GetValue(0, 0), 0, 2), CString("-5.50"));
+    EXPECT_EQ(negated->GetValue(1, 0), kTAMissing);
+    EXPECT_EQ(negated->GetValue(2, 0), kTAMissing);
+    EXPECT_EQ(negated->GetValue(2, 1), kTAMissing);
+    auto valid = Computed(engine, 218, Extras({{123456.5}, {2}}));
+    ASSERT_NE(valid, nullptr);
+    EXPECT_EQ(valid->FormatValue(valid->GetValue(0, 0), 0, 2), CString("123456.50"));
+    // An update recomputes in full: a changed last value is taken.
+    std::vector<TAKData> more = Extras({{5.5}, {6}, {7}});
+    auto live = Computed(engine, 214, more);
+    ASSERT_NE(live, nullptr);
+    more[2].extras = {9};
+    EXPECT_TRUE(live->CalculateEx(nullptr, &more, 3, 2, 1, 0));
+    EXPECT_EQ(live->GetValue(2, 0), -9.0);
+    EXPECT_EQ(live->IsLastValueChanged(), 1);
+    EXPECT_EQ(live->IsLastValueChanged(), 1);
+}
+
+TEST(ServerIndicators, InspectionEntryNamesTheIndicator) {
+    CColorSet colours;
+    CTAObj engine;
+    engine.SetColorSet(&colours);
+    const std::vector<std::pair<int, unsigned>> cases = {
+        {1, 44129},   {9, 44137},  {10, 44138}, {11, 44139}, {14, 44142}, {15, 44143}, {22, 44150},
+        {24, 44152},  {27, 44155}, {31, 44159}, {33, 44161}, {45, 44223}, {48, 44237}, {54, 63724},
+        {201, 44169}, {202, 44170}, {213, 44181}, {214, 44232}, {218, 44243}};
+    for (const auto& [id, name] : cases) {
+        auto ind = engine.CreateIndicator(id, 1, 5, 10, 0, 0, CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr) << id;
+        CString* none = nullptr;
+        EXPECT_EQ(ind->GetInspectEntries(&none), 0) << id;
+        CString entry[5] = {"", "x", "", "kept", "next"};
+        CString* cursor = entry;
+        EXPECT_EQ(ind->GetInspectEntries(&cursor), 1) << id;
+        EXPECT_EQ(cursor, entry + 4) << id;
+        EXPECT_EQ(entry[0], Res(name)) << id;
+        EXPECT_FALSE(Res(name).IsEmpty()) << name;
+        EXPECT_TRUE(entry[1].IsEmpty()) << id;
+        EXPECT_EQ(entry[2], CString(std::to_string(static_cast<unsigned>(colours.GetColor(21))).c_str())) << id;
+        EXPECT_EQ(entry[3], CString("kept")) << id;
+    }
+}
+
+TEST(ServerIndicators, DerivedValuePeriodsAndRanges) {
+    CTAObj engine;
+    // The longer of the two averages sets the bars the chart fetches.
+    auto averages = engine.CreateIndicator(48, 1, 5, 10, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_EQ(averages->GetPeriod(), 10);
+    auto pair = engine.CreateIndicator(14, 1, 0, 0, 0, 0, CString(), {1, 1, 1, 1});
+    EXPECT_EQ(pair->GetPeriod(), 0);
+    // An option value's range is its one line (the zeros of line 1 take no
+    // part).
+    auto value = Computed(engine, 203, Extras({{2.5}, {4.5}, {3.0}}));
+    ASSERT_NE(value, nullptr);
+    int hi = -1000, lo = 1000;
+    value->GetValueRangeInt(0, 2, &hi, &lo);
+    EXPECT_EQ(hi, 5);
+    EXPECT_EQ(lo, 2);
+    // The points of the reading keep their bar's date and no time.
+    std::vector<TAKData> minutes = Extras({{2.5}, {4.5}});
+    for (TAKData& b : minutes) b.time = 93000;
+    for (int id : {9, 203}) {
+        auto read = Computed(engine, id, minutes);
+        ASSERT_NE(read, nullptr) << id;
+        EXPECT_EQ(read->GetPoint(1)->GetDate(), minutes[1].date) << id;
+        EXPECT_EQ(read->GetPoint(1)->GetTime(), 0) << id;
+    }
+}

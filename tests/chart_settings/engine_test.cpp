@@ -146,3 +146,26 @@ TEST(KChartEngine, TheEnginesDefaultChartTakesTheFrequencysPeriods)
         EXPECT_EQ(engine.GetSubIndicators()[0]->GetId(), 2001);
     }
 }
+
+TEST(KChartEngine, TickFrequencyOfATwoSymbolOrLineBreakChartChartsTheDays)
+{
+    CKChartModeData data;
+    data.SetFreq(1);
+    CTAObj engine;
+    engine.SetModeData(&data);
+    EXPECT_EQ(engine.GetKChartModeData(), static_cast<CModeData*>(&data));
+    EXPECT_EQ(engine.GetFrequency(nullptr), 1);
+    for (int type : {4, 6}) {
+        data.SetMainChartType(type);
+        EXPECT_EQ(engine.GetFrequency(nullptr), 8) << type;
+    }
+    data.SetMainChartType(2);
+    EXPECT_EQ(engine.GetFrequency(nullptr), 1);
+    // The record of another pane mode is no K-line record.
+    CModeData other;
+    engine.SetModeData(&other);
+    EXPECT_EQ(engine.GetKChartModeData(), nullptr);
+    engine.SetModeData(nullptr);
+    EXPECT_EQ(engine.GetKChartModeData(), nullptr);
+    EXPECT_EQ(engine.GetFrequency(nullptr), 8);
+}

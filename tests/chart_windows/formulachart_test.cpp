@@ -2,9 +2,11 @@
 // chart window on the simulated market's daily bars.
 #include "chart/tachartwnd.h"
 #include "chart/taindicator.h"
+#include "chart/taobj.h"
 #include "chartwnd_fixture.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -73,6 +75,24 @@ TEST_F(FormulaChart, TrendOverlaysOfTheMainChart) {
         const int last = made[i]->GetBarCount() - 1;
         EXPECT_NE(made[i]->GetValue(last, ids[i] == 3014 ? 3 : 0), kTAMissing) << ids[i];
     }
+    // The cloud between the leading spans is drawn on into the empty slots
+    // after the newest bar: a column there holds one of its two colours.
+    CDC* dc = Paint();
+    CTAObj* engine = chart->GetEngine();
+    const auto& ikh = made[2];
+    const int newest = engine->GetPriceSeries()->GetVisibleEnd() - 1;
+    const int ahead = newest + 10;
+    ASSERT_LT(ahead, ikh->GetPointCount());
+    ASSERT_NE(ikh->GetValue(ahead, 3), kTAMissing);
+    ASSERT_NE(ikh->GetValue(ahead, 4), kTAMissing);
+    TAChartFrame f;
+    ASSERT_TRUE(engine->GetFrame(0, engine->GetMainRect(), &f));
+    const int x = f.BarX(ahead);
+    const int y3 = f.ValueY(ikh->GetValue(ahead, 3)), y4 = f.ValueY(ikh->GetValue(ahead, 4));
+    const COLORREF cloud = Color(y3 > y4 ? 263 : 262);
+    int inked = 0;
+    for (int y = std::min(y3, y4) + 1; y < std::max(y3, y4); ++y) inked += dc->GetPixel(x, y) == cloud ? 1 : 0;
+    EXPECT_GT(inked, 0) << "the cloud at slot " << ahead;
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         pane.ShowWindow(SW_SHOW);
         chart->Invalidate(FALSE);

@@ -32,6 +32,20 @@ COLORREF CTAObj::GetColor(int index) const {
     return m_pColorSet ? m_pColorSet->GetColor(index) : 0;
 }
 
+namespace {
+
+TAMainChartTypeReader g_mainChartTypeReader = nullptr;
+
+} // namespace
+
+void SetTAMainChartTypeReader(TAMainChartTypeReader reader) { g_mainChartTypeReader = reader; }
+
+CModeData* CTAObj::GetKChartModeData() const {
+    if (!m_pModeData) return nullptr;
+    const CRuntimeClass* kchart = CRuntimeClass::FromName("CKChartModeData");
+    return kchart && m_pModeData->IsKindOf(kchart) ? m_pModeData : nullptr;
+}
+
 RECT CTAObj::GetTitleRect(int i) const {
     if (i < 0 || i >= 7) return RECT{};
     return m_rcTitle[i];
@@ -45,12 +59,16 @@ int CTAObj::GetFrequency(CStockKey* key) const {
         int r = m_pModeData->GetFreqType();
         if (r >= 1 && r <= 29) f = r;
     }
-    // K-line settings (a settings record, or the chart settings a window
-    // hands over) whose main chart at the tick frequency is of type 4 or 6
-    // chart the day bars.
-    if ((m_pModeData || m_hasSettings) && tafreq::IsTick(f) &&
-        (m_settings.main.type == 4 || m_settings.main.type == 6))
-        return 8;
+    // K-line settings whose main chart at the tick frequency is of type 4 or
+    // 6 chart the day bars: the K-line pane's record says so for the
+    // frequency; without one, the chart settings a window hands over.
+    if (tafreq::IsTick(f)) {
+        CModeData* kchart = GetKChartModeData();
+        int type = -1;
+        if (kchart && g_mainChartTypeReader) type = g_mainChartTypeReader(kchart, f);
+        else if (m_pModeData || m_hasSettings) type = m_settings.main.type;
+        if (type == 4 || type == 6) return 8;
+    }
     // Only the adjusted frequencies ask the quote source (a slow look-up).
     if (key && tafreq::IsAdjustDWM(f) && !key->IsAdjustDataAvailable()) return f - 3;
     return f;

@@ -715,15 +715,19 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
+        // The overlays get every slot of the plot: each stops at the newest
+        // bar itself, and the equilibrium chart's leading spans run on into
+        // the empty slots after it.
+        const int slotLast = first + price->GetSlots() - 1;
         for (auto& ind : m_mainIndicators)
-            if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+            if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, slotLast, barWidth, pen);
         const int freq = GetFrequency(key);
         if ((m_settings.showSignals || m_signalsEnabled) && freq == 8 && m_settings.main.type >= 0 &&
             m_settings.main.type <= 2 && HasSignalFeature())
             DrawSignals(dc, key, plot, first, last);
         DrawCandles(dc, key, f, first, last, clip);
         for (auto& ind : m_mainIndicators)
-            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen == 1 ? 1 : pen - 1);
+            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, slotLast, barWidth, pen == 1 ? 1 : pen - 1);
         dc->RestoreDC(saved);
     }
     // The overlays' lines below the band lie over the plot.

@@ -19,7 +19,7 @@ int Count(const std::vector<TAKData>& bars, const Points& out) {
 } // namespace
 
 template <class Points>
-bool CopyExtraValue(const std::vector<TAKData>& bars, Points& out) {
+bool CopyExtraValueLine(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i) {
@@ -30,19 +30,20 @@ bool CopyExtraValue(const std::vector<TAKData>& bars, Points& out) {
 }
 
 template <class Points>
-bool CopyExtraValueNegated(const std::vector<TAKData>& bars, Points& out) {
+bool CalcNegatedExtraLine(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
-        const bool ok = b.date != 0 && b.date != kMissingDate;
+        // A bar without the value shows none (not the negated missing value).
+        const bool ok = b.date != 0 && b.date != kMissingDate && !b.extras.empty();
         PutSlots(out, static_cast<size_t>(i), {ok ? -b.GetExtra(0) : M, M, M});
     }
     return true;
 }
 
 template <class Points>
-bool CopyExtraValueValid(const std::vector<TAKData>& bars, Points& out) {
+bool CalcExtraLine(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i)
@@ -64,7 +65,7 @@ bool CalcExtraPairDiff(const std::vector<TAKData>& bars, Points& out) {
 }
 
 template <class Points>
-bool CalcExtraPairSpread(const std::vector<TAKData>& bars, Points& out) {
+bool CalcExtraPairRevDiff(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i) {
@@ -111,7 +112,17 @@ bool CalcExtraChange(const std::vector<TAKData>& bars, Points& out, unsigned whi
 }
 
 template <class Points>
-bool CalcExtraPairAfterFirst(const std::vector<TAKData>& bars, Points& out) {
+bool CalcExtraValueChange(const std::vector<TAKData>& bars, Points& out) {
+    return CalcExtraChange(bars, out, 0);
+}
+
+template <class Points>
+bool CalcExtraValue1Change(const std::vector<TAKData>& bars, Points& out) {
+    return CalcExtraChange(bars, out, 1);
+}
+
+template <class Points>
+bool CalcExtraPairSpread(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i) {
@@ -128,7 +139,7 @@ bool CalcExtraPairAfterFirst(const std::vector<TAKData>& bars, Points& out) {
 }
 
 template <class Points>
-bool CalcExtraRelative(const std::vector<TAKData>& bars, Points& out) {
+bool CalcExtraOffsets(const std::vector<TAKData>& bars, Points& out) {
     if (bars.empty()) return false;
     const int n = Count(bars, out);
     for (int i = 0; i < n; ++i) {
@@ -208,7 +219,7 @@ bool CalcExtraShareEMA(const std::vector<TAKData>& bars, Points& out, const std:
 }
 
 template <class Points>
-bool CalcExtraDiffMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
+bool CalcExtraDiffAverages(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
                      int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
@@ -283,20 +294,82 @@ bool CalcExtraDiffSum(const std::vector<TAKData>& bars, Points& out, int from, i
     return true;
 }
 
+template <class Points>
+bool UpdateCopyExtraValueLine(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateNegatedExtraLine(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraLine(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraPairDiff(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraPairRevDiff(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraPairSpread(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraShare(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraValueChange(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraValue1Change(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
+template <class Points>
+bool UpdateExtraOffsets(const std::vector<TAKData>&, Points&, const std::vector<int>&, int, int, int) {
+    return false;
+}
+
 #define TA_EXTRA_FORMULAS_FOR(P)                                                                          \
-    template bool CopyExtraValue<P>(const std::vector<TAKData>&, P&);                                     \
-    template bool CopyExtraValueNegated<P>(const std::vector<TAKData>&, P&);                              \
-    template bool CopyExtraValueValid<P>(const std::vector<TAKData>&, P&);                                \
+    template bool CopyExtraValueLine<P>(const std::vector<TAKData>&, P&);                                     \
+    template bool CalcNegatedExtraLine<P>(const std::vector<TAKData>&, P&);                              \
+    template bool CalcExtraLine<P>(const std::vector<TAKData>&, P&);                                \
     template bool CalcExtraPairDiff<P>(const std::vector<TAKData>&, P&);                                  \
-    template bool CalcExtraPairSpread<P>(const std::vector<TAKData>&, P&);                                \
+    template bool CalcExtraPairRevDiff<P>(const std::vector<TAKData>&, P&);                                \
     template bool CalcExtraShare<P>(const std::vector<TAKData>&, P&);                                     \
     template bool CalcExtraChange<P>(const std::vector<TAKData>&, P&, unsigned);                          \
-    template bool CalcExtraPairAfterFirst<P>(const std::vector<TAKData>&, P&);                            \
-    template bool CalcExtraRelative<P>(const std::vector<TAKData>&, P&);                                  \
+    template bool CalcExtraValueChange<P>(const std::vector<TAKData>&, P&);                               \
+    template bool CalcExtraValue1Change<P>(const std::vector<TAKData>&, P&);                              \
+    template bool CalcExtraPairSpread<P>(const std::vector<TAKData>&, P&);                            \
+    template bool CalcExtraOffsets<P>(const std::vector<TAKData>&, P&);                                  \
     template bool CalcExtraRatioSum<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);         \
     template bool CalcExtraShareEMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);         \
-    template bool CalcExtraDiffMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcExtraDiffAverages<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
     template bool CalcExtraNonZero<P>(const std::vector<TAKData>&, P&, int, int);                         \
+    template bool UpdateCopyExtraValueLine<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateNegatedExtraLine<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraLine<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraPairDiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraPairRevDiff<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraPairSpread<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraShare<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraValueChange<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraValue1Change<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
+    template bool UpdateExtraOffsets<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int, int); \
     template bool CalcExtraDiffSum<P>(const std::vector<TAKData>&, P&, int, int);
 TA_EXTRA_FORMULAS_FOR(std::vector<TAValueData>)
 TA_EXTRA_FORMULAS_FOR(TALineSet)

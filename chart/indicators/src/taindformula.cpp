@@ -5,6 +5,8 @@
 #include "chart/tatrendformulas.h"
 #include "chart/tavolformulas.h"
 #include "chart/tadataseries.h"
+#include "chart/taindserver.h"
+#include "chart/taindvolume.h"
 #include "chart/taobj.h"
 #include "common/paint/texthelpers.h"
 #include "qvstock/stockkey.h"
@@ -88,12 +90,20 @@ bool IsPriceId(int id) {
 bool IsAmountId(int id) {
     switch (id) {
     case 2002: case 2003: case 2004: case 2008: case 2009: case 2014: case 2015:
-    case 14: case 16: case 17: case 18: case 19: case 20: case 45: case 214: return true;
+    case 14: case 16: case 17: case 18: case 19: case 20: case 45: return true;
     default: return false;
     }
 }
 
 } // namespace
+
+bool CTAIndFormula::IsServerValueId(int id) {
+    switch (id) {
+    case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 32: case 33: case 45: case 48:
+    case 54: case 214: case 218: return true;
+    default: return false;
+    }
+}
 
 CTAIndFormula::CTAIndFormula(const TAIndicatorParam& param, CTAObj* owner)
     : CTAIndOscBase(param, owner, RowOf(param.id) ? RowOf(param.id)->defaults : std::vector<int>{},
@@ -125,7 +135,46 @@ BOOL CTAIndFormula::Calculate(CStockKey* key, const std::vector<TAKData>* bars, 
     return CTAIndOscBase::Calculate(key, bars, barCount, to, recordKind);
 }
 
+BOOL CTAIndFormula::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                                int recordKind) {
+    if (!IsServerValueId(GetId())) return CTAIndOscBase::CalculateEx(key, bars, barCount, to, newBars, recordKind);
+    if (bars && !bars->empty() && newBars >= 0 && newBars < m_nBarCount &&
+        Update(*bars, barCount, m_nBarCount - newBars - 1, m_nBarCount))
+        return TRUE;
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+bool CTAIndFormula::Update(const std::vector<TAKData>& bars, int barCount, int from, int to) {
+    const std::vector<int>& p = m_param.params;
+    switch (GetId()) {
+    case 14: case 16: return UpdateExtraPairRevDiff(bars, m_values, p, barCount, from, to);
+    case 15: return UpdateExtraShare(bars, m_values, p, barCount, from, to);
+    case 17: return UpdateExtraValueChange(bars, m_values, p, barCount, from, to);
+    case 18: return UpdateExtraValue1Change(bars, m_values, p, barCount, from, to);
+    case 19: case 20: return UpdateExtraPairSpread(bars, m_values, p, barCount, from, to);
+    case 21: case 32: case 33: return UpdateCopyExtraValueLine(bars, m_values, p, barCount, from, to);
+    case 45: return UpdateExtraPairDiff(bars, m_values, p, barCount, from, to);
+    case 48: return CalcExtraDiffAverages(bars, m_values, p, from, to);
+    case 54: return UpdateExtraOffsets(bars, m_values, p, barCount, from, to);
+    case 214: return UpdateNegatedExtraLine(bars, m_values, p, barCount, from, to);
+    case 218: return UpdateExtraLine(bars, m_values, p, barCount, from, to);
+    default: return false;
+    }
+}
+
+int CTAIndFormula::IsLastValueChanged() {
+    return IsServerValueId(GetId()) ? CTAIndicator::IsLastValueChanged() : CTAIndOscBase::IsLastValueChanged();
+}
+
+int CTAIndFormula::GetInspectEntries(CString** cursor) {
+    const unsigned name = CTAIndServer::InspectNameId(GetId());
+    if (!IsServerValueId(GetId()) || name == 0) return CTAIndOscBase::GetInspectEntries(cursor);
+    return WriteInspectEntry(*this, cursor, Text(name));
+}
+
 int CTAIndFormula::GetPeriod() const {
+    // The server values: the largest parameter (48's longer average).
+    if (IsServerValueId(GetId())) return CTAIndicator::GetPeriod();
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
     case 1022: return m + m / 2 + 1;
@@ -139,8 +188,10 @@ int CTAIndFormula::GetPeriod() const {
 }
 
 CString CTAIndFormula::GetLineName(int line) const {
-    if (line < 0 || line >= m_nLineCount) return CString();
     const int id = GetId();
+    // The server values of one line carry their name on every line.
+    const bool oneName = id == 15 || id == 21 || id == 32 || id == 33 || id == 214 || id == 218;
+    if (line < 0 || (line >= m_nLineCount && !oneName)) return CString();
     switch (id) {
     case 1009: return CString("OSC");
     case 1018: case 1028: return CString("WAD");
@@ -190,6 +241,10 @@ int CTAIndFormula::GetTitleLineCount() const {
 CString CTAIndFormula::FormatValue(double v, int line, int decimals) const {
     if (!IsValidValue(v, line) || IsPriceId(GetId())) return CTAIndicator::FormatValue(v, line, decimals);
     char buf[48];
+    if (GetId() == 214 || GetId() == 218) {
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+        return CString(buf);
+    }
     if (IsAmountId(GetId()) || std::fabs(v) >= 100000.0) std::snprintf(buf, sizeof buf, "%.0f", v);
     else if (GetId() == 2012 || GetId() == 2013) std::snprintf(buf, sizeof buf, "%.4f", v);
     else std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -227,18 +282,18 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     case 2015: return CalcIntradayIntensity(bars, m_values, m_start, 0, n);
     case 2005: return CalcVR(bars, m_values, p, std::max(GetParam(0) - 1, 0), n);
     case 1033: m_band.clear(); return CalcBandWidth(bars, m_values, m_band, p, 0, n);
-    case 14: case 16: return CalcExtraPairSpread(bars, m_values);
+    case 14: case 16: return CalcExtraPairRevDiff(bars, m_values);
     case 15: return CalcExtraShare(bars, m_values);
-    case 17: return CalcExtraChange(bars, m_values, 0);
-    case 18: return CalcExtraChange(bars, m_values, 1);
-    case 19: case 20: return CalcExtraPairAfterFirst(bars, m_values);
-    case 21: case 32: case 33: return CopyExtraValue(bars, m_values);
+    case 17: return CalcExtraValueChange(bars, m_values);
+    case 18: return CalcExtraValue1Change(bars, m_values);
+    case 19: case 20: return CalcExtraPairSpread(bars, m_values);
+    case 21: case 32: case 33: return CopyExtraValueLine(bars, m_values);
     case 45: return CalcExtraPairDiff(bars, m_values);
-    case 54: return CalcExtraRelative(bars, m_values);
+    case 54: return CalcExtraOffsets(bars, m_values);
     case 106: return CalcExtraRatioSum(bars, m_values, p);
     case 107: return CalcExtraShareEMA(bars, m_values, p);
-    case 214: return CopyExtraValueNegated(bars, m_values);
-    case 218: return CopyExtraValueValid(bars, m_values);
+    case 214: return CalcNegatedExtraLine(bars, m_values);
+    case 218: return CalcExtraLine(bars, m_values);
     default: return Range(bars, 0, n);
     }
 }
@@ -267,7 +322,7 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 2011: return CalcMFI(bars, m_values, p, from, to);
     case 2016: return CalcVolumeROC(bars, m_values, p, from, to);
     case 2017: return CalcVolumeOsc(bars, m_values, p, from, to);
-    case 48: return CalcExtraDiffMA(bars, m_values, p, from, to);
+    case 48: return CalcExtraDiffAverages(bars, m_values, p, from, to);
     case 2008: return CalcExtraDiffSum(bars, m_values, from, to);
     default: return false;   // no range form: the indicator recomputes in full
     }

@@ -151,6 +151,8 @@ TAIndicatorMaker MakerOf(int id) {
     case 211: return &Make<CTAInd211>;
     case 212: return &Make<CTAInd212>;
     case 213: return &Make<CTAInd213>;
+    case 214: return &Make<CTAInd214>;
+    case 218: return &Make<CTAInd218>;
     case 215: return &Make<CTAInd215>;
     case 216: return &Make<CTAInd216>;
     case 217: return &Make<CTAInd217>;

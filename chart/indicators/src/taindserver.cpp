@@ -1,8 +1,8 @@
 #include "chart/taindserver.h"
 
 #include "chart/tadataseries.h"
-#include "chart/taobj.h"
 #include "chart/taindvolume.h"
+#include "chart/taobj.h"
 #include "common/symbol/symbolinput.h"
 #include "common/paint/texthelpers.h"
 #include "win32/gdi.h"
@@ -210,9 +210,11 @@ unsigned CTAIndServer::InspectNameId(int id) {
     case 45: return 44223;
     case 46: return 44225;
     case 54: return 63724;
+    case 214: return 44232;
     case 215: return 44233;
     case 216: return 44234;
     case 217: return 44235;
+    case 218: return 44243;
     default: break;
     }
     if (id >= 47 && id <= 53) return 44236u + static_cast<unsigned>(id - 47);
@@ -559,6 +561,21 @@ COLORREF CTAIndServer::GetLineColor(int line) const {
         }
     }
     return CTAIndicator::GetLineColor(line);
+}
+
+int CTAIndServer::GetInspectEntries(CString** cursor) {
+    // The name of the family's ids; the others keep no entry of their own.
+    const int id = GetId();
+    unsigned name = 0;
+    if (id >= 1 && id <= 40) name = static_cast<unsigned>(44128 + id);
+    else if (id >= 201 && id <= 213) name = static_cast<unsigned>(44169 + id - 201);
+    else {
+        static const unsigned kLater[14] = {44218, 44219, 44220, 44222, 44223, 44225, 44236,
+                                            44237, 44238, 44239, 44240, 44241, 44242, 63724};
+        if (id >= 41 && id <= 54) name = kLater[id - 41];
+    }
+    if (name == 0) return CTAIndicator::GetInspectEntries(cursor);
+    return WriteInspectEntry(*this, cursor, Text(name));
 }
 
 int CTAIndServer::AllowsScaleBelowZero(CStockAttr*) const { return GetId() == 36 ? 1 : 0; }

@@ -113,6 +113,12 @@ void CTAIndIntRange::GetValueRangeInt(int first, int last, int* max, int* min) {
     }
 }
 
+void CTAIndOptionValue::GetValueRangeInt(int first, int last, int* max, int* min) {
+    if (!max || !min) return;
+    CollectLineRanges(first, last, 2);
+    CombineRangesByKind(max, min);
+}
+
 // ---- extra-value formulas with bars ----
 
 int CTAIndExtraBars::GetDrawKind() const {

@@ -140,8 +140,12 @@ void CTAIndIKH::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, in
     if (!dc || !price || price->GetRecordCount() == 0) return;
     const int visibleEnd = price->GetVisibleEnd();
     const int end = std::min(last, GetPointCount() - 1);
-    // A bar needs its date; the slots after the bars carry the spans alone.
-    auto dated = [&](int j) { return j >= m_nBarCount || TAIsValidDate(price->GetRecordDate(j)); };
+    // A bar, and a slot of the series' span, needs its date; slots beyond
+    // both carry the spans alone.
+    const int spanEnd = price->GetSpanEnd();
+    auto dated = [&](int j) {
+        return (j >= m_nBarCount && j >= spanEnd) || TAIsValidDate(price->GetRecordDate(j));
+    };
     // The cloud first, so that the lines stay on top of it.
     const RECT& rc = frame.plot;
     CPen up, down;

@@ -90,4 +90,10 @@ void FillDefaultChart(int freq, ::KChartMainSettings* main, ::KChartSubChart* vo
 // Registered when the library is loaded: the engine sits below it.
 const bool g_defaultChartRegistered = (SetTADefaultChartFiller(&FillDefaultChart), true);
 
+int MainChartTypeOf(CModeData* record, int frequency) {
+    return static_cast<CKChartModeData*>(record)->GetMainChartType(frequency);
+}
+
+const bool g_mainChartTypeRegistered = (SetTAMainChartTypeReader(&MainChartTypeOf), true);
+
 } // namespace

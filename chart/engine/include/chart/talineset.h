@@ -51,6 +51,9 @@ public:
 
     int GetDate(size_t i) const { return m_dates[i]; }
     int GetTime(size_t i) const { return m_times[i]; }
+    // Points whose time the indicator keeps as its own (the server values
+    // keep none: time 0).
+    void SetTime(size_t i, int time) { m_times[i] = time; }
     double GetValue(size_t i, unsigned k) const { return k < m_slots ? m_cols[k][i] : kTAMissing; }
     void SetValue(size_t i, unsigned k, double v) {
         if (k >= m_slots) GrowSlots(k + 1);

@@ -112,6 +112,13 @@ struct KChartSettings {
 using TADefaultChartFiller = void (*)(int frequency, KChartMainSettings* main, KChartSubChart* volume);
 void SetTADefaultChartFiller(TADefaultChartFiller filler);
 
+// The main-chart type that a K-line pane's settings record (CKChartModeData)
+// gives a frequency. The K-line settings library registers it with
+// SetTAMainChartTypeReader; the engine passes only records for which
+// CTAObj::GetKChartModeData answers.
+using TAMainChartTypeReader = int (*)(CModeData* record, int frequency);
+void SetTAMainChartTypeReader(TAMainChartTypeReader reader);
+
 // One label of the time axis.
 struct TATimeLabel {
     int bar = 0;        // bar index
@@ -181,6 +188,10 @@ public:
     // ---- binding ----
     void SetModeData(CModeData* modeData) { m_pModeData = modeData; }
     CModeData* GetModeData() const { return m_pModeData; }
+    // The settings record when it is a K-line pane's (run-time class
+    // "CKChartModeData"), else null. The class lives above the engine, so
+    // the record comes back as its CModeData base.
+    CModeData* GetKChartModeData() const;
     void SetColorSet(CColorSet* colors) { m_pColorSet = colors; }
     COLORREF GetColor(int index) const;
     // Chart settings applied by ApplyChartSettings and read by the drawing.

@@ -25,6 +25,15 @@ public:
     // `to` is the reference index of the computation (the re-based totals
     // anchor to it; the accumulations start in its year).
     BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
+    // The server values first try their range form from the bar before the
+    // new ones (only 48's computes; the others decline), then recompute in
+    // full.
+    BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                     int recordKind) override;
+    // The server values report every computation as a change.
+    int IsLastValueChanged() override;
+    // The server values: one entry with the indicator's name.
+    int GetInspectEntries(CString** cursor) override;
     int GetPeriod() const override;
     CString GetLineName(int line) const override;
     int GetDrawKind() const override;
@@ -50,6 +59,10 @@ protected:
     int m_start = 0;
 
 private:
+    // Whether the id is one of the server values (14-21, 32, 33, 45, 48,
+    // 54, 214, 218).
+    static bool IsServerValueId(int id);
+    bool Update(const std::vector<TAKData>& bars, int barCount, int from, int to);
     void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // The band and the smoothed width of the band-width indicator.
     std::vector<TAValueData> m_band;

@@ -16,13 +16,6 @@
 #include "chart/taindformula.h"
 #include "chart/taindserver.h"
 
-// A server-valued id computed through the extra-value formulas: its one
-// inspection entry is the indicator's name.
-class CTAIndServerFormula : public CTAIndFormula {
-public:
-    using CTAIndFormula::CTAIndFormula;
-    int GetInspectEntries(CString** cursor) override { return CTAIndServer::WriteInspectEntryOf(*this, cursor); }
-};
 
 // Legend of the futures and options positions: none for a symbol without
 // prices (type 6, sub-type 1), the unit after every value.
@@ -101,9 +94,9 @@ class CTAInd40 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIn
 class CTAInd46 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
 
 // Buying and selling of the trading power and their difference.
-class CTAInd45 : public CTAIndServerFormula {
+class CTAInd45 : public CTAIndFormula {
 public:
-    using CTAIndServerFormula::CTAIndServerFormula;
+    using CTAIndFormula::CTAIndFormula;
     int GetDrawKind() const override { return 14; }
     CString GetLineName(int line) const override;
     // The difference as bars (28 above zero, 29 below) and buying and
@@ -115,9 +108,9 @@ public:
 };
 
 // Buying and selling volume less the third value, as bars up and down.
-class CTAInd54 : public CTAIndServerFormula {
+class CTAInd54 : public CTAIndFormula {
 public:
-    using CTAIndServerFormula::CTAIndServerFormula;
+    using CTAIndFormula::CTAIndFormula;
     int GetDrawKind() const override { return 21; }
     CString GetLineName(int line) const override;
     // The base's entries with the value formatted as the chart shows it and
@@ -128,9 +121,9 @@ public:
 // The extra-value formulas drawn with bars: buying and selling with their
 // difference (14, 16, 19, 20: kind 14), a count and its change (17, 18:
 // kind 15) and the averaged difference (48: kind 13).
-class CTAIndExtraBars : public CTAIndServerFormula {
+class CTAIndExtraBars : public CTAIndFormula {
 public:
-    using CTAIndServerFormula::CTAIndServerFormula;
+    using CTAIndFormula::CTAIndFormula;
     int GetDrawKind() const override;
     // Kind 14: the difference (line 2) as bars on a range symmetric about
     // zero, lines 0 and 1 on the scale; kind 15: line 1 so and line 0;
@@ -148,19 +141,25 @@ class CTAInd48 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndE
 
 // The values of an option or a warrant that the quote service computes
 // (201 theoretical price ... 213), one bar each.
-class CTAInd201 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd202 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd203 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd204 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd205 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd206 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd207 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd208 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd209 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd210 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd211 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd212 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
-class CTAInd213 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
+class CTAIndOptionValue : public CTAIndServer {
+public:
+    using CTAIndServer::CTAIndServer;
+    // Lines 0 and 1 collected, then combined by the draw kind (line 0).
+    void GetValueRangeInt(int first, int last, int* max, int* min) override;
+};
+class CTAInd201 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd202 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd203 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd204 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd205 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd206 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd207 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd208 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd209 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd210 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd211 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd212 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
+class CTAInd213 : public CTAIndOptionValue { public: using CTAIndOptionValue::CTAIndOptionValue; };
 
 // The rest of the server-valued family: margin, institutions, major
 // players, turnover and valuations (the shared reading of CTAIndServer).
@@ -190,10 +189,14 @@ class CTAInd41 : public CTAIndServer { public: using CTAIndServer::CTAIndServer;
 class CTAInd42 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 class CTAInd43 : public CTAIndServer { public: using CTAIndServer::CTAIndServer; };
 // Shares, one value and copies through the extra-value formulas.
-class CTAInd15 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
-class CTAInd21 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
-class CTAInd32 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
-class CTAInd33 : public CTAIndServerFormula { public: using CTAIndServerFormula::CTAIndServerFormula; };
+class CTAInd15 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+// The series with its sign reversed (214) and the series on valid bars
+// only (218).
+class CTAInd214 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd218 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd21 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd32 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
+class CTAInd33 : public CTAIndFormula { public: using CTAIndFormula::CTAIndFormula; };
 
 // The margin balances (1-4) and the institutions' holding ratio (44): the
 // integer range of the lines they show.
