@@ -563,21 +563,6 @@ COLORREF CTAIndServer::GetLineColor(int line) const {
     return CTAIndicator::GetLineColor(line);
 }
 
-int CTAIndServer::GetInspectEntries(CString** cursor) {
-    // The name of the family's ids; the others keep no entry of their own.
-    const int id = GetId();
-    unsigned name = 0;
-    if (id >= 1 && id <= 40) name = static_cast<unsigned>(44128 + id);
-    else if (id >= 201 && id <= 213) name = static_cast<unsigned>(44169 + id - 201);
-    else {
-        static const unsigned kLater[14] = {44218, 44219, 44220, 44222, 44223, 44225, 44236,
-                                            44237, 44238, 44239, 44240, 44241, 44242, 63724};
-        if (id >= 41 && id <= 54) name = kLater[id - 41];
-    }
-    if (name == 0) return CTAIndicator::GetInspectEntries(cursor);
-    return WriteInspectEntry(*this, cursor, Text(name));
-}
-
 int CTAIndServer::AllowsScaleBelowZero(CStockAttr*) const { return GetId() == 36 ? 1 : 0; }
 
 CString CTAIndServer::FormatValue(double v, int line, int) const {

@@ -34,9 +34,6 @@ public:
     // Volatilities read in percent.
     CString GetUnitText(int line) const override;
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
-    // One entry: the indicator's name (ids 1-54 and 201-213).
-    int GetInspectEntries(CString** cursor) override;
-
     // One inspection entry: the indicator's name, no value, colour 21.
     int GetInspectEntries(CString** cursor) override { return WriteInspectEntryOf(*this, cursor); }
     // The name of the inspection entry of a server-valued id (0: none).
