@@ -32,8 +32,6 @@ public:
     CString FormatValue(double v, int line, int decimals) const override;
     CString GetUnitText(int line) const override;
     int AllowsScaleBelowZero(CStockAttr*) const override;
-    // The tower and the line-break chart draw boxes; the others lines.
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
     // The accumulation start bar: the first valid bar dated on or after 1
     // January of the year of the first valid bar at or after `ref`; 0 for no
@@ -50,7 +48,6 @@ protected:
     int m_start = 0;
 
 private:
-    void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // The band and the smoothed width of the band-width indicator.
     std::vector<TAValueData> m_band;
 };
@@ -132,7 +129,9 @@ protected:
     virtual unsigned NameId() const = 0;
     // Both box ends taken as 0 (a flat scale of the line break).
     virtual bool FlatScale() const { return false; }
-    int PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw, std::vector<TATitleItem>* items);
+    // With `frame` the entry gets a border (the title's underline flag).
+    int PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw, std::vector<TATitleItem>* items,
+                   bool frame);
 };
 
 // Id 1020: the breakout state (the tower line). A last bar changed in its
@@ -157,8 +156,12 @@ public:
     CString StateText(int i) const override;
     // The empty chart first when no line is in the window, then the boxes.
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
-    // "N/A" at the right and a dotted line across the middle.
+    // Inside the plot (the boxes are drawn clipped to it): "N/A" at the
+    // right and a dotted line across the middle.
     void DrawEmptyChart(CDC* dc, const RECT& rc) const;
+    // No value in the window: the dotted line across the middle of rc and
+    // "N/A" just beyond its right end (where the value axis is).
+    void DrawEmpty(CDC* dc, const RECT& rc) const override;
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
