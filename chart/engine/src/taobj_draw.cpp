@@ -802,7 +802,9 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
     RECT title{rc.left, rc.top, plot.right, plot.top};
     m_rcTitle[index] = title;
-    CFont* oldFont = dc->SelectObject(&LabelFont());
+    // The settings' smaller digit font (the engine's label font without one).
+    CFontRef* small = m_pModeData ? m_pModeData->GetSmallerFont(1) : nullptr;
+    CFont* oldFont = dc->SelectObject(small && small->GetFont() ? small->GetFont() : &LabelFont());
     dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(&rc, GetColor(20));
     DrawAreaFrame(dc, plot, GetColor(70));
