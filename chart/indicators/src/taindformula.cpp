@@ -378,8 +378,9 @@ void CTAIndPriceState::CalcScaleLabels(CStockAttr* attr, double* max, double* mi
     if (s > 0 && hi > lo) {
         for (double v = s * std::trunc(hi / s) - s; v > lo && v - s >= lo; v -= s) {
             m_scaleYs.push_back(YOfValueLinear(v, left, top, right, axisBottom, hi, lo));
-            std::snprintf(buf, sizeof buf, "%.*f", decimals, v / unit);
-            m_scaleTexts.push_back(CString(buf));
+            CString text;
+            FormatPrice(attr, &text, v, decimals);
+            m_scaleTexts.push_back(text);
         }
     }
     m_nScaleDecimals = decimals + 1;

@@ -106,6 +106,8 @@ public:
     // The colour of the state of point i: 28 up, 29 down, 267 none yet, 21
     // otherwise (or for a bar before the first).
     COLORREF StateColor(int i) const;
+    // The colour of point i is its state's.
+    COLORREF GetLineColor(int i) const override { return StateColor(i); }
     // The word of the state of bar i (empty outside the points).
     virtual CString StateText(int i) const = 0;
     // The price axis: the range padded, a tick-size step that leaves room
