@@ -79,7 +79,7 @@ unsigned CatalogueName(int id) {
 // Indicators whose values are prices (shown in the symbol's decimals).
 bool IsPriceId(int id) {
     switch (id) {
-    case 1009: case 1018: case 1020: case 1022: case 1028: case 1029: case 1031: return true;
+    case 1009: case 1018: case 1022: case 1028: case 1029: return true;
     default: return false;
     }
 }
@@ -180,8 +180,6 @@ CString CTAIndFormula::GetLineName(int line) const {
 int CTAIndFormula::GetDrawKind() const { return std::min(m_nLineCount, 4); }
 
 int CTAIndFormula::GetTitleLineCount() const {
-    // The tower and the line-break chart title their close alone.
-    if (GetId() == 1020 || GetId() == 1031) return 1;
     return m_nLineCount;
 }
 
@@ -203,7 +201,7 @@ CString CTAIndFormula::GetUnitText(int line) const {
 
 int CTAIndFormula::AllowsScaleBelowZero(CStockAttr* attr) const {
     switch (GetId()) {
-    case 1020: case 1031: case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
+    case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
         return CTAIndicator::AllowsScaleBelowZero(attr);
     default: return 1;
     }

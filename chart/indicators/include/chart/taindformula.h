@@ -98,6 +98,14 @@ public:
     CTAIndPriceState(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
     int GetPeriod() const override { return 420; }
     int GetDrawKind() const override { return 2; }
+    // One title line: the name and the state's word.
+    int GetTitleLineCount() const override { return 1; }
+    // Values are prices, in the symbol's decimals.
+    CString FormatValue(double v, int line, int decimals) const override {
+        return CTAIndicator::FormatValue(v, line, decimals);
+    }
+    // The price axis stays at or above zero unless the symbol allows less.
+    int AllowsScaleBelowZero(CStockAttr* attr) const override { return CTAIndicator::AllowsScaleBelowZero(attr); }
     // Both ends of the boxes take part in the range (line 0's range takes
     // line 1's too; the title has the one line).
     void GetLineRange(int first, int last, int line, double* max, double* min) const override;
