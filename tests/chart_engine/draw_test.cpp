@@ -173,6 +173,59 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     }
 }
 
+// One day's signal icons come from the strip of the colour scheme's style:
+// MAS 999 (index 1) at y 50, KD -1 (index 6) 11 pixels lower and then pushed
+// past the MAS icon (y 79); a code that is not a signal draws nothing.
+TEST_F(ChartOnMarket, SignalIconsFromTheirBitmapStrip) {
+    obj.SetColorSet(&colors);
+    ASSERT_EQ(colors.GetStyle(), 0);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(120, 200);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 120, 200, RGB(255, 255, 255));
+    KSignal day;
+    day.date = "20240605";
+    day.mas = 999;
+    day.kd = -1;
+    day.masValue = 1.5f;
+    day.kdValue = 2.25f;
+    RECT r{20, 50, 31, 68};
+    obj.DrawSignalEntry(dc, &r, day);
+    const auto& tips = obj.GetSignalTips();
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[0].rect.top, 50);
+    EXPECT_EQ(tips[1].rect.top, 79);
+    CString title, value, date;
+    title.LoadString(63531);
+    EXPECT_EQ(tips[0].title, title);
+    title.LoadString(63536);
+    EXPECT_EQ(tips[1].title, title);
+    value.LoadString(63530);
+    date.LoadString(63721);
+    EXPECT_EQ(tips[1].text, value + "2.25\n" + date + "06/05");
+    // The pictures: the strong buy's head tip in red, the sell's tip (at the
+    // bottom) in green; the mask colour leaves the background.
+    EXPECT_EQ(dc->GetPixel(25, 52), RGB(255, 32, 32));
+    EXPECT_EQ(dc->GetPixel(25, 79 + 15), RGB(0, 176, 64));
+    EXPECT_EQ(dc->GetPixel(20, 50), RGB(255, 255, 255));
+    // Code 2 is no signal: only the KD icon of that day, in a box of its own.
+    KSignal next = day;
+    next.date = "20240606";
+    next.mas = 2;
+    next.kd = 1;
+    RECT s{60, 50, 71, 68};
+    obj.DrawSignalEntry(dc, &s, next);
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_EQ(tips[2].rect.top, 50);
+    title.LoadString(63534);
+    EXPECT_EQ(tips[2].title, title);
+    EXPECT_EQ(dc->GetPixel(65, 52), RGB(255, 32, 32));
+    // A day whose box meets the icons drawn is pushed 18 pixels per overlap.
+    RECT near{24, 50, 35, 68};
+    obj.MoveBelowSignalIcons(&near);
+    EXPECT_EQ(near.top, 50 + 3 * 18) << "past the icons at 50 and 79";
+}
+
 TEST_F(ChartOnMarket, ServerValuesDrawAsBars) {
     KChartSettings s;
     s.subs[0].indicatorId = 2007;
@@ -206,6 +259,63 @@ TEST_F(ChartOnMarket, ServerValuesDrawAsBars) {
     CDC* dc = mem.GetDC(600, 160);
     obj.CalcRanges();
     obj.DrawSubChart(dc, &key, 1, RECT{0, 0, 600, 160});
+}
+
+// The breakout state's boxes stand on the chart's bars in the colour of
+// their state; its title gets a border with the frame flag; the line break's
+// empty chart reads "N/A" on the value axis.
+TEST_F(ChartOnMarket, PriceStateBoxesTitleFrameAndEmptyMark) {
+    KChartSettings s;
+    s.subs[0].indicatorId = 1020;
+    s.subs[0].params[0] = 3;
+    obj.SetChartSettings(s);
+    Load(40);
+    ASSERT_TRUE(obj.CalcRanges());
+    const RECT rc{0, 0, 600, 200};
+    CMemDC mem;
+    CDC* dc = mem.GetDC(600, 200);
+    ASSERT_NE(dc, nullptr);
+    obj.DrawSubChart(dc, &key, 1, rc);
+    CTAIndicator* ind = obj.GetSubChartIndicator(1);
+    ASSERT_NE(ind, nullptr);
+    ASSERT_EQ(ind->GetId(), 1020);
+    auto price = obj.GetPriceSeries();
+    const RECT plot{rc.left, rc.top + CTAObj::kTitleHeight, rc.right - CTAObj::kScaleWidth, rc.bottom};
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(1, plot, &f));
+    const int w = std::max(1, CTAObj::CalcBarWidth(plot.right - plot.left, price->GetSlots()));
+    int checked = 0;
+    for (int i = price->GetLead(); i < price->GetVisibleEnd(); ++i) {
+        const double a = ind->GetValue(i, 0), b = ind->GetValue(i, 1), state = ind->GetValue(i, 2);
+        if (a == kTAMissing || b == kTAMissing) continue;
+        const int y = std::min(f.ValueY(a), f.ValueY(b));
+        if (y <= plot.top + 1 || y >= plot.bottom - 2) continue;
+        const int colour = state == 1.0 ? 28 : state == 2.0 ? 29 : 267;
+        EXPECT_EQ(dc->GetPixel(f.BarX(i) - w / 2, y), colors.GetColor(colour)) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    // The title with the frame flag: a border in colour 21 round its entry.
+    dc->FillSolidRect(0, 0, 600, 16, colors.GetColor(0));
+    ind->DrawTitle(dc, 2, 1, 598, price->GetVisibleEnd() - 1, key.GetDecimalPt(), TRUE);
+    std::vector<TATitleItem> items;
+    ind->GetDrawnTitleItems(&items);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(dc->GetPixel(items[0].rect.left, items[0].rect.top), colors.GetColor(21));
+    EXPECT_EQ(dc->GetPixel(items[0].rect.left, items[0].rect.bottom - 2), colors.GetColor(21));
+    // The line break without a value in the window: "N/A" beyond the right
+    // end of the area, the dotted line across it.
+    auto lines = obj.CreateIndicator(1031, 1, 3, 0, 0, 0, CString(), {1, 1, 1, 1});
+    ASSERT_NE(lines, nullptr);
+    dc->FillSolidRect(0, 0, 600, 200, colors.GetColor(20));
+    const RECT area{0, 20, 400, 180};
+    lines->DrawEmpty(dc, area);
+    const CSize text = dc->GetTextExtent(CString("N/A"));
+    int ink = 0;
+    for (int x = area.right + 2; x < area.right + 2 + text.cx; ++x)
+        for (int y = 100 - text.cy / 2; y < 100 + text.cy / 2; ++y) ink += dc->GetPixel(x, y) == colors.GetColor(21);
+    EXPECT_GT(ink, 0) << "N/A on the axis";
+    for (int x = area.right + 2 + text.cx; x < 600; ++x) EXPECT_NE(dc->GetPixel(x, 100), colors.GetColor(21)) << x;
 }
 
 TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {

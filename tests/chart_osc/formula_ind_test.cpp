@@ -196,6 +196,8 @@ TEST(ComputedIndicators, StateWordsOfTheTowerAndTheLineBreak) {
     EXPECT_EQ(t->StateColor(3), tower->GetColor(28));
     EXPECT_EQ(t->StateColor(6), tower->GetColor(29));
     EXPECT_EQ(t->StateColor(0), tower->GetColor(267));
+    EXPECT_EQ(tower->GetLineColor(6), tower->GetColor(29)) << "a point's colour is its state's";
+    EXPECT_EQ(tower->GetLineColor(-1), tower->GetColor(21));
     // The legend: the name, the state's word and its colour.
     std::vector<CString> e(4);
     CString* cursor = e.data();

@@ -806,14 +806,18 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
     RECT title{rc.left, rc.top, plot.right, plot.top};
     m_rcTitle[index] = title;
-    CFont* oldFont = dc->SelectObject(&LabelFont());
+    // The settings' smaller digit font (the engine's label font without one).
+    CFontRef* small = m_pModeData ? m_pModeData->GetSmallerFont(1) : nullptr;
+    CFont* oldFont = dc->SelectObject(small && small->GetFont() ? small->GetFont() : &LabelFont());
     dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(&rc, GetColor(20));
     DrawAreaFrame(dc, plot, GetColor(70));
     // Only the frame without a symbol, for the weekly and monthly bars of a
     // symbol without prices, and for its charts other than the volume.
     const bool noPrice = IsNoPriceSymbol(key);
-    if (!key || (noPrice && IsWeekOrMonth(key)) || (noPrice && (!ind || ind->GetId() != 2001)) || m_totalBars == 0) {
+    const bool emptyWindow = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1 < price->GetLead();
+    if (!key || (noPrice && IsWeekOrMonth(key)) || (noPrice && (!ind || ind->GetId() != 2001)) || m_totalBars == 0 ||
+        emptyWindow) {
         dc->SelectObject(oldFont);
         return;
     }
@@ -876,7 +880,9 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     } else if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
-        ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)),
+        // The column width of the bars: the plot's width over its slots, odd
+        // and narrowed (CalcBarWidth).
+        ind->Draw(dc, f, first, last, std::max(1, CalcBarWidth(plot.right - plot.left, price->GetSlots())),
                   SubChartLineWidth(m_settings.lineWidth));
         dc->RestoreDC(saved);
     }

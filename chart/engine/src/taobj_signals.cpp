@@ -3,9 +3,9 @@
 //
 // An item of the list is [date, MAS code, KD code, MAS value, KD value].
 // Codes 1 and 999 are buy signals, -1 and -999 sell signals (999 and -999
-// the strong ones); any other code draws nothing. The icons are drawn here
-// (a triangle for MAS, a diamond for KD, rising red and falling green, the
-// strong ones with a light rim), 11 by 18 pixels each.
+// the strong ones); any other code draws nothing. The icons are the eight
+// 11 by 18 pictures of the bitmap strip 26001 + the colour scheme's style
+// (0-2), drawn over their mask colour RGB(192, 192, 192).
 #include "chart/taobj.h"
 
 #include "chart/taindicator.h"
@@ -14,14 +14,16 @@
 #include "dizi/balloonhelp.h"
 #include "qvstock/stockkey.h"
 #include "win32/afxcoll.h"
+#include "win32/commctrl.h"
+#include "win32/ctrl.h"
 #include "win32/gdi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kIconWidth = 11;
 constexpr int kIconHeight = 18;
 
 // Icon index (0-7) of a signal code, -1 for a code that draws nothing.
@@ -123,9 +125,12 @@ BOOL CTAObj::DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, i
 }
 
 void CTAObj::DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal) {
-    CString day = signal.date.GetLength() >= 8 ? signal.date.Mid(4, 2) + "/" + signal.date.Mid(6) : signal.date;
+    const int style = m_pColorSet ? m_pColorSet->GetStyle() : 0;
+    // mm/dd of the yyyymmdd text.
+    CString day = signal.date.GetLength() > 4 ? signal.date.Mid(4) : CString();
+    if (day.GetLength() >= 2) day = day.Left(2) + "/" + day.Mid(2);
     auto add = [&](int index, float value) {
-        DrawSignalIcon(dc, iconRect, index);
+        DrawSignalIcon(dc, iconRect, kSignalIconFirst + index, style);
         char text[256];
         // The texts are shown as plain text in the balloon.
         std::snprintf(text, sizeof text, "%s%.2f\n%s%s", Res(63530).GetString(), value, Res(63721).GetString(),
@@ -157,22 +162,24 @@ void CTAObj::MoveBelowSignalIcons(RECT* rect) const {
     }
 }
 
-void CTAObj::DrawSignalIcon(CDC* dc, RECT* r, int index) {
+void CTAObj::DrawSignalIcon(CDC* dc, RECT* r, int iconCode, int style) {
     MoveBelowSignalIcons(r);
-    const bool buy = index % 4 < 2, strong = index % 2 == 1, kd = index >= 4;
-    const COLORREF fill = GetColor(buy ? 28 : 29);
-    const COLORREF edge = strong ? GetColor(21) : fill;
-    const int cx = (r->left + r->right) / 2;
-    const int top = r->top + 3, rows = kIconHeight - 7;
-    // Row by row: a triangle up (buy), down (sell) or a diamond (KD).
-    for (int k = 0; k < rows; ++k) {
-        int half;
-        if (kd) half = k <= rows / 2 ? k * (kIconWidth / 2) / (rows / 2) : (rows - 1 - k) * (kIconWidth / 2) / (rows / 2);
-        else half = (buy ? k : rows - 1 - k) * (kIconWidth / 2) / (rows - 1);
-        dc->FillSolidRect(cx - half, top + k, 2 * half + 1, 1, fill);
-        dc->SetPixel(cx - half, top + k, edge);
-        dc->SetPixel(cx + half, top + k, edge);
+    const int index = iconCode - kSignalIconFirst;
+    if (!dc || index < 0 || index > 7) return;
+    // The strip of the style: eight pictures side by side.
+    CBitmap strip;
+    BITMAP info{};
+    if (!strip.LoadBitmap(static_cast<UINT>(kSignalIconFirst + std::clamp(style, 0, 2))) || !strip.GetBitmap(&info) ||
+        info.bmWidth < 8 || info.bmHeight <= 0)
+        return;
+    CImageList icons;
+    if (!icons.Create(info.bmWidth / 8, info.bmHeight, ILC_COLOR24 | ILC_MASK, 8, 1)) return;
+    if (icons.Add(&strip, RGB(192, 192, 192)) < 0) {
+        icons.DeleteImageList();
+        return;
     }
+    icons.Draw(dc, index, POINT{r->left, r->top}, ILD_TRANSPARENT);
+    icons.DeleteImageList();
 }
 
 void CTAObj::OnSignalMouseMove(int x, int y, CWnd* wnd) {

@@ -81,7 +81,7 @@ unsigned CatalogueName(int id) {
 // Indicators whose values are prices (shown in the symbol's decimals).
 bool IsPriceId(int id) {
     switch (id) {
-    case 1009: case 1018: case 1020: case 1022: case 1028: case 1029: case 1031: return true;
+    case 1009: case 1018: case 1022: case 1028: case 1029: return true;
     default: return false;
     }
 }
@@ -195,10 +195,8 @@ CString CTAIndFormula::GetLineName(int line) const {
     switch (id) {
     case 1009: return CString("OSC");
     case 1018: case 1028: return CString("WAD");
-    case 1020: return line == 0 ? Text(44120) : CString();
     case 1022: return Named("DPO", GetParam(0));
     case 1029: return Named("MAC", GetParam(0));
-    case 1031: return line == 0 ? Text(44231) : CString();
     case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
     case 2002: return CString("OBV");
     case 2003: return CString("MFV");
@@ -233,8 +231,6 @@ CString CTAIndFormula::GetLineName(int line) const {
 int CTAIndFormula::GetDrawKind() const { return std::min(m_nLineCount, 4); }
 
 int CTAIndFormula::GetTitleLineCount() const {
-    // The tower and the line-break chart title their close alone.
-    if (GetId() == 1020 || GetId() == 1031) return 1;
     return m_nLineCount;
 }
 
@@ -260,7 +256,7 @@ CString CTAIndFormula::GetUnitText(int line) const {
 
 int CTAIndFormula::AllowsScaleBelowZero(CStockAttr* attr) const {
     switch (GetId()) {
-    case 1020: case 1031: case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
+    case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
         return CTAIndicator::AllowsScaleBelowZero(attr);
     default: return 1;
     }
@@ -302,10 +298,8 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     const std::vector<int>& p = m_param.params;
     switch (GetId()) {
     case 1009: return CalcMADiff(bars, m_values, p, from, to);
-    case 1020: return CalcBreakoutState(bars, m_values, p, from, to);
     case 1022: return CalcDPO(bars, m_values, p, from, to);
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
-    case 1031: return CalcLineBreak(bars, m_values, p, from, to);
     case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
     case 2002: return CalcOBVFrom(bars, m_values, from, to);
     case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
@@ -325,44 +319,6 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 48: return CalcExtraDiffAverages(bars, m_values, p, from, to);
     case 2008: return CalcExtraDiffSum(bars, m_values, from, to);
     default: return false;   // no range form: the indicator recomputes in full
-    }
-}
-
-void CTAIndFormula::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc) return;
-    if (GetId() == 1020 || GetId() == 1031) {
-        DrawBoxes(dc, frame, first, last, barWidth);
-        return;
-    }
-    CTAIndicator::Draw(dc, frame, first, last, barWidth, penWidth);
-}
-
-void CTAIndFormula::DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) {
-    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
-    const int w = std::max(barWidth, 1);
-    for (int i = std::max(first, 0); i <= end; ++i) {
-        double top, bottom;
-        bool rising;
-        if (GetId() == 1020) {
-            // The tower: the box from the close before to the close, red
-            // while the last breakout went up, green after one down.
-            const double a = GetValue(i, 0), b = GetValue(i, 1), state = GetValue(i, 2);
-            if (a == kTAMissing || b == kTAMissing || state == kTAMissing) continue;
-            top = std::max(a, b);
-            bottom = std::min(a, b);
-            rising = state == 1.0 || (state == 3.0 && b >= a);
-        } else {
-            // The line-break chart: the current line at every bar, red
-            // rising, green falling.
-            const double s = GetValue(i, 3), e = GetValue(i, 4);
-            if (s == kTAMissing || e == kTAMissing) continue;
-            top = std::max(s, e);
-            bottom = std::min(s, e);
-            rising = e >= s;
-        }
-        const int x = frame.BarX(i) - w / 2;
-        const int y0 = frame.ValueY(top), y1 = frame.ValueY(bottom);
-        dc->FillSolidRect(x, y0, w, std::max(y1 - y0, 1), GetColor(rising ? 28 : 29));
     }
 }
 
@@ -475,8 +431,9 @@ void CTAIndPriceState::CalcScaleLabels(CStockAttr* attr, double* max, double* mi
     if (s > 0 && hi > lo) {
         for (double v = s * std::trunc(hi / s) - s; v > lo && v - s >= lo; v -= s) {
             m_scaleYs.push_back(YOfValueLinear(v, left, top, right, axisBottom, hi, lo));
-            std::snprintf(buf, sizeof buf, "%.*f", decimals, v / unit);
-            m_scaleTexts.push_back(CString(buf));
+            CString text;
+            FormatPrice(attr, &text, v, decimals);
+            m_scaleTexts.push_back(text);
         }
     }
     m_nScaleDecimals = decimals + 1;
@@ -486,7 +443,7 @@ void CTAIndPriceState::CalcScaleLabels(CStockAttr* attr, double* max, double* mi
 }
 
 int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw,
-                                 std::vector<TATitleItem>* items) {
+                                 std::vector<TATitleItem>* items, bool frame) {
     if (!dc) return left;
     const CString name = TitleNameOf(0);
     const CString state = StateText(barIndex);
@@ -520,6 +477,9 @@ int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barI
         CDrawFunc::DrawAdumbrate(dc, state, sr, GetColor(41), format);
         dc->SetTextColor(StateColor(barIndex));
         dc->DrawText(state, &sr, format);
+        // With the frame flag, a border round the entry one pixel short of
+        // its bottom.
+        if (frame) CDrawFunc::DrawChartBorder(dc, RECT{r.left, r.top, r.right, r.bottom - 1}, GetColor(21));
         dc->SetTextColor(oldColour);
         dc->SetBkMode(oldMode);
     }
@@ -527,13 +487,13 @@ int CTAIndPriceState::PlaceTitle(CDC* dc, int left, int top, int right, int barI
     return r.right + digit;
 }
 
-int CTAIndPriceState::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int, BOOL) {
-    return PlaceTitle(dc, left, top, right, barIndex, true, nullptr);
+int CTAIndPriceState::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int, BOOL underline) {
+    return PlaceTitle(dc, left, top, right, barIndex, true, nullptr, underline != FALSE);
 }
 
 int CTAIndPriceState::MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int,
                                    std::vector<TATitleItem>* items) {
-    return PlaceTitle(dc, left, top, right, barIndex, false, items);
+    return PlaceTitle(dc, left, top, right, barIndex, false, items, false);
 }
 
 void CTAIndPriceState::GetLineRange(int first, int last, int line, double* max, double* min) const {
@@ -562,13 +522,21 @@ int CTAIndPriceState::GetLegendEntries(int barIndex, int, CString** cursor, BOOL
 
 void CTAIndPriceState::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int) {
     if (!dc) return;
-    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
+    // The boxes stand on the chart's bars: none without them, and only for
+    // bars of the window whose four prices are above 0.
+    auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
+    const QVHistData* records = price ? price->GetBars() : nullptr;
+    if (!records) return;
+    const int end = std::min({last, price->GetWindowEnd() - 1, price->GetRecordCount() - 1, m_nBarCount - 1,
+                              GetPointCount() - 1});
     const int w = std::max(barWidth, 1);
     const bool flat = FlatScale();
     const COLORREF back = GetColor(0);
     for (int i = std::max(first, 0); i <= end; ++i) {
         const double a = GetValue(i, 0), b = GetValue(i, 1);
-        if (!IsValidValue(a, 0) || b == kTAMissing) continue;
+        const QVHistData& r = records[i];
+        if (!IsValidValue(a, 0) || b == kTAMissing || r.close <= 0 || r.open <= 0 || r.high <= 0 || r.low <= 0)
+            continue;
         const int x = frame.BarX(i) - w / 2;
         int y0 = frame.ValueY(flat ? 0.0 : a), y1 = frame.ValueY(flat ? 0.0 : b);
         if (y0 > y1) std::swap(y0, y1);
@@ -624,6 +592,21 @@ CString CTAInd1031::StateText(int i) const {
     if (c == 2.0) return Text(41199);
     if (c == 3.0) return Text(41169);
     return CString();
+}
+
+void CTAInd1031::DrawEmpty(CDC* dc, const RECT& rc) const {
+    if (!dc) return;
+    const CString text("N/A");
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(GetColor(21));
+    const CSize size = dc->GetTextExtent(text);
+    const int middle = (rc.top + rc.bottom) / 2;
+    RECT box{rc.right + 2, middle - static_cast<int>(size.cy) / 2, rc.right + 2 + static_cast<int>(size.cx),
+             middle - static_cast<int>(size.cy) / 2 + static_cast<int>(size.cy)};
+    dc->DrawText(text, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    if (rc.right > rc.left) CDrawFunc::DrawArtLine(dc, rc.left, middle, rc.right, middle, 170, GetColor(73), GetColor(20));
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
 }
 
 void CTAInd1031::DrawEmptyChart(CDC* dc, const RECT& rc) const {

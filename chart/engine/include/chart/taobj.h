@@ -889,11 +889,23 @@ public:
     const std::vector<TASignalTip>& GetSignalTips() const { return m_signalTips; }
     // Draws the icons of the bars first..last over the main chart's plot.
     BOOL DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, int last);
+    // The icons of one day at *iconRect (MAS, then KD 11 pixels lower), each
+    // with its tooltip entry; a code that is not a signal draws nothing.
+    void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
+    // One signal picture (icon code 26001 + its index 0-7) from the strip of
+    // the colour scheme's style at the top-left of *iconRect, after moving
+    // the box below the icons already placed; nothing without the strip.
+    void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconCode, int style);
+    // Moves *rect 18 pixels down while it meets an icon already placed.
+    void MoveBelowSignalIcons(RECT* rect) const;
     void OnSignalMouseMove(int x, int y, CWnd* wnd);
     void HideSignalTip();
     bool IsSignalTipShown() const { return m_pBalloon != nullptr; }
     const CBalloonHelp* GetSignalBalloon() const { return m_pBalloon.get(); }
 
+    // The first trade-signal picture's code and bitmap strip (styles 0-2
+    // take 26001-26003).
+    static constexpr int kSignalIconFirst = 26001;
     // Width of the price scale at the right of each area, and the heights of
     // the title band and of the time axis.
     static constexpr int kScaleWidth = 64;
@@ -921,9 +933,6 @@ private:
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
     void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
     void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
-    void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
-    void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconIndex);
-    void MoveBelowSignalIcons(RECT* rect) const;
     int DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
                    int decimals);
 

@@ -41,8 +41,6 @@ public:
     CString FormatValue(double v, int line, int decimals) const override;
     CString GetUnitText(int line) const override;
     int AllowsScaleBelowZero(CStockAttr*) const override;
-    // The tower and the line-break chart draw boxes; the others lines.
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
     // The accumulation start bar: the first valid bar dated on or after 1
     // January of the year of the first valid bar at or after `ref`; 0 for no
@@ -63,7 +61,6 @@ private:
     // 54, 214, 218).
     static bool IsServerValueId(int id);
     bool Update(const std::vector<TAKData>& bars, int barCount, int from, int to);
-    void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // The band and the smoothed width of the band-width indicator.
     std::vector<TAValueData> m_band;
 };
@@ -114,6 +111,14 @@ public:
     CTAIndPriceState(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner) {}
     int GetPeriod() const override { return 420; }
     int GetDrawKind() const override { return 2; }
+    // One title line: the name and the state's word.
+    int GetTitleLineCount() const override { return 1; }
+    // Values are prices, in the symbol's decimals.
+    CString FormatValue(double v, int line, int decimals) const override {
+        return CTAIndicator::FormatValue(v, line, decimals);
+    }
+    // The price axis stays at or above zero unless the symbol allows less.
+    int AllowsScaleBelowZero(CStockAttr* attr) const override { return CTAIndicator::AllowsScaleBelowZero(attr); }
     // Both ends of the boxes take part in the range (line 0's range takes
     // line 1's too; the title has the one line).
     void GetLineRange(int first, int last, int line, double* max, double* min) const override;
@@ -122,6 +127,8 @@ public:
     // The colour of the state of point i: 28 up, 29 down, 267 none yet, 21
     // otherwise (or for a bar before the first).
     COLORREF StateColor(int i) const;
+    // The colour of point i is its state's.
+    COLORREF GetLineColor(int i) const override { return StateColor(i); }
     // The word of the state of bar i (empty outside the points).
     virtual CString StateText(int i) const = 0;
     // The price axis: the range padded, a tick-size step that leaves room
@@ -145,7 +152,9 @@ protected:
     virtual unsigned NameId() const = 0;
     // Both box ends taken as 0 (a flat scale of the line break).
     virtual bool FlatScale() const { return false; }
-    int PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw, std::vector<TATitleItem>* items);
+    // With `frame` the entry gets a border (the title's underline flag).
+    int PlaceTitle(CDC* dc, int left, int top, int right, int barIndex, bool draw, std::vector<TATitleItem>* items,
+                   bool frame);
 };
 
 // Id 1020: the breakout state (the tower line). A last bar changed in its
@@ -170,8 +179,12 @@ public:
     CString StateText(int i) const override;
     // The empty chart first when no line is in the window, then the boxes.
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
-    // "N/A" at the right and a dotted line across the middle.
+    // Inside the plot (the boxes are drawn clipped to it): "N/A" at the
+    // right and a dotted line across the middle.
     void DrawEmptyChart(CDC* dc, const RECT& rc) const;
+    // No value in the window: the dotted line across the middle of rc and
+    // "N/A" just beyond its right end (where the value axis is).
+    void DrawEmpty(CDC* dc, const RECT& rc) const override;
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
