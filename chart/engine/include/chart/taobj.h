@@ -388,7 +388,8 @@ public:
     // Brings every indicator data series up to the live quote: the instant
     // value into the newest slot at day and longer frequencies, the minute
     // data asked for otherwise. False at the first series that fails.
-    bool RefreshDataSeries(CStockKey* key);
+    bool RefreshInstantSeries(CStockKey* key);
+    bool RefreshDataSeries(CStockKey* key) { return RefreshInstantSeries(key); }
     bool MergeQuoteIntoPeriodBar(QVHistData* bar, CStockKey* key, bool onlyWhenNewer);
     bool IsHistoryCurrent(CStockKey* key) const;
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
@@ -445,10 +446,17 @@ public:
     bool IsTADataAllowed(CStockKey* key, int indicatorId) const;
     BOOL LoadTAData(CStockKey* key, int indicatorId, const char* text);
     // Aligns m server records of a kind (1-4: one to four values) to the bar
-    // slots of the price series, one record per bar of its period; records
-    // dated 0 or before are passed over. Answers the index of the first
-    // record matched (-1 none), -2 for an unknown kind or no price series.
+    // slots of the price series, one record per bar of its period (found by
+    // FindTARecord); records dated 0 or before are passed over. Answers the
+    // index of the first record matched, 0 when none matched, for an unknown
+    // kind or without a price series (then *out is left empty).
     int AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out);
+    // The record of the bar dated barDate among m records of `size` bytes,
+    // searched from *position: at most five steps one by one, then by
+    // halving. Answers its index or -1; *position is left where the next
+    // bar's search starts (one record back when the search met a record
+    // after the bar's period).
+    int FindTARecord(CStockKey* key, int barDate, const void* records, int m, int size, int* position) const;
     bool IsInBarPeriod(CStockKey* key, int barDate, int recordDate) const;
     static int GetPeriodEndDate(int frequency, int date);
 
