@@ -253,6 +253,22 @@ TEST(ValueScale, RowsAndValuesMapBothWays) {
     EXPECT_DOUBLE_EQ(ind.ValueAtY(0, 0, 200, 100, 50, max + 1, min), 0);
 }
 
+TEST(ValueScale, BarColumnsAndTheTruncatedAndClippedRows) {
+    // Bars 10..19 across 200 pixels: 20 each, centred.
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 10, 10, 19), 10);
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 19, 10, 19), 190);
+    EXPECT_EQ(CTAIndicator::XOfBar(5, 0, 208, 100, 12, 10, 19), 55) << "whole pixels per bar";
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 3, -1, 19), 0);
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 3, 5, 4), 0);
+    // 10..0 over rows 20..120: truncated against rounded, the top exact.
+    EXPECT_EQ(CTAIndicator::YOfIntValue(6.66, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(6.66, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfIntValue(6.64, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(6.64, 0, 20, 100, 120, 10, 0), 54);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(10, 0, 20, 100, 120, 10, 0), 20);
+    EXPECT_EQ(CTAIndicator::YOfIntValue(0, 0, 20, 100, 120, 10, 0), 120);
+}
+
 TEST(ValueScale, ChangedLabelsAreNoticed) {
     ScaleProbe ind(1023, 1, {{3.2, 7.9}});
     double max = kTAMissing, min = kTARangeMin, step = 0;

@@ -653,6 +653,25 @@ double CTAIndicator::ValueOfYLinear(int, int top, int, int bottom, int y, double
     return min + (bottom - y) * (max - min) / (bottom - top);
 }
 
+int CTAIndicator::XOfBar(int left, int, int right, int, int index, int first, int last) {
+    if (first < 0 || last < 0 || last < first) return 0;
+    const int w = (right - left) / (last - first + 1);
+    return ToRow(left + static_cast<double>(w) * (index - first + 0.5));
+}
+
+int CTAIndicator::YOfIntValue(double v, int, int top, int, int bottom, double max, double min) {
+    const double range = max - min;
+    if (!(range > 0) || !std::isfinite(range) || !std::isfinite(v)) return top + (bottom - top) / 2;
+    return top + ToRow(std::clamp((bottom - top) * (max - v) / range, -1.0e6, 1.0e6));
+}
+
+int CTAIndicator::YOfValueClipped(double v, int, int top, int, int bottom, double max, double min) {
+    if (max - v == 0) return top;
+    const double range = max - min;
+    if (!(range > 0) || !std::isfinite(range) || !std::isfinite(v)) return top + (bottom - top) / 2;
+    return top + static_cast<int>(std::lround(std::clamp((max - v) * (bottom - top) / range, -1.0e6, 1.0e6)));
+}
+
 int CTAIndicator::YOfValue(int left, int top, int right, int bottom, double v) const {
     if (IsLogScale())
         return m_dMax > 0 && m_dMin > 0 ? YOfValueLog(v, left, top, right, bottom, std::log(m_dMax), std::log(m_dMin))

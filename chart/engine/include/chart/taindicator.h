@@ -208,6 +208,13 @@ public:
     // the value 1 on the middle row.
     static int YOfValueLog(double v, int left, int top, int right, int bottom, double lnMax, double lnMin);
     static double ValueOfYLinear(int left, int top, int right, int bottom, int y, double max, double min);
+    // Centre column of bar `index` when bars first..last share the width
+    // right - left in whole pixels each; 0 without bars.
+    static int XOfBar(int left, int top, int right, int bottom, int index, int first, int last);
+    // Row of v between max (top) and min (bottom), truncated.
+    static int YOfIntValue(double v, int left, int top, int right, int bottom, double max, double min);
+    // The top plus the rounded distance of v below max (the top itself for max).
+    static int YOfValueClipped(double v, int left, int top, int right, int bottom, double max, double min);
 
     // ---- integer ranges (histograms and the mark scales of some classes) ----
     // Every line below `lines` of m_lineRanges set to the values of bars
