@@ -2,6 +2,9 @@
 // steps, the label values, texts and rows, over a table of ranges worked out
 // by hand (the label walk below zero included), and the rows of values.
 #include "chart/taindicator.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +277,17 @@ TEST(ValueScale, ChangedLabelsAreNoticed) {
     double max = kTAMissing, min = kTARangeMin, step = 0;
     ind.CalcValueRange(nullptr, 0, 1, 0, 0, 200, 101, 20, 0, 8, &max, &min, &step, nullptr);
     EXPECT_EQ(ind.IsScaleChanged(), 1) << "never drawn";
+    // Drawn in the label font given, the device's own font back afterwards.
+    win32ui::EnsureTestApplication();
+    CMemDC mem;
+    CDC* dc = mem.GetDC(60, 110);
+    ASSERT_NE(dc, nullptr);
+    CFont label;
+    label.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* before = dc->GetCurrentFont();
+    ind.DrawScaleLabels(dc, 0, 60, &label);
+    EXPECT_EQ(dc->GetCurrentFont(), before);
+    EXPECT_EQ(ind.IsScaleChanged(), 0) << "the labels as drawn";
 }
 
 } // namespace

@@ -606,8 +606,10 @@ void CTAIndicator::FormatValueText(CStockAttr* attr, int frequency, double value
 
 // ---- drawing -------------------------------------------------------------------------------------
 
-void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right) {
+void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right, CFont* labelFont) {
     if (!dc) return;
+    // The label font (the one selected when none is given).
+    CFont* oldFont = labelFont ? dc->SelectObject(labelFont) : nullptr;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetColor(21));
     const int hd = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
@@ -619,6 +621,7 @@ void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right) {
         m_strScaleFirst = m_scaleTexts.front();
         m_strScaleLast = m_scaleTexts.back();
     }
+    if (oldFont) dc->SelectObject(oldFont);
 }
 
 void CTAIndicator::DrawScaleGrid(CDC* dc, int left, int right, int limitY, bool draw) const {

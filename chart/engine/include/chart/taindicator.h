@@ -17,6 +17,7 @@
 #include <vector>
 
 class CDC;
+class CFont;
 class CStockKey;
 class CStockAttr;
 class CTAObj;
@@ -192,7 +193,7 @@ public:
     double GetScaleStep() const { return m_dScaleStep; }
     // The label texts at their rows, left aligned from `left`, in colour 21;
     // remembers the first and the last text.
-    void DrawScaleLabels(CDC* dc, int left, int right);
+    void DrawScaleLabels(CDC* dc, int left, int right, CFont* labelFont = nullptr);
     // Dotted lines from left to right at the label rows not below limitY.
     void DrawScaleGrid(CDC* dc, int left, int right, int limitY, bool draw) const;
     // 1 when the first or last label text differs from the ones last drawn.
