@@ -162,19 +162,10 @@ void CTAIndicator::ExtendRange(int first, int last, double* max, double* min) {
             *min = std::min(lineMin(0), lineMin(1));
         }
         break;
-    case 19: {
+    case 19:
         // Stacked lines 0-2: the largest sum, from zero.
-        double hi = kTAMissing;
-        const int end = std::min(last, GetPointCount() - 1);
-        for (int i = std::max(first, 0); i <= end; ++i) {
-            if (GetPointDate(i) <= 0) continue;
-            const double s = GetValue(i, 0) + GetValue(i, 1) + GetValue(i, 2);
-            if (hi == kTAMissing || s > hi) hi = s;
-        }
-        *max = hi;
-        *min = 0;
+        GetStackedRange(first, last, max, min, 3);
         break;
-    }
     default:
         if (GetId() == 2001) *min = 0;
         break;
