@@ -310,6 +310,19 @@ TEST_F(ServerSeries, ALongHistoryBeforeTheBarsIsSearchedByHalving) {
     EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, nullptr, 3, sizeof(Rec1), &pos), -1);
 }
 
+TEST_F(ServerSeries, HalvingPassesOverTheNextWeeksRecords) {
+    // A week bar dated Wednesday 5 June 2024; seven earlier weeks, its own
+    // Friday record, then records of the next week (a few days after the
+    // bar's date) where the halving first looks.
+    obj.SetFrequency(9);
+    std::vector<Rec1> recs;
+    for (int d = 20240419; d <= 20240531; d = tadate::AddDays(d, 7)) recs.push_back({d, 0, 1.0});
+    ASSERT_EQ(recs.size(), 7u);
+    for (int d : {20240607, 20240610, 20240611, 20240612, 20240619, 20240626}) recs.push_back({d, 0, 2.0});
+    int pos = 0;
+    EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, recs.data(), static_cast<int>(recs.size()), sizeof(Rec1), &pos), 7);
+}
+
 TEST_F(ServerSeries, QuarterBarsTakeTheRecordOfTheirQuarter) {
     obj.SetFrequency(14);
     std::vector<QVHistData> bars(3);

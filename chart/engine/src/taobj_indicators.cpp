@@ -372,7 +372,11 @@ int CTAObj::FindTARecord(CStockKey* key, int a, const void* records, int m, int 
             *position = k;
             return k;
         }
-        if (IsInBarPeriod(key, a, ck)) lo = k + 1;
+        // Dated before the bar (not of its period): the bar's record lies
+        // after it. (A record a few days after a week bar's date counts as
+        // the bar's period in the steps above; here it would hide the record
+        // of the bar's week before it.)
+        if (ck <= a) lo = k + 1;
         else hi = mid - 1;
     }
     *position = std::max(hi, 0);
