@@ -1,6 +1,7 @@
 // The factory, the default chart, the frame's value mapping, the period and
 // time comparisons, and the indices that read nothing outside their lists.
 #include "chart/taindicator.h"
+#include "chart/tadate.h"
 #include "chart/taobj.h"
 
 #include <gtest/gtest.h>
@@ -268,8 +269,73 @@ TEST_F(ServerSeries, RecordsMatchTheirDaysAndUndatedOnesAreSkipped) {
 TEST_F(ServerSeries, UnknownKindsAlignNothing) {
     std::vector<Rec1> recs = {{20240603, 0, 2.0}};
     std::vector<char> out;
-    for (int kind : {0, 5, -1}) EXPECT_EQ(obj.AlignTAData(nullptr, recs.data(), 1, kind, &out), -2) << kind;
-    EXPECT_EQ(obj.AlignTAData(nullptr, nullptr, 3, 1, &out), -1) << "no records: nothing matched";
+    for (int kind : {0, 5, -1}) {
+        EXPECT_EQ(obj.AlignTAData(nullptr, recs.data(), 1, kind, &out), 0) << kind;
+        EXPECT_TRUE(out.empty()) << kind;
+    }
+    EXPECT_EQ(obj.AlignTAData(nullptr, nullptr, 3, 1, &out), 0) << "no records: nothing matched";
+    EXPECT_EQ(out.size(), 5 * sizeof(Rec1)) << "one empty record per slot";
+}
+
+TEST_F(ServerSeries, ARecordBetweenTwoDayBarsIsTakenByNeither) {
+    std::vector<QVHistData> bars(2);
+    bars[0].tradeDate = 20240607;   // Friday
+    bars[1].tradeDate = 20240610;   // Monday
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 2, 0, 2, 2, 0, 0, 0);
+    std::vector<Rec1> recs = {{20240608, 0, 1.0}, {20240610, 0, 2.0}};
+    std::vector<char> out;
+    EXPECT_EQ(obj.AlignTAData(nullptr, recs.data(), 2, 1, &out), 1);
+    EXPECT_EQ(Slot(out, 0), kTAMissing);
+    EXPECT_EQ(Slot(out, 1), 2.0);
+}
+
+TEST_F(ServerSeries, ALongHistoryBeforeTheBarsIsSearchedByHalving) {
+    // 400 daily records from 1 January 2023, the bars' five days among them.
+    std::vector<Rec1> recs;
+    for (int d = 20230101; d <= 20240607; d = tadate::AddDays(d, 1)) recs.push_back({d, 0, d % 10000 / 1.0});
+    std::vector<char> out;
+    const int first = obj.AlignTAData(nullptr, recs.data(), static_cast<int>(recs.size()), 1, &out);
+    ASSERT_GT(first, 300);
+    EXPECT_EQ(recs[static_cast<size_t>(first)].date, 20240603);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Slot(out, i), (603 + i) / 1.0) << i;
+    // The search itself: found from the start, the position left on it.
+    int pos = 0;
+    EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, recs.data(), static_cast<int>(recs.size()), sizeof(Rec1), &pos),
+              first + 2);
+    EXPECT_EQ(pos, first + 2);
+    // A record after the bar's period: none, one record back.
+    pos = first + 3;
+    EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, recs.data(), static_cast<int>(recs.size()), sizeof(Rec1), &pos), -1);
+    EXPECT_EQ(pos, first + 2);
+    EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, nullptr, 3, sizeof(Rec1), &pos), -1);
+}
+
+TEST_F(ServerSeries, HalvingPassesOverTheNextWeeksRecords) {
+    // A week bar dated Wednesday 5 June 2024; seven earlier weeks, its own
+    // Friday record, then records of the next week (a few days after the
+    // bar's date) where the halving first looks.
+    obj.SetFrequency(9);
+    std::vector<Rec1> recs;
+    for (int d = 20240419; d <= 20240531; d = tadate::AddDays(d, 7)) recs.push_back({d, 0, 1.0});
+    ASSERT_EQ(recs.size(), 7u);
+    for (int d : {20240607, 20240610, 20240611, 20240612, 20240619, 20240626}) recs.push_back({d, 0, 2.0});
+    int pos = 0;
+    EXPECT_EQ(obj.FindTARecord(nullptr, 20240605, recs.data(), static_cast<int>(recs.size()), sizeof(Rec1), &pos), 7);
+}
+
+TEST_F(ServerSeries, QuarterBarsTakeTheRecordOfTheirQuarter) {
+    obj.SetFrequency(14);
+    std::vector<QVHistData> bars(3);
+    bars[0].tradeDate = 20231229;
+    bars[1].tradeDate = 20240329;
+    bars[2].tradeDate = 20240628;
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 3, 0, 3, 3, 0, 0, 0);
+    std::vector<Rec1> recs = {{20231229, 0, 1.0}, {20240628, 0, 3.0}};
+    std::vector<char> out;
+    obj.AlignTAData(nullptr, recs.data(), 2, 1, &out);
+    EXPECT_EQ(Slot(out, 0), 1.0);
+    EXPECT_EQ(Slot(out, 1), kTAMissing) << "no record for the first quarter";
+    EXPECT_EQ(Slot(out, 2), 3.0);
 }
 
 TEST_F(ServerSeries, WeekBarsTakeTheRecordOfTheirWeek) {

@@ -1299,6 +1299,89 @@ TEST_F(ChartOnMarket, InfoLineMarksDelayedAndEndOfDayData) {
     EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(546)).hasColour);
 }
 
+// The info line's parts one by one on a state of their own.
+TEST_F(ChartOnMarket, InfoItemsValuesAndStatusMarks) {
+    Load(30);
+    CExchAuthUtil::ClearRights();
+    CMemDC mem;
+    CDC* dc = mem.GetDC(400, 24);
+    ASSERT_NE(dc, nullptr);
+    CFont font;
+    font.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* old = dc->SelectObject(&font);
+    const int s = static_cast<int>(dc->GetTextExtent(CString("9")).cx);
+    QVHistData bars[3]{};
+    bars[0].tradeDate = bars[0].date = 20240603;
+    bars[1].tradeDate = bars[1].date = 20240604;
+    bars[2].tradeDate = bars[2].date = 20240605;
+    bars[0].close = 1000;
+    bars[1].close = 1010;
+    bars[2].close = 1020;
+    auto state = [&](int f) {
+        CTAObj::InfoLineState st;
+        st.dc = dc;
+        st.key = &key;
+        st.bars = bars;
+        st.cur = &bars[2];
+        st.prev = &bars[1];
+        st.line = RECT{0, 0, 400, 22};
+        st.clip = st.line;
+        st.labelFont = st.valueFont = &font;
+        st.s = s;
+        st.arrowHeight = 10;
+        st.f = f;
+        st.limitUp = key.GetField(10);
+        st.limitDown = key.GetField(11);
+        st.reference = key.GetField(6);
+        return st;
+    };
+    // A value at the limit-up price on its background (daily), the plain
+    // value background otherwise.
+    CTAObj::InfoLineState st = state(8);
+    dc->FillSolidRect(0, 0, 400, 24, RGB(1, 2, 3));
+    obj.DrawInfoValue(st, st.limitUp, CString("88.8"));
+    EXPECT_EQ(dc->GetPixel(1, 2), colors.GetColor(31));
+    st.limitUp = st.limitDown = 0;
+    dc->FillSolidRect(0, 0, 400, 24, RGB(1, 2, 3));
+    obj.DrawInfoValue(st, key.GetField(10), CString("88.8"));
+    EXPECT_EQ(dc->GetPixel(1, 2), colors.GetColor(20)) << "an opaque value background";
+    // The status mark: with no status mark the direction of record 2
+    // against record 1 (an arrow s wide), "=" when unchanged.
+    const int state5 = key.GetField(5);
+    if (state5 != 49 && state5 != 50) {
+        st = state(8);
+        obj.DrawQuoteStatusMark(st, true);
+        EXPECT_EQ(st.x, s);
+        bars[2].close = bars[1].close;
+        st = state(8);
+        obj.DrawQuoteStatusMark(st, true);
+        EXPECT_EQ(st.x, static_cast<int>(dc->GetTextExtent(CString("=")).cx));
+    }
+    // The arrow before the close: only for a stock with a last-trade
+    // direction and room for it.
+    st = state(8);
+    const int dir = key.GetField(12) & 0xff;
+    obj.DrawTickDirectionArrow(st, true);
+    EXPECT_EQ(st.x, key.GetSymbolType() == 1 && (dir == '1' || dir == '2') ? s : 0);
+    st = state(8);
+    st.x = 400 - s + 1;
+    obj.DrawTickDirectionArrow(st, true);
+    EXPECT_EQ(st.x, 400 - s + 1) << "no room";
+    // The caption item without the name starts the frequency one digit in
+    // from the clip's left; an item without room clears the continue flag.
+    st = state(8);
+    st.clip.left = 50;
+    EXPECT_TRUE(obj.DrawInfoItem(st, 2, true));
+    EXPECT_GT(st.x, 50 + s);
+    st = state(8);
+    st.x = 395;
+    EXPECT_FALSE(obj.DrawInfoItem(st, 48, true));
+    EXPECT_FALSE(st.more);
+    EXPECT_EQ(st.x, 395) << "nothing of an item that does not fit";
+    EXPECT_TRUE(obj.DrawInfoItem(st, 79, true)) << "the reserved item is nothing";
+    dc->SelectObject(old);
+}
+
 // The inspector's labels, and the line colours of mode 4.
 TEST_F(ChartOnMarket, InspectorLabelsAndModeColours) {
     Load(60);

@@ -98,6 +98,19 @@ TEST(IndicatorLists, SharedClassesKeepTheirIdsAndUnknownIdsMakeNothing) {
     for (int id : {0, 104, 237, 3018, -1}) EXPECT_EQ(obj.CreateIndicator(id, 1, 5, 0, 0, 0, "", {}), nullptr) << id;
 }
 
+TEST(IndicatorLists, TheFactoryKnows163Ids) {
+    CTAObj obj;
+    int made = 0;
+    for (int id = -1; id <= 3100; ++id) {
+        auto ind = obj.CreateIndicator(id, 1, 5, 10, 20, 1, "", {1, 1, 1, 1});
+        if (!ind) continue;
+        ++made;
+        EXPECT_EQ(ind->GetId(), id);
+        EXPECT_EQ(ind->GetOwner(), &obj) << id;
+    }
+    EXPECT_EQ(made, 163);
+}
+
 std::vector<int> Ids(const std::vector<std::shared_ptr<CTAIndicator>>& list) {
     std::vector<int> ids;
     for (const auto& i : list) ids.push_back(i->GetId());

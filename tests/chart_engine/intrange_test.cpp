@@ -2,6 +2,7 @@
 // marks rounded to whole steps, symmetric and percent marks, the per-line
 // integer ranges combined by draw kind, and volume mark steps.
 #include "chart/taindicator.h"
+#include "chart/taobj.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace {
 
 class RangeProbe : public CTAIndicator {
 public:
-    RangeProbe(int id, int kind, const std::vector<std::vector<double>>& lines)
-        : CTAIndicator(Param(id), nullptr), m_kind(kind) {
+    RangeProbe(int id, int kind, const std::vector<std::vector<double>>& lines, CTAObj* owner = nullptr)
+        : CTAIndicator(Param(id), owner), m_kind(kind) {
         const size_t n = lines.empty() ? 0 : lines[0].size();
         std::vector<TAKData> bars(n);
         for (size_t i = 0; i < n; ++i) bars[i].date = 20240601 + static_cast<int>(i);
@@ -187,6 +188,20 @@ TEST(IntRange, ValueRangeOfVolumesAndAverages) {
     other.GetValueRangeInt(0, 1, &max, &min);
     EXPECT_EQ(max, 51);
     EXPECT_EQ(min, -6);
+}
+
+TEST(IntRange, StackedKindCombinesTheSumsOfTheChartWindow) {
+    // Bars 0..5; the window shows bars 1 and 2 and two slots after them (up
+    // to one before its limit, 5).
+    CTAObj engine;
+    std::vector<QVHistData> bars(6);
+    for (int i = 0; i < 6; ++i) bars[static_cast<size_t>(i)].tradeDate = 20240603 + i;
+    ASSERT_TRUE(engine.AddSeries(nullptr, 0, nullptr, bars.data(), 6, 0, 4, 2, 1, 2, 3));
+    RangeProbe probe(1023, 19, {{50, 2, 3, 1, 1, 90}, {0, 5, 1, 1, 1, 0}, {0, 1, 1, 1, 1, 0}}, &engine);
+    int max = -1, min = -1;
+    probe.CombineRangesByKind(&max, &min);
+    EXPECT_EQ(max, 8) << "bar 0 lies before the window, bar 5 after its limit";
+    EXPECT_EQ(min, 0);
 }
 
 TEST(IntRange, StackedRangeFromZero) {

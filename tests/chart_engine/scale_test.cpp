@@ -2,6 +2,9 @@
 // steps, the label values, texts and rows, over a table of ranges worked out
 // by hand (the label walk below zero included), and the rows of values.
 #include "chart/taindicator.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
@@ -253,11 +256,38 @@ TEST(ValueScale, RowsAndValuesMapBothWays) {
     EXPECT_DOUBLE_EQ(ind.ValueAtY(0, 0, 200, 100, 50, max + 1, min), 0);
 }
 
+TEST(ValueScale, BarColumnsAndTheTruncatedAndClippedRows) {
+    // Bars 10..19 across 200 pixels: 20 each, centred.
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 10, 10, 19), 10);
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 19, 10, 19), 190);
+    EXPECT_EQ(CTAIndicator::XOfBar(5, 0, 208, 100, 12, 10, 19), 55) << "whole pixels per bar";
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 3, -1, 19), 0);
+    EXPECT_EQ(CTAIndicator::XOfBar(0, 0, 200, 100, 3, 5, 4), 0);
+    // 10..0 over rows 20..120: truncated against rounded, the top exact.
+    EXPECT_EQ(CTAIndicator::YOfIntValue(6.66, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(6.66, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfIntValue(6.64, 0, 20, 100, 120, 10, 0), 53);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(6.64, 0, 20, 100, 120, 10, 0), 54);
+    EXPECT_EQ(CTAIndicator::YOfValueClipped(10, 0, 20, 100, 120, 10, 0), 20);
+    EXPECT_EQ(CTAIndicator::YOfIntValue(0, 0, 20, 100, 120, 10, 0), 120);
+}
+
 TEST(ValueScale, ChangedLabelsAreNoticed) {
     ScaleProbe ind(1023, 1, {{3.2, 7.9}});
     double max = kTAMissing, min = kTARangeMin, step = 0;
     ind.CalcValueRange(nullptr, 0, 1, 0, 0, 200, 101, 20, 0, 8, &max, &min, &step, nullptr);
     EXPECT_EQ(ind.IsScaleChanged(), 1) << "never drawn";
+    // Drawn in the label font given, the device's own font back afterwards.
+    win32ui::EnsureTestApplication();
+    CMemDC mem;
+    CDC* dc = mem.GetDC(60, 110);
+    ASSERT_NE(dc, nullptr);
+    CFont label;
+    label.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* before = dc->GetCurrentFont();
+    ind.DrawScaleLabels(dc, 0, 60, &label);
+    EXPECT_EQ(dc->GetCurrentFont(), before);
+    EXPECT_EQ(ind.IsScaleChanged(), 0) << "the labels as drawn";
 }
 
 } // namespace

@@ -627,14 +627,9 @@ struct Rows {
     // Rounded row of a value.
     int Of(double v) const { return CTAIndicator::YOfValueLinear(v, 0, top, 0, bottom, max, min); }
     // Truncated row of a value.
-    int Int(double v) const {
-        return top + static_cast<int>(std::clamp((bottom - top) * (max - v) / (max - min), -1.0e6, 1.0e6));
-    }
+    int Int(double v) const { return CTAIndicator::YOfIntValue(v, 0, top, 0, bottom, max, min); }
     // The top plus the rounded distance (none for the top value itself).
-    int Clipped(double v) const {
-        if (max - v == 0) return top;
-        return top + static_cast<int>(std::lround(std::clamp((max - v) * (bottom - top) / (max - min), -1.0e6, 1.0e6)));
-    }
+    int Clipped(double v) const { return CTAIndicator::YOfValueClipped(v, 0, top, 0, bottom, max, min); }
 };
 
 // Per channel `share` of the colour and the rest of the background.

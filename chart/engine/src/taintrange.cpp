@@ -124,7 +124,7 @@ void CTAIndicator::CombineRangesByKind(int* max, int* min) const {
     if (kind == 19) {
         auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;
         double hi = kTAMissing, lo = kTARangeMin;
-        if (price) GetStackedRange(price->GetWindowStart(), price->GetWindowStart() + price->GetSlots() - 1, &hi, &lo, 3);
+        if (price) GetStackedRange(price->GetWindowStart(), price->GetWindowLimit() - 1, &hi, &lo, 3);
         *max = hi == kTAMissing ? 0 : ToInt(hi);
         *min = lo == kTARangeMin ? 0 : ToInt(lo);
         return;

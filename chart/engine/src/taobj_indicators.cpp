@@ -296,51 +296,119 @@ BOOL CTAObj::LoadTAData(CStockKey* key, int id, const char* text) {
     void* raw = nullptr;
     int m = key->GetNewTAData(t, f, text ? text : "", GetPeriodEndDate(f, m_lastVisibleDate), s, &raw, &kind, TRUE);
     std::unique_ptr<char[]> records(static_cast<char*>(raw));
+    // Server kinds 1-4 (one to four values) only.
+    if (kind < 1 || kind > 4) return FALSE;
     std::vector<char> aligned;
-    if (AlignTAData(key, records.get(), m, kind, &aligned) < -1) return FALSE;
+    AlignTAData(key, records.get(), m, kind, &aligned);
+    if (aligned.empty() && s > 0) return FALSE;
     AddSeries(key, id, text, aligned.data(), s, kind + 1, price->GetSlots(), price->GetShown(), price->GetLead(),
               price->GetFuture(), price->GetAfter());
     return TRUE;
 }
 
+namespace {
+
+int RecordDate(const char* records, int i, int size) {
+    int c;
+    std::memcpy(&c, records + static_cast<size_t>(i) * static_cast<size_t>(size), sizeof c);
+    return c;
+}
+
+} // namespace
+
+int CTAObj::FindTARecord(CStockKey* key, int a, const void* records, int m, int size, int* position) const {
+    if (!records || !position || m <= 0 || size < static_cast<int>(sizeof(int))) return -1;
+    const char* in = static_cast<const char*>(records);
+    const int f = GetFrequency(key);
+    // A record belongs to the bar when both fall in one period of the
+    // frequency; quarters, half years and years by their calendar blocks.
+    auto same = [&](int c) {
+        if (!tadate::IsValid(c) || !tadate::IsValid(a)) return false;
+        if (tafreq::IsQHY(f)) {
+            const int months = f == 14 ? 3 : f == 15 ? 6 : 12;
+            return c / 10000 == a / 10000 && (c / 100 % 100 - 1) / months == (a / 100 % 100 - 1) / months;
+        }
+        return IsSamePeriod(key, c, a, FALSE) != 0;
+    };
+    int p = std::clamp(*position, 0, m);
+    // Undated records are passed over, so that the bar after one still
+    // finds its own.
+    while (p < m && RecordDate(in, p, size) <= 0) ++p;
+    if (p >= m) {
+        *position = m;
+        return -1;
+    }
+    const int start = p;
+    int c = RecordDate(in, p, size);
+    bool d = IsInBarPeriod(key, a, c);
+    // A few steps one by one ...
+    const int limit = std::min(start + 5, m - 1);
+    while (d && p < limit) {
+        if (c > 0 && same(c)) {
+            *position = p;
+            return p;
+        }
+        ++p;
+        c = RecordDate(in, p, size);
+        if (c > 0) d = IsInBarPeriod(key, a, c);
+    }
+    if (!d) {
+        // The record lies after the bar's period: the next bar starts one back.
+        *position = std::max(p - 1, 0);
+        return -1;
+    }
+    // ... then by halving the records not yet looked at.
+    int lo = p, hi = m - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        int k = mid;
+        while (k < hi && RecordDate(in, k, size) <= 0) ++k;
+        const int ck = RecordDate(in, k, size);
+        if (ck <= 0) {
+            hi = mid - 1;
+            continue;
+        }
+        if (same(ck)) {
+            *position = k;
+            return k;
+        }
+        // Dated before the bar (not of its period): the bar's record lies
+        // after it. (A record a few days after a week bar's date counts as
+        // the bar's period in the steps above; here it would hide the record
+        // of the bar's week before it.)
+        if (ck <= a) lo = k + 1;
+        else hi = mid - 1;
+    }
+    *position = std::max(hi, 0);
+    return -1;
+}
+
 int CTAObj::AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out) {
-    if (kind < 1 || kind > 4 || !out) return -2;
+    if (!out) return 0;
+    out->clear();
     auto price = GetPriceSeries();
-    if (!price) return -2;
+    if (kind < 1 || kind > 4 || !price) return 0;
     const int s = price->GetRecordCount();
     const int size = 8 + 8 * kind;
     out->assign(static_cast<size_t>(s) * static_cast<size_t>(size), 0);
     if (!records) m = 0;
     const char* in = static_cast<const char*>(records);
-    const int f = GetFrequency(key);
-    // One walk over the bars: each bar takes the record of its period;
-    // undated records are passed over.
+    // One walk over the bars, the search position kept from bar to bar.
     const QVHistData* bars = price->GetBars();
     int pos = 0, firstMatch = -1;
     // Loaded bars only: the blank slots after them carry dates but no bar.
     const int loaded = std::min(price->GetDataCount(), s);
     for (int i = 0; i < loaded && pos < m; ++i) {
-        int a = bars[i].tradeDate;
+        const int a = bars[i].tradeDate;
         if (!IsValidPositive(a)) continue;
-        while (pos < m) {
-            int c;
-            std::memcpy(&c, in + static_cast<size_t>(pos) * size, sizeof c);
-            if (c <= 0) {
-                ++pos;
-                continue;
-            }
-            if (!IsInBarPeriod(key, a, c)) break;   // the record lies after this bar's period
-            if (IsSamePeriod(key, c, a, FALSE) && (c == a || !tafreq::IsDAdjustD(f))) {
-                std::memcpy(out->data() + static_cast<size_t>(i) * size, in + static_cast<size_t>(pos) * size,
-                            static_cast<size_t>(size));
-                if (firstMatch < 0) firstMatch = pos;
-                ++pos;
-                break;
-            }
-            ++pos;
-        }
+        const int c = FindTARecord(key, a, in, m, size, &pos);
+        if (c < 0) continue;
+        std::memcpy(out->data() + static_cast<size_t>(i) * size, in + static_cast<size_t>(c) * size,
+                    static_cast<size_t>(size));
+        if (firstMatch < 0) firstMatch = c;
+        pos = c + 1;
     }
-    return firstMatch;
+    return std::max(firstMatch, 0);
 }
 
 // ---- computation -------------------------------------------------------------------------------

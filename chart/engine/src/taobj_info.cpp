@@ -95,19 +95,6 @@ CString DatePatternText(int freq, int date, int time) {
     return Printf(Res(41201).GetString(), d, hh, mm, ss);
 }
 
-// The name of a chart frequency ("5分", "日線", ...).
-CString FrequencyText(int f) {
-    if (tafreq::IsTick(f)) return Res(46018);
-    if (tafreq::IsMin(f)) return Printf(Res(46019).GetString(), QVFrequencyMinutes(f));
-    if (tafreq::IsDAdjustD(f)) return Res(46020);
-    if (tafreq::IsWAdjustW(f)) return Res(46021);
-    if (tafreq::IsMAdjustM(f)) return Res(46022);
-    if (f == 14) return Res(46023);
-    if (f == 15) return Res(46024);
-    if (f == 16) return Res(46025);
-    return CString();
-}
-
 int BarDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : b.tradeDate; }
 
 CString VolumeText(double v) {
@@ -124,13 +111,12 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
     *value = "--";
     unit->Empty();
     if (!key) return;
-    // The bars count in units of the history's lot size: the texts show them
-    // times the lot size, in the symbol's volume unit, with the unit word of
-    // the larger of the bar's volume and the window's largest volume.
-    const double lot = std::max(m_lotSize, 1);
+    // The bars count in units of the history's lot size: the value shows
+    // them times the lot size, in the symbol's volume unit; the unit word
+    // follows the larger of the bar's volume and the window's largest volume.
     const double vol = bar ? bar->volume : 0.0;
     const double reference = std::max(vol, m_volMax);
-    GetQuantityUnitTextByValue(key, reference * lot, unit);
+    GetQuantityUnitTextByValue(key, reference, unit);
     if (!bar) return;
     if (!(vol >= 0) || vol == kTAMissing) {
         *value = Res(41169);
@@ -154,266 +140,325 @@ int CTAObj::CalcCaptionWidth(CDC* dc, CStockKey* key) const {
 std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
                                       const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
                                       int reserved) {
+    return DrawInfoItems(dc, key, bars, line, clip, showName, underlineName, textColour, reserved, m_volMax,
+                         m_lotSize);
+}
+
+std::vector<int> CTAObj::DrawInfoItems(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
+                                       const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
+                                       int reserved, double volMax, int lotSize) {
     std::vector<int> drawn;
     if (!dc || line.right <= line.left || line.bottom <= line.top) return drawn;
-    int f = GetFrequency(key);
-    if (f == 1) f = 2;
-    const bool tick = tafreq::IsTick(f);
+    InfoLineState st;
+    st.dc = dc;
+    st.key = key;
+    st.bars = bars;
+    st.line = line;
+    st.clip = clip;
+    st.showName = showName;
+    st.underlineName = underlineName;
+    st.textColour = textColour;
+    st.reserved = reserved;
+    st.volMax = volMax;
+    st.lotSize = lotSize;
+    st.f = GetFrequency(key);
+    if (st.f == 1) st.f = 2;
+    const bool tick = tafreq::IsTick(st.f);
     // The shown bar: the later of records 1 and 2; the one before it is the
     // previous bar.
-    const QVHistData* cur = nullptr;
-    const QVHistData* prev = nullptr;
     if (bars) {
         const bool later = BarDate(bars[2]) > BarDate(bars[1]) ||
                            (BarDate(bars[2]) == BarDate(bars[1]) && bars[2].time > bars[1].time);
-        cur = later ? &bars[2] : &bars[1];
-        prev = later ? &bars[1] : &bars[0];
+        st.cur = later ? &bars[2] : &bars[1];
+        st.prev = later ? &bars[1] : &bars[0];
     }
-    CFont* const labelFont = InfoFontOf(m_pModeData, false);
-    CFont* const valueFont = InfoFontOf(m_pModeData, true);
-    CFont* oldFont = dc->SelectObject(valueFont);
+    st.labelFont = InfoFontOf(m_pModeData, false);
+    st.valueFont = InfoFontOf(m_pModeData, true);
+    CFont* oldFont = dc->SelectObject(st.valueFont);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const CSize nine = dc->GetTextExtent(CString("9"));
-    const int s = std::max(static_cast<int>(nine.cx), 4);
+    st.s = std::max(static_cast<int>(nine.cx), 4);
+    st.arrowHeight = static_cast<int>(nine.cy);
     // On a printer whose digit face is not a Latin one the texts come out
     // wider than measured.
-    double factor = 1.0;
     if (dc->IsPrinting()) {
         LOGFONT lf{};
-        if (valueFont->GetLogFont(&lf) && !std::isalpha(static_cast<unsigned char>(lf.lfFaceName[0]))) factor = 1.1;
+        if (st.valueFont->GetLogFont(&lf) && !std::isalpha(static_cast<unsigned char>(lf.lfFaceName[0])))
+            st.factor = 1.1;
     }
-    const int symType = key ? key->GetSymbolType() : 0;
     // Reference prices of the value colours: none on weekly and longer or
     // adjusted charts.
-    int limitUp = 0, limitDown = 0, ref = 0;
+    const int f = st.f;
     if (key && !tafreq::IsAdjustDWM(f) && !tafreq::IsWAdjustW(f) && !tafreq::IsMAdjustM(f) && !tafreq::IsQHY(f)) {
-        limitUp = key->GetField(10);
-        limitDown = key->GetField(11);
-        ref = key->GetField(6);
+        st.limitUp = key->GetField(10);
+        st.limitDown = key->GetField(11);
+        st.reference = key->GetField(6);
     }
-    const int lineH = line.bottom - line.top;
-    auto width = [&](const CString& t, bool digits) {
-        dc->SelectObject(digits ? valueFont : labelFont);
-        return static_cast<int>(dc->GetTextExtent(t).cx);
-    };
-    auto text = [&](int x, const CString& t, COLORREF c, bool digits) {
-        dc->SelectObject(digits ? valueFont : labelFont);
-        dc->SetTextColor(c);
-        RECT r{x, line.top, x + width(t, digits) + 1, line.bottom};
-        dc->DrawText(t, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    };
-    auto priceValue = [&](int code) {
-        if (!cur) return kTAMissingInt;
-        return code == 7 ? cur->open : code == 8 ? cur->high : code == 9 ? cur->low : cur->close;
-    };
-    auto valueColours = [&](int v, COLORREF* bk, COLORREF* fg) {
-        *bk = GetColor(20);
-        *fg = GetColor(21);
-        if (v == 0 || v == kTAMissingInt) return;
-        if ((tafreq::IsTick(f) || tafreq::IsMin(f) || tafreq::IsDAdjustD(f)) && IsValidPositive(limitUp) && v == limitUp) {
-            *bk = GetColor(31);
-            *fg = GetColor(347);
-            return;
-        }
-        if ((tafreq::IsTick(f) || tafreq::IsMin(f) || tafreq::IsDAdjustD(f)) && IsValidPositive(limitDown) &&
-            v == limitDown) {
-            *bk = GetColor(33);
-            *fg = GetColor(348);
-            return;
-        }
-        if (ref >= 1) *fg = GetColor(v > ref ? 28 : v < ref ? 29 : 21);
-    };
-    // The caption: the symbol's name ("name(id)" with the settings'
-    // ShowSymbolID), or without a key the settings' own symbol text.
-    CString caption;
-    if (key) caption = GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE);
-    else if (m_pModeData) m_pModeData->GetSymbol(caption);
-    const CString freqText = FrequencyText(f);
-    const int closeUnitId = symType == 1 || symType == 12 ? 46012
-                            : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
-                                                                                                             : 0;
-    const CString closeUnit = closeUnitId ? Res(closeUnitId) : CString();
-    int x = line.left;
-    // One item at x: measures (draw false) or draws; false when it does not fit.
-    auto item = [&](int code, bool draw) -> bool {
-        const int room = line.right - x;
-        auto fits = [&](int need) { return need * factor <= room; };
-        switch (code) {
-        case 2: {
-            const int cw = width(caption, false);
-            const int fw = width(freqText, false);
-            int need = (showName ? cw + s + (reserved ? 18 : 0) : 0) + fw + s;
-            if (!fits(need)) return false;
-            if (draw && showName) {
-                COLORREF c = key && m_pColorSet ? GetSymbolNameColor(key->GetID(), m_pColorSet) : textColour;
-                // A symbol locked at a limit (status 10, 11) on its status
-                // background.
-                if (key && m_pColorSet) {
-                    RECT cell{x, line.top, x + cw, line.bottom};
-                    FillStatusBackground(key, dc, m_pColorSet, &cell, &c, key->GetID());
-                }
-                text(x, caption, c, false);
-                if (underlineName) {
-                    CPen pen;
-                    pen.CreatePen(PS_SOLID, 1, c);
-                    CPen* old = dc->SelectObject(&pen);
-                    const int y = line.top + (lineH + static_cast<int>(nine.cy)) / 2;
-                    dc->MoveTo(x, y);
-                    dc->LineTo(x + cw, y);
-                    dc->SelectObject(old);
-                }
-            }
-            if (showName) x += cw + s + (reserved ? 18 : 0);
-            else x = std::max(x, static_cast<int>(clip.left) + s);
-            if (draw) text(x, freqText, textColour, false);
-            x += fw + s;
-            return true;
-        }
-        case 47: {
-            CString t = key && cur && IsValidPositive(cur->tradeDate) ? DatePatternText(f, BarDate(*cur), cur->time)
-                                                                       : Res(41203);
-            const int w = width(t, true);
-            if (!fits(w + s)) return false;
-            if (draw) text(x, t, textColour, true);
-            x += w + s;
-            return true;
-        }
-        case 7: case 8: case 9: case 48: {
-            const CString label = Res(code == 7 ? 41051 : code == 8 ? 41052 : code == 9 ? 41053 : tick ? 39001 : 41054);
-            const int v = priceValue(code);
-            const CString value = PriceText(key, v);
-            const bool arrowOk = code == 48 && cur && v != kTAMissingInt;
-            int need = width(label, false) + width(value, true) + s + s / 2;
-            if (code == 48) need += width(closeUnit, false) + s + 2 * (s / 2);
-            if (!fits(need)) return false;
-            if (draw) text(x, label, GetColor(21), false);
-            x += s / 2 + width(label, false);
-            if (arrowOk && key && symType == 1) {
-                const int dir = key->GetField(12);
-                if (dir != kTAMissingInt && ((dir & 0xff) == '1' || (dir & 0xff) == '2') && line.right - x >= s) {
-                    const bool up = (dir & 0xff) == '2';
-                    if (draw)
-                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
-                    x += s;
-                }
-            }
-            if (draw) {
-                COLORREF bk, fg;
-                valueColours(v, &bk, &fg);
-                const int w = width(value, true);
-                if (bk != GetColor(20)) dc->FillSolidRect(x, line.top + 1, w, lineH - 2, bk);
-                text(x, value, fg, true);
-            }
-            x += width(value, true);
-            if (arrowOk) {
-                x += s / 2;
-                // The status mark: end-of-day, delayed or closed data during
-                // trading time, a symbol not yet open or halted, else the
-                // direction of the shown bar against the other candidate.
-                const int state = key ? key->GetField(5) : kTAMissingInt;
-                const int entitlement = key ? key->GetField(714) : kTAMissingInt;
-                const int exch = key ? key->GetExchID() : 0;
-                const bool trading = state != kTAMissingInt && CExchAuthUtil::IsInTradingTime(state);
-                CString mark, advance;
-                COLORREF markColour = GetColor(21);
-                if (trading && CExchAuthUtil::IsEOD(exch, entitlement)) {
-                    mark = advance = "e";
-                    markColour = GetColor(546);
-                } else if (trading && CExchAuthUtil::IsDelay(exch, entitlement)) {
-                    mark = advance = "d";
-                    markColour = GetColor(545);
-                } else if (trading && CExchAuthUtil::IsTWClose(exch, entitlement)) {
-                    mark = "c";
-                    advance = "C";
-                    markColour = GetColor(547);
-                } else if (state == 49) {
-                    mark = advance = "s";
-                } else if (state == 50) {
-                    mark = "!";
-                    advance = "s";
-                    markColour = GetColor(470);
-                }
-                if (!mark.IsEmpty()) {
-                    if (draw) text(x, mark, markColour, true);
-                    x += width(advance, true);
-                } else if (bars && bars[2].close != bars[1].close) {
-                    const bool up = bars[2].close > bars[1].close;
-                    if (draw)
-                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
-                    x += s;
-                } else {
-                    if (draw) text(x, CString("="), GetColor(21), true);
-                    x += width(CString("="), true);
-                }
-                x += s / 2;
-                if (draw) text(x, closeUnit, GetColor(21), false);
-                x += width(closeUnit, false) + s;
-            } else {
-                x += s;
-            }
-            return true;
-        }
-        case 51: {
-            const CString label = Res(41058);
-            CString value("--"), unit;
-            VolumeItemTexts(key, cur, &value, &unit);
-            const int need = width(label, false) + width(value, true) + width(unit, false) + 2 * (s / 2);
-            if (!fits(need)) return false;
-            if (draw) text(x, label, GetColor(21), false);
-            x += width(label, false) + s / 2;
-            if (draw) text(x, value, textColour, true);
-            x += width(value, true) + s / 2;
-            if (draw) text(x, unit, GetColor(21), false);
-            x += width(unit, false) + s;
-            return true;
-        }
-        case 78: {
-            CString change("--"), percent("--");
-            if (cur && key) {
-                const bool prevOk = prev && IsValidPositive(prev->tradeDate) && IsValidPositive(BarDate(*prev));
-                const int diff = prevOk ? cur->close - prev->close : 0;
-                key->GetPriceChangeString(diff, 0, change, 0);
-                if (diff > 0 && change.Left(1) != "+") change = "+" + change;
-                if (prevOk && prev->close != 0) {
-                    const float pct = static_cast<float>(diff) * 100.0f / static_cast<float>(prev->close);
-                    percent = Printf("%.2f", pct);
-                    if (std::lround(pct * std::pow(10.0, std::max(key->GetDecimalPt(), 0))) > 0) percent = "+" + percent;
-                }
-            }
-            percent = "(" + percent + "%)";
-            const int need = width(change, true) + width(percent, true) + 2 * (s / 2);
-            if (!fits(need)) return false;
-            x += s / 2;
-            if (draw) text(x, change, GetColor(21), true);
-            x += width(change, true) + s / 2;
-            if (draw) text(x, percent, GetColor(21), true);
-            x += width(percent, true);
-            return true;
-        }
-        default: return true;
-        }
-    };
-    static const int kFitOrder[] = {2, 47, 48, 51, 78, 7, 8, 9};
-    static const int kFitOrderTick[] = {2, 47, 48, 51, 78};
-    static const int kShowOrder[] = {2, 47, 7, 8, 9, 48, 51, 78};
-    static const int kShowOrderTick[] = {2, 47, 48, 51, 78};
+    // Importance and display order (79 is reserved and draws nothing).
+    static const int kFitOrder[] = {2, 47, 48, 51, 78, 79, 7, 8, 9};
+    static const int kShowOrder[] = {2, 47, 7, 8, 9, 48, 51, 78, 79};
+    static const int kShowOrderTick[] = {2, 47, 48, 51, 78, 79};
+    const int fitCount = tick ? 6 : 9;
     std::vector<int> fitted;
-    x = line.left;
-    for (int code : tick ? std::vector<int>(std::begin(kFitOrderTick), std::end(kFitOrderTick))
-                         : std::vector<int>(std::begin(kFitOrder), std::end(kFitOrder))) {
-        if (!item(code, false)) break;
-        fitted.push_back(code);
+    st.x = line.left;
+    for (int k = 0; k < fitCount; ++k) {
+        if (!DrawInfoItem(st, kFitOrder[k], true)) break;
+        fitted.push_back(kFitOrder[k]);
     }
-    x = line.left;
-    for (int code : tick ? std::vector<int>(std::begin(kShowOrderTick), std::end(kShowOrderTick))
-                         : std::vector<int>(std::begin(kShowOrder), std::end(kShowOrder))) {
+    st.x = line.left;
+    st.more = true;
+    const int* show = tick ? kShowOrderTick : kShowOrder;
+    const int showCount = tick ? 6 : 9;
+    for (int k = 0; k < showCount; ++k) {
+        const int code = show[k];
         if (std::find(fitted.begin(), fitted.end(), code) == fitted.end()) continue;
-        if (!item(code, true)) break;
-        drawn.push_back(code);
+        if (!DrawInfoItem(st, code, false)) break;
+        if (code != 79) drawn.push_back(code);
     }
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
     return drawn;
+}
+
+bool CTAObj::DrawInfoItem(InfoLineState& st, int code, bool measureOnly) {
+    CDC* dc = st.dc;
+    CStockKey* key = st.key;
+    const bool draw = !measureOnly;
+    const int s = st.s;
+    const int symType = key ? key->GetSymbolType() : 0;
+    auto width = [&](const CString& t, bool digits) {
+        dc->SelectObject(digits ? st.valueFont : st.labelFont);
+        return static_cast<int>(dc->GetTextExtent(t).cx);
+    };
+    auto text = [&](int x, const CString& t, COLORREF c, bool digits) {
+        dc->SelectObject(digits ? st.valueFont : st.labelFont);
+        dc->SetTextColor(c);
+        RECT r{x, st.line.top, x + width(t, digits) + 1, st.line.bottom};
+        dc->DrawText(t, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    auto fits = [&](int need) {
+        if (need * st.factor <= st.line.right - st.x) return true;
+        st.more = false;
+        return false;
+    };
+    switch (code) {
+    case 2: {
+        // The caption: the symbol's name ("name(id)" with the settings'
+        // ShowSymbolID), or without a key the settings' own symbol text.
+        CString caption;
+        if (key) caption = GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE);
+        else if (m_pModeData) m_pModeData->GetSymbol(caption);
+        const CString freqText = tafreq::KChartText(st.f);
+        const int cw = width(caption, false);
+        if (st.showName) {
+            if (draw) {
+                COLORREF c = key && m_pColorSet ? GetSymbolNameColor(key->GetID(), m_pColorSet) : st.textColour;
+                // A symbol locked at a limit (status 10, 11) on its status
+                // background.
+                if (key && m_pColorSet) {
+                    RECT cell{st.x, st.line.top, st.x + cw, st.line.bottom};
+                    FillStatusBackground(key, dc, m_pColorSet, &cell, &c, key->GetID());
+                }
+                text(st.x, caption, c, false);
+                if (st.underlineName) {
+                    CPen pen;
+                    pen.CreatePen(PS_SOLID, 1, c);
+                    CPen* old = dc->SelectObject(&pen);
+                    const int y = st.line.top + (st.line.bottom - st.line.top + st.arrowHeight) / 2;
+                    dc->MoveTo(st.x, y);
+                    dc->LineTo(st.x + cw, y);
+                    dc->SelectObject(old);
+                }
+            }
+            st.x += cw + s + (st.reserved ? 18 : 0);
+        } else {
+            st.x = std::max(st.x, static_cast<int>(st.clip.left) + s);
+        }
+        const int fw = width(freqText, false);
+        if (!fits(fw + s)) return false;
+        if (draw) text(st.x, freqText, st.textColour, false);
+        st.x += fw + s;
+        return true;
+    }
+    case 47: {
+        const CString t = key && st.cur && IsValidPositive(st.cur->tradeDate)
+                              ? DatePatternText(st.f, BarDate(*st.cur), st.cur->time)
+                              : Res(41203);
+        const int w = width(t, true);
+        if (!fits(w + s)) return false;
+        if (draw) text(st.x, t, st.textColour, true);
+        st.x += w + s;
+        return true;
+    }
+    case 7: case 8: case 9: case 48: {
+        const CString label =
+            Res(code == 7 ? 41051 : code == 8 ? 41052 : code == 9 ? 41053 : tafreq::IsTick(st.f) ? 39001 : 41054);
+        const QVHistData* cur = st.cur;
+        const int v = !cur ? kTAMissingInt : code == 7 ? cur->open : code == 8 ? cur->high : code == 9 ? cur->low
+                                                                                                      : cur->close;
+        const CString value = PriceText(key, v);
+        const bool present = code == 48 && cur && v != kTAMissingInt;
+        // The unit after the close: a currency for stocks, points for the
+        // index and futures kinds.
+        const int unitId = symType == 1 || symType == 12 ? 46012
+                           : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
+                                                                                                            : 0;
+        const CString unit = unitId ? Res(unitId) : CString();
+        int need = width(label, false) + width(value, true) + s + s / 2;
+        if (code == 48) need += width(unit, false) + s + 2 * (s / 2);
+        if (!fits(need)) return false;
+        if (draw) text(st.x, label, GetColor(21), false);
+        st.x += s / 2 + width(label, false);
+        if (present) DrawTickDirectionArrow(st, measureOnly);
+        if (draw) {
+            if (key) DrawInfoValue(st, v, value);
+            else text(st.x, value, GetColor(21), true);
+        }
+        st.x += width(value, true);
+        if (present) {
+            st.x += s / 2;
+            DrawQuoteStatusMark(st, measureOnly);
+            st.x += s / 2;
+            if (draw) text(st.x, unit, GetColor(21), false);
+            st.x += width(unit, false) + s;
+        } else {
+            st.x += s;
+        }
+        return true;
+    }
+    case 51: {
+        const CString label = Res(41058);
+        CString value("--"), unit;
+        const double savedMax = m_volMax;
+        const int savedLot = m_lotSize;
+        m_volMax = st.volMax;
+        m_lotSize = st.lotSize;
+        VolumeItemTexts(key, st.cur, &value, &unit);
+        m_volMax = savedMax;
+        m_lotSize = savedLot;
+        const int need = width(label, false) + width(value, true) + width(unit, false) + 2 * (s / 2);
+        if (!fits(need)) return false;
+        if (draw) text(st.x, label, GetColor(21), false);
+        st.x += width(label, false) + s / 2;
+        if (draw) text(st.x, value, st.textColour, true);
+        st.x += width(value, true) + s / 2;
+        if (draw) text(st.x, unit, GetColor(21), false);
+        st.x += width(unit, false) + s;
+        return true;
+    }
+    case 78: {
+        CString change("--"), percent("--");
+        const QVHistData* cur = st.cur;
+        const QVHistData* prev = st.prev;
+        if (cur && key) {
+            const bool prevOk = prev && IsValidPositive(prev->tradeDate) && IsValidPositive(BarDate(*prev));
+            const int diff = prevOk ? cur->close - prev->close : 0;
+            key->GetPriceChangeString(diff, 0, change, 0);
+            if (diff > 0 && change.Left(1) != "+") change = "+" + change;
+            if (prevOk && prev->close != 0) {
+                const float pct = static_cast<float>(diff) * 100.0f / static_cast<float>(prev->close);
+                percent = Printf("%.2f", pct);
+                if (std::lround(pct * std::pow(10.0, std::max(key->GetDecimalPt(), 0))) > 0) percent = "+" + percent;
+            }
+        }
+        percent = "(" + percent + "%)";
+        const int need = width(change, true) + width(percent, true) + 2 * (s / 2);
+        if (!fits(need)) return false;
+        st.x += s / 2;
+        if (draw) text(st.x, change, GetColor(21), true);
+        st.x += width(change, true) + s / 2;
+        if (draw) text(st.x, percent, GetColor(21), true);
+        st.x += width(percent, true);
+        return true;
+    }
+    default: return true;   // 79 and unknown codes: nothing
+    }
+}
+
+void CTAObj::DrawInfoValue(InfoLineState& st, int v, const CString& text) {
+    CDC* dc = st.dc;
+    const int f = st.f;
+    COLORREF bk = GetColor(20), fg = GetColor(21);
+    if (v != 0 && v != kTAMissingInt) {
+        const bool intraday = tafreq::IsTick(f) || tafreq::IsMin(f) || tafreq::IsDAdjustD(f);
+        if (intraday && IsValidPositive(st.limitUp) && v == st.limitUp) {
+            bk = GetColor(31);
+            fg = GetColor(347);
+        } else if (intraday && IsValidPositive(st.limitDown) && v == st.limitDown) {
+            bk = GetColor(33);
+            fg = GetColor(348);
+        } else if (st.reference >= 1) {
+            fg = GetColor(v > st.reference ? 28 : v < st.reference ? 29 : 21);
+        }
+    }
+    dc->SelectObject(st.valueFont);
+    const int oldMode = dc->SetBkMode(OPAQUE);
+    const COLORREF oldBk = dc->SetBkColor(bk);
+    const COLORREF oldFg = dc->SetTextColor(fg);
+    RECT r{st.x, st.line.top, st.x + static_cast<int>(dc->GetTextExtent(text).cx), st.line.bottom};
+    dc->FillSolidRect(r.left, r.top + 1, r.right - r.left, std::max(static_cast<int>(r.bottom - r.top) - 2, 0), bk);
+    dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetTextColor(oldFg);
+    dc->SetBkColor(oldBk);
+    dc->SetBkMode(oldMode);
+}
+
+void CTAObj::DrawTickDirectionArrow(InfoLineState& st, bool measureOnly) {
+    CStockKey* key = st.key;
+    if (!key || st.line.right - st.x < st.s) return;
+    const int dir = key->GetField(12);
+    if (dir == kTAMissingInt || key->GetSymbolType() != 1) return;
+    const int low = dir & 0xff;
+    if (low != '1' && low != '2') return;
+    const bool up = low == '2';
+    if (!measureOnly)
+        CDrawFunc::DrawArrow(st.dc, up ? 1 : 0, GetColor(up ? 28 : 29), st.x, st.line.top, st.s, st.arrowHeight,
+                             st.line.bottom - st.line.top);
+    st.x += st.s;
+}
+
+void CTAObj::DrawQuoteStatusMark(InfoLineState& st, bool measureOnly) {
+    CDC* dc = st.dc;
+    CStockKey* key = st.key;
+    const int state = key ? key->GetField(5) : kTAMissingInt;
+    const int entitlement = key ? key->GetField(714) : kTAMissingInt;
+    const int exch = key ? key->GetExchID() : 0;
+    const bool trading = state != kTAMissingInt && CExchAuthUtil::IsInTradingTime(state);
+    CString mark, advance;
+    COLORREF colour = GetColor(21);
+    if (trading && CExchAuthUtil::IsEOD(exch, entitlement)) {
+        mark = advance = "e";
+        colour = GetColor(546);
+    } else if (trading && CExchAuthUtil::IsDelay(exch, entitlement)) {
+        mark = advance = "d";
+        colour = GetColor(545);
+    } else if (trading && CExchAuthUtil::IsTWClose(exch, entitlement)) {
+        mark = "c";
+        advance = "C";
+        colour = GetColor(547);
+    } else if (state == 49) {
+        mark = advance = "s";
+    } else if (state == 50) {
+        mark = "!";
+        advance = "s";
+        colour = GetColor(470);
+    }
+    dc->SelectObject(st.valueFont);
+    if (mark.IsEmpty() && st.bars && st.bars[2].close != st.bars[1].close) {
+        const bool up = st.bars[2].close > st.bars[1].close;
+        if (!measureOnly)
+            CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), st.x, st.line.top, st.s, st.arrowHeight,
+                                 st.line.bottom - st.line.top);
+        st.x += st.s;
+        return;
+    }
+    if (mark.IsEmpty()) mark = advance = "=";
+    if (!measureOnly) {
+        dc->SetTextColor(colour);
+        RECT r{st.x, st.line.top, st.x + static_cast<int>(dc->GetTextExtent(mark).cx) + 1, st.line.bottom};
+        dc->DrawText(mark, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    st.x += static_cast<int>(dc->GetTextExtent(advance).cx);
 }
 
 // ---- bar tip and export ---------------------------------------------------------------------------

@@ -263,7 +263,7 @@ bool CTAObj::RecacheSeries(CStockKey* key, int from) {
     return CacheBars(price->GetBars(), price->GetRecordCount(), key, price->GetDataCount());
 }
 
-bool CTAObj::RefreshDataSeries(CStockKey* key) {
+bool CTAObj::RefreshInstantSeries(CStockKey* key) {
     if (!key) return false;
     const int f = GetFrequency(key);
     const bool daily = tafreq::IsDWM(f) || tafreq::IsAdjustDWM(f) || tafreq::IsQHY(f);

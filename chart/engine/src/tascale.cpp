@@ -162,19 +162,10 @@ void CTAIndicator::ExtendRange(int first, int last, double* max, double* min) {
             *min = std::min(lineMin(0), lineMin(1));
         }
         break;
-    case 19: {
+    case 19:
         // Stacked lines 0-2: the largest sum, from zero.
-        double hi = kTAMissing;
-        const int end = std::min(last, GetPointCount() - 1);
-        for (int i = std::max(first, 0); i <= end; ++i) {
-            if (GetPointDate(i) <= 0) continue;
-            const double s = GetValue(i, 0) + GetValue(i, 1) + GetValue(i, 2);
-            if (hi == kTAMissing || s > hi) hi = s;
-        }
-        *max = hi;
-        *min = 0;
+        GetStackedRange(first, last, max, min, 3);
         break;
-    }
     default:
         if (GetId() == 2001) *min = 0;
         break;
@@ -606,8 +597,10 @@ void CTAIndicator::FormatValueText(CStockAttr* attr, int frequency, double value
 
 // ---- drawing -------------------------------------------------------------------------------------
 
-void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right) {
+void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right, CFont* labelFont) {
     if (!dc) return;
+    // The label font (the one selected when none is given).
+    CFont* oldFont = labelFont ? dc->SelectObject(labelFont) : nullptr;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetColor(21));
     const int hd = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
@@ -619,6 +612,7 @@ void CTAIndicator::DrawScaleLabels(CDC* dc, int left, int right) {
         m_strScaleFirst = m_scaleTexts.front();
         m_strScaleLast = m_scaleTexts.back();
     }
+    if (oldFont) dc->SelectObject(oldFont);
 }
 
 void CTAIndicator::DrawScaleGrid(CDC* dc, int left, int right, int limitY, bool draw) const {
@@ -651,6 +645,25 @@ int CTAIndicator::YOfValueLog(double v, int, int top, int, int bottom, double ln
 double CTAIndicator::ValueOfYLinear(int, int top, int, int bottom, int y, double max, double min) {
     if (bottom == top) return (max + min) / 2;
     return min + (bottom - y) * (max - min) / (bottom - top);
+}
+
+int CTAIndicator::XOfBar(int left, int, int right, int, int index, int first, int last) {
+    if (first < 0 || last < 0 || last < first) return 0;
+    const int w = (right - left) / (last - first + 1);
+    return ToRow(left + static_cast<double>(w) * (index - first + 0.5));
+}
+
+int CTAIndicator::YOfIntValue(double v, int, int top, int, int bottom, double max, double min) {
+    const double range = max - min;
+    if (!(range > 0) || !std::isfinite(range) || !std::isfinite(v)) return top + (bottom - top) / 2;
+    return top + ToRow(std::clamp((bottom - top) * (max - v) / range, -1.0e6, 1.0e6));
+}
+
+int CTAIndicator::YOfValueClipped(double v, int, int top, int, int bottom, double max, double min) {
+    if (max - v == 0) return top;
+    const double range = max - min;
+    if (!(range > 0) || !std::isfinite(range) || !std::isfinite(v)) return top + (bottom - top) / 2;
+    return top + static_cast<int>(std::lround(std::clamp((max - v) * (bottom - top) / range, -1.0e6, 1.0e6)));
 }
 
 int CTAIndicator::YOfValue(int left, int top, int right, int bottom, double v) const {

@@ -217,7 +217,7 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
             ok = m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true);
         if (!ok) return;
         // The server series' newest points take the quote's values.
-        m_engine->RefreshDataSeries(key);
+        m_engine->RefreshInstantSeries(key);
         // Indicators: the new bars only, or all after the view was reset.
         StepTimer step(IsLogPerformance());
         if (m_incremental) {

@@ -117,7 +117,7 @@ BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s)
     if (s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     // The newest point of each server series follows today's quote. A
     // series the quote cannot refresh keeps its history values.
-    m_engine->RefreshDataSeries(key);
+    m_engine->RefreshInstantSeries(key);
     return TRUE;
 }
 

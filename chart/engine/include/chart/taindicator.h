@@ -17,6 +17,7 @@
 #include <vector>
 
 class CDC;
+class CFont;
 class CStockKey;
 class CStockAttr;
 class CTAObj;
@@ -192,7 +193,7 @@ public:
     double GetScaleStep() const { return m_dScaleStep; }
     // The label texts at their rows, left aligned from `left`, in colour 21;
     // remembers the first and the last text.
-    void DrawScaleLabels(CDC* dc, int left, int right);
+    void DrawScaleLabels(CDC* dc, int left, int right, CFont* labelFont = nullptr);
     // Dotted lines from left to right at the label rows not below limitY.
     void DrawScaleGrid(CDC* dc, int left, int right, int limitY, bool draw) const;
     // 1 when the first or last label text differs from the ones last drawn.
@@ -208,6 +209,13 @@ public:
     // the value 1 on the middle row.
     static int YOfValueLog(double v, int left, int top, int right, int bottom, double lnMax, double lnMin);
     static double ValueOfYLinear(int left, int top, int right, int bottom, int y, double max, double min);
+    // Centre column of bar `index` when bars first..last share the width
+    // right - left in whole pixels each; 0 without bars.
+    static int XOfBar(int left, int top, int right, int bottom, int index, int first, int last);
+    // Row of v between max (top) and min (bottom), truncated.
+    static int YOfIntValue(double v, int left, int top, int right, int bottom, double max, double min);
+    // The top plus the rounded distance of v below max (the top itself for max).
+    static int YOfValueClipped(double v, int left, int top, int right, int bottom, double max, double min);
 
     // ---- integer ranges (histograms and the mark scales of some classes) ----
     // Every line below `lines` of m_lineRanges set to the values of bars

@@ -399,7 +399,8 @@ public:
     // Brings every indicator data series up to the live quote: the instant
     // value into the newest slot at day and longer frequencies, the minute
     // data asked for otherwise. False at the first series that fails.
-    bool RefreshDataSeries(CStockKey* key);
+    bool RefreshInstantSeries(CStockKey* key);
+    bool RefreshDataSeries(CStockKey* key) { return RefreshInstantSeries(key); }
     bool MergeQuoteIntoPeriodBar(QVHistData* bar, CStockKey* key, bool onlyWhenNewer);
     bool IsHistoryCurrent(CStockKey* key) const;
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
@@ -456,10 +457,17 @@ public:
     bool IsTADataAllowed(CStockKey* key, int indicatorId) const;
     BOOL LoadTAData(CStockKey* key, int indicatorId, const char* text);
     // Aligns m server records of a kind (1-4: one to four values) to the bar
-    // slots of the price series, one record per bar of its period; records
-    // dated 0 or before are passed over. Answers the index of the first
-    // record matched (-1 none), -2 for an unknown kind or no price series.
+    // slots of the price series, one record per bar of its period (found by
+    // FindTARecord); records dated 0 or before are passed over. Answers the
+    // index of the first record matched, 0 when none matched, for an unknown
+    // kind or without a price series (then *out is left empty).
     int AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out);
+    // The record of the bar dated barDate among m records of `size` bytes,
+    // searched from *position: at most five steps one by one, then by
+    // halving. Answers its index or -1; *position is left where the next
+    // bar's search starts (one record back when the search met a record
+    // after the bar's period).
+    int FindTARecord(CStockKey* key, int barDate, const void* records, int m, int size, int* position) const;
     bool IsInBarPeriod(CStockKey* key, int barDate, int recordDate) const;
     static int GetPeriodEndDate(int frequency, int date);
 
@@ -558,6 +566,47 @@ public:
     int CalcCaptionWidth(CDC* dc, CStockKey* key) const;
     std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
                                   bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // What the info line's items share while it is fitted and drawn.
+    struct InfoLineState {
+        CDC* dc = nullptr;
+        CStockKey* key = nullptr;
+        const QVHistData* bars = nullptr;   // the three records (null: none)
+        const QVHistData* cur = nullptr;    // the shown bar
+        const QVHistData* prev = nullptr;   // the record before it
+        RECT line{}, clip{};
+        bool showName = false, underlineName = false;
+        COLORREF textColour = 0;
+        int reserved = 0;
+        double volMax = 0.0;
+        int lotSize = 1;
+        CFont* labelFont = nullptr;         // kind 0: labels, caption, units
+        CFont* valueFont = nullptr;         // kind 1: values and marks
+        int s = 0;                          // the width of "9"
+        int arrowHeight = 0;                // the height of "9"
+        int f = 0;                          // the frequency, 1 taken as 2
+        double factor = 1.0;                // widths on a printer with a non-Latin digit face
+        int limitUp = 0, limitDown = 0, reference = 0;
+        int x = 0;                          // the current position
+        bool more = true;                   // cleared by an item that does not fit
+    };
+    // The two passes of the info line with the window's largest volume and
+    // the lot size: fit by importance, draw in display order.
+    std::vector<int> DrawInfoItems(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
+                                   bool showName, bool underlineName, COLORREF textColour, int reserved,
+                                   double volMax, int lotSize);
+    // One item at st.x (measured only, or drawn); clears st.more and draws
+    // nothing when it does not fit. Answers st.more.
+    bool DrawInfoItem(InfoLineState& st, int code, bool measureOnly);
+    // A price text at st.x on its background: limit-up and limit-down prices
+    // in their colours (intraday and daily), else coloured against the
+    // reference price.
+    void DrawInfoValue(InfoLineState& st, int value, const CString& text);
+    // The arrow of the last trade's direction (quote field 12) before the
+    // close of a stock; st.x moves on by st.s when there is one.
+    void DrawTickDirectionArrow(InfoLineState& st, bool measureOnly);
+    // The mark after the close: end-of-day, delayed or closed data, a symbol
+    // not yet open or halted, else the direction of the shown bar.
+    void DrawQuoteStatusMark(InfoLineState& st, bool measureOnly);
     // The info line's volume value and unit word for a bar (null: none shown,
     // the value "--"): the bar's volume times the lot size in the symbol's
     // volume unit (FormatVolumeText), the unit word by the larger of the
