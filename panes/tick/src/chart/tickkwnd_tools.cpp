@@ -380,7 +380,8 @@ void CTickKWnd::UpdateValueLabels() {
     const RECT scale{plot.right, plot.top, rect.right, plot.bottom};
     CString value, time;
     POINT vp{}, tp{};
-    m_pTAObj->CalcCrosshairReadout(key, m_crossValue.point, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp);
+    m_pTAObj->CalcCrosshairReadout(key, m_crossValue.point, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp,
+                                   0, m_crossValue.extra);
     if (!value.IsEmpty()) PlaceLabel(m_wndPriceLabel, value, vp, false);
     else hide(m_wndPriceLabel);
     if (!time.IsEmpty()) PlaceLabel(m_wndTimeLabel, time, tp, true);
