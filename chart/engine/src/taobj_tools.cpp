@@ -135,6 +135,10 @@ int CTAObj::GetSubChartValue(CStockKey* key, int subIndex, double* value, int* d
     auto price = GetPriceSeries();
     const CTAIndicator* sub = GetSubChartIndicator(subIndex + 1);
     if (!price || !sub || m_histCache.empty()) return 0;
+    // The indicator's input series must be loaded (the price series for the
+    // computed ones).
+    const int type = GetTADataType(sub->GetId());
+    if (!FindSeries(type, type == 0 ? nullptr : sub->GetParamText().GetString(), nullptr)) return 0;
     const int i = newest ? price->GetLead() + price->GetShown() - 1 : price->GetLead();
     if (i < 0 || i >= static_cast<int>(m_histCache.size())) return 0;
     if (date) *date = m_histCache[static_cast<size_t>(i)].tradeDate;
