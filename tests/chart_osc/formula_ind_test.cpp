@@ -280,6 +280,8 @@ TEST(ComputedIndicators, FirstValuesWhereTheirWindowsFill) {
         {1016, {14, 28, 42}, 2, 82},    {1021, {14}, 0, 13},
         {1023, {9, 25}, 0, 33},         {1027, {42}, 0, 42},
         {1033, {20, 200, 200, 3}, 0, 19},
+        // The widths' mean starts at bar p3 - 1, the missing widths counted as 0.
+        {1033, {20, 200, 200, 3}, 1, 2},
     };
     const int n = 90;
     std::vector<TAKData> bars = Wave(n);
