@@ -704,9 +704,25 @@ TEST_F(ChartOnMarket, ToolPointsFromAndToPixels) {
     EXPECT_STREQ(time.GetString(), want);
     EXPECT_EQ(tp.x, f.BarX(lead + 10));
     EXPECT_EQ(vp.x, plot.right);
+    // The price with the scale's decimals (one more than the tick at the
+    // scale's top has), not the symbol's two.
+    const int tick = key.FindSpread(static_cast<int>(obj.GetChartMax(0)));
+    ASSERT_GT(tick, 0);
+    const int digits = tick % 100 == 0 ? 1 : tick % 10 == 0 ? 2 : 3;
+    EXPECT_EQ(obj.GetChartDecimals(0), digits);
     char price2[32];
-    std::snprintf(price2, sizeof price2, "%.2f", cur.value / 100.0);
+    std::snprintf(price2, sizeof price2, "%.*f", digits, cur.value / 100.0);
     EXPECT_STREQ(value.GetString(), price2);
+    CString areaText;
+    ASSERT_TRUE(obj.FormatAreaValue(&key, 0, cur.value, &areaText));
+    EXPECT_STREQ(areaText.GetString(), price2);
+    // The read-out keeps the area, its plot and the host's two flags.
+    obj.CalcCrosshairReadout(&key, cur, 0, plot, RECT{plot.right, plot.top, 900, plot.bottom},
+                             RECT{plot.left, plot.bottom, plot.right, 400}, &value, &time, &vp, &tp, 7, 1);
+    EXPECT_EQ(obj.GetCursorArea(), 0);
+    EXPECT_EQ(obj.GetCursorState(0), 7);
+    EXPECT_EQ(obj.GetCursorState(1), 1);
+    EXPECT_EQ(obj.GetCursorAreaRect().bottom, plot.bottom);
 }
 
 } // namespace
@@ -800,6 +816,37 @@ TEST_F(ChartOnMarket, ToolAnchorsFollowTheirBarsAndArePinnedWhenDragged) {
     EXPECT_EQ(out.barIndex, 22);
     EXPECT_EQ(to.x, f.BarX(lead + 22));
     EXPECT_GT(out.value, a.value) << "the value part of the drag still applies";
+    // On a logarithmic chart a drag onto the plot's last row or its top row
+    // reports it; on a linear one nothing is reported.
+    const RECT plot = obj.GetPlotRect(0, main);
+    bool bottom = false, top = false;
+    int next = -1;
+    const int rowOfAnchor = px.y;
+    to = POINT{f.BarX(lead + 20), static_cast<int>(plot.bottom) - 1};
+    obj.DragAnchor(0, 100, main, a, &out, POINT{f.BarX(lead + 20), rowOfAnchor}, &to, &atLast, &state, &next, &bottom,
+                   &top);
+    EXPECT_FALSE(bottom);
+    obj.SetLogScale(true);
+    obj.DrawMainChart(dc, &key, main);
+    TAChartFrame lf;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &lf));
+    lf.invert = false;
+    const int logRow = lf.ValueY(a.value);
+    to = POINT{f.BarX(lead + 20), static_cast<int>(plot.bottom) - 1};
+    obj.DragAnchor(0, 100, main, a, &out, POINT{f.BarX(lead + 20), logRow}, &to, &atLast, &state, &next, &bottom,
+                   &top);
+    EXPECT_TRUE(bottom);
+    EXPECT_FALSE(top);
+    EXPECT_NEAR(out.value, lf.ValueAt(plot.bottom - 1), 1e-6);
+    bottom = false;
+    to = POINT{f.BarX(lead + 20), static_cast<int>(plot.top)};
+    obj.DragAnchor(0, 100, main, a, &out, POINT{f.BarX(lead + 20), logRow}, &to, &atLast, &state, &next, &bottom,
+                   &top);
+    EXPECT_TRUE(top);
+    EXPECT_FALSE(bottom);
+    EXPECT_EQ(next, -1) << "no area above the main chart";
+    obj.SetLogScale(false);
+    obj.DrawMainChart(dc, &key, main);
     RECT range{};
     ASSERT_EQ(obj.GetAreaBarRange(0, main, &range), 1);
     EXPECT_EQ(range.left, f.BarX(lead));

@@ -264,4 +264,71 @@ TEST(ComputedIndicators, ARAndBRWithAnEmptyWindow) {
     EXPECT_EQ(out[0].GetValue(0), 1000.0) << "bar 0 has no close before it";
 }
 
+
+// Where each directional, dispersion and buying-pressure indicator shows its
+// first value, as its class computes it from the engine's bars.
+TEST(ComputedIndicators, FirstValuesWhereTheirWindowsFill) {
+    struct Case {
+        int id;
+        std::vector<int> params;
+        unsigned line;
+        int first;   // the first bar with a value; the bar before has none
+    };
+    const Case cases[] = {
+        {1005, {26}, 0, 25},            {1006, {26}, 0, 25},
+        {1013, {14}, 0, 13},            {1013, {14}, 2, 13},
+        {1014, {14}, 0, 13},            {1015, {12, 24}, 0, 12},
+        {1015, {12, 24}, 1, 24},        {1016, {14, 28, 42}, 0, 26},
+        {1016, {14, 28, 42}, 2, 82},    {1021, {14}, 0, 13},
+        {1023, {9, 25}, 0, 33},         {1027, {42}, 0, 42},
+        {1033, {20, 200, 200, 3}, 0, 19},
+        // The widths' mean starts at bar p3 - 1, the missing widths counted as 0.
+        {1033, {20, 200, 200, 3}, 1, 2},
+    };
+    const int n = 90;
+    std::vector<TAKData> bars = Wave(n);
+    CTAObj engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<int> q = c.params;
+        q.resize(4, 0);
+        auto ind = engine.CreateIndicator(c.id, 1, q[0], q[1], q[2], q[3], CString(), {1, 1, 1, 1});
+        ASSERT_NE(ind, nullptr);
+        ind->SetBarCount(n);
+        ASSERT_TRUE(ind->AlignValues(&bars, 0, n));
+        ASSERT_TRUE(ind->Calculate(nullptr, &bars, n, n - 1, 0));
+        if (c.first >= n) continue;
+        EXPECT_NE(ind->GetValue(c.first, static_cast<int>(c.line)), kTAMissing) << "line " << c.line;
+        EXPECT_EQ(ind->GetValue(c.first - 1, static_cast<int>(c.line)), kTAMissing) << "line " << c.line;
+    }
+}
+
+// Buying pressure on hand-made bars: equal closes are no up closes, a flat
+// bar oscillates at 50, the vertical filter of equal closes is 1.
+TEST(ComputedIndicators, BuyingPressureOnFlatAndEqualBars) {
+    CTAObj engine;
+    auto run = [&](int id, const std::vector<int>& params, std::vector<TAKData>& bars) {
+        std::vector<int> q = params;
+        q.resize(4, 0);
+        auto ind = engine.CreateIndicator(id, 1, q[0], q[1], q[2], q[3], CString(), {1, 1, 1, 1});
+        const int n = static_cast<int>(bars.size());
+        ind->SetBarCount(n);
+        EXPECT_TRUE(ind->AlignValues(&bars, 0, n));
+        EXPECT_TRUE(ind->Calculate(nullptr, &bars, n, n - 1, 0)) << id;
+        return ind;
+    };
+    // Closes 10, 10, 11, 11, 12: of the last four changes two are rises.
+    std::vector<TAKData> steps = Closes({10, 10, 11, 11, 12});
+    auto psy = run(1015, {4, 4}, steps);
+    EXPECT_DOUBLE_EQ(psy->GetValue(4, 0), 2 * 100.0 / 4);
+    // A bar whose high equals its low oscillates at 50.
+    std::vector<TAKData> flat = Bars({{100, 100, 100, 100, 1000.0}, {100, 120, 90, 110, 1000.0}});
+    auto osc = run(1017, {}, flat);
+    EXPECT_DOUBLE_EQ(osc->GetValue(0, 0), 50.0);
+    EXPECT_DOUBLE_EQ(osc->GetValue(1, 0), ((120.0 - 100) + (110.0 - 90)) / (2 * 30.0) * 100);
+    std::vector<TAKData> equal = Closes(std::vector<int>(8, 50));
+    auto vhf = run(1027, {3}, equal);
+    EXPECT_DOUBLE_EQ(vhf->GetValue(5, 0), 1.0);
+}
+
 } // namespace

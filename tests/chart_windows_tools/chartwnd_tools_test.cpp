@@ -473,6 +473,25 @@ TEST_F(ChartTools, ToolValueOfTheNewestShownBar) {
     EXPECT_FALSE(chart->GetToolValue(-1, &value, &date, &time));
 }
 
+// A pixel step that reaches the bottom row of the main chart's plot names
+// the sub chart below as where the point went; a step inside stays.
+TEST_F(ChartTools, PixelStepPastTheMainChartGoesIntoTheSubChart) {
+    OpenDayChart();
+    ASSERT_GT(chart->GetAreaCount(), 1);
+    POINT p = At(0.5, 0.5);
+    ToolPoint in{}, out{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &in));
+    CToolPaneBase::ToolStepArea where;
+    chart->MoveToolPointAcross(0, &in, &out, 0, 3, &where);
+    EXPECT_EQ(where.area, 0);
+    EXPECT_FALSE(where.intoBelow);
+    chart->MoveToolPointAcross(0, &in, &out, 0, 5000, &where);
+    EXPECT_EQ(where.area, 1);
+    EXPECT_TRUE(where.intoBelow);
+    EXPECT_FALSE(where.intoAbove);
+    EXPECT_LT(out.value, in.value);
+}
+
 // Stored anchors without a bar index get theirs again from their date; with
 // the refresh every anchor of a figure the records do not hold is mapped.
 TEST_F(ChartTools, StoredAnchorsGetTheirBarIndexes) {

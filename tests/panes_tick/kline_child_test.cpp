@@ -237,6 +237,15 @@ TEST_F(TickKChild, HostsTheDataWindowToolOnItsAreas) {
     CString text;
     chart->GetTimeLabel()->GetWindowText(text);
     EXPECT_FALSE(text.IsEmpty());
+    EXPECT_EQ(chart->GetEngine()->GetCursorState(1), TRUE) << "the engine keeps the labels' show flag";
+    // A pixel step past the price chart's bottom row goes on into the sub chart.
+    CToolPaneBase::ToolStepArea where;
+    ToolPoint stepped{};
+    chart->MoveToolPointAcross(0, &tp, &stepped, 0, 5000, &where);
+    EXPECT_EQ(where.area, 1);
+    EXPECT_TRUE(where.intoBelow);
+    chart->MoveToolPointAcross(0, &tp, &stepped, 0, 2, &where);
+    EXPECT_EQ(where.area, 0);
     CRect before;
     chart->GetPriceLabel()->GetWindowRect(&before);
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {

@@ -1065,7 +1065,10 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         const CSize us = unit.IsEmpty() ? CSize(0, 0) : TitleExtent(dc, unit);
         // An entry shows whole or not at all: one that would run past the
         // right end is left out with the entries after it.
-        if (x + sz.cx + u / 4 + (mark ? u : 0) + us.cx > right) return right;
+        // Room after a value for the arrow (a quarter digit before it and
+        // one after) and the unit.
+        const int tail = shown ? u / 4 + u / 4 + u : 0;
+        if (x + sz.cx + tail + us.cx > right) return right;
         RECT r{x, top, x + static_cast<int>(sz.cx), top + static_cast<int>(sz.cy)};
         if (draw) {
             // Haloed in colour 41 so that it reads over lines and bars.
@@ -1081,11 +1084,17 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
                 CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
             else if (draw)
                 CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
-            x += u;
         }
+        // A shown value keeps the arrow's place whether or not one is drawn.
+        if (shown) x += u / 4 + u;
         if (!unit.IsEmpty()) {
             RECT ur{x, top, x + static_cast<int>(us.cx), top + static_cast<int>(us.cy)};
-            if (draw) dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            if (draw) {
+                // Haloed like the name, in the line's colour.
+                CDrawFunc::DrawAdumbrate(dc, unit, ur, GetColor(41), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+                dc->SetTextColor(GetLineColor(line));
+                dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            }
             x = ur.right;
         }
         r.right = x;
@@ -1095,7 +1104,8 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
             m_titleTexts[static_cast<size_t>(entry)] = text + unit;
         }
         if (items) items->push_back(TATitleItem{r, text + unit});
-        x += u;
+        // The next entry two digits further on.
+        x += 2 * u;
         if (zeroEnds) break;
     }
     return x;
@@ -1219,7 +1229,8 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
         const int fmt = GetId() == 3016 ? barIndex : line;
         CString value = FormatValue(v, fmt, decimals);
-        const bool hasValue = IsValidValue(v, line) && value != none;
+        // Neither no-value text takes a unit.
+        const bool hasValue = IsValidValue(v, line) && value != none && value != Res(39118);
         e[0] = m_shortLineNames ? GetShortLineName(line) : GetLineName(line);
         e[1] = value;
         if (withUnit && hasValue) e[1] += GetUnitText(line);

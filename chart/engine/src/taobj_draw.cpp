@@ -5,6 +5,7 @@
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
 #include "chart/taoverlaybands.h"
+#include "common/paint/texthelpers.h"
 #include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
@@ -24,6 +25,15 @@ namespace {
 
 constexpr double kNoTop = -100000000.0;
 constexpr double kNoBottom = 100000000.0;
+
+// Number of decimals of "%f" of v with its trailing zeros trimmed.
+int LabelDecimals(double v) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", v);
+    CString s(buf);
+    TrimTrailingZeros(s);
+    return CountDecimalPlaces(s);
+}
 
 // Text of a price in the symbol's price unit.
 CString PriceText(double v, int decimals) {
@@ -236,6 +246,7 @@ bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, i
         m_volMax = *max;
         m_volMin = *min;
     }
+    m_chartDecimals[subIndex] = LabelDecimals(step) + 1;
     m_chartMax[subIndex] = *max;
     m_chartMin[subIndex] = *min;
     return true;
@@ -678,6 +689,10 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     if (BatchScale& b = m_batchScale[0]; !m_batch || !b.done) {
         CalcRanges();
         CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+        // The cross-hair reads the price with one decimal more than the
+        // symbol's tick at the top of the scale has.
+        const int tick = key->GetSymbolType() == 17 ? key->FindSpread(1) : key->FindSpread(static_cast<int>(m_chartMax[0]));
+        if (tick > 0) m_chartDecimals[0] = LabelDecimals(tick / std::pow(10.0, decimals)) + 1;
         b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};
     } else {
         m_chartMax[0] = b.max;

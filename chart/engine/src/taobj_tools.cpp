@@ -78,9 +78,11 @@ bool CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* ou
     if (!out || area < 0 || area > 6) return false;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
     if (area == 0) {
-        // The decimals of the price-scale labels.
+        // The price scale's decimals (one more than its tick has); the
+        // symbol's own until a scale was laid out.
+        const int digits = m_chartDecimals[0] > 0 ? std::min(m_chartDecimals[0], 12) : decimals;
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value / std::pow(10.0, decimals));
+        std::snprintf(buf, sizeof buf, "%.*f", digits, value / std::pow(10.0, decimals));
         *out = buf;
         return true;
     }
@@ -133,6 +135,10 @@ int CTAObj::GetSubChartValue(CStockKey* key, int subIndex, double* value, int* d
     auto price = GetPriceSeries();
     const CTAIndicator* sub = GetSubChartIndicator(subIndex + 1);
     if (!price || !sub || m_histCache.empty()) return 0;
+    // The indicator's input series must be loaded (the price series for the
+    // computed ones).
+    const int type = GetTADataType(sub->GetId());
+    if (!FindSeries(type, type == 0 ? nullptr : sub->GetParamText().GetString(), nullptr)) return 0;
     const int i = newest ? price->GetLead() + price->GetShown() - 1 : price->GetLead();
     if (i < 0 || i >= static_cast<int>(m_histCache.size())) return 0;
     if (date) *date = m_histCache[static_cast<size_t>(i)].tradeDate;
@@ -272,7 +278,8 @@ bool CTAObj::AnchorToPixel(CStockKey* key, int area, const RECT& areaRect, const
 }
 
 bool CTAObj::DragAnchor(int area, int slotLimit, const RECT& areaRect, const ToolAnchor& in, ToolAnchor* out,
-                        POINT from, POINT* to, bool* atLast, int* state) {
+                        POINT from, POINT* to, bool* atLast, int* state, int* nextArea, bool* hitBottom,
+                        bool* hitTop) {
     if (!out || !to) return false;
     *out = in;
     auto price = GetPriceSeries();
@@ -292,13 +299,21 @@ bool CTAObj::DragAnchor(int area, int slotLimit, const RECT& areaRect, const Too
     if (state) *state = 2;
     // On a logarithmic main chart the value follows the anchor's own row
     // moved by the drag (the difference of two values is no distance there).
+    // Only there a drag that reaches the plot's bottom or top row reports
+    // it (the area above is named for the top).
     const int dy = to->y - from.y;
-    if (area == 0 && frame.logScale && dy != 0) {
+    if (m_bLogScale && dy != 0) {
         TAChartFrame upright = frame;
         upright.invert = false;
+        upright.logScale = area == 0;
         int y = upright.ValueY(in.value) + dy;
         if (y < 0) --y;
-        out->value = upright.ValueAt(y);
+        if (area == 0) out->value = upright.ValueAt(y);
+        if (y == plot.bottom - 1 && dy > 0 && hitBottom) *hitBottom = true;
+        if (y == plot.top && dy < 0) {
+            if (hitTop) *hitTop = true;
+            if (nextArea && area > 0) *nextArea = area - 1;
+        }
     }
     const int lim = slotLimit - m_rightMargin;
     if (d + ds > lim) {
@@ -415,9 +430,12 @@ void CTAObj::UpdateCursorLimit() {
 
 void CTAObj::CalcCrosshairReadout(CStockKey* key, const ToolPoint& pt, int area, const RECT& plot, const RECT& scale,
                                   const RECT& axis, CString* valueText, CString* timeText, POINT* valuePos,
-                                  POINT* timePos) {
+                                  POINT* timePos, int hostA, int hostB) {
     m_cursorValue = pt.value;
-    m_cursorArea = area;
+    SetCursorArea(area);
+    m_rcCursorArea = plot;
+    m_cursorState[0] = hostA;
+    m_cursorState[1] = hostB;
     auto price = GetPriceSeries();
     if (!price || m_histCache.empty() || area < 0 || area > 6 || pt.barIndex >= price->GetShown() + price->GetFuture())
         return;

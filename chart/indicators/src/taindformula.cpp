@@ -36,7 +36,7 @@ const FormulaRow kRows[] = {
     {14, {}, 3, 3},         {15, {}, 1, 3},           {16, {}, 3, 3},         {17, {}, 2, 3},
     {18, {}, 2, 3},         {19, {}, 3, 3},           {20, {}, 3, 3},         {21, {}, 1, 3},
     {32, {}, 1, 3},         {33, {}, 1, 3},           {45, {}, 3, 3},         {48, {5, 10}, 3, 5},
-    {54, {}, 2, 2},         {106, {10}, 1, 3},        {107, {10}, 1, 3},      {214, {}, 1, 3},
+    {54, {}, 2, 2},         {214, {}, 1, 3},
     {218, {}, 1, 3},
 };
 
@@ -67,8 +67,6 @@ unsigned CatalogueName(int id) {
     case 21: return 44149;
     case 32: return 44160;
     case 33: return 44161;
-    case 106: return 44188;
-    case 107: return 44189;
     case 214: return 44232;
     case 218: return 44243;
     case 2008: return 44205;
@@ -249,14 +247,14 @@ CString CTAIndFormula::FormatValue(double v, int line, int decimals) const {
 
 CString CTAIndFormula::GetUnitText(int line) const {
     switch (GetId()) {
-    case 15: case 107: case 2011: return CString("%");
+    case 15: case 2011: return CString("%");
     default: return CTAIndicator::GetUnitText(line);
     }
 }
 
 int CTAIndFormula::AllowsScaleBelowZero(CStockAttr* attr) const {
     switch (GetId()) {
-    case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15: case 107:
+    case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15:
         return CTAIndicator::AllowsScaleBelowZero(attr);
     default: return 1;
     }
@@ -286,8 +284,6 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     case 21: case 32: case 33: return CopyExtraValueLine(bars, m_values);
     case 45: return CalcExtraPairDiff(bars, m_values);
     case 54: return CalcExtraOffsets(bars, m_values);
-    case 106: return CalcExtraRatioSum(bars, m_values, p);
-    case 107: return CalcExtraShareEMA(bars, m_values, p);
     case 214: return CalcNegatedExtraLine(bars, m_values);
     case 218: return CalcExtraLine(bars, m_values);
     default: return Range(bars, 0, n);

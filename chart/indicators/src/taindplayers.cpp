@@ -42,17 +42,6 @@ TAIndicatorParam WithFirstParam(TAIndicatorParam p, bool replace, int first) {
 CTAIndPlayers::CTAIndPlayers(const TAIndicatorParam& param, CTAObj* owner, unsigned nameId)
     : CTAIndicator(WithFirstParam(param, false, 0), owner), m_nameId(nameId) {}
 
-CString CTAIndPlayers::FormatValue(double v, int line, int) const {
-    if (!IsValidValue(v, line)) return Text(41169);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, GetId() == 101 || GetId() == 102 ? "%.0f" : "%.2f", v);
-    return CString(buf);
-}
-
-CString CTAIndPlayers::GetUnitText(int) const {
-    return GetId() == 101 || GetId() == 102 ? Text(41147) : CString();
-}
-
 int CTAIndPlayers::GetInspectEntries(CString** cursor) {
     if (!cursor || !*cursor) return 0;
     CString* e = *cursor;

@@ -30,9 +30,6 @@ enum class Form {
     YearToDate,  // ids 6-8 up to the window end
     YearToDate12,// x3 and x0 from the year start to the window end
     YearTotal23, // the year's running total of x0 - x1 to the window end
-    AbsDiff101,  // |x0 - x1|, cut to a whole number
-    RatioOfRatios103, // (x0 / x1) * (x3 / x2)
-    Share105,    // 100 x0 / (x0 + x1) and its n-bar mean
     Pair,        // the extra values src[0] and src[1] and their difference
     Compared37,  // close, open, high and low of another symbol (0.0: no value)
     DatedOnly,   // x0, x1 and x2 into the points of dated bars; the others left as aligned
@@ -147,18 +144,13 @@ CString Text(unsigned id) {
 bool Dated(const TAKData& b) { return b.date != 0; }
 
 // Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
-// 103 one bar; 105 a mean of 10 bars unless the settings give 1-360.
 TAIndicatorParam Prepared(TAIndicatorParam p) {
     // The option values (201-213) and the positions (215-236) read one
     // bar: a period stored in the settings does not apply to them.
     const bool oneBar = (p.id >= 201 && p.id <= 213) || (p.id >= 215 && p.id <= 236 && p.id != 218);
-    if (p.id == 1 || p.id == 2 || p.id == 22 || p.id == 103 || oneBar) {
+    if (p.id == 1 || p.id == 2 || p.id == 22 || oneBar) {
         if (p.params.empty()) p.params.push_back(0);
         p.params[0] = p.id == 22 ? 420 : 1;
-    }
-    if (p.id == 105) {
-        if (p.params.empty()) p.params.push_back(0);
-        if (p.params[0] <= 0 || p.params[0] > 360) p.params[0] = 10;
     }
     return p;
 }
@@ -357,53 +349,6 @@ BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int b
             L0[static_cast<size_t>(firstDated + j)] = kTAMissing;
         break;
     }
-    case Form::AbsDiff101:
-        for (size_t i = 0; i < un; ++i) {
-            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
-            L0[i] = Dated(b[i]) && x0 != kTAMissing && x1 != kTAMissing
-                        ? std::abs(static_cast<double>(static_cast<long long>(x0 - x1)))
-                        : kTAMissing;
-        }
-        break;
-    case Form::RatioOfRatios103:
-        for (size_t i = 0; i < un; ++i) {
-            L1[i] = L2[i] = kTAMissing;
-            if (!Dated(b[i])) {
-                L0[i] = kTAMissing;
-                continue;
-            }
-            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1), x2 = b[i].GetExtra(2), x3 = b[i].GetExtra(3);
-            if (x1 == 0.0 || x2 == 0.0) L0[i] = 1.0;
-            else if (x0 == kTAMissing || x1 == kTAMissing || x2 == kTAMissing || x3 == kTAMissing) L0[i] = kTAMissing;
-            else L0[i] = (x3 / x2) * (x0 / x1);
-        }
-        break;
-    case Form::Share105: {
-        const int w = GetParam(0);
-        for (size_t i = 0; i < un; ++i) {
-            L2[i] = kTAMissing;
-            const double x0 = b[i].GetExtra(0), x1 = b[i].GetExtra(1);
-            if (!Dated(b[i]) || x0 == kTAMissing || x1 == kTAMissing) L0[i] = kTAMissing;
-            else L0[i] = x0 + x1 == 0.0 ? 50.0 : 100.0 * x0 / (x0 + x1);
-        }
-        // The mean of the last w shares: a running sum, with the count of
-        // missing shares in the window (a window holding one has no mean).
-        double sum = 0.0;
-        int gaps = 0;
-        for (int i = 0; i < n; ++i) {
-            const double r = L0[static_cast<size_t>(i)];
-            if (r == kTAMissing) ++gaps;
-            else sum += r;
-            if (i >= w && w > 0) {
-                const double out = L0[static_cast<size_t>(i - w)];
-                if (out == kTAMissing) --gaps;
-                else sum -= out;
-            }
-            L1[static_cast<size_t>(i)] =
-                w > 0 && i >= w - 1 && gaps == 0 && Dated(b[static_cast<size_t>(i)]) && sum != 0.0 ? sum / w : kTAMissing;
-        }
-        break;
-    }
     case Form::Compared37: {
         m_values.EnsureSlots(4);
         double* l3 = m_values.Column(3);
@@ -493,7 +438,7 @@ int CTAIndServer::GetPeriod() const {
     switch (GetId()) {
     case 5: return m_param.symbolType == 2 ? 365 : 1;
     case 6: case 7: case 8: case 12: return 365;
-    case 23: case 102: return 500;
+    case 23: return 500;
     default: return CTAIndicator::GetPeriod();
     }
 }

@@ -185,7 +185,13 @@ BOOL CTAChartWnd::AnchorToToolPoint(int area, int, int date, int time, double va
 }
 
 BOOL CTAChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
+    return MoveToolPointAcross(area, in, out, barStep, pixelStep, nullptr);
+}
+
+BOOL CTAChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                                      ToolStepArea* where) {
     CStockKey* key = GetStockKey();
+    if (where) *where = ToolStepArea{area, FALSE, FALSE};
     if (!in || !out || !key || area < 0 || area >= kMaxAreas) return FALSE;
     bool atLast = false, bottom = false, top = false;
     int state = 0, next = area;
@@ -193,6 +199,7 @@ BOOL CTAChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int bar
     const bool moved = m_engine->MoveToolPoint(key, area, GetAreaCount(), plot, *in, out, barStep, pixelStep, &atLast,
                                                &state, &next, &bottom, &top);
     SetFollowingLatest(atLast && m_last >= m_span - 1);
+    if (where) *where = ToolStepArea{next, bottom && next != area ? TRUE : FALSE, top && next != area ? TRUE : FALSE};
     return moved ? TRUE : FALSE;
 }
 
@@ -255,7 +262,7 @@ std::vector<ToolPoint> CTAChartWnd::GetBarsBetween(int date1, int time1, int dat
     return m_engine->GetPointsBetween(GetStockKey(), date1, time1, date2, time2);
 }
 
-void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORREF, BOOL) {
+void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) {
     m_captionArea = area;
     m_captionPoint = pt;
     CStockKey* key = GetStockKey();
@@ -274,7 +281,8 @@ void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORR
     const RECT scale{plot.right, plot.top, rect.right, plot.bottom};
     CString value, time;
     POINT vp{}, tp{};
-    m_engine->CalcCrosshairReadout(key, pt, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp);
+    m_engine->CalcCrosshairReadout(key, pt, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp,
+                                   static_cast<int>(colour), flag);
     EnsureFonts();
     auto place = [&](CToolYValueWnd*& wnd, const CString& text, POINT at, bool centreX) {
         if (!wnd) {

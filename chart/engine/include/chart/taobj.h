@@ -681,8 +681,11 @@ public:
     // by the slots. Past the host's last slot (slotLimit less the right
     // margin) or before the first the bar is pinned, to->x moved onto it and
     // the answer is false.
+    // On a logarithmic chart a vertical drag onto the plot's bottom row sets
+    // *hitBottom, onto its top row *hitTop and names the area above.
     bool DragAnchor(int area, int slotLimit, const RECT& areaRect, const ToolAnchor& in, ToolAnchor* out,
-                    POINT from, POINT* to, bool* atLast, int* state);
+                    POINT from, POINT* to, bool* atLast, int* state, int* nextArea = nullptr,
+                    bool* hitBottom = nullptr, bool* hitTop = nullptr);
     // Date and key of an anchor's bar after the window moved by `shift`.
     bool GetAnchorKey(CStockKey* key, int shift, ToolAnchor* anchor) const;
     // The area rectangle narrowed to the x of the first and the last shown
@@ -699,10 +702,15 @@ public:
     void UpdateCursorLimit();
     int GetCursorIndex() const { return m_cursorIndex; }
     // Texts and label positions of the cross-hair: the value at the scale's
-    // left edge, the bar's date or time under the plot.
+    // left edge, the bar's date or time under the plot. Keeps the value, the
+    // area, its plot and the host's two flags of the value update (the
+    // second: whether the labels are shown).
     void CalcCrosshairReadout(CStockKey* key, const ToolPoint& pt, int area, const RECT& plot, const RECT& scale,
                               const RECT& axis, CString* valueText, CString* timeText, POINT* valuePos,
-                              POINT* timePos);
+                              POINT* timePos, int hostA = 0, int hostB = 0);
+    // The host's two flags as the last read-out kept them.
+    int GetCursorState(int i) const { return i >= 0 && i < 2 ? m_cursorState[i] : 0; }
+    RECT GetCursorAreaRect() const { return m_rcCursorArea; }
 
     // ---- close-line chart of the two-symbol chart ----
     // Range of the close line over every loaded bar (prices above 0, the

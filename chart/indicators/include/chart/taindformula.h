@@ -10,7 +10,7 @@
 //              the negative and positive volume index, 2014 price-volume
 //              trend, 2015 intraday intensity, 2016 volume rate of change,
 //              2017 volume oscillator;
-//   server values 14-21, 32, 33, 45, 48, 54, 106, 107, 214, 218 and 2008
+//   server values 14-21, 32, 33, 45, 48, 54, 214, 218 and 2008
 //              (the bars carry the values the quote service sends).
 // A tick or new bars recompute the tail where the formula has a range
 // form; the others (and a tail that cannot continue) recompute in full.

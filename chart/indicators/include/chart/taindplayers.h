@@ -26,10 +26,9 @@ public:
     CTAIndPlayers(const TAIndicatorParam& param, CTAObj* owner, unsigned nameId);
 
     unsigned GetNameId() const { return m_nameId; }
-    // 101 and 102 are whole numbers of lots ("%.0f", unit 41147), the others
-    // ratios and shares ("%.2f", no unit); a missing value reads 41169.
-    CString FormatValue(double v, int line, int decimals) const override;
-    CString GetUnitText(int line) const override;
+    // The value texts and units are the base's by id: 101 and 102 whole
+    // numbers of lots ("%.0f", unit 41147), the others ratios and shares
+    // ("%.2f", no unit); a missing value reads 41169.
     // One entry of four texts at *cursor: the name, an empty text, the
     // colour of scheme entry 21 as a number (the fourth is left as it is);
     // the cursor moves on by four. 0 without a cursor, else 1.

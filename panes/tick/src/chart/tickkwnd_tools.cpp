@@ -167,7 +167,13 @@ BOOL CTickKWnd::AnchorToToolPoint(int area, int, int date, int time, double valu
 }
 
 BOOL CTickKWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
+    return MoveToolPointAcross(area, in, out, barStep, pixelStep, nullptr);
+}
+
+BOOL CTickKWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                                    ToolStepArea* where) {
     CStockKey* key = GetStockKey();
+    if (where) *where = ToolStepArea{area, FALSE, FALSE};
     if (!in || !out || !key || !m_pTAObj || (area != 0 && area != 1)) return FALSE;
     bool atLast = false, bottom = false, top = false;
     int state = 0, next = area;
@@ -175,6 +181,7 @@ BOOL CTickKWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barSt
     const bool moved = m_pTAObj->MoveToolPoint(key, area, 2, plot, *in, out, barStep, pixelStep, &atLast, &state,
                                                &next, &bottom, &top);
     SetFollowingLatest(atLast ? TRUE : FALSE);
+    if (where) *where = ToolStepArea{next, bottom && next != area ? TRUE : FALSE, top && next != area ? TRUE : FALSE};
     return moved ? TRUE : FALSE;
 }
 
@@ -380,7 +387,8 @@ void CTickKWnd::UpdateValueLabels() {
     const RECT scale{plot.right, plot.top, rect.right, plot.bottom};
     CString value, time;
     POINT vp{}, tp{};
-    m_pTAObj->CalcCrosshairReadout(key, m_crossValue.point, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp);
+    m_pTAObj->CalcCrosshairReadout(key, m_crossValue.point, area, plot, scale, m_rcTimeAxis, &value, &time, &vp, &tp,
+                                   0, m_crossValue.extra);
     if (!value.IsEmpty()) PlaceLabel(m_wndPriceLabel, value, vp, false);
     else hide(m_wndPriceLabel);
     if (!time.IsEmpty()) PlaceLabel(m_wndTimeLabel, time, tp, true);

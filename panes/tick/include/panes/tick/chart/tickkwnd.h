@@ -159,6 +159,10 @@ public:
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    // A pixel step onto the price chart's bottom row goes on into the sub
+    // chart, one onto the sub chart's top row back into the price chart.
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                             ToolStepArea* where) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     void OnToolObjectChanged(int area, const char* key) override;
