@@ -36,6 +36,10 @@ public:
         SetBarCount(static_cast<int>(n));
     }
     int GetDrawKind() const override { return m_kind; }
+    // One value line as the drawing of a class draws it.
+    void Line(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int penWidth) {
+        DrawLines(dc, frame, first, last, line, line, penWidth, false);
+    }
     void SetRange(double max, double min, const std::vector<std::pair<double, double>>& lines) {
         SetScale(max, min);
         for (size_t j = 0; j < lines.size() && j < m_lineMax.size(); ++j) {
@@ -211,10 +215,60 @@ TEST_F(DrawKinds, SymmetricAndTwoColouredBars) {
     const int z = CTAIndicator::YOfValueLinear(0, 0, 0, 0, 100, 10, -10);
     const auto buy = Rows(f.BarX(0) - 10, colors.GetColor(265));
     EXPECT_EQ(buy.second, z);
+    // Below zero one row lower, the scale reaching above zero.
     const auto sell = Rows(f.BarX(0) - 10, colors.GetColor(266));
-    EXPECT_EQ(sell.first, z);
-    EXPECT_EQ(sell.second, CTAIndicator::YOfValueLinear(-3, 0, 0, 0, 100, 10, -10));
+    EXPECT_EQ(sell.first, z + 1);
+    EXPECT_EQ(sell.second, CTAIndicator::YOfValueLinear(-3, 0, 0, 0, 100, 10, -10) + 1);
     EXPECT_GT(Count(kAll, colors.GetColor(264)), 0);
+}
+
+TEST_F(DrawKinds, StackedAndClippedBarsReachTheLowestRow) {
+    Bars(1);
+    const RECT plot{0, 0, 200, 101};
+    // Kind 19: 5 + 3 + 2 stacked from the bottom of 10..0; the lowest row
+    // painted is the plot's bottom - 1.
+    KindProbe stack(&obj, 19, {{5}, {3}, {2}});
+    stack.SetRange(10, 0, {});
+    const TAChartFrame f = Frame(plot, 1, 10, 0);
+    stack.Draw(dc, f, 0, 0, 20, 1);
+    const auto first = Rows(f.BarX(0) - 10, colors.GetColor(223));
+    EXPECT_EQ(first.second, 100);
+    EXPECT_EQ(first.first, f.ValueY(5));
+    EXPECT_EQ(Rows(f.BarX(0) - 10, colors.GetColor(225)).first, f.ValueY(10));
+
+    // Kind 21: line 0 up from zero, line 1 (10) turned down to the bottom
+    // of 10..-10.
+    Clear();
+    KindProbe clipped(&obj, 21, {{6}, {10}});
+    clipped.SetRange(10, -10, {});
+    clipped.Draw(dc, Frame(plot, 1, 10, -10), 0, 0, 20, 1);
+    const auto down = Rows(f.BarX(0) - 10, colors.GetColor(266));
+    EXPECT_EQ(down.first, 50);
+    EXPECT_EQ(down.second, 100);
+    EXPECT_EQ(Rows(f.BarX(0) - 10, colors.GetColor(265)).second, 50);
+}
+
+TEST_F(DrawKinds, LineColoursAndASinglePointOnWholeBounds) {
+    Bars(4);
+    // Lines 0-3 in 223-226, lines 4 and up in 224.
+    KindProbe five(&obj, 1, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {2, 3, 4, 5}});
+    five.SetRange(10, 0, {});
+    const TAChartFrame f = Frame(RECT{0, 0, 200, 100}, 4, 10, 0);
+    five.Line(dc, f, 0, 3, 4, 1);
+    EXPECT_GT(Count(kAll, colors.GetColor(224)), 0);
+    EXPECT_EQ(Count(kAll, colors.GetColor(227)), 0);
+
+    // A single value on 10.6..0.4: its row on 10..0, the square of a pen of
+    // 2 centred there.
+    Clear();
+    KindProbe one(&obj, 1, {{kGapD, 5, kGapD, kGapD}});
+    one.SetRange(10.6, 0.4, {});
+    const TAChartFrame g = Frame(RECT{0, 0, 200, 100}, 4, 10.6, 0.4);
+    one.Draw(dc, g, 0, 3, 8, 2);
+    const int y = static_cast<int>(std::lround(5.0 * 99 / 10));
+    const auto rows = Rows(g.BarX(1), colors.GetColor(223));
+    EXPECT_EQ(rows.first, y - 2);
+    EXPECT_EQ(rows.second, y + 3);
 }
 
 TEST_F(DrawKinds, CandleWicksByBodyWidth) {

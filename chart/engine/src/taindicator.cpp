@@ -554,8 +554,18 @@ void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::v
     const auto row = [&](double v) { return std::clamp(frame.ValueY(v), top, std::max(top, bottom)); };
     const int oldMode = dc->SetBkMode(OPAQUE);
     if (bars.size() == 1) {
-        // A single value: a square of twice the pen width and one.
-        const int x = frame.BarX(bars[0]), y = row(values[0]);
+        // A single value: a square of twice the pen width and one, its row
+        // on the scale's bounds cut to whole numbers (linear scales).
+        const int x = frame.BarX(bars[0]);
+        int y = row(values[0]);
+        const double hi = std::trunc(frame.max), lo = std::trunc(frame.min);
+        if (!frame.logScale && !frame.invert && hi > lo && frame.max != kTAMissing && frame.min != kTARangeMin &&
+            std::isfinite(hi - lo)) {
+            const double d = hi - values[0];
+            y = top;
+            if (d != 0) y += static_cast<int>(std::lround(std::clamp(d * (bottom - top) / (hi - lo), -1.0e6, 1.0e6)));
+            y = std::clamp(y, top, std::max(top, bottom));
+        }
         dc->FillSolidRect(x - w, y - w, 2 * w + 1, 2 * w + 1, color);
     } else {
         CPen pen;
@@ -570,7 +580,11 @@ void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::v
 
 COLORREF CTAIndicator::DrawnLineColor(int line) const {
     if (line == 2 && GetDrawKind() == 16) return GetColor(264);
-    return GetLineColor(line);
+    const COLORREF c = GetLineColor(line);
+    // Lines 4 and up share colour 224 where the class keeps the value-line
+    // colours.
+    if (line >= 4 && c == GetColor(223 + line)) return GetColor(224);
+    return c;
 }
 
 int CTAIndicator::LastDrawnBar(int last) const {
@@ -771,6 +785,12 @@ void CTAIndicator::DrawSymmetricBars(CDC* dc, const TAChartFrame& frame, int fir
         } else {
             r.top = y0;
             r.bottom = rows.Of(v);
+            // One row lower when the range reaches above zero, as the
+            // histogram's bars.
+            if (max > 0) {
+                ++r.top;
+                ++r.bottom;
+            }
             if (r.bottom == r.top) ++r.bottom;
         }
         FillBar(dc, r, v > 0 ? up : down, back, 0.5);
@@ -852,8 +872,10 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         const int barLine = kind == 7 ? 1 : kind == 8 ? 2 : 4;
         CollectLineRanges(first, last, barLine + 1);
         TAChartFrame lines = scale;
-        lines.max = std::trunc(m_dMax);
-        lines.min = std::trunc(m_dMin);
+        int maxI = 0, minI = 0;
+        GetDisplayRangeInt(&maxI, &minI);
+        lines.max = maxI;
+        lines.min = minI;
         int barMax = 0, barMin = 0;
         GetRangeByKind(&barMax, &barMin, dc, frame.plot.top, frame.plot.bottom);
         DrawIntBars(dc, frame, first, LastDrawnBar(last), barLine, barWidth, barMax, barMin);
@@ -863,8 +885,10 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
     case 10: DrawLines(dc, frame, first, last, 0, 0, penWidth, false); break;
     case 12: {
         TAChartFrame lines = scale;
-        lines.max = std::trunc(m_dMax);
-        lines.min = std::trunc(m_dMin);
+        int maxI = 0, minI = 0;
+        GetDisplayRangeInt(&maxI, &minI);
+        lines.max = maxI;
+        lines.min = minI;
         DrawSignedIntBars(dc, frame, first, LastDrawnBar(last), 1, barWidth, lines.max, lines.min);
         DrawLines(dc, lines, first, last, 0, 0, penWidth, false);
         break;
@@ -928,7 +952,6 @@ void CTAIndicator::DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first
     f.logScale = false;
     f.max = top;
     f.min = bottom;
-    f.plot.bottom -= 1;
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
@@ -959,12 +982,13 @@ void CTAIndicator::DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, 
         f.max = m_dMax;
         f.min = m_dMin;
     }
-    f.plot.bottom -= 1;
+    // The lowest row: the frame maps the scale's bottom onto plot.bottom - 1.
+    const int lowest = std::max(static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom) - 1);
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
     const COLORREF background = GetColor(0);
-    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), lowest);
     const int w = std::max(barWidth, 1);
     const int end = std::min({last, GetPointCount() - 1, m_nBarCount > 0 ? m_nBarCount - 1 : GetPointCount() - 1});
     for (int pass = 0; pass < 2; ++pass) {
@@ -974,7 +998,7 @@ void CTAIndicator::DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, 
             double v = GetValue(i, pass);
             if (!IsValidValue(v, pass) || GetPointDate(i) == 0) continue;
             if (pass == 1) v = -v;
-            const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
+            const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), lowest);
             const int x = frame.BarX(i);
             RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
             FillBar(dc, r, c, inner, 3);

@@ -128,8 +128,6 @@ BOOL CTAIndFormula::Calculate(CStockKey* key, const std::vector<TAKData>* bars, 
 int CTAIndFormula::GetPeriod() const {
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
-    case 1022: return m + m / 2 + 1;
-    case 1029: return GetParam(0) + GetParam(1);
     case 1033: return 420;
     case 2005: case 2011: case 2016: return m + 1;
     case 2010: return m + 1;
@@ -142,11 +140,8 @@ CString CTAIndFormula::GetLineName(int line) const {
     if (line < 0 || line >= m_nLineCount) return CString();
     const int id = GetId();
     switch (id) {
-    case 1009: return CString("OSC");
     case 1018: case 1028: return CString("WAD");
     case 1020: return line == 0 ? Text(44120) : CString();
-    case 1022: return Named("DPO", GetParam(0));
-    case 1029: return Named("MAC", GetParam(0));
     case 1031: return line == 0 ? Text(44231) : CString();
     case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
     case 2002: return CString("OBV");
