@@ -304,6 +304,21 @@ TEST_F(DrawKinds, CandleWicksByBodyWidth) {
     EXPECT_NE(dc->GetPixel(f.BarX(0) - 4, mid), down);
 }
 
+TEST_F(DrawKinds, CandlesStandOnTheDisplayRangeLinearly) {
+    Bars(1);
+    // A logarithmic frame of another range: the candle keeps to the
+    // indicator's display range on a linear scale.
+    KindProbe candle(&obj, 20, {{2}, {8}, {9}, {1}});
+    candle.SetRange(10, 0, {});
+    TAChartFrame f = Frame(RECT{0, 0, 200, 101}, 1, 50, 5);
+    f.logScale = true;
+    candle.Draw(dc, f, 0, 0, 12, 1);
+    const TAChartFrame linear = Frame(RECT{0, 0, 200, 101}, 1, 10, 0);
+    const auto rows = Rows(f.BarX(0), colors.GetColor(285));
+    EXPECT_EQ(rows.first, linear.ValueY(9));
+    EXPECT_EQ(rows.second, linear.ValueY(1) + 1);
+}
+
 TEST_F(DrawKinds, EveryKindPaintsItsArea) {
     // Each kind in a cell of its own over 30 bars of waves; with
     // SORVIK_PICS_DIR set the cells are saved as drawkinds.bmp.

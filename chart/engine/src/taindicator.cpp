@@ -914,7 +914,19 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         break;
     case 19: DrawStackedBars(dc, frame, first, last, barWidth, 3); break;
     case 21: DrawTwoColourBarsClipped(dc, frame, first, last, barWidth); break;
-    case 20: DrawCandles(dc, frame, first, last, barWidth); break;
+    case 20: {
+        // The candles on the display range, linear.
+        TAChartFrame candles = frame;
+        double hi = kTAMissing, lo = kTARangeMin;
+        GetDisplayRange(&hi, &lo);
+        if (hi != kTAMissing && lo != kTARangeMin && hi > lo) {
+            candles.max = hi;
+            candles.min = lo;
+        }
+        candles.logScale = false;
+        DrawCandles(dc, candles, first, last, barWidth);
+        break;
+    }
     default: break;
     }
 }
