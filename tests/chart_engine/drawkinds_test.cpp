@@ -36,6 +36,9 @@ public:
         SetBarCount(static_cast<int>(n));
     }
     int GetDrawKind() const override { return m_kind; }
+    static int CandleRow(double v, int top, int bottom, double max, double min, bool log) {
+        return YOfCandleValue(v, top, bottom, max, min, log);
+    }
     // One value line as the drawing of a class draws it.
     void Line(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int penWidth) {
         DrawLines(dc, frame, first, last, line, line, penWidth, false);
@@ -317,6 +320,22 @@ TEST_F(DrawKinds, CandlesStandOnTheDisplayRangeLinearly) {
     const auto rows = Rows(f.BarX(0), colors.GetColor(285));
     EXPECT_EQ(rows.first, linear.ValueY(9));
     EXPECT_EQ(rows.second, linear.ValueY(1) + 1);
+}
+
+TEST_F(DrawKinds, CandleRowsLinearAndLogarithmic) {
+    struct Case {
+        double v, max, min;
+        bool log;
+        int row;
+    } cases[] = {
+        {10, 10, 0, false, 0},   {0, 10, 0, false, 100},  {5, 10, 0, false, 50},
+        // ln 100 = 2 ln 10: the middle row of 100..1 (ln 1 = 0).
+        {10, 100, 1, true, 50},  {1, 100, 1, true, 100},
+        // A value below 1 has a negative logarithm, taken as 0: the bottom.
+        {0.5, 100, 1, true, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KindProbe::CandleRow(c.v, 0, 100, c.max, c.min, c.log), c.row) << c.v << " " << c.log;
 }
 
 TEST_F(DrawKinds, EveryKindPaintsItsArea) {
