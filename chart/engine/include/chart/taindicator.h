@@ -318,7 +318,7 @@ public:
     // Draws the empty-chart mark (no value in the window): a dotted line
     // across the middle row of rc and "0" at its right end, just beyond rc
     // (where the value axis is), in the DC's font.
-    void DrawEmpty(CDC* dc, const RECT& rc) const;
+    virtual void DrawEmpty(CDC* dc, const RECT& rc) const;
 
 protected:
     // Draws the collected points as a polyline (a single point as a square).
