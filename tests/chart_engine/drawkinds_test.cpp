@@ -39,10 +39,6 @@ public:
     static int CandleRow(double v, int top, int bottom, double max, double min, bool log) {
         return YOfCandleValue(v, top, bottom, max, min, log);
     }
-    // One value line as the drawing of a class draws it.
-    void Line(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int penWidth) {
-        DrawLines(dc, frame, first, last, line, line, penWidth, false);
-    }
     void SetRange(double max, double min, const std::vector<std::pair<double, double>>& lines) {
         SetScale(max, min);
         for (size_t j = 0; j < lines.size() && j < m_lineMax.size(); ++j) {
@@ -251,19 +247,10 @@ TEST_F(DrawKinds, StackedAndClippedBarsReachTheLowestRow) {
     EXPECT_EQ(Rows(f.BarX(0) - 10, colors.GetColor(265)).second, 50);
 }
 
-TEST_F(DrawKinds, LineColoursAndASinglePointOnWholeBounds) {
+TEST_F(DrawKinds, ASinglePointOnWholeBounds) {
     Bars(4);
-    // Lines 0-3 in 223-226, lines 4 and up in 224.
-    KindProbe five(&obj, 1, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {2, 3, 4, 5}});
-    five.SetRange(10, 0, {});
-    const TAChartFrame f = Frame(RECT{0, 0, 200, 100}, 4, 10, 0);
-    five.Line(dc, f, 0, 3, 4, 1);
-    EXPECT_GT(Count(kAll, colors.GetColor(224)), 0);
-    EXPECT_EQ(Count(kAll, colors.GetColor(227)), 0);
-
     // A single value on 10.6..0.4: its row on 10..0, the square of a pen of
     // 2 centred there.
-    Clear();
     KindProbe one(&obj, 1, {{kGapD, 5, kGapD, kGapD}});
     one.SetRange(10.6, 0.4, {});
     const TAChartFrame g = Frame(RECT{0, 0, 200, 100}, 4, 10.6, 0.4);

@@ -590,11 +590,7 @@ void CTAIndicator::DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF
 
 COLORREF CTAIndicator::DrawnLineColor(int line) const {
     if (line == 2 && GetDrawKind() == 16) return GetColor(264);
-    const COLORREF c = GetLineColor(line);
-    // Lines 4 and up share colour 224 where the class keeps the value-line
-    // colours.
-    if (line >= 4 && c == GetColor(223 + line)) return GetColor(224);
-    return c;
+    return GetLineColor(line);
 }
 
 int CTAIndicator::LastDrawnBar(int last) const {
