@@ -36,6 +36,9 @@ public:
         SetBarCount(static_cast<int>(n));
     }
     int GetDrawKind() const override { return m_kind; }
+    static int CandleRow(double v, int top, int bottom, double max, double min, bool log) {
+        return YOfCandleValue(v, top, bottom, max, min, log);
+    }
     void SetRange(double max, double min, const std::vector<std::pair<double, double>>& lines) {
         SetScale(max, min);
         for (size_t j = 0; j < lines.size() && j < m_lineMax.size(); ++j) {
@@ -211,10 +214,51 @@ TEST_F(DrawKinds, SymmetricAndTwoColouredBars) {
     const int z = CTAIndicator::YOfValueLinear(0, 0, 0, 0, 100, 10, -10);
     const auto buy = Rows(f.BarX(0) - 10, colors.GetColor(265));
     EXPECT_EQ(buy.second, z);
+    // Below zero one row lower, the scale reaching above zero.
     const auto sell = Rows(f.BarX(0) - 10, colors.GetColor(266));
-    EXPECT_EQ(sell.first, z);
-    EXPECT_EQ(sell.second, CTAIndicator::YOfValueLinear(-3, 0, 0, 0, 100, 10, -10));
+    EXPECT_EQ(sell.first, z + 1);
+    EXPECT_EQ(sell.second, CTAIndicator::YOfValueLinear(-3, 0, 0, 0, 100, 10, -10) + 1);
     EXPECT_GT(Count(kAll, colors.GetColor(264)), 0);
+}
+
+TEST_F(DrawKinds, StackedAndClippedBarsReachTheLowestRow) {
+    Bars(1);
+    const RECT plot{0, 0, 200, 101};
+    // Kind 19: 5 + 3 + 2 stacked from the bottom of 10..0; the lowest row
+    // painted is the plot's bottom - 1.
+    KindProbe stack(&obj, 19, {{5}, {3}, {2}});
+    stack.SetRange(10, 0, {});
+    const TAChartFrame f = Frame(plot, 1, 10, 0);
+    stack.Draw(dc, f, 0, 0, 20, 1);
+    const auto first = Rows(f.BarX(0) - 10, colors.GetColor(223));
+    EXPECT_EQ(first.second, 100);
+    EXPECT_EQ(first.first, f.ValueY(5));
+    EXPECT_EQ(Rows(f.BarX(0) - 10, colors.GetColor(225)).first, f.ValueY(10));
+
+    // Kind 21: line 0 up from zero, line 1 (10) turned down to the bottom
+    // of 10..-10.
+    Clear();
+    KindProbe clipped(&obj, 21, {{6}, {10}});
+    clipped.SetRange(10, -10, {});
+    clipped.Draw(dc, Frame(plot, 1, 10, -10), 0, 0, 20, 1);
+    const auto down = Rows(f.BarX(0) - 10, colors.GetColor(266));
+    EXPECT_EQ(down.first, 50);
+    EXPECT_EQ(down.second, 100);
+    EXPECT_EQ(Rows(f.BarX(0) - 10, colors.GetColor(265)).second, 50);
+}
+
+TEST_F(DrawKinds, ASinglePointOnWholeBounds) {
+    Bars(4);
+    // A single value on 10.6..0.4: its row on 10..0, the square of a pen of
+    // 2 centred there.
+    KindProbe one(&obj, 1, {{kGapD, 5, kGapD, kGapD}});
+    one.SetRange(10.6, 0.4, {});
+    const TAChartFrame g = Frame(RECT{0, 0, 200, 100}, 4, 10.6, 0.4);
+    one.Draw(dc, g, 0, 3, 8, 2);
+    const int y = static_cast<int>(std::lround(5.0 * 99 / 10));
+    const auto rows = Rows(g.BarX(1), colors.GetColor(223));
+    EXPECT_EQ(rows.first, y - 2);
+    EXPECT_EQ(rows.second, y + 3);
 }
 
 TEST_F(DrawKinds, CandleWicksByBodyWidth) {
@@ -248,6 +292,37 @@ TEST_F(DrawKinds, CandleWicksByBodyWidth) {
     const int mid = (f.ValueY(8) + f.ValueY(2)) / 2;
     EXPECT_EQ(dc->GetPixel(f.BarX(0) - 6, mid), down);
     EXPECT_NE(dc->GetPixel(f.BarX(0) - 4, mid), down);
+}
+
+TEST_F(DrawKinds, CandlesStandOnTheDisplayRangeLinearly) {
+    Bars(1);
+    // A logarithmic frame of another range: the candle keeps to the
+    // indicator's display range on a linear scale.
+    KindProbe candle(&obj, 20, {{2}, {8}, {9}, {1}});
+    candle.SetRange(10, 0, {});
+    TAChartFrame f = Frame(RECT{0, 0, 200, 101}, 1, 50, 5);
+    f.logScale = true;
+    candle.Draw(dc, f, 0, 0, 12, 1);
+    const TAChartFrame linear = Frame(RECT{0, 0, 200, 101}, 1, 10, 0);
+    const auto rows = Rows(f.BarX(0), colors.GetColor(285));
+    EXPECT_EQ(rows.first, linear.ValueY(9));
+    EXPECT_EQ(rows.second, linear.ValueY(1) + 1);
+}
+
+TEST_F(DrawKinds, CandleRowsLinearAndLogarithmic) {
+    struct Case {
+        double v, max, min;
+        bool log;
+        int row;
+    } cases[] = {
+        {10, 10, 0, false, 0},   {0, 10, 0, false, 100},  {5, 10, 0, false, 50},
+        // ln 100 = 2 ln 10: the middle row of 100..1 (ln 1 = 0).
+        {10, 100, 1, true, 50},  {1, 100, 1, true, 100},
+        // A value below 1 has a negative logarithm, taken as 0: the bottom.
+        {0.5, 100, 1, true, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KindProbe::CandleRow(c.v, 0, 100, c.max, c.min, c.log), c.row) << c.v << " " << c.log;
 }
 
 TEST_F(DrawKinds, EveryKindPaintsItsArea) {

@@ -3,11 +3,18 @@
 // and their choice between a tail update and a full recomputation.
 #include "chart/taindmomentum.h"
 #include "chart/taobj.h"
+#include "common/paint/colorset.h"
+#include "qvstock/qvdefs.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -295,6 +302,65 @@ TEST(MomentumIndicators, MACDIntegerRangeIsSymmetric) {
     macd->GetRangeByKind(&hi, &lo, nullptr, 0, 100);
     EXPECT_EQ(hi, -lo);
     EXPECT_GE(hi, std::max(want, -wantLow));
+    // The whole-number range of the lines is symmetric too.
+    int dhi = 0, dlo = 0;
+    macd->GetDisplayRangeInt(&dhi, &dlo);
+    EXPECT_EQ(dhi, -dlo);
+    EXPECT_GE(dhi, std::max(want, -wantLow));
+}
+
+// MACD is drawn by the base for its draw kind 14: the difference as bars of
+// the bar width about zero (28 above, 29 below) on a range a tenth beyond
+// their largest size, DIF and the signal as lines.
+TEST(MomentumIndicators, MACDDrawsItsDifferenceAsSymmetricBars) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    CColorSet colors;
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    ASSERT_TRUE(colors.SelectPreset(0));
+    std::vector<int> closes;
+    for (int i = 0; i < 40; ++i) closes.push_back(1000 + static_cast<int>(80 * std::sin(i / 3.0)));
+    const auto bars = MomentumCloses(closes);
+    CTAObj engine;
+    engine.SetColorSet(&colors);
+    std::vector<QVHistData> records(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        records[i].tradeDate = records[i].date = bars[i].date;
+        records[i].close = records[i].open = bars[i].close;
+        records[i].high = bars[i].high;
+        records[i].low = bars[i].low;
+    }
+    const int n = static_cast<int>(records.size());
+    engine.AddSeries(nullptr, 0, "", records.data(), n, 0, n, n, 0, 0, 0);
+    auto macd = Computed(engine, 1004, 3, 6, 3, bars);
+    ASSERT_NE(macd, nullptr);
+    double hi = kTAMissing, lo = kTARangeMin;
+    ASSERT_TRUE(macd->GetValueRange(0, n - 1, &hi, &lo));
+    macd->SetScale(hi, lo);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(420, 160);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, 420, 160, RGB(1, 2, 3));
+    TAChartFrame f;
+    f.plot = RECT{0, 0, 400, 151};
+    f.slots = n;
+    f.max = hi;
+    f.min = lo;
+    macd->Draw(dc, f, 0, n - 1, 8, 1);
+    // Some bar of the difference shows its full width of 8 in 28 or 29.
+    int widest = 0;
+    for (int i = 6; i < n; ++i) {
+        const double v = macd->GetValue(i, 2);
+        if (v == kTAMissing) continue;
+        const COLORREF c = colors.GetColor(v > 0 ? 28 : 29);
+        const int x = f.BarX(i);
+        for (int y = 0; y < 150; ++y) {
+            int w = 0;
+            for (int dx = -5; dx <= 5; ++dx) w += dc->GetPixel(x + dx, y) == c ? 1 : 0;
+            widest = std::max(widest, w);
+        }
+    }
+    EXPECT_EQ(widest, 8);
 }
 
 } // namespace

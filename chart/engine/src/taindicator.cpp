@@ -554,8 +554,18 @@ void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::v
     const auto row = [&](double v) { return std::clamp(frame.ValueY(v), top, std::max(top, bottom)); };
     const int oldMode = dc->SetBkMode(OPAQUE);
     if (bars.size() == 1) {
-        // A single value: a square of twice the pen width and one.
-        const int x = frame.BarX(bars[0]), y = row(values[0]);
+        // A single value: a square of twice the pen width and one, its row
+        // on the scale's bounds cut to whole numbers (linear scales).
+        const int x = frame.BarX(bars[0]);
+        int y = row(values[0]);
+        const double hi = std::trunc(frame.max), lo = std::trunc(frame.min);
+        if (!frame.logScale && !frame.invert && hi > lo && frame.max != kTAMissing && frame.min != kTARangeMin &&
+            std::isfinite(hi - lo)) {
+            const double d = hi - values[0];
+            y = top;
+            if (d != 0) y += static_cast<int>(std::lround(std::clamp(d * (bottom - top) / (hi - lo), -1.0e6, 1.0e6)));
+            y = std::clamp(y, top, std::max(top, bottom));
+        }
         dc->FillSolidRect(x - w, y - w, 2 * w + 1, 2 * w + 1, color);
     } else {
         CPen pen;
@@ -566,6 +576,16 @@ void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::v
         dc->SelectObject(old);
     }
     dc->SetBkMode(oldMode);
+}
+
+void CTAIndicator::DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int width) {
+    if (!dc) return;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, std::max(width, 1), colour);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+    dc->SelectObject(old);
 }
 
 COLORREF CTAIndicator::DrawnLineColor(int line) const {
@@ -672,73 +692,88 @@ void CTAIndicator::DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, dou
 
 void CTAIndicator::DrawIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
                                double max, double min) const {
-    const Rows rows(frame, max, min);
-    if (!rows.Valid()) return;
-    const int w = std::max(barWidth, 1);
-    const COLORREF colour = GetColor(21), back = GetColor(0);
+    if (!Rows(frame, max, min).Valid()) return;
     const int end = std::min(last, GetPointCount() - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
         const double v = GetValue(i, line);
         if (v == kTAMissing || !std::isfinite(v)) continue;
-        const int left = frame.BarX(i) - w / 2;
-        int top = rows.Int(std::trunc(v));
-        const int bottom = rows.Int(min);
-        if (top == bottom) --top;
-        FillBar(dc, RECT{left, top, left + w, bottom}, colour, back, 0.6);
+        DrawIntBar(dc, frame, i, v, barWidth, max, min);
     }
+}
+
+void CTAIndicator::DrawIntBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                              double min) const {
+    const Rows rows(frame, max, min);
+    if (!dc || !rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const int left = frame.BarX(bar) - w / 2;
+    int top = rows.Int(std::trunc(value));
+    const int bottom = rows.Int(min);
+    if (top == bottom) --top;
+    FillBar(dc, RECT{left, top, left + w, bottom}, GetColor(21), GetColor(0), 0.6);
 }
 
 void CTAIndicator::DrawSignedIntBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
                                      double max, double min) const {
-    const Rows rows(frame, max, min);
-    if (!rows.Valid()) return;
-    const int w = std::max(barWidth, 1);
-    const COLORREF colour = GetColor(225);
+    if (!Rows(frame, max, min).Valid()) return;
     const int end = std::min(last, GetPointCount() - 1);
     for (int i = std::max(first, 0); i <= end; ++i) {
         const double v = GetValue(i, line);
         if (v == kTAMissing || !std::isfinite(v)) continue;
-        const int left = frame.BarX(i) - w / 2;
-        int top = rows.Clipped(v);
-        const int bottom = rows.Int(0.0);
-        if (top == bottom) --top;
-        FillBar(dc, RECT{left, top, left + w, bottom}, colour, 0, -1.0);
+        DrawSignedIntBar(dc, frame, i, v, barWidth, max, min);
     }
+}
+
+void CTAIndicator::DrawSignedIntBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth,
+                                    double max, double min) const {
+    const Rows rows(frame, max, min);
+    if (!dc || !rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const int left = frame.BarX(bar) - w / 2;
+    int top = rows.Clipped(value);
+    const int bottom = rows.Int(0.0);
+    if (top == bottom) --top;
+    FillBar(dc, RECT{left, top, left + w, bottom}, GetColor(225), 0, -1.0);
 }
 
 void CTAIndicator::DrawHistogram(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
                                  double max, double min) const {
-    const Rows rows(frame, max, min);
-    if (!rows.Valid()) return;
-    const int w = std::max(barWidth, 1);
-    const COLORREF up = GetColor(265), down = GetColor(266), back = GetColor(0);
-    const int y0 = rows.Of(0.0);
+    if (!Rows(frame, max, min).Valid()) return;
+    const COLORREF up = GetColor(265), down = GetColor(266);
     const int end = std::min({last, GetPointCount() - 1, m_nBarCount - 1});
     for (int i = std::max(first, 0); i <= end; ++i) {
         const double v = GetValue(i, line);
         if (!IsValidValue(v, line)) continue;
-        const COLORREF colour = v > 0 ? up : down;
-        const int left = frame.BarX(i) - w / 2;
-        RECT r{left, 0, left + w, 0};
-        if (v >= 0) {
-            r.top = rows.Of(v);
-            r.bottom = y0;
-        } else {
-            // Below the zero row, one row lower when the scale reaches above zero.
-            r.top = y0;
-            r.bottom = rows.Of(v);
-            if (max > 0) {
-                ++r.top;
-                ++r.bottom;
-            }
-        }
-        if (r.bottom <= r.top) {
-            // Nothing to fill: a line across the bar at the zero row.
-            dc->FillSolidRect(left, y0, w, 1, colour);
-            continue;
-        }
-        FillBar(dc, r, colour, back, 0.6);
+        DrawSignedBar(dc, frame, i, v, barWidth, max, min, v > 0 ? up : down);
     }
+}
+
+void CTAIndicator::DrawSignedBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                                 double min, COLORREF colour) const {
+    const Rows rows(frame, max, min);
+    if (!dc || !rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const int y0 = rows.Of(0.0);
+    const int left = frame.BarX(bar) - w / 2;
+    RECT r{left, 0, left + w, 0};
+    if (value >= 0) {
+        r.top = rows.Of(value);
+        r.bottom = y0;
+    } else {
+        // Below the zero row, one row lower when the scale reaches above zero.
+        r.top = y0;
+        r.bottom = rows.Of(value);
+        if (max > 0) {
+            ++r.top;
+            ++r.bottom;
+        }
+    }
+    if (r.bottom <= r.top) {
+        // Nothing to fill: a line across the bar at the zero row.
+        dc->FillSolidRect(left, y0, w, 1, colour);
+        return;
+    }
+    FillBar(dc, r, colour, GetColor(0), 0.6);
 }
 
 void CTAIndicator::DrawSymmetricBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth,
@@ -749,27 +784,39 @@ void CTAIndicator::DrawSymmetricBars(CDC* dc, const TAChartFrame& frame, int fir
     const QVHistData* bars = price ? price->GetBars() : nullptr;
     if (!bars) return;
     const int count = price->GetRecordCount();
-    const int w = std::max(barWidth, 1);
-    const COLORREF up = GetColor(upColour), down = GetColor(downColour), back = GetColor(0);
-    const int y0 = rows.Of(0.0);
+    const COLORREF up = GetColor(upColour), down = GetColor(downColour);
     last = LastDrawnBar(last);
     for (int i = std::max(first, 0); i <= last; ++i) {
         double v = GetValue(i, line);
         if (!HasPrices(bars, count, i) || !IsValidValue(v, line)) continue;
         if (negate) v = -v;
-        const int x = frame.BarX(i);
-        RECT r{x - w / 2, 0, x + w - w / 2, 0};
-        if (v > 0) {
-            r.top = rows.Of(v);
-            r.bottom = y0;
-            if (r.top == y0) r.top = y0 - 1;
-        } else {
-            r.top = y0;
-            r.bottom = rows.Of(v);
-            if (r.bottom == r.top) ++r.bottom;
-        }
-        FillBar(dc, r, v > 0 ? up : down, back, 0.5);
+        DrawSignedBarHalf(dc, frame, i, v, barWidth, max, min, v > 0 ? up : down);
     }
+}
+
+void CTAIndicator::DrawSignedBarHalf(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth,
+                                     double max, double min, COLORREF colour) const {
+    const Rows rows(frame, max, min);
+    if (!dc || !rows.Valid()) return;
+    const int w = std::max(barWidth, 1);
+    const int y0 = rows.Of(0.0);
+    const int x = frame.BarX(bar);
+    RECT r{x - w / 2, 0, x + w - w / 2, 0};
+    if (value > 0) {
+        r.top = rows.Of(value);
+        r.bottom = y0;
+        if (r.top == y0) r.top = y0 - 1;
+    } else {
+        r.top = y0;
+        r.bottom = rows.Of(value);
+        // One row lower when the range reaches above zero, as DrawSignedBar.
+        if (max > 0) {
+            ++r.top;
+            ++r.bottom;
+        }
+        if (r.bottom == r.top) ++r.bottom;
+    }
+    FillBar(dc, r, colour, GetColor(0), 0.5);
 }
 
 void CTAIndicator::DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const {
@@ -779,35 +826,70 @@ void CTAIndicator::DrawTwoColourBars(CDC* dc, const TAChartFrame& frame, int fir
 
 void CTAIndicator::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const {
     const int w = std::max(barWidth, 1);
-    const COLORREF filled = GetColor(285), hollow = GetColor(265), back = GetColor(0);
+    const COLORREF filled = GetColor(285), hollow = GetColor(265);
     last = LastDrawnBar(last);
     for (int i = std::max(first, 0); i <= last; ++i) {
         // Line 0 the close, line 1 the open, 2 the high, 3 the low.
         const double c = GetValue(i, 0), o = GetValue(i, 1), h = GetValue(i, 2), l = GetValue(i, 3);
         if (!IsValidValue(c, 0) || !IsValidValue(o, 1) || !IsValidValue(h, 2) || !IsValidValue(l, 3)) continue;
-        const int left = frame.BarX(i) - w / 2, right = left + w;
-        int bodyTop = frame.ValueY(o), bodyBottom = frame.ValueY(c);
-        if (bodyTop > bodyBottom) std::swap(bodyTop, bodyBottom);
-        int wickTop = frame.ValueY(h), wickBottom = frame.ValueY(l);
-        if (wickTop > wickBottom) std::swap(wickTop, wickBottom);
+        RECT body{};
+        int wickTop = 0, wickBottom = 0;
+        CandleRect(frame, i, c, o, h, l, w, &body, &wickTop, &wickBottom);
         // A bar that rose (close above open) is hollow red, the others
         // filled green.
         const bool rose = o < c;
-        const COLORREF colour = rose ? hollow : filled;
-        const int cx = (left + right) / 2;
-        if (w > 10) {
-            // A wide body: the wick a narrow column of its own.
-            const int half = w / 11;
-            dc->FillSolidRect(cx - half, wickTop, 2 * half + 1, wickBottom + 1 - wickTop, colour);
-        } else {
-            dc->FillSolidRect(cx, wickTop, 1, wickBottom + 1 - wickTop, colour);
-        }
-        const RECT body{left, bodyTop, right, bodyBottom + 1};
-        dc->FillSolidRect(&body, colour);
-        if (rose && w > 2 && body.bottom - body.top > 2) {
-            const RECT in{body.left + 1, body.top + 1, body.right - 1, body.bottom - 1};
-            dc->FillSolidRect(&in, Blend(back, colour, 0.5));
-        }
+        DrawCandle(dc, body, wickTop, wickBottom, rose ? hollow : filled, rose);
+    }
+}
+
+int CTAIndicator::YOfCandleValue(double v, int top, int bottom, double max, double min, bool logScale) {
+    if (logScale) {
+        const auto ln = [](double x) { return x > 0 ? std::max(std::log(x), 0.0) : 0.0; };
+        v = ln(v);
+        max = ln(max);
+        min = ln(min);
+    }
+    return YOfValueLinear(v, 0, top, 0, bottom, max, min);
+}
+
+void CTAIndicator::CandleRect(const TAChartFrame& frame, int bar, double close, double open, double upper,
+                              double lower, int barWidth, RECT* body, int* wickTop, int* wickBottom) const {
+    if (!body || !wickTop || !wickBottom) return;
+    const int w = std::max(barWidth, 1);
+    // Rows of the frame (inverted or not); a logarithmic frame by the
+    // candles' own logarithms.
+    const auto row = [&](double v) {
+        if (!frame.logScale) return frame.ValueY(v);
+        return YOfCandleValue(v, frame.plot.top, frame.plot.bottom - 1, frame.invert ? frame.min : frame.max,
+                              frame.invert ? frame.max : frame.min, true);
+    };
+    const int left = frame.BarX(bar) - w / 2;
+    int bodyTop = row(open), bodyBottom = row(close);
+    if (bodyTop > bodyBottom) std::swap(bodyTop, bodyBottom);
+    int top = row(upper), bottom = row(lower);
+    if (top > bottom) std::swap(top, bottom);
+    *body = RECT{left, bodyTop, left + w, bodyBottom};
+    *wickTop = top;
+    *wickBottom = bottom;
+}
+
+void CTAIndicator::DrawCandle(CDC* dc, const RECT& body, int wickTop, int wickBottom, COLORREF colour,
+                              bool hollow) const {
+    if (!dc) return;
+    const int w = body.right - body.left;
+    const int cx = (body.left + body.right) / 2;
+    if (w > 10) {
+        // A wide body: the wick a narrow column of its own.
+        const int half = w / 11;
+        dc->FillSolidRect(cx - half, wickTop, 2 * half + 1, wickBottom + 1 - wickTop, colour);
+    } else {
+        dc->FillSolidRect(cx, wickTop, 1, wickBottom + 1 - wickTop, colour);
+    }
+    const RECT filled{body.left, body.top, body.right, body.bottom + 1};
+    dc->FillSolidRect(&filled, colour);
+    if (hollow && w > 2 && filled.bottom - filled.top > 2) {
+        const RECT in{filled.left + 1, filled.top + 1, filled.right - 1, filled.bottom - 1};
+        dc->FillSolidRect(&in, Blend(GetColor(0), colour, 0.5));
     }
 }
 
@@ -847,8 +929,10 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         const int barLine = kind == 7 ? 1 : kind == 8 ? 2 : 4;
         CollectLineRanges(first, last, barLine + 1);
         TAChartFrame lines = scale;
-        lines.max = std::trunc(m_dMax);
-        lines.min = std::trunc(m_dMin);
+        int maxI = 0, minI = 0;
+        GetDisplayRangeInt(&maxI, &minI);
+        lines.max = maxI;
+        lines.min = minI;
         int barMax = 0, barMin = 0;
         GetRangeByKind(&barMax, &barMin, dc, frame.plot.top, frame.plot.bottom);
         DrawIntBars(dc, frame, first, LastDrawnBar(last), barLine, barWidth, barMax, barMin);
@@ -858,8 +942,10 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
     case 10: DrawLines(dc, frame, first, last, 0, 0, penWidth, false); break;
     case 12: {
         TAChartFrame lines = scale;
-        lines.max = std::trunc(m_dMax);
-        lines.min = std::trunc(m_dMin);
+        int maxI = 0, minI = 0;
+        GetDisplayRangeInt(&maxI, &minI);
+        lines.max = maxI;
+        lines.min = minI;
         DrawSignedIntBars(dc, frame, first, LastDrawnBar(last), 1, barWidth, lines.max, lines.min);
         DrawLines(dc, lines, first, last, 0, 0, penWidth, false);
         break;
@@ -885,7 +971,19 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
         break;
     case 19: DrawStackedBars(dc, frame, first, last, barWidth, 3); break;
     case 21: DrawTwoColourBarsClipped(dc, frame, first, last, barWidth); break;
-    case 20: DrawCandles(dc, frame, first, last, barWidth); break;
+    case 20: {
+        // The candles on the display range, linear.
+        TAChartFrame candles = frame;
+        double hi = kTAMissing, lo = kTARangeMin;
+        GetDisplayRange(&hi, &lo);
+        if (hi != kTAMissing && lo != kTARangeMin && hi > lo) {
+            candles.max = hi;
+            candles.min = lo;
+        }
+        candles.logScale = false;
+        DrawCandles(dc, candles, first, last, barWidth);
+        break;
+    }
     default: break;
     }
 }
@@ -923,7 +1021,6 @@ void CTAIndicator::DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first
     f.logScale = false;
     f.max = top;
     f.min = bottom;
-    f.plot.bottom -= 1;
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
@@ -954,27 +1051,33 @@ void CTAIndicator::DrawTwoColourBarsClipped(CDC* dc, const TAChartFrame& frame, 
         f.max = m_dMax;
         f.min = m_dMin;
     }
-    f.plot.bottom -= 1;
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
-    const COLORREF background = GetColor(0);
-    const int zero = std::clamp(f.ValueY(0.0), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
-    const int w = std::max(barWidth, 1);
     const int end = std::min({last, GetPointCount() - 1, m_nBarCount > 0 ? m_nBarCount - 1 : GetPointCount() - 1});
     for (int pass = 0; pass < 2; ++pass) {
         const COLORREF c = GetColor(pass == 0 ? 265 : 266);
-        const COLORREF inner = BlendColour(background, c, 0.5);
         for (int i = std::max(first, 0); i <= end; ++i) {
             double v = GetValue(i, pass);
             if (!IsValidValue(v, pass) || GetPointDate(i) == 0) continue;
             if (pass == 1) v = -v;
-            const int y = std::clamp(f.ValueY(v), static_cast<int>(f.plot.top), static_cast<int>(f.plot.bottom));
-            const int x = frame.BarX(i);
-            RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
-            FillBar(dc, r, c, inner, 3);
+            DrawSignedBarClipped(dc, f, i, v, barWidth, c);
         }
     }
+}
+
+void CTAIndicator::DrawSignedBarClipped(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth,
+                                        COLORREF colour) const {
+    if (!dc) return;
+    // The lowest row: the frame maps the scale's bottom onto plot.bottom - 1.
+    const int top = static_cast<int>(frame.plot.top);
+    const int lowest = std::max(top, static_cast<int>(frame.plot.bottom) - 1);
+    const int zero = std::clamp(frame.ValueY(0.0), top, lowest);
+    const int y = std::clamp(frame.ValueY(value), top, lowest);
+    const int w = std::max(barWidth, 1);
+    const int x = frame.BarX(bar);
+    const RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
+    FillBar(dc, r, colour, BlendColour(GetColor(0), colour, 0.5), 3);
 }
 
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {

@@ -604,8 +604,12 @@ void CTAObj::CalcSubChartTitleRect(CDC* dc, CStockKey* key, const RECT& area, in
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
         start = now;
         if (ms <= 1) return;
+        // The indicator's name: the first text of its first inspection entry.
+        CString entries[4 * 8];
+        CString* cursor = entries;
+        const CString name = ind->GetInspectEntries(&cursor) > 0 ? entries[0] : CString();
         static CQVLog log("TAObj");
-        log.Write(QVLOG_INFO, form, key->GetID().GetString(), subIndex - 1, ind->GetLineName(0).GetString(), static_cast<int>(ms));
+        log.Write(QVLOG_INFO, form, key->GetID().GetString(), subIndex - 1, name.GetString(), static_cast<int>(ms));
     };
     std::shared_ptr<CTADataSeries> series;
     if (ind) {

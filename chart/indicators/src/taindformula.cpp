@@ -175,8 +175,6 @@ int CTAIndFormula::GetPeriod() const {
     if (IsServerValueId(GetId())) return CTAIndicator::GetPeriod();
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
-    case 1022: return m + m / 2 + 1;
-    case 1029: return GetParam(0) + GetParam(1);
     case 1033: return 420;
     case 2005: case 2011: case 2016: return m + 1;
     case 2010: return m + 1;
@@ -191,10 +189,7 @@ CString CTAIndFormula::GetLineName(int line) const {
     const bool oneName = id == 15 || id == 21 || id == 32 || id == 33 || id == 214 || id == 218;
     if (line < 0 || (line >= m_nLineCount && !oneName)) return CString();
     switch (id) {
-    case 1009: return CString("OSC");
     case 1018: case 1028: return CString("WAD");
-    case 1022: return Named("DPO", GetParam(0));
-    case 1029: return Named("MAC", GetParam(0));
     case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
     case 2002: return CString("OBV");
     case 2003: return CString("MFV");

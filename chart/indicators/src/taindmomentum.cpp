@@ -274,11 +274,12 @@ CString CTAInd1010::GetLineName(int line) const {
     return CString(std::to_string(GetParam(0)).c_str());
 }
 
-CString CTAInd1011::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44111, GetParam(0)) : CString(); }
+// The name with the parameter of the line.
+CString CTAInd1011::GetLineName(int line) const { return line >= 0 ? NameAndPeriod(44111, GetParam(line)) : CString(); }
 
-CString CTAInd1022::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44196, GetParam(0)) : CString(); }
+CString CTAInd1022::GetLineName(int line) const { return line >= 0 ? NameAndPeriod(44196, GetParam(line)) : CString(); }
 
-CString CTAInd1024::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44198, GetParam(0)) : CString(); }
+CString CTAInd1024::GetLineName(int line) const { return line >= 0 ? NameAndPeriod(44198, GetParam(line)) : CString(); }
 
 CString CTAInd1025::GetLineName(int line) const {
     if (line == 0) return NameAndPeriod(44199, GetParam(0));

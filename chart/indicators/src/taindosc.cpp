@@ -166,19 +166,10 @@ void CTAInd1004::GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom
     SymmetricMarksRange(max, min, dc, top, bottom);
 }
 
-void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc) return;
-    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
-    const int zero = frame.ValueY(0.0);
-    for (int i = std::max(first, 0); i <= end; ++i) {
-        const double v = m_values[static_cast<size_t>(i)].GetValue(2);
-        if (v == kTAMissing) continue;
-        const int y = frame.ValueY(v);
-        const int x = frame.BarX(i);
-        const int top = std::min(y, zero), height = std::max(std::abs(y - zero), 1);
-        dc->FillSolidRect(x, top, 1, height, GetColor(v >= 0 ? 28 : 29));
-    }
-    DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
+void CTAInd1004::GetDisplayRangeInt(int* max, int* min) const {
+    if (!max || !min) return;
+    GetIntRangeByKind(max, min);
+    SymmetricMarksRange(max, min, nullptr, 0, 0);
 }
 
 // ---- CTAInd1013 -------------------------------------------------------------------------------
@@ -240,8 +231,6 @@ CString CTAIndRate::GetLineName(int line) const {
     switch (GetId()) {
     case 1021: return line == 0 ? Named("ATR", GetParam(0)) : CString();
     case 1023: return line == 0 ? CString("MI") : CString();
-    case 1025: return line == 0 ? Named("ROC", GetParam(0)) : line == 1 ? Named("MA", GetParam(1)) : CString();
-    case 1026: return line == 0 || line == 1 ? Named("TRIX", GetParam(line)) : CString();
     default: return line == 0 ? Named("VHF", GetParam(0)) : CString();
     }
 }

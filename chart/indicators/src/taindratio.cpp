@@ -57,22 +57,15 @@ bool CTAIndRatio::IsRatioId(int id) {
 int CTAIndRatio::GetPeriod() const {
     const int m = std::max({GetParam(0), GetParam(1), GetParam(2), 1});
     switch (GetId()) {
-    case 1010:
-    case 1011: return 2 * m + 1;
     case 1016: return 2 * m;
     case 1006:
-    case 1015:
-    case 1024: return m + 1;
+    case 1015: return m + 1;
     default: return m;
     }
 }
 
 CString CTAIndRatio::GetLineName(int line) const {
     switch (GetId()) {
-    case 1007: return line >= 0 && line < 3 ? Named("BIAS", GetParam(line)) : CString();
-    case 1008: return line == 0 ? CString("B-B") : CString();
-    case 1010: return line == 0 ? Named("MTM", GetParam(0)) : line == 1 ? Named("MA", GetParam(0)) : CString();
-    case 1011: return line == 0 ? Named("MTMC", GetParam(0)) : CString();
     case 1016: return line >= 0 && line < 3 ? Named("CCI", GetParam(line)) : CString();
     case 1019: return line == 0 ? CString("URR") : CString();
     default: return line == 0 ? Named("PR", GetParam(0)) : CString();

@@ -398,6 +398,41 @@ protected:
     // (lower): bars that did not rise (line 1 at or above line 0) filled in
     // 285 (green), rising ones hollow in 265 (red).
     void DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) const;
+    // One bar or candle of the operations above. The rows of (max, min)
+    // over the frame's plot (its bottom - 1 the lowest row); x the bar's
+    // column.
+    // A segment in a solid pen of the width and colour, the pen restored.
+    static void DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int width);
+    // A whole-number bar from the bottom of (max, min), colour 21, blended.
+    void DrawIntBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                    double min) const;
+    // A bar from zero, colour 225, not blended.
+    void DrawSignedIntBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                          double min) const;
+    // A column from the zero row up (value >= 0) or down (one row lower when
+    // max > 0); an empty one a line across the bar at the zero row; blended
+    // 0.4 / 0.6.
+    void DrawSignedBar(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                       double min, COLORREF colour) const;
+    // As DrawSignedBar, at least one row high either way, blended half and
+    // half.
+    void DrawSignedBarHalf(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth, double max,
+                           double min, COLORREF colour) const;
+    // A column between the value's row and the zero row, both kept inside
+    // the plot (the frame's range), blended half and half.
+    void DrawSignedBarClipped(CDC* dc, const TAChartFrame& frame, int bar, double value, int barWidth,
+                              COLORREF colour) const;
+    // Row of a candle value between max (top) and min (bottom): linear, or
+    // on natural logarithms (negative ones taken as 0).
+    static int YOfCandleValue(double v, int top, int bottom, double max, double min, bool logScale);
+    // The body (rows of close-like and open-like, normalised, left = x -
+    // w/2, right = left + w) and the wick rows (upper, lower) of a candle.
+    void CandleRect(const TAChartFrame& frame, int bar, double close, double open, double upper, double lower,
+                    int barWidth, RECT* body, int* wickTop, int* wickBottom) const;
+    // A candle: the wick (a column of width / 11 each side of the middle
+    // when wider than 10, else a line), the filled body, a hollow one's
+    // inside blended half and half.
+    void DrawCandle(CDC* dc, const RECT& body, int wickTop, int wickBottom, COLORREF colour, bool hollow) const;
     // The colour a value line is drawn in (kind 16 draws line 2 in 264).
     COLORREF DrawnLineColor(int line) const;
     // The last bar drawn: `last` kept inside the price series' window and

@@ -76,15 +76,14 @@ public:
     void GetIntRangeByKind(int* max, int* min) const override;
     // That range widened to one symmetric about zero.
     void GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const override;
+    // The whole-number range of the lines: the same symmetric range.
+    void GetDisplayRangeInt(int* max, int* min) const override;
     // The scale may reach below zero: the lines swing about it.
     int AllowsScaleBelowZero(CStockAttr*) const override { return 1; }
     // The lines are prices: shown in the symbol's decimals.
     CString FormatValue(double v, int line, int decimals) const override {
         return CTAIndicator::FormatValue(v, line, decimals);
     }
-    // DIF and the signal as curves, their difference as bars about zero
-    // (red above, green below).
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
