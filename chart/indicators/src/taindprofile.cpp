@@ -68,8 +68,22 @@ int DrawOneLineTitle(CDC* dc, int left, int top, int right, const CString& name,
 
 // ---- price-volume histogram ------------------------------------------------------------------
 
+int CTAIndOneLineTitle::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
+    if (!dc) return left;
+    std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
+    std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
+    const CString name = TitleNameOf(0), value = FormatValue(GetValue(barIndex, 0), 0, decimals);
+    RECT box{};
+    const int x = DrawOneLineTitle(dc, left, top, right, name, value, GetColor(41), GetLineColor(0), &box);
+    if (x > left && !m_titleRects.empty()) {
+        m_titleRects[0] = box;
+        m_titleTexts[0] = name + " " + value;
+    }
+    return x;
+}
+
 CTAIndPVHAccum::CTAIndPVHAccum(const TAIndicatorParam& param, CTAObj* owner)
-    : CTAIndicator(WithDefaults(param, 10), owner) {
+    : CTAIndOneLineTitle(WithDefaults(param, 10), owner) {
     m_nLineCount = 1;
 }
 
@@ -163,20 +177,6 @@ CString CTAIndPVHAccum::FormatValue(double, int, int) const {
     return CString(buf);
 }
 
-int CTAIndPVHAccum::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
-    if (!dc) return left;
-    std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
-    std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
-    const CString name = TitleNameOf(0), value = FormatValue(GetValue(barIndex, 0), 0, decimals);
-    RECT box{};
-    const int x = DrawOneLineTitle(dc, left, top, right, name, value, GetColor(41), GetLineColor(0), &box);
-    if (x > left && !m_titleRects.empty()) {
-        m_titleRects[0] = box;
-        m_titleTexts[0] = name + " " + value;
-    }
-    return x;
-}
-
 bool CTAIndPVHAccum::ValidBound(double v) const {
     return IsValidQuoteValue(static_cast<int>(v), m_symbolType, m_subType) != FALSE;
 }
@@ -242,7 +242,7 @@ void CTAIndPVHAccum::Draw(CDC* dc, const TAChartFrame& frame, int, int, int, int
 // ---- zig-zag ------------------------------------------------------------------------------------
 
 CTAIndZigZag::CTAIndZigZag(const TAIndicatorParam& param, CTAObj* owner)
-    : CTAIndicator(WithDefaults(param, 5), owner) {}
+    : CTAIndOneLineTitle(WithDefaults(param, 5), owner) {}
 
 int CTAIndZigZag::PriceOf(const TAKData& b) const {
     switch (GetParam(2)) {
@@ -405,20 +405,6 @@ CString CTAIndZigZag::FormatValue(double v, int line, int) const {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", k, x);
     return CString(buf);
-}
-
-int CTAIndZigZag::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
-    if (!dc) return left;
-    std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
-    std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
-    const CString name = TitleNameOf(0), value = FormatValue(GetValue(barIndex, 0), 0, decimals);
-    RECT box{};
-    const int x = DrawOneLineTitle(dc, left, top, right, name, value, GetColor(41), GetLineColor(0), &box);
-    if (x > left && !m_titleRects.empty()) {
-        m_titleRects[0] = box;
-        m_titleTexts[0] = name + " " + value;
-    }
-    return x;
 }
 
 int CTAIndZigZag::LineYAtX(int x1, int y1, int x2, int y2, int x) const {

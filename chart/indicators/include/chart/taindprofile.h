@@ -12,7 +12,15 @@
 
 #include <vector>
 
-class CTAIndPVHAccum : public CTAIndicator, public ITAOverlayBands {
+// An overlay whose title is one line: its name and the value at the bar,
+// haloed.
+class CTAIndOneLineTitle : public CTAIndicator {
+public:
+    using CTAIndicator::CTAIndicator;
+    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
+};
+
+class CTAIndPVHAccum : public CTAIndOneLineTitle, public ITAOverlayBands {
 public:
     CTAIndPVHAccum(const TAIndicatorParam& param, CTAObj* owner);
 
@@ -36,7 +44,6 @@ public:
     // The title reads the band count; the no-value text without a symbol.
     CString FormatValue(double v, int line, int decimals) const override;
     // The name and the band count on one line, haloed.
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
     // The bands with the fillers from the scale's bottom and to its top, as
     // the horizontal bar plot gets them; `scaleMax` / `scaleMin` the scale.
     // On a logarithmic scale the items span the logarithms of the prices.
@@ -66,7 +73,7 @@ struct ZigZagPivot {
     int direction = 0;   // 1 a trough, -1 a peak
 };
 
-class CTAIndZigZag : public CTAIndicator {
+class CTAIndZigZag : public CTAIndOneLineTitle {
 public:
     CTAIndZigZag(const TAIndicatorParam& param, CTAObj* owner);
 
@@ -88,7 +95,6 @@ public:
     // the decimals of the symbol's price step at 1; the no-value text where
     // no swing point lies or without a symbol.
     CString FormatValue(double v, int line, int decimals) const override;
-    int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline = FALSE) override;
 
     const std::vector<ZigZagPivot>& GetPivots() const { return m_pivots; }
 
