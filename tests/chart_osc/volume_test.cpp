@@ -225,6 +225,12 @@ TEST(VolumeFlowIndicators, NamesPeriodsAndInspectionEntries) {
         EXPECT_EQ(std::string(e[3].GetString()), "keep");
         CString* none = nullptr;
         EXPECT_EQ(ind->GetInspectEntries(&none), 0);
+        // The extra bounds: left as they are for 2002, 2003, 2005, 2006, else 0 and 0.
+        int a = 7, b = 9;
+        ind->GetExtraRange(&a, &b);
+        const bool untouched = c.id == 2002 || c.id == 2003 || c.id == 2005 || c.id == 2006;
+        EXPECT_EQ(a, untouched ? 7 : 0) << c.id;
+        EXPECT_EQ(b, untouched ? 9 : 0) << c.id;
     }
     auto emv = engine.CreateIndicator(2010, 1, 14, 0, 0, 0, CString(), {0, 0, 0, 0});
     EXPECT_EQ(std::string(emv->GetLineName(1).GetString()), Named(44208, 14));

@@ -317,6 +317,13 @@ int CTAIndVolumeFlow::IsLastValueChanged() {
     return 1;
 }
 
+void CTAIndVolumeFlow::GetExtraRange(int* a, int* b) const {
+    switch (GetId()) {
+    case 2002: case 2003: case 2005: case 2006: return;
+    default: CTAIndicator::GetExtraRange(a, b);
+    }
+}
+
 int CTAIndVolumeFlow::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(static_cast<int>(NameId()))); }
 
 CString CTAIndVolumeFlow::GetLineName(int line) const {

@@ -91,6 +91,10 @@ public:
     int GetDrawKind() const override { return 1; }
     CString FormatValue(double v, int line, int decimals) const override;
     int AllowsScaleBelowZero(CStockAttr* attr) const override;
+    // The on-balance volume, the bar accumulation, the volume ratio and the
+    // volume per price (2002, 2003, 2005, 2006) keep no further bounds and
+    // leave both outputs as they are; the others answer the base's 0 and 0.
+    void GetExtraRange(int* a, int* b) const override;
     // The first bar dated on or after 1 January of the year of the first
     // valid bar of the price series' window; 0 without bars or price series.
     int GetYearStartIndex(const std::vector<TAKData>& bars) const;
