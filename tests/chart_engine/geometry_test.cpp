@@ -371,4 +371,16 @@ TEST_F(ChartRange, TitleFitsTheSymbolCaption) {
     EXPECT_LT(r.right, 500);
 }
 
+// A tool anchor's bar index held at a limit, or not when none is given.
+TEST(ToolAnchorIndex, HeldAtItsLimit) {
+    struct Case {
+        int index, limit, stored;
+    };
+    for (const Case& c : {Case{5, 10, 5}, Case{10, 10, 10}, Case{12, 10, 10}, Case{12, -1, 12}, Case{-3, 10, -3}}) {
+        ToolAnchor a;
+        a.SetBarIndex(c.index, c.limit);
+        EXPECT_EQ(a.GetBarIndex(), c.stored) << c.index << " " << c.limit;
+    }
+}
+
 } // namespace

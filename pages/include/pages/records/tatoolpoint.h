@@ -22,4 +22,9 @@ struct ToolAnchor {
     int timeKey = 0;
     double value = 0.0;
     int barIndex = -1;
+
+    int GetBarIndex() const { return barIndex; }
+    // Stores `index`, or `limit` when a limit is given (not -1) and the
+    // index reaches it.
+    void SetBarIndex(int index, int limit) { barIndex = limit != -1 && index >= limit ? limit : index; }
 };
