@@ -98,7 +98,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     ASSERT_TRUE(QVSSetUserExtra("<Features>AB01;BRV02</Features>"));
     obj.DrawMainChart(dc, &key, main);
     obj.DrawSubChart(dc, &key, 1, sub);
-    EXPECT_FALSE(obj.GetPriceLabels().empty());
+    EXPECT_FALSE(obj.GetPriceMarks().empty());
     EXPECT_FALSE(obj.GetTimeLabels().empty());
     EXPECT_GE(obj.GetHighBar(), price->GetLead());
     EXPECT_GE(obj.GetLowBar(), price->GetLead());
@@ -123,7 +123,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     // (its body's edge: a rising body is hollow inside).
     COLORREF want = colors.GetColor(last.close > last.open ? 265 : 285);
     ASSERT_NE(want, colors.GetColor(20));
-    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    const int cw = std::max(1, CTAObj::CalcBarWidth(f.plot.right - f.plot.left - 2, f.slots));
     const int bodyMid = (f.ValueY(last.open) + f.ValueY(last.close)) / 2;
     EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1) - cw / 2, bodyMid), want);
 
@@ -592,8 +592,10 @@ TEST_F(ChartOnMarket, ToolPointsFromAndToPixels) {
     EXPECT_STREQ(time.GetString(), want);
     EXPECT_EQ(tp.x, f.BarX(lead + 10));
     EXPECT_EQ(vp.x, plot.right);
+    // In the digits the price scale chose (its tick's decimals + 1).
+    ASSERT_GT(obj.GetChartDecimals(0), 0);
     char price2[32];
-    std::snprintf(price2, sizeof price2, "%.2f", cur.value / 100.0);
+    std::snprintf(price2, sizeof price2, "%.*f", obj.GetChartDecimals(0), cur.value / 100.0);
     EXPECT_STREQ(value.GetString(), price2);
 }
 
@@ -917,7 +919,8 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
         ASSERT_TRUE(obj.GetFrame(0, plot, &f));
         auto price = obj.GetPriceSeries();
         const auto& c = obj.GetCachedBars();
-        const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+        // The column of CalcBarWidth over the plot inside its frame line.
+        const int cw = std::max(1, CTAObj::CalcBarWidth(plot.right - plot.left - 2, price->GetSlots()));
         ASSERT_GT(cw, 10);
         int coloured = 0;
         for (int x = plot.left + 1; x < plot.right - 1; x += 2)
@@ -954,7 +957,9 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
                 EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom) / 2), want) << i;
                 sawFalling = true;
             }
-            if (yh < top - 6) {
+            // (the close-marked candles carry the highest close's label on
+            // that bar's wick)
+            if (yh < top - 6 && !(k.closeMarks && i == obj.GetHighBar())) {
                 // The wick is 2 x (width / 11) pixels wide (looked at below
                 // the highest price's label).
                 const int half = (right - left) / 11, y = (yh + top) / 2;

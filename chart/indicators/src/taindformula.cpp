@@ -128,12 +128,9 @@ BOOL CTAIndFormula::Calculate(CStockKey* key, const std::vector<TAKData>* bars, 
 int CTAIndFormula::GetPeriod() const {
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
-    case 1022: return m + m / 2 + 1;
-    case 1029: return GetParam(0) + GetParam(1);
-    case 1033: return 420;
     case 2005: case 2011: case 2016: return m + 1;
     case 2010: return m + 1;
-    case 1018: case 1028: case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
+    case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
     default: return IsFormulaId(GetId()) && GetId() < 1000 ? 0 : m;
     }
 }
@@ -142,13 +139,6 @@ CString CTAIndFormula::GetLineName(int line) const {
     if (line < 0 || line >= m_nLineCount) return CString();
     const int id = GetId();
     switch (id) {
-    case 1009: return CString("OSC");
-    case 1018: case 1028: return CString("WAD");
-    case 1020: return line == 0 ? Text(44120) : CString();
-    case 1022: return Named("DPO", GetParam(0));
-    case 1029: return Named("MAC", GetParam(0));
-    case 1031: return line == 0 ? Text(44231) : CString();
-    case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
     case 2002: return CString("OBV");
     case 2003: return CString("MFV");
     case 2004: return CString("A/D");
@@ -216,9 +206,7 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     const std::vector<int>& p = m_param.params;
     m_start = GetAccumulationStart(bars, n, m_ref);
     switch (GetId()) {
-    case 1018: return CalcWilliamsAD(bars, m_values, p, m_ref);
     case 2002: return CalcOBV(bars, m_values, p, m_ref);
-    case 1028: return CalcWilliamsADSum(bars, m_values, m_start, 0, n);
     case 2004: return CalcChaikinAD(bars, m_values, m_start, 0, n);
     case 2009: return CalcVolumeForce(bars, m_values, m_start, 0, n);
     case 2012: return CalcNVI(bars, m_values, m_start, 0, n);
@@ -247,13 +235,10 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     const std::vector<int>& p = m_param.params;
     switch (GetId()) {
     case 1009: return CalcMADiff(bars, m_values, p, from, to);
-    case 1020: return CalcBreakoutState(bars, m_values, p, from, to);
     case 1022: return CalcDPO(bars, m_values, p, from, to);
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
-    case 1031: return CalcLineBreak(bars, m_values, p, from, to);
     case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
     case 2002: return CalcOBVFrom(bars, m_values, from, to);
-    case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
     case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);
     case 2009: return from > m_start && CalcVolumeForce(bars, m_values, m_start, from, to);
     case 2012: return from > m_start && CalcNVI(bars, m_values, m_start, from, to);
@@ -270,44 +255,6 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 48: return CalcExtraDiffMA(bars, m_values, p, from, to);
     case 2008: return CalcExtraDiffSum(bars, m_values, from, to);
     default: return false;   // no range form: the indicator recomputes in full
-    }
-}
-
-void CTAIndFormula::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc) return;
-    if (GetId() == 1020 || GetId() == 1031) {
-        DrawBoxes(dc, frame, first, last, barWidth);
-        return;
-    }
-    CTAIndicator::Draw(dc, frame, first, last, barWidth, penWidth);
-}
-
-void CTAIndFormula::DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth) {
-    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
-    const int w = std::max(barWidth, 1);
-    for (int i = std::max(first, 0); i <= end; ++i) {
-        double top, bottom;
-        bool rising;
-        if (GetId() == 1020) {
-            // The tower: the box from the close before to the close, red
-            // while the last breakout went up, green after one down.
-            const double a = GetValue(i, 0), b = GetValue(i, 1), state = GetValue(i, 2);
-            if (a == kTAMissing || b == kTAMissing || state == kTAMissing) continue;
-            top = std::max(a, b);
-            bottom = std::min(a, b);
-            rising = state == 1.0 || (state == 3.0 && b >= a);
-        } else {
-            // The line-break chart: the current line at every bar, red
-            // rising, green falling.
-            const double s = GetValue(i, 3), e = GetValue(i, 4);
-            if (s == kTAMissing || e == kTAMissing) continue;
-            top = std::max(s, e);
-            bottom = std::min(s, e);
-            rising = e >= s;
-        }
-        const int x = frame.BarX(i) - w / 2;
-        const int y0 = frame.ValueY(top), y1 = frame.ValueY(bottom);
-        dc->FillSolidRect(x, y0, w, std::max(y1 - y0, 1), GetColor(rising ? 28 : 29));
     }
 }
 

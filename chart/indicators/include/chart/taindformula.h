@@ -32,8 +32,6 @@ public:
     CString FormatValue(double v, int line, int decimals) const override;
     CString GetUnitText(int line) const override;
     int AllowsScaleBelowZero(CStockAttr*) const override;
-    // The tower and the line-break chart draw boxes; the others lines.
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 
     // The accumulation start bar: the first valid bar dated on or after 1
     // January of the year of the first valid bar at or after `ref`; 0 for no
@@ -50,7 +48,6 @@ protected:
     int m_start = 0;
 
 private:
-    void DrawBoxes(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth);
     // The band and the smoothed width of the band-width indicator.
     std::vector<TAValueData> m_band;
 };
