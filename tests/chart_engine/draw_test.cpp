@@ -1141,6 +1141,71 @@ TEST_F(ChartOnMarket, DataWindowGroupsOfABar) {
     groups.clear();
     EXPECT_EQ(obj.GetDataWindowRows(&key, before, &groups, 0), 0);
     EXPECT_TRUE(groups.empty());
+    // Each sub chart's group opens with the indicator's own name row (the
+    // volume's 44122) before its legend rows.
+    groups.clear();
+    obj.GetDataWindowRows(&key, pt, &groups, 0);
+    ASSERT_GE(groups.size(), 3u);
+    ASSERT_EQ(obj.GetSubIndicators()[0]->GetId(), 2001);
+    CString volumeName;
+    volumeName.LoadString(44122);
+    ASSERT_FALSE(groups[2].Items.empty());
+    EXPECT_STREQ(groups[2].Items[0].Label.GetString(), volumeName.GetString());
+    EXPECT_TRUE(groups[2].Items[0].Value.IsEmpty());
+    EXPECT_EQ(groups[2].Items[0].Color, colors.GetColor(21));
+}
+
+// The main chart's scale on whole ticks, its value read-out in the scale's
+// digits, and a chevron under the bar where each moving average starts.
+TEST_F(ChartOnMarket, MainChartScaleAndMovingAverageStarts) {
+    Load(120);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 400);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    const RECT plot = obj.GetMainRect();
+    // Marks top down, one tick size apart at least, inside the chart range.
+    const auto& marks = obj.GetPriceMarks();
+    ASSERT_GE(marks.size(), 2u);
+    for (size_t i = 1; i < marks.size(); ++i) EXPECT_GT(marks[i].y, marks[i - 1].y);
+    EXPECT_GT(obj.GetChartDecimals(0), 0);
+    // The dotted grid at the marks' rows.
+    int dots = 0;
+    for (int x = plot.left + 1; x < plot.right - 1; ++x) dots += dc->GetPixel(x, marks[1].y) == colors.GetColor(73);
+    EXPECT_GT(dots, (plot.right - plot.left) / 8);
+    const double max = obj.GetChartMax(0), min = obj.GetChartMin(0);
+    EXPECT_GT(max, min);
+    // A repaint of the same bars keeps the range.
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    EXPECT_DOUBLE_EQ(obj.GetChartMax(0), max);
+    EXPECT_DOUBLE_EQ(obj.GetChartMin(0), min);
+    // Every moving average of the default chart starts inside the window.
+    size_t averages = 0;
+    for (const auto& ind : obj.GetMainIndicators()) averages += ind->GetId() >= 3001 && ind->GetId() <= 3008;
+    const auto& starts = obj.GetMAStartMarks();
+    ASSERT_GE(averages, 2u);
+    ASSERT_EQ(starts.size(), averages);
+    auto price = obj.GetPriceSeries();
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+    const int end = price->GetLead() + price->GetShown();
+    int apexes = 0;
+    for (const auto& m : starts) {
+        EXPECT_EQ(m->colour, colors.GetColor(215 + (m->id - 3001))) << m->id;
+        EXPECT_EQ(m->x, f.BarX(end - m->period)) << m->id;
+        EXPECT_LE(m->left, m->x);
+        EXPECT_GE(m->right, m->x);
+        // The chevron's apex 8 pixels above the plot's last row.
+        if (dc->GetPixel(m->x, plot.bottom - 1 - 8) == m->colour) ++apexes;
+    }
+    EXPECT_GE(apexes, 2);
+    // Switched off: no chevron.
+    KChartSettings s = obj.GetChartSettings();
+    s.drawMAStartMarks = false;
+    obj.SetChartSettings(s);
+    CMemDC mem2;
+    CDC* dc2 = mem2.GetDC(900, 400);
+    obj.DrawMainChart(dc2, &key, RECT{0, 0, 900, 400});
+    for (const auto& m : starts) EXPECT_NE(dc2->GetPixel(m->x, plot.bottom - 1 - 8), m->colour) << m->id;
 }
 
 } // namespace

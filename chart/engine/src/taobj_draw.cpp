@@ -722,15 +722,13 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
-        for (auto& ind : m_mainIndicators)
-            if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+        DrawOverlaysBehind(dc, key, plot, scale, clip, m_settings.showGrid, barWidth, first, last, nullptr, pen);
         const int freq = GetFrequency(key);
         if ((m_settings.showSignals || m_signalsEnabled) && freq == 8 && m_settings.main.type >= 0 &&
             m_settings.main.type <= 2 && HasSignalFeature())
             DrawSignals(dc, key, plot, first, last);
         DrawCandles(dc, key, f, first, last, clip);
-        for (auto& ind : m_mainIndicators)
-            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen == 1 ? 1 : pen - 1);
+        DrawOverlaysInFront(dc, key, plot, scale, clip, m_settings.showGrid, barWidth, first, last, nullptr, pen);
         dc->RestoreDC(saved);
     }
     // The overlays' lines below the band lie over the plot.
@@ -756,6 +754,28 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     }
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
+}
+
+void CTAObj::DrawOverlays(CDC* dc, CStockKey* key, const RECT& main, const RECT& clip, int barWidth, int first,
+                          int last, CFont* font, int lineWidth, bool behind) {
+    TAChartFrame f;
+    if (!dc || !key || IsRectEmpty(&main) || last < first || GetTotalBarCount() == 0 ||
+        (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) || !Meets(main, clip) || !GetFrame(0, main, &f))
+        return;
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
+    for (auto& ind : m_mainIndicators)
+        if (ind && ind->IsDrawnBehindBars() == behind) ind->Draw(dc, f, first, last, barWidth, lineWidth);
+    if (oldFont) dc->SelectObject(oldFont);
+}
+
+void CTAObj::DrawOverlaysBehind(CDC* dc, CStockKey* key, const RECT& main, const RECT&, const RECT& clip, bool,
+                                int barWidth, int first, int last, CFont* font, int lineWidth) {
+    DrawOverlays(dc, key, main, clip, barWidth, first, last, font, lineWidth, true);
+}
+
+void CTAObj::DrawOverlaysInFront(CDC* dc, CStockKey* key, const RECT& main, const RECT&, const RECT& clip, bool,
+                                 int barWidth, int first, int last, CFont* font, int lineWidth) {
+    DrawOverlays(dc, key, main, clip, barWidth, first, last, font, lineWidth == 1 ? 1 : lineWidth - 1, false);
 }
 
 bool CTAObj::HasSignalFeature() {

@@ -105,6 +105,8 @@ struct KChartSettings {
     bool showSignals = false;
     // The chevrons under the bar where each moving average's window starts.
     bool drawMAStartMarks = true;
+    // The moving averages (3001-3008) take part in the overlays' title line.
+    bool titlesWithMA = true;
 };
 
 // Sets the moving-average periods and the volume sub chart's parameters of
@@ -496,6 +498,15 @@ public:
     // Draws the main chart into `rc` (title band, plot, price scale on the
     // right, time axis below); only bars inside the clip box are drawn.
     void DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc);
+    // The main-chart overlays drawn behind the price series (the
+    // price-volume histogram) or in front of it (a line width above 1 one
+    // pixel thinner), in list order, over the plot `main` and the slots
+    // first..last; nothing when the plot misses the clip box or the chart
+    // has nothing to draw.
+    void DrawOverlaysBehind(CDC* dc, CStockKey* key, const RECT& main, const RECT& scale, const RECT& clip,
+                            bool showGrid, int barWidth, int first, int last, CFont* font, int lineWidth);
+    void DrawOverlaysInFront(CDC* dc, CStockKey* key, const RECT& main, const RECT& scale, const RECT& clip,
+                             bool showGrid, int barWidth, int first, int last, CFont* font, int lineWidth);
     // The value scale of sub chart `subIndex` (1-6) over its plot: the
     // values of the window's bars in the indicator's lines widen *max /
     // *min (the caller's start values; kTAMissing / kTARangeMin for none),
@@ -916,6 +927,8 @@ private:
     bool RecacheSeries(CStockKey* key, int from = -1);
     bool AllocLive(int n);
     void DrawPriceScaleTicks(CDC* dc, const RECT& plot, const RECT& scale) const;
+    void DrawOverlays(CDC* dc, CStockKey* key, const RECT& main, const RECT& clip, int barWidth, int first, int last,
+                      CFont* font, int lineWidth, bool behind);
     // The main chart's range and price marks for its paint (reset when the
     // bars shown or the plot changed).
     void CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight);
