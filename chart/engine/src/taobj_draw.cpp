@@ -674,13 +674,15 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     if (BatchScale& b = m_batchScale[0]; !m_batch || !b.done) {
         // The highest and lowest bar, the volume and the sub charts' ranges;
         // then the main chart's range and its price marks on whole ticks.
-        const double shownMax = m_chartMax[0], shownMin = m_chartMin[0];
         CalcRanges();
-        // The range as the last paint showed it, which a calmer stretch
-        // keeps until the bars shown change.
-        m_chartMax[0] = shownMax;
-        m_chartMin[0] = shownMin;
+        // The range as the last paint showed it (a host's CalcRanges since
+        // holds the bars' own range), which a calmer stretch keeps until the
+        // bars shown change.
+        m_chartMax[0] = m_shownMainMax;
+        m_chartMin[0] = m_shownMainMin;
         CalcMainChartScale(key, plot, std::max(static_cast<int>(tm.tmHeight), 10));
+        m_shownMainMax = m_chartMax[0];
+        m_shownMainMin = m_chartMin[0];
         b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};
     } else {
         m_chartMax[0] = b.max;

@@ -989,6 +989,7 @@ private:
         bool operator==(const MainScaleKey&) const = default;
     };
     MainScaleKey m_mainScaleKey;
+    double m_shownMainMax = kTAMissing, m_shownMainMin = kTARangeMin;
     std::vector<TAKData> m_kData;
     TAPriceColumns m_kColumns;   // the prices of m_kData, rewritten with it
     std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
