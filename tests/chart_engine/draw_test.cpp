@@ -1174,6 +1174,11 @@ TEST_F(ChartOnMarket, MainChartScaleAndMovingAverageStarts) {
     EXPECT_GT(dots, (plot.right - plot.left) / 8);
     const double max = obj.GetChartMax(0), min = obj.GetChartMin(0);
     EXPECT_GT(max, min);
+    // The volume sub chart's read-out digits follow its scale's step.
+    EXPECT_EQ(obj.GetChartDecimals(1), 0);
+    CMemDC subMem;
+    obj.DrawSubChart(subMem.GetDC(900, 160), &key, 1, RECT{0, 0, 900, 160});
+    EXPECT_GT(obj.GetChartDecimals(1), 0);
     // A repaint of the same bars keeps the range.
     obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
     EXPECT_DOUBLE_EQ(obj.GetChartMax(0), max);
