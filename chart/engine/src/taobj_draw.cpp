@@ -5,7 +5,6 @@
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
 #include "chart/taoverlaybands.h"
-#include "common/paint/texthelpers.h"
 #include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
@@ -205,32 +204,10 @@ bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, i
         if (labelCount) *labelCount = 0;
         return true;
     }
-    auto price = GetPriceSeries();
-    if (!price || price->GetLead() + price->GetShown() == 0) return true;
-    const int first = price->GetLead();
-    double step = 0.0;
     // The rows run from the plot's top to its last row, as the lines are
     // drawn (TAChartFrame::ValueY).
-    ind->CalcValueRange(key, first, first + std::max(price->GetSlots(), 1) - 1, plot.left, plot.top, plot.right,
-                        plot.bottom - 1, labelHeight, key ? std::max(key->GetDecimalPt(), 0) : 0,
-                        GetFrequency(key), max, min, &step,
-                        labelCount);
-    // The line break on a flat stretch (a span up to 2) keeps the unit range.
-    if (ind->GetId() == 1031 && !(*max - *min > 2.0)) {
-        *max = 1.0;
-        *min = -1.0;
-        return true;
-    }
-    if (ind->GetId() == 2001) {
-        m_volMax = *max;
-        m_volMin = *min;
-    }
-    // The digits of the scale's step (+ 1) for the read-outs.
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%f", step);
-    m_chartDecimals[subIndex] = CountDecimalPlaces(CString(buf)) + 1;
-    m_chartMax[subIndex] = *max;
-    m_chartMin[subIndex] = *min;
+    CalcSubChartRangeAt(key, labelHeight, subIndex, plot.left, plot.top, plot.right, plot.bottom - 1,
+                        key ? std::max(key->GetDecimalPt(), 0) : 0, max, min, labelCount);
     return true;
 }
 

@@ -389,6 +389,11 @@ void CTAObj::CalcPriceScaleAt(CStockKey* key, int textHeight, RECT area, double*
 
 void CTAObj::CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, int a, int b, int c, int d, int e,
                                double* max, double* min, int* labelCount) {
+    CalcSubChartRangeAt(key, DigitHeight(fonts), subIndex, a, b, c, d, e, max, min, labelCount);
+}
+
+void CTAObj::CalcSubChartRangeAt(CStockKey* key, int textHeight, int subIndex, int a, int b, int c, int d, int e,
+                                 double* max, double* min, int* labelCount) {
     if (!max || !min || subIndex < 1 || subIndex > 6 || subIndex - 1 >= GetSubChartCount()) return;
     CTAIndicator* ind = GetSubChartIndicator(subIndex);
     if (!ind) return;
@@ -396,9 +401,11 @@ void CTAObj::CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, i
     m_chartMax[subIndex] = 1.0;
     m_chartMin[subIndex] = -1.0;
     double step = 0.0;
-    if (price && price->GetLead() + price->GetShown() != 0)
-        ind->CalcValueRange(key, price->GetLead(), price->GetLead() + price->GetSlots() - 1, a, b, c, d,
-                            DigitHeight(fonts), e, GetFrequency(key), max, min, &step, labelCount);
+    // Without bars the unit range stands (the caller's start values are no
+    // range).
+    if (!price || price->GetLead() + price->GetShown() == 0) return;
+    ind->CalcValueRange(key, price->GetLead(), price->GetLead() + price->GetSlots() - 1, a, b, c, d, textHeight, e,
+                        GetFrequency(key), max, min, &step, labelCount);
     if (ind->GetId() == 1031 && *max - *min <= 2.0) {
         *max = 1.0;
         *min = -1.0;

@@ -815,6 +815,9 @@ public:
     // over the window, a..d the plot, e the decimal point.
     void CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, int a, int b, int c, int d, int e,
                            double* max, double* min, int* labelCount);
+    // The same with the labels' text height given (the sub-chart paint's).
+    void CalcSubChartRangeAt(CStockKey* key, int textHeight, int subIndex, int a, int b, int c, int d, int e,
+                             double* max, double* min, int* labelCount);
     // Marks the bar where each moving average's window starts.
     BOOL CalcMAStartMarks(int left, int top, int right, int bottom, int candleWidth);
     // The start marks as upward chevrons 8 pixels high on the bottom of the
