@@ -286,7 +286,7 @@ void CTAObj::DrawPriceScaleTicks(CDC* dc, const RECT& plot, const RECT& scale) c
     }
 }
 
-void CTAObj::CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight) {
+void CTAObj::CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight, double barsMax, double barsMin) {
     auto price = GetPriceSeries();
     if (!key || !price) return;
     // The range starts afresh when the chart shows other bars (another
@@ -297,6 +297,7 @@ void CTAObj::CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight
     const BOOL reset = now == m_mainScaleKey ? FALSE : TRUE;
     m_mainScaleKey = now;
     const double shownMax = m_chartMax[0], shownMin = m_chartMin[0];
+    m_priceMarks.clear();
     double max = kNoTop, min = kNoBottom;
     // The plot lies below the title band: no margins for it. The window
     // reaches today's bar when no bar follows it.
@@ -308,6 +309,24 @@ void CTAObj::CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight
         m_chartMin[0] = shownMin;
         m_mainScaleKey = MainScaleKey{};
     }
+    if (!m_priceMarks.empty() || barsMax == kNoTop || barsMin == kNoBottom || barsMax == kTAMissing ||
+        barsMin == kTARangeMin || barsMax < barsMin)
+        return;
+    // A symbol whose quote (and so its tick size) has not come yet still
+    // charts its bars: their range with the scale's margin, labelled on
+    // round steps.
+    double d = barsMax - barsMin;
+    if (d <= 0.00000001) d = 1;
+    else d *= d < 10 ? 0.5 : d < 40 ? 0.1 : 0.03;
+    const double hi = barsMax + d, lo = std::max(barsMin - d, barsMin >= 0 ? 0.0 : barsMin - d);
+    m_chartMax[0] = hi;
+    m_chartMin[0] = lo;
+    m_mainScaleKey = MainScaleKey{};
+    std::vector<std::pair<double, CString>> labels;
+    StepLabels(hi, lo, plot.bottom - plot.top, textHeight, std::max(key->GetDecimalPt(), 0), labels);
+    const double topValue = m_invertScale ? lo : hi, bottomValue = m_invertScale ? hi : lo;
+    for (const auto& [v, text] : labels)
+        m_priceMarks.push_back(PriceMark{YOfValue(v, plot.top, plot.bottom - 1, topValue, bottomValue, m_bLogScale), text});
 }
 
 void CTAObj::MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale, std::vector<int>* out) const {
@@ -663,12 +682,13 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         // The highest and lowest bar, the volume and the sub charts' ranges;
         // then the main chart's range and its price marks on whole ticks.
         CalcRanges();
+        const double barsMax = m_chartMax[0], barsMin = m_chartMin[0];
         // The range as the last paint showed it (a host's CalcRanges since
         // holds the bars' own range), which a calmer stretch keeps until the
         // bars shown change.
         m_chartMax[0] = m_shownMainMax;
         m_chartMin[0] = m_shownMainMin;
-        CalcMainChartScale(key, plot, std::max(static_cast<int>(tm.tmHeight), 10));
+        CalcMainChartScale(key, plot, std::max(static_cast<int>(tm.tmHeight), 10), barsMax, barsMin);
         m_shownMainMax = m_chartMax[0];
         m_shownMainMin = m_chartMin[0];
         b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};

@@ -934,7 +934,7 @@ private:
                       CFont* font, int lineWidth, bool behind);
     // The main chart's range and price marks for its paint (reset when the
     // bars shown or the plot changed).
-    void CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight);
+    void CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight, double barsMax, double barsMin);
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
     void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
     void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
