@@ -1183,6 +1183,32 @@ TEST_F(ChartOnMarket, MainChartScaleAndMovingAverageStarts) {
     obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
     EXPECT_DOUBLE_EQ(obj.GetChartMax(0), max);
     EXPECT_DOUBLE_EQ(obj.GetChartMin(0), min);
+    // Scrolled back 40 bars the range starts afresh from the bars shown:
+    // the same as a chart that never showed the newer ones.
+    {
+        auto series = obj.GetPriceSeries();
+        const int slots = series->GetSlots(), shown = series->GetShown(), lead = series->GetLead();
+        ASSERT_GT(lead, 40);
+        ASSERT_TRUE(obj.UpdateData(&key, slots, shown, lead - 40, 0, 40, 0, false));
+        const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+        ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, to));
+        CMemDC back;
+        obj.DrawMainChart(back.GetDC(900, 400), &key, RECT{0, 0, 900, 400});
+        double barsHi = 0, barsLo = 1e18;
+        const auto& c = obj.GetCachedBars();
+        auto now = obj.GetPriceSeries();
+        for (int i = now->GetLead(); i < now->GetVisibleEnd(); ++i) {
+            barsHi = std::max<double>(barsHi, c[static_cast<size_t>(i)].high);
+            barsLo = std::min<double>(barsLo, c[static_cast<size_t>(i)].low);
+        }
+        EXPECT_GE(obj.GetChartMax(0), barsHi);
+        EXPECT_LE(obj.GetChartMin(0), barsLo);
+        // (not the wider range of the window before when the newer bars rose)
+        EXPECT_LT(obj.GetChartMax(0) - barsHi, (barsHi - barsLo) * 0.5);
+        ASSERT_TRUE(obj.UpdateData(&key, slots, shown, lead, 0, 0, 0, false));
+        ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, obj.GetPriceSeries()->GetDataCount() - 1));
+        obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    }
     // Every moving average of the default chart starts inside the window.
     size_t averages = 0;
     for (const auto& ind : obj.GetMainIndicators()) averages += ind->GetId() >= 3001 && ind->GetId() <= 3008;
