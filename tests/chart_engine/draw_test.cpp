@@ -100,7 +100,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     ASSERT_TRUE(QVSSetUserExtra("<Features>AB01;BRV02</Features>"));
     obj.DrawMainChart(dc, &key, main);
     obj.DrawSubChart(dc, &key, 1, sub);
-    EXPECT_FALSE(obj.GetPriceLabels().empty());
+    EXPECT_FALSE(obj.GetPriceMarks().empty());
     EXPECT_FALSE(obj.GetTimeLabels().empty());
     EXPECT_GE(obj.GetHighBar(), price->GetLead());
     EXPECT_GE(obj.GetLowBar(), price->GetLead());
@@ -125,7 +125,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     // (its body's edge: a rising body is hollow inside).
     COLORREF want = colors.GetColor(last.close > last.open ? 265 : 285);
     ASSERT_NE(want, colors.GetColor(20));
-    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    const int cw = std::max(1, CTAObj::CalcBarWidth(f.plot.right - f.plot.left - 2, f.slots));
     const int bodyMid = (f.ValueY(last.open) + f.ValueY(last.close)) / 2;
     EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1) - cw / 2, bodyMid), want);
 
@@ -1257,7 +1257,8 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
         ASSERT_TRUE(obj.GetFrame(0, plot, &f));
         auto price = obj.GetPriceSeries();
         const auto& c = obj.GetCachedBars();
-        const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+        // The column of CalcBarWidth over the plot inside its frame line.
+        const int cw = std::max(1, CTAObj::CalcBarWidth(plot.right - plot.left - 2, price->GetSlots()));
         ASSERT_GT(cw, 10);
         int coloured = 0;
         for (int x = plot.left + 1; x < plot.right - 1; x += 2)
@@ -1294,7 +1295,9 @@ TEST_F(ChartOnMarket, PriceSeriesByMainChartType) {
                 EXPECT_EQ(dc->GetPixel(left + 1, (top + bottom) / 2), want) << i;
                 sawFalling = true;
             }
-            if (yh < top - 6) {
+            // (the close-marked candles carry the highest close's label on
+            // that bar's wick)
+            if (yh < top - 6 && !(k.closeMarks && i == obj.GetHighBar())) {
                 // The wick is 2 x (width / 11) pixels wide (looked at below
                 // the highest price's label).
                 const int half = (right - left) / 11, y = (yh + top) / 2;
@@ -1559,6 +1562,102 @@ TEST_F(ChartOnMarket, DataWindowGroupsOfABar) {
     groups.clear();
     EXPECT_EQ(obj.GetDataWindowRows(&key, before, &groups, 0), 0);
     EXPECT_TRUE(groups.empty());
+    // Each sub chart's group opens with the indicator's own name row (the
+    // volume's 44122) before its legend rows.
+    groups.clear();
+    obj.GetDataWindowRows(&key, pt, &groups, 0);
+    ASSERT_GE(groups.size(), 3u);
+    ASSERT_EQ(obj.GetSubIndicators()[0]->GetId(), 2001);
+    CString volumeName;
+    volumeName.LoadString(44122);
+    ASSERT_FALSE(groups[2].Items.empty());
+    EXPECT_STREQ(groups[2].Items[0].Label.GetString(), volumeName.GetString());
+    EXPECT_TRUE(groups[2].Items[0].Value.IsEmpty());
+    EXPECT_EQ(groups[2].Items[0].Color, colors.GetColor(21));
+}
+
+// The main chart's scale on whole ticks, its value read-out in the scale's
+// digits, and a chevron under the bar where each moving average starts.
+TEST_F(ChartOnMarket, MainChartScaleAndMovingAverageStarts) {
+    Load(120);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 400);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    const RECT plot = obj.GetMainRect();
+    // Marks top down, one tick size apart at least, inside the chart range.
+    const auto& marks = obj.GetPriceMarks();
+    ASSERT_GE(marks.size(), 2u);
+    for (size_t i = 1; i < marks.size(); ++i) EXPECT_GT(marks[i].y, marks[i - 1].y);
+    EXPECT_GT(obj.GetChartDecimals(0), 0);
+    // The dotted grid at the marks' rows.
+    int dots = 0;
+    for (int x = plot.left + 1; x < plot.right - 1; ++x) dots += dc->GetPixel(x, marks[1].y) == colors.GetColor(73);
+    EXPECT_GT(dots, (plot.right - plot.left) / 8);
+    const double max = obj.GetChartMax(0), min = obj.GetChartMin(0);
+    EXPECT_GT(max, min);
+    // The volume sub chart's read-out digits follow its scale's step.
+    EXPECT_EQ(obj.GetChartDecimals(1), 0);
+    CMemDC subMem;
+    obj.DrawSubChart(subMem.GetDC(900, 160), &key, 1, RECT{0, 0, 900, 160});
+    EXPECT_GT(obj.GetChartDecimals(1), 0);
+    // A repaint of the same bars keeps the range.
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    EXPECT_DOUBLE_EQ(obj.GetChartMax(0), max);
+    EXPECT_DOUBLE_EQ(obj.GetChartMin(0), min);
+    // Scrolled back 40 bars the range starts afresh from the bars shown:
+    // the same as a chart that never showed the newer ones.
+    {
+        auto series = obj.GetPriceSeries();
+        const int slots = series->GetSlots(), shown = series->GetShown(), lead = series->GetLead();
+        ASSERT_GT(lead, 40);
+        ASSERT_TRUE(obj.UpdateData(&key, slots, shown, lead - 40, 0, 40, 0, false));
+        const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+        ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, to));
+        CMemDC back;
+        obj.DrawMainChart(back.GetDC(900, 400), &key, RECT{0, 0, 900, 400});
+        double barsHi = 0, barsLo = 1e18;
+        const auto& c = obj.GetCachedBars();
+        auto now = obj.GetPriceSeries();
+        for (int i = now->GetLead(); i < now->GetVisibleEnd(); ++i) {
+            barsHi = std::max<double>(barsHi, c[static_cast<size_t>(i)].high);
+            barsLo = std::min<double>(barsLo, c[static_cast<size_t>(i)].low);
+        }
+        EXPECT_GE(obj.GetChartMax(0), barsHi);
+        EXPECT_LE(obj.GetChartMin(0), barsLo);
+        // (not the wider range of the window before when the newer bars rose)
+        EXPECT_LT(obj.GetChartMax(0) - barsHi, (barsHi - barsLo) * 0.5);
+        ASSERT_TRUE(obj.UpdateData(&key, slots, shown, lead, 0, 0, 0, false));
+        ASSERT_TRUE(obj.CalcMainChartIndicators(&key, 0, obj.GetPriceSeries()->GetDataCount() - 1));
+        obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    }
+    // Every moving average of the default chart starts inside the window.
+    size_t averages = 0;
+    for (const auto& ind : obj.GetMainIndicators()) averages += ind->GetId() >= 3001 && ind->GetId() <= 3008;
+    const auto& starts = obj.GetMAStartMarks();
+    ASSERT_GE(averages, 2u);
+    ASSERT_EQ(starts.size(), averages);
+    auto price = obj.GetPriceSeries();
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+    const int end = price->GetLead() + price->GetShown();
+    int apexes = 0;
+    for (const auto& m : starts) {
+        EXPECT_EQ(m->colour, colors.GetColor(215 + (m->id - 3001))) << m->id;
+        EXPECT_EQ(m->x, f.BarX(end - m->period)) << m->id;
+        EXPECT_LE(m->left, m->x);
+        EXPECT_GE(m->right, m->x);
+        // The chevron's apex 8 pixels above the plot's last row.
+        if (dc->GetPixel(m->x, plot.bottom - 1 - 8) == m->colour) ++apexes;
+    }
+    EXPECT_GE(apexes, 2);
+    // Switched off: no chevron.
+    KChartSettings s = obj.GetChartSettings();
+    s.drawMAStartMarks = false;
+    obj.SetChartSettings(s);
+    CMemDC mem2;
+    CDC* dc2 = mem2.GetDC(900, 400);
+    obj.DrawMainChart(dc2, &key, RECT{0, 0, 900, 400});
+    for (const auto& m : starts) EXPECT_NE(dc2->GetPixel(m->x, plot.bottom - 1 - 8), m->colour) << m->id;
 }
 
 } // namespace

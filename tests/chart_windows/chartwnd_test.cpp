@@ -59,7 +59,7 @@ TEST_F(ChartWindow, DrawsTheDefaultChart) {
     ASSERT_TRUE(engine->GetFrame(0, engine->GetMainRect(), &f));
     // (the body's left edge: a rising body is hollow inside)
     const COLORREF want = Color(bar.close > bar.open ? 265 : 285);
-    const int cw = std::max(1, static_cast<int>(f.SlotWidth() * 0.7) | 1);
+    const int cw = std::max(1, CTAObj::CalcBarWidth(f.plot.right - f.plot.left - 2, f.slots));
     EXPECT_EQ(dc->GetPixel(f.BarX(newest) - cw / 2, (f.ValueY(bar.open) + f.ValueY(bar.close)) / 2), want);
     // Rising red, falling green in every preset of the scheme.
     EXPECT_EQ(GetRValue(Color(265)) > GetGValue(Color(265)), true);

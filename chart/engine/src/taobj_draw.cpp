@@ -82,6 +82,12 @@ void BarsInColumns(const TAChartFrame& f, int left, int right, int* first, int* 
     *last = std::min(*last, f.first + static_cast<int>(std::ceil((right - f.plot.left) / sw)) + 1);
 }
 
+// The column width of a bar: the odd width of CalcBarWidth over the plot
+// inside its frame line (at least one pixel).
+int ColumnWidth(const TAChartFrame& f) {
+    return std::max(1, CTAObj::CalcBarWidth(f.plot.right - f.plot.left - 2, std::max(f.slots, 1)));
+}
+
 // The box a title line may paint: its band and the text rows that reach
 // below it.
 RECT TitleInk(const RECT& band, int textHeight) {
@@ -196,30 +202,6 @@ bool CTAObj::CalcRanges() {
     return true;
 }
 
-void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
-    double hi = m_chartMax[0], lo = m_chartMin[0];
-    if (plotHeight <= 0 || labelHeight <= 0 || hi == kTAMissing || lo == kTARangeMin) {
-        m_priceLabels.clear();
-        m_priceScaleKey = PriceScaleKey{};
-        return;
-    }
-    // Margin: half the range below 10 units, a tenth to 40, 3 % beyond.
-    double d = hi - lo;
-    if (d <= 0.00000001) d = 1;
-    else d *= d < 10 ? 0.5 : d < 40 ? 0.1 : 0.03;
-    hi += d;
-    lo -= d;
-    if (lo < 0 && m_chartMin[0] >= 0) lo = 0;
-    m_chartMax[0] = hi;
-    m_chartMin[0] = lo;
-    // The labels stand while the scale and the plot do.
-    const PriceScaleKey scale{true, hi, lo, plotHeight, labelHeight, decimals};
-    if (scale == m_priceScaleKey) return;
-    m_priceScaleKey = scale;
-    m_priceLabels.clear();
-    StepLabels(hi, lo, plotHeight, labelHeight, decimals, m_priceLabels);
-}
-
 bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
                                double* min, int* labelCount) {
     if (subIndex < 1 || subIndex > std::min(GetSubChartCount(), 6) || !max || !min) return false;
@@ -232,23 +214,10 @@ bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, i
         if (labelCount) *labelCount = 0;
         return true;
     }
-    auto price = GetPriceSeries();
-    if (!price || price->GetLead() + price->GetShown() == 0) return true;
-    const int first = price->GetLead();
-    double step = 0.0;
     // The rows run from the plot's top to its last row, as the lines are
     // drawn (TAChartFrame::ValueY).
-    ind->CalcValueRange(key, first, first + std::max(price->GetSlots(), 1) - 1, plot.left, plot.top, plot.right,
-                        plot.bottom - 1, labelHeight, key ? std::max(key->GetDecimalPt(), 0) : 0,
-                        GetFrequency(key), max, min, &step,
-                        labelCount);
-    if (ind->GetId() == 2001) {
-        m_volMax = *max;
-        m_volMin = *min;
-    }
-    m_chartDecimals[subIndex] = LabelDecimals(step) + 1;
-    m_chartMax[subIndex] = *max;
-    m_chartMin[subIndex] = *min;
+    CalcSubChartRangeAt(key, labelHeight, subIndex, plot.left, plot.top, plot.right, plot.bottom - 1,
+                        key ? std::max(key->GetDecimalPt(), 0) : 0, max, min, labelCount);
     return true;
 }
 
@@ -316,24 +285,58 @@ void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
 
 // ---- drawing -------------------------------------------------------------------------------------
 
-void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid) {
-    TAChartFrame frame;
-    if (!GetFrame(0, plot, &frame)) return;
-    dc->SetTextColor(GetColor(m_scaleEntry));
+void CTAObj::DrawPriceScaleTicks(CDC* dc, const RECT& plot, const RECT& scale) const {
+    // A short tick at the scale's edge beside each price mark inside the plot.
     const RECT clip = ClipOf(dc);
-    // The dotted grid starts on the same dot as in a full paint.
-    const int gl = GridStart(plot.left + 1, clip.left), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
-    for (const auto& [v, text] : m_priceLabels) {
-        int y = frame.ValueY(v);
-        if (y <= plot.top || y >= plot.bottom - 1) continue;
-        if (grid && gl < gr && y >= clip.top && y < clip.bottom)
-            CDrawFunc::DrawArtLine(dc, gl, y, gr, y, 170, GetColor(73), GetColor(20));
-        RECT r{scale.left + 6, y - 8, scale.right, y + 8};
-        if (!Meets(RECT{scale.left, y - 8, scale.right, y + 8}, clip)) continue;
-        dc->MoveTo(scale.left, y);
-        dc->LineTo(scale.left + 4, y);
-        dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!Meets(scale, clip)) return;
+    for (const PriceMark& m : m_priceMarks) {
+        if (m.y <= plot.top || m.y >= plot.bottom - 1) continue;
+        dc->MoveTo(scale.left, m.y);
+        dc->LineTo(scale.left + 4, m.y);
     }
+}
+
+void CTAObj::CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight, double barsMax, double barsMin) {
+    auto price = GetPriceSeries();
+    if (!key || !price) return;
+    // The range starts afresh when the chart shows other bars (another
+    // symbol, frequency, window or a new bar) or another size; a trade on
+    // the newest bar keeps a wider range standing.
+    const MainScaleKey now{m_cacheGeneration, GetFrequency(key), price->GetLead(), price->GetShown(),
+                           price->GetSlots(), plot.bottom - plot.top, textHeight, m_bLogScale};
+    const BOOL reset = now == m_mainScaleKey ? FALSE : TRUE;
+    m_mainScaleKey = now;
+    const double shownMax = m_chartMax[0], shownMin = m_chartMin[0];
+    m_priceMarks.clear();
+    double max = kNoTop, min = kNoBottom;
+    // The plot lies below the title band: no margins for it. The window
+    // reaches today's bar when no bar follows it.
+    const int lastIndex = price->GetAfter() == 0 ? m_totalBars : m_totalBars - price->GetAfter();
+    CalcMainChartRangeAt(key, textHeight, plot, lastIndex, &max, &min, reset, FALSE, m_bLogScale ? TRUE : FALSE);
+    if (max == kNoTop || min == kNoBottom || !(m_chartMax[0] > m_chartMin[0])) {
+        // No valid bar: the range stays as it was.
+        m_chartMax[0] = shownMax;
+        m_chartMin[0] = shownMin;
+        m_mainScaleKey = MainScaleKey{};
+    }
+    if (!m_priceMarks.empty() || barsMax == kNoTop || barsMin == kNoBottom || barsMax == kTAMissing ||
+        barsMin == kTARangeMin || barsMax < barsMin)
+        return;
+    // A symbol whose quote (and so its tick size) has not come yet still
+    // charts its bars: their range with the scale's margin, labelled on
+    // round steps.
+    double d = barsMax - barsMin;
+    if (d <= 0.00000001) d = 1;
+    else d *= d < 10 ? 0.5 : d < 40 ? 0.1 : 0.03;
+    const double hi = barsMax + d, lo = std::max(barsMin - d, barsMin >= 0 ? 0.0 : barsMin - d);
+    m_chartMax[0] = hi;
+    m_chartMin[0] = lo;
+    m_mainScaleKey = MainScaleKey{};
+    std::vector<std::pair<double, CString>> labels;
+    StepLabels(hi, lo, plot.bottom - plot.top, textHeight, std::max(key->GetDecimalPt(), 0), labels);
+    const double topValue = m_invertScale ? lo : hi, bottomValue = m_invertScale ? hi : lo;
+    for (const auto& [v, text] : labels)
+        m_priceMarks.push_back(PriceMark{YOfValue(v, plot.top, plot.bottom - 1, topValue, bottomValue, m_bLogScale), text});
 }
 
 void CTAObj::MapOverlayBandsToY(CStockKey* key, const RECT& chart, bool logScale, std::vector<int>* out) const {
@@ -393,8 +396,7 @@ void CTAObj::DrawCandles(CDC* dc, CStockKey* key, const TAChartFrame& frame, int
                IsValidQuoteValue(b.open, symType, subType) && IsValidQuoteValue(b.high, symType, subType) &&
                IsValidQuoteValue(b.low, symType, subType);
     };
-    const double slot = frame.SlotWidth();
-    const int cw = std::max(1, static_cast<int>(slot * 0.7) | 1);
+    const int cw = ColumnWidth(frame);
     const int from = first;
     BarsInColumns(frame, clip.left, clip.right, &first, &last);
     if (type == 0) {
@@ -506,7 +508,7 @@ void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& fram
     if (!price || m_highBar < price->GetLead() || m_lowBar < price->GetLead() ||
         m_highBar >= price->GetLead() + price->GetSlots() || m_lowBar >= price->GetLead() + price->GetSlots())
         return;
-    const int cw = std::max(1, static_cast<int>(frame.SlotWidth() * 0.7) | 1);
+    const int cw = ColumnWidth(frame);
     CFontRef* small = m_pModeData ? m_pModeData->GetSmallerFont(1) : nullptr;
     CFont* oldFont = small && small->GetFont() ? dc->SelectObject(small->GetFont()) : nullptr;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -687,12 +689,18 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
     if (BatchScale& b = m_batchScale[0]; !m_batch || !b.done) {
+        // The highest and lowest bar, the volume and the sub charts' ranges;
+        // then the main chart's range and its price marks on whole ticks.
         CalcRanges();
-        CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
-        // The cross-hair reads the price with one decimal more than the
-        // symbol's tick at the top of the scale has.
-        const int tick = key->GetSymbolType() == 17 ? key->FindSpread(1) : key->FindSpread(static_cast<int>(m_chartMax[0]));
-        if (tick > 0) m_chartDecimals[0] = LabelDecimals(tick / std::pow(10.0, decimals)) + 1;
+        const double barsMax = m_chartMax[0], barsMin = m_chartMin[0];
+        // The range as the last paint showed it (a host's CalcRanges since
+        // holds the bars' own range), which a calmer stretch keeps until the
+        // bars shown change.
+        m_chartMax[0] = m_shownMainMax;
+        m_chartMin[0] = m_shownMainMin;
+        CalcMainChartScale(key, plot, std::max(static_cast<int>(tm.tmHeight), 10), barsMax, barsMin);
+        m_shownMainMax = m_chartMax[0];
+        m_shownMainMin = m_chartMin[0];
         b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};
     } else {
         m_chartMax[0] = b.max;
@@ -707,9 +715,13 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     // edges instead of the round prices.
     std::vector<int> bandYs;
     MapOverlayBandsToY(key, plot, m_bLogScale, &bandYs);
-    if (bandYs.empty())
-        DrawPriceScale(dc, plot, scale, m_settings.showGrid);
-    else
+    if (bandYs.empty()) {
+        DrawHorizontalGrid(dc, key, RECT{plot.left + 1, plot.top, plot.right - 1, plot.bottom - 1},
+                           m_settings.showGrid);
+        DrawPriceScaleTicks(dc, plot, scale);
+        DrawPriceScale(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
+                       m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry), DT_LEFT);
+    } else
         DrawPriceScaleAt(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
                          m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry), &bandYs,
                          m_bLogScale, DT_LEFT);
@@ -720,7 +732,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     GetFrame(0, plot, &f);
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
-    const int barWidth = std::max(1, static_cast<int>(f.SlotWidth() * 0.7));
+    const int barWidth = ColumnWidth(f);
     const int pen = std::max(m_settings.lineWidth, 1);
     const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
     // Bars, overlays and marks only when the paint reaches inside the plot:
@@ -734,21 +746,30 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         // bar itself, and the equilibrium chart's leading spans run on into
         // the empty slots after it.
         const int slotLast = first + price->GetSlots() - 1;
-        for (auto& ind : m_mainIndicators)
-            if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, slotLast, barWidth, pen);
+        DrawOverlaysBehind(dc, key, plot, scale, clip, m_settings.showGrid, barWidth, first, slotLast, nullptr, pen);
         const int freq = GetFrequency(key);
         if ((m_settings.showSignals || m_signalsEnabled) && freq == 8 && m_settings.main.type >= 0 &&
             m_settings.main.type <= 2 && HasSignalFeature())
             DrawSignals(dc, key, plot, first, last);
         DrawCandles(dc, key, f, first, last, clip);
-        for (auto& ind : m_mainIndicators)
-            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, slotLast, barWidth, pen == 1 ? 1 : pen - 1);
+        DrawOverlaysInFront(dc, key, plot, scale, clip, m_settings.showGrid, barWidth, first, slotLast, nullptr, pen);
         dc->RestoreDC(saved);
     }
     // The overlays' lines below the band lie over the plot.
     RECT titleInk = TitleInk(title, tm.tmHeight);
     if (!IsRectEmpty(&m_mainTitleCover)) UnionRect(&titleInk, &titleInk, &m_mainTitleCover);
     if (m_settings.drawTitles && Meets(titleInk, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    if (m_settings.drawMAStartMarks && Meets(inner, clip) &&
+        CalcMAStartMarks(plot.left, plot.top, plot.right, plot.bottom, barWidth)) {
+        // Each mark under its bar as the chart places the bars.
+        const int end = price->GetLead() + price->GetShown();
+        for (auto& mark : m_maMarks) {
+            mark->x = f.BarX(end - mark->period);
+            mark->left = mark->x - barWidth / 2;
+            mark->right = mark->x + barWidth / 2;
+        }
+        DrawMAStartMarks(dc, inner);
+    }
     if (Meets(inner, clip) && m_settings.showHighLowPrice) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
@@ -757,6 +778,28 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     }
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
+}
+
+void CTAObj::DrawOverlays(CDC* dc, CStockKey* key, const RECT& main, const RECT& clip, int barWidth, int first,
+                          int last, CFont* font, int lineWidth, bool behind) {
+    TAChartFrame f;
+    if (!dc || !key || IsRectEmpty(&main) || last < first || GetTotalBarCount() == 0 ||
+        (IsNoPriceSymbol(key) && IsWeekOrMonth(key)) || !Meets(main, clip) || !GetFrame(0, main, &f))
+        return;
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
+    for (auto& ind : m_mainIndicators)
+        if (ind && ind->IsDrawnBehindBars() == behind) ind->Draw(dc, f, first, last, barWidth, lineWidth);
+    if (oldFont) dc->SelectObject(oldFont);
+}
+
+void CTAObj::DrawOverlaysBehind(CDC* dc, CStockKey* key, const RECT& main, const RECT&, const RECT& clip, bool,
+                                int barWidth, int first, int last, CFont* font, int lineWidth) {
+    DrawOverlays(dc, key, main, clip, barWidth, first, last, font, lineWidth, true);
+}
+
+void CTAObj::DrawOverlaysInFront(CDC* dc, CStockKey* key, const RECT& main, const RECT&, const RECT& clip, bool,
+                                 int barWidth, int first, int last, CFont* font, int lineWidth) {
+    DrawOverlays(dc, key, main, clip, barWidth, first, last, font, lineWidth == 1 ? 1 : lineWidth - 1, false);
 }
 
 bool CTAObj::HasSignalFeature() {
@@ -777,12 +820,8 @@ void CTAObj::DrawLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, 
 }
 
 void CTAObj::GetPriceMarkYs(std::vector<int>* out) const {
-    TAChartFrame frame;
-    if (!out || !GetFrame(0, m_rcMain, &frame)) return;
-    for (const auto& label : m_priceLabels) {
-        const int y = frame.ValueY(label.first);
-        if (y > m_rcMain.top && y < m_rcMain.bottom - 1) out->push_back(y);
-    }
+    if (!out) return;
+    for (const PriceMark& m : m_priceMarks) out->push_back(m.y);
 }
 
 bool CTAObj::IsNoPriceSymbol(CStockKey* key) {
@@ -895,9 +934,7 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     } else if (Meets(inner, clip)) {
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
-        // The column width of the bars: the plot's width over its slots, odd
-        // and narrowed (CalcBarWidth).
-        ind->Draw(dc, f, first, last, std::max(1, CalcBarWidth(plot.right - plot.left, price->GetSlots())),
+        ind->Draw(dc, f, first, last, ColumnWidth(f),
                   SubChartLineWidth(m_settings.lineWidth));
         dc->RestoreDC(saved);
     }

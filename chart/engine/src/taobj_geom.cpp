@@ -257,7 +257,12 @@ void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
 
 void CTAObj::CalcMainChartRange(CStockKey* key, CModeData* fonts, RECT area, int lastIndex, double* max,
                                 double* min, BOOL reset, BOOL margins, BOOL logScale) {
-    const double t = DigitHeight(fonts);
+    CalcMainChartRangeAt(key, DigitHeight(fonts), area, lastIndex, max, min, reset, margins, logScale);
+}
+
+void CTAObj::CalcMainChartRangeAt(CStockKey* key, int textHeight, RECT area, int lastIndex, double* max,
+                                  double* min, BOOL reset, BOOL margins, BOOL logScale) {
+    const double t = textHeight;
     auto price = GetPriceSeries();
     if (!max || !min || !price || !key || !key->IsQuoteValid() || IsRectEmpty(&area) || price->GetDataCount() == 0)
         return;
@@ -265,7 +270,10 @@ void CTAObj::CalcMainChartRange(CStockKey* key, CModeData* fonts, RECT area, int
     if (!bars) return;
     const int lead = price->GetLead();
     const int start = lead > 0 ? lead - 1 : lead;
-    const int end = price->GetDataCount() - 1;
+    // The bars up to the newest shown one (the bar before them included):
+    // bars after the window are not on the chart.
+    const int end = std::min(price->GetDataCount(), price->GetVisibleEnd()) - 1;
+    if (end < start) return;
     m_volMax = -1.0;
     if (reset) {
         m_chartMax[0] = kNoTop;
@@ -318,7 +326,7 @@ void CTAObj::CalcMainChartRange(CStockKey* key, CModeData* fonts, RECT area, int
     m_chartMax[0] = m_keptMax;
     m_chartMin[0] = m_keptMin;
     double a = m_keptMax, b = m_keptMin;
-    CalcPriceScale(key, fonts, area, &a, &b, margins, logScale);
+    CalcPriceScaleAt(key, textHeight, area, &a, &b, margins, logScale);
     if (!(a > 0) || !(b > 0)) {
         a = m_keptMax;
         b = m_keptMin;
@@ -327,11 +335,16 @@ void CTAObj::CalcMainChartRange(CStockKey* key, CModeData* fonts, RECT area, int
     m_chartMin[0] = *min = b;
 }
 
-void CTAObj::CalcPriceScale(CStockKey* key, CModeData* fonts, RECT area, double* max, double* min, BOOL,
+void CTAObj::CalcPriceScale(CStockKey* key, CModeData* fonts, RECT area, double* max, double* min, BOOL margins,
                             BOOL logScale) {
+    CalcPriceScaleAt(key, DigitHeight(fonts), area, max, min, margins, logScale);
+}
+
+void CTAObj::CalcPriceScaleAt(CStockKey* key, int textHeight, RECT area, double* max, double* min, BOOL,
+                              BOOL logScale) {
     if (!key || !max || !min || !key->IsQuoteValid()) return;
     m_priceMarks.clear();
-    const int t = DigitHeight(fonts);
+    const int t = textHeight;
     if (t == 0) return;
     const int dec = std::max(key->GetDecimalPt(), 0);
     const int type = key->GetSymbolType();
@@ -376,6 +389,11 @@ void CTAObj::CalcPriceScale(CStockKey* key, CModeData* fonts, RECT area, double*
 
 void CTAObj::CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, int a, int b, int c, int d, int e,
                                double* max, double* min, int* labelCount) {
+    CalcSubChartRangeAt(key, DigitHeight(fonts), subIndex, a, b, c, d, e, max, min, labelCount);
+}
+
+void CTAObj::CalcSubChartRangeAt(CStockKey* key, int textHeight, int subIndex, int a, int b, int c, int d, int e,
+                                 double* max, double* min, int* labelCount) {
     if (!max || !min || subIndex < 1 || subIndex > 6 || subIndex - 1 >= GetSubChartCount()) return;
     CTAIndicator* ind = GetSubChartIndicator(subIndex);
     if (!ind) return;
@@ -383,9 +401,11 @@ void CTAObj::CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, i
     m_chartMax[subIndex] = 1.0;
     m_chartMin[subIndex] = -1.0;
     double step = 0.0;
-    if (price && price->GetLead() + price->GetShown() != 0)
-        ind->CalcValueRange(key, price->GetLead(), price->GetLead() + price->GetSlots() - 1, a, b, c, d,
-                            DigitHeight(fonts), e, GetFrequency(key), max, min, &step, labelCount);
+    // Without bars the unit range stands (the caller's start values are no
+    // range).
+    if (!price || price->GetLead() + price->GetShown() == 0) return;
+    ind->CalcValueRange(key, price->GetLead(), price->GetLead() + price->GetSlots() - 1, a, b, c, d, textHeight, e,
+                        GetFrequency(key), max, min, &step, labelCount);
     if (ind->GetId() == 1031 && *max - *min <= 2.0) {
         *max = 1.0;
         *min = -1.0;
@@ -430,6 +450,24 @@ BOOL CTAObj::CalcMAStartMarks(int left, int, int right, int, int candleWidth) {
         m_maMarks.push_back(mark);
     }
     return TRUE;
+}
+
+void CTAObj::DrawMAStartMarks(CDC* dc, const RECT& plot) const {
+    if (!dc || IsRectEmpty(&plot)) return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(plot.left, plot.top, plot.right, plot.bottom);
+    for (const auto& mark : m_maMarks) {
+        if (!mark) break;
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, mark->colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(mark->x, plot.bottom - 8);
+        dc->LineTo(mark->left, plot.bottom);
+        dc->MoveTo(mark->x, plot.bottom - 8);
+        dc->LineTo(mark->right, plot.bottom);
+        dc->SelectObject(old);
+    }
+    dc->RestoreDC(saved);
 }
 
 BOOL CTAObj::FindHighLowBars(const CTADataSeries* series, CStockKey* key, int from, int, int count, int kind) {

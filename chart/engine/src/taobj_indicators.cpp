@@ -560,6 +560,8 @@ RECT CTAObj::LayoutMainTitles(CDC* dc, const RECT& area, int bar, int decimals) 
         CTAIndicator* ind = m_mainIndicators[i].get();
         if (!ind) continue;
         const int id = ind->GetId();
+        // The moving averages' titles only when the settings show them.
+        if (id >= 3001 && id <= 3008 && !m_settings.titlesWithMA) continue;
         if (id >= 3001 && id <= 3008) {
             if (i >= 1 && !IsRectEmpty(&cover)) line.left = cover.right + 2 * w;
         } else if (id >= 3009 && id <= 3017 && i >= 1) {

@@ -727,10 +727,12 @@ int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<I
     const bool valid = bar && bar->tradeDate != 0 && bar->open != 0 && bar->high != 0 && bar->low != 0 &&
                        bar->close != 0;
     const int decimals = std::max(key->GetDecimalPt(), 0);
-    auto legend = [&](InspectGroup& g, CTAIndicator& ind, int index) {
-        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
+    auto legend = [&](InspectGroup& g, CTAIndicator& ind, int index, bool withName) {
+        // The indicator's own heading row (its name) first in its group.
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1) + 4) * 4);
         CString* cursor = e.data();
-        const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
+        int n = withName ? std::max(ind.GetInspectEntries(&cursor), 0) : 0;
+        n += ind.GetLegendEntries(index, decimals, &cursor, TRUE);
         for (int k = 0; k < n; ++k) {
             const size_t r = static_cast<size_t>(k) * 4;
             g.Items.push_back(InspectItem{e[r], e[r + 1],
@@ -744,14 +746,14 @@ int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<I
     for (auto& ind : m_mainIndicators) {
         int index = valid ? i : -1;
         if (i == -1 && pt.tradeDate > 0 && ind->GetForwardBars() > 0) index = lead + pt.barIndex;
-        legend(overlays, *ind, index);
+        legend(overlays, *ind, index, false);
     }
     groups->push_back(std::move(overlays));
     int id = 2;
     for (auto& ind : m_subIndicators) {
         InspectGroup g;
         g.Id = id++;
-        legend(g, *ind, i);
+        legend(g, *ind, i, true);
         groups->push_back(std::move(g));
     }
     return rows;

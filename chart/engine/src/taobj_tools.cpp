@@ -78,8 +78,8 @@ bool CTAObj::FormatAreaValue(CStockKey* key, int area, double value, CString* ou
     if (!out || area < 0 || area > 6) return false;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
     if (area == 0) {
-        // The price scale's decimals (one more than its tick has); the
-        // symbol's own until a scale was laid out.
+        // The digits the price scale chose (its tick's decimals + 1); the
+        // symbol's decimals before any scale was made.
         const int digits = m_chartDecimals[0] > 0 ? std::min(m_chartDecimals[0], 12) : decimals;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.*f", digits, value / std::pow(10.0, decimals));

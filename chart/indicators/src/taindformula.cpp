@@ -175,10 +175,9 @@ int CTAIndFormula::GetPeriod() const {
     if (IsServerValueId(GetId())) return CTAIndicator::GetPeriod();
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
-    case 1033: return 420;
     case 2005: case 2011: case 2016: return m + 1;
     case 2010: return m + 1;
-    case 1018: case 1028: case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
+    case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
     default: return IsFormulaId(GetId()) && GetId() < 1000 ? 0 : m;
     }
 }
@@ -189,8 +188,6 @@ CString CTAIndFormula::GetLineName(int line) const {
     const bool oneName = id == 15 || id == 21 || id == 32 || id == 33 || id == 214 || id == 218;
     if (line < 0 || (line >= m_nLineCount && !oneName)) return CString();
     switch (id) {
-    case 1018: case 1028: return CString("WAD");
-    case 1033: return line == 0 ? CString("BBW") : Named("MA", GetParam(3));
     case 2002: return CString("OBV");
     case 2003: return CString("MFV");
     case 2004: return CString("A/D");
@@ -260,9 +257,7 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     const std::vector<int>& p = m_param.params;
     m_start = GetAccumulationStart(bars, n, m_ref);
     switch (GetId()) {
-    case 1018: return CalcWilliamsAD(bars, m_values, p, m_ref);
     case 2002: return CalcOBV(bars, m_values, p, m_ref);
-    case 1028: return CalcWilliamsADSum(bars, m_values, m_start, 0, n);
     case 2004: return CalcChaikinAD(bars, m_values, m_start, 0, n);
     case 2009: return CalcVolumeForce(bars, m_values, m_start, 0, n);
     case 2012: return CalcNVI(bars, m_values, m_start, 0, n);
@@ -293,7 +288,6 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
     case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
     case 2002: return CalcOBVFrom(bars, m_values, from, to);
-    case 1028: return from > m_start && CalcWilliamsADSum(bars, m_values, m_start, from, to);
     case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);
     case 2009: return from > m_start && CalcVolumeForce(bars, m_values, m_start, from, to);
     case 2012: return from > m_start && CalcNVI(bars, m_values, m_start, from, to);

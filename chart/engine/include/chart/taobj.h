@@ -103,6 +103,10 @@ struct KChartSettings {
     // The record allows the server's trade signals on this chart (its
     // ShowTickSignal on a daily chart of line, candle or bar type).
     bool showSignals = false;
+    // The chevrons under the bar where each moving average's window starts.
+    bool drawMAStartMarks = true;
+    // The moving averages (3001-3008) take part in the overlays' title line.
+    bool titlesWithMA = true;
 };
 
 // Sets the moving-average periods and the volume sub chart's parameters of
@@ -499,8 +503,6 @@ public:
     // Value ranges of the window: main chart (bars and overlays, the highest
     // and the lowest bar) and every sub chart.
     bool CalcRanges();
-    // Price-scale labels of the main chart for a plot of that height.
-    void CalcPriceScale(int plotHeight, int labelHeight, int decimals);
     // Time-axis labels of the window for a plot of that width.
     void CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth);
     // Frame of chart area i (0 main, 1-6 sub charts) on a plot rectangle.
@@ -515,6 +517,15 @@ public:
     // Draws the main chart into `rc` (title band, plot, price scale on the
     // right, time axis below); only bars inside the clip box are drawn.
     void DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc);
+    // The main-chart overlays drawn behind the price series (the
+    // price-volume histogram) or in front of it (a line width above 1 one
+    // pixel thinner), in list order, over the plot `main` and the slots
+    // first..last; nothing when the plot misses the clip box or the chart
+    // has nothing to draw.
+    void DrawOverlaysBehind(CDC* dc, CStockKey* key, const RECT& main, const RECT& scale, const RECT& clip,
+                            bool showGrid, int barWidth, int first, int last, CFont* font, int lineWidth);
+    void DrawOverlaysInFront(CDC* dc, CStockKey* key, const RECT& main, const RECT& scale, const RECT& clip,
+                             bool showGrid, int barWidth, int first, int last, CFont* font, int lineWidth);
     // The value scale of sub chart `subIndex` (1-6) over its plot: the
     // values of the window's bars in the indicator's lines widen *max /
     // *min (the caller's start values; kTAMissing / kTARangeMin for none),
@@ -862,12 +873,24 @@ public:
     // pixels apart.
     void CalcPriceScale(CStockKey* key, CModeData* fonts, RECT area, double* max, double* min, BOOL margins,
                         BOOL logScale);
+    // The same two with the margins' text height given (the main chart's
+    // paint measures it in its label font without a settings record).
+    void CalcMainChartRangeAt(CStockKey* key, int textHeight, RECT area, int lastIndex, double* max, double* min,
+                              BOOL reset, BOOL margins, BOOL logScale);
+    void CalcPriceScaleAt(CStockKey* key, int textHeight, RECT area, double* max, double* min, BOOL margins,
+                          BOOL logScale);
     // The range of sub chart subIndex (1-6): its indicator's value range
     // over the window, a..d the plot, e the decimal point.
     void CalcSubChartRange(CStockKey* key, CModeData* fonts, int subIndex, int a, int b, int c, int d, int e,
                            double* max, double* min, int* labelCount);
+    // The same with the labels' text height given (the sub-chart paint's).
+    void CalcSubChartRangeAt(CStockKey* key, int textHeight, int subIndex, int a, int b, int c, int d, int e,
+                             double* max, double* min, int* labelCount);
     // Marks the bar where each moving average's window starts.
     BOOL CalcMAStartMarks(int left, int top, int right, int bottom, int candleWidth);
+    // The start marks as upward chevrons 8 pixels high on the bottom of the
+    // plot P, clipped to it.
+    void DrawMAStartMarks(CDC* dc, const RECT& plot) const;
     const std::vector<std::shared_ptr<MAStartMark>>& GetMAStartMarks() const { return m_maMarks; }
     // The highest and lowest bar (closes for kinds 0 and 4, highs and lows
     // for 1 and 2; a later bar wins a tie) from `from` to the newest shown
@@ -986,7 +1009,12 @@ private:
     // records from there on changed.
     bool RecacheSeries(CStockKey* key, int from = -1);
     bool AllocLive(int n);
-    void DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid);
+    void DrawPriceScaleTicks(CDC* dc, const RECT& plot, const RECT& scale) const;
+    void DrawOverlays(CDC* dc, CStockKey* key, const RECT& main, const RECT& clip, int barWidth, int first, int last,
+                      CFont* font, int lineWidth, bool behind);
+    // The main chart's range and price marks for its paint (reset when the
+    // bars shown or the plot changed).
+    void CalcMainChartScale(CStockKey* key, const RECT& plot, int textHeight, double barsMax, double barsMin);
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
     void DrawCandles(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
     void DrawHighLowLabels(CDC* dc, CStockKey* key, const struct TAChartFrame& frame, int decimals);
@@ -1033,6 +1061,15 @@ private:
         bool operator==(const PriceScaleKey&) const = default;
     };
     PriceScaleKey m_priceScaleKey;
+    // What the main chart's range was last computed for.
+    struct MainScaleKey {
+        unsigned generation = 0;
+        int frequency = -1, lead = -1, shown = -1, slots = -1, height = -1, textHeight = -1;
+        bool logScale = false;
+        bool operator==(const MainScaleKey&) const = default;
+    };
+    MainScaleKey m_mainScaleKey;
+    double m_shownMainMax = kTAMissing, m_shownMainMin = kTARangeMin;
     std::vector<TAKData> m_kData;
     TAPriceColumns m_kColumns;   // the prices of m_kData, rewritten with it
     std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
