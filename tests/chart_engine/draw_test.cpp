@@ -32,6 +32,25 @@
 
 namespace {
 
+// The w x h picture of dc, written to <SORVIK_PICS_DIR><file> for a person to
+// look at when that folder is set.
+void SavePicture(CDC* dc, int w, int h, const std::string& file) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    CDC out;
+    out.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(w, h, 1, 32, nullptr);
+    CBitmap* prev = out.SelectObject(&bmp);
+    out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+    out.SelectObject(prev);
+    EXPECT_TRUE(SaveDIB((dir + file).c_str(), &bmp));
+}
+
+} // namespace
+
+namespace {
+
 class ChartOnMarket : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,16 +180,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     EXPECT_NE(obj.GetSignalBalloon()->GetSafeHwnd(), nullptr);
     obj.OnSignalMouseMove(icon.left - 200, 5, nullptr);
     EXPECT_FALSE(obj.IsSignalTipShown());
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-        CDC out;
-        out.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(900, 560, 1, 32, nullptr);
-        CBitmap* prev = out.SelectObject(&bmp);
-        out.BitBlt(0, 0, 900, 560, dc, 0, 0, SRCCOPY);
-        out.SelectObject(prev);
-        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_main.bmp").c_str(), &bmp));
-    }
+    SavePicture(dc, 900, 560, "/chart_main.bmp");
 }
 
 // One day's signal icons come from the strip of the colour scheme's style:
@@ -404,16 +414,7 @@ TEST_F(ChartOnMarket, OscillatorSubCharts) {
     ASSERT_NE(dc, nullptr);
     obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
     for (int i = 0; i < 4; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-        CDC out;
-        out.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(w, h, 1, 32, nullptr);
-        CBitmap* prev = out.SelectObject(&bmp);
-        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-        out.SelectObject(prev);
-        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_osc.bmp").c_str(), &bmp));
-    }
+    SavePicture(dc, w, h, "/chart_osc.bmp");
 }
 
 // A sub chart whose indicator no class serves stays in its place: the charts
@@ -585,16 +586,7 @@ TEST_F(ChartOnMarket, InfoLineOverTheMainChart) {
     EXPECT_EQ(items.size(), 8u);
     obj.DrawMainChart(dc, &key, RECT{0, 22, w, 440});
     obj.DrawSubChart(dc, &key, 1, RECT{0, 440, w, h});
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-        CDC out;
-        out.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(w, h, 1, 32, nullptr);
-        CBitmap* prev = out.SelectObject(&bmp);
-        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-        out.SelectObject(prev);
-        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_info.bmp").c_str(), &bmp));
-    }
+    SavePicture(dc, w, h, "/chart_info.bmp");
 }
 
 } // namespace
@@ -1026,16 +1018,7 @@ TEST_F(ChartOnMarket, ProfileOverlaysAndVolumeBars) {
     obj.CalcRanges();
     obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
     for (int i = 0; i < 3; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-        CDC out;
-        out.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(w, h, 1, 32, nullptr);
-        CBitmap* prev = out.SelectObject(&bmp);
-        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-        out.SelectObject(prev);
-        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_profile.bmp").c_str(), &bmp));
-    }
+    SavePicture(dc, w, h, "/chart_profile.bmp");
 }
 
 // The futures positions of the institutions on the futures contract: the
@@ -1096,16 +1079,7 @@ TEST_F(ChartOnMarket, PositionSubChartsAndTheCostLine) {
         obj.CalcRanges();
         obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
         for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
-        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-            CDC out;
-            out.CreateCompatibleDC(nullptr);
-            CBitmap bmp;
-            bmp.CreateBitmap(w, h, 1, 32, nullptr);
-            CBitmap* prev = out.SelectObject(&bmp);
-            out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-            out.SelectObject(prev);
-            EXPECT_TRUE(SaveDIB((dir + std::string(set.picture)).c_str(), &bmp));
-        }
+        SavePicture(dc, w, h, set.picture);
     }
 }
 
@@ -1165,16 +1139,7 @@ TEST_F(ChartOnMarket, ComparedSymbolAndCodeSeriesSubCharts) {
     obj.CalcRanges();
     obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
     for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-        CDC out;
-        out.CreateCompatibleDC(nullptr);
-        CBitmap bmp;
-        bmp.CreateBitmap(w, h, 1, 32, nullptr);
-        CBitmap* prev = out.SelectObject(&bmp);
-        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-        out.SelectObject(prev);
-        EXPECT_TRUE(SaveDIB((dir + std::string("/chart_server4.bmp")).c_str(), &bmp));
-    }
+    SavePicture(dc, w, h, "/chart_server4.bmp");
 }
 
 TEST_F(ChartOnMarket, InstitutionSubCharts) {
@@ -1207,16 +1172,7 @@ TEST_F(ChartOnMarket, InstitutionSubCharts) {
         obj.CalcRanges();
         obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
         for (int i = 0; i < n; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
-        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
-            CDC out;
-            out.CreateCompatibleDC(nullptr);
-            CBitmap bmp;
-            bmp.CreateBitmap(w, h, 1, 32, nullptr);
-            CBitmap* prev = out.SelectObject(&bmp);
-            out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
-            out.SelectObject(prev);
-            EXPECT_TRUE(SaveDIB((dir + std::string("/chart_server") + std::to_string(set + 1) + ".bmp").c_str(), &bmp));
-        }
+        SavePicture(dc, w, h, std::string("/chart_server") + std::to_string(set + 1) + ".bmp");
     }
 }
 

@@ -319,15 +319,7 @@ CString CTAInd1018::GetLineName(int line) const { return line == 0 ? Text(44118)
 
 bool CTAInd1018::Full(const std::vector<TAKData>& bars) { return CalcWilliamsAD(bars, m_values, m_param.params, m_ref); }
 
-void CTAInd1018::AfterCompute(CStockKey* key, int from, int to) {
-    if (!key) return;
-    const double scale = std::pow(10.0, key->GetDecimalPt());
-    to = std::min(to, GetPointCount());
-    for (int i = std::max(from, 0); i < to; ++i) {
-        const double v = m_values.GetValue(static_cast<size_t>(i), 0);
-        if (v != kTAMissing) m_values.SetValue(static_cast<size_t>(i), 0, v / scale);
-    }
-}
+void CTAInd1018::AfterCompute(CStockKey* key, int from, int to) { ScaleLine0ToSymbolUnits(key, from, to); }
 
 CString CTAInd1018::FormatValue(double v, int line, int decimals) const {
     if (v == kTAMissing) return CTAIndicator::FormatValue(v, line, decimals);
@@ -579,34 +571,22 @@ CString CTAInd1031::StateText(int i) const {
     return CString();
 }
 
-void CTAInd1031::DrawEmpty(CDC* dc, const RECT& rc) const {
+void CTAInd1031::DrawEmpty(CDC* dc, const RECT& rc) const { DrawNotAvailable(dc, rc, true); }
+
+void CTAInd1031::DrawEmptyChart(CDC* dc, const RECT& rc) const { DrawNotAvailable(dc, rc, false); }
+
+void CTAInd1031::DrawNotAvailable(CDC* dc, const RECT& rc, bool onAxis) const {
     if (!dc) return;
     const CString text("N/A");
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->SetTextColor(GetColor(21));
     const CSize size = dc->GetTextExtent(text);
     const int middle = (rc.top + rc.bottom) / 2;
-    RECT box{rc.right + 2, middle - static_cast<int>(size.cy) / 2, rc.right + 2 + static_cast<int>(size.cx),
+    const int left = onAxis ? rc.right + 2 : rc.right - 2 - static_cast<int>(size.cx);
+    RECT box{left, middle - static_cast<int>(size.cy) / 2, left + static_cast<int>(size.cx),
              middle - static_cast<int>(size.cy) / 2 + static_cast<int>(size.cy)};
     dc->DrawText(text, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     if (rc.right > rc.left) CDrawFunc::DrawArtLine(dc, rc.left, middle, rc.right, middle, 170, GetColor(73), GetColor(20));
-    dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldMode);
-}
-
-void CTAInd1031::DrawEmptyChart(CDC* dc, const RECT& rc) const {
-    if (!dc) return;
-    const CString text("N/A");
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(GetColor(21));
-    const CSize size = dc->GetTextExtent(text);
-    const int middle = (rc.top + rc.bottom) / 2;
-    // Inside the plot (the chart is clipped to it): ending 2 pixels short of
-    // its right edge.
-    RECT box{rc.right - 2 - static_cast<int>(size.cx), middle - static_cast<int>(size.cy) / 2, rc.right - 2,
-             middle - static_cast<int>(size.cy) / 2 + static_cast<int>(size.cy)};
-    dc->DrawText(text, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    CDrawFunc::DrawArtLine(dc, rc.left, middle, rc.right, middle, 170, GetColor(73), GetColor(20));
     dc->SetTextColor(oldColour);
     dc->SetBkMode(oldMode);
 }

@@ -226,6 +226,17 @@ void CTAIndComputed<Base>::GetDisplayRangeInt(int* max, int* min) const {
     if (min) *min = 0;
 }
 
+template <class Base>
+void CTAIndComputed<Base>::ScaleLine0ToSymbolUnits(CStockKey* key, int from, int to) {
+    if (!key) return;
+    const double scale = std::pow(10.0, key->GetDecimalPt());
+    to = std::min(to, this->GetPointCount());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const double v = this->m_values.GetValue(static_cast<size_t>(i), 0);
+        if (v != kTAMissing) this->m_values.SetValue(static_cast<size_t>(i), 0, v / scale);
+    }
+}
+
 template class CTAIndComputed<CTAIndRatio>;
 template class CTAIndComputed<CTAIndFormula>;
 template class CTAIndComputed<CTAIndRate>;
@@ -251,15 +262,7 @@ CString CTAInd1009::GetLineName(int line) const {
     return line == 0 ? PeriodsAndName(GetParam(0), GetParam(1), 44109) : CString();
 }
 
-void CTAInd1009::AfterCompute(CStockKey* key, int from, int to) {
-    if (!key) return;
-    const double scale = std::pow(10.0, key->GetDecimalPt());
-    to = std::min(to, GetPointCount());
-    for (int i = std::max(from, 0); i < to; ++i) {
-        const double v = m_values.GetValue(static_cast<size_t>(i), 0);
-        if (v != kTAMissing) m_values.SetValue(static_cast<size_t>(i), 0, v / scale);
-    }
-}
+void CTAInd1009::AfterCompute(CStockKey* key, int from, int to) { ScaleLine0ToSymbolUnits(key, from, to); }
 
 CString CTAInd1009::FormatValue(double v, int line, int decimals) const {
     if (!IsValidValue(v, line)) return CTAIndicator::FormatValue(v, line, decimals);

@@ -67,6 +67,10 @@ protected:
     virtual bool UpdatesTail() const { return true; }
     // Work after points from..to-1 were computed (the scaling of 1009).
     virtual void AfterCompute(CStockKey*, int, int) {}
+    // Line 0 of points from..to-1 from the price unit into the symbol's
+    // units (divided by 10 to the symbol's decimal point); nothing without a
+    // key.
+    void ScaleLine0ToSymbolUnits(CStockKey* key, int from, int to);
     int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) override;
     const TAKData* LastBar(const std::vector<TAKData>* bars) const;
     void KeepLastValues(int lines);

@@ -186,6 +186,11 @@ public:
     // "N/A" just beyond its right end (where the value axis is).
     void DrawEmpty(CDC* dc, const RECT& rc) const override;
 
+private:
+    // "N/A" and the dotted middle line: the text just beyond rc's right end
+    // (on the value axis) or ending 2 pixels inside it.
+    void DrawNotAvailable(CDC* dc, const RECT& rc, bool onAxis) const;
+
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
