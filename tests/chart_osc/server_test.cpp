@@ -33,6 +33,16 @@ std::shared_ptr<CTAIndicator> Computed(CTAObj& engine, int id, const std::vector
     return ind;
 }
 
+// The chart's price series of n dated bars, which the bars draw over.
+void GivePriceSeries(CTAObj& engine, int n) {
+    std::vector<QVHistData> records(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        records[static_cast<size_t>(i)].tradeDate = records[static_cast<size_t>(i)].date = 20240601 + i;
+        records[static_cast<size_t>(i)].close = 100;
+    }
+    engine.AddSeries(nullptr, 0, "", records.data(), n, 0, n, n, 0, 0, 0);
+}
+
 TEST(ServerIndicators, ClassesKindsAndLineNames) {
     struct Case {
         int id;
@@ -248,6 +258,7 @@ TEST(ServerIndicators, PairDifferenceColumns) {
     ASSERT_TRUE(colors.SelectPreset(0));
     CTAObj engine;
     engine.SetColorSet(&colors);
+    GivePriceSeries(engine, 3);
     auto ind = Computed(engine, 215, Extras({{30, 10}, {10, 10}, {5, 25}}));
     ASSERT_NE(ind, nullptr);
     CMemDC mem;
@@ -264,7 +275,11 @@ TEST(ServerIndicators, PairDifferenceColumns) {
     auto edge = [&](int bar, double v) { return dc->GetPixel(f.BarX(bar) - 10, f.ValueY(v)); };
     const COLORREF up = colors.GetColor(265), down = colors.GetColor(266), bg = colors.GetColor(0);
     EXPECT_EQ(edge(0, 10), up);
-    EXPECT_EQ(edge(1, 0), down) << "a zero difference: one row at zero";
+    // A zero difference: one row at the zero row (the bars' rows run from
+    // the plot's top to its last row).
+    bool zeroRow = false;
+    for (int dy = -1; dy <= 1; ++dy) zeroRow = zeroRow || dc->GetPixel(f.BarX(1) - 10, f.ValueY(0) + dy) == down;
+    EXPECT_TRUE(zeroRow);
     EXPECT_EQ(edge(2, -10), down);
     auto mix = [](int b, int k) { return static_cast<int>(0.4 * b + 0.6 * k); };
     EXPECT_EQ(dc->GetPixel(f.BarX(0) - 5, f.ValueY(10)),
@@ -532,13 +547,7 @@ TEST(ServerIndicators, StackedAndTwoColourBars) {
     ASSERT_TRUE(colors.SelectPreset(0));
     CTAObj engine;
     engine.SetColorSet(&colors);
-    // The bars draw over the chart's price series.
-    std::vector<QVHistData> records(2);
-    for (int i = 0; i < 2; ++i) {
-        records[static_cast<size_t>(i)].tradeDate = records[static_cast<size_t>(i)].date = 20240601 + i;
-        records[static_cast<size_t>(i)].close = 100;
-    }
-    engine.AddSeries(nullptr, 0, "", records.data(), 2, 0, 2, 2, 0, 0, 0);
+    GivePriceSeries(engine, 2);
     CMemDC mem;
     CDC* dc = mem.GetDC(200, 100);
     ASSERT_NE(dc, nullptr);

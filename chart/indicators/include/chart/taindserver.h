@@ -33,7 +33,6 @@ public:
     CString FormatValue(double v, int line, int decimals) const override;
     // Volatilities read in percent.
     CString GetUnitText(int line) const override;
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
     // One inspection entry: the indicator's name, no value, colour 21.
     int GetInspectEntries(CString** cursor) override { return WriteInspectEntryOf(*this, cursor); }
     // The name of the inspection entry of a server-valued id (0: none).
@@ -45,11 +44,6 @@ public:
     int GetYearStartIndex(const std::vector<TAKData>& bars, int count) const;
 
 private:
-    // Bars of one line from zero (or from `base`) in one colour per sign
-    // (`up` above zero); with a blend the inside of a wide bar is that part
-    // of its colour over the background.
-    void DrawBars(CDC* dc, const TAChartFrame& frame, int first, int last, int line, int barWidth, bool negate,
-                  COLORREF up, COLORREF down, double blend = 0.0) const;
     // The points as the reading form writes them: the bar's date, lines
     // 0-2 from the scratch columns.
     void WritePoints(const std::vector<TAKData>& bars, int count, bool datedOnly);
