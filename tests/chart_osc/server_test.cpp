@@ -87,7 +87,9 @@ TEST(ServerIndicators, ClassesKindsAndLineNames) {
         for (size_t line = 0; line < c.names.size(); ++line) {
             EXPECT_EQ(ind->GetLineName(static_cast<int>(line)), c.names[line] ? Res(c.names[line]) : CString())
                 << c.id << " line " << line;
-            if (c.names[line]) EXPECT_FALSE(Res(c.names[line]).IsEmpty()) << c.names[line];
+            if (c.names[line]) {
+                EXPECT_FALSE(Res(c.names[line]).IsEmpty()) << c.names[line];
+            }
         }
     }
     // Every id of the family and of the option values has its class.
@@ -569,8 +571,9 @@ TEST(ServerIndicators, StackedAndTwoColourBars) {
     EXPECT_EQ(edge(0, 2), colors.GetColor(223));
     EXPECT_EQ(edge(0, 25), colors.GetColor(224));
     EXPECT_EQ(edge(0, 55), colors.GetColor(225));
-    if (colors.GetColor(223) != colors.GetColor(0))
+    if (colors.GetColor(223) != colors.GetColor(0)) {
         EXPECT_NE(at(0, 2), colors.GetColor(223)) << "blended inside";
+    }
     EXPECT_EQ(at(1, 30), RGB(1, 2, 3)) << "the second bar stops at 15";
     // Kind 21: line 0 up in 265, line 1 down in 266, on the scale 50..-50.
     auto offsets = Computed(engine, 54, Extras({{30, 10, 0}}));

@@ -29,10 +29,6 @@ struct FormulaRow {
 const FormulaRow kRows[] = {
     {1009, {5, 10}, 1, 3},  {1018, {0}, 1, 3},        {1020, {3}, 2, 3},      {1022, {10}, 1, 3},
     {1028, {}, 1, 3},       {1029, {10, 10}, 1, 3},   {1031, {3}, 2, 6},      {1033, {20, 200, 200, 3}, 2, 2},
-    {2002, {0}, 1, 3},      {2003, {}, 1, 3},         {2004, {}, 1, 3},       {2005, {26}, 1, 6},
-    {2006, {}, 1, 3},       {2008, {}, 1, 3},         {2009, {}, 1, 3},       {2010, {14}, 2, 5},
-    {2011, {6}, 1, 6},      {2012, {}, 1, 3},         {2013, {}, 1, 3},       {2014, {}, 1, 3},
-    {2015, {}, 1, 3},       {2016, {12}, 1, 3},       {2017, {10}, 1, 3},
     {14, {}, 3, 3},         {15, {}, 1, 3},           {16, {}, 3, 3},         {17, {}, 2, 3},
     {18, {}, 2, 3},         {19, {}, 3, 3},           {20, {}, 3, 3},         {21, {}, 1, 3},
     {32, {}, 1, 3},         {33, {}, 1, 3},           {45, {}, 3, 3},         {48, {5, 10}, 3, 5},
@@ -44,13 +40,6 @@ const FormulaRow* RowOf(int id) {
     for (const FormulaRow& r : kRows)
         if (r.id == id) return &r;
     return nullptr;
-}
-
-CString Named(const char* name, int period) {
-    char buf[48];
-    if (period > 0) std::snprintf(buf, sizeof buf, "%s%d", name, period);
-    else std::snprintf(buf, sizeof buf, "%s", name);
-    return CString(buf);
 }
 
 CString Text(unsigned id) {
@@ -69,7 +58,6 @@ unsigned CatalogueName(int id) {
     case 33: return 44161;
     case 214: return 44232;
     case 218: return 44243;
-    case 2008: return 44205;
     case 17: return 44145;
     case 18: return 44146;
     default: return 0;
@@ -87,7 +75,6 @@ bool IsPriceId(int id) {
 // Indicators of volumes and other large amounts (shown without decimals).
 bool IsAmountId(int id) {
     switch (id) {
-    case 2002: case 2003: case 2004: case 2008: case 2009: case 2014: case 2015:
     case 14: case 16: case 17: case 18: case 19: case 20: case 45: return true;
     default: return false;
     }
@@ -175,9 +162,6 @@ int CTAIndFormula::GetPeriod() const {
     if (IsServerValueId(GetId())) return CTAIndicator::GetPeriod();
     const int m = std::max({GetParam(0), GetParam(1), 1});
     switch (GetId()) {
-    case 2005: case 2011: case 2016: return m + 1;
-    case 2010: return m + 1;
-    case 2002: case 2004: case 2009: case 2012: case 2013: case 2014: case 2015: return 0;
     default: return IsFormulaId(GetId()) && GetId() < 1000 ? 0 : m;
     }
 }
@@ -188,20 +172,6 @@ CString CTAIndFormula::GetLineName(int line) const {
     const bool oneName = id == 15 || id == 21 || id == 32 || id == 33 || id == 214 || id == 218;
     if (line < 0 || (line >= m_nLineCount && !oneName)) return CString();
     switch (id) {
-    case 2002: return CString("OBV");
-    case 2003: return CString("MFV");
-    case 2004: return CString("A/D");
-    case 2005: return Named("VR", GetParam(0));
-    case 2006: return CString("V/P");
-    case 2009: return CString("VF");
-    case 2010: return line == 0 ? CString("EMV") : Named("MA", GetParam(0));
-    case 2011: return Named("MFI", GetParam(0));
-    case 2012: return CString("NVI");
-    case 2013: return CString("PVI");
-    case 2014: return CString("PVT");
-    case 2015: return CString("II");
-    case 2016: return Named("VROC", GetParam(0));
-    case 2017: return Named("VOSC", GetParam(0));
     case 14: return line <= 2 ? Text(line == 0 ? 40012 : line == 1 ? 40014 : 41152) : CString();
     case 16: return line <= 2 ? Text(line == 0 ? 41160 : line == 1 ? 41161 : 41152) : CString();
     case 19: return line <= 2 ? Text(line == 0 ? 39011 : line == 1 ? 39012 : 41152) : CString();
@@ -232,21 +202,20 @@ CString CTAIndFormula::FormatValue(double v, int line, int decimals) const {
         return CString(buf);
     }
     if (IsAmountId(GetId()) || std::fabs(v) >= 100000.0) std::snprintf(buf, sizeof buf, "%.0f", v);
-    else if (GetId() == 2012 || GetId() == 2013) std::snprintf(buf, sizeof buf, "%.4f", v);
     else std::snprintf(buf, sizeof buf, "%.2f", v);
     return CString(buf);
 }
 
 CString CTAIndFormula::GetUnitText(int line) const {
     switch (GetId()) {
-    case 15: case 2011: return CString("%");
+    case 15: return CString("%");
     default: return CTAIndicator::GetUnitText(line);
     }
 }
 
 int CTAIndFormula::AllowsScaleBelowZero(CStockAttr* attr) const {
     switch (GetId()) {
-    case 1033: case 2005: case 2006: case 2011: case 2012: case 2013: case 15:
+    case 1033: case 15:
         return CTAIndicator::AllowsScaleBelowZero(attr);
     default: return 1;
     }
@@ -257,14 +226,6 @@ bool CTAIndFormula::Full(const std::vector<TAKData>& bars) {
     const std::vector<int>& p = m_param.params;
     m_start = GetAccumulationStart(bars, n, m_ref);
     switch (GetId()) {
-    case 2002: return CalcOBV(bars, m_values, p, m_ref);
-    case 2004: return CalcChaikinAD(bars, m_values, m_start, 0, n);
-    case 2009: return CalcVolumeForce(bars, m_values, m_start, 0, n);
-    case 2012: return CalcNVI(bars, m_values, m_start, 0, n);
-    case 2013: return CalcPVI(bars, m_values, m_start, 0, n);
-    case 2014: return CalcPVT(bars, m_values, m_start, 0, n);
-    case 2015: return CalcIntradayIntensity(bars, m_values, m_start, 0, n);
-    case 2005: return CalcVR(bars, m_values, p, std::max(GetParam(0) - 1, 0), n);
     case 1033: m_band.clear(); return CalcBandWidth(bars, m_values, m_band, p, 0, n);
     case 14: case 16: return CalcExtraPairRevDiff(bars, m_values);
     case 15: return CalcExtraShare(bars, m_values);
@@ -287,22 +248,7 @@ bool CTAIndFormula::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 1022: return CalcDPO(bars, m_values, p, from, to);
     case 1029: return CalcMAChange(bars, m_values, p, from, to);
     case 1033: return from > 0 && CalcBandWidth(bars, m_values, m_band, p, from, to);
-    case 2002: return CalcOBVFrom(bars, m_values, from, to);
-    case 2004: return from > m_start && CalcChaikinAD(bars, m_values, m_start, from, to);
-    case 2009: return from > m_start && CalcVolumeForce(bars, m_values, m_start, from, to);
-    case 2012: return from > m_start && CalcNVI(bars, m_values, m_start, from, to);
-    case 2013: return from > m_start && CalcPVI(bars, m_values, m_start, from, to);
-    case 2014: return from > m_start && CalcPVT(bars, m_values, m_start, from, to);
-    case 2015: return from > m_start && CalcIntradayIntensity(bars, m_values, m_start, from, to);
-    case 2003: return CalcMoneyFlowVolume(bars, m_values, from, to);
-    case 2005: return from > GetParam(0) && CalcVR(bars, m_values, p, from, to);
-    case 2006: return CalcVolumePerPrice(bars, m_values, from, to);
-    case 2010: return CalcEMV(bars, m_values, p, from, to);
-    case 2011: return CalcMFI(bars, m_values, p, from, to);
-    case 2016: return CalcVolumeROC(bars, m_values, p, from, to);
-    case 2017: return CalcVolumeOsc(bars, m_values, p, from, to);
     case 48: return CalcExtraDiffAverages(bars, m_values, p, from, to);
-    case 2008: return CalcExtraDiffSum(bars, m_values, from, to);
     default: return false;   // no range form: the indicator recomputes in full
     }
 }

@@ -3,15 +3,11 @@
 //   prices     1009 average difference, 1020 breakout state (tower line),
 //              1022 detrended price, 1029 average change, 1031 line break,
 //              1033 band width;
-//   volumes    1018 and 1028 Williams accumulation/distribution, 2002 OBV,
-//              2003 money flow volume, 2004 accumulation/distribution,
-//              2005 volume ratio, 2006 volume per price, 2009 volume force,
-//              2010 ease of movement, 2011 money flow index, 2012 and 2013
-//              the negative and positive volume index, 2014 price-volume
-//              trend, 2015 intraday intensity, 2016 volume rate of change,
-//              2017 volume oscillator;
-//   server values 14-21, 32, 33, 45, 48, 54, 214, 218 and 2008
-//              (the bars carry the values the quote service sends).
+//   volumes    1018 and 1028 Williams accumulation/distribution;
+//   server values 14-21, 32, 33, 45, 48, 54, 214, 218 (the bars carry
+//              the values the quote service sends).
+// (The volume flow indicators 2002-2017 have classes of their own, see
+// taindvolume.h.)
 // A tick or new bars recompute the tail where the formula has a range
 // form; the others (and a tail that cannot continue) recompute in full.
 #include "chart/taindcomputed.h"
