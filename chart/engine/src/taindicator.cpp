@@ -163,6 +163,12 @@ int CTAIndicator::GetYearStartIndex(const std::vector<TAKData>* bars) const {
     return 0;
 }
 
+CString TAResText(UINT id) {
+    CString text;
+    if (id) text.LoadString(id);
+    return text;
+}
+
 namespace {
 
 int RecordSize(int kind) {
@@ -313,12 +319,6 @@ int CTAIndicator::GetTitleLineCount() const {
 
 namespace {
 
-CString Res(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString Printf(const char* format, double v) {
     char buf[512];
     std::snprintf(buf, sizeof buf, format, v);
@@ -360,7 +360,7 @@ CString CTAIndicator::FormatValue(double v, int line, int decimals) const {
 }
 
 CString CTAIndicator::FormatValueById(double v, int line, int decimalPt, bool twoDecimals) const {
-    if (!IsValidValue(v, line) || v == kTAMissing) return Res(41169);
+    if (!IsValidValue(v, line) || v == kTAMissing) return TAResText(41169);
     CStockAttr* attr = m_attr.get();
     const int id = GetId();
     const int s = SymbolType();
@@ -413,7 +413,7 @@ CString CTAIndicator::FormatValueById(double v, int line, int decimalPt, bool tw
     if (id == 19) return s == 2 ? divided(10000) : Printf("%.0f", v);
     if (In(id, {28, 203, 204, 205, 206, 207, 212, 213, 2010})) return Printf("%.4f", v);
     if (id == 48 || id == 2001) {
-        if (!m_pOwner || !m_pOwner->GetHasVolume()) return Res(41169);
+        if (!m_pOwner || !m_pOwner->GetHasVolume()) return TAResText(41169);
         CString t;
         FormatVolumeText(attr, v, m_dMax, m_pOwner->GetLotSize(), &t);
         return t;
@@ -468,54 +468,54 @@ CString CTAIndicator::GetUnitTextOf(double value, int line) const {
     const int s = SymbolType();
     const int sub = SymbolSubType();
     const bool lots = s == 16 && (sub == 1 || (sub >= 101 && sub <= 103) || sub == 107);
-    const auto share = [] { return Res(41059); };
-    const auto tenThousand = [] { return Res(41167) + Res(41059); };
+    const auto share = [] { return TAResText(41059); };
+    const auto tenThousand = [] { return TAResText(41167) + TAResText(41059); };
     switch (id) {
     case 1:
         if (s == 1) return share();
-        if (s == 2) return Res(41062);
+        if (s == 2) return TAResText(41062);
         if (s == 3 || s == 4) return tenThousand();
-        if (lots) return Res(41055);
+        if (lots) return TAResText(41055);
         return CString();
     case 2:
         if (s == 1) return share();
         if (s >= 2 && s <= 4) return tenThousand();
-        if (s == 6 || s == 9) return Res(41061);
-        if (lots) return Res(41067);
+        if (s == 6 || s == 9) return TAResText(41061);
+        if (lots) return TAResText(41067);
         return CString();
     case 3: case 9: case 11: case 15: case 28: case 29: case 30: case 34: case 35: case 41: case 42: case 43: case 44:
-        return Res(41063);
+        return TAResText(41063);
     case 4: case 17: case 18:
         if (s == 1) return share();
         if (s >= 2 && s <= 4) return tenThousand();
-        if (s == 6 || s == 9) return Res(41061);
+        if (s == 6 || s == 9) return TAResText(41061);
         return CString();
     case 5: case 6: case 7: case 8: case 12:
         if (s == 1) return share();
-        if (s == 2) return Res(41062);
+        if (s == 2) return TAResText(41062);
         if (s == 3 || s == 4) return tenThousand();
         if (s == 12) return m_emergingUnit;
         return CString();
     case 10:
-        if (line == 0) return Res(41147);
-        if (line == 1) return Res(41168);
-        if (line == 2) return Res(value > 100 ? 41062 : 41167);
+        if (line == 0) return TAResText(41147);
+        if (line == 1) return TAResText(41168);
+        if (line == 2) return TAResText(value > 100 ? 41062 : 41167);
         return CString();
-    case 13: return Res(m_dMax > 1000 ? 41062 : 41167);
+    case 13: return TAResText(m_dMax > 1000 ? 41062 : 41167);
     case 14:
         if (s == 1) return share();
-        if (s >= 2 && s <= 4) return Res(41062);
+        if (s >= 2 && s <= 4) return TAResText(41062);
         return CString();
     case 16: case 20: case 21: return share();
     case 19:
         if (s == 2) return tenThousand();
-        if (s == 6 || s == 9) return Res(41061);
+        if (s == 6 || s == 9) return TAResText(41061);
         if (s == 11) return share();
         return CString();
-    case 22: case 26: case 48: case 101: case 102: return Res(41147);
-    case 27: return Res(41062);
-    case 31: return Res(41061);
-    case 45: return s >= 1 && s <= 4 ? Res(41147) : CString();
+    case 22: case 26: case 48: case 101: case 102: return TAResText(41147);
+    case 27: return TAResText(41062);
+    case 31: return TAResText(41061);
+    case 45: return s >= 1 && s <= 4 ? TAResText(41147) : CString();
     case 49: case 50: case 51: case 52: case 53: case 2001: case 2008: {
         if (s == 12) return m_emergingUnit;
         CString t;
@@ -524,10 +524,10 @@ CString CTAIndicator::GetUnitTextOf(double value, int line) const {
     }
     case 202: case 209: case 1001: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1012:
     case 1015: case 1024: case 1030: case 1032: case 1033: case 2005: case 2016: case 2017:
-        return Res(41063);
-    case 210: case 211: return value != 0 ? Res(41063) : CString();
+        return TAResText(41063);
+    case 210: case 211: return value != 0 ? TAResText(41063) : CString();
     default:
-        if (id >= 219 && id <= 236) return Res(41061);
+        if (id >= 219 && id <= 236) return TAResText(41061);
         return CString();
     }
 }
@@ -989,27 +989,6 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
 }
 
 
-namespace {
-
-// A channel mix of the background and a bar colour: `part` of the colour.
-COLORREF BlendColour(COLORREF background, COLORREF colour, double part) {
-    auto mix = [&](int b, int c) { return static_cast<int>((1.0 - part) * b + part * c); };
-    return RGB(mix(GetRValue(background), GetRValue(colour)), mix(GetGValue(background), GetGValue(colour)),
-               mix(GetBValue(background), GetBValue(colour)));
-}
-
-// A filled bar; one at least minSide pixels wide and high gets its inner
-// part in the blend.
-void FillBar(CDC* dc, RECT r, COLORREF colour, COLORREF inner, int minSide) {
-    if (r.bottom < r.top) std::swap(r.top, r.bottom);
-    if (r.bottom == r.top) r.top -= 1;
-    dc->FillSolidRect(&r, colour);
-    if (r.right - r.left >= minSide && r.bottom - r.top >= minSide)
-        dc->FillSolidRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2, inner);
-}
-
-} // namespace
-
 void CTAIndicator::DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int lines) {
     // Lines 0..lines-1 stacked from the scale's bottom, up to the largest
     // sum of the bars in view or the scale's top where that is higher.
@@ -1036,7 +1015,8 @@ void CTAIndicator::DrawStackedBars(CDC* dc, const TAChartFrame& frame, int first
             if (!IsValidValue(v, j)) continue;
             const COLORREF c = GetColor(223 + j);
             RECT r{x - w / 2, f.ValueY(base + v), x + w - w / 2, f.ValueY(base)};
-            FillBar(dc, r, c, BlendColour(background, c, 0.6), 3);
+            if (r.bottom == r.top) r.top -= 1;
+            FillBar(dc, r, c, background, 0.6);
             base += v;
         }
     }
@@ -1076,8 +1056,9 @@ void CTAIndicator::DrawSignedBarClipped(CDC* dc, const TAChartFrame& frame, int 
     const int y = std::clamp(frame.ValueY(value), top, lowest);
     const int w = std::max(barWidth, 1);
     const int x = frame.BarX(bar);
-    const RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
-    FillBar(dc, r, colour, BlendColour(GetColor(0), colour, 0.5), 3);
+    RECT r{x - w / 2, std::min(y, zero), x + w - w / 2, std::max(y, zero)};
+    if (r.bottom == r.top) r.top -= 1;
+    FillBar(dc, r, colour, GetColor(0), 0.5);
 }
 
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, BOOL underline) {
@@ -1149,7 +1130,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         if (!candles && !IsLineShown(line)) continue;
         // The volume's averages: a period of 0 shows no entry.
         if (id == 2001 && GetParam(line) == 0) continue;
-        const CString name = candles ? Res(41050 + static_cast<UINT>(entry)) : TitleNameOf(line);
+        const CString name = candles ? TAResText(41050 + static_cast<UINT>(entry)) : TitleNameOf(line);
         if (name.IsEmpty()) continue;
         const double v = p ? valueAt(barIndex, line) : kTAMissing;
         // A valid value reads as a number; any other as the no-value text.
@@ -1304,7 +1285,7 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         char colour[16];
         std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(0)));
         CString* e = *cursor;
-        e[0] = Res(39016);
+        e[0] = TAResText(39016);
         e[1] = CandleCaption();
         e[2] = colour;
         e[3].Empty();
@@ -1312,9 +1293,9 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         for (int k = 0; k < 4; ++k) {
             CString* f = e + 4 * (k + 1);
             const double v = inside ? GetValue(barIndex, kLines[k]) : kTAMissing;
-            f[0] = Res(41051 + static_cast<UINT>(k));
+            f[0] = TAResText(41051 + static_cast<UINT>(k));
             f[1] = FormatValue(v, kLines[k], decimals);
-            if (withUnit && IsValidValue(v, kLines[k]) && f[1] != Res(41169)) f[1] += GetUnitText(kLines[k]);
+            if (withUnit && IsValidValue(v, kLines[k]) && f[1] != TAResText(41169)) f[1] += GetUnitText(kLines[k]);
             f[2] = colour;
             f[3].Empty();
         }
@@ -1333,7 +1314,7 @@ int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor,
         const int fmt = GetId() == 3016 ? barIndex : line;
         CString value = FormatValue(v, fmt, decimals);
         // Neither no-value text takes a unit.
-        const bool hasValue = IsValidValue(v, line) && value != none && value != Res(39118);
+        const bool hasValue = IsValidValue(v, line) && value != none && value != TAResText(39118);
         e[0] = m_shortLineNames ? GetShortLineName(line) : GetLineName(line);
         e[1] = value;
         if (withUnit && hasValue) e[1] += GetUnitText(line);

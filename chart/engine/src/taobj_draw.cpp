@@ -26,15 +26,6 @@ namespace {
 constexpr double kNoTop = -100000000.0;
 constexpr double kNoBottom = 100000000.0;
 
-// Number of decimals of "%f" of v with its trailing zeros trimmed.
-int LabelDecimals(double v) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    CString s(buf);
-    TrimTrailingZeros(s);
-    return CountDecimalPlaces(s);
-}
-
 // Text of a price in the symbol's price unit.
 CString PriceText(double v, int decimals) {
     char buf[64];
@@ -237,14 +228,7 @@ bool CTAObj::GetFrame(int area, const RECT& plot, TAChartFrame* frame) const {
 // ---- time --------------------------------------------------------------------------------------
 
 bool CTAObj::FreqTimeLess(int freq, int dateA, int timeA, int dateB, int timeB) const {
-    if (dateA <= 0 || dateB <= 0 || !tadate::IsValid(dateA) || !tadate::IsValid(dateB)) return false;
-    if (tafreq::IsDAdjustD(freq)) return tadate::DayNumber(dateA) < tadate::DayNumber(dateB);
-    if (tafreq::IsWAdjustW(freq)) return tadate::WeekStart(dateA) < tadate::WeekStart(dateB);
-    if (tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)) return dateA / 100 < dateB / 100;
-    int64_t a = tadate::DayNumber(dateA) * 86400 + timeA / 10000 * 3600 + timeA / 100 % 100 * 60 + timeA % 100;
-    int64_t b = tadate::DayNumber(dateB) * 86400 + timeB / 10000 * 3600 + timeB / 100 % 100 * 60 + timeB % 100;
-    if (tafreq::IsTick(freq)) return a < b;
-    return a / 60 < b / 60;
+    return ::FreqTimeLess(freq)({dateA, timeA}, {dateB, timeB});
 }
 
 int CTAObj::FindBarByTime(int freq, int date, int time) const {

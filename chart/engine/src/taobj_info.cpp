@@ -27,12 +27,6 @@
 
 namespace {
 
-CString Res(int id) {
-    CString s;
-    s.LoadString(static_cast<UINT>(id));
-    return s;
-}
-
 CString Printf(const char* fmt, ...) {
     char buf[256];
     va_list ap;
@@ -88,11 +82,11 @@ CString PriceText(CStockKey* key, int v) {
 CString DatePatternText(int freq, int date, int time) {
     const int y = date / 10000, m = date / 100 % 100, d = date % 100;
     const int hh = time / 10000, mm = time / 100 % 100, ss = time % 100;
-    if (freq == 16) return Printf(Res(41205).GetString(), y);
-    if (freq == 14 || freq == 15) return Printf(Res(41204).GetString(), y, m);
-    if (tafreq::IsDailyKind(freq)) return Printf(Res(43760).GetString(), y, m, d);
-    if (tafreq::IsMin(freq)) return Printf(Res(41200).GetString(), d, hh, mm);
-    return Printf(Res(41201).GetString(), d, hh, mm, ss);
+    if (freq == 16) return Printf(TAResText(41205).GetString(), y);
+    if (freq == 14 || freq == 15) return Printf(TAResText(41204).GetString(), y, m);
+    if (tafreq::IsDailyKind(freq)) return Printf(TAResText(43760).GetString(), y, m, d);
+    if (tafreq::IsMin(freq)) return Printf(TAResText(41200).GetString(), d, hh, mm);
+    return Printf(TAResText(41201).GetString(), d, hh, mm, ss);
 }
 
 int BarDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : b.tradeDate; }
@@ -119,7 +113,7 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
     GetQuantityUnitTextByValue(key, reference, unit);
     if (!bar) return;
     if (!(vol >= 0) || vol == kTAMissing) {
-        *value = Res(41169);
+        *value = TAResText(41169);
     } else if (key->GetSymbolType() == 12) {
         *value = vol == 0 ? CString("0") : GetEmergingStockFormat(key, static_cast<int>(std::lround(vol)), 0.0);
     } else {
@@ -283,7 +277,7 @@ bool CTAObj::DrawInfoItem(InfoLineState& st, int code, bool measureOnly) {
     case 47: {
         const CString t = key && st.cur && IsValidPositive(st.cur->tradeDate)
                               ? DatePatternText(st.f, BarDate(*st.cur), st.cur->time)
-                              : Res(41203);
+                              : TAResText(41203);
         const int w = width(t, true);
         if (!fits(w + s)) return false;
         if (draw) text(st.x, t, st.textColour, true);
@@ -292,7 +286,7 @@ bool CTAObj::DrawInfoItem(InfoLineState& st, int code, bool measureOnly) {
     }
     case 7: case 8: case 9: case 48: {
         const CString label =
-            Res(code == 7 ? 41051 : code == 8 ? 41052 : code == 9 ? 41053 : tafreq::IsTick(st.f) ? 39001 : 41054);
+            TAResText(code == 7 ? 41051 : code == 8 ? 41052 : code == 9 ? 41053 : tafreq::IsTick(st.f) ? 39001 : 41054);
         const QVHistData* cur = st.cur;
         const int v = !cur ? kTAMissingInt : code == 7 ? cur->open : code == 8 ? cur->high : code == 9 ? cur->low
                                                                                                       : cur->close;
@@ -303,7 +297,7 @@ bool CTAObj::DrawInfoItem(InfoLineState& st, int code, bool measureOnly) {
         const int unitId = symType == 1 || symType == 12 ? 46012
                            : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
                                                                                                             : 0;
-        const CString unit = unitId ? Res(unitId) : CString();
+        const CString unit = unitId ? TAResText(unitId) : CString();
         int need = width(label, false) + width(value, true) + s + s / 2;
         if (code == 48) need += width(unit, false) + s + 2 * (s / 2);
         if (!fits(need)) return false;
@@ -327,7 +321,7 @@ bool CTAObj::DrawInfoItem(InfoLineState& st, int code, bool measureOnly) {
         return true;
     }
     case 51: {
-        const CString label = Res(41058);
+        const CString label = TAResText(41058);
         CString value("--"), unit;
         const double savedMax = m_volMax;
         const int savedLot = m_lotSize;
@@ -490,7 +484,7 @@ bool CTAObj::GetBarTipText(CStockKey* key, const ToolPoint& pt, CString* out) co
     key->GetPriceString(pt.high, h, 0);
     key->GetPriceString(pt.low, l, 0);
     key->GetPriceString(pt.close, c, 0);
-    const CString fmt = Res(43754);
+    const CString fmt = TAResText(43754);
     const CString date = DatePatternText(GetFrequency(key), BarDate(b), b.time);
     // The bar's volume in the units the chart shows.
     const CString vol = VolumeText(b.volume == kTAMissing ? b.volume : b.volume * std::max(m_lotSize, 1));
@@ -523,19 +517,19 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
         const int d = BarDate(b);
         const CString ymd = Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
         if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
-            add(Res(41224), ymd);
-            add(Res(39003), Printf("%02d:%02d:%02d", b.time / 10000, b.time / 100 % 100, b.time % 100));
+            add(TAResText(41224), ymd);
+            add(TAResText(39003), Printf("%02d:%02d:%02d", b.time / 10000, b.time / 100 % 100, b.time % 100));
         } else if (f == 16) {
-            add(Res(39003), Printf("%02d", d / 10000));
+            add(TAResText(39003), Printf("%02d", d / 10000));
         } else {
-            add(Res(39003), ymd);
+            add(TAResText(39003), ymd);
         }
         const int prices[4] = {b.open, b.high, b.low, b.close};
         for (int k = 0; k < 4; ++k) {
             CString t;
-            if (prices[k] < 1 || prices[k] == kTAMissingInt) t = Res(41169);
+            if (prices[k] < 1 || prices[k] == kTAMissingInt) t = TAResText(41169);
             else key->GetPriceString(prices[k], t, 0);
-            add(Res(41225 + k), t);
+            add(TAResText(41225 + k), t);
         }
         auto legend = [&](CTAIndicator& ind, int index, BOOL withUnit) {
             std::vector<CString> e(static_cast<size_t>(std::max(ind.GetLegendEntryCount(), 1)) * 4);
@@ -585,7 +579,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
     int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
     const int barRowsBar = insideData && dataEnd < m_cursorIndex + 1 ? -1 : i;
     if (dataEnd < m_cursorIndex + 1) i = -1;
-    const CString none = Res(41169);
+    const CString none = TAResText(41169);
     const CString plain = Printf("%u", static_cast<unsigned>(GetColor(21)));
     // In mode 4 the rows after the date and time take the first or second
     // line colour (inside the data).
@@ -601,36 +595,36 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
     // Bar rows.
     const QVHistData* bar = barRowsBar >= 0 ? &m_histCache[static_cast<size_t>(barRowsBar)] : nullptr;
     const int d = bar ? BarDate(*bar) : pt.tradeDate;
-    if (f == 16) add(Res(39003), Printf("%02d", d / 10000), plain);
-    else if (f == 14 || f == 15) add(Res(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100), plain);
-    else add(Res(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100), plain);
+    if (f == 16) add(TAResText(39003), Printf("%02d", d / 10000), plain);
+    else if (f == 14 || f == 15) add(TAResText(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100), plain);
+    else add(TAResText(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100), plain);
     if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
         const int t = bar ? bar->time : pt.timeKey;
         add(CString(), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100), plain);
     }
-    add(Res(39016), key->GetName(), later);
+    add(TAResText(39016), key->GetName(), later);
     const int prices[4] = {bar ? bar->open : 0, bar ? bar->high : 0, bar ? bar->low : 0, bar ? bar->close : 0};
     for (int k = 0; k < 4; ++k) {
         CString t;
         key->GetPriceString(prices[k], t, 1);
-        add(Res(41051 + k), t, later);
+        add(TAResText(41051 + k), t, later);
     }
     if (bar && barRowsBar > 0) {
         const QVHistData& p = m_histCache[static_cast<size_t>(barRowsBar - 1)];
         CString change;
         key->GetPriceString(bar->close - p.close, change, 1);
-        add(Res(41064), change, later);
-        add(Res(41065),
-            p.close != 0 ? Printf(Res(41066).GetString(), (bar->close - p.close) * 100.0 / std::abs(p.close)) : none,
+        add(TAResText(41064), change, later);
+        add(TAResText(41065),
+            p.close != 0 ? Printf(TAResText(41066).GetString(), (bar->close - p.close) * 100.0 / std::abs(p.close)) : none,
             later);
     } else {
-        add(Res(41064), none, later);
-        add(Res(41065), none, later);
+        add(TAResText(41064), none, later);
+        add(TAResText(41065), none, later);
     }
     if (area == 0) {
         CString v;
         FormatAreaValue(key, 0, pt.value, &v);
-        add(Res(39018), v, later);
+        add(TAResText(39018), v, later);
     }
     // Indicator rows.
     const bool valid = i >= 0 && m_histCache[static_cast<size_t>(i)].tradeDate != 0 &&
@@ -662,7 +656,7 @@ int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std:
                 ind.FormatValueText(key, f, pt.value, &v, TRUE);
                 v += ind.GetReadoutUnitText();
             }
-            add(Res(39018), v, plain);
+            add(TAResText(39018), v, plain);
         }
     }
     return written;
@@ -681,7 +675,7 @@ int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<I
     int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
     if (dataEnd < m_cursorIndex + 1) i = -1;
     const QVHistData* bar = i >= 0 ? &m_histCache[static_cast<size_t>(i)] : nullptr;
-    const CString none = Res(41169);
+    const CString none = TAResText(41169);
     const COLORREF colour = GetColor(21);
     const int symType = key->GetSymbolType(), subType = key->GetSubType();
     int rows = 0;
@@ -695,19 +689,19 @@ int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<I
     barGroup.Id = 0;
     if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
         const int t = bar ? bar->time : pt.timeKey;
-        item(barGroup, Res(39003), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+        item(barGroup, TAResText(39003), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
     } else {
         const int d = bar ? BarDate(*bar) : pt.tradeDate;
-        if (f == 16) item(barGroup, Res(39003), Printf("%02d", d / 10000));
-        else if (f == 14 || f == 15) item(barGroup, Res(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100));
-        else item(barGroup, Res(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+        if (f == 16) item(barGroup, TAResText(39003), Printf("%02d", d / 10000));
+        else if (f == 14 || f == 15) item(barGroup, TAResText(39003), Printf("%02d/%02d", d / 10000, d / 100 % 100));
+        else item(barGroup, TAResText(39003), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
     }
     const int prices[4] = {bar ? bar->open : kTAMissingInt, bar ? bar->high : kTAMissingInt,
                            bar ? bar->low : kTAMissingInt, bar ? bar->close : kTAMissingInt};
     for (int k = 0; k < 4; ++k) {
         CString t = none;
         if (IsValidQuoteValue(prices[k], symType, subType)) key->GetPriceString(prices[k], t, 0);
-        item(barGroup, Res(41051 + k), t);
+        item(barGroup, TAResText(41051 + k), t);
     }
     CString change = none;
     if (bar && i > 0) {
@@ -715,13 +709,13 @@ int CTAObj::GetDataWindowRows(CStockKey* key, const ToolPoint& pt, std::vector<I
         if (IsValidQuoteValue(bar->close, symType, subType) && IsValidQuoteValue(p.close, symType, subType))
             key->GetPriceString(bar->close - p.close, change, 1);
     }
-    item(barGroup, Res(41064), change);
+    item(barGroup, TAResText(41064), change);
     CString volume = none, unit;
     if (bar && bar->volume >= 0 && bar->volume != kTAMissing) {
         VolumeItemTexts(key, bar, &volume, &unit);
         volume += unit;
     }
-    item(barGroup, Res(41058), volume);
+    item(barGroup, TAResText(41058), volume);
     groups->push_back(std::move(barGroup));
     // The overlays' legends, then one group per sub-chart indicator.
     const bool valid = bar && bar->tradeDate != 0 && bar->open != 0 && bar->high != 0 && bar->low != 0 &&

@@ -38,12 +38,6 @@ int IconIndex(int code, bool kd) {
     }
 }
 
-CString Res(int id) {
-    CString s;
-    s.LoadString(static_cast<UINT>(id));
-    return s;
-}
-
 // Whole-text number reads: "12" is 12, "12x" or "" is not a number.
 bool ReadInt(const CString& text, int* out) {
     const char* s = text.GetString();
@@ -133,9 +127,9 @@ void CTAObj::DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal) {
         DrawSignalIcon(dc, iconRect, kSignalIconFirst + index, style);
         char text[256];
         // The texts are shown as plain text in the balloon.
-        std::snprintf(text, sizeof text, "%s%.2f\n%s%s", Res(63530).GetString(), value, Res(63721).GetString(),
+        std::snprintf(text, sizeof text, "%s%.2f\n%s%s", TAResText(63530).GetString(), value, TAResText(63721).GetString(),
                       day.GetString());
-        m_signalTips.push_back(TASignalTip{*iconRect, Res(index == 0 ? 63529 : 63530 + index),
+        m_signalTips.push_back(TASignalTip{*iconRect, TAResText(index == 0 ? 63529 : 63530 + index),
                                            CString(text)});
     };
     const int mas = IconIndex(signal.mas, false);

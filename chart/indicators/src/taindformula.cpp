@@ -42,12 +42,6 @@ const FormulaRow* RowOf(int id) {
     return nullptr;
 }
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 // Name string of the server-value indicators' single line (their entry in
 // the indicator catalogue).
 unsigned CatalogueName(int id) {
@@ -154,7 +148,7 @@ int CTAIndFormula::IsLastValueChanged() {
 int CTAIndFormula::GetInspectEntries(CString** cursor) {
     const unsigned name = CTAIndServer::InspectNameId(GetId());
     if (!IsServerValueId(GetId()) || name == 0) return CTAIndOscBase::GetInspectEntries(cursor);
-    return WriteInspectEntry(*this, cursor, Text(name));
+    return WriteInspectEntry(*this, cursor, TAResText(name));
 }
 
 int CTAIndFormula::GetPeriod() const {
@@ -172,19 +166,19 @@ CString CTAIndFormula::GetLineName(int line) const {
     const bool oneName = id == 15 || id == 21 || id == 32 || id == 33 || id == 214 || id == 218;
     if (line < 0 || (line >= m_nLineCount && !oneName)) return CString();
     switch (id) {
-    case 14: return line <= 2 ? Text(line == 0 ? 40012 : line == 1 ? 40014 : 41152) : CString();
-    case 16: return line <= 2 ? Text(line == 0 ? 41160 : line == 1 ? 41161 : 41152) : CString();
-    case 19: return line <= 2 ? Text(line == 0 ? 39011 : line == 1 ? 39012 : 41152) : CString();
-    case 20: return line <= 2 ? Text(line == 0 ? 40209 : line == 1 ? 40210 : 41152) : CString();
-    case 17: case 18: return line <= 1 ? (line == 0 ? Text(CatalogueName(id)) : Text(41152)) : CString();
+    case 14: return line <= 2 ? TAResText(line == 0 ? 40012 : line == 1 ? 40014 : 41152) : CString();
+    case 16: return line <= 2 ? TAResText(line == 0 ? 41160 : line == 1 ? 41161 : 41152) : CString();
+    case 19: return line <= 2 ? TAResText(line == 0 ? 39011 : line == 1 ? 39012 : 41152) : CString();
+    case 20: return line <= 2 ? TAResText(line == 0 ? 40209 : line == 1 ? 40210 : 41152) : CString();
+    case 17: case 18: return line <= 1 ? (line == 0 ? TAResText(CatalogueName(id)) : TAResText(41152)) : CString();
     case 48: {
-        if (line == 2) return Text(43382);
+        if (line == 2) return TAResText(43382);
         if (line > 2) return CString();
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s%d", Text(41173).GetString(), GetParam(line));
+        std::snprintf(buf, sizeof buf, "%s%d", TAResText(41173).GetString(), GetParam(line));
         return CString(buf);
     }
-    default: return Text(CatalogueName(id));
+    default: return TAResText(CatalogueName(id));
     }
 }
 
@@ -261,7 +255,7 @@ CTAInd1018::CTAInd1018(const TAIndicatorParam& param, CTAObj* owner) : CTAIndCom
     m_param.params[0] = 420;
 }
 
-CString CTAInd1018::GetLineName(int line) const { return line == 0 ? Text(44118) : CString(); }
+CString CTAInd1018::GetLineName(int line) const { return line == 0 ? TAResText(44118) : CString(); }
 
 bool CTAInd1018::Full(const std::vector<TAKData>& bars) { return CalcWilliamsAD(bars, m_values, m_param.params, m_ref); }
 
@@ -276,7 +270,7 @@ CString CTAInd1018::FormatValue(double v, int line, int decimals) const {
 
 // ---- CTAInd1028 -----------------------------------------------------------------------------------
 
-CString CTAInd1028::GetLineName(int line) const { return line == 0 ? Text(44203) : CString(); }
+CString CTAInd1028::GetLineName(int line) const { return line == 0 ? TAResText(44203) : CString(); }
 
 bool CTAInd1028::Full(const std::vector<TAKData>& bars) {
     const int n = std::min(m_nBarCount, static_cast<int>(bars.size()));
@@ -297,7 +291,7 @@ CString CTAIndPriceState::GetLineName(int line) const {
     if (line != 0) return CString();
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", GetParam(0));
-    return Text(NameId()) + CString(buf);
+    return TAResText(NameId()) + CString(buf);
 }
 
 COLORREF CTAIndPriceState::StateColor(int i) const {
@@ -490,7 +484,7 @@ CString CTAInd1020::StateText(int i) const {
     else if (a < b) id = 41198;
     else if (a > b) id = 41199;
     else id = a == 1.0 ? 41196 : 41197;
-    return Text(id);
+    return TAResText(id);
 }
 
 // ---- CTAInd1031 -----------------------------------------------------------------------------------
@@ -502,18 +496,18 @@ bool CTAInd1031::Range(const std::vector<TAKData>& bars, int from, int to) {
 CString CTAInd1031::StateText(int i) const {
     if (i < 0 || i >= GetPointCount()) return CString();
     const double c = GetValue(i, 2);
-    if (c == kTAMissing) return Text(41169);
+    if (c == kTAMissing) return TAResText(41169);
     for (int k = i - 1; k >= 0; --k) {
         const double e = GetValue(k, 2);
         if (e == kTAMissing || e == 3.0) continue;
-        if (c == 3.0) return Text(41169);
-        if (c < e) return Text(41198);
-        if (c > e) return Text(41199);
-        return Text(c == 1.0 ? 41196 : 41197);
+        if (c == 3.0) return TAResText(41169);
+        if (c < e) return TAResText(41198);
+        if (c > e) return TAResText(41199);
+        return TAResText(c == 1.0 ? 41196 : 41197);
     }
-    if (c == 1.0) return Text(41198);
-    if (c == 2.0) return Text(41199);
-    if (c == 3.0) return Text(41169);
+    if (c == 1.0) return TAResText(41198);
+    if (c == 2.0) return TAResText(41199);
+    if (c == 3.0) return TAResText(41169);
     return CString();
 }
 

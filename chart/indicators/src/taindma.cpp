@@ -14,12 +14,6 @@
 
 namespace {
 
-CString Res(int id) {
-    CString s;
-    s.LoadString(static_cast<UINT>(id));
-    return s;
-}
-
 CString Format(const char* fmt, const CString& a, int v) {
     char buf[128];
     std::snprintf(buf, sizeof buf, fmt, a.GetString(), v);
@@ -135,7 +129,7 @@ CString CTAIndMA::GetLineName(int line) const {
     int id = GetId();
     if (id < 3001 || id > 3008) return CString();
     int type = GetParam(1);
-    CString prefix = type >= 0 && type <= 2 ? Res(44090 + type) : CString();
+    CString prefix = type >= 0 && type <= 2 ? TAResText(44090 + type) : CString();
     return Format("%s%d", prefix, GetParam(line));
 }
 
@@ -167,7 +161,7 @@ void CTAIndAlligator::Draw(CDC* dc, const TAChartFrame& frame, int first, int la
     DrawOverlayLines(dc, frame, first, last, 0, 2, penWidth, -1);
 }
 
-CString CTAIndAlligator::GetLineName(int line) const { return line >= 0 && line <= 2 ? Res(41175 + line) : CString(); }
+CString CTAIndAlligator::GetLineName(int line) const { return line >= 0 && line <= 2 ? TAResText(41175 + line) : CString(); }
 
 // ---- bands -----------------------------------------------------------------------------------
 
@@ -243,9 +237,9 @@ bool CTAIndMAChannel::Formula(const std::vector<TAKData>& bars, int from, int to
 CString CTAIndMAChannel::GetLineName(int line) const {
     const int k = GetBandCount(), d = std::abs(line - k);
     char buf[128];
-    if (line < k) std::snprintf(buf, sizeof buf, "%s%s%d%s", Res(41129).GetString(), "_", GetParam(1) * d, "%");
-    else if (line == k) std::snprintf(buf, sizeof buf, "%s%d", Res(41173).GetString(), GetParam(0));
-    else std::snprintf(buf, sizeof buf, "%s%s%d%s", Res(41130).GetString(), "_", GetParam(2) * d, "%");
+    if (line < k) std::snprintf(buf, sizeof buf, "%s%s%d%s", TAResText(41129).GetString(), "_", GetParam(1) * d, "%");
+    else if (line == k) std::snprintf(buf, sizeof buf, "%s%d", TAResText(41173).GetString(), GetParam(0));
+    else std::snprintf(buf, sizeof buf, "%s%s%d%s", TAResText(41130).GetString(), "_", GetParam(2) * d, "%");
     return CString(buf);
 }
 
@@ -256,9 +250,9 @@ bool CTAIndBBand::Formula(const std::vector<TAKData>& bars, int from, int to) {
 CString CTAIndBBand::GetLineName(int line) const {
     const int k = GetBandCount(), d = std::abs(line - k);
     char buf[128];
-    if (line < k) std::snprintf(buf, sizeof buf, "%s%.2f", Res(41129).GetString(), GetParam(1) / 100.0 * d);
+    if (line < k) std::snprintf(buf, sizeof buf, "%s%.2f", TAResText(41129).GetString(), GetParam(1) / 100.0 * d);
     else if (line == k)
-        std::snprintf(buf, sizeof buf, "%s%s%d", Res(41179).GetString(), Res(41173).GetString(), GetParam(0));
-    else std::snprintf(buf, sizeof buf, "%s%.2f", Res(41130).GetString(), GetParam(2) / 100.0 * d);
+        std::snprintf(buf, sizeof buf, "%s%s%d", TAResText(41179).GetString(), TAResText(41173).GetString(), GetParam(0));
+    else std::snprintf(buf, sizeof buf, "%s%.2f", TAResText(41130).GetString(), GetParam(2) / 100.0 * d);
     return CString(buf);
 }

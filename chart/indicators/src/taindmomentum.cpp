@@ -9,24 +9,18 @@
 
 namespace {
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 // "%s%d": a name and a period.
 CString NameAndPeriod(unsigned nameId, int period) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d", period);
-    return Text(nameId) + CString(buf);
+    return TAResText(nameId) + CString(buf);
 }
 
 // "%d-%d%s": two periods and a name.
 CString PeriodsAndName(int p0, int p1, unsigned nameId) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%d-%d", p0, p1);
-    return CString(buf) + Text(nameId);
+    return CString(buf) + TAResText(nameId);
 }
 
 // A title pattern from the string table filled with two numbers and a text:
@@ -249,10 +243,10 @@ CString CTAInd1007::GetLineName(int line) const {
     if (line != 0) return CString();
     // The difference: the pattern's digits in the title's own digit glyphs.
     const std::string filled =
-        FillPattern(Text(41206).GetString(), GetParam(0), GetParam(1), Text(44107).GetString());
+        FillPattern(TAResText(41206).GetString(), GetParam(0), GetParam(1), TAResText(44107).GetString());
     CString out;
     for (char c : filled) {
-        if (c >= '0' && c <= '9') out += Text(57001 + static_cast<unsigned>(c - '0'));
+        if (c >= '0' && c <= '9') out += TAResText(57001 + static_cast<unsigned>(c - '0'));
         else out += c;
     }
     return out;
@@ -289,7 +283,7 @@ CString CTAInd1025::GetLineName(int line) const {
     if (line != 1) return CString();
     char buf[48];
     std::snprintf(buf, sizeof buf, "(%d, %d)", GetParam(0), GetParam(1));
-    return Text(44200) + CString(buf);
+    return TAResText(44200) + CString(buf);
 }
 
 CString CTAInd1026::GetLineName(int line) const {
@@ -308,7 +302,7 @@ CString CTAInd1016::GetLineName(int line) const {
     return line >= 0 && line < 3 ? NameAndPeriod(44116, GetParam(line)) : CString();
 }
 
-CString CTAInd1019::GetLineName(int line) const { return line == 0 ? Text(44119) : CString(); }
+CString CTAInd1019::GetLineName(int line) const { return line == 0 ? TAResText(44119) : CString(); }
 
 CString CTAInd1021::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44195, GetParam(0)) : CString(); }
 
@@ -319,7 +313,7 @@ CString CTAInd1023::GetLineName(int line) const {
 CString CTAInd1027::GetLineName(int line) const { return line == 0 ? NameAndPeriod(44202, GetParam(0)) : CString(); }
 
 CString CTAInd1033::GetLineName(int line) const {
-    if (line == 0) return Text(52003);
+    if (line == 0) return TAResText(52003);
     if (line == 1) return NameAndPeriod(52004, GetParam(3));
     return CString();
 }

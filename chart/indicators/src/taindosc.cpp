@@ -16,12 +16,6 @@ CString Named(const char* name, int period) {
     return CString(buf);
 }
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 // "%d" of a number.
 CString Number(int v) { return CString(std::to_string(v).c_str()); }
 
@@ -84,7 +78,7 @@ int CTAInd1001::GetPeriod() const { return std::max(GetParam(0), GetParam(1)) + 
 
 CString CTAInd1001::GetLineName(int line) const {
     // "%s%s%d": the name, a space and the line's period.
-    return line == 0 || line == 1 ? Text(44101) + " " + Number(GetParam(line)) : CString();
+    return line == 0 || line == 1 ? TAResText(44101) + " " + Number(GetParam(line)) : CString();
 }
 
 bool CTAInd1001::Full(const std::vector<TAKData>& bars) {
@@ -107,13 +101,13 @@ CString CTAInd1002::GetLineName(int line) const {
     if (GetId() == 1003) {
         // RSV and its smoothed line: "%s%d" and "%s(%d,%d)".
         if (line < 0 || line > 2) return CString();
-        const CString name = Text(41136 + static_cast<unsigned>(line));
+        const CString name = TAResText(41136 + static_cast<unsigned>(line));
         return line == 1 ? name + Pair(GetParam(0), GetParam(1)) : name + Number(GetParam(0));
     }
     // K and D: "%s(%d,%d)" with the period and the line's smoothing; the
     // raw value "%s%d" with the period.
-    if (line == 0 || line == 1) return Text(41133 + static_cast<unsigned>(line)) + Pair(GetParam(0), GetParam(line + 1));
-    if (line == 2) return Text(41171) + Number(GetParam(0));
+    if (line == 0 || line == 1) return TAResText(41133 + static_cast<unsigned>(line)) + Pair(GetParam(0), GetParam(line + 1));
+    if (line == 2) return TAResText(41171) + Number(GetParam(0));
     return CString();
 }
 
@@ -137,9 +131,9 @@ CTAInd1004::CTAInd1004(const TAIndicatorParam& param, CTAObj* owner)
 CString CTAInd1004::GetLineName(int line) const {
     char buf[32];
     switch (line) {
-    case 0: std::snprintf(buf, sizeof buf, "%d-%d", GetParam(0), GetParam(1)); return Text(41138) + CString(buf);
-    case 1: std::snprintf(buf, sizeof buf, "%d", GetParam(2)); return Text(41139) + CString(buf);
-    case 2: return Text(41140);
+    case 0: std::snprintf(buf, sizeof buf, "%d-%d", GetParam(0), GetParam(1)); return TAResText(41138) + CString(buf);
+    case 1: std::snprintf(buf, sizeof buf, "%d", GetParam(2)); return TAResText(41139) + CString(buf);
+    case 2: return TAResText(41140);
     default: return CString();
     }
 }
@@ -179,7 +173,7 @@ CTAInd1013::CTAInd1013(const TAIndicatorParam& param, CTAObj* owner)
 
 CString CTAInd1013::GetLineName(int line) const {
     if (line < 0 || line >= 3) return CString();
-    return Text(41141 + static_cast<unsigned>(line)) + CString(std::to_string(GetParam(0)).c_str());
+    return TAResText(41141 + static_cast<unsigned>(line)) + CString(std::to_string(GetParam(0)).c_str());
 }
 
 bool CTAInd1013::Full(const std::vector<TAKData>& bars) {
@@ -265,10 +259,10 @@ int CTAInd1030::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod
 
 CString CTAInd1030::GetLineName(int line) const {
     switch (line) {
-    case 0: return Text(41133) + Pair(GetParam(0), GetParam(1));
-    case 1: return Text(41134) + Pair(GetParam(0), GetParam(2));
-    case 2: return Text(41135);
-    case 3: return Text(52000) + Number(GetParam(0));
+    case 0: return TAResText(41133) + Pair(GetParam(0), GetParam(1));
+    case 1: return TAResText(41134) + Pair(GetParam(0), GetParam(2));
+    case 2: return TAResText(41135);
+    case 3: return TAResText(52000) + Number(GetParam(0));
     default: return CString();
     }
 }
@@ -287,7 +281,7 @@ bool CTAInd1030::Range(const std::vector<TAKData>& bars, int from, int to) {
 CTAInd1012::CTAInd1012(const TAIndicatorParam& param, CTAObj* owner) : CTAIndComputed(param, owner, {14, 28, 42}, 3) {}
 
 CString CTAInd1012::GetLineName(int line) const {
-    return line >= 0 && line < 3 ? Text(44112) + Number(GetParam(line)) : CString();
+    return line >= 0 && line < 3 ? TAResText(44112) + Number(GetParam(line)) : CString();
 }
 
 bool CTAInd1012::Range(const std::vector<TAKData>& bars, int from, int to) {
@@ -301,7 +295,7 @@ CTAInd1032::CTAInd1032(const TAIndicatorParam& param, CTAObj* owner) : CTAIndCom
 int CTAInd1032::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
 
 CString CTAInd1032::GetLineName(int line) const {
-    return line >= 0 && line <= 2 ? Text(52000 + static_cast<unsigned>(line)) + Number(GetParam(0)) : CString();
+    return line >= 0 && line <= 2 ? TAResText(52000 + static_cast<unsigned>(line)) + Number(GetParam(0)) : CString();
 }
 
 bool CTAInd1032::Range(const std::vector<TAKData>& bars, int from, int to) {

@@ -11,15 +11,9 @@
 
 namespace {
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString NameAndNumber(unsigned id, int n) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s%d", Text(id).GetString(), n);
+    std::snprintf(buf, sizeof buf, "%s%d", TAResText(id).GetString(), n);
     return CString(buf);
 }
 
@@ -45,7 +39,7 @@ CTAIndPlayers::CTAIndPlayers(const TAIndicatorParam& param, CTAObj* owner, unsig
 int CTAIndPlayers::GetInspectEntries(CString** cursor) {
     if (!cursor || !*cursor) return 0;
     CString* e = *cursor;
-    e[0] = Text(m_nameId);
+    e[0] = TAResText(m_nameId);
     e[1].Empty();
     char colour[16];
     std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetColor(21)));
@@ -91,7 +85,7 @@ BOOL CTAInd101::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barC
     return TRUE;
 }
 
-CString CTAInd101::GetLineName(int) const { return Text(44183); }
+CString CTAInd101::GetLineName(int) const { return TAResText(44183); }
 
 // ---- 102 ----------------------------------------------------------------------------------------
 
@@ -137,7 +131,7 @@ BOOL CTAInd102::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barC
     return TRUE;
 }
 
-CString CTAInd102::GetLineName(int) const { return Text(44184); }
+CString CTAInd102::GetLineName(int) const { return TAResText(44184); }
 
 // ---- 103 ----------------------------------------------------------------------------------------
 
@@ -161,7 +155,7 @@ BOOL CTAInd103::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barC
     return TRUE;
 }
 
-CString CTAInd103::GetLineName(int) const { return Text(44185); }
+CString CTAInd103::GetLineName(int) const { return TAResText(44185); }
 
 // ---- 105 ----------------------------------------------------------------------------------------
 
@@ -199,7 +193,7 @@ BOOL CTAInd105::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barC
 }
 
 CString CTAInd105::GetLineName(int line) const {
-    if (line == 0) return Text(44187);
+    if (line == 0) return TAResText(44187);
     if (line == 1) return NameAndNumber(44217, GetParam(0));
     return CString();
 }
@@ -214,7 +208,7 @@ BOOL CTAInd106::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int
     return CalcExtraRatioSum(*bars, m_values, m_param.params) ? TRUE : FALSE;
 }
 
-CString CTAInd106::GetLineName(int) const { return Text(44188); }
+CString CTAInd106::GetLineName(int) const { return TAResText(44188); }
 
 // ---- 107 ----------------------------------------------------------------------------------------
 

@@ -15,12 +15,6 @@
 
 namespace {
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 // Parameters left at 0 take the defaults.
 TAIndicatorParam WithDefaults(TAIndicatorParam p, int first) {
     if (p.params.empty()) p.params.push_back(first);
@@ -168,10 +162,10 @@ void CTAIndPVHAccum::GetValueRangeInt(int, int, int* max, int* min) {
     if (min) *min = static_cast<int>(m_dMin);
 }
 
-CString CTAIndPVHAccum::GetLineName(int line) const { return line == 0 ? Text(41191) : CString(); }
+CString CTAIndPVHAccum::GetLineName(int line) const { return line == 0 ? TAResText(41191) : CString(); }
 
 CString CTAIndPVHAccum::FormatValue(double, int, int) const {
-    if (!m_hasSymbol) return Text(41169);
+    if (!m_hasSymbol) return TAResText(41169);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", GetParam(0));
     return CString(buf);
@@ -389,14 +383,14 @@ BOOL CTAIndZigZag::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars,
 CString CTAIndZigZag::GetLineName(int line) const {
     if (line != 0) return CString();
     char buf[64];
-    const CString name = Text(41192);
+    const CString name = TAResText(41192);
     if (GetParam(1) == 1) std::snprintf(buf, sizeof buf, "%s%d", name.GetString(), GetParam(0));
     else std::snprintf(buf, sizeof buf, "%s_%d%%", name.GetString(), GetParam(0));
     return CString(buf);
 }
 
 CString CTAIndZigZag::FormatValue(double v, int line, int) const {
-    if (!m_hasSymbol || line != 0 || v == kTAMissing) return Text(41169);
+    if (!m_hasSymbol || line != 0 || v == kTAMissing) return TAResText(41169);
     // Nudged away from zero so that a value on the rounding edge reads up.
     const int k = m_stepDecimals;
     double x = v / std::pow(10.0, m_decimalPt);
@@ -490,9 +484,9 @@ BOOL CTAIndCtrlCost::Calculate(CStockKey* key, const std::vector<TAKData>* bars,
     return TRUE;
 }
 
-CString CTAIndCtrlCost::GetLineName(int line) const { return line == 0 ? Text(41193) : CString(); }
+CString CTAIndCtrlCost::GetLineName(int line) const { return line == 0 ? TAResText(41193) : CString(); }
 
-int CTAIndCtrlCost::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Text(41193)); }
+int CTAIndCtrlCost::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, TAResText(41193)); }
 
 void CTAIndCtrlCost::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int, int penWidth) {
     auto price = m_pOwner ? m_pOwner->GetPriceSeries() : nullptr;

@@ -135,12 +135,6 @@ const Row* RowOf(int id) {
     return nullptr;
 }
 
-CString Text(unsigned id) {
-    CString s;
-    if (id) s.LoadString(id);
-    return s;
-}
-
 bool Dated(const TAKData& b) { return b.date != 0; }
 
 // Ids 1 and 2 blank their first change; 22 reports 420 bars as its period.
@@ -219,7 +213,7 @@ unsigned CTAIndServer::InspectNameId(int id) {
 }
 
 int CTAIndServer::WriteInspectEntryOf(const CTAIndicator& ind, CString** cursor) {
-    return WriteInspectEntry(ind, cursor, Text(InspectNameId(ind.GetId())));
+    return WriteInspectEntry(ind, cursor, TAResText(InspectNameId(ind.GetId())));
 }
 
 BOOL CTAIndServer::Calculate(CStockKey*, const std::vector<TAKData>* bars, int barCount, int, int) {
@@ -447,17 +441,17 @@ CString CTAIndServer::GetLineName(int line) const {
     const Row* row = RowOf(GetId());
     if (!row || line < 0) return CString();
     switch (row->names) {
-    case Names::One: return Text(row->name[0]);
-    case Names::Numbered: return Text(row->name[0] + static_cast<unsigned>(line));
+    case Names::One: return TAResText(row->name[0]);
+    case Names::Numbered: return TAResText(row->name[0] + static_cast<unsigned>(line));
     case Names::Listed: {
         const int count = row->name[2] ? 3 : 2;
-        return line < count ? Text(row->name[line]) : CString();
+        return line < count ? TAResText(row->name[line]) : CString();
     }
     case Names::WithPeriod: {
         if (line > 1) return CString();
-        if (line == 0) return Text(row->name[0]);
+        if (line == 0) return TAResText(row->name[0]);
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s%d", Text(row->name[1]).GetString(), GetParam(0));
+        std::snprintf(buf, sizeof buf, "%s%d", TAResText(row->name[1]).GetString(), GetParam(0));
         return CString(buf);
     }
     case Names::Caption: {
@@ -475,8 +469,8 @@ CString CTAIndServer::GetLineName(int line) const {
         return name;
     }
     case Names::YearToDate:
-        if (line == 0) return Text(row->name[0]) + Text(m_param.symbolType == 2 ? 41155 : 41153);
-        if (line == 1) return Text(41154);
+        if (line == 0) return TAResText(row->name[0]) + TAResText(m_param.symbolType == 2 ? 41155 : 41153);
+        if (line == 1) return TAResText(41154);
         return CString();
     }
     return CString();
@@ -485,8 +479,8 @@ CString CTAIndServer::GetLineName(int line) const {
 CString CTAIndServer::GetShortLineName(int line) const {
     const Row* row = RowOf(GetId());
     if (!row || row->names != Names::YearToDate) return GetLineName(line);
-    if (line == 0) return Text(m_param.symbolType == 2 ? 41155 : 41153);
-    if (line == 1) return Text(41154);
+    if (line == 0) return TAResText(m_param.symbolType == 2 ? 41155 : 41153);
+    if (line == 1) return TAResText(41154);
     return CString();
 }
 
@@ -511,10 +505,10 @@ COLORREF CTAIndServer::GetLineColor(int line) const {
 int CTAIndServer::AllowsScaleBelowZero(CStockAttr*) const { return GetId() == 36 ? 1 : 0; }
 
 CString CTAIndServer::FormatValue(double v, int line, int) const {
-    if (!IsValidValue(v, line)) return Text(41169);
+    if (!IsValidValue(v, line)) return TAResText(41169);
     const Row* row = RowOf(GetId());
     const int text = row ? row->text : 0;
-    if (text == 4 && v == 0.0) return Text(41169);
+    if (text == 4 && v == 0.0) return TAResText(41169);
     char buf[64];
     switch (text) {
     case 1: std::snprintf(buf, sizeof buf, "%.2f", v); break;
@@ -527,8 +521,8 @@ CString CTAIndServer::FormatValue(double v, int line, int) const {
 
 CString CTAIndServer::GetUnitText(int line) const {
     const Row* row = RowOf(GetId());
-    if (row && (row->text == 3 || row->text == 4)) return Text(41063);
-    if (row && row->text == 5) return Text(41061);
+    if (row && (row->text == 3 || row->text == 4)) return TAResText(41063);
+    if (row && row->text == 5) return TAResText(41061);
     return CTAIndicator::GetUnitText(line);
 }
 

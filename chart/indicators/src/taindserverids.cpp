@@ -14,12 +14,6 @@
 
 namespace {
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString ColourText(COLORREF c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(c));
@@ -31,7 +25,7 @@ CString ColourText(COLORREF c) {
 // against the bar before as the two texts read.
 int PositionLegend(CTAIndicator& ind, int barIndex, int decimals, CString** cursor, int lines) {
     if (!cursor || !*cursor) return 0;
-    const CString none = Text(41169), dashes = Text(39118);
+    const CString none = TAResText(41169), dashes = TAResText(39118);
     const bool inside = barIndex >= 0 && barIndex < ind.GetPointCount();
     for (int line = 0; line < lines; ++line) {
         CString* e = *cursor;
@@ -220,7 +214,7 @@ int CTAInd37::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int
         const int line = kLine[k - 1];
         const double v = inside ? GetValue(barIndex, line) : kTAMissing;
         const CString value = FormatValue(v, line, decimals);
-        const CString text = Text(41050 + static_cast<unsigned>(k)) + " " + value;
+        const CString text = TAResText(41050 + static_cast<unsigned>(k)) + " " + value;
         const CString unit = IsValidValue(v, line) ? GetUnitText(line) : CString();
         const int unitWidth = k == 4 && !unit.IsEmpty() ? static_cast<int>(dc->GetTextExtent(unit).cx) : 0;
         if (x + static_cast<int>(dc->GetTextExtent(text).cx) + u + unitWidth > right) return right;
@@ -244,7 +238,7 @@ int CTAInd37::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOO
     if (!cursor || !*cursor) return 0;
     const CString colour = ColourText(GetLineColor(0));
     CString* e = *cursor;
-    e[0] = Text(39016);
+    e[0] = TAResText(39016);
     e[1] = GetCaption();
     e[2] = colour;
     e[3].Empty();
@@ -254,7 +248,7 @@ int CTAInd37::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOO
     for (int k = 0; k < 4; ++k) {
         e = *cursor;
         const int line = kLine[k];
-        e[0] = Text(41051 + static_cast<unsigned>(k));
+        e[0] = TAResText(41051 + static_cast<unsigned>(k));
         e[1] = FormatValue(inside ? GetValue(barIndex, line) : kTAMissing, line, decimals);
         e[2] = colour;
         e[3].Empty();
@@ -273,13 +267,13 @@ CString CTAIndCodeSeries::GetLineName(int) const {
     return name;
 }
 
-CString CTAIndCodeSeries::GetShortLineName(int) const { return Text(62901); }
+CString CTAIndCodeSeries::GetShortLineName(int) const { return TAResText(62901); }
 
 int CTAIndCodeSeries::GetInspectEntries(CString** cursor) {
     if (!cursor || !*cursor) return 0;
     const unsigned name = GetId() == 38 ? 44166 : GetId() == 39 ? 44167 : GetId() == 40 ? 44168 : 44225;
     CString* e = *cursor;
-    e[0] = Text(name);
+    e[0] = TAResText(name);
     e[1].Empty();
     e[2] = ColourText(GetColor(21));
     *cursor += 4;
@@ -290,9 +284,9 @@ int CTAIndCodeSeries::GetInspectEntries(CString** cursor) {
 
 CString CTAInd45::GetLineName(int line) const {
     switch (line) {
-    case 0: return Text(37143);
-    case 1: return Text(37144);
-    case 2: return Text(41154);
+    case 0: return TAResText(37143);
+    case 1: return TAResText(37144);
+    case 2: return TAResText(41154);
     default: return CString();
     }
 }
@@ -329,8 +323,8 @@ void CTAInd45::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int
 
 CString CTAInd54::GetLineName(int line) const {
     switch (line) {
-    case 0: return Text(63725);
-    case 1: return Text(63726);
+    case 0: return TAResText(63725);
+    case 1: return TAResText(63726);
     default: return CString();
     }
 }

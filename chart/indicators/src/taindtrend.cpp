@@ -13,12 +13,6 @@
 
 namespace {
 
-CString Text(unsigned id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 // An indicator made without parameters takes the defaults.
 TAIndicatorParam WithDefaults(TAIndicatorParam p, std::initializer_list<int> d) {
     if (p.params.empty()) p.params.assign(d);
@@ -52,7 +46,7 @@ CString CTAIndSAR::GetLineName(int line) const {
     // The multipliers are single-precision, as the settings store them.
     const float hundredth = 0.01f, tenth = 0.1f;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s(%.3f, %.3f, %.3f)", Text(41180).GetString(),
+    std::snprintf(buf, sizeof buf, "%s(%.3f, %.3f, %.3f)", TAResText(41180).GetString(),
                   static_cast<double>(GetParam(0) * hundredth), static_cast<double>(GetParam(1) * hundredth),
                   static_cast<double>(GetParam(2) * tenth));
     return CString(buf);
@@ -91,7 +85,7 @@ void CTAIndCDP::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, in
 }
 
 CString CTAIndCDP::GetLineName(int line) const {
-    return line >= 0 && line < 5 ? Text(41181 + static_cast<unsigned>(line)) : CString();
+    return line >= 0 && line < 5 ? TAResText(41181 + static_cast<unsigned>(line)) : CString();
 }
 
 // ---- equilibrium chart -----------------------------------------------------------------------
@@ -131,7 +125,7 @@ CString CTAIndIKH::GetLineName(int line) const {
     if (GetParamCount() < 3 || line < 0 || line > 4) return CString();
     const int period = line == 0 ? GetParam(0) : line == 4 ? GetParam(2) : GetParam(1);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s%d", Text(kNames[line]).GetString(), period);
+    std::snprintf(buf, sizeof buf, "%s%d", TAResText(kNames[line]).GetString(), period);
     return CString(buf);
 }
 
@@ -186,7 +180,7 @@ int CTAIndIKH::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, in
     if (!dc) return left;
     std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
     std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
-    const CString none = Text(41169);
+    const CString none = TAResText(41169);
     const CSize nine = dc->GetTextExtent(CString("9"));
     const int u = std::max(static_cast<int>(nine.cx), 4);
     const UINT format = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;

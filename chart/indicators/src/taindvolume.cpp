@@ -15,12 +15,6 @@
 
 namespace {
 
-CString Res(int id) {
-    CString s;
-    s.LoadString(static_cast<UINT>(id));
-    return s;
-}
-
 // Volume texts: whole numbers with thousands kept short (K, M).
 CString VolumeText(double v) {
     char buf[64];
@@ -109,15 +103,15 @@ bool CTAInd2001::IsLineShown(int line) const {
 }
 
 CString CTAInd2001::GetLineName(int line) const {
-    if (line == 0) return Res(44122);
+    if (line == 0) return TAResText(44122);
     if (line < 1 || line > 4 || GetParam(line) == 0) return CString();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%d", Res(41173).GetString(), GetParam(line));
+    std::snprintf(buf, sizeof buf, "%s%d", TAResText(41173).GetString(), GetParam(line));
     return CString(buf);
 }
 
 CString CTAInd2001::FormatValue(double v, int line, int) const {
-    if (!IsValidValue(v, line)) return Res(41169);
+    if (!IsValidValue(v, line)) return TAResText(41169);
     if (m_amounts) {
         // as the volume scale reads: in units of 10^4 from a scale of 10^4 on
         char buf[64];
@@ -130,10 +124,10 @@ CString CTAInd2001::FormatValue(double v, int line, int) const {
 
 CString CTAInd2001::GetUnitText(int line) const {
     if (!m_amounts) return CTAIndicator::GetUnitText(line);
-    return Res(AmountHigh() >= 10000 ? 41062 : 41167);
+    return TAResText(AmountHigh() >= 10000 ? 41062 : 41167);
 }
 
-int CTAInd2001::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(44122)); }
+int CTAInd2001::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, TAResText(44122)); }
 
 int CTAInd2001::GetLegendEntriesNoUnit(int barIndex, int decimals, CString** cursor) {
     if (!cursor || !*cursor) return 0;
@@ -226,12 +220,12 @@ int CTAInd2007::IsLastValueChanged() {
     return 1;
 }
 
-int CTAInd2007::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(44192)); }
+int CTAInd2007::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, TAResText(44192)); }
 
-CString CTAInd2007::GetLineName(int line) const { return line == 0 ? Res(44192) : CString(); }
+CString CTAInd2007::GetLineName(int line) const { return line == 0 ? TAResText(44192) : CString(); }
 
 CString CTAInd2007::FormatValue(double v, int line, int) const {
-    if (!IsValidValue(v, line)) return Res(41169);
+    if (!IsValidValue(v, line)) return TAResText(41169);
     return VolumeText(v);
 }
 
@@ -324,11 +318,11 @@ void CTAIndVolumeFlow::GetExtraRange(int* a, int* b) const {
     }
 }
 
-int CTAIndVolumeFlow::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, Res(static_cast<int>(NameId()))); }
+int CTAIndVolumeFlow::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, TAResText(static_cast<int>(NameId()))); }
 
 CString CTAIndVolumeFlow::GetLineName(int line) const {
     if (line != 0) return CString();
-    const CString name = Res(static_cast<int>(NameId()));
+    const CString name = TAResText(static_cast<int>(NameId()));
     if (!NameWithPeriod()) return name;
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s%d", name.GetString(), GetParam(0));
@@ -336,7 +330,7 @@ CString CTAIndVolumeFlow::GetLineName(int line) const {
 }
 
 CString CTAIndVolumeFlow::FormatValue(double v, int line, int decimals) const {
-    if (!IsValidValue(v, line) || v == kTAMissing) return Res(41169);
+    if (!IsValidValue(v, line) || v == kTAMissing) return TAResText(41169);
     char buf[48];
     switch (GetId()) {
     // Volumes and sums of volume: whole numbers.
@@ -441,10 +435,10 @@ int CTAInd2010::IsLastValueChanged() {
     return 1;
 }
 CString CTAInd2010::GetLineName(int line) const {
-    if (line == 0) return Res(44207);
+    if (line == 0) return TAResText(44207);
     if (line != 1) return CString();
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s%d", Res(44208).GetString(), GetParam(0));
+    std::snprintf(buf, sizeof buf, "%s%d", TAResText(44208).GetString(), GetParam(0));
     return CString(buf);
 }
 bool CTAInd2010::Range(const std::vector<TAKData>& bars, int from, int to) {

@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+// The text of string resource `id` in the current edition (empty for 0 and
+// for an id without a text).
+CString TAResText(UINT id);
+
 class CDC;
 class CFont;
 class CStockKey;
