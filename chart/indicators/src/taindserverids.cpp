@@ -123,37 +123,6 @@ int CTAIndExtraBars::GetDrawKind() const {
     }
 }
 
-void CTAIndExtraBars::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
-    if (!dc) return;
-    if (m_pOwner) {
-        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
-    }
-    TAChartFrame f = frame;
-    f.plot.bottom -= 1;
-    f.logScale = false;
-    const int kind = GetDrawKind();
-    if (kind == 13) {
-        DrawZeroBars(*this, dc, f, first, last, 2, barWidth, GetColor(265), GetColor(266), false);
-        DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
-        return;
-    }
-    // The bars' range: symmetric about zero by the larger side of the line.
-    const int barLine = kind == 14 ? 2 : 1;
-    double a = kTAMissing, b = kTARangeMin;
-    CTAIndicator::GetLineRange(first, last, barLine, &a, &b);
-    if (a != kTAMissing && b != kTARangeMin) {
-        if (a + b > 0) {
-            f.max = 1.1 * a;
-            f.min = -1.1 * a;
-        } else {
-            f.max = -1.1 * b;
-            f.min = 1.1 * b;
-        }
-        if (f.max > f.min) DrawZeroBars(*this, dc, f, first, last, barLine, barWidth, GetColor(28), GetColor(29), true);
-    }
-    DrawLines(dc, frame, first, last, 0, kind == 14 ? 1 : 0, penWidth, false);
-}
-
 // ---- futures and options positions ----
 
 int CTAIndPositionBase::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL) {

@@ -124,12 +124,9 @@ public:
 class CTAIndExtraBars : public CTAIndFormula {
 public:
     using CTAIndFormula::CTAIndFormula;
+    // Kind 14 (the difference as bars on a range symmetric about zero, the
+    // two series as lines), 15 (17, 18) and 13 (48), drawn by the base.
     int GetDrawKind() const override;
-    // Kind 14: the difference (line 2) as bars on a range symmetric about
-    // zero, lines 0 and 1 on the scale; kind 15: line 1 so and line 0;
-    // kind 13: line 2 as columns from zero (265 up, 266 down) and lines 0
-    // and 1, all on the scale.
-    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
 };
 class CTAInd14 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
 class CTAInd16 : public CTAIndExtraBars { public: using CTAIndExtraBars::CTAIndExtraBars; };
