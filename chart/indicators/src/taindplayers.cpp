@@ -1,6 +1,7 @@
 #include "chart/taindplayers.h"
 
 #include "chart/taextraformulas.h"
+#include "chart/taindvolume.h"
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 
@@ -36,17 +37,7 @@ TAIndicatorParam WithFirstParam(TAIndicatorParam p, bool replace, int first) {
 CTAIndPlayers::CTAIndPlayers(const TAIndicatorParam& param, CTAObj* owner, unsigned nameId)
     : CTAIndicator(WithFirstParam(param, false, 0), owner), m_nameId(nameId) {}
 
-int CTAIndPlayers::GetInspectEntries(CString** cursor) {
-    if (!cursor || !*cursor) return 0;
-    CString* e = *cursor;
-    e[0] = TAResText(m_nameId);
-    e[1].Empty();
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetColor(21)));
-    e[2] = colour;
-    *cursor += 4;
-    return 1;
-}
+int CTAIndPlayers::GetInspectEntries(CString** cursor) { return WriteInspectEntry(*this, cursor, TAResText(m_nameId)); }
 
 int CTAIndPlayers::ComputedCount(const std::vector<TAKData>& bars, int barCount) const {
     return std::max(0, std::min({barCount, static_cast<int>(bars.size()), GetPointCount()}));

@@ -238,17 +238,6 @@ CString CTAIndCodeSeries::GetLineName(int) const {
 
 CString CTAIndCodeSeries::GetShortLineName(int) const { return TAResText(62901); }
 
-int CTAIndCodeSeries::GetInspectEntries(CString** cursor) {
-    if (!cursor || !*cursor) return 0;
-    const unsigned name = GetId() == 38 ? 44166 : GetId() == 39 ? 44167 : GetId() == 40 ? 44168 : 44225;
-    CString* e = *cursor;
-    e[0] = TAResText(name);
-    e[1].Empty();
-    e[2] = ColourText(GetColor(21));
-    *cursor += 4;
-    return 1;
-}
-
 // ---- trading power ----
 
 CString CTAInd45::GetLineName(int line) const {

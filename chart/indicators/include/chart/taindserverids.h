@@ -84,9 +84,6 @@ public:
     CString GetLineName(int line) const override;
     // The short name of every line (the inspection window's rows).
     CString GetShortLineName(int line) const override;
-    // One entry: the id's name (44166, 44167, 44168, 44225 for 38, 39, 40,
-    // 46) in colour 21.
-    int GetInspectEntries(CString** cursor) override;
 };
 class CTAInd38 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
 class CTAInd39 : public CTAIndCodeSeries { public: using CTAIndCodeSeries::CTAIndCodeSeries; };
