@@ -439,30 +439,6 @@ void CTAObj::DrawCandles(CDC* dc, CStockKey* key, const TAChartFrame& frame, int
     }
 }
 
-namespace {
-
-// Where the highest-price label goes (high true) or the lowest: centred on
-// the bar's column, above (below) the price's row, kept within the plot
-// sideways, raised (lowered) by a tenth of its height and kept within the
-// plot at the top (bottom).
-RECT PlaceMarkLabel(const RECT& bounds, int barLeft, int barRight, int y, CSize size, bool high) {
-    const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
-    const int cx = (barLeft + barRight) / 2;
-    RECT r{cx - w / 2, high ? y - h : y, cx - w / 2 + w, high ? y : y + h};
-    if (r.left < bounds.left) OffsetRect(&r, bounds.left - r.left, 0);
-    else if (r.right > bounds.right) OffsetRect(&r, bounds.right - r.right, 0);
-    if (high) {
-        OffsetRect(&r, 0, -(h / 10));
-        if (r.top < bounds.top) OffsetRect(&r, 0, bounds.top - r.top);
-    } else {
-        OffsetRect(&r, 0, h / 10);
-        if (r.bottom > bounds.bottom) OffsetRect(&r, 0, bounds.bottom - r.bottom);
-    }
-    return r;
-}
-
-} // namespace
-
 void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& frame, int decimals) {
     // Candles and bars mark the highest high and the lowest low, the close
     // line and the close-marked candles (type 4) the closes; other types
@@ -519,7 +495,16 @@ void CTAObj::DrawHighLowLabels(CDC* dc, CStockKey* key, const TAChartFrame& fram
             memo.set = true;
         }
         const int left = byClose ? x : x - cw / 2, right = byClose ? x : x - cw / 2 + cw;
-        const RECT r = PlaceMarkLabel(frame.plot, left, right, y, memo.size, high);
+        TALabelRequest q;
+        q.left = frame.plot.left;
+        q.top = frame.plot.top;
+        q.right = frame.plot.right;
+        q.bottom = frame.plot.bottom;
+        q.barLeft = left;
+        q.barRight = right;
+        q.priceY = y;
+        q.anchorY = high ? static_cast<int>(0x80000000) : 0x7FFFFFFF;
+        const RECT r = PlaceLabelRect(q, memo.size, high);
         RECT at = r;
         OffsetRect(&at, 0, high ? 2 : -2);
         if (!Meets(RECT{at.left - 1, at.top - 1, at.right + 1, at.bottom + 1}, ClipOf(dc))) return r;
