@@ -250,7 +250,7 @@ void CTAObj::DrawPriceScale(CDC* dc, CStockKey* key, const RECT& chart, const RE
 void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
     if (!ys) return;
     ys->clear();
-    for (const PriceMark& m : m_priceMarks) ys->push_back(m.y);
+    GetPriceMarkYs(ys);
 }
 
 // ---- value ranges ------------------------------------------------------------------------------
