@@ -5,6 +5,7 @@
 #include "chart/tlbchartwnd.h"
 
 #include "chart/tatlbobj.h"
+#include "chart/toolmgr.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
@@ -88,8 +89,10 @@ BOOL CTLBChartWnd::LoadChart(CStockKey* key, int freq, BOOL releaseTypes) {
         ResetPaging();
         return FALSE;
     }
-    m_engine->RefreshInstantData(key);
     LoadToolData();
+    UpdateToolData(FALSE);
+    m_engine->RefreshInstantData(key);
+    if (GetToolMgr()) UpdateCaptionWindows();
     return TRUE;
 }
 
@@ -322,6 +325,9 @@ void CTLBChartWnd::OnZoomCommand(UINT id) {
         WriteBackSettings();
         LoadChart(key, GetFreq(), FALSE);
         UpdateScrollBar(m_total, m_visible, m_first);
+        FeedToolLastSlot();
+        SetFollowingLatest(TRUE);
+        if (s->IsSubChartShown(kTANewsSlot)) RefreshNews();
     } else if (id == kZoomOut || id == kZoomIn) {
         if (id == kZoomOut) {
             if (m_visible >= lines + m_reserve) return;
