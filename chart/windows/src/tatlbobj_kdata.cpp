@@ -144,11 +144,22 @@ QVHistData* CTATLBObj::FetchKData(CStockKey* key, int date, int time, int seq, i
     } else {
         // The records after the point: the newest ones of the library that
         // lie after it (with it when inclusive), the first `count` of them.
-        const int total = std::max(key->GetHistDataCount(H), count);
-        for (const QVHistData& r : readBefore(-1, 0, total)) {
+        auto after = [&](const QVHistData& r) {
             int d = 0, t = 0, s = 0;
             GetRecordKey(key, &r, 0, &d, &t, &s);
-            if (d > date || (d == date && (t > time || (inclusive && t == time)))) k.push_back(r);
+            return d > date || (d == date && (t > time || (inclusive && t == time)));
+        };
+        // Newest records in doubling steps until the oldest read lies at or
+        // before the point (or the library has no more).
+        const int total = std::max(key->GetHistDataCount(H), 1);
+        std::vector<QVHistData> newest;
+        for (int want = std::max(count, 16);; want = std::min(want * 2, total)) {
+            newest = readBefore(-1, 0, want);
+            if (newest.empty() || !after(newest.front()) || static_cast<int>(newest.size()) < want || want >= total)
+                break;
+        }
+        for (const QVHistData& r : newest) {
+            if (after(r)) k.push_back(r);
             if (static_cast<int>(k.size()) == count) break;
         }
         int r = count - static_cast<int>(k.size());
