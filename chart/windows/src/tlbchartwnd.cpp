@@ -288,6 +288,13 @@ void CTLBChartWnd::OnPaint() {
     if (!mem) return;
     DrawChart(mem, client);
     paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    // The symbol-entry bar that reports to this chart shows as the flag says
+    // (a delayed show still pending is left to run).
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->GetOwner() == this) {
+        const bool visible = (m_symbolBar->GetStyle() & WS_VISIBLE) != 0;
+        if (m_symbolBarShown && !visible) m_symbolBar->ShowDelayed(FALSE, FALSE);
+        else if (!m_symbolBarShown && visible) m_symbolBar->HideBar(FALSE);
+    }
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
 }
@@ -611,10 +618,11 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
                 SetLast(m_first + m_visible - 1);
                 if (m_visible <= 0) SetFirst(m_last);
                 CalcVisibleWindow();
-                if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) &&
-                    RebuildLines(m_first, m_last) && ExtendLinesChecked(m_first, m_last, 0) &&
-                    CalcChartInfo(TRUE, nullptr)) {
-                    UpdateScrollBar(m_total, m_visible, m_first);
+                if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible)) {
+                    if (m_last >= m_engine->GetTotalBarCount() - 1) m_engine->RefreshInstantData(key);
+                    if (RebuildLines(m_first, m_last) && ExtendLinesChecked(m_first, m_last, 0) &&
+                        CalcChartInfo(TRUE, nullptr))
+                        UpdateScrollBar(m_total, m_visible, m_first);
                 }
             } else if (CalcChartInfo(TRUE, nullptr)) {
                 UpdateScrollBar(m_total, m_visible, m_first);
@@ -624,6 +632,7 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
             UpdateScrollBar(m_total, m_visible, m_first);
         }
     }
+    UpdateCaptionWindows();
     m_lastSize = SIZE{cx, cy};
     Invalidate(FALSE);
 }
@@ -713,6 +722,8 @@ void CTLBChartWnd::OnCaptionHover(POINT pt) {
             // The entry bar comes after its delay while the mouse stays.
             if (!m_symbolBarShown) {
                 RefreshSymbolBar();
+                // The bar reports to this chart while it is over the caption.
+                if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetOwner(this);
                 ShowSymbolBar(TRUE, TRUE);
             }
         } else {

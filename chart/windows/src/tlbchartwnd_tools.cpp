@@ -8,6 +8,7 @@
 #include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
+#include "common/symbol/symboleditbar.h"
 #include "common/paint/colorset.h"
 #include "pages/records/panerecord.h"
 #include "qvstock/stockkey.h"
@@ -187,6 +188,7 @@ BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
         if (barStep != 0) ScrollBy(barStep);
         slot = std::clamp(slot, 0, CTATLBObj::FilledSlots(m_visible, m_first, lines) - 1);
         if (m_last != oldLast) {
+            UpdateNewsQuery();
             UpdateScrollBar(m_total, m_visible, m_first);
             Invalidate(FALSE);
             UpdateWindow();
@@ -497,6 +499,8 @@ void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {
     // A release anywhere on the chart puts the symbol-entry bar away.
     ShowSymbolBar(FALSE, FALSE);
     if (m_symbolBarShown) {
+        // The bar reports to the pane again.
+        if (m_symbolBar && m_symbolBar->GetSafeHwnd() && GetParent()) m_symbolBar->SetOwner(GetParent());
         m_symbolBarShown = FALSE;
         RelayoutAll();
     }
