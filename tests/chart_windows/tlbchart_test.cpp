@@ -494,6 +494,18 @@ TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
         tlb->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_symbol_bar.png").c_str()));
     }
+    {
+        // A print of the chart carries the shown bar over its caption.
+        CDC* dc = mem.GetDC(900, 500);
+        ASSERT_NE(dc, nullptr);
+        tlb->PrintToDC(dc, 1);
+        const COLORREF back = Color(20);
+        int marked = 0;
+        for (int y = placed.top + 1; y < placed.bottom - 1; ++y)
+            for (int x = placed.left + 1; x < placed.right - 1; ++x) marked += dc->GetPixel(x, y) != back;
+        EXPECT_GT(marked, 20);
+        bar->ShowDelayed(FALSE, FALSE);
+    }
     tlb->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(tlb->IsSymbolBarShown());
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);

@@ -500,10 +500,16 @@ void CTLBChartWnd::OnFreqChanged() {
 }
 
 void CTLBChartWnd::OnIndicatorsChanged() {
+    if (!ReloadIndicators()) return;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+BOOL CTLBChartWnd::ReloadIndicators() {
     CStockKey* key = GetStockKey();
     KChartViewSettings* s = GetModeData();
     CToolMgr* mgr = GetToolMgr();
-    if (!key || !s) return;
+    if (!key || !s) return FALSE;
     const BOOL attached = mgr && mgr->IsToolOn(this);
     if (attached) CancelToolMode();
     const int lines = m_engine->GetLineCount();
@@ -511,11 +517,10 @@ void CTLBChartWnd::OnIndicatorsChanged() {
     // Near the end the day's values come in as well.
     if (ok && m_last >= lines - 1 - (m_reserve + 1)) ok = m_engine->RefreshInstantData(key);
     ok = ok && CheckHistory(key, s, GetFreq()) && CalcChartInfo(TRUE, nullptr);
-    if (!ok) return;
+    if (!ok) return FALSE;
     RefreshNews();
     if (attached) FeedToolLastSlot();
-    Invalidate(FALSE);
-    UpdateWindow();
+    return TRUE;
 }
 
 void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int) {

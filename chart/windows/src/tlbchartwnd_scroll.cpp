@@ -294,6 +294,7 @@ void CTLBChartWnd::ToggleAreaMaximized() {
     s->layoutChanged = false;
     RelayoutAll();
     UpdateCaptionWindows();
+    ReloadIndicators();
     UpdateScrollBar(m_total, m_visible, m_first);
     if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
     UpdateWindow();

@@ -225,6 +225,9 @@ private:
     // After new lines or a new frequency: an attached tool takes the value
     // of the last filled slot and follows the newest line.
     void FeedToolLastSlot();
+    // The history read again for the indicators, the chart computed again;
+    // FALSE when a step fails.
+    BOOL ReloadIndicators();
     void ResetPaging();
     void SetFirst(int v);
     void SetLast(int v);
