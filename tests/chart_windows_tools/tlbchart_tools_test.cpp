@@ -404,6 +404,12 @@ TEST_F(TLBChartTools, TicksExtendTheLines) {
 // axis and the date of its line under the plot, inside the chart.
 TEST_F(TLBChartTools, CrossHairCaptions) {
     CTATLBObj* e = tlb->GetEngine();
+    // Both captions are made with the window, hidden until a tool reports.
+    for (CWnd* caption : {tlb->GetValueCaptionWnd(), tlb->GetTimeCaptionWnd()}) {
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetDlgCtrlID(), 9000);
+        EXPECT_FALSE(caption->GetStyle() & WS_VISIBLE);
+    }
     pane.ShowWindow(SW_SHOW);
     ToolPoint tp{};
     POINT p = At(0.5, 0.5);
