@@ -504,8 +504,13 @@ TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
         for (int y = placed.top + 1; y < placed.bottom - 1; ++y)
             for (int x = placed.left + 1; x < placed.right - 1; ++x) marked += dc->GetPixel(x, y) != back;
         EXPECT_GT(marked, 20);
-        bar->ShowDelayed(FALSE, FALSE);
     }
+    // Activating the pane puts the shown bar away.
+    tlb->OnPaneActivate(TRUE);
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(tlb->IsSymbolBarShown());
     tlb->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(tlb->IsSymbolBarShown());
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
@@ -610,6 +615,13 @@ TEST_F(TLBChartWindow, KDataAroundAPoint) {
     for (int i = 1; i < 5; ++i)
         EXPECT_TRUE(k[i - 1].tradeDate < k[i].tradeDate ||
                     (k[i - 1].tradeDate == k[i].tradeDate && k[i - 1].time < k[i].time));
+    // Before the first day's bar, without it: the library's records alone.
+    k.reset(e.FetchKData(&key, d0, first.time, -1, 20, TRUE, FALSE, &n));
+    ASSERT_EQ(n, 20);
+    for (int i = 0; i < n; ++i) {
+        const int d = k[i].date > 0 ? k[i].date : k[i].tradeDate;
+        EXPECT_TRUE(d < d0 || (d == d0 && k[i].time < first.time)) << i;
+    }
     // After the first day's bar: the rest of the day.
     k.reset(e.FetchKData(&key, d0, first.time, -1, 3, FALSE, FALSE, &n));
     ASSERT_EQ(n, 3);
