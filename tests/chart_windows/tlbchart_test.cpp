@@ -9,7 +9,9 @@
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -492,6 +494,23 @@ TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
         tlb->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_symbol_bar.png").c_str()));
     }
+    {
+        // A print of the chart carries the shown bar over its caption.
+        CDC* dc = mem.GetDC(900, 500);
+        ASSERT_NE(dc, nullptr);
+        tlb->PrintToDC(dc, 1);
+        const COLORREF back = Color(20);
+        int marked = 0;
+        for (int y = placed.top + 1; y < placed.bottom - 1; ++y)
+            for (int x = placed.left + 1; x < placed.right - 1; ++x) marked += dc->GetPixel(x, y) != back;
+        EXPECT_GT(marked, 20);
+    }
+    // Activating the pane puts the shown bar away.
+    tlb->OnPaneActivate(TRUE);
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(tlb->IsSymbolBarShown());
     tlb->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(tlb->IsSymbolBarShown());
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
@@ -527,6 +546,109 @@ TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
     tlb->OnSettingsChanged(&old, &wanted, 0);
     EXPECT_EQ(pane.settings.tlbLines, 1);
     EXPECT_NE(tlb->GetEngine()->GetLineCount(), lines3);
+}
+
+
+// Settings changes: the scale alone recomputes the range and keeps the view;
+// a new text size lays the window out with larger fonts; a new line count is
+// written back for the pane to keep for every frequency.
+TEST_F(TLBChartWindow, SettingsChangesByWhatChanged) {
+    OpenMarket(12 * 3600);
+    CreateTLB(600, 400);
+    ASSERT_TRUE(tlb->ScrollSlots(-10));
+    const int first = tlb->GetFirstVisible();
+    KChartViewSettings old = pane.settings;
+    KChartViewSettings wanted = pane.settings;
+    wanted.coord = 2;
+    tlb->OnSettingsChanged(&old, &wanted, 0);
+    EXPECT_EQ(tlb->GetFirstVisible(), first) << "no reload";
+    EXPECT_TRUE(tlb->IsLogScale());
+    const RECT title = tlb->GetTitleRect();
+    old = pane.settings;
+    wanted = pane.settings;
+    wanted.textHeight = 18;
+    tlb->OnSettingsChanged(&old, &wanted, 0);
+    const RECT larger = tlb->GetTitleRect();
+    EXPECT_GT(larger.bottom - larger.top, title.bottom - title.top);
+    const int writes = pane.writes;
+    old = pane.settings;
+    wanted = pane.settings;
+    wanted.tlbLines = 2;
+    tlb->OnSettingsChanged(&old, &wanted, 0);
+    EXPECT_GT(pane.writes, writes);
+    EXPECT_EQ(pane.settings.tlbLines, 2);
+    EXPECT_EQ(tlb->GetLastVisible(), tlb->GetTotalSlots() - 1) << "reloaded at the end";
+    EXPECT_EQ(pane.settings.mainHeight, tlb->GetChartRect().bottom - tlb->GetChartRect().top);
+}
+
+// The day's minute bars joined with the library's K data around a point.
+TEST_F(TLBChartWindow, KDataAroundAPoint) {
+    OpenMarket(12 * 3600);
+    KChartViewSettings s;
+    s.chart.main.type = 6;
+    CTATLBObj e;
+    e.SetSettings(&s, 2);
+    ASSERT_TRUE(e.Init(&colors, &key, TRUE, FALSE));
+    const int days = e.GetDayBarCount();
+    ASSERT_GT(days, 3);
+    const QVHistData first = *e.GetDayBar(0);
+    const int d0 = first.date > 0 ? first.date : first.tradeDate;
+    int how = 0;
+    EXPECT_EQ(e.FindDayBar(d0, first.time, -1, &how), 0);
+    EXPECT_EQ(how, 1);
+    EXPECT_EQ(e.FindDayBar(-1, 0, 0, &how), days - 1);
+    EXPECT_EQ(how, 2);
+    int n = -1;
+    // Before the first day's bar, without it: no day's bar.
+    std::unique_ptr<QVHistData[]> taken(e.TakeDayBars(d0, first.time, -1, 10, TRUE, FALSE, &n));
+    EXPECT_EQ(taken, nullptr);
+    EXPECT_EQ(n, 0);
+    taken.reset(e.TakeDayBars(d0, first.time, -1, 10, FALSE, FALSE, &n));
+    ASSERT_EQ(n, std::min(10, days - 1));
+    EXPECT_EQ(taken[0].time, e.GetDayBar(1)->time);
+    // Up to the newest day's bar: the day's bars last, the library's records
+    // before them, oldest first.
+    std::unique_ptr<QVHistData[]> k(e.FetchKData(&key, -1, 0, -1, days + 5, TRUE, TRUE, &n));
+    ASSERT_EQ(n, days + 5);
+    EXPECT_EQ(k[n - 1].time, e.GetDayBar(days - 1)->time);
+    EXPECT_EQ(k[5].time, first.time);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(k[i - 1].tradeDate < k[i].tradeDate ||
+                    (k[i - 1].tradeDate == k[i].tradeDate && k[i - 1].time < k[i].time));
+    // Before the first day's bar, without it: the library's records alone.
+    k.reset(e.FetchKData(&key, d0, first.time, -1, 20, TRUE, FALSE, &n));
+    ASSERT_EQ(n, 20);
+    for (int i = 0; i < n; ++i) {
+        const int d = k[i].date > 0 ? k[i].date : k[i].tradeDate;
+        EXPECT_TRUE(d < d0 || (d == d0 && k[i].time < first.time)) << i;
+    }
+    // After the first day's bar: the rest of the day.
+    k.reset(e.FetchKData(&key, d0, first.time, -1, 3, FALSE, FALSE, &n));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(k[0].time, e.GetDayBar(1)->time);
+}
+
+// The window of slots moves to end at its newest record; a window that has
+// the asked size is left alone.
+TEST_F(TLBChartWindow, KDataWindowReload) {
+    OpenMarket(12 * 3600);
+    KChartViewSettings s;
+    s.chart.main.type = 6;
+    CTATLBObj e;
+    e.SetSettings(&s, 8);
+    ASSERT_TRUE(e.Init(&colors, &key, TRUE, FALSE));
+    ASSERT_TRUE(e.LoadHistory(&key, 50, 50, 10));
+    ASSERT_EQ(e.GetHistory().size(), 60u);
+    const int newest = e.GetBarCopy().back().tradeDate;
+    EXPECT_TRUE(e.ReloadKWindow(&key, 50, 50, 10));
+    EXPECT_EQ(e.GetHistory().size(), 60u);
+    EXPECT_EQ(e.GetWindowSlots(), 50);
+    ASSERT_TRUE(e.ReloadKWindow(&key, 80, 80, 10));
+    EXPECT_EQ(e.GetHistory().size(), 90u);
+    EXPECT_EQ(e.GetBarCopy().size(), 90u);
+    EXPECT_EQ(e.GetBarCopy().back().tradeDate, newest);
+    EXPECT_EQ(e.GetLastViewDate(), newest);
+    EXPECT_LT(e.GetFirstViewDate(), newest);
 }
 
 } // namespace

@@ -185,12 +185,31 @@ protected:
     CTLBChartWnd* tlb = nullptr;
 };
 
+// The main chart's figures carry "5"; a sub chart's key (never laid out
+// here) names its area by its last character when it has four commas, else
+// by the shown sub chart with that indicator and parameters.
 TEST_F(TLBChartTools, AreaKeys) {
-    const struct { const char* key; int area; } cases[] = {{"5", 0}, {"2", -1}, {"4", -1}, {"", -1}, {"3,1,2,3,1", -1}};
+    KChartViewSettings& s = pane.settings;
+    ASSERT_EQ(s.chart.subs.size(), 1u);
+    s.chart.subs[0].indicatorId = 2001;
+    s.chart.subs[0].params[0] = 5;
+    s.chart.subs[0].params[1] = 10;
+    s.chart.subs[0].params[2] = 20;
+    const struct { const char* key; int area; } cases[] = {
+        {"5", 0},        {"2", -1},          {"4", -1},           {"", -1},          {"3,1,2,3,1", 1},
+        {"9,9,9,9,4", 4}, {"38,AB,1,2,3", 3}, {"2001,5,10,20", 1}, {"2001,5,10,21", -1}};
     for (const auto& c : cases) EXPECT_EQ(tlb->FindAreaByKey(c.key, TRUE), c.area) << c.key;
     CString key;
     ASSERT_TRUE(tlb->GetAreaKey(0, &key));
     EXPECT_STREQ(key, "5");
+    ASSERT_TRUE(tlb->GetAreaKey(1, &key));
+    EXPECT_STREQ(key, "2001,5,10,20,1");
+    s.chart.subs[0].indicatorId = 38;
+    s.chart.subs[0].paramText = "AL01";
+    ASSERT_TRUE(tlb->GetAreaKey(1, &key));
+    EXPECT_STREQ(key, "38,AL01,10,20,1");
+    EXPECT_FALSE(tlb->GetAreaKey(2, &key));
+    s.chart.subs[0].shown = false;
     EXPECT_FALSE(tlb->GetAreaKey(1, &key));
     CString k = "5";
     tlb->NormaliseKey(&k);
@@ -385,6 +404,12 @@ TEST_F(TLBChartTools, TicksExtendTheLines) {
 // axis and the date of its line under the plot, inside the chart.
 TEST_F(TLBChartTools, CrossHairCaptions) {
     CTATLBObj* e = tlb->GetEngine();
+    // Both captions are made with the window, hidden until a tool reports.
+    for (CWnd* caption : {tlb->GetValueCaptionWnd(), tlb->GetTimeCaptionWnd()}) {
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetDlgCtrlID(), 9000);
+        EXPECT_FALSE(caption->GetStyle() & WS_VISIBLE);
+    }
     pane.ShowWindow(SW_SHOW);
     ToolPoint tp{};
     POINT p = At(0.5, 0.5);
@@ -453,6 +478,14 @@ TEST_F(TLBChartTools, CaptionAndChartClicks) {
     ASSERT_EQ(pane.commands.size(), 1u);
     EXPECT_EQ(pane.commands[0], CTLBChartWnd::kDataWindowCommand);
     EXPECT_EQ(pane.links.size(), 2u);
+    // A right press selects the area under it; a release marks the page.
+    pane.settings.selectedArea = 3;
+    pane.modified = 0;
+    Send(WM_RBUTTONDOWN, At(0.5, 0.5), MK_RBUTTON);
+    EXPECT_EQ(pane.settings.selectedArea, 0);
+    Send(WM_RBUTTONUP, At(0.5, 0.5));
+    Send(WM_LBUTTONUP, At(0.5, 0.5));
+    EXPECT_EQ(pane.modified, 1);
 }
 
 // The main chart is maximised and restored in turn; with the news area shown

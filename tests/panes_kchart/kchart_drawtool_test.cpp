@@ -531,6 +531,10 @@ TEST_F(KChartDrawTools, SymbolTypedOverTheThreeLineBreakCaption) {
     win32ui::PumpPendingMessages();
     auto* tlb = dynamic_cast<CTLBChartWnd*>(pane->GetChartWnd());
     ASSERT_NE(tlb, nullptr);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->m_hWnd, (std::string(dir) + "/kchart_tlb.png").c_str()));
+    }
     tlb->RefreshSymbolBar();
     CQVSymbolEditToolBar* bar = tlb->GetSymbolBar();
     ASSERT_NE(bar, nullptr);

@@ -6,6 +6,7 @@
 #include "common/base/appwnd.h"
 #include "chart/tatlbobj.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/symbolbartheme.h"
 #include "common/symbol/symboleditbar.h"
@@ -15,6 +16,7 @@
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
 #include "win32/gdi.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
     ON_WM_TIMER()
     ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
     ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
@@ -68,7 +71,9 @@ CTLBChartWnd::CTLBChartWnd() : m_engine(std::make_unique<CTATLBObj>()), m_memDC(
     m_scroll.cbSize = sizeof m_scroll;
 }
 
-CTLBChartWnd::~CTLBChartWnd() = default;
+CTLBChartWnd::~CTLBChartWnd() {
+    if (m_tip && m_tip->GetSafeHwnd()) m_tip->DestroyWindow();
+}
 
 BOOL CTLBChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
@@ -78,29 +83,57 @@ BOOL CTLBChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
 int CTLBChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
-    m_engine->SetSettings(GetModeData(), GetFreq());
+    if (!CreateCaptionWindows()) return -1;
     EnableToolTips(TRUE);
+    auto tip = std::make_unique<CToolTipCtrl>();
+    if (!tip->Create(this, 0)) return -1;
+    m_tip = std::move(tip);
+    m_engine->SetSettings(GetModeData(), GetFreq());
     return 0;
 }
 
+BOOL CTLBChartWnd::CreateCaptionWindows() {
+    for (CToolYValueWnd** wnd : {&m_valueWnd, &m_timeWnd}) {
+        if (*wnd) continue;
+        auto* caption = new CToolYValueWnd;
+        if (!caption->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{}, this, 9000)) {
+            delete caption;
+            return FALSE;
+        }
+        *wnd = caption;
+    }
+    return TRUE;
+}
+
+BOOL CTLBChartWnd::PreTranslateMessage(MSG* msg) {
+    // The tip control sees every mouse move before it is handled.
+    if (msg && msg->message == WM_MOUSEMOVE && m_tip && m_tip->GetSafeHwnd()) m_tip->RelayEvent(msg);
+    return CTABaseWnd::PreTranslateMessage(msg);
+}
+
 void CTLBChartWnd::OnDestroy() {
-    if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
-    m_valueWnd = nullptr;
-    m_timeWnd = nullptr;
     KillTimer(kCaptionTimer);
+    ShowSymbolBar(FALSE, FALSE);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
     m_symbolBar.reset();
-    CWnd::OnDestroy();
+    m_valueWnd = nullptr;
+    m_timeWnd = nullptr;
+    // The tool manager lets go of this window.
+    CToolPaneBase::OnDestroy();
 }
 
 void CTLBChartWnd::EnsureFonts() {
     if (m_titleFont) return;
+    // The settings' text size: the smaller digit font of the axes; the
+    // title's larger fonts 3 and 2 pixels more.
+    const KChartViewSettings* s = GetModeData();
+    const int small = s && s->textHeight > 0 ? s->textHeight : 12;
     m_titleFont = std::make_unique<CFont>();
-    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_titleFont->CreateFont(-(small + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_valueFont = std::make_unique<CFont>();
-    m_valueFont->CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_valueFont->CreateFont(-(small + 2), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
-    m_smallFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -255,15 +288,35 @@ void CTLBChartWnd::OnPaint() {
     if (!mem) return;
     DrawChart(mem, client);
     paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    // The symbol-entry bar that reports to this chart shows as the flag says
+    // (a delayed show still pending is left to run).
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->GetOwner() == this) {
+        const bool visible = (m_symbolBar->GetStyle() & WS_VISIBLE) != 0;
+        if (m_symbolBarShown && !visible) m_symbolBar->ShowDelayed(FALSE, FALSE);
+        else if (!m_symbolBarShown && visible) m_symbolBar->HideBar(FALSE);
+    }
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
 }
 
-void CTLBChartWnd::PrintToDC(CDC* dc, int) {
+void CTLBChartWnd::PrintToDC(CDC* dc, int factor) {
     if (!dc) return;
     RECT client{};
     GetClientRect(&client);
     DrawChart(dc, client);
+    // A shown symbol-entry bar is printed where it stands over the title.
+    if (!m_symbolBarShown || !m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
+    CRect bar;
+    m_symbolBar->GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    m_symbolBar->HideBar(TRUE);
+    const int f = std::max(factor, 1);
+    const CPoint org = dc->GetViewportOrg();
+    dc->SetViewportOrg(org.x + f * bar.left, org.y + f * bar.top);
+    CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), TRUE);
+    m_symbolBar->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()), PRF_CLIENT | PRF_CHILDREN);
+    CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), FALSE);
+    dc->SetViewportOrg(org);
 }
 
 void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
@@ -300,9 +353,11 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     }
     dc->FillSolidRect(&m_rcChart, colors->GetColor(kPlotBackground));
     if (!IsRectEmpty(&m_rcArea[0]) && (Meets(m_rcArea[0], clip) || Meets(m_rcPriceAxis, clip))) {
+        // Shapes lie under the lines, the other figures over them.
+        DrawFigures(dc, 0);
         m_engine->DrawMainChart(dc, key, m_rcArea[0], m_rcPriceAxis, clip, s->chart.showGrid, m_first, m_last,
                                 m_leftGap, colors->GetColor(kFrame), m_smallFont.get());
-        DrawFigures(dc);
+        DrawFigures(dc, 1);
     }
     if (Meets(m_rcTimeAxis, clip))
         m_engine->DrawTimeAxis(dc, m_rcTimeAxis, m_first, m_last, colors->GetColor(kTimeAxis), m_smallFont.get());
@@ -317,6 +372,8 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         dc->SelectObject(oldBrush);
         dc->SelectObject(oldPen);
     }
+    // The tool layer: the figures drawn for every symbol last.
+    if (!IsRectEmpty(&m_rcArea[0])) DrawFigures(dc, 2);
 }
 
 // ---- operations of the pane --------------------------------------------------------------------------
@@ -326,6 +383,7 @@ void CTLBChartWnd::ApplySettings() {
     KChartViewSettings* s = GetModeData();
     m_engine->SetSettings(s, GetFreq());
     if (!s) return;
+    RefreshSymbolBar();
     m_engine->SetLogScale(IsLogScale());
     if (!s->IsMainChartShown()) s->SetSelectedArea(1);
     RECT client{};
@@ -338,14 +396,32 @@ void CTLBChartWnd::ApplySettings() {
     UpdateWindow();
 }
 
+void CTLBChartWnd::FeedToolLastSlot() {
+    CToolMgr* mgr = GetToolMgr();
+    CStockKey* key = GetStockKey();
+    if (!mgr || !key || !mgr->IsToolOn(this)) return;
+    m_engine->SetFirstVisible(m_first);
+    int close = 0, date = 0, time = 0;
+    if (!m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) return;
+    mgr->UpdateValue(this, TRUE, close, date, time);
+    mgr->EndUpdate(this, TRUE);
+    SetFollowingLatest(TRUE);
+}
+
 void CTLBChartWnd::OnSymbolChanged() {
-    if (!GetModeData()) return;
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar(m_total, m_visible, m_first);
+    if (s->IsSubChartShown(kTANewsSlot)) RefreshNews();
+    if (!GetToolMgr()) return;
+    FeedToolLastSlot();
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
     Invalidate(FALSE);
+    if (CStockKey* key = GetStockKey())
+        if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetSymbolText(key->GetID());
 }
 
 void CTLBChartWnd::OnHistoryReset() {
@@ -368,12 +444,16 @@ void CTLBChartWnd::OnLoginNotify(int state) {
 void CTLBChartWnd::ResetLayout() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetBarFont(m_titleFont.get());
     if (s) s->layoutChanged = false;
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects();
     if (s && key) {
+        // The main chart's height is what the one area has.
+        s->mainHeight = Height(m_rcArea[0]);
+        WriteBackSettings();
         m_visible = CalcVisibleSlots(ChartWidth());
         m_reserve = ReserveFor(m_visible);
         m_engine->SetReserveCount(m_reserve);
@@ -388,6 +468,14 @@ void CTLBChartWnd::ResetLayout() {
     UpdateWindow();
 }
 
+void CTLBChartWnd::OnFontChanged() {
+    m_titleFont.reset();
+    m_valueFont.reset();
+    m_smallFont.reset();
+    EnsureFonts();
+    ResetLayout();
+}
+
 void CTLBChartWnd::OnFreqChanged() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
@@ -397,21 +485,42 @@ void CTLBChartWnd::OnFreqChanged() {
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects();
+    UpdateCaptionWindows();
     LoadChart(key, GetFreq(), FALSE);
     UpdateScrollBar(m_total, m_visible, m_first);
+    if (s->IsSubChartShown(kTANewsSlot)) RefreshNews();
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) {
+        // The tool starts again on the lines of the new frequency.
+        CancelTool();
+        AttachTool();
+        FeedToolLastSlot();
+    }
     Invalidate(FALSE);
     UpdateWindow();
 }
 
 void CTLBChartWnd::OnIndicatorsChanged() {
+    if (!ReloadIndicators()) return;
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+BOOL CTLBChartWnd::ReloadIndicators() {
     CStockKey* key = GetStockKey();
     KChartViewSettings* s = GetModeData();
-    if (!key || !s) return;
-    if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) && CheckHistory(key, s, GetFreq()) &&
-        CalcChartInfo(TRUE, nullptr)) {
-        Invalidate(FALSE);
-        UpdateWindow();
-    }
+    CToolMgr* mgr = GetToolMgr();
+    if (!key || !s) return FALSE;
+    const BOOL attached = mgr && mgr->IsToolOn(this);
+    if (attached) CancelToolMode();
+    const int lines = m_engine->GetLineCount();
+    BOOL ok = m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible);
+    // Near the end the day's values come in as well.
+    if (ok && m_last >= lines - 1 - (m_reserve + 1)) ok = m_engine->RefreshInstantData(key);
+    ok = ok && CheckHistory(key, s, GetFreq()) && CalcChartInfo(TRUE, nullptr);
+    if (!ok) return FALSE;
+    RefreshNews();
+    if (attached) FeedToolLastSlot();
+    return TRUE;
 }
 
 void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int) {
@@ -420,27 +529,40 @@ void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartView
     const CString oldSymbol = oldSettings->symbol;
     const int oldLines = oldSettings->tlbLines;
     const int oldCoord = oldSettings->coord;
+    const int oldText = oldSettings->textHeight;
     const int oldFreq = m_engine->GetFrequency(GetStockKey());
+    // The old sub charts' server data go back to the symbol, the new ones'
+    // are asked for.
+    m_engine->SetSettings(oldSettings, GetFreq());
+    m_engine->RemoveSubChartTypes(GetStockKey());
     if (newSettings != s) *s = *newSettings;
     m_engine->SetSettings(s, GetFreq());
     m_engine->SetLogScale(IsLogScale());
+    m_engine->AddSubChartTypes(GetStockKey());
     s->layoutChanged = false;
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects();
+    s->mainHeight = m_areaCount == 1 && m_mainShown ? Height(m_rcArea[0]) : 10;
+    UpdateCaptionWindows();
     if (oldSymbol != s->symbol) {
         OnSymbolChanged();
     } else if (oldFreq != m_engine->GetFrequency(GetStockKey())) {
         OnFreqChanged();
+    } else if (oldText != s->textHeight) {
+        OnFontChanged();
+        return;
     } else if (oldLines == s->tlbLines) {
         if (oldCoord != s->coord) CalcChartInfo(TRUE, nullptr);
         Invalidate(FALSE);
         UpdateWindow();
         return;
     }
-    // A new symbol, frequency or line count: the chart starts again.
+    // A new symbol, frequency or line count: the chart starts again (a new
+    // line count holds for every frequency of the pane).
     s->SetSelectedArea(s->IsMainChartShown() ? 0 : 1);
+    WriteBackSettings();
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar(m_total, m_visible, m_first);
     Invalidate(FALSE);
@@ -449,8 +571,17 @@ void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartView
 
 void CTLBChartWnd::OnColorSetChanged() {
     m_engine->SetColorSet(GetColorSet());
+    for (CToolYValueWnd* wnd : {m_valueWnd, m_timeWnd})
+        if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE)) {
+            wnd->SetColorSet(GetColorSet());
+            wnd->Invalidate(TRUE);
+        }
     Invalidate(FALSE);
     UpdateWindow();
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        RefreshSymbolBar();
+        m_symbolBar->Invalidate(TRUE);
+    }
 }
 
 BOOL CTLBChartWnd::OnQuoteUpdated(CStockKey* key) {
@@ -459,7 +590,12 @@ BOOL CTLBChartWnd::OnQuoteUpdated(CStockKey* key) {
     return TRUE;
 }
 
-void CTLBChartWnd::OnPaneActivate(BOOL) {}
+void CTLBChartWnd::OnPaneActivate(BOOL) {
+    if (!m_symbolBarShown) return;
+    ShowSymbolBar(FALSE, FALSE);
+    m_symbolBarShown = FALSE;
+    RelayoutAll();
+}
 
 
 // ---- size --------------------------------------------------------------------------------------------
@@ -487,10 +623,11 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
                 SetLast(m_first + m_visible - 1);
                 if (m_visible <= 0) SetFirst(m_last);
                 CalcVisibleWindow();
-                if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible) &&
-                    RebuildLines(m_first, m_last) && ExtendLinesChecked(m_first, m_last, 0) &&
-                    CalcChartInfo(TRUE, nullptr)) {
-                    UpdateScrollBar(m_total, m_visible, m_first);
+                if (m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible)) {
+                    if (m_last >= m_engine->GetTotalBarCount() - 1) m_engine->RefreshInstantData(key);
+                    if (RebuildLines(m_first, m_last) && ExtendLinesChecked(m_first, m_last, 0) &&
+                        CalcChartInfo(TRUE, nullptr))
+                        UpdateScrollBar(m_total, m_visible, m_first);
                 }
             } else if (CalcChartInfo(TRUE, nullptr)) {
                 UpdateScrollBar(m_total, m_visible, m_first);
@@ -500,6 +637,7 @@ void CTLBChartWnd::OnSize(UINT type, int cx, int cy) {
             UpdateScrollBar(m_total, m_visible, m_first);
         }
     }
+    UpdateCaptionWindows();
     m_lastSize = SIZE{cx, cy};
     Invalidate(FALSE);
 }
@@ -561,6 +699,7 @@ BOOL CTLBChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
     if (!nm || nm->idFrom != 1) return FALSE;
     if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
         tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->ModifyStyle(0, TTS_NOPREFIX);
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     CString text;
@@ -588,6 +727,8 @@ void CTLBChartWnd::OnCaptionHover(POINT pt) {
             // The entry bar comes after its delay while the mouse stays.
             if (!m_symbolBarShown) {
                 RefreshSymbolBar();
+                // The bar reports to this chart while it is over the caption.
+                if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetOwner(this);
                 ShowSymbolBar(TRUE, TRUE);
             }
         } else {

@@ -19,12 +19,16 @@ void CTLBChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     const int freq = GetFreq();
     const int position = m_scroll.nPos, page = static_cast<int>(m_scroll.nPage), max = m_scroll.nMax;
     const int oldLast = m_last;
+    const bool news = GetModeData()->IsSubChartShown(kTANewsSlot);
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
+        LoadChart(key, freq, FALSE);
+        break;
     case VDS_QUOTE:
     case VDS_BAR_DATA:
         LoadChart(key, freq, FALSE);
+        if (news) UpdateNewsQuery();
         break;
     case VDS_TICK_RELOAD: {
         if (!data) return;
@@ -60,6 +64,9 @@ void CTLBChartWnd::UpdateNow() {
     const int freq = GetFreq();
     const bool intraday = freq == 1 || (freq >= 2 && freq <= 7) || (freq >= 17 && freq <= 22);
     const int oldFirst = m_first, oldLast = m_last;
+    // The strip above the area's bottom edge.
+    RECT bottomStrip = m_rcArea[0];
+    bottomStrip.top = bottomStrip.bottom - 9;
     const double oldHigh = m_engine->GetAreaHigh(0), oldLow = m_engine->GetAreaLow(0);
     const int n = m_engine->UpdateDayBars(key);
     if (n > 0) m_visible = CalcVisibleSlots(ChartWidth());
@@ -100,11 +107,13 @@ void CTLBChartWnd::UpdateNow() {
     const bool rangeChanged = m_engine->GetAreaHigh(0) != oldHigh || m_engine->GetAreaLow(0) != oldLow;
     if (n > 0 || m_first != oldFirst || m_last != oldLast || rangeChanged) {
         Invalidate(FALSE);
-    } else {
-        // Only the title, the bottom strip and the right end change.
+    } else if (m_engine->IsTickUpdated(key, freq)) {
+        // Only the titles, the bottom strip and the right end change.
         InvalidateRect(&m_rcTitle, FALSE);
+        InvalidateRect(&bottomStrip, FALSE);
         RECT strip{};
         if (m_engine->GetUpdateRect(m_rcChart, m_first, m_last, m_leftGap, &strip)) {
+            strip.top = m_rcChart.top;
             strip.bottom = std::max(strip.bottom, m_rcTimeAxis.bottom);
             InvalidateRect(&strip, FALSE);
         }
@@ -115,6 +124,9 @@ void CTLBChartWnd::UpdateNow() {
         return;
     }
     FollowTools(oldLast);
+    InvalidateRect(&m_rcTitle, FALSE);
+    // The captions of the cross-hair show the new values.
+    if (m_captionShown) UpdateCaptionWindows();
 }
 
 void CTLBChartWnd::FollowTools(int oldLast) {
@@ -124,6 +136,7 @@ void CTLBChartWnd::FollowTools(int oldLast) {
     if (mgr->IsToolOn(this) && m_last >= m_engine->GetLineCount() - 1) {
         m_engine->SetFirstVisible(m_first);
         int close = 0, date = 0, time = 0;
+        // The data window follows the newest line.
         if (mgr->GetCurrentToolID() == 13 && m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) {
             mgr->UpdateValue(this, TRUE, close, date, time);
             mgr->EndUpdate(this, TRUE);

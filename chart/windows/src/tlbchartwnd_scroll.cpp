@@ -5,6 +5,7 @@
 #include "chart/tlbchartwnd.h"
 
 #include "chart/tatlbobj.h"
+#include "chart/toolmgr.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
@@ -88,8 +89,10 @@ BOOL CTLBChartWnd::LoadChart(CStockKey* key, int freq, BOOL releaseTypes) {
         ResetPaging();
         return FALSE;
     }
-    m_engine->RefreshInstantData(key);
     LoadToolData();
+    UpdateToolData(FALSE);
+    m_engine->RefreshInstantData(key);
+    if (GetToolMgr()) UpdateCaptionWindows();
     return TRUE;
 }
 
@@ -291,6 +294,7 @@ void CTLBChartWnd::ToggleAreaMaximized() {
     s->layoutChanged = false;
     RelayoutAll();
     UpdateCaptionWindows();
+    ReloadIndicators();
     UpdateScrollBar(m_total, m_visible, m_first);
     if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
     UpdateWindow();
@@ -322,6 +326,9 @@ void CTLBChartWnd::OnZoomCommand(UINT id) {
         WriteBackSettings();
         LoadChart(key, GetFreq(), FALSE);
         UpdateScrollBar(m_total, m_visible, m_first);
+        FeedToolLastSlot();
+        SetFollowingLatest(TRUE);
+        if (s->IsSubChartShown(kTANewsSlot)) RefreshNews();
     } else if (id == kZoomOut || id == kZoomIn) {
         if (id == kZoomOut) {
             if (m_visible >= lines + m_reserve) return;

@@ -8,16 +8,30 @@
 #include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
+#include "common/symbol/symboleditbar.h"
 #include "common/paint/colorset.h"
 #include "pages/records/panerecord.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kAreaKey = "5";
+
+// The comma-separated fields of a key.
+std::vector<std::string> Fields(const char* key) {
+    std::vector<std::string> out(1);
+    for (const char* p = key; p && *p; ++p) {
+        if (*p == ',') out.emplace_back();
+        else out.back() += *p;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -33,17 +47,60 @@ BOOL CTLBChartWnd::GetAreaRect(RECT* out, int area) {
     return TRUE;
 }
 
+CString CTLBChartWnd::MakeSubChartKey(int slot, int area) const {
+    KChartViewSettings* s = GetModeData();
+    if (!s || slot < 0 || slot >= kTANewsSlot || slot >= static_cast<int>(s->chart.subs.size())) return CString();
+    const KChartSubChart& sub = s->chart.subs[static_cast<size_t>(slot)];
+    char buf[160];
+    if (sub.indicatorId == 38)
+        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d", sub.indicatorId, sub.paramText.GetString(), sub.params[1],
+                      sub.params[2], area);
+    else
+        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", sub.indicatorId, sub.params[0], sub.params[1], sub.params[2],
+                      area);
+    return CString(buf);
+}
+
 BOOL CTLBChartWnd::GetAreaKey(int area, CString* out) {
-    if (!out || area != 0 || !GetModeData()) return FALSE;
-    *out = kAreaKey;
-    return TRUE;
+    KChartViewSettings* s = GetModeData();
+    if (!out || !s || area < 0) return FALSE;
+    if (area == 0) {
+        *out = kAreaKey;
+        return TRUE;
+    }
+    // Area n: the n-th shown sub chart.
+    int n = 0;
+    for (int slot = 0; slot < kTANewsSlot; ++slot) {
+        if (!s->IsSubChartShown(slot) || ++n != area) continue;
+        *out = MakeSubChartKey(slot, area);
+        return !out->IsEmpty();
+    }
+    return FALSE;
 }
 
 int CTLBChartWnd::FindAreaByKey(const char* key, BOOL) {
-    if (!key || !GetModeData()) return -1;
+    KChartViewSettings* s = GetModeData();
+    if (!key || !s) return -1;
     if (std::strcmp(key, kAreaKey) == 0) return 0;
-    // Sub charts are never laid out in this window; a key of one (four
-    // commas, the area number last) names an area it does not have.
+    if (std::strcmp(key, "4") == 0) return -1;
+    // A key of a sub chart with its area number last: that number alone.
+    const size_t len = std::strlen(key);
+    if (std::count(key, key + len, ',') == 4) {
+        const char last = key[len - 1];
+        return last >= '0' && last <= '9' ? last - '0' : -1;
+    }
+    // Otherwise the shown sub chart with that indicator and parameters.
+    std::vector<std::string> want = Fields(key);
+    if (want.size() > 4) want.resize(4);
+    int n = 0;
+    for (int slot = 0; slot < kTANewsSlot && slot < static_cast<int>(s->chart.subs.size()); ++slot) {
+        if (!s->IsSubChartShown(slot)) continue;
+        ++n;
+        const KChartSubChart& sub = s->chart.subs[static_cast<size_t>(slot)];
+        const std::vector<std::string> have{std::to_string(sub.indicatorId), std::to_string(sub.params[0]),
+                                            std::to_string(sub.params[1]), std::to_string(sub.params[2])};
+        if (have == want) return n;
+    }
     return -1;
 }
 
@@ -131,6 +188,7 @@ BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
         if (barStep != 0) ScrollBy(barStep);
         slot = std::clamp(slot, 0, CTATLBObj::FilledSlots(m_visible, m_first, lines) - 1);
         if (m_last != oldLast) {
+            UpdateNewsQuery();
             UpdateScrollBar(m_total, m_visible, m_first);
             Invalidate(FALSE);
             UpdateWindow();
@@ -223,6 +281,22 @@ void CTLBChartWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
 
 void CTLBChartWnd::OnToolObjectChanged(int, const char*) { Invalidate(FALSE); }
 
+void CTLBChartWnd::RefreshNews() {
+    m_engine->SetFirstVisible(m_first);
+    m_engine->ResetInspectSlot(m_visible);
+    KChartViewSettings* s = GetModeData();
+    if (s && s->IsSubChartShown(kTANewsSlot)) UpdateNewsQuery();
+}
+
+void CTLBChartWnd::UpdateNewsQuery() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !s->IsSubChartShown(kTANewsSlot)) return;
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->GetCurrentToolID() != 0) return;
+    m_engine->SetFirstVisible(m_first);
+    m_engine->ResetInspectSlot(m_visible);
+}
+
 int CTLBChartWnd::GetBarWidth() {
     KChartViewSettings* s = GetModeData();
     return s ? std::max(s->GetBarWidth(), 1) : 1;
@@ -264,7 +338,7 @@ void CTLBChartWnd::UpdateCaptionWindows() {
     auto place = [&](CToolYValueWnd*& wnd, CString& shown, const CString& text, POINT at, bool timeCaption) {
         if (!wnd) {
             wnd = new CToolYValueWnd;
-            if (!wnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+            if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{}, this, 9000)) {
                 delete wnd;
                 wnd = nullptr;
                 return;
@@ -360,7 +434,7 @@ void CTLBChartWnd::OnToolChanged(BOOL on) {
     SetFollowingLatest(TRUE);
 }
 
-void CTLBChartWnd::DrawFigures(CDC* dc) {
+void CTLBChartWnd::DrawFigures(CDC* dc, int pass) {
     CPaneRecord* record = GetPaneData();
     if (!dc || !record || record->GetToolCount() == 0 || IsRectEmpty(&m_rcArea[0]) || m_engine->GetLineCount() == 0)
         return;
@@ -368,9 +442,9 @@ void CTLBChartWnd::DrawFigures(CDC* dc) {
     if (!clip.CreateRectRgnIndirect(&m_rcArea[0])) return;
     dc->SelectClipRgn(&clip);
     m_engine->SetFirstVisible(m_first);
-    DrawShapeObjects(dc, GetFreq(), kAreaKey, &clip);
-    DrawToolObjects(dc, GetFreq(), kAreaKey, &clip);
-    DrawAllSymbolObjects(dc, GetFreq(), kAreaKey, &clip);
+    if (pass == 0) DrawShapeObjects(dc, GetFreq(), kAreaKey, &clip);
+    else if (pass == 1) DrawToolObjects(dc, GetFreq(), kAreaKey, &clip);
+    else DrawAllSymbolObjects(dc, GetFreq(), kAreaKey, &clip);
     dc->SelectClipRgn(nullptr);
 }
 
@@ -425,11 +499,21 @@ void CTLBChartWnd::OnLButtonUp(UINT flags, CPoint point) {
     // A release anywhere on the chart puts the symbol-entry bar away.
     ShowSymbolBar(FALSE, FALSE);
     if (m_symbolBarShown) {
+        // The bar reports to the pane again.
+        if (m_symbolBar && m_symbolBar->GetSafeHwnd() && GetParent()) m_symbolBar->SetOwner(GetParent());
         m_symbolBarShown = FALSE;
         RelayoutAll();
     }
-    if (RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
+    if (!GetToolMgr()) return;
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+    RouteMouseToTool(WM_LBUTTONUP, flags, point);
+}
+
+void CTLBChartWnd::OnRButtonDown(UINT flags, CPoint point) {
+    // The area under the mouse is selected before the tools and the context
+    // menu see the press.
+    SelectAreaAt(POINT{point.x, point.y});
+    CToolPaneBase::OnRButtonDown(flags, point);
 }
 
 void CTLBChartWnd::OnMouseMove(UINT flags, CPoint point) {

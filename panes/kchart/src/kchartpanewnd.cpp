@@ -602,6 +602,8 @@ void CKChartPaneWnd::CopyBackViewSettings() {
     data->SetNullSize(FREQ_DAY, m_view.nullSize);
     data->SetNullSize(FREQ_TICK, m_view.tickNullSize);
     data->SetSelectedArea(m_view.selectedArea);
+    // The three-line-break chart's line count holds for every frequency.
+    if (m_view.tlbLines > 0) data->SetTLBLines(m_view.tlbLines);
     data->SetLayoutChanged(m_view.layoutChanged ? TRUE : FALSE);
     data->SetMainY(freq, m_view.mainHeight);
     data->SetMainYRatio(freq, m_view.mainRatio);

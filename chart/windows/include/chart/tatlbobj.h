@@ -135,6 +135,41 @@ public:
     // Whether the newest data reach the month of the symbol's end date.
     BOOL IsPeriodCovered(CStockKey* key, int freq) const;
 
+    // ---- K data window (tatlbobj_kdata.cpp) ----
+    // The key of record `index`: the calendar date at tick and minute
+    // frequencies when it has one, else the trade date; its time; sequence 0.
+    BOOL GetRecordKey(CStockKey* key, const QVHistData* records, int index, int* date, int* time, int* seq) const;
+    const QVHistData* GetDayBar(int i) const;
+    // Day's bars from..to (inclusive) into dest.
+    void CopyDayBars(QVHistData* dest, int from, int to) const;
+    // The day's bar of a date, time and sequence value (seq -1: any): *how 1
+    // for that bar; otherwise *how 2 and the newest bar before the point
+    // (date -1: the last bar). -1 when none.
+    int FindDayBar(int date, int time, int seq, int* how) const;
+    // Up to `max` day's bars before (or after) the point, with or without the
+    // bar of the point itself, oldest first; the caller owns the array
+    // (delete[]). Null and *n 0 when none.
+    QVHistData* TakeDayBars(int date, int time, int seq, int max, BOOL before, BOOL inclusive, int* n) const;
+    // Up to `count` records before (or after) a point: the quote library's
+    // K data joined with the day's bars, oldest first, the last record made
+    // whole for its period. The caller owns the array (delete[]).
+    QVHistData* FetchKData(CStockKey* key, int date, int time, int seq, int count, BOOL before, BOOL inclusive,
+                           int* n);
+    // The window of slots + reserve records moved to end at the newest
+    // record it holds: nothing when it already has that size.
+    BOOL ReloadKWindow(CStockKey* key, int slots, int fetch, int reserve);
+    BOOL RefillKWindow(CStockKey* key, int slots, int fetch, int reserve);
+    // Takes n records (oldest first) as the window of slots + reserve.
+    BOOL SetKWindow(CStockKey* key, int slots, int fetch, int reserve, QVHistData* records, int n);
+    // The first and last dates and times the window holds.
+    int GetFirstViewDate() const { return m_viewDate[0]; }
+    int GetLastViewDate() const { return m_viewDate[1]; }
+    // The server-computed data types of the pane's sub charts (ids 1-237)
+    // given back to the key or registered with it; FALSE without settings
+    // or when fewer than six sub-chart settings exist.
+    BOOL RemoveSubChartTypes(CStockKey* key);
+    BOOL AddSubChartTypes(CStockKey* key);
+
     // ---- lines ----
     int BuildLines();
     int ExtendLines(CStockKey* key);
@@ -369,6 +404,8 @@ private:
     double m_steadyHigh = 0.0;
     double m_steadyLow = 0.0;
     double m_volumeHigh = -1.0;
+    int m_viewDate[2] = {0, 0};   // first and last date of the K data window
+    int m_viewTime[2] = {0, 0};
     RECT m_area[kAreas]{};
 
     std::vector<TLBPriceMark> m_priceMarks;

@@ -16,6 +16,7 @@ class CTATLBObj;
 class CFont;
 class CQVSymbolEditToolBar;
 class CMemDC;
+class CToolTipCtrl;
 
 class CTLBChartWnd : public CTABaseWnd {
     DECLARE_DYNCREATE(CTLBChartWnd)
@@ -68,7 +69,11 @@ public:
     // The next (or previous) area becomes the selected one; nothing while an
     // area is maximised. With the one area of this chart it stays 0.
     void SelectNextArea(BOOL forward) override;
+    // A shown symbol-entry bar goes away when the pane is activated.
     void OnPaneActivate(BOOL active) override;
+    // The settings' font size changed: the fonts follow and the chart is
+    // laid out again.
+    void OnFontChanged() override;
 
     // ---- drawing-tool host (one area, key "5"; a slot is a line) ----
     int GetSupportedToolFlags() override { return 0x3002; }
@@ -96,6 +101,16 @@ public:
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     void OnToolObjectChanged(int area, const char* key) override;
+    // The key of the figures of a sub chart (never laid out here, but keys
+    // of sub charts are still read and written): "id,param text,p1,p2,area"
+    // for indicator 38, "id,p0,p1,p2,area" otherwise.
+    CString MakeSubChartKey(int slot, int area) const;
+    // The inspected line becomes the last filled slot's; the news query
+    // follows while the news area is switched on.
+    void RefreshNews();
+    // This chart shows no news: the engine's current line only goes back to
+    // the newest line while no drawing tool is current.
+    void UpdateNewsQuery();
     CFont* GetToolValueFont() override { return m_smallFont.get(); }
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     int GetBarWidth() override;
@@ -196,6 +211,8 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnTimer(UINT_PTR id);
     LRESULT OnSymbolBarDue(WPARAM, LPARAM);
     void OnSymbolTyped(NMHDR* nm, LRESULT* result);
@@ -203,6 +220,14 @@ protected:
 
 private:
     void EnsureFonts();
+    // Creates the price and time captions of the cross-hair (control 9000).
+    BOOL CreateCaptionWindows();
+    // After new lines or a new frequency: an attached tool takes the value
+    // of the last filled slot and follows the newest line.
+    void FeedToolLastSlot();
+    // The history read again for the indicators, the chart computed again;
+    // FALSE when a step fails.
+    BOOL ReloadIndicators();
     void ResetPaging();
     void SetFirst(int v);
     void SetLast(int v);
@@ -210,7 +235,9 @@ private:
     int ChartWidth() const { return m_rcChart.right - m_rcChart.left; }
     void RepaintNow();
     void WriteBackSettings();
-    void DrawFigures(CDC* dc);
+    // Pass 0 the shapes (under the lines), 1 the other figures, 2 those drawn
+    // for every symbol.
+    void DrawFigures(CDC* dc, int pass);
     // After new lines: the data window tool follows the last line while the
     // view is at the end; a figure being placed ends when the lines moved.
     void FollowTools(int oldLast);
@@ -220,6 +247,7 @@ private:
 
     std::unique_ptr<CTATLBObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
+    std::unique_ptr<CToolTipCtrl> m_tip;
     std::unique_ptr<CFont> m_titleFont;
     std::unique_ptr<CFont> m_valueFont;
     std::unique_ptr<CFont> m_smallFont;
