@@ -261,6 +261,94 @@ TEST(FibArc, BoxesAndRegion) {
     EXPECT_FALSE(CFibArcTool::MakeFigureRegion(nullptr, POINT{5, 5}, POINT{5, 50}, &none));
 }
 
+// The arcs open toward the left-hand anchor: up when it lies above the
+// centre, down when below; the outer arc is hit on it, not three pixels
+// outside it, and not on the far side.
+TEST(FibArc, HalvesFaceTheLeftAnchor) {
+    const POINT c{200, 200};
+    // Outer radius 0.618 * 141.4 = 87.4: the box runs from row 112 to row 287.
+    struct Case {
+        POINT l;
+        POINT on, outside, farSide;
+    };
+    const Case cases[] = {
+        {{100, 100}, {200, 112}, {200, 109}, {200, 287}},   // left anchor above: upper halves
+        {{100, 300}, {200, 287}, {200, 290}, {200, 112}},   // below: lower halves
+    };
+    for (const Case& k : cases) {
+        CRgn rgn;
+        ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, k.l, c, &rgn));
+        EXPECT_TRUE(rgn.PtInRegion(k.on)) << k.l.y;
+        EXPECT_FALSE(rgn.PtInRegion(k.outside)) << k.l.y << ": three pixels outside";
+        EXPECT_FALSE(rgn.PtInRegion(k.farSide)) << k.l.y << ": no arc on the far side";
+    }
+    // Level anchors: the left halves, whichever anchor came first.
+    CRgn left, swapped;
+    ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, POINT{100, 200}, c, &left));
+    ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, c, POINT{100, 200}, &swapped));
+    for (const POINT p : {POINT{138, 200}, POINT{200, 138}, POINT{200, 261}}) {
+        EXPECT_TRUE(left.PtInRegion(p)) << p.x << "," << p.y;
+        EXPECT_TRUE(swapped.PtInRegion(p)) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(left.PtInRegion(POINT{261, 210}));
+}
+
+// A retracement whose two anchors share one price is hit anywhere in its
+// area; one with two prices only near a level.
+TEST_F(ChartFigures, FlatRetracementIsHitAnywhere) {
+    Drag(5, At(0.3, 0.3), At(0.6, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const POINT between = At(0.45, 0.95);
+    EXPECT_FALSE(Hits(between));
+    ToolDrawObject& obj = record.GetToolList()->front();
+    obj.Anchor(1).value = obj.Anchor(0).value;
+    EXPECT_TRUE(Hits(between));
+}
+
+// A snap key typed right after the press, before the end has moved, snaps
+// the fixed start: the stored first anchor carries the bar's close.
+TEST_F(ChartFigures, RetracementStartSnapsByKey) {
+    const POINT from = At(0.3, 0.2), to = At(0.6, 0.7);
+    POINT p = from;
+    ToolPoint bar{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &bar));
+    tools.SetCurrentTool(5);
+    POINT screen = from;
+    chart->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_TRUE(chart->IsToolTracking());
+    chart->SendMessage(WM_CHAR, '[', 0);
+    Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    Send(WM_LBUTTONUP, to);
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
+    EXPECT_EQ(obj.Anchor(0).date, bar.tradeDate);
+    EXPECT_DOUBLE_EQ(obj.Anchor(0).value, static_cast<double>(bar.close));
+    EXPECT_NE(obj.Anchor(1).value, obj.Anchor(0).value);
+}
+
+// A stored section leaves the caller's clip on the DC when it is drawn.
+TEST_F(ChartFigures, SectionKeepsTheCallersClip) {
+    Drag(9, At(0.1, 0.5), At(0.1, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
+    obj.key = "2";
+    CDC* dc = Paint();
+    const RECT part{20, 30, 120, 90};
+    CRgn clip;
+    ASSERT_TRUE(clip.CreateRectRgnIndirect(&part));
+    dc->SelectClipRgn(&clip);
+    tools.GetTool(9)->DrawObject(chart, dc, &obj, &clip);
+    RECT box{};
+    dc->GetClipBox(&box);
+    EXPECT_EQ(box.left, part.left);
+    EXPECT_EQ(box.top, part.top);
+    EXPECT_EQ(box.right, part.right);
+    EXPECT_EQ(box.bottom, part.bottom);
+    dc->SelectClipRgn(nullptr);
+}
+
 // Section lines stand at bars 1, 2, 3, 5, 8, 13, ... from the marked bar.
 TEST_F(ChartFigures, SectionLinesAtFibonacciCounts) {
     auto* tool = dynamic_cast<CFibSectionTool*>(tools.GetTool(9).get());

@@ -138,7 +138,7 @@ BOOL CFibSectionTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     return DrawSections(pane, dc, m_ptMark.x, GetColor(pane, 277), TRUE);
 }
 
-void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) {
     if (!pane || !dc || !obj) return;
     POINT p;
     BOOL found = FALSE;
@@ -149,7 +149,10 @@ void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* o
     CPen pen;
     CreateToolPen(&pen, obj->pen.style, obj->pen.width, obj->pen.line);
     CPen* old = dc->SelectObject(&pen);
+    // The lines cross the whole chart (its rectangle is their clip); the
+    // caller's clip is the DC's again afterwards.
     DrawSections(pane, dc, p.x, obj->pen.line, FALSE);
+    if (clip && clip->GetSafeHandle()) dc->SelectClipRgn(clip);
     dc->SelectObject(old);
 }
 
