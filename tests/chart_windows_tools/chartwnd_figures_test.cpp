@@ -177,6 +177,58 @@ TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
     }
 }
 
+// Every figure tool's figure is picked by the select-and-edit tool where it
+// lies and moves with a drag to the right: its first anchor takes a later
+// date, and the record's text keeps the moved figure; a new pen for the
+// selection restyles it.
+TEST_F(ChartFigures, EachFigureIsSelectedAndMoved) {
+    const struct {
+        int tool;
+        char pickAt;   // 'a' the first anchor's point, 'm' midway between the anchors
+    } cases[] = {{5, 'a'}, {6, 'a'}, {7, 'a'}, {8, 'a'}, {9, 'a'}, {10, 'a'}, {11, 'a'},
+                 {12, 'm'}, {15, 'a'}, {16, 'a'}, {17, 'm'}, {18, 'm'}};
+    const POINT from = At(0.3, 0.3), to = At(0.5, 0.6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        record.GetToolList()->clear();
+        Drag(c.tool, from, to);
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject before = record.GetToolList()->front();
+        ToolDrawObject probe = before;
+        probe.key = "2";
+        auto* tool = dynamic_cast<CBaseTool*>(tools.GetTool(c.tool).get());
+        POINT a{}, b{};
+        ASSERT_TRUE(tool->AnchorToPoint(chart, &probe, probe.Anchor(0), &a, nullptr, FALSE));
+        if (c.pickAt == 'm') ASSERT_TRUE(tool->AnchorToPoint(chart, &probe, probe.Anchor(1), &b, nullptr, FALSE));
+        const POINT pick = c.pickAt == 'a' ? a : POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        tools.SetCurrentTool(CToolMgr::kModify);
+        Send(WM_MOUSEMOVE, pick);
+        Send(WM_LBUTTONDOWN, pick, MK_LBUTTON);
+        const POINT dropped{pick.x + 40, pick.y};
+        Send(WM_MOUSEMOVE, POINT{pick.x + 20, pick.y}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, dropped, MK_LBUTTON);
+        Send(WM_LBUTTONUP, dropped);
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject& after = record.GetToolList()->front();
+        EXPECT_EQ(after.kind, c.tool);
+        EXPECT_GT(after.Anchor(0).date, before.Anchor(0).date) << "moved to a later bar";
+        CString key;
+        record.GetToolDataKey(key);
+        ToolDrawObjectList back;
+        ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(back.front() == after);
+        // Restyled through the selection: the new line colour is kept and
+        // shows (arrows keep their own colours).
+        ToolPen pen = after.pen;
+        pen.line = RGB(1, 2, 3);
+        ASSERT_TRUE(tools.GetTool(CToolMgr::kModify)->SetSelectedPen(chart, pen));
+        EXPECT_EQ(record.GetToolList()->front().pen.line, RGB(1, 2, 3));
+        tools.CancelTool(chart);
+        if (c.tool != 15 && c.tool != 16) EXPECT_GT(CountOf(Paint(), RGB(1, 2, 3)), 10) << "drawn in the new colour";
+    }
+}
+
 // A drag that ends where it began stores nothing, for every figure tool.
 TEST_F(ChartFigures, NoFigureFromOnePoint) {
     for (int tool : {5, 6, 7, 8, 10, 11, 12, 17, 18}) {
