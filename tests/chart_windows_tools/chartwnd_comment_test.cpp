@@ -265,7 +265,7 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
 }
 
 // A picture of a chart with a comment, a Fibonacci fan, a rate block and a
-// line, and of the comment pop-up over it.
+// line, of the comment pop-up over it and of the chart behind the pop-up.
 TEST_F(ChartComment, Picture) {
     const char* dir = std::getenv("SORVIK_PICS_DIR");
     if (!dir || !*dir) return;
@@ -273,6 +273,10 @@ TEST_F(ChartComment, Picture) {
     Answer([&](HWND h, CCommentEditDlg*) {
         Type(h, "突破前高\n留意量能是否放大");
         win32ui::RenderWindowToPng(h, (std::string(dir) + "/chart_comment_dialog.png").c_str());
+        // The chart behind the pop-up: the applied text in the box's frame.
+        ::SendMessage(h, WM_COMMAND, CCommentEditDlg::kApply, 0);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_comment_typing.png").c_str());
         win32ui::ClickDlgItem(h, IDOK);
     });
     Span(At(0.05, 0.05), At(0.35, 0.25));
