@@ -410,6 +410,10 @@ BOOL CLRATool::CollectBarPoints(CToolPaneBase* pane, const ToolDrawObject& obj) 
     m_slope = m_intercept = 0;
     m_upperIndex = m_lowerIndex = 0;
     if (!pane || pane->GetBarWidth() < 1 || obj.anchors.size() < 2) return FALSE;
+    // The channel follows the chart settings of the pane that holds the
+    // chart: a pane without settings has none.
+    if (auto* content = dynamic_cast<CPaneWnd*>(pane->GetParentWnd()); content && !content->GetCurrentModeData())
+        return FALSE;
     ToolAnchor first = obj.Anchor(0), last = obj.Anchor(1);
     if (last.date < first.date || (last.date == first.date && last.timeKey < first.timeKey)) std::swap(first, last);
     std::vector<ToolPoint> bars = pane->GetBarsBetween(first.date, first.timeKey, last.date, last.timeKey);
