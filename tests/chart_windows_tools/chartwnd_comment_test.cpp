@@ -199,6 +199,31 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     EXPECT_EQ(record.GetToolCount(), 1);
 }
 
+// A repaint of the chart behind the open pop-up shows the new box's frame,
+// inverted, where its anchors are.
+TEST_F(ChartComment, RepaintBehindThePopUpShowsTheFrame) {
+    pane.ShowWindow(SW_SHOW);
+    COLORREF onScreen = CLR_INVALID, painted = CLR_INVALID;
+    Answer([&](HWND h, CCommentEditDlg*) {
+        ASSERT_EQ(record.GetToolCount(), 1);
+        ToolDrawObject box = record.GetToolList()->back();
+        box.key = "2";
+        POINT a{}, b{};
+        ASSERT_TRUE(Comment()->AnchorToPoint(chart, &box, box.Anchor(0), &a, nullptr, FALSE));
+        ASSERT_TRUE(Comment()->AnchorToPoint(chart, &box, box.Anchor(1), &b, nullptr, FALSE));
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const POINT top{(a.x + b.x) / 2, std::min(a.y, b.y)};
+        HDC dc = ::GetDC(chart->GetSafeHwnd());
+        onScreen = ::GetPixel(dc, top.x, top.y);
+        ::ReleaseDC(chart->GetSafeHwnd(), dc);
+        painted = Paint()->GetPixel(top.x, top.y);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    Span(At(0.2, 0.2), At(0.6, 0.6));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(onScreen, (~painted) & 0xFFFFFF) << "the chart's pixel inverted by the frame";
+}
+
 // The stored comment shows inside its box only; a long line wraps onto the
 // rows below; a box lower than one line of text shows nothing.
 TEST_F(ChartComment, TextIsWrappedInsideItsBox) {
