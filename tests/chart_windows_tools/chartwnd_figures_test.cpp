@@ -438,6 +438,38 @@ TEST_F(ChartFigures, RegressionChannelOverTheRange) {
     EXPECT_TRUE(lra->Channel(chart, obj, info.area).empty());
 }
 
+// On a chart whose main chart is of type 0 the channel lines pass through
+// the regression points lying furthest above and below the centre line.
+TEST_F(ChartFigures, RegressionChannelOnACloseLineChart) {
+    pane.settings.chart.main.type = 0;
+    Drag(11, At(0.2, 0.4), At(0.7, 0.4));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
+    obj.key = "2";
+    auto* lra = dynamic_cast<CLRATool*>(tools.GetTool(11).get());
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    const auto lines = lra->Channel(chart, obj, info.area);
+    ASSERT_EQ(lines.size(), 3u);
+    const double a = lra->GetSlope();
+    double lowest = 1e300, highest = -1e300;
+    for (const POINT& p : lra->GetRegressionPoints()) {
+        lowest = std::min(lowest, p.y - a * p.x);
+        highest = std::max(highest, p.y - a * p.x);
+    }
+    EXPECT_NEAR(lines[1].first.y, lowest + a * info.area.left, 1.0) << "the upper line through the highest close";
+    EXPECT_NEAR(lines[2].first.y, highest + a * info.area.left, 1.0) << "the lower line through the lowest close";
+}
+
+// A second Fibonacci section on the same bar and frequency is not added.
+TEST_F(ChartFigures, SectionNotAddedTwiceOnOneBar) {
+    Drag(9, At(0.3, 0.5), At(0.3, 0.5));
+    Drag(9, At(0.3, 0.6), At(0.3, 0.6));
+    EXPECT_EQ(record.GetToolCount(), 1);
+    Drag(9, At(0.5, 0.5), At(0.5, 0.5));
+    EXPECT_EQ(record.GetToolCount(), 2);
+}
+
 // A drag that begins on a sub chart does not start the channel.
 TEST_F(ChartFigures, RegressionStartsOnlyOnThePriceChart) {
     tools.SetCurrentTool(11);
