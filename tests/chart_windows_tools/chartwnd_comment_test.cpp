@@ -199,6 +199,31 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     EXPECT_EQ(record.GetToolCount(), 1);
 }
 
+// A repaint of the chart behind the open pop-up shows the new box's frame,
+// inverted, where its anchors are.
+TEST_F(ChartComment, RepaintBehindThePopUpShowsTheFrame) {
+    pane.ShowWindow(SW_SHOW);
+    COLORREF onScreen = CLR_INVALID, painted = CLR_INVALID;
+    Answer([&](HWND h, CCommentEditDlg*) {
+        ASSERT_EQ(record.GetToolCount(), 1);
+        ToolDrawObject box = record.GetToolList()->back();
+        box.key = "2";
+        POINT a{}, b{};
+        ASSERT_TRUE(Comment()->AnchorToPoint(chart, &box, box.Anchor(0), &a, nullptr, FALSE));
+        ASSERT_TRUE(Comment()->AnchorToPoint(chart, &box, box.Anchor(1), &b, nullptr, FALSE));
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const POINT top{(a.x + b.x) / 2, std::min(a.y, b.y)};
+        HDC dc = ::GetDC(chart->GetSafeHwnd());
+        onScreen = ::GetPixel(dc, top.x, top.y);
+        ::ReleaseDC(chart->GetSafeHwnd(), dc);
+        painted = Paint()->GetPixel(top.x, top.y);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    Span(At(0.2, 0.2), At(0.6, 0.6));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(onScreen, (~painted) & 0xFFFFFF) << "the chart's pixel inverted by the frame";
+}
+
 // The stored comment shows inside its box only; a long line wraps onto the
 // rows below; a box lower than one line of text shows nothing.
 TEST_F(ChartComment, TextIsWrappedInsideItsBox) {
@@ -265,7 +290,7 @@ TEST_F(ChartComment, DoubleClickEditsTheComment) {
 }
 
 // A picture of a chart with a comment, a Fibonacci fan, a rate block and a
-// line, and of the comment pop-up over it.
+// line, of the comment pop-up over it and of the chart behind the pop-up.
 TEST_F(ChartComment, Picture) {
     const char* dir = std::getenv("SORVIK_PICS_DIR");
     if (!dir || !*dir) return;
@@ -273,6 +298,10 @@ TEST_F(ChartComment, Picture) {
     Answer([&](HWND h, CCommentEditDlg*) {
         Type(h, "突破前高\n留意量能是否放大");
         win32ui::RenderWindowToPng(h, (std::string(dir) + "/chart_comment_dialog.png").c_str());
+        // The chart behind the pop-up: the applied text in the box's frame.
+        ::SendMessage(h, WM_COMMAND, CCommentEditDlg::kApply, 0);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_comment_typing.png").c_str());
         win32ui::ClickDlgItem(h, IDOK);
     });
     Span(At(0.05, 0.05), At(0.35, 0.25));

@@ -177,6 +177,58 @@ TEST_F(ChartFigures, FiguresStopAtThePriceScale) {
     }
 }
 
+// Every figure tool's figure is picked by the select-and-edit tool where it
+// lies and moves with a drag to the right: its first anchor takes a later
+// date, and the record's text keeps the moved figure; a new pen for the
+// selection restyles it.
+TEST_F(ChartFigures, EachFigureIsSelectedAndMoved) {
+    const struct {
+        int tool;
+        char pickAt;   // 'a' the first anchor's point, 'm' midway between the anchors
+    } cases[] = {{5, 'a'}, {6, 'a'}, {7, 'a'}, {8, 'a'}, {9, 'a'}, {10, 'a'}, {11, 'a'},
+                 {12, 'm'}, {15, 'a'}, {16, 'a'}, {17, 'm'}, {18, 'm'}};
+    const POINT from = At(0.3, 0.3), to = At(0.5, 0.6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        record.GetToolList()->clear();
+        Drag(c.tool, from, to);
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject before = record.GetToolList()->front();
+        ToolDrawObject probe = before;
+        probe.key = "2";
+        auto* tool = dynamic_cast<CBaseTool*>(tools.GetTool(c.tool).get());
+        POINT a{}, b{};
+        ASSERT_TRUE(tool->AnchorToPoint(chart, &probe, probe.Anchor(0), &a, nullptr, FALSE));
+        if (c.pickAt == 'm') ASSERT_TRUE(tool->AnchorToPoint(chart, &probe, probe.Anchor(1), &b, nullptr, FALSE));
+        const POINT pick = c.pickAt == 'a' ? a : POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        tools.SetCurrentTool(CToolMgr::kModify);
+        Send(WM_MOUSEMOVE, pick);
+        Send(WM_LBUTTONDOWN, pick, MK_LBUTTON);
+        const POINT dropped{pick.x + 40, pick.y};
+        Send(WM_MOUSEMOVE, POINT{pick.x + 20, pick.y}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, dropped, MK_LBUTTON);
+        Send(WM_LBUTTONUP, dropped);
+        ASSERT_EQ(record.GetToolCount(), 1);
+        const ToolDrawObject& after = record.GetToolList()->front();
+        EXPECT_EQ(after.kind, c.tool);
+        EXPECT_GT(after.Anchor(0).date, before.Anchor(0).date) << "moved to a later bar";
+        CString key;
+        record.GetToolDataKey(key);
+        ToolDrawObjectList back;
+        ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_TRUE(back.front() == after);
+        // Restyled through the selection: the new line colour is kept and
+        // shows (arrows keep their own colours).
+        ToolPen pen = after.pen;
+        pen.line = RGB(1, 2, 3);
+        ASSERT_TRUE(tools.GetTool(CToolMgr::kModify)->SetSelectedPen(chart, pen));
+        EXPECT_EQ(record.GetToolList()->front().pen.line, RGB(1, 2, 3));
+        tools.CancelTool(chart);
+        if (c.tool != 15 && c.tool != 16) EXPECT_GT(CountOf(Paint(), RGB(1, 2, 3)), 10) << "drawn in the new colour";
+    }
+}
+
 // A drag that ends where it began stores nothing, for every figure tool.
 TEST_F(ChartFigures, NoFigureFromOnePoint) {
     for (int tool : {5, 6, 7, 8, 10, 11, 12, 17, 18}) {
@@ -261,6 +313,94 @@ TEST(FibArc, BoxesAndRegion) {
     EXPECT_FALSE(CFibArcTool::MakeFigureRegion(nullptr, POINT{5, 5}, POINT{5, 50}, &none));
 }
 
+// The arcs open toward the left-hand anchor: up when it lies above the
+// centre, down when below; the outer arc is hit on it, not three pixels
+// outside it, and not on the far side.
+TEST(FibArc, HalvesFaceTheLeftAnchor) {
+    const POINT c{200, 200};
+    // Outer radius 0.618 * 141.4 = 87.4: the box runs from row 112 to row 287.
+    struct Case {
+        POINT l;
+        POINT on, outside, farSide;
+    };
+    const Case cases[] = {
+        {{100, 100}, {200, 112}, {200, 109}, {200, 287}},   // left anchor above: upper halves
+        {{100, 300}, {200, 287}, {200, 290}, {200, 112}},   // below: lower halves
+    };
+    for (const Case& k : cases) {
+        CRgn rgn;
+        ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, k.l, c, &rgn));
+        EXPECT_TRUE(rgn.PtInRegion(k.on)) << k.l.y;
+        EXPECT_FALSE(rgn.PtInRegion(k.outside)) << k.l.y << ": three pixels outside";
+        EXPECT_FALSE(rgn.PtInRegion(k.farSide)) << k.l.y << ": no arc on the far side";
+    }
+    // Level anchors: the left halves, whichever anchor came first.
+    CRgn left, swapped;
+    ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, POINT{100, 200}, c, &left));
+    ASSERT_TRUE(CFibArcTool::MakeFigureRegion(nullptr, c, POINT{100, 200}, &swapped));
+    for (const POINT p : {POINT{138, 200}, POINT{200, 138}, POINT{200, 261}}) {
+        EXPECT_TRUE(left.PtInRegion(p)) << p.x << "," << p.y;
+        EXPECT_TRUE(swapped.PtInRegion(p)) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(left.PtInRegion(POINT{261, 210}));
+}
+
+// A retracement whose two anchors share one price is hit anywhere in its
+// area; one with two prices only near a level.
+TEST_F(ChartFigures, FlatRetracementIsHitAnywhere) {
+    Drag(5, At(0.3, 0.3), At(0.6, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const POINT between = At(0.45, 0.95);
+    EXPECT_FALSE(Hits(between));
+    ToolDrawObject& obj = record.GetToolList()->front();
+    obj.Anchor(1).value = obj.Anchor(0).value;
+    EXPECT_TRUE(Hits(between));
+}
+
+// A snap key typed right after the press, before the end has moved, snaps
+// the fixed start: the stored first anchor carries the bar's close.
+TEST_F(ChartFigures, RetracementStartSnapsByKey) {
+    const POINT from = At(0.3, 0.2), to = At(0.6, 0.7);
+    POINT p = from;
+    ToolPoint bar{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &bar));
+    tools.SetCurrentTool(5);
+    POINT screen = from;
+    chart->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    ASSERT_TRUE(chart->IsToolTracking());
+    chart->SendMessage(WM_CHAR, '[', 0);
+    Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    Send(WM_LBUTTONUP, to);
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
+    EXPECT_EQ(obj.Anchor(0).date, bar.tradeDate);
+    EXPECT_DOUBLE_EQ(obj.Anchor(0).value, static_cast<double>(bar.close));
+    EXPECT_NE(obj.Anchor(1).value, obj.Anchor(0).value);
+}
+
+// A stored section leaves the caller's clip on the DC when it is drawn.
+TEST_F(ChartFigures, SectionKeepsTheCallersClip) {
+    Drag(9, At(0.1, 0.5), At(0.1, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
+    obj.key = "2";
+    CDC* dc = Paint();
+    const RECT part{20, 30, 120, 90};
+    CRgn clip;
+    ASSERT_TRUE(clip.CreateRectRgnIndirect(&part));
+    dc->SelectClipRgn(&clip);
+    tools.GetTool(9)->DrawObject(chart, dc, &obj, &clip);
+    RECT box{};
+    dc->GetClipBox(&box);
+    EXPECT_EQ(box.left, part.left);
+    EXPECT_EQ(box.top, part.top);
+    EXPECT_EQ(box.right, part.right);
+    EXPECT_EQ(box.bottom, part.bottom);
+    dc->SelectClipRgn(nullptr);
+}
+
 // Section lines stand at bars 1, 2, 3, 5, 8, 13, ... from the marked bar.
 TEST_F(ChartFigures, SectionLinesAtFibonacciCounts) {
     auto* tool = dynamic_cast<CFibSectionTool*>(tools.GetTool(9).get());
@@ -296,6 +436,38 @@ TEST_F(ChartFigures, RegressionChannelOverTheRange) {
     // A range of one bar is no channel.
     obj.Anchor(1) = obj.Anchor(0);
     EXPECT_TRUE(lra->Channel(chart, obj, info.area).empty());
+}
+
+// On a chart whose main chart is of type 0 the channel lines pass through
+// the regression points lying furthest above and below the centre line.
+TEST_F(ChartFigures, RegressionChannelOnACloseLineChart) {
+    pane.settings.chart.main.type = 0;
+    Drag(11, At(0.2, 0.4), At(0.7, 0.4));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    ToolDrawObject obj = record.GetToolList()->front();
+    obj.key = "2";
+    auto* lra = dynamic_cast<CLRATool*>(tools.GetTool(11).get());
+    ChartAreaInfo info;
+    ASSERT_TRUE(chart->GetAreaInfo(0, &info));
+    const auto lines = lra->Channel(chart, obj, info.area);
+    ASSERT_EQ(lines.size(), 3u);
+    const double a = lra->GetSlope();
+    double lowest = 1e300, highest = -1e300;
+    for (const POINT& p : lra->GetRegressionPoints()) {
+        lowest = std::min(lowest, p.y - a * p.x);
+        highest = std::max(highest, p.y - a * p.x);
+    }
+    EXPECT_NEAR(lines[1].first.y, lowest + a * info.area.left, 1.0) << "the upper line through the highest close";
+    EXPECT_NEAR(lines[2].first.y, highest + a * info.area.left, 1.0) << "the lower line through the lowest close";
+}
+
+// A second Fibonacci section on the same bar and frequency is not added.
+TEST_F(ChartFigures, SectionNotAddedTwiceOnOneBar) {
+    Drag(9, At(0.3, 0.5), At(0.3, 0.5));
+    Drag(9, At(0.3, 0.6), At(0.3, 0.6));
+    EXPECT_EQ(record.GetToolCount(), 1);
+    Drag(9, At(0.5, 0.5), At(0.5, 0.5));
+    EXPECT_EQ(record.GetToolCount(), 2);
 }
 
 // A drag that begins on a sub chart does not start the channel.

@@ -430,11 +430,19 @@ void CCommentTool::DrawCommentLines(CToolPaneBase* pane, CDC* dc, const RECT& re
 }
 
 BOOL CCommentTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
-    // While the pop-up is open the box is placed: repaints behind it leave
-    // the corners alone.
-    if (m_bEditing) return FALSE;
-    if (!pane || !pane->IsToolTracking()) return CBaseTool::DrawRubberBand(pane, dc, erase);
+    if (!pane || !pane->IsToolTracking()) return m_bEditing ? FALSE : CBaseTool::DrawRubberBand(pane, dc, erase);
     m_bErase = erase;
+    if (m_bEditing) {
+        // While the pop-up is open the box is placed: a repaint behind it
+        // shows the frame where the anchors are and moves no corner to the
+        // cursor (which is over the pop-up); no cross-hair or caption.
+        POINT a, b;
+        BOOL fa = FALSE, fb = FALSE;
+        ChartAreaInfo info;
+        if (!MapTwoAnchors(pane, m_obj, &a, &b, &fa, &fb, TRUE) || !fa || !fb || !pane->GetAreaInfo(m_nArea, &info))
+            return FALSE;
+        return DrawCommentText(pane, dc, a.x, a.y, b.x, b.y, info.area, 0, &m_obj, TRUE);
+    }
     const int state = FollowDragPoint(pane, &m_ptCorner1, &m_ptCorner2);
     if (state == 0) return FALSE;
     if (state == 1) {

@@ -119,10 +119,27 @@ int CDragFigureTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, 
 }
 
 int CDragFigureTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) {
+    // A snap key before the end has moved snaps the fixed start instead:
+    // both anchors take the snapped price of the bar.
+    const bool snapStart = pane && pane->IsToolTracking() && Same(m_ptEnd, m_ptStart) && IsSnapKey(pane, msg, key);
     if (const int r = RouteKeyAsMouse(pane, msg, key, repeat, flags,
-                                      [&](UINT m, int x, int y) { return OnMouseMessage(pane, m, 0, x, y); }))
+                                      [&](UINT m, int x, int y) { return OnMouseMessage(pane, m, 0, x, y); })) {
+        if (snapStart && r == kToolConsumed && pane->IsToolTracking()) SnapStart(pane);
         return r;
+    }
     return CBaseTool::OnKeyMessage(pane, msg, key, repeat, flags);
+}
+
+void CDragFigureTool::SnapStart(CToolPaneBase* pane) {
+    POINT p;
+    if (!pane->ToolPointToPoint(m_nArea, &m_tpFirst, &p)) return;
+    CClientDC dc(pane);
+    DrawBand(pane, &dc);
+    StoreAnchor(m_tpFirst, &m_obj.Anchor(0));
+    m_obj.Anchor(0).barIndex = m_tpFirst.barIndex;
+    m_obj.Anchor(1) = m_obj.Anchor(0);
+    m_ptEnd = p;
+    DrawBand(pane, &dc);
 }
 
 BOOL CDragFigureTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {

@@ -138,7 +138,7 @@ BOOL CFibSectionTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     return DrawSections(pane, dc, m_ptMark.x, GetColor(pane, 277), TRUE);
 }
 
-void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) {
     if (!pane || !dc || !obj) return;
     POINT p;
     BOOL found = FALSE;
@@ -149,7 +149,10 @@ void CFibSectionTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* o
     CPen pen;
     CreateToolPen(&pen, obj->pen.style, obj->pen.width, obj->pen.line);
     CPen* old = dc->SelectObject(&pen);
+    // The lines cross the whole chart (its rectangle is their clip); the
+    // caller's clip is the DC's again afterwards.
     DrawSections(pane, dc, p.x, obj->pen.line, FALSE);
+    if (clip && clip->GetSafeHandle()) dc->SelectClipRgn(clip);
     dc->SelectObject(old);
 }
 
@@ -407,6 +410,10 @@ BOOL CLRATool::CollectBarPoints(CToolPaneBase* pane, const ToolDrawObject& obj) 
     m_slope = m_intercept = 0;
     m_upperIndex = m_lowerIndex = 0;
     if (!pane || pane->GetBarWidth() < 1 || obj.anchors.size() < 2) return FALSE;
+    // The channel follows the chart settings of the pane that holds the
+    // chart: a pane without settings has none.
+    if (auto* content = dynamic_cast<CPaneWnd*>(pane->GetParentWnd()); content && !content->GetCurrentModeData())
+        return FALSE;
     ToolAnchor first = obj.Anchor(0), last = obj.Anchor(1);
     if (last.date < first.date || (last.date == first.date && last.timeKey < first.timeKey)) std::swap(first, last);
     std::vector<ToolPoint> bars = pane->GetBarsBetween(first.date, first.timeKey, last.date, last.timeKey);

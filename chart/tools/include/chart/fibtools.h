@@ -34,6 +34,9 @@ protected:
     // Whether a completed figure is kept only when its drawing succeeded.
     virtual BOOL KeepOnlyWhenDrawn() const { return TRUE; }
     void DrawBand(CToolPaneBase* pane, CDC* dc);
+    // The start snapped by a key: both anchors at the snapped point of the
+    // bar (m_tpFirst), the end point there, the band drawn again.
+    void SnapStart(CToolPaneBase* pane);
 
     POINT m_ptStart;
     POINT m_ptEnd;
