@@ -136,6 +136,20 @@ protected:
         ASSERT_TRUE(ox->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &pane, 103));
         ox->ApplySettings();
     }
+    // Advances the market and hands the notifications to the key and the
+    // chart, as the K-line chart pane does.
+    void RunOX(int seconds) {
+        notes.clear();
+        clock->Advance(static_cast<int64_t>(seconds) * 1000);
+        VDPump();
+        for (auto [kind, handle] : notes) {
+            void* record = nullptr;
+            int code = 0;
+            if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) continue;
+            const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
+            ox->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
+        }
+    }
     COXChartWnd* ox = nullptr;
 };
 
@@ -261,6 +275,36 @@ TEST_F(OXChartWindow, PagesOlderHistoryIn) {
     EXPECT_GT(engine->GetHistoryCount(), history);
     EXPECT_TRUE(engine->HasColumns());
     EXPECT_EQ(engine->GetVisibleCount(), ox->GetColumnsFit());
+}
+
+// Today's ticks join the columns as they come; a quote notification merges
+// the live records again from the column where they began, so no record is
+// taken twice: the columns are those of a fresh load.
+TEST_F(OXChartWindow, LiveTicksMergeOnceIntoTheColumns) {
+    OpenMarket(9 * 3600 + 5 * 60);
+    pane.freq = 1;
+    pane.settings.ox[0] = 0;
+    pane.settings.ox[1] = 500;
+    pane.settings.ox[2] = 1;
+    CreateOX(600, 400);
+    COXChartEngine* engine = ox->GetEngine();
+    RunOX(30 * 60);
+    if (!engine->HasColumns()) GTEST_SKIP() << "the simulated ticks stayed in one box";
+    ASSERT_GT(engine->GetLiveCount(), 0);
+    const int columns = engine->GetColumnCount();
+    std::vector<OXColumn> before;
+    for (int i = 0; i < columns; ++i) before.push_back(*engine->GetColumn(i));
+    for (int i = 0; i < 3; ++i) ox->OnVDDataNotify(VDS_QUOTE, nullptr, TRUE);
+    ASSERT_EQ(engine->GetColumnCount(), columns);
+    for (int i = 0; i < columns; ++i) {
+        EXPECT_EQ(engine->GetColumn(i)->lowBox, before[static_cast<size_t>(i)].lowBox) << i;
+        EXPECT_EQ(engine->GetColumn(i)->highBox, before[static_cast<size_t>(i)].highBox) << i;
+        EXPECT_EQ(engine->GetColumn(i)->recordCount, before[static_cast<size_t>(i)].recordCount) << i;
+    }
+    ox->Reload();
+    EXPECT_EQ(engine->GetColumnCount(), columns) << "a fresh load builds the same columns";
+    // The window shows the newest columns and follows them.
+    EXPECT_EQ(engine->GetFirstVisible() + engine->GetVisibleCount(), engine->GetColumnCount());
 }
 
 } // namespace

@@ -697,7 +697,7 @@ void COXChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     if (PtInRect(&m_rcChart, pt) && GetParent()) {
         CToolMgr* mgr = GetToolMgr();
         const int tool = mgr ? mgr->GetCurrentToolID() : -1;
-        if (tool == 0 || tool == CToolMgr::kInspector) GetParent()->PostMessage(WM_COMMAND, kInspectorCommand, 0);
+        if (tool == 0 || tool == CToolMgr::kInspector) GetParent()->SendMessage(WM_COMMAND, kInspectorCommand, 0);
     }
     CToolPaneBase::OnLButtonDblClk(flags, point);
 }

@@ -62,6 +62,8 @@ public:
     void RefreshSymbolBar();
     CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
     BOOL IsTitleEditing() const { return m_titleEdit; }
+    // The status icon of the title is tool 1 of the window's tool tips.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
     // ---- layout, loading and scales ----
     void Layout();
@@ -174,7 +176,6 @@ protected:
     void OnSymbolTyped(NMHDR* nm, LRESULT* result);
     // The status icon's tool tip.
     BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
-    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
     void OnEmptyCommand() {}
     void OnZoom(UINT id) { OnZoomCommand(id); }
 
