@@ -117,11 +117,27 @@ void COXChartWnd::OnDestroy() {
 }
 
 void COXChartWnd::EnsureFonts() {
-    if (m_titleFont) return;
+    // The record's text size: the title one size larger, the price labels
+    // in the size itself, the tools' value texts up to four sizes smaller.
+    const KChartViewSettings* s = GetModeData();
+    const int size = s && s->textHeight > 0 ? s->textHeight : 12;
+    if (m_titleFont && size == m_fontSize) return;
+    m_fontSize = size;
     m_titleFont = std::make_unique<CFont>();
-    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_titleFont->CreateFont(-(size + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_digitFont = std::make_unique<CFont>();
-    m_digitFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_digitFont->CreateFont(-size, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_toolFont = std::make_unique<CFont>();
+    m_toolFont->CreateFont(-std::max(size - 4, 9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetBarFont(m_titleFont.get());
+}
+
+void COXChartWnd::OnFontChanged() {
+    EnsureFonts();
+    Layout();
+    if (m_engine->HasColumns()) Rescale(0, 0);
+    else Reload();
+    Invalidate(FALSE);
 }
 
 void COXChartWnd::GetChartAreaRect(int area, RECT* out) {

@@ -54,6 +54,8 @@ public:
     void OnCaptionHover(POINT pt) override;
     void UpdateNow() override;
     void OnPaneActivate(BOOL active) override;
+    // The record's text size changed: new fonts, a new layout.
+    void OnFontChanged() override;
     // A drawing tool went on (the last column is handed to it) or off.
     void OnToolChanged(BOOL on) override;
     // The symbol-entry bar: as wide as the symbol caption (its own text when
@@ -141,7 +143,8 @@ public:
     // The price under a tool's point beside the axis ("%.4f"); area -1
     // hides it.
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
-    CFont* GetToolValueFont() override { return m_digitFont.get(); }
+    // The tools' value texts: the record's text size, four sizes smaller.
+    CFont* GetToolValueFont() override { return m_toolFont.get(); }
     // The inspector's lines of the column at the point: date (and time),
     // symbol, open, high box, low box, last price and the point's price;
     // none when the column there is no longer the point's.
@@ -209,6 +212,8 @@ private:
     std::unique_ptr<CMemDC> m_memDC;
     std::unique_ptr<CFont> m_titleFont;
     std::unique_ptr<CFont> m_digitFont;
+    std::unique_ptr<CFont> m_toolFont;
+    int m_fontSize = 0;
 
     RECT m_rcTitle{};
     RECT m_rcAxis{};
