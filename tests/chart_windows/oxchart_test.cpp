@@ -124,6 +124,29 @@ TEST(OXEngine, BoxSizeNormalisingAndSequences) {
     EXPECT_FALSE(empty.FirstRecordColumn(pseudo));
 }
 
+// A bar that makes a new high and also falls far enough only raises the X
+// column: the new-high test comes first.
+TEST(OXEngine, NewHighBeforeTheReversal) {
+    COXChartEngine engine;
+    engine.SetParams(0, 10000, 2);
+    std::vector<OXRecord> bars = Records({1000000, 1030000}, true);
+    OXRecord wide = bars.back();
+    wide.date += 1;
+    wide.high = 1050000;
+    wide.low = 980000;
+    wide.close = 990000;
+    bars.push_back(wide);
+    engine.SetHistory(8, bars, 10);
+    ASSERT_EQ(engine.GetColumnCount(), 1);
+    const OXColumn* c = engine.GetColumn(0);
+    EXPECT_EQ(c->direction, 1);
+    EXPECT_EQ(c->highBox, 1050000);
+    EXPECT_EQ(c->lowBox, 1000000);
+    EXPECT_EQ(c->last, 1050000) << "an X column's last price is the bar's high";
+    EXPECT_EQ(c->lowest, 980000);
+    EXPECT_EQ(c->recordCount, 3);
+}
+
 // ---- the window on the simulated market ----
 
 class OXChartWindow : public ChartWindow {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(COXChartWnd, CTABaseWnd)
 
@@ -477,6 +478,9 @@ void COXChartWnd::DrawChart(CDC* dc) {
     dc->FillSolidRect(&client, colors->GetColor(kBackground));
     if (!GetModeData()) return;
     DrawTitle(dc);
+    // The stored figures of the frequency, then the frame, the grid and the
+    // columns over them.
+    DrawFigures(dc);
     if (!IsRectEmpty(&m_rcChart)) {
         CBrush frame;
         frame.CreateSolidBrush(colors->GetColor(kFrame));
@@ -486,7 +490,6 @@ void COXChartWnd::DrawChart(CDC* dc) {
     DrawLabelsAndGrid(dc);
     if (m_engine->HasColumns()) DrawColumns(dc);
     else if (m_hasPseudo) DrawPseudoColumn(dc);
-    DrawFigures(dc);
 }
 
 void COXChartWnd::DrawTitle(CDC* dc) {
@@ -507,14 +510,30 @@ void COXChartWnd::DrawTitle(CDC* dc) {
     if (key) {
         CString mark;
         COLORREF frame = 0, fill = 0;
-        const int side = static_cast<int>(dc->GetTextExtent("國").cy);
-        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors) &&
-            Width(r) > side) {
-            const int top = r.top + (Height(r) - side) / 2;
-            m_rcIcon = RECT{r.left, top, r.left + side, top + side};
-            CDrawFunc::DrawContinuousTradeICON(dc, m_rcIcon, mark, frame, fill);
-            r.left += side + 8;
+        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors)) {
+            // The mark in the title's font made 2 smaller, a square of that
+            // height, centred in the title's height.
+            LOGFONT lf{};
+            m_titleFont->GetLogFont(&lf);
+            const int side = std::max(std::abs(static_cast<int>(lf.lfHeight)) - 2, 1);
+            lf.lfHeight = lf.lfHeight < 0 ? -side : side;
+            if (Width(r) > side) {
+                const int top = r.top + (Height(r) - side) / 2;
+                m_rcIcon = RECT{r.left, top, r.left + side, top + side};
+                CFont small;
+                small.CreateFontIndirect(&lf);
+                CFont* titleFont = dc->SelectObject(&small);
+                CDrawFunc::DrawContinuousTradeICON(dc, m_rcIcon, mark, frame, fill);
+                dc->SelectObject(titleFont);
+                r.left += side + 8;
+            }
         }
+    }
+    // The title's hit rectangle starts after the icon.
+    const int shift = r.left - m_captionRect.left;
+    if (!IsRectEmpty(&m_captionRect) && shift != 0) {
+        m_captionRect.left += shift;
+        m_captionRect.right = std::min(static_cast<int>(m_captionRect.right) + shift, static_cast<int>(m_rcTitle.right));
     }
     CString caption;
     if (key) {
