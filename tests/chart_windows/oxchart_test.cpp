@@ -330,4 +330,40 @@ TEST_F(OXChartWindow, LiveTicksMergeOnceIntoTheColumns) {
     EXPECT_EQ(engine->GetFirstVisible() + engine->GetVisibleCount(), engine->GetColumnCount());
 }
 
+// New settings: another box value builds the columns again with the new
+// box; a new text size gives new fonts and a new layout; the same settings
+// keep the columns.
+TEST_F(OXChartWindow, SettingsChangesReload) {
+    OpenMarket(12 * 3600);
+    pane.settings.ox[0] = 0;
+    pane.settings.ox[1] = 2000;
+    pane.settings.ox[2] = 3;
+    CreateOX(600, 400);
+    COXChartEngine* engine = ox->GetEngine();
+    ASSERT_TRUE(engine->HasColumns());
+    EXPECT_EQ(engine->GetBoxSize(), 2000);
+    const int columns = engine->GetColumnCount();
+    KChartViewSettings before = pane.settings;
+    KChartViewSettings same = pane.settings;
+    ox->OnSettingsChanged(&before, &same, 0);
+    EXPECT_EQ(engine->GetColumnCount(), columns);
+    KChartViewSettings wider = pane.settings;
+    wider.ox[1] = 8000;
+    ox->OnSettingsChanged(&before, &wider, 0);
+    EXPECT_EQ(engine->GetBoxSize(), 8000);
+    EXPECT_EQ(pane.settings.ox[1], 8000);
+    ASSERT_GT(engine->GetColumnCount(), 0);
+    for (int i = 0; i < engine->GetColumnCount(); ++i) {
+        EXPECT_EQ(engine->GetColumn(i)->lowBox % 8000, 0) << i;
+        EXPECT_EQ(engine->GetColumn(i)->highBox % 8000, 0) << i;
+    }
+    const int rows = ox->GetRowsFit();
+    KChartViewSettings larger = pane.settings;
+    larger.textHeight = 20;
+    before = pane.settings;
+    ox->OnSettingsChanged(&before, &larger, 0);
+    EXPECT_LT(ox->GetRowsFit(), rows) << "a taller title leaves fewer rows";
+    EXPECT_EQ(engine->GetBoxSize(), 8000);
+}
+
 } // namespace
