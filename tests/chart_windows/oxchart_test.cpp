@@ -124,6 +124,29 @@ TEST(OXEngine, BoxSizeNormalisingAndSequences) {
     EXPECT_FALSE(empty.FirstRecordColumn(pseudo));
 }
 
+// A bar that makes a new high and also falls far enough only raises the X
+// column: the new-high test comes first.
+TEST(OXEngine, NewHighBeforeTheReversal) {
+    COXChartEngine engine;
+    engine.SetParams(0, 10000, 2);
+    std::vector<OXRecord> bars = Records({1000000, 1030000}, true);
+    OXRecord wide = bars.back();
+    wide.date += 1;
+    wide.high = 1050000;
+    wide.low = 980000;
+    wide.close = 990000;
+    bars.push_back(wide);
+    engine.SetHistory(8, bars, 10);
+    ASSERT_EQ(engine.GetColumnCount(), 1);
+    const OXColumn* c = engine.GetColumn(0);
+    EXPECT_EQ(c->direction, 1);
+    EXPECT_EQ(c->highBox, 1050000);
+    EXPECT_EQ(c->lowBox, 1000000);
+    EXPECT_EQ(c->last, 1050000) << "an X column's last price is the bar's high";
+    EXPECT_EQ(c->lowest, 980000);
+    EXPECT_EQ(c->recordCount, 3);
+}
+
 // ---- the window on the simulated market ----
 
 class OXChartWindow : public ChartWindow {
@@ -135,6 +158,20 @@ protected:
         ox = new COXChartWnd;
         ASSERT_TRUE(ox->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, w, h), &pane, 103));
         ox->ApplySettings();
+    }
+    // Advances the market and hands the notifications to the key and the
+    // chart, as the K-line chart pane does.
+    void RunOX(int seconds) {
+        notes.clear();
+        clock->Advance(static_cast<int64_t>(seconds) * 1000);
+        VDPump();
+        for (auto [kind, handle] : notes) {
+            void* record = nullptr;
+            int code = 0;
+            if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) continue;
+            const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
+            ox->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
+        }
     }
     COXChartWnd* ox = nullptr;
 };
@@ -261,6 +298,72 @@ TEST_F(OXChartWindow, PagesOlderHistoryIn) {
     EXPECT_GT(engine->GetHistoryCount(), history);
     EXPECT_TRUE(engine->HasColumns());
     EXPECT_EQ(engine->GetVisibleCount(), ox->GetColumnsFit());
+}
+
+// Today's ticks join the columns as they come; a quote notification merges
+// the live records again from the column where they began, so no record is
+// taken twice: the columns are those of a fresh load.
+TEST_F(OXChartWindow, LiveTicksMergeOnceIntoTheColumns) {
+    OpenMarket(9 * 3600 + 5 * 60);
+    pane.freq = 1;
+    pane.settings.ox[0] = 0;
+    pane.settings.ox[1] = 500;
+    pane.settings.ox[2] = 1;
+    CreateOX(600, 400);
+    COXChartEngine* engine = ox->GetEngine();
+    RunOX(30 * 60);
+    if (!engine->HasColumns()) GTEST_SKIP() << "the simulated ticks stayed in one box";
+    ASSERT_GT(engine->GetLiveCount(), 0);
+    const int columns = engine->GetColumnCount();
+    std::vector<OXColumn> before;
+    for (int i = 0; i < columns; ++i) before.push_back(*engine->GetColumn(i));
+    for (int i = 0; i < 3; ++i) ox->OnVDDataNotify(VDS_QUOTE, nullptr, TRUE);
+    ASSERT_EQ(engine->GetColumnCount(), columns);
+    for (int i = 0; i < columns; ++i) {
+        EXPECT_EQ(engine->GetColumn(i)->lowBox, before[static_cast<size_t>(i)].lowBox) << i;
+        EXPECT_EQ(engine->GetColumn(i)->highBox, before[static_cast<size_t>(i)].highBox) << i;
+        EXPECT_EQ(engine->GetColumn(i)->recordCount, before[static_cast<size_t>(i)].recordCount) << i;
+    }
+    ox->Reload();
+    EXPECT_EQ(engine->GetColumnCount(), columns) << "a fresh load builds the same columns";
+    // The window shows the newest columns and follows them.
+    EXPECT_EQ(engine->GetFirstVisible() + engine->GetVisibleCount(), engine->GetColumnCount());
+}
+
+// New settings: another box value builds the columns again with the new
+// box; a new text size gives new fonts and a new layout; the same settings
+// keep the columns.
+TEST_F(OXChartWindow, SettingsChangesReload) {
+    OpenMarket(12 * 3600);
+    pane.settings.ox[0] = 0;
+    pane.settings.ox[1] = 2000;
+    pane.settings.ox[2] = 3;
+    CreateOX(600, 400);
+    COXChartEngine* engine = ox->GetEngine();
+    ASSERT_TRUE(engine->HasColumns());
+    EXPECT_EQ(engine->GetBoxSize(), 2000);
+    const int columns = engine->GetColumnCount();
+    KChartViewSettings before = pane.settings;
+    KChartViewSettings same = pane.settings;
+    ox->OnSettingsChanged(&before, &same, 0);
+    EXPECT_EQ(engine->GetColumnCount(), columns);
+    KChartViewSettings wider = pane.settings;
+    wider.ox[1] = 8000;
+    ox->OnSettingsChanged(&before, &wider, 0);
+    EXPECT_EQ(engine->GetBoxSize(), 8000);
+    EXPECT_EQ(pane.settings.ox[1], 8000);
+    ASSERT_GT(engine->GetColumnCount(), 0);
+    for (int i = 0; i < engine->GetColumnCount(); ++i) {
+        EXPECT_EQ(engine->GetColumn(i)->lowBox % 8000, 0) << i;
+        EXPECT_EQ(engine->GetColumn(i)->highBox % 8000, 0) << i;
+    }
+    const int rows = ox->GetRowsFit();
+    KChartViewSettings larger = pane.settings;
+    larger.textHeight = 20;
+    before = pane.settings;
+    ox->OnSettingsChanged(&before, &larger, 0);
+    EXPECT_LT(ox->GetRowsFit(), rows) << "a taller title leaves fewer rows";
+    EXPECT_EQ(engine->GetBoxSize(), 8000);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "chartwnd_fixture.h"
+#include "common/symbol/symboleditbar.h"
 #include "pages/records/panerecord.h"
+#include "pages/records/tooldraw.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 
@@ -306,4 +308,134 @@ TEST_F(OXChartTools, InspectorLinesOfAColumn) {
     CString none;
     ox->FormatToolPoint(0, &stale, &none);
     EXPECT_TRUE(none.IsEmpty());
+}
+
+// A figure dragged past the newest column stops with its leading anchor on
+// the last shown column; every anchor moves by the same shortened offset,
+// the drag's end point is pulled back by what was cut, and the anchors take
+// their new columns' dates and sequences.
+TEST_F(OXChartTools, DraggedFigureStopsAtTheNewestColumn) {
+    COXChartEngine* engine = ox->GetEngine();
+    const int vis = engine->GetVisibleCount();
+    ASSERT_GE(vis, 6);
+    const int cell = ox->GetCell();
+    const int box = ox->GetBoxSize();
+    const int row = ox->GetRowsFit() / 2;
+    ToolDrawObject obj;
+    obj.kind = CToolMgr::kTrend;
+    obj.key = "3";
+    obj.frequency = 8;
+    obj.anchors.clear();
+    for (int column : {vis - 4, vis - 2}) {
+        ToolPoint tp;
+        POINT at = Cell(column, row);
+        ASSERT_TRUE(ox->PointToToolPoint(0, &at, &tp));
+        ToolAnchor a;
+        a.date = tp.tradeDate;
+        a.timeKey = tp.timeKey;
+        a.value = tp.value;
+        a.barIndex = -1;   // not resolved: the column is found by date and sequence
+        obj.anchors.push_back(a);
+    }
+    const double before0 = obj.Anchor(0).value, before1 = obj.Anchor(1).value;
+    // Five columns right and one box up: only one column is free on the right.
+    const POINT from = Cell(vis - 3, row);
+    POINT to{from.x + 5 * cell, from.y - cell};
+    ASSERT_TRUE(ox->MoveObjectAnchors(&obj, from, &to));
+    EXPECT_EQ(to.x, from.x + cell) << "the offset shrinks to what the anchors could take";
+    EXPECT_EQ(to.y, from.y - cell);
+    const OXColumn* c0 = engine->GetVisibleColumn(vis - 3);
+    const OXColumn* c1 = engine->GetVisibleColumn(vis - 1);
+    EXPECT_EQ(obj.Anchor(0).date, c0->date);
+    EXPECT_EQ(obj.Anchor(0).timeKey, c0->sequence);
+    EXPECT_EQ(obj.Anchor(1).date, c1->date);
+    EXPECT_EQ(obj.Anchor(1).timeKey, c1->sequence);
+    EXPECT_EQ(obj.Anchor(0).value, before0 + box);
+    EXPECT_EQ(obj.Anchor(1).value, before1 + box);
+    // Above the price window the move is held at its top row.
+    POINT high{from.x, from.y - (row + 10) * cell};
+    ASSERT_TRUE(ox->MoveObjectAnchors(&obj, from, &high));
+    EXPECT_EQ(static_cast<int>(obj.Anchor(0).value), ox->WindowTopPrice());
+    EXPECT_EQ(high.y, from.y - (ox->WindowTopPrice() - static_cast<int>(before0 + box)) / box * cell);
+}
+
+// The drawing tools follow the newest column: a tool going on is handed it
+// and the chart follows; a step onto the last column at the right end keeps
+// following, a step away from it stops.
+TEST_F(OXChartTools, ToolsFollowTheNewestColumn) {
+    COXChartEngine* engine = ox->GetEngine();
+    const int vis = engine->GetVisibleCount();
+    int right = -1;
+    ASSERT_TRUE(engine->HasNewer(&right));
+    ASSERT_EQ(right, 0) << "the window at the right end";
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    ASSERT_TRUE(ox->AttachTool());
+    ox->OnToolChanged(TRUE);
+    EXPECT_TRUE(ox->IsFollowingLatest());
+    ox->OnToolChanged(FALSE);
+    EXPECT_FALSE(ox->IsFollowingLatest());
+    ToolPoint in, out;
+    POINT at = Cell(vis - 2, ox->GetRowsFit() / 2);
+    ASSERT_TRUE(ox->PointToToolPoint(0, &at, &in));
+    ASSERT_TRUE(ox->MoveToolPoint(0, &in, &out, 1, 0));
+    EXPECT_EQ(out.barIndex, vis - 1);
+    EXPECT_TRUE(ox->IsFollowingLatest());
+    ASSERT_TRUE(ox->MoveToolPoint(0, &out, &in, -1, 0));
+    EXPECT_FALSE(ox->IsFollowingLatest());
+    // Selecting the last column follows too.
+    const OXColumn* last = engine->GetVisibleColumn(vis - 1);
+    ox->OnToolObjectSelect(0, 8, last->date, last->sequence, last->highBox);
+    EXPECT_TRUE(ox->IsFollowingLatest());
+}
+
+// The title hands the symbol to the linked panes (a double click opens its
+// page); a double click on the chart without a drawing tool switches the
+// data inspector; the symbol-entry bar comes over the title when its delay
+// is due while the mouse rests there, and goes on the release.
+TEST_F(OXChartTools, TitleClicksSymbolBarAndInspector) {
+    pane.settings.symbol = "2317.TW";
+    const RECT caption = ox->GetCaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&caption));
+    const POINT onCaption{(caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2};
+    Send(WM_LBUTTONDOWN, onCaption, MK_LBUTTON);
+    Send(WM_LBUTTONUP, onCaption);
+    Send(WM_LBUTTONDBLCLK, onCaption, MK_LBUTTON);
+    ASSERT_EQ(pane.links.size(), 2u);
+    EXPECT_STREQ(pane.links[0].first, "2317.TW");
+    EXPECT_FALSE(pane.links[0].second);
+    EXPECT_TRUE(pane.links[1].second);
+    EXPECT_TRUE(pane.commands.empty());
+    tools.SetCurrentTool(CToolMgr::kModify);
+    Send(WM_LBUTTONDBLCLK, Cell(2, 2), MK_LBUTTON);
+    ASSERT_EQ(pane.commands.size(), 1u);
+    EXPECT_EQ(pane.commands[0], 7163u);
+
+    // Not hovering: the bar's delay is not due.
+    EXPECT_EQ(ox->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    Send(WM_MOUSEMOVE, onCaption);
+    ASSERT_TRUE(ox->IsCaptionHover());
+    CQVSymbolEditToolBar* bar = ox->GetSymbolBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsDelayArmed());
+    EXPECT_EQ(ox->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    EXPECT_TRUE(ox->IsTitleEditing());
+    EXPECT_TRUE(bar->GetStyle() & WS_VISIBLE);
+    EXPECT_STREQ(bar->GetSymbolText(), "2317.TW");
+    CRect placed;
+    bar->GetWindowRect(&placed);
+    ox->ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, caption.left);
+    EXPECT_LE(placed.bottom, ox->GetTitleRect().bottom) << "the title is tall enough for the bar";
+    EXPECT_EQ(ox->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0) << "already being edited";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        ox->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(ox->GetSafeHwnd(), (std::string(dir) + "/ox_symbol_bar.png").c_str()));
+    }
+    Send(WM_LBUTTONUP, Cell(2, 2));
+    EXPECT_FALSE(ox->IsTitleEditing());
+    EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
+    // The status icon's tip answers only over the icon.
+    TOOLINFO info{};
+    EXPECT_EQ(ox->OnToolHitTest(CPoint(Cell(2, 2).x, Cell(2, 2).y), &info), -1);
 }

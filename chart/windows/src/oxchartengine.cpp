@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 
 // The state of one pass of the column builder. Before the first column it
 // gathers the pending range; afterwards it works on the last column.
@@ -173,6 +174,17 @@ BOOL COXChartEngine::BuildAll() {
 }
 
 BOOL COXChartEngine::Run(Builder& b, const std::vector<OXRecord>& records, int from, int to, bool live) {
+    try {
+        return RunRecords(b, records, from, to, live);
+    } catch (const std::bad_alloc&) {
+        // Out of memory for a column: no half-built columns are kept.
+        m_columns.clear();
+        m_hasColumns = FALSE;
+        return FALSE;
+    }
+}
+
+BOOL COXChartEngine::RunRecords(Builder& b, const std::vector<OXRecord>& records, int from, int to, bool live) {
     const Kind kind = KindOf(m_freq);
     if (kind == Kind::None) return TRUE;
     const int box = std::max(m_boxSize, 1);
@@ -388,7 +400,7 @@ BOOL COXChartEngine::LoadOlder(int date, int time, int offset, int count) {
             m_oldestLoaded = TRUE;
             break;
         }
-        m_history.insert(m_history.begin(), block.begin(), block.end());
+        if (!TakeBlock(block, true)) break;
         BuildAll();
         if (n < kBlock) {
             m_oldestLoaded = TRUE;
@@ -437,7 +449,7 @@ BOOL COXChartEngine::LoadNewer(int offset, int count) {
         }
         const int after = static_cast<int>(block.size()) - found - 1;
         const int take = std::min(after, kBlock - 1);
-        m_history.insert(m_history.end(), block.begin() + found + 1, block.begin() + found + 1 + take);
+        if (!TakeBlock(std::vector<OXRecord>(block.begin() + found + 1, block.begin() + found + 1 + take), false)) break;
         if (take == 0 || (skip == 0 && take == after)) m_newestLoaded = TRUE;
         if (take > 0) BuildAll();
         if (m_newestLoaded || GetColumnCount() >= offset + count + 1) break;
@@ -456,6 +468,20 @@ BOOL COXChartEngine::LoadNewer(int offset, int count) {
         m_visibleCount = count;
     }
     return TRUE;
+}
+
+BOOL COXChartEngine::TakeBlock(const std::vector<OXRecord>& block, bool front) {
+    try {
+        m_history.insert(front ? m_history.begin() : m_history.end(), block.begin(), block.end());
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        // Out of memory for the history: it is dropped with its columns.
+        m_history.clear();
+        m_history.shrink_to_fit();
+        m_columns.clear();
+        m_hasColumns = FALSE;
+        return FALSE;
+    }
 }
 
 void COXChartEngine::TrimNewer() {
@@ -660,6 +686,7 @@ BOOL COXChartEngine::Merge(bool refetch, int count) {
         return m_liveMerged = FALSE;
     }
 
+    BOOL built = TRUE;
     if (rebuild) {
         Builder b;
         if (kind == Kind::Daily) {
@@ -676,8 +703,9 @@ BOOL COXChartEngine::Merge(bool refetch, int count) {
             }
             m_liveStart = -1;
             StartBuilder(b);
-            if (from >= 0) Run(b, m_history, from, static_cast<int>(m_history.size()), false);
-            if (!m_live.empty() && m_live.front().high != 0 && m_live.front().low != 0) Run(b, m_live, 0, 1, true);
+            if (from >= 0) built = Run(b, m_history, from, static_cast<int>(m_history.size()), false);
+            if (built && !m_live.empty() && m_live.front().high != 0 && m_live.front().low != 0)
+                built = Run(b, m_live, 0, 1, true);
         } else {
             int from = -1;
             if (m_history.empty()) {
@@ -690,19 +718,20 @@ BOOL COXChartEngine::Merge(bool refetch, int count) {
             if (m_columns.empty() && !m_history.empty()) from = 0;
             m_liveStart = -1;
             StartBuilder(b);
-            if (from >= 0) Run(b, m_history, from, static_cast<int>(m_history.size()), false);
-            if (!m_live.empty()) {
+            if (from >= 0) built = Run(b, m_history, from, static_cast<int>(m_history.size()), false);
+            if (built && !m_live.empty()) {
                 if (!m_history.empty() && !m_columns.empty()) {
                     m_liveStart = GetColumnCount() - 1;
                 } else {
                     m_top = m_bottom = 0;
                     m_oldestLoaded = TRUE;
                 }
-                Run(b, m_live, 0, static_cast<int>(m_live.size()), true);
+                built = Run(b, m_live, 0, static_cast<int>(m_live.size()), true);
             }
             if (m_history.empty()) m_liveStart = m_columns.empty() ? -1 : 0;
         }
     }
+    if (!built) return m_liveMerged = FALSE;
     m_liveMerged = TRUE;
 
     const int n = GetColumnCount();

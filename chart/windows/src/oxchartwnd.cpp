@@ -3,14 +3,26 @@
 #include "chart/oxchartwnd.h"
 
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "chartwndutil.h"
+#include "common/base/appwnd.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/paint/colorset.h"
+#include "common/paint/symbolbartheme.h"
+#include "common/symbol/symboleditbar.h"
+#include "kit/xtpcommandbarsdefs.h"
+#include "pages/modes/modedata.h"
+#include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
+#include "pages/view/paneservices.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(COXChartWnd, CTABaseWnd)
 
@@ -24,8 +36,13 @@ BEGIN_MESSAGE_MAP(COXChartWnd, CTABaseWnd)
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
     ON_COMMAND(8555, OnEmptyCommand)
     ON_COMMAND_RANGE(8552, 8554, OnZoom)
+    ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
+    ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,6 +57,12 @@ constexpr int kRiseMark = 28;
 constexpr int kFallMark = 29;
 constexpr int kFrame = 70;
 constexpr int kGrid = 73;
+constexpr int kHoverText = 281;
+
+// Child id of the value caption beside the price axis.
+constexpr UINT kValueCaptionId = 9000;
+// The inspector's command of the K-line chart pane (on or off).
+constexpr UINT kInspectorCommand = 7163;
 
 constexpr int kCells[COXChartWnd::kLevels] = {1, 2, 4, 8, 12};
 
@@ -73,21 +96,49 @@ BOOL COXChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
 int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
+    auto* caption = new CToolYValueWnd;
+    if (!caption->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kValueCaptionId)) {
+        delete caption;
+        return -1;
+    }
+    m_valueWnd = caption;
+    EnableToolTips(TRUE);
     return 0;
 }
 
 void COXChartWnd::OnDestroy() {
     KillTimer(kCaptionTimer);
+    ShowSymbolBar(FALSE, FALSE);
+    m_titleEdit = FALSE;
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->DestroyWindow();
+    m_symbolBar.reset();
+    m_valueWnd = nullptr;
     if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
     CWnd::OnDestroy();
 }
 
 void COXChartWnd::EnsureFonts() {
-    if (m_titleFont) return;
+    // The record's text size: the title one size larger, the price labels
+    // in the size itself, the tools' value texts up to four sizes smaller.
+    const KChartViewSettings* s = GetModeData();
+    const int size = s && s->textHeight > 0 ? s->textHeight : 12;
+    if (m_titleFont && size == m_fontSize) return;
+    m_fontSize = size;
     m_titleFont = std::make_unique<CFont>();
-    m_titleFont->CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_titleFont->CreateFont(-(size + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_digitFont = std::make_unique<CFont>();
-    m_digitFont->CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_digitFont->CreateFont(-size, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_toolFont = std::make_unique<CFont>();
+    m_toolFont->CreateFont(-std::max(size - 4, 9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetBarFont(m_titleFont.get());
+}
+
+void COXChartWnd::OnFontChanged() {
+    EnsureFonts();
+    Layout();
+    if (m_engine->HasColumns()) Rescale(0, 0);
+    else Reload();
+    Invalidate(FALSE);
 }
 
 void COXChartWnd::GetChartAreaRect(int area, RECT* out) {
@@ -98,7 +149,9 @@ void COXChartWnd::GetChartAreaRect(int area, RECT* out) {
 
 bool COXChartWnd::LabelsWhole() const {
     KChartViewSettings* s = GetModeData();
-    return s && s->ox[0] == 0 && IsWhole(s->ox[1]);
+    if (s && s->ox[0] == 0 && IsWhole(s->ox[1])) return true;
+    CStockKey* key = GetStockKey();
+    return key && key->GetSymbolType() == 2 && IsFullScreenBare(const_cast<COXChartWnd*>(this));
 }
 
 void COXChartWnd::Layout() {
@@ -113,6 +166,7 @@ void COXChartWnd::Layout() {
         return;
     }
     const int w = client.right, h = client.bottom;
+    if (m_titleEdit) PlaceSymbolBar();
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* old = dc.SelectObject(m_titleFont.get());
@@ -122,7 +176,12 @@ void COXChartWnd::Layout() {
     const CSize label = dc.GetTextExtent(widest);
     dc.SelectObject(old);
     const int labelWidth = s->showPriceAxis ? static_cast<int>(label.cx) : 0;
-    const int lineHeight = std::max(titleHeight, static_cast<int>(label.cy)) * 108 / 100 + 2;
+    int lineHeight = std::max(titleHeight, static_cast<int>(label.cy)) * 108 / 100 + 2;
+    if (m_titleEdit && m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        RECT bar{};
+        m_symbolBar->GetWindowRect(&bar);
+        lineHeight = std::max(lineHeight, Height(bar));
+    }
 
     m_rcTitle = RECT{};
     if (s->showTitle) m_rcTitle = RECT{kMargin, kMargin, w - kMargin, kMargin + lineHeight};
@@ -295,9 +354,6 @@ void COXChartWnd::ScrollColumns(int delta) {
         ResetScrollBars();
     } else {
         Rescale(t0, b0);
-        // The window follows the newest column while it shows it.
-        int right = 0;
-        m_followLatest = m_engine->HasNewer(&right) && right == 0;
     }
     InvalidateChart();
 }
@@ -386,10 +442,32 @@ void COXChartWnd::OnPaint() {
     if (!mem) return;
     DrawChart(mem);
     paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    // The current tool's feedback goes over the copied picture.
+    if (!IsNoRubberBandAfterPaint())
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
+    if (m_titleEdit && m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->IsWindowVisible())
+        m_symbolBar->Invalidate(FALSE);
 }
 
-void COXChartWnd::PrintToDC(CDC* dc, int) {
-    if (dc) DrawChart(dc);
+void COXChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
+    if (!dc) return;
+    DrawChart(dc);
+    // The symbol-entry bar, when shown, at its place scaled by the factor.
+    if (m_titleEdit && m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->IsWindowVisible()) {
+        RECT bar{};
+        m_symbolBar->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        const int f = std::max(offsetFactor, 1);
+        const RECT at{bar.left * f, bar.top * f, bar.left * f + Width(bar), bar.top * f + Height(bar)};
+        dc->FillSolidRect(&at, m_symbolBar->GetBackColor());
+        CFont* old = dc->SelectObject(m_titleFont.get());
+        dc->SetBkMode(TRANSPARENT);
+        if (CColorSet* colors = GetColorSet()) dc->SetTextColor(colors->GetColor(kText));
+        RECT text = at;
+        text.left += 2;
+        dc->DrawText(m_symbolBar->GetSymbolText(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->SelectObject(old);
+    }
 }
 
 void COXChartWnd::DrawChart(CDC* dc) {
@@ -400,6 +478,9 @@ void COXChartWnd::DrawChart(CDC* dc) {
     dc->FillSolidRect(&client, colors->GetColor(kBackground));
     if (!GetModeData()) return;
     DrawTitle(dc);
+    // The stored figures of the frequency, then the frame, the grid and the
+    // columns over them.
+    DrawFigures(dc);
     if (!IsRectEmpty(&m_rcChart)) {
         CBrush frame;
         frame.CreateSolidBrush(colors->GetColor(kFrame));
@@ -409,7 +490,6 @@ void COXChartWnd::DrawChart(CDC* dc) {
     DrawLabelsAndGrid(dc);
     if (m_engine->HasColumns()) DrawColumns(dc);
     else if (m_hasPseudo) DrawPseudoColumn(dc);
-    DrawFigures(dc);
 }
 
 void COXChartWnd::DrawTitle(CDC* dc) {
@@ -420,18 +500,40 @@ void COXChartWnd::DrawTitle(CDC* dc) {
     CFont* old = dc->SelectObject(m_titleFont.get());
     dc->SetBkMode(TRANSPARENT);
     RECT r = m_rcTitle;
+    // While the symbol-entry bar sits on the title the text starts after it.
+    if (m_titleEdit && m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->IsWindowVisible()) {
+        RECT bar{};
+        m_symbolBar->GetWindowRect(&bar);
+        r.left += Width(bar);
+    }
     m_rcIcon = RECT{};
     if (key) {
         CString mark;
         COLORREF frame = 0, fill = 0;
-        const int side = static_cast<int>(dc->GetTextExtent("國").cy);
-        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors) &&
-            Width(r) > side) {
-            const int top = r.top + (Height(r) - side) / 2;
-            m_rcIcon = RECT{r.left, top, r.left + side, top + side};
-            CDrawFunc::DrawContinuousTradeICON(dc, m_rcIcon, mark, frame, fill);
-            r.left += side + 8;
+        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors)) {
+            // The mark in the title's font made 2 smaller, a square of that
+            // height, centred in the title's height.
+            LOGFONT lf{};
+            m_titleFont->GetLogFont(&lf);
+            const int side = std::max(std::abs(static_cast<int>(lf.lfHeight)) - 2, 1);
+            lf.lfHeight = lf.lfHeight < 0 ? -side : side;
+            if (Width(r) > side) {
+                const int top = r.top + (Height(r) - side) / 2;
+                m_rcIcon = RECT{r.left, top, r.left + side, top + side};
+                CFont small;
+                small.CreateFontIndirect(&lf);
+                CFont* titleFont = dc->SelectObject(&small);
+                CDrawFunc::DrawContinuousTradeICON(dc, m_rcIcon, mark, frame, fill);
+                dc->SelectObject(titleFont);
+                r.left += side + 8;
+            }
         }
+    }
+    // The title's hit rectangle starts after the icon.
+    const int shift = r.left - m_captionRect.left;
+    if (!IsRectEmpty(&m_captionRect) && shift != 0) {
+        m_captionRect.left += shift;
+        m_captionRect.right = std::min(static_cast<int>(m_captionRect.right) + shift, static_cast<int>(m_rcTitle.right));
     }
     CString caption;
     if (key) {
@@ -442,7 +544,7 @@ void COXChartWnd::DrawTitle(CDC* dc) {
     }
     caption += " ";
     caption += chartwnd::FreqTitleText(GetFreq());
-    dc->SetTextColor(colors->GetColor(m_hover ? 281 : kText));
+    dc->SetTextColor(colors->GetColor(m_hover ? kHoverText : kText));
     dc->DrawText(caption, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     r.left += static_cast<int>(dc->GetTextExtent(caption).cx + dc->GetTextExtent("  ").cx);
     // The quote: the last price and its change against the reference price.
@@ -471,7 +573,9 @@ void COXChartWnd::DrawLabelsAndGrid(CDC* dc) {
     CColorSet* colors = GetColorSet();
     KChartViewSettings* s = GetModeData();
     const int box = GetBoxSize();
-    const int decimals = IsWhole(box) ? 0 : 4;
+    CStockKey* key = GetStockKey();
+    const bool bare = key && key->GetSymbolType() == 2 && IsFullScreenBare(this);
+    const int decimals = IsWhole(box) || bare ? 0 : 4;
     CFont* old = dc->SelectObject(m_digitFont.get());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colors->GetColor(kText));
@@ -561,51 +665,229 @@ void COXChartWnd::DrawPseudoColumn(CDC* dc) {
 
 void COXChartWnd::OnMouseMove(UINT flags, CPoint point) {
     if (!GetModeData()) return;
+    // While the page view drags a pane the chart leaves the mouse alone.
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent())) {
+        HCURSOR cursor = nullptr;
+        if (pane->GetDragCursor(&cursor)) return;
+    }
     OnCaptionHover(point);
     RouteMouseToTool(WM_MOUSEMOVE, flags, point);
 }
 
 void COXChartWnd::OnCaptionHover(POINT point) {
     const bool hover = GetStockKey() && PtInRect(&m_captionRect, point);
+    if (hover) {
+        if (!m_hover) SetTimer(kCaptionTimer, 600, nullptr);
+        if (!m_titleEdit) {
+            // The entry bar comes after its delay while the mouse stays.
+            RefreshSymbolBar();
+            ShowSymbolBar(TRUE, TRUE);
+        }
+    } else {
+        KillTimer(kCaptionTimer);
+        if (!m_titleEdit) ShowSymbolBar(FALSE, FALSE);
+    }
     if (hover == static_cast<bool>(m_hover)) return;
     m_hover = hover ? TRUE : FALSE;
-    if (hover) SetTimer(kCaptionTimer, 600);
-    else KillTimer(kCaptionTimer);
     InvalidateRect(&m_captionRect, FALSE);
     UpdateWindow();
 }
 
 void COXChartWnd::OnTimer(UINT_PTR id) {
-    if (id != kCaptionTimer) return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (m_hover && WindowFromPoint(cursor) != this) {
-        m_hover = FALSE;
-        KillTimer(kCaptionTimer);
-        InvalidateRect(&m_captionRect, FALSE);
-        UpdateWindow();
+    if (id == kCaptionTimer && m_hover) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        if (CWnd::WindowFromPoint(CPoint(cursor.x, cursor.y)) != this) {
+            m_hover = FALSE;
+            KillTimer(kCaptionTimer);
+            InvalidateRect(&m_captionRect, FALSE);
+            UpdateWindow();
+        }
     }
+    CTABaseWnd::OnTimer(id);
 }
 
 void COXChartWnd::OnLButtonDown(UINT flags, CPoint point) {
-    if (!GetModeData()) return;
+    if (!GetToolMgr() || !GetModeData()) return;
     SetFocus();
+    // A click on the symbol's title: the symbol goes to the page's linked panes.
+    KChartViewSettings* s = GetModeData();
+    if (PtInRect(&m_captionRect, POINT{point.x, point.y}) && !s->symbol.IsEmpty())
+        if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(s->symbol, FALSE);
     RouteMouseToTool(WM_LBUTTONDOWN, flags, point);
 }
 
+void COXChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    const POINT pt{point.x, point.y};
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    CTAChartHost* host = GetKChartPane();
+    // A double click on the title opens the symbol's page.
+    if (PtInRect(&m_captionRect, pt) && s && key && host && !s->symbol.IsEmpty()) {
+        host->LinkChartSymbol(s->symbol, TRUE);
+        return;
+    }
+    // On the chart, without a drawing tool (or with the inspector): the data
+    // inspector goes on or off.
+    if (PtInRect(&m_rcChart, pt) && GetParent()) {
+        CToolMgr* mgr = GetToolMgr();
+        const int tool = mgr ? mgr->GetCurrentToolID() : -1;
+        if (tool == 0 || tool == CToolMgr::kInspector) GetParent()->SendMessage(WM_COMMAND, kInspectorCommand, 0);
+    }
+    CToolPaneBase::OnLButtonDblClk(flags, point);
+}
+
 void COXChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    ShowSymbolBar(FALSE, FALSE);
+    if (m_titleEdit) {
+        m_titleEdit = FALSE;
+        Layout();
+    }
     if (PtInRect(&m_rcChart, point)) InvalidateRect(&m_rcChart, FALSE);
     if (RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+}
+
+// ---- the symbol-entry bar and the status icon's tip ---------------------------------------------------
+
+void COXChartWnd::RefreshSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !m_hWnd) return;
+    EnsureFonts();
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) {
+        auto bar = std::make_unique<CQVSymbolEditToolBar>();
+        if (!bar->CreateToolBar(CQVSymbolEditToolBar::kStyle, this)) return;
+        bar->SetPaintManager(new CSymbolBarTheme);
+        bar->SetOwner(this);
+        bar->CreateSymbolCombo(std::max(Width(m_captionRect), 100));
+        bar->HideBar(TRUE);
+        m_symbolBar = std::move(bar);
+    }
+    m_symbolBar->SetSymbolText(s->symbol);
+    if (CColorSet* colors = GetColorSet()) {
+        m_symbolBar->SetBackColor(colors->GetColor(kBackground));
+        m_symbolBar->SetTextColor(colors->GetColor(kText));
+    }
+    m_symbolBar->SetBarFont(m_titleFont.get());
+    PlaceSymbolBar();
+}
+
+void COXChartWnd::PlaceSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
+    // As wide as the symbol caption, or the bar's own text when wider.
+    CString caption = s->symbol;
+    if (CStockKey* key = GetStockKey()) caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetID(TRUE);
+    int width = 100;
+    if (m_titleFont) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(m_titleFont.get());
+        width = static_cast<int>(dc.GetTextExtent(caption).cx);
+        dc.SelectObject(old);
+    }
+    width = std::max(width, m_symbolBar->GetTextWidth(m_symbolBar->GetSymbolText()));
+    RECT at = m_captionRect;
+    if (IsRectEmpty(&at)) at = RECT{kMargin, kMargin, kMargin + width, kMargin + m_symbolBar->GetComboHeight()};
+    at.right = at.left + width;
+    m_symbolBar->PlaceOverCaption(CRect(at), s->symbol);
+    if (!m_titleEdit) m_symbolBar->HideBar(FALSE);
+}
+
+void COXChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
+    if (!m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
+    if (show) m_symbolBar->ShowDelayed(delayed, !delayed);
+    else m_symbolBar->HideBar(TRUE);
+}
+
+void COXChartWnd::EndTitleEdit() {
+    ShowSymbolBar(FALSE, FALSE);
+    if (!m_titleEdit) return;
+    m_titleEdit = FALSE;
+    Layout();
+}
+
+LRESULT COXChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
+    if (!GetModeData() || m_titleEdit || !m_hover) return 0;
+    m_titleEdit = TRUE;
+    RefreshSymbolBar();
+    Layout();
+    ShowSymbolBar(TRUE, FALSE);
+    return 1;
+}
+
+void COXChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
+    if (result) *result = 1;
+    KChartViewSettings* s = GetModeData();
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
+    if (!m_symbolBar || !s || !main) return;
+    const CString text = m_symbolBar->GetSymbolText();
+    CString symbol;
+    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    EndTitleEdit();
+    if (symbol.CompareNoCase(s->symbol) == 0) return;
+    if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
+}
+
+INT_PTR COXChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+    if (IsRectEmpty(&m_rcIcon) || !PtInRect(&m_rcIcon, POINT{point.x, point.y})) return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uId = 1;
+        info->rect = m_rcIcon;
+        info->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return 1;
+}
+
+BOOL COXChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm || nm->idFrom != 1) return FALSE;
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
+        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    CString text;
+    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), 79);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    return TRUE;
 }
 
 // ---- operations of the pane --------------------------------------------------------------------------
 
 void COXChartWnd::ApplySettings() {
     CTABaseWnd::ApplySettings();
+    if (m_symbolBar) RefreshSymbolBar();
     Layout();
     Reload();
     Invalidate(FALSE);
+}
+
+void COXChartWnd::FeedLastColumn(bool complete) {
+    CToolMgr* mgr = GetToolMgr();
+    const OXColumn* last = m_engine->GetColumn(m_engine->GetColumnCount() - 1);
+    if (!mgr || !last || !m_engine->HasColumns()) return;
+    const double value = last->direction == 1 ? last->highBox : last->lowBox;
+    mgr->UpdateValue(this, TRUE, value, last->date, last->time);
+    if (complete) mgr->EndUpdate(this, TRUE);
+}
+
+bool COXChartWnd::FiguresFollowLive() {
+    CPaneRecord* record = GetPaneData();
+    if (!record || !record->GetToolList()) return false;
+    for (const ToolDrawObject& obj : *record->GetToolList())
+        if (obj.kind == 11 && obj.frequency == GetFreq() && FindAreaByKey(obj.key, TRUE) == 0) return true;
+    return false;
 }
 
 void COXChartWnd::OnVDDataNotify(int kind, const char*, BOOL handled) {
@@ -613,6 +895,8 @@ void COXChartWnd::OnVDDataNotify(int kind, const char*, BOOL handled) {
     switch (kind) {
     case VDS_QUOTE:
         if (m_engine->HasColumns()) {
+            // The refetch form rebuilds from the column where the live
+            // records began, so today's records are not taken twice.
             m_engine->MergeLive(GetModeData(), GetStockKey(), GetFreq(), m_cols);
             Rescale(0, 0);
             InvalidateChart();
@@ -629,10 +913,17 @@ void COXChartWnd::OnVDDataNotify(int kind, const char*, BOOL handled) {
     case VDS_BAR_DATA:
         Reload();
         Invalidate(FALSE);
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this) && IsFollowingLatest())
+            FeedLastColumn(mgr->GetCurrentToolID() == CToolMgr::kInspector);
         break;
     default:
         break;
     }
+}
+
+int COXChartWnd::WindowBottomPrice() const {
+    const int top = m_gridTop != 0 ? m_gridTop : m_engine->GetTop();
+    return top - GetBoxSize() * m_lastRow;
 }
 
 void COXChartWnd::UpdateNow() {
@@ -641,13 +932,12 @@ void COXChartWnd::UpdateNow() {
         return;
     }
     KChartViewSettings* s = GetModeData();
-    const int box = GetBoxSize();
-    const int top = m_gridTop != 0 ? m_gridTop : m_engine->GetTop();
-    const int windowTop = top - box * m_firstRow;
-    const int windowBottom = top - box * m_lastRow;
+    const int windowTop = WindowTopPrice();
+    const int windowBottom = WindowBottomPrice();
     const int vis = m_engine->GetVisibleCount();
     const OXColumn* lastBefore = m_engine->GetVisibleColumn(vis - 1);
     const OXColumn before = lastBefore ? *lastBefore : OXColumn{};
+    bool reloaded = false;
     if (m_engine->IsLiveMerged()) {
         if (!m_engine->UpdateLive(s, GetStockKey(), GetFreq(), m_cols) || m_engine->GetColumnCount() == 0) {
             ResetScrollBars();
@@ -657,7 +947,7 @@ void COXChartWnd::UpdateNow() {
         int right = 0;
         const bool atEnd = m_engine->HasNewer(&right) && right == 0;
         const OXColumn* last = m_engine->GetColumn(m_engine->GetColumnCount() - 1);
-        if (atEnd && m_followLatest && last) {
+        if (atEnd && IsFollowingLatest() && last) {
             if (last->direction == 1 && last->highBox > windowTop) {
                 t0 = last->highBox;
                 b0 = last->lowBox;
@@ -673,27 +963,52 @@ void COXChartWnd::UpdateNow() {
             return;
         }
         Rescale(0, 0);
+        reloaded = true;
     }
-    const int newTop = (m_gridTop != 0 ? m_gridTop : m_engine->GetTop()) - box * m_firstRow;
-    const int newBottom = (m_gridTop != 0 ? m_gridTop : m_engine->GetTop()) - box * m_lastRow;
     const OXColumn* after = m_engine->GetVisibleColumn(m_engine->GetVisibleCount() - 1);
     const bool columnChanged = !after || after->direction != before.direction || after->date != before.date ||
                                after->time != before.time || after->lowBox != before.lowBox ||
                                after->highBox != before.highBox;
-    if (newTop != windowTop || newBottom != windowBottom || m_engine->GetVisibleCount() != vis || columnChanged)
+    if (WindowTopPrice() != windowTop || WindowBottomPrice() != windowBottom || m_engine->GetVisibleCount() != vis ||
+        columnChanged)
         InvalidateChart();
-    InvalidateRect(&m_rcTitle, FALSE);
+    if (reloaded) Invalidate(FALSE);
+    else InvalidateRect(&m_rcTitle, FALSE);
+    // The drawing tools follow the newest column.
+    if (CToolMgr* mgr = GetToolMgr()) {
+        if (mgr->IsToolOn(this) && IsFollowingLatest()) FeedLastColumn(mgr->GetCurrentToolID() == CToolMgr::kInspector);
+        if (mgr->GetCurrentToolID() == 11 && IsToolTracking()) Invalidate(FALSE);
+    }
+    if (FiguresFollowLive()) Invalidate(FALSE);
+    if (m_valueWnd && m_valueWnd->GetSafeHwnd() && m_valueWnd->IsWindowVisible()) m_valueWnd->ShowWindow(SW_HIDE);
 }
 
 void COXChartWnd::OnSymbolChanged() {
-    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) CancelToolMode();
-    Layout();
-    Reload();
-    m_followLatest = TRUE;
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr) {
+        // A figure being placed on the old symbol ends there.
+        if (mgr->IsToolOn(this) && IsToolTracking()) CancelToolMode();
+        Layout();
+        Reload();
+        if (mgr->IsToolOn(this)) FeedLastColumn(true);
+    }
+    SetFollowingLatest(TRUE);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd())
+        if (CStockKey* key = GetStockKey()) m_symbolBar->SetSymbolText(key->GetID());
     Invalidate(FALSE);
 }
 
-void COXChartWnd::OnFreqChanged() { OnSymbolChanged(); }
+void COXChartWnd::OnFreqChanged() {
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr) {
+        if (mgr->IsToolOn(this) && IsToolTracking()) CancelToolMode();
+        Layout();
+        Reload();
+        if (mgr->IsToolOn(this)) FeedLastColumn(true);
+    }
+    SetFollowingLatest(TRUE);
+    Invalidate(FALSE);
+}
 
 void COXChartWnd::OnHistoryReset() {
     m_engine->Reset();
@@ -703,6 +1018,7 @@ void COXChartWnd::OnHistoryReset() {
 }
 
 void COXChartWnd::ResetLayout() {
+    if (m_symbolBar) RefreshSymbolBar();
     Layout();
     if (m_engine->HasColumns()) Rescale(0, 0);
     else Reload();
@@ -714,23 +1030,47 @@ void COXChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
     const KChartViewSettings before = oldSettings ? *oldSettings : *s;
     bool oxChanged = false;
     for (int i = 0; i < 3; ++i) oxChanged = oxChanged || before.ox[i] != newSettings->ox[i];
+    const int freq = GetFreq();
+    const bool freqChanged = m_engine->GetFreq() != 0 && m_engine->GetFreq() != freq;
     if (newSettings != s) *s = *newSettings;
     if (flag) {
         OnSymbolChanged();
         return;
     }
-    if (oxChanged) {
+    if (freqChanged || oxChanged) {
+        CToolMgr* mgr = GetToolMgr();
+        if (mgr && mgr->IsToolOn(this) && IsToolTracking()) CancelToolMode();
         Layout();
         Reload();
+        if (mgr && mgr->IsToolOn(this)) FeedLastColumn(true);
+        SetFollowingLatest(TRUE);
     }
+    // The tools' value is cleared while the window lays out, then closed.
+    CToolMgr* mgr = GetToolMgr();
+    const bool feeding = mgr && mgr->IsToolOn(this);
+    if (feeding) mgr->UpdateValue(this, FALSE, 0.0, 0, 0);
     Layout();
     if (m_engine->HasColumns()) Rescale(0, 0);
     else Reload();
+    if (feeding) mgr->EndUpdate(this, FALSE);
     Invalidate(FALSE);
 }
 
 void COXChartWnd::OnColorSetChanged() {
-    if (GetSafeHwnd()) Invalidate(FALSE);
+    if (!GetSafeHwnd()) return;
+    Invalidate(FALSE);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd()) {
+        if (CColorSet* colors = GetColorSet()) {
+            m_symbolBar->SetBackColor(colors->GetColor(kBackground));
+            m_symbolBar->SetTextColor(colors->GetColor(kText));
+        }
+        m_symbolBar->Invalidate(FALSE);
+    }
 }
 
-void COXChartWnd::OnPaneActivate(BOOL) {}
+void COXChartWnd::OnPaneActivate(BOOL) { EndTitleEdit(); }
+
+void COXChartWnd::OnToolChanged(BOOL on) {
+    if (on && m_engine->HasColumns()) FeedLastColumn(false);
+    SetFollowingLatest(on);
+}

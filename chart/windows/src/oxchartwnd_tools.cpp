@@ -8,6 +8,7 @@
 #include "common/paint/colorset.h"
 #include "chart/toolyvaluewnd.h"
 #include "pages/records/panerecord.h"
+#include "pages/records/tooldraw.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 
@@ -22,6 +23,18 @@ constexpr UINT kDateLabel = 39003, kSymbolLabel = 39016, kPriceLabel = 39018;
 constexpr UINT kOpenLabel = 41051, kHighLabel = 41052, kLowLabel = 41053, kLastLabel = 41054;
 constexpr int kTextColour = 21;
 constexpr UINT kPointFormat = 43752;
+constexpr UINT kValueCaptionId = 9000;
+
+// Decimals of a price as the symbol's tick table shows it.
+int SpreadDecimals(CStockKey* key, int normalised, int decimals) {
+    if (!key) return std::max(decimals, 0);
+    int price = normalised;
+    for (int i = decimals; i < 4; ++i) price /= 10;
+    for (int i = 4; i < decimals; ++i) price *= 10;
+    int shown = decimals;
+    key->FindSpread(price, &shown);
+    return std::clamp(shown, 0, 4);
+}
 
 } // namespace
 
@@ -196,7 +209,7 @@ void COXChartWnd::ShowValueCaption(double value, int area, const ToolPoint&, COL
     std::snprintf(buf, sizeof buf, "%.4f", value * 0.0001);
     if (!m_valueWnd) {
         m_valueWnd = new CToolYValueWnd;
-        if (!m_valueWnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 1, 1}, this, 0)) {
+        if (!m_valueWnd->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kValueCaptionId)) {
             delete m_valueWnd;
             m_valueWnd = nullptr;
             return;
@@ -229,7 +242,7 @@ BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int col
         index = 0;
     } else if (index > m_engine->GetVisibleCount() - 1) {
         int right = 0;
-        if (m_engine->HasNewer(&right) || !m_engine->IsNewestLoaded()) ScrollColumns(1);
+        if ((m_engine->HasNewer(&right) && right > 0) || !m_engine->IsNewestLoaded()) ScrollColumns(1);
         index = m_engine->GetVisibleCount() - 1;
     }
     const OXColumn* column = m_engine->GetVisibleColumn(index);
@@ -250,8 +263,69 @@ BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int col
     }
     *out = ColumnPoint(index, price);
     int right = 0;
-    SetFollowingLatest(index == m_engine->GetVisibleCount() - 1 && !m_engine->HasNewer(&right) ? TRUE : FALSE);
+    const bool atEnd = m_engine->HasNewer(&right) && right == 0;
+    SetFollowingLatest(index == m_engine->GetVisibleCount() - 1 && atEnd ? TRUE : FALSE);
     return TRUE;
+}
+
+BOOL COXChartWnd::MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                                     int* state) {
+    (void)state;
+    if (area != 0 || !out || !to || !ToolsReady()) return FALSE;
+    *out = in;
+    const int count = m_engine->GetVisibleCount();
+    // The anchor's column by its date and sequence (its index may be stale).
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (const OXColumn* c = m_engine->GetVisibleColumn(i); c && c->date == in.date && c->sequence == in.timeKey) at = i;
+    // An anchor that lies on no shown column stays where it is.
+    if (at < 0) return TRUE;
+    const int cell = GetCell();
+    const int box = GetBoxSize();
+    // The offset of the drag in columns and in price.
+    const int columns = (to->x - m_rcChart.left) / cell - (from.x - m_rcChart.left) / cell;
+    const int price = static_cast<int>(static_cast<double>(from.y - to->y) / cell * box);
+    const int index = std::clamp(at + columns, 0, count - 1);
+    const int top = WindowTopPrice();
+    const int bottom = std::max(0, top - box * (m_rows - 1));
+    const int wanted = static_cast<int>(in.value) + price;
+    const int value = std::clamp(wanted, bottom, top);
+    // Where the hold shortened the move, the drag's screen offset shrinks.
+    to->x -= (at + columns - index) * cell;
+    to->y += static_cast<int>(static_cast<double>(wanted - value) / box * cell);
+    out->barIndex = index;
+    out->value = value;
+    return TRUE;
+}
+
+BOOL COXChartWnd::SettleMovedAnchor(int, ToolAnchor* anchor) {
+    if (!anchor || anchor->barIndex < 0) return FALSE;
+    const OXColumn* c = m_engine->GetVisibleColumn(anchor->barIndex);
+    if (!c) return FALSE;
+    anchor->date = c->date;
+    anchor->timeKey = c->sequence;
+    return TRUE;
+}
+
+BOOL COXChartWnd::MoveObjectAnchors(ToolDrawObject* obj, POINT from, POINT* to) {
+    if (!obj || !to || !ToolsReady()) return FALSE;
+    const size_t n = std::min<size_t>(obj->anchors.size(), 3);
+    // First every anchor shortens the move where it is held, so that all of
+    // them then move by the same offset and the figure keeps its shape.
+    for (size_t i = 0; i < n; ++i) {
+        ToolAnchor out;
+        MoveAnchorByOffset(0, obj->anchors[i], &out, from, to, nullptr);
+    }
+    bool moved = false;
+    for (size_t i = 0; i < n; ++i) {
+        ToolAnchor& anchor = obj->anchors[i];
+        ToolAnchor out = anchor;
+        if (!MoveAnchorByOffset(0, anchor, &out, from, to, nullptr)) continue;
+        anchor = out;
+        SettleMovedAnchor(0, &anchor);
+        moved = true;
+    }
+    return moved ? TRUE : FALSE;
 }
 
 BOOL COXChartWnd::ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep) {
@@ -270,7 +344,6 @@ int COXChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, in
     const OXColumn* c = m_engine->GetVisibleColumn(pt.barIndex);
     if (!c || c->date != pt.tradeDate || c->sequence != pt.timeKey) return 0;
     const COLORREF colour = colors->GetColor(kTextColour);
-    const int decimals = std::max(m_engine->GetDecimals(), 0);
     int n = 0;
     auto add = [&](UINT label, const CString& value) {
         if (n >= max) return;
@@ -280,9 +353,9 @@ int COXChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, in
         items[n].Mark.Empty();
         ++n;
     };
-    auto price = [&](double p) {
+    auto price = [&](int p) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, p * 0.0001);
+        std::snprintf(buf, sizeof buf, "%.*f", SpreadDecimals(key, p, m_engine->GetDecimals()), p * 0.0001);
         return CString(buf);
     };
     char buf[64];
@@ -314,10 +387,9 @@ void COXChartWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {
     if (!pt || !out || !key || !ToolsReady()) return;
     const OXColumn* c = m_engine->GetVisibleColumn(pt->barIndex);
     if (!c || c->date != pt->tradeDate || c->sequence != pt->timeKey) return;
-    const int decimals = std::max(m_engine->GetDecimals(), 0);
     auto price = [&](int p) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, p * 0.0001);
+        std::snprintf(buf, sizeof buf, "%.*f", SpreadDecimals(key, p, m_engine->GetDecimals()), p * 0.0001);
         return CString(buf);
     };
     char date[32];

@@ -115,6 +115,10 @@ private:
     void ComputeBoxSize(KChartViewSettings* s, CStockKey* key);
     // Runs records [from, to) of a buffer through the builder.
     BOOL Run(Builder& b, const std::vector<OXRecord>& records, int from, int to, bool live);
+    BOOL RunRecords(Builder& b, const std::vector<OXRecord>& records, int from, int to, bool live);
+    // Puts a block of records in front of (or behind) the history; FALSE
+    // (and the history dropped) when memory runs out.
+    BOOL TakeBlock(const std::vector<OXRecord>& block, bool front);
     void StartBuilder(Builder& b) const;
     BOOL LoadOlder(int date, int time, int offset, int count);
     BOOL LoadNewer(int offset, int count);

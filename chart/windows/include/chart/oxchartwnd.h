@@ -14,6 +14,8 @@
 
 class CFont;
 class CMemDC;
+class CQVSymbolEditToolBar;
+struct ToolDrawObject;
 
 class COXChartWnd : public CTABaseWnd {
     DECLARE_DYNCREATE(COXChartWnd)
@@ -52,6 +54,18 @@ public:
     void OnCaptionHover(POINT pt) override;
     void UpdateNow() override;
     void OnPaneActivate(BOOL active) override;
+    // The record's text size changed: new fonts, a new layout.
+    void OnFontChanged() override;
+    // A drawing tool went on (the last column is handed to it) or off.
+    void OnToolChanged(BOOL on) override;
+    // The symbol-entry bar: as wide as the symbol caption (its own text when
+    // wider), at the left of the title, shown while the title is edited.
+    void PlaceSymbolBar();
+    void RefreshSymbolBar();
+    CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
+    BOOL IsTitleEditing() const { return m_titleEdit; }
+    // The status icon of the title is tool 1 of the window's tool tips.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
     // ---- layout, loading and scales ----
     void Layout();
@@ -89,6 +103,7 @@ public:
     RECT GetFrameRect() const { return m_rcFrame; }
     RECT GetChartRect() const { return m_rcChart; }
     BOOL IsCaptionHover() const { return m_hover; }
+    RECT GetStatusIconRect() const { return m_rcIcon; }
 
     // ---- host of the drawing tools (one area, key "3"; a column stands
     // where a bar chart has its bar: its start date and its sequence) ----
@@ -113,12 +128,23 @@ public:
     // kept, nothing scrolled.
     BOOL ShiftToolPoint(int area, ToolPoint* in, ToolPoint* out, int columnStep) override;
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
+    // A dragged anchor: the drag's offset in columns and in price, held
+    // inside the shown columns and the shown price window; `to` shrinks by
+    // what the hold cut off. Settle gives it its new column's date and
+    // sequence.
+    BOOL MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                            int* state) override;
+    BOOL SettleMovedAnchor(int area, ToolAnchor* anchor) override;
+    // The whole figure dragged from `from` to `to`: each of its (at most
+    // three) anchors moves by the offset, every one held as above.
+    BOOL MoveObjectAnchors(ToolDrawObject* obj, POINT from, POINT* to);
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void OnToolObjectChanged(int area, const char* key) override { (void)area; (void)key; Invalidate(FALSE); }
     // The price under a tool's point beside the axis ("%.4f"); area -1
     // hides it.
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
-    CFont* GetToolValueFont() override { return m_digitFont.get(); }
+    // The tools' value texts: the record's text size, four sizes smaller.
+    CFont* GetToolValueFont() override { return m_toolFont.get(); }
     // The inspector's lines of the column at the point: date (and time),
     // symbol, open, high box, low box, last price and the point's price;
     // none when the column there is no longer the point's.
@@ -146,6 +172,13 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    // The symbol-entry bar's delayed show has come (0x667).
+    LRESULT OnSymbolBarDue(WPARAM, LPARAM);
+    // A symbol typed into the symbol-entry bar (control 5030).
+    void OnSymbolTyped(NMHDR* nm, LRESULT* result);
+    // The status icon's tool tip.
+    BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
     void OnEmptyCommand() {}
     void OnZoom(UINT id) { OnZoomCommand(id); }
 
@@ -165,11 +198,22 @@ private:
     bool ToolsReady() const;
     ToolPoint ColumnPoint(int index, double price) const;
     void DrawFigures(CDC* dc);
+    // The last column (its high box for an X, its low box for an O, its date
+    // and time) to the drawing-tool manager; `complete` ends the update.
+    void FeedLastColumn(bool complete);
+    // After a live update: figures that follow the newest data repaint.
+    bool FiguresFollowLive();
+    void ShowSymbolBar(BOOL show, BOOL delayed);
+    void EndTitleEdit();
+    // The price window shown: top and bottom price of the visible rows.
+    int WindowBottomPrice() const;
 
     std::unique_ptr<COXChartEngine> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
     std::unique_ptr<CFont> m_titleFont;
     std::unique_ptr<CFont> m_digitFont;
+    std::unique_ptr<CFont> m_toolFont;
+    int m_fontSize = 0;
 
     RECT m_rcTitle{};
     RECT m_rcAxis{};
@@ -186,11 +230,12 @@ private:
     int m_gridTop = 0;
     int m_gridBottom = 0;
     BOOL m_hover = FALSE;
-    BOOL m_followLatest = TRUE;
+    BOOL m_titleEdit = FALSE;
+    std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
     BOOL m_hasPseudo = FALSE;
     OXColumn m_pseudo{};
     SCROLLINFO m_hInfo{};
     SCROLLINFO m_vInfo{};
-    class CToolYValueWnd* m_valueWnd = nullptr;   // child window, deleted with its window
+    class CToolYValueWnd* m_valueWnd = nullptr;   // child window 9000, deleted with its window
     CString m_valueCaption;
 };
