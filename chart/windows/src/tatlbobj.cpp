@@ -105,7 +105,10 @@ bool CTATLBObj::IsChartless(CStockKey* key) const {
 void CTATLBObj::Reset(CStockKey* key, BOOL releaseTypes) {
     m_dayBars.clear();
     m_place[0] = m_place[1] = m_place[2] = -1;
-    if (releaseTypes && key && m_hasHist && m_histFreq > 0) key->RemoveHistDataType(m_histFreq);
+    // The history series gives its type back at every frequency of the list.
+    if (releaseTypes && key && m_hasHist)
+        for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
+            key->RemoveHistDataType(GetHistFrequency(key, *it));
     m_hist.clear();
     m_hasHist = false;
     m_slots = m_fetch = m_reserve = 0;
@@ -385,6 +388,59 @@ void CTATLBObj::MakeBarCopy(const std::vector<QVHistData>& records) {
         m_bars.push_back(b);
     }
     m_hasVolume = noVolume != records.size() || records.empty();
+}
+
+// ---- cursor dates ------------------------------------------------------------------------------------
+
+BOOL CTATLBObj::GetCursorDate(int pos, int date, int* out, BOOL reset) {
+    if (!out) return FALSE;
+    const int filled = std::min(m_fetch + m_reserve, static_cast<int>(m_hist.size()));
+    if (filled <= 0) {
+        if (date <= 0) return FALSE;
+        *out = date;
+        return TRUE;
+    }
+    if (reset) m_inspectLine = filled - 1;
+    if (m_inspectLine < 0 || m_inspectLine >= static_cast<int>(m_hist.size())) return FALSE;
+    const int trade = m_hist[static_cast<size_t>(m_inspectLine)].tradeDate;
+    *out = trade;
+    // At the end of the chart the newest date stands for the cursor's.
+    if (m_inspectLine == filled - 1 && pos >= m_totalBars - 1) {
+        if (date > 0 && date != 19700101) *out = date;
+        else if (m_lastHistDate > 0) *out = m_lastHistDate;
+    }
+    return TRUE;
+}
+
+BOOL CTATLBObj::GetDaysToDate(int date, int freq, int* days) const {
+    if (!days) return FALSE;
+    const int filled = std::min(m_fetch + m_reserve, static_cast<int>(m_hist.size()));
+    if (filled <= 0) {
+        if (date <= 0) return FALSE;
+        *days = 1;
+        return TRUE;
+    }
+    const int i = m_inspectLine;
+    if (i < 0 || i >= static_cast<int>(m_hist.size())) return FALSE;
+    // Whole days from one date to another; 0 when either is no date.
+    auto between = [](int from, int to) {
+        if (!tadate::IsValid(from) || !tadate::IsValid(to)) return 0;
+        return static_cast<int>(tadate::DayNumber(to) - tadate::DayNumber(from));
+    };
+    const int trade = m_hist[static_cast<size_t>(i)].tradeDate;
+    if (!tlbfreq::IsDailyKind(freq)) {
+        *days = trade == m_lastHistDate ? between(trade, date) + 1 : 1;
+        return TRUE;
+    }
+    if (i >= filled) return FALSE;
+    if (i == 0) {
+        *days = between(trade, date) + 1;
+        return TRUE;
+    }
+    const int previous = m_hist[static_cast<size_t>(i - 1)].tradeDate;
+    if (previous == 0) return FALSE;
+    *days = between(previous, date);
+    return TRUE;
 }
 
 // ---- period tests ----------------------------------------------------------------------------------

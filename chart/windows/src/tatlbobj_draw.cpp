@@ -516,10 +516,12 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         char buf[48];
         std::snprintf(buf, sizeof buf, "%.*f", std::max(spreadDecimals, 0), price / Pow10(d));
         it.value = buf;
-        const bool dayKind = tlbfreq::IsTick(f) || tlbfreq::IsMin(f) || f == 8 || f == 11;
+        // The limits and the reference belong to today's quote: longer bars
+        // (weeks, months, adjusted bars, quarters and more) compare with none.
+        const bool dayKind = tlbfreq::IsTick(f) || tlbfreq::IsMin(f) || f == 8;
         const int up = key && dayKind ? key->GetField(10) : 0;
         const int down = key && dayKind ? key->GetField(11) : 0;
-        const int ref = key ? key->GetField(6) : 0;
+        const int ref = key && dayKind ? key->GetField(6) : 0;
         if (up > 0 && price == up) {
             it.valueColour = Color(kLimitUpText);
             it.valueBack = Color(kLimitUpBack);
@@ -587,7 +589,14 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
 
     CFont* old = dc->SelectObject(labelFont ? labelFont : dc->GetCurrentFont());
     dc->SetBkMode(TRANSPARENT);
-    const double factor = 1.0;
+    // A printer's glyphs of a non-Latin value font run wider than measured.
+    double factor = 1.0;
+    if (dc->IsPrinting() && valueFont) {
+        LOGFONT lf{};
+        valueFont->GetLogFont(&lf);
+        const char c = lf.lfFaceName[0];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) factor = 1.1;
+    }
     // Widths: label in the label font, value in the value font.
     auto measure = [&](Item& it) {
         dc->SelectObject(labelFont);
@@ -618,8 +627,12 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         RECT r{x, rect.top, rect.right, rect.bottom};
         dc->SelectObject(labelFont);
         if (it->symbol) {
-            dc->SetTextColor(hover ? Color(kSymbolName) : colour);
+            const COLORREF nameColour =
+                key && m_colors ? GetSymbolNameColor(key->GetID(), m_colors) : hover ? Color(kSymbolName) : colour;
+            dc->SetTextColor(nameColour);
             dc->DrawText(it->label, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            // Hovered, the caption is underlined as a link to the symbol bar.
+            if (hover) dc->FillSolidRect(r.left, rect.bottom - 1, TextWidth(dc, it->label), 1, nameColour);
             r.left += TextWidth(dc, it->label) + 4;
             dc->SetTextColor(colour);
             dc->DrawText(it->value, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -144,6 +144,21 @@ public:
     COLORREF GetLineColor(int i) const;
     CString GetLineStateText(int i) const;
 
+    // ---- cursor dates (the news of the current line) ----
+    // The date the news list asks about for window position `pos`: the
+    // trade date of the history record at the current line index (with
+    // `reset`, first moved to the newest filled record); at the newest record
+    // when pos reaches the end of the bars, `date` when it is a date, else
+    // the last history date. Without filled records `date` when positive.
+    // FALSE when nothing was written.
+    BOOL GetCursorDate(int pos, int date, int* out, BOOL reset);
+    // The days of news up to `date` that belong to the current record:
+    // intraday from the last history date (1 for an older record); daily and
+    // longer from the previous record's date (from the record's own date for
+    // the first one, counting that day). 1 without filled records. FALSE
+    // when nothing was written.
+    BOOL GetDaysToDate(int date, int freq, int* days) const;
+
     // ---- queries ----
     int GetTotalBarCount() const { return m_totalBars; }
     int GetHistCount() const { return m_histCount; }
@@ -270,9 +285,38 @@ public:
     // The status-bar text of a point: symbol, date, the line's prices and volume.
     void FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const;
     // The data window rows of the line at the point: date, symbol, prices,
-    // the value, the line's state and its start, end, top and bottom.
-    int SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max);
+    // the value (unless `withValue` is FALSE), the line's state and its
+    // start, end, top and bottom. The line is the one of the point's slot
+    // when it ends on the point's date and time, else the first line that
+    // does; without one only the point's date is listed. In mode 4 the
+    // symbol and the rows after it take colour 223 (224 with `alt`). The
+    // line becomes the current line.
+    int SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max, int mode = 0,
+                       BOOL alt = FALSE, BOOL withValue = TRUE);
+    // The rows of the pane's data-inspection panel for the line at the point
+    // (found as SetInspectSlot finds it): group 0 the symbol caption, group 1
+    // the date (the time at tick and minute frequencies), open, high, low,
+    // close, the change against the previous line, the volume and the
+    // line's state in its colour. `mainType` is the main-chart type of the
+    // frequency. Returns the number of rows of group 1, 0 without a line.
+    // The line becomes the current line.
+    int GetInspectValues(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* out, int mainType);
     int GetInspectLine() const { return m_inspectLine; }
+    // The line an inspection at the point shows: the line of its slot when
+    // that ends on the point's date and time, else the first line that does;
+    // -1 when none.
+    int FindInspectLine(CStockKey* key, const ToolPoint& pt) const;
+    // The index of the (date, time) pair of a date and time within first ..
+    // min(last, count - 1), pairs with a date <= 0 skipped: day frequencies
+    // (8, 11) the first on that day, week frequencies (9, 12) the last in
+    // that Sunday-to-Saturday week, month and longer (10, 13-16) the last in
+    // that month, others the first in that minute; -1 when none, without
+    // pairs or for a date <= 0.
+    struct DateTime {
+        int date = 0;
+        int time = 0;
+    };
+    static int FindBarByTime(const DateTime* bars, int first, int last, int date, int time, int freq, int count);
     void ResetInspectSlot(int visible);
     // The line's time as points and anchors carry it: the end time at tick
     // and minute frequencies, 0 otherwise.
@@ -324,6 +368,8 @@ public:
 
 private:
     COLORREF Color(int entry) const;
+    // String 47375 followed by the line count N.
+    CString LineCountLabel() const;
     void Reset(CStockKey* key, BOOL releaseTypes);
     bool IsChartless(CStockKey* key) const;
     void MakeBarCopy(const std::vector<QVHistData>& records);

@@ -1,0 +1,266 @@
+// The three-line-break engine's inspection services: the rows of the data
+// window tool and of the pane's inspection panel, the point text, the line
+// or bar of a date and time, and the dates the news of the current line
+// asks for.
+#include "chart/tatlbobj.h"
+#include "chartwnd_fixture.h"
+#include "common/paint/colorset.h"
+#include "qvstock/stockkey.h"
+#include "win32/cstring.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Daily bars with the given closes, one day apart from 2024-01-01.
+std::vector<QVHistData> DailyBars(const std::vector<int>& closes) {
+    std::vector<QVHistData> out;
+    int day = 20240101;
+    for (int c : closes) {
+        QVHistData b{};
+        b.tradeDate = b.date = day++;
+        b.open = b.high = b.low = b.close = c;
+        b.volume = 10;
+        b.seq = QV_MISSING;
+        out.push_back(b);
+    }
+    return out;
+}
+
+CString Res(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString Price(CStockKey& key, int p, int flag = 0) {
+    CString s;
+    key.GetPriceString(p, s, flag);
+    return s;
+}
+
+// The point of a line as the window hands it over: its slot, end date and time.
+ToolPoint PointOfLine(const CTATLBObj& engine, CStockKey* key, int line, double value) {
+    ToolPoint pt;
+    engine.FillToolPoint(key, line, value, &pt);
+    return pt;
+}
+
+} // namespace
+
+// ---- inspection rows of the engine ----
+
+class TLBEngineInspect : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        OpenMarket(12 * 3600);
+        engine.SetColorSet(&colors);
+        Load(8);
+    }
+    // Closes 10, 11, 12, 13, 9 (in units of 100): three rising lines and a
+    // falling reversal [12, 9].
+    void Load(int freq) {
+        settings.tlbLines = 3;
+        engine.SetSettings(&settings, freq);
+        bars = DailyBars({1000, 1100, 1200, 1300, 900});
+        engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+        ASSERT_EQ(engine.BuildLines(), 4);
+    }
+    KChartViewSettings settings;
+    CTATLBObj engine;
+    std::vector<QVHistData> bars;
+};
+
+TEST_F(TLBEngineInspect, PanelRowsOfALine) {
+    std::vector<InspectGroup> groups;
+    const ToolPoint pt = PointOfLine(engine, &key, 3, 900);
+    ASSERT_EQ(engine.GetInspectValues(&key, pt, &groups, 6), 8);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].Id, 0);
+    EXPECT_EQ(groups[0].Items.size(), 1u);
+    EXPECT_FALSE(groups[0].Items[0].Label.IsEmpty()) << "the symbol heads the panel";
+    const std::vector<InspectItem>& rows = groups[1].Items;
+    EXPECT_EQ(groups[1].Id, 1);
+    EXPECT_EQ(rows[0].Label, Res(39003));
+    EXPECT_EQ(rows[0].Value, "2024/01/05");
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(rows[static_cast<size_t>(i)].Label, Res(41050 + static_cast<UINT>(i)));
+        EXPECT_EQ(rows[static_cast<size_t>(i)].Value, Price(key, 900));
+    }
+    // The change against the previous line's close: 9 - 13, falling.
+    EXPECT_EQ(rows[5].Label, Res(41064));
+    EXPECT_EQ(rows[5].Value, Price(key, -400, QVFMT_SIGNED));
+    EXPECT_EQ(rows[5].Color, Color(29));
+    EXPECT_EQ(rows[5].Mark, "D");
+    EXPECT_EQ(rows[6].Label, Res(41058));
+    EXPECT_NE(rows[6].Value, Res(41169)) << "the line has a volume";
+    EXPECT_EQ(rows[7].Label, Res(47375) + "3");
+    EXPECT_EQ(rows[7].Value, engine.GetLineStateText(3));
+    EXPECT_EQ(rows[7].Color, Color(29));
+    EXPECT_EQ(engine.GetInspectLine(), 3) << "the inspected line becomes the current one";
+
+    // The first line has no change; a rise reads in the rise colour.
+    ASSERT_EQ(engine.GetInspectValues(&key, PointOfLine(engine, &key, 0, 1100), &groups, 6), 8);
+    EXPECT_EQ(groups[1].Items[5].Value, Res(41169));
+    ASSERT_EQ(engine.GetInspectValues(&key, PointOfLine(engine, &key, 2, 1300), &groups, 6), 8);
+    EXPECT_EQ(groups[1].Items[5].Color, Color(28));
+    EXPECT_EQ(groups[1].Items[5].Mark, "U");
+
+    // A point that no line ends on gives nothing.
+    ToolPoint none = pt;
+    none.tradeDate = 20240101;   // the first bar ends no line
+    EXPECT_EQ(engine.GetInspectValues(&key, none, &groups, 6), 0);
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(engine.GetInspectValues(nullptr, pt, &groups, 6), 0);
+}
+
+TEST_F(TLBEngineInspect, PanelDateByFrequency) {
+    struct Case {
+        int freq;
+        const char* date;
+    } cases[] = {{8, "2024/01/05"}, {9, "2024/01/05"}, {13, "2024/01/05"}, {14, "2024/01"}, {15, "2024/01"}, {16, "2024"}};
+    for (const Case& c : cases) {
+        Load(c.freq);
+        std::vector<InspectGroup> groups;
+        ASSERT_EQ(engine.GetInspectValues(&key, PointOfLine(engine, &key, 3, 900), &groups, 6), 8) << c.freq;
+        EXPECT_EQ(groups[1].Items[0].Value, c.date) << c.freq;
+    }
+    // Minute lines read their end time.
+    settings.tlbLines = 3;
+    engine.SetSettings(&settings, 2);
+    for (size_t i = 0; i < bars.size(); ++i) bars[i].time = 90100 + static_cast<int>(i) * 100;
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    ASSERT_EQ(engine.BuildLines(), 4);
+    std::vector<InspectGroup> groups;
+    ASSERT_EQ(engine.GetInspectValues(&key, PointOfLine(engine, &key, 3, 900), &groups, 6), 8);
+    EXPECT_EQ(groups[1].Items[0].Value, "09:05:00");
+}
+
+TEST_F(TLBEngineInspect, DataWindowRows) {
+    engine.SetDecimals(3);
+    InspectItem items[24];
+    const ToolPoint pt = PointOfLine(engine, &key, 3, 1050);
+    const int n = engine.SetInspectSlot(&key, pt, items, 24);
+    ASSERT_EQ(n, 12);
+    EXPECT_EQ(items[0].Value, "2024/01/05");
+    EXPECT_EQ(items[1].Label, Res(39016));
+    EXPECT_EQ(items[6].Label, Res(39018));
+    const int d = key.GetDecimalPt();
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3f", 1050 / std::pow(10.0, d));
+    EXPECT_EQ(items[6].Value, value) << "the value with the engine's decimals";
+    EXPECT_EQ(items[7].Label, Res(47375) + "3") << "as the caption reads";
+    EXPECT_EQ(items[7].Color, Color(29));
+    EXPECT_EQ(items[8].Value, "2024/01/02") << "a reversal starts where the line N back ends";
+    EXPECT_EQ(items[9].Value, "2024/01/05");
+    EXPECT_EQ(items[10].Value, Price(key, 1200));
+    EXPECT_EQ(items[11].Value, Price(key, 900));
+    for (int i = 0; i < n; ++i)
+        if (i != 7) EXPECT_EQ(items[i].Color, Color(21)) << i;
+
+    // Mode 4: the symbol and what follows in the inspector's colours, the
+    // line's state in its own; without the value row.
+    ASSERT_EQ(engine.SetInspectSlot(&key, pt, items, 24, 4, FALSE, FALSE), 11);
+    EXPECT_EQ(items[0].Color, Color(21));
+    EXPECT_EQ(items[1].Color, Color(223));
+    EXPECT_EQ(items[5].Color, Color(223));
+    EXPECT_EQ(items[6].Label, Res(47375) + "3");
+    EXPECT_EQ(items[6].Color, Color(29));
+    ASSERT_EQ(engine.SetInspectSlot(&key, pt, items, 24, 4, TRUE, FALSE), 11);
+    EXPECT_EQ(items[1].Color, Color(224));
+
+    // No line ends on the point: its own date (and the symbol).
+    ToolPoint none = pt;
+    none.tradeDate = 20240101;
+    ASSERT_EQ(engine.SetInspectSlot(&key, none, items, 24), 2);
+    EXPECT_EQ(items[0].Value, "2024/01/01");
+    EXPECT_EQ(engine.SetInspectSlot(&key, pt, items, 3), 3) << "never more rows than room";
+}
+
+TEST_F(TLBEngineInspect, PointTextDateByFrequency) {
+    struct Case {
+        int freq;
+        const char* date;
+    } cases[] = {{8, "2024/01/05"}, {12, "2024/01/05"}, {14, "2024/01"}, {16, "2024"}};
+    for (const Case& c : cases) {
+        Load(c.freq);
+        CString text;
+        engine.FormatToolPoint(&key, PointOfLine(engine, &key, 3, 900), 10, &text);
+        EXPECT_NE(std::string(text.GetString()).find(std::string(" ") + c.date + " "), std::string::npos)
+            << c.freq << ": " << text.GetString();
+    }
+}
+
+TEST_F(TLBEngineInspect, CursorDateAndDaysOfNews) {
+    int date = 0;
+    // Reset to the newest record; away from the end its own date.
+    ASSERT_TRUE(engine.GetCursorDate(0, 20240301, &date, TRUE));
+    EXPECT_EQ(date, 20240105);
+    // At the end of the bars the given date, else the last history date.
+    ASSERT_TRUE(engine.GetCursorDate(4, 20240301, &date, FALSE));
+    EXPECT_EQ(date, 20240301);
+    ASSERT_TRUE(engine.GetCursorDate(4, 19700101, &date, FALSE));
+    EXPECT_EQ(date, 20240105);
+    // Days from the previous record to the date; from the first record
+    // counting its own day.
+    int days = 0;
+    ASSERT_TRUE(engine.GetDaysToDate(20240110, 8, &days));
+    EXPECT_EQ(days, 6);
+    InspectItem items[20];
+    ToolPoint first;
+    first.barIndex = 0;
+    engine.SetInspectSlot(&key, first, items, 20);
+    ASSERT_TRUE(engine.GetCursorDate(0, 0, &date, FALSE));
+    EXPECT_EQ(date, 20240101);
+    ASSERT_TRUE(engine.GetDaysToDate(20240105, 8, &days));
+    EXPECT_EQ(days, 5);
+    // Intraday: from the last history date for its record, else 1.
+    ASSERT_TRUE(engine.GetDaysToDate(20240105, 2, &days));
+    EXPECT_EQ(days, 1);
+    engine.GetCursorDate(0, 0, &date, TRUE);
+    ASSERT_TRUE(engine.GetDaysToDate(20240107, 2, &days));
+    EXPECT_EQ(days, 3);
+
+    // Without records: the given date, one day.
+    CTATLBObj empty;
+    ASSERT_TRUE(empty.GetCursorDate(0, 20240301, &date, TRUE));
+    EXPECT_EQ(date, 20240301);
+    EXPECT_FALSE(empty.GetCursorDate(0, 0, &date, TRUE));
+    ASSERT_TRUE(empty.GetDaysToDate(20240301, 8, &days));
+    EXPECT_EQ(days, 1);
+}
+
+// ---- the bar of a date and time ----
+
+TEST(TLBFindBar, ByFrequency) {
+    // Mon 3 June .. Wed 12 June 2024, two bars on 4 June, a bar without a
+    // date, and one in July.
+    const CTATLBObj::DateTime bars[] = {
+        {20240603, 90000}, {20240604, 90000}, {20240604, 93000}, {0, 0},
+        {20240607, 90000}, {20240610, 90100}, {20240612, 90159}, {20240701, 90000},
+    };
+    const int n = 8;
+    struct Case {
+        int freq, date, time, first, last, bar;
+    } cases[] = {
+        {8, 20240604, 0, 0, 7, 1},          // the first on that day
+        {11, 20240604, 0, 2, 7, 2},         // from `first` on
+        {8, 20240605, 0, 0, 7, -1},
+        {9, 20240605, 0, 0, 7, 4},          // the last in Sun 2 .. Sat 8 June
+        {12, 20240609, 0, 0, 7, 6},         // Sun 9 June starts the next week
+        {10, 20240615, 0, 0, 7, 6},         // the last in June
+        {16, 20240601, 0, 0, 5, 5},         // not beyond `last`
+        {13, 20240701, 0, 0, 99, 7},        // `last` beyond the count
+        {2, 20240612, 90130, 0, 7, 6},      // the same minute
+        {2, 20240612, 90200, 0, 7, -1},
+        {8, 0, 0, 0, 7, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTATLBObj::FindBarByTime(bars, c.first, c.last, c.date, c.time, c.freq, n), c.bar)
+            << c.freq << " " << c.date << " " << c.first << ".." << c.last;
+    EXPECT_EQ(CTATLBObj::FindBarByTime(nullptr, 0, 7, 20240604, 0, 8, n), -1);
+}
