@@ -5,9 +5,11 @@
 
 #include "common/paint/chartvalueformat.h"
 #include "common/paint/colorset.h"
+#include "common/paint/texthelpers.h"
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
+#include "zirevu/exchauth.h"
 #include "chartwndutil.h"
 #include "tlbfreq.h"
 #include "win32/gdi.h"
@@ -30,6 +32,10 @@ constexpr int kLimitUpBack = 31;
 constexpr int kLimitDownText = 348;
 constexpr int kLimitDownBack = 33;
 constexpr int kSymbolName = 24;
+constexpr int kEndOfDayMark = 546;
+constexpr int kDelayedMark = 545;
+constexpr int kClosedMark = 547;
+constexpr int kHaltMark = 470;
 constexpr BYTE kDotted = 170;
 
 // String ids.
@@ -37,8 +43,8 @@ constexpr UINT kOpenLabel = 41051;
 constexpr UINT kHighLabel = 41052;
 constexpr UINT kLowLabel = 41053;
 constexpr UINT kCloseLabel = 41054;
-constexpr UINT kLotUnit = 41055;
-constexpr UINT kContractUnit = 41056;
+constexpr UINT kCurrencyUnit = 46012;
+constexpr UINT kPointUnit = 46013;
 constexpr UINT kDateLabel = 41057;
 constexpr UINT kVolumeLabel = 41058;
 constexpr UINT kDayTimeFormat = 41200;        // day, hour, minute
@@ -482,6 +488,79 @@ void CTATLBObj::MeasureTitle(CDC* dc, CStockKey* key, RECT* rect, CFont* font) c
     dc->SelectObject(old);
 }
 
+int CTATLBObj::DrawCloseTail(CDC* dc, CStockKey* key, const TLBLine* line, const TLBLine* prev, int x,
+                             const RECT& rect, bool draw) const {
+    if (!dc || !line) return 0;
+    const int s = std::max(TextWidth(dc, "9"), 4);
+    const int arrowHeight = TextHeight(dc);
+    const int boxHeight = rect.bottom - rect.top;
+    const int start = x;
+    x += s / 2;
+    // The direction of the last trade (listed stocks): "1" down, "2" up.
+    if (key && key->GetSymbolType() == 1) {
+        const int dir = key->GetField(12);
+        const int c = QVIsMissing(dir) ? 0 : dir & 0xff;
+        if (c == '1' || c == '2') {
+            const bool up = c == '2';
+            if (draw) CDrawFunc::DrawArrow(dc, up ? 1 : 0, Color(up ? kRise : kFall), x, rect.top, s, arrowHeight, boxHeight);
+            x += s;
+        }
+    }
+    // The quote's state: end-of-day, delayed or closed data while the
+    // market trades, a halt (49, 50); else the line against the previous one.
+    const int state = key ? key->GetField(5) : QV_MISSING;
+    const int entitlement = key ? key->GetField(714) : QV_MISSING;
+    const int exch = key ? key->GetExchID() : 0;
+    const bool trading = key && !QVIsMissing(state) && CExchAuthUtil::IsInTradingTime(state);
+    CString mark;
+    COLORREF colour = Color(kText);
+    if (trading && CExchAuthUtil::IsEOD(exch, entitlement)) {
+        mark = "e";
+        colour = Color(kEndOfDayMark);
+    } else if (trading && CExchAuthUtil::IsDelay(exch, entitlement)) {
+        mark = "d";
+        colour = Color(kDelayedMark);
+    } else if (trading && CExchAuthUtil::IsTWClose(exch, entitlement)) {
+        mark = "c";
+        colour = Color(kClosedMark);
+    } else if (state == 49) {
+        mark = "s";
+    } else if (state == 50) {
+        mark = "!";
+        colour = Color(kHaltMark);
+    }
+    if (mark.IsEmpty() && prev && !QVIsMissing(prev->close) && prev->close != line->close) {
+        const bool up = line->close > prev->close;
+        if (draw) CDrawFunc::DrawArrow(dc, up ? 1 : 0, Color(up ? kRise : kFall), x, rect.top, s, arrowHeight, boxHeight);
+        x += s;
+    } else {
+        if (mark.IsEmpty()) mark = "=";
+        if (draw) {
+            dc->SetTextColor(colour);
+            RECT r{x, rect.top, x + TextWidth(dc, mark) + 1, rect.bottom};
+            dc->DrawText(mark, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        x += TextWidth(dc, mark);
+    }
+    // The unit of the price: a currency for stocks, points for the index
+    // and futures kinds.
+    const int type = key ? key->GetSymbolType() : 0;
+    const UINT unitId = type == 1 || type == 12                                                ? kCurrencyUnit
+                        : (type >= 2 && type <= 4) || type == 6 || type == 13 || type == 14 ? kPointUnit
+                                                                                             : 0;
+    if (unitId) {
+        const CString unit = Res(unitId);
+        x += s / 2;
+        if (draw) {
+            dc->SetTextColor(Color(kText));
+            RECT r{x, rect.top, x + TextWidth(dc, unit) + 1, rect.bottom};
+            dc->DrawText(unit, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        x += TextWidth(dc, unit);
+    }
+    return x - start;
+}
+
 void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, COLORREF colour, CFont* labelFont,
                           CFont* valueFont, BOOL hover) {
     if (!dc || IsRectEmpty(&rect) || !m_settings) return;
@@ -499,6 +578,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         COLORREF valueBack = 0;
         bool box = false;
         bool symbol = false;
+        bool tail = false;    // the close: direction, status and unit follow it
         int width = 0;
     };
     auto priceItem = [&](UINT label, int price) {
@@ -555,6 +635,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
     Item high = priceItem(kHighLabel, l ? l->high : 0);
     Item low = priceItem(kLowLabel, l ? l->low : 0);
     Item close = priceItem(tick ? kTradeLabel : kCloseLabel, l ? l->close : 0);
+    close.tail = l && !QVIsMissing(l->close);
     Item volume;
     volume.label = Res(kVolumeLabel);
     volume.valueColour = colour;
@@ -563,11 +644,13 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
     } else {
         FormatVolumeText(key, std::max(l->volume, 0.0), 0.0, std::max(m_lotSize, 1),
                          &volume.value);
-        if (volume.value.IsEmpty()) volume.value = "--";
-        if (key) {
-            const int type = key->GetSymbolType();
-            if (type == 1 || type == 12) volume.value += Res(kLotUnit);
-            else if ((type >= 2 && type <= 4) || type == 6 || type == 13 || type == 14) volume.value += Res(kContractUnit);
+        if (volume.value.IsEmpty()) {
+            volume.value = "--";
+        } else {
+            // The unit word of the symbol's volumes at this size.
+            CString unit;
+            GetQuantityUnitTextByValue(key, std::max(l->volume, 0.0) * std::max(m_lotSize, 1), &unit);
+            volume.value += unit;
         }
     }
     Item change;
@@ -603,6 +686,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         int w = it.label.IsEmpty() ? 0 : TextWidth(dc, it.label) + 2;
         dc->SelectObject(valueFont ? valueFont : labelFont);
         w += TextWidth(dc, it.value) + (it.extra.IsEmpty() ? 0 : TextWidth(dc, it.extra) + 2);
+        if (it.tail) w += DrawCloseTail(dc, key, l, prev, 0, rect, false);
         it.width = w + 8;
     };
     std::vector<Item*> priority{&symbol, &date, &close, &volume, &change};
@@ -652,6 +736,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         }
         dc->SetTextColor(it->valueColour);
         dc->DrawText(it->value, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (it->tail) DrawCloseTail(dc, key, l, prev, r.left + TextWidth(dc, it->value) + 1, rect, true);
         if (!it->extra.IsEmpty()) {
             r.left += TextWidth(dc, it->value) + 2;
             dc->DrawText(it->extra, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -368,6 +368,12 @@ public:
 
 private:
     COLORREF Color(int entry) const;
+    // What follows the close in the title: the last trade's direction
+    // (listed stocks), the quote's state mark or the line's direction
+    // against the previous line, and the price unit; draws at x when `draw`
+    // and returns the width either way.
+    int DrawCloseTail(CDC* dc, CStockKey* key, const TLBLine* line, const TLBLine* prev, int x, const RECT& rect,
+                      bool draw) const;
     // String 47375 followed by the line count N.
     CString LineCountLabel() const;
     void Reset(CStockKey* key, BOOL releaseTypes);
