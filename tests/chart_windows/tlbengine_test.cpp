@@ -264,3 +264,31 @@ TEST(TLBFindBar, ByFrequency) {
             << c.freq << " " << c.date << " " << c.first << ".." << c.last;
     EXPECT_EQ(CTATLBObj::FindBarByTime(nullptr, 0, 7, 20240604, 0, 8, n), -1);
 }
+
+// ---- TA data of the sub-chart settings ----
+
+TEST(TLBTAData, TypesAndTexts) {
+    const std::pair<int, int> cases[] = {
+        {1, 1},    {4, 1},    {5, 2},    {41, 2},   {42, 3},    {43, 4},    {8, 5},   {13, 10}, {15, 11},
+        {16, 12},  {18, 13},  {54, 14},  {20, 15},  {21, 16},   {25, 17},   {101, 17}, {107, 17}, {26, 18},
+        {27, 19},  {2008, 19}, {28, 20}, {30, 21},  {31, 22},   {32, 23},   {33, 24}, {35, 25}, {36, 26},
+        {37, 27},  {38, 41},  {39, 57},  {40, 58},  {44, 61},   {45, 62},   {103, 60}, {106, 60}, {201, 28},
+        {207, 34}, {213, 40}, {2007, 59}, {0, 0},   {46, 0},    {104, 0},   {214, 0}, {2001, 0}, {3001, 0},
+    };
+    for (const auto& [id, type] : cases) EXPECT_EQ(CTATLBObj::GetTADataType(id), type) << id;
+
+    KChartSubChart sub;
+    sub.paramText = "2330";
+    for (int id : {38, 39, 40}) {
+        sub.indicatorId = id;
+        EXPECT_EQ(CTATLBObj::GetSubChartDataText(&sub), "2330") << id;
+    }
+    for (int id : {36, 41, 2001}) {
+        sub.indicatorId = id;
+        EXPECT_TRUE(CTATLBObj::GetSubChartDataText(&sub).IsEmpty()) << id;
+    }
+    sub.indicatorId = 37;
+    sub.paramText.Empty();
+    EXPECT_TRUE(CTATLBObj::GetSubChartDataText(&sub).IsEmpty());
+    EXPECT_TRUE(CTATLBObj::GetSubChartDataText(nullptr).IsEmpty());
+}

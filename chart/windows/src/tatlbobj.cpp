@@ -390,6 +390,59 @@ void CTATLBObj::MakeBarCopy(const std::vector<QVHistData>& records) {
     m_hasVolume = noVolume != records.size() || records.empty();
 }
 
+// ---- TA data of the sub-chart settings -------------------------------------------------------------
+
+int CTATLBObj::GetTADataType(int id) {
+    if (id >= 201 && id <= 213) return 28 + (id - 201);
+    switch (id) {
+    case 1: case 2: case 3: case 4: return 1;
+    case 5: case 41: return 2;
+    case 6: case 42: return 3;
+    case 7: case 43: return 4;
+    case 8: return 5;
+    case 9: return 6;
+    case 10: return 7;
+    case 11: return 8;
+    case 12: return 9;
+    case 13: return 10;
+    case 14: case 15: return 11;
+    case 16: return 12;
+    case 17: case 18: return 13;
+    case 19: case 54: return 14;
+    case 20: return 15;
+    case 21: return 16;
+    case 22: case 23: case 24: case 25: case 101: case 102: case 105: case 107: return 17;
+    case 26: return 18;
+    case 27: case 2008: return 19;
+    case 28: return 20;
+    case 29: case 30: return 21;
+    case 31: return 22;
+    case 32: return 23;
+    case 33: return 24;
+    case 34: case 35: return 25;
+    case 36: return 26;
+    case 37: return 27;
+    case 38: return 41;
+    case 39: return 57;
+    case 40: return 58;
+    case 44: return 61;
+    case 45: return 62;
+    case 103: case 106: return 60;
+    case 2007: return 59;
+    default: return 0;
+    }
+}
+
+CString CTATLBObj::GetSubChartDataText(const KChartSubChart* sub) {
+    if (!sub) return CString();
+    const int id = sub->indicatorId;
+    // The compared symbol is looked up in the symbol table as the K-line
+    // chart's sub charts look it up.
+    if (id == 37) return sub->paramText.IsEmpty() ? CString() : CTAObj::GetSubChartParamText(sub, nullptr);
+    if (id >= 38 && id <= 40) return sub->paramText;
+    return CString();
+}
+
 // ---- cursor dates ------------------------------------------------------------------------------------
 
 BOOL CTATLBObj::GetCursorDate(int pos, int date, int* out, BOOL reset) {

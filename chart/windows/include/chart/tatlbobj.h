@@ -135,6 +135,15 @@ public:
     // Whether the newest data reach the month of the symbol's end date.
     BOOL IsPeriodCovered(CStockKey* key, int freq) const;
 
+    // ---- TA data of the sub-chart settings ----
+    // The quote library's TA data type of an indicator id; 0 (the history
+    // data) for ids without one.
+    static int GetTADataType(int indicatorId);
+    // The TA data text of a sub chart: for the compared-symbol indicator (37)
+    // the symbol and its kind in the symbol table ("%s,%d"), for 38-40 the
+    // sub chart's text as it is, else empty.
+    static CString GetSubChartDataText(const KChartSubChart* sub);
+
     // ---- lines ----
     int BuildLines();
     int ExtendLines(CStockKey* key);
