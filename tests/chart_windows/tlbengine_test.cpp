@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -291,4 +292,30 @@ TEST(TLBTAData, TypesAndTexts) {
     sub.paramText.Empty();
     EXPECT_TRUE(CTATLBObj::GetSubChartDataText(&sub).IsEmpty());
     EXPECT_TRUE(CTATLBObj::GetSubChartDataText(nullptr).IsEmpty());
+}
+
+// ---- the day's bar in the newest period ----
+
+class TLBEngineLoad : public ChartWindow {};
+
+// On a quarterly chart the day's bar is merged into the newest quarter or,
+// when it opens a new one, dated no earlier than the newest K bar.
+TEST_F(TLBEngineLoad, QuarterBarOfTheDay) {
+    OpenMarket(12 * 3600);
+    KChartViewSettings settings;
+    CTATLBObj engine;
+    engine.SetSettings(&settings, 14);
+    ASSERT_TRUE(engine.Init(&colors, &key, TRUE, FALSE));
+    ASSERT_GT(engine.GetDayBarCount(), 0);
+    ASSERT_TRUE(engine.LoadHistory(&key, 40, 40, 0));
+    const std::vector<QVHistData>& copy = engine.GetBarCopy();
+    ASSERT_FALSE(copy.empty());
+    int n = 0;
+    std::unique_ptr<QVHistData[]> k(key.GetNewKData(14, -1, 0, 0, 1, FALSE, FALSE, &n));
+    ASSERT_TRUE(k && n > 0);
+    const int kd = k[0].date > 0 ? k[0].date : k[0].tradeDate;
+    const QVHistData& newest = copy.back();
+    EXPECT_GE(newest.date, kd);
+    EXPECT_EQ(newest.close, engine.GetDayBars().back().close) << "the day's close is the quarter's";
+    for (size_t i = 1; i < copy.size(); ++i) EXPECT_GT(copy[i].tradeDate, copy[i - 1].tradeDate) << i;
 }

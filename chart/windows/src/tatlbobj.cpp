@@ -212,7 +212,10 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
             return 0;
         }
         // The quote's volume counts in the history's unit (lots, contracts).
-        b.volume = key->GetSymbolType() == 12 ? std::atof(text.GetString()) : static_cast<double>(vol) / m_lotSize;
+        if (key->GetSymbolType() == 12)
+            b.volume = QVIsMissing(GetQuoteScale(key)) ? 0.0 : std::atof(text.GetString());
+        else
+            b.volume = static_cast<double>(vol) / m_lotSize;
         m_dayBars.assign(1, b);
     }
     const int added = std::max(GetDayBarCount() - before, 0);
@@ -308,16 +311,19 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
             if (m_lastHistDate < d || key->GetHistAckDate(m_histFreq ? m_histFreq : f) != d)
                 slot.volume = m_baseVolume + day.volume;
             m_place[2] = newest;
-        } else if (!used) {
-            slot = day;
-            m_place[2] = newest;
-        } else if (filled < size) {
-            slots[static_cast<size_t>(filled)] = day;
-            m_place[2] = filled;
         } else {
-            std::rotate(slots.begin(), slots.begin() + 1, slots.end());
-            slots.back() = day;
-            m_place[2] = size - 1;
+            if (!used) {
+                slot = day;
+                m_place[2] = newest;
+            } else if (filled < size) {
+                slots[static_cast<size_t>(filled)] = day;
+                m_place[2] = filled;
+            } else {
+                std::rotate(slots.begin(), slots.begin() + 1, slots.end());
+                slots.back() = day;
+                m_place[2] = size - 1;
+            }
+            if (tlbfreq::IsQHY(f)) DatePeriodBar(key, slots[static_cast<size_t>(m_place[2])], d);
         }
         m_place[0] = m_place[1] = 0;
         return;
@@ -339,6 +345,29 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
     m_place[0] = std::max(dayCount - keep, 0);
     m_place[1] = dayCount - 1;
     m_place[2] = std::max(keep - dayCount, 0);
+}
+
+void CTATLBObj::DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const {
+    const int f = GetFrequency(key);
+    const int h = GetHistFrequency(key, f);
+    const QVHistData k = NewestKBar(key, h);
+    const int kd = k.date > 0 ? k.date : k.tradeDate;
+    if (!IsValidPositive(kd) || !tadate::IsValid(kd)) return;
+    const int own = bar.date > 0 ? bar.date : bar.tradeDate;
+    int date = own;
+    if (own < kd) {
+        date = kd;
+    } else if (own == kd && key->GetHistAckDate(h) != endDate) {
+        // The newest K bar's period is closed: the day opens the next one.
+        const int n = f == 14 ? 3 : f == 15 ? 6 : 12;
+        int y = kd / 10000, m = kd / 100 % 100 + n;
+        if (m > 12) {
+            m -= 12;
+            ++y;
+        }
+        date = y * 10000 + m * 100 + kd % 100;
+    }
+    bar.date = bar.tradeDate = date;
 }
 
 void CTATLBObj::SyncWindow() {

@@ -390,6 +390,11 @@ private:
     void MakeBarCopy(const std::vector<QVHistData>& records);
     void SyncWindow();
     void MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slots, int filled);
+    // The date of a day's bar placed into a quarter, half-year or year slot,
+    // from the newest K bar: an earlier date takes the K bar's; the K bar's
+    // own date, while the history does not yet include the end date, moves
+    // on by the period's months.
+    void DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const;
     void UpdateTotal(CStockKey* key);
     bool ApplyBar(const QVHistData& bar, int n);
     int LineOfDayBarFirst() const;
