@@ -319,3 +319,45 @@ TEST_F(TLBEngineLoad, QuarterBarOfTheDay) {
     EXPECT_EQ(newest.close, engine.GetDayBars().back().close) << "the day's close is the quarter's";
     for (size_t i = 1; i < copy.size(); ++i) EXPECT_GT(copy[i].tradeDate, copy[i - 1].tradeDate) << i;
 }
+
+// Keys move a point along the filled slots and by pixels.
+TEST_F(TLBEngineInspect, MovingAPointByKeys) {
+    const RECT area{0, 0, 101, 201};          // a plot of 100 x 200 pixels
+    engine.SetAreaRect(0, area);
+    double high = -1e8, low = 1e8;
+    engine.CalcMainRange(&key, &settings, area, 3, &high, &low, TRUE, FALSE, FALSE);
+    ASSERT_LT(low, high);
+    const ToolPoint at2 = PointOfLine(engine, &key, 2, 1250);
+    ToolPoint out;
+    int length = -1, flags = -1;
+    // One line right: the next line's fields, valued at its close.
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 1, at2, &out, 1, 0, &length, &flags));
+    EXPECT_EQ(out.barIndex, 3);
+    EXPECT_EQ(out.tradeDate, 20240105);
+    EXPECT_EQ(out.value, 900);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(flags, CTATLBObj::kMoveAtEnd) << "the last filled slot";
+    // At the last slot a step right only reports the end; at slot 0 a step left nothing.
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 1, out, &out, 1, 0, &length, &flags));
+    EXPECT_EQ(out.barIndex, 3);
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(flags, CTATLBObj::kMoveAtEnd);
+    const ToolPoint at0 = PointOfLine(engine, &key, 0, 1050);
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 1, at0, &out, -1, 0, &length, &flags));
+    EXPECT_EQ(out, at0);
+    EXPECT_EQ(length, 0);
+    // Pixels up and down, held between the top and 2 pixels above the bottom.
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 2, at2, &out, 0, 10, &length, &flags));
+    EXPECT_LT(out.value, at2.value);
+    EXPECT_EQ(out.barIndex, 2);
+    EXPECT_EQ(flags, 0);
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 2, at2, &out, 0, 1000, &length, &flags));
+    EXPECT_EQ(flags, CTATLBObj::kMoveAtBottom | CTATLBObj::kMoveNextArea);
+    const RECT plot = CTATLBObj::PlotRect(area, 0);
+    EXPECT_EQ(CTATLBObj::ValueToY(out.value, &plot, high, low, FALSE), plot.bottom - 2);
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 1, at2, &out, 0, 1000, &length, &flags));
+    EXPECT_EQ(flags, CTATLBObj::kMoveAtBottom) << "no area below";
+    ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 2, at2, &out, 0, -1000, &length, &flags));
+    EXPECT_EQ(flags, CTATLBObj::kMoveAtTop) << "the main chart has no area above";
+    EXPECT_DOUBLE_EQ(out.value, high);
+}

@@ -455,6 +455,52 @@ int CTATLBObj::FindBarByTime(const DateTime* bars, int first, int last, int date
     return found;
 }
 
+BOOL CTATLBObj::MoveToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, int visible, int areaCount,
+                              const ToolPoint& in, ToolPoint* out, int slotStep, int pixelStep, int* length,
+                              int* flags) const {
+    if (flags) *flags = 0;
+    if (length) *length = 0;
+    if (!out) return FALSE;
+    *out = in;
+    const int lines = GetLineCount();
+    const int filled = FilledSlots(visible, m_firstVisible, lines);
+    if (filled <= 0) return FALSE;
+    const int last = filled - 1;
+    if (in.barIndex == last && slotStep > 0) {
+        if (length) *length = 1;
+        if (flags) *flags |= kMoveAtEnd;
+        return TRUE;
+    }
+    if (in.barIndex == 0 && slotStep < 0) return TRUE;
+    const int slot = std::clamp(in.barIndex + slotStep, 0, last);
+    const int line = std::min(m_firstVisible + slot, lines - 1);
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    if (slot == last && flags) *flags |= kMoveAtEnd;
+    const RECT plot = PlotRect(areaRect, gap);
+    const double max = GetAreaHigh(area), min = GetAreaLow(area);
+    double value = in.value;
+    int y = 0;
+    if (pixelStep != 0) {
+        y = std::clamp(ValueToY(in.value, &plot, max, min, m_logScale) + pixelStep, static_cast<int>(plot.top),
+                       static_cast<int>(plot.bottom) - 2);
+        value = YToValue(&plot, y, max, min, m_logScale);
+    } else if (area == 0) {
+        value = l.close;
+    }
+    if (slotStep == 0 || area != 0) value = std::clamp(value, std::min(min, max), std::max(min, max));
+    else value = l.close != 0 ? l.close : in.value;
+    FillToolPoint(key, line, value, out);
+    if (flags && pixelStep > 0 && y == plot.bottom - 2) {
+        *flags |= kMoveAtBottom;
+        if (area + 1 < areaCount) *flags |= kMoveNextArea;
+    } else if (flags && pixelStep < 0 && y == plot.top) {
+        *flags |= kMoveAtTop;
+        if (area != 0) *flags |= kMovePrevArea;
+    }
+    if (length) *length = 2;
+    return *out == in ? FALSE : TRUE;
+}
+
 BOOL CTATLBObj::DragToolPoint(int area, const RECT& areaRect, int gap, int visible, int slotTotal, POINT from,
                               POINT* to, const ToolPoint& in, ToolPoint* out, int* flags) const {
     if (flags) *flags = 0;

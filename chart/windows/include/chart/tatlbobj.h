@@ -257,6 +257,20 @@ public:
     // x of a slot also outside the view (first .. last), y of its value.
     BOOL AnchorToPointExt(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int first, int last,
                           POINT* out) const;
+    // A point moved by keys: `slotStep` lines along the filled slots of the
+    // view (never beyond them; at the last slot a step right only reports
+    // *length 1 and kMoveAtEnd, at slot 0 a step left *length 0), and
+    // `pixelStep` pixels up or down (kept between the plot's top and 2
+    // pixels above its bottom; reaching the bottom sets kMoveAtBottom and,
+    // when `areaCount` has a next area, kMoveNextArea; reaching the top
+    // kMoveAtTop and, below the main chart, kMovePrevArea). Without a pixel
+    // step, and on the main chart after a slot step, the value is the line's
+    // close. *length is 2 after a move. TRUE when the point changed, and for
+    // the two end cases.
+    static constexpr int kMoveAtEnd = 1, kMoveAtBottom = 2, kMoveAtTop = 4, kMoveNextArea = 8, kMovePrevArea = 16;
+    BOOL MoveToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, int visible, int areaCount,
+                       const ToolPoint& in, ToolPoint* out, int slotStep, int pixelStep, int* length,
+                       int* flags) const;
     // A figure's anchor dragged from one client point to another. `in`
     // carries the anchor's line counted from the first line and its value;
     // the line moves by the slots between the two x positions (within 0 ..
