@@ -9,6 +9,7 @@
 #include "win32/cstring.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -360,4 +361,41 @@ TEST_F(TLBEngineInspect, MovingAPointByKeys) {
     ASSERT_TRUE(engine.MoveToolPoint(&key, 0, area, 0, 10, 2, at2, &out, 0, -1000, &length, &flags));
     EXPECT_EQ(flags, CTATLBObj::kMoveAtTop) << "the main chart has no area above";
     EXPECT_DOUBLE_EQ(out.value, high);
+}
+
+// The price boxes at the highest and lowest source bar.
+TEST_F(TLBEngineInspect, HighAndLowMarks) {
+    CDC* dc = mem.GetDC(200, 200);
+    const RECT plot{10, 10, 190, 190};
+    QVHistData bar = bars[3];
+    bar.high = 1350;
+    bar.low = 1280;
+    engine.SetHighBar(3);
+    engine.SetLowBar(3);
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    const int th = tm.tmHeight;
+    // Not the stored bar, or a kind without a price: nothing.
+    engine.DrawHighMark(dc, &key, &bar, 2, 100, 100, plot, 1, nullptr);
+    RECT r = engine.GetHighMarkRect();
+    EXPECT_TRUE(IsRectEmpty(&r));
+    engine.DrawHighMark(dc, &key, &bar, 3, 100, 100, plot, 3, nullptr);
+    r = engine.GetHighMarkRect();
+    EXPECT_TRUE(IsRectEmpty(&r));
+    // The high above y, centred on x.
+    engine.DrawHighMark(dc, &key, &bar, 3, 100, 100, plot, 1, nullptr);
+    r = engine.GetHighMarkRect();
+    EXPECT_EQ(r.bottom, 100 - th / 10);
+    EXPECT_EQ(r.bottom - r.top, th);
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - 100), 1);
+    EXPECT_EQ(r.right - r.left, static_cast<int>(dc->GetTextExtent(Price(key, 1350)).cx) + 2);
+    // The low below y, kept inside the plot at its edges.
+    engine.DrawLowMark(dc, &key, &bar, 3, 12, 50, plot, 2, nullptr);
+    r = engine.GetLowMarkRect();
+    EXPECT_EQ(r.top, 50 + th / 10);
+    EXPECT_EQ(r.left, plot.left);
+    engine.DrawLowMark(dc, &key, &bar, 3, 189, 50, plot, 0, nullptr);
+    r = engine.GetLowMarkRect();
+    EXPECT_EQ(r.right, plot.right);
+    EXPECT_EQ(r.right - r.left, static_cast<int>(dc->GetTextExtent(Price(key, bar.close)).cx) + 2) << "kind 0: the close";
 }

@@ -374,6 +374,54 @@ void CTATLBObj::DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const R
 
 // ---- drawing -----------------------------------------------------------------------------------------
 
+void CTATLBObj::DrawHighMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y,
+                             const RECT& plot, int kind, CFont* font) {
+    if (index != m_highBar) return;
+    DrawExtremeMark(dc, key, bar, x, y, plot, kind, font, true);
+}
+
+void CTATLBObj::DrawLowMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y,
+                            const RECT& plot, int kind, CFont* font) {
+    if (index != m_lowBar) return;
+    DrawExtremeMark(dc, key, bar, x, y, plot, kind, font, false);
+}
+
+void CTATLBObj::DrawExtremeMark(CDC* dc, CStockKey* key, const QVHistData* bar, int x, int y, const RECT& plot,
+                                int kind, CFont* font, bool highest) {
+    if (!dc || !key || !bar) return;
+    int price = 0;
+    if (kind == 0 || kind == 4) price = bar->close;
+    else if (kind == 1 || kind == 2) price = highest ? bar->high : bar->low;
+    else return;
+    if (QVIsMissing(price) || price <= 0) return;
+    CString text;
+    key->GetPriceString(price, text);
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const int w = TextWidth(dc, text) + 2, th = TextHeight(dc);
+    if (QVIsMissing(y)) y = ValueToY(price, &plot, m_high[0], m_low[0], m_logScale);
+    RECT r{x - w / 2, 0, x - w / 2 + w, 0};
+    if (r.left < plot.left) OffsetRect(&r, plot.left - r.left, 0);
+    else if (r.right > plot.right) OffsetRect(&r, plot.right - r.right, 0);
+    if (highest) {
+        r.bottom = y - th / 10;
+        r.top = r.bottom - th;
+    } else {
+        r.top = y + th / 10;
+        r.bottom = r.top + th;
+    }
+    (highest ? m_highRect : m_lowRect) = r;
+    // The halo behind the text, 2 pixels towards the bar.
+    RECT halo = r;
+    OffsetRect(&halo, 0, highest ? 2 : -2);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CDrawFunc::DrawAdumbrate(dc, text, halo, Color(kChartBack), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const COLORREF oldColour = dc->SetTextColor(Color(kText));
+    dc->DrawText(text, &halo, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    if (old) dc->SelectObject(old);
+}
+
 void CTATLBObj::DrawFrame(CDC* dc, const RECT& r, COLORREF colour) {
     if (dc) dc->Draw3dRect(&r, colour, colour);
 }

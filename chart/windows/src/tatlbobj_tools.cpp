@@ -222,6 +222,7 @@ BOOL CTATLBObj::GetCaptionTexts(CStockKey* key, int area, double value, int slot
                                 POINT* timePoint) const {
     if (area != 0 || m_lines.empty() || visible <= 0 || !priceText || !pricePoint || !timeText || !timePoint)
         return FALSE;
+    m_captionPlot = plot;
     const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), value / std::pow(10.0, d));

@@ -382,6 +382,27 @@ public:
                    CFont* valueFont, BOOL hover);
     // rect's right becomes its left plus the width of the symbol caption.
     void MeasureTitle(CDC* dc, CStockKey* key, RECT* rect, CFont* font) const;
+    // The price boxes at the highest and the lowest source bar: drawn only
+    // for the bar whose index is the stored highest (lowest) one. `kind` 0
+    // and 4 label the close, 1 and 2 the high (the low), others nothing. The
+    // box is centred on x and kept in the plot; the highest bar's sits on y
+    // (the price's y when y is QV_MISSING) raised by a tenth of the text
+    // height, the lowest bar's hangs from y lowered by a tenth. The box is
+    // stored (GetHighMarkRect, GetLowMarkRect).
+    void DrawHighMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y, const RECT& plot,
+                      int kind, CFont* font);
+    void DrawLowMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y, const RECT& plot,
+                     int kind, CFont* font);
+    void SetHighBar(int index) { m_highBar = index; }
+    void SetLowBar(int index) { m_lowBar = index; }
+    int GetHighBar() const { return m_highBar; }
+    int GetLowBar() const { return m_lowBar; }
+    void SetHighMarkRect(int left, int top, int right, int bottom) { m_highRect = RECT{left, top, right, bottom}; }
+    void SetLowMarkRect(int left, int top, int right, int bottom) { m_lowRect = RECT{left, top, right, bottom}; }
+    RECT GetHighMarkRect() const { return m_highRect; }
+    RECT GetLowMarkRect() const { return m_lowRect; }
+    // The plot rectangle of the last cross-hair caption computation.
+    RECT GetCaptionPlot() const { return m_captionPlot; }
     static void DrawFrame(CDC* dc, const RECT& r, COLORREF colour);
     static void DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int style);
 
@@ -450,6 +471,11 @@ private:
     double m_steadyLow = 0.0;
     double m_volumeHigh = -1.0;
     RECT m_area[kAreas]{};
+    mutable RECT m_captionPlot{};
+    int m_highBar = -1, m_lowBar = -1;
+    RECT m_highRect{}, m_lowRect{};
+    void DrawExtremeMark(CDC* dc, CStockKey* key, const QVHistData* bar, int x, int y, const RECT& plot, int kind,
+                         CFont* font, bool highest);
 
     std::vector<TLBPriceMark> m_priceMarks;
     std::vector<TLBDateMark> m_dateMarks;
