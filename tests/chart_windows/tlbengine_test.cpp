@@ -399,3 +399,15 @@ TEST_F(TLBEngineInspect, HighAndLowMarks) {
     EXPECT_EQ(r.right, plot.right);
     EXPECT_EQ(r.right - r.left, static_cast<int>(dc->GetTextExtent(Price(key, bar.close)).cx) + 2) << "kind 0: the close";
 }
+
+// A period bar that opens the next quarter, half-year or year moves on by
+// its months, into the next year past December.
+TEST(TLBPeriodDate, MonthsOn) {
+    EXPECT_EQ(CTATLBObj::AddMonths(20240331, 3), 20240630);
+    EXPECT_EQ(CTATLBObj::AddMonths(20240115, 3), 20240415);
+    EXPECT_EQ(CTATLBObj::AddMonths(20240930, 3), 20241230);
+    EXPECT_EQ(CTATLBObj::AddMonths(20241130, 3), 20250228) << "the day kept up to the month's end";
+    EXPECT_EQ(CTATLBObj::AddMonths(20230831, 6), 20240229);
+    EXPECT_EQ(CTATLBObj::AddMonths(20240531, 6), 20241130);
+    EXPECT_EQ(CTATLBObj::AddMonths(20241231, 12), 20251231);
+}

@@ -347,6 +347,19 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
     m_place[2] = std::max(keep - dayCount, 0);
 }
 
+int CTATLBObj::AddMonths(int date, int n) {
+    int y = date / 10000, m = date / 100 % 100 + n;
+    while (m > 12) {
+        m -= 12;
+        ++y;
+    }
+    // The day kept, at most the month's last day (30 November + 3 months is
+    // 28 or 29 February).
+    int d = date % 100;
+    while (d > 28 && !tadate::IsValid(y * 10000 + m * 100 + d)) --d;
+    return y * 10000 + m * 100 + d;
+}
+
 void CTATLBObj::DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const {
     const int f = GetFrequency(key);
     const int h = GetHistFrequency(key, f);
@@ -359,13 +372,7 @@ void CTATLBObj::DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) cons
         date = kd;
     } else if (own == kd && key->GetHistAckDate(h) != endDate) {
         // The newest K bar's period is closed: the day opens the next one.
-        const int n = f == 14 ? 3 : f == 15 ? 6 : 12;
-        int y = kd / 10000, m = kd / 100 % 100 + n;
-        if (m > 12) {
-            m -= 12;
-            ++y;
-        }
-        date = y * 10000 + m * 100 + kd % 100;
+        date = AddMonths(kd, f == 14 ? 3 : f == 15 ? 6 : 12);
     }
     bar.date = bar.tradeDate = date;
 }

@@ -130,6 +130,8 @@ public:
     // is kept here): TRUE.
     BOOL RefreshInstantData(CStockKey* key);
     BOOL IsTickUpdated(CStockKey* key, int freq) const;
+    // A yyyymmdd date n months on (1..12), the day kept up to the month's end.
+    static int AddMonths(int date, int n);
     // Whether two dates lie in the same period of the chart's frequency.
     BOOL IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) const;
     // Whether the newest data reach the month of the symbol's end date.
