@@ -2,11 +2,15 @@
 // window tool and of the pane's inspection panel, the point text, the line
 // or bar of a date and time, and the dates the news of the current line
 // asks for.
+#include "chart/databar.h"
+#include "chart/datawindowtool.h"
 #include "chart/tatlbobj.h"
+#include "chart/tlbchartwnd.h"
 #include "chartwnd_fixture.h"
 #include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
 #include "win32/cstring.h"
+#include "win32/wndtest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -410,4 +414,36 @@ TEST(TLBPeriodDate, MonthsOn) {
     EXPECT_EQ(CTATLBObj::AddMonths(20230831, 6), 20240229);
     EXPECT_EQ(CTATLBObj::AddMonths(20240531, 6), 20241130);
     EXPECT_EQ(CTATLBObj::AddMonths(20241231, 12), 20251231);
+}
+
+// ---- pictures ----
+
+// With SORVIK_PICS_DIR set: the inspection bar with a line's rows.
+TEST_F(ChartWindow, TLBInspectBarPicture) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
+    OpenMarket(12 * 3600);
+    pane.freq = 8;
+    pane.settings.chart.main.type = 6;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 940, 540), nullptr, 0));
+    auto* tlb = new CTLBChartWnd;
+    ASSERT_TRUE(tlb->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 500), &pane, 106));
+    tlb->ApplySettings();
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+    CInspectBar bar;
+    CFontSet fonts;
+    fonts.SetSize(15);
+    ASSERT_TRUE(bar.Create(frame, 44300, 59425, fonts));
+    ToolPoint at{};
+    POINT p{600, 200};
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &at));
+    std::vector<InspectItem> items(CInspectorTool::kMaxItems);
+    const int n = tlb->InspectAt(0, at, items.data(), CInspectorTool::kMaxItems);
+    ASSERT_GT(n, 0);
+    bar.ShowInspect(tlb, at, 8, 0, n, items.data(), TRUE, TRUE);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(bar.GetDockFrame()->GetSafeHwnd(), (std::string(dir) + "/tlb_inspect_bar.png").c_str()));
+    bar.DestroyWindow();
+    frame->DestroyWindow();
 }
