@@ -695,9 +695,10 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         if (volume.value.IsEmpty()) {
             volume.value = "--";
         } else {
-            // The unit word of the symbol's volumes at this size.
+            // The unit word of the symbol's volumes at this size (of the bar's own
+            // count, as the K-line title reads it).
             CString unit;
-            GetQuantityUnitTextByValue(key, std::max(l->volume, 0.0) * std::max(m_lotSize, 1), &unit);
+            GetQuantityUnitTextByValue(key, std::max(l->volume, 0.0), &unit);
             volume.value += unit;
         }
     }

@@ -409,7 +409,7 @@ int CTATLBObj::GetInspectValues(CStockKey* key, const ToolPoint& pt, std::vector
         FormatVolumeText(key, l.volume, 0.0, std::max(m_lotSize, 1), &volume);
         if (!volume.IsEmpty()) {
             CString unit;
-            GetQuantityUnitTextByValue(key, l.volume * std::max(m_lotSize, 1), &unit);
+            GetQuantityUnitTextByValue(key, l.volume, &unit);
             volume += unit;
         }
     }
