@@ -447,3 +447,64 @@ TEST_F(ChartWindow, TLBInspectBarPicture) {
     bar.DestroyWindow();
     frame->DestroyWindow();
 }
+
+// ---- edge cases of the engine ----
+
+TEST_F(TLBEngineInspect, PointsRightOfTheLinesAndNearTheClose) {
+    const RECT area{0, 0, 101, 201};
+    double high = -1e8, low = 1e8;
+    engine.CalcMainRange(&key, &settings, area, 9, &high, &low, TRUE, FALSE, FALSE);
+    const RECT plot = CTATLBObj::PlotRect(area, 0);
+    ToolPoint out;
+    bool pastEnd = false;
+    // Right of the last line (10 slots, 4 lines): the last line, past the end.
+    ASSERT_TRUE(engine.PointToToolPoint(&key, 0, area, 0, POINT{95, 100}, 10, &out, &pastEnd));
+    EXPECT_TRUE(pastEnd);
+    EXPECT_EQ(out.barIndex, 3);
+    EXPECT_EQ(out.tradeDate, 20240105);
+    // A pixel off the line's close snaps to it; further off reads the value at y.
+    const int y = CTATLBObj::ValueToY(900, &plot, high, low, FALSE);
+    const POINT onLine{CTATLBObj::IndexToX(&plot, 3, 0, 9), y + 1};
+    ASSERT_TRUE(engine.PointToToolPoint(&key, 0, area, 0, onLine, 10, &out, &pastEnd));
+    EXPECT_FALSE(pastEnd);
+    EXPECT_EQ(out.value, 900);
+    ASSERT_TRUE(engine.PointToToolPoint(&key, 0, area, 0, POINT{onLine.x, y - 20}, 10, &out, &pastEnd));
+    EXPECT_DOUBLE_EQ(out.value, CTATLBObj::YToValue(&plot, y - 20, high, low, FALSE));
+    // Above the plot the value stays in the range.
+    ASSERT_TRUE(engine.PointToToolPoint(&key, 0, area, 0, POINT{onLine.x, -50}, 10, &out, &pastEnd));
+    EXPECT_DOUBLE_EQ(out.value, high);
+    // Without settings the chart is daily.
+    CTATLBObj bare;
+    EXPECT_EQ(bare.GetFrequency(&key), 8);
+}
+
+TEST_F(TLBEngineInspect, BricksAndANarrowTitle) {
+    CDC* dc = mem.GetDC(120, 120);
+    const RECT plot{0, 0, 100, 100};
+    dc->FillSolidRect(0, 0, 120, 120, Color(0));
+    // A range so wide that the rising line [11, 10] falls on one pixel row:
+    // it is drawn one pixel high; wide bricks are outlined, narrow ones solid.
+    engine.DrawLines(dc, plot, 0, 3, 9, 1000000, 0, FALSE);
+    const int x0 = CTATLBObj::IndexToX(&plot, 0, 0, 3);
+    const int y0 = CTATLBObj::ValueToY(1100, &plot, 1000000, 0, FALSE);
+    EXPECT_EQ(dc->GetPixel(x0, y0), Color(28));
+    EXPECT_EQ(dc->GetPixel(x0, y0 + 1), Color(0)) << "one pixel high";
+    dc->FillSolidRect(&plot, Color(0));
+    engine.DrawLines(dc, plot, 0, 3, 9, 1400, 800, FALSE);
+    const int x3 = CTATLBObj::IndexToX(&plot, 3, 0, 3);
+    const int top = CTATLBObj::ValueToY(1200, &plot, 1400, 800, FALSE);
+    const int bottom = CTATLBObj::ValueToY(900, &plot, 1400, 800, FALSE);
+    const COLORREF fall = Color(29), back = Color(0);
+    const COLORREF mean = RGB((GetRValue(fall) + GetRValue(back)) / 2, (GetGValue(fall) + GetGValue(back)) / 2,
+                              (GetBValue(fall) + GetBValue(back)) / 2);
+    EXPECT_EQ(dc->GetPixel(x3, top), fall) << "the outline";
+    EXPECT_EQ(dc->GetPixel(x3, (top + bottom) / 2), mean) << "the inside";
+    dc->FillSolidRect(&plot, Color(0));
+    engine.DrawLines(dc, plot, 0, 3, 2, 1400, 800, FALSE);
+    EXPECT_EQ(dc->GetPixel(x3 - 1, (top + bottom) / 2), fall) << "2 pixels wide: solid";
+    // A title too narrow for the symbol item draws nothing.
+    dc->FillSolidRect(0, 0, 120, 120, Color(0));
+    engine.DrawTitle(dc, &key, RECT{0, 100, 6, 118}, 3, Color(21), nullptr, nullptr, FALSE);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 100; y < 118; ++y) ASSERT_EQ(dc->GetPixel(x, y), Color(0)) << x << "," << y;
+}
