@@ -361,7 +361,9 @@ TEST_F(TLBChartTools, DataWindowRowsAndStatusText) {
     EXPECT_EQ(tlb->InspectAt(0, tp, items, 3), 3) << "no more rows than room";
     ToolPoint stale = tp;
     stale.tradeDate = 19000101;
-    EXPECT_EQ(tlb->InspectAt(0, stale, items, 20), 0);
+    // No line ends on the point: only its own date (and the symbol).
+    ASSERT_EQ(tlb->InspectAt(0, stale, items, 20), 2);
+    EXPECT_EQ(items[0].Value, "1900/01/01");
     CString text;
     tlb->FormatToolPoint(0, &tp, &text);
     EXPECT_NE(std::string(text).find(std::string(key.GetName())), std::string::npos) << text.GetString();

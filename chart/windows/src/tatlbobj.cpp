@@ -105,7 +105,10 @@ bool CTATLBObj::IsChartless(CStockKey* key) const {
 void CTATLBObj::Reset(CStockKey* key, BOOL releaseTypes) {
     m_dayBars.clear();
     m_place[0] = m_place[1] = m_place[2] = -1;
-    if (releaseTypes && key && m_hasHist && m_histFreq > 0) key->RemoveHistDataType(m_histFreq);
+    // The history series gives its type back at every frequency of the list.
+    if (releaseTypes && key && m_hasHist)
+        for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
+            key->RemoveHistDataType(GetHistFrequency(key, *it));
     m_hist.clear();
     m_hasHist = false;
     m_slots = m_fetch = m_reserve = 0;
@@ -209,7 +212,10 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
             return 0;
         }
         // The quote's volume counts in the history's unit (lots, contracts).
-        b.volume = key->GetSymbolType() == 12 ? std::atof(text.GetString()) : static_cast<double>(vol) / m_lotSize;
+        if (key->GetSymbolType() == 12)
+            b.volume = QVIsMissing(GetQuoteScale(key)) ? 0.0 : std::atof(text.GetString());
+        else
+            b.volume = static_cast<double>(vol) / m_lotSize;
         m_dayBars.assign(1, b);
     }
     const int added = std::max(GetDayBarCount() - before, 0);
@@ -305,16 +311,19 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
             if (m_lastHistDate < d || key->GetHistAckDate(m_histFreq ? m_histFreq : f) != d)
                 slot.volume = m_baseVolume + day.volume;
             m_place[2] = newest;
-        } else if (!used) {
-            slot = day;
-            m_place[2] = newest;
-        } else if (filled < size) {
-            slots[static_cast<size_t>(filled)] = day;
-            m_place[2] = filled;
         } else {
-            std::rotate(slots.begin(), slots.begin() + 1, slots.end());
-            slots.back() = day;
-            m_place[2] = size - 1;
+            if (!used) {
+                slot = day;
+                m_place[2] = newest;
+            } else if (filled < size) {
+                slots[static_cast<size_t>(filled)] = day;
+                m_place[2] = filled;
+            } else {
+                std::rotate(slots.begin(), slots.begin() + 1, slots.end());
+                slots.back() = day;
+                m_place[2] = size - 1;
+            }
+            if (tlbfreq::IsQHY(f)) DatePeriodBar(key, slots[static_cast<size_t>(m_place[2])], d);
         }
         m_place[0] = m_place[1] = 0;
         return;
@@ -336,6 +345,36 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
     m_place[0] = std::max(dayCount - keep, 0);
     m_place[1] = dayCount - 1;
     m_place[2] = std::max(keep - dayCount, 0);
+}
+
+int CTATLBObj::AddMonths(int date, int n) {
+    int y = date / 10000, m = date / 100 % 100 + n;
+    while (m > 12) {
+        m -= 12;
+        ++y;
+    }
+    // The day kept, at most the month's last day (30 November + 3 months is
+    // 28 or 29 February).
+    int d = date % 100;
+    while (d > 28 && !tadate::IsValid(y * 10000 + m * 100 + d)) --d;
+    return y * 10000 + m * 100 + d;
+}
+
+void CTATLBObj::DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const {
+    const int f = GetFrequency(key);
+    const int h = GetHistFrequency(key, f);
+    const QVHistData k = NewestKBar(key, h);
+    const int kd = k.date > 0 ? k.date : k.tradeDate;
+    if (!IsValidPositive(kd) || !tadate::IsValid(kd)) return;
+    const int own = bar.date > 0 ? bar.date : bar.tradeDate;
+    int date = own;
+    if (own < kd) {
+        date = kd;
+    } else if (own == kd && key->GetHistAckDate(h) != endDate) {
+        // The newest K bar's period is closed: the day opens the next one.
+        date = AddMonths(kd, f == 14 ? 3 : f == 15 ? 6 : 12);
+    }
+    bar.date = bar.tradeDate = date;
 }
 
 void CTATLBObj::SyncWindow() {
@@ -385,6 +424,112 @@ void CTATLBObj::MakeBarCopy(const std::vector<QVHistData>& records) {
         m_bars.push_back(b);
     }
     m_hasVolume = noVolume != records.size() || records.empty();
+}
+
+// ---- TA data of the sub-chart settings -------------------------------------------------------------
+
+int CTATLBObj::GetTADataType(int id) {
+    if (id >= 201 && id <= 213) return 28 + (id - 201);
+    switch (id) {
+    case 1: case 2: case 3: case 4: return 1;
+    case 5: case 41: return 2;
+    case 6: case 42: return 3;
+    case 7: case 43: return 4;
+    case 8: return 5;
+    case 9: return 6;
+    case 10: return 7;
+    case 11: return 8;
+    case 12: return 9;
+    case 13: return 10;
+    case 14: case 15: return 11;
+    case 16: return 12;
+    case 17: case 18: return 13;
+    case 19: case 54: return 14;
+    case 20: return 15;
+    case 21: return 16;
+    case 22: case 23: case 24: case 25: case 101: case 102: case 105: case 107: return 17;
+    case 26: return 18;
+    case 27: case 2008: return 19;
+    case 28: return 20;
+    case 29: case 30: return 21;
+    case 31: return 22;
+    case 32: return 23;
+    case 33: return 24;
+    case 34: case 35: return 25;
+    case 36: return 26;
+    case 37: return 27;
+    case 38: return 41;
+    case 39: return 57;
+    case 40: return 58;
+    case 44: return 61;
+    case 45: return 62;
+    case 103: case 106: return 60;
+    case 2007: return 59;
+    default: return 0;
+    }
+}
+
+CString CTATLBObj::GetSubChartDataText(const KChartSubChart* sub) {
+    if (!sub) return CString();
+    const int id = sub->indicatorId;
+    // The compared symbol is looked up in the symbol table as the K-line
+    // chart's sub charts look it up.
+    if (id == 37) return sub->paramText.IsEmpty() ? CString() : CTAObj::GetSubChartParamText(sub, nullptr);
+    if (id >= 38 && id <= 40) return sub->paramText;
+    return CString();
+}
+
+// ---- cursor dates ------------------------------------------------------------------------------------
+
+BOOL CTATLBObj::GetCursorDate(int pos, int date, int* out, BOOL reset) {
+    if (!out) return FALSE;
+    const int filled = std::min(m_fetch + m_reserve, static_cast<int>(m_hist.size()));
+    if (filled <= 0) {
+        if (date <= 0) return FALSE;
+        *out = date;
+        return TRUE;
+    }
+    if (reset) m_inspectLine = filled - 1;
+    if (m_inspectLine < 0 || m_inspectLine >= static_cast<int>(m_hist.size())) return FALSE;
+    const int trade = m_hist[static_cast<size_t>(m_inspectLine)].tradeDate;
+    *out = trade;
+    // At the end of the chart the newest date stands for the cursor's.
+    if (m_inspectLine == filled - 1 && pos >= m_totalBars - 1) {
+        if (date > 0 && date != 19700101) *out = date;
+        else if (m_lastHistDate > 0) *out = m_lastHistDate;
+    }
+    return TRUE;
+}
+
+BOOL CTATLBObj::GetDaysToDate(int date, int freq, int* days) const {
+    if (!days) return FALSE;
+    const int filled = std::min(m_fetch + m_reserve, static_cast<int>(m_hist.size()));
+    if (filled <= 0) {
+        if (date <= 0) return FALSE;
+        *days = 1;
+        return TRUE;
+    }
+    const int i = m_inspectLine;
+    if (i < 0 || i >= static_cast<int>(m_hist.size())) return FALSE;
+    // Whole days from one date to another; 0 when either is no date.
+    auto between = [](int from, int to) {
+        if (!tadate::IsValid(from) || !tadate::IsValid(to)) return 0;
+        return static_cast<int>(tadate::DayNumber(to) - tadate::DayNumber(from));
+    };
+    const int trade = m_hist[static_cast<size_t>(i)].tradeDate;
+    if (!tlbfreq::IsDailyKind(freq)) {
+        *days = trade == m_lastHistDate ? between(trade, date) + 1 : 1;
+        return TRUE;
+    }
+    if (i >= filled) return FALSE;
+    if (i == 0) {
+        *days = between(trade, date) + 1;
+        return TRUE;
+    }
+    const int previous = m_hist[static_cast<size_t>(i - 1)].tradeDate;
+    if (previous == 0) return FALSE;
+    *days = between(previous, date);
+    return TRUE;
 }
 
 // ---- period tests ----------------------------------------------------------------------------------

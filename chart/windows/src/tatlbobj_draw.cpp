@@ -5,9 +5,11 @@
 
 #include "common/paint/chartvalueformat.h"
 #include "common/paint/colorset.h"
+#include "common/paint/texthelpers.h"
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
+#include "zirevu/exchauth.h"
 #include "chartwndutil.h"
 #include "tlbfreq.h"
 #include "win32/gdi.h"
@@ -30,6 +32,10 @@ constexpr int kLimitUpBack = 31;
 constexpr int kLimitDownText = 348;
 constexpr int kLimitDownBack = 33;
 constexpr int kSymbolName = 24;
+constexpr int kEndOfDayMark = 546;
+constexpr int kDelayedMark = 545;
+constexpr int kClosedMark = 547;
+constexpr int kHaltMark = 470;
 constexpr BYTE kDotted = 170;
 
 // String ids.
@@ -37,8 +43,8 @@ constexpr UINT kOpenLabel = 41051;
 constexpr UINT kHighLabel = 41052;
 constexpr UINT kLowLabel = 41053;
 constexpr UINT kCloseLabel = 41054;
-constexpr UINT kLotUnit = 41055;
-constexpr UINT kContractUnit = 41056;
+constexpr UINT kCurrencyUnit = 46012;
+constexpr UINT kPointUnit = 46013;
 constexpr UINT kDateLabel = 41057;
 constexpr UINT kVolumeLabel = 41058;
 constexpr UINT kDayTimeFormat = 41200;        // day, hour, minute
@@ -368,6 +374,54 @@ void CTATLBObj::DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const R
 
 // ---- drawing -----------------------------------------------------------------------------------------
 
+void CTATLBObj::DrawHighMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y,
+                             const RECT& plot, int kind, CFont* font) {
+    if (index != m_highBar) return;
+    DrawExtremeMark(dc, key, bar, x, y, plot, kind, font, true);
+}
+
+void CTATLBObj::DrawLowMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y,
+                            const RECT& plot, int kind, CFont* font) {
+    if (index != m_lowBar) return;
+    DrawExtremeMark(dc, key, bar, x, y, plot, kind, font, false);
+}
+
+void CTATLBObj::DrawExtremeMark(CDC* dc, CStockKey* key, const QVHistData* bar, int x, int y, const RECT& plot,
+                                int kind, CFont* font, bool highest) {
+    if (!dc || !key || !bar) return;
+    int price = 0;
+    if (kind == 0 || kind == 4) price = bar->close;
+    else if (kind == 1 || kind == 2) price = highest ? bar->high : bar->low;
+    else return;
+    if (QVIsMissing(price) || price <= 0) return;
+    CString text;
+    key->GetPriceString(price, text);
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const int w = TextWidth(dc, text) + 2, th = TextHeight(dc);
+    if (QVIsMissing(y)) y = ValueToY(price, &plot, m_high[0], m_low[0], m_logScale);
+    RECT r{x - w / 2, 0, x - w / 2 + w, 0};
+    if (r.left < plot.left) OffsetRect(&r, plot.left - r.left, 0);
+    else if (r.right > plot.right) OffsetRect(&r, plot.right - r.right, 0);
+    if (highest) {
+        r.bottom = y - th / 10;
+        r.top = r.bottom - th;
+    } else {
+        r.top = y + th / 10;
+        r.bottom = r.top + th;
+    }
+    (highest ? m_highRect : m_lowRect) = r;
+    // The halo behind the text, 2 pixels towards the bar.
+    RECT halo = r;
+    OffsetRect(&halo, 0, highest ? 2 : -2);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CDrawFunc::DrawAdumbrate(dc, text, halo, Color(kChartBack), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const COLORREF oldColour = dc->SetTextColor(Color(kText));
+    dc->DrawText(text, &halo, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    if (old) dc->SelectObject(old);
+}
+
 void CTATLBObj::DrawFrame(CDC* dc, const RECT& r, COLORREF colour) {
     if (dc) dc->Draw3dRect(&r, colour, colour);
 }
@@ -482,6 +536,79 @@ void CTATLBObj::MeasureTitle(CDC* dc, CStockKey* key, RECT* rect, CFont* font) c
     dc->SelectObject(old);
 }
 
+int CTATLBObj::DrawCloseTail(CDC* dc, CStockKey* key, const TLBLine* line, const TLBLine* prev, int x,
+                             const RECT& rect, bool draw) const {
+    if (!dc || !line) return 0;
+    const int s = std::max(TextWidth(dc, "9"), 4);
+    const int arrowHeight = TextHeight(dc);
+    const int boxHeight = rect.bottom - rect.top;
+    const int start = x;
+    x += s / 2;
+    // The direction of the last trade (listed stocks): "1" down, "2" up.
+    if (key && key->GetSymbolType() == 1) {
+        const int dir = key->GetField(12);
+        const int c = QVIsMissing(dir) ? 0 : dir & 0xff;
+        if (c == '1' || c == '2') {
+            const bool up = c == '2';
+            if (draw) CDrawFunc::DrawArrow(dc, up ? 1 : 0, Color(up ? kRise : kFall), x, rect.top, s, arrowHeight, boxHeight);
+            x += s;
+        }
+    }
+    // The quote's state: end-of-day, delayed or closed data while the
+    // market trades, a halt (49, 50); else the line against the previous one.
+    const int state = key ? key->GetField(5) : QV_MISSING;
+    const int entitlement = key ? key->GetField(714) : QV_MISSING;
+    const int exch = key ? key->GetExchID() : 0;
+    const bool trading = key && !QVIsMissing(state) && CExchAuthUtil::IsInTradingTime(state);
+    CString mark;
+    COLORREF colour = Color(kText);
+    if (trading && CExchAuthUtil::IsEOD(exch, entitlement)) {
+        mark = "e";
+        colour = Color(kEndOfDayMark);
+    } else if (trading && CExchAuthUtil::IsDelay(exch, entitlement)) {
+        mark = "d";
+        colour = Color(kDelayedMark);
+    } else if (trading && CExchAuthUtil::IsTWClose(exch, entitlement)) {
+        mark = "c";
+        colour = Color(kClosedMark);
+    } else if (state == 49) {
+        mark = "s";
+    } else if (state == 50) {
+        mark = "!";
+        colour = Color(kHaltMark);
+    }
+    if (mark.IsEmpty() && prev && !QVIsMissing(prev->close) && prev->close != line->close) {
+        const bool up = line->close > prev->close;
+        if (draw) CDrawFunc::DrawArrow(dc, up ? 1 : 0, Color(up ? kRise : kFall), x, rect.top, s, arrowHeight, boxHeight);
+        x += s;
+    } else {
+        if (mark.IsEmpty()) mark = "=";
+        if (draw) {
+            dc->SetTextColor(colour);
+            RECT r{x, rect.top, x + TextWidth(dc, mark) + 1, rect.bottom};
+            dc->DrawText(mark, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        x += TextWidth(dc, mark);
+    }
+    // The unit of the price: a currency for stocks, points for the index
+    // and futures kinds.
+    const int type = key ? key->GetSymbolType() : 0;
+    const UINT unitId = type == 1 || type == 12                                                ? kCurrencyUnit
+                        : (type >= 2 && type <= 4) || type == 6 || type == 13 || type == 14 ? kPointUnit
+                                                                                             : 0;
+    if (unitId) {
+        const CString unit = Res(unitId);
+        x += s / 2;
+        if (draw) {
+            dc->SetTextColor(Color(kText));
+            RECT r{x, rect.top, x + TextWidth(dc, unit) + 1, rect.bottom};
+            dc->DrawText(unit, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        x += TextWidth(dc, unit);
+    }
+    return x - start;
+}
+
 void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, COLORREF colour, CFont* labelFont,
                           CFont* valueFont, BOOL hover) {
     if (!dc || IsRectEmpty(&rect) || !m_settings) return;
@@ -499,6 +626,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         COLORREF valueBack = 0;
         bool box = false;
         bool symbol = false;
+        bool tail = false;    // the close: direction, status and unit follow it
         int width = 0;
     };
     auto priceItem = [&](UINT label, int price) {
@@ -516,10 +644,12 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         char buf[48];
         std::snprintf(buf, sizeof buf, "%.*f", std::max(spreadDecimals, 0), price / Pow10(d));
         it.value = buf;
-        const bool dayKind = tlbfreq::IsTick(f) || tlbfreq::IsMin(f) || f == 8 || f == 11;
+        // The limits and the reference belong to today's quote: longer bars
+        // (weeks, months, adjusted bars, quarters and more) compare with none.
+        const bool dayKind = tlbfreq::IsTick(f) || tlbfreq::IsMin(f) || f == 8;
         const int up = key && dayKind ? key->GetField(10) : 0;
         const int down = key && dayKind ? key->GetField(11) : 0;
-        const int ref = key ? key->GetField(6) : 0;
+        const int ref = key && dayKind ? key->GetField(6) : 0;
         if (up > 0 && price == up) {
             it.valueColour = Color(kLimitUpText);
             it.valueBack = Color(kLimitUpBack);
@@ -553,6 +683,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
     Item high = priceItem(kHighLabel, l ? l->high : 0);
     Item low = priceItem(kLowLabel, l ? l->low : 0);
     Item close = priceItem(tick ? kTradeLabel : kCloseLabel, l ? l->close : 0);
+    close.tail = l && !QVIsMissing(l->close);
     Item volume;
     volume.label = Res(kVolumeLabel);
     volume.valueColour = colour;
@@ -561,11 +692,14 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
     } else {
         FormatVolumeText(key, std::max(l->volume, 0.0), 0.0, std::max(m_lotSize, 1),
                          &volume.value);
-        if (volume.value.IsEmpty()) volume.value = "--";
-        if (key) {
-            const int type = key->GetSymbolType();
-            if (type == 1 || type == 12) volume.value += Res(kLotUnit);
-            else if ((type >= 2 && type <= 4) || type == 6 || type == 13 || type == 14) volume.value += Res(kContractUnit);
+        if (volume.value.IsEmpty()) {
+            volume.value = "--";
+        } else {
+            // The unit word of the symbol's volumes at this size (of the bar's own
+            // count, as the K-line title reads it).
+            CString unit;
+            GetQuantityUnitTextByValue(key, std::max(l->volume, 0.0), &unit);
+            volume.value += unit;
         }
     }
     Item change;
@@ -587,13 +721,21 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
 
     CFont* old = dc->SelectObject(labelFont ? labelFont : dc->GetCurrentFont());
     dc->SetBkMode(TRANSPARENT);
-    const double factor = 1.0;
+    // A printer's glyphs of a non-Latin value font run wider than measured.
+    double factor = 1.0;
+    if (dc->IsPrinting() && valueFont) {
+        LOGFONT lf{};
+        valueFont->GetLogFont(&lf);
+        const char c = lf.lfFaceName[0];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) factor = 1.1;
+    }
     // Widths: label in the label font, value in the value font.
     auto measure = [&](Item& it) {
         dc->SelectObject(labelFont);
         int w = it.label.IsEmpty() ? 0 : TextWidth(dc, it.label) + 2;
         dc->SelectObject(valueFont ? valueFont : labelFont);
         w += TextWidth(dc, it.value) + (it.extra.IsEmpty() ? 0 : TextWidth(dc, it.extra) + 2);
+        if (it.tail) w += DrawCloseTail(dc, key, l, prev, 0, rect, false);
         it.width = w + 8;
     };
     std::vector<Item*> priority{&symbol, &date, &close, &volume, &change};
@@ -618,8 +760,12 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         RECT r{x, rect.top, rect.right, rect.bottom};
         dc->SelectObject(labelFont);
         if (it->symbol) {
-            dc->SetTextColor(hover ? Color(kSymbolName) : colour);
+            const COLORREF nameColour =
+                key && m_colors ? GetSymbolNameColor(key->GetID(), m_colors) : hover ? Color(kSymbolName) : colour;
+            dc->SetTextColor(nameColour);
             dc->DrawText(it->label, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            // Hovered, the caption is underlined as a link to the symbol bar.
+            if (hover) dc->FillSolidRect(r.left, rect.bottom - 1, TextWidth(dc, it->label), 1, nameColour);
             r.left += TextWidth(dc, it->label) + 4;
             dc->SetTextColor(colour);
             dc->DrawText(it->value, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -639,6 +785,7 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
         }
         dc->SetTextColor(it->valueColour);
         dc->DrawText(it->value, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (it->tail) DrawCloseTail(dc, key, l, prev, r.left + TextWidth(dc, it->value) + 1, rect, true);
         if (!it->extra.IsEmpty()) {
             r.left += TextWidth(dc, it->value) + 2;
             dc->DrawText(it->extra, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -263,8 +263,8 @@ BOOL SubscribeSubCharts(CStockKey* key, KChartViewSettings* settings, int freq, 
         const KChartSubChart& sub = settings->chart.subs[i];
         const int id = sub.indicatorId;
         if (id < 1 || id > 237 || !key) continue;
-        const CString text = CTAObj::GetSubChartParamText(&sub, key);
-        const int type = CTAObj::GetTADataType(id);
+        const CString text = CTATLBObj::GetSubChartDataText(&sub);
+        const int type = CTATLBObj::GetTADataType(id);
         if (add) key->AddTADataType(type, freq, text.GetString());
         else key->RemoveTADataType(type, freq, text.GetString());
     }

@@ -3,8 +3,12 @@
 // text of a point and the rows of the data window tool.
 #include "chart/tatlbobj.h"
 
+#include "chart/tadate.h"
+
 #include "common/paint/chartvalueformat.h"
 #include "common/paint/colorset.h"
+#include "common/paint/texthelpers.h"
+#include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "tlbfreq.h"
@@ -22,7 +26,10 @@ constexpr UINT kLineLabel = 47375;
 constexpr UINT kStartLabel = 41230, kEndLabel = 41231, kTopLabel = 41232, kBottomLabel = 41233;
 constexpr UINT kPointFormat = 43754;
 constexpr UINT kDateFormat = 43760, kDayTimeFormat = 41200, kDayTimeSecFormat = 41201;
-constexpr int kTextColour = 21;
+constexpr UINT kMonthFormat = 41204, kYearFormat = 41205;
+constexpr UINT kChangeLabel = 41064, kVolumeLabel = 41058;
+constexpr int kTextColour = 21, kRiseColour = 28, kFallColour = 29;
+constexpr int kRowColour = 223, kAltRowColour = 224;   // the inspector's rows in mode 4
 
 CString Res(UINT id) { return CStrUtil::LoadResourceString(id); }
 
@@ -215,6 +222,7 @@ BOOL CTATLBObj::GetCaptionTexts(CStockKey* key, int area, double value, int slot
                                 POINT* timePoint) const {
     if (area != 0 || m_lines.empty() || visible <= 0 || !priceText || !pricePoint || !timeText || !timePoint)
         return FALSE;
+    m_captionPlot = plot;
     const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), value / std::pow(10.0, d));
@@ -243,11 +251,14 @@ void CTATLBObj::FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible
     const int f = GetFrequency(key);
     const int d = l.endDate > 0 ? l.endDate : l.endTradeDate;
     CString date;
-    if (tlbfreq::IsMin(f)) date.Format(Res(kDayTimeFormat).GetString(), d % 100, l.endTime / 10000, l.endTime / 100 % 100);
-    else if (tlbfreq::IsTick(f))
+    if (f == 16) date.Format(Res(kYearFormat).GetString(), d / 10000);
+    else if (tlbfreq::IsQHY(f)) date.Format(Res(kMonthFormat).GetString(), d / 10000, d / 100 % 100);
+    else if (tlbfreq::IsMin(f)) date.Format(Res(kDayTimeFormat).GetString(), d % 100, l.endTime / 10000, l.endTime / 100 % 100);
+    else if (tlbfreq::IsDWM(f) || tlbfreq::IsAdjustDWM(f))
+        date.Format(Res(kDateFormat).GetString(), d / 10000, d / 100 % 100, d % 100);
+    else
         date.Format(Res(kDayTimeSecFormat).GetString(), d % 100, l.endTime / 10000, l.endTime / 100 % 100,
                     l.endTime % 100);
-    else date.Format(Res(kDateFormat).GetString(), d / 10000, d / 100 % 100, d % 100);
     auto price = [&](int p) {
         CString text;
         key->GetPriceString(p, text);
@@ -261,17 +272,27 @@ void CTATLBObj::FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible
                 price(pt.close).GetString(), volume.GetString());
 }
 
-int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max) {
-    m_inspectLine = m_firstVisible + pt.barIndex;
-    if (!key || !items || max <= 0 || m_lines.empty()) return 0;
-    int line = -1;
-    for (int i = 0; i < GetLineCount() && line < 0; ++i) {
+int CTATLBObj::FindInspectLine(CStockKey* key, const ToolPoint& pt) const {
+    const int lines = GetLineCount();
+    auto matches = [&](int i) {
         const TLBLine& l = m_lines[static_cast<size_t>(i)];
-        if (l.endTradeDate == pt.tradeDate && LineTime(key, l) == pt.timeKey) line = i;
-    }
-    if (line < 0) return 0;
-    const TLBLine& l = m_lines[static_cast<size_t>(line)];
-    const COLORREF colour = m_colors ? m_colors->GetColor(kTextColour) : RGB(255, 255, 255);
+        return l.endTradeDate == pt.tradeDate && LineTime(key, l) == pt.timeKey;
+    };
+    const int own = m_firstVisible + pt.barIndex;
+    if (own >= 0 && own < lines && matches(own)) return own;
+    for (int i = 0; i < lines; ++i)
+        if (matches(i)) return i;
+    return -1;
+}
+
+int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max, int mode, BOOL alt,
+                              BOOL withValue) {
+    m_inspectLine = m_firstVisible + pt.barIndex;
+    if (!key || !items || max <= 0) return 0;
+    const int line = FindInspectLine(key, pt);
+    const COLORREF colour = Color(kTextColour);
+    // In mode 4 the symbol and what follows it read in the inspector's own colour.
+    const COLORREF rowColour = mode == 4 ? Color(alt ? kAltRowColour : kRowColour) : colour;
     const bool minutes = tlbfreq::IsMin(GetFrequency(key)) || tlbfreq::IsTick(GetFrequency(key));
     int n = 0;
     auto add = [&](const CString& label, const CString& value, COLORREF c) {
@@ -282,6 +303,13 @@ int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* 
         items[n].Mark.Empty();
         ++n;
     };
+    if (line < 0) {
+        // No line ends on the point: its own date.
+        add(Res(kDateLabel), DateText(0, pt.tradeDate), colour);
+        add(Res(kSymbolLabel), key->GetName(), rowColour);
+        return n;
+    }
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
     auto price = [&](int p) {
         CString text;
         if (p <= 0 || QVIsMissing(p)) return Res(kNoValueText);
@@ -290,25 +318,188 @@ int CTATLBObj::SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* 
     };
     add(Res(kDateLabel), DateText(l.endDate, l.endTradeDate), colour);
     if (minutes) add(CString(), TimeText(l.endTime), colour);
-    add(Res(kSymbolLabel), key->GetName(), colour);
-    add(Res(kOpenLabel), price(l.open), colour);
-    add(Res(kHighLabel), price(l.high), colour);
-    add(Res(kLowLabel), price(l.low), colour);
-    add(Res(kCloseLabel), price(l.close), colour);
-    char buf[64];
-    const int d = std::max(key->GetDecimalPt(), 0);
-    std::snprintf(buf, sizeof buf, "%.*f", d, pt.value / std::pow(10.0, d));
-    add(Res(kPriceLabel), CString(buf), colour);
+    add(Res(kSymbolLabel), key->GetName(), rowColour);
+    add(Res(kOpenLabel), price(l.open), rowColour);
+    add(Res(kHighLabel), price(l.high), rowColour);
+    add(Res(kLowLabel), price(l.low), rowColour);
+    add(Res(kCloseLabel), price(l.close), rowColour);
+    if (withValue) {
+        char buf[64];
+        const int d = std::max(key->GetDecimalPt(), 0);
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), pt.value / std::pow(10.0, d));
+        add(Res(kPriceLabel), CString(buf), rowColour);
+    }
+    add(LineCountLabel(), GetLineStateText(line), GetLineColor(line));
+    add(Res(kStartLabel), DateText(l.startDate, l.startTradeDate), rowColour);
+    if (minutes) add(CString(), TimeText(l.startTime), rowColour);
+    add(Res(kEndLabel), DateText(l.endDate, l.endTradeDate), rowColour);
+    if (minutes) add(CString(), TimeText(l.endTime), rowColour);
+    add(Res(kTopLabel), price(static_cast<int>(l.Top())), rowColour);
+    add(Res(kBottomLabel), price(static_cast<int>(l.Bottom())), rowColour);
+    return n;
+}
+
+CString CTATLBObj::LineCountLabel() const {
     CString count;
     count.Format("%d", GetLineBreakCount());
-    add(count + Res(kLineLabel), GetLineStateText(line), GetLineColor(line));
-    add(Res(kStartLabel), DateText(l.startDate, l.startTradeDate), colour);
-    if (minutes) add(CString(), TimeText(l.startTime), colour);
-    add(Res(kEndLabel), DateText(l.endDate, l.endTradeDate), colour);
-    if (minutes) add(CString(), TimeText(l.endTime), colour);
-    add(Res(kTopLabel), price(static_cast<int>(l.Top())), colour);
-    add(Res(kBottomLabel), price(static_cast<int>(l.Bottom())), colour);
-    return n;
+    return Res(kLineLabel) + count;
+}
+
+int CTATLBObj::GetInspectValues(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* out, int mainType) {
+    (void)mainType;   // every main-chart type of this chart lists the same rows
+    if (!out) return 0;
+    out->clear();
+    if (!key) return 0;
+    const int line = FindInspectLine(key, pt);
+    if (line < 0) return 0;
+    m_inspectLine = line;
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    const COLORREF colour = Color(kTextColour);
+    const int f = GetFrequency(key);
+    InspectGroup head;
+    head.Id = 0;
+    InspectItem symbol;
+    symbol.Label = GetSymbolCaption(key);
+    symbol.Color = colour;
+    head.Items.push_back(symbol);
+    InspectGroup rows;
+    rows.Id = 1;
+    auto add = [&](UINT label, const CString& value, COLORREF c, const char* mark = "") {
+        InspectItem item;
+        item.Label = label ? Res(label) : CString();
+        item.Value = value;
+        item.Color = c;
+        item.Mark = mark;
+        rows.Items.push_back(item);
+    };
+    auto price = [&](int p) {
+        CString text;
+        if (p <= 0 || QVIsMissing(p)) return Res(kNoValueText);
+        key->GetPriceString(p, text);
+        return text;
+    };
+    // The date as the frequency reads it.
+    const int d = l.endDate > 0 ? l.endDate : l.endTradeDate;
+    CString date;
+    if (tlbfreq::IsTick(f) || tlbfreq::IsMin(f))
+        date.Format("%02d:%02d:%02d", l.endTime / 10000, l.endTime / 100 % 100, l.endTime % 100);
+    else if (f == 16) date.Format("%02d", d / 10000);
+    else if (tlbfreq::IsQHY(f)) date.Format("%02d/%02d", d / 10000, d / 100 % 100);
+    else date = DateText(l.endDate, l.endTradeDate);
+    if (d <= 0) date = Res(kNoValueText);
+    add(kDateLabel, date, colour);
+    add(kOpenLabel, price(l.open), colour);
+    add(kHighLabel, price(l.high), colour);
+    add(kLowLabel, price(l.low), colour);
+    add(kCloseLabel, price(l.close), colour);
+    // The change of the close against the previous line's close.
+    const TLBLine* prev = line > 0 ? &m_lines[static_cast<size_t>(line - 1)] : nullptr;
+    if (!prev || l.close <= 0 || QVIsMissing(l.close) || prev->close <= 0 || QVIsMissing(prev->close)) {
+        add(kChangeLabel, Res(kNoValueText), colour);
+    } else {
+        const int diff = l.close - prev->close;
+        CString text;
+        key->GetPriceString(diff, text, QVFMT_SIGNED);
+        add(kChangeLabel, text, diff > 0 ? Color(kRiseColour) : diff < 0 ? Color(kFallColour) : colour,
+            diff > 0 ? "U" : diff < 0 ? "D" : "N");
+    }
+    // The volume in shown units with its unit text.
+    CString volume;
+    if (l.volume != TLBLine::kNoValue && l.volume >= 0) {
+        FormatVolumeText(key, l.volume, 0.0, std::max(m_lotSize, 1), &volume);
+        if (!volume.IsEmpty()) {
+            CString unit;
+            GetQuantityUnitTextByValue(key, l.volume, &unit);
+            volume += unit;
+        }
+    }
+    add(kVolumeLabel, volume.IsEmpty() ? Res(kNoValueText) : volume, colour);
+    InspectItem state;
+    state.Label = LineCountLabel();
+    state.Value = GetLineStateText(line);
+    state.Color = GetLineColor(line);
+    rows.Items.push_back(state);
+    const int count = static_cast<int>(rows.Items.size());
+    out->push_back(std::move(head));
+    out->push_back(std::move(rows));
+    return count;
+}
+
+int CTATLBObj::FindBarByTime(const DateTime* bars, int first, int last, int date, int time, int freq, int count) {
+    if (!bars || date <= 0) return -1;
+    const int end = std::min(last, count - 1);
+    int found = -1;
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const int d = bars[i].date;
+        if (d <= 0) continue;
+        switch (freq) {
+        case 8:
+        case 11:
+            if (d == date) return i;
+            break;
+        case 9:
+        case 12:
+            if (tadate::IsValid(d) && tadate::IsValid(date) && tadate::WeekStart(d) == tadate::WeekStart(date)) found = i;
+            break;
+        case 10:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            if (d / 100 == date / 100) found = i;
+            break;
+        default:
+            if (d == date && bars[i].time / 100 == time / 100) return i;
+            break;
+        }
+    }
+    return found;
+}
+
+BOOL CTATLBObj::MoveToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, int visible, int areaCount,
+                              const ToolPoint& in, ToolPoint* out, int slotStep, int pixelStep, int* length,
+                              int* flags) const {
+    if (flags) *flags = 0;
+    if (length) *length = 0;
+    if (!out) return FALSE;
+    *out = in;
+    const int lines = GetLineCount();
+    const int filled = FilledSlots(visible, m_firstVisible, lines);
+    if (filled <= 0) return FALSE;
+    const int last = filled - 1;
+    if (in.barIndex == last && slotStep > 0) {
+        if (length) *length = 1;
+        if (flags) *flags |= kMoveAtEnd;
+        return TRUE;
+    }
+    if (in.barIndex == 0 && slotStep < 0) return TRUE;
+    const int slot = std::clamp(in.barIndex + slotStep, 0, last);
+    const int line = std::min(m_firstVisible + slot, lines - 1);
+    const TLBLine& l = m_lines[static_cast<size_t>(line)];
+    if (slot == last && flags) *flags |= kMoveAtEnd;
+    const RECT plot = PlotRect(areaRect, gap);
+    const double max = GetAreaHigh(area), min = GetAreaLow(area);
+    double value = in.value;
+    int y = 0;
+    if (pixelStep != 0) {
+        y = std::clamp(ValueToY(in.value, &plot, max, min, m_logScale) + pixelStep, static_cast<int>(plot.top),
+                       static_cast<int>(plot.bottom) - 2);
+        value = YToValue(&plot, y, max, min, m_logScale);
+    } else if (area == 0) {
+        value = l.close;
+    }
+    if (slotStep == 0 || area != 0) value = std::clamp(value, std::min(min, max), std::max(min, max));
+    else value = l.close != 0 ? l.close : in.value;
+    FillToolPoint(key, line, value, out);
+    if (flags && pixelStep > 0 && y == plot.bottom - 2) {
+        *flags |= kMoveAtBottom;
+        if (area + 1 < areaCount) *flags |= kMoveNextArea;
+    } else if (flags && pixelStep < 0 && y == plot.top) {
+        *flags |= kMoveAtTop;
+        if (area != 0) *flags |= kMovePrevArea;
+    }
+    if (length) *length = 2;
+    return *out == in ? FALSE : TRUE;
 }
 
 BOOL CTATLBObj::DragToolPoint(int area, const RECT& areaRect, int gap, int visible, int slotTotal, POINT from,

@@ -130,6 +130,8 @@ public:
     // is kept here): TRUE.
     BOOL RefreshInstantData(CStockKey* key);
     BOOL IsTickUpdated(CStockKey* key, int freq) const;
+    // A yyyymmdd date n months on (1..12), the day kept up to the month's end.
+    static int AddMonths(int date, int n);
     // Whether two dates lie in the same period of the chart's frequency.
     BOOL IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) const;
     // Whether the newest data reach the month of the symbol's end date.
@@ -169,6 +171,14 @@ public:
     // or when fewer than six sub-chart settings exist.
     BOOL RemoveSubChartTypes(CStockKey* key);
     BOOL AddSubChartTypes(CStockKey* key);
+    // ---- TA data of the sub-chart settings ----
+    // The quote library's TA data type of an indicator id; 0 (the history
+    // data) for ids without one.
+    static int GetTADataType(int indicatorId);
+    // The TA data text of a sub chart: for the compared-symbol indicator (37)
+    // the symbol and its kind in the symbol table ("%s,%d"), for 38-40 the
+    // sub chart's text as it is, else empty.
+    static CString GetSubChartDataText(const KChartSubChart* sub);
 
     // ---- lines ----
     int BuildLines();
@@ -178,6 +188,21 @@ public:
     const std::vector<TLBLine>& GetLines() const { return m_lines; }
     COLORREF GetLineColor(int i) const;
     CString GetLineStateText(int i) const;
+
+    // ---- cursor dates (the news of the current line) ----
+    // The date the news list asks about for window position `pos`: the
+    // trade date of the history record at the current line index (with
+    // `reset`, first moved to the newest filled record); at the newest record
+    // when pos reaches the end of the bars, `date` when it is a date, else
+    // the last history date. Without filled records `date` when positive.
+    // FALSE when nothing was written.
+    BOOL GetCursorDate(int pos, int date, int* out, BOOL reset);
+    // The days of news up to `date` that belong to the current record:
+    // intraday from the last history date (1 for an older record); daily and
+    // longer from the previous record's date (from the record's own date for
+    // the first one, counting that day). 1 without filled records. FALSE
+    // when nothing was written.
+    BOOL GetDaysToDate(int date, int freq, int* days) const;
 
     // ---- queries ----
     int GetTotalBarCount() const { return m_totalBars; }
@@ -268,6 +293,20 @@ public:
     // x of a slot also outside the view (first .. last), y of its value.
     BOOL AnchorToPointExt(int area, const RECT& areaRect, int gap, const ToolPoint& pt, int first, int last,
                           POINT* out) const;
+    // A point moved by keys: `slotStep` lines along the filled slots of the
+    // view (never beyond them; at the last slot a step right only reports
+    // *length 1 and kMoveAtEnd, at slot 0 a step left *length 0), and
+    // `pixelStep` pixels up or down (kept between the plot's top and 2
+    // pixels above its bottom; reaching the bottom sets kMoveAtBottom and,
+    // when `areaCount` has a next area, kMoveNextArea; reaching the top
+    // kMoveAtTop and, below the main chart, kMovePrevArea). Without a pixel
+    // step, and on the main chart after a slot step, the value is the line's
+    // close. *length is 2 after a move. TRUE when the point changed, and for
+    // the two end cases.
+    static constexpr int kMoveAtEnd = 1, kMoveAtBottom = 2, kMoveAtTop = 4, kMoveNextArea = 8, kMovePrevArea = 16;
+    BOOL MoveToolPoint(CStockKey* key, int area, const RECT& areaRect, int gap, int visible, int areaCount,
+                       const ToolPoint& in, ToolPoint* out, int slotStep, int pixelStep, int* length,
+                       int* flags) const;
     // A figure's anchor dragged from one client point to another. `in`
     // carries the anchor's line counted from the first line and its value;
     // the line moves by the slots between the two x positions (within 0 ..
@@ -305,9 +344,38 @@ public:
     // The status-bar text of a point: symbol, date, the line's prices and volume.
     void FormatToolPoint(CStockKey* key, const ToolPoint& pt, int visible, CString* out) const;
     // The data window rows of the line at the point: date, symbol, prices,
-    // the value, the line's state and its start, end, top and bottom.
-    int SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max);
+    // the value (unless `withValue` is FALSE), the line's state and its
+    // start, end, top and bottom. The line is the one of the point's slot
+    // when it ends on the point's date and time, else the first line that
+    // does; without one only the point's date is listed. In mode 4 the
+    // symbol and the rows after it take colour 223 (224 with `alt`). The
+    // line becomes the current line.
+    int SetInspectSlot(CStockKey* key, const ToolPoint& pt, InspectItem* items, int max, int mode = 0,
+                       BOOL alt = FALSE, BOOL withValue = TRUE);
+    // The rows of the pane's data-inspection panel for the line at the point
+    // (found as SetInspectSlot finds it): group 0 the symbol caption, group 1
+    // the date (the time at tick and minute frequencies), open, high, low,
+    // close, the change against the previous line, the volume and the
+    // line's state in its colour. `mainType` is the main-chart type of the
+    // frequency. Returns the number of rows of group 1, 0 without a line.
+    // The line becomes the current line.
+    int GetInspectValues(CStockKey* key, const ToolPoint& pt, std::vector<InspectGroup>* out, int mainType);
     int GetInspectLine() const { return m_inspectLine; }
+    // The line an inspection at the point shows: the line of its slot when
+    // that ends on the point's date and time, else the first line that does;
+    // -1 when none.
+    int FindInspectLine(CStockKey* key, const ToolPoint& pt) const;
+    // The index of the (date, time) pair of a date and time within first ..
+    // min(last, count - 1), pairs with a date <= 0 skipped: day frequencies
+    // (8, 11) the first on that day, week frequencies (9, 12) the last in
+    // that Sunday-to-Saturday week, month and longer (10, 13-16) the last in
+    // that month, others the first in that minute; -1 when none, without
+    // pairs or for a date <= 0.
+    struct DateTime {
+        int date = 0;
+        int time = 0;
+    };
+    static int FindBarByTime(const DateTime* bars, int first, int last, int date, int time, int freq, int count);
     void ResetInspectSlot(int visible);
     // The line's time as points and anchors carry it: the end time at tick
     // and minute frequencies, 0 otherwise.
@@ -350,6 +418,27 @@ public:
                    CFont* valueFont, BOOL hover);
     // rect's right becomes its left plus the width of the symbol caption.
     void MeasureTitle(CDC* dc, CStockKey* key, RECT* rect, CFont* font) const;
+    // The price boxes at the highest and the lowest source bar: drawn only
+    // for the bar whose index is the stored highest (lowest) one. `kind` 0
+    // and 4 label the close, 1 and 2 the high (the low), others nothing. The
+    // box is centred on x and kept in the plot; the highest bar's sits on y
+    // (the price's y when y is QV_MISSING) raised by a tenth of the text
+    // height, the lowest bar's hangs from y lowered by a tenth. The box is
+    // stored (GetHighMarkRect, GetLowMarkRect).
+    void DrawHighMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y, const RECT& plot,
+                      int kind, CFont* font);
+    void DrawLowMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y, const RECT& plot,
+                     int kind, CFont* font);
+    void SetHighBar(int index) { m_highBar = index; }
+    void SetLowBar(int index) { m_lowBar = index; }
+    int GetHighBar() const { return m_highBar; }
+    int GetLowBar() const { return m_lowBar; }
+    void SetHighMarkRect(int left, int top, int right, int bottom) { m_highRect = RECT{left, top, right, bottom}; }
+    void SetLowMarkRect(int left, int top, int right, int bottom) { m_lowRect = RECT{left, top, right, bottom}; }
+    RECT GetHighMarkRect() const { return m_highRect; }
+    RECT GetLowMarkRect() const { return m_lowRect; }
+    // The plot rectangle of the last cross-hair caption computation.
+    RECT GetCaptionPlot() const { return m_captionPlot; }
     static void DrawFrame(CDC* dc, const RECT& r, COLORREF colour);
     static void DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, int style);
 
@@ -359,11 +448,24 @@ public:
 
 private:
     COLORREF Color(int entry) const;
+    // What follows the close in the title: the last trade's direction
+    // (listed stocks), the quote's state mark or the line's direction
+    // against the previous line, and the price unit; draws at x when `draw`
+    // and returns the width either way.
+    int DrawCloseTail(CDC* dc, CStockKey* key, const TLBLine* line, const TLBLine* prev, int x, const RECT& rect,
+                      bool draw) const;
+    // String 47375 followed by the line count N.
+    CString LineCountLabel() const;
     void Reset(CStockKey* key, BOOL releaseTypes);
     bool IsChartless(CStockKey* key) const;
     void MakeBarCopy(const std::vector<QVHistData>& records);
     void SyncWindow();
     void MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slots, int filled);
+    // The date of a day's bar placed into a quarter, half-year or year slot,
+    // from the newest K bar: an earlier date takes the K bar's; the K bar's
+    // own date, while the history does not yet include the end date, moves
+    // on by the period's months.
+    void DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const;
     void UpdateTotal(CStockKey* key);
     bool ApplyBar(const QVHistData& bar, int n);
     int LineOfDayBarFirst() const;
@@ -407,6 +509,11 @@ private:
     int m_viewDate[2] = {0, 0};   // first and last date of the K data window
     int m_viewTime[2] = {0, 0};
     RECT m_area[kAreas]{};
+    mutable RECT m_captionPlot{};
+    int m_highBar = -1, m_lowBar = -1;
+    RECT m_highRect{}, m_lowRect{};
+    void DrawExtremeMark(CDC* dc, CStockKey* key, const QVHistData* bar, int x, int y, const RECT& plot, int kind,
+                         CFont* font, bool highest);
 
     std::vector<TLBPriceMark> m_priceMarks;
     std::vector<TLBDateMark> m_dateMarks;
