@@ -641,10 +641,14 @@ TEST_F(ChartWindow, SymbolEntryBarOverTheCaption) {
     CRect placed;
     bar->GetWindowRect(&placed);
     chart->ScreenToClient(&placed);
-    EXPECT_EQ(placed.left, caption.left);
-    EXPECT_EQ(placed.top, caption.top);
+    EXPECT_EQ(placed.left, chart->GetTitleStrip().left) << "at the title's start";
+    EXPECT_EQ(placed.top, chart->GetTitleStrip().top);
     Paint();
-    EXPECT_GE(chart->GetCaptionRect().left, placed.right) << "the caption follows the bar";
+    // Hovering the bar keeps the caption hovered: the caption holds it.
+    const RECT held = chart->GetCaptionRect();
+    RECT both{};
+    UnionRect(&both, &held, &placed);
+    EXPECT_TRUE(EqualRect(&both, &held)) << "the caption rectangle holds the bar";
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_symbol_bar.png").c_str()));
@@ -656,6 +660,105 @@ TEST_F(ChartWindow, SymbolEntryBarOverTheCaption) {
     chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(chart->IsCaptionHover());
     EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The title strip is the engine's info line (the symbol's caption and
+// frequency, the shown bar's date, prices, volume and change) drawn at the
+// title's left edge; the caption rectangle is the engine's measure of the
+// caption.
+TEST_F(ChartWindow, TitleStripIsTheEnginesInfoLine) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    CDC* dc = Paint();
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_title.png").c_str()));
+    const RECT title = chart->GetTitleStrip();
+    ASSERT_FALSE(IsRectEmpty(&title));
+    CTAObj* engine = chart->GetEngine();
+    const RECT caption = chart->GetCaptionRect();
+    EXPECT_EQ(caption.left, title.left) << "no status mark: the caption starts at the title's edge";
+    EXPECT_EQ(caption.top, title.top);
+    EXPECT_EQ(caption.bottom, title.bottom);
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    EXPECT_EQ(Width(caption), engine->CalcCaptionWidth(&measure, &key));
+    // The same line drawn by the engine on the same background.
+    CMemDC other;
+    CDC* ref = other.GetDC(900, 600);
+    ref->FillSolidRect(&title, Color(20));
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    const int end = price->GetVisibleEnd();
+    ASSERT_GE(end, 2);
+    QVHistData bars[3] = {price->GetBars()[end - 2], price->GetBars()[end - 1], price->GetBars()[end - 1]};
+    const std::vector<int> items = engine->DrawInfoLine(ref, &key, bars, title, title, true, false, Color(21), 0);
+    ASSERT_GE(items.size(), 4u) << "caption, date and prices fit in 900 pixels";
+    EXPECT_EQ(items[0], 2);
+    EXPECT_EQ(items[1], 47);
+    int differ = 0, ink = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            differ += dc->GetPixel(x, y) != ref->GetPixel(x, y);
+            ink += dc->GetPixel(x, y) != Color(20);
+        }
+    EXPECT_EQ(differ, 0) << "the title strip is the engine's line";
+    EXPECT_GT(ink, 200);
+    // Without a symbol the strip is filled and the settings' symbol stands there.
+    pane.key = nullptr;
+    dc = Paint();
+    EXPECT_EQ(dc->GetPixel(title.right - 2, (title.top + title.bottom) / 2), Color(20));
+}
+
+// The trading-status mark: a square as high as the title font, 4 pixels in,
+// centred in the title, for the statuses that have one; the title and the
+// caption move past it by its side and 8; it is the chart's only tip.
+TEST_F(ChartWindow, StatusMarkAheadOfTheCaption) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    CDC* dc = Paint();
+    CFont font;
+    font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* old = dc->SelectObject(&font);
+    const RECT title = chart->GetTitleStrip();
+    const RECT caption = chart->GetCaptionRect();
+    struct Case {
+        int status, second;
+        bool mark;
+    } cases[] = {{48, 48, false}, {50, 48, true}, {51, 48, true}, {55, 48, true}, {48, 49, true}, {48, 50, true}};
+    for (const Case& c : cases) {
+        RECT t = title;
+        chart->DrawStatusMarkOf(dc, &t, c.status, c.second);
+        const RECT mark = chart->GetStatusMarkRect();
+        ASSERT_EQ(!IsRectEmpty(&mark), c.mark) << c.status << " " << c.second;
+        TOOLINFO info{};
+        if (!c.mark) {
+            EXPECT_EQ(t.left, title.left);
+            EXPECT_EQ(chart->GetCaptionRect().left, caption.left);
+            EXPECT_EQ(chart->OnToolHitTest(CPoint(title.left + 8, (title.top + title.bottom) / 2), &info), -1);
+            continue;
+        }
+        EXPECT_EQ(mark.left, title.left + 4);
+        EXPECT_EQ(Width(mark), 15);
+        EXPECT_EQ(Height(mark), 15);
+        EXPECT_LE(std::abs((mark.top + mark.bottom) - (title.top + title.bottom)), 1) << "centred in the title";
+        EXPECT_EQ(t.left, title.left + 15 + 8);
+        EXPECT_EQ(chart->GetCaptionRect().left, title.left + 15 + 8);
+        ASSERT_EQ(chart->OnToolHitTest(CPoint(mark.left + 2, mark.top + 2), &info), 1);
+        EXPECT_EQ(info.uId, 1u);
+        EXPECT_TRUE(EqualRect(&info.rect, &mark));
+        EXPECT_EQ(chart->OnToolHitTest(CPoint(mark.right + 30, mark.top + 2), &info), -1);
+    }
+    // A title narrower than the mark shows none.
+    RECT narrow{title.left, title.top, title.left + 10, title.bottom};
+    chart->DrawStatusMarkOf(dc, &narrow, 50, 48);
+    const RECT none = chart->GetStatusMarkRect();
+    EXPECT_TRUE(IsRectEmpty(&none));
+    EXPECT_EQ(narrow.left, title.left);
+    dc->SelectObject(old);
 }
 
 } // namespace

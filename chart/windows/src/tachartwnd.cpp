@@ -36,6 +36,9 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_HSCROLL()
+    ON_WM_SETCURSOR()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
     ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
     ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
 END_MESSAGE_MAP()
@@ -67,6 +70,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
     if (!CreateNewsPanel()) return -1;
+    // The status mark in the title explains itself in a tip.
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -175,6 +180,8 @@ CString CTAChartWnd::MakeSubChartKey(int slot, int area) const {
 void CTAChartWnd::CalcLayout(const RECT& client) {
     EnsureFonts();
     KChartViewSettings* s = GetModeData();
+    // The entry bar of the active pane's chart stands at the title's start.
+    if (IsActivePane()) PlaceSymbolBar();
     RECT rc = client;
     InflateRect(&rc, -2, -2);
     if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{};
@@ -193,9 +200,11 @@ void CTAChartWnd::CalcLayout(const RECT& client) {
     } else {
         m_rcTitle = RECT{};
     }
-    // Time axis at the bottom; the engine's price scale is the right-hand
-    // strip of every area.
-    const int axis = std::min(m_smallHeight + 4, Height(rc));
+    CalcCaptionRect();
+    // Time axis at the bottom, half a line and a line of the small font and
+    // 2 pixels high; the engine's price scale is the right-hand strip of
+    // every area.
+    const int axis = std::min(m_smallHeight / 2 + m_smallHeight + 2, Height(rc));
     m_rcTimeAxis = RECT{rc.left, rc.bottom - axis, rc.right, rc.bottom};
     rc.bottom = m_rcTimeAxis.top;
     m_rcPlot = rc.bottom > rc.top ? rc : RECT{};
