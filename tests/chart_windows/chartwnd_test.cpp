@@ -4,6 +4,8 @@
 #include "chart/tadataseries.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "pages/records/panerecord.h"
 #include "chartwnd_fixture.h"
 #include "common/symbol/symboleditbar.h"
 #include "qvstock/stockkey.h"
@@ -759,6 +761,110 @@ TEST_F(ChartWindow, StatusMarkAheadOfTheCaption) {
     EXPECT_TRUE(IsRectEmpty(&none));
     EXPECT_EQ(narrow.left, title.left);
     dc->SelectObject(old);
+}
+
+} // namespace
+
+namespace {
+
+// A click on the symbol caption hands the symbol to the page's linked panes;
+// a double click asks for the symbol's page as well. Neither selects an area
+// or starts a drawing.
+TEST_F(ChartWindow, CaptionClicksHandTheSymbolToThePage) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    Paint();
+    const RECT caption = chart->GetCaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&caption));
+    const LPARAM in = MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2);
+    pane.settings.selectedArea = 1;
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, in);
+    ASSERT_EQ(pane.links.size(), 1u);
+    EXPECT_STREQ(pane.links[0].first, key.GetID());
+    EXPECT_FALSE(pane.links[0].second);
+    chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, in);
+    ASSERT_EQ(pane.links.size(), 2u);
+    EXPECT_TRUE(pane.links[1].second) << "the double click opens the symbol's page";
+    EXPECT_EQ(pane.settings.selectedArea, 1);
+    // Off the caption a click selects the area under it.
+    const RECT main = chart->GetAreaRect(0);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((main.left + main.right) / 2, main.top + 40));
+    EXPECT_EQ(pane.links.size(), 2u);
+    EXPECT_EQ(pane.settings.selectedArea, 0);
+}
+
+// The time section tool runs only over the plain or adjusted day chart of a
+// stock whose main chart has bars; elsewhere it is refused and, when it is
+// the current tool, the select tool takes its place. Without a symbol no
+// tool is usable.
+TEST_F(ChartWindow, TimeSectionToolOnlyOnAStocksDayChart) {
+    CPaneRecord record;
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.record = &record;
+    pane.tools = &tools;
+    OpenMarket(12 * 3600);
+    CreateChart(800, 500, 8);
+    struct Case {
+        int freq, type;
+        bool usable;
+    } cases[] = {{8, 0, true}, {11, 1, true}, {8, 3, false}, {8, 4, false}, {8, 6, false}, {9, 0, false}, {2, 0, false}};
+    for (const Case& c : cases) {
+        pane.freq = c.freq;
+        pane.settings.chart.main.type = c.type;
+        tools.SetCurrentTool(CToolMgr::kTrend);
+        EXPECT_TRUE(chart->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
+        EXPECT_EQ(chart->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
+        EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
+        tools.SetCurrentTool(20);
+        EXPECT_EQ(chart->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
+        EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+    }
+    pane.freq = 8;
+    pane.settings.chart.main.type = 0;
+    CTAStockKey* had = pane.key;
+    pane.key = nullptr;
+    EXPECT_FALSE(chart->CanUseTool(CToolMgr::kTrend));
+    pane.key = had;
+    tools.SetCurrentTool(0);
+    tools.CancelTool(chart);
+    pane.tools = nullptr;
+    pane.record = nullptr;
+}
+
+// Dragging the scroll bar's thumb moves the view to the thumb, a page at a
+// time and then the rest; the window ends where the thumb is.
+TEST_F(ChartWindow, ThumbTrackMovesTheViewToTheThumb) {
+    OpenMarket(12 * 3600);
+    CreateChart(700, 500, 2);
+    const int c = chart->GetCapacity();
+    ASSERT_GT(chart->GetFirst(), 3 * c) << "several pages of bars";
+    const int target = chart->GetFirst() - 2 * c - 7;
+    chart->OnHScroll(SB_THUMBTRACK, static_cast<UINT>(target), nullptr);
+    EXPECT_EQ(chart->GetFirst(), target);
+    EXPECT_EQ(pane.scroll.nPos, target);
+    const int back = target + c + 3;
+    chart->OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(back), nullptr);
+    EXPECT_EQ(chart->GetFirst(), back);
+    chart->OnHScroll(SB_THUMBTRACK, static_cast<UINT>(back), nullptr);
+    EXPECT_EQ(chart->GetFirst(), back) << "the thumb where it is: nothing moves";
+}
+
+// The entry bar standing over the chart goes when the pane is activated or
+// deactivated, and the title takes its room back.
+TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    Paint();
+    const RECT caption = chart->GetCaptionRect();
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2));
+    ASSERT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(chart->IsSymbolBarShown());
+    chart->OnPaneActivate(FALSE);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    Paint();
+    EXPECT_EQ(chart->GetCaptionRect().left, chart->GetTitleStrip().left);
 }
 
 } // namespace

@@ -635,6 +635,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
         }
         return;
     }
+    StartBorderDrag(BorderAt(point.x, point.y));
     const int area = AreaAt(point);
     SelectArea(area);
     // On an indicator title (of a sub chart, or of the main chart when it

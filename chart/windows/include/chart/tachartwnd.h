@@ -278,7 +278,8 @@ public:
     // text, and a symbol confirmed in it becomes the pane's.
     CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
     BOOL IsCaptionHover() const { return m_captionHover; }
-    BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
+    // The bar stands over this chart and its pane is the active one.
+    BOOL IsSymbolBarShown() const { return m_symbolBarShown && IsActivePane(); }
     void RefreshSymbolBar();
     void ShowSymbolBar(BOOL show, BOOL delayed);
     // Places the bar at the title's top left, as wide as the symbol text
