@@ -192,7 +192,10 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
             isStrip = isStrip || (r.right == bar.right && r.left <= bar.left && Width(r) < 30 &&
                                   r.top == a.top + CTAObj::kTitleHeight && r.bottom == a.bottom);
         }
-        const bool isTitle = Height(r) <= CTAObj::kTitleHeight + 10 && Width(r) < Width(main) / 2;
+        // (the title strip: the title line shows the newest bar's values)
+        const RECT titleStrip = chart->GetTitleStrip();
+        const bool isTitle = (Height(r) <= CTAObj::kTitleHeight + 10 && Width(r) < Width(main) / 2) ||
+                             EqualRect(&r, &titleStrip);
         EXPECT_TRUE(isStrip || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         strips += isStrip;
     }
