@@ -868,6 +868,27 @@ TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
     EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
     Paint();
     EXPECT_EQ(chart->GetCaptionRect().left, chart->GetTitleStrip().left);
+    // Never over the chart of a pane that is not the active one, and never
+    // where the pane forbids it.
+    pane.active = FALSE;
+    const LPARAM in = MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    EXPECT_TRUE(chart->IsCaptionHover());
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0);
+    Paint();
+    chart->UpdateWindow();
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    pane.active = TRUE;
+    chart->OnPaneActivate(TRUE);
+    pane.barSuppressed = TRUE;
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
 }
 
 } // namespace
