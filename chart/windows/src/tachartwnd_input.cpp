@@ -270,6 +270,8 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
         s->ResetZoom();
         LoadChart(key, GetFreq(), FALSE);
         UpdateScrollBar();
+        RefreshToolValue();
+        RefreshNews(FALSE);
     } else if (id == kZoomOut || id == kZoomIn) {
         if (id == kZoomOut) {
             if (m_capacity >= need()) return;
@@ -596,13 +598,16 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
         m_symbolBarShown = FALSE;
         RelayoutAll();
     }
-    if (!m_dragging && RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (m_dragging) {
         EndBorderDrag(TRUE);
         m_borderHover = FALSE;
         return;
     }
+    // A release on the chart changes the page (a figure may have been
+    // placed or moved); then the drawing tools get it.
+    if (!GetToolMgr()) return;
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+    RouteMouseToTool(WM_LBUTTONUP, flags, point);
 }
 
 BOOL CTAChartWnd::FigureAt(POINT point) {
