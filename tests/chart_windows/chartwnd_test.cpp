@@ -679,8 +679,9 @@ TEST_F(ChartWindow, TitleStripIsTheEnginesInfoLine) {
     OpenMarket(12 * 3600);
     CreateChart(900, 600);
     CDC* dc = Paint();
-    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_title.png").c_str()));
+    }
     const RECT title = chart->GetTitleStrip();
     ASSERT_FALSE(IsRectEmpty(&title));
     CTAObj* engine = chart->GetEngine();
@@ -889,6 +890,70 @@ TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
     EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
     EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
     EXPECT_FALSE(chart->IsSymbolBarShown());
+}
+
+} // namespace
+
+namespace {
+
+// A filled rectangle drawn on the price chart lies behind the bars and the
+// lines: what the chart draws there stays as it is, its empty background
+// takes the fill.
+TEST_F(ChartWindow, FilledShapesLieBehindTheBars) {
+    CPaneRecord record;
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.record = &record;
+    pane.tools = &tools;
+    OpenMarket(12 * 3600);
+    CreateChart(800, 500, 8);
+    const RECT main = chart->GetAreaRect(0);
+    const RECT plot{main.left + 2, main.top + CTAObj::kTitleHeight + 2, main.right - CTAObj::kScaleWidth - 2,
+                    main.bottom - 2};
+    CMemDC plain;
+    CDC* before = plain.GetDC(800, 500);
+    RECT client{};
+    chart->GetClientRect(&client);
+    chart->DrawChart(before, client);
+    auto anchorAt = [&](POINT p) {
+        ToolPoint tp{};
+        EXPECT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+        ToolAnchor a;
+        a.date = tp.tradeDate;
+        a.timeKey = tp.timeKey;
+        a.value = tp.value;
+        return a;
+    };
+    ToolDrawObject box;
+    box.kind = 17;
+    box.key = "2";
+    box.frequency = 8;
+    box.anchors = {anchorAt(POINT{plot.left + 10, plot.top + 10}), anchorAt(POINT{plot.right - 10, plot.bottom - 10})};
+    record.SetToolKey(chart->GetToolDataKey());
+    ASSERT_TRUE(record.AddTool(box));
+    CDC* after = Paint();
+    int ink = 0, kept = 0, filled = 0, background = 0;
+    const COLORREF back = before->GetPixel(plot.left + 1, plot.top + 1);
+    for (int y = plot.top + 20; y < plot.bottom - 20; y += 2)
+        for (int x = plot.left + 20; x < plot.right - 20; x += 2) {
+            const COLORREF was = before->GetPixel(x, y);
+            if (was == back) {
+                ++background;
+                filled += after->GetPixel(x, y) != back;
+            } else {
+                ++ink;
+                kept += after->GetPixel(x, y) == was;
+            }
+        }
+    ASSERT_GT(ink, 200);
+    EXPECT_GT(kept, ink * 95 / 100) << "the bars and lines are drawn over the shape";
+    EXPECT_GT(filled, background * 9 / 10) << "the shape fills the empty plot";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_shape_behind.png").c_str()));
+    }
+    pane.tools = nullptr;
+    pane.record = nullptr;
 }
 
 } // namespace

@@ -62,6 +62,7 @@ CTAChartWnd::CTAChartWnd() : m_engine(std::make_unique<CTAObj>()), m_memDC(std::
         m_labelLow[i] = i == 0 ? 1e8 : 1e9;
     }
     m_scroll.cbSize = sizeof m_scroll;
+    m_engine->SetBehindBarsPainter([this](CDC* dc, int chart) { DrawFiguresBehind(dc, chart); });
 }
 
 CTAChartWnd::~CTAChartWnd() { delete m_newsPanel; }

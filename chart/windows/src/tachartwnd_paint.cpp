@@ -10,6 +10,7 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "pages/records/panerecord.h"
 #include "chartwndutil.h"
 #include "common/paint/colorset.h"
 #include "common/paint/symbolbartheme.h"
@@ -382,6 +383,13 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     CStockKey* key = GetStockKey();
     const CString id = SymbolIdForLog();
     if (Meets(m_rcTitle, clip)) DrawTitleStrip(dc);
+    // The engine calls DrawFiguresBehind between its grids and its bars.
+    struct Drawing {
+        BOOL& on;
+        explicit Drawing(BOOL& flag) : on(flag) { on = TRUE; }
+        ~Drawing() { on = FALSE; }
+    } drawing(m_drawingChart);
+    m_drawingClip = clip;
     if (!s) return;
     const int h = m_smallHeight;
     const int areas = GetAreaCount();
@@ -458,14 +466,21 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         DrawAreaFrame(dc, m_rcNews);
     }
     if (Meets(m_rcTimeAxis, clip)) DrawTimeAxis(dc);
-    // The figures of the drawing tools, clipped to the plot.
-    {
-        CRgn figures;
-        RECT plot;
-        GetAreaRect(&plot, -1);
-        IntersectRect(&plot, &plot, &clip);
-        figures.CreateRectRgnIndirect(&plot);
-        DrawFigures(dc, &figures);
+    // The figures of the drawing tools in front of the charts, clipped to
+    // the plot (the filled shapes went behind the bars: DrawFiguresBehind).
+    CRgn figures;
+    RECT plot;
+    GetAreaRect(&plot, -1);
+    IntersectRect(&plot, &plot, &clip);
+    figures.CreateRectRgnIndirect(&plot);
+    CPaneRecord* record = GetPaneData();
+    const bool haveFigures = record && record->GetToolCount() > 0 && m_span > 0;
+    const int freq = GetFreq();
+    if (haveFigures) {
+        for (int area = 0; area < kMaxAreas; ++area) {
+            CString areaKey;
+            if (GetAreaKey(area, &areaKey)) DrawToolObjects(dc, freq, areaKey, &figures);
+        }
         dc->SelectClipRgn(nullptr);
     }
     // Selection frame around the selected (or the maximised) area.
@@ -486,8 +501,33 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         dc->SelectObject(oldBrush);
         dc->SelectObject(oldPen);
     }
+    // The figures drawn for every symbol go over the frame.
+    if (haveFigures) {
+        for (int area = 0; area < kMaxAreas; ++area) {
+            CString areaKey;
+            if (GetAreaKey(area, &areaKey)) DrawAllSymbolObjects(dc, freq, areaKey, &figures);
+        }
+        dc->SelectClipRgn(nullptr);
+    }
     // The border being dragged.
     if (m_dragging && !IsRectEmpty(&m_dragLine)) dc->InvertRect(&m_dragLine);
+}
+
+void CTAChartWnd::DrawFiguresBehind(CDC* dc, int chart) {
+    // Only while the window draws itself (not for the engine's other uses).
+    if (!dc || !m_drawingChart || m_span == 0) return;
+    CPaneRecord* record = GetPaneData();
+    if (!record || record->GetToolCount() == 0) return;
+    CString areaKey;
+    RECT area{};
+    if (!GetAreaKey(chart, &areaKey) || !GetAreaRect(&area, chart) ||
+        !IntersectRect(&area, &area, &m_drawingClip))
+        return;
+    const int saved = dc->SaveDC();
+    CRgn region;
+    region.CreateRectRgnIndirect(&area);
+    DrawShapeObjects(dc, GetFreq(), areaKey, &region);
+    dc->RestoreDC(saved);
 }
 
 // ---- the status mark's tip -------------------------------------------------------------------------

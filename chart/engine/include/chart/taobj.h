@@ -21,6 +21,7 @@
 #include "win32/types.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -256,6 +257,10 @@ public:
         m_scaleEntry = scaleEntry;
         m_timeEntry = timeEntry;
     }
+    // The host's painting between a chart's grid and its bars (the drawn
+    // figures that lie behind the bars): chart 0 the main chart, k sub chart
+    // k. The painter leaves the DC as it found it.
+    void SetBehindBarsPainter(std::function<void(CDC*, int)> painter) { m_behindBars = std::move(painter); }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
     // The box of the title texts of chart `chartIndex` (0 the main chart,
@@ -1076,6 +1081,7 @@ private:
     int m_curCapacity = 0;
     int m_curCount = 0;
     CModeData* m_pModeData = nullptr;
+    std::function<void(CDC*, int)> m_behindBars;
     int m_timeAxisMode = -1;
     int m_hasVolume = 1;
     std::vector<std::pair<double, CString>> m_priceLabels;

@@ -340,6 +340,9 @@ private:
     // The rectangle the engine draws area `area` into.
     RECT EngineRect(int area) const;
     void DrawFigures(CDC* dc, CRgn* clip);
+    // The filled shapes of chart `chart` (0 the main chart, k sub chart k),
+    // which lie behind the bars: the engine's painter between grid and bars.
+    void DrawFiguresBehind(CDC* dc, int chart);
     // The plot of the first area: every area maps bars to the same columns.
     RECT XPlot() const;
     int AreaOfSlot(int slot) const;
@@ -409,6 +412,9 @@ private:
     std::vector<RECT> m_tickInvalid;
     // What InvalidateChart invalidated since the last paint (all: the window).
     std::vector<RECT> m_dirty;
+    // Set while DrawChart runs, with its clip rectangle.
+    BOOL m_drawingChart = FALSE;
+    RECT m_drawingClip{};
     BOOL m_dirtyAll = FALSE;
     // Value captions of the drawing tools.
     int m_captionArea = -1;
