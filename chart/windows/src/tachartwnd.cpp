@@ -97,6 +97,10 @@ void CTAChartWnd::EnsureFonts() {
     m_titleFont->CreateFont(-(small + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
     m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    // The engine's title line in the larger size.
+    m_infoFont = std::make_unique<CFont>();
+    m_infoFont->CreateFont(-(small + 3), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_engine->SetInfoFonts(m_infoFont.get(), m_infoFont.get());
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -129,6 +133,8 @@ int CTAChartWnd::RecalcLayout() {
 }
 
 void CTAChartWnd::OnFontChanged() {
+    m_engine->SetInfoFonts(nullptr, nullptr);
+    m_infoFont.reset();
     m_titleFont.reset();
     m_smallFont.reset();
     EnsureFonts();

@@ -261,6 +261,12 @@ public:
     // figures that lie behind the bars): chart 0 the main chart, k sub chart
     // k. The painter leaves the DC as it found it.
     void SetBehindBarsPainter(std::function<void(CDC*, int)> painter) { m_behindBars = std::move(painter); }
+    // The info line's label and value fonts (null: the settings' larger
+    // fonts, or the engine's own).
+    void SetInfoFonts(CFont* label, CFont* value) {
+        m_infoLabelFont = label;
+        m_infoValueFont = value;
+    }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
     // The box of the title texts of chart `chartIndex` (0 the main chart,
@@ -1121,6 +1127,8 @@ private:
     RECT m_rcLowLabel{};
     bool m_bLogScale = false;
     CFont* m_axisFont = nullptr;
+    CFont* m_infoLabelFont = nullptr;
+    CFont* m_infoValueFont = nullptr;
     int m_scaleEntry = 21;
     int m_timeEntry = -1;
     bool m_invertScale = false;

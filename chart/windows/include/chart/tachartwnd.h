@@ -360,6 +360,7 @@ private:
     std::unique_ptr<CTAObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
     std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_infoFont;   // the title line's texts: the title's size, regular
     std::unique_ptr<CFont> m_smallFont;
     int m_titleHeight = 0;
     int m_smallHeight = 0;
