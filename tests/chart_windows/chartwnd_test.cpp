@@ -715,8 +715,13 @@ TEST_F(ChartWindow, TitleStripIsTheEnginesInfoLine) {
     EXPECT_GT(ink, 200);
     // Without a symbol the strip is filled and the settings' symbol stands there.
     pane.key = nullptr;
+    pane.settings.symbol = "2317.TW";
     dc = Paint();
     EXPECT_EQ(dc->GetPixel(title.right - 2, (title.top + title.bottom) / 2), Color(20));
+    int text = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.left + 80; ++x) text += dc->GetPixel(x, y) != Color(20);
+    EXPECT_GT(text, 30) << "the symbol text";
 }
 
 // The trading-status mark: a square as high as the title font, 4 pixels in,

@@ -318,6 +318,20 @@ void CTAChartWnd::DrawTitleStrip(CDC* dc) {
         r.left = std::max(static_cast<int>(r.left), static_cast<int>(bar.right));
     }
     DrawStatusMark(dc, &r);
+    KChartViewSettings* s = GetModeData();
+    if (!key) {
+        // No symbol object (yet): the symbol text the pane was given.
+        if (s && !s->symbol.IsEmpty() && !barShown) {
+            CFont* before = dc->SelectObject(m_infoFont.get());
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(colors->GetColor(kTitleText));
+            dc->DrawText(s->symbol, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc->SelectObject(before);
+        }
+        dc->SelectObject(old);
+        CalcCaptionRect();
+        return;
+    }
     // The engine's title line: the symbol's name and frequency (the name
     // not while the entry bar stands over it), then the shown bar's date,
     // prices, volume and change.
