@@ -315,7 +315,7 @@ void CTAChartWnd::DrawTitleStrip(CDC* dc) {
         CRect bar;
         m_symbolBar->GetWindowRect(&bar);
         ScreenToClient(&bar);
-        r.left = std::max(static_cast<int>(r.left), static_cast<int>(bar.right));
+        r.left = std::max(static_cast<int>(r.left), static_cast<int>(bar.right) + 4);
     }
     DrawStatusMark(dc, &r);
     KChartViewSettings* s = GetModeData();
