@@ -486,7 +486,12 @@ void CTAChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     CStockKey* key = GetStockKey();
     if (symbol.CompareNoCase(s->symbol) == 0 || (key && symbol.CompareNoCase(key->GetID()) == 0)) return;
     if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
-    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
+    // The panes of the same sync group follow (a host that is no page pane
+    // hands it to its linked panes).
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent()))
+        pane->SyncSymbol(symbol);
+    else if (CTAChartHost* host = GetKChartPane())
+        host->LinkChartSymbol(symbol, FALSE);
 }
 
 void CTAChartWnd::OnTimer(UINT_PTR id) {
