@@ -415,13 +415,15 @@ void CTAChartWnd::RefreshSymbolBar() {
     // The shown symbol (a chart whose record names none shows its key's).
     CStockKey* key = GetStockKey();
     const CString symbol = s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
-    m_symbolBar->SetSymbolText(symbol);
+    // The text and the font only while this pane is the active one.
+    const BOOL active = IsActivePane();
+    if (active) m_symbolBar->SetSymbolText(symbol);
     if (colors) {
         // The title strip's background and text colours.
         m_symbolBar->SetBackColor(colors->GetColor(20));
         m_symbolBar->SetTextColor(colors->GetColor(21));
     }
-    m_symbolBar->SetBarFont(m_titleFont.get());
+    if (active) m_symbolBar->SetBarFont(m_titleFont.get());
     PlaceSymbolBar();
 }
 
