@@ -27,6 +27,10 @@ public:
     int writes = 0;
     int modified = 0;
     int keyBoardType = 0;
+    BOOL active = TRUE;
+    BOOL barSuppressed = FALSE;
+    BOOL IsActiveChartPane() override { return active; }
+    BOOL IsSymbolBarSuppressed() override { return barSuppressed; }
     CPaneRecord* record = nullptr;
     CToolMgr* tools = nullptr;
 

@@ -4,6 +4,8 @@
 #include "chart/tadataseries.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "pages/records/panerecord.h"
 #include "chartwnd_fixture.h"
 #include "common/symbol/symboleditbar.h"
 #include "qvstock/stockkey.h"
@@ -190,7 +192,10 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
             isStrip = isStrip || (r.right == bar.right && r.left <= bar.left && Width(r) < 30 &&
                                   r.top == a.top + CTAObj::kTitleHeight && r.bottom == a.bottom);
         }
-        const bool isTitle = Height(r) <= CTAObj::kTitleHeight + 10 && Width(r) < Width(main) / 2;
+        // (the title strip: the title line shows the newest bar's values)
+        const RECT titleStrip = chart->GetTitleStrip();
+        const bool isTitle = (Height(r) <= CTAObj::kTitleHeight + 10 && Width(r) < Width(main) / 2) ||
+                             EqualRect(&r, &titleStrip);
         EXPECT_TRUE(isStrip || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         strips += isStrip;
     }
@@ -641,10 +646,14 @@ TEST_F(ChartWindow, SymbolEntryBarOverTheCaption) {
     CRect placed;
     bar->GetWindowRect(&placed);
     chart->ScreenToClient(&placed);
-    EXPECT_EQ(placed.left, caption.left);
-    EXPECT_EQ(placed.top, caption.top);
+    EXPECT_EQ(placed.left, chart->GetTitleStrip().left) << "at the title's start";
+    EXPECT_EQ(placed.top, chart->GetTitleStrip().top);
     Paint();
-    EXPECT_GE(chart->GetCaptionRect().left, placed.right) << "the caption follows the bar";
+    // Hovering the bar keeps the caption hovered: the caption holds it.
+    const RECT held = chart->GetCaptionRect();
+    RECT both{};
+    UnionRect(&both, &held, &placed);
+    EXPECT_TRUE(EqualRect(&both, &held)) << "the caption rectangle holds the bar";
     if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
         chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_symbol_bar.png").c_str()));
@@ -656,6 +665,300 @@ TEST_F(ChartWindow, SymbolEntryBarOverTheCaption) {
     chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
     EXPECT_FALSE(chart->IsCaptionHover());
     EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The title strip is the engine's info line (the symbol's caption and
+// frequency, the shown bar's date, prices, volume and change) drawn at the
+// title's left edge; the caption rectangle is the engine's measure of the
+// caption.
+TEST_F(ChartWindow, TitleStripIsTheEnginesInfoLine) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    CDC* dc = Paint();
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_title.png").c_str()));
+    }
+    const RECT title = chart->GetTitleStrip();
+    ASSERT_FALSE(IsRectEmpty(&title));
+    CTAObj* engine = chart->GetEngine();
+    const RECT caption = chart->GetCaptionRect();
+    EXPECT_EQ(caption.left, title.left) << "no status mark: the caption starts at the title's edge";
+    EXPECT_EQ(caption.top, title.top);
+    EXPECT_EQ(caption.bottom, title.bottom);
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    EXPECT_EQ(Width(caption), engine->CalcCaptionWidth(&measure, &key));
+    // The same line drawn by the engine on the same background.
+    CMemDC other;
+    CDC* ref = other.GetDC(900, 600);
+    ref->FillSolidRect(&title, Color(20));
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    const int end = price->GetVisibleEnd();
+    ASSERT_GE(end, 2);
+    QVHistData bars[3] = {price->GetBars()[end - 2], price->GetBars()[end - 1], price->GetBars()[end - 1]};
+    const std::vector<int> items = engine->DrawInfoLine(ref, &key, bars, title, title, true, false, Color(21), 0);
+    ASSERT_GE(items.size(), 4u) << "caption, date and prices fit in 900 pixels";
+    EXPECT_EQ(items[0], 2);
+    EXPECT_EQ(items[1], 47);
+    int differ = 0, ink = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            differ += dc->GetPixel(x, y) != ref->GetPixel(x, y);
+            ink += dc->GetPixel(x, y) != Color(20);
+        }
+    EXPECT_EQ(differ, 0) << "the title strip is the engine's line";
+    EXPECT_GT(ink, 200);
+    // Without a symbol the strip is filled and the settings' symbol stands there.
+    pane.key = nullptr;
+    pane.settings.symbol = "2317.TW";
+    dc = Paint();
+    EXPECT_EQ(dc->GetPixel(title.right - 2, (title.top + title.bottom) / 2), Color(20));
+    int text = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.left + 80; ++x) text += dc->GetPixel(x, y) != Color(20);
+    EXPECT_GT(text, 30) << "the symbol text";
+}
+
+// The trading-status mark: a square as high as the title font, 4 pixels in,
+// centred in the title, for the statuses that have one; the title and the
+// caption move past it by its side and 8; it is the chart's only tip.
+TEST_F(ChartWindow, StatusMarkAheadOfTheCaption) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    CDC* dc = Paint();
+    CFont font;
+    font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* old = dc->SelectObject(&font);
+    const RECT title = chart->GetTitleStrip();
+    const RECT caption = chart->GetCaptionRect();
+    struct Case {
+        int status, second;
+        bool mark;
+    } cases[] = {{48, 48, false}, {50, 48, true}, {51, 48, true}, {55, 48, true}, {48, 49, true}, {48, 50, true}};
+    for (const Case& c : cases) {
+        RECT t = title;
+        chart->DrawStatusMarkOf(dc, &t, c.status, c.second);
+        const RECT mark = chart->GetStatusMarkRect();
+        ASSERT_EQ(!IsRectEmpty(&mark), c.mark) << c.status << " " << c.second;
+        TOOLINFO info{};
+        if (!c.mark) {
+            EXPECT_EQ(t.left, title.left);
+            EXPECT_EQ(chart->GetCaptionRect().left, caption.left);
+            EXPECT_EQ(chart->OnToolHitTest(CPoint(title.left + 8, (title.top + title.bottom) / 2), &info), -1);
+            continue;
+        }
+        EXPECT_EQ(mark.left, title.left + 4);
+        EXPECT_EQ(Width(mark), 15);
+        EXPECT_EQ(Height(mark), 15);
+        EXPECT_LE(std::abs((mark.top + mark.bottom) - (title.top + title.bottom)), 1) << "centred in the title";
+        EXPECT_EQ(t.left, title.left + 15 + 8);
+        EXPECT_EQ(chart->GetCaptionRect().left, title.left + 15 + 8);
+        ASSERT_EQ(chart->OnToolHitTest(CPoint(mark.left + 2, mark.top + 2), &info), 1);
+        EXPECT_EQ(info.uId, 1u);
+        EXPECT_TRUE(EqualRect(&info.rect, &mark));
+        EXPECT_EQ(chart->OnToolHitTest(CPoint(mark.right + 30, mark.top + 2), &info), -1);
+    }
+    // A title narrower than the mark shows none.
+    RECT narrow{title.left, title.top, title.left + 10, title.bottom};
+    chart->DrawStatusMarkOf(dc, &narrow, 50, 48);
+    const RECT none = chart->GetStatusMarkRect();
+    EXPECT_TRUE(IsRectEmpty(&none));
+    EXPECT_EQ(narrow.left, title.left);
+    dc->SelectObject(old);
+}
+
+} // namespace
+
+namespace {
+
+// A click on the symbol caption hands the symbol to the page's linked panes;
+// a double click asks for the symbol's page as well. Neither selects an area
+// or starts a drawing.
+TEST_F(ChartWindow, CaptionClicksHandTheSymbolToThePage) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    Paint();
+    const RECT caption = chart->GetCaptionRect();
+    ASSERT_FALSE(IsRectEmpty(&caption));
+    const LPARAM in = MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2);
+    pane.settings.selectedArea = 1;
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, in);
+    ASSERT_EQ(pane.links.size(), 1u);
+    EXPECT_STREQ(pane.links[0].first, key.GetID());
+    EXPECT_FALSE(pane.links[0].second);
+    chart->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, in);
+    ASSERT_EQ(pane.links.size(), 2u);
+    EXPECT_TRUE(pane.links[1].second) << "the double click opens the symbol's page";
+    EXPECT_EQ(pane.settings.selectedArea, 1);
+    // Off the caption a click selects the area under it.
+    const RECT main = chart->GetAreaRect(0);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((main.left + main.right) / 2, main.top + 40));
+    EXPECT_EQ(pane.links.size(), 2u);
+    EXPECT_EQ(pane.settings.selectedArea, 0);
+}
+
+// The time section tool runs only over the plain or adjusted day chart of a
+// stock whose main chart has bars; elsewhere it is refused and, when it is
+// the current tool, the select tool takes its place. Without a symbol no
+// tool is usable.
+TEST_F(ChartWindow, TimeSectionToolOnlyOnAStocksDayChart) {
+    CPaneRecord record;
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.record = &record;
+    pane.tools = &tools;
+    OpenMarket(12 * 3600);
+    CreateChart(800, 500, 8);
+    struct Case {
+        int freq, type;
+        bool usable;
+    } cases[] = {{8, 0, true}, {11, 1, true}, {8, 3, false}, {8, 4, false}, {8, 6, false}, {9, 0, false}, {2, 0, false}};
+    for (const Case& c : cases) {
+        pane.freq = c.freq;
+        pane.settings.chart.main.type = c.type;
+        tools.SetCurrentTool(CToolMgr::kTrend);
+        EXPECT_TRUE(chart->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
+        EXPECT_EQ(chart->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
+        EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
+        tools.SetCurrentTool(20);
+        EXPECT_EQ(chart->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
+        EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+    }
+    pane.freq = 8;
+    pane.settings.chart.main.type = 0;
+    CTAStockKey* had = pane.key;
+    pane.key = nullptr;
+    EXPECT_FALSE(chart->CanUseTool(CToolMgr::kTrend));
+    pane.key = had;
+    tools.SetCurrentTool(0);
+    tools.CancelTool(chart);
+    pane.tools = nullptr;
+    pane.record = nullptr;
+}
+
+// Dragging the scroll bar's thumb moves the view to the thumb, a page at a
+// time and then the rest; the window ends where the thumb is.
+TEST_F(ChartWindow, ThumbTrackMovesTheViewToTheThumb) {
+    OpenMarket(12 * 3600);
+    CreateChart(700, 500, 2);
+    const int c = chart->GetCapacity();
+    ASSERT_GT(chart->GetFirst(), 3 * c) << "several pages of bars";
+    const int target = chart->GetFirst() - 2 * c - 7;
+    chart->OnHScroll(SB_THUMBTRACK, static_cast<UINT>(target), nullptr);
+    EXPECT_EQ(chart->GetFirst(), target);
+    EXPECT_EQ(pane.scroll.nPos, target);
+    const int back = target + c + 3;
+    chart->OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(back), nullptr);
+    EXPECT_EQ(chart->GetFirst(), back);
+    chart->OnHScroll(SB_THUMBTRACK, static_cast<UINT>(back), nullptr);
+    EXPECT_EQ(chart->GetFirst(), back) << "the thumb where it is: nothing moves";
+}
+
+// The entry bar standing over the chart goes when the pane is activated or
+// deactivated, and the title takes its room back.
+TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    Paint();
+    const RECT caption = chart->GetCaptionRect();
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2));
+    ASSERT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(chart->IsSymbolBarShown());
+    chart->OnPaneActivate(FALSE);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    Paint();
+    EXPECT_EQ(chart->GetCaptionRect().left, chart->GetTitleStrip().left);
+    // Never over the chart of a pane that is not the active one, and never
+    // where the pane forbids it.
+    pane.active = FALSE;
+    const LPARAM in = MAKELPARAM((caption.left + caption.right) / 2, (caption.top + caption.bottom) / 2);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    EXPECT_TRUE(chart->IsCaptionHover());
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0);
+    Paint();
+    chart->UpdateWindow();
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    pane.active = TRUE;
+    chart->OnPaneActivate(TRUE);
+    pane.barSuppressed = TRUE;
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    EXPECT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+}
+
+} // namespace
+
+namespace {
+
+// A filled rectangle drawn on the price chart lies behind the bars and the
+// lines: what the chart draws there stays as it is, its empty background
+// takes the fill.
+TEST_F(ChartWindow, FilledShapesLieBehindTheBars) {
+    CPaneRecord record;
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.record = &record;
+    pane.tools = &tools;
+    OpenMarket(12 * 3600);
+    CreateChart(800, 500, 8);
+    const RECT main = chart->GetAreaRect(0);
+    const RECT plot{main.left + 2, main.top + CTAObj::kTitleHeight + 2, main.right - CTAObj::kScaleWidth - 2,
+                    main.bottom - 2};
+    CMemDC plain;
+    CDC* before = plain.GetDC(800, 500);
+    RECT client{};
+    chart->GetClientRect(&client);
+    chart->DrawChart(before, client);
+    auto anchorAt = [&](POINT p) {
+        ToolPoint tp{};
+        EXPECT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+        ToolAnchor a;
+        a.date = tp.tradeDate;
+        a.timeKey = tp.timeKey;
+        a.value = tp.value;
+        return a;
+    };
+    ToolDrawObject box;
+    box.kind = 17;
+    box.key = "2";
+    box.frequency = 8;
+    box.anchors = {anchorAt(POINT{plot.left + 10, plot.top + 10}), anchorAt(POINT{plot.right - 10, plot.bottom - 10})};
+    record.SetToolKey(chart->GetToolDataKey());
+    ASSERT_TRUE(record.AddTool(box));
+    CDC* after = Paint();
+    int ink = 0, kept = 0, filled = 0, background = 0;
+    const COLORREF back = before->GetPixel(plot.left + 1, plot.top + 1);
+    for (int y = plot.top + 20; y < plot.bottom - 20; y += 2)
+        for (int x = plot.left + 20; x < plot.right - 20; x += 2) {
+            const COLORREF was = before->GetPixel(x, y);
+            if (was == back) {
+                ++background;
+                filled += after->GetPixel(x, y) != back;
+            } else {
+                ++ink;
+                kept += after->GetPixel(x, y) == was;
+            }
+        }
+    ASSERT_GT(ink, 200);
+    EXPECT_GT(kept, ink * 95 / 100) << "the bars and lines are drawn over the shape";
+    EXPECT_GT(filled, background * 9 / 10) << "the shape fills the empty plot";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/kchart_shape_behind.png").c_str()));
+    }
+    pane.tools = nullptr;
+    pane.record = nullptr;
 }
 
 } // namespace

@@ -696,6 +696,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
                          m_bLogScale, DT_LEFT);
     DrawTimeAxis(dc, plot, axis);
     DrawAreaFrame(dc, plot, GetColor(70));
+    if (m_behindBars) m_behindBars(dc, 0);
 
     TAChartFrame f;
     GetFrame(0, plot, &f);
@@ -896,6 +897,7 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
         dc->SelectObject(oldPen);
         ind->DrawScaleLabels(dc, scale.left + 6, scale.right);
     }
+    if (m_behindBars) m_behindBars(dc, index);
     const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
     if (!ind->HasPointsInRange(first, last) && (Meets(inner, clip) || Meets(scale, clip))) {
         // No value in the window: the empty mark, its "0" on the axis.

@@ -124,7 +124,7 @@ void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* val
 
 int CTAObj::CalcCaptionWidth(CDC* dc, CStockKey* key) const {
     if (!dc || !key) return 0;
-    CFont* old = dc->SelectObject(InfoFontOf(m_pModeData, false));
+    CFont* old = dc->SelectObject(m_infoLabelFont ? m_infoLabelFont : InfoFontOf(m_pModeData, false));
     const int w = static_cast<int>(
         dc->GetTextExtent(GetSymbolCaption(key->GetID(), CString(), m_settings.showSymbolID ? TRUE : FALSE)).cx);
     dc->SelectObject(old);
@@ -166,8 +166,8 @@ std::vector<int> CTAObj::DrawInfoItems(CDC* dc, CStockKey* key, const QVHistData
         st.cur = later ? &bars[2] : &bars[1];
         st.prev = later ? &bars[1] : &bars[0];
     }
-    st.labelFont = InfoFontOf(m_pModeData, false);
-    st.valueFont = InfoFontOf(m_pModeData, true);
+    st.labelFont = m_infoLabelFont ? m_infoLabelFont : InfoFontOf(m_pModeData, false);
+    st.valueFont = m_infoValueFont ? m_infoValueFont : InfoFontOf(m_pModeData, true);
     CFont* oldFont = dc->SelectObject(st.valueFont);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const CSize nine = dc->GetTextExtent(CString("9"));

@@ -36,6 +36,9 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_HSCROLL()
+    ON_WM_SETCURSOR()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
     ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
     ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
 END_MESSAGE_MAP()
@@ -59,6 +62,7 @@ CTAChartWnd::CTAChartWnd() : m_engine(std::make_unique<CTAObj>()), m_memDC(std::
         m_labelLow[i] = i == 0 ? 1e8 : 1e9;
     }
     m_scroll.cbSize = sizeof m_scroll;
+    m_engine->SetBehindBarsPainter([this](CDC* dc, int chart) { DrawFiguresBehind(dc, chart); });
 }
 
 CTAChartWnd::~CTAChartWnd() { delete m_newsPanel; }
@@ -67,6 +71,8 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
     if (!CreateNewsPanel()) return -1;
+    // The status mark in the title explains itself in a tip.
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -91,6 +97,10 @@ void CTAChartWnd::EnsureFonts() {
     m_titleFont->CreateFont(-(small + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_smallFont = std::make_unique<CFont>();
     m_smallFont->CreateFont(-small, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    // The engine's title line in the larger size.
+    m_infoFont = std::make_unique<CFont>();
+    m_infoFont->CreateFont(-(small + 3), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_engine->SetInfoFonts(m_infoFont.get(), m_infoFont.get());
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     TEXTMETRIC tm{};
@@ -123,6 +133,8 @@ int CTAChartWnd::RecalcLayout() {
 }
 
 void CTAChartWnd::OnFontChanged() {
+    m_engine->SetInfoFonts(nullptr, nullptr);
+    m_infoFont.reset();
     m_titleFont.reset();
     m_smallFont.reset();
     EnsureFonts();
@@ -175,6 +187,8 @@ CString CTAChartWnd::MakeSubChartKey(int slot, int area) const {
 void CTAChartWnd::CalcLayout(const RECT& client) {
     EnsureFonts();
     KChartViewSettings* s = GetModeData();
+    // The entry bar of the active pane's chart stands at the title's start.
+    if (IsActivePane()) PlaceSymbolBar();
     RECT rc = client;
     InflateRect(&rc, -2, -2);
     if (rc.right <= rc.left || rc.bottom <= rc.top) rc = RECT{};
@@ -193,9 +207,11 @@ void CTAChartWnd::CalcLayout(const RECT& client) {
     } else {
         m_rcTitle = RECT{};
     }
-    // Time axis at the bottom; the engine's price scale is the right-hand
-    // strip of every area.
-    const int axis = std::min(m_smallHeight + 4, Height(rc));
+    CalcCaptionRect();
+    // Time axis at the bottom, half a line and a line of the small font and
+    // 2 pixels high; the engine's price scale is the right-hand strip of
+    // every area.
+    const int axis = std::min(m_smallHeight / 2 + m_smallHeight + 2, Height(rc));
     m_rcTimeAxis = RECT{rc.left, rc.bottom - axis, rc.right, rc.bottom};
     rc.bottom = m_rcTimeAxis.top;
     m_rcPlot = rc.bottom > rc.top ? rc : RECT{};

@@ -11,6 +11,8 @@
 #include "common/symbol/symboleditbar.h"
 #include "pages/view/paneservices.h"
 #include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
+#include "common/symbol/symbolinput.h"
 
 #include "chart/symbolnewspanel.h"
 
@@ -190,7 +192,28 @@ void CTAChartWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
     case SB_PAGELEFT: delta = 1 - m_capacity; break;
     case SB_PAGERIGHT: delta = m_capacity - 1; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: delta = static_cast<int>(pos) - m_scroll.nPos; break;
+    case SB_THUMBTRACK: {
+        // The distance to the thumb is covered in page steps while more
+        // than a page remains (unless the window already sits at the end
+        // it moves towards), then the rest.
+        int rest = static_cast<int>(pos) - m_scroll.nPos;
+        const int page = std::max(m_capacity - 1, 1);
+        BOOL moved = FALSE;
+        while (rest > page || rest < -page) {
+            const bool atEnd = rest > 0 ? m_last >= m_scroll.nMax : m_first <= m_scroll.nMin;
+            if (atEnd) break;
+            const int step = rest > 0 ? page : -page;
+            if (!ScrollBars(step)) {
+                rest = 0;
+                break;
+            }
+            moved = TRUE;
+            rest -= step;
+        }
+        if (rest != 0 && ScrollBars(rest)) moved = TRUE;
+        if (moved) RepaintNow();
+        return;
+    }
     default: return;
     }
     if (delta != 0 && ScrollBars(delta)) RepaintNow();
@@ -247,6 +270,8 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
         s->ResetZoom();
         LoadChart(key, GetFreq(), FALSE);
         UpdateScrollBar();
+        RefreshToolValue();
+        RefreshNews(FALSE);
     } else if (id == kZoomOut || id == kZoomIn) {
         if (id == kZoomOut) {
             if (m_capacity >= need()) return;
@@ -279,18 +304,24 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
         return;
     }
     if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    if (CWnd* pane = GetParent(); pane && pane->GetSafeHwnd()) pane->SetFocus();
     RepaintNow();
 }
 
 // ---- mouse -----------------------------------------------------------------------------------------
 
 void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
-    if (!m_dragging && RouteMouseToTool(WM_MOUSEMOVE, flags, point)) return;
+    // A drawing tool that tracks the mouse (it holds the capture) gets every move.
+    bool routed = false;
+    if (!m_dragging && GetCapture() == this) {
+        if (RouteMouseToTool(WM_MOUSEMOVE, flags, point)) return;
+        routed = true;
+    }
     TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
     TrackMouseEvent(&tme);
     if (!m_dragging) m_borderHover = FALSE;
     KChartViewSettings* s = GetModeData();
-    if (!s) return;
+    if (!s || PageDragging()) return;
     m_drMarks.OnMouseMove(point.x, point.y, s->showDR ? TRUE : FALSE);
     // The trade signals' balloon over the icon under the mouse.
     m_engine->OnSignalMouseMove(point.x, point.y, this);
@@ -303,7 +334,13 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
             RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
             if (PtInRect(&title, point)) hit = area;
         }
-        if (hit != m_hoverTitle) m_hoverTitle = hit;
+        if (hit != m_hoverTitle) {
+            InvalidateTitleOf(m_hoverTitle);
+            m_hoverTitle = hit;
+            InvalidateTitleOf(hit);
+        }
+        // The hand over a title that opens an indicator choice: not over the
+        // main chart's title while it has no indicators.
         if (hit > 0 || (hit == 0 && !m_engine->GetMainIndicators().empty())) {
             ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
             hand = true;
@@ -312,6 +349,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
     OnCaptionHover(point);
     if (!m_borderHover) {
         if (hand) return;
+        if (!m_dragging && !routed && RouteMouseToTool(WM_MOUSEMOVE, flags, point)) return;
         if (BorderAt(point.x, point.y) < 0) {
             if (!m_dragging) {
                 ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
@@ -338,9 +376,10 @@ void CTAChartWnd::OnCaptionHover(POINT point) {
     const BOOL hover = GetStockKey() && PtInRect(&m_captionRect, point) ? TRUE : FALSE;
     CTAChartHost* host = GetKChartPane();
     const BOOL active = host && host->IsActiveChartPane();
+    const BOOL allowed = active && !host->IsSymbolBarSuppressed();
     if (hover) {
         if (!m_captionHover) SetTimer(kCaptionTimer, 600);
-        if (active) {
+        if (allowed) {
             // The entry bar comes after its delay while the mouse stays.
             if (!m_symbolBarShown) {
                 RefreshSymbolBar();
@@ -376,14 +415,45 @@ void CTAChartWnd::RefreshSymbolBar() {
     // The shown symbol (a chart whose record names none shows its key's).
     CStockKey* key = GetStockKey();
     const CString symbol = s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
-    m_symbolBar->SetSymbolText(symbol);
+    // The text and the font only while this pane is the active one.
+    const BOOL active = IsActivePane();
+    if (active) m_symbolBar->SetSymbolText(symbol);
     if (colors) {
         // The title strip's background and text colours.
         m_symbolBar->SetBackColor(colors->GetColor(20));
         m_symbolBar->SetTextColor(colors->GetColor(21));
     }
-    m_symbolBar->SetBarFont(m_titleFont.get());
-    m_symbolBar->PlaceOverCaption(m_captionRect, symbol);
+    if (active) m_symbolBar->SetBarFont(m_titleFont.get());
+    PlaceSymbolBar();
+}
+
+void CTAChartWnd::PlaceSymbolBar() {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !m_symbolBar || !m_symbolBar->GetSafeHwnd() || !m_hWnd) return;
+    RECT client{};
+    GetClientRect(&client);
+    InflateRect(&client, -2, -2);
+    CStockKey* key = GetStockKey();
+    const CString symbol = s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
+    // As wide as the symbol text in the bar or the caption in the title's
+    // font, whichever is wider.
+    int width = m_symbolBar->GetTextWidth(symbol);
+    if (m_titleFont) {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* old = dc.SelectObject(m_titleFont.get());
+        const CString caption = GetSymbolCaption(symbol, CString(), s->showSymbolID ? TRUE : FALSE);
+        width = std::max(width, static_cast<int>(dc.GetTextExtent(caption).cx));
+        dc.SelectObject(old);
+    } else {
+        width = std::max(width, 100);
+    }
+    m_symbolBar->PlaceOverCaption(CRect(client.left, client.top, client.left + width, client.top), symbol);
+    CRect placed;
+    m_symbolBar->GetWindowRect(&placed);
+    ScreenToClient(&placed);
+    m_rcSymbolBar = placed;
+    if (!m_symbolBarShown) m_symbolBar->HideBar(FALSE);
 }
 
 void CTAChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
@@ -393,11 +463,12 @@ void CTAChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
 }
 
 LRESULT CTAChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
-    if (!GetModeData() || !m_captionHover) return 0;
+    CTAChartHost* host = GetKChartPane();
+    if (!GetModeData() || !m_captionHover || !host || host->IsSymbolBarSuppressed()) return 0;
     m_symbolBarShown = TRUE;
     RefreshSymbolBar();
     RelayoutAll();
-    ShowSymbolBar(TRUE, FALSE);
+    if (IsActivePane()) ShowSymbolBar(TRUE, FALSE);
     return 1;
 }
 
@@ -417,7 +488,12 @@ void CTAChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     CStockKey* key = GetStockKey();
     if (symbol.CompareNoCase(s->symbol) == 0 || (key && symbol.CompareNoCase(key->GetID()) == 0)) return;
     if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
-    if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
+    // The panes of the same sync group follow (a host that is no page pane
+    // hands it to its linked panes).
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent()))
+        pane->SyncSymbol(symbol);
+    else if (CTAChartHost* host = GetKChartPane())
+        host->LinkChartSymbol(symbol, FALSE);
 }
 
 void CTAChartWnd::OnTimer(UINT_PTR id) {
@@ -432,8 +508,62 @@ void CTAChartWnd::OnTimer(UINT_PTR id) {
     }
 }
 
+void CTAChartWnd::OnPaneActivate(BOOL) {
+    // The entry bar that stood over this chart goes with the activation.
+    if (!m_symbolBarShown) return;
+    ShowSymbolBar(FALSE, FALSE);
+    m_symbolBarShown = FALSE;
+    RelayoutAll();
+}
+
 void CTAChartWnd::OnMouseLeave() {
-    if (m_hoverTitle >= 0) m_hoverTitle = -1;
+    if (m_hoverTitle >= 0) {
+        InvalidateTitleOf(m_hoverTitle);
+        m_hoverTitle = -1;
+    }
+    if (!RouteMouseToTool(WM_MOUSELEAVE, 0, POINT{-32767, -32767})) Default();
+}
+
+void CTAChartWnd::InvalidateTitleOf(int area) {
+    if (area < 0 || area >= kMaxAreas || IsRectEmpty(&m_rcArea[area])) return;
+    const RECT& a = m_rcArea[area];
+    RECT title{a.left, a.top, a.right, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+    InvalidateRect(&title, FALSE);
+}
+
+BOOL CTAChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    // While the page drags (links) its panes the page's cursor shows.
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent())) {
+        HCURSOR cursor = nullptr;
+        if (pane->GetDragCursor(&cursor) && cursor) {
+            ::SetCursor(cursor);
+            return TRUE;
+        }
+    }
+    return CToolPaneBase::OnSetCursor(wnd, hitTest, message);
+}
+
+BOOL CTAChartWnd::PageDragging() const {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
+    HCURSOR cursor = nullptr;
+    return pane && pane->GetDragCursor(&cursor) && cursor;
+}
+
+BOOL CTAChartWnd::CanUseTool(int toolId) {
+    CStockKey* key = GetStockKey();
+    if (!key) return FALSE;
+    CToolMgr* mgr = GetToolMgr();
+    int id = toolId;
+    if (id == -1 && mgr) id = mgr->GetCurrentToolID();
+    if (id != kTimeSectionTool) return CToolPaneBase::CanUseTool(toolId);
+    // The time section runs over the days of a stock's day chart.
+    KChartViewSettings* s = GetModeData();
+    const int freq = GetFreq();
+    const int type = s ? s->GetMainChartType() : 0;
+    if ((freq == 8 || freq == 11) && type != 3 && type != 4 && type != 6 && key->GetSymbolType() == 1)
+        return CToolPaneBase::CanUseTool(toolId);
+    if (mgr && mgr->GetCurrentToolID() == kTimeSectionTool) mgr->SetCurrentTool(0);
+    return FALSE;
 }
 
 int CTAChartWnd::AreaAt(POINT point) const {
@@ -442,9 +572,23 @@ int CTAChartWnd::AreaAt(POINT point) const {
     return -1;
 }
 
+CString CTAChartWnd::CaptionSymbolAt(POINT point) const {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !PtInRect(&m_captionRect, point)) return CString();
+    CStockKey* key = GetStockKey();
+    return s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
+}
+
 void CTAChartWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (!GetModeData()) return;
     SetFocus();
+    // A click on the symbol caption hands the symbol to the page's linked panes.
+    if (PtInRect(&m_captionRect, point)) {
+        const CString symbol = CaptionSymbolAt(point);
+        if (!symbol.IsEmpty())
+            if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(symbol, FALSE);
+        return;
+    }
     if (BorderAt(point.x, point.y) < 0 && RouteMouseToTool(WM_LBUTTONDOWN, flags, point)) {
         SelectArea(AreaAt(point));
         return;
@@ -461,13 +605,16 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
         m_symbolBarShown = FALSE;
         RelayoutAll();
     }
-    if (!m_dragging && RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (m_dragging) {
         EndBorderDrag(TRUE);
         m_borderHover = FALSE;
         return;
     }
+    // A release on the chart changes the page (a figure may have been
+    // placed or moved); then the drawing tools get it.
+    if (!GetToolMgr()) return;
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+    RouteMouseToTool(WM_LBUTTONUP, flags, point);
 }
 
 BOOL CTAChartWnd::FigureAt(POINT point) {
@@ -486,6 +633,21 @@ BOOL CTAChartWnd::FigureAt(POINT point) {
 }
 
 void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    // On the symbol caption: the symbol goes to the linked panes, and on a
+    // page of several panes the main frame opens the symbol's page.
+    if (GetStockKey() && PtInRect(&m_captionRect, point)) {
+        const CString symbol = CaptionSymbolAt(point);
+        CTAChartHost* host = GetKChartPane();
+        if (symbol.IsEmpty() || !host) return;
+        if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent())) {
+            pane->NotifyPageSymbol(symbol, TRUE, TRUE, CString(), -1);
+            if (pane->HasSeveralAreas()) host->LinkChartSymbol(symbol, TRUE);
+        } else {
+            host->LinkChartSymbol(symbol, TRUE);
+        }
+        return;
+    }
+    StartBorderDrag(BorderAt(point.x, point.y));
     const int area = AreaAt(point);
     SelectArea(area);
     // On an indicator title (of a sub chart, or of the main chart when it

@@ -307,14 +307,10 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
             InvalidateChart(&m_rcArea[0]);
         }
         if (!IsRectEmpty(&m_rcTitle)) {
-            // The caption and the status mark ahead of it (the mark may
-            // come or go and move the caption); the rest of the strip is
-            // blank.
-            RECT caption = m_rcTitle;
-            if (!IsRectEmpty(&m_captionRect))
-                caption.right = std::min(caption.right, m_captionRect.right + std::abs(m_titleHeight) + 9);
-            m_tickInvalid.push_back(caption);
-            InvalidateChart(&caption);
+            // The title line: the status mark, the caption and the newest
+            // bar's values.
+            m_tickInvalid.push_back(m_rcTitle);
+            InvalidateChart(&m_rcTitle);
         }
     }
     if (unsigned ms = timer.Lap(); ms > 2)

@@ -6,17 +6,23 @@
 
 #include "chart/symbolnewspanel.h"
 
+#include "chart/tadataseries.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "pages/records/panerecord.h"
 #include "chartwndutil.h"
 #include "common/paint/colorset.h"
+#include "common/paint/symbolbartheme.h"
+#include "chart/toolyvaluewnd.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 using chartwnd::StepTimer;
@@ -79,9 +85,27 @@ void CTAChartWnd::RepaintNow() {
 }
 
 void CTAChartWnd::OnColorSetChanged() {
-    m_engine->SetColorSet(GetColorSet());
+    CColorSet* colors = GetColorSet();
+    m_engine->SetColorSet(colors);
     if (m_newsPanel && !IsRectEmpty(&m_rcNews)) m_newsPanel->OnColorsChanged();
+    // The value captions and the entry bar take the new colours too.
+    if (m_valueWnd && m_valueWnd->GetSafeHwnd() && m_valueWnd->IsWindowVisible()) m_valueWnd->Invalidate(FALSE);
+    if (m_timeWnd && m_timeWnd->GetSafeHwnd() && m_timeWnd->IsWindowVisible()) m_timeWnd->Invalidate(FALSE);
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd() && colors) {
+        m_symbolBar->SetBackColor(colors->GetColor(kBackground));
+        m_symbolBar->SetTextColor(colors->GetColor(kTitleText));
+        m_symbolBar->Invalidate(FALSE);
+    }
     RepaintNow();
+}
+
+void CTAChartWnd::OnPaneMessage60E() {
+    // The ex-dividend and ex-rights marks of the day and longer charts are
+    // drawn anew over the main chart.
+    KChartViewSettings* s = GetModeData();
+    const int freq = GetFreq();
+    if (!s || !s->showDR || freq < 8 || freq > 16 || IsRectEmpty(&m_rcArea[0])) return;
+    InvalidateChart(&m_rcArea[0]);
 }
 
 void CTAChartWnd::OnPaint() {
@@ -115,6 +139,14 @@ void CTAChartWnd::OnPaint() {
     m_paintedSize = SIZE{client.right, client.bottom};
     m_dirty.clear();
     m_dirtyAll = FALSE;
+    // The entry bar that reports to this chart shows while it stands over it.
+    if (m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->GetOwner() == this) {
+        if (IsActivePane() && m_symbolBarShown) {
+            if (!(m_symbolBar->GetStyle() & WS_VISIBLE)) m_symbolBar->ShowDelayed(FALSE, FALSE);
+        } else if (m_symbolBar->GetStyle() & WS_VISIBLE) {
+            m_symbolBar->HideBar(FALSE);
+        }
+    }
     // The drawing tool's tracker and rubber band go over the fresh picture.
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
@@ -188,6 +220,22 @@ void CTAChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
         m_newsPanel->Print(dc, f);
         dc->SetViewportOrg(org);
     }
+    // The entry bar over the title goes into the picture where it stands,
+    // and off the screen.
+    if (SymbolBarOverTitle()) {
+        const int f = std::max(offsetFactor, 1);
+        CRect r;
+        m_symbolBar->GetWindowRect(&r);
+        ScreenToClient(&r);
+        m_symbolBar->HideBar(TRUE);
+        const CPoint org = dc->GetViewportOrg();
+        dc->SetViewportOrg(org.x + f * r.left, org.y + f * r.top);
+        CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), TRUE);
+        m_symbolBar->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(dc->GetSafeHdc()),
+                                 PRF_CLIENT | PRF_NONCLIENT | PRF_CHILDREN);
+        CSymbolBarTheme::SetCommandBarPaintToDC(m_symbolBar.get(), FALSE);
+        dc->SetViewportOrg(org);
+    }
 }
 
 void CTAChartWnd::DrawAreaFrame(CDC* dc, const RECT& rect) {
@@ -196,50 +244,120 @@ void CTAChartWnd::DrawAreaFrame(CDC* dc, const RECT& rect) {
     CDrawFunc::DrawChartBorder(dc, rect, colors ? colors->GetColor(kFrame) : RGB(128, 128, 128), 1);
 }
 
+namespace {
+
+// The title's bars for the engine's info line: the bar before the newest
+// shown one and that bar twice (false without bars).
+bool TitleBars(const CTAObj& engine, QVHistData out[3]) {
+    auto series = engine.GetPriceSeries();
+    if (!series || !series->GetBars()) return false;
+    const int end = std::min(series->GetVisibleEnd(), series->GetRecordCount());
+    if (end <= 0) return false;
+    const QVHistData* bars = series->GetBars();
+    out[0] = end >= 2 ? bars[end - 2] : QVHistData{};
+    out[1] = out[2] = bars[end - 1];
+    return true;
+}
+
+} // namespace
+
+BOOL CTAChartWnd::SymbolBarOverTitle() const {
+    return m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() &&
+                   (m_symbolBar->GetStyle() & WS_VISIBLE) != 0
+               ? TRUE
+               : FALSE;
+}
+
+void CTAChartWnd::DrawStatusMark(CDC* dc, RECT* title) {
+    CStockKey* key = GetStockKey();
+    if (!key) {
+        m_rcStatusMark = RECT{};
+        return;
+    }
+    DrawStatusMarkOf(dc, title, key->GetField(5), key->GetField(12));
+}
+
+void CTAChartWnd::DrawStatusMarkOf(CDC* dc, RECT* title, int status, int second) {
+    m_rcStatusMark = RECT{};
+    CString text;
+    COLORREF textColour = 0, backColour = 0;
+    if (!dc || !title || !GetStatusMarkInfo(status, second, text, &textColour, &backColour, GetColorSet())) return;
+    // A square as high as the title font, starting 4 pixels in, centred in
+    // the title's height; its text in that font made 2 pixels smaller.
+    LOGFONT lf{};
+    if (CFont* current = dc->GetCurrentFont()) current->GetLogFont(&lf);
+    const int side = std::abs(static_cast<int>(lf.lfHeight));
+    if (side <= 0 || title->right - title->left < 4 + side) return;
+    const int e = std::max(side - 2, 1);
+    lf.lfHeight = lf.lfHeight < 0 ? -e : e;
+    const int top = title->top + (Height(*title) - side) / 2;
+    const RECT mark{title->left + 4, top, title->left + 4 + side, top + side};
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc->SelectObject(&font);
+    CDrawFunc::DrawContinuousTradeICON(dc, mark, text, textColour, backColour);
+    dc->SelectObject(old);
+    m_rcStatusMark = mark;
+    title->left += side + 8;
+    CalcCaptionRect();
+}
+
 void CTAChartWnd::DrawTitleStrip(CDC* dc) {
     CColorSet* colors = GetColorSet();
     CStockKey* key = GetStockKey();
-    KChartViewSettings* s = GetModeData();
-    if (IsRectEmpty(&m_rcTitle)) return;
+    if (IsRectEmpty(&m_rcTitle) || !colors) return;
     dc->FillSolidRect(&m_rcTitle, colors->GetColor(kBackground));
     CFont* old = dc->SelectObject(m_titleFont.get());
-    dc->SetBkMode(TRANSPARENT);
     RECT r = m_rcTitle;
-    r.left += 4;
     // The shown symbol-entry bar takes the title's start; the title follows it.
-    if (m_symbolBarShown && m_symbolBar && m_symbolBar->GetSafeHwnd() && (m_symbolBar->GetStyle() & WS_VISIBLE)) {
+    const BOOL barShown = SymbolBarOverTitle();
+    if (barShown) {
         CRect bar;
         m_symbolBar->GetWindowRect(&bar);
         ScreenToClient(&bar);
         r.left = std::max(static_cast<int>(r.left), static_cast<int>(bar.right) + 4);
     }
-    // The symbol's status mark (halted, limit locked, ...) ahead of the caption.
-    if (key) {
-        CString mark;
-        COLORREF frame = 0, fill = 0;
-        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors)) {
-            const int side = std::abs(m_titleHeight);
-            if (r.right - r.left > side) {
-                const int top = r.top + (Height(r) - side) / 2;
-                CDrawFunc::DrawContinuousTradeICON(dc, RECT{r.left, top, r.left + side, top + side}, mark, frame, fill);
-                r.left += side + 8;
-            }
+    DrawStatusMark(dc, &r);
+    KChartViewSettings* s = GetModeData();
+    if (!key) {
+        // No symbol object (yet): the symbol text the pane was given.
+        if (s && !s->symbol.IsEmpty() && !barShown) {
+            CFont* before = dc->SelectObject(m_infoFont.get());
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(colors->GetColor(kTitleText));
+            dc->DrawText(s->symbol, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc->SelectObject(before);
         }
+        dc->SelectObject(old);
+        CalcCaptionRect();
+        return;
     }
-    CString caption;
-    if (key) {
-        caption = s && s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
-        if (caption.IsEmpty()) caption = key->GetID(TRUE);
-        caption += " ";
-        caption += chartwnd::FreqTitleText(GetFreq());
-    } else if (s) {
-        caption = s->symbol;
-    }
-    CSize size = dc->GetTextExtent(caption);
-    m_captionRect = RECT{r.left, r.top, std::min(static_cast<int>(r.left + size.cx), static_cast<int>(r.right)), r.bottom};
-    dc->SetTextColor(m_captionHover ? colors->GetColor(kMajorLabel) : colors->GetColor(kTitleText));
-    dc->DrawText(caption, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // The engine's title line: the symbol's name and frequency (the name
+    // not while the entry bar stands over it), then the shown bar's date,
+    // prices, volume and change.
+    QVHistData bars[3]{};
+    const bool have = key && TitleBars(*m_engine, bars);
+    m_engine->DrawInfoLine(dc, key, have ? bars : nullptr, r, m_rcTitle, !barShown, m_captionHover != FALSE,
+                           colors->GetColor(kTitleText), 0);
     dc->SelectObject(old);
+    CalcCaptionRect();
+}
+
+void CTAChartWnd::CalcCaptionRect() {
+    RECT caption{};
+    if (!IsRectEmpty(&m_rcTitle)) {
+        int left = m_rcTitle.left;
+        if (!IsRectEmpty(&m_rcStatusMark)) left = m_rcStatusMark.right + 4;
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        const int width = m_engine->CalcCaptionWidth(&dc, GetStockKey());
+        if (width > 0)
+            caption = RECT{left, m_rcTitle.top, std::min(left + width, static_cast<int>(m_rcTitle.right)),
+                           m_rcTitle.bottom};
+    }
+    // Hovering the entry bar that stands over the caption keeps the hover.
+    if (SymbolBarOverTitle() && !IsRectEmpty(&m_rcSymbolBar)) UnionRect(&caption, &caption, &m_rcSymbolBar);
+    m_captionRect = caption;
 }
 
 void CTAChartWnd::DrawTimeAxis(CDC* dc) {
@@ -279,6 +397,13 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     CStockKey* key = GetStockKey();
     const CString id = SymbolIdForLog();
     if (Meets(m_rcTitle, clip)) DrawTitleStrip(dc);
+    // The engine calls DrawFiguresBehind between its grids and its bars.
+    struct Drawing {
+        BOOL& on;
+        explicit Drawing(BOOL& flag) : on(flag) { on = TRUE; }
+        ~Drawing() { on = FALSE; }
+    } drawing(m_drawingChart);
+    m_drawingClip = clip;
     if (!s) return;
     const int h = m_smallHeight;
     const int areas = GetAreaCount();
@@ -355,18 +480,31 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         DrawAreaFrame(dc, m_rcNews);
     }
     if (Meets(m_rcTimeAxis, clip)) DrawTimeAxis(dc);
-    // The figures of the drawing tools, clipped to the plot.
-    {
-        CRgn figures;
-        RECT plot;
-        GetAreaRect(&plot, -1);
-        IntersectRect(&plot, &plot, &clip);
-        figures.CreateRectRgnIndirect(&plot);
-        DrawFigures(dc, &figures);
+    // The figures of the drawing tools in front of the charts, clipped to
+    // the plot (the filled shapes went behind the bars: DrawFiguresBehind).
+    CRgn figures;
+    RECT plot;
+    GetAreaRect(&plot, -1);
+    IntersectRect(&plot, &plot, &clip);
+    figures.CreateRectRgnIndirect(&plot);
+    CPaneRecord* record = GetPaneData();
+    const bool haveFigures = record && record->GetToolCount() > 0 && m_span > 0;
+    const int freq = GetFreq();
+    if (haveFigures) {
+        for (int area = 0; area < kMaxAreas; ++area) {
+            CString areaKey;
+            if (GetAreaKey(area, &areaKey)) DrawToolObjects(dc, freq, areaKey, &figures);
+        }
         dc->SelectClipRgn(nullptr);
     }
     // Selection frame around the selected (or the maximised) area.
-    int selected = s->IsAreaMaximized() ? 0 : s->selectedArea;
+    int selected = s->selectedArea;
+    if (s->IsAreaMaximized())
+        for (int i = 0; i < kMaxAreas; ++i)
+            if (!IsRectEmpty(&m_rcArea[i])) {
+                selected = i;
+                break;
+            }
     if (selected >= 0 && selected < kMaxAreas && !IsRectEmpty(&m_rcArea[selected])) {
         CPen pen;
         pen.CreatePen(PS_SOLID, 1, colors->GetColor(kSelectedFrame));
@@ -377,8 +515,70 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         dc->SelectObject(oldBrush);
         dc->SelectObject(oldPen);
     }
+    // The figures drawn for every symbol go over the frame.
+    if (haveFigures) {
+        for (int area = 0; area < kMaxAreas; ++area) {
+            CString areaKey;
+            if (GetAreaKey(area, &areaKey)) DrawAllSymbolObjects(dc, freq, areaKey, &figures);
+        }
+        dc->SelectClipRgn(nullptr);
+    }
     // The border being dragged.
     if (m_dragging && !IsRectEmpty(&m_dragLine)) dc->InvertRect(&m_dragLine);
+}
+
+void CTAChartWnd::DrawFiguresBehind(CDC* dc, int chart) {
+    // Only while the window draws itself (not for the engine's other uses).
+    if (!dc || !m_drawingChart || m_span == 0) return;
+    CPaneRecord* record = GetPaneData();
+    if (!record || record->GetToolCount() == 0) return;
+    CString areaKey;
+    RECT area{};
+    if (!GetAreaKey(chart, &areaKey) || !GetAreaRect(&area, chart) ||
+        !IntersectRect(&area, &area, &m_drawingClip))
+        return;
+    const int saved = dc->SaveDC();
+    CRgn region;
+    region.CreateRectRgnIndirect(&area);
+    DrawShapeObjects(dc, GetFreq(), areaKey, &region);
+    dc->RestoreDC(saved);
+}
+
+// ---- the status mark's tip -------------------------------------------------------------------------
+
+INT_PTR CTAChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+    if (IsRectEmpty(&m_rcStatusMark) || !PtInRect(&m_rcStatusMark, POINT{point.x, point.y})) return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uId = 1;
+        info->rect = m_rcStatusMark;
+        info->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return 1;
+}
+
+BOOL CTAChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm) return FALSE;
+    CWnd* tip = CWnd::FromHandle(nm->hwndFrom);
+    if (tip) {
+        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->ModifyStyle(0, TTS_NOPREFIX);
+    }
+    CString text;
+    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), 79);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    if (tip) tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
 }
 
 // ---- the newest bar ------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "win32/types.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -255,6 +256,16 @@ public:
         m_axisFont = font;
         m_scaleEntry = scaleEntry;
         m_timeEntry = timeEntry;
+    }
+    // The host's painting between a chart's grid and its bars (the drawn
+    // figures that lie behind the bars): chart 0 the main chart, k sub chart
+    // k. The painter leaves the DC as it found it.
+    void SetBehindBarsPainter(std::function<void(CDC*, int)> painter) { m_behindBars = std::move(painter); }
+    // The info line's label and value fonts (null: the settings' larger
+    // fonts, or the engine's own).
+    void SetInfoFonts(CFont* label, CFont* value) {
+        m_infoLabelFont = label;
+        m_infoValueFont = value;
     }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
@@ -1076,6 +1087,7 @@ private:
     int m_curCapacity = 0;
     int m_curCount = 0;
     CModeData* m_pModeData = nullptr;
+    std::function<void(CDC*, int)> m_behindBars;
     int m_timeAxisMode = -1;
     int m_hasVolume = 1;
     std::vector<std::pair<double, CString>> m_priceLabels;
@@ -1115,6 +1127,8 @@ private:
     RECT m_rcLowLabel{};
     bool m_bLogScale = false;
     CFont* m_axisFont = nullptr;
+    CFont* m_infoLabelFont = nullptr;
+    CFont* m_infoValueFont = nullptr;
     int m_scaleEntry = 21;
     int m_timeEntry = -1;
     bool m_invertScale = false;

@@ -92,6 +92,8 @@ public:
     // While the page's split window is busy the chart defers its repaints.
     virtual BOOL IsPageBusy() { return FALSE; }
     virtual BOOL IsActiveChartPane() { return TRUE; }
+    // The pane forbids the symbol-entry bar over its chart.
+    virtual BOOL IsSymbolBarSuppressed() { return FALSE; }
     // The page was changed by the user (level 1 a click, 2 a layout change).
     virtual void SetPageModified(int level) { (void)level; }
     // The system parameter KeyBoardType (0 or 1).

@@ -59,6 +59,8 @@ public:
     static constexpr UINT kChangeIndicatorCommand = 8991;
     // The pane's command that turns the data inspector (tool 13) on or off.
     static constexpr UINT kInspectorToolCommand = 7163;
+    // The time section tool.
+    static constexpr int kTimeSectionTool = 20;
 
     CTAChartWnd();
     ~CTAChartWnd() override;
@@ -92,6 +94,11 @@ public:
     void UpdateNow() override;
     void OnCaptionHover(POINT pt) override;
     void OnLoginServiceNotify() override;
+    void OnPaneActivate(BOOL active) override;
+    void OnPaneMessage60E() override;
+    // Without a symbol no tool; the time section tool (20) only on the
+    // plain or adjusted day chart of a stock with bars.
+    BOOL CanUseTool(int toolId) override;
 
     // ---- bar window and loading ----
     BOOL LoadChart(CStockKey* key, int freq, BOOL keepExtra);
@@ -121,6 +128,15 @@ public:
 
     // ---- painting ----
     void DrawChart(CDC* dc, const RECT& clip);
+    // The symbol's status mark (halted, limit locked, ...) at the start of
+    // the title; moves the title's left edge past it. Empty rectangle when
+    // the symbol's state calls for none.
+    void DrawStatusMark(CDC* dc, RECT* title);
+    // The same for the symbol's quote status fields 5 and 12.
+    void DrawStatusMarkOf(CDC* dc, RECT* title, int status, int second);
+    RECT GetStatusMarkRect() const { return m_rcStatusMark; }
+    // The tip of the status mark: the only tooltip area of the chart.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
     // ---- export ----
     // The shown bars with every indicator value for the spreadsheet: row 0
@@ -262,9 +278,14 @@ public:
     // text, and a symbol confirmed in it becomes the pane's.
     CQVSymbolEditToolBar* GetSymbolBar() const { return m_symbolBar.get(); }
     BOOL IsCaptionHover() const { return m_captionHover; }
-    BOOL IsSymbolBarShown() const { return m_symbolBarShown; }
+    // The bar stands over this chart and its pane is the active one.
+    BOOL IsSymbolBarShown() const { return m_symbolBarShown && IsActivePane(); }
     void RefreshSymbolBar();
     void ShowSymbolBar(BOOL show, BOOL delayed);
+    // Places the bar at the title's top left, as wide as the symbol text
+    // or the caption, and remembers where (GetSymbolBarRect).
+    void PlaceSymbolBar();
+    RECT GetSymbolBarRect() const { return m_rcSymbolBar; }
     LRESULT OnSymbolBarDue(WPARAM wParam, LPARAM lParam);
     void OnSymbolTyped(NMHDR* pNMHDR, LRESULT* pResult);
 
@@ -284,6 +305,14 @@ protected:
     void OnMouseLeave();
     void OnCancelMode();
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    BOOL OnTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
+    // The title strip of area `area` repaints.
+    void InvalidateTitleOf(int area);
+    // The pane's page is dragging (linking) panes: the mouse is the page's.
+    BOOL PageDragging() const;
+    // The symbol text of the caption when the point is on it (empty else).
+    CString CaptionSymbolAt(POINT point) const;
 
 private:
     struct Timer;
@@ -298,6 +327,11 @@ private:
     void InvalidateChart(const RECT* rect);
     void RepaintNow();
     void DrawTitleStrip(CDC* dc);
+    // The caption's rectangle: the engine's measure of the symbol caption
+    // after the status mark, united with the shown symbol-entry bar.
+    void CalcCaptionRect();
+    // The entry bar stands, visible, over this chart's title.
+    BOOL SymbolBarOverTitle() const;
     void DrawTimeAxis(CDC* dc);
     void DrawAreaFrame(CDC* dc, const RECT& rect);
     RECT MainEngineRect() const;
@@ -306,6 +340,9 @@ private:
     // The rectangle the engine draws area `area` into.
     RECT EngineRect(int area) const;
     void DrawFigures(CDC* dc, CRgn* clip);
+    // The filled shapes of chart `chart` (0 the main chart, k sub chart k),
+    // which lie behind the bars: the engine's painter between grid and bars.
+    void DrawFiguresBehind(CDC* dc, int chart);
     // The plot of the first area: every area maps bars to the same columns.
     RECT XPlot() const;
     int AreaOfSlot(int slot) const;
@@ -323,6 +360,7 @@ private:
     std::unique_ptr<CTAObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
     std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_infoFont;   // the title line's texts: the title's size, regular
     std::unique_ptr<CFont> m_smallFont;
     int m_titleHeight = 0;
     int m_smallHeight = 0;
@@ -355,6 +393,8 @@ private:
     BOOL m_captionHover = FALSE;
     std::unique_ptr<CQVSymbolEditToolBar> m_symbolBar;
     BOOL m_symbolBarShown = FALSE;   // the bar stands over the caption
+    RECT m_rcSymbolBar{};            // where the bar was last placed
+    RECT m_rcStatusMark{};           // the status mark in the title (empty: none)
     BOOL m_printing = FALSE;
     BOOL m_incremental = TRUE;
     BOOL m_lastMainShown = TRUE;
@@ -373,6 +413,9 @@ private:
     std::vector<RECT> m_tickInvalid;
     // What InvalidateChart invalidated since the last paint (all: the window).
     std::vector<RECT> m_dirty;
+    // Set while DrawChart runs, with its clip rectangle.
+    BOOL m_drawingChart = FALSE;
+    RECT m_drawingClip{};
     BOOL m_dirtyAll = FALSE;
     // Value captions of the drawing tools.
     int m_captionArea = -1;
