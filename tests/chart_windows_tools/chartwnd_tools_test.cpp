@@ -556,3 +556,18 @@ TEST_F(ChartTools, BarStepPastTheViewScrollsTheChart) {
     chart->MoveToolPointAcross(0, &newest, &out, 1, 0, &where);
     EXPECT_EQ(chart->GetLast(), last);
 }
+
+// A chart that loses its symbol ends the tool on it: the tool lets go of
+// the chart and no value caption stays up.
+TEST_F(ChartTools, LosingTheSymbolEndsTheTool) {
+    OpenDayChart(13);
+    if (!tools.GetTool(13)) GTEST_SKIP() << "no data window tool";
+    chart->OnToolChanged(TRUE);
+    ASSERT_EQ(tools.GetToolPane(), chart);
+    pane.key = nullptr;
+    chart->OnSymbolChanged();
+    EXPECT_EQ(chart->GetSpan(), 0);
+    EXPECT_NE(tools.GetToolPane(), chart);
+    EXPECT_FALSE(chart->IsValueCaptionShown());
+    EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
+}

@@ -197,11 +197,12 @@ BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
     return m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true) ? TRUE : FALSE;
 }
 
-void CTAChartWnd::FollowToolsAfterUpdate(int oldLast) {
+void CTAChartWnd::FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
     // The data window tool stays on the newest bar.
-    if (mgr->IsToolOn(this)) RefreshToolValue();
+    const bool follows = !onlyAtEnd || (IsFollowingLatest() && m_last >= m_future + GetTotalBars() - 1);
+    if (mgr->IsToolOn(this) && follows) RefreshToolValue();
     if (mgr->IsToolOn(this) && m_last != oldLast && IsToolTracking()) {
         // The bars moved under a figure being placed: the placing ends.
         ::ReleaseCapture();
@@ -377,7 +378,7 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         m_repaintPending = TRUE;
     } else {
         StepTimer tools(IsLogPerformance());
-        FollowToolsAfterUpdate(oldLast);
+        FollowToolsAfterUpdate(oldLast, TRUE);
         if (unsigned ms = tools.Lap(); ms > 2)
             Log("[%s]TAChartWnd DoUpdateTick(UpdateToolInfo) over elapse([%d]millisecs)!", id.GetString(),
                 static_cast<int>(ms));

@@ -553,5 +553,9 @@ void CTAChartWnd::OnSize(UINT type, int cx, int cy) {
             UpdateScrollBar();
         }
     }
+    UpdateCrossInfo();
     Invalidate(FALSE);
+    if (m_newsPanel && m_newsPanel->GetSafeHwnd() && m_newsPanel->IsWindowVisible()) m_newsPanel->Invalidate(FALSE);
+    if (m_setUp)
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
 }

@@ -144,7 +144,9 @@ public:
     // After new data: a figure being placed is cancelled when the bars moved
     // under it (the last visible slot is no longer `oldLast`), and the
     // regression channels, which follow every bar, are repainted.
-    void FollowToolsAfterUpdate(int oldLast);
+    // With `onlyAtEnd` (a trade) the tool's value follows only a tool that
+    // follows the newest bar while the view shows the end.
+    void FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd = FALSE);
     // Whether a stored figure of the chart lies at the point (its tool's hit
     // test, which also redraws it).
     BOOL FigureAt(POINT point);
