@@ -161,3 +161,34 @@ TEST_F(ChartLive, SubChart54TakesItsTickKinds) {
     CreateChart(900, 600, 8);
     for (int kind : {2, 33, 34, 35, 36, 37}) EXPECT_FALSE(key.IsTickUpdated(kind)) << kind;
 }
+
+// Trades, and the new minute bars they bring, leave a view scrolled back
+// into the history where it is.
+TEST_F(ChartLive, TradesLeaveAnOlderViewAlone) {
+    OpenMarket(12 * 3600 + 5);
+    CreateChart(900, 600, 2);
+    ASSERT_TRUE(chart->ScrollBars(-40));
+    const int first = chart->GetFirst(), last = chart->GetLast(), bars = chart->GetTotalBars();
+    Run(120);
+    EXPECT_GT(chart->GetTotalBars(), bars) << "new minutes came";
+    EXPECT_EQ(chart->GetFirst(), first);
+    EXPECT_EQ(chart->GetLast(), last);
+}
+
+// Database data (kind 8) concerns the chart where its ex-rights marks are
+// drawn: ShowDR at the daily and longer frequencies 8 to 16.
+TEST_F(ChartLive, DatabaseDataConcernsDailyChartsWithExRightsMarks) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 8);
+    struct Case {
+        bool showDR;
+        int freq;
+        BOOL uses;
+    };
+    for (const Case& c : {Case{true, 8, TRUE}, Case{true, 16, TRUE}, Case{true, 2, FALSE}, Case{true, 1, FALSE},
+                          Case{false, 8, FALSE}}) {
+        pane.settings.showDR = c.showDR;
+        pane.freq = c.freq;
+        EXPECT_EQ(chart->UsesDBData(), c.uses) << c.showDR << " " << c.freq;
+    }
+}
