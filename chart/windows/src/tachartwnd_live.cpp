@@ -138,8 +138,10 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         if (!data) break;
         int16_t code = 0;
         std::memcpy(&code, data + kServerCodeOffset, sizeof code);
+        // Read up to the text's end only.
         char text[kServerTextSize + 1] = {};
-        std::memcpy(text, data + kServerTextOffset, kServerTextSize);
+        const char* from = data + kServerTextOffset;
+        for (int i = 0; i < kServerTextSize && from[i] != '\0'; ++i) text[i] = from[i];
         if (OnServerIndicatorData(code, text)) RepaintNow();
         break;
     }
@@ -147,7 +149,7 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         const int oldLast = m_last;
         // The engine's copy of the history is fetched again when the
         // server's first or last bar changed.
-        m_engine->RefreshAllBars(key, freq);
+        if (!IsTickFreq(freq)) m_engine->RefreshAllBars(key, freq);
         ReloadChart(key, freq);
         RefreshNews(FALSE);
         UpdateScrollBar();
@@ -442,7 +444,7 @@ void CTAChartWnd::OnLoginServiceNotify() {
     const int oldLast = m_last;
     CStockKey* key = GetStockKey();
     const int freq = GetFreq();
-    if (key) m_engine->RefreshAllBars(key, freq);
+    if (key && !IsTickFreq(freq)) m_engine->RefreshAllBars(key, freq);
     ReloadChart(key, freq);
     RefreshNews(FALSE);
     UpdateScrollBar();

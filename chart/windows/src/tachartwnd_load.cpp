@@ -349,7 +349,7 @@ void CTAChartWnd::ApplySettings() {
     const int freq = GetFreq();
     // The whole history of the frequency, against which later refreshes
     // tell whether the server's bars changed.
-    if (key) m_engine->LoadAllBars(key, freq);
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
     LoadChart(key, freq, FALSE);
     if (s->IsSubChartShown(kTANewsSlot)) RefreshNews(FALSE);
     UpdateScrollBar();
@@ -365,7 +365,7 @@ void CTAChartWnd::OnSymbolChanged() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     const int freq = GetFreq();
-    if (key) m_engine->LoadAllBars(key, freq);
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
     LoadChart(key, freq, FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);
@@ -419,7 +419,7 @@ void CTAChartWnd::OnFreqChanged() {
     CalcLayout(client);
     CalcAreaRects(TRUE);
     PlaceNewsPanel(m_rcNews);
-    if (key) m_engine->LoadAllBars(key, freq);
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
     LoadChart(key, freq, FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);
