@@ -37,6 +37,7 @@ public:
     KChartViewSettings* GetChartViewSettings() override { return &settings; }
     CStockKey* GetChartStockKey() override { return key; }
     int GetChartFreq() override { return freq; }
+    void SetChartFreq(int f) override { freq = f; }
     CColorSet* GetChartColorSet() override { return colors; }
     void SetChartScrollInfo(const SCROLLINFO& info) override { scroll = info; }
     SCROLLINFO vscroll{};

@@ -21,7 +21,7 @@ std::vector<TAKData> Bars(const std::vector<std::vector<double>>& extras, int fi
     std::vector<TAKData> bars(extras.size());
     for (size_t i = 0; i < extras.size(); ++i) {
         bars[i].date = static_cast<int>(i) >= firstDated ? firstDate + static_cast<int>(i) : 0;
-        for (size_t k = 0; k < extras[i].size(); ++k) bars[i].SetExtraValue(static_cast<int>(k), extras[i][k]);
+        for (size_t k = 0; k < extras[i].size(); ++k) bars[i].SetExtra(extras[i][k], static_cast<unsigned>(k));
     }
     return bars;
 }
@@ -97,8 +97,8 @@ TEST_F(ChartWindow, YearToDateTotalsStartInTheWindowsYear) {
     std::vector<QVHistData> records(8);
     for (int i = 0; i < 8; ++i) {
         bars[static_cast<size_t>(i)].date = records[static_cast<size_t>(i)].tradeDate = dates[i];
-        bars[static_cast<size_t>(i)].SetExtraValue(0, 10.0 * (i + 1));
-        bars[static_cast<size_t>(i)].SetExtraValue(1, 1.0 * (i + 1));
+        bars[static_cast<size_t>(i)].SetExtra(10.0 * (i + 1), 0);
+        bars[static_cast<size_t>(i)].SetExtra(1.0 * (i + 1), 1);
     }
     engine->AddSeries(&key, 0, nullptr, records.data(), 8, 0, 3, 3, 4, 0, 1);
     struct Case {

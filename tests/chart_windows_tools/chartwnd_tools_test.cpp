@@ -526,3 +526,48 @@ TEST_F(ChartTools, DataWindowToolStartsAtTheNewestBar) {
     EXPECT_TRUE(chart->IsFollowingLatest());
     EXPECT_EQ(chart->RefreshToolValue(), 13);
 }
+
+// A bar step past the first visible bar scrolls the chart back by the step
+// and the point lands on the bar before; at the first bar of the history,
+// and at the newest bar, the view stays.
+TEST_F(ChartTools, BarStepPastTheViewScrollsTheChart) {
+    OpenDayChart();
+    ASSERT_GT(chart->GetSpan(), chart->GetCapacity());
+    POINT p = At(0.0, 0.5);
+    ToolPoint in{}, out{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &in));
+    ASSERT_EQ(in.barIndex, 0) << "on the first visible bar";
+    const int first = chart->GetFirst();
+    CToolPaneBase::ToolStepArea where;
+    ASSERT_TRUE(chart->MoveToolPointAcross(0, &in, &out, -1, 0, &where));
+    EXPECT_EQ(chart->GetFirst(), first - 1);
+    EXPECT_EQ(out.barIndex, 0);
+    EXPECT_LT(out.tradeDate, in.tradeDate) << "the bar before the old first one";
+    // The newest bar: a step right leaves the view alone.
+    ASSERT_TRUE(chart->ScrollBars(10000) || chart->GetLast() == chart->GetSpan() - 1);
+    const int last = chart->GetLast();
+    ToolPoint newest{};
+    int date = 0, time = 0;
+    double value = 0;
+    ASSERT_TRUE(chart->GetToolValue(0, &value, &date, &time));
+    BOOL found = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 8, date, time, value, &newest, &found));
+    ASSERT_TRUE(found);
+    chart->MoveToolPointAcross(0, &newest, &out, 1, 0, &where);
+    EXPECT_EQ(chart->GetLast(), last);
+}
+
+// A chart that loses its symbol ends the tool on it: the tool lets go of
+// the chart and no value caption stays up.
+TEST_F(ChartTools, LosingTheSymbolEndsTheTool) {
+    OpenDayChart(13);
+    if (!tools.GetTool(13)) GTEST_SKIP() << "no data window tool";
+    chart->OnToolChanged(TRUE);
+    ASSERT_EQ(tools.GetToolPane(), chart);
+    pane.key = nullptr;
+    chart->OnSymbolChanged();
+    EXPECT_EQ(chart->GetSpan(), 0);
+    EXPECT_NE(tools.GetToolPane(), chart);
+    EXPECT_FALSE(chart->IsValueCaptionShown());
+    EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
+}

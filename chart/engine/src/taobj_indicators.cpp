@@ -446,7 +446,7 @@ BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
         for (int v = 0; v < 4; ++v) {
             double x = 0.0;
             if (v < kind - 1) std::memcpy(&x, r + 8 + 8 * v, sizeof x);
-            k.SetExtraValue(v, x);
+            k.SetExtra(x, static_cast<unsigned>(v));
         }
     }
     return TRUE;

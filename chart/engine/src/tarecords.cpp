@@ -45,10 +45,24 @@ int TAPriceColumns::DatedRun(int i, int back, int end) const {
     return std::min({end, NextUndated(i), NextUndated(i - back) + back});
 }
 
-void TAKData::SetExtraValue(int i, double value) {
-    if (i < 0) return;
-    if (static_cast<size_t>(i) >= extras.size()) extras.resize(static_cast<size_t>(i) + 1, 0.0);
-    extras[static_cast<size_t>(i)] = value;
+void TAKData::SetExtra(double value, unsigned k) {
+    if (k < extras.size()) {
+        extras[k] = value;
+        return;
+    }
+    extras.resize(static_cast<size_t>(k), 0.0);
+    extras.push_back(value);
+}
+
+void TAKData::swap(TAKData& o) noexcept {
+    std::swap(date, o.date);
+    std::swap(time, o.time);
+    std::swap(open, o.open);
+    std::swap(high, o.high);
+    std::swap(low, o.low);
+    std::swap(close, o.close);
+    std::swap(volume, o.volume);
+    extras.swap(o.extras);
 }
 
 TAValueData::TAValueData(int date, int time, const std::vector<double>& values) : m_date(date), m_time(time) {
@@ -61,18 +75,23 @@ TAValueData::TAValueData(const TAValueData& o)
 }
 
 TAValueData& TAValueData::operator=(const TAValueData& o) {
-    if (this == &o) return *this;
-    m_date = o.m_date;
-    m_time = o.m_time;
-    m_count = o.m_count;
-    std::copy(o.m_inline, o.m_inline + kInline, m_inline);
-    m_spill = o.m_spill;
+    TAValueData copy(o);
+    swap(copy);
     return *this;
+}
+
+void TAValueData::swap(TAValueData& o) noexcept {
+    std::swap(m_date, o.m_date);
+    std::swap(m_time, o.m_time);
+    std::swap(m_count, o.m_count);
+    std::swap(m_inline, o.m_inline);
+    m_spill.swap(o.m_spill);
 }
 
 TAValueData::TAValueData(TAValueData&& o) noexcept
     : m_date(o.m_date), m_time(o.m_time), m_count(o.m_count), m_spill(std::move(o.m_spill)) {
     std::copy(o.m_inline, o.m_inline + kInline, m_inline);
+    o.m_count = 0;   // its spilled values went with the move
 }
 
 TAValueData& TAValueData::operator=(TAValueData&& o) noexcept {
@@ -81,6 +100,7 @@ TAValueData& TAValueData::operator=(TAValueData&& o) noexcept {
     m_count = o.m_count;
     std::copy(o.m_inline, o.m_inline + kInline, m_inline);
     m_spill = std::move(o.m_spill);
+    if (this != &o) o.m_count = 0;
     return *this;
 }
 

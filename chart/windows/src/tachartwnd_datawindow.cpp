@@ -20,6 +20,11 @@ constexpr UINT kSymbolRowLabel = 39016;
 int CTAChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
     CStockKey* key = GetStockKey();
     if (!items || max <= 0 || !key || !m_engine->GetPriceSeries()) return 0;
+    // Adjusted weeks and months of these symbols have no values to show.
+    const int freq = GetFreq();
+    if (key->GetSymbolType() == 6 && key->GetSubType() == 1 && (freq == 12 || freq == 13)) return 0;
+    // The news area follows the inspected bar.
+    if (KChartViewSettings* s = GetModeData(); s && s->IsSubChartShown(kTANewsSlot)) RefreshNews(FALSE);
     std::vector<CString> rows;
     const int written = m_engine->GetInspectorRows(key, area, pt, &rows, true);
     const int count = std::min({written, max, static_cast<int>(rows.size() / 4)});
@@ -43,6 +48,11 @@ int CTAChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, in
 }
 
 void CTAChartWnd::OnToolObjectSelect(int area, int frequency, int date, int time, double value) {
+    // A figure whose point lies on the newest bar follows the data while the
+    // view shows the end.
+    bool newest = false;
+    const bool onBar = m_engine->IsNewestBar(GetStockKey(), date, time, &newest) != 0;
+    SetFollowingLatest(onBar && newest && m_last >= m_future + GetTotalBars() - 1 ? TRUE : FALSE);
     m_inspectShownByHost = FALSE;
     if (!m_inspectListener) return;
     ToolPoint p{};

@@ -17,6 +17,7 @@
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,12 +33,30 @@ bool Names(const char* data, CStockKey* key) {
     return std::strcmp(data, key->GetID().GetString()) == 0 || std::strcmp(data, key->GetReadID().GetString()) == 0;
 }
 
+int ReadInt32(const char* data, int offset) {
+    int32_t v = 0;
+    std::memcpy(&v, data + offset, sizeof v);
+    return v;
+}
+
+// Kind 9, server-computed indicator data: the record names the symbol, then
+// the indicator's 16-bit request code (byte 20) and its parameter text
+// (from byte 24, zero terminated).
+constexpr int kServerIndicatorData = 9;
+constexpr int kServerCodeOffset = 20;
+constexpr int kServerTextOffset = 24;
+constexpr int kServerTextSize = 64;
+// Kind 6, ticks reloaded: the first row (byte 24) and the rows (byte 28).
+constexpr int kReloadFromOffset = 24;
+constexpr int kReloadCountOffset = 28;
+
 } // namespace
 
 void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     NotifyNews(kind, data);
     CStockKey* key = GetStockKey();
-    if (!handled || !key || !GetKChartPane()) return;
+    KChartViewSettings* s = GetModeData();
+    if (!handled || !key || !s || !GetKChartPane()) return;
     const int freq = GetFreq();
     switch (kind) {
     case VDS_SYMBOL_TABLE:
@@ -50,19 +69,22 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         UpdateScrollBar();
         InvalidateChart(nullptr);
         break;
-    case VDS_QUOTE:
-        // A quote without trades: the day's bar takes the quote's high, low
-        // and close.
+    case VDS_QUOTE: {
+        // The symbol's quote changed without trades: the chart loads again
+        // with its news and database data. A view scrolled back into the
+        // history stays where the user left it.
         if (!Names(data, key)) break;
-        if (!m_engine->GetPriceSeries()) {
-            LoadChart(key, freq, FALSE);
-            UpdateScrollBar();
-            RepaintNow();
-        } else {
-            DoUpdateTick(FALSE);
-        }
+        const int oldFirst = m_first;
+        const bool atEnd = m_span == 0 || m_last >= m_span - 1;
+        LoadChart(key, freq, FALSE);
+        UpdateScrollBar();
+        if (!atEnd && m_span > 0 && oldFirst < m_first) ScrollBars(oldFirst - m_first);
+        if (s->IsSubChartShown(kTANewsSlot)) RefreshNews(FALSE);
+        RequestDBData();
+        RepaintNow();
         break;
-    case VDS_QUOTE_TICK:
+    }
+    case VDS_QUOTE_TICK:   // the quote service reports trades that moved the quote so
     case VDS_TICK: {
         if (!m_engine->IsLiveUpdated(key, freq)) break;
         int time = 0, price = 0;
@@ -79,21 +101,55 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
         break;
     }
     case VDS_TICK_RELOAD: {
-        if (!Names(data, key)) break;
-        const int oldPos = m_scroll.nPos, oldPage = static_cast<int>(m_scroll.nPage);
-        const bool atEnd = m_last >= m_span - 1;
-        LoadChart(key, freq, FALSE);
-        if (!atEnd && !IsTickFreq(freq)) {
-            // Back towards the place the user was looking at, a page at a time.
-            int d = m_last - oldPos - oldPage + 1;
-            while (d > m_capacity && m_capacity > 1 && ScrollBars(1 - m_capacity)) d -= m_capacity - 1;
+        if (!Names(data, key) || !m_engine->IsLiveUpdated(key, freq)) break;
+        if (IsTickFreq(freq) && m_span > 0) {
+            // The reloaded ticks replace the chart's: appended, then the
+            // indicators and the ranges follow.
+            const int from = std::max(ReadInt32(data, kReloadFromOffset), 0);
+            const int count = std::max(ReadInt32(data, kReloadCountOffset), 0);
+            BOOL changed = FALSE;
+            if (m_engine->AppendTickBars(key, 1, from, count) && RequestServerIndicators(key, s) &&
+                CalcCurrentTA(m_first, m_last) && CalcChartInfo(TRUE, &changed)) {
+                CalcTimeAxisMarks(FALSE);
+                CalcLastBarRect();
+                UpdateCrossInfo();
+            } else {
+                LoadChart(key, freq, FALSE);
+            }
+        } else {
+            const int oldPos = m_scroll.nPos, oldPage = static_cast<int>(m_scroll.nPage);
+            const bool atEnd = m_scroll.nMax <= 0 || oldPos + oldPage > m_scroll.nMax;
+            LoadChart(key, freq, FALSE);
+            UpdateScrollBar();
+            if (!atEnd) {
+                // Back towards the place the user was looking at, a page at a time.
+                int d = m_last - oldPos - oldPage + 1;
+                while (d > m_capacity && m_capacity > 1 && ScrollBars(1 - m_capacity)) d -= m_capacity - 1;
+            }
         }
         UpdateScrollBar();
         InvalidateChart(nullptr);
         break;
     }
+    case VDS_DB_DATA:
+        if (UsesDBData()) RepaintNow();
+        break;
+    case kServerIndicatorData: {
+        if (!data) break;
+        int16_t code = 0;
+        std::memcpy(&code, data + kServerCodeOffset, sizeof code);
+        // Read up to the text's end only.
+        char text[kServerTextSize + 1] = {};
+        const char* from = data + kServerTextOffset;
+        for (int i = 0; i < kServerTextSize && from[i] != '\0'; ++i) text[i] = from[i];
+        if (OnServerIndicatorData(code, text)) RepaintNow();
+        break;
+    }
     case VDS_BAR_DATA: {
         const int oldLast = m_last;
+        // The engine's copy of the history is fetched again when the
+        // server's first or last bar changed.
+        if (!IsTickFreq(freq)) m_engine->RefreshAllBars(key, freq);
         ReloadChart(key, freq);
         RefreshNews(FALSE);
         UpdateScrollBar();
@@ -113,6 +169,28 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     }
 }
 
+BOOL CTAChartWnd::OnServerIndicatorData(int requestCode, const char* text) {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!s || !key || m_span == 0) return FALSE;
+    const CString want = text ? text : "";
+    bool took = false;
+    for (int slot = 0; slot < kTANewsSlot; ++slot) {
+        if (!s->IsSubChartShown(slot)) continue;
+        const int id = s->GetSubChartId(slot);
+        if (id <= 0 || CTAObj::GetTADataType(id) != requestCode) continue;
+        const CString param = CTAObj::GetSubChartParamText(&s->chart.subs[static_cast<size_t>(slot)], key);
+        if (param != want) continue;
+        if (m_engine->LoadTAData(key, id, param.GetString())) took = true;
+    }
+    if (!took) return FALSE;
+    m_engine->RefreshInstantSeries(key);
+    BOOL changed = FALSE;
+    if (!CalcCurrentTA(m_first, m_last) || !CalcChartInfo(TRUE, &changed)) return FALSE;
+    CalcTimeAxisMarks(FALSE);
+    return TRUE;
+}
+
 BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
     // Only a view that shows the newest bar follows the quote.
     const int total = GetTotalBars();
@@ -121,11 +199,12 @@ BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
     return m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true) ? TRUE : FALSE;
 }
 
-void CTAChartWnd::FollowToolsAfterUpdate(int oldLast) {
+void CTAChartWnd::FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
     // The data window tool stays on the newest bar.
-    if (mgr->IsToolOn(this)) RefreshToolValue();
+    const bool follows = !onlyAtEnd || (IsFollowingLatest() && m_last >= m_future + GetTotalBars() - 1);
+    if (mgr->IsToolOn(this) && follows) RefreshToolValue();
     if (mgr->IsToolOn(this) && m_last != oldLast && IsToolTracking()) {
         // The bars moved under a figure being placed: the placing ends.
         ::ReleaseCapture();
@@ -290,11 +369,21 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         InvalidateChart(nullptr);
     }
     UpdateScrollBar();
-    CalcLastBarRect();
+    {
+        StepTimer rect(IsLogPerformance());
+        CalcLastBarRect();
+        if (unsigned ms = rect.Lap(); ms > 2)
+            Log("[%s]TAChartWnd DoUpdateTick(CalcLastKRect) over elapse([%d]millisecs)!", id.GetString(),
+                static_cast<int>(ms));
+    }
     if (IsPageBusy()) {
         m_repaintPending = TRUE;
     } else {
-        FollowToolsAfterUpdate(oldLast);
+        StepTimer tools(IsLogPerformance());
+        FollowToolsAfterUpdate(oldLast, TRUE);
+        if (unsigned ms = tools.Lap(); ms > 2)
+            Log("[%s]TAChartWnd DoUpdateTick(UpdateToolInfo) over elapse([%d]millisecs)!", id.GetString(),
+                static_cast<int>(ms));
         // The captions stood for the old scale: they come back with the
         // next move of the tool.
         for (CWnd* caption : {static_cast<CWnd*>(m_valueWnd), static_cast<CWnd*>(m_timeWnd)})
@@ -324,6 +413,8 @@ void CTAChartWnd::UpdateNow() {
 void CTAChartWnd::OnHistoryReset() {
     m_drMarks.CloseBalloon();
     CStockKey* key = GetStockKey();
+    // The history was reset: the engine's copy of it is stale.
+    m_engine->ReleaseAllBars();
     LoadChart(key, GetFreq(), TRUE);
     UpdateScrollBar();
     KChartViewSettings* s = GetModeData();
@@ -331,6 +422,9 @@ void CTAChartWnd::OnHistoryReset() {
         m_newsPanel->ResetNews();
         UpdateNewsQuery(TRUE);
     }
+    // The ex-rights marks are laid out again by the next paint.
+    m_drMarks.ClearAreas();
+    RequestDBData();
     RepaintNow();
 }
 
@@ -344,9 +438,13 @@ void CTAChartWnd::OnLoginNotify(int state) {
 
 void CTAChartWnd::OnLoginServiceNotify() {
     const int oldLast = m_last;
-    ReloadChart(GetStockKey(), GetFreq());
+    CStockKey* key = GetStockKey();
+    const int freq = GetFreq();
+    if (key && !IsTickFreq(freq)) m_engine->RefreshAllBars(key, freq);
+    ReloadChart(key, freq);
     RefreshNews(FALSE);
     UpdateScrollBar();
+    UpdateToolData(TRUE);
     FollowToolsAfterUpdate(oldLast);
     InvalidateChart(nullptr);
 }

@@ -7,7 +7,10 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "chartwndutil.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
@@ -18,6 +21,9 @@ using chartwnd::StepTimer;
 namespace {
 
 int Width(const RECT& r) { return r.right - r.left; }
+
+// The time section tool, which works on daily charts of bars only.
+constexpr int kTimeSectionTool = 20;
 
 // The engine's chart settings of the window's settings: the indicator sub
 // charts are slots 0-4.
@@ -100,11 +106,15 @@ BOOL CTAChartWnd::LoadWindowIntoEngine(CStockKey* key, BOOL atEnd) {
 
 BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s) {
     if (!key || !s) return FALSE;
+    // The controlling cost overlay reads a server series.
+    if (s->IsMainChartShown() && s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     for (int slot = 0; slot < kTANewsSlot; ++slot) {
         if (!s->IsSubChartShown(slot)) continue;
         const int id = s->GetSubChartId(slot);
         if (id == 54) {
+            // Its lines come from the symbol's tick kinds 2 and 33 to 37.
             key->UpdateTick(2);
+            for (int kind = 33; kind <= 37; ++kind) key->UpdateTick(kind);
             continue;
         }
         if ((id >= 1 && id <= 238) || id == 2007 || id == 2008) {
@@ -113,8 +123,6 @@ BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s)
             if (!m_engine->LoadTAData(key, id, text.GetString())) return FALSE;
         }
     }
-    // The controlling cost overlay reads a server series too.
-    if (s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     // The newest point of each server series follows today's quote. A
     // series the quote cannot refresh keeps its history values.
     m_engine->RefreshInstantSeries(key);
@@ -251,11 +259,19 @@ BOOL CTAChartWnd::LoadChart(CStockKey* key, int freq, BOOL keepExtra) {
 }
 
 BOOL CTAChartWnd::ReloadChart(CStockKey* key, int freq) {
-    return LoadChart(key, freq, TRUE);
+    // The newest bars as the symbol has them now, the history's data
+    // series kept registered.
+    return LoadChart(key, freq, FALSE);
 }
 
 BOOL CTAChartWnd::ApplyIndicators(CStockKey* key, KChartViewSettings* s) {
     if (!key || !s) return FALSE;
+    // A tool on the chart lets go of values that the new indicators replace.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) {
+        CancelTool();
+        AttachTool();
+        mgr->UpdateValue(this, FALSE, 0.0, 0, 0);
+    }
     // The server data of the sub charts as they were, then as they are.
     m_engine->RemoveTADataTypes(key);
     m_engine->ClearIndicators();
@@ -269,6 +285,7 @@ BOOL CTAChartWnd::ApplyIndicators(CStockKey* key, KChartViewSettings* s) {
         m_span = 0;
         return FALSE;
     }
+    RefreshNews(FALSE);
     return TRUE;
 }
 
@@ -299,10 +316,27 @@ void CTAChartWnd::RelayoutAll() {
     RepaintNow();
 }
 
+void CTAChartWnd::RequestDBData() {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!s || !key) return;
+    if (s->showDR) key->UpdateDBData(DB_DIVIDENDS, "");
+    if (s->chart.showSignals && CTAObj::HasSignalFeature()) key->UpdateDBData(DB_SIGNALS, "");
+}
+
+BOOL CTAChartWnd::UsesDBData() const {
+    KChartViewSettings* s = GetModeData();
+    if (!s) return FALSE;
+    const int freq = GetFreq();
+    return (s->showDR && freq >= 8 && freq <= 16) || (s->chart.showSignals && CTAObj::HasSignalFeature()) ? TRUE
+                                                                                                       : FALSE;
+}
+
 void CTAChartWnd::ApplySettings() {
     CTABaseWnd::ApplySettings();
     KChartViewSettings* s = GetModeData();
     if (!s) return;
+    RefreshSymbolBar();
     m_engine->SetLogScale(s->coord == 2);
     m_maShown = s->IsMAShown();
     if (s->selectedArea == 0 && !s->IsMainChartShown()) s->selectedArea = 1;
@@ -310,30 +344,90 @@ void CTAChartWnd::ApplySettings() {
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects(FALSE);
-    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    PlaceNewsPanel(m_rcNews);
+    CStockKey* key = GetStockKey();
+    const int freq = GetFreq();
+    // The whole history of the frequency, against which later refreshes
+    // tell whether the server's bars changed.
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
+    LoadChart(key, freq, FALSE);
+    if (s->IsSubChartShown(kTANewsSlot)) RefreshNews(FALSE);
     UpdateScrollBar();
-    RefreshNews(FALSE);
+    RequestDBData();
     RepaintNow();
+    // The pane's inspection window takes the new areas and the newest bar.
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
 }
 
 void CTAChartWnd::OnSymbolChanged() {
     m_drMarks.CloseBalloon();   // it tells of the old symbol's events
     m_engine->HideSignalTip();  // and so does a trade signal's
-    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    const int freq = GetFreq();
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
+    LoadChart(key, freq, FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);
+    CToolMgr* mgr = GetToolMgr();
+    if (!key) {
+        // Nothing to draw on: the tool lets go of its figure and the
+        // captions go.
+        if (mgr && mgr->IsToolOn(this)) {
+            mgr->UpdateValue(this, FALSE, 0.0, 0, 0);
+            mgr->EndUpdate(this, FALSE);
+            mgr->ClearToolState();
+        }
+        CancelTool();
+        for (CWnd* caption : {static_cast<CWnd*>(m_valueWnd), static_cast<CWnd*>(m_timeWnd)})
+            if (caption && caption->GetSafeHwnd()) caption->ShowWindow(SW_HIDE);
+        m_valueCaption.Empty();
+        m_timeCaption.Empty();
+    } else if (mgr && mgr->IsToolOn(this)) {
+        // The tool starts again at the new symbol's newest bar.
+        double value = 0;
+        int date = 0, time = 0;
+        if (GetToolValue(std::max(GetToolArea(), 0), &value, &date, &time)) {
+            mgr->UpdateValue(this, FALSE, value, date, time);
+            mgr->EndUpdate(this, FALSE);
+        }
+    }
+    // The ex-rights marks of the new symbol are laid out by the next paint.
+    if (s && s->showDR && freq >= 8 && freq <= 16) m_drMarks.ClearAreas();
+    RequestDBData();
+    RefreshSymbolBar();
     RepaintNow();
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
 }
 
 void CTAChartWnd::OnFreqChanged() {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    int freq = GetFreq();
+    // Adjusted prices without adjusted data: the plain day, week or month.
+    if (key && freq >= 11 && freq <= 13 && !key->IsAdjustDataAvailable()) {
+        freq -= 3;
+        if (CTAChartHost* host = GetKChartPane()) host->SetChartFreq(freq);
+    }
+    CToolMgr* mgr = GetToolMgr();
+    const int type = s ? s->GetMainChartType() : 1;
+    if (mgr && mgr->GetCurrentToolID() == kTimeSectionTool &&
+        ((freq != 8 && freq != 11) || type == 3 || type == 4 || type == 6))
+        mgr->SetCurrentTool(0);
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects(TRUE);
-    LoadChart(GetStockKey(), GetFreq(), FALSE);
+    PlaceNewsPanel(m_rcNews);
+    if (key && !IsTickFreq(freq)) m_engine->LoadAllBars(key, freq);
+    LoadChart(key, freq, FALSE);
     UpdateScrollBar();
     RefreshNews(FALSE);
+    RequestDBData();
+    // A tool on the chart starts again on the new bars.
+    if (mgr && mgr->IsToolOn(this)) OnToolChanged(TRUE);
     RepaintNow();
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
 }
 
 void CTAChartWnd::OnIndicatorsChanged() {
@@ -349,6 +443,11 @@ void CTAChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
     const int oldFreq = m_engine->GetFrequency(nullptr);
     const bool oldShownMain = m_lastMainShown != FALSE;
     const int oldCount = GetAreaCount();
+    // The database switches as they were before the copy.
+    const KChartViewSettings* before = oldSettings ? oldSettings : s;
+    const bool drWasOn = before->showDR, signalsWereOn = before->chart.showSignals;
+    const bool pvhWasOn = before->chart.main.pvhAccum;
+    const int oldTextHeight = before->textHeight;
     if (newSettings != s) *s = *newSettings;
     m_engine->SetLogScale(s->coord == 2);
     m_maShown = s->IsMAShown();
@@ -365,11 +464,16 @@ void CTAChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
         s->mainRatio = 0.0;
         std::fill(std::begin(s->subRatio), std::end(s->subRatio), 0.0);
     }
+    // New weights, the price-volume overlay or another text size lay the
+    // areas out afresh.
+    const bool relayout = weightsChanged || pvhWasOn != s->chart.main.pvhAccum || oldTextHeight != s->textHeight;
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
-    CalcAreaRects(weightsChanged ? TRUE : FALSE);
-    if (!key || oldSymbol.CompareNoCase(key->GetID()) != 0) {
+    CalcAreaRects(relayout ? TRUE : FALSE);
+    const bool sameSymbol = key && oldSymbol.CompareNoCase(key->GetID()) == 0;
+    if (sameSymbol && ((!drWasOn && s->showDR) || (!signalsWereOn && s->chart.showSignals))) RequestDBData();
+    if (!sameSymbol) {
         OnSymbolChanged();
     } else if (oldFreq == GetFreq()) {
         ApplyIndicators(key, s);
@@ -397,6 +501,7 @@ void CTAChartWnd::ResetLayout() {
     CalcLayout(client);
     CalcAreaRects(TRUE);
     StoreAreaRatios();
+    PlaceNewsPanel(m_rcNews);
     if (key && m_engine->GetPriceSeries()) {
         m_plotCapacity = m_capacity = CalcCapacity();
         m_blank = BlankSlotsFor(m_capacity);
@@ -405,7 +510,10 @@ void CTAChartWnd::ResetLayout() {
         CalcVisibleWindow();
         if (!LoadWindowIntoEngine(key, m_last >= GetTotalBars() - 1) || !RequestAndCompute(key)) m_span = 0;
     }
+    if (m_newsPanel && s->IsSubChartShown(kTANewsSlot)) m_newsPanel->OnFontChanged();
+    RefreshNews(FALSE);
     UpdateScrollBar();
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
     RepaintNow();
 }
 
@@ -445,5 +553,9 @@ void CTAChartWnd::OnSize(UINT type, int cx, int cy) {
             UpdateScrollBar();
         }
     }
+    UpdateCrossInfo();
     Invalidate(FALSE);
+    if (m_newsPanel && m_newsPanel->GetSafeHwnd() && m_newsPanel->IsWindowVisible()) m_newsPanel->Invalidate(FALSE);
+    if (m_setUp)
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
 }

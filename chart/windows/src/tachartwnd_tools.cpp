@@ -196,8 +196,22 @@ BOOL CTAChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, i
     bool atLast = false, bottom = false, top = false;
     int state = 0, next = area;
     const RECT plot = m_engine->GetPlotRect(area, EngineRect(area));
-    const bool moved = m_engine->MoveToolPoint(key, area, GetAreaCount(), plot, *in, out, barStep, pixelStep, &atLast,
-                                               &state, &next, &bottom, &top);
+    bool moved = m_engine->MoveToolPoint(key, area, GetAreaCount(), plot, *in, out, barStep, pixelStep, &atLast,
+                                         &state, &next, &bottom, &top);
+    // A step past the first or the last visible bar scrolls the chart
+    // while there are bars beyond, and the point moves on in the new view.
+    const bool pastLeft = state == 0 && barStep < 0 && m_first > 0;
+    const bool pastRight = state == 1 && barStep > 0 && m_last < GetTotalBars() + m_future - 1;
+    if (moved && (pastLeft || pastRight)) {
+        const int before = m_first;
+        if (!ScrollBars(barStep)) return FALSE;
+        ToolPoint shifted = *in;
+        shifted.barIndex -= m_first - before;
+        state = 2;
+        moved = m_engine->MoveToolPoint(key, area, GetAreaCount(), plot, shifted, out, barStep, pixelStep, &atLast,
+                                        &state, &next, &bottom, &top);
+        InvalidateChart(nullptr);
+    }
     SetFollowingLatest(atLast && m_last >= m_span - 1);
     if (where) *where = ToolStepArea{next, bottom && next != area ? TRUE : FALSE, top && next != area ? TRUE : FALSE};
     return moved ? TRUE : FALSE;
@@ -265,6 +279,8 @@ std::vector<ToolPoint> CTAChartWnd::GetBarsBetween(int date1, int time1, int dat
 void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) {
     m_captionArea = area;
     m_captionPoint = pt;
+    m_captionColour = colour;
+    m_captionFlag = flag;
     CStockKey* key = GetStockKey();
     auto hide = [&] {
         m_valueCaption.Empty();
@@ -311,6 +327,13 @@ void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORR
     m_timeCaption = time;
     if (!value.IsEmpty()) place(m_valueWnd, value, vp, false);
     if (!time.IsEmpty()) place(m_timeWnd, time, tp, true);
+}
+
+void CTAChartWnd::UpdateCrossInfo() {
+    PlaceNewsPanel(m_rcNews);
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr || mgr->GetCurrentToolID() == 0 || m_captionArea < 0 || !IsValueCaptionShown()) return;
+    ShowValueCaption(m_captionPoint.value, m_captionArea, m_captionPoint, m_captionColour, m_captionFlag);
 }
 
 BOOL CTAChartWnd::IsValueCaptionShown() const {

@@ -527,6 +527,14 @@ int CKChartPaneWnd::GetChartFreq() {
     return data ? data->GetFreqType() : 8;
 }
 
+void CKChartPaneWnd::SetChartFreq(int freq) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || data->GetFreqType() == freq) return;
+    data->SetFreq(freq);
+    // The chart reads the settings of the frequency it now shows.
+    FillViewSettings();
+}
+
 CColorSet* CKChartPaneWnd::GetChartColorSet() { return GetColorSetOfWnd(this); }
 
 BOOL CKChartPaneWnd::IsPageBusy() { return GetPageSplitState(); }

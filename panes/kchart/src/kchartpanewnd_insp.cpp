@@ -129,6 +129,10 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
     out->clear();
     CTAObj* engine = chart ? chart->GetEngine() : nullptr;
     if (!engine || !key) return FALSE;
+    // Adjusted weeks and months of these symbols have no values to show:
+    // the panel stays empty.
+    if (key->GetSymbolType() == 6 && key->GetSubType() == 1 && (chart->GetFreq() == 12 || chart->GetFreq() == 13))
+        return FALSE;
     std::vector<CString> rows;
     // Area -1: the values of the bar without the value under the cursor.
     const int written = engine->GetInspectorRows(key, -1, pt, &rows, true);

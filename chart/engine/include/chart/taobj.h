@@ -384,6 +384,8 @@ public:
     // Refetches the whole history only when the server's count, oldest or
     // newest bar changed.
     bool RefreshAllBars(CStockKey* key, int frequency);
+    // Drops the whole-history copy (a history reset makes it stale).
+    void ReleaseAllBars() { std::vector<QVHistData>().swap(m_allBars); }
     const QVHistData* GetAllBars() const { return m_allBars.empty() ? nullptr : m_allBars.data(); }
     int GetAllCount() const { return static_cast<int>(m_allBars.size()); }
     // A zeroed scratch array of at least `count` bars for the host (grown to

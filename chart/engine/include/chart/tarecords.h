@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 inline constexpr double kTAMissing = -2147483648.0;
@@ -20,7 +21,8 @@ inline bool TAIsMissing(double v) { return v == kTAMissing; }
 // A date that takes part in a formula: present and above 0.
 inline bool TAIsValidDate(int date) { return date != kTAMissingInt && date > 0; }
 
-// One bar.
+// One bar. A value type: copies own their extra values, assignment is
+// copy-and-swap (a failing copy leaves the target as it was).
 struct TAKData {
     int date = 0;    // yyyymmdd; 0 an empty slot
     int time = 0;    // hhmmss
@@ -31,13 +33,45 @@ struct TAKData {
     double volume = 0.0;
     std::vector<double> extras;   // values the server sends with the bar
 
+    TAKData() = default;
+    TAKData(int date_, const std::vector<double>& extras_) : date(date_), extras(extras_) {}
+    TAKData(int date_, int time_, int open_, int high_, int low_, int close_, double volume_)
+        : date(date_), time(time_), open(open_), high(high_), low(low_), close(close_), volume(volume_) {}
+    TAKData(int date_, int time_, int open_, int high_, int low_, int close_, double volume_,
+            const std::vector<double>& extras_)
+        : date(date_), time(time_), open(open_), high(high_), low(low_), close(close_), volume(volume_),
+          extras(extras_) {}
+    TAKData(const TAKData&) = default;
+    TAKData(TAKData&&) noexcept = default;
+    ~TAKData() = default;
+    // Copy-and-swap (a move when the source is a temporary).
+    TAKData& operator=(TAKData o) noexcept {
+        swap(o);
+        return *this;
+    }
+    void swap(TAKData& o) noexcept;
+
     int GetDate() const { return date; }
     int GetTime() const { return time; }
+    int GetOpen() const { return open; }
+    int GetHigh() const { return high; }
+    int GetLow() const { return low; }
+    int GetClose() const { return close; }
+    double GetVolume() const { return volume; }
+    void SetDate(int v) { date = v; }
+    void SetTime(int v) { time = v; }
+    void SetOpen(int v) { open = v; }
+    void SetHigh(int v) { high = v; }
+    void SetLow(int v) { low = v; }
+    void SetClose(int v) { close = v; }
+    void SetVolume(double v) { volume = v; }
     // Extra value k, or the missing value when the bar holds k or fewer.
     double GetExtra(unsigned k) const { return k < extras.size() ? extras[k] : kTAMissing; }
-    // Replaces extra value i, growing the list with 0.0 up to it.
-    void SetExtraValue(int i, double value);
+    // Stores the value at position k: overwritten when the list holds k,
+    // else the list grows with 0.0 up to k and the value lands at k.
+    void SetExtra(double value, unsigned k);
 };
+inline void swap(TAKData& a, TAKData& b) noexcept { a.swap(b); }
 
 // Price columns of a series of bars, kept beside the records by the series'
 // owner: the open, high, low and close of every bar as arrays, so that a
@@ -101,10 +135,12 @@ public:
     TAValueData() = default;
     TAValueData(int date, int time, const std::vector<double>& values);
     TAValueData(const TAValueData& o);
+    // Copy-and-swap: a failing copy leaves the target as it was.
     TAValueData& operator=(const TAValueData& o);
     TAValueData(TAValueData&& o) noexcept;
     TAValueData& operator=(TAValueData&& o) noexcept;
     ~TAValueData() = default;
+    void swap(TAValueData& o) noexcept;
 
     bool operator==(const TAValueData& o) const;
 
@@ -136,19 +172,31 @@ private:
     double m_inline[kInline] = {};
     std::vector<double> m_spill;
 };
+inline void swap(TAValueData& a, TAValueData& b) noexcept { a.swap(b); }
 
-// The parameter record of an indicator.
+// The parameter record of an indicator: what the indicator factory is given
+// for one indicator. Its virtual destructor lets indicator classes hold and
+// destroy it through the base.
 struct TAIndicatorParam {
     int id = 0;
     int symbolType = 0;
     CString text;
     std::vector<int> params;
-    std::vector<int> lineFlags;
+    std::vector<int> lineFlags;   // the second list handed through to the indicator
 
     TAIndicatorParam() = default;
     TAIndicatorParam(int id_, int symbolType_, const CString& text_, std::vector<int> params_,
                      std::vector<int> lineFlags_)
         : id(id_), symbolType(symbolType_), text(text_), params(std::move(params_)),
           lineFlags(std::move(lineFlags_)) {}
+    TAIndicatorParam(const TAIndicatorParam&) = default;
+    TAIndicatorParam(TAIndicatorParam&&) noexcept = default;
+    virtual ~TAIndicatorParam() = default;
+    // Copy-and-swap (a move when the source is a temporary).
+    TAIndicatorParam& operator=(TAIndicatorParam o) noexcept {
+        swap(o);
+        return *this;
+    }
     void swap(TAIndicatorParam& o) noexcept;
 };
+inline void swap(TAIndicatorParam& a, TAIndicatorParam& b) noexcept { a.swap(b); }

@@ -119,4 +119,10 @@ public:
     // manager (null: the pane window's own, when the host is a pane window).
     virtual CPaneRecord* GetChartPaneRecord() { return nullptr; }
     virtual CToolMgr* GetChartToolMgr() { return nullptr; }
+    // The chart's areas or its newest shown bar changed: the pane's data
+    // inspection window follows them.
+    virtual void OnChartInspectChanged() {}
+    // The chart shows another frequency than the pane asked for (adjusted
+    // prices without adjusted data show the plain ones): the pane keeps it.
+    virtual void SetChartFreq(int freq) { (void)freq; }
 };

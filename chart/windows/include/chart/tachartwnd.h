@@ -105,6 +105,13 @@ public:
     BOOL ReloadChart(CStockKey* key, int freq);
     BOOL ApplyIndicators(CStockKey* key, KChartViewSettings* settings);
     BOOL RequestServerIndicators(CStockKey* key, KChartViewSettings* settings);
+    // Asks the symbol for the chart's database data: the ex-rights and
+    // dividend records (44) with ShowDR, the server's trade signals (46)
+    // where the chart shows them and the user has the feature.
+    void RequestDBData();
+    // Whether kind 8 (database data) concerns the chart: ShowDR at a daily
+    // or longer frequency, or the trade signals shown.
+    BOOL UsesDBData() const;
     // Slots that fit in the plot at the current bar width (0 under 3 pixels,
     // kUnsizedCapacity before the window has a size).
     int CalcCapacity() const;
@@ -146,11 +153,16 @@ public:
 
     // ---- live updates ----
     void DoUpdateTick(BOOL reset);
+    // Server-computed indicator data arrived (kind 9: the request code and
+    // the parameter text): the sub charts that asked for it take it.
+    BOOL OnServerIndicatorData(int requestCode, const char* text);
     BOOL TickTouchesTitles(CStockKey* key) const;
     // After new data: a figure being placed is cancelled when the bars moved
     // under it (the last visible slot is no longer `oldLast`), and the
     // regression channels, which follow every bar, are repainted.
-    void FollowToolsAfterUpdate(int oldLast);
+    // With `onlyAtEnd` (a trade) the tool's value follows only a tool that
+    // follows the newest bar while the view shows the end.
+    void FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd = FALSE);
     // Whether a stored figure of the chart lies at the point (its tool's hit
     // test, which also redraws it).
     BOOL FigureAt(POINT point);
@@ -231,6 +243,10 @@ public:
     const CString& GetTimeCaptionText() const { return m_timeCaption; }
     // Whether the value caption beside the price axis is up.
     BOOL IsValueCaptionShown() const;
+    // The news panel over its area and, with a drawing tool current, the
+    // value captions placed again at the cross-hair's point for the chart
+    // as it stands now.
+    void UpdateCrossInfo();
     // The ex-dividend and ex-rights marks of the last paint.
     CDRMarks& GetDRMarks() { return m_drMarks; }
 
@@ -420,6 +436,8 @@ private:
     // Value captions of the drawing tools.
     int m_captionArea = -1;
     ToolPoint m_captionPoint{};
+    COLORREF m_captionColour = 0;
+    BOOL m_captionFlag = FALSE;
     CString m_valueCaption;
     CString m_timeCaption;
     RECT m_rcValueCaption{};

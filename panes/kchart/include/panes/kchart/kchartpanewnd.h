@@ -122,6 +122,8 @@ public:
     void OnChartSettingsWritten() override;
     BOOL IsLogPerformance() override;
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
+    void OnChartInspectChanged() override { UpdateInspectPanel(); }
+    void SetChartFreq(int freq) override;
     // The chart's double-click action: the main frame opens the page of the
     // key's symbol (and the list, unless of type 5); main-frame action 51.
     static constexpr int kOpenSymbolPageAction = 51;
