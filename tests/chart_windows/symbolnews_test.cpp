@@ -370,6 +370,23 @@ TEST_F(SymbolNews, ScrollBarAndNotifications) {
     EXPECT_FALSE(panel->OnNewsNotify(VDS_NEWS_DAYS, nullptr)) << "the quote service's news only";
 }
 
+// A query of one source always asks that source; its flag only makes an
+// answer of the same count replace the list it has.
+TEST_F(SymbolNews, OneSourceQueryAlwaysAsksItsSource) {
+    StoreHeadlines(4, kSymbol, "20240605");
+    CreateChart(900, 700);
+    panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    CNewsTitleList* first = list->GetCageList();
+    EXPECT_TRUE(list->SetQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE, FALSE, FALSE));
+    EXPECT_EQ(list->GetCageList(), first) << "the same headlines: the list stays";
+    // The quote service's notification re-runs the query with its own flag:
+    // the news service is asked all the same and the new headlines show.
+    StoreHeadlines(2, kSymbol, "20240605", 5);
+    EXPECT_TRUE(panel->OnNewsNotify(VDS_STOCK_NEWS, nullptr));
+    EXPECT_EQ(list->GetItemCount(), 6);
+}
+
 // Printed into a DC whose origin is the panel's place, the scroll bar lands
 // beside the list there, not at the DC's corner.
 TEST_F(SymbolNews, PrintPutsTheScrollBarBesideTheList) {

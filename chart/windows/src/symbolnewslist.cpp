@@ -146,7 +146,9 @@ BOOL CSymbolNewsList::SetQuery(const char* symbol, const char* date, int days, i
     m_split = SymbolNewsSplit{};
     BOOL fetched = FALSE;
     if (mode == SYMBOL_NEWS_SERVICE) {
-        if (refetchService) fetched = FetchService(m_date, m_days, TRUE);
+        // One source: it is always asked; the flag makes a new answer replace
+        // an equal list.
+        fetched = FetchService(m_date, m_days, refetchService);
     } else if (mode == SYMBOL_NEWS_BOTH) {
         CString oldest;
         if (g_pStockMgr) g_pStockMgr->GetNewsOldestDate(oldest);
@@ -163,7 +165,7 @@ BOOL CSymbolNewsList::SetQuery(const char* symbol, const char* date, int days, i
         std::chrono::sys_days end{};
         m_split.cageTo = m_date;
         m_split.cageFrom = ParseDate(m_date, &end) ? DateText(end - std::chrono::days(std::max(m_days - 1, 0))) : m_date;
-        if (refetchCage) fetched = FetchCage(TRUE);
+        fetched = FetchCage(refetchCage);
     }
     if (fetched) FindSelectedAgain();
     if (m_hWnd) Invalidate(FALSE);

@@ -61,8 +61,10 @@ public:
     ~CSymbolNewsList() override;
 
     // ---- query ----
-    // Stores the query and fetches what its mode asks for (the news service
-    // only with refetchCage, the quote service only with refetchService).
+    // Stores the query and fetches what its mode asks for. A query of one
+    // source always asks it, the flag of that source making the answer
+    // replace an equal list; a query of both asks the news service only
+    // with refetchCage and the quote service only with refetchService.
     // Another symbol, date, day count or mode returns the selection to the
     // first row; the view always returns to the top. TRUE when anything was
     // fetched.
