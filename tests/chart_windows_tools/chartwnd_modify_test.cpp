@@ -364,6 +364,38 @@ TEST_F(ChartModify, HandlesBetweenTwoPoints) {
     for (const auto& line : lines) EXPECT_EQ(dc->GetPixel(line.first - 4, a.y - 4), handle) << line.second;
     // Figures without handles draw nothing.
     EXPECT_FALSE(Modify()->DrawSegment(chart, &none, dc, a.x, a.y, b.x, b.y, &clip, FALSE, FALSE));
+
+    // Stored and selected: a comment shows its frame, a section (pressed on
+    // its anchor's handle) a square on each line.
+    comment.anchors = {AnchorAt(At(0.1, 0.1)), AnchorAt(At(0.35, 0.3))};
+    comment.text.text = "Note";
+    section.anchors = {AnchorAt(At(0.15, 0.55))};
+    ASSERT_TRUE(record.AddTool(comment));
+    ASSERT_TRUE(record.AddTool(section));
+    const POINT c1 = PointOf(comment.Anchor(0)), c2 = PointOf(comment.Anchor(1));
+    const POINT centre{(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
+    Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+    Send(WM_LBUTTONUP, centre);
+    ASSERT_EQ(Modify()->GetSelected(), 0);
+    EXPECT_EQ(Paint()->GetPixel(c1.x + (c2.x - c1.x) / 4, c1.y), frame);
+    auto picture = [&](const char* name) {
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            pane.ShowWindow(SW_SHOW);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+        }
+    };
+    picture("chart_comment_selected.png");
+    const POINT mark = PointOf(section.Anchor(0));
+    const ToolDrawObject stored = Figure(1);
+    Send(WM_LBUTTONDOWN, mark, MK_LBUTTON);
+    EXPECT_EQ(Modify()->GetDragMode(), 2);
+    Send(WM_LBUTTONUP, mark);
+    ASSERT_EQ(Modify()->GetSelected(), 1);
+    EXPECT_TRUE(Figure(1) == stored) << "a press without a drag moves nothing";
+    dc = Paint();
+    for (const auto& line : sections->SectionLines(chart, mark.x))
+        EXPECT_EQ(dc->GetPixel(line.first - 4, mark.y - 4), handle) << line.second;
+    picture("chart_section_selected.png");
 }
 
 // While a handle is dragged the cross-hair stands where the handle goes,
