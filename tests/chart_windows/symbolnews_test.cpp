@@ -140,8 +140,9 @@ protected:
     }
 
     // `count` headlines about `symbol` on `date`, serials from firstSerial,
-    // serial k at 09:00 plus k - 1 minutes.
-    void StoreHeadlines(int count, const char* symbol, const char* date, int firstSerial = 1) {
+    // serial k at 09:00 plus k - 1 minutes (titled `title` when given).
+    void StoreHeadlines(int count, const char* symbol, const char* date, int firstSerial = 1,
+                        const char* title = nullptr) {
         for (int i = 0; i < count; ++i) {
             QVNewsHeadline r{};
             std::snprintf(r.provider, sizeof r.provider, "%s", providerCode.c_str());
@@ -150,7 +151,8 @@ protected:
             char time[16];
             std::snprintf(time, sizeof time, "%02d%02d00", 9 + minute / 60 % 10, minute % 60);
             std::memcpy(r.time, time, 6);
-            std::snprintf(r.title, sizeof r.title, "頭條 %s %d", symbol, firstSerial + i);
+            if (title) std::snprintf(r.title, sizeof r.title, "%s", title);
+            else std::snprintf(r.title, sizeof r.title, "頭條 %s %d", symbol, firstSerial + i);
             r.serial = static_cast<int16_t>(firstSerial + i);
             r.codes = new char[19];
             std::memset(r.codes, ' ', 19);
@@ -368,6 +370,23 @@ TEST_F(SymbolNews, ScrollBarAndNotifications) {
     EXPECT_EQ(list->GetItemCount(), 11);
     panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_SERVICE);
     EXPECT_FALSE(panel->OnNewsNotify(VDS_NEWS_DAYS, nullptr)) << "the quote service's news only";
+}
+
+// A row's tip is its stamp, two blanks and its title, cut at 80 characters
+// and never inside one.
+TEST_F(SymbolNews, TipsKeepWholeCharacters) {
+    std::string chinese;
+    for (int i = 0; i < 40; ++i) chinese += "漲";
+    const std::string latin(120, 'x');
+    StoreHeadlines(1, kSymbol, "20240605", 1, chinese.c_str());
+    StoreHeadlines(1, kSymbol, "20240605", 2, latin.c_str());
+    CreateChart(900, 700);
+    panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    // Newest first: the latin title, then the Chinese one, which fits whole.
+    EXPECT_EQ(std::string(list->GetItemTip(1).GetString()), "06/05 09:00  " + chinese);
+    const std::string tip = list->GetItemTip(0).GetString();
+    EXPECT_EQ(tip, "06/05 09:01  " + latin.substr(0, 80 - 13));
 }
 
 // A query of one source always asks that source; its flag only makes an

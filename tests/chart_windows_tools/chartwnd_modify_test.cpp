@@ -423,6 +423,10 @@ TEST_F(ChartModify, CrossHairFollowsADraggedHandle) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_handle_drag.png").c_str()));
     }
     Send(WM_LBUTTONUP, to);
+    // Over the selected line's end the cursor names what a press drags.
+    const POINT end = PointOf(Figure().Anchor(1));
+    Send(WM_MOUSEMOVE, end);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_CROSS));
     dc = Paint();
     plain = dc->GetPixel(cross.x, y);
     tools.DrawRubberBand(chart, dc, FALSE);

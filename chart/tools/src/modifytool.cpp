@@ -220,9 +220,12 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
             // The bar under the cursor goes to the status bar.
             TrackTo(x, y, nullptr, nullptr, FALSE, FALSE);
             ToolDrawObject* fig = SelectedFigure(pane);
-            if (fig) SetHandleCursor(HitHandle(pane, pt, *fig), *fig, pane);
+            const int code = fig ? HitHandle(pane, pt, *fig) : 0;
+            if (fig) SetHandleCursor(code, *fig, pane);
             else CBaseTool::OnSetCursor(pane, HTCLIENT, msg);
-            return kToolIgnored;
+            // Over a handle the move is the tool's: the window's own cursor
+            // would take the handle's away.
+            return code > 0 ? kToolConsumed : kToolIgnored;
         }
         if (!SelectedFigure(pane) || m_nDragMode == 0) {
             ::ClipCursor(nullptr);

@@ -11,6 +11,7 @@
 #include "info/msghtmlbuilder.h"
 #include "common/stock/newslists.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr UINT IDS_NEWS_MARK_COLUMN = 51750;
 constexpr UINT IDS_NEWS_TIME_COLUMN = 51751;
 constexpr UINT IDS_NEWS_TITLE_COLUMN = 51752;
 
-constexpr int kTipLength = 80;
+constexpr size_t kTipLength = 80;
 
 // Text of a fixed-size field (up to its first NUL).
 CString Field(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
@@ -323,7 +324,15 @@ CString CSymbolNewsList::GetItemTip(int index) const {
     if (GetItemKind(index) == kNone) return CString();
     CString tip = GetItemStamp(index) + "  " + GetItemTitle(index);
     tip.TrimRight();
-    return tip.Left(kTipLength);
+    // At most 80 characters, never part of one.
+    std::u16string wide = win32::Utf8ToUtf16(tip.GetString());
+    if (wide.size() > kTipLength) {
+        size_t n = kTipLength;
+        if (wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
+        wide.resize(n);
+        tip = win32::Utf16ToUtf8(wide).c_str();
+    }
+    return tip;
 }
 
 void CSymbolNewsList::RememberSelected() {
