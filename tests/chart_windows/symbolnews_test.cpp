@@ -15,6 +15,7 @@
 #include "common/stock/newslists.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
+#include "win32/encoding.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
 
@@ -387,6 +388,24 @@ TEST_F(SymbolNews, TipsKeepWholeCharacters) {
     EXPECT_EQ(std::string(list->GetItemTip(1).GetString()), "06/05 09:00  " + chinese);
     const std::string tip = list->GetItemTip(0).GetString();
     EXPECT_EQ(tip, "06/05 09:01  " + latin.substr(0, 80 - 13));
+    // The tip asks the list for the text of the hovered row.
+    PaintList();
+    const CRect title = list->GetHitRect(1, 2);
+    ASSERT_FALSE(title.IsRectEmpty());
+    list->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.left + 2, title.CenterPoint().y));
+    ASSERT_EQ(list->GetHoverRow(), 1);
+    NMTTDISPINFOA ask{};
+    ask.hdr.hwndFrom = list->GetSafeHwnd();
+    ask.hdr.idFrom = 1;
+    ask.hdr.code = TTN_NEEDTEXTA;
+    list->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&ask));
+    ASSERT_NE(ask.lpszText, nullptr);
+    EXPECT_EQ(std::string(ask.lpszText), "06/05 09:00  " + chinese);
+    NMTTDISPINFOW wide{};
+    wide.hdr = ask.hdr;
+    wide.hdr.code = TTN_NEEDTEXTW;
+    list->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_EQ(win32::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.szText))), "06/05 09:00  " + chinese);
 }
 
 // A query of one source always asks that source; its flag only makes an

@@ -108,6 +108,8 @@ BEGIN_MESSAGE_MAP(CSymbolNewsList, CGridBaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
 
 CSymbolNewsList::~CSymbolNewsList() {
@@ -458,8 +460,9 @@ void CSymbolNewsList::UpdateTip(int row) {
     CRect rect;
     const int index = row >= 0 ? m_top + row : -1;
     if (index >= 0 && index < GetItemCount() && GetRowRect(row, &rect)) {
+        // Another row: the tip asks for its text again when it shows.
+        m_tip->Pop();
         m_tip->SetToolRect(this, 1, &rect);
-        m_tip->UpdateTipText(GetItemTip(index), this, 1);
     } else {
         CRect none(0, 0, 0, 0);
         m_tip->SetToolRect(this, 1, &none);
@@ -586,7 +589,7 @@ int CSymbolNewsList::OnCreate(LPCREATESTRUCT cs) {
     m_tip = new CToolTipCtrl;
     if (m_tip->Create(this)) {
         CRect none(0, 0, 0, 0);
-        m_tip->AddTool(this, "", &none, 1);
+        m_tip->AddTool(this, LPSTR_TEXTCALLBACK, &none, 1);
         m_tip->SetMaxTipWidth(500);
     }
     return 0;
@@ -633,6 +636,25 @@ void CSymbolNewsList::OnLButtonDown(UINT flags, CPoint point) {
         OpenItem(index);
     }
     CGridBaseWnd::OnLButtonDown(flags, point);
+}
+
+BOOL CSymbolNewsList::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm) return FALSE;
+    m_tipText = m_hoverRow >= 0 ? GetItemTip(m_top + m_hoverRow) : CString();
+    // The tip comes up over the chart without taking the activation.
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom))
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (nm->code == TTN_NEEDTEXTA) {
+        reinterpret_cast<TOOLTIPTEXTA*>(nm)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(m_tipText.GetString());
+        const size_t n = std::min<size_t>(wide.size(), kTipLength - 1);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    return TRUE;
 }
 
 void CSymbolNewsList::OnRButtonDown(UINT flags, CPoint point) {

@@ -144,6 +144,9 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
+    // The tip's request for its text (narrow and wide): the tip of the
+    // hovered row's item.
+    BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -189,4 +192,5 @@ private:
     int m_textHeight = 12;
     CSize m_clientSize{0, 0};
     CToolTipCtrl* m_tip = nullptr;
+    CString m_tipText;   // the text the tip was last given
 };
