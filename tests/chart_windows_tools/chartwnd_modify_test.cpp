@@ -407,6 +407,7 @@ TEST_F(ChartModify, CrossHairFollowsADraggedHandle) {
     const RECT area = chart->GetAreaRect(0);
     Send(WM_LBUTTONDOWN, p2, MK_LBUTTON);
     ASSERT_EQ(Modify()->GetDragMode(), 6);
+    EXPECT_FALSE(chart->GetValueCaptionText().IsEmpty()) << "the end's value shows from the press on";
     POINT to{p2.x + 60, p2.y + 20};
     Send(WM_MOUSEMOVE, to, MK_LBUTTON);
     ToolPoint tp{};

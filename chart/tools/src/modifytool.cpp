@@ -211,7 +211,19 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
         }
         SetHandleCursor(m_nDragMode, m_obj, pane);
         m_ptCross = ToolNoPoint();
-        if (m_nDragMode > 1) FollowCrossHair(pane, pt);
+        if (m_nDragMode > 1) {
+            FollowCrossHair(pane, pt);
+            // The caption shows the dragged end's values from the press on
+            // (a box's edges and other corners: those under the press).
+            if (m_bTrackDrag && (m_nDragMode == 2 || m_nDragMode == 6) &&
+                m_obj.anchors.size() > (m_nDragMode == 2 ? 0u : 1u)) {
+                ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(m_nDragMode == 2 ? 0 : 1), FALSE);
+            } else if (m_bTrackDrag) {
+                POINT p = pt;
+                ToolPoint tp{};
+                if (pane->PointToToolPoint(m_nArea, &p, &tp)) pane->ShowValueCaption(tp.value, m_nArea, tp, GetColor(pane, 21), TRUE);
+            }
+        }
         pane->Invalidate(FALSE);
         return kToolStartTracking;
     }
