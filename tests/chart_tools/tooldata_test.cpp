@@ -59,6 +59,24 @@ TEST(ToolRecords, DefaultsAndEquality) {
     const ToolDrawObject& self = d;
     d = self;
     EXPECT_TRUE(d == Line(1, 10.0));
+    for (const ToolAnchor& zero : a.anchors) EXPECT_TRUE((zero == ToolAnchor{0, 0, 0.0, 0})) << "three zero anchors";
+    // Anchors, texts and points compare field by field, values exactly and
+    // texts by case.
+    const ToolAnchor base{20240605, 93000, 612.5, 4};
+    for (ToolAnchor other : {ToolAnchor{20240606, 93000, 612.5, 4}, ToolAnchor{20240605, 93100, 612.5, 4},
+                             ToolAnchor{20240605, 93000, 612.5000001, 4}, ToolAnchor{20240605, 93000, 612.5, 5}})
+        EXPECT_FALSE(base == other) << other.date << " " << other.timeKey << " " << other.value << " " << other.barIndex;
+    EXPECT_TRUE((base == ToolAnchor{20240605, 93000, 612.5, 4}));
+    ToolTextStyle upper, lower;
+    upper.text = "Note";
+    lower.text = "note";
+    EXPECT_FALSE(upper == lower);
+    lower.text = "Note";
+    EXPECT_TRUE(upper == lower);
+    ToolPoint p1{3, 12.5, 20240605, 93000, 93000, 1, 2, 3, 4}, p2 = p1;
+    EXPECT_TRUE(p1 == p2);
+    p2.close = 5;
+    EXPECT_FALSE(p1 == p2);
     ToolAnchor an;
     SetAnchorBarIndex(an, 7, 5);
     EXPECT_EQ(an.barIndex, 5);
@@ -178,10 +196,22 @@ TEST(ToolGeometry, NearLineAndExtension) {
         EXPECT_EQ(IsNearLine(10, 0, 0, 0, 50, dy) != FALSE, std::abs(dy) <= 2) << dy;
     for (int dx = -3; dx <= 3; ++dx)
         EXPECT_EQ(IsNearLine(0, 10, 0, 0, dx, 40) != FALSE, std::abs(dx) <= 2) << dx;
-    // A 45-degree line: on it, two pixels across, four across.
-    EXPECT_TRUE(IsNearLine(10, 10, 0, 0, 30, 30));
-    EXPECT_TRUE(IsNearLine(10, 10, 0, 0, 30, 32));
-    EXPECT_FALSE(IsNearLine(10, 10, 0, 0, 30, 34));
+    // Sloped lines: the band ends on the parallels through the right-angle
+    // offsets whose part across the main direction is 2 pixels (a 45-degree
+    // line's are 4 pixels off sideways, one of slope 1/2's about 2.5 up and
+    // down).
+    struct Near {
+        int dx, dy, px, py;
+        bool near;
+    };
+    for (const Near& c : {Near{10, 10, 30, 30, true}, Near{10, 10, 30, 32, true}, Near{10, 10, 30, 34, true},
+                          Near{10, 10, 30, 35, false}, Near{10, 10, 30, 26, true}, Near{10, 10, 30, 25, false},
+                          Near{10, 5, 20, 12, true}, Near{10, 5, 20, 13, false}, Near{10, 5, 20, 8, true},
+                          Near{10, 5, 20, 7, false}, Near{5, 10, 12, 20, true}, Near{5, 10, 13, 20, false},
+                          Near{-10, 5, -20, 12, true}, Near{-10, 5, -20, 13, false}, Near{0, 0, 2, 50, true},
+                          Near{0, 0, 3, 50, false}})
+        EXPECT_EQ(IsNearLine(c.dx, c.dy, 0, 0, c.px, c.py) != FALSE, c.near) << c.dx << "," << c.dy << " at " << c.px
+                                                                             << "," << c.py;
     const RECT r{10, 20, 110, 220};
     POINT a{50, 100}, b{50, 150};
     ExtendLineToRect(&a, &b, 0, 50, r);

@@ -1,12 +1,15 @@
 // The pen dialogs of a drawn figure, answered through the dialog responder:
 // the line dialog's style and width, the colour dialog's line and fill
-// colours, and the picker's pop-up of the scheme's colours.
+// colours, and the picker's pop-up of the scheme's colours; and the value
+// caption window that sizes itself to its text.
 #include "chart/toolpendlg.h"
+#include "chart/toolyvaluewnd.h"
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/mycolorpopup.h"
 #include "resources/ui.h"
+#include "win32/wnddc.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +223,44 @@ TEST_F(PenDialogs, Pictures) {
         }
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
+}
+
+// The value caption sizes itself to its text in the font it is given:
+// nothing without a font, no size for an empty text.
+TEST_F(PenDialogs, ValueCaptionTakesTheSizeOfItsText) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED, CRect(0, 0, 300, 200), nullptr, 0));
+    auto* caption = new CToolYValueWnd;   // deleted with its window
+    ASSERT_TRUE(caption->Create(nullptr, "", WS_CHILD, RECT{0, 0, 5, 7}, &host, 0));
+    caption->SetColorSet(scheme.get());
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(100, "Arial"));
+    auto size = [&] {
+        CRect r;
+        caption->GetWindowRect(&r);
+        return r.Size();
+    };
+    caption->SetWindowText("612.50");
+    caption->ShowWithFont(nullptr);
+    EXPECT_EQ(size(), CSize(5, 7)) << "no font: unchanged";
+    EXPECT_FALSE(caption->GetStyle() & WS_VISIBLE);
+    caption->ShowWithFont(&font);
+    CSize text;
+    {
+        CClientDC dc(caption);
+        CFont* old = dc.SelectObject(&font);
+        text = dc.GetTextExtent("612.50");
+        dc.SelectObject(old);
+    }
+    EXPECT_EQ(size(), text);
+    EXPECT_TRUE(caption->GetStyle() & WS_VISIBLE);
+    RECT measured;
+    caption->CalcTextRect(&font, &measured);
+    EXPECT_EQ(CRect(measured), CRect(0, 0, text.cx, text.cy));
+    caption->SetWindowText("");
+    caption->ShowWithFont(&font);
+    EXPECT_EQ(size(), CSize(0, 0)) << "an empty text: no size";
+    caption->CalcTextRect(nullptr, &measured);
+    EXPECT_TRUE(::IsRectEmpty(&measured));
+    host.DestroyWindow();
 }

@@ -15,6 +15,7 @@
 #include "common/stock/newslists.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
+#include "win32/encoding.h"
 #include "win32/wndtest.h"
 #include "sim/quotemarket.h"
 
@@ -140,8 +141,9 @@ protected:
     }
 
     // `count` headlines about `symbol` on `date`, serials from firstSerial,
-    // serial k at 09:00 plus k - 1 minutes.
-    void StoreHeadlines(int count, const char* symbol, const char* date, int firstSerial = 1) {
+    // serial k at 09:00 plus k - 1 minutes (titled `title` when given).
+    void StoreHeadlines(int count, const char* symbol, const char* date, int firstSerial = 1,
+                        const char* title = nullptr) {
         for (int i = 0; i < count; ++i) {
             QVNewsHeadline r{};
             std::snprintf(r.provider, sizeof r.provider, "%s", providerCode.c_str());
@@ -150,7 +152,8 @@ protected:
             char time[16];
             std::snprintf(time, sizeof time, "%02d%02d00", 9 + minute / 60 % 10, minute % 60);
             std::memcpy(r.time, time, 6);
-            std::snprintf(r.title, sizeof r.title, "頭條 %s %d", symbol, firstSerial + i);
+            if (title) std::snprintf(r.title, sizeof r.title, "%s", title);
+            else std::snprintf(r.title, sizeof r.title, "頭條 %s %d", symbol, firstSerial + i);
             r.serial = static_cast<int16_t>(firstSerial + i);
             r.codes = new char[19];
             std::memset(r.codes, ' ', 19);
@@ -368,6 +371,58 @@ TEST_F(SymbolNews, ScrollBarAndNotifications) {
     EXPECT_EQ(list->GetItemCount(), 11);
     panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_SERVICE);
     EXPECT_FALSE(panel->OnNewsNotify(VDS_NEWS_DAYS, nullptr)) << "the quote service's news only";
+}
+
+// A row's tip is its stamp, two blanks and its title, cut at 80 characters
+// and never inside one.
+TEST_F(SymbolNews, TipsKeepWholeCharacters) {
+    std::string chinese;
+    for (int i = 0; i < 40; ++i) chinese += "漲";
+    const std::string latin(120, 'x');
+    StoreHeadlines(1, kSymbol, "20240605", 1, chinese.c_str());
+    StoreHeadlines(1, kSymbol, "20240605", 2, latin.c_str());
+    CreateChart(900, 700);
+    panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    // Newest first: the latin title, then the Chinese one, which fits whole.
+    EXPECT_EQ(std::string(list->GetItemTip(1).GetString()), "06/05 09:00  " + chinese);
+    const std::string tip = list->GetItemTip(0).GetString();
+    EXPECT_EQ(tip, "06/05 09:01  " + latin.substr(0, 80 - 13));
+    // The tip asks the list for the text of the hovered row.
+    PaintList();
+    const CRect title = list->GetHitRect(1, 2);
+    ASSERT_FALSE(title.IsRectEmpty());
+    list->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(title.left + 2, title.CenterPoint().y));
+    ASSERT_EQ(list->GetHoverRow(), 1);
+    NMTTDISPINFOA ask{};
+    ask.hdr.hwndFrom = list->GetSafeHwnd();
+    ask.hdr.idFrom = 1;
+    ask.hdr.code = TTN_NEEDTEXTA;
+    list->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&ask));
+    ASSERT_NE(ask.lpszText, nullptr);
+    EXPECT_EQ(std::string(ask.lpszText), "06/05 09:00  " + chinese);
+    NMTTDISPINFOW wide{};
+    wide.hdr = ask.hdr;
+    wide.hdr.code = TTN_NEEDTEXTW;
+    list->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&wide));
+    EXPECT_EQ(win32::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.szText))), "06/05 09:00  " + chinese);
+}
+
+// A query of one source always asks that source; its flag only makes an
+// answer of the same count replace the list it has.
+TEST_F(SymbolNews, OneSourceQueryAlwaysAsksItsSource) {
+    StoreHeadlines(4, kSymbol, "20240605");
+    CreateChart(900, 700);
+    panel->SetNewsQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    CNewsTitleList* first = list->GetCageList();
+    EXPECT_TRUE(list->SetQuery(kSymbol, "20240605", 1, SYMBOL_NEWS_CAGE, FALSE, FALSE));
+    EXPECT_EQ(list->GetCageList(), first) << "the same headlines: the list stays";
+    // The quote service's notification re-runs the query with its own flag:
+    // the news service is asked all the same and the new headlines show.
+    StoreHeadlines(2, kSymbol, "20240605", 5);
+    EXPECT_TRUE(panel->OnNewsNotify(VDS_STOCK_NEWS, nullptr));
+    EXPECT_EQ(list->GetItemCount(), 6);
 }
 
 // Printed into a DC whose origin is the panel's place, the scroll bar lands

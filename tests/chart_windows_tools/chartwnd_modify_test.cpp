@@ -3,6 +3,7 @@
 // alone; the change is stored on release or a key, and a cancelled mode or a
 // lost capture puts the figure back.
 #include "chart/modifytool.h"
+#include "chart/sectiontools.h"
 #include "chart/taobj.h"
 #include "pages/records/tooldatastore.h"
 #include "chart/toolmgr.h"
@@ -314,4 +315,134 @@ TEST_F(ChartModify, HandlesAreDrawn) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_moving.png").c_str()));
         Send(WM_LBUTTONUP, POINT{(p1.x + mid.x) / 2 + 80, (p1.y + mid.y) / 2 + 40});
     }
+}
+
+// The handles drawn between two points: a box has its squares and diagonal,
+// a comment its frame beneath them (colour 290), a Fibonacci section one
+// square on each of its lines at the anchor's height; drawn inverted twice
+// they leave the picture as it was.
+TEST_F(ChartModify, HandlesBetweenTwoPoints) {
+    CDC* dc = Paint();
+    const POINT a = At(0.2, 0.2), b = At(0.6, 0.7);
+    RECT clip{};
+    chart->GetClientRect(&clip);
+    const COLORREF handle = Color(21), frame = Color(290);
+    auto figure = [](int kind) {
+        ToolDrawObject obj;
+        obj.kind = kind;
+        obj.key = "2";
+        obj.frequency = 8;
+        return obj;
+    };
+    const int quarter = a.x + (b.x - a.x) / 4;
+    ToolDrawObject box = figure(17), comment = figure(19), section = figure(9), none = figure(13);
+    const COLORREF top = dc->GetPixel(quarter, a.y);
+    // Inverted twice: nothing left.
+    const COLORREF corner = dc->GetPixel(a.x - 4, a.y - 4);
+    EXPECT_TRUE(Modify()->DrawSegment(chart, &box, dc, a.x, a.y, b.x, b.y, &clip, TRUE, FALSE));
+    EXPECT_NE(dc->GetPixel(a.x - 4, a.y - 4), corner) << "an inverted square";
+    Modify()->DrawSegment(chart, &box, dc, a.x, a.y, b.x, b.y, &clip, TRUE, FALSE);
+    EXPECT_EQ(dc->GetPixel(a.x - 4, a.y - 4), corner) << "drawn again: gone";
+    // A rectangle's handles; no frame along its top edge.
+    Modify()->DrawSegment(chart, &box, dc, a.x, a.y, b.x, b.y, &clip, FALSE, FALSE);
+    EXPECT_EQ(dc->GetPixel(a.x - 4, a.y - 4), handle);
+    EXPECT_EQ(dc->GetPixel(b.x + 3, b.y + 3), handle);
+    EXPECT_EQ(dc->GetPixel((a.x + b.x) / 2 - 4, a.y - 4), handle) << "top centre";
+    EXPECT_EQ(dc->GetPixel(quarter, a.y), top);
+    // A comment's frame.
+    dc = Paint();
+    Modify()->DrawSegment(chart, &comment, dc, a.x, a.y, b.x, b.y, &clip, FALSE, FALSE);
+    EXPECT_EQ(dc->GetPixel(quarter, a.y), frame);
+    EXPECT_EQ(dc->GetPixel(a.x, a.y + (b.y - a.y) / 4), frame);
+    // A section: one square on every line.
+    auto sections = std::dynamic_pointer_cast<CFibSectionTool>(tools.GetTool(9));
+    ASSERT_NE(sections, nullptr);
+    const auto lines = sections->SectionLines(chart, a.x);
+    ASSERT_GE(lines.size(), 3u);
+    dc = Paint();
+    Modify()->DrawSegment(chart, &section, dc, lines.front().first, a.y, lines.front().first, a.y, &clip, FALSE, FALSE);
+    for (const auto& line : lines) EXPECT_EQ(dc->GetPixel(line.first - 4, a.y - 4), handle) << line.second;
+    // Figures without handles draw nothing.
+    EXPECT_FALSE(Modify()->DrawSegment(chart, &none, dc, a.x, a.y, b.x, b.y, &clip, FALSE, FALSE));
+
+    // Stored and selected: a comment shows its frame, a section (pressed on
+    // its anchor's handle) a square on each line.
+    comment.anchors = {AnchorAt(At(0.1, 0.1)), AnchorAt(At(0.35, 0.3))};
+    comment.text.text = "Note";
+    section.anchors = {AnchorAt(At(0.15, 0.55))};
+    ASSERT_TRUE(record.AddTool(comment));
+    ASSERT_TRUE(record.AddTool(section));
+    const POINT c1 = PointOf(comment.Anchor(0)), c2 = PointOf(comment.Anchor(1));
+    const POINT centre{(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
+    Send(WM_LBUTTONDOWN, centre, MK_LBUTTON);
+    Send(WM_LBUTTONUP, centre);
+    ASSERT_EQ(Modify()->GetSelected(), 0);
+    EXPECT_EQ(Paint()->GetPixel(c1.x + (c2.x - c1.x) / 4, c1.y), frame);
+    auto picture = [&](const char* name) {
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+            pane.ShowWindow(SW_SHOW);
+            EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+        }
+    };
+    picture("chart_comment_selected.png");
+    const POINT mark = PointOf(section.Anchor(0));
+    const ToolDrawObject stored = Figure(1);
+    Send(WM_LBUTTONDOWN, mark, MK_LBUTTON);
+    EXPECT_EQ(Modify()->GetDragMode(), 2);
+    Send(WM_LBUTTONUP, mark);
+    ASSERT_EQ(Modify()->GetSelected(), 1);
+    EXPECT_TRUE(Figure(1) == stored) << "a press without a drag moves nothing";
+    dc = Paint();
+    for (const auto& line : sections->SectionLines(chart, mark.x))
+        EXPECT_EQ(dc->GetPixel(line.first - 4, mark.y - 4), handle) << line.second;
+    picture("chart_section_selected.png");
+}
+
+// While a handle is dragged the cross-hair stands where the handle goes,
+// over the painted chart; it goes with the release. A double click on a
+// rectangle only selects it.
+TEST_F(ChartModify, CrossHairFollowsADraggedHandle) {
+    Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
+    const POINT p2 = PointOf(Figure().Anchor(1));
+    const RECT area = chart->GetAreaRect(0);
+    Send(WM_LBUTTONDOWN, p2, MK_LBUTTON);
+    ASSERT_EQ(Modify()->GetDragMode(), 6);
+    EXPECT_FALSE(chart->GetValueCaptionText().IsEmpty()) << "the end's value shows from the press on";
+    POINT to{p2.x + 60, p2.y + 20};
+    Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+    ToolPoint tp{};
+    POINT cross{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &to, &tp));
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &tp, &cross));
+    const int y = area.bottom - 3;
+    COLORREF plain = Paint()->GetPixel(cross.x, y);
+    CDC* dc = Paint();
+    tools.DrawRubberBand(chart, dc, FALSE);
+    EXPECT_NE(dc->GetPixel(cross.x, y), plain) << "the cross-hair's vertical line";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_handle_drag.png").c_str()));
+    }
+    Send(WM_LBUTTONUP, to);
+    // Over the selected line's end the cursor names what a press drags.
+    const POINT end = PointOf(Figure().Anchor(1));
+    Send(WM_MOUSEMOVE, end);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_CROSS));
+    dc = Paint();
+    plain = dc->GetPixel(cross.x, y);
+    tools.DrawRubberBand(chart, dc, FALSE);
+    EXPECT_EQ(dc->GetPixel(cross.x, y), plain) << "no cross-hair after the release";
+
+    ToolDrawObject box;
+    box.kind = 17;
+    box.key = "2";
+    box.frequency = 8;
+    box.anchors = {AnchorAt(At(0.3, 0.3)), AnchorAt(At(0.5, 0.6))};
+    ASSERT_TRUE(record.AddTool(box));
+    const POINT centre{(PointOf(box.Anchor(0)).x + PointOf(box.Anchor(1)).x) / 2,
+                       (PointOf(box.Anchor(0)).y + PointOf(box.Anchor(1)).y) / 2};
+    Send(WM_LBUTTONDBLCLK, centre, MK_LBUTTON);
+    EXPECT_EQ(Modify()->GetSelected(), 1);
+    EXPECT_EQ(record.GetToolCount(), 2);
+    EXPECT_TRUE(Figure(1) == box) << "nothing edited";
 }

@@ -340,6 +340,24 @@ TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
     EXPECT_TRUE(Shown(tabs->GetPage(0)));
     // The drawn-objects broadcast changes nothing in a module.
     EXPECT_EQ(tabs->GetPage(0)->SendMessage(0x607, 0, 0), 0);
+
+    // A page without a tab (negative caption id) can still be the start page.
+    CTabContainerWnd extra;
+    extra.SetParentPane(&page);
+    extra.SetPageClasses(RUNTIME_CLASS(CTickRSInfoHKModuleWnd), RUNTIME_CLASS(CTickHKModulePVHTableWnd1), nullptr,
+                         nullptr);
+    extra.SetPageCaptions(39056, -1, -1, -1);
+    extra.SetStartPage(1);
+    ASSERT_TRUE(extra.EnsureCreated(&page, 40));
+    extra.MoveWindow(0, 0, 200, 100, TRUE);
+    ASSERT_TRUE(extra.GetStrip()->GetSafeHwnd());
+    EXPECT_EQ(extra.GetStrip()->GetTabCount(), 1);
+    EXPECT_EQ(extra.GetCurrentPage(), 1);
+    EXPECT_TRUE(Shown(extra.GetPage(1)));
+    EXPECT_FALSE(Shown(extra.GetPage(0)));
+    extra.SetStartPage(0);
+    EXPECT_EQ(extra.GetCurrentPage(), 1) << "once the strip is there the start page is set";
+    extra.DestroyWindow();
 }
 
 // The chart container's first two tabs: the page symbol's related

@@ -3,6 +3,7 @@
 #include "chart/modifytool.h"
 
 #include "chart/commenttool.h"
+#include "chart/sectiontools.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "pages/records/panerecord.h"
@@ -209,14 +210,34 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
             ::ClipCursor(&screen);
         }
         SetHandleCursor(m_nDragMode, m_obj, pane);
+        m_ptCross = ToolNoPoint();
+        if (m_nDragMode > 1) {
+            FollowCrossHair(pane, pt);
+            // The caption shows the dragged end's values from the press on
+            // (a box's edges and other corners: those under the press).
+            if (m_bTrackDrag && (m_nDragMode == 2 || m_nDragMode == 6) &&
+                m_obj.anchors.size() > (m_nDragMode == 2 ? 0u : 1u)) {
+                ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(m_nDragMode == 2 ? 0 : 1), FALSE);
+            } else if (m_bTrackDrag) {
+                POINT p = pt;
+                ToolPoint tp{};
+                if (pane->PointToToolPoint(m_nArea, &p, &tp)) pane->ShowValueCaption(tp.value, m_nArea, tp, GetColor(pane, 21), TRUE);
+            }
+        }
         pane->Invalidate(FALSE);
         return kToolStartTracking;
     }
     case WM_MOUSEMOVE: {
         if (!tracking) {
+            // The bar under the cursor goes to the status bar.
+            TrackTo(x, y, nullptr, nullptr, FALSE, FALSE);
             ToolDrawObject* fig = SelectedFigure(pane);
-            if (fig) SetHandleCursor(HitHandle(pane, pt, *fig), *fig, pane);
-            return kToolIgnored;
+            const int code = fig ? HitHandle(pane, pt, *fig) : 0;
+            if (fig) SetHandleCursor(code, *fig, pane);
+            else CBaseTool::OnSetCursor(pane, HTCLIENT, msg);
+            // Over a handle the move is the tool's: the window's own cursor
+            // would take the handle's away.
+            return code > 0 ? kToolConsumed : kToolIgnored;
         }
         if (!SelectedFigure(pane) || m_nDragMode == 0) {
             ::ClipCursor(nullptr);
@@ -228,12 +249,21 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
             m_bDragging = TRUE;
         }
         const ToolDrawObject before = m_obj;
+        const POINT cross = m_ptCross;
         ApplyDrag(pane, pt);
-        if (m_obj != before) pane->Invalidate(FALSE);
+        if (m_nDragMode > 1) FollowCrossHair(pane, pt);
+        // The cursor names the handle under it; a box moved by its body
+        // keeps the four-way arrow, and so does any figure moved whole (its
+        // handles slide away from the cursor).
+        int code = HitHandle(pane, pt, m_obj);
+        if (code == 0) code = HandleClassOf(m_obj.kind) == kBoxHandles ? 1 : m_nDragMode;
+        SetHandleCursor(code, m_obj, pane);
+        if (m_obj != before || cross.x != m_ptCross.x || cross.y != m_ptCross.y) pane->Invalidate(FALSE);
         return kToolConsumed;
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
+        CBaseTool::OnSetCursor(pane, HTCLIENT, msg);
         if (tracking) return EndDrag(pane, TRUE);
         return kToolIgnored;
     case WM_LBUTTONDBLCLK: {
@@ -256,6 +286,7 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
         return kToolIgnored;
     }
     case WM_RBUTTONUP: {
+        CBaseTool::OnSetCursor(pane, HTCLIENT, msg);
         if (tracking) return EndDrag(pane, TRUE);
         if (!SelectAt(pane, pt)) {
             pane->Invalidate(FALSE);
@@ -283,6 +314,9 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
 
 void CModifyTool::ApplyDrag(CToolPaneBase* pane, POINT pt) {
     if (m_nDragMode == 1) {
+        // A window that moves whole figures itself (the point-and-figure
+        // chart) does; the others have their anchors moved one by one.
+        if (pane->MoveObjectAnchors(m_nArea, &m_obj, &m_ptLastMouse, pt)) return;
         MoveFigure(pane, &m_obj, &m_ptLastMouse, pt);
         return;
     }
@@ -452,6 +486,7 @@ int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
     m_nDragMode = 0;
     m_bDragging = FALSE;
     m_ptLastMouse = POINT{0, 0};
+    m_ptCross = ToolNoPoint();
     pane->Invalidate(FALSE);
     return kToolEndTracking;
 }
@@ -487,6 +522,7 @@ void CModifyTool::OnCancelMode(CToolPaneBase* pane) {
     if (m_nDragMode > 1 && pane) ClearCaption(pane);
     m_nDragMode = 0;
     m_bDragging = FALSE;
+    m_ptCross = ToolNoPoint();
     if (had && pane && pane->GetSafeHwnd()) pane->Invalidate(FALSE);
 }
 
@@ -499,6 +535,7 @@ void CModifyTool::Activate(BOOL) {
     ForgetSelection();
     m_nDragMode = 0;
     m_bDragging = FALSE;
+    m_ptCross = ToolNoPoint();
     if (CToolPaneBase* pane = GetToolPane())
         if (pane->GetSafeHwnd()) pane->Invalidate(FALSE);
 }
@@ -512,6 +549,7 @@ void CModifyTool::CancelCapture() {
     ForgetSelection();
     m_nDragMode = 0;
     m_bDragging = FALSE;
+    m_ptCross = ToolNoPoint();
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
 }
@@ -522,16 +560,41 @@ void CModifyTool::DrawHandles(CToolPaneBase* pane, CDC* dc, const ToolDrawObject
     POINT p1, p2{};
     if (!AnchorToPoint(pane, &obj, obj.Anchor(0), &p1, nullptr, TRUE)) return;
     if (c != kOneHandle && !AnchorToPoint(pane, &obj, obj.Anchor(1), &p2, nullptr, TRUE)) return;
+    DrawHandlesAt(pane, dc, obj, p1, p2, clip, FALSE);
+}
+
+BOOL CModifyTool::DrawHandlesAt(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, POINT p1, POINT p2,
+                                const RECT& clip, BOOL invert) {
+    const HandleClass c = HandleClassOf(obj.kind);
+    if (!pane || !dc || c == kNoHandles) return FALSE;
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(&clip);
+    dc->SelectStockObject(NULL_BRUSH);
+    // A comment shows its frame under its handles (not in inverted passes,
+    // which would take it away again).
+    if (obj.kind == 19 && c == kBoxHandles && !invert) {
+        CPen frame(PS_SOLID, 1, GetColor(pane, 290));
+        CPen* before = dc->SelectObject(&frame);
+        const int rop = dc->SetROP2(R2_COPYPEN);
+        dc->Rectangle(p1.x, p1.y, p2.x, p2.y);
+        dc->SetROP2(rop);
+        dc->SelectObject(before);
+    }
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, GetColor(pane, 21));
     CPen* oldPen = dc->SelectObject(&pen);
-    dc->SelectStockObject(NULL_BRUSH);
-    const int oldRop = dc->SetROP2(R2_COPYPEN);
+    const int oldRop = dc->SetROP2(invert ? R2_NOT : R2_COPYPEN);
     auto square = [&](POINT p) { dc->Rectangle(p.x - 4, p.y - 4, p.x + 4, p.y + 4); };
     if (c == kOneHandle) {
-        square(p1);
+        // A Fibonacci section has a handle on each of its lines, at the
+        // anchor's height.
+        auto section = obj.kind == 9 && pane->GetToolMgr()
+                           ? std::dynamic_pointer_cast<CFibSectionTool>(pane->GetToolMgr()->GetTool(9))
+                           : nullptr;
+        const auto lines = section ? section->SectionLines(pane, p1.x) : std::vector<std::pair<int, int>>{};
+        if (lines.empty()) square(p1);
+        for (const auto& line : lines)
+            if (line.first <= clip.right) square(POINT{line.first, p1.y});
     } else if (c == kTwoHandles) {
         square(p1);
         square(p2);
@@ -544,6 +607,22 @@ void CModifyTool::DrawHandles(CToolPaneBase* pane, CDC* dc, const ToolDrawObject
     dc->SetROP2(oldRop);
     dc->SelectObject(oldPen);
     dc->RestoreDC(saved);
+    return TRUE;
+}
+
+BOOL CModifyTool::DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
+                              const RECT* clip, BOOL xorPass, BOOL) {
+    if (!pane || !obj || !dc) return FALSE;
+    RECT all{};
+    if (!clip) pane->GetClientRect(&all);
+    return DrawHandlesAt(pane, dc, *obj, POINT{x1, y1}, POINT{x2, y2}, clip ? *clip : all, xorPass);
+}
+
+void CModifyTool::FollowCrossHair(CToolPaneBase* pane, POINT cursor) {
+    POINT p = cursor;
+    ToolPoint tp{};
+    POINT back{};
+    if (pane->PointToToolPoint(m_nArea, &p, &tp) && pane->ToolPointToPoint(m_nArea, &tp, &back)) m_ptCross = back;
 }
 
 void CModifyTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject*, CRgn* clip) {
@@ -564,8 +643,13 @@ void CModifyTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject*, CRgn
     DrawHandles(pane, dc, shown, info.area);
 }
 
-BOOL CModifyTool::DrawRubberBand(CToolPaneBase*, CDC*, BOOL) {
-    // The handles and the dragged figure are part of the painted picture.
+BOOL CModifyTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
+    // The handles and the dragged figure are part of the painted picture;
+    // the cross-hair of a dragged handle goes over it.
+    if (!pane || !dc || erase || !pane->IsToolTracking() || m_nDragMode < 2 || !m_bTrackDrag || IsToolNoPoint(m_ptCross))
+        return TRUE;
+    RECT chart;
+    if (pane->GetAreaRect(&chart, -1)) DrawCrossHair(dc, chart, m_ptCross.x, m_ptCross.y, nullptr, nullptr, nullptr, FALSE);
     return TRUE;
 }
 

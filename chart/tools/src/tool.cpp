@@ -346,10 +346,15 @@ BOOL CBaseTool::ShowPointInStatusBar(CToolPaneBase* pane, const ToolPoint& tp) {
     CWnd* main = GetMainFrame();
     auto* frame = IsMainFrameWnd(main) ? dynamic_cast<CFrameWnd*>(main) : nullptr;
     if (!pane || !frame || !frame->GetSafeHwnd()) return FALSE;
+    CWnd* status = frame->CFrameWnd::GetMessageBar();
+    if (!status || !status->GetSafeHwnd()) return FALSE;
     CString text;
     ToolPoint p = tp;
     pane->FormatToolPoint(m_nArea, &p, &text);
     frame->SetMessageText(text);
+    // The bar (and the pane it embeds) shows the point at once, not at the
+    // next idle time.
+    status->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }
 

@@ -76,12 +76,21 @@ BOOL IsNearLine(int dx, int dy, int x0, int y0, int px, int py) {
     if (dx == 0 && dy == 0) return std::abs(rx) < 3 || std::abs(ry) < 3;
     if (dy == 0) return std::abs(ry) <= 2;
     if (dx == 0) return std::abs(rx) <= 2;
-    // Distance of the point from the line, against a tolerance of 2 pixels
-    // measured across the line's main direction.
-    const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    const double cross = std::fabs(static_cast<double>(rx) * dy - static_cast<double>(ry) * dx) / len;
-    const double across = std::abs(dy) < std::abs(dx) ? 2.0 * std::abs(dx) / len : 2.0 * std::abs(dy) / len;
-    return cross <= across + 1e-9;
+    // The point lies between the two parallels of the line through the
+    // offsets at right angles to it whose part across the line's main
+    // direction is 2 pixels (upwards and downwards for a flat line, sideways
+    // for a steep one); on a parallel counts as near.
+    long long e = 0, d = 0;
+    if (std::abs(dy) < std::abs(dx)) {
+        const long long f = ToolMulDiv(2, -ToolMulDiv(dy, dy, dx), dy);
+        e = (rx + f) * dy - static_cast<long long>(ry + 2) * dx;
+        d = static_cast<long long>(ry - 2) * dx - (rx - f) * dy;
+    } else {
+        const long long f = ToolMulDiv(2, -ToolMulDiv(dx, dx, dy), dx);
+        e = static_cast<long long>(rx + 2) * dy - (ry + f) * dx;
+        d = (ry - f) * dx - static_cast<long long>(rx - 2) * dy;
+    }
+    return d == 0 || e == 0 || (d > 0) == (e > 0);
 }
 
 BOOL CreateToolPen(CPen* pen, int style, int width, COLORREF colour) {

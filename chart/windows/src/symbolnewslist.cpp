@@ -11,6 +11,7 @@
 #include "info/msghtmlbuilder.h"
 #include "common/stock/newslists.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ constexpr UINT IDS_NEWS_MARK_COLUMN = 51750;
 constexpr UINT IDS_NEWS_TIME_COLUMN = 51751;
 constexpr UINT IDS_NEWS_TITLE_COLUMN = 51752;
 
-constexpr int kTipLength = 80;
+constexpr size_t kTipLength = 80;
 
 // Text of a fixed-size field (up to its first NUL).
 CString Field(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
@@ -107,6 +108,8 @@ BEGIN_MESSAGE_MAP(CSymbolNewsList, CGridBaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnTipText)
 END_MESSAGE_MAP()
 
 CSymbolNewsList::~CSymbolNewsList() {
@@ -146,7 +149,9 @@ BOOL CSymbolNewsList::SetQuery(const char* symbol, const char* date, int days, i
     m_split = SymbolNewsSplit{};
     BOOL fetched = FALSE;
     if (mode == SYMBOL_NEWS_SERVICE) {
-        if (refetchService) fetched = FetchService(m_date, m_days, TRUE);
+        // One source: it is always asked; the flag makes a new answer replace
+        // an equal list.
+        fetched = FetchService(m_date, m_days, refetchService);
     } else if (mode == SYMBOL_NEWS_BOTH) {
         CString oldest;
         if (g_pStockMgr) g_pStockMgr->GetNewsOldestDate(oldest);
@@ -163,7 +168,7 @@ BOOL CSymbolNewsList::SetQuery(const char* symbol, const char* date, int days, i
         std::chrono::sys_days end{};
         m_split.cageTo = m_date;
         m_split.cageFrom = ParseDate(m_date, &end) ? DateText(end - std::chrono::days(std::max(m_days - 1, 0))) : m_date;
-        if (refetchCage) fetched = FetchCage(TRUE);
+        fetched = FetchCage(refetchCage);
     }
     if (fetched) FindSelectedAgain();
     if (m_hWnd) Invalidate(FALSE);
@@ -321,7 +326,15 @@ CString CSymbolNewsList::GetItemTip(int index) const {
     if (GetItemKind(index) == kNone) return CString();
     CString tip = GetItemStamp(index) + "  " + GetItemTitle(index);
     tip.TrimRight();
-    return tip.Left(kTipLength);
+    // At most 80 characters, never part of one.
+    std::u16string wide = win32::Utf8ToUtf16(tip.GetString());
+    if (wide.size() > kTipLength) {
+        size_t n = kTipLength;
+        if (wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
+        wide.resize(n);
+        tip = win32::Utf16ToUtf8(wide).c_str();
+    }
+    return tip;
 }
 
 void CSymbolNewsList::RememberSelected() {
@@ -447,8 +460,9 @@ void CSymbolNewsList::UpdateTip(int row) {
     CRect rect;
     const int index = row >= 0 ? m_top + row : -1;
     if (index >= 0 && index < GetItemCount() && GetRowRect(row, &rect)) {
+        // Another row: the tip asks for its text again when it shows.
+        m_tip->Pop();
         m_tip->SetToolRect(this, 1, &rect);
-        m_tip->UpdateTipText(GetItemTip(index), this, 1);
     } else {
         CRect none(0, 0, 0, 0);
         m_tip->SetToolRect(this, 1, &none);
@@ -575,7 +589,7 @@ int CSymbolNewsList::OnCreate(LPCREATESTRUCT cs) {
     m_tip = new CToolTipCtrl;
     if (m_tip->Create(this)) {
         CRect none(0, 0, 0, 0);
-        m_tip->AddTool(this, "", &none, 1);
+        m_tip->AddTool(this, LPSTR_TEXTCALLBACK, &none, 1);
         m_tip->SetMaxTipWidth(500);
     }
     return 0;
@@ -622,6 +636,25 @@ void CSymbolNewsList::OnLButtonDown(UINT flags, CPoint point) {
         OpenItem(index);
     }
     CGridBaseWnd::OnLButtonDown(flags, point);
+}
+
+BOOL CSymbolNewsList::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm) return FALSE;
+    m_tipText = m_hoverRow >= 0 ? GetItemTip(m_top + m_hoverRow) : CString();
+    // The tip comes up over the chart without taking the activation.
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom))
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (nm->code == TTN_NEEDTEXTA) {
+        reinterpret_cast<TOOLTIPTEXTA*>(nm)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(m_tipText.GetString());
+        const size_t n = std::min<size_t>(wide.size(), kTipLength - 1);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
+    return TRUE;
 }
 
 void CSymbolNewsList::OnRButtonDown(UINT flags, CPoint point) {

@@ -1,9 +1,7 @@
 // The drawn-figure records: defaults and equality.
 #include "pages/records/tooldraw.h"
 
-bool AnchorsEqual(const ToolAnchor& a, const ToolAnchor& b) {
-    return a.date == b.date && a.timeKey == b.timeKey && a.value == b.value && a.barIndex == b.barIndex;
-}
+bool AnchorsEqual(const ToolAnchor& a, const ToolAnchor& b) { return a == b; }
 
 void SetAnchorBarIndex(ToolAnchor& anchor, int index, int limit) {
     anchor.barIndex = limit != -1 && index >= limit ? limit : index;
@@ -20,7 +18,5 @@ bool ToolDrawObject::operator==(const ToolDrawObject& o) const {
     if (kind != o.kind || key.Compare(o.key) != 0 || frequency != o.frequency || allSymbols != o.allSymbols ||
         area != o.area || !(text == o.text) || !(pen == o.pen) || anchors.size() != o.anchors.size())
         return false;
-    for (size_t i = 0; i < anchors.size(); ++i)
-        if (!AnchorsEqual(anchors[i], o.anchors[i])) return false;
-    return true;
+    return anchors == o.anchors;
 }

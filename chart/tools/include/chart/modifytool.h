@@ -32,7 +32,14 @@ public:
     // The handles of the selected figure (and, while it is dragged, the
     // figure where it would land); `obj` is not used.
     void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
+    // While a handle is dragged: the cross-hair at the point the handle
+    // takes, over the freshly painted chart.
     BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    // The handles of `obj` for anchor points (x1, y1) and (x2, y2), clipped
+    // to `clip`: inverted (R2_NOT) in an XOR pass, else in colour entry 21.
+    // FALSE without a pane or figure or for a kind without handles.
+    BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
+                     const RECT* clip, BOOL xorPass, BOOL final) override;
 
     BOOL HasSelection() override { return m_nSelected >= 0; }
     BOOL GetSelectedPen(CToolPaneBase* pane, ToolPen* pen, int* kind) override;
@@ -69,6 +76,11 @@ private:
     int EndDrag(CToolPaneBase* pane, BOOL keep);
     void SetHandleCursor(int code, const ToolDrawObject& obj, CToolPaneBase* pane);
     void DrawHandles(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, const RECT& clip);
+    BOOL DrawHandlesAt(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, POINT p1, POINT p2,
+                       const RECT& clip, BOOL invert);
+    // The point a dragged handle takes for the cursor (the cursor's chart
+    // values mapped back); the cross-hair stands there.
+    void FollowCrossHair(CToolPaneBase* pane, POINT cursor);
 
     int m_nSelected = -1;
     CToolPaneBase* m_pSelectedOn = nullptr;
@@ -78,4 +90,5 @@ private:
     int m_nLastBar = 0;          // bar the moved figure last followed
     BOOL m_bDragging = FALSE;    // the mouse went past the drag threshold
     ToolDrawObject m_objStored;  // the figure as stored when the drag began
+    POINT m_ptCross{kToolNoPos, kToolNoPos};   // cross-hair of a handle drag (client)
 };

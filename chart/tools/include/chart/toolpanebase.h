@@ -114,6 +114,14 @@ public:
         (void)area; (void)in; (void)out; (void)from; (void)to; (void)state;
         return FALSE;
     }
+    // A whole figure dragged from one client point to another, moved by the
+    // window itself (every anchor together, each held inside the shown
+    // window; *from is the point the drag continues from). FALSE when the
+    // window leaves the move to the tool.
+    virtual BOOL MoveObjectAnchors(int area, ToolDrawObject* obj, POINT* from, POINT to) {
+        (void)area; (void)obj; (void)from; (void)to;
+        return FALSE;
+    }
     // Completes an anchor moved by MoveAnchorByOffset (its date and time
     // from where it now lies).
     virtual BOOL SettleMovedAnchor(int area, ToolAnchor* anchor) {

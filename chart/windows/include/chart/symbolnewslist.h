@@ -61,8 +61,10 @@ public:
     ~CSymbolNewsList() override;
 
     // ---- query ----
-    // Stores the query and fetches what its mode asks for (the news service
-    // only with refetchCage, the quote service only with refetchService).
+    // Stores the query and fetches what its mode asks for. A query of one
+    // source always asks it, the flag of that source making the answer
+    // replace an equal list; a query of both asks the news service only
+    // with refetchCage and the quote service only with refetchService.
     // Another symbol, date, day count or mode returns the selection to the
     // first row; the view always returns to the top. TRUE when anything was
     // fetched.
@@ -142,6 +144,9 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
+    // The tip's request for its text (narrow and wide): the tip of the
+    // hovered row's item.
+    BOOL OnTipText(UINT id, NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -187,4 +192,5 @@ private:
     int m_textHeight = 12;
     CSize m_clientSize{0, 0};
     CToolTipCtrl* m_tip = nullptr;
+    CString m_tipText;   // the text the tip was last given
 };

@@ -27,4 +27,6 @@ struct ToolAnchor {
     // Stores `index`, or `limit` when a limit is given (not -1) and the
     // index reaches it.
     void SetBarIndex(int index, int limit) { barIndex = limit != -1 && index >= limit ? limit : index; }
+
+    bool operator==(const ToolAnchor& o) const = default;
 };
