@@ -526,3 +526,45 @@ TEST_F(ChartTools, DataWindowToolStartsAtTheNewestBar) {
     EXPECT_TRUE(chart->IsFollowingLatest());
     EXPECT_EQ(chart->RefreshToolValue(), 13);
 }
+
+// A figure's anchor dragged by the select-and-edit tool moves by the slots
+// and values between the two client points and takes the date of the bar it
+// lands on; past the newest bar it stops there, and the target point is
+// pulled back onto that bar.
+TEST_F(ChartTools, AnchorDragMovesBySlotsAndValues) {
+    OpenDayChart();
+    Send(WM_LBUTTONDOWN, At(0.2, 0.3), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolAnchor a = record.GetToolList()->front().Anchor(0);
+    ASSERT_GE(a.barIndex, 0);
+    const int bar = chart->GetBarWidth() + 1;   // one slot in pixels, at least
+    ToolPoint tp{};
+    BOOL found = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 8, a.date, a.timeKey, a.value, &tp, &found));
+    POINT from{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &tp, &from));
+    // Three slots to the right and 30 pixels up.
+    ToolPoint three = tp;
+    ASSERT_TRUE(chart->MoveToolPoint(0, &tp, &three, 3, 0));
+    POINT threeAt{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &three, &threeAt));
+    POINT to{threeAt.x, from.y - 30};
+    ToolAnchor out;
+    int state = 0;
+    ASSERT_TRUE(chart->MoveAnchorByOffset(0, a, &out, from, &to, &state));
+    EXPECT_EQ(out.barIndex, a.barIndex + 3);
+    EXPECT_GT(out.value, a.value) << "up is a higher price";
+    EXPECT_EQ(to.x, threeAt.x);
+    ASSERT_TRUE(chart->SettleMovedAnchor(0, &out));
+    EXPECT_EQ(out.date, three.tradeDate);
+    // Far past the newest bar: held there, the target pulled back onto it.
+    const RECT last = chart->GetLastBarRect();
+    to = POINT{from.x + 400 * bar, from.y};
+    ASSERT_TRUE(chart->MoveAnchorByOffset(0, a, &out, from, &to, &state));
+    ASSERT_TRUE(chart->SettleMovedAnchor(0, &out));
+    EXPECT_EQ(out.date, kDate) << "the newest bar";
+    EXPECT_NEAR(to.x, (last.left + last.right) / 2, bar);
+    EXPECT_NEAR(out.value, a.value, 1e-6);
+}
