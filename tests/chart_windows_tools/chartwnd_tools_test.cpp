@@ -225,6 +225,11 @@ TEST_F(ChartTools, Picture) {
     Send(WM_LBUTTONDOWN, At(0.15, 0.7), MK_LBUTTON);
     Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
     Send(WM_MOUSEMOVE, At(0.75, 0.35), MK_LBUTTON);
+    // The cursor is where the mouse went (the rubber band follows it when
+    // the chart repaints).
+    POINT cursor = At(0.75, 0.35);
+    chart->ClientToScreen(&cursor);
+    ::SetCursorPos(cursor.x, cursor.y);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools.png").c_str()));
     Send(WM_LBUTTONUP, At(0.75, 0.35));
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools_done.png").c_str()));
@@ -567,4 +572,33 @@ TEST_F(ChartTools, AnchorDragMovesBySlotsAndValues) {
     EXPECT_EQ(out.date, kDate) << "the newest bar";
     EXPECT_NEAR(to.x, (last.left + last.right) / 2, bar);
     EXPECT_NEAR(out.value, a.value, 1e-6);
+}
+
+// Holding A while pressing puts the trend line's start on the bar's low; the
+// tracker then stands at the snapped point, where the next move takes the
+// cross-hair away from.
+TEST_F(ChartTools, HeldKeySnapsTheStartToTheLow) {
+    OpenDayChart();
+    POINT p = At(0.3, 0.2);
+    ToolPoint tp{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+    ASSERT_NE(tp.low, static_cast<int>(tp.value));
+    win32ui::SimulateKey(chart->GetSafeHwnd(), 'A', true);
+    Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+    auto trend = tools.GetTool(CToolMgr::kTrend);
+    const ToolAnchor start = trend->GetObject().Anchor(0);
+    EXPECT_EQ(start.date, tp.tradeDate);
+    EXPECT_NEAR(start.value, tp.low, 1e-6) << "the bar's third price";
+    ToolPoint low = tp;
+    low.value = tp.low;
+    POINT lowAt{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &low, &lowAt));
+    POINT last = trend->GetLastPoint();
+    chart->ScreenToClient(&last);
+    EXPECT_EQ(last.y, lowAt.y) << "pressed at " << p.y;
+    win32ui::SimulateKey(chart->GetSafeHwnd(), 'A', false);
+    Send(WM_MOUSEMOVE, At(0.6, 0.6), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.6, 0.6));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_NEAR(record.GetToolList()->front().Anchor(0).value, tp.low, 1e-5);
 }
