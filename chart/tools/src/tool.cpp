@@ -360,6 +360,8 @@ BOOL CBaseTool::ShowPointInStatusBar(CToolPaneBase* pane, const ToolPoint& tp) {
     ToolPoint p = tp;
     pane->FormatToolPoint(m_nArea, &p, &text);
     frame->SetMessageText(text);
+    // The status bar shows it at once, not at the next idle repaint.
+    if (CWnd* bar = frame->GetMessageBar(); bar && bar->GetSafeHwnd()) bar->UpdateWindow();
     return TRUE;
 }
 
