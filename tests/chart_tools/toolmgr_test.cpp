@@ -260,3 +260,25 @@ TEST_F(ToolManager, DataWindowToolKeysStepLikeAPlacingPoint) {
     mgr.CancelTool(&stacked);
     stacked.DestroyWindow();
 }
+
+// Keys on a window that cannot use the current tool: with a real tool the
+// placing keys (Backspace, Enter, Space) are swallowed and others are not;
+// with the select-and-edit tool (0) they all reach default processing.
+TEST_F(ToolManager, PlacingKeysOnAWindowThatCannotUseTheTool) {
+    pane.flags = 0x0001;
+    struct Case {
+        int tool;
+        UINT key;
+        bool swallowed;
+    } cases[] = {
+        {CToolMgr::kTrend, VK_SPACE, true}, {CToolMgr::kTrend, VK_RETURN, true}, {CToolMgr::kTrend, VK_BACK, true},
+        {CToolMgr::kTrend, 'x', false},     {0, VK_SPACE, false},                {0, VK_RETURN, false},
+    };
+    for (const Case& c : cases) {
+        mgr.SetCurrentTool(c.tool);
+        ASSERT_TRUE(mgr.AttachPane(&pane));
+        ASSERT_FALSE(pane.CanUseTool(-1) && c.tool != 0);
+        EXPECT_EQ(pane.RouteKeyToTool(WM_CHAR, c.key, 1, 0) != FALSE, c.swallowed) << c.tool << " " << c.key;
+        mgr.CancelTool(&pane);
+    }
+}
