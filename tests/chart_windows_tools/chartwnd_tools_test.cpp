@@ -264,6 +264,22 @@ TEST_F(ChartTools, ParallelChannelByMouse) {
     EXPECT_FALSE(chart->IsToolTracking());
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(record.GetToolCount(), 1);
+    // Put away while placing the spacing (a page change, another window):
+    // the cursor is free again.
+    Send(WM_LBUTTONDOWN, At(0.1, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.7));
+    ASSERT_TRUE(chart->IsToolTracking());
+    RECT confined{};
+    ASSERT_TRUE(::GetClipCursor(&confined));
+    RECT area = chart->GetAreaRect(0);
+    chart->ClientToScreen(&area);
+    EXPECT_LE(confined.right - confined.left, area.right - area.left) << "confined to the channel's area";
+    chart->CancelTool();
+    EXPECT_FALSE(chart->IsToolTracking());
+    RECT freed{};
+    ASSERT_TRUE(::GetClipCursor(&freed));
+    EXPECT_GT(freed.right - freed.left, area.right - area.left);
+    EXPECT_EQ(record.GetToolCount(), 1);
 }
 
 // A vertical line marks one bar for every symbol of the frequency; a second

@@ -715,10 +715,11 @@ BOOL CParallelTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
         return FALSE;
     }
     if (m_bOffsetPhase) {
-        // The cursor stays confined to the channel's area.
+        // The cursor stays confined to the channel's area (not when the
+        // channel is being taken away).
         RECT area;
         ::ClipCursor(nullptr);
-        if (pane->GetAreaRect(&area, pane->FindAreaByKey(m_obj.key, TRUE))) {
+        if (!erase && pane->GetAreaRect(&area, pane->FindAreaByKey(m_obj.key, TRUE))) {
             POINT tl{area.left, area.top}, br{area.right, area.bottom};
             pane->ClientToScreen(&tl);
             pane->ClientToScreen(&br);

@@ -101,7 +101,11 @@ void CBaseTool::Activate(BOOL on) {
 }
 
 void CBaseTool::AttachPane(CToolPaneBase* pane, BOOL attach) {
-    if (attach && pane) m_ptLast = ToolNoPoint();
+    if (!attach || !pane) return;
+    m_ptLast = ToolNoPoint();
+    // A press attaches the tool first: the erase pass of a cancelled figure
+    // is over, and the new figure may start without waiting for a repaint.
+    m_bErase = FALSE;
 }
 
 BOOL CBaseTool::Refresh() {
