@@ -1,5 +1,6 @@
 // The tool manager: current tool, the held-key table and which windows may
 // use a tool.
+#include "chart/datawindowtool.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
@@ -186,4 +187,98 @@ TEST_F(ToolManager, ArrowKeysCrossIntoTheNeighbouringArea) {
     }
     stacked.SetToolTracking(FALSE);
     stacked.DestroyWindow();
+}
+
+// The host's defaults: the inspector's position told to a window that does
+// not follow the newest bar clears the follow-latest flag; a window named
+// the tools' new target drops a current tool it cannot use, another window
+// does not.
+TEST_F(ToolManager, HostDefaultsAndTheNewTarget) {
+    pane.SetFollowingLatest(TRUE);
+    pane.OnToolObjectSelect(0, 8, 20240105, 0, 10.0);
+    EXPECT_FALSE(pane.IsFollowingLatest());
+
+    mgr.SetCurrentTool(CToolMgr::kTrend);
+    pane.flags = 0x3002;
+    pane.SendMessage(kToolTargetMsg, 0, reinterpret_cast<LPARAM>(&pane));
+    EXPECT_EQ(mgr.GetCurrentToolID(), CToolMgr::kTrend) << "a tool the window can use stays";
+    pane.flags = 0x0001;
+    FlagPane other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    pane.SendMessage(kToolTargetMsg, 0, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(mgr.GetCurrentToolID(), CToolMgr::kTrend) << "another window is the target";
+    pane.SendMessage(kToolTargetMsg, 0, reinterpret_cast<LPARAM>(&pane));
+    EXPECT_EQ(mgr.GetCurrentToolID(), 0);
+    other.DestroyWindow();
+}
+
+// The data window tool's keys step its bar as a placing point steps: the
+// arrows by 1 bar, 3 with Shift, 20 with Ctrl (also with Shift), up and down
+// by pixels.
+TEST_F(ToolManager, DataWindowToolKeysStepLikeAPlacingPoint) {
+    // The only window under the cursor that the steps move.
+    pane.DestroyWindow();
+    StackedPane stacked;
+    stacked.mgr = &mgr;
+    stacked.flags = 0x3002;
+    ASSERT_TRUE(stacked.CreateEx(0, nullptr, "stacked", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    mgr.SetCurrentTool(CToolMgr::kInspector);
+    auto* tool = dynamic_cast<CInspectorTool*>(mgr.GetTool(CToolMgr::kInspector).get());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(mgr.AttachPane(&stacked));
+    tool->InspectPoint(&stacked, POINT{100, 20});
+    ASSERT_TRUE(tool->HasInspected());
+    struct Case {
+        UINT key;
+        UINT mods;   // MK_SHIFT, MK_CONTROL
+        int bar, value;
+    } cases[] = {
+        {VK_RIGHT, 0, 101, 20},
+        {VK_RIGHT, MK_SHIFT, 104, 20},
+        {VK_LEFT, MK_CONTROL, 84, 20},
+        {VK_RIGHT, MK_CONTROL | MK_SHIFT, 104, 20},
+        {VK_DOWN, 0, 104, 21},
+        {VK_UP, MK_SHIFT, 104, 18},
+    };
+    // The cursor set by a step moves the mouse; its move is taken while the
+    // modifiers of the step are still held.
+    auto hold = [&](UINT vk, bool down, UINT mods) { win32ui::SimulateKey(stacked.GetSafeHwnd(), vk, down, mods); };
+    for (const Case& c : cases) {
+        win32ui::PumpPendingMessages();
+        if (c.mods & MK_SHIFT) hold(VK_SHIFT, true, MK_SHIFT);
+        if (c.mods & MK_CONTROL) hold(VK_CONTROL, true, c.mods);
+        ASSERT_EQ((::GetKeyState(VK_SHIFT) & 0x8000) != 0, (c.mods & MK_SHIFT) != 0);
+        EXPECT_TRUE(tool->OnKeyMessage(&stacked, WM_KEYDOWN, c.key, 1, 0)) << c.key;
+        win32ui::PumpPendingMessages();
+        if (c.mods & MK_CONTROL) hold(VK_CONTROL, false, c.mods & MK_SHIFT);
+        if (c.mods & MK_SHIFT) hold(VK_SHIFT, false, 0);
+        EXPECT_EQ(tool->GetInspected().barIndex, c.bar) << c.key << " " << c.mods;
+        EXPECT_EQ(static_cast<int>(tool->GetInspected().value), c.value) << c.key << " " << c.mods;
+    }
+    // A key that moves nothing is not taken.
+    EXPECT_FALSE(tool->OnKeyMessage(&stacked, WM_CHAR, 'x', 1, 0));
+    mgr.CancelTool(&stacked);
+    stacked.DestroyWindow();
+}
+
+// Keys on a window that cannot use the current tool: with a real tool the
+// placing keys (Backspace, Enter, Space) are swallowed and others are not;
+// with the select-and-edit tool (0) they all reach default processing.
+TEST_F(ToolManager, PlacingKeysOnAWindowThatCannotUseTheTool) {
+    pane.flags = 0x0001;
+    struct Case {
+        int tool;
+        UINT key;
+        bool swallowed;
+    } cases[] = {
+        {CToolMgr::kTrend, VK_SPACE, true}, {CToolMgr::kTrend, VK_RETURN, true}, {CToolMgr::kTrend, VK_BACK, true},
+        {CToolMgr::kTrend, 'x', false},     {0, VK_SPACE, false},                {0, VK_RETURN, false},
+    };
+    for (const Case& c : cases) {
+        mgr.SetCurrentTool(c.tool);
+        ASSERT_TRUE(mgr.AttachPane(&pane));
+        ASSERT_FALSE(pane.CanUseTool(-1) && c.tool != 0);
+        EXPECT_EQ(pane.RouteKeyToTool(WM_CHAR, c.key, 1, 0) != FALSE, c.swallowed) << c.tool << " " << c.key;
+        mgr.CancelTool(&pane);
+    }
 }

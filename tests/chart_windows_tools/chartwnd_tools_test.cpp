@@ -225,6 +225,11 @@ TEST_F(ChartTools, Picture) {
     Send(WM_LBUTTONDOWN, At(0.15, 0.7), MK_LBUTTON);
     Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
     Send(WM_MOUSEMOVE, At(0.75, 0.35), MK_LBUTTON);
+    // The cursor is where the mouse went (the rubber band follows it when
+    // the chart repaints).
+    POINT cursor = At(0.75, 0.35);
+    chart->ClientToScreen(&cursor);
+    ::SetCursorPos(cursor.x, cursor.y);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools.png").c_str()));
     Send(WM_LBUTTONUP, At(0.75, 0.35));
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools_done.png").c_str()));
@@ -258,6 +263,22 @@ TEST_F(ChartTools, ParallelChannelByMouse) {
     chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(chart->IsToolTracking());
     EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(record.GetToolCount(), 1);
+    // Put away while placing the spacing (a page change, another window):
+    // the cursor is free again.
+    Send(WM_LBUTTONDOWN, At(0.1, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.7));
+    ASSERT_TRUE(chart->IsToolTracking());
+    RECT confined{};
+    ASSERT_TRUE(::GetClipCursor(&confined));
+    RECT area = chart->GetAreaRect(0);
+    chart->ClientToScreen(&area);
+    EXPECT_LE(confined.right - confined.left, area.right - area.left) << "confined to the channel's area";
+    chart->CancelTool();
+    EXPECT_FALSE(chart->IsToolTracking());
+    RECT freed{};
+    ASSERT_TRUE(::GetClipCursor(&freed));
+    EXPECT_GT(freed.right - freed.left, area.right - area.left);
     EXPECT_EQ(record.GetToolCount(), 1);
 }
 
@@ -570,4 +591,75 @@ TEST_F(ChartTools, LosingTheSymbolEndsTheTool) {
     EXPECT_NE(tools.GetToolPane(), chart);
     EXPECT_FALSE(chart->IsValueCaptionShown());
     EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
+}
+
+// A figure's anchor dragged by the select-and-edit tool moves by the slots
+// and values between the two client points and takes the date of the bar it
+// lands on; past the newest bar it stops there, and the target point is
+// pulled back onto that bar.
+TEST_F(ChartTools, AnchorDragMovesBySlotsAndValues) {
+    OpenDayChart();
+    Send(WM_LBUTTONDOWN, At(0.2, 0.3), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.5));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolAnchor a = record.GetToolList()->front().Anchor(0);
+    ASSERT_GE(a.barIndex, 0);
+    const int bar = chart->GetBarWidth() + 1;   // one slot in pixels, at least
+    ToolPoint tp{};
+    BOOL found = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 8, a.date, a.timeKey, a.value, &tp, &found));
+    POINT from{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &tp, &from));
+    // Three slots to the right and 30 pixels up.
+    ToolPoint three = tp;
+    ASSERT_TRUE(chart->MoveToolPoint(0, &tp, &three, 3, 0));
+    POINT threeAt{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &three, &threeAt));
+    POINT to{threeAt.x, from.y - 30};
+    ToolAnchor out;
+    int state = 0;
+    ASSERT_TRUE(chart->MoveAnchorByOffset(0, a, &out, from, &to, &state));
+    EXPECT_EQ(out.barIndex, a.barIndex + 3);
+    EXPECT_GT(out.value, a.value) << "up is a higher price";
+    EXPECT_EQ(to.x, threeAt.x);
+    ASSERT_TRUE(chart->SettleMovedAnchor(0, &out));
+    EXPECT_EQ(out.date, three.tradeDate);
+    // Far past the newest bar: held there, the target pulled back onto it.
+    const RECT last = chart->GetLastBarRect();
+    to = POINT{from.x + 400 * bar, from.y};
+    ASSERT_TRUE(chart->MoveAnchorByOffset(0, a, &out, from, &to, &state));
+    ASSERT_TRUE(chart->SettleMovedAnchor(0, &out));
+    EXPECT_EQ(out.date, kDate) << "the newest bar";
+    EXPECT_NEAR(to.x, (last.left + last.right) / 2, bar);
+    EXPECT_NEAR(out.value, a.value, 1e-6);
+}
+
+// Holding A while pressing puts the trend line's start on the bar's low; the
+// tracker then stands at the snapped point, where the next move takes the
+// cross-hair away from.
+TEST_F(ChartTools, HeldKeySnapsTheStartToTheLow) {
+    OpenDayChart();
+    POINT p = At(0.3, 0.2);
+    ToolPoint tp{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+    ASSERT_NE(tp.low, static_cast<int>(tp.value));
+    win32ui::SimulateKey(chart->GetSafeHwnd(), 'A', true);
+    Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+    auto trend = tools.GetTool(CToolMgr::kTrend);
+    const ToolAnchor start = trend->GetObject().Anchor(0);
+    EXPECT_EQ(start.date, tp.tradeDate);
+    EXPECT_NEAR(start.value, tp.low, 1e-6) << "the bar's third price";
+    ToolPoint low = tp;
+    low.value = tp.low;
+    POINT lowAt{};
+    ASSERT_TRUE(chart->ToolPointToPoint(0, &low, &lowAt));
+    POINT last = trend->GetLastPoint();
+    chart->ScreenToClient(&last);
+    EXPECT_EQ(last.y, lowAt.y) << "pressed at " << p.y;
+    win32ui::SimulateKey(chart->GetSafeHwnd(), 'A', false);
+    Send(WM_MOUSEMOVE, At(0.6, 0.6), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.6, 0.6));
+    ASSERT_EQ(record.GetToolCount(), 1);
+    EXPECT_NEAR(record.GetToolList()->front().Anchor(0).value, tp.low, 1e-5);
 }

@@ -334,7 +334,9 @@ bool CTAObj::GetAnchorKey(CStockKey* key, int shift, ToolAnchor* anchor) const {
     auto price = GetPriceSeries();
     if (!anchor || !price) return false;
     const int lead = price->GetLead();
-    if (!(shift - lead <= anchor->barIndex && anchor->barIndex < price->GetShown() + price->GetFuture() + shift - 1))
+    // Any slot of the window, the newest shown bar included; a slot without
+    // a loaded bar has no key.
+    if (!(shift - lead <= anchor->barIndex && anchor->barIndex < price->GetShown() + price->GetFuture() + shift))
         return false;
     const int i = anchor->barIndex + lead - shift;
     if (i < 0 || i >= static_cast<int>(m_histCache.size())) return false;

@@ -236,6 +236,8 @@ BOOL CInspectorTool::GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const {
     return TRUE;
 }
 
+void CInspectorTool::OnOptionBarShown(CToolPaneBase* pane) { ShowInspect(pane, TRUE); }
+
 BOOL CInspectorTool::ShowInspect(CToolPaneBase* pane, BOOL show) {
     if (!pane || !m_bHasPoint || m_nChosenArea < 0) return FALSE;
     m_items.assign(kMaxItems, InspectItem{});
@@ -268,6 +270,11 @@ void CInspectorTool::CloseInspect() {
 int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, int y) {
     if (!pane) return kToolIgnored;
     const POINT pt{x, y};
+    // The bar under the cursor goes into the status bar.
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
+        POINT at;
+        TrackTo(x, y, &at, nullptr, FALSE, FALSE);
+    }
     switch (msg) {
     case WM_MOUSEMOVE:
         if (pane->IsToolTracking()) {
@@ -276,7 +283,10 @@ int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, i
         }
         if (::GetAsyncKeyState(VK_SHIFT) < 0 || IsCrossLineMode(pane)) InspectPoint(pane, pt);
         return kToolIgnored;
-    case WM_LBUTTONDOWN: return InspectPoint(pane, pt) ? kToolStartTracking : kToolIgnored;
+    case WM_LBUTTONDOWN:
+        if (!InspectPoint(pane, pt)) return kToolIgnored;
+        m_nUpdateArea = m_nChosenArea;
+        return kToolStartTracking;
     case WM_LBUTTONUP:
         if (!pane->IsToolTracking()) return kToolIgnored;
         InspectPoint(pane, pt);
@@ -295,27 +305,29 @@ int CInspectorTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, i
     }
 }
 
-int CInspectorTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
+int CInspectorTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) {
     if (!pane) return FALSE;
     if (msg == WM_KEYUP && key == VK_ESCAPE && pane->IsToolTracking()) {
         pane->SendMessage(WM_CANCELMODE);
         return TRUE;
     }
-    if (key != VK_LEFT && key != VK_RIGHT) return FALSE;
-    if (msg == WM_CHAR) return TRUE;
-    if (msg != WM_KEYDOWN || !m_bHasPoint || pane != m_pInspectPane) return FALSE;
-    // One bar left or right, the cursor along.
-    ToolPoint moved{};
-    ToolPoint from = m_chosenPoint;
-    if (!pane->MoveToolPoint(m_nChosenArea, &from, &moved, key == VK_LEFT ? -1 : 1, 0)) return FALSE;
-    POINT p{};
-    if (!pane->ToolPointToPoint(m_nChosenArea, &moved, &p)) return FALSE;
-    p.y = m_bMarkerShown ? m_ptMarker.y : p.y;
-    if (m_bMarkerShown && p.x == m_ptMarker.x) return FALSE;
+    if ((msg != WM_KEYDOWN && msg != WM_CHAR) || !m_bHasPoint || pane != m_pInspectPane) return FALSE;
+    // The chosen bar steps as a placing point does: the arrows by bars (left,
+    // right) or pixels (up, down), 3 with Shift, 20 with Ctrl; the snap keys
+    // onto the bar's prices. The cursor goes along.
+    ToolPoint at = m_chosenPoint;
+    POINT from{};
+    if (!pane->ToolPointToPoint(m_nChosenArea, &at, &from)) return FALSE;
+    if (m_bMarkerShown && m_ptMarker.x == from.x) from.y = m_ptMarker.y;
+    POINT p = from;
+    ToolPoint tp{};
+    m_nArea = m_nChosenArea;
+    if (!MapPoint(pane, &p, &tp, nullptr, msg, key, repeat, flags) || (p.x == from.x && p.y == from.y)) return FALSE;
     POINT screen = p;
     pane->ClientToScreen(&screen);
     ::SetCursorPos(screen.x, screen.y);
-    return InspectPoint(pane, p);
+    InspectPoint(pane, p);
+    return TRUE;
 }
 
 void CInspectorTool::OnCancelMode(CToolPaneBase* pane) {

@@ -88,12 +88,11 @@ BOOL CTrendTool::HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) {
 BOOL CTrendTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     if (!pane || !pane->IsToolTracking()) return CBaseTool::DrawRubberBand(pane, dc, erase);
     m_bErase = erase;
-    POINT a, b;
-    BOOL fa = FALSE, fb = FALSE;
-    if (!AnchorToPoint(pane, &m_obj, m_obj.Anchor(0), &a, &fa, TRUE) ||
-        !AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &b, &fb, TRUE))
-        return FALSE;
-    if (!fa || !fb) {
+    // The end follows the drag point (the cursor once it left the end).
+    POINT a = m_ptLineStart, b = m_ptLineEnd;
+    const int state = FollowDragPoint(pane, &a, &b);
+    if (state == 0) return FALSE;
+    if (state == 1) {
         ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(1), TRUE);
         return FALSE;
     }
@@ -237,7 +236,7 @@ BOOL CVertTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     return TRUE;
 }
 
-void CVertTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+void CVertTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) {
     if (!pane || !dc || !obj) return;
     POINT p;
     BOOL found = FALSE;
@@ -251,6 +250,8 @@ void CVertTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CR
     CPen* old = dc->SelectObject(&pen);
     DrawLine(pane, dc, p.x, chart, obj->frequency, obj->pen.line, FALSE);
     dc->SelectObject(old);
+    // The caller's clip region holds for the figures drawn after this one.
+    if (clip && clip->GetSafeHandle()) dc->SelectClipRgn(clip);
 }
 
 BOOL CVertTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) {
@@ -360,7 +361,7 @@ BOOL CHorzTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
     return TRUE;
 }
 
-void CHorzTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+void CHorzTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) {
     if (!pane || !dc || !obj) return;
     POINT p;
     BOOL found = FALSE;
@@ -373,6 +374,7 @@ void CHorzTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CR
     CPen* old = dc->SelectObject(&pen);
     DrawLine(pane, dc, *obj, p.y, info.area, obj->pen.line, FALSE);
     dc->SelectObject(old);
+    if (clip && clip->GetSafeHandle()) dc->SelectClipRgn(clip);
 }
 
 BOOL CHorzTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) {
@@ -649,7 +651,32 @@ int CParallelTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT re
         }
         return OnMouseMessage(pane, WM_LBUTTONDOWN, 0, cursor.x, cursor.y);
     }
-    return CBaseTool::OnKeyMessage(pane, msg, key, repeat, flags);
+    const int moved = CBaseTool::OnKeyMessage(pane, msg, key, repeat, flags);
+    if (!moved || msg == WM_KEYUP || !pane->IsToolTracking()) return moved;
+    // The key moved the cursor while the channel is being placed: the
+    // figure follows it.
+    const POINT cursor = CursorInClient(pane);
+    CClientDC dc(pane);
+    if (!m_bOffsetPhase && m_ptBase1.x == m_ptBase2.x && m_ptBase1.y == m_ptBase2.y && IsSnapKey(pane, msg, key)) {
+        // A base line of no length yet: its start itself moves.
+        POINT p;
+        ToolPoint tp = m_tpFirst;
+        if (!pane->ToolPointToPoint(m_nArea, &tp, &p)) return moved;
+        ToggleCrossHair(pane, &dc, m_ptBase1);
+        for (int i = 0; i < 3; ++i) {
+            StoreAnchor(tp, &m_obj.Anchor(i));
+            m_obj.Anchor(i).barIndex = tp.barIndex;
+        }
+        m_ptBase1 = m_ptBase2 = m_ptOffset = p;
+        ToggleCrossHair(pane, &dc, p);
+        return moved;
+    }
+    if (!m_bOffsetPhase) {
+        OnMouseMessage(pane, WM_MOUSEMOVE, 0, cursor.x, cursor.y);
+        return moved;
+    }
+    TrackTo(cursor.x, cursor.y, &m_ptOffset, &m_obj.Anchor(2), TRUE, FALSE);
+    return moved;
 }
 
 void CParallelTool::OnCancelMode(CToolPaneBase* pane) {
@@ -669,18 +696,53 @@ BOOL CParallelTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
         !AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &b, &fb, TRUE))
         return FALSE;
     m_ptBase1 = a;
+    if (!m_bOffsetPhase) {
+        // The second end follows the drag point, as the trend line's does.
+        POINT first = a, second = m_ptBase2;
+        if (FollowDragPoint(pane, &first, &second) == 0) return FALSE;
+        b = second;
+        BOOL shown = FALSE;
+        AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &b, &shown, TRUE);
+        fb = shown;
+    }
     m_ptBase2 = b;
     if (!fa || !fb) {
+        ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(m_bOffsetPhase ? 2 : 1), TRUE);
         m_ptOffset = ToolNoPoint();
+        for (int i = 0; i < 3; ++i) m_obj.Anchor(i).date = 0;
         pane->SetToolTracking(FALSE);
         ::ClipCursor(nullptr);
         return FALSE;
     }
     if (m_bOffsetPhase) {
+        // The cursor stays confined to the channel's area (not when the
+        // channel is being taken away).
+        RECT area;
+        ::ClipCursor(nullptr);
+        if (!erase && pane->GetAreaRect(&area, pane->FindAreaByKey(m_obj.key, TRUE))) {
+            POINT tl{area.left, area.top}, br{area.right, area.bottom};
+            pane->ClientToScreen(&tl);
+            pane->ClientToScreen(&br);
+            RECT screen{tl.x, tl.y, br.x, br.y};
+            ::ClipCursor(&screen);
+        }
         DrawBase(pane, dc, FALSE);
-        if (CrossHairApplies(pane) && !IsToolNoPoint(m_ptOffset)) ToggleCrossHair(pane, dc, m_ptOffset);
+        if (CrossHairApplies(pane) && !IsToolNoPoint(m_ptOffset)) {
+            ToggleCrossHair(pane, dc, m_ptOffset);
+            ToolPoint tp{};
+            POINT at = m_ptOffset;
+            const int objArea = pane->FindAreaByKey(m_obj.key, TRUE);
+            if (objArea >= 0 && pane->PointToToolPoint(objArea, &at, &tp)) {
+                ToolAnchor third;
+                StoreAnchor(tp, &third);
+                ShowAnchorCaption(pane, &m_obj, &third, erase || m_bErase);
+            }
+        }
     } else {
-        if (CrossHairApplies(pane)) ToggleCrossHair(pane, dc, m_ptBase2);
+        if (CrossHairApplies(pane)) {
+            ToggleCrossHair(pane, dc, m_ptBase2);
+            ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(1), erase || m_bErase);
+        }
         DrawBase(pane, dc, TRUE);
     }
     return TRUE;

@@ -101,7 +101,11 @@ void CBaseTool::Activate(BOOL on) {
 }
 
 void CBaseTool::AttachPane(CToolPaneBase* pane, BOOL attach) {
-    if (attach && pane) m_ptLast = ToolNoPoint();
+    if (!attach || !pane) return;
+    m_ptLast = ToolNoPoint();
+    // A press attaches the tool first: the erase pass of a cancelled figure
+    // is over, and the new figure may start without waiting for a repaint.
+    m_bErase = FALSE;
 }
 
 BOOL CBaseTool::Refresh() {
@@ -185,7 +189,13 @@ BOOL CBaseTool::MapPoint(CToolPaneBase* pane, POINT* pt, ToolPoint* out, BOOL* o
     const BOOL tracking = pane->IsToolTracking();
     ChartAreaInfo info;
     int area = pane->HitTestArea(pt, &info, FALSE);
-    if (tracking) area = std::max(m_nArea, 0);
+    if (tracking) {
+        // A figure stays in the area it began in; the data window tool
+        // follows the cursor's height into another.
+        area = std::max(m_nArea, 0);
+        if (GetToolID() == 13)
+            if (const int byY = pane->HitTestArea(pt, &info, TRUE); byY >= 0) area = byY;
+    }
     if (area < 0) {
         m_nArea = saved;
         ResetAnchors();
@@ -193,6 +203,10 @@ BOOL CBaseTool::MapPoint(CToolPaneBase* pane, POINT* pt, ToolPoint* out, BOOL* o
     }
     m_nArea = area;
     m_bWasInArea = TRUE;
+    if (GetToolID() == 13) {
+        CString key;
+        if (pane->GetAreaKey(area, &key)) m_obj.key = key;
+    }
     if (!pane->GetAreaInfo(area, &info) || (area != 0 && !(GetToolFlags() & 0x2000))) {
         ResetAnchors();
         return FALSE;
@@ -380,7 +394,14 @@ BOOL CBaseTool::TrackTo(int x, int y, POINT* out, ToolAnchor* anchor, BOOL, BOOL
     if (!IsToolNoPoint(now)) {
         POINT p = now;
         mapped = MapPoint(pane, &p, &tp, nullptr, WM_MOUSEMOVE, 0, 0, 0);
-        if (mapped && m_bSnapped) now = p;
+        if (mapped && m_bSnapped) {
+            // The tracker stands where the snap put it, so that the next move
+            // takes the cross-hair away from there.
+            now = p;
+            POINT screen = now;
+            pane->ClientToScreen(&screen);
+            m_ptLast = screen;
+        }
         if (out) *out = now;
     }
     if (CrossHairApplies(pane)) {
@@ -560,6 +581,9 @@ int CBaseTool::HandleOnePointMouse(CToolPaneBase* pane, UINT msg, UINT, int x, i
         POINT p;
         TrackTo(x, y, &p, &m_obj.Anchor(0), TRUE, TRUE);
         CClientDC dc(pane);
+        // The horizontal line's price label takes the place of the
+        // cross-hair, which goes.
+        if (GetToolID() == 3 && pane->IsToolTracking() && m_bCrossHairOff) ToggleCrossHair(pane, &dc, p);
         RECT clip = pane->GetAreaInfo(m_nArea, &info) ? info.area : chart;
         DrawSegment(pane, &m_obj, &dc, old.x, old.y, old.x, old.y, &clip, TRUE, FALSE);
         *mark = p;

@@ -1,6 +1,7 @@
 // CToolMgr: the drawing tools, the current tool and the routing to it.
 #include "chart/toolmgr.h"
 
+#include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
 #include "chart/commenttool.h"
 #include "chart/erasertool.h"
@@ -216,6 +217,25 @@ void CToolMgr::UpdateValue(CToolPaneBase* pane, BOOL active, double value, int d
 BOOL CToolMgr::EndUpdate(CToolPaneBase* pane, BOOL flag) {
     auto tool = GetCurrentTool();
     return tool ? tool->EndUpdate(pane, flag) : FALSE;
+}
+
+void CToolMgr::TrackCursorOnActivePage() {
+    auto tool = GetCurrentTool();
+    auto* frame = dynamic_cast<IFramePages*>(m_mainFrame);
+    CWnd* active = frame ? frame->GetActiveViewWnd() : nullptr;
+    if (!tool || !active || !active->GetSafeHwnd()) return;
+    // The active view is the page view or the view window that holds it.
+    CPageViewWnd* page = dynamic_cast<CPageViewWnd*>(active);
+    for (HWND child = ::GetWindow(active->GetSafeHwnd(), GW_CHILD); !page && child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        page = dynamic_cast<CPageViewWnd*>(CWnd::FromHandlePermanent(child));
+    CPaneWnd* pane = page && page->GetSafeHwnd() ? page->GetActivePane() : nullptr;
+    auto* chart = pane && pane->GetSafeHwnd() ? dynamic_cast<CToolPaneBase*>(pane->GetToolWnd()) : nullptr;
+    if (!chart || !chart->GetSafeHwnd() || chart->IsToolTracking()) return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    chart->ScreenToClient(&cursor);
+    tool->TrackCursor(chart, &cursor);
 }
 
 void CToolMgr::OnPaneDestroyed(CToolPaneBase* pane) {

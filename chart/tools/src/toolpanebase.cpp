@@ -12,6 +12,7 @@
 #include "pages/records/panerecord.h"
 #include "pages/view/panewnd.h"
 #include "pages/view/pageviewwnd.h"
+#include "win32/afxext.h"
 #include "win32/wnddc.h"
 
 #include <cstring>
@@ -154,6 +155,27 @@ int CToolPaneBase::GetToolArea() {
     return area;
 }
 
+void CToolPaneBase::UpdateToolValue(BOOL active, int, double value, int date, int time) {
+    if (CToolMgr* mgr = GetToolMgr()) mgr->UpdateValue(this, active, value, date, time);
+}
+
+BOOL CToolPaneBase::EndToolUpdate(BOOL flag) {
+    CToolMgr* mgr = GetToolMgr();
+    return mgr ? mgr->EndUpdate(this, flag) : FALSE;
+}
+
+void CToolPaneBase::RefreshInspectorBar() {
+    CToolMgr* mgr = GetToolMgr();
+    std::shared_ptr<CTool> tool = mgr ? mgr->GetCurrentTool() : nullptr;
+    if (!tool || tool->GetToolID() != CToolMgr::kInspector) return;
+    auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this));
+    CControlBar* bar = frame ? frame->GetToolOptionBar() : nullptr;
+    if (!bar || !bar->GetSafeHwnd()) return;
+    bar->Invalidate(TRUE);
+    bar->UpdateWindow();
+    if (bar->IsWindowVisible()) tool->OnOptionBarShown(this);
+}
+
 void CToolPaneBase::BroadcastObjectsChanged(const char* key) {
     CWnd* frame = GetMainFrameOfWnd(this);
     if (!frame || !frame->GetSafeHwnd()) return;
@@ -263,8 +285,11 @@ void CToolPaneBase::OnCancelMode() { CancelToolMode(); }
 
 LRESULT CToolPaneBase::OnToolTarget(WPARAM, LPARAM lParam) {
     CToolMgr* mgr = GetToolMgr();
-    auto* target = reinterpret_cast<CWnd*>(lParam);
-    if (mgr && target && target->GetSafeHwnd() == GetSafeHwnd()) {
+    // The window named is a pane whose focused chart is the new target (or
+    // that chart itself).
+    CWnd* target = reinterpret_cast<CWnd*>(lParam);
+    if (auto* pane = dynamic_cast<CPaneWnd*>(target)) target = pane->GetToolWnd();
+    if (mgr && target && GetSafeHwnd() && target->GetSafeHwnd() == GetSafeHwnd()) {
         const int id = mgr->GetCurrentToolID();
         if (id != 0 && !CanUseTool(id)) mgr->SetCurrentTool(0);
     }
@@ -318,7 +343,7 @@ int CToolPaneBase::EraseObjectsAt(int area, POINT pt, BOOL all, BOOL allOfKey) {
             continue;
         }
         POINT p = pt;
-        if (tool->HitTest(this, &p, &probe, FALSE, FALSE)) {
+        if (tool->HitTest(this, &p, &probe, FALSE, TRUE)) {
             marked.push_back(at);
             if (probe.allSymbols) Invalidate(TRUE);
         }

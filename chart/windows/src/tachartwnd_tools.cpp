@@ -234,6 +234,33 @@ BOOL CTAChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) {
     return TRUE;
 }
 
+BOOL CTAChartWnd::MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                                     int* state) {
+    if (!out || !to || area < 0 || area >= kMaxAreas || !GetStockKey() || !m_engine->GetPriceSeries()) return FALSE;
+    *out = in;
+    // An anchor that lies on no bar of the chart stays where it is.
+    if (in.barIndex < 0) return TRUE;
+    bool atLast = false;
+    int moved = 0;
+    // The scroll bar reaches over the future slots too, which have no bar to
+    // take a date from: the anchor goes no further than the newest bar. A
+    // held anchor still answers; it only stays at its limit.
+    const int limit = std::max(m_scroll.nMax - m_future, 0);
+    ToolAnchor dragged = in;
+    m_engine->DragAnchor(area, limit, EngineRect(area), in, &dragged, from, to, &atLast, &moved);
+    // An anchor that would lie on no loaded bar is not moved this way.
+    ToolAnchor settled = dragged;
+    if (!m_engine->GetAnchorKey(GetStockKey(), m_first, &settled)) return FALSE;
+    *out = dragged;
+    if (state) *state |= moved;
+    return TRUE;
+}
+
+BOOL CTAChartWnd::SettleMovedAnchor(int, ToolAnchor* anchor) {
+    if (!anchor || !GetStockKey()) return FALSE;
+    return m_engine->GetAnchorKey(GetStockKey(), m_first, anchor) ? TRUE : FALSE;
+}
+
 BOOL CTAChartWnd::IsToolPointVisible(ToolPoint* pt, int, int) {
     return pt && m_engine->HasPointBar(GetStockKey(), *pt) ? TRUE : FALSE;
 }

@@ -20,6 +20,7 @@
 #include "app/doc/pagedoctemplate.h"
 #include "app/doc/qvdoc.h"
 #include "app/mainframe/mainstatusbar.h"
+#include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "app/managers/qvcmgr.h"
 #include "common/base/appservices.h"
@@ -323,7 +324,9 @@ void CMainFrame::UpdateIdleUI(BOOL bSendUpdate)
 {
     if (!GetSafeHwnd() || !IsWindowEnabled())
         return;
-    // The drawing-tool manager's own idle update comes with the chart tools.
+    // The current drawing tool follows the cursor over the active chart.
+    if (m_toolMgr)
+        m_toolMgr->TrackCursorOnActivePage();
     RefreshStatusBar();
     if (bSendUpdate) {
         SendMessage(WM_IDLEUPDATECMDUI, 1, 0);

@@ -46,7 +46,9 @@ public:
     void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) override;
     void CancelCapture() override;
     // The chosen position when `pane` is the chosen pane.
-    BOOL GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const;
+    BOOL GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const override;
+    // The data bar refreshed over the pane: it shows the chosen bar again.
+    void OnOptionBarShown(CToolPaneBase* pane) override;
     BOOL IsUpdating() const { return m_bUpdating; }
 
     // Reads the bar under a client point of the pane: marks it, fills

@@ -40,11 +40,16 @@ public:
     virtual BOOL Refresh() { return TRUE; }
     virtual BOOL IsAttachedTo(CToolPaneBase* pane);
     virtual int GetCurrentArea(CToolPaneBase* pane) { (void)pane; return m_nArea; }
+    // The position the tool shows on the pane (the data window tool's chosen
+    // bar); FALSE when it shows none there.
+    virtual BOOL GetAnchor(CToolPaneBase* pane, ToolAnchor* out) const { (void)pane; (void)out; return FALSE; }
     virtual void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time) {
         (void)pane; (void)active; (void)value; (void)date; (void)time;
     }
     virtual BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) { (void)pane; (void)flag; return TRUE; }
     virtual void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) { (void)pane; (void)obj; }
+    // The main frame's tool option bar was refreshed over the pane.
+    virtual void OnOptionBarShown(CToolPaneBase* pane) { (void)pane; }
     virtual BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) { (void)pane; (void)firstOnly; return TRUE; }
     virtual void CancelCapture() {}
 

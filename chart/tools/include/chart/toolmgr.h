@@ -59,6 +59,10 @@ public:
     int GetCurrentArea(CToolPaneBase* pane);
     void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time);
     BOOL EndUpdate(CToolPaneBase* pane, BOOL flag);
+    // On the main frame's idle update: the current tool follows the cursor
+    // over the focused chart of the active page's active pane (not while
+    // that chart tracks a figure).
+    void TrackCursorOnActivePage();
 
     CToolPaneBase* GetToolPane() const { return m_pane; }
     void SetToolPane(CToolPaneBase* pane) { m_pane = pane; }

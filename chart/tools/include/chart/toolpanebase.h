@@ -157,9 +157,12 @@ public:
     // Whether the inspector may show the main frame's inspection bar over
     // this window (a window that shows the values itself answers FALSE).
     virtual BOOL ToolQueryFlag() { return TRUE; }
-    // The inspector's position moved to this point of an area.
+    // The inspector's position moved to this point of an area. A window
+    // that follows the newest bar sets the follow-latest flag from it; by
+    // default the flag goes.
     virtual void OnToolObjectSelect(int area, int frequency, int date, int time, double value) {
         (void)area; (void)frequency; (void)date; (void)time; (void)value;
+        SetFollowingLatest(FALSE);
     }
     virtual CPaneRecord* GetPaneData();
     virtual CWnd* GetParentWnd();
@@ -189,6 +192,13 @@ public:
     BOOL AttachTool();
     void AttachIfUsable(BOOL attach);
     int GetToolArea();
+    // The chart's own cursor line hands its value to the current tool (the
+    // mode is the chart's own; the tool does not get it) and ends the feed.
+    void UpdateToolValue(BOOL active, int mode, double value, int date, int time);
+    BOOL EndToolUpdate(BOOL flag);
+    // With the data window tool current: the main frame's tool option bar
+    // is repainted and, when shown, filled again for this window.
+    void RefreshInspectorBar();
     // Tells every window of the main frame that the figures of `key` changed.
     void BroadcastObjectsChanged(const char* key);
     // Whether this window's pane is the active pane of the active page.

@@ -199,6 +199,13 @@ public:
     BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
                           BOOL flag) override;
     BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
+    // A figure dragged by the select-and-edit tool: the engine moves the
+    // anchor by the offset between the two points, no further than the
+    // scroll bar reaches (to->x pulled back to where it stopped).
+    BOOL MoveAnchorByOffset(int area, const ToolAnchor& in, ToolAnchor* out, POINT from, POINT* to,
+                            int* state) override;
+    // The moved anchor's date and time from the bar it now lies on.
+    BOOL SettleMovedAnchor(int area, ToolAnchor* anchor) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     void OnToolObjectChanged(int area, const char* key) override;
