@@ -508,3 +508,125 @@ TEST_F(TLBEngineInspect, BricksAndANarrowTitle) {
     for (int x = 0; x < 6; ++x)
         for (int y = 100; y < 118; ++y) ASSERT_EQ(dc->GetPixel(x, y), Color(0)) << x << "," << y;
 }
+
+// ---- TA data series, indicator lists and signals ----
+
+class TLBEngineSeries : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        OpenMarket(12 * 3600);
+        settings.tlbLines = 3;
+        engine.SetColorSet(&colors);
+    }
+    KChartViewSettings settings;
+    CTATLBObj engine;
+};
+
+TEST_F(TLBEngineSeries, TADataAlignedToTheSlotsAndGivenBackAtReset) {
+    // Adjusted daily bars: a TA record belongs to the slot of its own date.
+    engine.SetSettings(&settings, 11);
+    ASSERT_EQ(engine.GetFrequency(&key), 11) << "the symbol has adjusted data";
+    ASSERT_TRUE(engine.Init(&colors, &key, TRUE, FALSE));
+    ASSERT_TRUE(engine.LoadHistory(&key, 30, 30, 0));
+    EXPECT_FALSE(CTATLBObj().LoadTAData(&key, 14, "")) << "no history";
+    EXPECT_FALSE(engine.LoadTAData(nullptr, 14, ""));
+    // Indicator 14 reads TA type 11 (two values a record: 24 bytes).
+    ASSERT_TRUE(engine.LoadTAData(&key, 14, ""));
+    ASSERT_EQ(engine.GetTASeries().size(), 1u);
+    CTADataSeries* s = engine.FindTASeries(11, "");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetRecordType(), 3);
+    ASSERT_EQ(s->GetRecordCount(), static_cast<int>(engine.GetHistory().size()));
+    int matched = 0;
+    for (int i = 0; i < s->GetRecordCount(); ++i) {
+        const int d = s->GetRecordDate(i);
+        const int slot = engine.GetHistory()[static_cast<size_t>(i)].tradeDate;
+        if (d != 0) {
+            EXPECT_EQ(d, slot) << "slot " << i;
+            ++matched;
+        }
+    }
+    EXPECT_GT(matched, 20);
+    // Loading again replaces the series of that type and text.
+    ASSERT_TRUE(engine.LoadTAData(&key, 15, ""));
+    EXPECT_EQ(engine.GetTASeries().size(), 1u);
+    EXPECT_TRUE(engine.RefreshInstantData(&key));
+    // A type the library does not offer for the symbol (a warrant's issuer
+    // series for a share) loads nothing and is no failure.
+    EXPECT_TRUE(engine.LoadTAData(&key, 32, ""));
+    EXPECT_EQ(engine.GetTASeries().size(), 1u);
+    // A reset empties the series list.
+    engine.Init(&colors, &key, FALSE, TRUE);
+    EXPECT_TRUE(engine.GetTASeries().empty());
+}
+
+TEST_F(TLBEngineSeries, IndicatorListsResetAndLineCount) {
+    EXPECT_EQ(engine.GetMaxIndicatorLines(), 0);
+    TAIndicatorParam p;
+    p.id = 3001;
+    auto overlay = std::make_shared<CTAIndicator>(p, nullptr);
+    p.id = 14;
+    auto sub = std::make_shared<CTAIndicator>(p, nullptr);
+    engine.AddMainIndicator(overlay);
+    engine.AddSubIndicator(sub);
+    EXPECT_EQ(engine.GetMaxIndicatorLines(), sub->GetLineCount());
+    EXPECT_EQ(engine.GetSubIndicator(0), sub.get());
+    EXPECT_EQ(engine.GetSubIndicator(1), nullptr);
+    // A sub chart's values read in its indicator's format; an area without
+    // one has none.
+    CString text;
+    EXPECT_TRUE(engine.FormatAreaValue(&key, 1, 12.0, &text));
+    EXPECT_FALSE(engine.FormatAreaValue(&key, 2, 12.0, &text));
+    engine.ResetIndicators();
+    EXPECT_EQ(engine.GetMainIndicators().size(), 1u) << "the indicators stay";
+    EXPECT_EQ(sub->GetPointCount(), 0);
+    // Init empties both lists.
+    engine.Init(&colors, &key, FALSE, FALSE);
+    EXPECT_TRUE(engine.GetMainIndicators().empty());
+    EXPECT_TRUE(engine.GetSubIndicators().empty());
+    EXPECT_EQ(engine.GetMaxIndicatorLines(), 0);
+}
+
+TEST_F(TLBEngineSeries, SignalsAndSubChartFrames) {
+    engine.SetSettings(&settings, 8);
+    std::vector<QVHistData> bars = DailyBars({1000, 1100, 1200, 1300, 900});
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    ASSERT_EQ(engine.BuildLines(), 4);
+    engine.SetAreaRange(0, 1400, 800);
+    CDC* dc = mem.GetDC(220, 220);
+    dc->FillSolidRect(0, 0, 220, 220, Color(0));
+    const RECT area{0, 0, 160, 120}, axis{160, 0, 220, 120};
+    const RECT plot = CTATLBObj::PlotRect(area, 0);
+    TLBSignal sig;
+    sig.x = 60;
+    sig.left = 52;
+    sig.right = 68;
+    sig.colour = RGB(250, 10, 200);
+    engine.AddSignal(sig);
+    engine.DrawMainChart(dc, &key, area, axis, RECT{0, 0, 220, 220}, FALSE, 0, 3, 0, Color(70), nullptr);
+    EXPECT_EQ(dc->GetPixel(60, plot.bottom - 8), sig.colour) << "the strokes start 8 pixels above the bottom";
+    // Without the signals flag they stay out.
+    dc->FillSolidRect(0, 0, 220, 220, Color(0));
+    engine.DrawMainChart(dc, &key, area, axis, RECT{0, 0, 220, 220}, FALSE, 0, 3, 0, Color(70), nullptr, TRUE, FALSE,
+                         FALSE);
+    EXPECT_NE(dc->GetPixel(60, plot.bottom - 8), sig.colour);
+    // A sub chart without indicator shows its frame only.
+    dc->FillSolidRect(0, 0, 220, 220, Color(0));
+    const RECT subArea{0, 130, 160, 200};
+    engine.DrawSubChart(dc, &key, subArea, RECT{160, 130, 220, 200}, RECT{0, 0, 220, 220}, FALSE, 0, 3, 0,
+                        Color(70), 0, TRUE, nullptr);
+    EXPECT_EQ(dc->GetPixel(0, 150), Color(70));
+    EXPECT_EQ(dc->GetPixel(80, 165), Color(0));
+    // The cross-hair of a sub chart needs its indicator.
+    CString price, time;
+    POINT pp{}, tp{};
+    EXPECT_FALSE(engine.GetCaptionTexts(&key, 1, 5.0, 1, 4, CTATLBObj::PlotRect(subArea, 0), axis, &price, &pp,
+                                        &time, &tp));
+    TAIndicatorParam p;
+    p.id = 14;
+    engine.AddSubIndicator(std::make_shared<CTAIndicator>(p, nullptr));
+    ASSERT_TRUE(engine.GetCaptionTexts(&key, 1, 5.0, 1, 4, CTATLBObj::PlotRect(subArea, 0), axis, &price, &pp,
+                                       &time, &tp));
+    EXPECT_EQ(price, Res(41169)) << "no values yet";
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -103,12 +104,18 @@ bool CTATLBObj::IsChartless(CStockKey* key) const {
 // ---- loading ----------------------------------------------------------------------------------------
 
 void CTATLBObj::Reset(CStockKey* key, BOOL releaseTypes) {
+    m_mainIndicators.clear();
+    m_subIndicators.clear();
     m_dayBars.clear();
     m_place[0] = m_place[1] = m_place[2] = -1;
-    // The history series gives its type back at every frequency of the list.
-    if (releaseTypes && key && m_hasHist)
-        for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it)
-            key->RemoveHistDataType(GetHistFrequency(key, *it));
+    // Every series gives its type back at every frequency of the list: the
+    // TA series their type and text, the history series its frequency.
+    if (releaseTypes && key)
+        for (CFreqIterator it = CFreqIterator::Begin(); it != CFreqIterator::End(); ++it) {
+            for (const auto& s : m_taSeries) key->RemoveTADataType(s->GetType(), *it, s->GetText().GetString());
+            if (m_hasHist) key->RemoveHistDataType(GetHistFrequency(key, *it));
+        }
+    m_taSeries.clear();
     m_hist.clear();
     m_hasHist = false;
     m_slots = m_fetch = m_reserve = 0;
@@ -196,15 +203,18 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
         return 0;
     } else {
         if (d == 0) return 0;
-        const int last = key->GetField(key->GetSymbolType() == 17 ? 49 : 48);
+        // Missing prices of the bar take the last trade (field 48); the close
+        // of symbol type 17 is field 49.
+        const int last = key->GetField(48);
         if (QVIsMissing(last) || last == 0) return 0;
+        const int close = key->GetSymbolType() == 17 ? key->GetField(49) : last;
         QVHistData b{};
         b.tradeDate = b.date = d;
         auto orLast = [&](int v) { return v == 0 || QVIsMissing(v) ? last : v; };
         b.open = orLast(key->GetField(7));
         b.high = orLast(key->GetField(8));
         b.low = orLast(key->GetField(9));
-        b.close = last;
+        b.close = QVIsMissing(close) || close == 0 ? last : close;
         CString text;
         const int vol = key->GetFieldString(52, text);
         if (vol == 0 || QVIsMissing(vol)) {
@@ -223,7 +233,147 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
     return added;
 }
 
-BOOL CTATLBObj::RefreshInstantData(CStockKey* key) { return key ? TRUE : FALSE; }
+BOOL CTATLBObj::RefreshInstantData(CStockKey* key) {
+    if (!key) return FALSE;
+    const int f = GetFrequency(key);
+    const int h = GetHistFrequency(key, f);
+    // Daily and longer series take the quote's instant values into their
+    // newest record; intraday ones ask for their instant fields.
+    const bool daily = tlbfreq::IsDWM(f) || tlbfreq::IsAdjustDWM(f) || tlbfreq::IsQHY(f);
+    for (const auto& s : m_taSeries) {
+        if (daily && !key->IsQuoteValid()) return FALSE;
+        if (!(daily ? s->RefreshInstantValue(key, h) : s->PrimeMinuteTickData(key, h))) return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- TA data series and indicators ------------------------------------------------------------------
+
+CTADataSeries* CTATLBObj::FindTASeries(int type, const char* text) const {
+    const CString t(text ? text : "");
+    for (const auto& s : m_taSeries)
+        if (s->GetType() == type && s->GetText() == t) return s.get();
+    return nullptr;
+}
+
+void CTATLBObj::RemoveTASeries(CStockKey* key, int type, const char* text) {
+    const CString t(text ? text : "");
+    for (auto it = m_taSeries.begin(); it != m_taSeries.end(); ++it) {
+        if ((*it)->GetType() != type || (*it)->GetText() != t) continue;
+        if (key)
+            for (CFreqIterator f = CFreqIterator::Begin(); f != CFreqIterator::End(); ++f)
+                key->RemoveTADataType(type, *f, t.GetString());
+        m_taSeries.erase(it);
+        return;
+    }
+}
+
+void CTATLBObj::ResetIndicators() {
+    for (const auto& i : m_mainIndicators) i->ClearValues();
+    for (const auto& i : m_subIndicators) i->ClearValues();
+}
+
+int CTATLBObj::GetMaxIndicatorLines() const {
+    int n = 0;
+    for (const auto& i : m_mainIndicators) n = std::max(n, i->GetLineCount());
+    for (const auto& i : m_subIndicators) n = std::max(n, i->GetLineCount());
+    return n;
+}
+
+namespace {
+
+int TARecordDate(const char* records, int i, int size) {
+    int d;
+    std::memcpy(&d, records + static_cast<size_t>(i) * static_cast<size_t>(size), sizeof d);
+    return d;
+}
+
+} // namespace
+
+BOOL CTATLBObj::LoadTAData(CStockKey* key, int indicatorId, const char* text) {
+    if (!key) return FALSE;
+    const char* t = text ? text : "";
+    const int f = GetFrequency(key);
+    int h = GetHistFrequency(key, f);
+    if (tlbfreq::IsAdjustDWM(h)) h -= 3;
+    const int type = GetTADataType(indicatorId);
+    int format = 0;
+    if (!key->IsTADataTypeSupported(type, h, &format)) return TRUE;
+    if (!m_hasHist) return FALSE;
+    RemoveTASeries(key, type, t);
+    const int span = static_cast<int>(m_hist.size());
+    void* raw = nullptr;
+    const int m = std::max(key->GetNewTAData(type, h, t, m_lastSlotDate, span, &raw, &format, TRUE), 0);
+    std::unique_ptr<char[]> records(static_cast<char*>(raw));
+    if (format < 1 || format > 4) return FALSE;
+    const int size = 8 + 8 * format;
+    std::vector<char> aligned;
+    try {
+        aligned.assign(static_cast<size_t>(span) * static_cast<size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    const char* in = records ? records.get() : nullptr;
+    const int count = in ? m : 0;
+    // A TA record lies after the slot's period: daily — a later date; weekly
+    // — 7 days or more on; monthly — later and in another month; at other
+    // frequencies every record does (nothing matches).
+    auto later = [&](int c, int a) {
+        if (tlbfreq::IsDAdjustD(f)) return c > a;
+        if (tlbfreq::IsWAdjustW(f))
+            return tadate::IsValid(c) && tadate::IsValid(a) && tadate::DayNumber(c) - tadate::DayNumber(a) >= 7;
+        if (tlbfreq::IsMAdjustM(f)) return c > a && c / 100 != a / 100;
+        return true;
+    };
+    auto find = [&](int a, int* pos) {
+        int p = *pos;
+        // A few records one by one ...
+        for (int k = 0; k < 5 && p < count; ++k, ++p) {
+            const int c = TARecordDate(in, p, size);
+            if (c <= 0) continue;
+            if (later(c, a)) {
+                *pos = p;
+                return -1;
+            }
+            if (IsSamePeriod(key, c, a, FALSE)) return p;
+        }
+        // ... then by halving the rest.
+        int lo = p, hi = count - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            int k = mid;
+            while (k < hi && TARecordDate(in, k, size) <= 0) ++k;
+            const int c = TARecordDate(in, k, size);
+            if (c <= 0) {
+                hi = mid - 1;
+                continue;
+            }
+            if (IsSamePeriod(key, c, a, FALSE)) return k;
+            if (later(c, a)) hi = mid - 1;
+            else lo = k + 1;
+        }
+        return -1;
+    };
+    int pos = 0, lastMatch = -1;
+    for (int i = 0; i < span; ++i) {
+        char* slot = aligned.data() + static_cast<size_t>(i) * static_cast<size_t>(size);
+        const QVHistData& bar = m_hist[static_cast<size_t>(i)];
+        const int a = bar.tradeDate;
+        const int c = IsValidPositive(a) ? find(a, &pos) : -1;
+        if (c >= 0) {
+            std::memcpy(slot, in + static_cast<size_t>(c) * static_cast<size_t>(size), static_cast<size_t>(size));
+            lastMatch = c;
+            pos = c + 1;
+        } else if (lastMatch >= 0) {
+            // The last matched values, undated.
+            std::memcpy(slot, in + static_cast<size_t>(lastMatch) * static_cast<size_t>(size),
+                        static_cast<size_t>(size));
+            std::memset(slot, 0, sizeof(int));
+        }
+    }
+    m_taSeries.push_back(std::make_shared<CTADataSeries>(type, t, format + 1, aligned.data(), span));
+    return TRUE;
+}
 
 BOOL CTATLBObj::LoadHistory(CStockKey* key, int slots, int fetch, int reserve) {
     if (!key) return FALSE;

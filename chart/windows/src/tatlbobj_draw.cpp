@@ -248,7 +248,14 @@ void CTATLBObj::FormatPrice(CStockKey* key, CString* out, int value, int decimal
 }
 
 BOOL CTATLBObj::FormatAreaValue(CStockKey* key, int area, double v, CString* out) const {
-    if (!out || area != 0) return FALSE;
+    if (!out || area < 0 || area >= kAreas) return FALSE;
+    if (area > 0) {
+        // A sub chart's value in its indicator's own format.
+        CTAIndicator* ind = GetSubIndicator(area - 1);
+        if (!ind) return FALSE;
+        ind->FormatValueText(key, GetFrequency(key), v, out, FALSE);
+        return TRUE;
+    }
     const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), v / Pow10(d));
@@ -372,6 +379,43 @@ void CTATLBObj::DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const R
     if (old) dc->SelectObject(old);
 }
 
+void CTATLBObj::DrawSubPriceAxis(CDC* dc, CStockKey* key, int area, const RECT& plot, const RECT& axis,
+                                 const std::vector<int>& ys, BOOL grid, COLORREF colour, CFont* font) {
+    if (!dc || !key || area < 1 || area >= kAreas) return;
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const int th = TextHeight(dc);
+    if (plot.bottom - plot.top < th) {
+        if (old) dc->SelectObject(old);
+        return;
+    }
+    // Labels in the decimals of the symbol's price tick.
+    const int d = std::max(key->GetDecimalPt(), 0);
+    int spread = key->FindSpread(static_cast<int>(m_high[area]));
+    if (spread <= 0) spread = 1;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", spread / Pow10(d));
+    CString tick(buf);
+    tick.TrimRight('0');
+    const int point = tick.Find('.');
+    const int decimals = point < 0 ? 0 : tick.GetLength() - point - 1;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(colour);
+    RECT previous{};
+    for (int y : ys) {
+        if (grid) CDrawFunc::DrawArtLine(dc, plot.left, y, plot.right, y, kDotted, Color(kGrid), Color(kBackground));
+        RECT r{axis.left, y - th / 2, axis.right - 2, y - th / 2 + th};
+        if (r.bottom > axis.bottom) break;
+        if (!IsRectEmpty(&previous) && Meets(r, previous)) continue;
+        CString text;
+        FormatPrice(key, &text, static_cast<int>(YToValue(&plot, y, m_high[area], m_low[area], FALSE)), decimals);
+        dc->DrawText(text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        previous = r;
+    }
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    if (old) dc->SelectObject(old);
+}
+
 // ---- drawing -----------------------------------------------------------------------------------------
 
 void CTATLBObj::DrawHighMark(CDC* dc, CStockKey* key, const QVHistData* bar, int index, int x, int y,
@@ -437,7 +481,8 @@ void CTATLBObj::DrawSegment(CDC* dc, int x1, int y1, int x2, int y2, COLORREF co
 }
 
 void CTATLBObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& area, const RECT& axis, const RECT& clip,
-                              BOOL grid, int first, int last, int gap, COLORREF frame, CFont* font) {
+                              BOOL grid, int first, int last, int gap, COLORREF frame, CFont* font, BOOL overlays,
+                              BOOL allOverlays, BOOL signals) {
     m_dateMarks.clear();
     if (!dc || area.right <= area.left || area.bottom <= area.top) return;
     DrawFrame(dc, area, frame);
@@ -453,7 +498,75 @@ void CTATLBObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& area, const R
         DrawLines(dc, plot, first, last, width, m_high[0], m_low[0], m_logScale);
         const int line = std::min(last, GetLineCount() - 1);
         DrawCaption(dc, RECT{plot.left + 3, plot.top + 2, plot.right, plot.bottom}, line, font);
+        if (overlays) {
+            TAChartFrame fr;
+            fr.plot = plot;
+            fr.first = first;
+            fr.slots = last - first + 1;
+            fr.max = m_high[0];
+            fr.min = m_low[0];
+            fr.logScale = m_logScale;
+            for (const auto& ind : m_mainIndicators) {
+                const int id = ind->GetId();
+                if (!allOverlays && id >= 3001 && id <= 3006) continue;
+                ind->SetSymbolAttr(key);
+                ind->Draw(dc, fr, first, last, width, 1);
+            }
+        }
+        if (signals) DrawSignals(dc, plot, 0);
     }
+}
+
+void CTATLBObj::DrawSignals(CDC* dc, const RECT& plot, int gap) {
+    (void)gap;
+    if (!dc || m_signals.empty()) return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&plot);
+    for (const TLBSignal& s : m_signals) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, s.colour);
+        CPen* old = dc->SelectObject(&pen);
+        dc->MoveTo(s.x, plot.bottom - 8);
+        dc->LineTo(s.left, plot.bottom);
+        dc->MoveTo(s.x, plot.bottom - 8);
+        dc->LineTo(s.right, plot.bottom);
+        dc->SelectObject(old);
+    }
+    dc->RestoreDC(saved);
+}
+
+void CTATLBObj::DrawSubChart(CDC* dc, CStockKey* key, const RECT& area, const RECT& axis, const RECT& clip,
+                             BOOL grid, int first, int last, int gap, COLORREF frame, int sub, BOOL draw,
+                             CFont* font) {
+    m_dateMarks.clear();
+    if (!dc) return;
+    RECT plot = PlotRect(area, gap);
+    DrawFrame(dc, area, frame);
+    if (!key || IsChartless(key) || last < first || m_totalBars <= 0) return;
+    const int f = GetFrequency(key);
+    CalcDateAxis(dc, first, last, f, plot, font);
+    if (grid && Meets(plot, clip))
+        for (const TLBDateMark& m : m_dateMarks)
+            CDrawFunc::DrawArtLine(dc, m.x, plot.top + 1, m.x, plot.bottom, kDotted, Color(kGrid), Color(kBackground));
+    CTAIndicator* ind = GetSubIndicator(sub);
+    if (!ind || !(Meets(area, clip) || Meets(axis, clip))) return;
+    plot.top += 1;
+    plot.bottom -= 1;
+    const int a = std::min(sub + 1, kAreas - 1);
+    DrawSubPriceAxis(dc, key, a, plot, axis, ind->GetScaleYs(), grid, Color(kText), font);
+    if (!draw || !Meets(area, clip)) return;
+    TAChartFrame fr;
+    fr.plot = plot;
+    fr.first = first;
+    fr.slots = last - first + 1;
+    fr.max = ind->GetScaleMax();
+    fr.min = ind->GetScaleMin();
+    fr.logScale = ind->IsLogScale();
+    const int width = m_settings && m_settings->GetBarWidth() == 1
+                          ? 1
+                          : FitLineWidth(plot.right - plot.left, last - first + 1);
+    ind->SetSymbolAttr(key);
+    ind->Draw(dc, fr, first, last, width, 1);
 }
 
 void CTATLBObj::DrawLines(CDC* dc, const RECT& plot, int first, int last, int width, double max, double min,

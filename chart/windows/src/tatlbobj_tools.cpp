@@ -104,6 +104,8 @@ BOOL CTATLBObj::PointToToolPoint(CStockKey* key, int area, const RECT& areaRect,
         value = close >= std::min(above, below) && close <= std::max(above, below)
                     ? close
                     : YToValue(&plot, pt.y, max, min, m_logScale);
+    }
+    if (area == 0 || GetSubIndicator(area - 1)) {
         value = std::clamp(value, std::min(min, max), std::max(min, max));
         if (std::fabs(std::trunc(value)) == 1000000000.0) value = 0;
     }
@@ -118,10 +120,21 @@ BOOL CTATLBObj::ToolPointToPoint(int area, const RECT& areaRect, int gap, const 
     const RECT plot = PlotRect(areaRect, gap);
     const int slot = std::clamp(pt.barIndex, 0, filled - 1);
     out->x = IndexToX(&plot, m_firstVisible + slot, m_firstVisible, m_firstVisible + visible - 1);
+    int y = 0;
+    if (AreaValueY(area, plot, pt.value, &y) && y >= plot.top && y <= plot.bottom) out->y = y;
+    return TRUE;
+}
+
+BOOL CTATLBObj::AreaValueY(int area, const RECT& plot, double v, int* y) const {
+    if (!y) return FALSE;
     if (area == 0) {
-        const int y = ValueToY(pt.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale);
-        if (y >= plot.top && y <= plot.bottom) out->y = y;
+        *y = ValueToY(v, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale);
+        return TRUE;
     }
+    // A sub chart's value on its indicator's scale.
+    const CTAIndicator* ind = GetSubIndicator(area - 1);
+    if (!ind) return FALSE;
+    *y = ind->YOfValue(plot.left, plot.top, plot.right, plot.bottom, v);
     return TRUE;
 }
 
@@ -137,7 +150,9 @@ BOOL CTATLBObj::ToolPointToPointChecked(int area, const RECT& areaRect, int gap,
     }
     const RECT plot = PlotRect(areaRect, gap);
     out->x = IndexToX(&plot, m_firstVisible + p.barIndex, m_firstVisible, m_firstVisible + visible - 1);
-    out->y = area == 0 ? ValueToY(p.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale) : plot.top;
+    int y = plot.top;
+    AreaValueY(area, plot, p.value, &y);
+    out->y = y;
     return TRUE;
 }
 
@@ -163,7 +178,9 @@ BOOL CTATLBObj::AnchorToPointExt(int area, const RECT& areaRect, int gap, const 
     if (!out || last < first) return FALSE;
     const RECT plot = PlotRect(areaRect, gap);
     out->x = IndexToX(&plot, first + pt.barIndex, first, last);
-    out->y = area == 0 ? ValueToY(pt.value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale) : plot.top;
+    int y = plot.top;
+    AreaValueY(area, plot, pt.value, &y);
+    out->y = y;
     return TRUE;
 }
 
@@ -220,14 +237,24 @@ void CTATLBObj::ResetInspectSlot(int visible) {
 BOOL CTATLBObj::GetCaptionTexts(CStockKey* key, int area, double value, int slot, int visible, const RECT& plot,
                                 const RECT& priceAxis, CString* priceText, POINT* pricePoint, CString* timeText,
                                 POINT* timePoint) const {
-    if (area != 0 || m_lines.empty() || visible <= 0 || !priceText || !pricePoint || !timeText || !timePoint)
+    if (area < 0 || area >= kAreas || m_lines.empty() || visible <= 0 || !priceText || !pricePoint || !timeText ||
+        !timePoint)
         return FALSE;
+    CTAIndicator* ind = area > 0 ? GetSubIndicator(area - 1) : nullptr;
+    if (area > 0 && !ind) return FALSE;
     m_captionPlot = plot;
-    const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), value / std::pow(10.0, d));
-    *priceText = buf;
-    *pricePoint = POINT{priceAxis.left, ValueToY(value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale)};
+    if (area == 0) {
+        const int d = key ? std::max(key->GetDecimalPt(), 0) : 0;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(m_decimals, 0), value / std::pow(10.0, d));
+        *priceText = buf;
+        *pricePoint = POINT{priceAxis.left, ValueToY(value, &plot, GetAreaHigh(0), GetAreaLow(0), m_logScale)};
+    } else {
+        // The sub chart's indicator gives the text and the row.
+        if (ind->GetPointCount() > 0) ind->FormatValueText(key, GetFrequency(key), value, priceText, FALSE);
+        else *priceText = Res(kNoValueText);
+        *pricePoint = POINT{priceAxis.left, ind->YOfValue(plot.left, plot.top, plot.right, plot.bottom, value)};
+    }
     const int line = std::clamp(m_firstVisible + slot, 0, GetLineCount() - 1);
     const TLBLine& l = m_lines[static_cast<size_t>(line)];
     const int date = l.endDate > 0 ? l.endDate : l.endTradeDate;

@@ -14,6 +14,8 @@
 // Prices are in the symbol's integer price unit (the price times 10 to the
 // power of its decimals); lines carry them as doubles.
 #include "chart/tachartview.h"
+#include "chart/tadataseries.h"
+#include "chart/taindicator.h"
 #include "pages/records/tatoolpoint.h"
 #include "chart/datawindowitem.h"
 #include "qvstock/qvdefs.h"
@@ -68,6 +70,15 @@ struct TLBDateMark {
 struct TLBPriceMark {
     int y = 0;
     CString text;
+};
+
+// A signal mark at the bottom of the main chart: two strokes from (x,
+// plot bottom - 8) down to left and right at the plot bottom.
+struct TLBSignal {
+    int x = 0;
+    int left = 0;
+    int right = 0;
+    COLORREF colour = 0;
 };
 
 class CTATLBObj : public CObject {
@@ -180,6 +191,41 @@ public:
     // sub chart's text as it is, else empty.
     static CString GetSubChartDataText(const KChartSubChart* sub);
 
+    // ---- TA data series, indicators and signals ----
+    // Loads the TA data series of an indicator id (its data type, the TA
+    // text) aligned to the history window: one record per slot, the record
+    // of the slot's period, or the last matched record's values with date 0.
+    // TRUE without loading when the quote library does not offer the type;
+    // FALSE without a key or history, or for a record format outside 1-4.
+    BOOL LoadTAData(CStockKey* key, int indicatorId, const char* text);
+    const std::vector<std::shared_ptr<CTADataSeries>>& GetTASeries() const { return m_taSeries; }
+    // The TA series of a data type and text; null when none.
+    CTADataSeries* FindTASeries(int type, const char* text) const;
+    // Removes the series of a type and text and gives its type back to the
+    // key at every frequency of the program's list.
+    void RemoveTASeries(CStockKey* key, int type, const char* text);
+    void AddMainIndicator(CTAIndicatorPtr ind) {
+        if (ind) m_mainIndicators.push_back(std::move(ind));
+    }
+    void AddSubIndicator(CTAIndicatorPtr ind) {
+        if (ind) m_subIndicators.push_back(std::move(ind));
+    }
+    const std::vector<CTAIndicatorPtr>& GetMainIndicators() const { return m_mainIndicators; }
+    const std::vector<CTAIndicatorPtr>& GetSubIndicators() const { return m_subIndicators; }
+    // The indicator of sub chart i (area i + 1); null when none.
+    CTAIndicator* GetSubIndicator(int i) const {
+        return i >= 0 && i < static_cast<int>(m_subIndicators.size()) ? m_subIndicators[static_cast<size_t>(i)].get()
+                                                                     : nullptr;
+    }
+    // Clears the computed values of every indicator of both lists (the
+    // indicators stay).
+    void ResetIndicators();
+    // The largest line count of all indicators of both lists; 0 without any.
+    int GetMaxIndicatorLines() const;
+    void AddSignal(const TLBSignal& s) { m_signals.push_back(s); }
+    void ClearSignals() { m_signals.clear(); }
+    const std::vector<TLBSignal>& GetSignals() const { return m_signals; }
+
     // ---- lines ----
     int BuildLines();
     int ExtendLines(CStockKey* key);
@@ -221,6 +267,13 @@ public:
     bool HasVolume() const { return m_hasVolume; }
     double GetAreaHigh(int area) const { return area >= 0 && area < kAreas ? m_high[area] : 0.0; }
     double GetAreaLow(int area) const { return area >= 0 && area < kAreas ? m_low[area] : 0.0; }
+    void SetAreaRange(int area, double high, double low) {
+        if (area >= 0 && area < kAreas) m_high[area] = high, m_low[area] = low;
+    }
+    // The volume sub chart's (indicator 2001) largest and smallest value.
+    double GetVolumeHigh() const { return m_volumeHigh; }
+    double GetVolumeLow() const { return m_volumeLow; }
+    void SetVolumeRange(double high, double low) { m_volumeHigh = high, m_volumeLow = low; }
     int GetDecimals() const { return m_decimals; }
     void SetDecimals(int d) { m_decimals = d; }
     void SetAreaRect(int area, const RECT& r) {
@@ -333,11 +386,13 @@ public:
     std::vector<ToolPoint> GetBarsBetween(CStockKey* key, int date1, int time1, int date2, int time2) const;
     // Close, end date and time of the line of the last filled slot.
     BOOL GetInspectSlot(CStockKey* key, int visible, int* close, int* date, int* time) const;
-    // The cross-hair captions of the main chart (area 0): the value as a
-    // price with the area's decimals at its y beside the price axis, and the
+    // The cross-hair captions: in the main chart (area 0) the value as a
+    // price with the area's decimals at its y beside the price axis, in a sub
+    // chart its indicator's text and row (string 41169 while it has no
+    // values); and the
     // date (and time) of the line in slot `slot` (clamped to the last line)
-    // centred on that slot's x, 2 pixels below the plot. FALSE for another
-    // area or without lines.
+    // centred on that slot's x, 2 pixels below the plot. FALSE for a sub
+    // chart without indicator or without lines.
     BOOL GetCaptionTexts(CStockKey* key, int area, double value, int slot, int visible, const RECT& plot,
                          const RECT& priceAxis, CString* priceText, POINT* pricePoint, CString* timeText,
                          POINT* timePoint) const;
@@ -377,6 +432,10 @@ public:
     };
     static int FindBarByTime(const DateTime* bars, int first, int last, int date, int time, int freq, int count);
     void ResetInspectSlot(int visible);
+    // The row of a value in an area: the main chart's range for area 0, the
+    // sub chart's indicator scale for the others; FALSE for a sub chart
+    // without indicator.
+    BOOL AreaValueY(int area, const RECT& plot, double v, int* y) const;
     // The line's time as points and anchors carry it: the end time at tick
     // and minute frequencies, 0 otherwise.
     int LineTime(CStockKey* key, const TLBLine& line) const;
@@ -403,12 +462,30 @@ public:
     void CalcDateAxis(CDC* dc, int first, int last, int freq, const RECT& plot, CFont* font);
     void DrawPriceAxis(CDC* dc, CStockKey* key, const RECT& plot, const RECT& axis, BOOL grid, COLORREF colour,
                        CFont* font);
+    // The value labels of sub chart `area` at the rows `ys` (the
+    // indicator's scale rows): grid, overlap skip and stop at the axis bottom
+    // as the main chart's, the text right-aligned in the axis, the value at
+    // the row in the decimals of the symbol's price tick.
+    void DrawSubPriceAxis(CDC* dc, CStockKey* key, int area, const RECT& plot, const RECT& axis,
+                          const std::vector<int>& ys, BOOL grid, COLORREF colour, CFont* font);
     BOOL FormatAreaValue(CStockKey* key, int area, double v, CString* out) const;
     static void FormatPrice(CStockKey* key, CString* out, int value, int decimals);
 
     // ---- drawing ----
+    // Area 0: frame, date marks and grid, price labels, the lines and the
+    // line-count caption; with `overlays` the main-chart indicators (without
+    // `allOverlays` the moving averages 3001-3006 left out); with `signals`
+    // the signal marks.
     void DrawMainChart(CDC* dc, CStockKey* key, const RECT& area, const RECT& axis, const RECT& clip, BOOL grid,
-                       int first, int last, int gap, COLORREF frame, CFont* font);
+                       int first, int last, int gap, COLORREF frame, CFont* font, BOOL overlays = TRUE,
+                       BOOL allOverlays = FALSE, BOOL signals = TRUE);
+    // Area sub + 1: frame, date marks and vertical grid, and, for a sub chart
+    // with an indicator, its value labels and (with `draw`) the indicator in
+    // the plot shrunk by a pixel at top and bottom.
+    void DrawSubChart(CDC* dc, CStockKey* key, const RECT& area, const RECT& axis, const RECT& clip, BOOL grid,
+                      int first, int last, int gap, COLORREF frame, int sub, BOOL draw, CFont* font);
+    // The signal marks, clipped to the plot.
+    void DrawSignals(CDC* dc, const RECT& plot, int gap);
     void DrawLines(CDC* dc, const RECT& plot, int first, int last, int width, double max, double min, BOOL log);
     void DrawCaption(CDC* dc, const RECT& rect, int line, CFont* font);
     void DrawTimeAxis(CDC* dc, const RECT& axis, int first, int last, COLORREF colour, CFont* font);
@@ -499,13 +576,14 @@ private:
     int m_reserveCount = 0;
     int m_reserveCopy = 0;
     int m_firstVisible = 0;
-    int m_inspectLine = -1;
+    int m_inspectLine = 0;
     int m_decimals = 0;
     double m_high[kAreas]{};
     double m_low[kAreas]{};
     double m_steadyHigh = 0.0;
     double m_steadyLow = 0.0;
-    double m_volumeHigh = -1.0;
+    double m_volumeHigh = -1e9;
+    double m_volumeLow = 1e9;
     int m_viewDate[2] = {0, 0};   // first and last date of the K data window
     int m_viewTime[2] = {0, 0};
     RECT m_area[kAreas]{};
@@ -517,4 +595,9 @@ private:
 
     std::vector<TLBPriceMark> m_priceMarks;
     std::vector<TLBDateMark> m_dateMarks;
+    // The TA data series after the history (data type, TA text).
+    std::vector<std::shared_ptr<CTADataSeries>> m_taSeries;
+    std::vector<CTAIndicatorPtr> m_mainIndicators;
+    std::vector<CTAIndicatorPtr> m_subIndicators;
+    std::vector<TLBSignal> m_signals;
 };
