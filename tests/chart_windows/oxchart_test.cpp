@@ -4,6 +4,7 @@
 #include "chart/oxchartwnd.h"
 #include "chartwnd_fixture.h"
 #include "qvstock/stockkey.h"
+#include "quote/vdapi.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
 
