@@ -2,12 +2,16 @@
 // a box size and a reversal count, and the chart window on the simulated
 // market's daily bars (layout, scales, scrolling, zoom and the marks).
 #include "chart/oxchartwnd.h"
+#include "chart/taobj.h"
 #include "chartwnd_fixture.h"
+#include "quote/vdapi.h"
 #include "qvstock/stockkey.h"
 #include "quote/vdapi.h"
 #include "win32/gdi.h"
+#include "win32/tooltip.h"
 #include "win32/wndtest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -365,6 +369,47 @@ TEST_F(OXChartWindow, SettingsChangesReload) {
     ox->OnSettingsChanged(&before, &larger, 0);
     EXPECT_LT(ox->GetRowsFit(), rows) << "a taller title leaves fewer rows";
     EXPECT_EQ(engine->GetBoxSize(), 8000);
+}
+
+// The title line is the chart object's: the symbol and the frequency, then
+// the day's quote (date, open, high, low, last price, volume, change); the
+// pointer's caption is as wide as the symbol and the frequency it draws.
+TEST_F(OXChartWindow, TitleLineIsTheChartObjects) {
+    OpenMarket(12 * 3600);
+    CreateOX(800, 500);
+    ASSERT_NE(ox->GetTitleObj(), nullptr);
+    ASSERT_NE(ox->GetToolTip(), nullptr);
+    EXPECT_TRUE(ox->GetToolTip()->GetSafeHwnd()) << "the status icon's tip control is made with the window";
+    CDC* dc = mem.GetDC(800, 500);
+    ox->DrawChart(dc);
+    const std::vector<int>& items = ox->GetTitleItems();
+    for (int code : {2, 47, 7, 8, 9, 48, 51, 78})
+        EXPECT_NE(std::find(items.begin(), items.end(), code), items.end()) << code;
+    // The title's colour entry 21 is the chart object's too.
+    EXPECT_EQ(ox->GetTitleObj()->GetColor(21), Color(21));
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    const int caption = ox->GetTitleObj()->CalcTitleCaptionWidth(&measure, &key);
+    const RECT hit = ox->GetCaptionRect();
+    EXPECT_GE(hit.right - hit.left, caption);
+    EXPECT_LT(hit.right - hit.left, caption + 20);
+    // A larger text size widens the caption with the title's texts.
+    pane.settings.textHeight = 18;
+    ox->OnFontChanged();
+    const RECT larger = ox->GetCaptionRect();
+    EXPECT_GT(larger.right - larger.left, hit.right - hit.left);
+    // Without a symbol object only the pane's symbol text is written.
+    pane.key = nullptr;
+    pane.settings.symbol = "2330";
+    ox->OnFontChanged();
+    dc = mem.GetDC(800, 500);
+    ox->DrawChart(dc);
+    EXPECT_TRUE(ox->GetTitleItems().empty());
+    const RECT title = ox->GetTitleRect();
+    int text = 0;
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) text += dc->GetPixel(x, y) != Color(20);
+    EXPECT_GT(text, 20) << "the symbol text shows";
 }
 
 } // namespace

@@ -148,12 +148,15 @@ TEST_F(OXChartTools, TrendLineOnTheColumns) {
     CDC* dc = mem.GetDC(800, 500);
     ox->DrawChart(dc);
     const RECT chart = ox->GetChartRect();
+    // The title line's quote texts may share the line's colour: the line is
+    // looked for below the title.
+    const RECT title = ox->GetTitleRect();
     int lit = 0, outside = 0;
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 800; ++x) {
             if (dc->GetPixel(x, y) != Color(269)) continue;
             if (x >= chart.left && x < chart.right && y >= chart.top && y < chart.bottom) ++lit;
-            else ++outside;
+            else if (!PtInRect(&title, POINT{x, y})) ++outside;
         }
     EXPECT_GT(lit, 50) << "the line shows";
     EXPECT_EQ(outside, 0) << "only inside the chart";

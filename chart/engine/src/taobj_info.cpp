@@ -138,6 +138,52 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
                          m_lotSize);
 }
 
+std::vector<int> CTAObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& title, const RECT& clip, bool barHidden,
+                                   bool hover, double volMax, int lotSize, COLORREF textColour) {
+    // The day of the quote: the bar before holds the reference price, the
+    // shown bar the open, high, low, last price and volume.
+    QVHistData bars[3]{};
+    const QVHistData* have = nullptr;
+    const int day = QuoteDate(key);
+    const int last = key ? key->GetField(48) : kTAMissingInt;
+    if (key && day != 0 && IsValidQuoteValue(last, key->GetSymbolType(), key->GetSubType())) {
+        auto orLast = [&](int v) { return v == 0 || v == kTAMissingInt ? last : v; };
+        QVHistData& cur = bars[1];
+        cur.tradeDate = cur.date = day;
+        const int secs = key->GetField(47);
+        cur.time = secs < 1 || secs == kTAMissingInt ? 0 : secs / 3600 * 10000 + secs / 60 % 60 * 100 + secs % 60;
+        cur.open = orLast(key->GetField(7));
+        cur.high = orLast(key->GetField(8));
+        cur.low = orLast(key->GetField(9));
+        cur.close = key->GetSymbolType() == 17 ? key->GetField(49) : last;
+        CString text;
+        const int vol = key->GetFieldString(52, text);
+        if (vol == kTAMissingInt) cur.volume = kTAMissing;
+        else if (key->GetSymbolType() == 12) cur.volume = std::atof(text.GetString());
+        else cur.volume = static_cast<double>(vol) / std::max(lotSize, 1);
+        bars[2] = cur;
+        const int ref = key->GetField(6);
+        if (IsValidPositive(ref)) {
+            bars[0].tradeDate = bars[0].date = day;
+            bars[0].close = ref;
+        }
+        have = bars;
+    }
+    return DrawInfoItems(dc, key, have, title, clip, barHidden, hover, textColour, 0, volMax, std::max(lotSize, 1));
+}
+
+int CTAObj::CalcTitleCaptionWidth(CDC* dc, CStockKey* key) const {
+    if (!dc || !key) return 0;
+    int f = GetFrequency(key);
+    if (f == 1) f = 2;
+    CFont* old = dc->SelectObject(m_infoValueFont ? m_infoValueFont : InfoFontOf(m_pModeData, true));
+    const int s = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cx), 4);
+    dc->SelectObject(m_infoLabelFont ? m_infoLabelFont : InfoFontOf(m_pModeData, false));
+    const int w = static_cast<int>(dc->GetTextExtent(tafreq::KChartText(f)).cx);
+    dc->SelectObject(old);
+    return CalcCaptionWidth(dc, key) + s + w;
+}
+
 std::vector<int> CTAObj::DrawInfoItems(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
                                        const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
                                        int reserved, double volMax, int lotSize) {

@@ -2,6 +2,7 @@
 // pane's operations of the point-and-figure chart window.
 #include "chart/oxchartwnd.h"
 
+#include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "chartwndutil.h"
@@ -9,6 +10,7 @@
 #include "common/frame/framesymbolentry.h"
 #include "common/paint/colorset.h"
 #include "common/paint/symbolbartheme.h"
+#include "common/symbol/symbolinput.h"
 #include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "pages/modes/modedata.h"
@@ -19,6 +21,7 @@
 #include "ridaravir/drawfunc.h"
 #include "win32/encoding.h"
 #include "win32/gdi.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +60,6 @@ constexpr int kRiseMark = 28;
 constexpr int kFallMark = 29;
 constexpr int kFrame = 70;
 constexpr int kGrid = 73;
-constexpr int kHoverText = 281;
 
 // Child id of the value caption beside the price axis.
 constexpr UINT kValueCaptionId = 9000;
@@ -81,12 +83,30 @@ bool IsWhole(int normalised) { return normalised % 10000 == 0; }
 
 int COXChartWnd::CellSize(int level) { return level >= 0 && level < kLevels ? kCells[level] : 8; }
 
-COXChartWnd::COXChartWnd() : m_engine(std::make_unique<COXChartEngine>()), m_memDC(std::make_unique<CMemDC>()) {
+COXChartWnd::COXChartWnd()
+    : m_engine(std::make_unique<COXChartEngine>()), m_titleObj(std::make_unique<CTAObj>()),
+      m_memDC(std::make_unique<CMemDC>()) {
     m_hInfo.cbSize = sizeof m_hInfo;
     m_vInfo.cbSize = sizeof m_vInfo;
 }
 
-COXChartWnd::~COXChartWnd() = default;
+COXChartWnd::~COXChartWnd() {
+    if (m_tip && m_tip->GetSafeHwnd()) m_tip->DestroyWindow();
+}
+
+BOOL COXChartWnd::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->message == WM_MOUSEMOVE && m_tip && m_tip->GetSafeHwnd()) m_tip->RelayEvent(msg);
+    return CTABaseWnd::PreTranslateMessage(msg);
+}
+
+void COXChartWnd::BindTitleObj() {
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    KChartSettings chart = s->chart;
+    chart.showSymbolID = s->showSymbolID;
+    m_titleObj->SetChartSettings(chart);
+    m_titleObj->SetFrequency(GetFreq());
+}
 
 BOOL COXChartWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
@@ -103,6 +123,10 @@ int COXChartWnd::OnCreate(LPCREATESTRUCT cs) {
     }
     m_valueWnd = caption;
     EnableToolTips(TRUE);
+    auto tip = std::make_unique<CToolTipCtrl>();
+    if (!tip->Create(this, 0)) return -1;
+    m_tip = std::move(tip);
+    BindTitleObj();
     return 0;
 }
 
@@ -128,6 +152,10 @@ void COXChartWnd::EnsureFonts() {
     m_titleFont->CreateFont(-(size + 3), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     m_digitFont = std::make_unique<CFont>();
     m_digitFont->CreateFont(-size, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    // The title line's texts in the title's size, as the K-line chart writes its own.
+    m_infoFont = std::make_unique<CFont>();
+    m_infoFont->CreateFont(-(size + 3), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+    m_titleObj->SetInfoFonts(m_infoFont.get(), m_infoFont.get());
     m_toolFont = std::make_unique<CFont>();
     m_toolFont->CreateFont(-std::max(size - 4, 9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd()) m_symbolBar->SetBarFont(m_titleFont.get());
@@ -203,20 +231,14 @@ void COXChartWnd::Layout() {
             m_rcAxis.left -= left;
         }
     }
-    // The caption: the symbol and the frequency, after the status icon.
+    // The caption: the symbol and the frequency as the title painter draws
+    // them, after the status icon.
+    BindTitleObj();
     m_captionRect = m_rcTitle;
     if (!IsRectEmpty(&m_rcTitle)) {
-        CString caption;
-        if (CStockKey* key = GetStockKey()) {
-            caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
-            if (caption.IsEmpty()) caption = key->GetID(TRUE);
-        } else {
-            caption = s->symbol;
-        }
-        caption += " ";
-        caption += chartwnd::FreqTitleText(GetFreq());
         dc.SelectObject(m_titleFont.get());
-        const int width = static_cast<int>(dc.GetTextExtent(caption).cx + dc.GetTextExtent("0").cx);
+        const int width = m_titleObj->CalcTitleCaptionWidth(&dc, GetStockKey()) +
+                          static_cast<int>(dc.GetTextExtent("0").cx);
         dc.SelectObject(old);
         const int left = m_rcTitle.left + (IsRectEmpty(&m_rcIcon) ? 0 : Width(m_rcIcon) + 8);
         m_captionRect.left = left;
@@ -495,7 +517,6 @@ void COXChartWnd::DrawChart(CDC* dc) {
 void COXChartWnd::DrawTitle(CDC* dc) {
     if (IsRectEmpty(&m_rcTitle)) return;
     CColorSet* colors = GetColorSet();
-    KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     CFont* old = dc->SelectObject(m_titleFont.get());
     dc->SetBkMode(TRANSPARENT);
@@ -535,36 +556,26 @@ void COXChartWnd::DrawTitle(CDC* dc) {
         m_captionRect.left += shift;
         m_captionRect.right = std::min(static_cast<int>(m_captionRect.right) + shift, static_cast<int>(m_rcTitle.right));
     }
-    CString caption;
-    if (key) {
-        caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
-        if (caption.IsEmpty()) caption = key->GetID(TRUE);
-    } else {
-        caption = s->symbol;
-    }
-    caption += " ";
-    caption += chartwnd::FreqTitleText(GetFreq());
-    dc->SetTextColor(colors->GetColor(m_hover ? kHoverText : kText));
-    dc->DrawText(caption, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    r.left += static_cast<int>(dc->GetTextExtent(caption).cx + dc->GetTextExtent("  ").cx);
-    // The quote: the last price and its change against the reference price.
-    if (key && r.left < r.right) {
-        const int last = key->GetField(48);
-        const int ref = key->GetField(6);
-        if (last > 0 && !QVIsMissing(last)) {
-            CString price, change;
-            key->GetPriceString(last, price);
-            COLORREF colour = colors->GetColor(kText);
-            if (ref > 0 && !QVIsMissing(ref)) {
-                key->GetPriceChangeString(last, ref, change, QVFMT_SIGNED);
-                colour = last > ref ? colors->GetColor(kRiseMark) : last < ref ? colors->GetColor(kFallMark) : colour;
-            }
-            dc->SelectObject(m_digitFont.get());
-            dc->SetTextColor(colour);
-            const CString text = change.IsEmpty() ? price : price + " " + change;
-            dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // The chart object paints the line: the symbol and frequency, then the
+    // quote of the day, the volume in the unit of the largest column volume.
+    const bool barShown = m_titleEdit && m_symbolBar && m_symbolBar->GetSafeHwnd() && m_symbolBar->IsWindowVisible();
+    const int lot = key ? std::max(key->GetDBLotSize(GetFreq()), 1) : 1;
+    BindTitleObj();
+    m_titleObj->SetColorSet(colors);
+    m_titleItems.clear();
+    if (!key) {
+        // No symbol object (yet): the symbol text the pane was given.
+        KChartViewSettings* s = GetModeData();
+        if (s && !s->symbol.IsEmpty() && !barShown) {
+            dc->SelectObject(m_infoFont.get());
+            dc->SetTextColor(colors->GetColor(kText));
+            dc->DrawText(s->symbol, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
+        dc->SelectObject(old);
+        return;
     }
+    m_titleItems = m_titleObj->DrawTitle(dc, key, r, m_rcTitle, !barShown, m_hover != FALSE,
+                                         m_engine->GetLargestVolume(), lot, colors->GetColor(kText));
     dc->SelectObject(old);
 }
 
@@ -589,7 +600,7 @@ void COXChartWnd::DrawLabelsAndGrid(CDC* dc) {
         if (top < prevBottom || top + labelHeight > m_rcFrame.bottom) continue;
         if (!IsRectEmpty(&m_rcAxis)) {
             RECT r{m_rcAxis.left, top, m_rcAxis.right, top + labelHeight};
-            dc->DrawText(PriceText(price, decimals), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            dc->DrawText(PriceText(price, decimals), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         }
         prevBottom = top + labelHeight;
         if (s->chart.showGrid)
@@ -712,8 +723,10 @@ void COXChartWnd::OnLButtonDown(UINT flags, CPoint point) {
     SetFocus();
     // A click on the symbol's title: the symbol goes to the page's linked panes.
     KChartViewSettings* s = GetModeData();
-    if (PtInRect(&m_captionRect, POINT{point.x, point.y}) && !s->symbol.IsEmpty())
-        if (CTAChartHost* host = GetKChartPane()) host->LinkChartSymbol(s->symbol, FALSE);
+    if (CTAChartHost* host = GetKChartPane(); host && PtInRect(&m_captionRect, POINT{point.x, point.y})) {
+        if (s->symbol.IsEmpty()) return;
+        host->LinkChartSymbol(s->symbol, FALSE);
+    }
     RouteMouseToTool(WM_LBUTTONDOWN, flags, point);
 }
 
@@ -776,8 +789,11 @@ void COXChartWnd::PlaceSymbolBar() {
     KChartViewSettings* s = GetModeData();
     if (!s || !m_symbolBar || !m_symbolBar->GetSafeHwnd()) return;
     // As wide as the symbol caption, or the bar's own text when wider.
-    CString caption = s->symbol;
-    if (CStockKey* key = GetStockKey()) caption = s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetID(TRUE);
+    // The caption as the title line writes it: the symbol's name, "name(id)"
+    // with ShowSymbolID.
+    CStockKey* key = GetStockKey();
+    const CString symbol = s->symbol.IsEmpty() && key ? CString(key->GetID()) : s->symbol;
+    const CString caption = GetSymbolCaption(symbol, CString(), s->showSymbolID ? TRUE : FALSE);
     int width = 100;
     if (m_titleFont) {
         CDC dc;
@@ -846,6 +862,7 @@ BOOL COXChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
     if (!nm || nm->idFrom != 1) return FALSE;
     if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
         tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->ModifyStyle(0, TTS_NOPREFIX);
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     CString text;
@@ -870,6 +887,7 @@ void COXChartWnd::ApplySettings() {
     if (m_symbolBar) RefreshSymbolBar();
     Layout();
     Reload();
+    m_titleObj->SetColorSet(GetColorSet());
     Invalidate(FALSE);
 }
 
@@ -1058,6 +1076,7 @@ void COXChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
 
 void COXChartWnd::OnColorSetChanged() {
     if (!GetSafeHwnd()) return;
+    m_titleObj->SetColorSet(GetColorSet());
     Invalidate(FALSE);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd()) {
         if (CColorSet* colors = GetColorSet()) {
@@ -1068,7 +1087,9 @@ void COXChartWnd::OnColorSetChanged() {
     }
 }
 
-void COXChartWnd::OnPaneActivate(BOOL) { EndTitleEdit(); }
+void COXChartWnd::OnPaneActivate(BOOL) {
+    if (m_titleEdit) EndTitleEdit();
+}
 
 void COXChartWnd::OnToolChanged(BOOL on) {
     if (on && m_engine->HasColumns()) FeedLastColumn(false);

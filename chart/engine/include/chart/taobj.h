@@ -590,6 +590,18 @@ public:
     int CalcCaptionWidth(CDC* dc, CStockKey* key) const;
     std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
                                   bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // The title line of a chart whose bars are not kept in this engine (the
+    // point-and-figure chart): the info line over the symbol's quote of the
+    // day (date, open, high, low, last price, volume and the change against
+    // the reference price). `title` is where the line starts (after a
+    // symbol-entry bar over the caption), `clip` the whole title; without
+    // `barHidden` the caption is left to the bar; `hover` underlines it;
+    // `volMax` and `lotSize` pick the volume's unit.
+    std::vector<int> DrawTitle(CDC* dc, CStockKey* key, const RECT& title, const RECT& clip, bool barHidden,
+                               bool hover, double volMax, int lotSize, COLORREF textColour);
+    // The width of the title's symbol caption with the frequency after it
+    // (what DrawTitle draws first and the pointer hovers to edit).
+    int CalcTitleCaptionWidth(CDC* dc, CStockKey* key) const;
     // What the info line's items share while it is fitted and drawn.
     struct InfoLineState {
         CDC* dc = nullptr;

@@ -15,6 +15,8 @@
 class CFont;
 class CMemDC;
 class CQVSymbolEditToolBar;
+class CTAObj;
+class CToolTipCtrl;
 struct ToolDrawObject;
 
 class COXChartWnd : public CTABaseWnd {
@@ -104,6 +106,13 @@ public:
     RECT GetChartRect() const { return m_rcChart; }
     BOOL IsCaptionHover() const { return m_hover; }
     RECT GetStatusIconRect() const { return m_rcIcon; }
+    // The chart object that paints the title line (bound to the window's
+    // settings and colour scheme); the codes of the items it drew last.
+    CTAObj* GetTitleObj() const { return m_titleObj.get(); }
+    const std::vector<int>& GetTitleItems() const { return m_titleItems; }
+    CToolTipCtrl* GetToolTip() const { return m_tip.get(); }
+    // Mouse moves go to the status icon's tool tip first.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- host of the drawing tools (one area, key "3"; a column stands
     // where a bar chart has its bar: its start date and its sequence) ----
@@ -208,10 +217,17 @@ private:
     // The price window shown: top and bottom price of the visible rows.
     int WindowBottomPrice() const;
 
+    // The title's chart object takes the window's settings and frequency.
+    void BindTitleObj();
+
     std::unique_ptr<COXChartEngine> m_engine;
+    std::unique_ptr<CTAObj> m_titleObj;
+    std::vector<int> m_titleItems;
+    std::unique_ptr<CToolTipCtrl> m_tip;
     std::unique_ptr<CMemDC> m_memDC;
     std::unique_ptr<CFont> m_titleFont;
     std::unique_ptr<CFont> m_digitFont;
+    std::unique_ptr<CFont> m_infoFont;
     std::unique_ptr<CFont> m_toolFont;
     int m_fontSize = 0;
 
