@@ -199,6 +199,37 @@ TEST_F(ChartComment, NewCommentTakesTheTextOrGoesOnCancel) {
     EXPECT_EQ(record.GetToolCount(), 1);
 }
 
+// Space at the cursor starts the box, Enter at the moved cursor ends it and
+// opens the pop-up; the comment keeps its chart's frequency.
+TEST_F(ChartComment, KeysSpanTheBox) {
+    const POINT from = At(0.25, 0.25), to = At(0.55, 0.6);
+    auto cursorTo = [&](POINT p) {
+        chart->ClientToScreen(&p);
+        ::SetCursorPos(p.x, p.y);
+    };
+    Answer([&](HWND h, CCommentEditDlg* dlg) {
+        Type(h, "keys");
+        dlg->SetColor(kInk);
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    tools.SetCurrentTool(19);
+    ASSERT_TRUE(chart->AttachTool());
+    cursorTo(from);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
+    chart->OnKeyDown(VK_SPACE, 1, 0);
+    ASSERT_TRUE(chart->IsToolTracking());
+    cursorTo(to);
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    chart->OnKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(chart->IsToolTracking());
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject& obj = record.GetToolList()->front();
+    EXPECT_EQ(std::string(obj.text.text), "keys");
+    EXPECT_EQ(obj.frequency, 8);
+    EXPECT_LT(obj.Anchor(0).date, obj.Anchor(1).date);
+}
+
 // A repaint of the chart behind the open pop-up shows the new box's frame,
 // inverted, where its anchors are.
 TEST_F(ChartComment, RepaintBehindThePopUpShowsTheFrame) {

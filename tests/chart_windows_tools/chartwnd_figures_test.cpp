@@ -504,6 +504,37 @@ TEST(ShapeTools, ArrowPolygonAndBoxHits) {
     EXPECT_FALSE(CRectTool::HitRect(POINT{20, 20}, POINT{10, 10}, POINT{50, 40}, RECT{30, 30, 60, 60}));
 }
 
+// The arrow is sized by the bar width of the chart settings: the up arrow
+// drawn at a point reaches twice the bar width above it and once below.
+TEST_F(ChartFigures, ArrowSizeFollowsTheBarWidthSetting) {
+    EXPECT_EQ(CArrowTool::GetArrowSize(nullptr), 0);
+    for (int step : {1, 3, 9}) {
+        SCOPED_TRACE(step);
+        pane.settings.zoomStep = step;
+        const int size = KChartViewSettings::BarWidthOfStep(step);
+        EXPECT_EQ(CArrowTool::GetArrowSize(chart), size);
+        record.GetToolList()->clear();
+        const POINT at = At(0.5, 0.5);
+        Drag(15, at, at);
+        ASSERT_EQ(record.GetToolCount(), 1);
+        ToolDrawObject obj = record.GetToolList()->front();
+        obj.key = "2";
+        auto* tool = dynamic_cast<CArrowTool*>(tools.GetTool(15).get());
+        POINT p;
+        ASSERT_TRUE(tool->AnchorToPoint(chart, &obj, obj.Anchor(0), &p, nullptr, FALSE));
+        CDC* dc = Paint();
+        int top = -1, bottom = -1;
+        for (int y = p.y - 4 * size; y <= p.y + 4 * size; ++y)
+            if (dc->GetPixel(p.x, y) == Color(286)) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0);
+        EXPECT_NEAR(p.y - top, 2 * size, 1) << "the tip";
+        EXPECT_NEAR(bottom - p.y, size, 1) << "the shaft's end";
+    }
+}
+
 // A rectangle whose line colour equals colour 0 is outlined in the kind's.
 TEST_F(ChartFigures, RectangleOutlineFallsBackToItsKind) {
     Drag(17, At(0.3, 0.3), At(0.5, 0.5));

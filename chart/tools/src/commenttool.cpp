@@ -143,14 +143,16 @@ int CCommentTool::Complete(CToolPaneBase* pane, int x, int y, BOOL fromKey) {
     m_ptCorner2 = p;
     if (Same(m_ptCorner1, m_ptCorner2)) return kToolEndTracking;
     DrawSegment(pane, &m_obj, &dc, m_ptCorner1.x, m_ptCorner1.y, m_ptCorner2.x, m_ptCorner2.y, &clip, FALSE, TRUE);
-    m_obj.frequency = m_nFrequency;
+    // The figure takes the frequency of the area it lies in.
+    m_obj.frequency = pane->GetAreaInfo(m_nArea, &info) ? info.frequency : m_nFrequency;
     m_obj.allSymbols = false;
     pane->NormaliseKey(&m_obj.key);
     m_obj.text.text.Empty();
     CommitObject(pane, m_obj);
     POINT corner = m_ptCorner1;
     if (pane->HitTestArea(&corner, nullptr, FALSE) < 0) return kToolIgnored;
-    return RunNewCommentDialog(pane);
+    // A completion by key leaves an active snap as it is.
+    return RunNewCommentDialog(pane, !fromKey);
 }
 
 int CCommentTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) {
@@ -210,7 +212,7 @@ void CCommentTool::TakeDialogStyle(const CCommentEditDlg& dlg, ToolDrawObject* o
     obj->text.size = dlg.GetFontSize();
 }
 
-int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane) {
+int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane, BOOL clearSnap) {
     CPaneRecord* record = pane->GetPaneData();
     CCommentEditDlg dlg(pane);
     dlg.m_pPreviewWnd = pane;
@@ -247,8 +249,10 @@ int CCommentTool::RunNewCommentDialog(CToolPaneBase* pane) {
     record->GetToolDataKey(key);
     pane->BroadcastObjectsChanged(key);
     pane->OnToolObjectChanged(m_nArea, m_obj.key);
-    m_bSnapped = FALSE;
-    m_ptSnap = ToolNoPoint();
+    if (clearSnap) {
+        m_bSnapped = FALSE;
+        m_ptSnap = ToolNoPoint();
+    }
     ResetTextStyle();
     return kToolEndTracking;
 }

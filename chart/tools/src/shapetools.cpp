@@ -35,7 +35,7 @@ CArrowTool::CArrowTool(int up) : m_bUp(up ? 1 : 0), m_ptArrow(ToolNoPoint()) {}
 
 COLORREF CArrowTool::GetColor(CToolPaneBase* pane, int) { return CBaseTool::GetColor(pane, m_bUp ? 286 : 287); }
 
-int CArrowTool::GetArrowSize(CToolPaneBase* pane) { return pane ? pane->GetBarWidth() : 0; }
+int CArrowTool::GetArrowSize(CToolPaneBase* pane) { return pane ? pane->GetKLineBarWidth() : 0; }
 
 std::array<POINT, 7> CArrowTool::BuildArrowPolygon(int a, int b, int c) const {
     if (c <= 0) c = 2;

@@ -10,6 +10,8 @@
 #include "chart/toolpendlg.h"
 #include "zirevu/dbchecker.h"
 #include "pages/records/panerecord.h"
+#include "pages/modes/charttoolsettings.h"
+#include "pages/modes/modedata.h"
 #include "pages/view/panewnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "win32/afxext.h"
@@ -81,6 +83,12 @@ CPaneRecord* CToolPaneBase::GetPaneData() {
 }
 
 CColorSet* CToolPaneBase::GetToolColorSet() { return GetColorSetOfWnd(this); }
+
+int CToolPaneBase::GetKLineBarWidth() {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd());
+    auto* settings = pane ? dynamic_cast<IChartToolSettings*>(pane->GetModeData(10)) : nullptr;
+    return settings ? settings->GetToolBarWidth() : 0;
+}
 
 CWnd* CToolPaneBase::GetParentWnd() {
     return GetSafeHwnd() ? GetParent() : nullptr;

@@ -44,6 +44,16 @@ KChartViewSettings* CTABaseWnd::GetModeData() const {
     return host ? host->GetChartViewSettings() : nullptr;
 }
 
+int CTABaseWnd::GetKLineBarWidth() {
+    KChartViewSettings* s = GetModeData();
+    return s ? s->GetBarWidth() : 0;
+}
+
+int CTABaseWnd::GetToolMainChartType() {
+    KChartViewSettings* s = GetModeData();
+    return s ? s->GetMainChartType() : 1;
+}
+
 CStockKey* CTABaseWnd::GetStockKey() const {
     CTAChartHost* host = GetKChartPane();
     return host ? host->GetChartStockKey() : nullptr;

@@ -196,6 +196,7 @@ public:
     // chart is neither point-and-figure, two-symbol nor three-line break
     // (kinds 3, 4, 6).
     BOOL TakesTimeSection() override;
+    int GetToolBarWidth() override { return GetBarWidth(); }
     // 0-6 on every frequency; other values change nothing.
     void SetMainChartType(int type);
     BOOL GetOXParam(int i, int& value);

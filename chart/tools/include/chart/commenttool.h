@@ -67,7 +67,8 @@ private:
     // The completion of a new comment at the point: the box stored with an
     // empty text, then the pop-up. `fromKey`: the Space or Enter completion.
     int Complete(CToolPaneBase* pane, int x, int y, BOOL fromKey);
-    int RunNewCommentDialog(CToolPaneBase* pane);
+    // `clearSnap`: an active snap ends with the figure (mouse completions).
+    int RunNewCommentDialog(CToolPaneBase* pane, BOOL clearSnap);
     void SaveLayout();
     void RestoreLayout();
     void TakeDialogStyle(const CCommentEditDlg& dlg, ToolDrawObject* obj) const;

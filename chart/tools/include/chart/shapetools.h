@@ -25,7 +25,8 @@ public:
     BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
                      const RECT* clip, BOOL xorPass, BOOL final) override;
 
-    // The arrow's size: the chart's bar width (0 without a pane).
+    // The arrow's size: the bar width of the pane's K-line settings (0
+    // without a pane or such settings).
     static int GetArrowSize(CToolPaneBase* pane);
     // The seven points of the arrow at (a, b); a size of 0 or less counts as 2.
     std::array<POINT, 7> BuildArrowPolygon(int a, int b, int size) const;

@@ -145,6 +145,9 @@ public:
         (void)value; (void)area; (void)pt; (void)colour; (void)flag;
     }
     virtual int GetBarWidth() { return 1; }
+    // The bar width in pixels of the K-line chart settings that the pane
+    // keeps (mode 10), which sizes the arrows; 0 without such settings.
+    virtual int GetKLineBarWidth();
     // The colour scheme the tools draw with (the main frame's by default).
     virtual CColorSet* GetToolColorSet();
     virtual BOOL SupportsInspector() { return FALSE; }

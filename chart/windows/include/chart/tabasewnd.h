@@ -106,6 +106,10 @@ public:
     CToolMgr* GetToolMgr() override;
     BOOL IsOnActivePage() override;
     CColorSet* GetToolColorSet() override { return GetColorSet(); }
+    // The bar width and main chart type of the pane's K-line settings for
+    // the shown frequency (0 and 1 without a pane).
+    int GetKLineBarWidth() override;
+    int GetToolMainChartType() override;
 
     BOOL IsSetUp() const { return m_setUp; }
     BOOL IsRepaintPending() const { return m_repaintPending; }

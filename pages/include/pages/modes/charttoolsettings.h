@@ -10,4 +10,7 @@ public:
     virtual ~IChartToolSettings() = default;
     // Whether the chart the settings show takes the time section (tool 20).
     virtual BOOL TakesTimeSection() = 0;
+    // The chart's bar width in pixels (the arrow tools size their arrows by
+    // it); 0 when the settings keep none.
+    virtual int GetToolBarWidth() { return 0; }
 };
