@@ -644,9 +644,9 @@ void CModifyTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject*, CRgn
 }
 
 BOOL CModifyTool::HandlesShown(CToolPaneBase* pane, const ToolDrawObject& obj) {
-    // The first anchor must lie on a shown bar; so must the second of a
-    // figure that moves by its two anchors (the parallel channel, whose
-    // third anchor moves too, and the one-point figures need only the first).
+    // The first anchor must lie on a shown bar; so must the second, except
+    // for the one-point figures and the parallel channel (which moves by its
+    // three anchors).
     const HandleClass c = HandleClassOf(obj.kind);
     if (c == kNoHandles || obj.anchors.empty()) return FALSE;
     POINT p{};
