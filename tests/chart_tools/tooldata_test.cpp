@@ -1,8 +1,10 @@
 // The drawn-figure records, their text form and the pane record's list.
 #include "chart/linetools.h"
+#include "chart/modifytool.h"
 #include "pages/records/tooldatastore.h"
 #include "chart/toolgeom.h"
 #include "pages/records/panerecord.h"
+#include "win32/gdi.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,36 @@ TEST(ToolGeometry, NearLineAndExtension) {
     EXPECT_EQ(c.y, 20);
     EXPECT_EQ(d.x, 110);
     EXPECT_EQ(d.y, 120);
+}
+
+// The cross-hair is drawn by inverting: drawn twice at one point it leaves
+// the picture as it was; a point outside the chart draws nothing.
+TEST(ToolGeometry, CrossHairDrawnTwiceLeavesThePicture) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(60, 40, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) dc.SetPixel(x, y, RGB(x * 4, y * 6, 90));
+    auto picture = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) pixels.push_back(dc.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = picture();
+    CModifyTool tool;
+    const RECT chart{5, 5, 55, 35};
+    tool.DrawCrossHair(&dc, chart, 20, 15, nullptr, nullptr, nullptr, FALSE);
+    EXPECT_NE(dc.GetPixel(20, 30), before[30 * 60 + 20]) << "the vertical line";
+    EXPECT_NE(dc.GetPixel(50, 15), before[15 * 60 + 50]) << "the horizontal line";
+    EXPECT_EQ(dc.GetPixel(2, 15), before[15 * 60 + 2]) << "nothing beyond the chart";
+    tool.DrawCrossHair(&dc, chart, 20, 15, nullptr, nullptr, nullptr, FALSE);
+    EXPECT_TRUE(picture() == before);
+    tool.DrawCrossHair(&dc, chart, 58, 15, nullptr, nullptr, nullptr, FALSE);
+    EXPECT_TRUE(picture() == before) << "outside the chart";
+    dc.SelectObject(old);
 }
 
 struct OffsetCase {

@@ -225,8 +225,9 @@ TEST_F(PenDialogs, Pictures) {
     });
 }
 
-// The value caption sizes itself to its text in the font it is given:
-// nothing without a font, no size for an empty text.
+// The value caption sizes itself to its text in the font it is given and
+// comes up over its siblings: nothing without a font, no size for an empty
+// text.
 TEST_F(PenDialogs, ValueCaptionTakesTheSizeOfItsText) {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPED, CRect(0, 0, 300, 200), nullptr, 0));
@@ -240,6 +241,11 @@ TEST_F(PenDialogs, ValueCaptionTakesTheSizeOfItsText) {
         caption->GetWindowRect(&r);
         return r.Size();
     };
+    // A sibling raised over the caption stays over it until the caption shows.
+    CWnd sibling;
+    ASSERT_TRUE(sibling.Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, &host, 1));
+    sibling.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(::GetTopWindow(host.GetSafeHwnd()), sibling.GetSafeHwnd());
     caption->SetWindowText("612.50");
     caption->ShowWithFont(nullptr);
     EXPECT_EQ(size(), CSize(5, 7)) << "no font: unchanged";
@@ -254,6 +260,7 @@ TEST_F(PenDialogs, ValueCaptionTakesTheSizeOfItsText) {
     }
     EXPECT_EQ(size(), text);
     EXPECT_TRUE(caption->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(::GetTopWindow(host.GetSafeHwnd()), caption->GetSafeHwnd()) << "raised over its siblings";
     RECT measured;
     caption->CalcTextRect(&font, &measured);
     EXPECT_EQ(CRect(measured), CRect(0, 0, text.cx, text.cy));

@@ -317,6 +317,47 @@ TEST_F(ChartModify, HandlesAreDrawn) {
     }
 }
 
+// A selected figure shows its handles only while the anchors it moves by
+// lie on shown bars: a trend line whose second end is scrolled off the chart
+// shows none, not even at its shown end; a one-point figure needs only its
+// own anchor.
+TEST_F(ChartModify, HandlesOnlyWhileTheAnchorsAreShown) {
+    Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
+    Place(CToolMgr::kHorz, At(0.1, 0.15), At(0.1, 0.15));
+    const COLORREF handle = Color(21);
+    auto squareAt = [&](CDC* dc, POINT p) {
+        int n = 0;
+        for (int x = p.x - 4; x < p.x + 4; ++x) n += dc->GetPixel(x, p.y - 4) == handle;
+        return n;
+    };
+    POINT first = PointOf(Figure().Anchor(0));
+    ASSERT_TRUE(Modify()->SelectAt(chart, first));
+    EXPECT_GE(squareAt(Paint(), first), 6) << "both ends shown: handles";
+    // Half a page to the older bars: the second end passes the right edge;
+    // both figures take levels inside the prices shown there.
+    const int c = chart->GetCapacity();
+    ASSERT_GT(chart->GetFirst(), c);
+    chart->OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(chart->GetFirst() - c / 2), nullptr);
+    auto it = record.GetToolList()->begin();
+    it->Anchor(0).value = it->Anchor(1).value = AnchorAt(At(0.5, 0.5)).value;
+    std::next(it)->Anchor(0).value = AnchorAt(At(0.5, 0.3)).value;
+    auto shown = [&](const ToolDrawObject& fig, const ToolAnchor& a, POINT* p) {
+        BOOL found = FALSE;
+        return Modify()->AnchorToPoint(chart, &fig, a, p, &found, TRUE) && found;
+    };
+    POINT second{};
+    ASSERT_TRUE(shown(Figure(), Figure().Anchor(0), &first));
+    ASSERT_FALSE(shown(Figure(), Figure().Anchor(1), &second));
+    ASSERT_TRUE(Modify()->SelectAt(chart, first));
+    EXPECT_EQ(Modify()->GetSelected(), 0);
+    EXPECT_LT(squareAt(Paint(), first), 6) << "the second end is off the chart: no handles";
+    POINT mark{};
+    ASSERT_TRUE(shown(Figure(1), Figure(1).Anchor(0), &mark));
+    ASSERT_TRUE(Modify()->SelectAt(chart, mark));
+    EXPECT_EQ(Modify()->GetSelected(), 1);
+    EXPECT_GE(squareAt(Paint(), mark), 6) << "a one-point figure on a shown bar";
+}
+
 // The handles drawn between two points: a box has its squares and diagonal,
 // a comment its frame beneath them (colour 290), a Fibonacci section one
 // square on each of its lines at the anchor's height; drawn inverted twice

@@ -640,7 +640,21 @@ void CModifyTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject*, CRgn
         ToolDrawObject copy = m_obj;
         mgr->DrawObject(copy.kind, pane, dc, &copy, clip);
     }
-    DrawHandles(pane, dc, shown, info.area);
+    if (HandlesShown(pane, shown)) DrawHandles(pane, dc, shown, info.area);
+}
+
+BOOL CModifyTool::HandlesShown(CToolPaneBase* pane, const ToolDrawObject& obj) {
+    // The first anchor must lie on a shown bar; so must the second, except
+    // for the one-point figures and the parallel channel (which moves by its
+    // three anchors).
+    const HandleClass c = HandleClassOf(obj.kind);
+    if (c == kNoHandles || obj.anchors.empty()) return FALSE;
+    POINT p{};
+    BOOL found = FALSE;
+    if (!AnchorToPoint(pane, &obj, obj.Anchor(0), &p, &found, TRUE) || !found) return FALSE;
+    if (c == kOneHandle || obj.kind == 4) return TRUE;
+    found = FALSE;
+    return obj.anchors.size() >= 2 && AnchorToPoint(pane, &obj, obj.Anchor(1), &p, &found, TRUE) && found;
 }
 
 BOOL CModifyTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {

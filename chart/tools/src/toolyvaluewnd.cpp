@@ -33,7 +33,8 @@ void CToolYValueWnd::ShowWithFont(CFont* font) {
     if (!font || !GetSafeHwnd()) return;
     RECT r;
     CalcTextRect(font, &r);
-    SetWindowPos(nullptr, 0, 0, r.right, r.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    // Sized and raised over its siblings (the chart's other children), not moved.
+    SetWindowPos(&CWnd::wndTop, 0, 0, r.right, r.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE);
     Invalidate(TRUE);
     UpdateWindow();
 }

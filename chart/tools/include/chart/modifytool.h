@@ -75,6 +75,9 @@ private:
     // dropped (cancel). The tracking result.
     int EndDrag(CToolPaneBase* pane, BOOL keep);
     void SetHandleCursor(int code, const ToolDrawObject& obj, CToolPaneBase* pane);
+    // Whether the selected figure shows its handles: its anchors that the
+    // figure moves by lie on shown bars.
+    BOOL HandlesShown(CToolPaneBase* pane, const ToolDrawObject& obj);
     void DrawHandles(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, const RECT& clip);
     BOOL DrawHandlesAt(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, POINT p1, POINT p2,
                        const RECT& clip, BOOL invert);
