@@ -514,4 +514,47 @@ TEST_F(TLBChartTools, MaximiseAndSelectTheArea) {
     }
 }
 
+// The pane's data-inspection window: told where the one area is, shown the
+// line of the last filled slot at every paint (not while the inspector is
+// the tool), and the line under an inspected point; the tools leave their
+// own data window out while it is shown.
+TEST_F(TLBChartTools, PaneInspectionWindowFollowsTheChart) {
+    EXPECT_TRUE(tlb->ToolQueryFlag());
+    CDC* dc = mem.GetDC(900, 500);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    EXPECT_EQ(pane.inspectFeeds, 0) << "not shown";
+    pane.inspectShown = TRUE;
+    EXPECT_FALSE(tlb->ToolQueryFlag());
+    tlb->ResetLayout();
+    ASSERT_EQ(pane.inspectAreas.size(), 1u);
+    const RECT chart = tlb->GetChartRect();
+    EXPECT_TRUE(EqualRect(&pane.inspectAreas[0], &chart));
+    EXPECT_TRUE(pane.inspectMain);
+    tools.SetCurrentTool(CToolMgr::kModify);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    ASSERT_GT(pane.inspectFeeds, 0);
+    ASSERT_FALSE(pane.inspectGroups.empty());
+    const std::vector<InspectGroup> last = pane.inspectGroups;
+    // The inspector shows what it points at; a paint leaves that alone.
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    int feeds = pane.inspectFeeds;
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    EXPECT_EQ(pane.inspectFeeds, feeds);
+    ToolPoint pt{};
+    POINT at = At(0.2, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &at, &pt));
+    InspectItem items[40];
+    tlb->InspectAt(0, pt, items, 40);
+    EXPECT_EQ(pane.inspectFeeds, feeds + 1);
+    ASSERT_FALSE(pane.inspectGroups.empty());
+    // Another line than the last one: some value differs.
+    auto values = [](const std::vector<InspectGroup>& groups) {
+        std::vector<std::string> out;
+        for (const InspectGroup& g : groups)
+            for (const InspectItem& i : g.Items) out.emplace_back(i.Value.GetString());
+        return out;
+    };
+    EXPECT_NE(values(pane.inspectGroups), values(last));
+}
+
 } // namespace
