@@ -518,6 +518,11 @@ TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
     tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
     EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
     EXPECT_FALSE(tlb->IsSymbolBarShown());
+    // Where the pane forbids the bar its delay shows nothing.
+    pane.barSuppressed = TRUE;
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
 }
 
 TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {

@@ -797,7 +797,9 @@ void CTLBChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
 }
 
 LRESULT CTLBChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
-    if (!GetModeData() || !m_captionHover) return 0;
+    CTAChartHost* host = GetKChartPane();
+    // Not where the pane forbids the bar over its chart.
+    if (!GetModeData() || !m_captionHover || !host || host->IsSymbolBarSuppressed()) return 0;
     m_symbolBarShown = TRUE;
     RefreshSymbolBar();
     RelayoutAll();
