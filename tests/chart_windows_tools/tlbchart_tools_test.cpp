@@ -557,4 +557,37 @@ TEST_F(TLBChartTools, PaneInspectionWindowFollowsTheChart) {
     EXPECT_NE(values(pane.inspectGroups), values(last));
 }
 
+// A key step of a tool point inside the view moves it by lines; a step past
+// the first visible line scrolls the view by that step and takes the point
+// on the line that came in; at the newest line the point follows the latest.
+TEST_F(TLBChartTools, KeyStepsOfAPointScrollAtTheEnds) {
+    CTATLBObj* e = tlb->GetEngine();
+    const int lines = e->GetLineCount();
+    ASSERT_GT(tlb->GetFirstVisible(), 2) << "more lines than the view holds";
+    ToolPoint tp{};
+    POINT p = At(0.5, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    const int first = tlb->GetFirstVisible();
+    ToolPoint moved{};
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, -1, 0));
+    EXPECT_EQ(moved.barIndex, tp.barIndex - 1);
+    EXPECT_EQ(moved.tradeDate, e->GetLines()[static_cast<size_t>(first + tp.barIndex - 1)].endTradeDate);
+    EXPECT_EQ(tlb->GetFirstVisible(), first) << "inside the view it stays";
+    // At the first visible line a step back scrolls.
+    tp.barIndex = 0;
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, -1, 0));
+    EXPECT_EQ(tlb->GetFirstVisible(), first - 1);
+    EXPECT_EQ(pane.scroll.nPos, first - 1);
+    EXPECT_EQ(moved.barIndex, 0);
+    EXPECT_EQ(moved.tradeDate, e->GetLines()[static_cast<size_t>(first - 1)].endTradeDate);
+    EXPECT_FALSE(tlb->IsFollowingLatest());
+    // Back at the end: the newest line's point follows the latest.
+    tlb->ScrollBy(lines);
+    const int last = lines - 1 - tlb->GetFirstVisible();
+    tp.barIndex = last - 1;
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, 1, 0));
+    EXPECT_EQ(moved.barIndex, last);
+    EXPECT_TRUE(tlb->IsFollowingLatest());
+}
+
 } // namespace
