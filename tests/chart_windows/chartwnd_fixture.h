@@ -3,6 +3,7 @@
 // keeps the settings, the symbol and the scroll bar as the K-line chart pane
 // does, and hands the chart the quote notifications of its symbol.
 #include "chart/tachartwnd.h"
+#include "chart/datawindowitem.h"
 #include "common/paint/colorset.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
@@ -55,6 +56,21 @@ public:
     std::vector<std::pair<CString, BOOL>> links;
     std::vector<UINT> commands;
     void LinkChartSymbol(const CString& id, BOOL openPage) override { links.emplace_back(id, openPage); }
+    // The data-inspection window as a chart of its own kind feeds it.
+    BOOL inspectShown = FALSE;
+    BOOL inspectMain = FALSE;
+    std::vector<RECT> inspectAreas;
+    std::vector<InspectGroup> inspectGroups;
+    int inspectFeeds = 0;
+    BOOL IsChartInspectShown() override { return inspectShown; }
+    void SetChartInspectAreas(BOOL mainShown, const std::vector<RECT>& areas) override {
+        inspectMain = mainShown;
+        inspectAreas = areas;
+    }
+    void SetChartInspectValues(const std::vector<InspectGroup>& groups) override {
+        inspectGroups = groups;
+        ++inspectFeeds;
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
         commands.push_back(LOWORD(wParam));
         return TRUE;

@@ -403,6 +403,16 @@ TEST_F(TLBChartWindow, PriceRangePaddingLimitsAndSteadyAxis) {
         if (previous) EXPECT_LT(marks.size(), previous);
         previous = marks.size();
     }
+    // Upside down the marks run the other way: the highest value lowest.
+    const std::vector<TLBPriceMark> upright = engine.GetPriceMarks();
+    engine.SetInverted(true);
+    range({down + 100, down + 130}, 2, TRUE);
+    const std::vector<TLBPriceMark>& inverted = engine.GetPriceMarks();
+    ASSERT_EQ(inverted.size(), upright.size());
+    for (size_t i = 0; i < inverted.size(); ++i) {
+        EXPECT_EQ(inverted[i].text, upright[i].text);
+        EXPECT_NEAR(inverted[i].y, chart.top + (chart.bottom - 1) - upright[i].y, 1) << i;
+    }
 }
 
 // The trading-status mark: a square as high as the title's font less 2
@@ -516,6 +526,11 @@ TEST_F(TLBChartWindow, SymbolEntryBarOverTheCaption) {
     EXPECT_FALSE(bar->GetStyle() & WS_VISIBLE);
     // Away from the caption the delay is not due any more.
     tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, 300));
+    EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
+    EXPECT_FALSE(tlb->IsSymbolBarShown());
+    // Where the pane forbids the bar its delay shows nothing.
+    pane.barSuppressed = TRUE;
+    tlb->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(in.x, in.y));
     EXPECT_EQ(tlb->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 0);
     EXPECT_FALSE(tlb->IsSymbolBarShown());
 }

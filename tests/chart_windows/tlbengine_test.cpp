@@ -4,6 +4,8 @@
 // asks for.
 #include "chart/databar.h"
 #include "chart/datawindowtool.h"
+#include "chart/taindicators.h"
+#include "chart/taindregistry.h"
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
 #include "chartwnd_fixture.h"
@@ -629,4 +631,85 @@ TEST_F(TLBEngineSeries, SignalsAndSubChartFrames) {
     ASSERT_TRUE(engine.GetCaptionTexts(&key, 1, 5.0, 1, 4, CTATLBObj::PlotRect(subArea, 0), axis, &price, &pp,
                                        &time, &tp));
     EXPECT_EQ(price, Res(41169)) << "no values yet";
+}
+
+// The main chart's overlay titles: moving averages side by side (one that
+// would start right of the area is left out, the next is still tried), the
+// 3009-3014 overlays one row each; a title row that does not lie above the
+// area's bottom is measured, not drawn; the titles' rectangle is united into
+// the caller's and kept as area 0's title rectangle.
+TEST_F(TLBEngineSeries, MainChartTitlesSideBySideAndInRows) {
+    engine.SetSettings(&settings, 8);
+    std::vector<QVHistData> bars = DailyBars({1000, 1100, 1200, 1300, 900});
+    engine.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    ASSERT_EQ(engine.BuildLines(), 4);
+    RegisterTAIndicators();
+    auto make = [](int id) {
+        const TAIndicatorMaker maker = FindTAIndicatorMaker(id);
+        EXPECT_NE(maker, nullptr) << id;
+        const TAIndicatorParam p(id, 1, CString(), {5, 10, 2, 0}, {});
+        return maker ? maker(p, nullptr) : std::make_shared<CTAIndicator>(p, nullptr);
+    };
+    auto drawn = [](const std::shared_ptr<CTAIndicator>& ind) {
+        std::vector<TATitleItem> items;
+        ind->GetDrawnTitleItems(&items);
+        return items;
+    };
+    CDC* dc = mem.GetDC(600, 200);
+    RECT none{};
+    engine.DrawMainTitles(dc, &key, &settings, nullptr, 2, 1, &none);
+    EXPECT_TRUE(IsRectEmpty(&none)) << "no area";
+
+    const auto ma1 = make(3001), ma2 = make(3002), band = make(3010), sar = make(3012);
+    for (const auto& ind : {ma1, ma2, band, sar}) engine.AddMainIndicator(ind);
+    RECT area{10, 20, 590, 190};
+    RECT titles{};
+    engine.DrawMainTitles(dc, &key, &settings, &area, 2, 1, &titles);
+    const auto first = drawn(ma1), second = drawn(ma2), row1 = drawn(band), row2 = drawn(sar);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    ASSERT_FALSE(row1.empty());
+    ASSERT_FALSE(row2.empty());
+    EXPECT_EQ(first.front().rect.left, 12);
+    EXPECT_EQ(first.front().rect.top, 22);
+    EXPECT_GT(second.front().rect.left, first.back().rect.right) << "side by side, apart";
+    EXPECT_EQ(second.front().rect.top, 22);
+    const int ch = first.front().rect.bottom - first.front().rect.top;
+    EXPECT_GT(row1.front().rect.top, first.front().rect.top);
+    EXPECT_GT(row2.front().rect.top, row1.front().rect.top);
+    EXPECT_EQ(row2.front().rect.top - row1.front().rect.top, row1.front().rect.top - first.front().rect.top);
+    EXPECT_GE(row1.front().rect.top - first.front().rect.top, ch);
+    EXPECT_LE(titles.left, 12);
+    EXPECT_GE(titles.bottom, row2.front().rect.bottom);
+    const RECT kept = engine.GetAreaTitleRect(0);
+    EXPECT_TRUE(EqualRect(&kept, &titles));
+
+    // A narrow area: the second moving average would start right of it and
+    // is left out.
+    CTATLBObj narrow;
+    narrow.SetSettings(&settings, 8);
+    narrow.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    narrow.BuildLines();
+    const auto n1 = make(3001), n2 = make(3002);
+    for (const auto& ind : {n1, n2}) narrow.AddMainIndicator(ind);
+    RECT small{10, 20, first.back().rect.right + 2, 190};
+    RECT inOut{0, 0, 4, 4};
+    narrow.DrawMainTitles(dc, &key, &settings, &small, 2, 1, &inOut);
+    EXPECT_FALSE(drawn(n1).empty());
+    EXPECT_TRUE(drawn(n2).empty()) << "starts right of the area";
+    EXPECT_EQ(inOut.left, 0) << "united with what the caller had";
+    EXPECT_EQ(inOut.top, 0);
+
+    // An area too low for a title row: measured only.
+    CTATLBObj low;
+    low.SetSettings(&settings, 8);
+    low.SetHistory(bars.data(), static_cast<int>(bars.size()));
+    low.BuildLines();
+    const auto l1 = make(3001);
+    low.AddMainIndicator(l1);
+    RECT flat{10, 20, 590, 24};
+    RECT measured{};
+    low.DrawMainTitles(dc, &key, &settings, &flat, 2, 1, &measured);
+    EXPECT_TRUE(drawn(l1).empty());
+    EXPECT_FALSE(IsRectEmpty(&measured)) << "the first title row at least";
 }

@@ -514,4 +514,80 @@ TEST_F(TLBChartTools, MaximiseAndSelectTheArea) {
     }
 }
 
+// The pane's data-inspection window: told where the one area is, shown the
+// line of the last filled slot at every paint (not while the inspector is
+// the tool), and the line under an inspected point; the tools leave their
+// own data window out while it is shown.
+TEST_F(TLBChartTools, PaneInspectionWindowFollowsTheChart) {
+    EXPECT_TRUE(tlb->ToolQueryFlag());
+    CDC* dc = mem.GetDC(900, 500);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    EXPECT_EQ(pane.inspectFeeds, 0) << "not shown";
+    pane.inspectShown = TRUE;
+    EXPECT_FALSE(tlb->ToolQueryFlag());
+    tlb->ResetLayout();
+    ASSERT_EQ(pane.inspectAreas.size(), 1u);
+    const RECT chart = tlb->GetChartRect();
+    EXPECT_TRUE(EqualRect(&pane.inspectAreas[0], &chart));
+    EXPECT_TRUE(pane.inspectMain);
+    tools.SetCurrentTool(CToolMgr::kModify);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    ASSERT_GT(pane.inspectFeeds, 0);
+    ASSERT_FALSE(pane.inspectGroups.empty());
+    const std::vector<InspectGroup> last = pane.inspectGroups;
+    // The inspector shows what it points at; a paint leaves that alone.
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    int feeds = pane.inspectFeeds;
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    EXPECT_EQ(pane.inspectFeeds, feeds);
+    ToolPoint pt{};
+    POINT at = At(0.2, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &at, &pt));
+    InspectItem items[40];
+    tlb->InspectAt(0, pt, items, 40);
+    EXPECT_EQ(pane.inspectFeeds, feeds + 1);
+    ASSERT_FALSE(pane.inspectGroups.empty());
+    // Another line than the last one: some value differs.
+    auto values = [](const std::vector<InspectGroup>& groups) {
+        std::vector<std::string> out;
+        for (const InspectGroup& g : groups)
+            for (const InspectItem& i : g.Items) out.emplace_back(i.Value.GetString());
+        return out;
+    };
+    EXPECT_NE(values(pane.inspectGroups), values(last));
+}
+
+// A key step of a tool point inside the view moves it by lines; a step past
+// the first visible line scrolls the view by that step and takes the point
+// on the line that came in; at the newest line the point follows the latest.
+TEST_F(TLBChartTools, KeyStepsOfAPointScrollAtTheEnds) {
+    CTATLBObj* e = tlb->GetEngine();
+    const int lines = e->GetLineCount();
+    ASSERT_GT(tlb->GetFirstVisible(), 2) << "more lines than the view holds";
+    ToolPoint tp{};
+    POINT p = At(0.5, 0.5);
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    const int first = tlb->GetFirstVisible();
+    ToolPoint moved{};
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, -1, 0));
+    EXPECT_EQ(moved.barIndex, tp.barIndex - 1);
+    EXPECT_EQ(moved.tradeDate, e->GetLines()[static_cast<size_t>(first + tp.barIndex - 1)].endTradeDate);
+    EXPECT_EQ(tlb->GetFirstVisible(), first) << "inside the view it stays";
+    // At the first visible line a step back scrolls.
+    tp.barIndex = 0;
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, -1, 0));
+    EXPECT_EQ(tlb->GetFirstVisible(), first - 1);
+    EXPECT_EQ(pane.scroll.nPos, first - 1);
+    EXPECT_EQ(moved.barIndex, 0);
+    EXPECT_EQ(moved.tradeDate, e->GetLines()[static_cast<size_t>(first - 1)].endTradeDate);
+    EXPECT_FALSE(tlb->IsFollowingLatest());
+    // Back at the end: the newest line's point follows the latest.
+    tlb->ScrollBy(lines);
+    const int last = lines - 1 - tlb->GetFirstVisible();
+    tp.barIndex = last - 1;
+    ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, 1, 0));
+    EXPECT_EQ(moved.barIndex, last);
+    EXPECT_TRUE(tlb->IsFollowingLatest());
+}
+
 } // namespace

@@ -228,7 +228,9 @@ void CTATLBObj::CalcPriceMarks(CStockKey* key, KChartViewSettings* settings, con
     RECT r{chart.left, chart.top, chart.right, bottom};
     for (long long v = static_cast<long long>(*high) / step * step; v > *low; v -= step) {
         TLBPriceMark mark;
-        mark.y = ValueToY(static_cast<double>(v), &r, *high, *low, logScale);
+        // Upside down the low stands at the top.
+        mark.y = m_inverted ? ValueToY(static_cast<double>(v), &r, *low, *high, logScale)
+                            : ValueToY(static_cast<double>(v), &r, *high, *low, logScale);
         FormatPrice(key, &mark.text, static_cast<int>(v), labelDecimals);
         m_priceMarks.push_back(mark);
     }

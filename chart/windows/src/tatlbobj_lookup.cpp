@@ -4,6 +4,9 @@
 // time.
 #include "chart/tatlbobj.h"
 
+#include "chart/taindicator.h"
+#include "win32/gdi.h"
+
 #include <algorithm>
 
 namespace {
@@ -96,4 +99,64 @@ int CTATLBObj::FindLineByTime(int freq, int date, int time, const TLBLine* lines
         }
     }
     return found;
+}
+
+// ---- titles of the main chart's overlays ----------------------------------------------------------
+
+void CTATLBObj::DrawMainTitles(CDC* dc, CStockKey* key, KChartViewSettings* settings, RECT* area, int decimals,
+                               int symbolType, RECT* inOut) {
+    (void)symbolType;   // the overlays format their values by their own symbol attributes
+    if (!dc || !key || !settings || !area || !inOut || !m_hasHist || m_hist.empty()) return;
+    const int n = static_cast<int>(m_hist.size());
+    // The settings' smaller digit font, as the window makes it.
+    CFont font;
+    font.CreateFont(-(settings->textHeight > 0 ? settings->textHeight : 12), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                    DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+    CFont* old = dc->SelectObject(&font);
+    const CSize nine = dc->GetTextExtent("9", 1);
+    const int cw = static_cast<int>(nine.cx), ch = static_cast<int>(nine.cy);
+    RECT first = *area;
+    InflateRect(&first, -2, -2);
+    first.bottom = first.top + ch;
+    RECT r = first;
+    RECT titles{};
+    bool fits = false;
+    int rows = 0;
+    for (size_t i = 0; i < m_mainIndicators.size(); ++i) {
+        const std::shared_ptr<CTAIndicator> held = m_mainIndicators[i];
+        if (!held) continue;
+        const int id = held->GetId();
+        if (id >= 3001 && id <= 3006) {
+            // Moving averages side by side; one that would start right of
+            // the area is left out (the next one is still tried).
+            if (i > 0) {
+                r.left = titles.right + 2 * cw;
+                if (r.left > area->right) continue;
+            }
+        } else if (id >= 3009 && id <= 3014) {
+            // One row each.
+            if (i > 0) {
+                ++rows;
+                r = first;
+                OffsetRect(&r, 0, (ch + 2) * rows);
+            }
+        }
+        if (r.bottom < area->bottom) fits = true;
+        std::vector<TATitleItem> items;
+        if (fits) {
+            held->DrawTitle(dc, r.left, r.top, r.right, n - 1, decimals);
+            held->GetDrawnTitleItems(&items);
+        } else {
+            held->MeasureTitle(dc, r.left, r.top, r.right, n - 1, decimals, &items);
+        }
+        for (const TATitleItem& item : items) {
+            if (IsRectEmpty(&titles)) titles = item.rect;
+            else UnionRect(&titles, &titles, &item.rect);
+        }
+    }
+    dc->SelectObject(old);
+    if (IsRectEmpty(&titles)) titles = r;
+    if (IsRectEmpty(inOut)) *inOut = titles;
+    else UnionRect(inOut, inOut, &titles);
+    m_areaTitle[0] = *inOut;
 }

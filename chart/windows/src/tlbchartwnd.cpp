@@ -17,6 +17,7 @@
 #include "win32/encoding.h"
 #include "win32/gdi.h"
 #include "win32/tooltip.h"
+#include "win32/wnddc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CTLBChartWnd, CTABaseWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
+    ON_WM_SETCURSOR()
     ON_WM_TIMER()
     ON_MESSAGE(WM_SHOW_SYMBOL_BAR, OnSymbolBarDue)
     ON_XTP_EXECUTE(kSymbolEditControlId, OnSymbolTyped)
@@ -220,7 +222,6 @@ void CTLBChartWnd::CalcLayout(const RECT& client) {
     const int axis = std::min(h + h / 2 + 2, Height(chart));
     m_rcTimeAxis = RECT{rc.left, chart.bottom - axis, rc.right, chart.bottom};
     chart.bottom = m_rcTimeAxis.top;
-    m_rcPriceAxis.bottom = chart.bottom;
     m_rcChart = chart.bottom > chart.top && chart.right > chart.left ? chart : RECT{};
 }
 
@@ -272,6 +273,19 @@ BOOL CTLBChartWnd::CalcChartInfo(BOOL reset, BOOL* changed) {
     }
     m_lastHigh = high;
     m_lastLow = low;
+    // The indicator titles, measured where a client DC would draw them.
+    m_rcAreaTitle[0] = RECT{};
+    if (!IsRectEmpty(&m_rcArea[0])) {
+        std::unique_ptr<CDC> dc;
+        if (GetSafeHwnd()) dc = std::make_unique<CClientDC>(this);
+        else {
+            dc = std::make_unique<CDC>();
+            dc->CreateCompatibleDC(nullptr);
+        }
+        RECT area = m_rcArea[0];
+        m_engine->DrawMainTitles(dc.get(), key, s, &area, std::max(key->GetDecimalPt(), 0), key->GetSymbolType(),
+                                 &m_rcAreaTitle[0]);
+    }
     return TRUE;
 }
 
@@ -374,6 +388,7 @@ void CTLBChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     }
     // The tool layer: the figures drawn for every symbol last.
     if (!IsRectEmpty(&m_rcArea[0])) DrawFigures(dc, 2);
+    UpdateInspectorValues();
 }
 
 // ---- operations of the pane --------------------------------------------------------------------------
@@ -394,6 +409,7 @@ void CTLBChartWnd::ApplySettings() {
     UpdateScrollBar(m_total, m_visible, m_first);
     Invalidate(FALSE);
     UpdateWindow();
+    UpdateInspectorValues();
 }
 
 void CTLBChartWnd::FeedToolLastSlot() {
@@ -462,6 +478,7 @@ void CTLBChartWnd::ResetLayout() {
             CheckHistory(key, s, GetFreq()) && ExtendLinesChecked(m_first, m_last, 0)) {
             UpdateScrollBar(m_total, m_visible, m_first);
             CalcChartInfo(TRUE, nullptr);
+            FeedInspectWindow();
         }
     }
     Invalidate(FALSE);
@@ -480,6 +497,11 @@ void CTLBChartWnd::OnFreqChanged() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     if (!s || !key) return;
+    // Adjusted prices without adjusted data: the plain day, week or month.
+    if (const int freq = GetFreq(); freq >= 11 && freq <= 13 && !key->IsAdjustDataAvailable())
+        if (CTAChartHost* host = GetKChartPane()) host->SetChartFreq(freq - 3);
+    s = GetModeData();
+    if (!s) return;
     m_engine->SetSettings(s, GetFreq());
     RECT client{};
     GetClientRect(&client);
@@ -565,6 +587,7 @@ void CTLBChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartView
     WriteBackSettings();
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar(m_total, m_visible, m_first);
+    FeedInspectWindow();
     Invalidate(FALSE);
     UpdateWindow();
 }
@@ -774,7 +797,9 @@ void CTLBChartWnd::ShowSymbolBar(BOOL show, BOOL delayed) {
 }
 
 LRESULT CTLBChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
-    if (!GetModeData() || !m_captionHover) return 0;
+    CTAChartHost* host = GetKChartPane();
+    // Not where the pane forbids the bar over its chart.
+    if (!GetModeData() || !m_captionHover || !host || host->IsSymbolBarSuppressed()) return 0;
     m_symbolBarShown = TRUE;
     RefreshSymbolBar();
     RelayoutAll();

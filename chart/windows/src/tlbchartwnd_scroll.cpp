@@ -296,6 +296,7 @@ void CTLBChartWnd::ToggleAreaMaximized() {
     UpdateCaptionWindows();
     ReloadIndicators();
     UpdateScrollBar(m_total, m_visible, m_first);
+    FeedInspectWindow();
     if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
     UpdateWindow();
 }

@@ -11,6 +11,7 @@
 #include "common/symbol/symboleditbar.h"
 #include "common/paint/colorset.h"
 #include "pages/records/panerecord.h"
+#include "pages/view/panewnd.h"
 #include "qvstock/stockkey.h"
 
 #include <algorithm>
@@ -37,6 +38,13 @@ std::vector<std::string> Fields(const char* key) {
 
 BOOL CTLBChartWnd::GetAreaRect(RECT* out, int area) {
     if (!out) return FALSE;
+    // The layout of the client rectangle as it stands now.
+    if (GetSafeHwnd()) {
+        RECT client{};
+        GetClientRect(&client);
+        CalcLayout(client);
+        CalcAreaRects();
+    }
     if (area == -1) {
         if (!GetModeData()) return FALSE;
         *out = m_rcChart;
@@ -177,38 +185,31 @@ BOOL CTLBChartWnd::AnchorToToolPoint(int area, int, int date, int time, double v
 
 BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
     CStockKey* key = GetStockKey();
-    if (!key || !in || !out || area != 0 || !GetKChartPane()) return FALSE;
-    const int lines = m_engine->GetLineCount();
-    const int filled = CTATLBObj::FilledSlots(m_visible, m_first, lines);
-    if (filled <= 0) return FALSE;
-    int slot = in->barIndex + barStep;
-    if (slot < 0 || slot > filled - 1) {
-        // The view moves by the step and the point stays at its end.
+    if (!key || !in || !out || !GetKChartPane() || area < 0 || area >= 7) return FALSE;
+    m_engine->SetFirstVisible(m_first);
+    int length = 0, flags = 0;
+    if (!m_engine->MoveToolPoint(key, area, m_rcArea[area], m_leftGap, m_visible, GetAreaCount(), *in, out, barStep,
+                                 pixelStep, &length, &flags))
+        return FALSE;
+    if (length != 2 && barStep != 0) {
+        // The point stood at an end: the view moves by the step (whole
+        // pages, then slot by slot) and the point is taken again there.
         const int oldLast = m_last;
-        if (barStep != 0) ScrollBy(barStep);
-        slot = std::clamp(slot, 0, CTATLBObj::FilledSlots(m_visible, m_first, lines) - 1);
+        int n = barStep;
+        ScrollPages(n);
+        if (n != 0 && !ScrollSlots(n)) return FALSE;
+        m_engine->SetFirstVisible(m_first);
+        if (!m_engine->MoveToolPoint(key, area, m_rcArea[area], m_leftGap, m_visible, GetAreaCount(), *in, out, 0, 0,
+                                     &length, &flags))
+            return FALSE;
         if (m_last != oldLast) {
-            UpdateNewsQuery();
+            if (KChartViewSettings* s = GetModeData(); s && s->IsSubChartShown(kTANewsSlot)) UpdateNewsQuery();
             UpdateScrollBar(m_total, m_visible, m_first);
             Invalidate(FALSE);
             UpdateWindow();
         }
     }
-    m_engine->SetFirstVisible(m_first);
-    const int line = std::min(m_first + slot, lines - 1);
-    const TLBLine& l = m_engine->GetLines()[static_cast<size_t>(line)];
-    double value = in->value;
-    const RECT plot = CTATLBObj::PlotRect(m_rcArea[0], m_leftGap);
-    const double max = m_engine->GetAreaHigh(0), min = m_engine->GetAreaLow(0);
-    if (pixelStep != 0) {
-        const int y = std::clamp(CTATLBObj::ValueToY(value, &plot, max, min, IsLogScale()) + pixelStep,
-                                 static_cast<int>(plot.top), static_cast<int>(plot.bottom) - 2);
-        value = CTATLBObj::YToValue(&plot, y, max, min, IsLogScale());
-    } else if (barStep != 0) {
-        value = l.close > 0 ? l.close : in->value;
-    }
-    m_engine->FillToolPoint(key, line, value, out);
-    SetFollowingLatest(line == lines - 1 && m_last >= lines - 1 ? TRUE : FALSE);
+    SetFollowingLatest((flags & CTATLBObj::kMoveAtEnd) && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
     return TRUE;
 }
 
@@ -230,7 +231,7 @@ BOOL CTLBChartWnd::AnchorToPointExt(int area, ToolDrawObject*, ToolAnchor* ancho
     ToolPoint p{};
     p.barIndex = anchor->barIndex - m_first;
     p.value = anchor->value;
-    return m_engine->AnchorToPointExt(area, m_rcArea[0], m_leftGap, p, m_first, m_first + m_visible - 1, out);
+    return m_engine->AnchorToPointExt(area, m_rcArea[0], m_leftGap, p, m_first, m_last, out);
 }
 
 BOOL CTLBChartWnd::UpdateAnchorIndex(int delta, ToolPoint*, ToolAnchor* anchor) {
@@ -369,10 +370,56 @@ void CTLBChartWnd::UpdateCaptionWindows() {
 
 int CTLBChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) {
     CStockKey* key = GetStockKey();
-    if (!GetModeData() || !GetKChartPane() || !key || area != 0) return 0;
+    KChartViewSettings* s = GetModeData();
+    CTAChartHost* host = GetKChartPane();
+    if (!s || !host || !key || area != 0) return 0;
     m_engine->SetFirstVisible(m_first);
     m_engine->SetColorSet(GetColorSet());
-    return m_engine->SetInspectSlot(key, pt, items, max);
+    const int written = m_engine->SetInspectSlot(key, pt, items, max);
+    // The pane's data-inspection window shows the same line.
+    if (host->IsChartInspectShown()) {
+        std::vector<InspectGroup> groups;
+        if (m_engine->GetInspectValues(key, pt, &groups, s->GetMainChartType()) > 0 && area >= 0)
+            host->SetChartInspectValues(groups);
+    }
+    return written;
+}
+
+void CTLBChartWnd::UpdateInspectorValues() {
+    CTAChartHost* host = GetKChartPane();
+    CToolMgr* mgr = GetToolMgr();
+    CStockKey* key = GetStockKey();
+    KChartViewSettings* s = GetModeData();
+    if (!host || !mgr || !s || !key || mgr->GetCurrentToolID() == CToolMgr::kInspector || !host->IsChartInspectShown())
+        return;
+    m_engine->SetFirstVisible(m_first);
+    int close = 0, date = 0, time = 0;
+    if (!m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) return;
+    // The point of the line of the last filled slot, at its close.
+    const int filled = CTATLBObj::FilledSlots(m_visible, m_first, m_engine->GetLineCount());
+    ToolPoint pt{};
+    m_engine->FillToolPoint(key, std::min(m_first + filled - 1, m_engine->GetLineCount() - 1), close, &pt);
+    (void)date;
+    (void)time;
+    const int area = GetToolArea();
+    std::vector<InspectGroup> groups;
+    if (m_engine->GetInspectValues(key, pt, &groups, s->GetMainChartType()) > 0 && area >= 0)
+        host->SetChartInspectValues(groups);
+}
+
+BOOL CTLBChartWnd::ToolQueryFlag() {
+    CTAChartHost* host = GetKChartPane();
+    return host && host->IsChartInspectShown() ? FALSE : TRUE;
+}
+
+void CTLBChartWnd::FeedInspectWindow() {
+    CTAChartHost* host = GetKChartPane();
+    KChartViewSettings* s = GetModeData();
+    if (!host || !s) return;
+    std::vector<RECT> areas;
+    for (const RECT& r : m_rcArea)
+        if (!IsRectEmpty(&r)) areas.push_back(r);
+    host->SetChartInspectAreas(s->IsMainChartShown() ? TRUE : FALSE, areas);
 }
 
 void CTLBChartWnd::OnToolObjectSelect(int, int, int date, int time, double) {
@@ -483,9 +530,15 @@ void CTLBChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     CTAChartHost* host = GetKChartPane();
-    // A double click on the caption opens the symbol's page.
+    // A double click on the caption tells the page about the symbol; on a
+    // page of several panes the symbol's own page opens.
     if (PtInRect(&m_captionRect, pt) && s && key && host && !s->symbol.IsEmpty()) {
-        host->LinkChartSymbol(key->GetID(), TRUE);
+        if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent())) {
+            pane->NotifyPageSymbol(key->GetID(), TRUE, TRUE, CString(), -1);
+            if (pane->HasSeveralAreas()) host->LinkChartSymbol(key->GetID(), TRUE);
+        } else {
+            host->LinkChartSymbol(key->GetID(), TRUE);
+        }
         return;
     }
     if (!PtInRect(&m_captionRect, pt)) SelectAreaAt(pt);
@@ -516,8 +569,25 @@ void CTLBChartWnd::OnRButtonDown(UINT flags, CPoint point) {
     CToolPaneBase::OnRButtonDown(flags, point);
 }
 
+HCURSOR CTLBChartWnd::PaneDragCursor() const {
+    HCURSOR cursor = nullptr;
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetParent()); pane && pane->GetDragCursor(&cursor)) return cursor;
+    return nullptr;
+}
+
+BOOL CTLBChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    // While the page view drags a pane its cursor stands.
+    if (HCURSOR cursor = PaneDragCursor()) {
+        ::SetCursor(cursor);
+        return TRUE;
+    }
+    return CToolPaneBase::OnSetCursor(wnd, hitTest, message);
+}
+
 void CTLBChartWnd::OnMouseMove(UINT flags, CPoint point) {
     if (!GetModeData()) return;
+    // While the page view drags a pane the chart leaves the mouse alone.
+    if (PaneDragCursor()) return;
     OnCaptionHover(POINT{point.x, point.y});
     RouteMouseToTool(WM_MOUSEMOVE, flags, point);
 }

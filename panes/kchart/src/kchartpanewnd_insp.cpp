@@ -212,6 +212,30 @@ BOOL CKChartPaneWnd::BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, cons
     return TRUE;
 }
 
+BOOL CKChartPaneWnd::IsChartInspectShown() {
+    return m_inspect->GetSafeHwnd() && (m_inspect->GetStyle() & WS_VISIBLE) && IsInspectPanelShown() ? TRUE : FALSE;
+}
+
+void CKChartPaneWnd::SetChartInspectAreas(BOOL mainShown, const std::vector<RECT>& areas) {
+    if (!m_inspect->GetSafeHwnd() || !m_chart || !m_chart->GetSafeHwnd()) return;
+    // The chart's areas in the panel's coordinates.
+    std::vector<RECT> mapped;
+    for (RECT r : areas) {
+        CRect a(r);
+        m_chart->MapWindowPoints(m_inspect.get(), &a);
+        mapped.push_back(a);
+    }
+    m_inspect->SetShowMainValues(mainShown != FALSE);
+    m_inspect->SetAreas(mapped);
+}
+
+void CKChartPaneWnd::SetChartInspectValues(const std::vector<InspectGroup>& groups) {
+    if (!m_inspect->GetSafeHwnd()) return;
+    m_inspect->SetGroups(groups);
+    m_inspect->Invalidate(FALSE);
+    m_inspect->UpdateWindow();
+}
+
 void CKChartPaneWnd::UpdateInspectPanel() {
     if (!m_inspect->GetSafeHwnd() || !(m_inspect->GetStyle() & WS_VISIBLE)) return;
     auto* chart = dynamic_cast<CTAChartWnd*>(m_chart);

@@ -15,10 +15,13 @@
 #include "win32/commctrl.h"
 #include "win32/winuser.h"
 
+#include <vector>
+
 class CStockKey;
 class CColorSet;
 class CPaneRecord;
 class CToolMgr;
+struct InspectGroup;
 
 // Sub-chart slots of the chart: 0-4 indicator sub charts, 5 the news area.
 inline constexpr int kTASubSlots = 6;
@@ -125,4 +128,14 @@ public:
     // The chart shows another frequency than the pane asked for (adjusted
     // prices without adjusted data show the plain ones): the pane keeps it.
     virtual void SetChartFreq(int freq) { (void)freq; }
+    // The pane's data-inspection window: whether it is shown, its rows
+    // aligned with the chart's areas (whether the main chart has an area,
+    // the areas' rectangles in the chart's client coordinates), and the
+    // values it shows (it repaints at once).
+    virtual BOOL IsChartInspectShown() { return FALSE; }
+    virtual void SetChartInspectAreas(BOOL mainShown, const std::vector<RECT>& areas) {
+        (void)mainShown;
+        (void)areas;
+    }
+    virtual void SetChartInspectValues(const std::vector<InspectGroup>& groups) { (void)groups; }
 };

@@ -23,12 +23,14 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <memory>
 #include <vector>
 
 class CDC;
 class CFont;
 class CColorSet;
 class CStockKey;
+class CTAIndicator;
 
 // One line of the chart.
 struct TLBLine {
@@ -310,6 +312,18 @@ public:
     // of the last but one fetched slot to the right edge (the whole chart
     // while nothing is fetched). FALSE without history.
     BOOL GetUpdateRect(const RECT& chart, int first, int last, int leftGap, RECT* out) const;
+    // Lays out and draws the titles of the main chart's overlays from the
+    // top left of `area` (2 pixels in) in the settings' smaller digit font:
+    // moving averages (3001-3006) side by side, 2 digit widths apart (one
+    // that would start right of the area is left out), 3009-3014 one row
+    // each. A title is drawn once a title row lies above the area's bottom
+    // (and from then on), else only measured. *inOut is united with the
+    // titles' rectangle (the first title row when there is none) and becomes
+    // the area title rectangle of area 0. Nothing without dc, key, settings
+    // or history.
+    void DrawMainTitles(CDC* dc, CStockKey* key, KChartViewSettings* settings, RECT* area, int decimals,
+                        int symbolType, RECT* inOut);
+    RECT GetAreaTitleRect(int area) const { return area >= 0 && area < kAreas ? m_areaTitle[area] : RECT{}; }
     // The line of a date and time: daily the first line of that day, weekly
     // the last of that Sunday-to-Saturday week, monthly and longer the last
     // of that month, other frequencies the first of that minute; -1 when
@@ -514,6 +528,11 @@ public:
     void SetLowMarkRect(int left, int top, int right, int bottom) { m_lowRect = RECT{left, top, right, bottom}; }
     RECT GetHighMarkRect() const { return m_highRect; }
     RECT GetLowMarkRect() const { return m_lowRect; }
+    void GetHighMarkRect(int* left, int* top, int* right, int* bottom) const { ReadRect(m_highRect, left, top, right, bottom); }
+    void GetLowMarkRect(int* left, int* top, int* right, int* bottom) const { ReadRect(m_lowRect, left, top, right, bottom); }
+    // Upside down: the price axis has the low at the top.
+    void SetInverted(bool on) { m_inverted = on; }
+    bool IsInverted() const { return m_inverted; }
     // The plot rectangle of the last cross-hair caption computation.
     RECT GetCaptionPlot() const { return m_captionPlot; }
     static void DrawFrame(CDC* dc, const RECT& r, COLORREF colour);
@@ -524,6 +543,12 @@ public:
     CString GetSymbolCaption(CStockKey* key) const;
 
 private:
+    static void ReadRect(const RECT& r, int* left, int* top, int* right, int* bottom) {
+        if (left) *left = r.left;
+        if (top) *top = r.top;
+        if (right) *right = r.right;
+        if (bottom) *bottom = r.bottom;
+    }
     COLORREF Color(int entry) const;
     // What follows the close in the title: the last trade's direction
     // (listed stocks), the quote's state mark or the line's direction
@@ -600,4 +625,6 @@ private:
     std::vector<CTAIndicatorPtr> m_mainIndicators;
     std::vector<CTAIndicatorPtr> m_subIndicators;
     std::vector<TLBSignal> m_signals;
+    RECT m_areaTitle[kAreas]{};
+    bool m_inverted = false;
 };

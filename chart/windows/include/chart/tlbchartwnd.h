@@ -115,6 +115,9 @@ public:
     void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
     int GetBarWidth() override;
     BOOL SupportsInspector() override { return TRUE; }
+    // The tools leave their data window out while the pane shows its
+    // data-inspection window.
+    BOOL ToolQueryFlag() override;
     int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;
     void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
     std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
@@ -133,6 +136,13 @@ public:
     // Places (or hides) the price and time captions of the cross-hair from
     // the state the last ShowValueCaption stored.
     void UpdateCaptionWindows();
+    // The pane's data-inspection window learns whether the main chart has
+    // an area and where the (non-empty) areas are.
+    void FeedInspectWindow();
+    // While the pane shows its data-inspection window and the inspector is
+    // not the current tool: the window shows the line of the last filled
+    // slot.
+    void UpdateInspectorValues();
     CWnd* GetValueCaptionWnd() const;
     CWnd* GetTimeCaptionWnd() const;
 
@@ -195,6 +205,8 @@ public:
     // The mark's tip: the status named in full.
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
     RECT GetChartRect() const { return m_rcChart; }
+    // Where the engine drew the indicator titles of an area.
+    RECT GetAreaTitleRect(int area) const { return area >= 0 && area < 7 ? m_rcAreaTitle[area] : RECT{}; }
     RECT GetPriceAxisRect() const { return m_rcPriceAxis; }
     RECT GetTimeAxisRect() const { return m_rcTimeAxis; }
     const SCROLLINFO& GetScrollInfo() const { return m_scroll; }
@@ -210,6 +222,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -244,6 +257,9 @@ private:
     RECT PlotArea() const { return m_rcArea[0]; }
     // The area under a point becomes the selected one (-1: none, unchanged).
     void SelectAreaAt(POINT point);
+    // The pane's drag cursor while it drags a pane over the page; null when
+    // it offers none.
+    HCURSOR PaneDragCursor() const;
 
     std::unique_ptr<CTATLBObj> m_engine;
     std::unique_ptr<CMemDC> m_memDC;
@@ -272,6 +288,7 @@ private:
     RECT m_rcTimeAxis{};
     RECT m_rcChart{};
     RECT m_rcArea[7]{};
+    RECT m_rcAreaTitle[7]{};
     double m_lastHigh = 0.0;
     double m_lastLow = 0.0;
     BOOL m_followEnd = TRUE;

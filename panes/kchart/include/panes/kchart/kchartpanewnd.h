@@ -124,6 +124,10 @@ public:
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
     void OnChartInspectChanged() override { UpdateInspectPanel(); }
     void SetChartFreq(int freq) override;
+    // The inspect panel as the chart windows of their own kinds feed it.
+    BOOL IsChartInspectShown() override;
+    void SetChartInspectAreas(BOOL mainShown, const std::vector<RECT>& areas) override;
+    void SetChartInspectValues(const std::vector<InspectGroup>& groups) override;
     // The chart's double-click action: the main frame opens the page of the
     // key's symbol (and the list, unless of type 5); main-frame action 51.
     static constexpr int kOpenSymbolPageAction = 51;
