@@ -261,8 +261,8 @@ TEST(TLBLookups, UpdateStrip) {
 
 class TLBChartWindow : public ChartWindow {
 protected:
-    void CreateTLB(int w, int h) {
-        pane.freq = 8;
+    void CreateTLB(int w, int h, int freq = 8) {
+        pane.freq = freq;
         pane.settings.chart.main.type = 6;
         ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, w + 40, h + 40), nullptr, 0));
         tlb = new CTLBChartWnd;
@@ -699,6 +699,23 @@ TEST_F(TLBChartWindow, AnotherWindowSizeReloadsAroundTheNewestRecord) {
         }
         EXPECT_EQ(moved.GetLastSlotDate(), fresh.GetLastSlotDate());
     }
+}
+
+// Zoom out while every line is already in view changes nothing.
+TEST_F(TLBChartWindow, ZoomOutWithAllLinesShownDoesNothing) {
+    OpenMarket(12 * 3600);
+    pane.settings.zoomStep = 0;   // 3 pixels a slot
+    CreateTLB(500, 300, 10);   // monthly lines: few enough for the chart
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.tools = &tools;
+    const int lines = tlb->GetEngine()->GetLineCount();
+    ASSERT_GT(lines, 0);
+    ASSERT_GE(tlb->GetVisibleSlots(), lines + tlb->GetReserve()) << "the simulated history fills the chart";
+    EXPECT_EQ(tlb->GetFirstVisible(), 0);
+    tlb->OnZoomCommand(8552);
+    EXPECT_EQ(pane.settings.zoomStep, 0);
+    EXPECT_EQ(tlb->GetEngine()->GetLineCount(), lines);
+    EXPECT_EQ(tlb->GetFirstVisible(), 0);
 }
 
 // The period tests of the adjusted frequencies: the Sunday-to-Saturday week,
