@@ -402,6 +402,41 @@ TEST_F(TLBChartTools, TicksExtendTheLines) {
     fresh->DestroyWindow();
 }
 
+// The news query of this chart has nothing to ask: with the news area on and
+// no drawing tool current it only takes the engine's current line back to
+// the newest record.
+TEST_F(TLBChartTools, NewsQueryTakesTheCurrentLineToTheNewest) {
+    CTATLBObj* e = tlb->GetEngine();
+    const int newest = std::min(e->GetWindowFetch() + e->GetWindowReserve(), static_cast<int>(e->GetHistory().size())) - 1;
+    ASSERT_GT(newest, 0);
+    const ToolPoint first = [&] {
+        ToolPoint pt;
+        e->FillToolPoint(&key, tlb->GetFirstVisible(), 0.0, &pt);
+        return pt;
+    }();
+    auto moveAway = [&] {
+        std::vector<InspectGroup> rows;
+        e->GetInspectValues(&key, first, &rows, 6);
+        ASSERT_NE(e->GetInspectLine(), newest);
+    };
+    const struct {
+        bool news;
+        int tool;
+        bool toNewest;
+    } cases[] = {{true, 0, true}, {false, 0, false}, {true, CToolMgr::kTrend, false}};
+    for (const auto& c : cases) {
+        moveAway();
+        const int before = e->GetInspectLine();
+        pane.settings.newsShown = c.news;
+        tools.SetCurrentTool(c.tool);
+        tlb->UpdateNewsQuery();
+        EXPECT_EQ(e->GetInspectLine(), c.toNewest ? newest : before) << c.news << " " << c.tool;
+        tools.CancelTool(tlb);
+        tools.SetCurrentTool(0);
+    }
+    pane.settings.newsShown = false;
+}
+
 // A tick that adds no line, moves no slot and leaves the value range repaints
 // only the title row, the indicator titles' band at the top of the chart, the
 // strip above its bottom edge and the right end from the chart's top to the
