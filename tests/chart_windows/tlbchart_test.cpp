@@ -3,6 +3,7 @@
 // bars (slots, history paging, scrolling, keys and zoom).
 #include "chart/tatlbobj.h"
 #include "chart/tlbchartwnd.h"
+#include "chart/toolmgr.h"
 #include "common/symbol/symboleditbar.h"
 #include "chartwnd_fixture.h"
 #include "qvstock/stockkey.h"
@@ -260,8 +261,8 @@ TEST(TLBLookups, UpdateStrip) {
 
 class TLBChartWindow : public ChartWindow {
 protected:
-    void CreateTLB(int w, int h) {
-        pane.freq = 8;
+    void CreateTLB(int w, int h, int freq = 8) {
+        pane.freq = freq;
         pane.settings.chart.main.type = 6;
         ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, w + 40, h + 40), nullptr, 0));
         tlb = new CTLBChartWnd;
@@ -269,6 +270,7 @@ protected:
         tlb->ApplySettings();
     }
     CTLBChartWnd* tlb = nullptr;
+    CToolMgr tools;
 };
 
 TEST_F(TLBChartWindow, ShowsTheDailyLinesAtTheEnd) {
@@ -545,6 +547,11 @@ TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
     EXPECT_EQ(CTLBChartWnd::ReserveFor(4), 3);
     EXPECT_EQ(tlb->CalcVisibleSlots(2), 1);
     const int visible = tlb->GetVisibleSlots();
+    // Zoom needs the tool manager of the main frame.
+    tlb->OnZoomCommand(8553);
+    EXPECT_EQ(pane.settings.zoomStep, 3);
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.tools = &tools;
     // Zoom in: wider bars, fewer slots; reset: the default step again.
     tlb->OnZoomCommand(8553);
     EXPECT_EQ(pane.settings.zoomStep, 4);
@@ -553,6 +560,12 @@ TEST_F(TLBChartWindow, ZoomAndSlotArithmetic) {
     tlb->OnZoomCommand(8554);
     EXPECT_EQ(pane.settings.zoomStep, 3);
     EXPECT_EQ(tlb->GetVisibleSlots(), visible);
+    // At the widest step zoom in does nothing.
+    pane.settings.zoomStep = 20;
+    tlb->OnZoomCommand(8553);
+    EXPECT_EQ(pane.settings.zoomStep, 20);
+    EXPECT_EQ(tlb->GetVisibleSlots(), visible);
+    pane.settings.zoomStep = 3;
     // A new line count reloads the chart with it.
     KChartViewSettings old = pane.settings;
     KChartViewSettings wanted = pane.settings;
@@ -664,6 +677,149 @@ TEST_F(TLBChartWindow, KDataWindowReload) {
     EXPECT_EQ(e.GetBarCopy().back().tradeDate, newest);
     EXPECT_EQ(e.GetLastViewDate(), newest);
     EXPECT_LT(e.GetFirstViewDate(), newest);
+}
+
+// A window of another size, loaded over the one there is, is moved to end
+// at its newest record and holds what a fresh load of that size holds, the
+// day's bar made part of its period; on the window the history paging and
+// the zoom go this way.
+TEST_F(TLBChartWindow, AnotherWindowSizeReloadsAroundTheNewestRecord) {
+    OpenMarket(12 * 3600);
+    for (int freq : {8, 9, 10, 11, 12, 14}) {
+        SCOPED_TRACE(freq);
+        KChartViewSettings s;
+        s.chart.main.type = 6;
+        CTATLBObj moved, fresh;
+        moved.SetSettings(&s, freq);
+        fresh.SetSettings(&s, freq);
+        ASSERT_TRUE(moved.Init(&colors, &key, TRUE, FALSE));
+        ASSERT_TRUE(fresh.Init(&colors, &key, TRUE, FALSE));
+        ASSERT_TRUE(moved.LoadHistory(&key, 20, 20, 10));
+        ASSERT_TRUE(moved.LoadHistory(&key, 40, 40, 15));
+        ASSERT_TRUE(fresh.LoadHistory(&key, 40, 40, 15));
+        EXPECT_EQ(moved.GetWindowSlots(), 40);
+        EXPECT_EQ(moved.GetWindowFetch(), 40);
+        EXPECT_EQ(moved.GetWindowReserve(), 15);
+        ASSERT_EQ(moved.GetHistory().size(), 55u);
+        const std::vector<QVHistData>& a = moved.GetBarCopy();
+        const std::vector<QVHistData>& b = fresh.GetBarCopy();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_FALSE(a.empty());
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a[i].tradeDate, b[i].tradeDate);
+            EXPECT_EQ(a[i].close, b[i].close);
+            EXPECT_EQ(a[i].high, b[i].high);
+            EXPECT_EQ(a[i].low, b[i].low);
+        }
+        EXPECT_EQ(moved.GetLastSlotDate(), fresh.GetLastSlotDate());
+    }
+}
+
+// Zoom out while every line is already in view changes nothing.
+TEST_F(TLBChartWindow, ZoomOutWithAllLinesShownDoesNothing) {
+    OpenMarket(12 * 3600);
+    pane.settings.zoomStep = 0;   // 3 pixels a slot
+    CreateTLB(500, 300, 10);   // monthly lines: few enough for the chart
+    ASSERT_TRUE(tools.Create(nullptr));
+    pane.tools = &tools;
+    const int lines = tlb->GetEngine()->GetLineCount();
+    ASSERT_GT(lines, 0);
+    ASSERT_GE(tlb->GetVisibleSlots(), lines + tlb->GetReserve()) << "the simulated history fills the chart";
+    EXPECT_EQ(tlb->GetFirstVisible(), 0);
+    tlb->OnZoomCommand(8552);
+    EXPECT_EQ(pane.settings.zoomStep, 0);
+    EXPECT_EQ(tlb->GetEngine()->GetLineCount(), lines);
+    EXPECT_EQ(tlb->GetFirstVisible(), 0);
+}
+
+// The period tests of the adjusted frequencies: the Sunday-to-Saturday week,
+// the month and the day; with `strict` two dates at or before the last
+// history date are one period as well. Missing dates are one period with
+// everything; other frequencies never are.
+TEST(TLBPeriods, SamePeriodByFrequency) {
+    KChartViewSettings s;
+    s.chart.main.type = 6;
+    QVHistData last{};
+    last.tradeDate = last.date = 20240605;
+    last.close = last.open = last.high = last.low = 100;
+    const struct {
+        int freq, a, b;
+        BOOL strict, same;
+    } cases[] = {
+        {12, 20240609, 20240615, FALSE, TRUE},    // Sunday and Saturday of one week
+        {12, 20240615, 20240616, TRUE, FALSE},    // Saturday and the next Sunday
+        {12, 20240601, 20240602, TRUE, TRUE},     // both before the last history date
+        {12, 20240601, 20240602, FALSE, FALSE},
+        {13, 20240610, 20230612, TRUE, TRUE},     // strict: the month number alone
+        {13, 20240610, 20230612, FALSE, FALSE},
+        {13, 20240603, 20240628, FALSE, TRUE},
+        {13, 20240710, 20240610, TRUE, FALSE},
+        {11, 20240610, 20240610, FALSE, TRUE},
+        {11, 20240604, 20240603, TRUE, TRUE},
+        {11, 20240604, 20240603, FALSE, FALSE},
+        {11, 20240607, 20240606, TRUE, FALSE},
+        {8, 20240610, 20240610, FALSE, FALSE},
+        {12, 0, 20240610, FALSE, TRUE},
+        {12, 20240610, 19700101, FALSE, TRUE},
+        {8, 19691231, 20240610, FALSE, TRUE},
+        {14, 20230101, 20240610, FALSE, TRUE},    // no key: the period counts as covered
+    };
+    for (const auto& c : cases) {
+        CTATLBObj e;
+        e.SetSettings(&s, c.freq);
+        e.SetHistory(&last, 1);
+        EXPECT_EQ(e.IsSamePeriod(nullptr, c.a, c.b, c.strict), c.same) << c.freq << " " << c.a << " " << c.b;
+    }
+}
+
+// Whether the newest data reach the month of the symbol's end date; the
+// quarter, half-year and year charts answer only that, whatever the dates.
+TEST_F(TLBChartWindow, PeriodCoveredByTheNewestData) {
+    OpenMarket(12 * 3600);
+    KChartViewSettings s;
+    s.chart.main.type = 6;
+    CTATLBObj e;
+    e.SetSettings(&s, 14);
+    QVHistData bar{};
+    bar.close = bar.open = bar.high = bar.low = 100;
+    const int end = key.GetEndDate() > 0 ? key.GetEndDate() : key.GetTradingDate();
+    ASSERT_GT(end, 20000101);
+    // Frequency 99 has no K data: the history's newest date alone counts.
+    bar.tradeDate = bar.date = end / 100 * 100 + 1;
+    e.SetHistory(&bar, 1);
+    EXPECT_TRUE(e.IsPeriodCovered(&key, 99));
+    bar.tradeDate = bar.date = (end / 10000 - 1) * 10000 + 1231;
+    e.SetHistory(&bar, 1);
+    EXPECT_FALSE(e.IsPeriodCovered(&key, 99)) << "an end date in a later month";
+    EXPECT_TRUE(e.IsPeriodCovered(nullptr, 99));
+    const BOOL covered = e.IsPeriodCovered(&key, 14);
+    EXPECT_EQ(e.IsSamePeriod(&key, 20230101, 20240610, TRUE), covered);
+    EXPECT_EQ(e.IsSamePeriod(&key, 20240610, 20240610, FALSE), covered);
+    // Without history records there is nothing to compare.
+    CTATLBObj empty;
+    empty.SetSettings(&s, 14);
+    EXPECT_TRUE(empty.IsPeriodCovered(&key, 99));
+}
+
+// The server-computed types of the six sub-chart settings (the sixth the
+// news area's): FALSE without settings or with fewer than six.
+TEST_F(TLBChartWindow, SubChartTypesOfTheSixSettings) {
+    OpenMarket(12 * 3600);
+    CTATLBObj e;
+    EXPECT_FALSE(e.AddSubChartTypes(&key));
+    KChartViewSettings s;
+    s.chart.main.type = 6;
+    e.SetSettings(&s, 8);
+    ASSERT_EQ(s.chart.subs.size(), 1u);
+    EXPECT_FALSE(e.AddSubChartTypes(&key));
+    EXPECT_FALSE(e.RemoveSubChartTypes(&key));
+    s.chart.subs.resize(6);
+    const int ids[6] = {2001, 0, 37, 238, 5, 1};   // 0: no indicator; 238: beyond the server's types
+    for (size_t i = 0; i < 6; ++i) s.chart.subs[i].indicatorId = ids[i];
+    EXPECT_TRUE(e.AddSubChartTypes(&key));
+    EXPECT_TRUE(e.RemoveSubChartTypes(&key));
+    EXPECT_TRUE(e.AddSubChartTypes(nullptr)) << "the walk needs only the settings";
 }
 
 } // namespace

@@ -402,6 +402,91 @@ TEST_F(TLBChartTools, TicksExtendTheLines) {
     fresh->DestroyWindow();
 }
 
+// The news query of this chart has nothing to ask: with the news area on and
+// no drawing tool current it only takes the engine's current line back to
+// the newest record.
+TEST_F(TLBChartTools, NewsQueryTakesTheCurrentLineToTheNewest) {
+    CTATLBObj* e = tlb->GetEngine();
+    const int newest = std::min(e->GetWindowFetch() + e->GetWindowReserve(), static_cast<int>(e->GetHistory().size())) - 1;
+    ASSERT_GT(newest, 0);
+    const ToolPoint first = [&] {
+        ToolPoint pt;
+        e->FillToolPoint(&key, tlb->GetFirstVisible(), 0.0, &pt);
+        return pt;
+    }();
+    auto moveAway = [&] {
+        std::vector<InspectGroup> rows;
+        e->GetInspectValues(&key, first, &rows, 6);
+        ASSERT_NE(e->GetInspectLine(), newest);
+    };
+    const struct {
+        bool news;
+        int tool;
+        bool toNewest;
+    } cases[] = {{true, 0, true}, {false, 0, false}, {true, CToolMgr::kTrend, false}};
+    for (const auto& c : cases) {
+        moveAway();
+        const int before = e->GetInspectLine();
+        pane.settings.newsShown = c.news;
+        tools.SetCurrentTool(c.tool);
+        tlb->UpdateNewsQuery();
+        EXPECT_EQ(e->GetInspectLine(), c.toNewest ? newest : before) << c.news << " " << c.tool;
+        tools.CancelTool(tlb);
+        tools.SetCurrentTool(0);
+    }
+    pane.settings.newsShown = false;
+}
+
+// A tick that adds no line, moves no slot and leaves the value range repaints
+// only the title row, the indicator titles' band at the top of the chart, the
+// strip above its bottom edge and the right end from the chart's top to the
+// date axis; a new line repaints everything.
+TEST_F(TLBChartTools, TickRepaintsOnlyTheStrips) {
+    CTATLBObj* e = tlb->GetEngine();
+    int partial = 0;
+    for (int second = 0; second < 120 && partial < 3; ++second) {
+        const int lines = e->GetLineCount(), first = tlb->GetFirstVisible(), last = tlb->GetLastVisible();
+        const double high = e->GetAreaHigh(0), low = e->GetAreaLow(0);
+        tlb->ValidateRect(nullptr);
+        notes.clear();
+        clock->Advance(1000);
+        VDPump();
+        bool tick = false;
+        for (auto [kind, handle] : notes) {
+            void* data = nullptr;
+            int code = 0;
+            if (!VDGetNotify(handle, &data, &code, kind) || code == VDS_INVALID) continue;
+            const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(data)) ? TRUE : FALSE;
+            // Only the ticks: a quote notification reloads the whole chart.
+            if (kind != VDS_TICK && kind != VDS_QUOTE_TICK) continue;
+            tick = tick || handled;
+            tlb->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(data), handled);
+        }
+        if (!tick || !e->IsTickUpdated(&key, 8)) continue;
+        RECT dirty{};
+        ASSERT_TRUE(tlb->GetUpdateRect(&dirty));
+        if (e->GetLineCount() != lines || tlb->GetFirstVisible() != first || tlb->GetLastVisible() != last ||
+            e->GetAreaHigh(0) != high || e->GetAreaLow(0) != low)
+            continue;
+        const RECT chart = tlb->GetChartRect();
+        RECT area{};
+        ASSERT_TRUE(tlb->GetAreaRect(&area, 0));
+        RECT strip{};
+        ASSERT_TRUE(e->GetUpdateRect(chart, first, last, tlb->GetLeftGap(), &strip));
+        EXPECT_GT(strip.left, (chart.left + chart.right) / 2) << "the right end only";
+        // Validating what may change leaves nothing to paint.
+        const RECT title = tlb->GetTitleRect();
+        const RECT band{area.left, area.top, area.right, area.top + 40};
+        const RECT bottom{area.left, area.bottom - 9, area.right, area.bottom};
+        const RECT right{strip.left, chart.top, strip.right, tlb->GetTimeAxisRect().bottom};
+        for (const RECT& r : {title, band, bottom, right}) tlb->ValidateRect(&r);
+        EXPECT_FALSE(tlb->GetUpdateRect(&dirty)) << dirty.left << "," << dirty.top << " " << dirty.right << ","
+                                                 << dirty.bottom;
+        ++partial;
+    }
+    EXPECT_GT(partial, 0) << "no quiet tick in two minutes of trading";
+}
+
 // While a tool reports a value the cross-hair shows its price on the price
 // axis and the date of its line under the plot, inside the chart.
 TEST_F(TLBChartTools, CrossHairCaptions) {

@@ -388,9 +388,18 @@ BOOL CTATLBObj::LoadHistory(CStockKey* key, int slots, int fetch, int reserve) {
         m_reserveCopy = m_reserveCount;
         return TRUE;
     }
-    if (m_hasHist && m_slots == slots && m_fetch == fetch && m_reserve == reserve) {
+    if (m_hasHist) {
+        // A window of another size is moved to end at its newest record; an
+        // unchanged one is only synced.
+        BOOL ok = TRUE;
+        if (m_slots != slots || m_reserve != reserve) ok = ReloadKWindow(key, slots, fetch, reserve);
+        if (ok) {
+            m_slots = slots;
+            m_fetch = fetch;
+            m_reserve = reserve;
+        }
         SyncWindow();
-        return TRUE;
+        return ok;
     }
     std::vector<QVHistData> buf;
     try {

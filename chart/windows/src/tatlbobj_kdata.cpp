@@ -25,6 +25,15 @@ QVHistData* NewRecords(int n) {
     return new (std::nothrow) QVHistData[static_cast<size_t>(n)]();
 }
 
+bool IsNoDate(int d) { return d == 0 || d == 19700101 || d == QV_MISSING; }
+
+// The key's end date, else its trading date; 0 when it has neither.
+int EndDateOf(CStockKey* key) {
+    int d = key->GetEndDate();
+    if (!IsValidPositive(d)) d = key->GetTradingDate();
+    return IsValidPositive(d) ? d : 0;
+}
+
 } // namespace
 
 BOOL CTATLBObj::GetRecordKey(CStockKey* key, const QVHistData* records, int index, int* date, int* time,
@@ -102,7 +111,7 @@ QVHistData* CTATLBObj::TakeDayBars(int date, int time, int seq, int max, BOOL be
 }
 
 QVHistData* CTATLBObj::FetchKData(CStockKey* key, int date, int time, int seq, int count, BOOL before,
-                                  BOOL inclusive, int* n) {
+                                  BOOL inclusive, int* n) try {
     if (n) *n = 0;
     if (!key || count <= 0) return nullptr;
     const int F = GetFrequency(key);
@@ -185,8 +194,39 @@ QVHistData* CTATLBObj::FetchKData(CStockKey* key, int date, int time, int seq, i
     if (!out) return nullptr;
     std::copy(k.begin(), k.end(), out);
     if (f > 0) std::copy(day.get(), day.get() + f, out + k.size());
+    AdjustLastPeriodBar(key, &out[total - 1], f > 0, tlbfreq::IsQHY(F) ? FALSE : TRUE);
     if (n) *n = total;
     return out;
+} catch (const std::bad_alloc&) {
+    if (n) *n = 0;
+    return nullptr;
+}
+
+void CTATLBObj::AdjustLastPeriodBar(CStockKey* key, QVHistData* bar, bool dayBar, BOOL extend) const {
+    if (!key || !bar || m_dayBars.empty()) return;
+    const int f = GetFrequency(key);
+    if (!tlbfreq::IsDailyKind(f)) return;
+    const int d = EndDateOf(key);
+    if (d == 0) return;
+    if (dayBar) {
+        if (tlbfreq::IsQHY(f)) DatePeriodBar(key, *bar, d);
+        return;
+    }
+    // The history already holds the day.
+    if (!IsNoDate(m_lastHistDate) && m_histCount > 0 && m_lastHistDate >= d && !tlbfreq::IsQHY(f)) return;
+    // Only the library's newest record is the period the day belongs to.
+    const int h = GetHistFrequency(key, f);
+    int got = 0;
+    std::unique_ptr<QVHistData[]> newest(key->GetNewKData(h, -1, 0, 0, 1, FALSE, FALSE, &got));
+    if (!newest || got <= 0 || !IsValidPositive(bar->tradeDate) || newest[0].tradeDate != bar->tradeDate ||
+        newest[0].time != bar->time)
+        return;
+    if (!IsSamePeriod(key, bar->tradeDate, d, extend)) return;
+    const QVHistData& day = m_dayBars.back();
+    bar->high = std::max(bar->high, day.high);
+    bar->low = std::min(bar->low, day.low);
+    bar->close = day.close;
+    if (m_lastHistDate < d || key->GetHistAckDate(h) != d) bar->volume = m_baseVolume + day.volume;
 }
 
 BOOL CTATLBObj::ReloadKWindow(CStockKey* key, int slots, int fetch, int reserve) {

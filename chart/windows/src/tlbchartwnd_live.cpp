@@ -87,6 +87,8 @@ void CTLBChartWnd::UpdateNow() {
     const int lines = m_engine->GetLineCount();
     if (lines == 0 || m_last + n >= lines - 1) {
         const BOOL merged = m_engine->MergeDayBars(key, n, m_visible, m_visible, m_request - m_visible);
+        // Lines that the day's bars cannot extend (the day's lines all
+        // dropped) are built again from the bars.
         const BOOL built = merged && (m_followEnd ? ExtendLinesChecked(m_first, m_last, n) || RebuildLines(m_first, m_last)
                                                   : RebuildLines(m_first, m_last));
         if (!built) {
@@ -103,33 +105,63 @@ void CTLBChartWnd::UpdateNow() {
             InvalidateRect(&m_rcTitle, FALSE);
             return;
         }
-    }
-    const bool rangeChanged = m_engine->GetAreaHigh(0) != oldHigh || m_engine->GetAreaLow(0) != oldLow;
-    if (n > 0 || m_first != oldFirst || m_last != oldLast || rangeChanged) {
-        Invalidate(FALSE);
-    } else if (m_engine->IsTickUpdated(key, freq)) {
-        // Only the titles, the bottom strip and the right end change.
-        InvalidateRect(&m_rcTitle, FALSE);
-        InvalidateRect(&bottomStrip, FALSE);
-        RECT strip{};
-        if (m_engine->GetUpdateRect(m_rcChart, m_first, m_last, m_leftGap, &strip)) {
-            strip.top = m_rcChart.top;
-            strip.bottom = std::max(strip.bottom, m_rcTimeAxis.bottom);
-            InvalidateRect(&strip, FALSE);
+        const bool rangeChanged = m_engine->GetAreaHigh(0) != oldHigh || m_engine->GetAreaLow(0) != oldLow;
+        if (IsPageBusy()) {
+            m_repaintPending = TRUE;
+        } else if (rangeChanged) {
+            Invalidate(FALSE);
+        } else if (n == 0 || r < m_reserve) {
+            if (m_engine->IsTickUpdated(key, freq)) {
+                // Only the indicator titles, the bottom strip and the right
+                // end change.
+                for (int i = 0; i < 7; ++i) {
+                    RECT titles = AreaTitlesRect(i);
+                    if (IsRectEmpty(&titles)) continue;
+                    InvalidateRect(&titles, FALSE);
+                }
+                InvalidateRect(&bottomStrip, FALSE);
+                RECT strip{};
+                if (m_engine->GetUpdateRect(m_rcChart, m_first, m_last, m_leftGap, &strip)) {
+                    strip.top = m_rcChart.top;
+                    strip.bottom = std::max(strip.bottom, m_rcTimeAxis.bottom);
+                    InvalidateRect(&strip, FALSE);
+                }
+            }
+        } else {
+            Invalidate(FALSE);
         }
     }
+    if (n > 0 || m_first != oldFirst || m_last != oldLast) Invalidate(FALSE);
+    const BOOL busy = IsPageBusy();
+    if (busy) m_repaintPending = TRUE;
     UpdateScrollBar(m_total, m_visible, m_first);
-    if (IsPageBusy()) {
-        m_repaintPending = TRUE;
-        return;
-    }
-    FollowTools(oldLast);
+    if (!busy) FeedToolAtEnd(oldLast);
+    InvalidateToolFigures();
     InvalidateRect(&m_rcTitle, FALSE);
     // The captions of the cross-hair show the new values.
     if (m_captionShown) UpdateCaptionWindows();
 }
 
+RECT CTLBChartWnd::AreaTitlesRect(int area) const {
+    RECT out{};
+    // Only the main chart is laid out; its indicator titles stand in rows
+    // at its top edge, one row for the moving averages and one more for
+    // every further title of the channel indicators (3009-3014).
+    if (area != 0 || IsRectEmpty(&m_rcArea[0])) return out;
+    int rows = 1, channels = 0;
+    for (const auto& ind : m_engine->GetMainIndicators())
+        if (ind && ind->GetId() >= 3009 && ind->GetId() <= 3014 && ++channels > 1) ++rows;
+    out = m_rcArea[0];
+    out.bottom = std::min(out.bottom, out.top + 2 + (m_smallHeight + 2) * rows);
+    return out;
+}
+
 void CTLBChartWnd::FollowTools(int oldLast) {
+    FeedToolAtEnd(oldLast);
+    InvalidateToolFigures();
+}
+
+void CTLBChartWnd::FeedToolAtEnd(int oldLast) {
     CToolMgr* mgr = GetToolMgr();
     CStockKey* key = GetStockKey();
     if (!mgr || !key) return;
@@ -150,7 +182,11 @@ void CTLBChartWnd::FollowTools(int oldLast) {
             Invalidate(FALSE);
         }
     }
-    if (mgr->GetCurrentToolID() == 11 && IsToolTracking()) Invalidate(FALSE);
+}
+
+void CTLBChartWnd::InvalidateToolFigures() {
+    CToolMgr* mgr = GetToolMgr();
+    if (mgr && mgr->GetCurrentToolID() == 11 && IsToolTracking()) Invalidate(FALSE);
     if (CPaneRecord* record = GetPaneData()) {
         for (const ToolDrawObject& obj : *record->GetToolList())
             if (obj.kind == 11 && obj.frequency == GetFreq() && std::strcmp(obj.key, "5") == 0) {

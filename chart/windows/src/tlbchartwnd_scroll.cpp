@@ -43,7 +43,10 @@ void CTLBChartWnd::SetFirst(int v) {
     m_engine->SetFirstVisible(m_first);
 }
 
-void CTLBChartWnd::SetLast(int v) { m_last = std::max(v, 0); }
+void CTLBChartWnd::SetLast(int v) {
+    m_last = std::max(v, 0);
+    m_engine->SetLastVisible(m_last);
+}
 
 int CTLBChartWnd::CalcVisibleWindow() {
     const int old = m_last;
@@ -99,6 +102,7 @@ BOOL CTLBChartWnd::LoadChart(CStockKey* key, int freq, BOOL releaseTypes) {
 BOOL CTLBChartWnd::FetchHistory(CStockKey* key, KChartViewSettings* settings, int freq) {
     if (m_engine->GetTotalBarCount() <= 0 || !settings) return FALSE;
     if (!m_complete) m_request += kHistoryStep;
+    m_engine->ResetIndicators();
     if (!m_engine->LoadHistory(key, m_visible, m_visible, m_request - m_visible)) {
         ResetPaging();
         return FALSE;
@@ -153,6 +157,7 @@ BOOL CTLBChartWnd::PageHistory(BOOL forward) {
 
 BOOL CTLBChartWnd::RebuildLines(int from, int to) {
     if (to < from || !GetStockKey()) return FALSE;
+    m_engine->ResetIndicators();
     return m_engine->BuildLines() > 0;
 }
 
@@ -320,7 +325,7 @@ void CTLBChartWnd::SelectNextArea(BOOL forward) {
 void CTLBChartWnd::OnZoomCommand(UINT id) {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
-    if (!s || !key) return;
+    if (!s || !key || !GetToolMgr()) return;
     const int lines = m_engine->GetLineCount();
     if (id == kZoomReset) {
         s->ResetZoom();

@@ -294,8 +294,9 @@ void CTLBChartWnd::UpdateNewsQuery() {
     if (!s || !s->IsSubChartShown(kTANewsSlot)) return;
     CToolMgr* mgr = GetToolMgr();
     if (mgr && mgr->GetCurrentToolID() != 0) return;
-    m_engine->SetFirstVisible(m_first);
-    m_engine->ResetInspectSlot(m_visible);
+    // The current line goes back to the newest one.
+    int date = 0;
+    m_engine->GetCursorDate(m_last, 0, &date, TRUE);
 }
 
 int CTLBChartWnd::GetBarWidth() {

@@ -112,6 +112,9 @@ public:
     void SetLogScale(bool on) { m_logScale = on; }
     void SetFirstVisible(int i) { m_firstVisible = i; }
     int GetFirstVisible() const { return m_firstVisible; }
+    // The window's last visible slot, mirrored as the first one is.
+    void SetLastVisible(int i) { m_lastVisible = i; }
+    int GetLastVisible() const { return m_lastVisible; }
     void SetValueLabels(bool on) { m_valueLabels = on; }
 
     // ---- frequencies ----
@@ -126,8 +129,9 @@ public:
     // and builds the day's bar. FALSE without a key or without load.
     BOOL Init(CColorSet* colors, CStockKey* key, BOOL load, BOOL releaseTypes);
     // Loads the newest fetch + reserve bars into a window of slots + reserve
-    // slots (the rest zero) and merges the day's bar in; an unchanged window
-    // is only synced.
+    // slots (the rest zero) and merges the day's bar in. A window already
+    // loaded is moved to end at its newest record when its size differs
+    // (ReloadKWindow) and synced.
     BOOL LoadHistory(CStockKey* key, int slots, int fetch, int reserve);
     // After new day's bars (UpdateDayBars): the window is read again with
     // them merged in, as LoadHistory does.
@@ -568,6 +572,12 @@ private:
     // own date, while the history does not yet include the end date, moves
     // on by the period's months.
     void DatePeriodBar(CStockKey* key, QVHistData& bar, int endDate) const;
+    // The newest record of a K data fetch made whole for its period at day
+    // and longer frequencies: a day's bar of a quarter, half-year or year
+    // takes its period's date; the library's newest record takes in the
+    // day's bar of its period (`extend`: the strict period test) while the
+    // history does not yet hold the day.
+    void AdjustLastPeriodBar(CStockKey* key, QVHistData* bar, bool dayBar, BOOL extend) const;
     void UpdateTotal(CStockKey* key);
     bool ApplyBar(const QVHistData& bar, int n);
     int LineOfDayBarFirst() const;
@@ -601,6 +611,7 @@ private:
     int m_reserveCount = 0;
     int m_reserveCopy = 0;
     int m_firstVisible = 0;
+    int m_lastVisible = 0;
     int m_inspectLine = 0;
     int m_decimals = 0;
     double m_high[kAreas]{};

@@ -254,6 +254,14 @@ private:
     // After new lines: the data window tool follows the last line while the
     // view is at the end; a figure being placed ends when the lines moved.
     void FollowTools(int oldLast);
+    // The two halves of FollowTools: the data window and a figure being
+    // placed follow the end; the figures that move with the lines (the
+    // tool 11 being placed, stored figures of kind 11) are repainted.
+    void FeedToolAtEnd(int oldLast);
+    void InvalidateToolFigures();
+    // The band of an area that its indicator titles take; empty for an
+    // area not laid out.
+    RECT AreaTitlesRect(int area) const;
     RECT PlotArea() const { return m_rcArea[0]; }
     // The area under a point becomes the selected one (-1: none, unchanged).
     void SelectAreaAt(POINT point);
