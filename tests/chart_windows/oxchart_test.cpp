@@ -6,7 +6,6 @@
 #include "chartwnd_fixture.h"
 #include "quote/vdapi.h"
 #include "qvstock/stockkey.h"
-#include "quote/vdapi.h"
 #include "win32/gdi.h"
 #include "win32/tooltip.h"
 #include "win32/wndtest.h"
