@@ -514,7 +514,12 @@ TEST_F(ChartWindow, BorderDrag) {
 
     const int y = main.bottom - 60;
     chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, main.bottom));
+    // A figure being placed gives way to the border; the drag keeps the mouse.
+    chart->SetToolTracking(TRUE);
     chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_TRUE(chart->IsDraggingBorder());
+    EXPECT_EQ(CWnd::GetCapture(), chart);
     chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     EXPECT_EQ(chart->GetAreaRect(0).bottom, y - 1);
     EXPECT_EQ(chart->GetAreaRect(1).top, y + 1);
@@ -814,27 +819,34 @@ TEST_F(ChartWindow, TimeSectionToolOnlyOnAStocksDayChart) {
     pane.tools = &tools;
     OpenMarket(12 * 3600);
     CreateChart(800, 500, 8);
+    // Every chart kind answers through the chart window base: the K-line
+    // chart and a window of the base class itself.
+    auto* base = new CTABaseWnd;
+    ASSERT_TRUE(base->CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 50, 50), &pane, 102));
     struct Case {
         int freq, type;
         bool usable;
     } cases[] = {{8, 0, true}, {11, 1, true}, {8, 3, false}, {8, 4, false}, {8, 6, false}, {9, 0, false}, {2, 0, false}};
-    for (const Case& c : cases) {
-        pane.freq = c.freq;
-        pane.settings.chart.main.type = c.type;
-        tools.SetCurrentTool(CToolMgr::kTrend);
-        EXPECT_TRUE(chart->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
-        EXPECT_EQ(chart->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
-        EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
-        tools.SetCurrentTool(20);
-        EXPECT_EQ(chart->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
-        EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+    for (CTABaseWnd* wnd : {static_cast<CTABaseWnd*>(chart), base}) {
+        for (const Case& c : cases) {
+            pane.freq = c.freq;
+            pane.settings.chart.main.type = c.type;
+            tools.SetCurrentTool(CToolMgr::kTrend);
+            EXPECT_TRUE(wnd->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
+            EXPECT_EQ(wnd->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
+            EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
+            tools.SetCurrentTool(20);
+            EXPECT_EQ(wnd->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
+            EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+        }
+        pane.freq = 8;
+        pane.settings.chart.main.type = 0;
+        CTAStockKey* had = pane.key;
+        pane.key = nullptr;
+        EXPECT_FALSE(wnd->CanUseTool(CToolMgr::kTrend));
+        pane.key = had;
     }
-    pane.freq = 8;
-    pane.settings.chart.main.type = 0;
-    CTAStockKey* had = pane.key;
-    pane.key = nullptr;
-    EXPECT_FALSE(chart->CanUseTool(CToolMgr::kTrend));
-    pane.key = had;
+    base->DestroyWindow();
     tools.SetCurrentTool(0);
     tools.CancelTool(chart);
     pane.tools = nullptr;
@@ -889,6 +901,22 @@ TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
     EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
     pane.active = TRUE;
     chart->OnPaneActivate(TRUE);
+    // The pane shown or hidden: a bar about to come is called off, one over
+    // the title goes and gives the title its room back.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    ASSERT_TRUE(chart->GetSymbolBar()->IsDelayArmed());
+    chart->DetachSymbolBar(FALSE);
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    ASSERT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(chart->IsSymbolBarShown());
+    chart->DetachSymbolBar(TRUE);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    Paint();
+    EXPECT_EQ(chart->GetCaptionRect().left, chart->GetTitleStrip().left);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
     pane.barSuppressed = TRUE;
     chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
     chart->SendMessage(WM_MOUSEMOVE, 0, in);
@@ -959,6 +987,43 @@ TEST_F(ChartWindow, FilledShapesLieBehindTheBars) {
     }
     pane.tools = nullptr;
     pane.record = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The two value captions are made with the window, hidden, as child 9000;
+// an indicator title under the mouse is the hovered one and shows the hand
+// of the colour preset, which the mouse leaving the window clears.
+TEST_F(ChartWindow, ValueCaptionsAndTheTitlesHand) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    int captions = 0;
+    for (CWnd* child = chart->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->GetDlgCtrlID() == static_cast<int>(CTAChartWnd::kValueCaptionId)) {
+            ++captions;
+            EXPECT_FALSE(child->GetStyle() & WS_VISIBLE);
+            EXPECT_TRUE(child->GetStyle() & WS_CLIPSIBLINGS);
+        }
+    EXPECT_EQ(captions, 2);
+    EXPECT_FALSE(chart->IsValueCaptionShown());
+
+    Paint();
+    const RECT vol = chart->GetAreaRect(1);
+    ASSERT_FALSE(IsRectEmpty(&vol));
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, vol.top + 3));
+    EXPECT_EQ(chart->GetHoveredTitle(), 1);
+    HCURSOR hand = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(colors.GetCursorResId()));
+    if (!hand) hand = ::LoadCursor(nullptr, IDC_HAND);
+    EXPECT_EQ(::GetCursor(), hand);
+    // Below the title the area's cursor is the arrow.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, (vol.top + vol.bottom) / 2));
+    EXPECT_EQ(chart->GetHoveredTitle(), -1);
+    EXPECT_NE(::GetCursor(), hand);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, vol.top + 3));
+    chart->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(chart->GetHoveredTitle(), -1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "qvlog/qvlog.h"
@@ -71,6 +72,16 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
     if (!CreateNewsPanel()) return -1;
+    // The value and time captions of the drawing tools, hidden until a tool
+    // places them at the price scale and the time axis.
+    for (CToolYValueWnd** wnd : {&m_valueWnd, &m_timeWnd}) {
+        auto* caption = new CToolYValueWnd;
+        if (!caption->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kValueCaptionId)) {
+            delete caption;
+            return -1;
+        }
+        *wnd = caption;
+    }
     // The status mark in the title explains itself in a tip.
     EnableToolTips(TRUE);
     return 0;

@@ -206,8 +206,19 @@ BOOL CTAChartWnd::CalcChartInfo(BOOL, BOOL* changed) {
         m_labelLow[area] = lo;
     }
     lap("CalcSubCharLabeltHighLow", 2);
-    for (int area = 0; area < kMaxAreas; ++area) {
-        m_prevTitle[area] = m_engine->GetTitleRect(area);
+    {
+        // The title rectangles: the main chart's, then the sub charts', each
+        // step timed on its own.
+        StepTimer titles(timer.IsOn());
+        auto titleLap = [&](const char* step) {
+            if (unsigned ms = titles.Lap(); ms > 2)
+                Log("[%s]TAChartWnd CalcTATitleRect(%s) over elapse([%d]millisecs)!", id.GetString(), step,
+                    static_cast<int>(ms));
+        };
+        m_prevTitle[0] = m_engine->GetTitleRect(0);
+        titleLap("CalcMainChartTATitle");
+        for (int area = 1; area < kMaxAreas; ++area) m_prevTitle[area] = m_engine->GetTitleRect(area);
+        titleLap("CalcSubChartTATitle");
     }
     lap("CalcTATitleRect", 2);
     if (changed) *changed = moved;
@@ -314,6 +325,11 @@ void CTAChartWnd::RelayoutAll() {
         CalcLastBarRect();
     }
     RepaintNow();
+    // The news list moved with its area: it repaints too.
+    if (m_newsPanel && m_newsPanel->GetSafeHwnd() && !IsRectEmpty(&m_rcNews) && !IsPageBusy()) {
+        m_newsPanel->Invalidate(FALSE);
+        m_newsPanel->UpdateWindow();
+    }
 }
 
 void CTAChartWnd::RequestDBData() {
