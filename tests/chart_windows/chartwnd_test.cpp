@@ -1027,3 +1027,65 @@ TEST_F(ChartWindow, ValueCaptionsAndTheTitlesHand) {
 }
 
 } // namespace
+
+namespace {
+
+// With the price-axis switch off the areas have no price scale: the plot
+// takes its room (more slots at the same bar width), the drawing tools get
+// the whole area, and switching it on again gives the scale back.
+TEST_F(ChartWindow, PriceAxisSwitchOff) {
+    OpenMarket(12 * 3600);
+    pane.settings.showPriceAxis = false;
+    CreateChart(900, 600);
+    const RECT plot = chart->GetPlotRect();
+    EXPECT_EQ(chart->GetEngine()->GetScaleWidth(), 0);
+    EXPECT_EQ(chart->GetCapacity(), (Width(plot) - 2) / 8);
+    Paint();
+    const RECT area = chart->GetAreaRect(0);
+    EXPECT_EQ(chart->GetEngine()->GetMainRect().right, area.right);
+    RECT toolArea{};
+    ASSERT_TRUE(static_cast<CToolPaneBase*>(chart)->GetAreaRect(&toolArea, 0));
+    EXPECT_EQ(toolArea.right, area.right);
+    // The title band and the sub chart's plot reach the right edge too.
+    EXPECT_EQ(chart->GetEngine()->GetTitleRect(0).right, area.right);
+    const RECT vol = chart->GetAreaRect(1);
+    EXPECT_EQ(chart->GetEngine()->GetPlotRect(1, vol).right, vol.right);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_no_price_axis.png").c_str()));
+    }
+    pane.settings.showPriceAxis = true;
+    chart->RecalcLayout();
+    EXPECT_EQ(chart->GetEngine()->GetScaleWidth(), CTAObj::kScaleWidth);
+    RECT withAxis{};
+    static_cast<CToolPaneBase*>(chart)->GetAreaRect(&withAxis, 0);
+    EXPECT_EQ(withAxis.right, chart->GetAreaRect(0).right - CTAObj::kScaleWidth);
+}
+
+} // namespace
+
+namespace {
+
+// Without a main chart (type 5, a sub chart shown) area 0 is empty and never
+// the selected area: the first sub chart takes the selection, and stepping
+// through the areas passes over area 0.
+TEST_F(ChartWindow, WithoutAMainChartAreaZeroIsNeverSelected) {
+    OpenMarket(12 * 3600);
+    pane.settings.chart.subs.resize(2);
+    pane.settings.chart.subs[1].indicatorId = 1002;
+    pane.settings.chart.subs[1].params[0] = 9;
+    pane.settings.chart.main.type = 5;
+    CreateChart(900, 600);
+    const RECT main = chart->GetAreaRect(0);
+    EXPECT_TRUE(IsRectEmpty(&main));
+    EXPECT_EQ(chart->GetSelectedArea(), 1);
+    for (int i = 0; i < 4; ++i) {
+        chart->SelectNextArea(TRUE);
+        EXPECT_NE(chart->GetSelectedArea(), 0) << i;
+    }
+    chart->SelectArea(0);
+    EXPECT_NE(chart->GetSelectedArea(), 0);
+}
+
+} // namespace

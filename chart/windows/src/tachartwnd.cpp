@@ -226,7 +226,10 @@ void CTAChartWnd::CalcLayout(const RECT& client) {
     m_rcTimeAxis = RECT{rc.left, rc.bottom - axis, rc.right, rc.bottom};
     rc.bottom = m_rcTimeAxis.top;
     m_rcPlot = rc.bottom > rc.top ? rc : RECT{};
-    const int scale = std::min(static_cast<int>(CTAObj::kScaleWidth), Width(m_rcPlot));
+    // The price axis: the engine's scale strip at the right of every area,
+    // none while the settings' price-axis switch is off.
+    m_engine->SetScaleWidth(s && !s->showPriceAxis ? 0 : CTAObj::kScaleWidth);
+    const int scale = std::min(m_engine->GetScaleWidth(), Width(m_rcPlot));
     m_rcPriceAxis = IsRectEmpty(&m_rcPlot) ? RECT{}
                                            : RECT{m_rcPlot.right - scale, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom};
 }
@@ -257,6 +260,11 @@ void CTAChartWnd::CalcAreaRects(BOOL forceRatios) {
         return;
     }
     const bool mainShown = s->IsMainChartShown() || areas == 1;
+    // Without a main chart the first sub chart is the selected area at least.
+    if (!mainShown && s->selectedArea == 0) {
+        s->SetSelectedArea(1);
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    }
     std::vector<bool> present(static_cast<size_t>(areas), true);
     present[0] = mainShown;
     int maxIndex = -1;
@@ -373,7 +381,7 @@ RECT CTAChartWnd::XPlot() const {
         if (IsRectEmpty(&area)) continue;
         RECT r = area;
         r.top = std::min(r.top + CTAObj::kTitleHeight, r.bottom);
-        r.right = std::max(r.right - CTAObj::kScaleWidth, r.left);
+        r.right = std::max(r.right - m_engine->GetScaleWidth(), r.left);
         return r;
     }
     return RECT{};

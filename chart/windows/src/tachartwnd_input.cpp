@@ -337,7 +337,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
         for (int area = 0; area < kMaxAreas && hit < 0; ++area) {
             const RECT& a = m_rcArea[area];
             if (IsRectEmpty(&a) || m_areaSlot[area] == kTANewsSlot) continue;
-            RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+            RECT title{a.left, a.top, a.right - m_engine->GetScaleWidth(), std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
             if (PtInRect(&title, point)) hit = area;
         }
         if (hit != m_hoverTitle) {
@@ -668,7 +668,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     // has indicators): the pane's indicator choice for the selected area.
     if (area >= 0 && m_areaSlot[area] != kTANewsSlot && GetParent()) {
         const RECT& a = m_rcArea[area];
-        const RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+        const RECT title{a.left, a.top, a.right - m_engine->GetScaleWidth(), std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
         if (PtInRect(&title, point)) {
             if (area > 0 || !m_engine->GetMainIndicators().empty())
                 GetParent()->PostMessage(WM_COMMAND, kChangeIndicatorCommand, 0);

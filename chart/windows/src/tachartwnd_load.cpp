@@ -42,7 +42,7 @@ int CTAChartWnd::GetTotalBars() const {
 int CTAChartWnd::CalcCapacity() const {
     if (m_lastSize.cx == 0 && m_lastSize.cy == 0) return kUnsizedCapacity;
     KChartViewSettings* s = GetModeData();
-    const int width = Width(m_rcPlot) - CTAObj::kScaleWidth;
+    const int width = Width(m_rcPlot) - m_engine->GetScaleWidth();
     if (!s || width < 3) return 0;
     return std::max((width - 2) / std::max(s->GetBarWidth(), 1), 0);
 }
@@ -178,7 +178,7 @@ BOOL CTAChartWnd::CalcChartInfo(BOOL, BOOL* changed) {
     };
     // Pixels left right of the last slot.
     const int bar = s->GetBarWidth();
-    const int plotWidth = Width(m_rcPlot) - CTAObj::kScaleWidth;
+    const int plotWidth = Width(m_rcPlot) - m_engine->GetScaleWidth();
     if (m_future + GetTotalBars() >= m_capacity)
         m_reserve = std::min(plotWidth - bar * (m_last - m_first + 1) - 2, bar);
     else

@@ -362,7 +362,7 @@ private:
     void DrawAreaFrame(CDC* dc, const RECT& rect);
     RECT MainEngineRect() const;
     // An area without the price scale at its right.
-    static RECT ToolRect(const RECT& r);
+    RECT ToolRect(const RECT& r) const;
     // The rectangle the engine draws area `area` into.
     RECT EngineRect(int area) const;
     void DrawFigures(CDC* dc, CRgn* clip);
