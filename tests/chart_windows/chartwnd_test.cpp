@@ -514,7 +514,12 @@ TEST_F(ChartWindow, BorderDrag) {
 
     const int y = main.bottom - 60;
     chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, main.bottom));
+    // A figure being placed gives way to the border; the drag keeps the mouse.
+    chart->SetToolTracking(TRUE);
     chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_TRUE(chart->IsDraggingBorder());
+    EXPECT_EQ(CWnd::GetCapture(), chart);
     chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     EXPECT_EQ(chart->GetAreaRect(0).bottom, y - 1);
     EXPECT_EQ(chart->GetAreaRect(1).top, y + 1);
@@ -814,27 +819,34 @@ TEST_F(ChartWindow, TimeSectionToolOnlyOnAStocksDayChart) {
     pane.tools = &tools;
     OpenMarket(12 * 3600);
     CreateChart(800, 500, 8);
+    // Every chart kind answers through the chart window base: the K-line
+    // chart and a window of the base class itself.
+    auto* base = new CTABaseWnd;
+    ASSERT_TRUE(base->CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 50, 50), &pane, 102));
     struct Case {
         int freq, type;
         bool usable;
     } cases[] = {{8, 0, true}, {11, 1, true}, {8, 3, false}, {8, 4, false}, {8, 6, false}, {9, 0, false}, {2, 0, false}};
-    for (const Case& c : cases) {
-        pane.freq = c.freq;
-        pane.settings.chart.main.type = c.type;
-        tools.SetCurrentTool(CToolMgr::kTrend);
-        EXPECT_TRUE(chart->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
-        EXPECT_EQ(chart->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
-        EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
-        tools.SetCurrentTool(20);
-        EXPECT_EQ(chart->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
-        EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+    for (CTABaseWnd* wnd : {static_cast<CTABaseWnd*>(chart), base}) {
+        for (const Case& c : cases) {
+            pane.freq = c.freq;
+            pane.settings.chart.main.type = c.type;
+            tools.SetCurrentTool(CToolMgr::kTrend);
+            EXPECT_TRUE(wnd->CanUseTool(CToolMgr::kTrend)) << c.freq << " " << c.type;
+            EXPECT_EQ(wnd->CanUseTool(20) != FALSE, c.usable) << c.freq << " " << c.type;
+            EXPECT_EQ(tools.GetCurrentToolID(), CToolMgr::kTrend) << "another current tool stays";
+            tools.SetCurrentTool(20);
+            EXPECT_EQ(wnd->CanUseTool(-1) != FALSE, c.usable) << c.freq << " " << c.type;
+            EXPECT_EQ(tools.GetCurrentToolID(), c.usable ? 20 : 0) << c.freq << " " << c.type;
+        }
+        pane.freq = 8;
+        pane.settings.chart.main.type = 0;
+        CTAStockKey* had = pane.key;
+        pane.key = nullptr;
+        EXPECT_FALSE(wnd->CanUseTool(CToolMgr::kTrend));
+        pane.key = had;
     }
-    pane.freq = 8;
-    pane.settings.chart.main.type = 0;
-    CTAStockKey* had = pane.key;
-    pane.key = nullptr;
-    EXPECT_FALSE(chart->CanUseTool(CToolMgr::kTrend));
-    pane.key = had;
+    base->DestroyWindow();
     tools.SetCurrentTool(0);
     tools.CancelTool(chart);
     pane.tools = nullptr;
@@ -889,6 +901,22 @@ TEST_F(ChartWindow, PaneActivationPutsTheEntryBarAway) {
     EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
     pane.active = TRUE;
     chart->OnPaneActivate(TRUE);
+    // The pane shown or hidden: a bar about to come is called off, one over
+    // the title goes and gives the title its room back.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
+    chart->SendMessage(WM_MOUSEMOVE, 0, in);
+    ASSERT_TRUE(chart->GetSymbolBar()->IsDelayArmed());
+    chart->DetachSymbolBar(FALSE);
+    EXPECT_FALSE(chart->GetSymbolBar()->IsDelayArmed());
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    ASSERT_EQ(chart->SendMessage(WM_SHOW_SYMBOL_BAR, 0, 0), 1);
+    ASSERT_TRUE(chart->IsSymbolBarShown());
+    chart->DetachSymbolBar(TRUE);
+    EXPECT_FALSE(chart->IsSymbolBarShown());
+    EXPECT_FALSE(chart->GetSymbolBar()->GetStyle() & WS_VISIBLE);
+    Paint();
+    EXPECT_EQ(chart->GetCaptionRect().left, chart->GetTitleStrip().left);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
     pane.barSuppressed = TRUE;
     chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(caption.left, 300));
     chart->SendMessage(WM_MOUSEMOVE, 0, in);
@@ -959,6 +987,105 @@ TEST_F(ChartWindow, FilledShapesLieBehindTheBars) {
     }
     pane.tools = nullptr;
     pane.record = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The two value captions are made with the window, hidden, as child 9000;
+// an indicator title under the mouse is the hovered one and shows the hand
+// of the colour preset, which the mouse leaving the window clears.
+TEST_F(ChartWindow, ValueCaptionsAndTheTitlesHand) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    int captions = 0;
+    for (CWnd* child = chart->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->GetDlgCtrlID() == static_cast<int>(CTAChartWnd::kValueCaptionId)) {
+            ++captions;
+            EXPECT_FALSE(child->GetStyle() & WS_VISIBLE);
+            EXPECT_TRUE(child->GetStyle() & WS_CLIPSIBLINGS);
+        }
+    EXPECT_EQ(captions, 2);
+    EXPECT_FALSE(chart->IsValueCaptionShown());
+
+    Paint();
+    const RECT vol = chart->GetAreaRect(1);
+    ASSERT_FALSE(IsRectEmpty(&vol));
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, vol.top + 3));
+    EXPECT_EQ(chart->GetHoveredTitle(), 1);
+    HCURSOR hand = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(colors.GetCursorResId()));
+    if (!hand) hand = ::LoadCursor(nullptr, IDC_HAND);
+    EXPECT_EQ(::GetCursor(), hand);
+    // Below the title the area's cursor is the arrow.
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, (vol.top + vol.bottom) / 2));
+    EXPECT_EQ(chart->GetHoveredTitle(), -1);
+    EXPECT_NE(::GetCursor(), hand);
+    chart->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(vol.left + 20, vol.top + 3));
+    chart->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(chart->GetHoveredTitle(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// With the price-axis switch off the areas have no price scale: the plot
+// takes its room (more slots at the same bar width), the drawing tools get
+// the whole area, and switching it on again gives the scale back.
+TEST_F(ChartWindow, PriceAxisSwitchOff) {
+    OpenMarket(12 * 3600);
+    pane.settings.showPriceAxis = false;
+    CreateChart(900, 600);
+    const RECT plot = chart->GetPlotRect();
+    EXPECT_EQ(chart->GetEngine()->GetScaleWidth(), 0);
+    EXPECT_EQ(chart->GetCapacity(), (Width(plot) - 2) / 8);
+    Paint();
+    const RECT area = chart->GetAreaRect(0);
+    EXPECT_EQ(chart->GetEngine()->GetMainRect().right, area.right);
+    RECT toolArea{};
+    ASSERT_TRUE(static_cast<CToolPaneBase*>(chart)->GetAreaRect(&toolArea, 0));
+    EXPECT_EQ(toolArea.right, area.right);
+    // The title band and the sub chart's plot reach the right edge too.
+    EXPECT_EQ(chart->GetEngine()->GetTitleRect(0).right, area.right);
+    const RECT vol = chart->GetAreaRect(1);
+    EXPECT_EQ(chart->GetEngine()->GetPlotRect(1, vol).right, vol.right);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_no_price_axis.png").c_str()));
+    }
+    pane.settings.showPriceAxis = true;
+    chart->RecalcLayout();
+    EXPECT_EQ(chart->GetEngine()->GetScaleWidth(), CTAObj::kScaleWidth);
+    RECT withAxis{};
+    static_cast<CToolPaneBase*>(chart)->GetAreaRect(&withAxis, 0);
+    EXPECT_EQ(withAxis.right, chart->GetAreaRect(0).right - CTAObj::kScaleWidth);
+}
+
+} // namespace
+
+namespace {
+
+// Without a main chart (type 5, a sub chart shown) area 0 is empty and never
+// the selected area: the first sub chart takes the selection, and stepping
+// through the areas passes over area 0.
+TEST_F(ChartWindow, WithoutAMainChartAreaZeroIsNeverSelected) {
+    OpenMarket(12 * 3600);
+    pane.settings.chart.subs.resize(2);
+    pane.settings.chart.subs[1].indicatorId = 1002;
+    pane.settings.chart.subs[1].params[0] = 9;
+    pane.settings.chart.main.type = 5;
+    CreateChart(900, 600);
+    const RECT main = chart->GetAreaRect(0);
+    EXPECT_TRUE(IsRectEmpty(&main));
+    EXPECT_EQ(chart->GetSelectedArea(), 1);
+    for (int i = 0; i < 4; ++i) {
+        chart->SelectNextArea(TRUE);
+        EXPECT_NE(chart->GetSelectedArea(), 0) << i;
+    }
+    chart->SelectArea(0);
+    EXPECT_NE(chart->GetSelectedArea(), 0);
 }
 
 } // namespace

@@ -633,7 +633,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty()) return;
     const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
-    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - kScaleWidth, rc.bottom - kAxisHeight};
+    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth, rc.bottom - kAxisHeight};
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
     RECT axis{plot.left, plot.bottom, plot.right, rc.bottom};
     RECT title{rc.left, rc.top, plot.right, plot.top};
@@ -684,16 +684,25 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     // edges instead of the round prices.
     std::vector<int> bandYs;
     MapOverlayBandsToY(key, plot, m_bLogScale, &bandYs);
+    // A hidden scale (width 0) keeps the grid and draws no ticks or labels.
+    const bool scaleShown = scale.right > scale.left;
     if (bandYs.empty()) {
         DrawHorizontalGrid(dc, key, RECT{plot.left + 1, plot.top, plot.right - 1, plot.bottom - 1},
                            m_settings.showGrid);
-        DrawPriceScaleTicks(dc, plot, scale);
-        DrawPriceScale(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
-                       m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry), DT_LEFT);
-    } else
+        if (scaleShown) {
+            DrawPriceScaleTicks(dc, plot, scale);
+            DrawPriceScale(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
+                           m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry),
+                           DT_LEFT);
+        }
+    } else if (scaleShown) {
         DrawPriceScaleAt(dc, key, plot, RECT{scale.left + 6, scale.top, scale.right, scale.bottom}, clip,
                          m_settings.showGrid, m_chartMax[0], m_chartMin[0], nullptr, GetColor(m_scaleEntry), &bandYs,
                          m_bLogScale, DT_LEFT);
+    } else if (m_settings.showGrid) {
+        for (int y : bandYs)
+            CDrawFunc::DrawArtLine(dc, plot.left, y, plot.right, y, 170, GetColor(73), GetColor(20));
+    }
     DrawTimeAxis(dc, plot, axis);
     DrawAreaFrame(dc, plot, GetColor(70));
     if (m_behindBars) m_behindBars(dc, 0);
@@ -826,7 +835,7 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     auto price = GetPriceSeries();
     if (!dc || !price || index < 1 || index > GetSubChartCount()) return;
     CTAIndicator* ind = GetSubChartIndicator(index);
-    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - kScaleWidth, rc.bottom};
+    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - m_scaleWidth, rc.bottom};
     RECT scale{plot.right, plot.top, rc.right, plot.bottom};
     RECT title{rc.left, rc.top, plot.right, plot.top};
     m_rcTitle[index] = title;
@@ -886,7 +895,7 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     if (m_settings.showGrid) DrawVerticalGrid(dc, plot);
     ind->DrawScaleGrid(dc, GridStart(plot.left + 1, clip.left), std::min(plot.right - 1, static_cast<int>(clip.right)),
                        plot.bottom - 2, m_settings.showGrid);
-    if (ind->IsScaleChanged() || Meets(scale, clip)) {
+    if (scale.right > scale.left && (ind->IsScaleChanged() || Meets(scale, clip))) {
         CPen tick;
         tick.CreatePen(PS_SOLID, 1, GetColor(70));
         CPen* oldPen = dc->SelectObject(&tick);

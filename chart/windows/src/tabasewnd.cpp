@@ -2,6 +2,7 @@
 // neutral defaults of the pane's operations.
 #include "chart/tabasewnd.h"
 
+#include "chart/toolmgr.h"
 #include "common/base/appwnd.h"
 #include "qvstock/stockkey.h"
 
@@ -74,6 +75,27 @@ CColorSet* CTABaseWnd::GetColorSet() {
     if (host)
         if (CColorSet* set = host->GetChartColorSet()) return set;
     return GetColorSetOfWnd(this);
+}
+
+BOOL CTABaseWnd::IsSymbolBarSuppressed() const {
+    CTAChartHost* host = GetKChartPane();
+    return host && host->IsSymbolBarSuppressed();
+}
+
+BOOL CTABaseWnd::CanUseTool(int toolId) {
+    CStockKey* key = GetStockKey();
+    if (!key) return FALSE;
+    CToolMgr* mgr = GetToolMgr();
+    const int id = toolId == -1 && mgr ? mgr->GetCurrentToolID() : toolId;
+    if (id != kTimeSectionTool) return CToolPaneBase::CanUseTool(toolId);
+    // The time section runs over the days of a stock's day chart.
+    KChartViewSettings* s = GetModeData();
+    const int freq = GetFreq();
+    const int type = s ? s->GetMainChartType() : 0;
+    if ((freq == 8 || freq == 11) && type != 3 && type != 4 && type != 6 && key->GetSymbolType() == 1)
+        return CToolPaneBase::CanUseTool(toolId);
+    if (mgr && mgr->GetCurrentToolID() == kTimeSectionTool) mgr->SetCurrentTool(0);
+    return FALSE;
 }
 
 BOOL CTABaseWnd::IsPageBusy() const {

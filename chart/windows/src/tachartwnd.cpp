@@ -6,6 +6,7 @@
 #include "chart/taindicators.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
+#include "chart/toolyvaluewnd.h"
 #include "common/symbol/symboleditbar.h"
 #include "kit/xtpcommandbarsdefs.h"
 #include "qvlog/qvlog.h"
@@ -71,6 +72,16 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
     if (!CreateNewsPanel()) return -1;
+    // The value and time captions of the drawing tools, hidden until a tool
+    // places them at the price scale and the time axis.
+    for (CToolYValueWnd** wnd : {&m_valueWnd, &m_timeWnd}) {
+        auto* caption = new CToolYValueWnd;
+        if (!caption->Create(nullptr, "", WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 1, 1}, this, kValueCaptionId)) {
+            delete caption;
+            return -1;
+        }
+        *wnd = caption;
+    }
     // The status mark in the title explains itself in a tip.
     EnableToolTips(TRUE);
     return 0;
@@ -215,7 +226,10 @@ void CTAChartWnd::CalcLayout(const RECT& client) {
     m_rcTimeAxis = RECT{rc.left, rc.bottom - axis, rc.right, rc.bottom};
     rc.bottom = m_rcTimeAxis.top;
     m_rcPlot = rc.bottom > rc.top ? rc : RECT{};
-    const int scale = std::min(static_cast<int>(CTAObj::kScaleWidth), Width(m_rcPlot));
+    // The price axis: the engine's scale strip at the right of every area,
+    // none while the settings' price-axis switch is off.
+    m_engine->SetScaleWidth(s && !s->showPriceAxis ? 0 : CTAObj::kScaleWidth);
+    const int scale = std::min(m_engine->GetScaleWidth(), Width(m_rcPlot));
     m_rcPriceAxis = IsRectEmpty(&m_rcPlot) ? RECT{}
                                            : RECT{m_rcPlot.right - scale, m_rcPlot.top, m_rcPlot.right, m_rcPlot.bottom};
 }
@@ -246,6 +260,11 @@ void CTAChartWnd::CalcAreaRects(BOOL forceRatios) {
         return;
     }
     const bool mainShown = s->IsMainChartShown() || areas == 1;
+    // Without a main chart the first sub chart is the selected area at least.
+    if (!mainShown && s->selectedArea == 0) {
+        s->SetSelectedArea(1);
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    }
     std::vector<bool> present(static_cast<size_t>(areas), true);
     present[0] = mainShown;
     int maxIndex = -1;
@@ -362,7 +381,7 @@ RECT CTAChartWnd::XPlot() const {
         if (IsRectEmpty(&area)) continue;
         RECT r = area;
         r.top = std::min(r.top + CTAObj::kTitleHeight, r.bottom);
-        r.right = std::max(r.right - CTAObj::kScaleWidth, r.left);
+        r.right = std::max(r.right - m_engine->GetScaleWidth(), r.left);
         return r;
     }
     return RECT{};

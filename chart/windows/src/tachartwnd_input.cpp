@@ -51,6 +51,9 @@ void CTAChartWnd::StartBorderDrag(int index) {
     while (next < kMaxAreas && IsRectEmpty(&m_rcArea[next])) ++next;
     if (next >= kMaxAreas) return;
     SetCapture();
+    // The chart and its children are brought up to date before the line
+    // goes over them.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     UnionRect(&m_dragBounds, &m_rcArea[index], &m_rcArea[next]);
     RECT screen = m_dragBounds;
     ClientToScreen(&screen);
@@ -99,6 +102,8 @@ void CTAChartWnd::EndBorderDrag(BOOL commit) {
         CalcChartInfo(TRUE, &changed);
         CalcLastBarRect();
     }
+    // The value captions follow the areas' new heights.
+    UpdateCrossInfo();
     RepaintNow();
 }
 
@@ -137,6 +142,7 @@ void CTAChartWnd::ToggleAreaMaximized() {
     GetClientRect(&client);
     CalcLayout(client);
     CalcAreaRects(TRUE);
+    UpdateCrossInfo();
     ApplyIndicators(GetStockKey(), s);
     UpdateScrollBar();
     RepaintNow();
@@ -331,7 +337,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
         for (int area = 0; area < kMaxAreas && hit < 0; ++area) {
             const RECT& a = m_rcArea[area];
             if (IsRectEmpty(&a) || m_areaSlot[area] == kTANewsSlot) continue;
-            RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+            RECT title{a.left, a.top, a.right - m_engine->GetScaleWidth(), std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
             if (PtInRect(&title, point)) hit = area;
         }
         if (hit != m_hoverTitle) {
@@ -342,7 +348,7 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
         // The hand over a title that opens an indicator choice: not over the
         // main chart's title while it has no indicators.
         if (hit > 0 || (hit == 0 && !m_engine->GetMainIndicators().empty())) {
-            ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+            ::SetCursor(TitleHandCursor());
             hand = true;
         }
     }
@@ -361,6 +367,12 @@ void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
     }
     if (m_dragging && GetCapture() != this) EndBorderDrag(FALSE);
     if (m_dragging) {
+        // A figure being placed gives way to the border (the capture stays
+        // the drag's).
+        if (IsToolTracking()) {
+            if (CToolMgr* mgr = GetToolMgr()) mgr->CancelTool(this);
+            SetToolTracking(FALSE);
+        }
         const int h = m_smallHeight;
         if (point.y > m_dragBounds.top + h && point.y < m_dragBounds.bottom - h) {
             InvalidateRect(&m_dragLine, FALSE);
@@ -516,6 +528,15 @@ void CTAChartWnd::OnPaneActivate(BOOL) {
     RelayoutAll();
 }
 
+void CTAChartWnd::DetachSymbolBar(BOOL) {
+    // Shown or hidden, the pane takes the bar away from its chart: a pending
+    // show is cancelled too, and the title gets back the bar's room.
+    const BOOL wasShown = m_symbolBarShown;
+    m_symbolBarShown = FALSE;
+    ShowSymbolBar(FALSE, FALSE);
+    if (wasShown && GetSafeHwnd()) RelayoutAll();
+}
+
 void CTAChartWnd::OnMouseLeave() {
     if (m_hoverTitle >= 0) {
         InvalidateTitleOf(m_hoverTitle);
@@ -543,27 +564,18 @@ BOOL CTAChartWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     return CToolPaneBase::OnSetCursor(wnd, hitTest, message);
 }
 
+HCURSOR CTAChartWnd::TitleHandCursor() {
+    // The hand of the colour preset; the system's where the preset has none.
+    if (CColorSet* colors = GetColorSet())
+        if (HCURSOR hand = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(colors->GetCursorResId())))
+            return hand;
+    return ::LoadCursor(nullptr, IDC_HAND);
+}
+
 BOOL CTAChartWnd::PageDragging() const {
     auto* pane = dynamic_cast<CPaneWnd*>(GetParent());
     HCURSOR cursor = nullptr;
     return pane && pane->GetDragCursor(&cursor) && cursor;
-}
-
-BOOL CTAChartWnd::CanUseTool(int toolId) {
-    CStockKey* key = GetStockKey();
-    if (!key) return FALSE;
-    CToolMgr* mgr = GetToolMgr();
-    int id = toolId;
-    if (id == -1 && mgr) id = mgr->GetCurrentToolID();
-    if (id != kTimeSectionTool) return CToolPaneBase::CanUseTool(toolId);
-    // The time section runs over the days of a stock's day chart.
-    KChartViewSettings* s = GetModeData();
-    const int freq = GetFreq();
-    const int type = s ? s->GetMainChartType() : 0;
-    if ((freq == 8 || freq == 11) && type != 3 && type != 4 && type != 6 && key->GetSymbolType() == 1)
-        return CToolPaneBase::CanUseTool(toolId);
-    if (mgr && mgr->GetCurrentToolID() == kTimeSectionTool) mgr->SetCurrentTool(0);
-    return FALSE;
 }
 
 int CTAChartWnd::AreaAt(POINT point) const {
@@ -608,6 +620,8 @@ void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
     if (m_dragging) {
         EndBorderDrag(TRUE);
         m_borderHover = FALSE;
+        // The pane's data inspection window takes the new areas.
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
         return;
     }
     // A release on the chart changes the page (a figure may have been
@@ -654,7 +668,7 @@ void CTAChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
     // has indicators): the pane's indicator choice for the selected area.
     if (area >= 0 && m_areaSlot[area] != kTANewsSlot && GetParent()) {
         const RECT& a = m_rcArea[area];
-        const RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+        const RECT title{a.left, a.top, a.right - m_engine->GetScaleWidth(), std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
         if (PtInRect(&title, point)) {
             if (area > 0 || !m_engine->GetMainIndicators().empty())
                 GetParent()->PostMessage(WM_COMMAND, kChangeIndicatorCommand, 0);

@@ -42,7 +42,7 @@ int CTAChartWnd::GetTotalBars() const {
 int CTAChartWnd::CalcCapacity() const {
     if (m_lastSize.cx == 0 && m_lastSize.cy == 0) return kUnsizedCapacity;
     KChartViewSettings* s = GetModeData();
-    const int width = Width(m_rcPlot) - CTAObj::kScaleWidth;
+    const int width = Width(m_rcPlot) - m_engine->GetScaleWidth();
     if (!s || width < 3) return 0;
     return std::max((width - 2) / std::max(s->GetBarWidth(), 1), 0);
 }
@@ -178,7 +178,7 @@ BOOL CTAChartWnd::CalcChartInfo(BOOL, BOOL* changed) {
     };
     // Pixels left right of the last slot.
     const int bar = s->GetBarWidth();
-    const int plotWidth = Width(m_rcPlot) - CTAObj::kScaleWidth;
+    const int plotWidth = Width(m_rcPlot) - m_engine->GetScaleWidth();
     if (m_future + GetTotalBars() >= m_capacity)
         m_reserve = std::min(plotWidth - bar * (m_last - m_first + 1) - 2, bar);
     else
@@ -206,8 +206,19 @@ BOOL CTAChartWnd::CalcChartInfo(BOOL, BOOL* changed) {
         m_labelLow[area] = lo;
     }
     lap("CalcSubCharLabeltHighLow", 2);
-    for (int area = 0; area < kMaxAreas; ++area) {
-        m_prevTitle[area] = m_engine->GetTitleRect(area);
+    {
+        // The title rectangles: the main chart's, then the sub charts', each
+        // step timed on its own.
+        StepTimer titles(timer.IsOn());
+        auto titleLap = [&](const char* step) {
+            if (unsigned ms = titles.Lap(); ms > 2)
+                Log("[%s]TAChartWnd CalcTATitleRect(%s) over elapse([%d]millisecs)!", id.GetString(), step,
+                    static_cast<int>(ms));
+        };
+        m_prevTitle[0] = m_engine->GetTitleRect(0);
+        titleLap("CalcMainChartTATitle");
+        for (int area = 1; area < kMaxAreas; ++area) m_prevTitle[area] = m_engine->GetTitleRect(area);
+        titleLap("CalcSubChartTATitle");
     }
     lap("CalcTATitleRect", 2);
     if (changed) *changed = moved;
@@ -314,6 +325,11 @@ void CTAChartWnd::RelayoutAll() {
         CalcLastBarRect();
     }
     RepaintNow();
+    // The news list moved with its area: it repaints too.
+    if (m_newsPanel && m_newsPanel->GetSafeHwnd() && !IsRectEmpty(&m_rcNews) && !IsPageBusy()) {
+        m_newsPanel->Invalidate(FALSE);
+        m_newsPanel->UpdateWindow();
+    }
 }
 
 void CTAChartWnd::RequestDBData() {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using chartwnd::StepTimer;
 
@@ -150,6 +151,9 @@ void CTAChartWnd::OnPaint() {
     // The drawing tool's tracker and rubber band go over the fresh picture.
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
+    // The pane's data inspection window follows what was painted (it
+    // repaints only when its areas or values changed).
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartInspectChanged();
     if (unsigned ms = timer.Lap(); ms > 10)
         Log("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolIdForLog().GetString(),
             static_cast<int>(ms));
@@ -416,34 +420,42 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
     dc->FillSolidRect(&m_rcPlot, colors->GetColor(kPlotBackground));
     const bool drawn = m_span > 0 && key && m_engine->GetPriceSeries();
     StepTimer timer(IsLogPerformance());
+    // Each chart is timed in two halves: up to the end of what lies behind
+    // its bars (the grid, the scale, the filled figures and, on the main
+    // chart, the ex-rights marks: DrawFiguresBehind, which the engine calls
+    // between its grid and its bars), and the bars and lines themselves.
+    struct Halves {
+        CTAChartWnd& wnd;
+        Halves(CTAChartWnd& w, StepTimer* t) : wnd(w) { wnd.m_paintTimer = t; }
+        ~Halves() { wnd.m_paintTimer = nullptr; }
+    } halves(*this, &timer);
+    auto drawHalves = [&](auto&& draw) {
+        timer.Lap();
+        m_preDrawMs = 0;
+        draw();
+        // Without the painter's call (no bars) the whole time is the drawing's.
+        return std::pair<unsigned, unsigned>(m_preDrawMs, timer.Lap());
+    };
     // Main chart.
     if (!IsRectEmpty(&m_rcArea[0])) {
         RECT strip = m_rcArea[0];
         InflateRect(&strip, 0, h / 2);
         if (Meets(m_rcArea[0], clip) || Meets(strip, clip)) {
-            timer.Lap();
-            if (unsigned ms = timer.Lap(); ms > 10)
-                Log("[%s]TAChartWnd PreDrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
-            if (drawn) {
-                m_engine->DrawMainChart(dc, key, MainEngineRect());
-                // The ex-dividend and ex-rights marks over the bars.
-                m_drMarks.SetOwner(this);
-                if (s->showDR) {
-                    // The icons stay between the centres of the first and the last bar slot.
-                    const RECT& main = m_engine->GetMainRect();
-                    m_drMarks.ShowMarks(dc, key, GetFreq(), m_engine.get(), colors,
-                                        CDRMarks::InsetBarRect(main.left, main.top, main.right, main.bottom,
-                                                               GetBarWidth()),
-                                        s->GetMainChartType());
+            m_drMarks.SetOwner(this);
+            // The marks' hover areas are those of this paint.
+            m_drMarks.ClearAreas();
+            const auto [pre, draw] = drawHalves([&] {
+                if (drawn) {
+                    m_engine->DrawMainChart(dc, key, MainEngineRect());
+                } else {
+                    dc->FillSolidRect(&m_rcArea[0], colors->GetColor(kBackground));
+                    DrawAreaFrame(dc, m_rcArea[0]);
                 }
-                else
-                    m_drMarks.ClearAreas();
-            } else {
-                dc->FillSolidRect(&m_rcArea[0], colors->GetColor(kBackground));
-                DrawAreaFrame(dc, m_rcArea[0]);
-            }
-            if (unsigned ms = timer.Lap(); ms > 10)
-                Log("[%s]TAChartWnd DrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
+            });
+            if (pre > 10)
+                Log("[%s]TAChartWnd PreDrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(pre));
+            if (draw > 10)
+                Log("[%s]TAChartWnd DrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(draw));
         }
     }
     // Indicator sub charts, numbered as the engine numbers them.
@@ -465,14 +477,13 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         RECT strip = r;
         InflateRect(&strip, 0, h / 2 - 1);
         if (!Meets(r, clip) && !Meets(strip, clip)) continue;
-        timer.Lap();
-        if (unsigned ms = timer.Lap(); ms > 10)
+        const auto [pre, draw] = drawHalves([&] { m_engine->DrawSubChart(dc, key, number, r); });
+        if (pre > 10)
             Log("[%s]TAChartWnd PreDrawSubChart%d over elapse([%d]millisecs)!", id.GetString(), number,
-                static_cast<int>(ms));
-        m_engine->DrawSubChart(dc, key, number, r);
-        if (unsigned ms = timer.Lap(); ms > 10)
+                static_cast<int>(pre));
+        if (draw > 10)
             Log("[%s]TAChartWnd DrawSubChart%d over elapse([%d]millisecs)!", id.GetString(), number,
-                static_cast<int>(ms));
+                static_cast<int>(draw));
     }
     // News area: its frame (the list is a child window of its own).
     if (!IsRectEmpty(&m_rcNews) && Meets(m_rcNews, clip)) {
@@ -529,19 +540,30 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
 
 void CTAChartWnd::DrawFiguresBehind(CDC* dc, int chart) {
     // Only while the window draws itself (not for the engine's other uses).
-    if (!dc || !m_drawingChart || m_span == 0) return;
+    if (!dc || !m_drawingChart) return;
     CPaneRecord* record = GetPaneData();
-    if (!record || record->GetToolCount() == 0) return;
     CString areaKey;
     RECT area{};
-    if (!GetAreaKey(chart, &areaKey) || !GetAreaRect(&area, chart) ||
-        !IntersectRect(&area, &area, &m_drawingClip))
-        return;
-    const int saved = dc->SaveDC();
-    CRgn region;
-    region.CreateRectRgnIndirect(&area);
-    DrawShapeObjects(dc, GetFreq(), areaKey, &region);
-    dc->RestoreDC(saved);
+    if (m_span > 0 && record && record->GetToolCount() > 0 && GetAreaKey(chart, &areaKey) &&
+        GetAreaRect(&area, chart) && IntersectRect(&area, &area, &m_drawingClip)) {
+        const int saved = dc->SaveDC();
+        CRgn region;
+        region.CreateRectRgnIndirect(&area);
+        DrawShapeObjects(dc, GetFreq(), areaKey, &region);
+        dc->RestoreDC(saved);
+    }
+    // The ex-dividend and ex-rights marks of the day and longer charts lie
+    // behind the bars too, between the centres of the first and the last
+    // slot (the 1-pixel zoom step gives 1-pixel bars).
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (chart == 0 && s && s->showDR && key && m_span > 0) {
+        const RECT& main = m_engine->GetMainRect();
+        m_drMarks.ShowMarks(dc, key, GetFreq(), m_engine.get(), GetColorSet(),
+                            CDRMarks::InsetBarRect(main.left, main.top, main.right, main.bottom, GetBarWidth()),
+                            s->GetMainChartType());
+    }
+    if (m_paintTimer) m_preDrawMs = m_paintTimer->Lap();
 }
 
 // ---- the status mark's tip -------------------------------------------------------------------------

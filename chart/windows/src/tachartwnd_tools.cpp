@@ -42,9 +42,9 @@ RECT CTAChartWnd::EngineRect(int area) const {
 
 // The tools draw left of the price scale, the right-hand strip of every
 // area that the engine writes its prices in.
-RECT CTAChartWnd::ToolRect(const RECT& r) {
+RECT CTAChartWnd::ToolRect(const RECT& r) const {
     RECT out = r;
-    if (!IsRectEmpty(&out)) out.right = std::max(out.right - CTAObj::kScaleWidth, out.left);
+    if (!IsRectEmpty(&out)) out.right = std::max(out.right - m_engine->GetScaleWidth(), out.left);
     return out;
 }
 
@@ -346,6 +346,11 @@ void CTAChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORR
         if (centreX) {
             x = std::min(x, static_cast<int>(scale.right) - w);
             x = std::max(x, static_cast<int>(plot.left));
+        } else {
+            // Without a price axis the value stands inside the plot's right edge.
+            RECT client{};
+            GetClientRect(&client);
+            x = std::max(std::min(x, static_cast<int>(client.right) - w), static_cast<int>(plot.left));
         }
         wnd->SetWindowPos(nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         wnd->Invalidate(TRUE);

@@ -511,6 +511,7 @@ void CKChartPaneWnd::OnPaneActivate(BOOL active) {
 
 void CKChartPaneWnd::OnViewActivate(BOOL shown) {
     CPaneWnd::OnViewActivate(shown);
+    if (m_chart && m_chart->GetSafeHwnd()) m_chart->DetachSymbolBar(shown);
     if (m_chart) m_chart->OnPaneActivate(shown);
 }
 

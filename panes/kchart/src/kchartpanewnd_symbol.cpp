@@ -220,6 +220,8 @@ LRESULT CKChartPaneWnd::OnForceSymbolMessage(WPARAM wParam, LPARAM) {
 
 void CKChartPaneWnd::SetSubscribed(BOOL active) {
     CPaneWnd::SetSubscribed(active);
+    // Shown or hidden, the chart's symbol-entry bar is put away first.
+    if (m_chart && m_chart->GetSafeHwnd()) m_chart->DetachSymbolBar(active);
     if (active) {
         // A pane shown again after it was hidden has dropped its key; one
         // that still holds the key of its symbol keeps its chart.

@@ -267,6 +267,10 @@ public:
         m_infoLabelFont = label;
         m_infoValueFont = value;
     }
+    // The price scale's width at the right of each area (kScaleWidth; 0
+    // hides the scale: no ticks and no labels, the plot takes its room).
+    void SetScaleWidth(int width) { m_scaleWidth = width > 0 ? width : 0; }
+    int GetScaleWidth() const { return m_scaleWidth; }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
     // The box of the title texts of chart `chartIndex` (0 the main chart,
@@ -1102,6 +1106,7 @@ private:
     int m_curCount = 0;
     CModeData* m_pModeData = nullptr;
     std::function<void(CDC*, int)> m_behindBars;
+    int m_scaleWidth = kScaleWidth;
     int m_timeAxisMode = -1;
     int m_hasVolume = 1;
     std::vector<std::pair<double, CString>> m_priceLabels;

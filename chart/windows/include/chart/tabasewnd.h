@@ -82,8 +82,14 @@ public:
     virtual void ToggleAreaMaximized() {}                              // 31
     virtual void SelectNextArea(BOOL forward) { (void)forward; }       // 32
     virtual void UpdateNow() {}                                        // 33
+    // The pane is shown or hidden: the symbol-entry bar that stood over the
+    // chart (or was about to come) goes away and stops reporting to it.
+    virtual void DetachSymbolBar(BOOL shown) { (void)shown; }          // 34
     virtual void OnPaneActivate(BOOL active) { (void)active; }         // 35
     virtual void OnLoginServiceNotify() {}                             // 36
+    // Places the symbol-entry bar over the title's start (the chart's own
+    // layout); a chart kind without a bar has nothing to place.
+    virtual void PlaceSymbolBar() {}                                   // 37
     // The record's font size changed: the window takes it and lays out.
     virtual void OnFontChanged() {}                                    // 37
     // Whether the chart takes this key message of the pane (the pane asks
@@ -97,6 +103,8 @@ public:
     // The frequency code; 8 without a pane.
     int GetFreq() const;
     BOOL IsActivePane() const;
+    // The pane forbids the symbol-entry bar over its chart.
+    BOOL IsSymbolBarSuppressed() const;
     CColorSet* GetColorSet();
     BOOL IsPageBusy() const;
     BOOL IsLogPerformance() const;
@@ -110,6 +118,12 @@ public:
     // the shown frequency (0 and 1 without a pane).
     int GetKLineBarWidth() override;
     int GetToolMainChartType() override;
+    // Without a symbol no tool; the time section tool (20) only on the plain
+    // or adjusted day chart (8, 11) of a stock (symbol type 1) whose main
+    // chart has bars (type not 3, 4 or 6); where it is refused while current
+    // the manager goes back to the select tool.
+    BOOL CanUseTool(int toolId) override;
+    static constexpr int kTimeSectionTool = 20;
 
     BOOL IsSetUp() const { return m_setUp; }
     BOOL IsRepaintPending() const { return m_repaintPending; }

@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+namespace chartwnd {
+class StepTimer;
+}
 class CTAObj;
 class CFont;
 class CMemDC;
@@ -55,12 +58,12 @@ public:
     static constexpr UINT_PTR kCaptionTimer = 8996;
     // Child id of the news panel.
     static constexpr UINT kNewsPanelId = 9090;
+    // Child id of the two value captions.
+    static constexpr UINT kValueCaptionId = 9000;
     // The pane's command that changes the selected area's indicator.
     static constexpr UINT kChangeIndicatorCommand = 8991;
     // The pane's command that turns the data inspector (tool 13) on or off.
     static constexpr UINT kInspectorToolCommand = 7163;
-    // The time section tool.
-    static constexpr int kTimeSectionTool = 20;
 
     CTAChartWnd();
     ~CTAChartWnd() override;
@@ -96,9 +99,7 @@ public:
     void OnLoginServiceNotify() override;
     void OnPaneActivate(BOOL active) override;
     void OnPaneMessage60E() override;
-    // Without a symbol no tool; the time section tool (20) only on the
-    // plain or adjusted day chart of a stock with bars.
-    BOOL CanUseTool(int toolId) override;
+    void DetachSymbolBar(BOOL shown) override;
 
     // ---- bar window and loading ----
     BOOL LoadChart(CStockKey* key, int freq, BOOL keepExtra);
@@ -307,7 +308,7 @@ public:
     void ShowSymbolBar(BOOL show, BOOL delayed);
     // Places the bar at the title's top left, as wide as the symbol text
     // or the caption, and remembers where (GetSymbolBarRect).
-    void PlaceSymbolBar();
+    void PlaceSymbolBar() override;
     RECT GetSymbolBarRect() const { return m_rcSymbolBar; }
     LRESULT OnSymbolBarDue(WPARAM wParam, LPARAM lParam);
     void OnSymbolTyped(NMHDR* pNMHDR, LRESULT* pResult);
@@ -334,6 +335,8 @@ protected:
     void InvalidateTitleOf(int area);
     // The pane's page is dragging (linking) panes: the mouse is the page's.
     BOOL PageDragging() const;
+    // The cursor over an indicator title: the colour preset's hand.
+    HCURSOR TitleHandCursor();
     // The symbol text of the caption when the point is on it (empty else).
     CString CaptionSymbolAt(POINT point) const;
 
@@ -359,7 +362,7 @@ private:
     void DrawAreaFrame(CDC* dc, const RECT& rect);
     RECT MainEngineRect() const;
     // An area without the price scale at its right.
-    static RECT ToolRect(const RECT& r);
+    RECT ToolRect(const RECT& r) const;
     // The rectangle the engine draws area `area` into.
     RECT EngineRect(int area) const;
     void DrawFigures(CDC* dc, CRgn* clip);
@@ -439,6 +442,10 @@ private:
     // Set while DrawChart runs, with its clip rectangle.
     BOOL m_drawingChart = FALSE;
     RECT m_drawingClip{};
+    // The paint's step timer while a chart is drawn, and the time up to the
+    // end of what lies behind its bars.
+    chartwnd::StepTimer* m_paintTimer = nullptr;
+    unsigned m_preDrawMs = 0;
     BOOL m_dirtyAll = FALSE;
     // Value captions of the drawing tools.
     int m_captionArea = -1;
