@@ -430,6 +430,27 @@ TEST_F(ChartInspector, APlainMoveInspectsNothingWithoutShiftOrACrossLine) {
     EXPECT_FALSE(Tool().HasInspected());
 }
 
+// While the press is held the inspected area follows the cursor's height
+// alone: dragged over the title line above the charts, the inspector keeps
+// reading the main chart's bar under the cursor.
+TEST_F(ChartInspector, ADragOffTheChartsKeepsInspectingByHeight) {
+    CInspectorTool& tool = Tool();
+    const POINT p = InMain(0.5), q = InMain(0.8);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(chart->IsToolTracking());
+    const ToolPoint first = tool.GetInspected();
+    const RECT main = chart->GetAreaRect(0);
+    ASSERT_GT(main.top, 1);
+    ChartAreaInfo info;
+    POINT above{q.x, main.top - 1};
+    ASSERT_LT(chart->HitTestArea(&above, &info, FALSE), 0) << "the title line lies in no area";
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(above.x, above.y));
+    EXPECT_EQ(tool.GetInspectedArea(), 0);
+    EXPECT_GT(tool.GetInspected().barIndex, first.barIndex);
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(above.x, above.y));
+    EXPECT_FALSE(chart->IsToolTracking());
+}
+
 TEST_F(ChartInspector, TheChartsCursorLineFeedsTheInspectedBar) {
     CInspectorTool& tool = Tool();
     const POINT p = InMain(0.5), q = InMain(0.8);
