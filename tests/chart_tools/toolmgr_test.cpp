@@ -4,6 +4,7 @@
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
+#include "common/paint/fontmgr.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +282,123 @@ TEST_F(ToolManager, PlacingKeysOnAWindowThatCannotUseTheTool) {
         EXPECT_EQ(pane.RouteKeyToTool(WM_CHAR, c.key, 1, 0) != FALSE, c.swallowed) << c.tool << " " << c.key;
         mgr.CancelTool(&pane);
     }
+}
+
+// A key pressed on the window itself goes to the tool once the tool is on
+// that window: Space starts a trend line at the cursor (the window takes the
+// mouse) and a second Space ends it; before, the key is the window's own.
+TEST_F(ToolManager, KeyDownOnTheWindowReachesTheTool) {
+    pane.DestroyWindow();
+    StackedPane stacked;
+    stacked.mgr = &mgr;
+    stacked.flags = 0x3002;
+    ASSERT_TRUE(stacked.CreateEx(0, nullptr, "stacked", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    mgr.SetCurrentTool(CToolMgr::kTrend);
+    POINT screen{100, 20};
+    stacked.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    win32ui::PumpPendingMessages();
+    stacked.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+    EXPECT_FALSE(stacked.IsToolTracking()) << "the tool is not on this window yet";
+    ASSERT_TRUE(mgr.AttachPane(&stacked));
+    stacked.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+    EXPECT_TRUE(stacked.IsToolTracking());
+    EXPECT_EQ(::GetCapture(), stacked.GetSafeHwnd());
+    stacked.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+    EXPECT_FALSE(stacked.IsToolTracking());
+    EXPECT_NE(::GetCapture(), stacked.GetSafeHwnd());
+    mgr.CancelTool(&stacked);
+    stacked.DestroyWindow();
+}
+
+// The host's defaults for the value texts and the operations no tool calls:
+// the font set of the value labels takes 10 points.
+TEST_F(ToolManager, ValueFormatDefaultsToTenPoints) {
+    CFontSet fonts;
+    fonts.SetSize(14);
+    EXPECT_EQ(pane.PrepareValueFormat(&fonts), 10);
+    EXPECT_EQ(fonts.GetSize(), 10);
+    EXPECT_EQ(pane.PrepareValueFormat(nullptr), 0);
+    EXPECT_FALSE(pane.ToolHook6(1, 2, 3, 4, 5, 6));
+}
+
+namespace {
+
+// The stacked window whose every bar opens at 10, reaches 5 and 40 and
+// closes at 30 (values are rows).
+class PricedPane : public StackedPane {
+public:
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override {
+        const BOOL ok = StackedPane::PointToToolPoint(area, pt, out);
+        out->open = 10;
+        out->high = 5;
+        out->low = 40;
+        out->close = 30;
+        return ok;
+    }
+};
+
+} // namespace
+
+// The snap keys by the window's flags: with 0x2 the key held during a press
+// picks the bar's high (!), low (A) or nothing (L); with 0x1 alone every snap
+// key gives the close; in another area than the price area nothing snaps.
+TEST_F(ToolManager, SnapKeysByTheWindowsFlags) {
+    PricedPane priced;
+    priced.mgr = &mgr;
+    ASSERT_TRUE(priced.CreateEx(0, nullptr, "priced", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    mgr.SetCurrentTool(CToolMgr::kTrend);
+    auto* tool = dynamic_cast<CBaseTool*>(mgr.GetTool(CToolMgr::kTrend).get());
+    ASSERT_NE(tool, nullptr);
+    struct Case {
+        int flags;
+        int held;
+        POINT at;
+        double value;
+    } cases[] = {
+        {0x3002, 'A', {100, 20}, 40}, {0x3002, '!', {100, 20}, 5},  {0x3002, 'L', {100, 20}, 20},
+        {0x3001, 'A', {100, 20}, 30}, {0x3001, '!', {100, 20}, 30}, {0x3002, 'A', {100, 70}, 70},
+    };
+    for (const Case& c : cases) {
+        priced.flags = c.flags;
+        tool->ResetAnchors();
+        tool->SetHeldKey(c.held);
+        POINT p = c.at;
+        ToolPoint out{};
+        ASSERT_TRUE(tool->MapPoint(&priced, &p, &out, nullptr, WM_LBUTTONDOWN, 0, 0, 0)) << c.held;
+        tool->SetHeldKey(0);
+        EXPECT_EQ(out.value, c.value) << std::hex << c.flags << " " << static_cast<char>(c.held);
+    }
+    priced.DestroyWindow();
+}
+
+// While a figure is placed, a typed W arms the close; Enter then fixes the
+// point on the close only where the value already lies nearest to it.
+TEST_F(ToolManager, ArmedCloseIsFixedByEnterOnlyNearTheClose) {
+    PricedPane priced;
+    priced.mgr = &mgr;
+    priced.flags = 0x3002;
+    ASSERT_TRUE(priced.CreateEx(0, nullptr, "priced", WS_OVERLAPPED | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    mgr.SetCurrentTool(CToolMgr::kTrend);
+    auto* tool = dynamic_cast<CBaseTool*>(mgr.GetTool(CToolMgr::kTrend).get());
+    ASSERT_NE(tool, nullptr);
+    tool->SetCurrentArea(0);
+    priced.SetToolTracking(TRUE);
+    struct Step {
+        UINT ch;
+        POINT at;
+        double value;
+    } steps[] = {
+        {'w', {100, 20}, 30},    // armed: the close at once
+        {'\r', {100, 38}, 38},  // nearest the low: not fixed
+        {'\r', {100, 31}, 30},  // nearest the close: fixed on it
+    };
+    for (const Step& s : steps) {
+        POINT p = s.at;
+        ToolPoint out{};
+        ASSERT_TRUE(tool->MapPoint(&priced, &p, &out, nullptr, WM_CHAR, s.ch, 1, 0)) << s.at.y;
+        EXPECT_EQ(out.value, s.value) << s.at.y;
+    }
+    priced.SetToolTracking(FALSE);
+    priced.DestroyWindow();
 }

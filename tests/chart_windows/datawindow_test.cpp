@@ -350,6 +350,52 @@ TEST(InspectFrame, ClosingPutsTheInspectorAwayThroughTheMainFrame) {
     frame->DestroyWindow();
 }
 
+// Switching from the inspector to another tool hides its bar, every time it
+// comes back and goes again; cancelled on a window while it is current, the
+// inspector has the main frame hide the bar.
+TEST(InspectFrame, PuttingTheInspectorAwayHidesItsBarEachTime) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
+    ASSERT_TRUE(CColorSet::LoadPresets(kColorSetResourceId));
+    CColorSet scheme;
+    ASSERT_TRUE(scheme.SelectPreset(0));
+    auto* frame = new ToolsFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+    CToolMgr tools;
+    ASSERT_TRUE(tools.Create(frame));
+    SchemeChart chart;
+    chart.colors = &scheme;
+    chart.CreateEx(0, AFX_WND, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 600, 500), frame, 101);
+    CInspectBar bar;
+    CFontSet fonts;
+    fonts.SetSize(15);
+    ASSERT_TRUE(bar.Create(frame, 44300, 59425, fonts));
+    frame->tools = &tools;
+    frame->bar = &bar;
+    auto* inspector = dynamic_cast<CInspectorTool*>(tools.GetTool(CToolMgr::kInspector).get());
+    ASSERT_NE(inspector, nullptr);
+    const auto items = Items({"A", "B"});
+    ToolDrawObject at;
+    at.key = "2";
+    for (int round = 0; round < 2; ++round) {
+        tools.SetCurrentTool(CToolMgr::kInspector);
+        bar.ShowInspect(&chart, ToolPoint{}, 9, 0, 2, items.data(), TRUE, TRUE);
+        inspector->BeginEdit(&chart, &at);
+        ASSERT_TRUE(bar.GetDockFrame()->IsWindowVisible()) << round;
+        tools.SetCurrentTool(CToolMgr::kTrend);
+        EXPECT_FALSE(bar.GetDockFrame()->IsWindowVisible()) << round;
+        EXPECT_EQ(inspector->GetInspectPane(), nullptr) << round;
+    }
+    tools.SetCurrentTool(CToolMgr::kInspector);
+    const int hides = frame->hides;
+    tools.CancelTool(&chart);
+    EXPECT_EQ(frame->hides, hides + 1);
+    bar.DestroyWindow();
+    chart.DestroyWindow();
+    frame->DestroyWindow();
+}
+
 // ---- the inspector on a chart window ----
 
 namespace {
@@ -428,6 +474,74 @@ TEST_F(ChartInspector, APlainMoveInspectsNothingWithoutShiftOrACrossLine) {
     // Outside every area a press inspects nothing either.
     chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     EXPECT_FALSE(Tool().HasInspected());
+}
+
+// While the press is held the inspected area follows the cursor's height
+// alone: dragged over the title line above the charts, the inspector keeps
+// reading the main chart's bar under the cursor.
+TEST_F(ChartInspector, ADragOffTheChartsKeepsInspectingByHeight) {
+    CInspectorTool& tool = Tool();
+    const POINT p = InMain(0.5), q = InMain(0.8);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(chart->IsToolTracking());
+    const ToolPoint first = tool.GetInspected();
+    const RECT main = chart->GetAreaRect(0);
+    ASSERT_GT(main.top, 1);
+    ChartAreaInfo info;
+    POINT above{q.x, main.top - 1};
+    ASSERT_LT(chart->HitTestArea(&above, &info, FALSE), 0) << "the title line lies in no area";
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(above.x, above.y));
+    EXPECT_EQ(tool.GetInspectedArea(), 0);
+    EXPECT_GT(tool.GetInspected().barIndex, first.barIndex);
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(above.x, above.y));
+    EXPECT_FALSE(chart->IsToolTracking());
+}
+
+// The inspector's cross-hair is drawn reversibly: on the chart's background
+// it shows in the cross-hair colour (281), and drawn once more at the same
+// place, when the tool is put away, it leaves the chart as it was.
+TEST_F(ChartInspector, TheCrossHairShowsOnTheBackgroundAndGoesWithoutATrace) {
+    pane.ShowWindow(SW_SHOW);
+    chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    win32ui::PumpPendingMessages();
+    CInspectorTool& tool = Tool();
+    const POINT p = InMain(0.5);
+    const RECT main = chart->GetAreaRect(0);
+    auto inspect = [&]() {
+        tools.SetPaneAttached(chart, TRUE);
+        chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        win32ui::PumpPendingMessages();
+    };
+    auto column = [&](int x) {
+        std::vector<COLORREF> px;
+        HDC dc = ::GetDC(chart->GetSafeHwnd());
+        for (int y = main.top; y < main.bottom; ++y) px.push_back(::GetPixel(dc, x, y));
+        ::ReleaseDC(chart->GetSafeHwnd(), dc);
+        return px;
+    };
+    inspect();
+    ASSERT_TRUE(tool.HasInspected());
+    const int x = tool.GetMarker().x;
+    tools.CancelTool(chart);
+    win32ui::PumpPendingMessages();
+    const std::vector<COLORREF> before = column(x);
+
+    inspect();
+    ASSERT_EQ(tool.GetMarker().x, x);
+    const std::vector<COLORREF> marked = column(x);
+    // (Where the two lines cross, each pass inverts the pixel twice.)
+    const int crossing = tool.GetMarker().y - main.top;
+    int onBackground = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != Color(20) || static_cast<int>(i) == crossing) continue;
+        ++onBackground;
+        EXPECT_EQ(marked[i], Color(281)) << "row " << main.top + static_cast<int>(i);
+    }
+    EXPECT_GT(onBackground, 10);
+    tools.CancelTool(chart);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(column(x), before);
 }
 
 TEST_F(ChartInspector, TheChartsCursorLineFeedsTheInspectedBar) {

@@ -297,6 +297,35 @@ TEST_F(TLBChartTools, TrendLineOnTheChart) {
     }
 }
 
+// A horizontal line placed by a click is kept with its price and shows its
+// price label in the chart's value font set (the chart has no value font of
+// its own).
+TEST_F(TLBChartTools, HorizontalLineWithItsPriceLabel) {
+    tools.SetCurrentTool(CToolMgr::kHorz);
+    const POINT at = At(0.5, 0.4);
+    Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    EXPECT_TRUE(tlb->IsToolTracking());
+    Send(WM_LBUTTONUP, at);
+    EXPECT_FALSE(tlb->IsToolTracking());
+    ASSERT_EQ(record.GetToolCount(), 1);
+    const ToolDrawObject obj = record.GetToolList()->front();
+    EXPECT_EQ(obj.kind, 3);
+    ToolPoint tp{};
+    POINT p = at;
+    ASSERT_TRUE(tlb->PointToToolPoint(0, &p, &tp));
+    EXPECT_NEAR(obj.Anchor(0).value, tp.value, 1e-5);
+    CDC* dc = mem.GetDC(900, 500);
+    tlb->DrawChart(dc, RECT{0, 0, 900, 500});
+    int ink = 0;
+    for (int x = 0; x < 900; ++x) ink += dc->GetPixel(x, at.y) == obj.pen.line;
+    EXPECT_GT(ink, 100) << "the line across the chart";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        tlb->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tlb->GetSafeHwnd(), (std::string(dir) + "/tlb_horizontal.png").c_str()));
+    }
+}
+
 // A trend line dragged whole with the select-and-edit tool moves by the
 // lines between the press and the release, each end taking the date of the
 // line it lands on; dragged past the newest line it stops there and keeps

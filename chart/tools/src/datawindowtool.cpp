@@ -105,6 +105,13 @@ BOOL CInspectorTool::InspectPoint(CToolPaneBase* pane, POINT pt) {
     if (m_pInspectPane && m_pInspectPane != pane) CloseInspect();
     POINT p = pt;
     int area = pane->HitTestArea(&p, nullptr, FALSE);
+    if (pane->IsToolTracking()) {
+        // While the press is held the inspected area follows the cursor's
+        // height alone, so a drag over the title or the time axis keeps
+        // inspecting the bar under it.
+        area = std::max(m_nChosenArea, 0);
+        if (const int byY = pane->HitTestArea(&p, nullptr, TRUE); byY >= 0) area = byY;
+    }
     if (area < 0) area = IsCrossLineMode(pane) ? 0 : -1;
     ToolPoint tp{};
     if (area < 0 || !pane->PointToToolPoint(area, &p, &tp)) return FALSE;

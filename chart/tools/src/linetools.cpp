@@ -3,6 +3,8 @@
 
 #include "chart/toolgeom.h"
 #include "chart/toolpanebase.h"
+#include "common/paint/fontmgr.h"
+#include "dizi/fontref.h"
 #include "pages/records/panerecord.h"
 #include "win32/gdi.h"
 #include "win32/wnddc.h"
@@ -30,6 +32,15 @@ void DrawExtendedLine(CDC* dc, POINT a, POINT b, const RECT& rect, BOOL xorPass)
     CRgn clip;
     clip.CreateRectRgnIndirect(&rect);
     DrawToolLine(dc, p1.x, p1.y, p2.x, p2.y, xorPass, &clip);
+}
+
+// The digit font of the value labels: the window's own, else kind 1 of the
+// font set the window prepares for its value texts (`fonts` keeps it).
+CFont* LabelFont(CToolPaneBase* pane, CFontSet* fonts) {
+    if (CFont* own = pane->GetToolValueFont()) return own;
+    pane->PrepareValueFormat(fonts);
+    CFontRef* ref = fonts->GetFont(1, fonts->GetDigitFace().IsEmpty());
+    return ref ? ref->GetFont() : nullptr;
 }
 
 // Repaints a figure once in its area after a hit.
@@ -195,7 +206,8 @@ void CVertTool::DrawLine(CToolPaneBase* pane, CDC* dc, int x, const RECT& chart,
         const int area = pane->HitTestArea(&p, &info, TRUE);
         if (area >= 0 && pane->PointToToolPoint(area, &p, &tp)) {
             const CString label = FormatDateLabel(frequency, tp.tradeDate, tp.time);
-            CFont* font = pane->GetToolValueFont();
+            CFontSet fonts;
+            CFont* font = LabelFont(pane, &fonts);
             CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
             const CSize size = dc->GetTextExtent(label);
             RECT r{x - static_cast<int>(size.cx) / 2, scale.top + 1, 0, 0};
@@ -322,7 +334,8 @@ void CHorzTool::DrawLine(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj
     const int at = pane->HitTestArea(&probe, &info, FALSE);
     CString label;
     if (at < 0 || !pane->FormatValue(at, obj.Anchor(0).value, &label)) return;
-    CFont* font = pane->GetToolValueFont();
+    CFontSet fonts;
+    CFont* font = LabelFont(pane, &fonts);
     CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
     const CSize size = dc->GetTextExtent(label);
     const int h = static_cast<int>(size.cy);

@@ -236,7 +236,10 @@ BOOL CBaseTool::MapPoint(CToolPaneBase* pane, POINT* pt, ToolPoint* out, BOOL* o
         CToolPaneBase::ToolStepArea where;
         pane->MoveToolPointAcross(area, &tp, &moved, bars, pixels, &where);
         POINT np;
-        if (!pane->ToolPointToPoint(area, &moved, &np)) return FALSE;
+        if (!pane->ToolPointToPoint(area, &moved, &np)) {
+            ResetAnchors();
+            return FALSE;
+        }
         // A step past the area's edge enters the stacked neighbour at its
         // near edge; not while a figure is drawn (its anchors share an area).
         if (!tracking && where.area >= 0 && where.area != area && (where.intoBelow || where.intoAbove) &&

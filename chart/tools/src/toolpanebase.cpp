@@ -4,6 +4,7 @@
 
 #include "common/base/appwnd.h"
 #include "common/frame/framepages.h"
+#include "common/paint/fontmgr.h"
 #include "pages/view/frametools.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
@@ -24,6 +25,7 @@
 IMPLEMENT_DYNCREATE(CToolPaneBase, CWnd)
 
 BEGIN_MESSAGE_MAP(CToolPaneBase, CWnd)
+    ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
@@ -31,6 +33,7 @@ BEGIN_MESSAGE_MAP(CToolPaneBase, CWnd)
     ON_WM_RBUTTONDBLCLK()
     ON_WM_RBUTTONUP()
     ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_CHAR()
     ON_WM_SETCURSOR()
@@ -88,6 +91,12 @@ int CToolPaneBase::GetKLineBarWidth() {
     auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd());
     auto* settings = pane ? dynamic_cast<IChartToolSettings*>(pane->GetModeData(10)) : nullptr;
     return settings ? settings->GetToolBarWidth() : 0;
+}
+
+int CToolPaneBase::PrepareValueFormat(CFontSet* fonts) {
+    if (!fonts) return 0;
+    fonts->SetSize(10);
+    return fonts->GetSize();
 }
 
 CWnd* CToolPaneBase::GetParentWnd() {
@@ -250,6 +259,8 @@ void CToolPaneBase::CancelToolMode() {
 
 // ---- message handlers ----------------------------------------------------------------------------
 
+int CToolPaneBase::OnCreate(LPCREATESTRUCT cs) { return CWnd::OnCreate(cs) == -1 ? -1 : 0; }
+
 void CToolPaneBase::OnLButtonDown(UINT flags, CPoint point) {
     if (!RouteMouseToTool(WM_LBUTTONDOWN, flags, point)) Default();
 }
@@ -270,6 +281,9 @@ void CToolPaneBase::OnRButtonUp(UINT flags, CPoint point) {
 }
 void CToolPaneBase::OnMouseMove(UINT flags, CPoint point) {
     if (!RouteMouseToTool(WM_MOUSEMOVE, flags, point)) Default();
+}
+void CToolPaneBase::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (!RouteKeyDownToTool(key, repeat, flags)) Default();
 }
 void CToolPaneBase::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     if (!RouteKeyToTool(WM_KEYUP, key, repeat, flags)) Default();

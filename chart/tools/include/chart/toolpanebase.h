@@ -18,6 +18,7 @@ class CTool;
 class CPaneRecord;
 class CFont;
 class CColorSet;
+class CFontSet;
 struct InspectItem;
 
 // Message sent to every window of the main frame after the figures of a
@@ -64,6 +65,11 @@ public:
     virtual BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                                    BOOL* found) {
         (void)area; (void)frequency; (void)date; (void)time; (void)value; (void)out; (void)found;
+        return FALSE;
+    }
+    // A host operation no tool calls; it answers nothing here.
+    virtual BOOL ToolHook6(LPARAM a, LPARAM b, LPARAM c, LPARAM d, LPARAM e, LPARAM f) {
+        (void)a; (void)b; (void)c; (void)d; (void)e; (void)f;
         return FALSE;
     }
     // Moves a point by bars or, in value, by pixels.
@@ -135,15 +141,25 @@ public:
     }
     virtual void FormatToolPoint(int area, ToolPoint* pt, CString* out) { (void)area; (void)pt; (void)out; }
     virtual void OnToolObjectChanged(int area, const char* key) { (void)area; (void)key; }
+    // The news marks of the chart shown again (a chart with a news area
+    // answers it).
+    virtual void RefreshNews() {}
     // Tool id -1: the current tool.
     BOOL CanUseTool(int toolId) override;
-    // The font of the value labels (null: the window's font).
+    // The font of the value labels (null: the font of the set that
+    // PrepareValueFormat fills).
     virtual CFont* GetToolValueFont() { return nullptr; }
+    // Fills the font set of the value texts the tools write (the line
+    // tools' date and price labels); answers its size. By default the set
+    // takes 10 points.
+    virtual int PrepareValueFormat(CFontSet* fonts);
     // Shows the value and time under a tool's point next to the axes; area
     // -1 removes the captions.
     virtual void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) {
         (void)value; (void)area; (void)pt; (void)colour; (void)flag;
     }
+    // A host operation no tool calls; it does nothing here.
+    virtual void ToolHook1(LPARAM a) { (void)a; }
     virtual int GetBarWidth() { return 1; }
     // The bar width in pixels of the K-line chart settings that the pane
     // keeps (mode 10), which sizes the arrows; 0 without such settings.
@@ -224,6 +240,7 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT cs);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
@@ -231,6 +248,9 @@ protected:
     void OnRButtonDblClk(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    // WM_KEYDOWN: the tool attached when it is on here, then the key routed
+    // to it; default processing when it does not take the key.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
     void OnChar(UINT key, UINT repeat, UINT flags);
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
