@@ -3,6 +3,7 @@
 // market's daily bars (layout, scales, scrolling, zoom and the marks).
 #include "chart/oxchartwnd.h"
 #include "chartwnd_fixture.h"
+#include "quote/vdapi.h"
 #include "qvstock/stockkey.h"
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
