@@ -31,6 +31,8 @@ public:
     BOOL barSuppressed = FALSE;
     BOOL IsActiveChartPane() override { return active; }
     BOOL IsSymbolBarSuppressed() override { return barSuppressed; }
+    BOOL zoomed = FALSE;
+    BOOL IsPageSplitZoomed() override { return zoomed; }
     CPaneRecord* record = nullptr;
     CToolMgr* tools = nullptr;
 

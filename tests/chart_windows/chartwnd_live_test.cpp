@@ -192,3 +192,20 @@ TEST_F(ChartLive, DatabaseDataConcernsDailyChartsWithExRightsMarks) {
         EXPECT_EQ(chart->UsesDBData(), c.uses) << c.showDR << " " << c.freq;
     }
 }
+
+// A change of the indicators keeps the areas' shares in the settings while
+// the page shows all its split areas; on a zoomed split view it leaves them
+// to the page's own layout.
+TEST_F(ChartLive, IndicatorChangeKeepsTheSharesOutsideAZoomedSplit) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 8);
+    pane.writes = 0;
+    chart->OnIndicatorsChanged();
+    EXPECT_EQ(pane.writes, 1);
+    EXPECT_GT(pane.settings.mainRatio, 0.0);
+    pane.zoomed = TRUE;
+    pane.writes = 0;
+    chart->OnIndicatorsChanged();
+    EXPECT_EQ(pane.writes, 0);
+    EXPECT_GT(chart->GetSpan(), 0);
+}

@@ -181,11 +181,17 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
     EXPECT_EQ(chart->GetLast(), last);
     const auto& rects = chart->GetTickInvalidRects();
     ASSERT_FALSE(rects.empty()) << "the trade reached the chart";
-    // One strip of the newest bar in each area's plot, and title texts:
-    // no rectangle spans the chart.
+    // One strip of the newest bar in each area's plot, the moving averages'
+    // strip at the main chart's bottom and title texts: no rectangle spans
+    // the chart.
     const RECT main = chart->GetAreaRect(0), bar = chart->GetLastBarRect();
-    int strips = 0;
+    ASSERT_TRUE(pane.settings.IsMAShown());
+    int strips = 0, maStrips = 0;
     for (const RECT& r : rects) {
+        if (r.left == main.left && r.right == main.right && r.bottom == main.bottom && Height(r) == 9) {
+            ++maStrips;
+            continue;
+        }
         bool isStrip = false;
         for (int area = 0; area < 2; ++area) {
             const RECT a = chart->GetAreaRect(area);
@@ -200,6 +206,7 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
         strips += isStrip;
     }
     EXPECT_EQ(strips, 2);
+    EXPECT_EQ(maStrips, 1);
     // The newest minute closes at the last trade, and the averages equal
     // those of a full load.
     CTAObj* engine = chart->GetEngine();

@@ -106,6 +106,7 @@ BOOL CTAChartWnd::LoadWindowIntoEngine(CStockKey* key, BOOL atEnd) {
 
 BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s) {
     if (!key || !s) return FALSE;
+    m_engine->ClearNeedsServerIndicators();
     // The controlling cost overlay reads a server series.
     if (s->IsMainChartShown() && s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     for (int slot = 0; slot < kTANewsSlot; ++slot) {
@@ -467,10 +468,15 @@ void CTAChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
     // New weights, the price-volume overlay or another text size lay the
     // areas out afresh.
     const bool relayout = weightsChanged || pvhWasOn != s->chart.main.pvhAccum || oldTextHeight != s->textHeight;
+    // Outside a zoomed split view the areas are laid out afresh too, and,
+    // when nothing of the layout changed, their shares are kept as they are.
+    CTAChartHost* host = GetKChartPane();
+    const bool zoomed = host && host->IsPageSplitZoomed();
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
-    CalcAreaRects(relayout ? TRUE : FALSE);
+    CalcAreaRects(relayout || !zoomed ? TRUE : FALSE);
+    if (!relayout && !zoomed) StoreAreaRatios();
     const bool sameSymbol = key && oldSymbol.CompareNoCase(key->GetID()) == 0;
     if (sameSymbol && ((!drWasOn && s->showDR) || (!signalsWereOn && s->chart.showSignals))) RequestDBData();
     if (!sameSymbol) {

@@ -125,4 +125,6 @@ public:
     // The chart shows another frequency than the pane asked for (adjusted
     // prices without adjusted data show the plain ones): the pane keeps it.
     virtual void SetChartFreq(int freq) { (void)freq; }
+    // The page shows one of its split areas zoomed to the whole page.
+    virtual BOOL IsPageSplitZoomed() { return FALSE; }
 };
