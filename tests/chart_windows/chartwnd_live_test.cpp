@@ -6,6 +6,7 @@
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -191,6 +192,27 @@ TEST_F(ChartLive, DatabaseDataConcernsDailyChartsWithExRightsMarks) {
         pane.freq = c.freq;
         EXPECT_EQ(chart->UsesDBData(), c.uses) << c.showDR << " " << c.freq;
     }
+    // The trade signals: switched on, for a user with the feature, on the
+    // day chart of candles, bars or the close line.
+    pane.settings.showDR = false;
+    pane.settings.chart.showSignals = true;
+    struct SignalCase {
+        const char* features;
+        int freq;
+        int mainType;
+        BOOL shows;
+    };
+    for (const SignalCase& c :
+         {SignalCase{"<Features>AB01;BRV02</Features>", 8, 1, TRUE}, SignalCase{"<Features>BRV02</Features>", 8, 0, TRUE},
+          SignalCase{"<Features>BRV02</Features>", 9, 1, FALSE}, SignalCase{"<Features>BRV02</Features>", 8, 3, FALSE},
+          SignalCase{"<Features>AB01</Features>", 8, 1, FALSE}}) {
+        ASSERT_TRUE(QVSSetUserExtra(c.features));
+        pane.freq = c.freq;
+        pane.settings.chart.main.type = c.mainType;
+        EXPECT_EQ(chart->ShowsTradeSignals(), c.shows) << c.features << " " << c.freq << " " << c.mainType;
+        EXPECT_EQ(chart->UsesDBData(), c.shows);
+    }
+    ASSERT_TRUE(QVSSetUserExtra(""));
 }
 
 // A change of the indicators keeps the areas' shares in the settings while

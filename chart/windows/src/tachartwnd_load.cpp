@@ -222,6 +222,8 @@ BOOL CTAChartWnd::RequestAndCompute(CStockKey* key) {
     if (!CalcChartInfo(TRUE, &changed)) return FALSE;
     CalcTimeAxisMarks(TRUE);
     CalcLastBarRect();
+    // A drawing tool's value captions stand at its point in the new bars.
+    UpdateCrossInfo();
     return TRUE;
 }
 
@@ -317,20 +319,26 @@ void CTAChartWnd::RelayoutAll() {
     RepaintNow();
 }
 
+BOOL CTAChartWnd::ShowsTradeSignals() const {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !s->chart.showSignals || GetFreq() != 8) return FALSE;
+    const int type = s->GetMainChartType();
+    return type >= 0 && type <= 2 && CTAObj::HasSignalFeature() ? TRUE : FALSE;
+}
+
 void CTAChartWnd::RequestDBData() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     if (!s || !key) return;
     if (s->showDR) key->UpdateDBData(DB_DIVIDENDS, "");
-    if (s->chart.showSignals && CTAObj::HasSignalFeature()) key->UpdateDBData(DB_SIGNALS, "");
+    if (ShowsTradeSignals()) key->UpdateDBData(DB_SIGNALS, "");
 }
 
 BOOL CTAChartWnd::UsesDBData() const {
     KChartViewSettings* s = GetModeData();
     if (!s) return FALSE;
     const int freq = GetFreq();
-    return (s->showDR && freq >= 8 && freq <= 16) || (s->chart.showSignals && CTAObj::HasSignalFeature()) ? TRUE
-                                                                                                       : FALSE;
+    return (s->showDR && freq >= 8 && freq <= 16) || ShowsTradeSignals() ? TRUE : FALSE;
 }
 
 void CTAChartWnd::ApplySettings() {
