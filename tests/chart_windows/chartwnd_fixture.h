@@ -33,6 +33,8 @@ public:
     BOOL IsSymbolBarSuppressed() override { return barSuppressed; }
     BOOL zoomed = FALSE;
     BOOL IsPageSplitZoomed() override { return zoomed; }
+    BOOL logPerformance = FALSE;
+    BOOL IsLogPerformance() override { return logPerformance; }
     CPaneRecord* record = nullptr;
     CToolMgr* tools = nullptr;
 

@@ -6,11 +6,15 @@
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -230,4 +234,33 @@ TEST_F(ChartLive, IndicatorChangeKeepsTheSharesOutsideAZoomedSplit) {
     chart->OnIndicatorsChanged();
     EXPECT_EQ(pane.writes, 0);
     EXPECT_GT(chart->GetSpan(), 0);
+}
+
+// With LogPerformance off a trade writes no timing line, not even the line
+// of the invalidated strip that is otherwise written on every trade.
+TEST_F(ChartLive, TimingLinesOnlyWithLogPerformance) {
+    ASSERT_TRUE(QVLogInit((home.str() + "/Log").c_str(), 0, 0xFFFFFFFF, FALSE, FALSE, 0));
+    struct Fini {
+        ~Fini() { QVLogFini(); }
+    } fini;
+    auto logged = [] {
+        QVLogFlush();
+        CQVLog probe;
+        std::ifstream file(probe.GetFilePath());
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.chart.showHighLowPrice = false;
+    CreateChart(900, 600, 2);
+    const int bars = chart->GetTotalBars();
+    Run(20);
+    ASSERT_EQ(chart->GetTotalBars(), bars) << "the trades stay in the running minute";
+    ASSERT_FALSE(chart->IsTickInvalidAll());
+    EXPECT_EQ(logged().find("TAChartWnd"), std::string::npos);
+    pane.logPerformance = TRUE;
+    Run(20);
+    ASSERT_FALSE(chart->IsTickInvalidAll());
+    EXPECT_NE(logged().find("TAChartWnd DoUpdateTick InvaliateLastKRect(L:"), std::string::npos);
 }
