@@ -392,6 +392,47 @@ TEST_F(ChartWindow, NewBarMovesTheViewOneBar) {
               chart->GetLast() - chart->GetFirst()) << "the newest bar takes the last visible slot";
 }
 
+// A minute chart that shows its end uses up its blank slots before its view
+// moves; when they run out they are laid out again and the view follows the
+// end.
+TEST_F(ChartWindow, NewBarsUseUpTheBlankSlotsFirst) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.nullSize = 2;
+    CreateChart(900, 600, 2);
+    ASSERT_EQ(chart->GetBlankSlots(), 2);
+    ASSERT_GT(chart->GetSpan(), chart->GetCapacity());
+    const int first = chart->GetFirst(), last = chart->GetLast(), bars = chart->GetTotalBars();
+    Run(60);
+    ASSERT_EQ(chart->GetTotalBars(), bars + 1);
+    EXPECT_EQ(chart->GetBlankSlots(), 1);
+    EXPECT_EQ(chart->GetFirst(), first) << "the new bar took a blank slot";
+    EXPECT_EQ(chart->GetLast(), last);
+    Run(60);
+    ASSERT_EQ(chart->GetTotalBars(), bars + 2);
+    EXPECT_EQ(chart->GetBlankSlots(), 2) << "laid out again";
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+    EXPECT_EQ(chart->GetFirst(), first + 2);
+    EXPECT_TRUE(chart->IsTickInvalidAll());
+}
+
+// A tick chart's blank slots, a fifth of the capacity, run out under new
+// ticks: a fifth is laid out again and the view follows the end.
+TEST_F(ChartWindow, TickChartLaysOutAFifthBlankAgain) {
+    OpenMarket(12 * 3600);
+    pane.settings.tickNullSize = 0;
+    CreateChart(900, 600, 1);
+    const int capacity = chart->GetCapacity(), bars = chart->GetTotalBars();
+    ASSERT_GT(chart->GetSpan(), capacity);
+    ASSERT_EQ(chart->GetBlankSlots(), capacity / 5);
+    int runs = 0;
+    while (chart->GetTotalBars() - bars <= capacity / 5 && runs++ < 20) Run(30);
+    ASSERT_GT(chart->GetTotalBars() - bars, capacity / 5) << "enough ticks came";
+    EXPECT_EQ(chart->GetCapacity(), capacity);
+    EXPECT_GT(chart->GetBlankSlots(), 0);
+    EXPECT_LE(chart->GetBlankSlots(), capacity / 5);
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1) << "the view follows the end";
+}
+
 // Notifications for another symbol, or that the key did not take, change
 // nothing.
 TEST_F(ChartWindow, NotificationsOfOtherSymbolsAreIgnored) {
