@@ -298,13 +298,11 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         if (!ok || !price || !price->HasWindow(w.slots, w.shown, w.lead, w.future, w.after))
             ok = m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true);
         if (!ok) return;
-        // Server series whose bars moved are asked for again; the series'
-        // newest points take the quote's values.
-        if (m_engine->NeedsServerIndicators()) {
-            if (!RequestServerIndicators(key, s)) return;
-        } else {
-            m_engine->RefreshInstantSeries(key);
-        }
+        // Server series whose bars moved are asked for again (a series the
+        // server refuses leaves only its own sub chart without values); the
+        // series' newest points take the quote's values.
+        if (m_engine->NeedsServerIndicators()) RequestServerIndicators(key, s);
+        else m_engine->RefreshInstantSeries(key);
         // Indicators: the new bars only, or all after the view was reset.
         StepTimer step(IsLogPerformance());
         if (m_incremental) {
