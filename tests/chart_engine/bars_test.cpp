@@ -113,6 +113,35 @@ TEST_F(ChartMarket, TicksExtendTheLastMinuteAndOpenNewOnes) {
     EXPECT_EQ(obj.GetCurTo() - obj.GetCurFrom(), 99 - obj.GetCurSlot());
 }
 
+// New bars move the bars under the server series' values: the engine asks
+// its host for them again, once; without server series, or without new
+// bars, it does not.
+TEST_F(ChartMarket, NewBarsUnderServerSeriesAskForThemAgain) {
+    Open(20240605);
+    Chart(2, 100);
+    ASSERT_TRUE(obj.ReloadBars(&key, 0, 100, 100, 0, 0, 0));
+    Run(150);
+    int added = obj.SyncLastBar(&key, 1);
+    ASSERT_GE(added, 1);
+    ASSERT_TRUE(obj.ReloadBars(&key, added, 100, 100, 0, 0, 0));
+    EXPECT_FALSE(obj.NeedsServerIndicators()) << "no server series";
+    // A server series of one value a bar, aligned to the bars as they are.
+    std::vector<char> records(100 * 16, 0);
+    ASSERT_TRUE(obj.AddSeries(&key, 5, "", records.data(), 100, 2, 100, 100, 0, 0, 0));
+    ASSERT_TRUE(obj.ReloadBars(&key, 0, 100, 100, 0, 0, 0));
+    EXPECT_FALSE(obj.NeedsServerIndicators()) << "the running bar only";
+    Run(90);
+    added = obj.SyncLastBar(&key, 1);
+    ASSERT_GE(added, 1);
+    ASSERT_TRUE(obj.ReloadBars(&key, added, 100, 100, 0, 0, 0));
+    EXPECT_TRUE(obj.NeedsServerIndicators());
+    obj.ClearNeedsServerIndicators();
+    EXPECT_FALSE(obj.NeedsServerIndicators());
+    // A new load starts without series.
+    ASSERT_TRUE(obj.LoadHistory(nullptr, &key, 100, false, 1));
+    EXPECT_FALSE(obj.NeedsServerIndicators());
+}
+
 TEST_F(ChartMarket, LiveBarsScrollOutAtTheFront) {
     Open(20240605, 9 * 3600 + 30 * 60);
     Chart(2, 40);   // 30 minutes of today in a window of 40

@@ -179,6 +179,10 @@ TEST(ValueRecord, CopySelfAssignmentSwapAndMove) {
     TAValueData moved(std::move(c));
     EXPECT_EQ(ValuesOf(moved), many);
     EXPECT_EQ(c.GetValue(13), -2147483648.0) << "a moved-from point holds no values";
+    // A point moved onto itself keeps its values, the spilled ones too.
+    TAValueData& alias = moved;
+    moved = std::move(alias);
+    EXPECT_EQ(ValuesOf(moved), many);
 }
 
 TEST(IndicatorParam, ValueSemanticsAndVirtualDestructor) {

@@ -32,6 +32,10 @@ public:
     BOOL barSuppressed = FALSE;
     BOOL IsActiveChartPane() override { return active; }
     BOOL IsSymbolBarSuppressed() override { return barSuppressed; }
+    BOOL zoomed = FALSE;
+    BOOL IsPageSplitZoomed() override { return zoomed; }
+    BOOL logPerformance = FALSE;
+    BOOL IsLogPerformance() override { return logPerformance; }
     CPaneRecord* record = nullptr;
     CToolMgr* tools = nullptr;
 

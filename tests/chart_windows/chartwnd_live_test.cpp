@@ -6,10 +6,15 @@
 #include "chart/taobj.h"
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -191,4 +196,71 @@ TEST_F(ChartLive, DatabaseDataConcernsDailyChartsWithExRightsMarks) {
         pane.freq = c.freq;
         EXPECT_EQ(chart->UsesDBData(), c.uses) << c.showDR << " " << c.freq;
     }
+    // The trade signals: switched on, for a user with the feature, on the
+    // day chart of candles, bars or the close line.
+    pane.settings.showDR = false;
+    pane.settings.chart.showSignals = true;
+    struct SignalCase {
+        const char* features;
+        int freq;
+        int mainType;
+        BOOL shows;
+    };
+    for (const SignalCase& c :
+         {SignalCase{"<Features>AB01;BRV02</Features>", 8, 1, TRUE}, SignalCase{"<Features>BRV02</Features>", 8, 0, TRUE},
+          SignalCase{"<Features>BRV02</Features>", 9, 1, FALSE}, SignalCase{"<Features>BRV02</Features>", 8, 3, FALSE},
+          SignalCase{"<Features>AB01</Features>", 8, 1, FALSE}}) {
+        ASSERT_TRUE(QVSSetUserExtra(c.features));
+        pane.freq = c.freq;
+        pane.settings.chart.main.type = c.mainType;
+        EXPECT_EQ(chart->ShowsTradeSignals(), c.shows) << c.features << " " << c.freq << " " << c.mainType;
+        EXPECT_EQ(chart->UsesDBData(), c.shows);
+    }
+    ASSERT_TRUE(QVSSetUserExtra(""));
+}
+
+// A change of the indicators keeps the areas' shares in the settings while
+// the page shows all its split areas; on a zoomed split view it leaves them
+// to the page's own layout.
+TEST_F(ChartLive, IndicatorChangeKeepsTheSharesOutsideAZoomedSplit) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 8);
+    pane.writes = 0;
+    chart->OnIndicatorsChanged();
+    EXPECT_EQ(pane.writes, 1);
+    EXPECT_GT(pane.settings.mainRatio, 0.0);
+    pane.zoomed = TRUE;
+    pane.writes = 0;
+    chart->OnIndicatorsChanged();
+    EXPECT_EQ(pane.writes, 0);
+    EXPECT_GT(chart->GetSpan(), 0);
+}
+
+// With LogPerformance off a trade writes no timing line, not even the line
+// of the invalidated strip that is otherwise written on every trade.
+TEST_F(ChartLive, TimingLinesOnlyWithLogPerformance) {
+    ASSERT_TRUE(QVLogInit((home.str() + "/Log").c_str(), 0, 0xFFFFFFFF, FALSE, FALSE, 0));
+    struct Fini {
+        ~Fini() { QVLogFini(); }
+    } fini;
+    auto logged = [] {
+        QVLogFlush();
+        CQVLog probe;
+        std::ifstream file(probe.GetFilePath());
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.chart.showHighLowPrice = false;
+    CreateChart(900, 600, 2);
+    const int bars = chart->GetTotalBars();
+    Run(20);
+    ASSERT_EQ(chart->GetTotalBars(), bars) << "the trades stay in the running minute";
+    ASSERT_FALSE(chart->IsTickInvalidAll());
+    EXPECT_EQ(logged().find("TAChartWnd"), std::string::npos);
+    pane.logPerformance = TRUE;
+    Run(20);
+    ASSERT_FALSE(chart->IsTickInvalidAll());
+    EXPECT_NE(logged().find("TAChartWnd DoUpdateTick InvaliateLastKRect(L:"), std::string::npos);
 }

@@ -181,11 +181,17 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
     EXPECT_EQ(chart->GetLast(), last);
     const auto& rects = chart->GetTickInvalidRects();
     ASSERT_FALSE(rects.empty()) << "the trade reached the chart";
-    // One strip of the newest bar in each area's plot, and title texts:
-    // no rectangle spans the chart.
+    // One strip of the newest bar in each area's plot, the moving averages'
+    // strip at the main chart's bottom and title texts: no rectangle spans
+    // the chart.
     const RECT main = chart->GetAreaRect(0), bar = chart->GetLastBarRect();
-    int strips = 0;
+    ASSERT_TRUE(pane.settings.IsMAShown());
+    int strips = 0, maStrips = 0;
     for (const RECT& r : rects) {
+        if (r.left == main.left && r.right == main.right && r.bottom == main.bottom && Height(r) == 9) {
+            ++maStrips;
+            continue;
+        }
         bool isStrip = false;
         for (int area = 0; area < 2; ++area) {
             const RECT a = chart->GetAreaRect(area);
@@ -200,6 +206,7 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
         strips += isStrip;
     }
     EXPECT_EQ(strips, 2);
+    EXPECT_EQ(maStrips, 1);
     // The newest minute closes at the last trade, and the averages equal
     // those of a full load.
     CTAObj* engine = chart->GetEngine();
@@ -383,6 +390,47 @@ TEST_F(ChartWindow, NewBarMovesTheViewOneBar) {
     EXPECT_TRUE(chart->IsTickInvalidAll());
     EXPECT_EQ(chart->GetEngine()->GetPriceSeries()->GetVisibleEnd() - 1 - chart->GetEngine()->GetPriceSeries()->GetLead(),
               chart->GetLast() - chart->GetFirst()) << "the newest bar takes the last visible slot";
+}
+
+// A minute chart that shows its end uses up its blank slots before its view
+// moves; when they run out they are laid out again and the view follows the
+// end.
+TEST_F(ChartWindow, NewBarsUseUpTheBlankSlotsFirst) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.nullSize = 2;
+    CreateChart(900, 600, 2);
+    ASSERT_EQ(chart->GetBlankSlots(), 2);
+    ASSERT_GT(chart->GetSpan(), chart->GetCapacity());
+    const int first = chart->GetFirst(), last = chart->GetLast(), bars = chart->GetTotalBars();
+    Run(60);
+    ASSERT_EQ(chart->GetTotalBars(), bars + 1);
+    EXPECT_EQ(chart->GetBlankSlots(), 1);
+    EXPECT_EQ(chart->GetFirst(), first) << "the new bar took a blank slot";
+    EXPECT_EQ(chart->GetLast(), last);
+    Run(60);
+    ASSERT_EQ(chart->GetTotalBars(), bars + 2);
+    EXPECT_EQ(chart->GetBlankSlots(), 2) << "laid out again";
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+    EXPECT_EQ(chart->GetFirst(), first + 2);
+    EXPECT_TRUE(chart->IsTickInvalidAll());
+}
+
+// A tick chart's blank slots, a fifth of the capacity, run out under new
+// ticks: a fifth is laid out again and the view follows the end.
+TEST_F(ChartWindow, TickChartLaysOutAFifthBlankAgain) {
+    OpenMarket(12 * 3600);
+    pane.settings.tickNullSize = 0;
+    CreateChart(900, 600, 1);
+    const int capacity = chart->GetCapacity(), bars = chart->GetTotalBars();
+    ASSERT_GT(chart->GetSpan(), capacity);
+    ASSERT_EQ(chart->GetBlankSlots(), capacity / 5);
+    int runs = 0;
+    while (chart->GetTotalBars() - bars <= capacity / 5 && runs++ < 20) Run(30);
+    ASSERT_GT(chart->GetTotalBars() - bars, capacity / 5) << "enough ticks came";
+    EXPECT_EQ(chart->GetCapacity(), capacity);
+    EXPECT_GT(chart->GetBlankSlots(), 0);
+    EXPECT_LE(chart->GetBlankSlots(), capacity / 5);
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1) << "the view follows the end";
 }
 
 // Notifications for another symbol, or that the key did not take, change

@@ -13,6 +13,7 @@
 #include "app/startup/sorvikapp.h"
 #include "chart/chartcommand.h"
 #include "chart/databar.h"
+#include "chart/datawindowitem.h"
 #include "chart/kchartmodedata.h"
 #include "chart/oxchartwnd.h"
 #include "chart/sectiontools.h"
@@ -32,6 +33,7 @@
 #include "pages/view/paneservices.h"
 #include "common/base/sysparam.h"
 #include "pane_fixtures.h"
+#include "panes/kchart/inspwnd.h"
 #include "pane_test_env.h"
 #include "panes/kchart/kchartpanewnd.h"
 #include "qvcommon/qvcommon.h"
@@ -508,6 +510,41 @@ TEST_F(KChartDrawTools, TheToolOptionBarAndThePanelTakeTurns) {
     relayout(1);
     EXPECT_TRUE(pane->IsInspectPanelShown());
     EXPECT_FALSE(bar->IsWindowVisible()) << "the panel shows them";
+}
+
+// The pane's data panel shows the bar the data inspector chose: the
+// panel's refresh after a change of the chart (which otherwise shows the
+// newest bar) leaves those values.
+TEST_F(KChartDrawTools, TheDataPanelKeepsTheInspectorsBar) {
+    // Every value the panel shows, in order.
+    auto values = [&] {
+        CString all;
+        for (const InspectGroup& g : pane->GetInspectWnd()->GetGroups())
+            for (const InspectItem& item : g.Items) all += item.Value + "|";
+        return all;
+    };
+    pane->GetChartModeData()->SetFixedShowInspectWnd(1);
+    pane->SendMessage(kMsgPaneRelayout, 0, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(pane->IsInspectPanelShown());
+    pane->UpdateInspectPanel();
+    const CString newest = values();
+    ASSERT_FALSE(pane->GetInspectWnd()->GetGroups().empty());
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), CToolMgr::kInspector);
+    const POINT p = At(0.3, 0.5);
+    Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+    Send(WM_LBUTTONUP, p);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(Tools()->IsToolOn(chart));
+    const CString chosen = values();
+    ASSERT_NE(chosen, newest) << "another bar's values";
+    pane->UpdateInspectPanel();
+    EXPECT_EQ(values(), chosen);
+    // Without the inspector the panel follows the newest bar again.
+    Command(7150);
+    pane->UpdateInspectPanel();
+    EXPECT_EQ(values(), newest);
 }
 
 // With the inspector current, laying the pane out again on a page that shows

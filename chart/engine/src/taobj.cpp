@@ -153,6 +153,7 @@ void CTAObj::ClearSeries(CStockKey* key, bool unregister) {
     if (unregister && key)
         while (!m_series.empty()) RemoveSeries(key, 0);
     m_series.clear();
+    m_serverSeriesStale = false;
 }
 
 void CTAObj::ResetData(CStockKey* key, bool unregister) {
@@ -273,6 +274,7 @@ bool CTAObj::UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int n
         int index = -1;
         FindSeries(0, nullptr, &index);
         if (index >= 0) m_series.erase(m_series.begin() + index);
+        MarkServerSeriesStale();
     }
     int f = nLead + nShown + nAfter;
     std::vector<QVHistData> records;

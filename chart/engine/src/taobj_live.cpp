@@ -276,8 +276,18 @@ bool CTAObj::RefreshInstantSeries(CStockKey* key) {
     return true;
 }
 
+void CTAObj::MarkServerSeriesStale() {
+    for (const auto& s : m_series)
+        if (s && s->GetType() != 0) {
+            m_serverSeriesStale = true;
+            return;
+        }
+}
+
 bool CTAObj::ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter) {
     if (m_curBars.empty()) return false;
+    // New bars move the bars under the server series' values.
+    if (newCount > 0) MarkServerSeriesStale();
     int f = GetFrequency(key);
     if (GetPriceSeries()) {
         if (tafreq::IsQHY(f)) MergeQuoteQHY(key, newCount);

@@ -95,12 +95,13 @@ TAValueData::TAValueData(TAValueData&& o) noexcept
 }
 
 TAValueData& TAValueData::operator=(TAValueData&& o) noexcept {
+    if (this == &o) return *this;   // a self-move keeps the values
     m_date = o.m_date;
     m_time = o.m_time;
     m_count = o.m_count;
     std::copy(o.m_inline, o.m_inline + kInline, m_inline);
     m_spill = std::move(o.m_spill);
-    if (this != &o) o.m_count = 0;
+    o.m_count = 0;
     return *this;
 }
 

@@ -49,6 +49,9 @@ constexpr int kServerTextSize = 64;
 // Kind 6, ticks reloaded: the first row (byte 24) and the rows (byte 28).
 constexpr int kReloadFromOffset = 24;
 constexpr int kReloadCountOffset = 28;
+// The strip at the bottom of the main chart that a trade repaints while
+// moving averages are shown.
+constexpr int kMAStripHeight = 9;
 
 } // namespace
 
@@ -195,8 +198,8 @@ BOOL CTAChartWnd::OnQuoteUpdated(CStockKey* key) {
     // Only a view that shows the newest bar follows the quote.
     const int total = GetTotalBars();
     if (!key || (total > 0 && m_last < total - 1)) return TRUE;
-    const TALoadWindow w = CalcLoadWindow(m_first, m_last);
-    return m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true) ? TRUE : FALSE;
+    // The indicators' data series take the symbol's newest values.
+    return m_engine->RefreshInstantSeries(key) ? TRUE : FALSE;
 }
 
 void CTAChartWnd::FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd) {
@@ -295,8 +298,11 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         if (!ok || !price || !price->HasWindow(w.slots, w.shown, w.lead, w.future, w.after))
             ok = m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true);
         if (!ok) return;
-        // The server series' newest points take the quote's values.
-        m_engine->RefreshInstantSeries(key);
+        // Server series whose bars moved are asked for again (a series the
+        // server refuses leaves only its own sub chart without values); the
+        // series' newest points take the quote's values.
+        if (m_engine->NeedsServerIndicators()) RequestServerIndicators(key, s);
+        else m_engine->RefreshInstantSeries(key);
         // Indicators: the new bars only, or all after the view was reset.
         StepTimer step(IsLogPerformance());
         if (m_incremental) {
@@ -351,6 +357,14 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
                     InvalidateChart(&title);
                 }
             }
+            // The strip at the main chart's bottom while moving averages
+            // are shown.
+            if (m_maShown && !IsRectEmpty(&m_rcArea[0])) {
+                RECT ma = m_rcArea[0];
+                ma.top = std::max(ma.bottom - kMAStripHeight, ma.top);
+                m_tickInvalid.push_back(ma);
+                InvalidateChart(&ma);
+            }
             for (const RECT& strip : strips) {
                 m_tickInvalid.push_back(strip);
                 InvalidateChart(&strip);
@@ -384,11 +398,11 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         if (unsigned ms = tools.Lap(); ms > 2)
             Log("[%s]TAChartWnd DoUpdateTick(UpdateToolInfo) over elapse([%d]millisecs)!", id.GetString(),
                 static_cast<int>(ms));
-        // The captions stood for the old scale: they come back with the
-        // next move of the tool.
-        for (CWnd* caption : {static_cast<CWnd*>(m_valueWnd), static_cast<CWnd*>(m_timeWnd)})
-            if (caption && caption->GetSafeHwnd() && caption->IsWindowVisible()) caption->ShowWindow(SW_HIDE);
     }
+    // The captions stood for the old scale: they come back with the next
+    // move of the tool.
+    for (CWnd* caption : {static_cast<CWnd*>(m_valueWnd), static_cast<CWnd*>(m_timeWnd)})
+        if (caption && caption->GetSafeHwnd() && caption->IsWindowVisible()) caption->ShowWindow(SW_HIDE);
     if (!m_tickInvalidAll && followsEnd) {
         // The high and low marks and the title strip follow the quote.
         if (s->chart.showHighLowPrice && !IsRectEmpty(&m_rcArea[0])) {

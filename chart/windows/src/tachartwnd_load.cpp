@@ -106,6 +106,7 @@ BOOL CTAChartWnd::LoadWindowIntoEngine(CStockKey* key, BOOL atEnd) {
 
 BOOL CTAChartWnd::RequestServerIndicators(CStockKey* key, KChartViewSettings* s) {
     if (!key || !s) return FALSE;
+    m_engine->ClearNeedsServerIndicators();
     // The controlling cost overlay reads a server series.
     if (s->IsMainChartShown() && s->chart.main.ctrlCost && !m_engine->LoadTAData(key, 3017, "")) return FALSE;
     for (int slot = 0; slot < kTANewsSlot; ++slot) {
@@ -232,6 +233,8 @@ BOOL CTAChartWnd::RequestAndCompute(CStockKey* key) {
     if (!CalcChartInfo(TRUE, &changed)) return FALSE;
     CalcTimeAxisMarks(TRUE);
     CalcLastBarRect();
+    // A drawing tool's value captions stand at its point in the new bars.
+    UpdateCrossInfo();
     return TRUE;
 }
 
@@ -332,20 +335,26 @@ void CTAChartWnd::RelayoutAll() {
     }
 }
 
+BOOL CTAChartWnd::ShowsTradeSignals() const {
+    KChartViewSettings* s = GetModeData();
+    if (!s || !s->chart.showSignals || GetFreq() != 8) return FALSE;
+    const int type = s->GetMainChartType();
+    return type >= 0 && type <= 2 && CTAObj::HasSignalFeature() ? TRUE : FALSE;
+}
+
 void CTAChartWnd::RequestDBData() {
     KChartViewSettings* s = GetModeData();
     CStockKey* key = GetStockKey();
     if (!s || !key) return;
     if (s->showDR) key->UpdateDBData(DB_DIVIDENDS, "");
-    if (s->chart.showSignals && CTAObj::HasSignalFeature()) key->UpdateDBData(DB_SIGNALS, "");
+    if (ShowsTradeSignals()) key->UpdateDBData(DB_SIGNALS, "");
 }
 
 BOOL CTAChartWnd::UsesDBData() const {
     KChartViewSettings* s = GetModeData();
     if (!s) return FALSE;
     const int freq = GetFreq();
-    return (s->showDR && freq >= 8 && freq <= 16) || (s->chart.showSignals && CTAObj::HasSignalFeature()) ? TRUE
-                                                                                                       : FALSE;
+    return (s->showDR && freq >= 8 && freq <= 16) || ShowsTradeSignals() ? TRUE : FALSE;
 }
 
 void CTAChartWnd::ApplySettings() {
@@ -483,10 +492,15 @@ void CTAChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
     // New weights, the price-volume overlay or another text size lay the
     // areas out afresh.
     const bool relayout = weightsChanged || pvhWasOn != s->chart.main.pvhAccum || oldTextHeight != s->textHeight;
+    // Outside a zoomed split view the areas are laid out afresh too, and,
+    // when nothing of the layout changed, their shares are kept as they are.
+    CTAChartHost* host = GetKChartPane();
+    const bool zoomed = host && host->IsPageSplitZoomed();
     RECT client{};
     GetClientRect(&client);
     CalcLayout(client);
-    CalcAreaRects(relayout ? TRUE : FALSE);
+    CalcAreaRects(relayout || !zoomed ? TRUE : FALSE);
+    if (!relayout && !zoomed) StoreAreaRatios();
     const bool sameSymbol = key && oldSymbol.CompareNoCase(key->GetID()) == 0;
     if (sameSymbol && ((!drWasOn && s->showDR) || (!signalsWereOn && s->chart.showSignals))) RequestDBData();
     if (!sameSymbol) {

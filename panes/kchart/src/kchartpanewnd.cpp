@@ -540,6 +540,11 @@ CColorSet* CKChartPaneWnd::GetChartColorSet() { return GetColorSetOfWnd(this); }
 
 BOOL CKChartPaneWnd::IsPageBusy() { return GetPageSplitState(); }
 
+BOOL CKChartPaneWnd::IsPageSplitZoomed() {
+    CPageViewWnd* view = GetPageView();
+    return view && view->IsCurrentSplitZoomed() ? TRUE : FALSE;
+}
+
 BOOL CKChartPaneWnd::IsActiveChartPane() {
     CPaneWnd* active = GetActivePaneOfPage();
     return !active || active == this;

@@ -252,6 +252,13 @@ void CKChartPaneWnd::UpdateInspectPanel() {
     const bool areasChanged = !SameRects(areas, m_inspect->GetAreaRects()) || mainShown != m_inspect->IsShowMainValues();
     m_inspect->SetShowMainValues(mainShown);
     if (!areas.empty()) m_inspect->SetAreas(areas);
+    // The data inspector on this chart keeps the values of the bar it
+    // chose.
+    if (CToolMgr* tools = GetToolMgr();
+        tools && tools->GetCurrentToolID() == CToolMgr::kInspector && tools->IsToolOn(chart)) {
+        if (areasChanged) m_inspect->Invalidate(FALSE);
+        return;
+    }
 
     // The newest shown bar.
     std::vector<InspectGroup> groups;

@@ -422,6 +422,11 @@ public:
     // data asked for otherwise. False at the first series that fails.
     bool RefreshInstantSeries(CStockKey* key);
     bool RefreshDataSeries(CStockKey* key) { return RefreshInstantSeries(key); }
+    // Whether the server series were aligned to bars that have moved since
+    // (new bars merged, or the window's bars fetched again): the host asks
+    // for them again and clears the flag.
+    bool NeedsServerIndicators() const { return m_serverSeriesStale; }
+    void ClearNeedsServerIndicators() { m_serverSeriesStale = false; }
     bool MergeQuoteIntoPeriodBar(QVHistData* bar, CStockKey* key, bool onlyWhenNewer);
     bool IsHistoryCurrent(CStockKey* key) const;
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
@@ -1155,6 +1160,9 @@ private:
     // The window was moved by bars (a shift): the loaded bars need not end
     // at the newest bar, so another window is fitted around them.
     bool m_windowMoved = false;
+    // Server series hold values for bars that moved (NeedsServerIndicators).
+    bool m_serverSeriesStale = false;
+    void MarkServerSeriesStale();
     int m_freq = 8;
     // The ranges and scales of the paint batch under way: each chart's
     // once worked out, and the values the drawing leaves behind.

@@ -138,4 +138,6 @@ public:
         (void)areas;
     }
     virtual void SetChartInspectValues(const std::vector<InspectGroup>& groups) { (void)groups; }
+    // The page shows one of its split areas zoomed to the whole page.
+    virtual BOOL IsPageSplitZoomed() { return FALSE; }
 };

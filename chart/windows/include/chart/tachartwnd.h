@@ -108,11 +108,14 @@ public:
     BOOL RequestServerIndicators(CStockKey* key, KChartViewSettings* settings);
     // Asks the symbol for the chart's database data: the ex-rights and
     // dividend records (44) with ShowDR, the server's trade signals (46)
-    // where the chart shows them and the user has the feature.
+    // where the chart shows them (ShowsTradeSignals).
     void RequestDBData();
     // Whether kind 8 (database data) concerns the chart: ShowDR at a daily
     // or longer frequency, or the trade signals shown.
     BOOL UsesDBData() const;
+    // The server's trade signals are drawn: switched on, on the day chart
+    // of candles, bars or the close line, for a user with the feature.
+    BOOL ShowsTradeSignals() const;
     // Slots that fit in the plot at the current bar width (0 under 3 pixels,
     // kUnsizedCapacity before the window has a size).
     int CalcCapacity() const;

@@ -116,6 +116,7 @@ public:
     void SetChartVScrollInfo(const SCROLLINFO& info) override;
     BOOL GetChartVScrollInfo(SCROLLINFO* info) override;
     BOOL IsPageBusy() override;
+    BOOL IsPageSplitZoomed() override;
     BOOL IsActiveChartPane() override;
     void SetPageModified(int level) override;
     int GetKeyBoardType() override;
