@@ -28,6 +28,8 @@ if(SORVIK_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramBatches.cmake)
+
 if(SORVIK_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
@@ -155,10 +157,10 @@ function(sorvik_test name)
     endif()
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
-  # Batches of sources (sorvik_test_batches below), made once the folder's
+  # Batches of sources (sorvik_source_batches below), made once the folder's
   # CMakeLists.txt has set its sources' properties.
   if(SORVIK_TEST_UNITY)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvik_test_batches [[${name}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvik_source_batches [[${name}]] ${SORVIK_TEST_UNITY_BATCH})")
   endif()
   add_test(NAME ${name} COMMAND ${name})
   # Ten minutes: the longest programs take three on two cores, more on a
@@ -183,15 +185,18 @@ endfunction()
 # are compiled SORVIK_TEST_UNITY_BATCH at a time, each batch one translation
 # unit that includes them in the program's order, so that the program's tests
 # register and run in the same order as when each source is compiled alone.
-# A source marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt is
-# compiled alone, in its place. The sources of one program therefore give
+# A source marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt, or
+# named in cmake/ProgramBatches.cmake, is compiled alone, in its place. The
+# program's parts are batched the same way in the test build
+# (SORVIK_PROGRAM_BATCHES, SORVIK_PROGRAM_BATCH sources at a time). The sources of one program therefore give
 # their file-local helpers names of their own: two helpers of one name with
 # different parameters would compile side by side, and a call could bind to
 # the neighbour's. scripts/compare-test-batches.py checks that the batches
-# compile to the code the sources compile to alone. A batch includes its
+# compile to the code the sources compile to alone (the program's parts with
+# --parts). A batch includes its
 # sources by paths relative to itself, so that a clone elsewhere makes the
 # same batch files and hits the compiler cache.
-function(sorvik_test_batches name)
+function(sorvik_source_batches name size)
   get_target_property(sources ${name} SOURCES)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches)
   set(kept "")
@@ -216,6 +221,10 @@ function(sorvik_test_batches name)
       set(skip ON)
     else()
       get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+      file(RELATIVE_PATH fromroot ${CMAKE_SOURCE_DIR} ${path})
+      if(fromroot IN_LIST SORVIK_UNBATCHED)
+        set(skip ON)
+      endif()
     endif()
     if(skip)
       sorvik_flush_batch()
@@ -224,7 +233,7 @@ function(sorvik_test_batches name)
       file(RELATIVE_PATH rel ${dir} ${path})
       string(APPEND batch "#include \"${rel}\"\n")
       math(EXPR count "${count} + 1")
-      if(count EQUAL SORVIK_TEST_UNITY_BATCH)
+      if(count EQUAL size)
         sorvik_flush_batch()
       endif()
     endif()
@@ -290,6 +299,11 @@ function(sorvik_program_library name)
     set_property(TARGET ${name} PROPERTY DEFINE_SYMBOL "")
   endif()
   set_property(GLOBAL APPEND PROPERTY SORVIK_PROGRAM_PARTS ${name})
+  # In the test build the part's sources are compiled a batch at a time, as
+  # the test programs' are (sorvik_source_batches).
+  if(SORVIK_SHARED_LIBS AND SORVIK_PROGRAM_BATCHES)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvik_source_batches [[${name}]] ${SORVIK_PROGRAM_BATCH})")
+  endif()
   # The link table shows the static build.
   set_property(TARGET ${name} PROPERTY SORVIK_TABLE_KIND static)
   set_property(TARGET ${name} PROPERTY SORVIK_TABLE_LINKS ${A_USES} ${A_PUBLIC_LIBS} ${A_PRIVATE_LIBS})

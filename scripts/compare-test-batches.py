@@ -2,7 +2,10 @@
 """Compares the test programs' code of a batch (unity) build with that of a
 build that compiles each test source on its own.
 
-    scripts/compare-test-batches.py PER_FILE_BUILD BATCH_BUILD [TARGET ...]
+    scripts/compare-test-batches.py [--parts] PER_FILE_BUILD BATCH_BUILD [TARGET ...]
+
+With --parts it compares the program's parts (the sorvik_* libraries, which
+the test build compiles in batches too) instead of the test programs.
 
 A batch puts several test sources in one translation unit, so a call in one
 source can bind to a neighbour's file-local function of the same name when
@@ -126,12 +129,18 @@ DIRS = {}
 DUMP = os.environ.get('DUMP')
 
 
+PARTS = False
+
+
 def index(build):
-    """Each test program's object folders under BUILD."""
+    """Each test program's (or program part's) object folders under BUILD."""
     dirs = collections.defaultdict(list)
-    for root, subdirs, _ in os.walk(os.path.join(build, 'tests')):
+    top = build if PARTS else os.path.join(build, 'tests')
+    for root, subdirs, _ in os.walk(top):
+        if PARTS and os.path.join(build, 'tests') in root:
+            continue
         for d in subdirs:
-            if d.endswith('.dir') and d.startswith('test_'):
+            if d.endswith('.dir') and d.startswith('sorvik_' if PARTS else 'test_'):
                 dirs[d[:-4]].append(os.path.join(root, d))
     DIRS[build] = dirs
 
@@ -168,19 +177,24 @@ def compare(per_file, batch, target):
 
 
 def main():
-    if len(sys.argv) < 3:
+    global PARTS
+    args = sys.argv[1:]
+    if args and args[0] == '--parts':
+        PARTS = True
+        args = args[1:]
+    if len(args) < 2:
         sys.exit(__doc__)
-    per_file, batch = sys.argv[1], sys.argv[2]
+    per_file, batch = args[0], args[1]
     index(per_file)
     index(batch)
-    targets = sys.argv[3:] or sorted(DIRS[batch])
+    targets = args[2:] or sorted(DIRS[batch])
     jobs = int(os.environ.get('JOBS', max(1, (os.cpu_count() or 2) // 2)))
     with ProcessPoolExecutor(max_workers=jobs) as pool:
         results = list(pool.map(compare, [per_file] * len(targets), [batch] * len(targets), targets))
     problems = [p for r in results for p in r]
     for p in problems:
         print(p)
-    print('%d test programs compared, %d differences' % (len(targets), len(problems)))
+    print('%d %s compared, %d differences' % (len(targets), 'program parts' if PARTS else 'test programs', len(problems)))
     sys.exit(1 if problems else 0)
 
 
