@@ -190,6 +190,8 @@ TEST_F(KChartBars, ChartsLoadTheAlternativeSeriesWithThePane) {
     ASSERT_NE(kline, nullptr);
     EXPECT_EQ(kline->GetEngine()->GetHistFrequency(key, 8), 24);
     EXPECT_EQ(kline->GetEngine()->GetHistFrequency(key, 16), 29);
+    ASSERT_NE(kline->GetEngine()->GetPriceSeries(), nullptr);
+    EXPECT_GT(kline->GetEngine()->GetPriceSeries()->GetVisibleEnd(), 1) << "the alternative day bars are shown";
 
     CKChartModeData edited(*pane->GetChartModeData());
     edited.SetMainChartType(6);
