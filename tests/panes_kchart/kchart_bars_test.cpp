@@ -5,6 +5,10 @@
 // gives its members (the day's gainers), steps through them and follows
 // their pseudo-symbol as the market moves.
 #include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "chart/taobj.h"
+#include "chart/tatlbobj.h"
+#include "chart/tlbchartwnd.h"
 #include "common/base/sysparam.h"
 #include "common/stock/pseudosymbollist.h"
 #include "common/stock/stocklist.h"
@@ -168,6 +172,37 @@ TEST_F(KChartBars, TheAlternativeSeriesForListedStocks) {
     EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 11), 11);
     g_pSysParam->SetShowTSEKData(0);
     EXPECT_EQ(CKChartPaneWnd::MapFrequency(&stock, 8), 8);
+    g_pSysParam->SetShowTSEKData(saved);
+}
+
+// The chart windows load their bars as the pane does: with ShowTSEKData a
+// listed stock's K-line and three-line-break charts ask for the alternative
+// series, and for the plain one again once it is off.
+TEST_F(KChartBars, ChartsLoadTheAlternativeSeriesWithThePane) {
+    ASSERT_NE(g_pSysParam, nullptr);
+    const BYTE saved = g_pSysParam->GetShowTSEKData();
+    g_pSysParam->SetShowTSEKData(1);
+    CKChartPaneWnd* pane = MakeChart("2330.TW", 8);
+    ASSERT_NE(pane, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    auto* kline = dynamic_cast<CTAChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(kline, nullptr);
+    EXPECT_EQ(kline->GetEngine()->GetHistFrequency(key, 8), 24);
+    EXPECT_EQ(kline->GetEngine()->GetHistFrequency(key, 16), 29);
+    ASSERT_NE(kline->GetEngine()->GetPriceSeries(), nullptr);
+    EXPECT_GT(kline->GetEngine()->GetPriceSeries()->GetVisibleEnd(), 1) << "the alternative day bars are shown";
+
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetMainChartType(6);
+    pane->ApplyModeData(&edited);
+    auto* tlb = dynamic_cast<CTLBChartWnd*>(pane->GetChartWnd());
+    ASSERT_NE(tlb, nullptr);
+    EXPECT_EQ(tlb->GetEngine()->GetHistFrequency(key, 9), 25);
+
+    g_pSysParam->SetShowTSEKData(0);
+    tlb->LoadChart(key, 8, FALSE);
+    EXPECT_EQ(tlb->GetEngine()->GetHistFrequency(key, 9), 9);
     g_pSysParam->SetShowTSEKData(saved);
 }
 

@@ -231,6 +231,15 @@ TEST_F(TickChartFrameTools, TheActivePanesWindowsAreOnTheActivePage) {
     ASSERT_TRUE(list && list->GetSafeHwnd());
     EXPECT_TRUE(list->CToolPaneBase::IsOnActivePage());
     EXPECT_TRUE(chart->CToolPaneBase::IsOnActivePage());
+    // A document that shows no page holds no active page.
+    CPageSetRecord* set = doc->GetPageSet();
+    ASSERT_TRUE(set);
+    const int active = set->m_nActive;
+    set->m_nActive = -1;
+    EXPECT_FALSE(chart->CToolPaneBase::IsOnActivePage());
+    EXPECT_FALSE(list->CToolPaneBase::IsOnActivePage());
+    set->m_nActive = active;
+    EXPECT_TRUE(chart->CToolPaneBase::IsOnActivePage());
 }
 
 // A pane's tool message to the frame reaches the active page's pane; with

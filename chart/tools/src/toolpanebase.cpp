@@ -13,6 +13,7 @@
 #include "pages/records/panerecord.h"
 #include "pages/modes/charttoolsettings.h"
 #include "pages/modes/modedata.h"
+#include "pages/view/pagedocument.h"
 #include "pages/view/panewnd.h"
 #include "pages/view/pageviewwnd.h"
 #include "win32/afxext.h"
@@ -117,7 +118,10 @@ CToolMgr* CToolPaneBase::GetToolMgr() {
 
 BOOL CToolPaneBase::IsOnActivePage() {
     auto* frame = dynamic_cast<IFramePages*>(GetMainFrameOfWnd(this));
-    if (!frame || !frame->GetActivePageDocument()) return FALSE;
+    if (!frame) return FALSE;
+    // A web or module document holds no page: its windows are on none.
+    IPageDocument* doc = PageDocumentOf(frame->GetActivePageDocument());
+    if (!doc || !doc->GetPageInfo()) return FALSE;
     auto* pane = dynamic_cast<CPaneWnd*>(GetParentWnd());
     if (!pane || !pane->GetSafeHwnd()) return FALSE;
     // The frame's active view holds the page view (a split page holds two);

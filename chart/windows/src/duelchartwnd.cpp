@@ -323,8 +323,10 @@ BOOL CDuelChartWnd::LoadBars() {
     m_second->SetColorSet(colors);
     if (!key || !s || !m_secondKey || CTAObj::IsNoPriceSymbol(key)) return FALSE;
     const int freq = GetFreq();
+    CTAChartHost* host = GetKChartPane();
     for (CTAObj* e : {m_main.get(), m_second.get()}) {
         e->SetFrequency(freq);
+        e->SetShowTSEKData(host && host->IsShowTSEKData());
         KChartSettings c = s->chart;
         c.main.type = 0;
         c.subs.clear();

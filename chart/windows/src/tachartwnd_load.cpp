@@ -252,6 +252,8 @@ BOOL CTAChartWnd::LoadChart(CStockKey* key, int freq, BOOL keepExtra) {
     m_engine->SetChartSettings(EngineSettings(*s));
     m_engine->SetLogScale(s->coord == 2);
     m_engine->SetLogPerformance(IsLogPerformance() != FALSE);
+    CTAChartHost* host = GetKChartPane();
+    m_engine->SetShowTSEKData(host && host->IsShowTSEKData());
     m_plotCapacity = m_capacity = CalcCapacity();
     m_blank = BlankSlotsFor(m_capacity);
     m_engine->SetRightMargin(m_blank);

@@ -72,6 +72,8 @@ BOOL CTLBChartWnd::LoadChart(CStockKey* key, int freq, BOOL releaseTypes) {
     m_engine->SetColorSet(GetColorSet());
     KChartViewSettings* s = GetModeData();
     m_engine->SetSettings(s, GetFreq());
+    CTAChartHost* host = GetKChartPane();
+    m_engine->SetShowTSEKData(host && host->IsShowTSEKData());
     if (!key || (key->GetSymbolType() == 6 && key->GetSubType() == 1) || !s) return FALSE;
     if (s->GetBarWidth() < 3) {
         s->ResetZoom();

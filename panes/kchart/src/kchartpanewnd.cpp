@@ -554,6 +554,8 @@ void CKChartPaneWnd::SetPageModified(int level) { CPaneWnd::SetPageModified(leve
 
 int CKChartPaneWnd::GetKeyBoardType() { return g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0; }
 
+BOOL CKChartPaneWnd::IsShowTSEKData() { return g_pSysParam && g_pSysParam->GetShowTSEKData() ? TRUE : FALSE; }
+
 BOOL CKChartPaneWnd::IsLogPerformance() {
     IAppServices* app = GetAppServices();
     return app && app->GetSettings().nLogPerformance != 0;

@@ -101,6 +101,9 @@ public:
     virtual void SetPageModified(int level) { (void)level; }
     // The system parameter KeyBoardType (0 or 1).
     virtual int GetKeyBoardType() { return 0; }
+    // The system parameter ShowTSEKData: listed stocks (symbol type 1) take
+    // their day to year bars from the alternative series 24-29.
+    virtual BOOL IsShowTSEKData() { return FALSE; }
     // Quote fields 47 and 48 as the pane saw them before it passed the last
     // quote notification to the symbol; FALSE when the pane keeps none.
     virtual BOOL GetRecordedTrade(int* time, int* price) {

@@ -120,6 +120,7 @@ public:
     BOOL IsActiveChartPane() override;
     void SetPageModified(int level) override;
     int GetKeyBoardType() override;
+    BOOL IsShowTSEKData() override;
     void OnChartSettingsWritten() override;
     BOOL IsLogPerformance() override;
     void LinkChartSymbol(const CString& id, BOOL openPage) override;
