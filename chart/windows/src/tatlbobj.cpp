@@ -195,7 +195,7 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
             b.low = m.low;
             b.close = m.close;
             b.seq = m.seq;
-            b.volume = QVIsMissing(m.volume) ? 0.0 : static_cast<double>(m.volume) / m_lotSize;
+            b.volume = QVIsMissing(m.volume) ? 0.0 : static_cast<double>(m.volume) / std::max(m_lotSize, 1);
             bars.push_back(b);
         }
         m_dayBars.swap(bars);
@@ -225,7 +225,7 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
         if (key->GetSymbolType() == 12)
             b.volume = QVIsMissing(GetQuoteScale(key)) ? 0.0 : std::atof(text.GetString());
         else
-            b.volume = static_cast<double>(vol) / m_lotSize;
+            b.volume = static_cast<double>(vol) / std::max(m_lotSize, 1);
         m_dayBars.assign(1, b);
     }
     const int added = std::max(GetDayBarCount() - before, 0);
