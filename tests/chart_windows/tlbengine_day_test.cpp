@@ -3,6 +3,7 @@
 // volume or in a closed state, and the lines they produced replaced on
 // every update. Also the chart's drawing for a symbol without a chart and
 // the date labels of the visible lines.
+#include "chart/tadate.h"
 #include "chart/tatlbobj.h"
 #include "chartwnd_fixture.h"
 #include "common/paint/chartvalueformat.h"
@@ -234,4 +235,77 @@ TEST_F(TLBDayBars, PanelVolumeAtTheScaleOfTheLargestShown) {
     EXPECT_EQ(volumeRow().Left(alone.GetLength()), alone);
     engine.SetVolumeRange(20000, 0);
     EXPECT_EQ(volumeRow().Left(scaled.GetLength()), scaled);
+}
+
+// An area asked with a window spans the window's client width.
+TEST_F(TLBDayBars, AreaAcrossTheWindow) {
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 300, 200), nullptr, 0));
+    RECT client{};
+    pane.GetClientRect(&client);
+    engine.SetAreaRect(0, RECT{10, 20, 110, 120});
+    const RECT r = engine.GetAreaRect(0, &pane);
+    EXPECT_EQ(r.left, client.left);
+    EXPECT_EQ(r.right, client.right);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.bottom, 120);
+    EXPECT_EQ(engine.GetAreaRect(0, nullptr).right, 110);
+}
+
+// TA data of plain daily, weekly and monthly charts is aligned to the slots
+// of its own day, week or month (as at the adjusted frequencies).
+TEST_F(TLBDayBars, TADataOfPlainFrequenciesAlignedByPeriod) {
+    OpenMarket(12 * 3600);
+    for (int freq : {8, 9, 10}) {
+        engine.SetSettings(&settings, freq);
+        ASSERT_TRUE(engine.Init(&colors, &key, TRUE, FALSE)) << freq;
+        ASSERT_TRUE(engine.LoadHistory(&key, 30, 30, 0)) << freq;
+        ASSERT_TRUE(engine.LoadTAData(&key, 14, "")) << freq;
+        CTADataSeries* s = engine.FindTASeries(11, "");
+        ASSERT_NE(s, nullptr) << freq;
+        int matched = 0;
+        for (int i = 0; i < s->GetRecordCount(); ++i) {
+            const int d = s->GetRecordDate(i);
+            const int slot = engine.GetHistory()[static_cast<size_t>(i)].tradeDate;
+            if (d == 0 || slot <= 0) continue;
+            ++matched;
+            if (freq == 8) EXPECT_EQ(d, slot) << i;
+            else if (freq == 9) EXPECT_EQ(tadate::WeekStart(d), tadate::WeekStart(slot)) << i;
+            else EXPECT_EQ(d / 100, slot / 100) << i;
+        }
+        EXPECT_GT(matched, 20) << freq;
+    }
+}
+
+// On weekly and monthly charts the bar of the day joins the newest week or
+// month of the history (its close, its volume added) instead of standing as
+// a period of its own; a daily chart gives the day its own slot.
+TEST_F(TLBDayBars, DayBarJoinsTheNewestWeekOrMonth) {
+    OpenMarket(12 * 3600);
+    for (int freq : {8, 9, 10}) {
+        engine.SetSettings(&settings, freq);
+        ASSERT_TRUE(engine.Init(&colors, &key, TRUE, FALSE)) << freq;
+        ASSERT_EQ(engine.GetDayBarCount(), 1) << freq;
+        const QVHistData day = engine.GetDayBars()[0];
+        ASSERT_TRUE(engine.LoadHistory(&key, 30, 30, 0)) << freq;
+        const std::vector<QVHistData>& copy = engine.GetBarCopy();
+        ASSERT_GE(copy.size(), 2u);
+        const QVHistData& last = copy.back();
+        const QVHistData& before = copy[copy.size() - 2];
+        EXPECT_EQ(last.close, day.close) << freq;
+        if (freq == 8) {
+            EXPECT_EQ(last.tradeDate, day.tradeDate);
+            EXPECT_EQ(engine.GetTotalBarCount(), engine.GetHistCount() + 1);
+            continue;
+        }
+        const bool samePeriod = freq == 9 ? tadate::WeekStart(last.tradeDate) == tadate::WeekStart(day.tradeDate)
+                                          : last.tradeDate / 100 == day.tradeDate / 100;
+        EXPECT_TRUE(samePeriod) << freq << ": " << last.tradeDate;
+        const bool beforeIsOlder = freq == 9 ? tadate::WeekStart(before.tradeDate) < tadate::WeekStart(last.tradeDate)
+                                             : before.tradeDate / 100 < last.tradeDate / 100;
+        EXPECT_TRUE(beforeIsOlder) << freq << ": one slot a period";
+        EXPECT_GT(last.volume, day.volume) << freq << ": the period's volume with the day's";
+        EXPECT_GE(last.high, day.high) << freq;
+        EXPECT_LE(last.low, day.low) << freq;
+        EXPECT_EQ(engine.GetTotalBarCount(), engine.GetHistCount()) << freq << ": no new period";
+    }
 }

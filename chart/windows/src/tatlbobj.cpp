@@ -7,6 +7,7 @@
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "tlbfreq.h"
+#include "win32/wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +64,17 @@ double TLBLine::GetValue(int i) const {
 
 CTATLBObj::CTATLBObj() = default;
 CTATLBObj::~CTATLBObj() = default;
+
+RECT CTATLBObj::GetAreaRect(int area, const CWnd* wnd) const {
+    RECT r = GetAreaRect(area);
+    if (wnd && wnd->GetSafeHwnd()) {
+        RECT client{};
+        wnd->GetClientRect(&client);
+        r.left = client.left;
+        r.right = client.right;
+    }
+    return r;
+}
 
 COLORREF CTATLBObj::Color(int entry) const { return m_colors ? m_colors->GetColor(entry) : RGB(128, 128, 128); }
 
@@ -146,7 +158,7 @@ BOOL CTATLBObj::Init(CColorSet* colors, CStockKey* key, BOOL load, BOOL releaseT
         if (!tlbfreq::IsDailyKind(f)) {
             if (c < last.tradeDate) m_totalBars = m_histCount + GetDayBarCount();
         } else if (!(!IsNoDate(m_lastHistDate) && m_histCount > 0 &&
-                     IsSamePeriod(key, last.tradeDate, c, TRUE))) {
+                     SharesPeriod(key, last.tradeDate, c, TRUE))) {
             m_totalBars = m_histCount + GetDayBarCount();
         }
     }
@@ -160,7 +172,7 @@ void CTATLBObj::UpdateTotal(CStockKey* key) {
     if (!tlbfreq::IsDailyKind(f)) {
         if (last.tradeDate > m_lastHistDate) m_totalBars = m_histCount + GetDayBarCount();
     } else if (!(!IsNoDate(m_lastHistDate) && m_histCount > 0 &&
-                 IsSamePeriod(key, last.tradeDate, m_lastHistDate, TRUE))) {
+                 SharesPeriod(key, last.tradeDate, m_lastHistDate, TRUE))) {
         m_totalBars = m_histCount + GetDayBarCount();
     }
 }
@@ -335,7 +347,7 @@ BOOL CTATLBObj::LoadTAData(CStockKey* key, int indicatorId, const char* text) {
                 *pos = p;
                 return -1;
             }
-            if (IsSamePeriod(key, c, a, FALSE)) return p;
+            if (SharesPeriod(key, c, a, FALSE)) return p;
         }
         // ... then by halving the rest.
         int lo = p, hi = count - 1;
@@ -348,7 +360,7 @@ BOOL CTATLBObj::LoadTAData(CStockKey* key, int indicatorId, const char* text) {
                 hi = mid - 1;
                 continue;
             }
-            if (IsSamePeriod(key, c, a, FALSE)) return k;
+            if (SharesPeriod(key, c, a, FALSE)) return k;
             if (later(c, a)) hi = mid - 1;
             else lo = k + 1;
         }
@@ -463,7 +475,7 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
         const int newest = std::clamp(filled - 1, 0, size - 1);
         QVHistData& slot = slots[static_cast<size_t>(newest)];
         const bool used = filled > 0 && IsValidPositive(slot.tradeDate);
-        if (used && IsSamePeriod(key, slot.tradeDate, d, TRUE)) {
+        if (used && SharesPeriod(key, slot.tradeDate, d, TRUE)) {
             slot.high = std::max(slot.high, day.high);
             slot.low = std::min(slot.low, day.low);
             slot.close = day.close;
@@ -715,6 +727,20 @@ BOOL CTATLBObj::IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) 
         return date1 == date2 ? TRUE : FALSE;
     default: return FALSE;
     }
+}
+
+BOOL CTATLBObj::SharesPeriod(CStockKey* key, int date1, int date2, BOOL strict) const {
+    const int f = GetFrequency(key);
+    if (!tlbfreq::IsDWM(f)) return IsSamePeriod(key, date1, date2, strict);
+    if (IsNoDate(date1) || IsNoDate(date2) || date1 < 19700101 || date2 < 19700101 || !tadate::IsValid(date1) ||
+        !tadate::IsValid(date2))
+        return TRUE;
+    // The plain forms tell their days, Sunday-to-Saturday weeks and months
+    // apart as the adjusted forms do.
+    const bool same = f == 8   ? date1 == date2
+                      : f == 9 ? tadate::WeekStart(date1) == tadate::WeekStart(date2)
+                               : date1 / 100 == date2 / 100;
+    return same || (strict && date1 <= m_lastHistDate && date2 <= m_lastHistDate) ? TRUE : FALSE;
 }
 
 BOOL CTATLBObj::IsPeriodCovered(CStockKey* key, int freq) const {

@@ -221,7 +221,7 @@ void CTATLBObj::AdjustLastPeriodBar(CStockKey* key, QVHistData* bar, bool dayBar
     if (!newest || got <= 0 || !IsValidPositive(bar->tradeDate) || newest[0].tradeDate != bar->tradeDate ||
         newest[0].time != bar->time)
         return;
-    if (!IsSamePeriod(key, bar->tradeDate, d, extend)) return;
+    if (!SharesPeriod(key, bar->tradeDate, d, extend)) return;
     const QVHistData& day = m_dayBars.back();
     bar->high = std::max(bar->high, day.high);
     bar->low = std::min(bar->low, day.low);
