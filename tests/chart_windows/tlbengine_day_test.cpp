@@ -8,6 +8,7 @@
 #include "chartwnd_fixture.h"
 #include "common/paint/chartvalueformat.h"
 #include "qvstock/stockkey.h"
+#include "quote/vdapi.h"
 #include "win32/gdi.h"
 
 #include <memory>
@@ -307,5 +308,43 @@ TEST_F(TLBDayBars, DayBarJoinsTheNewestWeekOrMonth) {
         EXPECT_GE(last.high, day.high) << freq;
         EXPECT_LE(last.low, day.low) << freq;
         EXPECT_EQ(engine.GetTotalBarCount(), engine.GetHistCount()) << freq << ": no new period";
+    }
+}
+
+// Every live update of a daily, weekly or monthly chart leaves the lines a
+// rebuild from the same bars would give: the newest day's, week's or month's
+// line follows the close as it moves.
+TEST_F(TLBDayBars, LiveUpdatesKeepTheLinesOfARebuild) {
+    OpenMarket(9 * 3600 + 300);
+    for (int freq : {8, 9, 10, 12}) {
+        SCOPED_TRACE(freq);
+        engine.SetSettings(&settings, freq);
+        ASSERT_TRUE(engine.Init(&colors, &key, TRUE, FALSE));
+        ASSERT_TRUE(engine.LoadHistory(&key, 100, 100, 0));
+        ASSERT_GT(engine.BuildLines(), 3);
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            notes.clear();
+            clock->Advance(600 * 1000);
+            VDPump();
+            for (auto [kind, handle] : notes) {
+                void* record = nullptr;
+                int code = 0;
+                if (VDGetNotify(handle, &record, &code, kind) && code != VDS_INVALID)
+                    key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record));
+            }
+            const int n = engine.UpdateDayBars(&key);
+            ASSERT_TRUE(engine.MergeDayBars(&key, n, 100, 100, 0));
+            engine.ExtendLines(&key);
+            const std::vector<TLBLine> live = engine.GetLines();
+            ASSERT_EQ(engine.BuildLines(), static_cast<int>(live.size()));
+            const std::vector<TLBLine>& fresh = engine.GetLines();
+            for (size_t i = 0; i < live.size(); ++i) {
+                EXPECT_EQ(live[i].values, fresh[i].values) << i;
+                EXPECT_EQ(live[i].endDate, fresh[i].endDate) << i;
+                EXPECT_EQ(live[i].high, fresh[i].high) << i;
+                EXPECT_EQ(live[i].volume, fresh[i].volume) << i;
+            }
+        }
     }
 }

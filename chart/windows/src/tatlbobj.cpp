@@ -481,6 +481,9 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
             slot.close = day.close;
             if (m_lastHistDate < d || key->GetHistAckDate(m_histFreq ? m_histFreq : f) != d)
                 slot.volume = m_baseVolume + day.volume;
+            // The period grown by the day ends on the day (as the library
+            // dates a period by its last day): its line is one of the day's.
+            if (!tlbfreq::IsQHY(f) && slot.date < d) slot.date = d;
             m_place[2] = newest;
         } else {
             if (!used) {
@@ -868,9 +871,20 @@ int CTATLBObj::ExtendLines(CStockKey* key) {
     const int n = GetLineBreakCount();
     if (n <= 0) return 0;
     if (!m_dayBars.empty() && m_totalBars != 0 && !m_lines.empty()) {
-        for (const QVHistData& b : m_dayBars) {
+        // At daily, weekly and monthly frequencies a day's bar placed into
+        // the series is part of its slot (the day itself, or the week or
+        // month it grew): the lines come from that slot on, with the prices
+        // and volume of the whole period, as a rebuild makes them.
+        std::vector<const QVHistData*> bars;
+        const int f = GetFrequency(key);
+        const int at = m_place[2];
+        if ((tlbfreq::IsDWM(f) || tlbfreq::IsAdjustDWM(f)) && at >= 0 && at < static_cast<int>(m_bars.size()))
+            for (size_t i = static_cast<size_t>(at); i < m_bars.size(); ++i) bars.push_back(&m_bars[i]);
+        if (bars.empty())
+            for (const QVHistData& b : m_dayBars) bars.push_back(&b);
+        for (const QVHistData* b : bars) {
             if (m_lines.empty()) break;
-            ApplyBar(b, n);
+            ApplyBar(*b, n);
         }
         return GetLineCount();
     }

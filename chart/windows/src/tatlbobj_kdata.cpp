@@ -227,6 +227,8 @@ void CTATLBObj::AdjustLastPeriodBar(CStockKey* key, QVHistData* bar, bool dayBar
     bar->low = std::min(bar->low, day.low);
     bar->close = day.close;
     if (m_lastHistDate < d || key->GetHistAckDate(h) != d) bar->volume = m_baseVolume + day.volume;
+    // The period grown by the day ends on the day, as at a load.
+    if (!tlbfreq::IsQHY(f) && bar->date < d) bar->date = d;
 }
 
 BOOL CTATLBObj::ReloadKWindow(CStockKey* key, int slots, int fetch, int reserve) {
