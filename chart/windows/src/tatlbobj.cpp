@@ -457,6 +457,7 @@ void CTATLBObj::SetHistory(const QVHistData* records, int count) {
     m_reserve = 0;
     m_histCount = m_totalBars = count;
     m_dayBars.clear();
+    m_place[0] = m_place[1] = m_place[2] = -1;
     m_lastHistDate = count > 0 ? m_hist.back().tradeDate : 0;
     SyncWindow();
 }
