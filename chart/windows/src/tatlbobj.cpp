@@ -7,6 +7,7 @@
 #include "common/stock/quotecheck.h"
 #include "qvstock/stockkey.h"
 #include "tlbfreq.h"
+#include "win32/wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +64,17 @@ double TLBLine::GetValue(int i) const {
 
 CTATLBObj::CTATLBObj() = default;
 CTATLBObj::~CTATLBObj() = default;
+
+RECT CTATLBObj::GetAreaRect(int area, const CWnd* wnd) const {
+    RECT r = GetAreaRect(area);
+    if (wnd && wnd->GetSafeHwnd()) {
+        RECT client{};
+        wnd->GetClientRect(&client);
+        r.left = client.left;
+        r.right = client.right;
+    }
+    return r;
+}
 
 COLORREF CTATLBObj::Color(int entry) const { return m_colors ? m_colors->GetColor(entry) : RGB(128, 128, 128); }
 
@@ -146,7 +158,7 @@ BOOL CTATLBObj::Init(CColorSet* colors, CStockKey* key, BOOL load, BOOL releaseT
         if (!tlbfreq::IsDailyKind(f)) {
             if (c < last.tradeDate) m_totalBars = m_histCount + GetDayBarCount();
         } else if (!(!IsNoDate(m_lastHistDate) && m_histCount > 0 &&
-                     IsSamePeriod(key, last.tradeDate, c, TRUE))) {
+                     SharesPeriod(key, last.tradeDate, c, TRUE))) {
             m_totalBars = m_histCount + GetDayBarCount();
         }
     }
@@ -160,7 +172,7 @@ void CTATLBObj::UpdateTotal(CStockKey* key) {
     if (!tlbfreq::IsDailyKind(f)) {
         if (last.tradeDate > m_lastHistDate) m_totalBars = m_histCount + GetDayBarCount();
     } else if (!(!IsNoDate(m_lastHistDate) && m_histCount > 0 &&
-                 IsSamePeriod(key, last.tradeDate, m_lastHistDate, TRUE))) {
+                 SharesPeriod(key, last.tradeDate, m_lastHistDate, TRUE))) {
         m_totalBars = m_histCount + GetDayBarCount();
     }
 }
@@ -195,7 +207,7 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
             b.low = m.low;
             b.close = m.close;
             b.seq = m.seq;
-            b.volume = QVIsMissing(m.volume) ? 0.0 : static_cast<double>(m.volume) / m_lotSize;
+            b.volume = QVIsMissing(m.volume) ? 0.0 : static_cast<double>(m.volume) / std::max(m_lotSize, 1);
             bars.push_back(b);
         }
         m_dayBars.swap(bars);
@@ -225,7 +237,7 @@ int CTATLBObj::UpdateDayBars(CStockKey* key) {
         if (key->GetSymbolType() == 12)
             b.volume = QVIsMissing(GetQuoteScale(key)) ? 0.0 : std::atof(text.GetString());
         else
-            b.volume = static_cast<double>(vol) / m_lotSize;
+            b.volume = static_cast<double>(vol) / std::max(m_lotSize, 1);
         m_dayBars.assign(1, b);
     }
     const int added = std::max(GetDayBarCount() - before, 0);
@@ -335,7 +347,7 @@ BOOL CTATLBObj::LoadTAData(CStockKey* key, int indicatorId, const char* text) {
                 *pos = p;
                 return -1;
             }
-            if (IsSamePeriod(key, c, a, FALSE)) return p;
+            if (SharesPeriod(key, c, a, FALSE)) return p;
         }
         // ... then by halving the rest.
         int lo = p, hi = count - 1;
@@ -348,7 +360,7 @@ BOOL CTATLBObj::LoadTAData(CStockKey* key, int indicatorId, const char* text) {
                 hi = mid - 1;
                 continue;
             }
-            if (IsSamePeriod(key, c, a, FALSE)) return k;
+            if (SharesPeriod(key, c, a, FALSE)) return k;
             if (later(c, a)) hi = mid - 1;
             else lo = k + 1;
         }
@@ -445,6 +457,7 @@ void CTATLBObj::SetHistory(const QVHistData* records, int count) {
     m_reserve = 0;
     m_histCount = m_totalBars = count;
     m_dayBars.clear();
+    m_place[0] = m_place[1] = m_place[2] = -1;
     m_lastHistDate = count > 0 ? m_hist.back().tradeDate : 0;
     SyncWindow();
 }
@@ -463,12 +476,15 @@ void CTATLBObj::MergeDayBarsAtLoad(CStockKey* key, std::vector<QVHistData>& slot
         const int newest = std::clamp(filled - 1, 0, size - 1);
         QVHistData& slot = slots[static_cast<size_t>(newest)];
         const bool used = filled > 0 && IsValidPositive(slot.tradeDate);
-        if (used && IsSamePeriod(key, slot.tradeDate, d, TRUE)) {
+        if (used && SharesPeriod(key, slot.tradeDate, d, TRUE)) {
             slot.high = std::max(slot.high, day.high);
             slot.low = std::min(slot.low, day.low);
             slot.close = day.close;
             if (m_lastHistDate < d || key->GetHistAckDate(m_histFreq ? m_histFreq : f) != d)
                 slot.volume = m_baseVolume + day.volume;
+            // The period grown by the day ends on the day (as the library
+            // dates a period by its last day): its line is one of the day's.
+            if (!tlbfreq::IsQHY(f) && slot.date < d) slot.date = d;
             m_place[2] = newest;
         } else {
             if (!used) {
@@ -717,6 +733,20 @@ BOOL CTATLBObj::IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) 
     }
 }
 
+BOOL CTATLBObj::SharesPeriod(CStockKey* key, int date1, int date2, BOOL strict) const {
+    const int f = GetFrequency(key);
+    if (!tlbfreq::IsDWM(f)) return IsSamePeriod(key, date1, date2, strict);
+    if (IsNoDate(date1) || IsNoDate(date2) || date1 < 19700101 || date2 < 19700101 || !tadate::IsValid(date1) ||
+        !tadate::IsValid(date2))
+        return TRUE;
+    // The plain forms tell their days, Sunday-to-Saturday weeks and months
+    // apart as the adjusted forms do.
+    const bool same = f == 8   ? date1 == date2
+                      : f == 9 ? tadate::WeekStart(date1) == tadate::WeekStart(date2)
+                               : date1 / 100 == date2 / 100;
+    return same || (strict && date1 <= m_lastHistDate && date2 <= m_lastHistDate) ? TRUE : FALSE;
+}
+
 BOOL CTATLBObj::IsPeriodCovered(CStockKey* key, int freq) const {
     if (!key) return TRUE;
     int d = 0;
@@ -842,9 +872,20 @@ int CTATLBObj::ExtendLines(CStockKey* key) {
     const int n = GetLineBreakCount();
     if (n <= 0) return 0;
     if (!m_dayBars.empty() && m_totalBars != 0 && !m_lines.empty()) {
-        for (const QVHistData& b : m_dayBars) {
+        // At daily, weekly and monthly frequencies a day's bar placed into
+        // the series is part of its slot (the day itself, or the week or
+        // month it grew): the lines come from that slot on, with the prices
+        // and volume of the whole period, as a rebuild makes them.
+        std::vector<const QVHistData*> bars;
+        const int f = GetFrequency(key);
+        const int at = m_place[2];
+        if ((tlbfreq::IsDWM(f) || tlbfreq::IsAdjustDWM(f)) && at >= 0 && at < static_cast<int>(m_bars.size()))
+            for (size_t i = static_cast<size_t>(at); i < m_bars.size(); ++i) bars.push_back(&m_bars[i]);
+        if (bars.empty())
+            for (const QVHistData& b : m_dayBars) bars.push_back(&b);
+        for (const QVHistData* b : bars) {
             if (m_lines.empty()) break;
-            ApplyBar(b, n);
+            ApplyBar(*b, n);
         }
         return GetLineCount();
     }

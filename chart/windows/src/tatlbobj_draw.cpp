@@ -805,7 +805,8 @@ void CTATLBObj::DrawTitle(CDC* dc, CStockKey* key, const RECT& rect, int line, C
     if (!l || l->volume == TLBLine::kNoValue) {
         volume.value = "--";
     } else {
-        FormatVolumeText(key, std::max(l->volume, 0.0), 0.0, std::max(m_lotSize, 1),
+        // Read at the scale of the largest shown volume (the volume range).
+        FormatVolumeText(key, std::max(l->volume, 0.0), std::max(m_volumeHigh, 0.0), std::max(m_lotSize, 1),
                          &volume.value);
         if (volume.value.IsEmpty()) {
             volume.value = "--";

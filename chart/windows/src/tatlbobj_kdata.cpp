@@ -221,12 +221,14 @@ void CTATLBObj::AdjustLastPeriodBar(CStockKey* key, QVHistData* bar, bool dayBar
     if (!newest || got <= 0 || !IsValidPositive(bar->tradeDate) || newest[0].tradeDate != bar->tradeDate ||
         newest[0].time != bar->time)
         return;
-    if (!IsSamePeriod(key, bar->tradeDate, d, extend)) return;
+    if (!SharesPeriod(key, bar->tradeDate, d, extend)) return;
     const QVHistData& day = m_dayBars.back();
     bar->high = std::max(bar->high, day.high);
     bar->low = std::min(bar->low, day.low);
     bar->close = day.close;
     if (m_lastHistDate < d || key->GetHistAckDate(h) != d) bar->volume = m_baseVolume + day.volume;
+    // The period grown by the day ends on the day, as at a load.
+    if (!tlbfreq::IsQHY(f) && bar->date < d) bar->date = d;
 }
 
 BOOL CTATLBObj::ReloadKWindow(CStockKey* key, int slots, int fetch, int reserve) {

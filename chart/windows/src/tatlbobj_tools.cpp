@@ -433,7 +433,7 @@ int CTATLBObj::GetInspectValues(CStockKey* key, const ToolPoint& pt, std::vector
     // The volume in shown units with its unit text.
     CString volume;
     if (l.volume != TLBLine::kNoValue && l.volume >= 0) {
-        FormatVolumeText(key, l.volume, 0.0, std::max(m_lotSize, 1), &volume);
+        FormatVolumeText(key, l.volume, std::max(m_volumeHigh, 0.0), std::max(m_lotSize, 1), &volume);
         if (!volume.IsEmpty()) {
             CString unit;
             GetQuantityUnitTextByValue(key, l.volume, &unit);

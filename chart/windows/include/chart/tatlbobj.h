@@ -31,6 +31,7 @@ class CFont;
 class CColorSet;
 class CStockKey;
 class CTAIndicator;
+class CWnd;
 
 // One line of the chart.
 struct TLBLine {
@@ -151,6 +152,11 @@ public:
     static int AddMonths(int date, int n);
     // Whether two dates lie in the same period of the chart's frequency.
     BOOL IsSamePeriod(CStockKey* key, int date1, int date2, BOOL strict) const;
+    // The period test of the day's bars and the TA data: the same-period test,
+    // and at plain daily, weekly and monthly frequencies (which it tells no
+    // periods apart) the same day, Sunday-to-Saturday week or month, with
+    // `strict` also any two dates the history already covers.
+    BOOL SharesPeriod(CStockKey* key, int date1, int date2, BOOL strict) const;
     // Whether the newest data reach the month of the symbol's end date.
     BOOL IsPeriodCovered(CStockKey* key, int freq) const;
 
@@ -286,6 +292,9 @@ public:
         if (area >= 0 && area < kAreas) m_area[area] = r;
     }
     RECT GetAreaRect(int area) const { return area >= 0 && area < kAreas ? m_area[area] : RECT{}; }
+    // The same with its left and right taken from a window's client
+    // rectangle (the area as wide as the window).
+    RECT GetAreaRect(int area, const CWnd* wnd) const;
     const std::vector<TLBPriceMark>& GetPriceMarks() const { return m_priceMarks; }
     const std::vector<TLBDateMark>& GetDateMarks() const { return m_dateMarks; }
 
