@@ -156,8 +156,14 @@ int CTickPaneWnd::DrawQuoteItem(CDC* pDC, CFontRef* font, CFontRef* unitFont, in
         GetTitlePriceColors(value, m_stockKey->GetField(kFieldUpLimit), m_stockKey->GetField(kFieldDownLimit),
                             m_stockKey->GetField(kFieldReference), textEntry, backEntry);
         if (value != 0 && value != QV_MISSING &&
-            IsValidQuoteValue(value, m_stockKey->GetSymbolType(), m_stockKey->GetSubType()))
-            extra = kMarkSpace + font->CalcTextSizeCached(pDC, "s").cx;
+            IsValidQuoteValue(value, m_stockKey->GetSymbolType(), m_stockKey->GetSubType())) {
+            // Room for the widest of the status marks drawn there ("#" is
+            // wider than "s" in some fonts).
+            int markWidth = 0;
+            for (const char* m : {"s", "!", "*", "#", "e", "d", "c"})
+                markWidth = std::max(markWidth, static_cast<int>(font->CalcTextSizeCached(pDC, m).cx));
+            extra = kMarkSpace + markWidth;
+        }
         break;
     case kFieldChange:
         if (value == QV_MISSING || value == 0) {
