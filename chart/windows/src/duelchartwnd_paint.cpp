@@ -296,17 +296,7 @@ BOOL CDuelChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
     if (!nm || nm->idFrom > kTipSecondMark) return FALSE;
     if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom))
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const CString text = TipText(static_cast<int>(nm->idFrom));
-    if (nm->code == TTN_NEEDTEXTA) {
-        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
-    } else {
-        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
-        t->szText[n] = 0;
-    }
+    SetTipText(nm, TipText(static_cast<int>(nm->idFrom)));
     return TRUE;
 }
 

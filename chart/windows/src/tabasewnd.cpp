@@ -4,7 +4,15 @@
 
 #include "chart/toolmgr.h"
 #include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CTABaseWnd, CToolPaneBase)
 
@@ -124,4 +132,43 @@ BOOL CTABaseWnd::IsOnActivePage() {
     // A chart window asks its pane, which knows its page.
     CTAChartHost* host = GetKChartPane();
     return host ? host->IsActiveChartPane() : FALSE;
+}
+
+INT_PTR CTABaseWnd::StatusMarkHitTest(CPoint point, TOOLINFO* info, const RECT& mark) const {
+    if (IsRectEmpty(&mark) || !PtInRect(&mark, POINT{point.x, point.y})) return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uId = 1;
+        info->rect = mark;
+        info->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return 1;
+}
+
+BOOL CTABaseWnd::StatusMarkTipText(NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (!nm || nm->idFrom != 1) return FALSE;
+    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
+        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
+        tip->ModifyStyle(0, TTS_NOPREFIX);
+        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    CString text;
+    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
+    SetTipText(nm, text);
+    return TRUE;
+}
+
+void CTABaseWnd::SetTipText(NMHDR* nm, const CString& text) {
+    if (!nm) return;
+    if (nm->code == TTN_NEEDTEXTA) {
+        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
+        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
+    } else {
+        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
+        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
+        const size_t n = std::min<size_t>(wide.size(), std::size(t->szText) - 1);
+        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
+        t->szText[n] = 0;
+    }
 }

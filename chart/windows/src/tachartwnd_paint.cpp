@@ -569,39 +569,10 @@ void CTAChartWnd::DrawFiguresBehind(CDC* dc, int chart) {
 // ---- the status mark's tip -------------------------------------------------------------------------
 
 INT_PTR CTAChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
-    if (IsRectEmpty(&m_rcStatusMark) || !PtInRect(&m_rcStatusMark, POINT{point.x, point.y})) return -1;
-    if (info) {
-        info->hwnd = m_hWnd;
-        info->uId = 1;
-        info->rect = m_rcStatusMark;
-        info->lpszText = LPSTR_TEXTCALLBACK;
-    }
-    return 1;
+    return StatusMarkHitTest(point, info, m_rcStatusMark);
 }
 
-BOOL CTAChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
-    if (result) *result = 0;
-    if (!nm) return FALSE;
-    CWnd* tip = CWnd::FromHandle(nm->hwndFrom);
-    if (tip) {
-        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
-        tip->ModifyStyle(0, TTS_NOPREFIX);
-    }
-    CString text;
-    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
-    if (nm->code == TTN_NEEDTEXTA) {
-        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
-    } else {
-        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
-        t->szText[n] = 0;
-    }
-    if (tip) tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return TRUE;
-}
+BOOL CTAChartWnd::OnTipText(UINT, NMHDR* nmhdr, LRESULT* result) { return StatusMarkTipText(nmhdr, result); }
 
 // ---- the newest bar ------------------------------------------------------------------------------
 

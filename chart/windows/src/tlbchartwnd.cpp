@@ -707,38 +707,10 @@ void CTLBChartWnd::DrawStatusMarkOf(CDC* dc, RECT* title, int status, int second
 }
 
 INT_PTR CTLBChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
-    if (IsRectEmpty(&m_statusMarkRect) || !PtInRect(&m_statusMarkRect, POINT{point.x, point.y})) return -1;
-    if (info) {
-        info->hwnd = m_hWnd;
-        info->uId = 1;
-        info->rect = m_statusMarkRect;
-        info->lpszText = LPSTR_TEXTCALLBACK;
-    }
-    return 1;
+    return StatusMarkHitTest(point, info, m_statusMarkRect);
 }
 
-BOOL CTLBChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) {
-    if (result) *result = 0;
-    if (!nm || nm->idFrom != 1) return FALSE;
-    if (CWnd* tip = CWnd::FromHandle(nm->hwndFrom)) {
-        tip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 500);
-        tip->ModifyStyle(0, TTS_NOPREFIX);
-        tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    CString text;
-    if (CStockKey* key = GetStockKey()) GetStatusMarkTip(key->GetField(5), key->GetField(12), text);
-    if (nm->code == TTN_NEEDTEXTA) {
-        auto* t = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-        std::snprintf(t->szText, sizeof t->szText, "%s", text.GetString());
-    } else {
-        auto* t = reinterpret_cast<TOOLTIPTEXTW*>(nm);
-        const std::u16string wide = win32::Utf8ToUtf16(text.GetString());
-        const size_t n = std::min<size_t>(wide.size(), 79);
-        for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
-        t->szText[n] = 0;
-    }
-    return TRUE;
-}
+BOOL CTLBChartWnd::OnTipText(UINT, NMHDR* nm, LRESULT* result) { return StatusMarkTipText(nm, result); }
 
 void CTLBChartWnd::OnCaptionHover(POINT pt) {
     const BOOL hover = GetStockKey() && PtInRect(&m_captionRect, pt) ? TRUE : FALSE;

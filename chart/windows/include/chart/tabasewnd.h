@@ -135,6 +135,13 @@ protected:
     int OnCreate(LPCREATESTRUCT cs);
     void PostNcDestroy() override;
 
+    // The tip of the symbol's status mark at `mark` (tool id 1): the hit
+    // test, and the text the tip asks for, which the tip shows on top.
+    INT_PTR StatusMarkHitTest(CPoint point, TOOLINFO* info, const RECT& mark) const;
+    BOOL StatusMarkTipText(NMHDR* nm, LRESULT* result);
+    // Puts `text` in the tip's text request, narrow or wide.
+    static void SetTipText(NMHDR* nm, const CString& text);
+
     BOOL m_setUp = FALSE;
     BOOL m_repaintPending = FALSE;
     RECT m_captionRect{};
