@@ -1,6 +1,6 @@
 // The tick pane in a pane frame on the simulated exchange: the sub-mode
 // lists it offers, the children it tells about quote notifications, the price
-// of its title at the daily limit, and its pictures.
+// of its title at the daily limit and its status mark, and its pictures.
 #include "tick_pane_fixture.h"
 
 #include "panes/tick/pane/ticksubmodetab.h"
@@ -260,6 +260,55 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
             if (tableDC.GetPixel(x, y) == scheme.get()->GetColor(31)) ++cellBox;
     tableDC.SelectObject(oldTable);
     EXPECT_GT(cellBox, 0);
+}
+
+// Status 53 (trial matching in the closing call) puts "#" after the title's
+// price; its cell holds the whole mark, as much ink as "#" drawn unclipped at
+// the same place in the title font.
+TEST_F(TickPane, TheTitlesPriceShowsTheClosingCallMarkWhole) {
+    ASSERT_TRUE(MakePane("2330.TW", 1, false));
+    Run(60);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    ASSERT_NE(store, nullptr);
+    store->SetField(5, 53);
+    CString price;
+    ASSERT_GT(key->GetFieldString(48, price), 0) << "the symbol has traded";
+    CFontRef* font = pane->GetTickModeData(1)->GetLargerFont(0);
+    ASSERT_NE(font, nullptr);
+
+    CClientDC screen(pane);
+    const CRect line(0, 0, 300, 30);
+    const COLORREF paper = RGB(1, 2, 3);
+    // The ink right of the price text, after `draw` on a clean picture.
+    auto inkAfterPrice = [&](auto draw) {
+        CDC mem;
+        mem.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, line.Width(), line.Height());
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.FillSolidRect(&line, paper);
+        draw(mem);
+        const int from = static_cast<int>(font->CalcTextSizeCached(&mem, price).cx);
+        int ink = 0;
+        for (int y = line.top; y < line.bottom; ++y)
+            for (int x = from; x < line.right; ++x)
+                if (mem.GetPixel(x, y) != paper) ++ink;
+        mem.SelectObject(old);
+        return ink;
+    };
+    const int drawn = inkAfterPrice([&](CDC& dc) { pane->DrawQuoteItem(&dc, font, nullptr, 0, line, FALSE, 48); });
+    const int whole = inkAfterPrice([&](CDC& dc) {
+        CFont* old = dc.SelectObject(font->GetFont());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(scheme.get()->GetColor(474));
+        CRect r(static_cast<int>(font->CalcTextSizeCached(&dc, price).cx) + 2, line.top, line.right, line.bottom);
+        dc.DrawText("#", &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.SelectObject(old);
+    });
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(drawn, whole) << "the mark after " << price.GetString() << " is cut";
 }
 
 TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
