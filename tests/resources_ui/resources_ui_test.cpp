@@ -118,13 +118,14 @@ TEST_P(PerEdition, StringDialogMenuIconAndCursorLoadById) {
     EXPECT_EQ(bm.bmHeight, 20);
     EXPECT_EQ(AfxGetApp() ? AfxGetApp()->LoadIcon(6545u) : close, close);
 
-    HCURSOR cross = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(992));
-    ASSERT_TRUE(cross);
+    // The colour preset's hand: its hot spot at the finger's tip.
+    HCURSOR hand = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(992));
+    ASSERT_TRUE(hand);
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(cross, &info));
+    ASSERT_TRUE(GetIconInfo(hand, &info));
     EXPECT_FALSE(info.fIcon);
-    EXPECT_EQ(info.xHotspot, 16u);
-    EXPECT_EQ(info.yHotspot, 16u);
+    EXPECT_EQ(info.xHotspot, 13u);
+    EXPECT_EQ(info.yHotspot, 2u);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 }
