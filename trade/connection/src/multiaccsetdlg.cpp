@@ -359,6 +359,8 @@ void CMultiAccSetDlg::OnCertButton(NMHDR* pNMHDR, LRESULT* pResult) {
                     break;
                 }
         }
+        if (m_pMgr && m_pMgr->SetUIDCertificate(m_strCertUID, m_nCertKind, this))
+            m_bChanged = TRUE;
     }
     if (pResult)
         *pResult = 1;
