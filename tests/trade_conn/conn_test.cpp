@@ -407,6 +407,15 @@ TEST_F(Conn, SwitchingTheUIDHandsTheServiceItsAccounts) {
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 
+// The trade library asks the program's store for default accounts and UIDs.
+TEST_F(Conn, TheTradeLibraryKnowsTheMultiAccountStore) {
+    ASSERT_NE(GetAccountMgr(), nullptr);
+    EXPECT_EQ(CDealMgr::GetAccMgrIF(), static_cast<IAccountMgr*>(GetAccountMgr()));
+    GetAccountMgr()->SetDefAcc("S", "9800011");
+    EXPECT_EQ(CDealMgr::GetAccMgrIF()->GetDefaultAccount("S"), CString("9800011"));
+    GetAccountMgr()->SetDefAcc("S", "");
+}
+
 TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     texts.clear();
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);
@@ -508,7 +517,8 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
             EXPECT_EQ(dlg->GetRow(i)->GetUID(), CString(expected[i].uid));
             EXPECT_EQ(dlg->GetRow(i)->HasCertButton(), expected[i].certButton) << expected[i].uid;
         }
-        EXPECT_EQ(dlg->GetListedText(), CString(" ") + kLogin + " " + kLogin4);
+        // The log line names every UID the service knows, listed or not.
+        EXPECT_EQ(dlg->GetListedText(), CString(" ") + kLogin + " " + kLogin3 + " " + kLogin4);
         CDatReportCtrl* grid = dlg->GetReport();
         ASSERT_EQ(grid->GetColumns()->GetCount(), 4);
         CString blank;
