@@ -499,8 +499,15 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
             for (UINT id : {CCertSettingDlg::IDC_METHOD0, CCertSettingDlg::IDC_METHOD1, CCertSettingDlg::IDC_METHOD2})
                 EXPECT_EQ(::IsDlgButtonChecked(e.hDlg, static_cast<int>(id)) == BST_CHECKED,
                           id == CCertSettingDlg::IDC_METHOD0);
-            ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH, "elsewhere.pfx");
-            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            if (certRuns == 2) {
+                ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH, "elsewhere.pfx");
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            } else {
+                ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH,
+                                 std::filesystem::temp_directory_path().string().c_str());
+                win32ui::ClickDlgItem(e.hDlg, CCertSettingDlg::IDC_METHOD1);
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            }
         }
         EXPECT_NE(cert, nullptr);
     };
@@ -530,9 +537,13 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
         // The certificate button names its UID.
         grid->UpdateWindow();
         const CRect cell = grid->GetCellRect(grid->GetRows()->GetAt(1), grid->GetColumns()->Find(3));
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
-        win32ui::PumpPendingMessages();
+        auto clickCert = [&] {
+            win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y,
+                                   MK_LBUTTON);
+            win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
+            win32ui::PumpPendingMessages();
+        };
+        clickCert();
         EXPECT_EQ(dlg->GetCertUID(), CString(kLogin4));
         EXPECT_EQ(dlg->GetCertKind(), 0) << "no account to name a market";
         const CUIDCertInfo& kept = store->FindUIDItem(kLogin4)->GetCertInfo();
@@ -542,18 +553,20 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
         EXPECT_TRUE(dlg->IsChanged());
         // Cancel keeps the settings as they are.
         store->FindUIDItem(kLogin4)->GetCertInfo().m_nCaMethod = 3;
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
-        win32ui::PumpPendingMessages();
+        clickCert();
         EXPECT_EQ(kept.m_strKeyPath, CString(chosenFile.c_str()));
         EXPECT_EQ(kept.m_nCaMethod, 3);
+        // A path left at a folder names no file: no certificate setting.
+        clickCert();
+        EXPECT_EQ(kept.m_strKeyPath, CString(""));
+        EXPECT_EQ(kept.m_nCaMethod, 1);
         win32ui::ClickDlgItem(e.hDlg, IDOK);
     });
     CMultiAccSetDlg dlg(&mgr, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     win32ui::SetDialogResponder({});
     EXPECT_TRUE(shown);
-    EXPECT_EQ(certRuns, 2);
+    EXPECT_EQ(certRuns, 3);
     ASSERT_EQ(seenDirs.size(), 1u);
     EXPECT_TRUE(dlg.IsChanged());
     for (const char* uid : {kLogin, kLogin3, kLogin4})

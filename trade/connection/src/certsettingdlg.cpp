@@ -100,12 +100,17 @@ int CMgrVT::SetUIDCertificate(const CString& uid, int accountType, CWnd* pOwner)
     CCertSettingDlg dlg(item->GetID(), cert.m_strKeyPath, cert.m_strPassword, cert.m_nCaMethod, pOwner);
     if (dlg.DoModal() != IDOK)
         return 0;
-    const BOOL changed = dlg.GetKeyPath() != cert.m_strKeyPath || dlg.GetPassword() != cert.m_strPassword ||
+    // The folder the path box starts in names no certificate file.
+    CString keyPath = dlg.GetKeyPath();
+    if (const DWORD attributes = keyPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(keyPath);
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        keyPath.Empty();
+    const BOOL changed = keyPath != cert.m_strKeyPath || dlg.GetPassword() != cert.m_strPassword ||
                          dlg.GetMethod() != cert.m_nCaMethod;
     if (!changed)
         return 0;
     cert.m_strUID = item->GetID();
-    cert.m_strKeyPath = dlg.GetKeyPath();
+    cert.m_strKeyPath = keyPath;
     cert.m_strPassword = dlg.GetPassword();
     cert.m_nCaMethod = static_cast<short>(dlg.GetMethod());
     g_certLog.Write(kCertLogAccount, "Multi Account - SetUIDCertificate(): UID %s market %d method %d",
