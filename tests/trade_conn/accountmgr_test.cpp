@@ -140,6 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
                    b.erase(at, b.find("</Info>\n") + 8 - at);
                },
                CAccountMgr::kErrNoInfo},
+        // Read line by line, a store whose line ends became CR LF is the same text.
+        Damage{"LineEndsBecameCRLF",
+               [](std::string& b, std::filesystem::path&) {
+                   std::string out;
+                   for (char c : b)
+                       out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                   b = out;
+               },
+               0u},
         Damage{"CopiedUnderAnotherMainUID",
                [](std::string&, std::filesystem::path& p) { p = p.parent_path() / "B222222222-AccountMgr.xml"; },
                CAccountMgr::kErrHash}),

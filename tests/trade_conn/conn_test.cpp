@@ -6,6 +6,7 @@
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/assocuiddlg.h"
+#include "trade/connection/certsettingdlg.h"
 #include "trade/connection/multiaccountdlg.h"
 #include "trade/connection/multiaccsetdlg.h"
 #include "trade/connection/relogindlg.h"
@@ -41,6 +42,7 @@
 #include "stock/stock_books.h"
 #include "test_ca.h"
 #include "test_home.h"
+#include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -405,6 +407,15 @@ TEST_F(Conn, SwitchingTheUIDHandsTheServiceItsAccounts) {
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 
+// The trade library asks the program's store for default accounts and UIDs.
+TEST_F(Conn, TheTradeLibraryKnowsTheMultiAccountStore) {
+    ASSERT_NE(GetAccountMgr(), nullptr);
+    EXPECT_EQ(CDealMgr::GetAccMgrIF(), static_cast<IAccountMgr*>(GetAccountMgr()));
+    GetAccountMgr()->SetDefAcc("S", "9800011");
+    EXPECT_EQ(CDealMgr::GetAccMgrIF()->GetDefaultAccount("S"), CString("9800011"));
+    GetAccountMgr()->SetDefAcc("S", "");
+}
+
 TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     texts.clear();
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);
@@ -450,7 +461,61 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
     };
     const Row expected[] = {{kLogin, nullptr, false}, {kLogin4, "林持股", true}};
     bool shown = false;
+    // The certificate setting the button opens: the first run picks a file,
+    // types a password and chooses method 2; the second (a method out of
+    // range, shown as 0) is cancelled.
+    const std::string chosenFile = (std::filesystem::temp_directory_path() / "sorvik-uid.pfx").string();
+    std::vector<std::string> seenDirs;
+    int certRuns = 0;
+    sorvik::test::ScopedResponder<win32ui::FileDialogResponder> files(
+        win32ui::SetFileDialogResponder, [&](win32ui::FileDialogEvent& f) {
+            seenDirs.push_back(f.initialDir);
+            f.files = {chosenFile};
+            return IDOK;
+        });
+    auto certSetting = [&](const win32ui::DialogEvent& e, CCertSettingDlg* cert) {
+        ++certRuns;
+        char text[512] = {};
+        ::GetDlgItemText(e.hDlg, CCertSettingDlg::IDC_UID, text, sizeof text);
+        EXPECT_STREQ(text, kLogin4);
+        ::GetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH, text, sizeof text);
+        if (certRuns == 1) {
+            char here[512] = {};
+            ::GetCurrentDirectory(sizeof here, here);
+            EXPECT_STREQ(text, here) << "no file yet: the current folder";
+            EXPECT_EQ(::IsDlgButtonChecked(e.hDlg, CCertSettingDlg::IDC_METHOD1), BST_CHECKED);
+            win32ui::ClickDlgItem(e.hDlg, CCertSettingDlg::IDC_BROWSE);
+            ::GetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH, text, sizeof text);
+            EXPECT_EQ(std::string(text), chosenFile);
+            ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PASSWORD, "ca-Pw1");
+            win32ui::ClickDlgItem(e.hDlg, CCertSettingDlg::IDC_METHOD2);
+            if (const char* dir = std::getenv("SORVIK_MULTIACC_PNG"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/certsetting.png").c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        } else {
+            EXPECT_EQ(std::string(text), chosenFile);
+            ::GetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PASSWORD, text, sizeof text);
+            EXPECT_STREQ(text, "ca-Pw1");
+            for (UINT id : {CCertSettingDlg::IDC_METHOD0, CCertSettingDlg::IDC_METHOD1, CCertSettingDlg::IDC_METHOD2})
+                EXPECT_EQ(::IsDlgButtonChecked(e.hDlg, static_cast<int>(id)) == BST_CHECKED,
+                          id == CCertSettingDlg::IDC_METHOD0);
+            if (certRuns == 2) {
+                ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH, "elsewhere.pfx");
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            } else {
+                ::SetDlgItemText(e.hDlg, CCertSettingDlg::IDC_PATH,
+                                 std::filesystem::temp_directory_path().string().c_str());
+                win32ui::ClickDlgItem(e.hDlg, CCertSettingDlg::IDC_METHOD1);
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            }
+        }
+        EXPECT_NE(cert, nullptr);
+    };
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* cert = dynamic_cast<CCertSettingDlg*>(e.dialog)) {
+            certSetting(e, cert);
+            return;
+        }
         auto* dlg = dynamic_cast<CMultiAccSetDlg*>(e.dialog);
         ASSERT_NE(dlg, nullptr);
         shown = true;
@@ -459,7 +524,8 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
             EXPECT_EQ(dlg->GetRow(i)->GetUID(), CString(expected[i].uid));
             EXPECT_EQ(dlg->GetRow(i)->HasCertButton(), expected[i].certButton) << expected[i].uid;
         }
-        EXPECT_EQ(dlg->GetListedText(), CString(" ") + kLogin + " " + kLogin4);
+        // The log line names every UID the service knows, listed or not.
+        EXPECT_EQ(dlg->GetListedText(), CString(" ") + kLogin + " " + kLogin3 + " " + kLogin4);
         CDatReportCtrl* grid = dlg->GetReport();
         ASSERT_EQ(grid->GetColumns()->GetCount(), 4);
         CString blank;
@@ -471,18 +537,38 @@ TEST_F(Conn, TheAccountSettingListsUIDsByTheirCertificateRecords) {
         // The certificate button names its UID.
         grid->UpdateWindow();
         const CRect cell = grid->GetCellRect(grid->GetRows()->GetAt(1), grid->GetColumns()->Find(3));
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y, MK_LBUTTON);
-        win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
-        win32ui::PumpPendingMessages();
+        auto clickCert = [&] {
+            win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONDOWN, cell.CenterPoint().x, cell.CenterPoint().y,
+                                   MK_LBUTTON);
+            win32ui::SimulateMouse(grid->m_hWnd, WM_LBUTTONUP, cell.CenterPoint().x, cell.CenterPoint().y, 0);
+            win32ui::PumpPendingMessages();
+        };
+        clickCert();
         EXPECT_EQ(dlg->GetCertUID(), CString(kLogin4));
         EXPECT_EQ(dlg->GetCertKind(), 0) << "no account to name a market";
+        const CUIDCertInfo& kept = store->FindUIDItem(kLogin4)->GetCertInfo();
+        EXPECT_EQ(kept.m_strKeyPath, CString(chosenFile.c_str()));
+        EXPECT_EQ(kept.m_strPassword, CString("ca-Pw1"));
+        EXPECT_EQ(kept.m_nCaMethod, 2);
+        EXPECT_TRUE(dlg->IsChanged());
+        // Cancel keeps the settings as they are.
+        store->FindUIDItem(kLogin4)->GetCertInfo().m_nCaMethod = 3;
+        clickCert();
+        EXPECT_EQ(kept.m_strKeyPath, CString(chosenFile.c_str()));
+        EXPECT_EQ(kept.m_nCaMethod, 3);
+        // A path left at a folder names no file: no certificate setting.
+        clickCert();
+        EXPECT_EQ(kept.m_strKeyPath, CString(""));
+        EXPECT_EQ(kept.m_nCaMethod, 1);
         win32ui::ClickDlgItem(e.hDlg, IDOK);
     });
     CMultiAccSetDlg dlg(&mgr, nullptr);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     win32ui::SetDialogResponder({});
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(dlg.IsChanged());
+    EXPECT_EQ(certRuns, 3);
+    ASSERT_EQ(seenDirs.size(), 1u);
+    EXPECT_TRUE(dlg.IsChanged());
     for (const char* uid : {kLogin, kLogin3, kLogin4})
         store->DelUIDItem(uid);
     Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});

@@ -80,6 +80,37 @@ TEST_F(Registry, AccountsOfTheSameKindAndIdAreOneRecordAndCertificatesAreNotDoub
     EXPECT_FALSE(e->SwapUIDs("U1", "U9"));
 }
 
+// The by-service forms look the service up first; a missing one gives none,
+// 0, or 1 for the removals.
+TEST_F(Registry, ByServiceFormsOfAUIDsAccounts) {
+    CTradeSvcLoginRegistry reg;
+    reg.AddUID("tshld", "U1", "X-U1");
+    reg.AddAccount("tshld", Account(1, "98A0011", "U1"));
+    reg.AddAccount("tshld", Account(2, "F900011", "U1"));
+    EXPECT_EQ(reg.GetAccountCount("tshld", "U1"), 2);
+    ASSERT_NE(reg.GetAccountAt("tshld", "U1", 1), nullptr);
+    EXPECT_STREQ(reg.GetAccountAt("tshld", "U1", 1)->tradeId, "F900011");
+    EXPECT_EQ(reg.GetAccountAt("tshld", "U1", 2), nullptr);
+    ASSERT_NE(reg.FindAccount("tshld", "U1", "98a0011"), nullptr);
+    EXPECT_EQ(reg.FindAccount("tshld", "U1", "98A"), nullptr);
+    EXPECT_EQ(reg.GetUIDAt("tshld", 0), reg.FindUID("tshld", "U1"));
+    for (const char* service : {"other", "TSHLD"}) {
+        EXPECT_EQ(reg.GetAccountCount(service, "U1"), 0);
+        EXPECT_EQ(reg.GetAccountAt(service, "U1", 0), nullptr);
+        EXPECT_EQ(reg.FindAccount(service, "U1", "98A0011"), nullptr);
+        EXPECT_EQ(reg.GetUIDAt(service, 0), nullptr);
+        EXPECT_TRUE(reg.ClearUID(service, "U1", TRUE));
+    }
+    EXPECT_TRUE(reg.ClearUID("tshld", "U1", FALSE));
+    EXPECT_EQ(reg.GetAccountCount("tshld", "U1"), 0);
+    EXPECT_NE(reg.FindUID("tshld", "U1"), nullptr);
+    EXPECT_TRUE(reg.ClearUID("tshld", "U1", TRUE));
+    EXPECT_EQ(reg.FindUID("tshld", "U1"), nullptr);
+    // Nothing to write with no UID at all.
+    reg.FindByServiceID("tshld")->MainUID("U1");
+    EXPECT_TRUE(reg.FindByServiceID("tshld")->LoadOrSave(0));
+}
+
 TEST_F(Registry, HeaderBlockFollowsTheCurrentUID) {
     CTradeSvcLoginEntry e("tshld");
     EXPECT_EQ(e.BuildHeaderBlock("", "2330"), CString(""));

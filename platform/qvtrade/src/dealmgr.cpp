@@ -37,6 +37,7 @@ constexpr const char* kWndClass = "VTDealMgrWnd";
 
 CDealMgr* g_mgr = nullptr;
 IAccountMaintenance* g_accountMaintenance = nullptr;
+IAccountMgr* g_accountMgrIF = nullptr;
 
 template <std::size_t N>
 void Put(char (&dst)[N], const char* s) {
@@ -557,6 +558,8 @@ LRESULT CALLBACK CDealMgr::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 CDealMgr* DealMgr() { return g_mgr; }
 
 void CDealMgr::SetAccountMaintenance(IAccountMaintenance* maintenance) { g_accountMaintenance = maintenance; }
+void CDealMgr::SetAccMgrIF(IAccountMgr* accounts) { g_accountMgrIF = accounts; }
+IAccountMgr* CDealMgr::GetAccMgrIF() { return g_accountMgrIF; }
 
 BOOL CDealMgr::SetMaintAcct(CWnd* frame) {
     return g_accountMaintenance ? g_accountMaintenance->OpenAccountMaintenance(frame) : FALSE;

@@ -224,6 +224,8 @@ int CTradeCenter::QueryGenAPIMenuDB(CWnd* parent, CWnd* owner, const char* funct
     CString account = text ? CString(text) : CString();
     const CTradeServiceDat* service = deal->GetTradeService(tsid);
     if (account.IsEmpty() && accountType > 0 && service) {
+        if (!accounts)
+            accounts = CDealMgr::GetAccMgrIF();
         CString preferred = accounts ? accounts->GetDefaultAccount(MarketOfType(accountType)) : CString();
         if (!preferred.IsEmpty() && service->FindAccount(accountType, preferred))
             account = preferred;

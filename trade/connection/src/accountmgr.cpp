@@ -211,7 +211,26 @@ int CAccountMgr::LoadFor(const CString& folder, const CString& tsid) {
     std::error_code ec;
     if (std::filesystem::exists(native, ec))
         win32::ReadWholeFile(native, bytes);
-    m_strText = CString(win32::ToUtf8(bytes, CP_ACP).c_str());
+    // The text as read line by line: each line, without its line end,
+    // followed by "\n".
+    {
+        const std::string whole = win32::ToUtf8(bytes, CP_ACP);
+        std::string lines;
+        lines.reserve(whole.size() + 1);
+        for (size_t at = 0; at < whole.size();) {
+            size_t end = whole.find('\n', at);
+            const size_t next = end == std::string::npos ? whole.size() : end + 1;
+            if (end == std::string::npos)
+                end = whole.size();
+            size_t stop = end;
+            if (stop > at && whole[stop - 1] == '\r')
+                --stop;
+            lines.append(whole, at, stop - at);
+            lines += '\n';
+            at = next;
+        }
+        m_strText = CString(lines.c_str());
+    }
     LoadFileAndCheck();
     if (bytes.empty())
         return 0;

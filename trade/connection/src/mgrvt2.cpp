@@ -307,6 +307,7 @@ int CMgrVT2::InitPos(CWnd* pParent) {
     // login's accounts in this connection's multi-account dialog.
     CDealMgr::Create();
     CDealMgr::SetAccountMaintenance(GetTradeConnAccountMaintenance());
+    CDealMgr::SetAccMgrIF(GetAccountMgr());
     // The trade library's stock manager hands quotes and trade notifications
     // on to the trade windows registered with it.
     if (!StockMgr()) {
@@ -432,6 +433,7 @@ int CMgrVT2::TermPre() {
             dlg->DestroyWindow();
     m_caMsgDlgs.clear();
     // Saved once more; a store that failed its check is not signed anew here.
+    CDealMgr::SetAccMgrIF(nullptr);
     if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
         store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
         store->Save();

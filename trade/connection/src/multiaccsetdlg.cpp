@@ -200,6 +200,7 @@ void CMultiAccSetDlg::FillRows() {
         CTradeSvcUIDEntry* e = entry->FindUID(item->GetID());
         if (!e)
             continue;
+        m_strListed += " " + item->GetID();
         CString name = e->m_strDispUID;
         if (const int dash = name.Find('-'); dash >= 0)
             name = name.Mid(dash + 1);
@@ -218,7 +219,6 @@ void CMultiAccSetDlg::FillRows() {
             const CString extra(ca.extra, static_cast<int>(strnlen(ca.extra, sizeof ca.extra)));
             certButton = extra.CompareNoCase("2") != 0;
         }
-        m_strListed += " " + item->GetID();
         const BOOL selectable = item->GetID().CompareNoCase(mainUid) != 0;
         m_pReport->AddRecord(new CMultiAccSetRec(item->GetID(), name, selectable, certButton));
     }
@@ -359,6 +359,8 @@ void CMultiAccSetDlg::OnCertButton(NMHDR* pNMHDR, LRESULT* pResult) {
                     break;
                 }
         }
+        if (m_pMgr && m_pMgr->SetUIDCertificate(m_strCertUID, m_nCertKind, this))
+            m_bChanged = TRUE;
     }
     if (pResult)
         *pResult = 1;

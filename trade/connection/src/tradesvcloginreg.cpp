@@ -206,16 +206,17 @@ BOOL CTradeSvcLoginEntry::LoadOrSave(int bLoad) {
         return TRUE;
     }
     CTradeSvcUIDEntry* main = FindUID(m_strMainUID);
-    if (!main)
-        return FALSE;
     const std::string nativePath = win32::NativePath(path.GetString());
     if (m_uids.size() <= 1) {
         // Only the main UID: an older file would bring back associations
-        // that were removed, so it is rewritten without any.
+        // that were removed, so it is rewritten without any. Nothing to
+        // write without the main UID.
         std::error_code ec;
-        if (m_bFileUnreadable || !std::filesystem::exists(nativePath, ec))
+        if (!main || m_bFileUnreadable || !std::filesystem::exists(nativePath, ec))
             return TRUE;
     }
+    if (!main)
+        return FALSE;
     CXmlWriter w(CP_BIG5);
     w.WriteDeclaration("\r\n");
     w.StartElement("TSUID");
@@ -339,6 +340,39 @@ BOOL CTradeSvcLoginRegistry::RemoveAccount(const CString& id, const VTP_ACCOUNT_
 CTradeSvcUIDEntry* CTradeSvcLoginRegistry::FindUID(const CString& id, const CString& uid) {
     CTradeSvcLoginEntry* e = FindByServiceID(id);
     return e ? e->FindUID(uid) : nullptr;
+}
+
+BOOL CTradeSvcLoginRegistry::ClearUID(const CString& id, const CString& uid, BOOL bRemove) {
+    CTradeSvcLoginEntry* e = FindByServiceID(id);
+    return e ? e->ClearUID(uid, bRemove) : TRUE;
+}
+
+CTradeSvcUIDEntry* CTradeSvcLoginRegistry::GetUIDAt(const CString& id, int index) {
+    CTradeSvcLoginEntry* e = FindByServiceID(id);
+    return e ? e->GetUIDAt(index) : nullptr;
+}
+
+int CTradeSvcLoginRegistry::GetAccountCount(const CString& id, const CString& uid) {
+    CTradeSvcUIDEntry* e = FindUID(id, uid);
+    return e ? static_cast<int>(e->m_accounts.size()) : 0;
+}
+
+const VTP_ACCOUNT_INFO* CTradeSvcLoginRegistry::GetAccountAt(const CString& id, const CString& uid, int index) {
+    CTradeSvcUIDEntry* e = FindUID(id, uid);
+    if (!e || index < 0 || index >= static_cast<int>(e->m_accounts.size()))
+        return nullptr;
+    return e->m_accounts[static_cast<size_t>(index)].get();
+}
+
+const VTP_ACCOUNT_INFO* CTradeSvcLoginRegistry::FindAccount(const CString& id, const CString& uid,
+                                                            const CString& accountId) {
+    CTradeSvcUIDEntry* e = FindUID(id, uid);
+    if (!e || accountId.IsEmpty())
+        return nullptr;
+    for (const auto& acc : e->m_accounts)
+        if (acc && SameNoCase(acc->tradeId, accountId.GetString()))
+            return acc.get();
+    return nullptr;
 }
 
 CTradeSvcLoginRegistry& GetTradeSvcLoginRegistry() {

@@ -31,6 +31,7 @@ class ICAPlugin;
 
 class CTradeCenter;
 class IAccountMaintenance;
+class IAccountMgr;
 
 inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
 inline constexpr UINT WM_VT_LOGIN_RESULT = 0x8A32;
@@ -400,6 +401,11 @@ public:
     static void SetAccountMaintenance(IAccountMaintenance* maintenance);
     // Opens that window for `frame`. FALSE without one or when it does not open.
     BOOL SetMaintAcct(CWnd* frame);
+    // The program's multi-account store, which the library asks for the
+    // default account of a market and the list of login UIDs; it stays set
+    // across managers. Null: none.
+    static void SetAccMgrIF(IAccountMgr* accounts);
+    static IAccountMgr* GetAccMgrIF();
 
     // When set, the automatic query after a service check is skipped.
     int bDelayQuery = 0;

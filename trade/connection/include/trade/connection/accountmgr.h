@@ -27,7 +27,7 @@ public:
     int m_nUse = 0;   // 0 or 1
 };
 
-// The certificate settings of a UID (carried over as read).
+// The certificate settings of a UID (edited through its certificate setting).
 class CUIDCertInfo {
 public:
     CString m_strUID;

@@ -80,6 +80,11 @@ public:
     int HandleDisconnUID(const CString& serviceId, const CString& uid, HWND owner);
     // Checks a UID and its password by logging it in; nothing is kept.
     int VerifyUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner);
+    // The certificate setting of a UID of the multi-account store: shows
+    // its certificate file, password and method (accountType names the
+    // market whose button was pressed) and keeps what OK confirms in the
+    // store in memory. 1 when the settings changed.
+    int SetUIDCertificate(const CString& uid, int accountType, CWnd* pOwner);
     // Makes the service work with the accounts and certificates of another
     // of its logged-in UIDs: the trade-data processing and the message
     // service's streams stop, the service object takes that UID's records,

@@ -52,8 +52,8 @@ public:
     CMultiAccSetRec* GetRow(int index) const;
     const CString& GetListedText() const { return m_strListed; }
     // The UID and market kind (VTP_ACC_*, 0 for none) whose certificate
-    // button was clicked last. The UID's certificate settings are kept in
-    // the store as they were read; the click changes none of them.
+    // button was clicked last; the click opens that UID's certificate
+    // setting, and a confirmed change counts as a change of the store.
     const CString& GetCertUID() const { return m_strCertUID; }
     int GetCertKind() const { return m_nCertKind; }
 

@@ -92,6 +92,14 @@ public:
     BOOL AddAccount(const CString& id, const VTP_ACCOUNT_INFO& account);
     BOOL RemoveAccount(const CString& id, const VTP_ACCOUNT_INFO& account);
     CTradeSvcUIDEntry* FindUID(const CString& id, const CString& uid);
+    // 1 also when the service has no entry.
+    BOOL ClearUID(const CString& id, const CString& uid, BOOL bRemove);
+    CTradeSvcUIDEntry* GetUIDAt(const CString& id, int index);
+    // A UID's account records: their number, the n-th, and the one whose
+    // account id equals `accountId` ignoring case (none when missing).
+    int GetAccountCount(const CString& id, const CString& uid);
+    const VTP_ACCOUNT_INFO* GetAccountAt(const CString& id, const CString& uid, int index);
+    const VTP_ACCOUNT_INFO* FindAccount(const CString& id, const CString& uid, const CString& accountId);
     // Drops every entry (program end, tests).
     void RemoveAll() { m_entries.clear(); }
 
