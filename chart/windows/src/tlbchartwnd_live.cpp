@@ -146,8 +146,11 @@ RECT CTLBChartWnd::AreaTitlesRect(int area) const {
     RECT out{};
     // Only the main chart is laid out; its indicator titles stand in rows
     // at its top edge, one row for the moving averages and one more for
-    // every further title of the channel indicators (3009-3014).
+    // every further title of the channel indicators (3009-3014). The
+    // engine's measure of the last paint when it has one.
     if (area != 0 || IsRectEmpty(&m_rcArea[0])) return out;
+    const RECT measured = m_engine->GetAreaTitleRect(0);
+    if (!IsRectEmpty(&measured)) return measured;
     int rows = 1, channels = 0;
     for (const auto& ind : m_engine->GetMainIndicators())
         if (ind && ind->GetId() >= 3009 && ind->GetId() <= 3014 && ++channels > 1) ++rows;

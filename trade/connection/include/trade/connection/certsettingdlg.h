@@ -4,6 +4,7 @@
 // none is set; browse picks a file), its password and the signing method
 // 0, 1 or 2. OK reads the four values back; Cancel keeps them as they were.
 #include "win32/afxwin.h"
+#include "win32/dlg.h"
 
 inline constexpr UINT kCertSettingDlgTemplate = 9761;
 
