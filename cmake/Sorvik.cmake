@@ -187,7 +187,7 @@ endfunction()
 # register and run in the same order as when each source is compiled alone.
 # A source marked SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt, or
 # named in cmake/ProgramBatches.cmake, is compiled alone, in its place. The
-# program's parts are batched the same way in the test build
+# program's parts are batched the same way in every build
 # (SORVIK_PROGRAM_BATCHES, SORVIK_PROGRAM_BATCH sources at a time). The sources of one program therefore give
 # their file-local helpers names of their own: two helpers of one name with
 # different parameters would compile side by side, and a call could bind to
@@ -299,9 +299,10 @@ function(sorvik_program_library name)
     set_property(TARGET ${name} PROPERTY DEFINE_SYMBOL "")
   endif()
   set_property(GLOBAL APPEND PROPERTY SORVIK_PROGRAM_PARTS ${name})
-  # In the test build the part's sources are compiled a batch at a time, as
-  # the test programs' are (sorvik_source_batches).
-  if(SORVIK_SHARED_LIBS AND SORVIK_PROGRAM_BATCHES)
+  # The part's sources are compiled a batch at a time, as the test programs'
+  # are (sorvik_source_batches), in every build: a source that leans on a
+  # neighbour's includes then builds or fails alike everywhere.
+  if(SORVIK_PROGRAM_BATCHES)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL sorvik_source_batches [[${name}]] ${SORVIK_PROGRAM_BATCH})")
   endif()
   # The link table shows the static build.
