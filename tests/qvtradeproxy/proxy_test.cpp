@@ -1132,6 +1132,23 @@ TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
     EXPECT_EQ(d.Value, 20261218);
     EXPECT_EQ(d.Last, 20261217);
+    // Setting the same date again keeps its last one.
+    ASSERT_TRUE(VTSetTDate("tshld", 4, 20261218));
+    ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
+    EXPECT_EQ(d.Last, 20261217);
+    // A clear forgets the service's dates (another service's stay); a bad id
+    // clears nothing.
+    ASSERT_TRUE(VTSetTDate("tsother", 4, 20261210));
+    EXPECT_FALSE(VTClearAllCache("../x"));
+    EXPECT_FALSE(VTClearAllCache(nullptr));
+    EXPECT_TRUE(VTClearAllCache("tshld"));
+    ASSERT_TRUE(VTSetTDate("tshld", 4, 20261221));
+    ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
+    EXPECT_EQ(d.Value, 20261221);
+    EXPECT_EQ(d.Last, 0);
+    ASSERT_TRUE(VTSetTDate("tsother", 4, 20261211));
+    ASSERT_TRUE(QVSGetTDate("tsother", 4, &d));
+    EXPECT_EQ(d.Last, 20261210);
 }
 
 } // namespace

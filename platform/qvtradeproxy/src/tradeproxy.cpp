@@ -85,6 +85,14 @@ struct Proxy {
     std::map<std::string, void*> libraries;         // path -> handle, kept loaded
     std::map<std::string, ITSObject*> objects;      // id -> object (one reference held)
     std::map<std::string, int> serviceTypes;
+    // What the trade library keeps of each service until VTClearAllCache:
+    // the trade dates it was given, by trade-date type (yyyymmdd), each with
+    // the date it followed.
+    struct KeptTDate {
+        long date = 0;
+        long last = 0;
+    };
+    std::map<std::string, std::map<int, KeptTDate>> tdates;
 
     // Requests started and not yet finished (VTPFini waits for them).
     std::mutex workMu;
@@ -1408,12 +1416,34 @@ BOOL VTSetTDate(const char* tsId, int type, long tdate) {
     if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31)
         return FALSE;
     QVS_TDATE date{};
-    QVS_TDATE before{};
-    if (QVSGetTDate(tsId, type, &before) && before.Value != tdate)
-        date.Last = before.Value;
+    {
+        // The date kept before this one becomes the last trade date (the
+        // same date again keeps its last one); the first date after a clear
+        // has none.
+        Proxy& p = Proxy::Get();
+        std::lock_guard lock(p.mu);
+        Proxy::KeptTDate& kept = p.tdates[tsId][type];
+        if (kept.date != tdate) {
+            kept.last = kept.date;
+            kept.date = tdate;
+        }
+        date.Last = static_cast<LONG>(kept.last);
+    }
     date.Date = static_cast<LONG>(std::mktime(&tm));
     date.Value = static_cast<LONG>(tdate);
     return QVSSetTDate(tsId, type, &date);
+}
+
+BOOL VTClearAllCache(const char* tsId) {
+    if (!ValidId(tsId))
+        return FALSE;
+    {
+        Proxy& p = Proxy::Get();
+        std::lock_guard lock(p.mu);
+        p.tdates.erase(tsId);
+    }
+    tradeproxy::DropNotifications(tsId, nullptr);
+    return TRUE;
 }
 
 BOOL VTGetTSServiceType(const char* tsId, int* type) {
@@ -1453,6 +1483,7 @@ BOOL VTPFini() {
     for (auto& [id, obj] : p.objects)
         obj->Release();
     p.objects.clear();
+    p.tdates.clear();
     return TRUE;
 }
 

@@ -542,7 +542,13 @@ using ITSResultTFXQueryOI = ITSResultList;
 // libraries (empty: "lib" beside the program's folder, then the program's folder).
 BOOL VTInit(HINSTANCE instance, const char* appDir, const char* libraryDir, void* reserved);
 BOOL VTFini();
+// Keeps a service's trade date of a trade-date type (yyyymmdd) and publishes
+// it to the session, the date kept before it as the last trade date.
 BOOL VTSetTDate(const char* tsId, int type, long tdate);
+// Forgets what the trade library keeps of a service (at its logout): the
+// trade dates it was given and the trade notifications not yet fetched.
+// FALSE for an id that is not valid.
+BOOL VTClearAllCache(const char* tsId);
 BOOL VTGetTSServiceType(const char* tsId, int* type);
 BOOL VTSetTSServiceType(const char* tsId, int type);
 
