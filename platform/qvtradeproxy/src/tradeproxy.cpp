@@ -1761,6 +1761,15 @@ BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP
 }
 // Holdings: the stock service's short current-position page (type 2, 18) and
 // the futures service's short open-position page (type 4, 26).
+BOOL VTPRequest_QueryTrade(ITSObject* object, ITSRequest** request) {
+    static const int none = 0;
+    return MakeQuery(object, request, &none, 2, 22);
+}
+BOOL VTPRequest_TFX_QueryTrade(ITSObject* object, ITSRequest** request) {
+    static const int none = 0;
+    return MakeQuery(object, request, &none, 4, 30);
+}
+
 BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
     return MakeQuery(object, request, info, 2, 18);
 }

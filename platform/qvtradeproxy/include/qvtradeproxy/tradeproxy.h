@@ -646,6 +646,13 @@ BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUER
 BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
 BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+// The day's whole trade of an account at once (its orders, fills and, for
+// stock, holdings in one answer: the stock service's "eQueryTrade.aspx", type
+// 2, sub-command 22; the futures service's "efQueryTrade.aspx", type 4,
+// sub-command 30); the request's account block names the account. The
+// answer's records are the result's (ITSResult::GetRecord).
+BOOL VTPRequest_QueryTrade(ITSObject* object, ITSRequest** request);
+BOOL VTPRequest_TFX_QueryTrade(ITSObject* object, ITSRequest** request);
 // The typed list of a successful answer (`filter` must be null); 0 for a failed one.
 BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
