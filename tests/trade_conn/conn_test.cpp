@@ -171,7 +171,26 @@ protected:
 };
 
 TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
+    // Before its first connect a service keeps the name of the session's list.
+    const CString listed = mgr.GetService(0)->DisplayName();
+    mgr.RefreshServiceNames();
+    EXPECT_EQ(mgr.GetService(0)->DisplayName(), listed);
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    // Connected, it takes the broker's name from its configuration, in the
+    // login registry too.
+    {
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(mgr.GetServiceObject(0)->GetConfig(&config));
+        char broker[256] = "";
+        ASSERT_TRUE(config->GetBrokerName(broker, sizeof broker));
+        config->Release();
+        ASSERT_NE(broker[0], 0);
+        mgr.RefreshServiceNames();
+        EXPECT_EQ(mgr.GetService(0)->DisplayName(), CString(broker));
+        CTradeSvcLoginEntry* named = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->ServiceName(), CString(broker));
+    }
     EXPECT_EQ(mgr.GetConnState(), 2);
     EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
     ITSObject* obj = mgr.GetServiceObject(0);
