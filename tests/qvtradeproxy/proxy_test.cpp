@@ -1158,14 +1158,24 @@ TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     const Case cases[] = {{20261217, true}, {20261218, true}, {20261301, false}, {20261200, false}, {0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(VTSetTDate("tshld", 4, c.tdate) != FALSE, c.ok) << c.tdate;
+    // Dates reach the session as their local midnights.
+    auto midnight = [](int y, int m, int day) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = day;
+        t.tm_isdst = -1;
+        return static_cast<LONG>(std::mktime(&t));
+    };
     QVS_TDATE d{};
     ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
     EXPECT_EQ(d.Value, 20261218);
-    EXPECT_EQ(d.Last, 20261217);
+    EXPECT_EQ(d.Date, midnight(2026, 12, 18));
+    EXPECT_EQ(d.Last, midnight(2026, 12, 17));
     // Setting the same date again keeps its last one.
     ASSERT_TRUE(VTSetTDate("tshld", 4, 20261218));
     ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
-    EXPECT_EQ(d.Last, 20261217);
+    EXPECT_EQ(d.Last, midnight(2026, 12, 17));
     // A clear forgets the service's dates (another service's stay); a bad id
     // clears nothing.
     ASSERT_TRUE(VTSetTDate("tsother", 4, 20261210));
@@ -1178,7 +1188,7 @@ TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     EXPECT_EQ(d.Last, 0);
     ASSERT_TRUE(VTSetTDate("tsother", 4, 20261211));
     ASSERT_TRUE(QVSGetTDate("tsother", 4, &d));
-    EXPECT_EQ(d.Last, 20261210);
+    EXPECT_EQ(d.Last, midnight(2026, 12, 10));
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvs/qvsapi.h"
+#include "trade/connection/tradedates.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -229,7 +230,7 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
     ASSERT_TRUE(VTSetTDate(kService, 77, 20261218));
     QVS_TDATE kept{};
     ASSERT_TRUE(QVSGetTDate(kService, 77, &kept));
-    EXPECT_EQ(kept.Last, 20261217);
+    EXPECT_EQ(kept.Last, CTradeDates::LocalMidnight(20261217));
 
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
     EXPECT_EQ(mgr.GetConnState(), 0);

@@ -1415,6 +1415,15 @@ BOOL VTSetTDate(const char* tsId, int type, long tdate) {
     tm.tm_isdst = -1;
     if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31)
         return FALSE;
+    // A yyyymmdd date as the session keeps it: its local midnight.
+    auto midnight = [](long yyyymmdd) {
+        std::tm t{};
+        t.tm_year = static_cast<int>(yyyymmdd / 10000) - 1900;
+        t.tm_mon = static_cast<int>(yyyymmdd / 100 % 100) - 1;
+        t.tm_mday = static_cast<int>(yyyymmdd % 100);
+        t.tm_isdst = -1;
+        return static_cast<LONG>(std::mktime(&t));
+    };
     QVS_TDATE date{};
     {
         // The date kept before this one becomes the last trade date (the
@@ -1427,9 +1436,9 @@ BOOL VTSetTDate(const char* tsId, int type, long tdate) {
             kept.last = kept.date;
             kept.date = tdate;
         }
-        date.Last = static_cast<LONG>(kept.last);
+        date.Last = kept.last != 0 ? midnight(kept.last) : 0;
     }
-    date.Date = static_cast<LONG>(std::mktime(&tm));
+    date.Date = midnight(tdate);
     date.Value = static_cast<LONG>(tdate);
     return QVSSetTDate(tsId, type, &date);
 }

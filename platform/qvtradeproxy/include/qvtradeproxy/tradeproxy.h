@@ -543,7 +543,9 @@ using ITSResultTFXQueryOI = ITSResultList;
 BOOL VTInit(HINSTANCE instance, const char* appDir, const char* libraryDir, void* reserved);
 BOOL VTFini();
 // Keeps a service's trade date of a trade-date type (yyyymmdd) and publishes
-// it to the session, the date kept before it as the last trade date.
+// it to the session (QVS_TDATE: the date's local midnight, the date, and the
+// local midnight of the date kept before it as the last trade date, 0 when
+// none).
 BOOL VTSetTDate(const char* tsId, int type, long tdate);
 // Forgets what the trade library keeps of a service (at its logout): the
 // trade dates it was given and the trade notifications not yet fetched.
