@@ -1768,8 +1768,8 @@ BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_T
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
     return MakeQuery(object, request, info, 4, 4);
 }
-// Holdings: the stock service's short current-position page (type 2, 18) and
-// the futures service's short open-position page (type 4, 26).
+// The day's whole trade of an account: the stock service's "eQueryTrade.aspx"
+// (type 2, 22) and the futures service's "efQueryTrade.aspx" (type 4, 30).
 BOOL VTPRequest_QueryTrade(ITSObject* object, ITSRequest** request) {
     static const int none = 0;
     return MakeQuery(object, request, &none, 2, 22);
@@ -1778,7 +1778,8 @@ BOOL VTPRequest_TFX_QueryTrade(ITSObject* object, ITSRequest** request) {
     static const int none = 0;
     return MakeQuery(object, request, &none, 4, 30);
 }
-
+// Holdings: the stock service's short current-position page (type 2, 18) and
+// the futures service's short open-position page (type 4, 26).
 BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
     return MakeQuery(object, request, info, 2, 18);
 }
