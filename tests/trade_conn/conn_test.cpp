@@ -32,6 +32,7 @@
 #include "qvlog/qvlogfile.h"
 #include "qvs/qvsapi.h"
 #include "trade/connection/tradedates.h"
+#include "common/frame/framemgrservices.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -1892,6 +1893,21 @@ TEST_F(Conn, NoServiceMeansNothingToConnect) {
     EXPECT_EQ(mgr.Connect(1, 1, &silent), 0);
     EXPECT_EQ(mgr.FindServiceIndex("TSHLD"), -1);
     EXPECT_EQ(mgr.FindServiceIndex(kService), 0);
+}
+
+// A logout by hand asks only while the service is connected, and not without
+// a frame manager to ask through (the service then stays logged in).
+TEST_F(Conn, ALogoutByHandAsksOnlyAConnectedService) {
+    ASSERT_EQ(GetFrameMgrServices(), nullptr);
+    EXPECT_EQ(mgr.Connect(0, 0, nullptr), 1) << "not connected: nothing asked, the logout still goes";
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.Connect(0, 0, nullptr), 0);
+    EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_TRUE(mgr.GetService(0)->IsWorkerRunning());
+    EXPECT_EQ(mgr.Connect(0, 0, &silent), 1);
+    EXPECT_EQ(mgr.GetConnState(), 0);
 }
 
 // The application whose registry key holds the settings.
