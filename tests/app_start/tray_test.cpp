@@ -20,11 +20,14 @@
 #include "qvcommon/qvcommon.h"
 #include "package/package.h"
 #include "qvlog/qvlog.h"
+#include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcqvc2.h"
 
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <cstdio>
@@ -33,6 +36,8 @@
 #include <map>
 #include <unistd.h>
 #include <string>
+#include <thread>
+#include <vector>
 #include <vector>
 
 namespace {
@@ -568,6 +573,37 @@ TEST_F(Tray, MinuteCounterAndTimeChange) {
     mgr_->OnMinuteTimer();
     mgr_->SendMessage(WM_TIMECHANGE);
     EXPECT_EQ(mgr_->GetMinuteCounter(), 0);
+}
+
+// Setting the system clock makes every trading service's worker check its
+// trade dates again.
+TEST_F(Tray, TheTimeChangeWakesTheTradeDateCheckOfEveryService) {
+    struct Services : CMgrVT2 {
+        CTradeSvcQvc2* Add(const char* id) {
+            m_services.push_back(std::make_unique<CTradeSvcQvc2>(id, id));
+            return m_services.back().get();
+        }
+    } trade;
+    CMgrVT2* const before = GetMgrVT2();
+    SetMgrVT2(&trade);
+    std::vector<std::shared_ptr<CTradeSvcQvc2::Worker>> workers;
+    for (const char* id : {"tsa", "tsb"}) {
+        CTradeSvcQvc2* svc = trade.Add(id);
+        ASSERT_TRUE(svc->StartThread());
+        workers.push_back(svc->GetWorker());
+    }
+    auto until = [](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    // Each worker's first pass asks for the dates it has none of.
+    for (auto& w : workers) ASSERT_TRUE(until([&] { return w->tdatePasses.load() >= 1; }));
+    std::vector<int> passes;
+    for (auto& w : workers) passes.push_back(w->tdatePasses.load());
+    mgr_->SendMessage(WM_TIMECHANGE);
+    for (size_t i = 0; i < workers.size(); ++i)
+        EXPECT_TRUE(until([&] { return workers[i]->tdatePasses.load() > passes[i]; })) << i;
+    SetMgrVT2(before);
 }
 
 } // namespace

@@ -217,6 +217,28 @@ protected:
         return found;
     }
 
+    // Whether the day's whole trade of an account (VTPRequest_QueryTrade or
+    // VTPRequest_TFX_QueryTrade) answers with a record holding `text`.
+    bool TradeHolds(BOOL (*make)(ITSObject*, ITSRequest**), int kind, const char* account, const std::string& text) {
+        ITSRequest* req = nullptr;
+        if (!make(obj, &req) || !req)
+            return false;
+        VTP_ACCOUNT_INFO a{};
+        a.type = kind;
+        std::snprintf(a.tradeId, sizeof a.tradeId, "%s", account);
+        std::snprintf(a.uid, sizeof a.uid, "%s", kLogin);
+        EXPECT_GE(req->SetAccountInfo(&a), 0);
+        Answer answer = Run(req);
+        EXPECT_EQ(answer.code, 0) << answer.desc;
+        for (int i = 0; answer.result && i < answer.result->GetRecordCount(); ++i) {
+            const auto* r = static_cast<const RAZRecord*>(answer.result->GetRecord(i));
+            for (int m = 1; r && m <= r->MemberCount(); ++m)
+                if (r->Member(m) == text.c_str())
+                    return true;
+        }
+        return false;
+    }
+
     sim::stock::Order StockOrder(const std::string& orderNo) {
         for (const auto& o : StockOrders())
             if (o.orderNo == orderNo)
@@ -783,6 +805,12 @@ TEST_F(Proxy, StockOrderPlacedChangedAndCancelled) {
                           [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, filled));
     EXPECT_FALSE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryMatch(obj, r, &query); },
                            [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, no));
+    // The day's whole trade of the account holds both orders.
+    EXPECT_TRUE(TradeHolds(VTPRequest_QueryTrade, VTP_ACC_STOCK, kStockAccount, no));
+    EXPECT_TRUE(TradeHolds(VTPRequest_QueryTrade, VTP_ACC_STOCK, kStockAccount, filled));
+    ITSRequest* none = nullptr;
+    EXPECT_FALSE(VTPRequest_QueryTrade(nullptr, &none));
+    EXPECT_FALSE(VTPRequest_QueryTrade(obj, nullptr));
 
     Answer changed = Send(2, 2, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "2", "1", "0", "0"}});
     ASSERT_EQ(changed.code, 0) << changed.desc;
@@ -813,6 +841,8 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     const std::string filled = books.Orders(kFutAccount, "", "").back().orderNo;
     EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryMatch(obj, r, &query); },
                           [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryMatch(r, l); }, filled));
+    EXPECT_TRUE(TradeHolds(VTPRequest_TFX_QueryTrade, VTP_ACC_FUTOPT, kFutAccount, no));
+    EXPECT_TRUE(TradeHolds(VTPRequest_TFX_QueryTrade, VTP_ACC_FUTOPT, kFutAccount, filled));
 
     Answer reduced = Send(4, 48, {{"1", tdate, oid, no, "3", "1", "3", "0", "1", "1"}});
     ASSERT_EQ(reduced.code, 0) << reduced.desc;
@@ -1128,10 +1158,37 @@ TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     const Case cases[] = {{20261217, true}, {20261218, true}, {20261301, false}, {20261200, false}, {0, false}};
     for (const Case& c : cases)
         EXPECT_EQ(VTSetTDate("tshld", 4, c.tdate) != FALSE, c.ok) << c.tdate;
+    // Dates reach the session as their local midnights.
+    auto midnight = [](int y, int m, int day) {
+        std::tm t{};
+        t.tm_year = y - 1900;
+        t.tm_mon = m - 1;
+        t.tm_mday = day;
+        t.tm_isdst = -1;
+        return static_cast<LONG>(std::mktime(&t));
+    };
     QVS_TDATE d{};
     ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
     EXPECT_EQ(d.Value, 20261218);
-    EXPECT_EQ(d.Last, 20261217);
+    EXPECT_EQ(d.Date, midnight(2026, 12, 18));
+    EXPECT_EQ(d.Last, midnight(2026, 12, 17));
+    // Setting the same date again keeps its last one.
+    ASSERT_TRUE(VTSetTDate("tshld", 4, 20261218));
+    ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
+    EXPECT_EQ(d.Last, midnight(2026, 12, 17));
+    // A clear forgets the service's dates (another service's stay); a bad id
+    // clears nothing.
+    ASSERT_TRUE(VTSetTDate("tsother", 4, 20261210));
+    EXPECT_FALSE(VTClearAllCache("../x"));
+    EXPECT_FALSE(VTClearAllCache(nullptr));
+    EXPECT_TRUE(VTClearAllCache("tshld"));
+    ASSERT_TRUE(VTSetTDate("tshld", 4, 20261221));
+    ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
+    EXPECT_EQ(d.Value, 20261221);
+    EXPECT_EQ(d.Last, 0);
+    ASSERT_TRUE(VTSetTDate("tsother", 4, 20261211));
+    ASSERT_TRUE(QVSGetTDate("tsother", 4, &d));
+    EXPECT_EQ(d.Last, midnight(2026, 12, 10));
 }
 
 } // namespace

@@ -32,6 +32,8 @@
 #include "qvlog/qvlog.h"
 #include "qvlog/qvlogfile.h"
 #include "qvs/qvsapi.h"
+#include "trade/connection/tradedates.h"
+#include "common/frame/framemgrservices.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -173,7 +175,26 @@ protected:
 };
 
 TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
+    // Before its first connect a service keeps the name of the session's list.
+    const CString listed = mgr.GetService(0)->DisplayName();
+    mgr.RefreshServiceNames();
+    EXPECT_EQ(mgr.GetService(0)->DisplayName(), listed);
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    // Connected, it takes the broker's name from its configuration, in the
+    // login registry too.
+    {
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(mgr.GetServiceObject(0)->GetConfig(&config));
+        char broker[256] = "";
+        ASSERT_TRUE(config->GetBrokerName(broker, sizeof broker));
+        config->Release();
+        ASSERT_NE(broker[0], 0);
+        mgr.RefreshServiceNames();
+        EXPECT_EQ(mgr.GetService(0)->DisplayName(), CString(broker));
+        CTradeSvcLoginEntry* named = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->ServiceName(), CString(broker));
+    }
     EXPECT_EQ(mgr.GetConnState(), 2);
     EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
     ITSObject* obj = mgr.GetServiceObject(0);
@@ -207,8 +228,20 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
     EXPECT_EQ(DealMgr()->TradeConnState(kService), VT_CONN_READY);
     EXPECT_EQ(DealMgr()->GetAccountSupportTrade(kService) & 3, 3);
 
+    // The trade library keeps the service's trade dates while logged in ...
+    ASSERT_TRUE(VTSetTDate(kService, 77, 20261217));
+    ASSERT_TRUE(VTSetTDate(kService, 77, 20261218));
+    QVS_TDATE kept{};
+    ASSERT_TRUE(QVSGetTDate(kService, 77, &kept));
+    EXPECT_EQ(kept.Last, CTradeDates::LocalMidnight(20261217));
+
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
     EXPECT_EQ(mgr.GetConnState(), 0);
+    // ... and forgets them at the logout: the next date has no last one.
+    ASSERT_TRUE(VTSetTDate(kService, 77, 20261221));
+    ASSERT_TRUE(QVSGetTDate(kService, 77, &kept));
+    EXPECT_EQ(kept.Value, 20261221);
+    EXPECT_EQ(kept.Last, 0);
     EXPECT_EQ(DealMgr()->TradeConnState(kService), VT_CONN_NONE);
     EXPECT_EQ(DealMgr()->GetAccountSupportTrade(kService), 0);
     EXPECT_EQ(entry->GetUIDCount(), 0);
@@ -233,10 +266,29 @@ TEST_F(Conn, TheLoginKeepsTheWebTradeTokenOfAWebTradingBroker) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
     EXPECT_TRUE(settings->TradeLogin().LaunchToken.IsEmpty()) << "no web trading";
     mgr.Connect(0, 0, &silent);
+    // The service reads its configuration texts again for the switch.
+    auto setUp = [] {
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+        config->Release();
+        obj->Release();
+    };
     Broker().SetWebTrading(true);
+    setUp();
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
     const std::vector<std::string> issued = Broker().Store().WebTradeTokens(kLogin);
+    // Its trade panes show the web trade page: the accounts are registered
+    // with the session, but no holdings handler and no worker are made.
+    ASSERT_NE(DealMgr(), nullptr);
+    EXPECT_EQ(DealMgr()->GetTradeBarType(kService), 1);
+    EXPECT_FALSE(mgr.GetService(0)->IsWorkerRunning());
+    EXPECT_EQ(mgr.GetService(0)->GetWorker(), nullptr);
+    mgr.Connect(0, 0, &silent);
     Broker().SetWebTrading(false);
+    setUp();
     ASSERT_FALSE(issued.empty());
     EXPECT_EQ(std::string(settings->TradeLogin().LaunchToken.GetString()), issued.back());
     settings->TradeLogin().LaunchToken.Empty();
@@ -1929,6 +1981,21 @@ TEST_F(Conn, NoServiceMeansNothingToConnect) {
     EXPECT_EQ(mgr.FindServiceIndex(kService), 0);
 }
 
+// A logout by hand asks only while the service is connected, and not without
+// a frame manager to ask through (the service then stays logged in).
+TEST_F(Conn, ALogoutByHandAsksOnlyAConnectedService) {
+    ASSERT_EQ(GetFrameMgrServices(), nullptr);
+    EXPECT_EQ(mgr.Connect(0, 0, nullptr), 1) << "not connected: nothing asked, the logout still goes";
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.Connect(0, 0, nullptr), 0);
+    EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_TRUE(mgr.GetService(0)->IsWorkerRunning());
+    EXPECT_EQ(mgr.Connect(0, 0, &silent), 1);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+}
+
 // The application whose registry key holds the settings.
 class DataSetApp : public CWinApp {
 public:
@@ -2583,13 +2650,24 @@ TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
     ASSERT_EQ(relayed.got.size(), 1u);
     EXPECT_EQ(relayed.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_ONE_ORDER));
 
+    // Clearing what the trade library keeps of the service drops its
+    // records that were not fetched; another service's id drops nothing.
+    COrder k = StockBuy("570");
+    Send(k, AUTH_NEW);
+    ASSERT_EQ(watcher.got.size(), 4u);
+    EXPECT_TRUE(VTClearAllCache("tsother"));
+    EXPECT_FALSE(VTClearAllCache("../x"));
+    EXPECT_TRUE(VTClearAllCache(kService));
+    length = sizeof buffer;
+    EXPECT_FALSE(VTGetNotify(watcher.got[3].lParam, buffer, &length)) << "dropped by the clear";
+
     // A logout drops the records of the service that were not fetched.
     COrder d = StockBuy("572");
     Send(d, AUTH_NEW);
-    ASSERT_EQ(watcher.got.size(), 4u);
+    ASSERT_EQ(watcher.got.size(), 5u);
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
     length = sizeof buffer;
-    EXPECT_FALSE(VTGetNotify(watcher.got[3].lParam, buffer, &length)) << "dropped at logout";
+    EXPECT_FALSE(VTGetNotify(watcher.got[4].lParam, buffer, &length)) << "dropped at logout";
     relayed.DestroyWindow();
 
     // Without a window to tell, the proxy keeps nothing.
@@ -2597,7 +2675,7 @@ TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
     COrder e = StockBuy("571");
     Send(e, AUTH_NEW);
-    EXPECT_EQ(watcher.got.size(), 4u);
+    EXPECT_EQ(watcher.got.size(), 5u);
     ASSERT_TRUE(VTPInit(mgr.GetSafeHwnd(), "", 1));
 }
 

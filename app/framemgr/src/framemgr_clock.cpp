@@ -12,6 +12,7 @@
 #include "qvlog/qvlog.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "trade/connection/mgrvt2.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ void CFrameMgr::OnMinuteTimer() {
 
 void CFrameMgr::OnTimeChange() {
     m_nMinuteCounter = 0;
+    // The trading services check their trade dates against the new clock.
+    if (CMgrVT2* trade = GetMgrVT2())
+        trade->RequestTradeDateCheck(CString());
     // The quote library forgets the server time it held.
     VDSetServerTime(-1, -1);
 }

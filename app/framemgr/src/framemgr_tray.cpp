@@ -340,6 +340,8 @@ void CFrameMgr::MergeTradeMenuIntoTray(CMenu& tray) {
     }
     CMenu services;
     services.CreatePopupMenu();
+    // The services name themselves as their configuration does once it is known.
+    trade->RefreshServiceNames();
     trade->BuildServiceMenu(&services);
     MergeTradeMenu(tray, services);
 }

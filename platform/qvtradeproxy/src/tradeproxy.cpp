@@ -85,6 +85,14 @@ struct Proxy {
     std::map<std::string, void*> libraries;         // path -> handle, kept loaded
     std::map<std::string, ITSObject*> objects;      // id -> object (one reference held)
     std::map<std::string, int> serviceTypes;
+    // What the trade library keeps of each service until VTClearAllCache:
+    // the trade dates it was given, by trade-date type (yyyymmdd), each with
+    // the date it followed.
+    struct KeptTDate {
+        long date = 0;
+        long last = 0;
+    };
+    std::map<std::string, std::map<int, KeptTDate>> tdates;
 
     // Requests started and not yet finished (VTPFini waits for them).
     std::mutex workMu;
@@ -1407,13 +1415,44 @@ BOOL VTSetTDate(const char* tsId, int type, long tdate) {
     tm.tm_isdst = -1;
     if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31)
         return FALSE;
+    // A yyyymmdd date as the session keeps it: its local midnight.
+    auto midnight = [](long yyyymmdd) {
+        std::tm t{};
+        t.tm_year = static_cast<int>(yyyymmdd / 10000) - 1900;
+        t.tm_mon = static_cast<int>(yyyymmdd / 100 % 100) - 1;
+        t.tm_mday = static_cast<int>(yyyymmdd % 100);
+        t.tm_isdst = -1;
+        return static_cast<LONG>(std::mktime(&t));
+    };
     QVS_TDATE date{};
-    QVS_TDATE before{};
-    if (QVSGetTDate(tsId, type, &before) && before.Value != tdate)
-        date.Last = before.Value;
-    date.Date = static_cast<LONG>(std::mktime(&tm));
+    {
+        // The date kept before this one becomes the last trade date (the
+        // same date again keeps its last one); the first date after a clear
+        // has none.
+        Proxy& p = Proxy::Get();
+        std::lock_guard lock(p.mu);
+        Proxy::KeptTDate& kept = p.tdates[tsId][type];
+        if (kept.date != tdate) {
+            kept.last = kept.date;
+            kept.date = tdate;
+        }
+        date.Last = kept.last != 0 ? midnight(kept.last) : 0;
+    }
+    date.Date = midnight(tdate);
     date.Value = static_cast<LONG>(tdate);
     return QVSSetTDate(tsId, type, &date);
+}
+
+BOOL VTClearAllCache(const char* tsId) {
+    if (!ValidId(tsId))
+        return FALSE;
+    {
+        Proxy& p = Proxy::Get();
+        std::lock_guard lock(p.mu);
+        p.tdates.erase(tsId);
+    }
+    tradeproxy::DropNotifications(tsId, nullptr);
+    return TRUE;
 }
 
 BOOL VTGetTSServiceType(const char* tsId, int* type) {
@@ -1453,6 +1492,7 @@ BOOL VTPFini() {
     for (auto& [id, obj] : p.objects)
         obj->Release();
     p.objects.clear();
+    p.tdates.clear();
     return TRUE;
 }
 
@@ -1727,6 +1767,16 @@ BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_T
 }
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
     return MakeQuery(object, request, info, 4, 4);
+}
+// The day's whole trade of an account: the stock service's "eQueryTrade.aspx"
+// (type 2, 22) and the futures service's "efQueryTrade.aspx" (type 4, 30).
+BOOL VTPRequest_QueryTrade(ITSObject* object, ITSRequest** request) {
+    static const int none = 0;
+    return MakeQuery(object, request, &none, 2, 22);
+}
+BOOL VTPRequest_TFX_QueryTrade(ITSObject* object, ITSRequest** request) {
+    static const int none = 0;
+    return MakeQuery(object, request, &none, 4, 30);
 }
 // Holdings: the stock service's short current-position page (type 2, 18) and
 // the futures service's short open-position page (type 4, 26).

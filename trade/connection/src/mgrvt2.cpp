@@ -625,6 +625,9 @@ int CMgrVT::Connect(int index, int connect, void* param) {
             SubscribeReports(msg, index, FALSE);
             msg->Connect(0, index);
         }
+        // The trade library forgets what it kept of the service's login.
+        if (!VTClearAllCache(GetTSID(index).GetString()))
+            g_log.Write(kLogError, "CMgrVT::Connect() VTClearAllCache fail.");
         if (ITSObject* obj = GetServiceObject(index))
             obj->ClearAccounts();
     }

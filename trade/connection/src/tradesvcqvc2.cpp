@@ -252,6 +252,10 @@ int CTradeSvcQvc2::StartProcTradeData(CMgrVT* /*pMgr*/) {
     if (m_strServiceID.IsEmpty() || !m_pObject)
         return 0;
     const char* tsid = m_strServiceID.GetString();
+    // A broker whose trade panes show its web trade page (trade-bar type not
+    // 0) has its accounts registered only: no holdings, no dates, no worker.
+    CDealMgr* deal = DealMgr();
+    const int barType = deal ? deal->GetTradeBarType(tsid) : 0;
     const int count = m_pObject->GetAccCount();
     for (int i = 0; i < count; ++i) {
         VTP_ACCOUNT_INFO acc{};
@@ -272,12 +276,14 @@ int CTradeSvcQvc2::StartProcTradeData(CMgrVT* /*pMgr*/) {
             g_log.Write(kLogError, "CTradeSvcQvc2::StartProcTradeData() QVSAddTSAccount fails.");
             continue;
         }
+        if (barType != 0)
+            continue;
         if (!FindAccountType(info.Type, TRUE))
             g_log.Write(kLogError, "CTradeSvcQvc2::StartProcTradeData() exception when create DateNode.");
     }
     if (!QVSSetTSStatus(tsid, 1))
         g_log.Write(kLogError, "CTradeSvcQvc2::StartProcTradeData() QVSSetTSStatus fail.");
-    if (!StartThread())
+    if (barType == 0 && !StartThread())
         g_log.Write(kLogError, "CTradeSvcQvc2::StartProcTradeData() StartThread fail.");
     return 1;
 }

@@ -542,7 +542,15 @@ using ITSResultTFXQueryOI = ITSResultList;
 // libraries (empty: "lib" beside the program's folder, then the program's folder).
 BOOL VTInit(HINSTANCE instance, const char* appDir, const char* libraryDir, void* reserved);
 BOOL VTFini();
+// Keeps a service's trade date of a trade-date type (yyyymmdd) and publishes
+// it to the session (QVS_TDATE: the date's local midnight, the date, and the
+// local midnight of the date kept before it as the last trade date, 0 when
+// none).
 BOOL VTSetTDate(const char* tsId, int type, long tdate);
+// Forgets what the trade library keeps of a service (at its logout): the
+// trade dates it was given and the trade notifications not yet fetched.
+// FALSE for an id that is not valid.
+BOOL VTClearAllCache(const char* tsId);
 BOOL VTGetTSServiceType(const char* tsId, int* type);
 BOOL VTSetTSServiceType(const char* tsId, int type);
 
@@ -640,6 +648,13 @@ BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUER
 BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
 BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+// The day's whole trade of an account at once (its orders, fills and, for
+// stock, holdings in one answer: the stock service's "eQueryTrade.aspx", type
+// 2, sub-command 22; the futures service's "efQueryTrade.aspx", type 4,
+// sub-command 30); the request's account block names the account. The
+// answer's records are the result's (ITSResult::GetRecord).
+BOOL VTPRequest_QueryTrade(ITSObject* object, ITSRequest** request);
+BOOL VTPRequest_TFX_QueryTrade(ITSObject* object, ITSRequest** request);
 // The typed list of a successful answer (`filter` must be null); 0 for a failed one.
 BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
