@@ -225,6 +225,8 @@ TEST_F(Sheet, TheSharedPageKeepsTheAutomaticTradeValue) {
             EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1199) == BST_CHECKED, c.shown) << (c.stored ? c.stored : "-");
             if (c.click)
                 win32ui::ClickDlgItem(Page(sheet), 1199);
+            if (const char* dir = std::getenv("SORVIK_TRADESAFE_PNG"); dir && c.stored && *c.stored == '1')
+                win32ui::RenderWindowToPng(hDlg, (std::string(dir) + "/tradesafe-share.png").c_str());
             win32ui::ClickDlgItem(hDlg, IDOK);
         });
         EXPECT_EQ(result, IDOK);
