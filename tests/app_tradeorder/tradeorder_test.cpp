@@ -1618,6 +1618,30 @@ TEST_F(TradeOrder, TradeMenuItemsOpenViewsCommandsAndSignedInPages) {
     entry->ClearUID(uid.c_str(), TRUE);
 }
 
+// A posting handler of a service without a login opens its browser window
+// all the same, empty, and reports that the page was not opened.
+TEST(TradeMenuPostingHandlers, WithoutALoginAnEmptyWindowStays) {
+    std::vector<CMenuWebRequest> opened;
+    MenuWebHook before = SetMenuWebHook([&](const CMenuWebRequest& r) {
+        opened.push_back(r);
+        return TRUE;
+    });
+    for (const char* name : {"CMenuPurchaseHandler", "CTrustIE"}) {
+        opened.clear();
+        CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr) << name;
+        std::unique_ptr<CObject> object(cls->CreateObject());
+        auto* handler = dynamic_cast<CMenuCustomHandler*>(object.get());
+        ASSERT_NE(handler, nullptr) << name;
+        EXPECT_FALSE(handler->HandleMenuItem("http://h/p", "NO-SUCH-SERVICE", nullptr)) << name;
+        ASSERT_EQ(opened.size(), 1u) << name;
+        EXPECT_EQ(opened[0].url, CString("about:blank")) << name;
+        EXPECT_TRUE(opened[0].body.empty()) << name;
+        EXPECT_TRUE(opened[0].headers.IsEmpty()) << name;
+    }
+    SetMenuWebHook(std::move(before));
+}
+
 // The certificate centre's check codes: the digit-weighted code of the
 // menu's item 7001 (the last four digits of the login ID weigh month, day,
 // minute and second) and the date-sum code of items 7005 and 7006; the

@@ -3,6 +3,7 @@
 #include "trade/connection/tradesafedlg.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -183,15 +184,19 @@ TEST_F(Sheet, TheSharedPageSetsTheConfirmationAndTheResetLeavesOverseasAlone) {
     s.safe.hkFlags = 1;
     s.safe.hkMode = 1;
     s.safe.stockFlags = 0x3;
+    QVSSetUserInfo(kAutoTradeSlot, "1");
     const int result = Run(s, CTradeSafeSettingDlg::kPageHK | CTradeSafeSettingDlg::kPageShare,
                            [&](HWND hDlg, CTradeSafeSettingDlg* sheet) {
         EXPECT_EQ(sheet->GetPageCount(), 2);
         EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1179), BST_CHECKED);
         sheet->SetActivePage(1);
         EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1198), BST_CHECKED);   // bit 0x1 alone shows it
+        EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1199), BST_CHECKED);   // the automatic-trade value
         win32ui::ClickDlgItem(hDlg, CTradeSafeSettingDlg::IDC_RESET);
         EXPECT_EQ(texts.size(), 1u);   // asked first
         EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1198), BST_CHECKED);   // 0x1 stays
+        EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1199), BST_UNCHECKED);
+        EXPECT_EQ(TradeSafeAutoTrade(), 0);   // the reset writes it at once
         win32ui::ClickDlgItem(hDlg, IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -200,6 +205,43 @@ TEST_F(Sheet, TheSharedPageSetsTheConfirmationAndTheResetLeavesOverseasAlone) {
     EXPECT_EQ(s.safe.hkMode, 1);
     EXPECT_EQ(s.words[0], CTradePriceSetting::kConfirm | CTradePriceSetting::kConfirm2);
     EXPECT_EQ(s.words[1], CTradePriceSetting::kConfirm2);
+}
+
+// The second check of the page of all markets is the login service's
+// automatic-trade value: shown from it, and written as "0" or "1" on OK only.
+TEST_F(Sheet, TheSharedPageKeepsTheAutomaticTradeValue) {
+    const struct {
+        const char* stored;
+        bool shown;
+        bool click;
+        const char* written;
+    } cases[] = {
+        {"0", false, true, "1"}, {"1", true, true, "0"}, {"7", true, false, "1"}, {nullptr, false, false, "0"},
+    };
+    for (const auto& c : cases) {
+        QVSSetUserInfo(kAutoTradeSlot, c.stored ? c.stored : "");
+        CTradePriceSetting s;
+        const int result = Run(s, CTradeSafeSettingDlg::kPageShare, [&](HWND hDlg, CTradeSafeSettingDlg* sheet) {
+            EXPECT_EQ(::IsDlgButtonChecked(Page(sheet), 1199) == BST_CHECKED, c.shown) << (c.stored ? c.stored : "-");
+            if (c.click)
+                win32ui::ClickDlgItem(Page(sheet), 1199);
+            if (const char* dir = std::getenv("SORVIK_TRADESAFE_PNG"); dir && c.stored && *c.stored == '1')
+                win32ui::RenderWindowToPng(hDlg, (std::string(dir) + "/tradesafe-share.png").c_str());
+            win32ui::ClickDlgItem(hDlg, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        char value[8] = "";
+        ASSERT_TRUE(QVSGetUserInfo(kAutoTradeSlot, value, sizeof value - 1));
+        EXPECT_STREQ(value, c.written) << (c.stored ? c.stored : "-");
+    }
+    // Cancel leaves the value as it was.
+    QVSSetUserInfo(kAutoTradeSlot, "1");
+    CTradePriceSetting s;
+    Run(s, CTradeSafeSettingDlg::kPageShare, [&](HWND hDlg, CTradeSafeSettingDlg* sheet) {
+        win32ui::ClickDlgItem(Page(sheet), 1199);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(TradeSafeAutoTrade(), 1);
 }
 
 }  // namespace

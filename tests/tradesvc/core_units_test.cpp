@@ -695,6 +695,39 @@ TEST(RAZFactoryTest, PageTableAndGates) {
     EXPECT_FALSE(RAZRegisterRequestClass("eAccountStatusHtm.aspx", 1, [](int) -> RAZRequest* { return nullptr; }));
 }
 
+// Every page of the table has its request class: with every product the
+// factory creates, for each type and sub-command, the requests of the table's
+// pages in order, and nothing for the pairs the table leaves out.
+TEST(RAZFactoryTest, EveryPageOfTheTableHasItsRequestClass) {
+    const int all = RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES | RAZ_PRODUCT_OPTIONS | RAZ_PRODUCT_OPTION_COMBO |
+                    RAZ_PRODUCT_OVERSEAS;
+    int pages = 0;
+    for (int type = 0; type <= 7; ++type)
+        for (int sub = -1; sub <= 70; ++sub) {
+            const std::vector<RAZPageEntry> entries = RAZPageEntries(type, sub);
+            for (const RAZPageEntry& e : entries)
+                EXPECT_NE(RAZFindRequestClass(e.page, e.variant), nullptr)
+                    << type << "/" << sub << ": " << e.page << "#" << e.variant;
+            RAZRequestList list;
+            EXPECT_EQ(CreateTSRequests(all, type, sub, list), entries.empty() ? 0 : 1) << type << "/" << sub;
+            ASSERT_EQ(list.size(), entries.size()) << type << "/" << sub;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (std::strcmp(entries[i].page, "%s.aspx") != 0)
+                    EXPECT_EQ(list[i]->GetPageName(), entries[i].page) << type << "/" << sub;
+            pages += static_cast<int>(entries.size());
+        }
+    EXPECT_GE(pages, 150);   // the table is all there
+    // Type 4 opens with any one of its three products.
+    for (int mask : {RAZ_PRODUCT_FUTURES, RAZ_PRODUCT_OPTIONS, RAZ_PRODUCT_OPTION_COMBO}) {
+        RAZRequestList list;
+        EXPECT_EQ(CreateTSRequests(mask, RAZ_TYPE_FUTURES, 1, list), 1) << mask;
+    }
+    RAZRequestList none;
+    EXPECT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK, RAZ_TYPE_OVERSEAS, 1, none), 0);
+    EXPECT_EQ(CreateTSRequests(all & ~RAZ_PRODUCT_STOCK, RAZ_TYPE_IPO, 1, none), 0);
+    EXPECT_TRUE(none.empty());
+}
+
 // The multi-order classes empty an item holding "|" only in the text form,
 // where "|" joins an item's values; the several-accounts form sends the
 // values as XML attributes, where "|" is an ordinary character.

@@ -27,6 +27,7 @@ namespace {
 
 constexpr UINT kAppTitleString = 0xE000;
 constexpr char kCreateSessionFail[] = "Create Session Fail";
+constexpr char kBlankPage[] = "about:blank";
 
 CQVLog& Log() {
     static CQVLog log("TradeMenu");
@@ -91,7 +92,15 @@ BOOL PostSealedLogin(LPCSTR page, LPCSTR tsid, const CString& secret, const CStr
                      BOOL front, int reuse = 0, int width = 0, int height = 0) {
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid ? tsid : "");
     if (!entry) {
+        // The browser window was made before the login was looked for: it
+        // stays open, empty, as the customer's.
         Log().Write(QVLOG_WARN, "CMenuCustomHandler: no login of service %s", tsid ? tsid : "");
+        CMenuWebRequest blank;
+        blank.url = kBlankPage;
+        blank.reuse = reuse;
+        blank.width = width;
+        blank.height = height;
+        OpenMenuWebRequest(blank);
         return FALSE;
     }
     CString headers = entry->BuildHeaderBlock(accountId, CString());

@@ -6,6 +6,7 @@
 #include "common/symbol/symbolinput.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -73,6 +74,17 @@ CString TradeSafeProductName(const CString& tradeId) {
                 return tradeId + " " + name;
         }
     return tradeId;
+}
+
+int TradeSafeAutoTrade() {
+    char value[32] = "";
+    return QVSGetUserInfo(kAutoTradeSlot, value, sizeof value - 1) ? std::atoi(value) : 0;
+}
+
+void SetTradeSafeAutoTrade(int on) {
+    CString text;
+    text.Format("%d", on);
+    QVSSetUserInfo(kAutoTradeSlot, text);
 }
 
 // ---- the page base ------------------------------------------------------------------
@@ -360,6 +372,7 @@ void CTradeSafeShareTab::LoadFromSetting() {
     for (DWORD w : s->words)
         confirm = confirm || (w & (CTradePriceSetting::kConfirm | CTradePriceSetting::kConfirm2)) != 0;
     Check(1198, confirm);
+    Check(1199, TradeSafeAutoTrade() != 0);
 }
 
 BOOL CTradeSafeShareTab::OnApply() {
@@ -368,6 +381,7 @@ BOOL CTradeSafeShareTab::OnApply() {
         return FALSE;
     for (DWORD& w : s->words)
         w = Checked(1198) ? (w | CTradePriceSetting::kConfirm2) : (w & ~static_cast<DWORD>(CTradePriceSetting::kConfirm2));
+    SetTradeSafeAutoTrade(Checked(1199) ? 1 : 0);
     return TRUE;
 }
 
@@ -460,6 +474,7 @@ void CTradeSafeSettingDlg::Reset(BOOL ask) {
     safe.SetArUseProd(none);
     for (DWORD& w : m_pSetting->words)
         w &= ~static_cast<DWORD>(CTradePriceSetting::kConfirm2);
+    SetTradeSafeAutoTrade(0);
     for (auto& t : m_tabs)
         if (t->IsInitialised())
             t->LoadFromSetting();

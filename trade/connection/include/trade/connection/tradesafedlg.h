@@ -94,6 +94,15 @@ private:
     void ShowMode(int mode);
 };
 
+// The login service's automatic-trade value (user information 18): "1"
+// when programs may send orders of the customer's, "0" otherwise; 0 when
+// the login service holds none.
+inline constexpr int kAutoTradeSlot = 18;
+int TradeSafeAutoTrade();
+void SetTradeSafeAutoTrade(int on);
+
+// The page of all markets: the confirmation before an order is sent (1198)
+// and the automatic-trade value (1199).
 class CTradeSafeShareTab : public CTradeSafeTab {
     DECLARE_DYNAMIC(CTradeSafeShareTab)
 public:
