@@ -12,6 +12,7 @@
 
 #include "app/framemgr/framemgr.h"
 #include "app/mainframe/envtestdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
@@ -476,15 +477,26 @@ bool CaptureLoginPageLaunch(const std::vector<std::string>& argv) {
 
 // The broker's logo heads the dialog above the login area and opens the
 // broker's web page; the environment test is offered beside the connection
-// settings and opens its report over the dialog.
+// settings and opens its report over the dialog, as the connection settings
+// open theirs.
 TEST_F(TradeLoginDialog, TheLogoOpensTheBrokersPageAndTheEnvironmentTestIsOffered) {
     g_launchedPages.clear();
     win32::SetShellLauncher(&CaptureLoginPageLaunch);
-    int envReports = 0, logins = 0;
+    int envReports = 0, logins = 0, connDialogs = 0;
+    HWND loginHwnd = nullptr;
+    BOOL connOwner = FALSE;
+    CString connServer = "unset";
     int envRows = 0;
     BOOL handCursor = FALSE;
     CString page;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* conn = dynamic_cast<CConnSettingsDlg*>(e.dialog)) {
+            ++connDialogs;
+            connOwner = ::GetParent(e.hDlg) == loginHwnd || (conn->GetParent() && conn->GetParent()->m_hWnd == loginHwnd);
+            connServer = conn->m_strServer;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            return;
+        }
         if (auto* env = dynamic_cast<CEnvTestingDlg*>(e.dialog)) {
             ++envReports;
             envRows = static_cast<int>(env->GetValues().size());
@@ -494,6 +506,7 @@ TEST_F(TradeLoginDialog, TheLogoOpensTheBrokersPageAndTheEnvironmentTestIsOffere
         auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
         ASSERT_NE(dlg, nullptr);
         ++logins;
+        loginHwnd = e.hDlg;
         win32ui::PumpPendingMessages();
         page = dlg->GetBrokerPageAddress();
         HWND logo = ::GetDlgItem(e.hDlg, 6537);
@@ -528,6 +541,7 @@ TEST_F(TradeLoginDialog, TheLogoOpensTheBrokersPageAndTheEnvironmentTestIsOffere
         if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
             win32ui::RenderWindowToPng(e.hDlg, (std::string(pictures) + "/tradelogin-logo.png").c_str());
         win32ui::ClickDlgItem(e.hDlg, 6851);
+        win32ui::ClickDlgItem(e.hDlg, 6900);
         if (::IsWindow(e.hDlg))
             win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
@@ -541,6 +555,11 @@ TEST_F(TradeLoginDialog, TheLogoOpensTheBrokersPageAndTheEnvironmentTestIsOffere
     EXPECT_EQ(g_launchedPages[0], page.GetString());
     EXPECT_EQ(envReports, 1) << "the environment test opened over the login dialog";
     EXPECT_GT(envRows, 0);
+    // The connection settings open over the login dialog; without a login
+    // server known there is no test target.
+    EXPECT_EQ(connDialogs, 1);
+    EXPECT_TRUE(connOwner);
+    EXPECT_TRUE(connServer.IsEmpty());
 }
 
 // Enter in a page's field starts the login; Escape closes the dialog.

@@ -505,6 +505,11 @@ void CLoginTrade2Dlg::OnEnvTest() {
 }
 
 void CLoginTrade2Dlg::OnProxySettings() {
+    // The frame manager's settings name the login server as the test target;
+    // without it the settings are edited alone.
+    if (IFrameMgrServices* frames = GetFrameMgrServices())
+        if (frames->EditProxySettings(this) >= 0)
+            return;
     if (CUserSettings* s = GetUserSettingStore())
         CConnSettingsDlg::EditSessionSettings(this, s);
 }

@@ -86,6 +86,14 @@ public:
         (void)owner;
         return -1;
     }
+    // The connection (proxy) settings, modal over `owner`, with the first
+    // login server on the secure port as the connection's test target; on OK
+    // the record is stored and saved. The dialog's result; -1 when it cannot
+    // be shown.
+    virtual INT_PTR EditProxySettings(CWnd* owner) {
+        (void)owner;
+        return -1;
+    }
     // Whether the main frames run their dialogs through their own modal
     // runner (CMainFrame::RunHostedDialog), so that they can be cancelled
     // from outside.
