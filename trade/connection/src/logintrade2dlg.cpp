@@ -7,6 +7,7 @@
 #include "info/connsettingsdlg.h"
 #include "common/controls/dlgbanner.h"
 #include "common/managers/managerregistry.h"
+#include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -669,6 +670,7 @@ void CLoginTrade2Dlg::OnSessionLoginTimer() {
     // Then the login's finishing steps run as after a trade login alone.
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
         KillTimer(kSessionTimer);
+        RefreshQuoteData();
         FinishLogin();
         return;
     }
@@ -682,6 +684,20 @@ void CLoginTrade2Dlg::OnSessionLoginTimer() {
     ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
     ResetPassword();
     EnableLoginControls(TRUE);
+}
+
+void CLoginTrade2Dlg::RefreshQuoteData() {
+    // The user's reference data of the quote service are refreshed once,
+    // over this dialog, before the login finishes; the refresh reports the
+    // program's state and lets the quotes connect when it ends.
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings || settings->DataRefreshDone != 0)
+        return;
+    CLoginRefreshDlg refresh(this, FALSE, FALSE);
+    refresh.DoModal();
+    if (!refresh.HasEnded())
+        if (ISessionManager* qvs = GetSessionMgr())
+            qvs->SetAppInitState(3);
 }
 
 void CLoginTrade2Dlg::FinishLogin() {

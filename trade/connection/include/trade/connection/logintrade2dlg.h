@@ -73,6 +73,9 @@ protected:
     // 1 logged in, 0 refused, -1 the input did not save.
     int StartLogin();
     void FinishLogin();
+    // Trade-login mode, after the session login: the quote service's
+    // reference data when they have not been refreshed yet (modal).
+    void RefreshQuoteData();
     void Report(const CString& text);
     // A message box over the dialog (top-most).
     int ShowTop(UINT id);
