@@ -1,5 +1,6 @@
 #pragma once
 // The trade login dialog (template 372): the broker's name in the caption,
+// the broker's logo at the top (a click opens the broker's web page),
 // the login-id kinds the trading service accepts (one radio, label and edit
 // each; the branch box for an account-number login), the trade password,
 // the remember and settlement choices, a status box and the broker's login
