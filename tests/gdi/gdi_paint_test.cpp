@@ -2,6 +2,7 @@
 // and mapping modes on memory DCs.
 #include "gdi_test_util.h"
 #include "gdi/gdi_internal.h"
+#include "win32/picture.h"
 #include "win32/prefetch.h"
 
 #include <QBuffer>
@@ -758,6 +759,43 @@ TEST(GdiObjects, PointFontsAndBitmapResources) {
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     win32::SetBitmapResourceLoader(nullptr);
+}
+
+TEST(GdiObjects, APictureInMemoryBecomesABitmapOfItsOwn) {
+    // A picture another module hands out (a PNG or an SVG): its own bitmap of
+    // the picture's size; bytes that are no picture give none.
+    QByteArray png;
+    QImage img(5, 4, QImage::Format_RGB32);
+    img.fill(0xFF0000FFu);
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    static const char svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='36' height='12'>"
+                              "<rect width='36' height='12' fill='#b4141e'/></svg>";
+    const struct {
+        const void* data;
+        size_t size;
+        int width, height;   // 0: no bitmap
+    } cases[] = {
+        {png.constData(), static_cast<size_t>(png.size()), 5, 4},
+        {svg, sizeof svg - 1, 36, 12},
+        {"not a picture", 13, 0, 0},
+        {nullptr, 10, 0, 0},
+        {svg, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        HBITMAP made = CreateBitmapFromPicture(c.data, c.size);
+        if (!c.width) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        BITMAP info{};
+        ASSERT_TRUE(::GetObject(made, sizeof info, &info));
+        EXPECT_EQ(info.bmWidth, c.width);
+        EXPECT_EQ(info.bmHeight, c.height);
+        EXPECT_TRUE(::DeleteObject(made));
+    }
 }
 
 TEST(GdiObjects, BitmapResourceLoadedAgainIsABitmapOfItsOwn) {

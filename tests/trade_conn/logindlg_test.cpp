@@ -4,12 +4,15 @@
 // login; the page and fields the dialog opens with.
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/relogindlg.h"
+#include "trade/connection/menuhandlers.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradequerydlg.h"
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
+#include "app/mainframe/envtestdlg.h"
+#include "info/connsettingsdlg.h"
 #include "app/managers/qvcmgr.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
@@ -24,8 +27,10 @@
 #include "scoped_responder.h"
 #include "login_session.h"
 #include "simbroker/broker.h"
+#include "simbroker/webtradebook.h"
 #include "test_home.h"
 #include "win32/dlg.h"
+#include "win32/process.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
@@ -461,6 +466,100 @@ TEST_F(TradeLoginDialog, NoDialogWithoutTheFrameManagerOrWhenConnected) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
     EXPECT_EQ(ConnectByHand([](CLoginHLDTradeDlg&, HWND) {}), 0);
     EXPECT_EQ(dialogs, 0);
+}
+
+std::vector<std::string> g_launchedPages;
+bool CaptureLoginPageLaunch(const std::vector<std::string>& argv) {
+    if (!argv.empty())
+        g_launchedPages.push_back(argv.back());
+    return true;
+}
+
+// The broker's logo heads the dialog above the login area and opens the
+// broker's web page; the environment test is offered beside the connection
+// settings and opens its report over the dialog, as the connection settings
+// open theirs.
+TEST_F(TradeLoginDialog, TheLogoOpensTheBrokersPageAndTheEnvironmentTestIsOffered) {
+    g_launchedPages.clear();
+    win32::SetShellLauncher(&CaptureLoginPageLaunch);
+    int envReports = 0, logins = 0, connDialogs = 0;
+    HWND loginHwnd = nullptr;
+    BOOL connOwner = FALSE;
+    CString connServer = "unset";
+    int envRows = 0;
+    BOOL handCursor = FALSE;
+    CString page;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (auto* conn = dynamic_cast<CConnSettingsDlg*>(e.dialog)) {
+            ++connDialogs;
+            connOwner = ::GetParent(e.hDlg) == loginHwnd || (conn->GetParent() && conn->GetParent()->m_hWnd == loginHwnd);
+            connServer = conn->m_strServer;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            return;
+        }
+        if (auto* env = dynamic_cast<CEnvTestingDlg*>(e.dialog)) {
+            ++envReports;
+            envRows = static_cast<int>(env->GetValues().size());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            return;
+        }
+        auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        ++logins;
+        loginHwnd = e.hDlg;
+        win32ui::PumpPendingMessages();
+        page = dlg->GetBrokerPageAddress();
+        HWND logo = ::GetDlgItem(e.hDlg, 6537);
+        ASSERT_TRUE(logo && ::IsWindowVisible(logo));
+        EXPECT_TRUE(dlg->HasLogo());
+        auto bitmap = reinterpret_cast<HBITMAP>(::SendMessage(logo, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(bitmap, nullptr);
+        BITMAP bm{};
+        ASSERT_TRUE(::GetObject(bitmap, sizeof bm, &bm));
+        EXPECT_EQ(bm.bmWidth, 360);
+        EXPECT_EQ(bm.bmHeight, 48);
+        CRect logoRect, tabRect, client;
+        ::GetWindowRect(logo, &logoRect);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, 6945), &tabRect);
+        EXPECT_LE(logoRect.bottom, tabRect.top) << "the logo stands above the login pages";
+        EXPECT_GE(logoRect.Width(), 360) << "the whole logo is shown";
+        EXPECT_GE(logoRect.Height(), 48);
+        ::ScreenToClient(e.hDlg, reinterpret_cast<POINT*>(&logoRect.right));
+        ::GetClientRect(e.hDlg, &client);
+        EXPECT_LE(logoRect.right, client.right);
+        handCursor = static_cast<BOOL>(::SendMessage(e.hDlg, WM_SETCURSOR, reinterpret_cast<WPARAM>(logo),
+                                                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(6537, STN_CLICKED), reinterpret_cast<LPARAM>(logo));
+        HWND env = ::GetDlgItem(e.hDlg, 6851);
+        ASSERT_TRUE(env && ::IsWindowVisible(env) && ::IsWindowEnabled(env));
+        CRect envRect, proxyRect, okRect;
+        ::GetWindowRect(env, &envRect);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, 6900), &proxyRect);
+        ::GetWindowRect(::GetDlgItem(e.hDlg, IDOK), &okRect);
+        EXPECT_GE(envRect.left, proxyRect.right) << "beside the connection settings, not over them";
+        EXPECT_LE(envRect.right, okRect.left);
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(pictures) + "/tradelogin-logo.png").c_str());
+        win32ui::ClickDlgItem(e.hDlg, 6851);
+        win32ui::ClickDlgItem(e.hDlg, 6900);
+        if (::IsWindow(e.hDlg))
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(mgr.Connect(0, 1, nullptr), 0);
+    win32::SetShellLauncher(nullptr);
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(handCursor) << "the logo shows the hand cursor";
+    ASSERT_FALSE(page.IsEmpty());
+    EXPECT_EQ(page, CMenuCustomHandler::ExpandAddress(sim::kBrokerServicePage)) << page.GetString();
+    ASSERT_EQ(g_launchedPages.size(), 1u);
+    EXPECT_EQ(g_launchedPages[0], page.GetString());
+    EXPECT_EQ(envReports, 1) << "the environment test opened over the login dialog";
+    EXPECT_GT(envRows, 0);
+    // The connection settings open over the login dialog; without a login
+    // server known there is no test target.
+    EXPECT_EQ(connDialogs, 1);
+    EXPECT_TRUE(connOwner);
+    EXPECT_TRUE(connServer.IsEmpty());
 }
 
 // Enter in a page's field starts the login; Escape closes the dialog.

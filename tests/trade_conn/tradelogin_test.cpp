@@ -13,6 +13,7 @@
 #include "app/managers/mgrvd.h"
 #include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
+#include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "login_session.h"
 #include "qvcommon/qvcommon.h"
@@ -397,6 +398,10 @@ TEST_F(TradeLogin, TheReloginFlagLogsOutWithoutAQuestionAndLogsInAgain) {
                 win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
                 return;
             }
+            if (dynamic_cast<CLoginRefreshDlg*>(e.dialog)) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);   // the reference data wait for another login
+                return;
+            }
             auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
             ASSERT_NE(dlg, nullptr);
             ++dialogs;
@@ -447,11 +452,12 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
         int chosen;        // the mode radio the customer checks (0: none)
         int modeAfter;
         bool pwdDialog;    // the password dialog was asked for
+        int refreshDone;   // the quote service's reference data were refreshed before
     } cases[] = {
-        {"a simple-mode program stays simple", false, 1, 0, 1, false},
-        {"the chosen simple mode applies", false, 0, 1180, 1, false},
-        {"the chosen normal mode applies", false, 1, 1179, 0, false},
-        {"a demanded password change comes first", true, 0, 1180, 0, true},
+        {"a simple-mode program stays simple", false, 1, 0, 1, false, 1},
+        {"the chosen simple mode applies", false, 0, 1180, 1, false, 0},
+        {"the chosen normal mode applies", false, 1, 1179, 0, false, 1},
+        {"a demanded password change comes first", true, 0, 1180, 0, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,6 +465,8 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
         if (c.changePwd)
             ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "ChangePwd", "1"));
         SetUser(kLogin, kPassword);
+        const int refreshBefore = GetUserSettingStore()->DataRefreshDone;
+        GetUserSettingStore()->DataRefreshDone = c.refreshDone;
         std::vector<UINT> others;   // dialogs besides the login and the post-login query
         bool startedAtMode = false;
         win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
@@ -497,7 +505,15 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
         EXPECT_TRUE(startedAtMode) << "the mode radios start at the program's mode";
         EXPECT_EQ(mode, c.modeAfter);
         EXPECT_EQ(due, c.pwdDialog ? TRUE : FALSE);
-        EXPECT_EQ(others, c.pwdDialog ? std::vector<UINT>{370} : std::vector<UINT>{});
+        // The reference data are refreshed (dialog 389, cancelled here) after
+        // the session login when they were not before; then the login's steps.
+        std::vector<UINT> expected;
+        if (!c.refreshDone)
+            expected.push_back(389);
+        if (c.pwdDialog)
+            expected.push_back(370);
+        EXPECT_EQ(others, expected);
+        GetUserSettingStore()->DataRefreshDone = refreshBefore;
         if (mgr.GetConnState() != 0)
             mgr.Connect(0, 0, &silent);
         win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);

@@ -149,6 +149,26 @@ TEST_F(HostTest, SmallSlots) {
     EXPECT_NE(Svc()->GetConfigText(1), nullptr);
 }
 
+// The logo comes as its picture (no bitmap handle crosses into the host): the
+// broker's 360 by 48 picture, the same bytes on every call.
+TEST_F(HostTest, TheBrokerLogoIsHandedOutAsItsPicture) {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(Svc()->GetBrokerLogoPicture(&data, &size), 1);
+    ASSERT_NE(data, nullptr);
+    const std::string picture(reinterpret_cast<const char*>(data), size);
+    EXPECT_EQ(picture.rfind("<svg ", 0), 0u);
+    EXPECT_NE(picture.find("width=\"360\" height=\"48\""), std::string::npos);
+    EXPECT_NE(picture.find("恆利達證券"), std::string::npos) << "the broker's name is in its logo";
+    const unsigned char* again = nullptr;
+    size_t againSize = 0;
+    ASSERT_EQ(Svc()->GetBrokerLogoPicture(&again, &againSize), 1);
+    EXPECT_EQ(again, data);
+    EXPECT_EQ(againSize, size);
+    EXPECT_EQ(Svc()->GetBrokerLogoPicture(nullptr, &size), 0);
+    EXPECT_EQ(Svc()->GetBrokerLogoPicture(&data, nullptr), 0);
+}
+
 TEST_F(HostTest, RequestBeforeInitLeavesTheOutputAlone) {
     Svc()->Uninit();
     tshost::CallResult r = Login();

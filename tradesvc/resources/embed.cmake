@@ -1,10 +1,13 @@
-# Writes the C++ source that embeds the configuration texts.
+# Writes the C++ source that embeds the configuration texts and the logo.
 #   cmake -DIN_DIR=<resources folder> -DOUT=<file.cpp> -P embed.cmake
-set(ids 3000 3001 3002 3003)
-set(files ts_colorset_3000.xml ts_layout_3001.xml ts_accounting_3002.xml ts_viewset_3003.xml)
+# 2500 is the broker logo (an SVG picture), handed out as it is stored.
+set(ids 3000 3001 3002 3003 2500)
+set(files ts_colorset_3000.xml ts_layout_3001.xml ts_accounting_3002.xml ts_viewset_3003.xml ts_logo_2500.svg)
 set(body "// Generated from tradesvc/resources by embed.cmake; do not edit.\n#include \"tshld/razconfig.h\"\n\nnamespace {\n")
 set(cases "")
-foreach(i RANGE 3)
+list(LENGTH ids count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
   list(GET ids ${i} id)
   list(GET files ${i} f)
   file(READ ${IN_DIR}/${f} hex HEX)

@@ -693,11 +693,26 @@ int RAZService::GetSocketOrder() {
 // ---------------------------------------------------------------------------
 // Logo and configuration texts (slots 14, 15, 22)
 
+// The bitmap resource of the broker logo.
+constexpr int kBrokerLogoResource = 2500;
+
 HBITMAP RAZService::GetBrokerLogo() {
     // A bitmap handle is only meaningful in the host's own window layer, which
-    // this library does not share; the logo is not available (as for a
-    // missing resource).
+    // this library does not share: the host takes the logo's picture instead
+    // (GetBrokerLogoPicture) and makes its own bitmap of it.
     return nullptr;
+}
+
+int RAZService::GetBrokerLogoPicture(const unsigned char** data, size_t* size) {
+    if (!data || !size)
+        return 0;
+    size_t length = 0;
+    const char* picture = RAZConfigResource(kBrokerLogoResource, &length);
+    if (!picture || length == 0)
+        return 0;
+    *data = reinterpret_cast<const unsigned char*>(picture);
+    *size = length;
+    return 1;
 }
 
 const char* RAZService::GetConfigText(int index) {

@@ -6,6 +6,7 @@
 
 #include "app/framemgr/companionbridge.h"
 
+#include "app/mainframe/envtestdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/mgrqvs.h"
 #include "common/base/appwnd.h"
@@ -274,6 +275,13 @@ BOOL CFrameMgr::IsLoginDialogUp(BOOL bring) {
     if (!login) return FALSE;
     if (bring) ForceForeground(dlg);
     return TRUE;
+}
+
+INT_PTR CFrameMgr::ShowEnvTest(CWnd* owner) {
+    // Runs over the login dialog that holds the modal slot; the slot stays
+    // that dialog's.
+    CEnvTestingDlg dlg(owner);
+    return qvDoModal(&dlg);
 }
 
 void CFrameMgr::ForceForeground(CWnd* wnd) {

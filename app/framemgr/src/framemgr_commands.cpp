@@ -108,25 +108,31 @@ CString CFrameMgr::ServerAddress(const char* host) {
     return text.c_str();
 }
 
-void CFrameMgr::OnConnectionSettings() {
-    CSingleDBChecker gate;
-    if (!gate.Check(this)) return;
+INT_PTR CFrameMgr::EditProxySettings(CWnd* owner) {
     CUserSettings* settings = GetUserSettingStore();
-    if (!settings) return;
+    if (!settings) return -1;
     CProxySettings proxy;
     settings->GetProxySettings(proxy);
-    CConnSettingsDlg dlg(GetMainFrameOfWnd(nullptr));
+    CConnSettingsDlg dlg(owner);
     dlg.SetValues(proxy);
     // The HTTP connection goes through firewalls on the secure port: the
     // first login server on 443.
     const MgrQvs* qvs = GetMgrQvs();
     if (const QVS_SERVERINFO* first = qvs && qvs->GetServerCount() > 0 ? qvs->GetServer(0) : nullptr)
         dlg.SetServer(ServerAddress(first->Host), kSecurePort);
-    if (qvDoModal(&dlg) != IDOK) return;
+    const INT_PTR result = qvDoModal(&dlg);
+    if (result != IDOK) return result;
     dlg.GetValues(proxy, settings);
     settings->SetProxySettings(proxy);
     proxy.LoadSave(FALSE);
-    ShowMessageId(this, kMsgConnSettingsSaved, 0);
+    return result;
+}
+
+void CFrameMgr::OnConnectionSettings() {
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    if (EditProxySettings(GetMainFrameOfWnd(nullptr)) == IDOK)
+        ShowMessageId(this, kMsgConnSettingsSaved, 0);
 }
 
 // ---- 1932: the data refresh on request ----

@@ -587,6 +587,9 @@ public:
     int GetBranch(int index, VTP_BRANCH_INFO* branch) override;
     int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) override;
     int GetServicePage(char* buffer, int size) override;
+    int GetBrokerLogoPicture(const unsigned char** data, size_t* size) override {
+        return svc_->GetBrokerLogoPicture(data, size);
+    }
 
 private:
     TSObject* owner_;

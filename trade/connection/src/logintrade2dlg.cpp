@@ -7,6 +7,7 @@
 #include "info/connsettingsdlg.h"
 #include "common/controls/dlgbanner.h"
 #include "common/managers/managerregistry.h"
+#include "info/refreshdlg.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvlog/qvlog.h"
@@ -19,6 +20,8 @@
 #include "trade/connection/tradesvcqvc2.h"
 #include "trade/connection/menuhandlers.h"
 #include "web/htmlmessagewnd.h"
+#include "win32/picture.h"
+#include "zirevu/qvcutil.h"
 
 #include <cctype>
 
@@ -61,6 +64,7 @@ enum : UINT {
     IDS_LOGIN_FAILED = 37047,
     IDS_NO_BRANCH = 37091,
     IDS_BRANCH_UNREADABLE = 37092,
+    IDS_BROKER_PAGE_TITLE = 37093,
     IDS_BALLOON_TITLE = 38981,
     IDS_BALLOON_TEXT = 38982,
     IDS_NO_ID = 59387,
@@ -111,6 +115,9 @@ BEGIN_MESSAGE_MAP(CLoginTrade2Dlg, CXTResizeDialog)
     ON_COMMAND(IDC_KEEP_PASS, OnKeepPassword)
     ON_COMMAND(IDC_MULTI_MARKET, OnMultiMarket)
     ON_COMMAND(IDC_PROXY, OnProxySettings)
+    ON_COMMAND(IDC_LOGO, OnBrokerPage)
+    ON_COMMAND(IDC_ENV_TEST, OnEnvTest)
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CLoginTrade2Dlg::CLoginTrade2Dlg(CMgrVT* mgr, CWnd* pParent) : CXTResizeDialog(IDD, pParent), m_pMgr(mgr) {}
@@ -162,8 +169,9 @@ void CLoginTrade2Dlg::Report(const CString& text) { SetDlgItemText(IDC_STATUS, t
 int CLoginTrade2Dlg::ShowTop(UINT id) { return ShowMessageStr(this, Text(id), MB_OK | MB_TOPMOST); }
 
 BOOL CLoginTrade2Dlg::OnInitDialog() {
-    // The template already holds the final rows: the banner, the mode radios,
-    // 1199 and the environment test stay hidden.
+    // The template already holds the final rows: the banner, the mode radios
+    // and 1199 stay hidden. The environment test stays offered: a customer
+    // whose login does not go through looks for it here.
     CXTResizeDialog::OnInitDialog();
     ++s_nOpen;
     m_bCounted = TRUE;
@@ -173,7 +181,7 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
     ::SendDlgItemMessage(m_hWnd, static_cast<int>(kIdTypes[0].edit), EM_LIMITTEXT, kIdLimit, 0);
     for (CXTButton* b : {&m_btnOK, &m_btnCancel, &m_btnProxy, &m_btnEnvTest})
         b->SetXButtonStyle(kButtonStyle);
-    for (UINT id : {IDC_BANNER, IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_FUTOPT_CONTINUE, IDC_ENV_TEST, IDC_PAGE_TAB})
+    for (UINT id : {IDC_BANNER, IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_FUTOPT_CONTINUE, IDC_PAGE_TAB})
         if (CWnd* w = GetDlgItem(id))
             w->ShowWindow(SW_HIDE);
 
@@ -213,9 +221,25 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
             if (CWnd* w = GetDlgItem(IDC_CAPTION_TYPES))
                 w->ShowWindow(SW_HIDE);
         }
+        BringToFront();
         SetTimer(kFocusTimer, 100, nullptr);
     }
     return FALSE;
+}
+
+void CLoginTrade2Dlg::BringToFront() {
+    // Restored when minimised; the foreground thread's input is attached
+    // while switching so that the switch is allowed.
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    const HWND front = ::GetForegroundWindow();
+    const DWORD frontThread = front ? ::GetWindowThreadProcessId(front, nullptr) : 0;
+    const DWORD ownThread = ::GetCurrentThreadId();
+    const BOOL attach = frontThread && frontThread != ownThread && ::AttachThreadInput(ownThread, frontThread, TRUE);
+    SetForegroundWindow();
+    BringWindowToTop();
+    if (attach)
+        ::AttachThreadInput(ownThread, frontThread, FALSE);
 }
 
 BOOL CLoginTrade2Dlg::LoadBrokerInfo() {
@@ -230,6 +254,14 @@ BOOL CLoginTrade2Dlg::LoadBrokerInfo() {
         caption.Format(format.Find("%s") >= 0 ? format.GetString() : "%s", broker.name);
         SetWindowText(caption);
     }
+    // The broker's logo, as the service hands it out; a service without one
+    // leaves the picture empty.
+    const unsigned char* picture = nullptr;
+    size_t pictureSize = 0;
+    if (!m_hLogo && m_pConfig->GetBrokerLogoPicture(&picture, &pictureSize))
+        m_hLogo = CreateBitmapFromPicture(picture, pictureSize);
+    if (m_hLogo)
+        ::SendDlgItemMessage(m_hWnd, static_cast<int>(IDC_LOGO), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hLogo));
     m_cbBranch.ResetContent();
     const int count = m_pConfig->GetBranchCount();
     for (int i = 0; i < count; ++i) {
@@ -402,6 +434,11 @@ void CLoginTrade2Dlg::OnDestroy() {
     if (m_pLoginMessage && m_pLoginMessage->GetSafeHwnd())
         m_pLoginMessage->DestroyWindow();
     m_pLoginMessage.reset();
+    if (m_hLogo) {
+        ::SendDlgItemMessage(m_hWnd, static_cast<int>(IDC_LOGO), STM_SETIMAGE, IMAGE_BITMAP, 0);
+        ::DeleteObject(m_hLogo);
+        m_hLogo = nullptr;
+    }
 }
 
 void CLoginTrade2Dlg::OnMove(int, int) { m_editPassword.HideBalloon(); }
@@ -439,7 +476,41 @@ void CLoginTrade2Dlg::OnMultiMarket() {
     g_pSysParam->SetUseMultiMarket(on ? 1 : 0);
 }
 
+CString CLoginTrade2Dlg::GetBrokerPageAddress() const {
+    char page[2048] = {};
+    if (!m_pConfig || !m_pConfig->GetServicePage(page, sizeof page))
+        return CString();
+    return CMenuCustomHandler::ExpandAddress(page);
+}
+
+void CLoginTrade2Dlg::OnBrokerPage() {
+    const CString address = GetBrokerPageAddress();
+    if (address.IsEmpty()) {
+        g_log.Write(64, "The service names no web page. Service=%d", m_nService);
+        return;
+    }
+    CQvcUtil::IEBrowser(address, "", Text(IDS_BROKER_PAGE_TITLE), "", 0);
+}
+
+BOOL CLoginTrade2Dlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(IDC_LOGO) && m_hLogo) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    return CXTResizeDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CLoginTrade2Dlg::OnEnvTest() {
+    if (IFrameMgrServices* frames = GetFrameMgrServices())
+        frames->ShowEnvTest(this);
+}
+
 void CLoginTrade2Dlg::OnProxySettings() {
+    // The frame manager's settings name the login server as the test target;
+    // without it the settings are edited alone.
+    if (IFrameMgrServices* frames = GetFrameMgrServices())
+        if (frames->EditProxySettings(this) >= 0)
+            return;
     if (CUserSettings* s = GetUserSettingStore())
         CConnSettingsDlg::EditSessionSettings(this, s);
 }
@@ -548,7 +619,10 @@ void CLoginTrade2Dlg::OnOK() {
     if (!PreCheck())
         return;
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) != 0) {
-        // A login is running: the button aborts it.
+        // A login is running: the button aborts it, and the start of the
+        // program hears that it did not come through.
+        if (ISessionManager* qvs = GetSessionMgr())
+            qvs->SetAppInitState(3);
         m_bAbort = TRUE;
         if (m_pMgr->GetTracker().GetPendingCount() > 0) {
             m_pMgr->GetTracker().Abort(1);
@@ -596,6 +670,7 @@ void CLoginTrade2Dlg::OnSessionLoginTimer() {
     // Then the login's finishing steps run as after a trade login alone.
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
         KillTimer(kSessionTimer);
+        RefreshQuoteData();
         FinishLogin();
         return;
     }
@@ -609,6 +684,20 @@ void CLoginTrade2Dlg::OnSessionLoginTimer() {
     ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
     ResetPassword();
     EnableLoginControls(TRUE);
+}
+
+void CLoginTrade2Dlg::RefreshQuoteData() {
+    // The user's reference data of the quote service are refreshed once,
+    // over this dialog, before the login finishes; the refresh reports the
+    // program's state and lets the quotes connect when it ends.
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings || settings->DataRefreshDone != 0)
+        return;
+    CLoginRefreshDlg refresh(this, FALSE, FALSE);
+    refresh.DoModal();
+    if (!refresh.HasEnded())
+        if (ISessionManager* qvs = GetSessionMgr())
+            qvs->SetAppInitState(3);
 }
 
 void CLoginTrade2Dlg::FinishLogin() {

@@ -92,6 +92,7 @@ public:
     void SetLotSizeProvider(IRAZLotSizeProvider* provider) override;
     void SetServers(const char* stock, const char* stockTrade, const char* hk, const char* hkTrade) override;
     CString GetCredentialScheme() override;
+    int GetBrokerLogoPicture(const unsigned char** data, size_t* size) override;
 
     // Used by the requests.
     CString BrokerCode();

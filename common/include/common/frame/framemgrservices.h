@@ -80,6 +80,20 @@ public:
     // Whether the dialog in the slot is a login dialog; with `bring` it is
     // brought to the foreground.
     virtual BOOL IsLoginDialogUp(BOOL bring) = 0;
+    // The environment test report, modal over `owner` (a login dialog offers
+    // it while the customer cannot log in yet); -1 when it cannot be shown.
+    virtual INT_PTR ShowEnvTest(CWnd* owner) {
+        (void)owner;
+        return -1;
+    }
+    // The connection (proxy) settings, modal over `owner`, with the first
+    // login server on the secure port as the connection's test target; on OK
+    // the record is stored and saved. The dialog's result; -1 when it cannot
+    // be shown.
+    virtual INT_PTR EditProxySettings(CWnd* owner) {
+        (void)owner;
+        return -1;
+    }
     // Whether the main frames run their dialogs through their own modal
     // runner (CMainFrame::RunHostedDialog), so that they can be cancelled
     // from outside.

@@ -335,6 +335,12 @@ public:
         (void)buffer, (void)size;
         return 0;
     }
+    // The broker logo as the service hands it out: its encoded picture (the
+    // bytes stay the service's). 0 when the service has no logo.
+    virtual int GetBrokerLogoPicture(const unsigned char** data, size_t* size) {
+        (void)data, (void)size;
+        return 0;
+    }
 };
 
 // The answer of one request.

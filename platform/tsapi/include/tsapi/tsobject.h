@@ -196,6 +196,14 @@ public:
     virtual void SetServers(const char* stock, const char* stockTrade, const char* hk,
                             const char* hkTrade) = 0;                       // 29
     virtual CString GetCredentialScheme() = 0;                             // 30
+    // The broker logo (360 by 48 pixels) as its encoded picture, for a host
+    // whose window layer does not share bitmap handles with the library
+    // (slot 14 then gives none). The bytes stay the library's and live as long
+    // as it is loaded; 0 and nothing written when it carries no logo.
+    virtual int GetBrokerLogoPicture(const unsigned char** data, size_t* size) {
+        (void)data, (void)size;
+        return 0;
+    }
 
 protected:
     ~IRAZService() = default;

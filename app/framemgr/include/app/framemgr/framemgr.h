@@ -237,6 +237,8 @@ public:
     // login, the trade login dialogs, the web and the account-number trade
     // login); with `bring` it is brought to the foreground.
     BOOL IsLoginDialogUp(BOOL bring) override;
+    INT_PTR ShowEnvTest(CWnd* owner) override;
+    INT_PTR EditProxySettings(CWnd* owner) override;
     // Restores a minimised window and makes it the foreground window.
     static void ForceForeground(CWnd* wnd);
 

@@ -2,11 +2,13 @@
 // gdi_internal.h), stock objects, object creation, GetObject and
 // DeleteObject, system colours.
 #include "gdi/gdi_internal.h"
+#include "win32/picture.h"
 #include "win32/prefetch.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <string>
@@ -694,6 +696,13 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
         std::lock_guard<std::mutex> lock(g_decodedMu);
         if (Decoded().size() < kDecodedCount) Decoded().emplace(std::move(bytes), img);
     }
+    return MakeBitmap(std::move(img), 32);
+}
+
+HBITMAP CreateBitmapFromPicture(const void* data, size_t size) {
+    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
+    QImage img = DecodePicture(static_cast<const unsigned char*>(data), size);
+    if (img.isNull()) return nullptr;
     return MakeBitmap(std::move(img), 32);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The trade login dialog (template 372): the broker's name in the caption,
+// the broker's logo at the top (a click opens the broker's web page),
 // the login-id kinds the trading service accepts (one radio, label and edit
 // each; the branch box for an account-number login), the trade password,
 // the remember and settlement choices, a status box and the broker's login
@@ -42,6 +43,11 @@ public:
     // An id that holds a non-ASCII character, a punctuation character or
     // white space.
     static BOOL IsBadLoginID(const CString& id);
+    // The broker's web page the logo opens (the service's home page, its
+    // server placeholder filled in); empty when the service names none.
+    CString GetBrokerPageAddress() const;
+    // TRUE when the broker's logo is shown.
+    BOOL HasLogo() const { return m_hLogo != nullptr; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,6 +63,8 @@ protected:
     virtual void ResetPassword();
 
     BOOL LoadBrokerInfo();
+    // Brings the dialog to the front (restored when minimised).
+    void BringToFront();
     BOOL SetupIdTypes();
     void ShowIdType(int type);
     BOOL LoadRememberedValues();
@@ -66,6 +74,9 @@ protected:
     // 1 logged in, 0 refused, -1 the input did not save.
     int StartLogin();
     void FinishLogin();
+    // Trade-login mode, after the session login: the quote service's
+    // reference data when they have not been refreshed yet (modal).
+    void RefreshQuoteData();
     void Report(const CString& text);
     // A message box over the dialog (top-most).
     int ShowTop(UINT id);
@@ -84,6 +95,11 @@ protected:
     void OnKeepPassword();
     void OnMultiMarket();
     void OnProxySettings();
+    // The logo (6537) opens the broker's web page; the hand cursor shows it.
+    void OnBrokerPage();
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // The environment test report (6851), over this dialog.
+    void OnEnvTest();
     DECLARE_MESSAGE_MAP()
 
     CMgrVT* m_pMgr;
@@ -96,6 +112,8 @@ protected:
     int m_nFirstType = 0;
     BOOL m_bAbort = FALSE;
     BOOL m_bSingleType = FALSE;
+    // The broker's logo shown in 6537; deleted with the window.
+    HBITMAP m_hLogo = nullptr;
     // The broker's login notice (over the place holder 1122), when it has one.
     std::unique_ptr<CHtmlMessageWnd> m_pLoginMessage;
 
