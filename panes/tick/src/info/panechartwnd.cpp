@@ -11,6 +11,7 @@
 #include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 
 #include <algorithm>
