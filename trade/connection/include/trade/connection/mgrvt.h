@@ -67,6 +67,27 @@ public:
     void SetLaunchLogin(BOOL on) { m_bLaunchLogin = on; }
     int HandleDisconn(int index);
 
+    // ---- what the broker's web pages take from the login
+    // The login parameter of a broker web page: the user's login ID sealed
+    // with `param` by the trade library, for the active service's current
+    // UID, and `headers` its X-Vexo- header block (with the lines of the
+    // sealed form). Empty when the active service has no login entry or
+    // sealing fails.
+    CString BuildWebLoginRequest(CString& headers, const CString& param);
+    // The broker's web login page for service 0: the configuration's
+    // WebLoginPath with the user's login ID and the first account appended,
+    // its scheme "http(s)://" turned into the program's "ohttp(s)/cappac://"
+    // form. 1 on success.
+    int GetWebLoginUrl(CString& url);
+    // The trade server (host) and path of the service at `index`; with
+    // `fallback`, when the service names none, the session's last server
+    // (the "Settings" values LastServer and LastPath). 1 when both are known.
+    int GetWebServer(int index, CString& server, CString& path, int fallback);
+    // The login session's extra value `name` without its tags ("<name>",
+    // "</name>", "<name/>"). 1 when the session has the value (its tags
+    // alone count), 0 otherwise.
+    static int GetExtraValue(const CString& name, CString& value);
+
     // ---- further UIDs of a service
     // Logs a further UID in (connect non-zero, with its password) or out.
     int ConnectUID(const CString& serviceId, const CString& uid, const CString& password, HWND owner, int connect);
