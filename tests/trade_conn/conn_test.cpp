@@ -1865,6 +1865,32 @@ TEST_F(Conn, ADataSetIsNotStoredWhenItsRefreshCannotBegin) {
     EXPECT_EQ(mgr.ApplyDataSet("DS-A", "", ""), 1);
 }
 
+// The main login keeps its certificate records with its UID entry, as a
+// further UID's login does; a re-login lists the accounts it brought for the
+// login dialogs until the next first login.
+TEST_F(Conn, TheMainLoginKeepsItsCertificatesAndAReloginListsItsAccounts) {
+    Broker().Store().SetCertificate(kLogin, AccountCertificate("S", kLogin));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    CTradeSvcUIDEntry* uid = GetTradeSvcLoginRegistry().FindUID(kService, kLogin);
+    ASSERT_NE(uid, nullptr);
+    ASSERT_EQ(uid->m_caRecords.size(), 1u);
+    ASSERT_EQ(uid->m_caRecords[0].size(), sizeof(VTP_CAINFO));
+    VTP_CAINFO ca{};
+    std::memcpy(&ca, uid->m_caRecords[0].data(), sizeof ca);
+    EXPECT_STREQ(ca.signer, kLogin);
+    EXPECT_FALSE(mgr.IsReloggedSetOn()) << "a first login";
+    EXPECT_TRUE(mgr.GetReloggedAccounts().empty());
+
+    ASSERT_EQ(mgr.HandleConn(0, nullptr, 0, -1, -1), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_TRUE(mgr.IsReloggedSetOn());
+    EXPECT_EQ(mgr.GetReloggedAccounts(), (std::set<CString>{kStockAccount, kFutAccount}));
+    mgr.Connect(0, 0, &silent);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_FALSE(mgr.IsReloggedSetOn());
+    EXPECT_TRUE(mgr.GetReloggedAccounts().empty());
+}
+
 // ---- the worker ----------------------------------------------------------------
 
 std::atomic<int> g_blockMs{0};

@@ -61,6 +61,8 @@ constexpr UINT kStrMenuLogin = 37057;
 constexpr UINT kStrMenuLogout = 37058;
 constexpr UINT kStrServiceFails = 37060;
 constexpr UINT kStrErrTemplate = 37061;
+constexpr UINT kStrErrCodeCaption = 37438;
+constexpr UINT kStrErrMsgCaption = 37439;
 constexpr UINT kStrWaitTimeout = 37062;
 constexpr UINT kStrWaitAborted = 37063;
 constexpr UINT kStrReloginOtherUID = 38971;
@@ -370,11 +372,14 @@ BOOL CMgrVT2::RegisterNotifyWnd(UINT message, HWND wnd) {
 void CMgrVT2::RelayTradeNotify(UINT message, WPARAM wParam, const void* record) {
     if (message != WM_VT_TRADE_NOTIFY)
         return;
-    // A copy of the list: a receiver may register another window meanwhile.
-    const std::vector<HWND> windows = m_notifyWnds;
-    for (HWND wnd : windows)
+    // By position, the count read afresh: a receiver may list another window
+    // meanwhile (it is appended and gets the record too); the list is never
+    // shortened, and nothing is allocated per notification.
+    for (size_t i = 0; i < m_notifyWnds.size(); ++i) {
+        HWND wnd = m_notifyWnds[i];
         if (wnd && ::IsWindow(wnd))
             ::SendMessage(wnd, message, wParam, reinterpret_cast<LPARAM>(record));
+    }
 }
 
 LRESULT CMgrVT2::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
@@ -906,7 +911,11 @@ int CMgrVT::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char*
             // The broker was not reached or gave no readable answer: the
             // trade library's words for these speak of orders.
             text = CStrUtil::LoadResourceString(kStrServiceFails);
-        } else if (!CDealMgr::XferErrorCode(code, text) && err && *err) {
+        } else if (!CDealMgr::XferErrorCode(code, text) && std::strcmp(where, "CMgrVT::HandleConnUID()") == 0) {
+            // A further UID's refusal names its code and message.
+            text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(kStrErrCodeCaption).GetString(), err ? err : "",
+                        CStrUtil::LoadResourceString(kStrErrMsgCaption).GetString(), desc ? desc : "");
+        } else if (text.IsEmpty() && err && *err) {
             text.Format("(%s)", err);
         }
         m_strLastError = text;
@@ -996,8 +1005,15 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
     }
     const CString password = m_strSentPassword.IsEmpty() ? TradePassword() : m_strSentPassword;
     obj->SetLoginInfo(uid.GetString(), password.GetString());
-    if (firstLogin)
+    if (firstLogin) {
         obj->ClearAccounts();
+        m_bReloggedOn = FALSE;
+        m_reloggedAccounts.clear();
+    } else {
+        // A re-login: the accounts it brings are listed for the login dialogs.
+        m_reloggedAccounts.clear();
+        m_bReloggedOn = TRUE;
+    }
 
     std::vector<CString> accountIds;
     for (int i = 0; i < count; ++i) {
@@ -1019,6 +1035,8 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
         g_log.Write(kLogLogin, "[Account] UID:%s TradeID:%s ChangePwd:%d Credit:%d", acc.uid, acc.tradeId,
                     acc.changePassword, acc.credit);
         accountIds.push_back(CString(acc.tradeId));
+        if (m_bReloggedOn)
+            m_reloggedAccounts.insert(CString(acc.tradeId));
         std::memset(&acc, 0, sizeof acc);
     }
     // The customer's further UIDs of this main UID; a stored UID takes the
@@ -1053,6 +1071,7 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
         if (!result->GetCAInfo(i, &ca))
             continue;
         obj->AddCAInfo(&ca, uid.GetString());
+        entry->AddCARecord(uid, std::string(reinterpret_cast<const char*>(&ca), sizeof ca));
         g_log.Write(kLogLogin, "[CA] Type:%d Require:%d CLSID:%s Param:%s Msg:%s InitSignString:%s", ca.type,
                     ca.require, ca.classId, ca.param, ca.message, ca.signText);
         g_log.Write(kLogLogin, "Signer: %s", ca.signer);

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CDialog;
@@ -189,6 +190,10 @@ public:
     void ClearLastError() { m_strLastError.Empty(); }
     int GetLoginCode() const { return m_nLoginCode; }
     int GetLoginErrorNo() const { return m_nLoginErrNo; }
+    // The accounts (trade IDs) the last re-login of a service brought, for
+    // the login dialogs; on from a re-login until the next first login.
+    BOOL IsReloggedSetOn() const { return m_bReloggedOn; }
+    const std::set<CString>& GetReloggedAccounts() const { return m_reloggedAccounts; }
     // The last login marked a test account.
     BOOL IsTestAccount() const { return m_bTestAccount; }
     // After a login by hand: the day's fills of the active service's accounts
@@ -285,6 +290,8 @@ protected:
     BOOL m_bProxyUp = FALSE;
     BOOL m_bSessionSetupFailed = FALSE;
     BOOL m_bLaunchLogin = FALSE;
+    BOOL m_bReloggedOn = FALSE;
+    std::set<CString> m_reloggedAccounts;
     CString m_strForceUpdate;
     CString m_strNotice;
     CString m_strNoticeCookie;
