@@ -1185,12 +1185,14 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
     // to begin before the new one is stored.
     std::memset(value, 0, sizeof value);
     QVSGetUserExtraValue("", "DataSet", value, sizeof value);
-    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], uid)) {
+    CUserSettings* user = GetUserSettingStore();
+    const CString auth = user ? user->Key() : CString();
+    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], auth)) {
+        // Recorded for the rest of the run; the customer is told each time.
         m_bSessionSetupFailed = TRUE;
         m_nLoginErrNo = -1;
-        if (m_strLastError.IsEmpty())
-            m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
-        (void)owner;
+        m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
+        qvShowMessage(owner, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     return 1;
@@ -1227,7 +1229,6 @@ int CMgrVT::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, c
         !VDRefreshBegin(quoteServer.GetString(), auth.GetString(), dataSet.GetString())) {
         // The stored data set stays the one whose data the program holds.
         g_log.Write(kLogError, "CMgrVT::ApplyDataSet() VDRefreshBegin fails.");
-        qvShowMessage(m_hWnd, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
         m_nLoginErrNo = -1;
         return 0;
     }
