@@ -1891,6 +1891,30 @@ TEST_F(Conn, TheMainLoginKeepsItsCertificatesAndAReloginListsItsAccounts) {
     EXPECT_TRUE(mgr.GetReloggedAccounts().empty());
 }
 
+// A further UID that the broker knows without accounts is refused and
+// leaves the login entry and the service object as they were.
+TEST_F(Conn, AFurtherUIDWithoutAccountsIsRefused) {
+    ASSERT_TRUE(Broker().Store().AddUser("N300000009", "Empty-Pw9", "林無帳"));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    const int uids = entry->GetUIDCount();
+    const int accounts = mgr.GetServiceObject(0)->GetAccCount();
+    EXPECT_EQ(mgr.ConnectUID(kService, "N300000009", "Empty-Pw9", nullptr, 1), 0);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(entry->GetUIDCount(), uids);
+    EXPECT_EQ(entry->FindUID("N300000009"), nullptr);
+    EXPECT_EQ(mgr.GetServiceObject(0)->GetAccCount(), accounts);
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(path, text));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_NE(text.find("CMgrVT::HandleConnUID() GetAccCount return 0."), std::string::npos);
+    EXPECT_EQ(text.find("Empty-Pw9"), std::string::npos);
+}
+
 // ---- the worker ----------------------------------------------------------------
 
 std::atomic<int> g_blockMs{0};
