@@ -1915,6 +1915,25 @@ TEST_F(Conn, AFurtherUIDWithoutAccountsIsRefused) {
     EXPECT_EQ(text.find("Empty-Pw9"), std::string::npos);
 }
 
+// A further UID's login that the broker's service refuses as a request (not
+// as a login) names the code and the message, each with its caption.
+TEST_F(Conn, AFurtherUIDsRefusedRequestNamesItsCodeAndMessage) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    const int uids = entry->GetUIDCount();
+    Broker().SetFault("eAccountStatusHtm.aspx", {sim::BrokerFault::NoResultRoot, 0});
+    EXPECT_EQ(mgr.ConnectUID(kService, kLogin2, kPassword2, nullptr, 1), 0);
+    Broker().ClearFaults();
+    const CString text = mgr.GetLastErrorText();
+    EXPECT_EQ(text.Find(CStrUtil::LoadResourceString(37438) + ":"), 0) << text.GetString();
+    EXPECT_NE(text.Find("\n" + CStrUtil::LoadResourceString(37439) + ":"), -1) << text.GetString();
+    EXPECT_EQ(text.Find(CStrUtil::LoadResourceString(57807)), -1) << "words of a login, not of an order";
+    EXPECT_EQ(entry->GetUIDCount(), uids);
+    const CTradeSvcUIDEntry* uid = entry->FindUID(kLogin2);
+    EXPECT_TRUE(!uid || uid->m_accounts.empty()) << "the refused login brought no accounts";
+}
+
 // ---- the worker ----------------------------------------------------------------
 
 std::atomic<int> g_blockMs{0};

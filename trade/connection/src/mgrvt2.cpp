@@ -904,18 +904,22 @@ int CMgrVT::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char*
         CString text;
         const char* desc = result.p->GetDescription();
         const char* err = result.p->GetErrorCode();
-        if (desc && *desc) {
+        const bool noAnswer = code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200;
+        const bool brokerWords = (desc && *desc) || (err && *err);
+        if (std::strcmp(where, "CMgrVT::HandleConnUID()") == 0 && brokerWords) {
+            // A further UID's refusal: the code and the message of the broker
+            // (or of the trading service when it got no readable answer), each
+            // captioned; the trade library's words for a code speak of orders.
+            text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(kStrErrCodeCaption).GetString(), err ? err : "",
+                        CStrUtil::LoadResourceString(kStrErrMsgCaption).GetString(), desc ? desc : "");
+        } else if (desc && *desc) {
             // The broker's own words for its refusal.
             text.Format("%s(%s)", desc, err ? err : "");
-        } else if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+        } else if (noAnswer) {
             // The broker was not reached or gave no readable answer: the
             // trade library's words for these speak of orders.
             text = CStrUtil::LoadResourceString(kStrServiceFails);
-        } else if (!CDealMgr::XferErrorCode(code, text) && std::strcmp(where, "CMgrVT::HandleConnUID()") == 0) {
-            // A further UID's refusal names its code and message.
-            text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(kStrErrCodeCaption).GetString(), err ? err : "",
-                        CStrUtil::LoadResourceString(kStrErrMsgCaption).GetString(), desc ? desc : "");
-        } else if (text.IsEmpty() && err && *err) {
+        } else if (!CDealMgr::XferErrorCode(code, text) && err && *err) {
             text.Format("(%s)", err);
         }
         m_strLastError = text;

@@ -1,6 +1,5 @@
 // The order basket window and its tab strip.
 #include "trade/quick/datbucketwnd.h"
-
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradepageframe.h"
 #include "trade/quick/buckethostdlg.h"
