@@ -352,7 +352,7 @@ public:
     }
     // The service's trade server: host and path of the set-up text's
     // <StockServerForTrade> (else <StockServer>). 0 when the set-up text
-    // names none or either part does not fit its field.
+    // names none or either of them does not fit its field.
     virtual int GetServerInfo(VTP_SERVER_INFO* info) {
         (void)info;
         return 0;
