@@ -417,6 +417,39 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     login->Release();
 }
 
+// A configuration item is the set-up text's element with its tags; only a
+// plain element name is looked up. The trade server is the host and path of
+// the broker's trade server.
+TEST_F(Proxy, TheConfigurationGivesItsItemsAndTheTradeServer) {
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    char item[256] = "";
+    ASSERT_TRUE(config->GetConfigItem("EncryptMethod", item, sizeof item));
+    EXPECT_STREQ(item, "<EncryptMethod>M1</EncryptMethod>");
+    for (const char* name : {"", "Missing", "Branches/Branch", "*", "EncryptMethod|//StockServer", "1Encrypt"})
+        EXPECT_FALSE(config->GetConfigItem(name, item, sizeof item)) << name;
+    char tiny[8] = "";
+    EXPECT_FALSE(config->GetConfigItem("EncryptMethod", tiny, sizeof tiny)) << "an item that does not fit";
+    VTP_SERVER_INFO server{};
+    ASSERT_TRUE(config->GetServerInfo(&server));
+    EXPECT_EQ("http://" + std::string(server.server) + "/" + server.path + "/", Broker().StockServer());
+    const std::string setup = Broker().SetupXml(1, 10);
+    std::string trade = setup;
+    trade.insert(trade.rfind("</TSInitData>"),
+                 "<StockServerForTrade>https://trade.example.com:8443/svc/tw</StockServerForTrade>");
+    ASSERT_EQ(config->SetInitData(trade.c_str()), 1);
+    ASSERT_TRUE(config->GetServerInfo(&server));
+    EXPECT_STREQ(server.server, "trade.example.com:8443");
+    EXPECT_STREQ(server.path, "svc/tw");
+    std::string longHost = setup;
+    longHost.insert(longHost.rfind("</TSInitData>"),
+                    "<StockServerForTrade>https://a-very-long-trade-host-name.example.com/x</StockServerForTrade>");
+    ASSERT_EQ(config->SetInitData(longHost.c_str()), 1);
+    EXPECT_FALSE(config->GetServerInfo(&server)) << "a host that does not fit is not cut";
+    ASSERT_EQ(config->SetInitData(setup.c_str()), 1);
+    config->Release();
+}
+
 // A broker that runs web trading says so in its set-up text: the service's
 // trade layout then names the web trade pages and shows them in the trade
 // pane, and each login answer carries a fresh web-trade token of the login

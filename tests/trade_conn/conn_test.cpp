@@ -3,6 +3,8 @@
 // reaching the manager's window; the login table with hand-made login
 // answers; the service's worker and its stop.
 #include "trade/connection/accountmgr.h"
+#include "crypt/crypto.h"
+#include "crypt/websession.h"
 #include "trade/connection/actreportnotify.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/assocuiddlg.h"
@@ -2016,6 +2018,75 @@ TEST_F(Conn, ADataSetIsNotStoredWhenItsRefreshCannotBegin) {
     EXPECT_EQ(mgr.ApplyDataSet("DS-A", "", ""), 1);
 }
 
+// The main login keeps its certificate records with its UID entry, as a
+// further UID's login does; a re-login lists the accounts it brought for the
+// login dialogs until the next first login.
+TEST_F(Conn, TheMainLoginKeepsItsCertificatesAndAReloginListsItsAccounts) {
+    Broker().Store().SetCertificate(kLogin, AccountCertificate("S", kLogin));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    CTradeSvcUIDEntry* uid = GetTradeSvcLoginRegistry().FindUID(kService, kLogin);
+    ASSERT_NE(uid, nullptr);
+    ASSERT_EQ(uid->m_caRecords.size(), 1u);
+    ASSERT_EQ(uid->m_caRecords[0].size(), sizeof(VTP_CAINFO));
+    VTP_CAINFO ca{};
+    std::memcpy(&ca, uid->m_caRecords[0].data(), sizeof ca);
+    EXPECT_STREQ(ca.signer, kLogin);
+    EXPECT_FALSE(mgr.IsReloggedSetOn()) << "a first login";
+    EXPECT_TRUE(mgr.GetReloggedAccounts().empty());
+
+    ASSERT_EQ(mgr.HandleConn(0, nullptr, 0, -1, -1), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_TRUE(mgr.IsReloggedSetOn());
+    EXPECT_EQ(mgr.GetReloggedAccounts(), (std::set<CString>{kStockAccount, kFutAccount}));
+    mgr.Connect(0, 0, &silent);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_FALSE(mgr.IsReloggedSetOn());
+    EXPECT_TRUE(mgr.GetReloggedAccounts().empty());
+}
+
+// A further UID that the broker knows without accounts is refused and
+// leaves the login entry and the service object as they were.
+TEST_F(Conn, AFurtherUIDWithoutAccountsIsRefused) {
+    ASSERT_TRUE(Broker().Store().AddUser("N300000009", "Empty-Pw9", "林無帳"));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    const int uids = entry->GetUIDCount();
+    const int accounts = mgr.GetServiceObject(0)->GetAccCount();
+    EXPECT_EQ(mgr.ConnectUID(kService, "N300000009", "Empty-Pw9", nullptr, 1), 0);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(entry->GetUIDCount(), uids);
+    EXPECT_EQ(entry->FindUID("N300000009"), nullptr);
+    EXPECT_EQ(mgr.GetServiceObject(0)->GetAccCount(), accounts);
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(path, text));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_NE(text.find("CMgrVT::HandleConnUID() GetAccCount return 0."), std::string::npos);
+    EXPECT_EQ(text.find("Empty-Pw9"), std::string::npos);
+}
+
+// A further UID's login that the broker's service refuses as a request (not
+// as a login) names the code and the message, each with its caption.
+TEST_F(Conn, AFurtherUIDsRefusedRequestNamesItsCodeAndMessage) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    const int uids = entry->GetUIDCount();
+    Broker().SetFault("eAccountStatusHtm.aspx", {sim::BrokerFault::NoResultRoot, 0});
+    EXPECT_EQ(mgr.ConnectUID(kService, kLogin2, kPassword2, nullptr, 1), 0);
+    Broker().ClearFaults();
+    const CString text = mgr.GetLastErrorText();
+    EXPECT_EQ(text.Find(CStrUtil::LoadResourceString(37438) + ":"), 0) << text.GetString();
+    EXPECT_NE(text.Find("\n" + CStrUtil::LoadResourceString(37439) + ":"), -1) << text.GetString();
+    EXPECT_EQ(text.Find(CStrUtil::LoadResourceString(57807)), -1) << "words of a login, not of an order";
+    EXPECT_EQ(entry->GetUIDCount(), uids);
+    const CTradeSvcUIDEntry* uid = entry->FindUID(kLogin2);
+    EXPECT_TRUE(!uid || uid->m_accounts.empty()) << "the refused login brought no accounts";
+}
+
 // ---- the worker ----------------------------------------------------------------
 
 std::atomic<int> g_blockMs{0};
@@ -2929,6 +3000,123 @@ TEST_F(Conn, AFillReportIsAnnouncedToTheTradeWindows) {
     EXPECT_EQ(reports->SendMessage(WM_MSG_NOTIFY, MSGN_INSTANCE, reinterpret_cast<LPARAM>(&record)), 1);
     EXPECT_EQ(heard.got.size(), 1u);
     DestroyWindow(listener);
+}
+
+
+// The broker's web pages take the login from the trade connection: the
+// sealed login parameter with its header block, the web login page of the
+// configuration, the trade server and the session's extra values.
+namespace webparams {
+std::string SetupWithWebLoginPath(const std::string& setup, const std::string& path) {
+    std::string xml = setup;
+    const auto end = xml.rfind("</TSInitData>");
+    if (end != std::string::npos && !path.empty())
+        xml.insert(end, "<WebLoginPath>" + path + "</WebLoginPath>");
+    return xml;
+}
+void SetServiceSetup(const std::string& xml) {
+    ITSObject* obj = nullptr;
+    ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    ASSERT_EQ(config->SetInitData(xml.c_str()), 1);
+    config->Release();
+    obj->Release();
+}
+} // namespace webparams
+
+TEST_F(Conn, TheWebLoginParameterIsTheLoginIDSealedForTheCurrentUID) {
+    CString headers = "stale";
+    EXPECT_TRUE(mgr.BuildWebLoginRequest(headers, "").IsEmpty()) << "no login entry";
+    EXPECT_TRUE(headers.IsEmpty());
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    const CString loginId = GetUserSettingStore()->LoginID();
+    const CString body = mgr.BuildWebLoginRequest(headers, "");
+    ASSERT_EQ(body.Left(5), CString("data="));
+    EXPECT_NE(headers.Find("X-Vexo-UID: " + CString(kLogin)), -1) << headers.GetString();
+    EXPECT_NE(headers.Find("Content-Type: application/x-www-form-urlencoded"), -1);
+    CTradeSvcUIDEntry* uid = GetTradeSvcLoginRegistry().FindUID(kService, kLogin);
+    ASSERT_NE(uid, nullptr);
+    std::string plain;
+    ASSERT_TRUE(crypto::OpenWebSession(uid->m_strAuthKey.GetString(), kLogin, body.Mid(5).GetString(), plain));
+    const std::string secret = "&pwd=" + crypto::Base64Encode(loginId.GetString());
+    ASSERT_EQ(plain.rfind("time=", 0), 0u) << plain;
+    EXPECT_EQ(plain.size(), std::strlen("time=") + 14 + secret.size()) << plain;
+    EXPECT_NE(plain.find(secret), std::string::npos) << plain;
+    EXPECT_EQ(std::string(headers.GetString()).find(kPassword), std::string::npos);
+}
+
+TEST_F(Conn, TheWebLoginPageCarriesTheLoginAndTheProgramsScheme) {
+    struct Case {
+        const char* path;
+        const char* prefix;   // what the address begins with ("": unchanged)
+    };
+    const Case cases[] = {
+        {"https://web.example.com/Login.aspx", "ohttps/cappac://web.example.com/Login.aspx"},
+        {"http://web.example.com/Login.aspx", "ohttp/cappac://web.example.com/Login.aspx"},
+        {"web.example.com/Login.aspx", "web.example.com/Login.aspx"},
+    };
+    CString url = "kept";
+    EXPECT_EQ(mgr.GetWebLoginUrl(url), 0) << "no account before the login";
+    EXPECT_EQ(url, CString("kept"));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetWebLoginUrl(url), 0) << "the configuration names no web login page";
+    VTP_ACCOUNT_INFO first{};
+    ASSERT_TRUE(mgr.GetServiceObject(0)->GetAccount(0, &first));
+    CString suffix;
+    suffix.Format(CStrUtil::LoadResourceString(47450).GetString(), CMgrVT::GetTradeIDOfMethod().GetString(),
+                  first.tradeId);
+    ASSERT_NE(suffix.Find(first.tradeId), -1);
+    for (const Case& c : cases) {
+        webparams::SetServiceSetup(webparams::SetupWithWebLoginPath(Broker().SetupXml(1, 10), c.path));
+        ASSERT_EQ(mgr.GetWebLoginUrl(url), 1) << c.path;
+        EXPECT_EQ(url, CString(c.prefix) + suffix) << c.path;
+    }
+    webparams::SetServiceSetup(Broker().SetupXml(1, 10));
+}
+
+TEST_F(Conn, TheTradeServerIsTheServicesOrTheSessionsLast) {
+    DataSetApp app;
+    auto write = [](const char* name, const char* value) {
+        CQvcRegMgr reg(KEY_WRITE);
+        return reg.WriteProfileString("Settings", name, value);
+    };
+    ASSERT_TRUE(write("LastServer", "qvs.example.com"));
+    ASSERT_TRUE(write("LastPath", "qvssvr"));
+    CString server, path;
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    ASSERT_EQ(mgr.GetWebServer(0, server, path, 0), 1);
+    // The stock server "http://host:port/ts/".
+    EXPECT_EQ("http://" + server + "/" + path + "/", CString(Broker().StockServer().c_str()));
+    EXPECT_EQ(mgr.GetWebServer(5, server, path, 0), 0) << "no such service and no fallback";
+    ASSERT_EQ(mgr.GetWebServer(5, server, path, 1), 1);
+    EXPECT_EQ(server, CString("qvs.example.com"));
+    EXPECT_EQ(path, CString("qvssvr"));
+    write("LastPath", "");
+    EXPECT_EQ(mgr.GetWebServer(5, server, path, 1), 0) << "the path is not known";
+    write("LastServer", "");
+}
+
+TEST(WebLoginParams, AnExtraValueLosesItsTags) {
+    ASSERT_TRUE(QVSSetExtra("<Url>https://a.example/x</Url><Empty/><Blank></Blank>"));
+    struct Case {
+        const char* name;
+        int result;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Url", 1, "https://a.example/x"},
+        {"Empty", 1, ""},
+        {"Blank", 1, ""},
+        {"Missing", 0, "unchanged"},
+        {"", 0, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        CString value = "unchanged";
+        EXPECT_EQ(CMgrVT::GetExtraValue(c.name, value), c.result) << c.name;
+        EXPECT_EQ(value, CString(c.value)) << c.name;
+    }
+    QVSSetExtra("");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "win32/winuser.h"
 
 #include <array>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -590,6 +591,8 @@ public:
     int GetBrokerLogoPicture(const unsigned char** data, size_t* size) override {
         return svc_->GetBrokerLogoPicture(data, size);
     }
+    int GetConfigItem(const char* name, char* buffer, int size) override;
+    int GetServerInfo(VTP_SERVER_INFO* info) override;
 
 private:
     TSObject* owner_;
@@ -774,6 +777,7 @@ public:
         int marginKind = 2;
         std::vector<VTP_BRANCH_INFO> branches;
         std::string servicePage;
+        std::string setupXml;   // the whole set-up text
     };
     void SetLoginChoices(LoginChoices choices) {
         std::lock_guard lock(mu_);
@@ -845,7 +849,76 @@ TSObject::LoginChoices ReadLoginChoices(const char* setupXml) {
 int Config::SetInitData(const char* setupXml) {
     if (!setupXml || !svc_->Init(setupXml))
         return 0;
-    owner_->SetLoginChoices(ReadLoginChoices(setupXml));
+    TSObject::LoginChoices choices = ReadLoginChoices(setupXml);
+    choices.setupXml = setupXml;
+    owner_->SetLoginChoices(std::move(choices));
+    return 1;
+}
+
+namespace {
+// An XML element name of plain letters, digits, '_', '-' and '.', not
+// starting with a digit, '-' or '.' (nothing else reaches the path query).
+bool IsPlainConfigElementName(const char* name) {
+    if (!name || !*name || std::isdigit(static_cast<unsigned char>(*name)) || *name == '-' || *name == '.')
+        return false;
+    for (const char* p = name; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != '-' && *p != '.')
+            return false;
+    return true;
+}
+
+// The text of the set-up text's element /TSInitData/<name> (`outer`: with
+// its tags); FALSE when there is none.
+bool ReadConfigElement(const std::string& setupXml, const char* name, bool outer, std::string* out) {
+    if (setupXml.empty() || !IsPlainConfigElementName(name))
+        return false;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(setupXml.c_str()) != VARIANT_TRUE)
+            return false;
+        MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode((std::string("/TSInitData/") + name).c_str());
+        if (!n)
+            return false;
+        *out = outer ? n->xml().str() : n->text().str();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+} // namespace
+
+int Config::GetConfigItem(const char* name, char* buffer, int size) {
+    std::string item;
+    if (!buffer || size <= 0 || !ReadConfigElement(owner_->GetLoginChoices().setupXml, name, true, &item) ||
+        item.size() >= static_cast<size_t>(size))
+        return 0;
+    std::memcpy(buffer, item.c_str(), item.size() + 1);
+    return 1;
+}
+
+int Config::GetServerInfo(VTP_SERVER_INFO* info) {
+    if (!info)
+        return 0;
+    *info = VTP_SERVER_INFO{};
+    const std::string xml = owner_->GetLoginChoices().setupXml;
+    std::string url;
+    if (!ReadConfigElement(xml, "StockServerForTrade", false, &url) || url.empty())
+        if (!ReadConfigElement(xml, "StockServer", false, &url))
+            return 0;
+    // "scheme://host[:port]/path": the host with its port, and the path
+    // without its leading '/'.
+    std::string rest = url;
+    if (auto scheme = rest.find("://"); scheme != std::string::npos)
+        rest = rest.substr(scheme + 3);
+    const auto slash = rest.find('/');
+    const std::string host = rest.substr(0, slash);
+    std::string path = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    if (host.empty() || host.size() >= sizeof info->server || path.size() >= sizeof info->path)
+        return 0;
+    std::memcpy(info->server, host.c_str(), host.size() + 1);
+    std::memcpy(info->path, path.c_str(), path.size() + 1);
     return 1;
 }
 

@@ -61,6 +61,8 @@ constexpr UINT kStrMenuLogin = 37057;
 constexpr UINT kStrMenuLogout = 37058;
 constexpr UINT kStrServiceFails = 37060;
 constexpr UINT kStrErrTemplate = 37061;
+constexpr UINT kStrErrCodeCaption = 37438;
+constexpr UINT kStrErrMsgCaption = 37439;
 constexpr UINT kStrWaitTimeout = 37062;
 constexpr UINT kStrWaitAborted = 37063;
 constexpr UINT kStrReloginOtherUID = 38971;
@@ -371,11 +373,14 @@ BOOL CMgrVT2::RegisterNotifyWnd(UINT message, HWND wnd) {
 void CMgrVT2::RelayTradeNotify(UINT message, WPARAM wParam, const void* record) {
     if (message != WM_VT_TRADE_NOTIFY)
         return;
-    // A copy of the list: a receiver may register another window meanwhile.
-    const std::vector<HWND> windows = m_notifyWnds;
-    for (HWND wnd : windows)
+    // By position, the count read afresh: a receiver may list another window
+    // meanwhile (it is appended and gets the record too); the list is never
+    // shortened, and nothing is allocated per notification.
+    for (size_t i = 0; i < m_notifyWnds.size(); ++i) {
+        HWND wnd = m_notifyWnds[i];
         if (wnd && ::IsWindow(wnd))
             ::SendMessage(wnd, message, wParam, reinterpret_cast<LPARAM>(record));
+    }
 }
 
 LRESULT CMgrVT2::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
@@ -904,10 +909,18 @@ int CMgrVT::RequestLogin(ITSObject* obj, const VTP_LOGIN_INFO& info, const char*
         CString text;
         const char* desc = result.p->GetDescription();
         const char* err = result.p->GetErrorCode();
-        if (desc && *desc) {
+        const bool noAnswer = code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200;
+        const bool brokerWords = (desc && *desc) || (err && *err);
+        if (std::strcmp(where, "CMgrVT::HandleConnUID()") == 0 && brokerWords) {
+            // A further UID's refusal: the code and the message of the broker
+            // (or of the trading service when it got no readable answer), each
+            // captioned; the trade library's words for a code speak of orders.
+            text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(kStrErrCodeCaption).GetString(), err ? err : "",
+                        CStrUtil::LoadResourceString(kStrErrMsgCaption).GetString(), desc ? desc : "");
+        } else if (desc && *desc) {
             // The broker's own words for its refusal.
             text.Format("%s(%s)", desc, err ? err : "");
-        } else if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+        } else if (noAnswer) {
             // The broker was not reached or gave no readable answer: the
             // trade library's words for these speak of orders.
             text = CStrUtil::LoadResourceString(kStrServiceFails);
@@ -1001,8 +1014,15 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
     }
     const CString password = m_strSentPassword.IsEmpty() ? TradePassword() : m_strSentPassword;
     obj->SetLoginInfo(uid.GetString(), password.GetString());
-    if (firstLogin)
+    if (firstLogin) {
         obj->ClearAccounts();
+        m_bReloggedOn = FALSE;
+        m_reloggedAccounts.clear();
+    } else {
+        // A re-login: the accounts it brings are listed for the login dialogs.
+        m_reloggedAccounts.clear();
+        m_bReloggedOn = TRUE;
+    }
 
     std::vector<CString> accountIds;
     for (int i = 0; i < count; ++i) {
@@ -1024,6 +1044,8 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
         g_log.Write(kLogLogin, "[Account] UID:%s TradeID:%s ChangePwd:%d Credit:%d", acc.uid, acc.tradeId,
                     acc.changePassword, acc.credit);
         accountIds.push_back(CString(acc.tradeId));
+        if (m_bReloggedOn)
+            m_reloggedAccounts.insert(CString(acc.tradeId));
         std::memset(&acc, 0, sizeof acc);
     }
     // The customer's further UIDs of this main UID; a stored UID takes the
@@ -1058,6 +1080,7 @@ int CMgrVT::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND
         if (!result->GetCAInfo(i, &ca))
             continue;
         obj->AddCAInfo(&ca, uid.GetString());
+        entry->AddCARecord(uid, std::string(reinterpret_cast<const char*>(&ca), sizeof ca));
         g_log.Write(kLogLogin, "[CA] Type:%d Require:%d CLSID:%s Param:%s Msg:%s InitSignString:%s", ca.type,
                     ca.require, ca.classId, ca.param, ca.message, ca.signText);
         g_log.Write(kLogLogin, "Signer: %s", ca.signer);
@@ -1171,12 +1194,14 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
     // to begin before the new one is stored.
     std::memset(value, 0, sizeof value);
     QVSGetUserExtraValue("", "DataSet", value, sizeof value);
-    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], uid)) {
+    CUserSettings* user = GetUserSettingStore();
+    const CString auth = user ? user->Key() : CString();
+    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], auth)) {
+        // Recorded for the rest of the run; the customer is told each time.
         m_bSessionSetupFailed = TRUE;
         m_nLoginErrNo = -1;
-        if (m_strLastError.IsEmpty())
-            m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
-        (void)owner;
+        m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
+        qvShowMessage(owner, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     return 1;
@@ -1213,7 +1238,6 @@ int CMgrVT::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, c
         !VDRefreshBegin(quoteServer.GetString(), auth.GetString(), dataSet.GetString())) {
         // The stored data set stays the one whose data the program holds.
         g_log.Write(kLogError, "CMgrVT::ApplyDataSet() VDRefreshBegin fails.");
-        qvShowMessage(m_hWnd, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
         m_nLoginErrNo = -1;
         return 0;
     }

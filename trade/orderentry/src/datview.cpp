@@ -744,9 +744,10 @@ void CDatView::RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) {
     // The trade menu's handler classes are not part of the program yet.
 }
 
-CString CDatView::BuildWebLoginRequest(CString& strHeader, LPCTSTR) {
+CString CDatView::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
     strHeader.Empty();
-    return CString();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
 }
 
 void CDatView::RequestAccountRefresh(LPCTSTR lpszTSID, int nAccountType) {

@@ -1,5 +1,6 @@
 // The order basket window and its tab strip.
 #include "trade/quick/datbucketwnd.h"
+#include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradepageframe.h"
 #include "trade/quick/buckethostdlg.h"
 
@@ -1246,9 +1247,10 @@ void CDatBucketWnd::RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) {
     // The trade menu's handler classes are not part of the program yet.
 }
 
-CString CDatBucketWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR) {
+CString CDatBucketWnd::BuildWebLoginRequest(CString& strHeader, LPCTSTR lpszText) {
     strHeader.Empty();
-    return CString();
+    CMgrVT2* mgr = GetMgrVT2();
+    return mgr ? mgr->BuildWebLoginRequest(strHeader, lpszText ? lpszText : "") : CString();
 }
 
 void CDatBucketWnd::ShowOrderInGroup(int, int, int, COrder* pOrder) { delete pOrder; }

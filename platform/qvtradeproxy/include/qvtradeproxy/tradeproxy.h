@@ -148,6 +148,14 @@ struct VTP_ORDERTYPE_SETTING {
     int marginKind;
 };
 
+// The trade server of a service's configuration (64 bytes): its host and the
+// path of its pages, each a zero-terminated text.
+struct VTP_SERVER_INFO {
+    char server[32];
+    char path[32];
+};
+static_assert(sizeof(VTP_SERVER_INFO) == 64);
+
 #pragma pack(push, 4)
 // The login request (564 bytes).
 struct VTP_LOGIN_INFO {
@@ -339,6 +347,20 @@ public:
     // bytes stay the service's). 0 when the service has no logo.
     virtual int GetBrokerLogoPicture(const unsigned char** data, size_t* size) {
         (void)data, (void)size;
+        return 0;
+    }
+    // The element `name` of the set-up text (a child of its root), as XML
+    // with its own tags ("<name>...</name>"), into buffer; 0 when there is no
+    // such element, the name is not an element name or it does not fit.
+    virtual int GetConfigItem(const char* name, char* buffer, int size) {
+        (void)name, (void)buffer, (void)size;
+        return 0;
+    }
+    // The service's trade server: host and path of the set-up text's
+    // <StockServerForTrade> (else <StockServer>). 0 when the set-up text
+    // names none or either of them does not fit its field.
+    virtual int GetServerInfo(VTP_SERVER_INFO* info) {
+        (void)info;
         return 0;
     }
 };

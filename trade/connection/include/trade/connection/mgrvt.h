@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CDialog;
@@ -66,6 +67,27 @@ public:
     // login ID, and its launch token in place of the password).
     void SetLaunchLogin(BOOL on) { m_bLaunchLogin = on; }
     int HandleDisconn(int index);
+
+    // ---- what the broker's web pages take from the login
+    // The login parameter of a broker web page: the user's login ID sealed
+    // with `param` by the trade library, for the active service's current
+    // UID, and `headers` its X-Vexo- header block (with the lines of the
+    // sealed form). Empty when the active service has no login entry or
+    // sealing fails.
+    CString BuildWebLoginRequest(CString& headers, const CString& param);
+    // The broker's web login page for service 0: the configuration's
+    // WebLoginPath with the user's login ID and the first account appended,
+    // its scheme "http(s)://" turned into the program's "ohttp(s)/cappac://"
+    // form. 1 on success.
+    int GetWebLoginUrl(CString& url);
+    // The trade server (host) and path of the service at `index`; with
+    // `fallback`, when the service names none, the session's last server
+    // (the "Settings" values LastServer and LastPath). 1 when both are known.
+    int GetWebServer(int index, CString& server, CString& path, int fallback);
+    // The login session's extra value `name` without its tags ("<name>",
+    // "</name>", "<name/>"). 1 when the session has the value (its tags
+    // alone count), 0 otherwise.
+    static int GetExtraValue(const CString& name, CString& value);
 
     // ---- further UIDs of a service
     // Logs a further UID in (connect non-zero, with its password) or out.
@@ -173,6 +195,10 @@ public:
     void ClearLastError() { m_strLastError.Empty(); }
     int GetLoginCode() const { return m_nLoginCode; }
     int GetLoginErrorNo() const { return m_nLoginErrNo; }
+    // The accounts (trade IDs) the last re-login of a service brought, for
+    // the login dialogs; on from a re-login until the next first login.
+    BOOL IsReloggedSetOn() const { return m_bReloggedOn; }
+    const std::set<CString>& GetReloggedAccounts() const { return m_reloggedAccounts; }
     // The last login marked a test account.
     BOOL IsTestAccount() const { return m_bTestAccount; }
     // After a login by hand: the day's fills of the active service's accounts
@@ -269,6 +295,8 @@ protected:
     BOOL m_bProxyUp = FALSE;
     BOOL m_bSessionSetupFailed = FALSE;
     BOOL m_bLaunchLogin = FALSE;
+    BOOL m_bReloggedOn = FALSE;
+    std::set<CString> m_reloggedAccounts;
     CString m_strForceUpdate;
     CString m_strNotice;
     CString m_strNoticeCookie;
