@@ -458,17 +458,19 @@ bool CaptureRmqPageLaunch(const std::vector<std::string>& argv) {
     return true;
 }
 
-// Without a logo from the service the logo's place stays hidden and is no
-// link; the broker's page command opens the service page.
+// The dialog comes to the front; without a logo from the service the logo's
+// place stays hidden and is no link; the broker's page command opens the
+// service page.
 TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) {
     g_rmqLaunchedPages.clear();
     win32::SetShellLauncher(&CaptureRmqPageLaunch);
     CString page;
-    BOOL logoShown = TRUE, handCursor = TRUE;
+    BOOL logoShown = TRUE, handCursor = TRUE, inFront = FALSE;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         auto* dlg = dynamic_cast<CLoginRMQTradeDlg*>(e.dialog);
         ASSERT_NE(dlg, nullptr);
         page = dlg->GetBrokerPageAddress();
+        inFront = ::GetForegroundWindow() == e.hDlg;
         HWND logo = ::GetDlgItem(e.hDlg, 6537);
         ASSERT_NE(logo, nullptr);
         logoShown = ::IsWindowVisible(logo);
@@ -486,6 +488,7 @@ TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) 
     dlg.SetService(0, config);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     win32::SetShellLauncher(nullptr);
+    EXPECT_TRUE(inFront) << "the dialog comes to the front";
     EXPECT_FALSE(logoShown);
     EXPECT_FALSE(handCursor) << "no hand over a logo that is not shown";
     ASSERT_FALSE(page.IsEmpty()) << "the broker names its home page";

@@ -17,6 +17,7 @@
 #include "trade/connection/mgrvt2.h"
 #include "web/htmlmessagewnd.h"
 #include "win32/msgbox.h"
+#include "win32/sync.h"
 #include "zirevu/qvcutil.h"
 
 #include <cstring>
@@ -195,9 +196,24 @@ BOOL CLoginRMQTradeDlg::OnInitDialog() {
     CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_NORMAL);
     if (IFrameMgrServices* frames = GetFrameMgrServices(); frames && frames->IsSimpleMode())
         CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_SIMPLE);
-    SetForegroundWindow();
+    BringToFront();
     GetDlgItem(m_nKind == kKindID && IsDlgButtonChecked(IDC_REM_ACC) == BST_CHECKED ? IDC_PASSWORD : IDC_ID)->SetFocus();
     return FALSE;
+}
+
+void CLoginRMQTradeDlg::BringToFront() {
+    // Restored when minimised; the foreground thread's input is attached
+    // while switching so that the switch is allowed.
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    const HWND front = ::GetForegroundWindow();
+    const DWORD frontThread = front ? ::GetWindowThreadProcessId(front, nullptr) : 0;
+    const DWORD ownThread = ::GetCurrentThreadId();
+    const BOOL attach = frontThread && frontThread != ownThread && ::AttachThreadInput(ownThread, frontThread, TRUE);
+    SetForegroundWindow();
+    BringWindowToTop();
+    if (attach)
+        ::AttachThreadInput(ownThread, frontThread, FALSE);
 }
 
 BOOL CLoginRMQTradeDlg::LoadBrokerInfo() {

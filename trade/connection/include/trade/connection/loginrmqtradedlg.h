@@ -64,6 +64,7 @@ private:
     // logo as an encoded picture is read here once its configuration offers it.
     HBITMAP LoadBrokerLogo();
     void OnSessionLoginTimer();
+    void BringToFront();
     void LoginFailed(const CString& text, BOOL showBox);
     void FillBranches();
     void LoadRememberedValues();
