@@ -1403,7 +1403,6 @@ LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
             if (failure.IsEmpty()) {
                 const CString tmpl = CStrUtil::LoadResourceString(kStrSignTemplate);
                 failure.Format(tmpl.Find("%s") >= 0 ? tmpl.GetString() : "%s", "");
-                failure.TrimRight("：: ");
             }
             return failure;
         },

@@ -59,9 +59,10 @@ protected:
 
 private:
     BOOL LoadBrokerInfo();
-    // The broker's logo as a bitmap the dialog owns, or none. The service
-    // configuration's logo (slot 14) is asked; a service that hands out its
-    // logo as an encoded picture is read here once its configuration offers it.
+    // The broker's logo as a bitmap the dialog owns, or none. This is where
+    // the service's logo is made into the bitmap; the trade-service proxy
+    // hands out none yet (the service's slot 14 answers none), so the logo's
+    // place stays hidden.
     HBITMAP LoadBrokerLogo();
     void OnSessionLoginTimer();
     void BringToFront();
