@@ -672,6 +672,12 @@ TEST_F(Proxy, TheSignDialogChecksEachCertificateOnce) {
             ::GetDlgItemText(dlg.GetSafeHwnd(), 1151, label, sizeof label);
             EXPECT_EQ(std::count(label, label + std::strlen(label), '\n'), c.failures - 1) << label;
             EXPECT_TRUE(::GetWindowLong(::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL), GWL_STYLE) & WS_VISIBLE);
+            // The list stands in a 12-pixel font.
+            LOGFONT lf{};
+            auto font = reinterpret_cast<HFONT>(::SendDlgItemMessage(dlg.GetSafeHwnd(), 1151, WM_GETFONT, 0, 0));
+            ASSERT_NE(font, nullptr);
+            ASSERT_TRUE(::GetObject(font, sizeof lf, &lf));
+            EXPECT_EQ(lf.lfHeight, -12);
             if (picture)
                 win32ui::RenderWindowToPng(dlg.GetSafeHwnd(),
                                            (std::string(picture) + "/casign-" + c.name + ".png").c_str());

@@ -2388,11 +2388,26 @@ TEST(ConnCA, ANoticeIsShownAndATextToSignOpensTheSignDialog) {
     Broker().Store().SetCertificate(kLogin, f);
 
     std::vector<UINT> dialogs;
-    // The sign dialog runs its check by itself and ends when it passes.
+    int signChecks = -1, signFailures = -1;
+    CString failureText, closeCaption;
+    BOOL closeShown = FALSE;
+    // The sign dialog runs its checks through the manager's signature check
+    // and ends when they pass; otherwise it lists the manager's texts.
     auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         dialogs.push_back(e.templateId);
         if (auto* sign = dynamic_cast<CCASignDlg*>(e.dialog)) {
             EXPECT_TRUE(win32ui::PumpMessagesUntil([sign] { return sign->IsFinished(); }, 20000));
+            signChecks = sign->GetCheckCount();
+            signFailures = sign->GetFailureCount();
+            failureText = sign->GetFailureText();
+            if (::IsWindow(e.hDlg) && !e.dialog->IsEnded()) {
+                HWND close = ::GetDlgItem(e.hDlg, IDCANCEL);
+                closeShown = close && ::IsWindowVisible(close);
+                char caption[64] = {};
+                ::GetWindowText(close, caption, sizeof caption);
+                closeCaption = caption;
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            }
         }
     });
     std::vector<std::string> texts;
@@ -2427,6 +2442,25 @@ TEST(ConnCA, ANoticeIsShownAndATextToSignOpensTheSignDialog) {
                                            20000));
     EXPECT_GT(Broker().RequestCount(), checks);
     EXPECT_TRUE(texts.empty()) << texts[0];
+    EXPECT_EQ(signChecks, 1);
+    EXPECT_EQ(signFailures, 0);
+
+    // A signature that cannot be made (the wrong certificate password) is
+    // listed with the manager's text, and the close button is offered.
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    qvcert::SetPasswordPrompt([&](const qvcert::CertInfo&, std::string* pw) {
+        *pw = "not-the-pw";
+        return true;
+    });
+    dialogs.clear();
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !dialogs.empty(); }, 20000));
+    EXPECT_EQ(signChecks, 1);
+    EXPECT_EQ(signFailures, 1);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(failureText, mgr.GetLastErrorText() + "\r\n");
+    EXPECT_TRUE(closeShown);
+    EXPECT_EQ(closeCaption, CStrUtil::LoadResourceString(37073));
     win32ui::SetDialogResponder(previous);
 
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);

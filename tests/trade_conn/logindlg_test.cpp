@@ -722,8 +722,8 @@ TEST_F(OtherAccountLogin, InputChecksAndAnAccountAlreadyHeldSendNothing) {
         const char* shownAccount;
     };
     const Case cases[] = {
-        {"", kPassword, 37507, ""},
-        {"  ", kPassword, 37507, "  "},
+        {"", kPassword, 59394, ""},
+        {"  ", kPassword, 59394, "  "},
         {"123", "", 59388, "123"},
         {"123", kPassword, 37509, "0000123"},
     };
@@ -753,6 +753,7 @@ TEST_F(OtherAccountLogin, TheFuturesPasswordLoginKeepsTheIdAndItsPassword) {
     GetUserSettingStore()->TradeLogin().TradeKeepFutOptPass = 0;
     CString idShown;
     BOOL idEnabled = TRUE;
+    LRESULT dragIcon = 0, ownIcon = -1;
     std::vector<std::string> seen;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         ASSERT_NE(dynamic_cast<CFutOptPassDlg*>(e.dialog), nullptr);
@@ -760,6 +761,9 @@ TEST_F(OtherAccountLogin, TheFuturesPasswordLoginKeepsTheIdAndItsPassword) {
         ::GetDlgItemText(e.hDlg, CFutOptPassDlg::IDC_ID, text, sizeof text);
         idShown = text;
         idEnabled = ::IsWindowEnabled(::GetDlgItem(e.hDlg, CFutOptPassDlg::IDC_ID));
+        // Dragged while minimised it shows its own icon.
+        dragIcon = ::SendMessage(e.hDlg, 0x0037 /* query drag icon */, 0, 0);
+        ownIcon = ::SendMessage(e.hDlg, WM_GETICON, ICON_BIG, 0);
         if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
             win32ui::RenderWindowToPng(e.hDlg, (std::string(pictures) + "/futoptpassword.png").c_str());
         ::SetDlgItemText(e.hDlg, CFutOptPassDlg::IDC_PASSWORD, "wrong-Pw-1");
@@ -774,6 +778,8 @@ TEST_F(OtherAccountLogin, TheFuturesPasswordLoginKeepsTheIdAndItsPassword) {
     EXPECT_EQ(mgr.LoginOtherAccountPrompt(), 1) << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(idShown, CString(kLogin));
     EXPECT_FALSE(idEnabled);
+    EXPECT_NE(dragIcon, 0);
+    EXPECT_EQ(dragIcon, ownIcon);
     EXPECT_EQ(seen.size(), 1u);   // the broker's refusal
     const CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
     EXPECT_EQ(t.TradeFOID, CString(kLogin));

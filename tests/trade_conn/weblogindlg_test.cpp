@@ -28,6 +28,7 @@
 #include "web/websettings.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
+#include "win32/process.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +449,51 @@ TEST_F(OtherLoginDialogs, AShortAccountNumberGetsItsZerosBeforeTheLogin) {
     EXPECT_EQ(std::string(shown.GetString()), "0000123");
     EXPECT_EQ(std::string(GetUserSettingStore()->TradeLogin().TradeIVACNO.GetString()), "0000123");
     EXPECT_EQ(mgr.TradeConnState(0), 0);
+}
+
+std::vector<std::string> g_rmqLaunchedPages;
+bool CaptureRmqPageLaunch(const std::vector<std::string>& argv) {
+    if (!argv.empty())
+        g_rmqLaunchedPages.push_back(argv.back());
+    return true;
+}
+
+// The dialog comes to the front; without a logo from the service the logo's
+// place stays hidden and is no link; the broker's page command opens the
+// service page.
+TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) {
+    g_rmqLaunchedPages.clear();
+    win32::SetShellLauncher(&CaptureRmqPageLaunch);
+    CString page;
+    BOOL logoShown = TRUE, handCursor = TRUE, inFront = FALSE;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CLoginRMQTradeDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        page = dlg->GetBrokerPageAddress();
+        inFront = ::GetForegroundWindow() == e.hDlg;
+        HWND logo = ::GetDlgItem(e.hDlg, 6537);
+        ASSERT_NE(logo, nullptr);
+        logoShown = ::IsWindowVisible(logo);
+        EXPECT_EQ(dlg->GetLogo(), nullptr);
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        ::SendMessage(e.hDlg, WM_SETCURSOR, reinterpret_cast<WPARAM>(logo), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        handCursor = ::GetCursor() == ::LoadCursor(nullptr, IDC_HAND);
+        ::RedrawWindow(e.hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::SendMessage(e.hDlg, WM_COMMAND, MAKEWPARAM(6537, STN_CLICKED), reinterpret_cast<LPARAM>(logo));
+        win32ui::PumpPendingMessages();
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CLoginRMQTradeDlg dlg(&mgr, nullptr);
+    EXPECT_TRUE(mgr.GetService(0)->InitTSObject(&mgr));
+    dlg.SetService(0, config);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    win32::SetShellLauncher(nullptr);
+    EXPECT_TRUE(inFront) << "the dialog comes to the front";
+    EXPECT_FALSE(logoShown);
+    EXPECT_FALSE(handCursor) << "no hand over a logo that is not shown";
+    ASSERT_FALSE(page.IsEmpty()) << "the broker names its home page";
+    ASSERT_EQ(g_rmqLaunchedPages.size(), 1u);
+    EXPECT_NE(g_rmqLaunchedPages[0].find(std::string(page.GetString())), std::string::npos);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ enum : UINT {
     WM_CASIGN_DONE = WM_APP + 0x2B4,
 };
 constexpr UINT_PTR kStartTimer = 1;
+constexpr int kLabelFontHeight = 12;
 constexpr UINT kStrClose = 37073;
 constexpr UINT kStrNoRequest = 54801, kStrNoPlugin = 54802, kStrPluginInit = 54803, kStrNoCall = 54804,
                kStrNoAnswer = 54805, kStrRefused = 54806;
@@ -86,6 +87,17 @@ BOOL CCASignDlg::OnInitDialog() {
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     }
+    // The label's text stands 12 pixels high in the dialog's typeface.
+    if (CWnd* label = GetDlgItem(IDC_CASIGN_LABEL)) {
+        LOGFONT lf{};
+        CFont* base = GetFont();
+        if (base && base->GetLogFont(&lf)) {
+            lf.lfHeight = -kLabelFontHeight;
+            lf.lfWidth = 0;
+            if (m_labelFont.CreateFontIndirect(&lf))
+                label->SetFont(&m_labelFont);
+        }
+    }
     // The busy bar takes the place of its placeholder.
     if (CWnd* holder = GetDlgItem(IDC_CASIGN_BUSY)) {
         CRect rc;
@@ -142,6 +154,24 @@ void CCASignDlg::OnTimer(UINT_PTR id) {
 // Starts the next check; a check that cannot start is a failure and the next
 // one follows.
 void CCASignDlg::StartNext() {
+    if (m_signCheck) {
+        // The caller's check waits for each answer while messages flow.
+        m_bChecking = true;
+        const HWND self = m_hWnd;
+        while (m_nNext < m_checks.size()) {
+            const VTP_CAINFO ca = m_checks[m_nNext].info;
+            ++m_nNext;
+            ++m_nChecks;
+            const CString failure = m_signCheck(ca);
+            if (!::IsWindow(self))
+                return;
+            if (!failure.IsEmpty())
+                Fail(failure);
+        }
+        m_bChecking = false;
+        Finish();
+        return;
+    }
     while (m_nNext < m_checks.size()) {
         const VTP_CAINFO& ca = m_checks[m_nNext].info;
         ++m_nNext;
@@ -271,6 +301,10 @@ void CCASignDlg::Finish() {
 
 BOOL CCASignDlg::DestroyWindow() {
     // A check still running is not waited for: its answer goes nowhere.
+    if (m_bChecking && m_abortWait) {
+        m_bChecking = false;
+        m_abortWait();
+    }
     if (m_pRequest) {
         m_pRequest->Cancel();
         m_pRequest->Release();

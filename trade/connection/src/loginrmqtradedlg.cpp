@@ -1,6 +1,7 @@
 // CLoginRMQTradeDlg: the account-number trade login dialog (template 395).
 #include "trade/connection/loginrmqtradedlg.h"
 
+#include "common/controls/dlgbanner.h"
 #include "common/frame/framemgrservices.h"
 #include "info/connsettingsdlg.h"
 #include "common/managers/sessionmanager.h"
@@ -8,12 +9,16 @@
 #include "common/managers/managerregistry.h"
 #include "info/usersettings.h"
 #include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "trade/connection/menuhandlers.h"
 #include "trade/connection/mgrvt2.h"
 #include "web/htmlmessagewnd.h"
 #include "win32/msgbox.h"
+#include "win32/sync.h"
+#include "zirevu/qvcutil.h"
 
 #include <cstring>
 #include <vector>
@@ -43,6 +48,7 @@ enum : UINT {
     IDC_LOGO = 6537,
     IDC_PROXY = 6900,
     IDC_LOGIN_MESSAGE = 236,
+    IDC_BANNER = 1152,
 };
 
 enum : UINT {
@@ -55,6 +61,7 @@ enum : UINT {
     IDS_SENT = 37080,
     IDS_LOGIN_FAILED = 37047,
     IDS_BRANCH_UNREADABLE = 37092,
+    IDS_BROKER_PAGE_TITLE = 37093,
     IDS_STOCK_ACCOUNT = 37497,
     IDS_FUTURES_ACCOUNT = 37498,
     IDS_BALLOON_TITLE = 38981,
@@ -73,6 +80,10 @@ constexpr int kAccountDigits = 7;
 // Account kinds of the account-type box (item data): stock, futures.
 constexpr int kTypeStock = 2;
 constexpr int kTypeFutures = 4;
+// The session login that follows a trade login in trade-login mode is
+// watched by this timer.
+constexpr UINT_PTR kRmqSessionTimer = 3;
+constexpr UINT kRmqSessionPollMs = 100;
 
 CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
 
@@ -105,6 +116,10 @@ void ShowItem(CWnd* dlg, UINT id, BOOL show) {
 
 BEGIN_MESSAGE_MAP(CLoginRMQTradeDlg, CDialog)
     ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_SETCURSOR()
+    ON_WM_TIMER()
+    ON_COMMAND(IDC_LOGO, OnBrokerPage)
     ON_COMMAND(IDC_KIND_ID, OnKindID)
     ON_COMMAND(IDC_KIND_ACCOUNT, OnKindAccount)
     ON_CONTROL(CBN_SELCHANGE, IDC_ACCOUNT_TYPE, OnAccountType)
@@ -181,9 +196,24 @@ BOOL CLoginRMQTradeDlg::OnInitDialog() {
     CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_NORMAL);
     if (IFrameMgrServices* frames = GetFrameMgrServices(); frames && frames->IsSimpleMode())
         CheckRadioButton(IDC_MODE_NORMAL, IDC_MODE_SIMPLE, IDC_MODE_SIMPLE);
-    SetForegroundWindow();
+    BringToFront();
     GetDlgItem(m_nKind == kKindID && IsDlgButtonChecked(IDC_REM_ACC) == BST_CHECKED ? IDC_PASSWORD : IDC_ID)->SetFocus();
     return FALSE;
+}
+
+void CLoginRMQTradeDlg::BringToFront() {
+    // Restored when minimised; the foreground thread's input is attached
+    // while switching so that the switch is allowed.
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    const HWND front = ::GetForegroundWindow();
+    const DWORD frontThread = front ? ::GetWindowThreadProcessId(front, nullptr) : 0;
+    const DWORD ownThread = ::GetCurrentThreadId();
+    const BOOL attach = frontThread && frontThread != ownThread && ::AttachThreadInput(ownThread, frontThread, TRUE);
+    SetForegroundWindow();
+    BringWindowToTop();
+    if (attach)
+        ::AttachThreadInput(ownThread, frontThread, FALSE);
 }
 
 BOOL CLoginRMQTradeDlg::LoadBrokerInfo() {
@@ -195,8 +225,13 @@ BOOL CLoginRMQTradeDlg::LoadBrokerInfo() {
     GetWindowText(format);
     caption.Format(format.Find("%s") >= 0 ? format.GetString() : "%s", broker.name);
     SetWindowText(caption);
-    // The library hands out no logo bitmap here: its place stays hidden.
-    ShowItem(this, IDC_LOGO, FALSE);
+    // The broker's logo, when the service hands one out; without one its
+    // place stays hidden and is no link.
+    if (!m_hLogo)
+        m_hLogo = LoadBrokerLogo();
+    if (m_hLogo)
+        ::SendDlgItemMessage(m_hWnd, static_cast<int>(IDC_LOGO), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hLogo));
+    ShowItem(this, IDC_LOGO, m_hLogo != nullptr);
     CComboBox* types = &m_cbType;
     if (types) {
         types->ResetContent();
@@ -207,6 +242,42 @@ BOOL CLoginRMQTradeDlg::LoadBrokerInfo() {
     FillBranches();
     ShowLoginMessage();
     return TRUE;
+}
+
+HBITMAP CLoginRMQTradeDlg::LoadBrokerLogo() {
+    // The trade-service proxy of this platform hands out no logo bitmap
+    // (the service's slot 14 answers none): there is no logo to show.
+    return nullptr;
+}
+
+CString CLoginRMQTradeDlg::GetBrokerPageAddress() const {
+    char page[2048] = {};
+    if (!m_pConfig || !m_pConfig->GetServicePage(page, sizeof page))
+        return CString();
+    return CMenuCustomHandler::ExpandAddress(page);
+}
+
+void CLoginRMQTradeDlg::OnBrokerPage() {
+    const CString address = GetBrokerPageAddress();
+    if (address.IsEmpty()) {
+        g_log.Write(64, "The service names no web page. Service=%d", m_nService);
+        return;
+    }
+    CQvcUtil::IEBrowser(address, "", Text(IDS_BROKER_PAGE_TITLE), "", 0);
+}
+
+BOOL CLoginRMQTradeDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(IDC_LOGO) && m_hLogo) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+    }
+    return CDialog::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CLoginRMQTradeDlg::OnPaint() {
+    CPaintDC dc(this);
+    // The banner strip, where the template gives it a place.
+    PaintDlgBanner(&dc, this, IDC_BANNER, kDlgBannerTradeLogin);
 }
 
 void CLoginRMQTradeDlg::FillBranches() {
@@ -372,7 +443,13 @@ void CLoginRMQTradeDlg::OnProxySettings() {
 }
 
 void CLoginRMQTradeDlg::OnDestroy() {
+    KillTimer(kRmqSessionTimer);
     m_editPassword.HideBalloon();
+    if (m_hLogo) {
+        ::SendDlgItemMessage(m_hWnd, static_cast<int>(IDC_LOGO), STM_SETIMAGE, IMAGE_BITMAP, 0);
+        ::DeleteObject(m_hLogo);
+        m_hLogo = nullptr;
+    }
     if (m_pLoginMessage && m_pLoginMessage->GetSafeHwnd())
         m_pLoginMessage->DestroyWindow();
     m_pLoginMessage.reset();
@@ -458,7 +535,11 @@ void CLoginRMQTradeDlg::OnOK() {
         return;
     }
     if (m_pMgr && m_pMgr->TradeConnState(m_nService) != 0) {
-        // A login is running: the button aborts it.
+        // A login is running: the button aborts it, and the start of the
+        // program hears that it did not come through.
+        KillTimer(kRmqSessionTimer);
+        if (ISessionManager* qvs = GetSessionMgr())
+            qvs->SetAppInitState(3);
         m_bAbort = TRUE;
         if (m_pMgr->GetTracker().GetPendingCount() > 0) {
             m_pMgr->GetTracker().Abort(1);
@@ -477,23 +558,60 @@ void CLoginRMQTradeDlg::OnOK() {
     EnableLoginControls(FALSE);
     Report(Text(IDS_SENT));
     if (m_pMgr && m_pMgr->HandleConn(m_nService, m_hWnd, 1, -1, -1)) {
-        FinishLogin();
-        return;
+        if (!UsesTradeLogin()) {
+            FinishLogin();
+            return;
+        }
+        // The trade login is the program's primary login: the session login
+        // by the trade UID follows; its end decides the dialog.
+        if (m_pMgr->StartSessionLogin(m_nService)) {
+            SetTimer(kRmqSessionTimer, kRmqSessionPollMs, nullptr);
+            return;
+        }
     }
     if (!::IsWindow(m_hWnd))
         return;
     CString text = m_pMgr ? m_pMgr->GetLastErrorText() : CString();
     if (text.IsEmpty())
         text = Text(IDS_LOGIN_FAILED);
+    LoginFailed(text, !m_bAbort && m_pMgr && m_pMgr->GetLoginErrorNo() != -1002);
+    if (m_pMgr && m_pMgr->GetLoginCode() == 17)
+        EndDialog(IDCANCEL);
+}
+
+void CLoginRMQTradeDlg::LoginFailed(const CString& text, BOOL showBox) {
     Report(text);
-    if (!m_bAbort && m_pMgr && m_pMgr->GetLoginErrorNo() != -1002) {
+    if (showBox) {
         ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
         SetDlgItemText(IDC_PASSWORD, "");
         m_editPassword.SetFocus();
     }
     EnableLoginControls(TRUE);
-    if (m_pMgr && m_pMgr->GetLoginCode() == 17)
-        EndDialog(IDCANCEL);
+}
+
+void CLoginRMQTradeDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kRmqSessionTimer) {
+        OnSessionLoginTimer();
+        return;
+    }
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CLoginRMQTradeDlg::OnSessionLoginTimer() {
+    // The session manager sets the primary state 2 when the session login
+    // succeeded; a login that ended otherwise has left the session.
+    if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
+        KillTimer(kRmqSessionTimer);
+        FinishLogin();
+        return;
+    }
+    if (QVSIsLogin())
+        return;
+    KillTimer(kRmqSessionTimer);
+    CString text = QVSLastError();
+    if (text.IsEmpty())
+        text = Text(IDS_LOGIN_FAILED);
+    LoginFailed(text, TRUE);
 }
 
 void CLoginRMQTradeDlg::FinishLogin() {

@@ -1421,6 +1421,24 @@ LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
     CCASignDlg dlg(mainFrame);
     dlg.SetServiceObject(obj);
     dlg.SetServiceID(s->ServiceID().GetString());
+    // Each certificate is checked by this manager's signature check; a
+    // check that failed or that the broker refused lists the last error (the
+    // broker's words on an accepted signature are no failure).
+    dlg.SetSignCheck(
+        [this, obj](const VTP_CAINFO& ca) {
+            if (SignCheck(obj, ca) && WasSignAccepted())
+                return CString();
+            CString failure = GetLastErrorText();
+            if (failure.IsEmpty()) {
+                const CString tmpl = CStrUtil::LoadResourceString(kStrSignTemplate);
+                failure.Format(tmpl.Find("%s") >= 0 ? tmpl.GetString() : "%s", "");
+            }
+            return failure;
+        },
+        [this] {
+            if (GetTracker().GetPendingCount() > 0)
+                GetTracker().Abort(1);
+        });
     qvDoModal(&dlg);
     return 1;
 }
@@ -1883,6 +1901,7 @@ int CMgrVT::CallAndWait(ITSRequest* request, const char* where, UINT templateId,
 }
 
 int CMgrVT::SignCheck(ITSObject* serviceObject, const VTP_CAINFO& ca) {
+    m_bSignAccepted = FALSE;
     auto text = [](const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); };
     VTP_CASIGNCHECK record{};
     Put(record.signer, text(ca.signer, sizeof ca.signer));
@@ -1973,6 +1992,7 @@ int CMgrVT::SignCheck(ITSObject* serviceObject, const VTP_CAINFO& ca) {
     const CString message = text(answer.message, sizeof answer.message);
     if (answer.ok || !message.IsEmpty())
         m_strLastError = message;
+    m_bSignAccepted = answer.ok ? TRUE : FALSE;
     return 1;
 }
 

@@ -15,10 +15,9 @@ namespace {
 enum : UINT {
     IDS_KIND_STOCK = 37497,
     IDS_KIND_FUTOPT = 37498,
-    IDS_NO_ACCOUNT = 37507,
+    IDS_NO_ACCOUNT = 59394,
     IDS_ACCOUNT_HELD = 37509,
     IDS_NO_PASSWORD = 59388,
-    IDS_NO_ID = 59387,
     IDS_BRANCH_UNREADABLE = 37092,
     IDS_ABORT_LOGIN = 6906,
 };
@@ -214,6 +213,14 @@ void RAZReLoginDlg::OnCancel() {
 
 // ---- CFutOptPassDlg -------------------------------------------------------------------
 
+// The window message that asks for the icon shown while a minimised window
+// is dragged.
+constexpr UINT kFutOptQueryDragIcon = 0x0037;
+
+BEGIN_MESSAGE_MAP(CFutOptPassDlg, CDialog)
+    ON_MESSAGE(kFutOptQueryDragIcon, OnQueryDragIcon)
+END_MESSAGE_MAP()
+
 CFutOptPassDlg::CFutOptPassDlg(CMgrVT2* mgr, CWnd* pParent) : CDialog(kFutOptPassDlgTemplate, pParent), m_pMgr(mgr) {
     m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(2) : nullptr;
 }
@@ -237,6 +244,8 @@ BOOL CFutOptPassDlg::OnInitDialog() {
     return FALSE;
 }
 
+LRESULT CFutOptPassDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
+
 void CFutOptPassDlg::OnOK() {
     CString okText, cancelText;
     GetDlgItemText(IDOK, okText);
@@ -251,7 +260,7 @@ void CFutOptPassDlg::OnOK() {
     const CString id = Trimmed(this, IDC_ID);
     const CString password = Trimmed(this, IDC_PASSWORD);
     if (id.IsEmpty()) {
-        ShowMessageId(this, IDS_NO_ID);
+        ShowMessageId(this, IDS_NO_ACCOUNT);
     } else if (password.IsEmpty()) {
         ShowMessageId(this, IDS_NO_PASSWORD);
     } else if (!m_strServiceID.IsEmpty() && t && m_pMgr) {

@@ -14,10 +14,14 @@
 //   dlg.SetServiceObject(object);       // the service's ITSObject (a reference is kept)
 //   qvDoModal(&dlg);
 //
+// The owner of the login may run each check itself (SetSignCheck): the dialog
+// then hands it every certificate in turn and lists the texts it answers.
+//
 // CCAMsgDlg (template 388): a certificate's notice (HTML) in a message area.
 #include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +42,14 @@ public:
     void SetServiceObject(ITSObject* object);
     void SetServiceID(const char* tsid) { m_strServiceID = tsid ? tsid : ""; }
     const CString& GetServiceID() const { return m_strServiceID; }
+    // The signature check of one certificate, run by the caller while the
+    // busy bar runs: answers the failure text, empty when the check passed.
+    // `abortWait` ends a check still waiting when the dialog goes away.
+    using SignCheckFn = std::function<CString(const VTP_CAINFO& ca)>;
+    void SetSignCheck(SignCheckFn check, std::function<void()> abortWait) {
+        m_signCheck = std::move(check);
+        m_abortWait = std::move(abortWait);
+    }
 
     // After the run: the number of checks made, the failures and their text
     // ("\r\n" after each); whether the run has ended.
@@ -71,6 +83,10 @@ private:
     CString m_strFailures;
     bool m_bFinished = false;
     HICON m_hIcon = nullptr;
+    CFont m_labelFont;   // the label's font, 12 pixels high
+    SignCheckFn m_signCheck;
+    std::function<void()> m_abortWait;
+    bool m_bChecking = false;
 };
 
 class CCAMsgDlg : public CDialog {

@@ -5,7 +5,9 @@
 // digits), the trade password, the remember choice, the interface mode, a
 // status box and the broker's login notice over the place holder 1122. The
 // login runs through the trade connection manager (CMgrVT2::HandleConn); the
-// login button aborts a running login.
+// login button aborts a running login. Where the trade login is the program's
+// primary login the session login by the trade UID follows and decides the
+// dialog. The broker's logo (6537) links to the broker's web page.
 #include "dizi/balloonhelp.h"
 #include "kit/xtbutton.h"
 #include "win32/afxdlgs.h"
@@ -34,6 +36,10 @@ public:
     static CString PaddedAccount(const CString& account);
 
     static BOOL IsOpen() { return s_nOpen > 0; }
+    // The address of the broker's web page (the service page, placeholders
+    // expanded); empty when the service names none.
+    CString GetBrokerPageAddress() const;
+    HBITMAP GetLogo() const { return m_hLogo; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,6 +47,10 @@ protected:
     void OnOK() override;
 
     void OnDestroy();
+    void OnPaint();
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnBrokerPage();
     void OnKindID();
     void OnKindAccount();
     void OnAccountType();
@@ -49,6 +59,14 @@ protected:
 
 private:
     BOOL LoadBrokerInfo();
+    // The broker's logo as a bitmap the dialog owns, or none. This is where
+    // the service's logo is made into the bitmap; the trade-service proxy
+    // hands out none yet (the service's slot 14 answers none), so the logo's
+    // place stays hidden.
+    HBITMAP LoadBrokerLogo();
+    void OnSessionLoginTimer();
+    void BringToFront();
+    void LoginFailed(const CString& text, BOOL showBox);
     void FillBranches();
     void LoadRememberedValues();
     void ShowLoginMessage();
@@ -66,6 +84,7 @@ private:
     int m_nKind = kKindID;
     BOOL m_bAbort = FALSE;
     BOOL m_bKindSwitched = FALSE;
+    HBITMAP m_hLogo = nullptr;
     CBalloonEdit m_editPassword;
     CXTButton m_btnOK, m_btnCancel, m_btnProxy;
     CComboBox m_cbType, m_cbBranch;

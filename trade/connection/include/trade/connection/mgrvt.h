@@ -143,6 +143,8 @@ public:
     // broker. 1 when the broker answered; its message (or the failure) is the
     // last error (GetLastMessage). 0 on any failure.
     int SignCheck(ITSObject* serviceObject, const VTP_CAINFO& ca);
+    // Whether the broker accepted the signature of the last SignCheck.
+    BOOL WasSignAccepted() const { return m_bSignAccepted; }
     // Runs the password dialog of the service; `pending` marks a change the
     // broker demanded (the notice form; cancelling it logs out). Without
     // pending only when no other single dialog is open. OK keeps the new
@@ -284,6 +286,7 @@ protected:
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;
     CString m_strLastError;
+    BOOL m_bSignAccepted = FALSE;
     // The password of the login HandleConn is evaluating (memory only,
     // emptied after it).
     CString m_strSentPassword;

@@ -95,6 +95,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    // Dragged while minimised, the dialog shows the program's icon.
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CEdit m_editID;
