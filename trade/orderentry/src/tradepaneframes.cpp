@@ -88,7 +88,11 @@ void CTradePaneContainer::OnRButtonUp(UINT nFlags, CPoint point) {
     if (!IsFloatingContainer()) {
         // A docked order pane: the keyboard trade bar instead of the
         // order-entry bar (or back) and the open/close code of quote orders.
-        manager->ShowPaneCaptionMenu(screen.x, screen.y);   // may destroy this container
+        auto* pane = dynamic_cast<CTradePane*>(GetSelected());
+        if (pane && (pane->GetKind() == CTradePane::kKindTradeBar || pane->GetKind() == CTradePane::kKindKeyboardBar))
+            manager->ShowPaneCaptionMenu(screen.x, screen.y);   // may destroy this container
+        else
+            CXTPDockingPaneTabbedContainer::OnRButtonUp(nFlags, point);
         return;
     }
     const int chosen = manager->ShowPaneChooser(screen.x, screen.y, nullptr);   // may destroy this container

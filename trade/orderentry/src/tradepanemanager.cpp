@@ -235,8 +235,8 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
         SetMinTrackSize(CSize(minSize.cx, minSize.cy));
         SetDockedSize(CSize(std::max<int>(GetDockedSize().cx, minSize.cx), minSize.cy + caption + 6));
     }
-    if (maxSize.cx > 0 && maxSize.cy > 0)
-        SetMaxTrackSize(CSize(maxSize.cx, maxSize.cy));
+    // (a pane that was a keyboard bar drops that bar's fixed size)
+    SetMaxTrackSize(maxSize.cx > 0 && maxSize.cy > 0 ? CSize(maxSize.cx, maxSize.cy) : CSize(32000, 32000));
     wnd->m_pBar = bar.get();
     m_pBar = std::move(bar);
     m_pWnd = std::move(wnd);
