@@ -994,6 +994,7 @@ TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
     char near[64] = {};
     ASSERT_TRUE(VDGetTradeID("TXFF4.TF", near, sizeof near));
     EXPECT_EQ(shownSymbol, CString(near) + "/" + far);
+    Picture(bar, "spread-order-entry");
     COrder entered = bar->GetOrder();
     EXPECT_EQ(entered.DealType, VT_DEAL_FUTURE_COMBO);
     EXPECT_EQ(entered.ID, CString(near));
