@@ -435,7 +435,7 @@ BOOL CTradeUtility::GetPriceRuleOpt(const COrder& order, int connState, int* opt
         return FALSE;
     const VTPriceRule rule = GetPriceRule(order);
     int opt = 0;
-    if (order.PT != VT_PT_LIMIT || (order.Price.IsZero() && !rule.signedPrices))
+    if (order.PT != VT_PT_LIMIT || order.Price.IsZero())
         opt = VT_PRICEOPT_NONE;
     else {
         // A price written with the market's decimals is the customer's or

@@ -468,12 +468,12 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int options) {
     SetDlgItemText(IDC_VTBAR_QTY, qty);
     Select(Combo(this, IDC_VTBAR_PRICETYPE), order->PT);
     VTPriceRule rule = CTradeUtility::GetPriceRule(*order);
-    // The price options (CTradeUtility::GetPriceRuleOpt): an off-tick price
+    // The price options (CTradeUtility::GetPriceRuleOpt): a floating price
     // goes onto the tick, an order without a limit price leaves it empty.
     VTPrice price = order->Price;
     if (options & VT_PRICEOPT_ROUND)
         price = CTradeUtility::PriceOnTick(*order, rule);
-    const bool noPrice = (options & VT_PRICEOPT_NONE) != 0 || (price.IsZero() && !rule.signedPrices);
+    const bool noPrice = (options & VT_PRICEOPT_NONE) != 0 || order->Price.IsZero();
     SetDlgItemText(IDC_VTBAR_PRICE, noPrice ? CString() : CString(price.Text(rule.decimals).c_str()));
     if (options & VT_PRICEOPT_OFFLINE)
         ShowStatus(Load(57801), true);

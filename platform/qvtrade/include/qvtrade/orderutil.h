@@ -162,7 +162,8 @@ public:
     // (VT_PRICEOPT bits): a limit price written with its market's decimals
     // is kept as given (the check before the send judges its tick), one
     // with more decimals (a quote's floating value) is moved onto the tick,
-    // an order without a limit price leaves the field empty;
+    // an order without a limit price (or with none given, 0) leaves the
+    // field empty;
     // a service not connected (`connState` not VT_CONN_READY) is marked so
     // that the entry tells the customer it cannot send yet. FALSE for a null
     // `options`.
