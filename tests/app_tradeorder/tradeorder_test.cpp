@@ -979,15 +979,31 @@ TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
     EXPECT_EQ(clicked.ID, "TXFF4");
     EXPECT_EQ(clicked.Leg2StockID, "TXFG4.TF");
     EXPECT_EQ(clicked.Price.Micros(), 35 * VTPrice::kScale);
-    // The order-entry bar shows one symbol: the spread it is given never
-    // leaves as the first month alone.
+    // A bought spread buys the far month and sells the near one.
+    EXPECT_EQ(clicked.Leg2BS, 'B');
+    EXPECT_EQ(clicked.Leg1BS, 'S');
+    // The order-entry bar shows both months ("near/far") and the order it
+    // gives back carries both legs with their sides.
     ASSERT_TRUE(manager->RouteOrderToTradePane(6621, nullptr, 0, TRUE));
     CTradeBar* bar = manager->FindTradePane(-1)->GetTradeBar();
     ASSERT_NE(bar, nullptr);
+    CString shownSymbol;
+    bar->GetDlgItemText(IDC_VTBAR_SYMBOL, shownSymbol);
+    char far[64] = {};
+    ASSERT_TRUE(VDGetTradeID("TXFG4.TF", far, sizeof far));
+    char near[64] = {};
+    ASSERT_TRUE(VDGetTradeID("TXFF4.TF", near, sizeof near));
+    EXPECT_EQ(shownSymbol, CString(near) + "/" + far);
+    Picture(bar, "spread-order-entry");
     COrder entered = bar->GetOrder();
     EXPECT_EQ(entered.DealType, VT_DEAL_FUTURE_COMBO);
+    EXPECT_EQ(entered.ID, CString(near));
+    EXPECT_EQ(entered.Leg2ID, CString(far));
+    EXPECT_EQ(entered.BS, 'B');
+    EXPECT_EQ(entered.Leg2BS, 'B');
+    EXPECT_EQ(entered.Leg1BS, 'S');
     entered.Vol = 1;
-    EXPECT_EQ(entered.IsValid(), VT_CHECK_NO_SECOND_LEG);
+    EXPECT_NE(entered.IsValid(), VT_CHECK_NO_SECOND_LEG);
     ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", 35.0));
     ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", -2147483648.0));
     COrder fromMenu;
@@ -1018,6 +1034,86 @@ TEST_F(TradeOrder, ACalendarSpreadIsTradedAsItsTwoMonths) {
         ASSERT_TRUE(manager->BuildContextOrder(6621, order, 0, TRUE));
         EXPECT_EQ(order.Offset, c.offset) << c.symbol << " " << c.flags << "/" << c.kinds;
     }
+    *setting = saved;
+}
+
+// The keyboard trade bar chosen on the order pane: the pane shows it, a
+// quote's order goes into it at the quote's price with the pane's leg mode
+// noted, two-leg orders find no place there, and the choice is kept in the
+// trade settings until the customer goes back to the order-entry bar.
+TEST_F(TradeOrder, TheKeyboardTradeBarTakesQuoteOrdersWhenChosen) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    manager->ShowPaneDocked(-1, FALSE);
+    ASSERT_TRUE(manager->SetKeyboardBarChosen(TRUE));
+    EXPECT_EQ(setting->GetTradeBarPaneType(), CTradePane::kKindKeyboardBar);
+    EXPECT_EQ(pane->GetKind(), CTradePane::kKindKeyboardBar);
+    ASSERT_NE(pane->GetKBTradeBar(), nullptr);
+    EXPECT_TRUE(pane->GetKBTradeBar()->GetSafeHwnd() && pane->GetKBTradeBar()->IsWindowVisible());
+    EXPECT_EQ(pane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(manager->IsPaneShown(pane));
+
+    ASSERT_TRUE(manager->SetContextOrder(1, 0, "2330.TW", 583.0));
+    ASSERT_TRUE(manager->RouteOrderToTradePane(CTradePaneManager::kCmdSell, nullptr, 0, TRUE));
+    CKBTradeBar* kb = pane->GetKBTradeBar();
+    COrder shown = kb->GetOrder();
+    EXPECT_EQ(shown.DealType, VT_DEAL_STOCK);
+    EXPECT_EQ(shown.ID, "2330");
+    EXPECT_EQ(shown.BS, 'S');
+    EXPECT_EQ(shown.Price.Micros(), 583 * VTPrice::kScale);
+    // Command 0 takes the side the keyboard bar shows.
+    COrder same;
+    ASSERT_TRUE(manager->SetContextOrder(1, 0, "2330.TW", 583.0));
+    ASSERT_TRUE(manager->BuildContextOrder(0, same, 0, TRUE));
+    EXPECT_EQ(same.BS, 'S');
+    Picture(frame, "keyboard-trade-bar");
+
+    ASSERT_TRUE(manager->SetContextOrder(6, 0, "TXFF4.TF", 17250.0));
+    ASSERT_TRUE(manager->RouteOrderToTradePane(CTradePaneManager::kCmdBuy, nullptr, 0, TRUE));
+    EXPECT_EQ(kb->GetTrade(), VT_DEAL_FUTURE);
+    EXPECT_EQ(pane->GetFutureLegMode(), 0);
+    ASSERT_TRUE(manager->SetContextOrder(6, 1, "TXFF4/G4.TF", 35.0));
+    EXPECT_FALSE(manager->RouteOrderToTradePane(CTradePaneManager::kCmdBuy, nullptr, 0, TRUE))
+        << "no place for two legs on the keyboard bar";
+
+    ASSERT_TRUE(manager->SetKeyboardBarChosen(FALSE));
+    EXPECT_EQ(pane->GetKind(), CTradePane::kKindTradeBar);
+    EXPECT_EQ(pane->GetKBTradeBar(), nullptr);
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(pane->GetTradeBar()->GetSafeHwnd());
+    *setting = saved;
+}
+
+// Route 1 hands the order to the frame's order handler at once; the
+// open/close default chosen on the pane's caption menu goes into futures
+// orders from quotes and into the saved settings.
+TEST_F(TradeOrder, RouteOneAndTheOpenCloseDefaultOfTheCaptionMenu) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    struct Case {
+        int offset;
+        int built;
+    };
+    for (const Case c : {Case{VT_OFFSET_DAYTRADE, VT_OFFSET_DAYTRADE}, Case{VT_OFFSET_AUTO, VT_OFFSET_AUTO},
+                         Case{-1, VT_OFFSET_OPEN}}) {
+        ASSERT_TRUE(manager->SetOpenCloseDefault(c.offset));
+        EXPECT_EQ(setting->DefaultOffset(), c.offset);
+        ASSERT_TRUE(manager->SetContextOrder(6, 0, "TXFF4.TF", 17250.0));
+        COrder order;
+        ASSERT_TRUE(manager->BuildContextOrder(CTradePaneManager::kCmdBuy, order, 0, TRUE));
+        EXPECT_EQ(order.Offset, c.built) << c.offset;
+    }
+    EXPECT_FALSE(manager->SetOpenCloseDefault(VT_OFFSET_CLOSE));
+
+    ASSERT_TRUE(manager->SetContextOrder(6, 0, "TXFF4.TF", 17250.0));
+    ASSERT_TRUE(manager->RouteOrderToTradePane(CTradePaneManager::kCmdBuy, nullptr, 1, TRUE));
+    // No message pump: the frame already has it.
+    CMiniTradeDlg* window = fm->GetMiniTradeDlg();
+    ASSERT_TRUE(window && window->GetSafeHwnd());
+    EXPECT_TRUE(window->IsWindowVisible());
+    window->ShowWindow(SW_HIDE);
     *setting = saved;
 }
 

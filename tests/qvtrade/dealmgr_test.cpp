@@ -1665,6 +1665,50 @@ TEST_F(KBBar, AnOrderTypedWithTheKeysReachesTheBrokerOnce) {
     EXPECT_EQ(kb.GetUiBS(), VT_BS_BUY);
 }
 
+// The price options of an order handed to an order entry: a price with the
+// market's decimals is kept, a floating one with more goes to the tick on
+// the customer's side, a market
+// order has none, and a service not connected is marked; the bar shows the
+// price so and says when it cannot send yet.
+TEST_F(KBBar, ThePriceOptionsPutAQuotesPriceOnTheTick) {
+    struct Case {
+        char side;
+        int pt;
+        const char* price;
+        int state;
+        int options;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {VT_BS_BUY, VT_PT_LIMIT, "583", VT_CONN_READY, VT_PRICEOPT_KEEP, "583.00"},
+        {VT_BS_BUY, VT_PT_LIMIT, "583.5", VT_CONN_READY, VT_PRICEOPT_KEEP, "583.50"},   // the check judges it
+        {VT_BS_BUY, VT_PT_LIMIT, "583.404", VT_CONN_READY, VT_PRICEOPT_ROUND, "583.00"},
+        {VT_BS_SELL, VT_PT_LIMIT, "583.404", VT_CONN_READY, VT_PRICEOPT_ROUND, "584.00"},
+        {VT_BS_BUY, VT_PT_LIMIT, "49.981", VT_CONN_READY, VT_PRICEOPT_ROUND, "49.95"},
+        {VT_BS_NONE, VT_PT_LIMIT, "49.981", VT_CONN_READY, VT_PRICEOPT_ROUND, "50.00"},
+        {VT_BS_BUY, VT_PT_MARKET, "583", VT_CONN_READY, VT_PRICEOPT_NONE, ""},
+        {VT_BS_BUY, VT_PT_LIMIT, "583", VT_CONN_NONE, VT_PRICEOPT_KEEP | VT_PRICEOPT_OFFLINE, "583.00"},
+    };
+    for (const Case& c : cases) {
+        COrder o;
+        o.DealType = VT_DEAL_STOCK;
+        o.ID = "2330";
+        o.BS = c.side;
+        o.PT = c.pt;
+        ASSERT_TRUE(VTPrice::FromText(c.price, &o.Price));
+        int options = -1;
+        ASSERT_TRUE(CTradeUtility::GetPriceRuleOpt(o, c.state, &options));
+        EXPECT_EQ(options, c.options) << c.price << " " << c.side;
+        ASSERT_TRUE(kb.Order2Ui(&o, 1, options));
+        if (c.pt == VT_PT_LIMIT)
+            EXPECT_EQ(KText(IDC_VTBAR_PRICE), c.shown) << c.price << " " << c.side;
+        CString missing;
+        missing.LoadString(57801);
+        EXPECT_EQ(KText(IDC_VTBAR_STATUS) == missing, (c.options & VT_PRICEOPT_OFFLINE) != 0) << c.price;
+    }
+    EXPECT_FALSE(CTradeUtility::GetPriceRuleOpt(COrder(), VT_CONN_READY, nullptr));
+}
+
 TEST_F(KBBar, TheColumnFitsItsPaneAndTakesSingleLegOrders) {
     ASSERT_NE(dynamic_cast<CKBTradeBarLayout*>(kb.GetLayoutHandler()), nullptr);
     CRect client;

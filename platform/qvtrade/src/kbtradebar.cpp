@@ -40,10 +40,10 @@ BOOL CKBTradeBar::IsSupportedTradeDealType(int deal) const {
     }
 }
 
-BOOL CKBTradeBar::Order2Ui(const COrder* order, int show, int) {
+BOOL CKBTradeBar::Order2Ui(const COrder* order, int show, int options) {
     if (!order || !IsSupportedTradeDealType(order->DealType))
         return FALSE;
-    return LoadOrder(order, show, 0);
+    return LoadOrder(order, show, options);
 }
 
 void CKBTradeBar::StepPrice(int steps) {

@@ -8,6 +8,7 @@
 #include "qvtrade/stockmgr.h"
 #include "quote/vdapi.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -397,6 +398,58 @@ VTPriceRule CTradeUtility::GetPriceRule(const COrder& order) {
     }
     VDFree(records);
     return rule;
+}
+
+VTPrice CTradeUtility::PriceOnTick(const COrder& order, const VTPriceRule& rule) {
+    const int decimals = rule.decimals >= 0 && rule.decimals <= VTPrice::kMaxDecimals ? rule.decimals : 2;
+    std::int64_t unit = 1;
+    for (int i = decimals; i < VTPrice::kMaxDecimals; ++i)
+        unit *= 10;
+    const std::int64_t micros = order.Price.Micros();
+    // Onto the decimals first: down for a buy, up for a sell, else nearest.
+    std::int64_t scaled = micros / unit;
+    const std::int64_t rest = micros % unit;
+    if (rest != 0) {
+        const bool up = order.BS == VT_BS_SELL ? true : order.BS == VT_BS_BUY ? false : (rest < 0 ? -rest : rest) * 2 >= unit;
+        if (up && micros > 0)
+            ++scaled;
+        else if (!up && micros < 0)
+            --scaled;
+    }
+    if (rule.signedPrices || rule.tickRule < 0 || scaled <= 0 || scaled > INT32_MAX)
+        return VTPrice::FromScaled(scaled, decimals);
+    const auto tick = static_cast<market::TickRule>(rule.tickRule);
+    int p = static_cast<int>(scaled);
+    if (market::RoundToTick(tick, p) != p) {
+        const int below = market::PriceDown(tick, market::PriceUp(tick, p));
+        const int above = market::PriceUp(tick, market::PriceDown(tick, p));
+        p = order.BS == VT_BS_BUY ? below : order.BS == VT_BS_SELL ? above : market::RoundToTick(tick, p);
+    }
+    // A price outside the daily limits stays there: the check before the
+    // send tells the customer so.
+    return VTPrice::FromScaled(p, decimals);
+}
+
+BOOL CTradeUtility::GetPriceRuleOpt(const COrder& order, int connState, int* options) {
+    if (!options)
+        return FALSE;
+    const VTPriceRule rule = GetPriceRule(order);
+    int opt = 0;
+    if (order.PT != VT_PT_LIMIT || order.Price.IsZero())
+        opt = VT_PRICEOPT_NONE;
+    else {
+        // A price written with the market's decimals is the customer's or
+        // the caller's and stays (the check before the send judges its
+        // tick); one with more (a floating quote value) goes onto the tick.
+        std::int64_t scaled = 0;
+        const int decimals = rule.decimals >= 0 && rule.decimals <= VTPrice::kMaxDecimals ? rule.decimals : 2;
+        opt = order.Price.ToScaled(decimals, &scaled) || PriceOnTick(order, rule) == order.Price ? VT_PRICEOPT_KEEP
+                                                                                                : VT_PRICEOPT_ROUND;
+    }
+    if (connState != VT_CONN_READY)
+        opt |= VT_PRICEOPT_OFFLINE;
+    *options = opt;
+    return TRUE;
 }
 
 CString CTradeUtility::SymbolName(const char* quoteId) {

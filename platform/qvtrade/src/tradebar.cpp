@@ -370,6 +370,26 @@ COrder CTradeBar::GetOrder() const {
     text.Trim();
     text.MakeUpper();
     o.ID = text;
+    if (o.IsTwoLeg()) {
+        // "near/far" (the far leg may be written as its month alone).
+        CString first, second;
+        if (!COrderUtil::FutureMID2TwoID(text, first, second)) {
+            const int slash = text.Find('/');
+            first = slash >= 0 ? text.Left(slash) : text;
+            second = slash >= 0 ? text.Mid(slash + 1) : CString();
+            first.Trim();
+            second.Trim();
+        }
+        o.ID = first;
+        o.Leg2ID = second;
+        text = first;
+        if (o.BS == VT_BS_BUY || o.BS == VT_BS_SELL) {
+            // The order's side is its second leg's (a bought spread buys
+            // the far month and sells the near one).
+            o.Leg2BS = o.BS;
+            o.Leg1BS = m_legsSameSide ? o.BS : static_cast<char>(o.BS == VT_BS_BUY ? VT_BS_SELL : VT_BS_BUY);
+        }
+    }
     char quoteId[20] = {};
     if (!text.IsEmpty() && VDGetTarvelID(-1, text, quoteId))
         o.StockID = quoteId;
@@ -403,7 +423,7 @@ COrder CTradeBar::GetOrder() const {
     return o;
 }
 
-BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
+BOOL CTradeBar::LoadOrder(const COrder* order, int, int options) {
     if (!order || !m_hWnd)
         return FALSE;
     if (!ChangeTrade(order->DealType))
@@ -423,7 +443,13 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
         }
     if (order->BS == VT_BS_BUY || order->BS == VT_BS_SELL)
         CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, order->BS == VT_BS_BUY ? IDC_VTBAR_BUY : IDC_VTBAR_SELL);
-    SetDlgItemText(IDC_VTBAR_SYMBOL, order->ID);
+    // A two-leg order shows both legs ("near/far"); the first leg keeps its
+    // side relative to the second, whose side the order's is.
+    SetDlgItemText(IDC_VTBAR_SYMBOL, order->FormatSymbolString(1));
+    if (order->IsTwoLeg()) {
+        const char second = order->Leg2BS == VT_BS_BUY || order->Leg2BS == VT_BS_SELL ? order->Leg2BS : order->BS;
+        m_legsSameSide = order->Leg1BS != VT_BS_NONE && order->Leg1BS == second;
+    }
     ShowSymbolQuote();
     if (m_deal == VT_DEAL_OVERSEAS) {
         Select(Combo(this, IDC_VTBAR_KIND), CTradeUtility::OverseasMarket(*order) == "US" ? 1 : 0);
@@ -442,8 +468,17 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     SetDlgItemText(IDC_VTBAR_QTY, qty);
     Select(Combo(this, IDC_VTBAR_PRICETYPE), order->PT);
     VTPriceRule rule = CTradeUtility::GetPriceRule(*order);
-    SetDlgItemText(IDC_VTBAR_PRICE, order->Price.IsZero() ? CString() : CString(order->Price.Text(rule.decimals).c_str()));
-    ShowStatus(m_deal == VT_DEAL_OVERSEAS ? GoodTillText() : CString(), false);
+    // The price options (CTradeUtility::GetPriceRuleOpt): a floating price
+    // goes onto the tick, an order without a limit price leaves it empty.
+    VTPrice price = order->Price;
+    if (options & VT_PRICEOPT_ROUND)
+        price = CTradeUtility::PriceOnTick(*order, rule);
+    const bool noPrice = (options & VT_PRICEOPT_NONE) != 0 || order->Price.IsZero();
+    SetDlgItemText(IDC_VTBAR_PRICE, noPrice ? CString() : CString(price.Text(rule.decimals).c_str()));
+    if (options & VT_PRICEOPT_OFFLINE)
+        ShowStatus(Load(57801), true);
+    else
+        ShowStatus(m_deal == VT_DEAL_OVERSEAS ? GoodTillText() : CString(), false);
     return TRUE;
 }
 

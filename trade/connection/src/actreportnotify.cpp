@@ -440,15 +440,18 @@ int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {
     m_last = o;
     ++m_count;
     AnnounceToTradeWindows(o, type);
-    // The user's activity card of the report.
-    if (CWnd* frames = GetFrameMgrWindow(); frames && frames->GetSafeHwnd())
-        if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->OnOrderReportNotify(o);
     // A fill flashes the trade icon with its balloon when the user wants it.
     if (CUserSettings* settings = GetUserSettingStore(); settings && settings->GetActReportLight() == 1)
         if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->ShowOrderBalloon(o);
+    // The user's activity card of the report: what the frame manager answers
+    // is the report's result (0, a report its filter refused: no sound).
+    int shown = 1;
+    if (CWnd* frames = GetFrameMgrWindow(); frames && frames->GetSafeHwnd())
+        if (ITradeFrameServices* mgr = GetTradeFrameServices())
+            shown = mgr->OnOrderReportNotify(o) ? 1 : 0;
     if ((o.OrderFlags & 4) && vt)
         vt->RequestAccountRefreshAt(record->m_nServiceIndex, HoldingsKindOfType(type));
-    return 1;
+    return shown;
 }
 
 CMgrVT2* CActReportNotifyWnd::Manager() const { return m_pMgr ? m_pMgr : GetMgrVT2(); }

@@ -3,6 +3,7 @@
 #include "trade/orderentry/tradepanemanager.h"
 
 #include "kit/xtpcommandbars.h"
+#include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
 #include "qvtrade/tradebar.h"
@@ -78,12 +79,22 @@ void CTradePaneContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* pBu
 
 void CTradePaneContainer::OnRButtonUp(UINT nFlags, CPoint point) {
     CTradePaneManager* manager = ManagerOf(this);
-    if (!manager || !IsFloatingContainer() || !GetCaptionRect().PtInRect(point)) {
+    if (!manager || !GetCaptionRect().PtInRect(point)) {
         CXTPDockingPaneTabbedContainer::OnRButtonUp(nFlags, point);
         return;
     }
     CPoint screen = point;
     ClientToScreen(&screen);
+    if (!IsFloatingContainer()) {
+        // A docked order pane: the keyboard trade bar instead of the
+        // order-entry bar (or back) and the open/close code of quote orders.
+        auto* pane = dynamic_cast<CTradePane*>(GetSelected());
+        if (pane && (pane->GetKind() == CTradePane::kKindTradeBar || pane->GetKind() == CTradePane::kKindKeyboardBar))
+            manager->ShowPaneCaptionMenu(screen.x, screen.y);   // may destroy this container
+        else
+            CXTPDockingPaneTabbedContainer::OnRButtonUp(nFlags, point);
+        return;
+    }
     const int chosen = manager->ShowPaneChooser(screen.x, screen.y, nullptr);   // may destroy this container
     if (chosen > 0 && manager->ActivateTradePane(chosen))
         manager->ShowPane(chosen);
@@ -146,6 +157,71 @@ BOOL CTradePaneManager::ShowTradePane(CTradePane* pPane) {
 
 // ---- the manager's chooser and report window
 
+BOOL CTradePaneManager::ShowPaneCaptionMenu(int x, int y) {
+    CTradePane* pane = FindTradePane(-1);
+    CDealMgr* mgr = DealMgr();
+    CTradePriceSetting* setting = mgr ? mgr->GetTradeSetting() : nullptr;
+    if (!pane || !setting ||
+        (pane->GetKind() != CTradePane::kKindTradeBar && pane->GetKind() != CTradePane::kKindKeyboardBar))
+        return FALSE;
+    CMenu menu, offsets;
+    if (!menu.CreatePopupMenu() || !offsets.CreatePopupMenu())
+        return FALSE;
+    auto text = [](UINT id) {
+        CString s;
+        s.LoadString(id);
+        return s;
+    };
+    const BOOL keyboard = pane->GetKind() == CTradePane::kKindKeyboardBar;
+    menu.AppendMenu(MF_STRING | (keyboard ? MF_CHECKED : 0), kKeyboardBarMenuString, text(kKeyboardBarMenuString));
+    const int offset = setting->DefaultOffset();
+    const struct {
+        UINT id;
+        int offset;
+    } choices[] = {{kOpenCloseNoneString, -1}, {kOpenCloseDayTradeString, VT_OFFSET_DAYTRADE},
+                   {kOpenCloseAutoString, VT_OFFSET_AUTO}};
+    for (const auto& c : choices)
+        offsets.AppendMenu(MF_STRING | (c.offset == offset ? MF_CHECKED : 0), c.id, text(c.id));
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(offsets.Detach()), text(kOpenCloseMenuString));
+    CWnd* owner = m_pFrame ? static_cast<CWnd*>(m_pFrame) : nullptr;
+    const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, x, y, owner);
+    if (chosen == kKeyboardBarMenuString)
+        return SetKeyboardBarChosen(!keyboard);
+    for (const auto& c : choices)
+        if (chosen == c.id)
+            return SetOpenCloseDefault(c.offset);
+    return FALSE;
+}
+
+BOOL CTradePaneManager::SetOpenCloseDefault(int offset) {
+    CDealMgr* mgr = DealMgr();
+    CTradePriceSetting* setting = mgr ? mgr->GetTradeSetting() : nullptr;
+    if (!setting || (offset != -1 && offset != VT_OFFSET_DAYTRADE && offset != VT_OFFSET_AUTO))
+        return FALSE;
+    using Default = CTradePriceSetting::OpenCloseDefault;
+    if (offset == -1) {
+        setting->openClose.flags &= ~static_cast<DWORD>(Default::kUseOffset);
+    } else {
+        setting->openClose.flags |= Default::kUseOffset;
+        setting->openClose.kinds = offset == VT_OFFSET_DAYTRADE ? Default::kDayTrade : Default::kAuto;
+    }
+    if (!mgr->SaveTradeSetting())
+        CQVLog("TradePane").Write(8, "CTradePaneManager::SetOpenCloseDefault: the trade settings could not be saved");
+    return TRUE;
+}
+
+BOOL CTradePaneManager::SetKeyboardBarChosen(BOOL keyboard) {
+    CDealMgr* mgr = DealMgr();
+    CTradePriceSetting* setting = mgr ? mgr->GetTradeSetting() : nullptr;
+    if (!setting)
+        return FALSE;
+    setting->SetTradeBarPaneType(keyboard ? CTradePane::kKindKeyboardBar : 0);
+    if (!mgr->SaveTradeSetting())
+        CQVLog("TradePane").Write(8, "CTradePaneManager::SetKeyboardBarChosen: the trade settings could not be saved");
+    ApplyTradeBarPaneTypeAll(setting->GetTradeBarPaneType());
+    return TRUE;
+}
+
 int CTradePaneManager::ShowPaneChooser(int x, int y, LPCSTR statusText) {
     CMenu menu;
     if (!menu.CreatePopupMenu())
@@ -158,7 +234,8 @@ int CTradePaneManager::ShowPaneChooser(int x, int y, LPCSTR statusText) {
     POSITION pos = GetPaneList().GetHeadPosition();
     while (pos) {
         auto* pane = dynamic_cast<CTradePane*>(GetPaneList().GetNext(pos));
-        if (!pane || (pane->GetKind() != CTradePane::kKindTradeBar && pane->GetKind() != CTradePane::kKindWebTrade))
+        if (!pane || (pane->GetKind() != CTradePane::kKindTradeBar && pane->GetKind() != CTradePane::kKindWebTrade &&
+                      pane->GetKind() != CTradePane::kKindKeyboardBar))
             continue;
         CString name = pane->DisplayName();
         if (name.IsEmpty())
@@ -229,14 +306,16 @@ BOOL CTradePane::OpenReportKey(LPCSTR prefix, LPCSTR text) {
 }
 
 BOOL CTradePane::OpenTradeBarReport() {
-    if (!m_pBar)
+    // The order-entry bar, or the keyboard bar of a kind-4 pane.
+    CTradeBar* bar = m_pBar ? m_pBar.get() : m_pKBBar.get();
+    if (!bar)
         return FALSE;
     CString text;
-    if (m_pBar->m_hWnd) {
-        const COrder order = m_pBar->GetOrder();
+    if (bar->m_hWnd) {
+        const COrder order = bar->GetOrder();
         text.Format("%d:%d", order.DealType, order.TT);
     } else {
-        text.Format("%d", m_pBar->GetTrade());
+        text.Format("%d", bar->GetTrade());
     }
     return OpenReportKey("F", text);
 }

@@ -43,6 +43,7 @@ constexpr char kDirection[] = "Direction";
 constexpr DWORD kTradePaneOptions = 4;
 constexpr UINT kReportPaneTitleString = 57880;
 constexpr UINT kReportPaneChildId = 11051;
+constexpr UINT kKeyboardBarChildId = 11074;
 constexpr CSize kReportDockedSize(360, 170);
 
 // The managers of the frames that exist (user-interface thread only).
@@ -139,6 +140,7 @@ void CTradePane::DestroyContent() {
     if (m_pWnd && m_pWnd->m_hWnd)
         m_pWnd->DestroyWindow();
     m_pBar.reset();
+    m_pKBBar.reset();
     m_pWnd.reset();
     if (m_pReport && m_pReport->m_hWnd)
         m_pReport->DestroyWindow();
@@ -146,6 +148,16 @@ void CTradePane::DestroyContent() {
     if (m_pWebTrade && m_pWebTrade->m_hWnd)
         m_pWebTrade->DestroyWindow();
     m_pWebTrade.reset();
+}
+
+void CTradePane::SetLegModeOfDeal(int deal) {
+    switch (deal) {
+    case VT_DEAL_FUTURE: m_nFutureLegMode = 0; break;
+    case VT_DEAL_FUTURE_COMBO: m_nFutureLegMode = 1; break;
+    case VT_DEAL_OPTION: m_nOptionLegMode = 0; break;
+    case VT_DEAL_OPTION_COMBO: m_nOptionLegMode = 1; break;
+    default: break;
+    }
 }
 
 CWnd* CTradePane::GetContentWnd() const {
@@ -191,10 +203,14 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
         Attach(m_pWebTrade.get());
         return TRUE;
     }
+    if (m_nKind == kKindKeyboardBar)
+        return RebuildKeyboardBar(pParent, bKeepShown);
     if (m_nKind != kKindTradeBar)
-        return FALSE;   // the keyboard bar is not made
+        return FALSE;
     if (GetContentWnd() && m_pBar && m_pBar->m_hWnd)
         return TRUE;
+    if (m_pKBBar)
+        DestroyContent();   // the pane was a keyboard bar
     auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
     auto wnd = std::make_unique<CTradePaneWnd>(manager);
     if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 100, 60), pParent, 11050 + m_nID % 100))
@@ -219,8 +235,8 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
         SetMinTrackSize(CSize(minSize.cx, minSize.cy));
         SetDockedSize(CSize(std::max<int>(GetDockedSize().cx, minSize.cx), minSize.cy + caption + 6));
     }
-    if (maxSize.cx > 0 && maxSize.cy > 0)
-        SetMaxTrackSize(CSize(maxSize.cx, maxSize.cy));
+    // (a pane that was a keyboard bar drops that bar's fixed size)
+    SetMaxTrackSize(maxSize.cx > 0 && maxSize.cy > 0 ? CSize(maxSize.cx, maxSize.cy) : CSize(32000, 32000));
     wnd->m_pBar = bar.get();
     m_pBar = std::move(bar);
     m_pWnd = std::move(wnd);
@@ -229,6 +245,53 @@ BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
     Attach(m_pWnd.get());
     if (CDealMgr* mgr = DealMgr())
         EnableDeal(mgr->TradeConnState(m_strTSID) == VT_CONN_READY, 0);
+    return TRUE;
+}
+
+BOOL CTradePane::RebuildKeyboardBar(CWnd* pParent, BOOL bKeepShown) {
+    if (GetContentWnd() && m_pKBBar && m_pKBBar->m_hWnd)
+        return TRUE;
+    if (m_pBar)
+        DestroyContent();   // the pane was an order-entry bar
+    CDealMgr* mgr = DealMgr();
+    if (!mgr)
+        return FALSE;
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
+    auto wnd = std::make_unique<CTradePaneWnd>(manager);
+    if (!wnd->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, CRect(0, 0, 100, 110), pParent, 11050 + m_nID % 100))
+        return FALSE;
+    auto bar = std::make_unique<CKBTradeBar>();
+    int mask = 0;
+    VTGetTSServiceType(m_strTSID, &mask);
+    if (const int bits = (mask & 1) | ((mask & (2 | 4 | 8)) ? 2 : 0))
+        bar->SetSupportTrade(bits);
+    bar->EnableIndicator(FALSE);
+    if (!bar->TradeBarCreate(wnd.get(), kKeyboardBarChildId) || (bar->SetupMarketInfo(mgr, m_strTSID), !bar->Init())) {
+        if (bar->m_hWnd)
+            bar->DestroyWindow();
+        wnd->DestroyWindow();
+        return FALSE;
+    }
+    bar->SetOwner(wnd.get());
+    bar->SetNotifyWnd(wnd->GetSafeHwnd());
+    bar->EnableFrameRequests(TRUE);
+    bar->ShowWindow(SW_SHOW);
+    SetMinTrackSize(CSize(100, 110));
+    SetMaxTrackSize(CSize(100, 110));
+    SIZE least{}, most{};
+    bar->GetMinMaxSize(&least, &most);
+    const int caption = m_pManager && m_pManager->GetPaintManager() ? m_pManager->GetPaintManager()->GetCaptionHeight()
+                                                                    : 20;
+    SetDockedSize(CSize(std::max<int>(GetDockedSize().cx, least.cx), std::max<int>(110, least.cy) + caption + 6));
+    wnd->m_pBar = bar.get();
+    m_pKBBar = std::move(bar);
+    m_pWnd = std::move(wnd);
+    if (!bKeepShown) {
+        m_pWnd->ShowWindow(SW_SHOW);
+        m_pKBBar->EnableDeal(mgr->GetActServiceTSID(), TRUE, 0);
+    }
+    Attach(m_pWnd.get());
+    EnableDeal(mgr->TradeConnState(m_strTSID) == VT_CONN_READY, 0);
     return TRUE;
 }
 
@@ -245,6 +308,10 @@ void CTradePane::EnableDeal(BOOL bEnable, int flag) {
             m_pWebTrade->ShowTradePage();
         else
             m_pWebTrade->ShowStartPage();
+        return;
+    }
+    if (m_pKBBar && m_pKBBar->m_hWnd) {
+        m_pKBBar->EnableDeal(m_strTSID, bEnable, flag);
         return;
     }
     if (!m_pBar || !m_pBar->m_hWnd)
@@ -319,8 +386,9 @@ int CTradePaneManager::SyncPanes() {
         CQVLog("TradePane").Write(QVLOG_INFO, "CTradePaneManager: pane %d for service %s", 6600 + i,
                                   mgr->GetServiceID(i).GetString());
         pane->SetTSID(mgr->GetServiceID(i));
-        pane->SetKind(mgr->GetTradeBarType(mgr->GetServiceID(i)) == 1 ? CTradePane::kKindWebTrade
-                                                                       : CTradePane::kKindTradeBar);
+        pane->SetKind(mgr->GetTradeBarType(mgr->GetServiceID(i)) == 1
+                          ? CTradePane::kKindWebTrade
+                          : KindOfPaneType(mgr->GetTradeSetting()->GetTradeBarPaneType()));
         pane->SetTitle(title);
         pane->SetOptions(kTradePaneOptions);
         ClosePane(pane);
@@ -338,6 +406,43 @@ int CTradePaneManager::SyncPanes() {
     if (made > 0)
         NotifyMenuChanged();
     return made;
+}
+
+int CTradePaneManager::KindOfPaneType(int paneType) {
+    return paneType == CTradePane::kKindKeyboardBar ? CTradePane::kKindKeyboardBar : CTradePane::kKindTradeBar;
+}
+
+int CTradePaneManager::ApplyTradeBarPaneType(int paneType) {
+    const int kind = KindOfPaneType(paneType);
+    int changed = 0;
+    POSITION pos = GetPaneList().GetHeadPosition();
+    while (pos) {
+        auto* pane = dynamic_cast<CTradePane*>(GetPaneList().GetNext(pos));
+        if (!pane || pane->GetID() == kTradeReportPaneId || pane->GetKind() == kind ||
+            (pane->GetKind() != CTradePane::kKindTradeBar && pane->GetKind() != CTradePane::kKindKeyboardBar))
+            continue;
+        const BOOL shown = IsPaneShown(pane);
+        pane->DestroyContent();
+        pane->SetKind(kind);
+        ++changed;
+        if (!shown)
+            continue;   // made when it is shown next
+        if (pane->IsFloating()) {
+            if (CWnd* container = pane->GetTabbedContainer())
+                pane->RebuildContent(container, FALSE);
+        } else {
+            DockTradePane(pane, -1);   // placed again at the new surface's size
+        }
+    }
+    if (changed > 0)
+        NotifyMenuChanged();
+    return changed;
+}
+
+void CTradePaneManager::ApplyTradeBarPaneTypeAll(int paneType) {
+    const std::vector<CTradePaneManager*> all = Managers();
+    for (CTradePaneManager* manager : all)
+        manager->ApplyTradeBarPaneType(paneType);
 }
 
 void CTradePaneManager::MakeReportPane() {
@@ -594,7 +699,7 @@ LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
         auto* bar = reinterpret_cast<CTradeBar*>(data);
         POSITION pos = GetPaneList().GetHeadPosition();
         while (bar && pos)
-            if (auto* pane = dynamic_cast<CTradePane*>(GetPaneList().GetNext(pos)); pane && pane->GetTradeBar() == bar)
+            if (auto* pane = dynamic_cast<CTradePane*>(GetPaneList().GetNext(pos)); pane && (pane->GetTradeBar() == bar || pane->GetKBTradeBar() == bar))
                 return pane->OpenTradeBarReport();
         return 0;
     }

@@ -217,6 +217,9 @@ BOOL CTradePaneManager::BuildContextOrder(UINT commandId, COrder& order, int rou
         order.BS = VT_BS_SELL;
     else if (CTradeBar* bar = pane->GetTradeBar(); bar && bar->m_hWnd && pane->GetKind() == CTradePane::kKindTradeBar)
         order.BS = bar->GetUiBS();
+    else if (CKBTradeBar* kb = pane->GetKBTradeBar();
+             kb && kb->m_hWnd && pane->GetKind() == CTradePane::kKindKeyboardBar)
+        order.BS = kb->GetUiBS();
     else
         order.BS = VT_BS_NONE;
     order.StockID = m_strContextID;
@@ -229,6 +232,13 @@ BOOL CTradePaneManager::BuildContextOrder(UINT commandId, COrder& order, int rou
         order.ID = m_strContextID;
     }
     order.Leg2ID = m_strContextID2;
+    // A calendar spread's side is its far leg's; the near leg takes the
+    // other side.
+    if (deal == VT_DEAL_FUTURE_COMBO && !m_strContextID2.IsEmpty() &&
+        (order.BS == VT_BS_BUY || order.BS == VT_BS_SELL)) {
+        order.Leg2BS = order.BS;
+        order.Leg1BS = order.BS == VT_BS_BUY ? VT_BS_SELL : VT_BS_BUY;
+    }
     if (m_dContextPrice != kNoPrice && std::isfinite(m_dContextPrice)) {
         order.Price = VTPrice::FromDouble(m_dContextPrice);
     } else if (commandId != 0 && fromQuote && m_strContextID2.IsEmpty()) {
@@ -287,6 +297,11 @@ BOOL CTradePaneManager::RouteOrderToTradePane(UINT commandId, const COrder* pOrd
         if (!m_pFrame || !m_pFrame->m_hWnd)
             return FALSE;
         auto copy = std::make_unique<COrder>(order);
+        if (routeSetting == 1) {
+            // Handed to the frame's order handler at once (it owns the copy).
+            m_pFrame->SendMessage(kMsgTradeContext, static_cast<WPARAM>(-22), reinterpret_cast<LPARAM>(copy.release()));
+            return TRUE;
+        }
         if (!m_pFrame->PostMessage(kMsgTradeContext, static_cast<WPARAM>(-22), reinterpret_cast<LPARAM>(copy.get())))
             return FALSE;
         copy.release();   // the frame owns the posted copy
@@ -300,15 +315,31 @@ BOOL CTradePaneManager::RouteOrderToTradePane(UINT commandId, const COrder* pOrd
         CWebTradeWnd* web = pane->GetWebTradeWnd();
         return web && web->SendOrder(&order);
     }
-    if (pane->GetKind() != CTradePane::kKindTradeBar)
-        return FALSE;   // the keyboard bar takes no orders from quotes
+    if (pane->GetKind() != CTradePane::kKindTradeBar && pane->GetKind() != CTradePane::kKindKeyboardBar)
+        return FALSE;
     if (!IsPaneShown(pane))
         ShowTradePane(pane);
+    // The price options follow the order's market rule and the service's
+    // connection.
+    int options = 0;
+    CTradeUtility::GetPriceRuleOpt(order, mgr ? mgr->TradeConnState(pane->GetTSID()) : VT_CONN_NONE, &options);
+    if (pane->GetKind() == CTradePane::kKindKeyboardBar) {
+        if (!pane->GetKBTradeBar() || !pane->GetKBTradeBar()->m_hWnd) {
+            CWnd* host = pane->GetTabbedContainer() ? static_cast<CWnd*>(pane->GetTabbedContainer()) : m_pFrame;
+            if (host)
+                pane->RebuildContent(host, FALSE);
+        }
+        CKBTradeBar* kb = pane->GetKBTradeBar();
+        if (!kb || !kb->m_hWnd || !kb->IsSupportedTradeDealType(order.DealType))
+            return FALSE;
+        pane->SetLegModeOfDeal(order.DealType);
+        return kb->ChangeTrade(order.DealType, 0) && kb->Order2Ui(&order, 0, options);
+    }
     if ((!pane->GetTradeBar() || !pane->GetTradeBar()->m_hWnd) && m_pFrame)
         pane->RebuildContent(m_pFrame, FALSE);
     CTradeBar* bar = pane->GetTradeBar();
     if (!bar || !bar->m_hWnd || !bar->ChangeTrade(order.DealType, 0))
         return FALSE;
     CTradeBarCtxInterface* dlg = bar->GetActiveTradeDlgInterface();
-    return dlg && dlg->LoadOrder(&order, 1, 0);
+    return dlg && dlg->LoadOrder(&order, 1, options);
 }

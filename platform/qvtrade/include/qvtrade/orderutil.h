@@ -40,6 +40,14 @@ struct VTPriceRule {
     bool signedPrices = false;   // spreads: 0 and negative prices are real
 };
 
+// The bits of CTradeUtility::GetPriceRuleOpt.
+enum : int {
+    VT_PRICEOPT_KEEP = 0x1,      // the limit price has the market's decimals: shown as given
+    VT_PRICEOPT_ROUND = 0x2,     // it has more: shown as PriceOnTick puts it
+    VT_PRICEOPT_NONE = 0x4,      // no limit price: the price field stays empty
+    VT_PRICEOPT_OFFLINE = 0x8,   // the service is not connected: shown, not sendable yet
+};
+
 class CStockKey;
 
 class COrderUtil {
@@ -150,6 +158,21 @@ public:
     // deal kind, refined (warrants, decimals, limits) by the quote layer's
     // attributes of `StockID` when it knows the symbol.
     static VTPriceRule GetPriceRule(const COrder& order);
+    // What an order entry does with the price of an order it is handed
+    // (VT_PRICEOPT bits): a limit price written with its market's decimals
+    // is kept as given (the check before the send judges its tick), one
+    // with more decimals (a quote's floating value) is moved onto the tick,
+    // an order without a limit price (or with none given, 0) leaves the
+    // field empty;
+    // a service not connected (`connState` not VT_CONN_READY) is marked so
+    // that the entry tells the customer it cannot send yet. FALSE for a null
+    // `options`.
+    static BOOL GetPriceRuleOpt(const COrder& order, int connState, int* options);
+    // The order's limit price put on its market's tick and decimals: the
+    // tick at or below it for a buy, at or above it for a sell, the nearest
+    // for no side (the daily limits are left to CheckOrder). Spreads
+    // (signed prices) are only put on the decimals.
+    static VTPrice PriceOnTick(const COrder& order, const VTPriceRule& rule);
     // The check of a new order against a rule: VT_CHECK_OK or a check code.
     static int CheckOrder(const COrder& order, const VTPriceRule& rule);
     // The check of one price against a rule.

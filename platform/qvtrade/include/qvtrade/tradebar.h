@@ -57,7 +57,9 @@ enum : int {
 class CTradeBarCtxInterface {
 public:
     // Puts an order's fields into the entry (`show` non-zero: show them now).
-    virtual BOOL LoadOrder(const COrder* order, int show, int reserved) = 0;
+    // `options`: the price options of CTradeUtility::GetPriceRuleOpt (0:
+    // the price as given).
+    virtual BOOL LoadOrder(const COrder* order, int show, int options) = 0;
     virtual void SetDlgViewData(DWORD value) = 0;
     virtual void SetDlgCreditType(int type, int reserved) = 0;
 
@@ -147,7 +149,7 @@ public:
     char GetUiBS() const;
 
     // CTradeBarCtxInterface
-    BOOL LoadOrder(const COrder* order, int show, int reserved) override;
+    BOOL LoadOrder(const COrder* order, int show, int options) override;
     void SetDlgViewData(DWORD value) override { m_viewData = value; }
     void SetDlgCreditType(int type, int) override { m_creditType = type; }
     // CDealHelper
@@ -214,6 +216,9 @@ private:
     // is left working, its state shown as the account's later notices come.
     CString m_followOrderNo, m_followOid;
     CString m_savedAccount[3];   // stock, futures and options, overseas
+    // Two-leg orders: whether the first leg takes the second leg's side
+    // (a straddle) rather than the other one (a calendar spread).
+    bool m_legsSameSide = false;
     // The quote id held in the stock manager's pool for the quote line, and
     // the line's colour (0 none, 1 rising, -1 falling).
     CString m_quoteId, m_quoteCode;
@@ -235,7 +240,8 @@ public:
     // Market kinds the bar enters: stock and emerging stock (support bit 1),
     // futures and options (bit 2); not two-leg orders.
     BOOL IsSupportedTradeDealType(int deal) const;
-    // Puts an order into the fields (as LoadOrder).
+    // Puts an order into the fields (as LoadOrder, with the price options
+    // of CTradeUtility::GetPriceRuleOpt).
     BOOL Order2Ui(const COrder* order, int show, int options);
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -33,6 +33,7 @@
 #include <memory>
 
 class CTradeBar;
+class CKBTradeBar;
 class CRegConfig;
 class CTradeReportPane;
 class CTradeReportDlg;
@@ -72,12 +73,22 @@ public:
     CTradeReportPane* GetReportPane() const { return m_pReport.get(); }
     // The broker's web trade page of a kind-3 pane (null before it is made).
     CWebTradeWnd* GetWebTradeWnd() const { return m_pWebTrade.get(); }
+    // The keyboard trade bar of a kind-4 pane (null before it is made).
+    CKBTradeBar* GetKBTradeBar() const { return m_pKBBar.get(); }
+    // How the last order routed to the keyboard bar came: 0 one contract,
+    // 1 a two-leg order (futures and options apart).
+    int GetFutureLegMode() const { return m_nFutureLegMode; }
+    int GetOptionLegMode() const { return m_nOptionLegMode; }
+    // Remembers the leg mode of an order's deal kind (1 and 6 futures, 2
+    // and 3 options; others change nothing).
+    void SetLegModeOfDeal(int deal);
     CWnd* GetContentWnd() const;
 
     // Makes the surface of the pane's kind in a window of `pParent` (once)
     // and attaches it; FALSE when it cannot be made (the pane keeps what it
-    // had). The order-entry bar (kind 1), the report (kind 2) and the
-    // broker's web trade page (kind 3) exist.
+    // had): the order-entry bar (kind 1), the report (kind 2), the broker's
+    // web trade page (kind 3) or the keyboard trade bar (kind 4). A pane
+    // that changed kind drops the surface of its old kind first.
     BOOL RebuildContent(CWnd* pParent, BOOL bKeepShown);
     // The trading service's display name; empty when unknown.
     CString DisplayName() const;
@@ -126,12 +137,16 @@ public:
     void ClearMenuMaps();
 
 private:
+    BOOL RebuildKeyboardBar(CWnd* pParent, BOOL bKeepShown);
     CString m_strTSID;
     int m_nKind = kKindTradeBar;
     std::unique_ptr<CTradePaneWnd> m_pWnd;
     std::unique_ptr<CTradeBar> m_pBar;
     std::unique_ptr<CTradeReportPane> m_pReport;
     std::unique_ptr<CWebTradeWnd> m_pWebTrade;
+    std::unique_ptr<CKBTradeBar> m_pKBBar;
+    int m_nFutureLegMode = 0;
+    int m_nOptionLegMode = 0;
     // The trade menu: item id to packed address, item id to handler record,
     // footer to "Param", item id to "Param".
     std::map<UINT, DWORD> m_menuAddress;
@@ -173,6 +188,15 @@ public:
     // Makes the panes of services the deal manager lists and no pane has
     // yet (the current one docked when the settings show it); the number made.
     int SyncPanes();
+    // The trade settings' trade-bar pane type for the trade panes: 4 makes
+    // the order-entry panes (kinds 1 and 4) keyboard trade bars, any other
+    // value order-entry bars; a shown pane whose kind changed is rebuilt.
+    // The number of panes that changed kind.
+    int ApplyTradeBarPaneType(int paneType);
+    // ApplyTradeBarPaneType on the panes of every frame.
+    static void ApplyTradeBarPaneTypeAll(int paneType);
+    // The pane kind of an order-entry pane for a pane type (4: keyboard bar).
+    static int KindOfPaneType(int paneType);
 
     // The pane of an id (the current one for a negative id); null if none.
     CTradePane* FindTradePane(int id) const;
@@ -240,6 +264,25 @@ public:
     // Moves a floating frame whose top lies on or below the bottom of its
     // work area (within 2 pixels) up so that its bottom is that bottom.
     static void KeepFrameOnWorkArea(CWnd* pFrame);
+    // The caption pop-up of a docked order pane: the keyboard trade bar
+    // (string 37086, checked when shown; choosing it switches every frame's
+    // order panes between the keyboard bar and the order-entry bar) and the
+    // open/close code futures and options orders from quotes take (37082:
+    // none 37083, day trade 57774, automatic 57775; the one in force
+    // checked). FALSE when nothing was chosen.
+    BOOL ShowPaneCaptionMenu(int x, int y);
+    // Stores the choice as the trade settings' trade-bar pane type (4 or
+    // 0), saves them and applies it to the panes of every frame.
+    BOOL SetKeyboardBarChosen(BOOL keyboard);
+    // Stores the trade settings' open/close default (-1 none,
+    // VT_OFFSET_DAYTRADE or VT_OFFSET_AUTO) and saves them; FALSE for
+    // another code.
+    BOOL SetOpenCloseDefault(int offset);
+    static constexpr UINT kKeyboardBarMenuString = 37086;
+    static constexpr UINT kOpenCloseMenuString = 37082;
+    static constexpr UINT kOpenCloseNoneString = 37083;
+    static constexpr UINT kOpenCloseDayTradeString = 57774;
+    static constexpr UINT kOpenCloseAutoString = 57775;
     // A pop-up at the screen point listing the panes of kinds 1 and 3 by
     // their services' names (an optional status text first): the chosen
     // pane's id, 0 when none was chosen, -1 when the pop-up cannot be made.
