@@ -458,14 +458,13 @@ bool CaptureRmqPageLaunch(const std::vector<std::string>& argv) {
     return true;
 }
 
-// The dialog comes to the front; without a logo from the service the logo's
-// place stays hidden and is no link; the broker's page command opens the
-// service page.
+// The dialog comes to the front and shows the logo the service hands out,
+// with the hand over it; a click on it opens the broker's page.
 TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) {
     g_rmqLaunchedPages.clear();
     win32::SetShellLauncher(&CaptureRmqPageLaunch);
     CString page;
-    BOOL logoShown = TRUE, handCursor = TRUE, inFront = FALSE;
+    BOOL logoShown = FALSE, handCursor = FALSE, inFront = FALSE, hasLogo = FALSE;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         auto* dlg = dynamic_cast<CLoginRMQTradeDlg*>(e.dialog);
         ASSERT_NE(dlg, nullptr);
@@ -474,7 +473,7 @@ TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) 
         HWND logo = ::GetDlgItem(e.hDlg, 6537);
         ASSERT_NE(logo, nullptr);
         logoShown = ::IsWindowVisible(logo);
-        EXPECT_EQ(dlg->GetLogo(), nullptr);
+        hasLogo = dlg->GetLogo() != nullptr;
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         ::SendMessage(e.hDlg, WM_SETCURSOR, reinterpret_cast<WPARAM>(logo), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         handCursor = ::GetCursor() == ::LoadCursor(nullptr, IDC_HAND);
@@ -489,8 +488,9 @@ TEST_F(OtherLoginDialogs, TheAccountNumberDialogOpensTheBrokersPageFromItsLogo) 
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     win32::SetShellLauncher(nullptr);
     EXPECT_TRUE(inFront) << "the dialog comes to the front";
-    EXPECT_FALSE(logoShown);
-    EXPECT_FALSE(handCursor) << "no hand over a logo that is not shown";
+    EXPECT_TRUE(hasLogo) << "the simulated broker's service has a logo";
+    EXPECT_TRUE(logoShown);
+    EXPECT_TRUE(handCursor) << "the logo is a link";
     ASSERT_FALSE(page.IsEmpty()) << "the broker names its home page";
     ASSERT_EQ(g_rmqLaunchedPages.size(), 1u);
     EXPECT_NE(g_rmqLaunchedPages[0].find(std::string(page.GetString())), std::string::npos);

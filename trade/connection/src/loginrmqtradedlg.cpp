@@ -17,6 +17,7 @@
 #include "trade/connection/mgrvt2.h"
 #include "web/htmlmessagewnd.h"
 #include "win32/msgbox.h"
+#include "win32/picture.h"
 #include "win32/sync.h"
 #include "zirevu/qvcutil.h"
 
@@ -245,9 +246,13 @@ BOOL CLoginRMQTradeDlg::LoadBrokerInfo() {
 }
 
 HBITMAP CLoginRMQTradeDlg::LoadBrokerLogo() {
-    // The trade-service proxy of this platform hands out no logo bitmap
-    // (the service's slot 14 answers none): there is no logo to show.
-    return nullptr;
+    // The broker's logo as the service hands it out (its encoded picture);
+    // a service without one leaves the picture hidden.
+    const unsigned char* picture = nullptr;
+    size_t pictureSize = 0;
+    if (!m_pConfig || !m_pConfig->GetBrokerLogoPicture(&picture, &pictureSize))
+        return nullptr;
+    return CreateBitmapFromPicture(picture, pictureSize);
 }
 
 CString CLoginRMQTradeDlg::GetBrokerPageAddress() const {

@@ -59,10 +59,8 @@ protected:
 
 private:
     BOOL LoadBrokerInfo();
-    // The broker's logo as a bitmap the dialog owns, or none. This is where
-    // the service's logo is made into the bitmap; the trade-service proxy
-    // hands out none yet (the service's slot 14 answers none), so the logo's
-    // place stays hidden.
+    // The broker's logo as a bitmap the dialog owns (made from the picture
+    // the service hands out), or none: then the logo's place stays hidden.
     HBITMAP LoadBrokerLogo();
     void OnSessionLoginTimer();
     void BringToFront();
