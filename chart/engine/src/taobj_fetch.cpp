@@ -484,17 +484,27 @@ BOOL CTAObj::ReloadFromLastBar(CStockKey* key, int nSlots, int nShown, int nLead
 
 bool CTAObj::LoadAllBars(CStockKey* key, int frequency) {
     if (!key) return false;
-    const int h = GetHistFrequency(key, frequency);
-    const int n = key->GetHistDataCount(CStockKey::beta_From(CStockKey::beta_From(h), TRUE));
-    if (n <= 0) return false;
-    std::vector<QVHistData> all = LibraryBars(key, h, -1, 0, n);
-    if (all.empty()) return false;
-    m_allBars.swap(all);
+    std::vector<QVHistData>().swap(m_allBars);
+    m_allKey = key;
+    m_allFreq = frequency;
     return true;
+}
+
+void CTAObj::ReadAllBars() const {
+    CStockKey* key = m_allKey;
+    if (!key) return;
+    m_allKey = nullptr;
+    const int h = GetHistFrequency(key, m_allFreq);
+    const int n = key->GetHistDataCount(CStockKey::beta_From(CStockKey::beta_From(h), TRUE));
+    if (n <= 0) return;
+    std::vector<QVHistData> all = LibraryBars(key, h, -1, 0, n);
+    m_allBars.swap(all);
 }
 
 bool CTAObj::RefreshAllBars(CStockKey* key, int frequency) {
     if (!key) return false;
+    // A copy not read yet is read fresh when it is looked at.
+    if (m_allKey == key && m_allFreq == frequency) return true;
     const int h = GetHistFrequency(key, frequency);
     if (key->IsServerSupport(h)) {
         const int n = key->GetHistDataCount(h);

@@ -384,14 +384,27 @@ public:
 
     // ---- whole history ----
     // The symbol's whole server history at the chart frequency, oldest first.
+    // The copy is read from the quote library when it is first looked at
+    // (GetAllBars, GetAllCount), not at every settings, symbol or frequency
+    // change: a whole history is large and seldom needed. False without a
+    // symbol.
     bool LoadAllBars(CStockKey* key, int frequency);
     // Refetches the whole history only when the server's count, oldest or
-    // newest bar changed.
+    // newest bar changed (a copy not read yet stays to be read).
     bool RefreshAllBars(CStockKey* key, int frequency);
     // Drops the whole-history copy (a history reset makes it stale).
-    void ReleaseAllBars() { std::vector<QVHistData>().swap(m_allBars); }
-    const QVHistData* GetAllBars() const { return m_allBars.empty() ? nullptr : m_allBars.data(); }
-    int GetAllCount() const { return static_cast<int>(m_allBars.size()); }
+    void ReleaseAllBars() {
+        std::vector<QVHistData>().swap(m_allBars);
+        m_allKey = nullptr;
+    }
+    const QVHistData* GetAllBars() const {
+        ReadAllBars();
+        return m_allBars.empty() ? nullptr : m_allBars.data();
+    }
+    int GetAllCount() const {
+        ReadAllBars();
+        return static_cast<int>(m_allBars.size());
+    }
     // A zeroed scratch array of at least `count` bars for the host (grown to
     // twice the request; null when that fails).
     QVHistData* AllocWorkBars(int count);
@@ -1206,6 +1219,11 @@ private:
     std::vector<TimeMark> m_timeMarks;
     std::vector<std::shared_ptr<MAStartMark>> m_maMarks;
     int m_chartDecimals[7]{};
-    std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
+    // The whole history (LoadAllBars), and the symbol and frequency it is
+    // still to be read for (no symbol once read).
+    mutable std::vector<QVHistData> m_allBars;
+    mutable CStockKey* m_allKey = nullptr;
+    int m_allFreq = 0;
+    void ReadAllBars() const;
     std::vector<QVHistData> m_workBars;   // the host's scratch bars
 };
