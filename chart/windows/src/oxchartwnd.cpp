@@ -835,11 +835,8 @@ LRESULT COXChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
 void COXChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (result) *result = 1;
     KChartViewSettings* s = GetModeData();
-    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
-    if (!m_symbolBar || !s || !main) return;
-    const CString text = m_symbolBar->GetSymbolText();
     CString symbol;
-    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    if (!s || !ResolveSymbolBarText(m_symbolBar.get(), &symbol)) return;
     EndTitleEdit();
     if (symbol.CompareNoCase(s->symbol) == 0) return;
     if (CWnd* pane = GetParent()) pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);

@@ -3,8 +3,11 @@
 #include "chart/tabasewnd.h"
 
 #include "chart/toolmgr.h"
+#include "chart/taobj.h"
 #include "common/base/appwnd.h"
+#include "common/frame/framesymbolentry.h"
 #include "common/paint/colorset.h"
+#include "common/symbol/symboleditbar.h"
 #include "qvstock/stockkey.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
@@ -171,4 +174,23 @@ void CTABaseWnd::SetTipText(NMHDR* nm, const CString& text) {
         for (size_t i = 0; i < n; ++i) t->szText[i] = wide[i];
         t->szText[n] = 0;
     }
+}
+
+BOOL CTABaseWnd::ResolveSymbolBarText(CQVSymbolEditToolBar* bar, CString* symbol) {
+    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
+    if (!bar || !symbol || !main) return FALSE;
+    const CString text = bar->GetSymbolText();
+    symbol->Empty();
+    return !text.IsEmpty() && main->ResolveSymbolText(text, *symbol) && !symbol->IsEmpty() ? TRUE : FALSE;
+}
+
+CString CTABaseWnd::SubChartKeyOf(const KChartSubChart& sub, int area) {
+    char buf[160];
+    if (sub.indicatorId == 38)
+        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d", sub.indicatorId, sub.paramText.GetString(), sub.params[1],
+                      sub.params[2], area);
+    else
+        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", sub.indicatorId, sub.params[0], sub.params[1], sub.params[2],
+                      area);
+    return CString(buf);
 }

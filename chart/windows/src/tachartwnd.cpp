@@ -182,15 +182,7 @@ int CTAChartWnd::SlotOfArea(int area) const {
 CString CTAChartWnd::MakeSubChartKey(int slot, int area) const {
     KChartViewSettings* s = GetModeData();
     if (!s || slot < 0 || slot >= kTANewsSlot || slot >= static_cast<int>(s->chart.subs.size())) return "2";
-    const KChartSubChart& sub = s->chart.subs[static_cast<size_t>(slot)];
-    char buf[160];
-    if (sub.indicatorId == 38)
-        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d", sub.indicatorId, sub.paramText.GetString(), sub.params[1],
-                      sub.params[2], area);
-    else
-        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", sub.indicatorId, sub.params[0], sub.params[1], sub.params[2],
-                      area);
-    return CString(buf);
+    return SubChartKeyOf(s->chart.subs[static_cast<size_t>(slot)], area);
 }
 
 // ---- layout ------------------------------------------------------------------------------------

@@ -782,11 +782,8 @@ LRESULT CTLBChartWnd::OnSymbolBarDue(WPARAM, LPARAM) {
 void CTLBChartWnd::OnSymbolTyped(NMHDR*, LRESULT* result) {
     if (result) *result = 1;
     KChartViewSettings* s = GetModeData();
-    auto* main = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this));
-    if (!m_symbolBar || !s || !main) return;
-    const CString text = m_symbolBar->GetSymbolText();
     CString symbol;
-    if (text.IsEmpty() || !main->ResolveSymbolText(text, symbol) || symbol.IsEmpty()) return;
+    if (!s || !ResolveSymbolBarText(m_symbolBar.get(), &symbol)) return;
     ShowSymbolBar(FALSE, FALSE);
     if (m_symbolBarShown) {
         m_symbolBarShown = FALSE;

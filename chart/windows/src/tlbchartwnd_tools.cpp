@@ -58,15 +58,7 @@ BOOL CTLBChartWnd::GetAreaRect(RECT* out, int area) {
 CString CTLBChartWnd::MakeSubChartKey(int slot, int area) const {
     KChartViewSettings* s = GetModeData();
     if (!s || slot < 0 || slot >= kTANewsSlot || slot >= static_cast<int>(s->chart.subs.size())) return CString();
-    const KChartSubChart& sub = s->chart.subs[static_cast<size_t>(slot)];
-    char buf[160];
-    if (sub.indicatorId == 38)
-        std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d", sub.indicatorId, sub.paramText.GetString(), sub.params[1],
-                      sub.params[2], area);
-    else
-        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%d", sub.indicatorId, sub.params[0], sub.params[1], sub.params[2],
-                      area);
-    return CString(buf);
+    return SubChartKeyOf(s->chart.subs[static_cast<size_t>(slot)], area);
 }
 
 BOOL CTLBChartWnd::GetAreaKey(int area, CString* out) {

@@ -7,6 +7,9 @@
 #include "chart/toolpanebase.h"
 #include "win32/afxwin.h"
 
+class CQVSymbolEditToolBar;
+struct KChartSubChart;
+
 class CStockKey;
 class CColorSet;
 class CScrollBar;
@@ -141,6 +144,12 @@ protected:
     BOOL StatusMarkTipText(NMHDR* nm, LRESULT* result);
     // Puts `text` in the tip's text request, narrow or wide.
     static void SetTipText(NMHDR* nm, const CString& text);
+    // The symbol the entry bar's text names, as the main frame resolves it;
+    // FALSE without a bar, a text or a symbol it names.
+    BOOL ResolveSymbolBarText(CQVSymbolEditToolBar* bar, CString* symbol);
+    // The key of a sub chart's figures in area `area`: its indicator, its
+    // parameters (the text of indicator 38) and the area.
+    static CString SubChartKeyOf(const KChartSubChart& sub, int area);
 
     BOOL m_setUp = FALSE;
     BOOL m_repaintPending = FALSE;
