@@ -256,10 +256,7 @@ HBITMAP CLoginRMQTradeDlg::LoadBrokerLogo() {
 }
 
 CString CLoginRMQTradeDlg::GetBrokerPageAddress() const {
-    char page[2048] = {};
-    if (!m_pConfig || !m_pConfig->GetServicePage(page, sizeof page))
-        return CString();
-    return CMenuCustomHandler::ExpandAddress(page);
+    return CMenuCustomHandler::BrokerPageAddress(m_pConfig);
 }
 
 void CLoginRMQTradeDlg::OnBrokerPage() {

@@ -477,10 +477,7 @@ void CLoginTrade2Dlg::OnMultiMarket() {
 }
 
 CString CLoginTrade2Dlg::GetBrokerPageAddress() const {
-    char page[2048] = {};
-    if (!m_pConfig || !m_pConfig->GetServicePage(page, sizeof page))
-        return CString();
-    return CMenuCustomHandler::ExpandAddress(page);
+    return CMenuCustomHandler::BrokerPageAddress(m_pConfig);
 }
 
 void CLoginTrade2Dlg::OnBrokerPage() {

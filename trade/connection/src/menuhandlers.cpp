@@ -274,6 +274,13 @@ IMPLEMENT_DYNCREATE(CMenuDayReportHandler, CMenuCustomHandler)
 IMPLEMENT_DYNCREATE(CMenuCertHandler, CMenuCustomHandler)
 IMPLEMENT_DYNCREATE(CMenuCAHandler, CMenuCustomHandler)
 
+CString CMenuCustomHandler::BrokerPageAddress(ITSConfig* config) {
+    char page[2048] = {};
+    if (!config || !config->GetServicePage(page, sizeof page))
+        return CString();
+    return ExpandAddress(page);
+}
+
 CString CMenuCustomHandler::ExpandAddress(LPCSTR page) {
     const CString text = page ? page : "";
     IAppServices* app = GetAppServices();

@@ -26,6 +26,8 @@ struct CTradeMenuItemRecord {
     CString strClass;
 };
 
+class ITSConfig;
+
 class CMenuCustomHandler : public CWnd {
     DECLARE_DYNCREATE(CMenuCustomHandler)
 public:
@@ -37,6 +39,9 @@ public:
     // The address with the program's place holders ("[SORVIK.HTMLSERVER]")
     // filled in.
     static CString ExpandAddress(LPCSTR page);
+    // The broker's home page of a service's set-up text (its <ServicePage>,
+    // place holders filled in); empty when it names none.
+    static CString BrokerPageAddress(ITSConfig* config);
 };
 
 class CMenuPurchaseHandler : public CMenuCustomHandler {
