@@ -169,6 +169,36 @@ TEST_F(FrameTradeContext, SettingsCodesOpenTheirDialogs) {
     }
 }
 
+// OK on the order-entry settings (6423) gives the trade bars of the frame
+// the kind of the trade-bar pane type kept with the settings; Cancel leaves
+// them as they are.
+TEST_F(FrameTradeContext, OrderEntrySettingsOkRearrangesTheTradeBars) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    ASSERT_NE(setting, nullptr);
+    const CTradePriceSetting saved = *setting;
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetKind(), CTradePane::kKindTradeBar);
+    setting->SetTradeBarPaneType(CTradePane::kKindKeyboardBar);
+    frame->SendMessage(WM_COMMAND, kCmdTradeOrderSettings, 0);   // the fixture cancels
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(pane->GetKind(), CTradePane::kKindTradeBar) << "nothing changes on Cancel";
+    dialogs.Install(win32ui::SetDialogResponder, [this](const win32ui::DialogEvent& e) {
+        opened.push_back(e.caption);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    opened.clear();
+    frame->SendMessage(WM_COMMAND, kCmdTradeOrderSettings, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Str(62647).str());
+    EXPECT_EQ(pane->GetKind(), CTradePane::kKindKeyboardBar);
+    EXPECT_EQ(DealMgr()->GetTradeSetting()->GetTradeBarPaneType(), CTradePane::kKindKeyboardBar) << "kept as read";
+    *setting = saved;
+    CTradePaneManager::ApplyTradeBarPaneTypeAll(saved.GetTradeBarPaneType());
+    EXPECT_EQ(pane->GetKind(), CTradePane::kKindTradeBar);
+}
+
 // The order pane's futures and options login (-15) runs the frame's command
 // 11069, which no menu offers and whose update rule keeps it disabled.
 TEST_F(FrameTradeContext, TheFutOptLoginCodeRunsItsCommand) {

@@ -62,6 +62,7 @@
 #include "trade/connection/mgrvt2.h"
 #include "win32/monitor.h"
 #include "win32/process.h"
+#include "win32/sync.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/views/tradegroupdoc.h"
@@ -93,6 +94,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -101,6 +103,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -2481,6 +2485,54 @@ TEST_F(WebTradeOrder, TradeMenuWebFunctionsOpenTheBrokersPages) {
     }
     win32::SetShellLauncher(nullptr);
     EXPECT_TRUE(boxes.empty());
+}
+
+// The broker's own report program: only an executable file named plainly in
+// the program folder starts, in that folder, with the report key as its one
+// argument; other names start nothing.
+TEST(TradePaneReportProgram, StartsOnlyAProgramOfTheProgramFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("sorvik-report-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    const fs::path out = folder / "args.txt";
+    {
+        std::FILE* f = std::fopen((folder / "report.sh").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\nprintf '%%s|%%s|%%s' \"$#\" \"$1\" \"$(pwd)\" > args.part && mv args.part args.txt\n");
+        std::fclose(f);
+        fs::permissions(folder / "report.sh", fs::perms::owner_all);
+        std::FILE* plain = std::fopen((folder / "plain.txt").c_str(), "w");
+        ASSERT_NE(plain, nullptr);
+        std::fclose(plain);
+        fs::copy_file(folder / "report.sh", folder / "sub" / "report.sh");
+    }
+    const char* before = std::getenv("SORVIK_PROGRAM_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("SORVIK_PROGRAM_DIR", folder.c_str(), 1);
+    for (const char* name : {"", ".", "..", "../report.sh", "sub/report.sh", "sub\\report.sh", "sub", "plain.txt",
+                             "missing.sh"})
+        EXPECT_FALSE(CTradePane::StartReportProgram(name, "F:tshld:2")) << name;
+    EXPECT_FALSE(CTradePane::StartReportProgram(nullptr, "F:tshld:2"));
+    HANDLE process = nullptr;
+    const char* key = "F:tshld:2:0 '$(x)' \"q\"";
+    const BOOL started = CTradePane::StartReportProgram("report.sh", key, &process);
+    if (before)
+        ::setenv("SORVIK_PROGRAM_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("SORVIK_PROGRAM_DIR");
+    ASSERT_TRUE(started);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+    std::string text;
+    if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+        char buffer[512] = {};
+        text.assign(buffer, std::fread(buffer, 1, sizeof buffer - 1, f));
+        std::fclose(f);
+    }
+    EXPECT_EQ(text, std::string("1|") + key + "|" + fs::canonical(folder).string()) << "one argument, as given";
+    fs::remove_all(folder);
 }
 
 } // namespace

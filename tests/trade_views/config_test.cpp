@@ -192,6 +192,22 @@ TEST_F(Config, SourcesActionsAndBroker) {
     EXPECT_FALSE(info["BrokerName"].IsEmpty());
 }
 
+// The broker's certificate setting and its own report program, from the
+// trade library: the broker sets the first and names no program.
+TEST(TradeLibraryConfig, CertificateSettingAndReportProgram) {
+    CDealMgr* mgr = DealMgr();
+    ASSERT_NE(mgr, nullptr);
+    int value = -1;
+    ASSERT_TRUE(mgr->GetCASetting(kTSID, value));
+    EXPECT_EQ(value, 14);
+    value = -1;
+    EXPECT_FALSE(mgr->GetCASetting("nosuchservice", value));
+    EXPECT_FALSE(mgr->GetCASetting(nullptr, value));
+    EXPECT_EQ(value, -1) << "unchanged without a setting";
+    EXPECT_TRUE(mgr->GetTradeExe(kTSID).IsEmpty()) << "the broker's reports open in the program";
+    EXPECT_TRUE(mgr->GetTradeExe("nosuchservice").IsEmpty());
+}
+
 // The broker's HTML messages by number and key: the login notice and the
 // start message are its texts; other numbers, keys and services have none.
 TEST_F(Config, TheBrokersLoginNotice) {

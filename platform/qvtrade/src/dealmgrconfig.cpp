@@ -329,6 +329,29 @@ int CDealMgr::GetTradeBarType(const char* tsid) {
     return type == 1 ? 1 : 0;
 }
 
+BOOL CDealMgr::GetCASetting(const char* tsid, int& value) {
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || !doc.config || !doc.config->IsSectionExists("CASetting"))
+        return FALSE;
+    CXTPPropExchangeSection ca(doc.config->GetSection("CASetting"));
+    CString text;
+    PX_String(&ca, "Value", text, "");
+    char* end = nullptr;
+    const long read = std::strtol(text.GetString(), &end, 10);
+    if (text.IsEmpty() || (end && *end) || read < 0 || read > 100000)
+        return FALSE;
+    value = static_cast<int>(read);
+    return TRUE;
+}
+
+CString CDealMgr::GetTradeExe(const char* tsid) {
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || !doc.config || !doc.config->IsSectionExists("TradeExe"))
+        return CString();
+    CXTPPropExchangeSection exe(doc.config->GetSection("TradeExe"));
+    return Text(&exe, "Name");
+}
+
 CString CDealMgr::GetHomeLayout(const char* tsid) {
     ConfigDoc doc = OpenConfig(this, tsid);
     if (!doc.ok || !doc.config || !doc.config->IsSectionExists("HomeLayout"))

@@ -100,7 +100,8 @@ constexpr UINT kStrSignNoResult = 37218;
 constexpr UINT kStrSignNoAnswer = 37219;
 constexpr UINT kStrSignTemplate = 37222;
 constexpr UINT kStrCAEndLabel = 37104;
-// A certificate within this many days of its end is reported as near it.
+// The certificate setting sent to the plug-in when the broker gives none: a
+// certificate within this many days of its end is reported as near it.
 constexpr int kCANearEndDays = 14;
 
 template <std::size_t N>
@@ -1269,12 +1270,12 @@ int CAKindBit(int accountType) {
 
 // The state of a certificate through its plug-in (command 4) and, for one
 // near or past its end, the end date (the second text of command 5).
-int QueryCAState(ICAPlugin* plugin, const VTP_CAINFO& ca, CString* endDate) {
+int QueryCAState(ICAPlugin* plugin, const VTP_CAINFO& ca, int setting, CString* endDate) {
     VTP_CACOMMAND cmd{};
     cmd.command = VT_CA_CMD_STATE;
     win32::CopyUtf8Field(cmd.text1, sizeof cmd.text1, ca.signer);
     win32::CopyUtf8Field(cmd.text2, sizeof cmd.text2, ca.signerKey);
-    cmd.value = kCANearEndDays;
+    cmd.value = setting;
     if (!plugin->Execute(&cmd))
         return VT_CA_STATE_ERROR;
     const int state = cmd.value;
@@ -1453,6 +1454,11 @@ int CMgrVT::CheckServiceCA(const CString& tsid, int accountType) {
     ITSObject* obj = GetServiceObjectByID(tsid);
     if (!obj)
         return VT_CA_STATE_ERROR;
+    // The broker's certificate setting for the plug-in's check, else the
+    // days before the end that count as near it.
+    int setting = kCANearEndDays;
+    if (CDealMgr* deal = DealMgr())
+        deal->GetCASetting(tsid, setting);
     int worst = 1;
     std::set<CString> seen;
     const int accounts = obj->GetAccCount();
@@ -1480,7 +1486,7 @@ int CMgrVT::CheckServiceCA(const CString& tsid, int accountType) {
         }
         auto* plugin = static_cast<ICAPlugin*>(raw);
         CString endDate;
-        const int state = plugin->Init(ca.param) ? QueryCAState(plugin, ca, &endDate) : VT_CA_STATE_ERROR;
+        const int state = plugin->Init(ca.param) ? QueryCAState(plugin, ca, setting, &endDate) : VT_CA_STATE_ERROR;
         plugin->Release();
         std::memset(ca.signerKey, 0, sizeof ca.signerKey);
         g_log.Write(kLogLogin, "[CA] Signer:%s State:%d End:%s", ca.signer, state, endDate.GetString());

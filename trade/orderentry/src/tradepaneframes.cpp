@@ -13,6 +13,12 @@
 #include "trade/reports/tradereportdlg.h"
 #include "win32/menu.h"
 #include "win32/monitor.h"
+#include "win32/files.h"
+#include "win32/process.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -299,10 +305,36 @@ BOOL CTradePane::OpenReportKey(LPCSTR prefix, LPCSTR text) {
     CString key;
     key.Format("%s:%s:%s", prefix ? prefix : "", m_strTSID.GetString(), text ? text : "");
     m_strLastReportKey = key;
-    // The broker names no trade program of its own: the key goes to the
-    // frame's report window.
+    if (CDealMgr* mgr = DealMgr(); mgr && !m_strTSID.IsEmpty()) {
+        const CString exe = mgr->GetTradeExe(m_strTSID);
+        if (!exe.IsEmpty()) {
+            if (StartReportProgram(exe, key))
+                return TRUE;
+            CQVLog("TradePane").Write(8, "CTradePane::OpenReportKey: the report program %s could not be started",
+                                      exe.GetString());
+        }
+    }
+    // Without a report program of the broker the key goes to the frame's
+    // report window.
     CTradePaneManager* manager = ManagerOf(this);
     return manager && manager->OpenReportForKey(key);
+}
+
+BOOL CTradePane::StartReportProgram(LPCSTR name, LPCSTR key, HANDLE* process) {
+    // Only a program installed beside this one: a plain file name, no folder
+    // part, nothing the broker's layout could point elsewhere with.
+    const std::string file = name ? name : "";
+    if (file.empty() || file == "." || file == ".." || file.find_first_of("/\\") != std::string::npos)
+        return FALSE;
+    const std::string folder = win32::ProgramFolder();
+    const std::string path = folder + "/" + file;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    constexpr fs::perms kRunnable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    if (error || !fs::is_regular_file(status) || (status.permissions() & kRunnable) == fs::perms::none)
+        return FALSE;
+    return win32::SpawnProcess({path, key ? key : ""}, folder, process) >= 0;
 }
 
 BOOL CTradePane::OpenTradeBarReport() {

@@ -285,6 +285,15 @@ public:
     // takes orders on its web trade page (the layout's "GroupDocs"
     // attribute "TradeBarType"), 0 for the program's order bar.
     int GetTradeBarType(const char* tsid);
+    // The certificate setting the broker asks its certificate plug-in to
+    // check with (the layout's "CASetting" attribute "Value", e.g. the days
+    // before the end that count as near it). FALSE, `value` unchanged, when
+    // the service's layout has none.
+    BOOL GetCASetting(const char* tsid, int& value);
+    // The broker's own report program of a service: a file name in the
+    // program folder (the layout's "TradeExe" attribute "Name"); empty when
+    // the layout names none.
+    CString GetTradeExe(const char* tsid);
 
     // ---- login
     // Starts the login of a service; the answer goes to `notify` as

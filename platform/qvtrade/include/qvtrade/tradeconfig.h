@@ -22,6 +22,8 @@
 //     <Footers><Footer No='1821' Url='' Text='...' Height='24'/>...</Footers>
 //     <TradeBarSettings><TradeBarSetting Market='6' Values='99,15,7,0,1'/>...</TradeBarSettings>
 //     <HomeLayout><GroupDoc DefaultHome='1' .../></HomeLayout>
+//     <CASetting Value='14'/>
+//     <TradeExe Name='...'/>
 //   </TradeConfig>
 //
 // Missing attributes take 0 or the empty text.

@@ -103,10 +103,16 @@ public:
     // The broker's home page of the pane's service (the service object's
     // <ServicePage>) in a browser window; FALSE when the service names none.
     BOOL OpenServicePage();
-    // Hands the report key "<prefix>:<TSID>:<text>" to the frame's report
-    // window, which shows the market of the key's deal type; FALSE when the
-    // pane has no frame or the report window cannot be made.
+    // Hands the report key "<prefix>:<TSID>:<text>" to the broker's own
+    // report program when the service names one (CDealMgr::GetTradeExe),
+    // else to the frame's report window, which shows the market of the key's
+    // deal type; FALSE when neither can take it.
     BOOL OpenReportKey(LPCSTR prefix, LPCSTR text);
+    // Starts the report program `name` of the program folder with `key` as
+    // its one argument, in that folder. FALSE, nothing started, for a name
+    // that is not a plain file name of an executable file there. `process`
+    // (when given) receives a waitable handle of the started program.
+    static BOOL StartReportProgram(LPCSTR name, LPCSTR key, HANDLE* process = nullptr);
     // OpenReportKey "F" with "<deal type>:<trade type>" of the bar's order,
     // or "<deal>" of the bar without one.
     BOOL OpenTradeBarReport();
