@@ -146,6 +146,26 @@ TEST(OverseasParams, TradeRequestsGoWithCertificateAndPasswordHashByLevel) {
     EXPECT_TRUE(Make(5, 18)->IsTradeRequest());
 }
 
+// The five order-entry requests carry the password hash for the password
+// levels 0 and 1 only, and the certificate block whenever it has a
+// certificate.
+TEST(OverseasParams, EveryOrderEntryRequestSendsThePasswordHashByLevel) {
+    RAZTextList ca(7);
+    ca[0] = "cert-1";
+    for (int sub : {1, 2, 23, 10, 11})
+        for (int level : {0, 1, 2, 3}) {
+            Built b = Build(5, sub, {RAZTextList(9, "1")}, level, 1, &ca);
+            EXPECT_EQ(b.fields.count("u4"), level <= 1 ? 1u : 0u) << sub << " level " << level;
+            EXPECT_EQ(b.fields["ca1"], "cert-1") << sub << " level " << level;
+            EXPECT_EQ(b.fields["u0"], "A111") << sub;
+            EXPECT_TRUE(b.request->IsTradeRequest()) << sub;
+            EXPECT_EQ(b.request->MatchesLogLevel(1), 1) << sub;
+        }
+    // One account only: with two, no credential block at all.
+    for (int sub : {1, 2, 23, 10, 11})
+        EXPECT_FALSE(Build(5, sub, {RAZTextList(9, "1")}, 0, 2).fields.count("u0")) << sub;
+}
+
 TEST(OverseasParams, MultiOrdersSendTheRowCountAndJoinedRows) {
     RAZRowList rows{{"HK1", "20260105", "HK", "0700", "1", "L", "300", "100"},
                     {"HK1", "20260105", "US", "AAPL", "2", "M", "", "5"}};
@@ -190,6 +210,19 @@ TEST(OverseasParams, BankBalanceConversationTexts) {
     EXPECT_EQ(none.request->GetParamText(), "");
     for (int sub : {21, 22})
         EXPECT_EQ(Build(5, sub, {{"0", "k"}}).request->GetUrl(), CString(kServer) + "eHKBankBalance2.aspx");
+
+    // A value the wire's code page lacks makes the request one that is
+    // refused before sending, in the start and in every poll.
+    EXPECT_EQ(start.request->GetUnencodable(), "");
+    EXPECT_EQ(poll.request->GetUnencodable(), "");
+    for (int sub : {20, 21, 22})
+        EXPECT_EQ(Build(5, sub, {{"0", "k\xF0\x9F\x98\x80"}}).request->GetUnencodable(), "\xF0\x9F\x98\x80") << sub;
+    std::unique_ptr<RAZRequest> odd = Make(5, 19);
+    RAZTextList login = Account("A\xF0\x9F\x98\x80");
+    RAZAccountList accounts{&login};
+    RAZResult result;
+    odd->Build(0, kServer, &accounts, nullptr, nullptr, &result);
+    EXPECT_EQ(odd->GetUnencodable(), "\xF0\x9F\x98\x80");
 }
 
 TEST(OverseasParams, NamedPageTakesItsNameFromTheBatchText) {
@@ -575,6 +608,19 @@ TEST(OverseasAnswers, BankBalanceConversationStart) {
     Result cookie = Parse(5, 19, Legacy(BalanceRow("HK1") + "<Row Cookie='k1' />" + BalanceRow("HK3")), nullptr, &ok);
     EXPECT_EQ(ok, 1);
     ASSERT_TRUE(cookie.followUp);
+    {
+        // The result XML of a follow-up names only the request; the result
+        // itself keeps the row before the cookie and none after it.
+        std::unique_ptr<RAZRequest> start = Make(5, 19);
+        RAZResult result;
+        RAZJob job;
+        job.answer = Legacy(BalanceRow("HK1") + "<Row Cookie='k1' />" + BalanceRow("HK3")).c_str();
+        EXPECT_EQ(start->ParseAnswer(&job, &result), 1);
+        EXPECT_EQ(result.GetCode(), 100);
+        EXPECT_EQ(result.GetOutcome(), 2);
+        ASSERT_EQ(result.GetRecords().size(), 1u);
+        EXPECT_EQ(result.GetRecords()[0]->fields[0], "HK1");
+    }
     EXPECT_EQ(cookie.cmd, 5);
     EXPECT_EQ(cookie.sub, 20);
     ASSERT_EQ(cookie.params.size(), 2u);

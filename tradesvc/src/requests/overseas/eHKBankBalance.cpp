@@ -33,6 +33,9 @@ int eHKBankBalanceStart::Build(int pwdLevel, const char* server, const RAZAccoun
     RAZParamBuilder b;
     AddCredentials(b, pwdLevel, accounts);
     params_ = b.GetTextCopy();
+    // A value the wire's code page lacks is refused before sending, never
+    // sent as "?".
+    unencodable_ = b.GetUnencodable();
     return 1;
 }
 

@@ -20,6 +20,7 @@ int eHKBankBalancePoll::Build(int pwdLevel, const char* server, const RAZAccount
         b.AddField("p1", hk::TextAt((*rows)[0], 1));
     }
     params_ = b.GetTextCopy();
+    unencodable_ = b.GetUnencodable();
     return 1;
 }
 
