@@ -146,6 +146,10 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
     EXPECT_EQ(BatchB(bh, 0, 5), "5");         // order id before date in this table
     EXPECT_EQ(BatchB(bh, 0, 6), "20260105");
     EXPECT_EQ(BatchB(bh, 0, 3), "0");
+    // Each record runs up to the highest field set for its own row: an
+    // overseas row after stock rows carries no F8 to F10 of theirs.
+    EXPECT_EQ(bs.records[0].size(), 11u);
+    EXPECT_EQ(bh.records[0].size(), 8u);
 
     // The typed copies are completed from the answer.
     EXPECT_EQ(s0->Member(13), "S1");
@@ -267,4 +271,45 @@ TEST(OverseasBatch, CancelsTakeTheirKindFromTheStoredOrder) {
     EXPECT_EQ(s0->Member(28), "0");
     EXPECT_EQ(s0->Member(32), "20260105");
     EXPECT_EQ(s0->Member(33), "100000");
+}
+
+TEST(OverseasBatch, AGroupOfAnotherKindGoesAsGivenAndFailedOverseasRowsKeepNoKind) {
+    std::unique_ptr<RAZRequest> r = BatchMake(3);
+    RAZBatchMap map;
+    RAZBatchGroup& odd = map["0"];
+    odd.descs = {{"x", 7}};
+    odd.rows = {{"9900001", "20260105", "0", "0", "2", "2330", "3", "L", "600", "1", "", "2"}};
+    odd.extras.resize(1);
+    RAZBatchGroup& h = map["1"];
+    h.descs = {{"h", 3}};
+    h.rows = {{"HK1", "20260105", "HK", "0700", "9", "L", "300", "100"}};
+    h.extras.resize(1);
+    RAZResult result;
+    RAZCallerBlock block;
+    result.SetCallerBlock(&block);
+    std::string xml = BuildBatch(*r, map, result);
+    // The other kind: no mark, every code as the host gave it, no copy.
+    EXPECT_NE(xml.find("<Data id='x' mk=''><Row aid='9900001'  p0='20260105' p1='0' p2='0' p3='2' p4='2330' p5='3' "
+                       "p6='L' p7='600' p8='1' p9='' p10='2'"),
+              std::string::npos)
+        << xml;
+    // A side code outside 1 to 6 goes out empty; the copy keeps it.
+    EXPECT_NE(xml.find("<Row aid='HK1'  p0='20260105' p1='HK' p2='0700' p3=''"), std::string::npos) << xml;
+    ASSERT_EQ(block.entries.size(), 2u);
+    EXPECT_TRUE(block.entries[0]->records.empty());
+    ASSERT_EQ(block.entries[1]->records.size(), 1u);
+    EXPECT_EQ(block.entries[1]->records[0]->Member(8), "");
+
+    Result answer = ParseBatch(*r,
+                               "<Result><Data id='x' mk=''><Row OrderNo='?' /></Data>"
+                               "<Data id='h' mk='HK'><Row ErrMsg='no' Type='0' Mode='1' /></Data></Result>",
+                               result);
+    ASSERT_EQ(answer.blocks.size(), 1u);
+    const Result::Block& bh = answer.blocks[0];
+    EXPECT_EQ(bh.id, "h");
+    EXPECT_EQ(BatchB(bh, 0, 0), "8200");
+    EXPECT_EQ(BatchB(bh, 0, 2), "no");
+    EXPECT_EQ(BatchB(bh, 0, 3), "");   // no kind for a refused overseas order
+    EXPECT_EQ(BatchB(bh, 0, 7), "1");
+    EXPECT_EQ(bh.records[0].size(), 8u);
 }

@@ -166,6 +166,32 @@ TEST(OverseasParams, EveryOrderEntryRequestSendsThePasswordHashByLevel) {
         EXPECT_FALSE(Build(5, sub, {RAZTextList(9, "1")}, 0, 2).fields.count("u0")) << sub;
 }
 
+TEST(OverseasParams, WithdrawalsSendTheCertificateBetweenLoginAndValues) {
+    RAZTextList ca(7);
+    for (size_t i = 0; i < ca.size(); ++i)
+        ca[i] = "c" + std::to_string(i);
+    for (int sub : {15, 16}) {
+        Built b = Build(5, sub, {{"HK1", "HKD", "10"}}, 0, 1, &ca);
+        const std::string text = b.request->GetParamText().str();
+        // ca4 is never sent; the block follows the login and precedes the values.
+        const char* order[] = {"u0=", "ca0=c3", "ca1=c0", "ca2=c1", "ca3=c5", "ca5=c2", "ca6=c6", "ca7=c4", "p0=HK1"};
+        size_t at = 0;
+        for (const char* field : order) {
+            size_t next = text.find(field, at);
+            ASSERT_NE(next, std::string::npos) << sub << " " << field << " in " << text;
+            at = next;
+        }
+        EXPECT_FALSE(b.fields.count("ca4"));
+    }
+    // Two accounts: these pages take one, so no login fields go at all.
+    for (int sub : {15, 16, 18}) {
+        Built two = Build(5, sub, {{"HK1", "HKD", "10"}}, 0, 2, &ca);
+        for (const char* field : {"u0", "u1", "u2", "u3", "u4"})
+            EXPECT_FALSE(two.fields.count(field)) << sub << " " << field;
+        EXPECT_EQ(two.fields["p0"], "HK1");
+    }
+}
+
 TEST(OverseasParams, MultiOrdersSendTheRowCountAndJoinedRows) {
     RAZRowList rows{{"HK1", "20260105", "HK", "0700", "1", "L", "300", "100"},
                     {"HK1", "20260105", "US", "AAPL", "2", "M", "", "5"}};
