@@ -1411,7 +1411,7 @@ TEST_F(Conn, TheOrderEntrySettingsEditACopyTakenOverOnOK) {
     DealMgr()->SaveTradeSetting();
 }
 
-// The post-login query asks the broker for the day's fills of each stock and
+// The post-login query asks the broker for the day's whole trade of each stock and
 // futures account of the service's UIDs, within the UID and account filters;
 // an error answer shows in its text line. It ends by itself with IDYES.
 struct PostLoginCase {
@@ -1421,7 +1421,7 @@ struct PostLoginCase {
     std::size_t requests;       // queries that reach the broker
     bool errorText;
 };
-// The day's fill pages of the broker, counting their calls.
+// The day's whole-trade pages of the broker, counting their calls.
 std::atomic<int> g_fillCalls{0};
 sim::BrokerPageFn g_stockFills = nullptr;
 sim::BrokerPageFn g_futFills = nullptr;
@@ -1441,20 +1441,20 @@ protected:
         std::size_t count = 0;
         const sim::BrokerPageInfo* pages = sim::BrokerPages(&count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (std::strcmp(pages[i].page, "eMatch.aspx") == 0)
+            if (std::strcmp(pages[i].page, "eQueryTrade.aspx") == 0)
                 g_stockFills = pages[i].fn;
-            if (std::strcmp(pages[i].page, "efMatch.aspx") == 0)
+            if (std::strcmp(pages[i].page, "efQueryTrade.aspx") == 0)
                 g_futFills = pages[i].fn;
         }
         ASSERT_NE(g_stockFills, nullptr);
-        Broker().SetPage({"eMatch.aspx", true, CountStockFills});
+        Broker().SetPage({"eQueryTrade.aspx", true, CountStockFills});
         if (g_futFills)
-            Broker().SetPage({"efMatch.aspx", true, CountFutFills});
+            Broker().SetPage({"efQueryTrade.aspx", true, CountFutFills});
     }
     void TearDown() override {
-        Broker().SetPage({"eMatch.aspx", true, g_stockFills});
+        Broker().SetPage({"eQueryTrade.aspx", true, g_stockFills});
         if (g_futFills)
-            Broker().SetPage({"efMatch.aspx", true, g_futFills});
+            Broker().SetPage({"efQueryTrade.aspx", true, g_futFills});
         Conn::TearDown();
     }
 };
@@ -1503,7 +1503,7 @@ INSTANTIATE_TEST_SUITE_P(
         PostLoginCase{"AnEmptyAccountFilter", [](CTradeQueryDlg&) { CTradeQueryDlg::EnableAccountFilter(); }, nullptr, 0,
                       false},
         // The stock page answers HTTP 500 before it is reached: one call.
-        PostLoginCase{"AnErrorAnswerIsShown", [](CTradeQueryDlg&) {}, "eMatch.aspx", 1, true}),
+        PostLoginCase{"AnErrorAnswerIsShown", [](CTradeQueryDlg&) {}, "eQueryTrade.aspx", 1, true}),
     [](const ::testing::TestParamInfo<PostLoginCase>& info) { return std::string(info.param.name); });
 
 // The post-login query's owner: counts the waits the dialog announces and,
@@ -1528,7 +1528,7 @@ END_MESSAGE_MAP()
 // and asks nothing more; the dialog ends with IDOK.
 TEST_F(PostLoginQuery, ClosingItDuringAWaitStopsTheQueries) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
-    for (const char* page : {"eMatch.aspx", "efMatch.aspx"})
+    for (const char* page : {"eQueryTrade.aspx", "efQueryTrade.aspx"})
         Broker().SetFault(page, {sim::BrokerFault::Delay, 2500});
     auto* owner = new WaitWatcher;
     ASSERT_TRUE(owner->Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));

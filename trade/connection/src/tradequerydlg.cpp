@@ -10,7 +10,6 @@
 #include "trade/connection/tradesvcloginreg.h"
 #include "win32/afxwin.h"
 
-#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -38,13 +37,6 @@ bool Passes(const CString& tradeId) {
     AccountFilter& f = Filter();
     std::lock_guard<std::mutex> hold(f.lock);
     return !f.on || f.ids.count(tradeId) > 0;
-}
-
-int Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 CString LoadText(UINT id) {
@@ -190,13 +182,13 @@ void CTradeQueryDlg::QueryUidTrades(const CTradeSvcUIDEntry& entry) {
         if (!object)
             continue;
         ReleaseRequest();
+        // The day's whole trade of the account (orders, fills and, for
+        // stock, holdings in one answer).
         BOOL made = FALSE;
         if (account->type == 1) {
-            VTP_QUERY_INFO info{Today(), 0, 1};
-            made = VTPRequest_QueryMatch(object, &m_pRequest, &info);
+            made = VTPRequest_QueryTrade(object, &m_pRequest);
         } else if (account->type == 2) {
-            VTP_TFX_QUERY_INFO info{0, 0, 1};
-            made = VTPRequest_TFXQueryMatch(object, &m_pRequest, &info);
+            made = VTPRequest_TFX_QueryTrade(object, &m_pRequest);
         } else {
             continue;   // overseas and other accounts have no such query
         }

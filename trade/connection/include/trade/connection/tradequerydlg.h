@@ -1,7 +1,7 @@
 #pragma once
 // CTradeQueryDlg: the small modal dialog (template 227) shown right after a
 // trading service was connected by hand. With a busy bar running it asks the
-// broker for the day's fills of every stock and futures-and-options account
+// broker for the day's whole trade of every stock and futures-and-options account
 // of the service's login UIDs, so that the trade library holds the day's
 // trades before the windows ask for them. An error answer is shown in its
 // text line; it ends with IDYES when every query was sent, IDOK or IDCANCEL
