@@ -7,13 +7,18 @@
 #include "tshld/razhttp.h"
 #include "tshld/razparam.h"
 #include "tshld/raztext.h"
+#include "tshld/razsecrets.h"
+#include "win32/files.h"
 #include "simbroker/store.h"
 #include "tshost.h"
 
 #include <cstring>
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <map>
+
+#include <sys/stat.h>
 #include <random>
 #include <regex>
 
@@ -292,6 +297,47 @@ TEST(RAZCryptoTest, DerivedKeysAndDigests) {
     RAZSecrets none;
     std::string k;
     EXPECT_NE(c.BuildM1Key(20260305, 35, none, k), 0);  // no pass phrases configured
+}
+
+// The shared values are kept protected for the user: the file never holds
+// them in clear, reads back whole, and an altered file is refused. A file
+// found in clear is read and written back protected.
+TEST(RAZCryptoTest, SharedValuesFileIsProtected) {
+    const std::string path = win32::HomeFolder() + "/tshld-test/TSSecrets.ini";
+    const RAZSecrets secrets = RAZGenerateSecrets();
+    ASSERT_TRUE(RAZSaveSecretsFile(path, secrets));
+    std::string stored;
+    ASSERT_TRUE(win32::ReadWholeFile(path, stored));
+    EXPECT_EQ(stored.find(secrets.keySuffix), std::string::npos);
+    EXPECT_EQ(stored.find(secrets.tokenSalt), std::string::npos);
+    EXPECT_EQ(stored.find(secrets.passPhrases[0]), std::string::npos);
+    EXPECT_EQ(stored.find("KeySuffix"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    RAZSecrets back;
+    ASSERT_TRUE(RAZLoadSecretsFile(path, back));
+    EXPECT_EQ(back.keySuffix, secrets.keySuffix);
+    EXPECT_EQ(back.tokenSalt, secrets.tokenSalt);
+    EXPECT_EQ(back.passPhrases, secrets.passPhrases);
+
+    std::string altered = stored;
+    altered[altered.size() / 2] ^= 1;
+    ASSERT_TRUE(win32::AtomicSave(path, altered));
+    RAZSecrets refused;
+    EXPECT_FALSE(RAZLoadSecretsFile(path, refused));
+    EXPECT_FALSE(refused.HasKeySuffix());
+
+    ASSERT_TRUE(win32::AtomicSave(path, "KeySuffix=" + secrets.keySuffix + "\nTokenSalt=" + secrets.tokenSalt + "\n"));
+    RAZSecrets legacy;
+    ASSERT_TRUE(RAZLoadSecretsFile(path, legacy));
+    EXPECT_EQ(legacy.keySuffix, secrets.keySuffix);
+    ASSERT_TRUE(win32::ReadWholeFile(path, stored));
+    EXPECT_EQ(stored.find(secrets.keySuffix), std::string::npos);
+    ASSERT_TRUE(RAZLoadSecretsFile(path, legacy));
+    EXPECT_EQ(legacy.tokenSalt, secrets.tokenSalt);
+    std::filesystem::remove_all(win32::HomeFolder() + "/tshld-test");
 }
 
 // The key numbers of a moment: the date, and minute plus second, whose
