@@ -124,6 +124,7 @@ TEST(AnswerPath, AnswersAreDecodedInPlace) {
     const Case cases[] = {
         {"gzip", gzip::Compress(cipher), RAZ_FAIL_NONE},
         {"x-gzip", gzip::Compress(cipher), RAZ_FAIL_NONE},
+        {"GZIP", gzip::Compress(cipher), RAZ_FAIL_NONE},  // the name in any case
         {"", cipher, RAZ_FAIL_NONE},
         {"gzip", cipher, RAZ_FAIL_GZIP},            // not gzip
         {"gzip", gzip::Compress(""), RAZ_FAIL_GZIP},  // nothing inside

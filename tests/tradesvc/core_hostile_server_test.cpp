@@ -2,11 +2,14 @@
 // or broken broker would: answers cut short, redirections elsewhere, answers
 // that never end or never stop, and texts in other encodings.
 #include "core_env.h"
+#include "gzip/gzip.h"
+#include "inet/wininet.h"
 #include "qvlog/qvlogfile.h"
 #include "tshld/razfactory.h"
 #include "tshld/razhttp.h"
 #include "tshld/razlog.h"
 #include "tshld/razparam.h"
+#include "tshld/razsecrets.h"
 #include "tshld/razstrings.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -347,4 +353,79 @@ TEST(HostileServer, UnencodableValuesAreRefusedBeforeSending) {
     RAZTextList headers;
     std::vector<unsigned char> body;
     EXPECT_EQ(sender.PrepareSocketBody(job, headers, body), 0);
+}
+
+// What one POST puts on the wire: the gzip offer, the form's type and length,
+// and the encryption headers only for an enciphered body. The answer's
+// content encoding is read in any case, also behind a long header block, and
+// a time-out of 0 sets no deadline of its own.
+TEST(HostileServer, HeadersSentAndAnswersDecoded) {
+    ASSERT_TRUE(tshldtest::CoreEnv::Get().InitService(0));  // the crypto helper and the logs
+    auto saved = RAZCurrentSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(RAZGenerateSecrets()));
+    const std::string packed = gzip::Compress(kXml);
+    const std::string longHeaders = "X-Filler: " + std::string(3000, 'f') + "\r\n";
+    ScriptedServer server([&](int fd, const std::string& request) {
+        std::string extra = "Content-Encoding: GZIP\r\nContent-Length: " + std::to_string(packed.size()) + "\r\n";
+        if (request.find("/ts/eSlow.aspx") != std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        if (request.find("/ts/eLong.aspx") != std::string::npos)
+            extra = longHeaders + extra;
+        ScriptedServer::Send(fd, Head(extra) + packed);
+    });
+
+    for (int encrypt : {0, 1}) {
+        RAZHttpSender sender(encrypt, 0, "M1");
+        RAZJob job;
+        job.url = CString(server.Url() + "/ts/ePage.aspx");
+        job.params = "u0=A1&p0=1";
+        job.timeout = 5;
+        ASSERT_EQ(sender.Send(job), 1) << job.clientMessage.str();
+        EXPECT_EQ(job.answer, kXml);
+        const std::string request = server.Requests().back();
+        const size_t head = request.find("\r\n\r\n");
+        ASSERT_NE(head, std::string::npos);
+        const std::string body = request.substr(head + 4);
+        EXPECT_NE(request.find("Accept-Encoding: gzip\r\n"), std::string::npos);
+        EXPECT_NE(request.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+        EXPECT_NE(request.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+        if (!encrypt) {
+            EXPECT_EQ(body, "u0=A1&p0=1");
+            EXPECT_EQ(request.find("X-Vexo-"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(body.size(), std::strlen("u0=A1&p0=1&Enc=M1") + 1);
+        EXPECT_NE(request.find("X-Vexo-EncMethod: M1\r\n"), std::string::npos);
+        const size_t at = request.find("X-Vexo-EncKey: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string key = request.substr(at + 15, request.find("\r\n", at) - at - 15);
+        std::string plain;
+        ASSERT_EQ(RAZHttpSender::DecryptM1Key(body, "M1", CString(key), plain), RAZ_FAIL_NONE);
+        EXPECT_EQ(plain, "u0=A1&p0=1&Enc=M1");
+    }
+
+    for (const char* page : {"eLong.aspx", "eSlow.aspx"}) {
+        RAZHttpSender sender(0, 0, "");
+        RAZJob job;
+        job.url = CString(server.Url() + "/ts/" + page);
+        job.params = "p0=1";
+        job.timeout = 0;
+        EXPECT_EQ(sender.Send(job), 1) << page << " " << job.clientMessage.str();
+        EXPECT_EQ(job.answer, kXml) << page;
+    }
+    RAZSetCurrentSecrets(saved);
+}
+
+// TLS goes with an https address and with any address on port 443.
+TEST(HostileServer, TlsForHttpsAndPort443) {
+    const struct {
+        int scheme;
+        int port;
+        bool tls;
+    } cases[] = {
+        {INTERNET_SCHEME_HTTPS, 443, true}, {INTERNET_SCHEME_HTTPS, 8443, true}, {INTERNET_SCHEME_HTTP, 443, true},
+        {INTERNET_SCHEME_HTTP, 80, false},  {INTERNET_SCHEME_HTTP, 8080, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RAZHttpSession::UsesTls(c.scheme, c.port), c.tls) << c.scheme << " " << c.port;
 }

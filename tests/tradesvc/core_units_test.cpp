@@ -7,11 +7,18 @@
 #include "tshld/razhttp.h"
 #include "tshld/razparam.h"
 #include "tshld/raztext.h"
+#include "tshld/razsecrets.h"
+#include "win32/files.h"
 #include "simbroker/store.h"
 #include "tshost.h"
 
 #include <cstring>
 #include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
 #include <random>
 #include <regex>
 
@@ -104,6 +111,110 @@ TEST(RAZParam, FieldsAndBlocks) {
     rows.AddJoinedField("p1", &row);
     EXPECT_STREQ(rows.GetText(), "p1=a%7Cb%7Cc");
     EXPECT_EQ(rows.AddRowFields(nullptr), 0);
+
+    // Every byte of a double-byte character is escaped on its own (中 is A4 A4 in Big5).
+    RAZParamBuilder big5;
+    big5.AddField("p0", "\xE4\xB8\xAD");
+    big5.AddIntField("p1", -12);
+    big5.AddCharField("p2", 'Y');
+    big5.AddField("p3", "a b", false);
+    EXPECT_STREQ(big5.GetText(), "p0=%A4%A4&p1=-12&p2=Y&p3=a b");
+}
+
+namespace {
+
+// The fields of a parameter text by name (values as sent).
+std::map<std::string, std::string> FieldsOf(const std::string& text) {
+    std::map<std::string, std::string> out;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t amp = text.find('&', pos);
+        std::string field = text.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        size_t eq = field.find('=');
+        out[field.substr(0, eq)] = eq == std::string::npos ? std::string() : field.substr(eq + 1);
+        if (amp == std::string::npos)
+            break;
+        pos = amp + 1;
+    }
+    return out;
+}
+
+std::string Encoded(const std::string& value) { return UrlEncodeBytes(value); }
+
+} // namespace
+
+// Both credential schemes at 2026-03-05 09:07:08 (after the clock offset),
+// with the shared values configured: every derived field is what the server
+// computes from the same texts.
+TEST(RAZParam, CredentialSchemesAtAFixedMoment) {
+    RAZCrypto& crypto = RAZAppCrypto();
+    ASSERT_EQ(crypto.Open(), 0);
+    auto saved = RAZCurrentSecrets();
+    RAZSecrets secrets = RAZGenerateSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(secrets));
+    std::tm moment{};
+    moment.tm_year = 2026 - 1900;
+    moment.tm_mon = 2;
+    moment.tm_mday = 5;
+    moment.tm_hour = 9;
+    moment.tm_min = 7;
+    moment.tm_sec = 8;
+    moment.tm_isdst = -1;
+    RAZSetClockOffset(static_cast<int>(std::time(nullptr) - std::mktime(&moment)));
+
+    RAZTextList acc(7);
+    acc[1] = "A1";
+    acc[2] = "pw 1";
+    acc[3] = "second";
+    acc[4] = "x";
+    RAZAccountList one{&acc};
+
+    RAZParamBuilder b100;
+    b100.SetCredentialScheme("100");
+    ASSERT_EQ(b100.AddAccountBlock(&one, true), 1);
+    auto f = FieldsOf(b100.GetText());
+    // The moment may have moved on by a second while the block was written.
+    ASSERT_TRUE(f["t0"] == "202603050907%2D08" || f["t0"] == "202603050907%2D09") << f["t0"];
+    const std::string t0 = f["t0"] == "202603050907%2D08" ? "202603050907-08" : "202603050907-09";
+    std::string digest;
+    ASSERT_EQ(crypto.Sha1Base64("A1" + t0 + secrets.tokenSalt, digest), 0);
+    EXPECT_EQ(f["t1"], Encoded(digest.substr(0, 16)));
+    EXPECT_EQ(f["u3"], "pw+1");
+    std::string key, u4;
+    ASSERT_EQ(crypto.DeriveKeyText(secrets.keySuffix, key), 0);
+    ASSERT_EQ(crypto.EncryptText(key, "second", u4), 0);
+    EXPECT_EQ(f["u4"], Encoded(u4));
+    EXPECT_EQ(f.count("s0") + f.count("s1") + f.count("s2"), 0u);
+
+    RAZParamBuilder b101;
+    b101.SetCredentialScheme("101");
+    ASSERT_EQ(b101.AddAccountBlock(&one, false), 1);
+    const std::string text101 = b101.GetText();
+    f = FieldsOf(text101);
+    ASSERT_TRUE(f["s2"] == "20260305090708" || f["s2"] == "20260305090709") << f["s2"];
+    const std::string stamp = f["s2"];
+    std::string s0, s1;
+    ASSERT_EQ(crypto.DeriveKeyText(stamp + secrets.keySuffix, key), 0);
+    ASSERT_EQ(crypto.EncryptText(key, "pw 1", s0), 0);
+    EXPECT_EQ(f["s0"], Encoded(s0));
+    ASSERT_EQ(crypto.Sha1Base64("second" + stamp, s1), 0);
+    EXPECT_EQ(f["s1"], Encoded(s1));
+    EXPECT_EQ(f.count("u3") + f.count("t0") + f.count("t1") + f.count("u4"), 0u);
+    EXPECT_NE(text101.find("&u9=&s0="), std::string::npos) << text101;  // scheme fields last, in order
+
+    // Without the shared values the enciphered and salted fields go out empty.
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>());
+    RAZParamBuilder none100, none101;
+    none101.SetCredentialScheme("101");
+    ASSERT_EQ(none100.AddAccountBlock(&one, true), 1);
+    ASSERT_EQ(none101.AddAccountBlock(&one, false), 1);
+    f = FieldsOf(none100.GetText());
+    EXPECT_EQ(f["u4"], "");
+    EXPECT_EQ(f["t1"], "");
+    EXPECT_EQ(FieldsOf(none101.GetText())["s0"], "");
+
+    RAZSetClockOffset(0);
+    RAZSetCurrentSecrets(saved);
 }
 
 TEST(RAZParam, CredentialBlocks) {
@@ -186,6 +297,119 @@ TEST(RAZCryptoTest, DerivedKeysAndDigests) {
     RAZSecrets none;
     std::string k;
     EXPECT_NE(c.BuildM1Key(20260305, 35, none, k), 0);  // no pass phrases configured
+}
+
+// The shared values are kept protected for the user: the file never holds
+// them in clear, reads back whole, and an altered file is refused. A file
+// found in clear is read and written back protected.
+TEST(RAZCryptoTest, SharedValuesFileIsProtected) {
+    const std::string path = win32::HomeFolder() + "/tshld-test/TSSecrets.ini";
+    const RAZSecrets secrets = RAZGenerateSecrets();
+    ASSERT_TRUE(RAZSaveSecretsFile(path, secrets));
+    std::string stored;
+    ASSERT_TRUE(win32::ReadWholeFile(path, stored));
+    EXPECT_EQ(stored.find(secrets.keySuffix), std::string::npos);
+    EXPECT_EQ(stored.find(secrets.tokenSalt), std::string::npos);
+    EXPECT_EQ(stored.find(secrets.passPhrases[0]), std::string::npos);
+    EXPECT_EQ(stored.find("KeySuffix"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    RAZSecrets back;
+    ASSERT_TRUE(RAZLoadSecretsFile(path, back));
+    EXPECT_EQ(back.keySuffix, secrets.keySuffix);
+    EXPECT_EQ(back.tokenSalt, secrets.tokenSalt);
+    EXPECT_EQ(back.passPhrases, secrets.passPhrases);
+
+    std::string altered = stored;
+    altered[altered.size() / 2] ^= 1;
+    ASSERT_TRUE(win32::AtomicSave(path, altered));
+    RAZSecrets refused;
+    EXPECT_FALSE(RAZLoadSecretsFile(path, refused));
+    EXPECT_FALSE(refused.HasKeySuffix());
+
+    ASSERT_TRUE(win32::AtomicSave(path, "KeySuffix=" + secrets.keySuffix + "\nTokenSalt=" + secrets.tokenSalt + "\n"));
+    RAZSecrets legacy;
+    ASSERT_TRUE(RAZLoadSecretsFile(path, legacy));
+    EXPECT_EQ(legacy.keySuffix, secrets.keySuffix);
+    ASSERT_TRUE(win32::ReadWholeFile(path, stored));
+    EXPECT_EQ(stored.find(secrets.keySuffix), std::string::npos);
+    ASSERT_TRUE(RAZLoadSecretsFile(path, legacy));
+    EXPECT_EQ(legacy.tokenSalt, secrets.tokenSalt);
+    std::filesystem::remove_all(win32::HomeFolder() + "/tshld-test");
+}
+
+// The key numbers of a moment: the date, and minute plus second, whose
+// remainder by 32 picks the pass phrase.
+TEST(RAZCryptoTest, M1KeyNumbersOfAMoment) {
+    const struct {
+        int hour, minute, second;
+        int number;
+        int phrase;
+    } cases[] = {
+        {9, 5, 30, 35, 3},
+        {0, 0, 0, 0, 0},
+        {0, 59, 59, 118, 22},
+        {23, 31, 1, 32, 0},
+    };
+    for (const auto& c : cases) {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        int date = 0, number = -1;
+        RAZHttpSender::M1KeyNumbers(t, date, number);
+        EXPECT_EQ(date, 20260305);
+        EXPECT_EQ(number, c.number) << c.hour << ":" << c.minute << ":" << c.second;
+        EXPECT_EQ(number % 32, c.phrase);
+    }
+}
+
+// A body is enciphered only when the path's switch is on, the request class
+// allows it and the method is "M1"; otherwise it is the parameter text as it
+// is, with no encryption header.
+TEST(RAZCryptoTest, BodiesAreEncipheredOnlyWhenEverythingAllowsIt) {
+    ASSERT_EQ(RAZAppCrypto().Open(), 0);
+    auto saved = RAZCurrentSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(RAZGenerateSecrets()));
+    const struct {
+        int pathSwitch;
+        int allow;
+        const char* method;
+        bool enciphered;
+    } cases[] = {
+        {1, 1, "M1", true}, {1, 1, "", true}, {1, 0, "M1", false}, {0, 1, "M1", false}, {1, 1, "M2", false},
+    };
+    const char* params = "u0=A1&p0=1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.pathSwitch) + std::to_string(c.allow));
+        RAZHttpSender sender(c.pathSwitch, 0, c.method);
+        std::string body;
+        RAZTextList headers;
+        ASSERT_EQ(sender.EncryptBody(params, c.pathSwitch, c.allow, body, headers), RAZ_FAIL_NONE);
+        if (!c.enciphered) {
+            EXPECT_EQ(body, params);
+            EXPECT_TRUE(headers.empty());
+            continue;
+        }
+        ASSERT_EQ(headers.size(), 4u);
+        EXPECT_EQ(body.size(), std::strlen(params) + std::strlen("&Enc=M1") + 1);
+        std::string plain;
+        ASSERT_EQ(RAZHttpSender::DecryptM1Key(body, headers[1], headers[3], plain), RAZ_FAIL_NONE);
+        EXPECT_EQ(plain, std::string(params) + "&Enc=M1");
+    }
+    // Without the pass phrases the body cannot be enciphered (E006), and nothing is sent.
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>());
+    RAZHttpSender sender(1, 0, "M1");
+    std::string body;
+    RAZTextList headers;
+    EXPECT_EQ(sender.EncryptBody(params, 1, 1, body, headers), RAZ_FAIL_ENCRYPT);
+    EXPECT_TRUE(headers.empty());
+    RAZSetCurrentSecrets(saved);
 }
 
 TEST(RAZCryptoTest, M1BodiesRoundTripAndNameTheirKey) {
@@ -340,6 +564,43 @@ TEST(RAZResultTest, RecordsDetailsSummaryAndBlocks) {
     RAZResult only;
     only.AddOrderBlock("g", "S");
     EXPECT_NE(only.ToXml().Find("<OrderBlocks>\r\n</OrderBlocks>\r\n"), -1);
+}
+
+// A reset empties what the requests collected and keeps the follow-up list,
+// the prepared fragments and the caller block.
+TEST(RAZResultTest, ResetKeepsTheFragmentsAndTheCallerBlock) {
+    RAZCallerBlock block;
+    RAZResult r;
+    EXPECT_EQ(r.NewRecordBlock(), nullptr);
+    EXPECT_EQ(r.GetCallerEntry(0), nullptr);
+    r.SetCallerBlock(&block);
+    EXPECT_EQ(block.text[0], "0");
+    RAZCallerEntry* first = r.NewRecordBlock();
+    RAZCallerEntry* second = r.NewRecordBlock();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(r.GetCallerEntry(0), first);
+    EXPECT_EQ(r.GetCallerEntry(-1), second);
+    EXPECT_EQ(r.GetCallerEntry(2), second);
+    EXPECT_TRUE(first->text[0].IsEmpty() && first->text[1].IsEmpty() && first->records.empty());
+
+    r.SetFollowUp(100, {"5", "20", "0"});
+    EXPECT_EQ(block.text[0], "100");
+    EXPECT_EQ(block.text[4], "0");
+    r.SetRecordsText("\t\t<Records/>\r\n");
+    r.AddRecord({"gone"});
+    r.AddOrderBlock("g", "S");
+    r.SetSummary({"s"});
+    r.SetInfo("i");
+    r.SetServerTime("t");
+    r.Reset();
+    EXPECT_EQ(r.GetCode(), 0);
+    EXPECT_TRUE(r.GetRecords().empty() && r.GetOrderBlocks().empty() && r.GetSummary().empty());
+    EXPECT_EQ(r.GetCallerBlock(), &block);
+    EXPECT_EQ(r.ToXml(), "<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='0'>\r\n\t<Data>\r\n"
+                         "\t\t<ServerTime></ServerTime>\r\n\t\t<Records/>\r\n\t</Data>\r\n</Result>");
+    r.SetCode(100, 0);
+    EXPECT_EQ(r.ToXml().Find("<Request Cmd='5' SubCmd= '20'>"), 0);
+    EXPECT_EQ(block.entries.size(), 2u);
 }
 
 TEST(RAZResultTest, FollowUpRequest) {

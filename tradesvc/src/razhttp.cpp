@@ -93,6 +93,10 @@ CString RAZHttpSession::GetAnswerHeader(const char* name) const {
     return CString();
 }
 
+bool RAZHttpSession::UsesTls(int scheme, int port) {
+    return scheme == INTERNET_SCHEME_HTTPS || port == INTERNET_DEFAULT_HTTPS_PORT;
+}
+
 void RAZHttpSession::ParseRawHeaders(const std::string& raw) {
     size_t pos = 0;
     while (pos < raw.size()) {
@@ -231,7 +235,7 @@ int RAZHttpSession::PostTo(const std::string& url, bool withBody, const void* bo
         failure_ = RAZ_FAIL_NETWORK;
         return 0;
     }
-    const bool secure = parts.scheme == INTERNET_SCHEME_HTTPS;
+    const bool secure = UsesTls(parts.scheme, parts.port);
     auto networkFailure = [&](const char* what, DWORD error) {
         lastError_ = error;
         failure_ = RAZ_FAIL_NETWORK;
@@ -266,8 +270,9 @@ int RAZHttpSession::PostTo(const std::string& url, bool withBody, const void* bo
     DWORD retries = 0;
     InternetSetOption(nullptr, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
 
-    // TLS follows the address's scheme; the server's certificate is always
-    // checked. Redirections are judged here, never followed blindly.
+    // TLS for an https address and for any address on port 443; the server's
+    // certificate is always checked. Redirections are judged here, never
+    // followed blindly.
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI |
                   INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (secure)
@@ -293,9 +298,19 @@ int RAZHttpSession::PostTo(const std::string& url, bool withBody, const void* bo
 
     char statusText[64] = {0};
     DWORD statusLength = sizeof statusText;
-    if (!HttpQueryInfo(request.h, HTTP_QUERY_STATUS_CODE, statusText, &statusLength, nullptr))
-        return networkFailure("HttpQueryInfo", inet::LastError());
-    int status = std::atoi(statusText);
+    int status = 0;
+    if (HttpQueryInfo(request.h, HTTP_QUERY_STATUS_CODE, statusText, &statusLength, nullptr)) {
+        status = std::atoi(statusText);
+    } else {
+        // No status: logged, then handled as the status 0 (no answer is read).
+        networkFailure("HttpQueryInfo", inet::LastError());
+    }
+    if (status == 0) {
+        if (!failure_)
+            failure_ = RAZ_FAIL_NETWORK;
+        RAZLogQV().Write(QVLOG_ERROR, "nHttpStatus != 200, nHttpStatus = %d", status);
+        return 0;
+    }
     if (status != 200) {
         status_ = status;
         if (IsRedirect(status)) {
@@ -374,10 +389,17 @@ RAZHttpSender::RAZHttpSender(int httpEncrypt, int socketEncrypt, const char* met
       method_((method && *method) ? method : "M1") {}
 
 void RAZHttpSender::SetProxy(const char* proxy, const char* bypass, const char* text3, const char* text4) {
+    std::lock_guard<std::mutex> lock(proxyMutex_);
     proxy_ = proxy ? proxy : "";
     bypass_ = bypass ? bypass : "";
     text3_ = text3 ? text3 : "";
     text4_ = text4 ? text4 : "";
+}
+
+void RAZHttpSender::GetProxy(CString& proxy, CString& bypass) const {
+    std::lock_guard<std::mutex> lock(proxyMutex_);
+    proxy = proxy_;
+    bypass = bypass_;
 }
 
 void RAZHttpSender::SetTSClientError(RAZJob& job, int failure, int detail) {
@@ -477,13 +499,18 @@ int RAZHttpSender::AnswerText(const std::string& bytes, const CString& contentTy
     return RAZ_FAIL_NONE;
 }
 
+void RAZHttpSender::M1KeyNumbers(const std::tm& moment, int& date, int& number) {
+    date = (moment.tm_year + 1900) * 10000 + (moment.tm_mon + 1) * 100 + moment.tm_mday;
+    number = moment.tm_min + moment.tm_sec;
+}
+
 int RAZHttpSender::EncryptM1(const std::string& text, std::string& body, RAZTextList& headers) {
     RAZCrypto& crypto = RAZAppCrypto();
     if (!crypto.IsOpen())
         return RAZ_FAIL_ENCRYPT;
-    std::tm now = AdjustedNow();
-    int date = (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday;
-    int number = now.tm_min + now.tm_sec;
+    int date = 0;
+    int number = 0;
+    M1KeyNumbers(AdjustedNow(), date, number);
     std::string key;
     if (crypto.BuildM1Key(date, number, *RAZCurrentSecrets(), key) != 0)
         return RAZ_FAIL_ENCRYPT;
@@ -625,8 +652,11 @@ int RAZHttpSender::Send(RAZJob& job) {
         job.answer.Empty();
         return 0;
     }
+    CString proxy;
+    CString bypass;
+    GetProxy(proxy, bypass);
     RAZHttpSession session;
-    if (!session.Open(proxy_, bypass_)) {
+    if (!session.Open(proxy, bypass)) {
         job.clientError = 0;
         job.clientMessage.Empty();
         return 0;

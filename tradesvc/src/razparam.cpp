@@ -120,7 +120,8 @@ void RAZParamBuilder::WriteCredentials(const CString& u0, const RAZTextList& acc
 
     std::tm now = AdjustedNow();
     char stamp[40];
-    if (RAZLoadString(IDS_TS_CRED_SCHEME) != "101") {
+    const CString scheme = scheme_.IsEmpty() ? RAZLoadString(IDS_TS_CRED_SCHEME) : scheme_;
+    if (scheme != "101") {
         AddField("u3", TextAt(acc, 2));
         std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d-%02d", now.tm_year + 1900, now.tm_mon + 1,
                       now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);

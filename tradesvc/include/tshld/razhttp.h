@@ -4,6 +4,8 @@
 // RAZHttpSession is one short-lived internet session per POST.
 #include "tshld/razrequest.h"
 
+#include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +65,9 @@ public:
     DWORD GetLastSysError() const { return lastError_; }
     // Answer header by name (any case); empty when absent.
     CString GetAnswerHeader(const char* name) const;
+    // Whether a request to the scheme and port goes over TLS: an https
+    // address, and any address on port 443.
+    static bool UsesTls(int scheme, int port);
     const std::vector<std::pair<CString, CString>>& GetAnswerHeaders() const { return answerHeaders_; }
 
 private:
@@ -85,7 +90,10 @@ public:
     // `method` empty means "M1".
     RAZHttpSender(int httpEncrypt, int socketEncrypt, const char* method);
 
+    // May be called while requests run on other threads: a request takes
+    // the proxy texts as they are when it starts.
     void SetProxy(const char* proxy, const char* bypass, const char* text3, const char* text4);
+    void GetProxy(CString& proxy, CString& bypass) const;
     // Largest answer accepted, as received and after gunzip (0: kRAZDefaultMaxAnswer).
     void SetMaxAnswer(size_t bytes) { maxAnswer_ = bytes ? bytes : kRAZDefaultMaxAnswer; }
     size_t GetMaxAnswer() const { return maxAnswer_; }
@@ -114,6 +122,9 @@ public:
     // RAZ_FAIL_ENCRYPT.
     int EncryptBody(const char* params, int pathSwitch, int allowEncrypt, std::string& body,
                     RAZTextList& headers) const;
+    // The date number (yyyymmdd) and second number (minute plus second, 0 to
+    // 118) of the "M1" key of a moment.
+    static void M1KeyNumbers(const std::tm& moment, int& date, int& number);
     // Enciphers a text with the "M1" key of the current adjusted time.
     static int EncryptM1(const std::string& text, std::string& body, RAZTextList& headers);
     // Deciphers an answer when its method header is exactly "M1", with the key
@@ -144,6 +155,7 @@ public:
 private:
     int PostOnce(RAZHttpSession& session, RAZJob& job, std::string& answer, int& detail);
 
+    mutable std::mutex proxyMutex_;
     CString proxy_;
     CString bypass_;
     CString text3_;

@@ -13,6 +13,10 @@ public:
     void AddIntField(const char* name, int number);
     void AddCharField(const char* name, char ch);
 
+    // The credential scheme of the blocks written after it ("100" or "101");
+    // without it, the library's own (string 2003).
+    void SetCredentialScheme(const char* scheme) { scheme_ = scheme ? scheme : ""; }
+
     void SetClientTag(const char* text);
     // Adds each text of each list unless an equal one is there; replaces the client text.
     void MergeClientLists(const RAZTextList* list1, const RAZTextList* list2, const char* text);
@@ -50,6 +54,7 @@ private:
     RAZTextList list1_;
     RAZTextList list2_;
     CString clientText_;
+    CString scheme_;
 };
 
 // The first character of `utf8` that the wire's code page lacks; empty when none.

@@ -6,7 +6,8 @@
 // They are settings, never part of the code: read from the set-up text
 // (elements PassPhrase, KeySuffix, TokenSalt of TSInitData) or from the
 // settings file "tshld/TSSecrets.ini" in the home folder (mode 0600), one
-// "Name=value" per line: KeySuffix, TokenSalt, PassPhrase0 to PassPhrase31.
+// "Name=value" per line: KeySuffix, TokenSalt, PassPhrase0 to PassPhrase31,
+// the whole text protected for the user (crypt/protect.h), never in clear.
 // They are never logged.
 #include <memory>
 #include <string>
@@ -25,11 +26,12 @@ struct RAZSecrets {
 // <home>/tshld/TSSecrets.ini
 std::string RAZSecretsFilePath();
 
-// Reads a secrets file; false (with `error`) when it cannot be read. Unknown
-// names and malformed lines are ignored.
+// Reads a secrets file; false (with `error`) when it cannot be read or is not
+// this user's. Unknown names and malformed lines are ignored. A file found in
+// clear is written back protected.
 bool RAZLoadSecretsFile(const std::string& path, RAZSecrets& out, std::string* error = nullptr);
 
-// Writes a secrets file atomically with mode 0600.
+// Writes a secrets file, protected for the user, atomically with mode 0600.
 bool RAZSaveSecretsFile(const std::string& path, const RAZSecrets& secrets, std::string* error = nullptr);
 
 // Fresh random values of the right form (for setting up a simulated broker).

@@ -1,6 +1,7 @@
 #include "tshld/razsecrets.h"
 
 #include "crypt/crypto.h"
+#include "crypt/protect.h"
 #include "win32/files.h"
 
 #include <atomic>
@@ -14,6 +15,11 @@ namespace razsecrets_detail {
 
 std::mutex g_mutex;
 std::shared_ptr<const RAZSecrets> g_current = std::make_shared<const RAZSecrets>();
+
+// The file holds the settings text protected for the user (never in clear);
+// the entropy binds a blob to this use.
+constexpr std::string_view kProtectEntropy = "tshld shared values";
+constexpr std::string_view kProtectMagic = "SVPROT01";
 
 std::string RandomText(size_t length, const char* alphabet) {
     std::string alpha(alphabet);
@@ -38,10 +44,40 @@ bool RAZSecrets::HasPassPhrases() const {
 
 std::string RAZSecretsFilePath() { return win32::HomeFolder() + "/tshld/TSSecrets.ini"; }
 
-bool RAZLoadSecretsFile(const std::string& path, RAZSecrets& out, std::string* error) {
-    std::string text;
-    if (!win32::ReadWholeFile(path, text, error))
+namespace razsecrets_detail {
+
+bool SaveProtected(const std::string& path, const std::string& text, std::string* error) {
+    std::string blob;
+    if (!crypto::ProtectData(text, blob, error, kProtectEntropy))
         return false;
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) {
+        std::filesystem::create_directories(p.parent_path(), ec);
+        ::chmod(p.parent_path().c_str(), 0700);
+    }
+    if (!win32::AtomicSave(path, blob, error))
+        return false;
+    ::chmod(path.c_str(), 0600);
+    return true;
+}
+
+} // namespace razsecrets_detail
+
+bool RAZLoadSecretsFile(const std::string& path, RAZSecrets& out, std::string* error) {
+    std::string stored;
+    if (!win32::ReadWholeFile(path, stored, error))
+        return false;
+    std::string text;
+    if (stored.compare(0, razsecrets_detail::kProtectMagic.size(), razsecrets_detail::kProtectMagic) == 0) {
+        if (!crypto::UnprotectData(stored, text, error, razsecrets_detail::kProtectEntropy))
+            return false;
+    } else {
+        // A file written in clear before the values were protected: read,
+        // then written back protected.
+        text = std::move(stored);
+        razsecrets_detail::SaveProtected(path, text, nullptr);
+    }
     RAZSecrets s;
     s.passPhrases.assign(32, std::string());
     std::istringstream in(text);
@@ -85,16 +121,8 @@ bool RAZSaveSecretsFile(const std::string& path, const RAZSecrets& secrets, std:
     o << "TokenSalt=" << secrets.tokenSalt << "\n";
     for (size_t i = 0; i < secrets.passPhrases.size() && i < 32; ++i)
         o << "PassPhrase" << i << "=" << secrets.passPhrases[i] << "\n";
-    std::error_code ec;
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) {
-        std::filesystem::create_directories(p.parent_path(), ec);
-        ::chmod(p.parent_path().c_str(), 0700);
-    }
-    if (!win32::AtomicSave(path, o.str(), error))
-        return false;
-    ::chmod(path.c_str(), 0600);
-    return true;
+    const std::string text = o.str();
+    return razsecrets_detail::SaveProtected(path, text, error);
 }
 
 RAZSecrets RAZGenerateSecrets() {
