@@ -531,7 +531,8 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
         if (textMode_)
             out_.Append("<Summary ");
         noDetail_ = 1;
-        if (!ParseRow(rows[0], plan, sink, tag, 0, nullptr)) {
+        // The one row of a summary is row 0 of tag 0, whatever block it came from.
+        if (!ParseRow(rows[0], plan, sink, 0, 0, nullptr)) {
             out_.Reset();
             return 0;
         }
@@ -636,8 +637,10 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
         for (RAZRowView group = row.Child("Detail"); group; group = group.Next("Detail")) {
             for (RAZRowView el = group.Child("Subrow"); el; el = el.Next("Subrow"), ++j) {
                 if (!sized) {
-                    razrowparser_detail::Resize(detailVisible_, detailPlan->maxColumn);
-                    razrowparser_detail::Resize(detailHidden_, detailPlan->maxHidden);
+                    // Emptied once per row: a row's first detail never sees
+                    // the values of the row before.
+                    razrowparser_detail::Size(detailVisible_, detailPlan->maxColumn);
+                    razrowparser_detail::Size(detailHidden_, detailPlan->maxHidden);
                     sized = true;
                 }
                 // The detail goes straight after the row's fields (after " >"

@@ -602,9 +602,11 @@ int RAZService::RunPrepare(const CallInput& in, RAZSocketRecord* record, const C
         requests.clear();
         if (failed) {
             CString api = record ? record->api : CString();
-            CString logText = record ? record->logText : CString();
             RAZJob shown;
-            shown.logText = logText;
+            // The log text, or the parameter text with its credential
+            // values blanked when there is none.
+            if (record)
+                shown.logText = record->logText.IsEmpty() ? RAZParamBuilder::LogText(record->params) : record->logText;
             RAZLogTS().WriteText(QVLOG_INFO, razservice_detail::JobLine("API", shown, api, result).str());
             WriteResult(result, out.resultXml);
         }
@@ -663,9 +665,11 @@ int RAZService::ParseSocketResponse(int type, int subCmd, RAZSocketRecord* recor
                 failed = true;
             }
             CString line = razservice_detail::JobLine("API", job, record->api, result);
+            // An answer that holds secrets is never written, as on the HTTP path.
+            const bool secret = r.AnswerHoldsSecrets() != 0;
             if (failed)
-                RAZLogTS().WriteText(QVLOG_ERROR, (line + "\n" + job.answer).str());
-            else if (r.MatchesLogLevel(s.logLevel))
+                RAZLogTS().WriteText(QVLOG_ERROR, secret ? line.str() : (line + "\n" + job.answer).str());
+            else if (!secret && r.MatchesLogLevel(s.logLevel))
                 RAZLogTS().WriteText(QVLOG_INFO, (line + "\n" + job.answer).str());
             else
                 RAZLogTS().WriteText(QVLOG_INFO, line.str());
