@@ -546,6 +546,15 @@ TEST(RAZRowParserTest, SummaryIsTagZeroAndEachRowsDetailsStartEmpty) {
     TagSink records;
     ASSERT_EQ(p.ParseDataNode(RAZResultData(doc.Root()), rowTable, &records, 3, RAZ_PARSE_RECORDS, nullptr), 1);
     EXPECT_EQ(records.rowTags, std::vector<int>{3});
+    // Mode 0 reads no row and leaves no text; a mode of neither kind fails
+    // only when there are rows to read.
+    EXPECT_EQ(p.ParseRows(doc.Root(), rowTable, &records, RAZ_PARSE_NONE, nullptr), 1);
+    EXPECT_STREQ(p.GetText(), "");
+    EXPECT_EQ(records.rowTags.size(), 1u);
+    EXPECT_EQ(p.ParseRows(doc.Root(), rowTable, &records, 7, nullptr), 0);
+    RAZAnswerText empty;
+    ASSERT_TRUE(empty.Load("<Result><Data/></Result>"));
+    EXPECT_EQ(p.ParseRows(empty.Root(), rowTable, &records, 7, nullptr), 1);
 
     RAZAnswerText details;
     ASSERT_TRUE(details.Load("<Result><Data><Row A='1'><Detail><Subrow Q='q1' H='h1'/><Subrow Q='q2' H='h2'/>"

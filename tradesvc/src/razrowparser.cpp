@@ -450,15 +450,18 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
                                 int mode, const ColumnDesc* detailTable) {
     if (data.IsNull() || !table)
         return 0;
-    if (mode == RAZ_PARSE_NONE)
-        return 1;
-    if (mode != RAZ_PARSE_RECORDS && mode != RAZ_PARSE_SUMMARY)
-        return 0;
     Rows rows;
     for (RAZRowView r = data.Child("Row"); r; r = r.Next("Row"))
         rows.push_back(r);
     if (rows.empty())
         return 1;
+    if (mode != RAZ_PARSE_RECORDS && mode != RAZ_PARSE_SUMMARY) {
+        // Mode 0 reads nothing; any other mode is refused. Either way the
+        // rows' text starts again.
+        if (textMode_)
+            out_.Reset();
+        return mode == RAZ_PARSE_NONE ? 1 : 0;
+    }
 
     Plan& plan = PlanFor(table, 0);
     Plan* detailPlan = detailTable ? &PlanFor(detailTable, 1) : nullptr;
