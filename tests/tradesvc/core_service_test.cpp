@@ -539,6 +539,32 @@ TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {
     EXPECT_EQ(log.find("xy"), std::string::npos) << log;
 }
 
+TEST_F(ServiceTest, ASocketAnswerOverTheLimitIsNeverRead) {
+    StandIn standIn([](int) -> RAZRequest* { return new StandInOrder(); });
+    ASSERT_TRUE(CoreEnv::Get().InitService(0, "<MaxAnswerSize>100</MaxAnswerSize>"));
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    struct Case {
+        size_t filler;
+        int outcome;
+        int code;
+    } cases[] = {{0, RAZ_OUTCOME_OK, 0}, {200, RAZ_OUTCOME_FAIL, 8000}};
+    for (const Case& k : cases) {
+        const std::string answer = "<Result><Data><Row OrderNo='N1' TDate='20261216' /></Data>" +
+                                   std::string(k.filler, ' ') + "</Result>";
+        RAZSocketRecord record;
+        record.api = "eOrder";
+        record.headers = {"Content-Type", "text/xml; charset=big5"};
+        record.body.assign(answer.begin(), answer.end());
+        CString xml;
+        LogMark ts(RAZLogTS());
+        EXPECT_EQ(Svc().ParseSocketResponse(RAZ_TYPE_STOCK, 1, &record, &xml, nullptr), k.outcome) << ts.Since();
+        tshost::ResultView view = tshost::ReadResult(xml);
+        EXPECT_EQ(view.code, k.code) << xml.str();
+        if (k.code)
+            EXPECT_EQ(view.clientError, 0);
+    }
+}
+
 TEST_F(ServiceTest, ExceptionsBecomeCode8001) {
     RAZTextList account = tshldtest::Account();
     {

@@ -650,7 +650,9 @@ int RAZService::ParseSocketResponse(int type, int subCmd, RAZSocketRecord* recor
             try {
                 // Decoded from the host's buffer where it is.
                 std::string_view received(reinterpret_cast<const char*>(record->body.data()), record->body.size());
-                if (sender->DecodeAnswer(received, job, record->headers))
+                // The broker's bytes are held to the answer limit of the
+                // HTTP path, as received (gunzip bounds what it unpacks).
+                if (received.size() <= sender->GetMaxAnswer() && sender->DecodeAnswer(received, job, record->headers))
                     parsed = r.ParseAnswer(&job, &result) != 0;
                 if (!parsed) {
                     if (result.GetCode() == RAZ_CODE_OK) {
