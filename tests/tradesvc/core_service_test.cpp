@@ -341,6 +341,15 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Set-up values a test changes keep until they are set again: this puts the
+// defaults back at the end of the test.
+struct DefaultSetupAfter {
+    ~DefaultSetupAfter() {
+        CoreEnv::Get().InitService(1, "<LogLevel>7</LogLevel><SocketEncrypt>0</SocketEncrypt>"
+                                      "<MaxAnswerSize>67108864</MaxAnswerSize>");
+    }
+};
+
 // A stand-in for any page of a (type, variant) for the test's duration.
 struct PageStandIn {
     const char* page;
@@ -440,6 +449,7 @@ TEST_F(ServiceTest, OverseasTradeRequestsGoToTheTradeServerOrElseTheOverseasOne)
 }
 
 TEST_F(ServiceTest, LogLevelDecidesWhichAnswersAreLogged) {
+    DefaultSetupAfter defaults;
     CoreEnv::Get().Broker().SetPage({"eOrder.aspx", true, OrderPage});
     RAZTextList account = tshldtest::Account();
     RAZRowList rows{{tshldtest::kAccount, "2330", "B", "1000", "580"}};
@@ -474,6 +484,7 @@ TEST_F(ServiceTest, AFollowUpAnswerReturnsTwoAndTheRequestText) {
 }
 
 TEST_F(ServiceTest, SocketPreparationFailuresAndThePlainBody) {
+    DefaultSetupAfter defaults;
     RAZTextList account = tshldtest::Account();
     RAZAccountList accounts{&account};
     RAZTextList ca(7);
@@ -511,6 +522,7 @@ TEST_F(ServiceTest, SocketPreparationFailuresAndThePlainBody) {
 }
 
 TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {
+    DefaultSetupAfter defaults;
     StandIn standIn([](int) -> RAZRequest* { return new SecretOrder(); });
     CoreEnv::Get().Broker().SetPage({"eOrder.aspx", true, OrderPage});
     ASSERT_TRUE(CoreEnv::Get().InitService(1, "<LogLevel>7</LogLevel>"));
@@ -540,6 +552,7 @@ TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {
 }
 
 TEST_F(ServiceTest, ASocketAnswerOverTheLimitIsNeverRead) {
+    DefaultSetupAfter defaults;
     StandIn standIn([](int) -> RAZRequest* { return new StandInOrder(); });
     ASSERT_TRUE(CoreEnv::Get().InitService(0, "<MaxAnswerSize>100</MaxAnswerSize>"));
     Svc().SetProductMask(RAZ_PRODUCT_STOCK);
