@@ -519,6 +519,12 @@ TEST_F(ServiceTest, SocketPreparationFailuresAndThePlainBody) {
               RAZ_OUTCOME_OK);
     EXPECT_EQ(record.headers, (RAZTextList{"Accept-Encoding", "gzip"}));
     EXPECT_EQ(std::string(record.body.begin(), record.body.end()), record.params.str());
+    // The library's headers follow any the host put in the record.
+    record = RAZSocketRecord();
+    record.headers = {"X-Host-Channel", "7"};
+    ASSERT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_STOCK, 1, &accounts, &ca, &order, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_OK);
+    EXPECT_EQ(record.headers, (RAZTextList{"X-Host-Channel", "7", "Accept-Encoding", "gzip"}));
 }
 
 TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {

@@ -584,7 +584,7 @@ int RAZService::RunPrepare(const CallInput& in, RAZSocketRecord* record, const C
                 job.params = record->params;
                 job.allowEncrypt = r.AllowsEncryption();
                 job.request = &r;
-                record->headers.clear();
+                // The library's headers go after any the host put there.
                 record->body.clear();
                 if (!sender->PrepareSocketBody(job, record->headers, record->body)) {
                     int code = job.clientError ? job.clientError : RAZ_CODE_FAILED;
