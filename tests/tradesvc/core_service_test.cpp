@@ -334,7 +334,7 @@ struct LogMark {
     }
 };
 
-size_t Count(const std::string& text, const std::string& what) {
+size_t CountInLog(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
@@ -400,7 +400,7 @@ TEST_F(ServiceTest, EveryRequestOfAPairRunsInOrderAndAFailureStopsTheRest) {
     ASSERT_NE(credit, std::string::npos) << log;
     ASSERT_NE(positions, std::string::npos) << log;
     EXPECT_LT(credit, positions);
-    EXPECT_EQ(Count(log, "\terror\t"), 0u);
+    EXPECT_EQ(CountInLog(log, "\terror\t"), 0u);
 
     // The first page fails: the second is neither sent nor logged, and the
     // one failure is logged once, as an error.
@@ -414,8 +414,8 @@ TEST_F(ServiceTest, EveryRequestOfAPairRunsInOrderAndAFailureStopsTheRest) {
     EXPECT_EQ(c.view.errCode, "8200");
     EXPECT_EQ(CoreEnv::Get().Broker().RequestCount(), before + 1);
     log = failed.Since();
-    EXPECT_EQ(Count(log, "Dur=["), 1u) << log;
-    EXPECT_EQ(Count(log, "\terror\tDur=["), 1u) << log;
+    EXPECT_EQ(CountInLog(log, "Dur=["), 1u) << log;
+    EXPECT_EQ(CountInLog(log, "\terror\tDur=["), 1u) << log;
     EXPECT_EQ(log.find("ePositionlist.aspx"), std::string::npos) << log;
 }
 
@@ -467,7 +467,7 @@ TEST_F(ServiceTest, LogLevelDecidesWhichAnswersAreLogged) {
         Call c = RunCall(RAZ_TYPE_STOCK, 1, account, rows);
         ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
         const std::string log = ts.Since();
-        EXPECT_EQ(Count(log, "Url=["), 1u) << log;
+        EXPECT_EQ(CountInLog(log, "Url=["), 1u) << log;
         EXPECT_EQ(log.find("OrderNo=") != std::string::npos, k.answerLogged) << k.level << k.secret << "\n" << log;
     }
 }
@@ -553,7 +553,7 @@ TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {
     LogMark failed(RAZLogTS());
     EXPECT_EQ(Svc().ParseSocketResponse(RAZ_TYPE_STOCK, 1, &record, &xml, nullptr), RAZ_OUTCOME_FAIL);
     log = failed.Since();
-    EXPECT_EQ(Count(log, "\terror\tDur=["), 1u) << log;
+    EXPECT_EQ(CountInLog(log, "\terror\tDur=["), 1u) << log;
     EXPECT_EQ(log.find("xy"), std::string::npos) << log;
 }
 
