@@ -318,6 +318,272 @@ TEST_F(ServiceTest, SocketPreparationNeedsOneTradeRequest) {
     EXPECT_EQ(view.clientError, 0);
 }
 
+// ---------------------------------------------------------------------------
+// One call's requests, their servers, their logs and the follow-up outcome
+
+namespace {
+
+// What a log gained from a point on.
+struct LogMark {
+    CQVLog& log;
+    size_t at;
+    explicit LogMark(CQVLog& l) : log(l), at(LogText(l).size()) {}
+    std::string Since() const {
+        std::string all = LogText(log);
+        return all.size() > at ? all.substr(at) : std::string();
+    }
+};
+
+size_t CountInLog(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// Set-up values a test changes keep until they are set again: this puts the
+// defaults back at the end of the test.
+struct DefaultSetupAfter {
+    ~DefaultSetupAfter() {
+        CoreEnv::Get().InitService(1, "<LogLevel>7</LogLevel><SocketEncrypt>0</SocketEncrypt>"
+                                      "<MaxAnswerSize>67108864</MaxAnswerSize>");
+    }
+};
+
+// A stand-in for any page of a (type, variant) for the test's duration.
+struct PageStandIn {
+    const char* page;
+    int variant;
+    RAZRequestCreator previous;
+    PageStandIn(const char* p, int v, RAZRequestCreator c)
+        : page(p), variant(v), previous(RAZReplaceRequestClass(p, v, c)) {}
+    ~PageStandIn() { RAZReplaceRequestClass(page, variant, previous); }
+};
+
+// An overseas order entry, trade request or not as the test asks.
+template <int Trade>
+class StandInHKEntry : public RAZRequest {
+public:
+    CString GetPageName() const override { return "eHKOrder.aspx"; }
+    int IsTradeRequest() const override { return Trade; }
+    int HasXmlAnswer() const override { return 1; }
+};
+
+// The order page's answer asks the host for a follow-up request.
+class FollowUpOrder : public StandInOrder {
+public:
+    int ParseRows(const RAZRowView&, RAZResult* result) override {
+        result->SetFollowUp(RAZ_CODE_FOLLOWUP, {"2", "3", "next"});
+        return 1;
+    }
+};
+
+// An order whose answer may not be written to the logs.
+class SecretOrder : public StandInOrder {
+public:
+    int AnswerHoldsSecrets() const override { return 1; }
+};
+
+} // namespace
+
+TEST_F(ServiceTest, EveryRequestOfAPairRunsInOrderAndAFailureStopsTheRest) {
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    RAZTextList account = tshldtest::Account();
+    LogMark ts(RAZLogTS());
+    size_t before = CoreEnv::Get().Broker().RequestCount();
+    Call c = RunCall(RAZ_TYPE_STOCK, 7, account);
+    ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+    EXPECT_EQ(CoreEnv::Get().Broker().RequestCount(), before + 2);
+    std::string log = ts.Since();
+    const size_t credit = log.find("eCredit.aspx?");
+    const size_t positions = log.find("ePositionlist.aspx?");
+    ASSERT_NE(credit, std::string::npos) << log;
+    ASSERT_NE(positions, std::string::npos) << log;
+    EXPECT_LT(credit, positions);
+    EXPECT_EQ(CountInLog(log, "\terror\t"), 0u);
+
+    // The first page fails: the second is neither sent nor logged, and the
+    // one failure is logged once, as an error.
+    CoreEnv::Get().Broker().SetFault("eCredit.aspx", {sim::BrokerFault::Http500});
+    LogMark failed(RAZLogTS());
+    before = CoreEnv::Get().Broker().RequestCount();
+    c = RunCall(RAZ_TYPE_STOCK, 7, account);
+    EXPECT_EQ(c.outcome, RAZ_OUTCOME_FAIL);
+    EXPECT_EQ(c.view.code, 8200);
+    EXPECT_EQ(c.view.clientError, 1);
+    EXPECT_EQ(c.view.errCode, "8200");
+    EXPECT_EQ(CoreEnv::Get().Broker().RequestCount(), before + 1);
+    log = failed.Since();
+    EXPECT_EQ(CountInLog(log, "Dur=["), 1u) << log;
+    EXPECT_EQ(CountInLog(log, "\terror\tDur=["), 1u) << log;
+    EXPECT_EQ(log.find("ePositionlist.aspx"), std::string::npos) << log;
+}
+
+TEST_F(ServiceTest, OverseasTradeRequestsGoToTheTradeServerOrElseTheOverseasOne) {
+    const std::string overseas = CoreEnv::Get().Broker().OverseasServer();
+    const std::string tradeServer = "http://127.0.0.1:9/hktrade/";
+    struct Case {
+        bool trade;
+        bool tradeServerSet;
+        std::string expected;
+    } cases[] = {
+        {true, true, tradeServer},
+        {true, false, overseas},
+        {false, true, overseas},
+    };
+    RAZTextList account = tshldtest::Account();
+    RAZRowList rows{{tshldtest::kAccount, "0700", "B", "100", "300"}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(CoreEnv::Get().InitService(
+            1, k.tradeServerSet ? "<HKStockServerForTrade>" + tradeServer + "</HKStockServerForTrade>" : ""));
+        Svc().SetProductMask(RAZ_PRODUCT_OVERSEAS);
+        PageStandIn standIn("eHKOrder.aspx", 1,
+                            k.trade ? RAZRequestCreator([](int) -> RAZRequest* { return new StandInHKEntry<1>(); })
+                                    : RAZRequestCreator([](int) -> RAZRequest* { return new StandInHKEntry<0>(); }));
+        LogMark ts(RAZLogTS());
+        RunCall(RAZ_TYPE_OVERSEAS, 1, account, rows);
+        const std::string log = ts.Since();
+        EXPECT_NE(log.find("Url=[" + k.expected + "eHKOrder.aspx?"), std::string::npos)
+            << k.trade << k.tradeServerSet << "\n" << log;
+    }
+}
+
+TEST_F(ServiceTest, LogLevelDecidesWhichAnswersAreLogged) {
+    DefaultSetupAfter defaults;
+    CoreEnv::Get().Broker().SetPage({"eOrder.aspx", true, OrderPage});
+    RAZTextList account = tshldtest::Account();
+    RAZRowList rows{{tshldtest::kAccount, "2330", "B", "1000", "580"}};
+    struct Case {
+        const char* level;
+        bool secret;
+        bool answerLogged;
+    } cases[] = {{"1", false, true}, {"0", false, false}, {"1", true, false}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(CoreEnv::Get().InitService(1, std::string("<LogLevel>") + k.level + "</LogLevel>"));
+        Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+        StandIn standIn(k.secret ? RAZRequestCreator([](int) -> RAZRequest* { return new SecretOrder(); })
+                                 : RAZRequestCreator([](int) -> RAZRequest* { return new StandInOrder(); }));
+        LogMark ts(RAZLogTS());
+        Call c = RunCall(RAZ_TYPE_STOCK, 1, account, rows);
+        ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+        const std::string log = ts.Since();
+        EXPECT_EQ(CountInLog(log, "Url=["), 1u) << log;
+        EXPECT_EQ(log.find("OrderNo=") != std::string::npos, k.answerLogged) << k.level << k.secret << "\n" << log;
+    }
+}
+
+TEST_F(ServiceTest, AFollowUpAnswerReturnsTwoAndTheRequestText) {
+    CoreEnv::Get().Broker().SetPage({"eOrder.aspx", true, OrderPage});
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    StandIn standIn([](int) -> RAZRequest* { return new FollowUpOrder(); });
+    RAZTextList account = tshldtest::Account();
+    Call c = RunCall(RAZ_TYPE_STOCK, 1, account, RAZRowList{{tshldtest::kAccount, "2330", "B", "1000", "580"}});
+    EXPECT_EQ(c.outcome, RAZ_OUTCOME_FOLLOWUP);
+    EXPECT_EQ(c.xml.Find("<Request Cmd="), 0) << c.xml.str();
+    EXPECT_TRUE(c.view.followUp);
+}
+
+TEST_F(ServiceTest, SocketPreparationFailuresAndThePlainBody) {
+    DefaultSetupAfter defaults;
+    RAZTextList account = tshldtest::Account();
+    RAZAccountList accounts{&account};
+    RAZTextList ca(7);
+    RAZRowList rows;
+    // Two requests for the pair: not one trade request.
+    RAZSocketRecord record;
+    CString xml;
+    EXPECT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_STOCK, 7, &accounts, &ca, &rows, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_FAIL);
+    tshost::ResultView view = tshost::ReadResult(xml);
+    EXPECT_EQ(view.code, 8001);
+    EXPECT_EQ(view.clientError, 1);
+    // A failure is logged with the record's parameter text, its credential
+    // values blanked, when the record has no log text.
+    record = RAZSocketRecord();
+    record.api = "eQueryAll";
+    record.params = "u0=A1&u3=NotToBeSeen&p0=7";
+    LogMark ts(RAZLogTS());
+    EXPECT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_GENERAL, 10, &accounts, &ca, &rows, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_FAIL);
+    std::string log = ts.Since();
+    EXPECT_NE(log.find("\tinfo\tDur=[     0] API=[eQueryAll?u0=A1&u3=&p0=7] Err=[8001]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("NotToBeSeen"), std::string::npos);
+
+    // Without socket encryption the body is the parameter text alone.
+    StandIn standIn([](int) -> RAZRequest* { return new StandInOrder(); });
+    ASSERT_TRUE(CoreEnv::Get().InitService(1, "<SocketEncrypt>0</SocketEncrypt>"));
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    RAZRowList order{{tshldtest::kAccount, "2330", "B", "1000", "580"}};
+    record = RAZSocketRecord();
+    ASSERT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_STOCK, 1, &accounts, &ca, &order, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_OK);
+    EXPECT_EQ(record.headers, (RAZTextList{"Accept-Encoding", "gzip"}));
+    EXPECT_EQ(std::string(record.body.begin(), record.body.end()), record.params.str());
+    // The library's headers follow any the host put in the record.
+    record = RAZSocketRecord();
+    record.headers = {"X-Host-Channel", "7"};
+    ASSERT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_STOCK, 1, &accounts, &ca, &order, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_OK);
+    EXPECT_EQ(record.headers, (RAZTextList{"X-Host-Channel", "7", "Accept-Encoding", "gzip"}));
+}
+
+TEST_F(ServiceTest, ASocketAnswerHoldingSecretsIsNeverLogged) {
+    DefaultSetupAfter defaults;
+    StandIn standIn([](int) -> RAZRequest* { return new SecretOrder(); });
+    CoreEnv::Get().Broker().SetPage({"eOrder.aspx", true, OrderPage});
+    ASSERT_TRUE(CoreEnv::Get().InitService(1, "<LogLevel>7</LogLevel>"));
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    RAZTextList account = tshldtest::Account();
+    RAZAccountList accounts{&account};
+    RAZTextList ca(7);
+    RAZRowList rows{{tshldtest::kAccount, "2330", "B", "1000", "580"}};
+    RAZSocketRecord record;
+    CString xml;
+    ASSERT_EQ(Svc().PrepareSocketRequest(RAZ_TYPE_STOCK, 1, &accounts, &ca, &rows, nullptr, &record, &xml, nullptr),
+              RAZ_OUTCOME_OK);
+    ASSERT_TRUE(Carry(record, CoreEnv::Get().Broker().StockServer() + "eOrder.aspx"));
+    LogMark ts(RAZLogTS());
+    ASSERT_EQ(Svc().ParseSocketResponse(RAZ_TYPE_STOCK, 1, &record, &xml, nullptr), RAZ_OUTCOME_OK) << xml.str();
+    std::string log = ts.Since();
+    EXPECT_NE(log.find("API=[eOrder?"), std::string::npos) << log;
+    EXPECT_EQ(log.find("OrderNo="), std::string::npos) << log;
+    // A failed parse is logged as an error, still without the answer.
+    record.body.assign({'x', 'y'});
+    record.headers.clear();
+    LogMark failed(RAZLogTS());
+    EXPECT_EQ(Svc().ParseSocketResponse(RAZ_TYPE_STOCK, 1, &record, &xml, nullptr), RAZ_OUTCOME_FAIL);
+    log = failed.Since();
+    EXPECT_EQ(CountInLog(log, "\terror\tDur=["), 1u) << log;
+    EXPECT_EQ(log.find("xy"), std::string::npos) << log;
+}
+
+TEST_F(ServiceTest, ASocketAnswerOverTheLimitIsNeverRead) {
+    DefaultSetupAfter defaults;
+    StandIn standIn([](int) -> RAZRequest* { return new StandInOrder(); });
+    ASSERT_TRUE(CoreEnv::Get().InitService(0, "<MaxAnswerSize>100</MaxAnswerSize>"));
+    Svc().SetProductMask(RAZ_PRODUCT_STOCK);
+    struct Case {
+        size_t filler;
+        int outcome;
+        int code;
+    } cases[] = {{0, RAZ_OUTCOME_OK, 0}, {200, RAZ_OUTCOME_FAIL, 8000}};
+    for (const Case& k : cases) {
+        const std::string answer = "<Result><Data><Row OrderNo='N1' TDate='20261216' /></Data>" +
+                                   std::string(k.filler, ' ') + "</Result>";
+        RAZSocketRecord record;
+        record.api = "eOrder";
+        record.headers = {"Content-Type", "text/xml; charset=big5"};
+        record.body.assign(answer.begin(), answer.end());
+        CString xml;
+        LogMark ts(RAZLogTS());
+        EXPECT_EQ(Svc().ParseSocketResponse(RAZ_TYPE_STOCK, 1, &record, &xml, nullptr), k.outcome) << ts.Since();
+        tshost::ResultView view = tshost::ReadResult(xml);
+        EXPECT_EQ(view.code, k.code) << xml.str();
+        if (k.code)
+            EXPECT_EQ(view.clientError, 0);
+    }
+}
+
 TEST_F(ServiceTest, ExceptionsBecomeCode8001) {
     RAZTextList account = tshldtest::Account();
     {

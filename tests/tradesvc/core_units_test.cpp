@@ -8,6 +8,7 @@
 #include "tshld/razparam.h"
 #include "tshld/raztext.h"
 #include "tshld/razsecrets.h"
+#include "tshld/razxml.h"
 #include "win32/files.h"
 #include "simbroker/store.h"
 #include "tshost.h"
@@ -87,6 +88,83 @@ TEST(RAZText, FieldWriter) {
     dates.AddTime(nullptr);
     dates.AddSecondsOfDay(3 * 3600 + 4 * 60 + 5);
     EXPECT_EQ(dates.GetText(), "1151216 20261216 090507 000000 030405");
+}
+
+TEST(RAZText, Base64ReportsATextThatCannotBeHad) {
+    // A length no text can hold fails before any byte is read.
+    const unsigned char one = 'a';
+    CString b64 = "kept";
+    EXPECT_FALSE(Base64Encode(&one, static_cast<size_t>(-1) / 2, b64));
+    EXPECT_EQ(b64, "kept");
+}
+
+// ---------------------------------------------------------------------------
+// XML document helpers
+
+TEST(RAZXml, NumbersTextsAndAttributesWithTheirDefaults) {
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_TRUE(LoadXmlText("<a><b>12x</b><c></c><d>0042</d><e V='' N='-17' T='x&amp;y' /></a>", doc));
+    const MSXML2::IXMLDOMNodePtr root = doc->documentElement();
+    long n = 5;
+    EXPECT_EQ(SelectNumber(root, "/a/b", n), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(SelectNumber(root, "/a/c", n), 1);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(SelectNumber(root, "/a/d", n), 1);
+    EXPECT_EQ(n, 42);
+    EXPECT_EQ(SelectNumber(root, "/a/none", n), 0);
+    CString text = "kept";
+    EXPECT_EQ(SelectText(root, "/a/none", text), 0);
+    EXPECT_EQ(text, "kept");
+    // An absolute path works from any node.
+    const MSXML2::IXMLDOMNodePtr e = root->selectSingleNode("/a/e");
+    ASSERT_FALSE(e == nullptr);
+    EXPECT_EQ(SelectText(e, "/a/d", text), 1);
+    EXPECT_EQ(text, "0042");
+
+    EXPECT_EQ(GetAttrOr(e, "Missing", "def"), "def");
+    EXPECT_EQ(GetAttrOr(e, "V", "def"), "");
+    EXPECT_EQ(GetAttrOr(e, "T", "def"), "x&y");
+    long number = 0;
+    EXPECT_EQ(GetAttrNumber(e, "N", number), 1);
+    EXPECT_EQ(number, -17);
+    EXPECT_EQ(GetAttrNumberOr(e, "Missing", number, 9), 0);
+    EXPECT_EQ(number, 9);
+    text = "kept";
+    EXPECT_EQ(GetAttrText(e, "", text), 0);
+    EXPECT_EQ(GetAttrText(MSXML2::IXMLDOMNodePtr(), "V", text), 0);
+    EXPECT_EQ(GetAttrText(e, "Missing", text), 0);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(GetAttrTextOr(e, "Missing", text, "dflt"), 0);
+    EXPECT_EQ(text, "dflt");
+    MSXML2::Variant v;
+    EXPECT_EQ(GetAttribute(e, "V", v), 1);
+    EXPECT_EQ(GetAttribute(e, "Missing", v), 0);
+}
+
+TEST(RAZXml, DocumentsKeepTheirElementUntilANewTextParses) {
+    RAZXmlDoc x;
+    EXPECT_EQ(x.LoadText(""), 0);
+    EXPECT_EQ(x.LoadText(nullptr), 0);
+    EXPECT_TRUE(x.GetElement() == nullptr);
+    ASSERT_EQ(x.LoadText("<r><s/></r>"), 1);
+    EXPECT_EQ(x.LoadText("<broken"), 0);
+    EXPECT_EQ(x.GetElement().nodeName(), "r");
+    RAZXmlDoc copy = x;  // shares the element
+    x.Release();
+    EXPECT_TRUE(x.GetElement() == nullptr);
+    EXPECT_EQ(copy.GetElement().nodeName(), "r");
+    MSXML2::IXMLDOMDocumentPtr doc;
+    EXPECT_EQ(LoadXmlText("<a></b>", doc), 0);
+    EXPECT_EQ(LoadXmlText(nullptr, doc), 0);
+
+    CString escaped = "a&b<c";
+    XmlEscape(escaped);
+    EXPECT_EQ(escaped, "a&amp;b&lt;c");
+    CString plain = "abc";
+    XmlEscape(plain);
+    EXPECT_EQ(plain, "abc");
+    EXPECT_EQ(XmlEscaped("&amp;"), "&amp;amp;");  // escaped once, the ampersand first
 }
 
 // ---------------------------------------------------------------------------
@@ -694,6 +772,61 @@ TEST(RAZRowParserTest, DetailsAndRequiredAttributes) {
     EXPECT_STREQ(p.GetText(), "<Records><Record F0='1'  ><Detail F0='q1'  /><Detail F0='q2'  /></Record></Records>");
     EXPECT_EQ(p.ParseRows(RAZRowView(), required, &sink, RAZ_PARSE_RECORDS, nullptr), 0);
     EXPECT_EQ(p.ParseRows(doc.Root(), required, &sink, 7, nullptr), 0);
+}
+
+namespace {
+
+// Notes the tags the hooks were told and what each detail saw of the one
+// before it when it began.
+class TagSink : public RAZRequest {
+public:
+    std::vector<int> rowTags;
+    std::vector<std::string> seenAtDetailBegin;
+    int OnRowBegin(const RAZRowView&, int tag, int, RAZRowParser*) override {
+        rowTags.push_back(tag);
+        return 1;
+    }
+    int OnDetailBegin(const RAZRowView&, int, int, int, RAZRowParser* p) override {
+        seenAtDetailBegin.push_back(p->GetDetailColumn(0).str() + "|" + p->GetDetailHidden(0).str());
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST(RAZRowParserTest, SummaryIsTagZeroAndEachRowsDetailsStartEmpty) {
+    const ColumnDesc rowTable[] = {{"A", 1, 0, -1}, {"", 0, 0, 0}};
+    const ColumnDesc detailTable[] = {{"Q", 1, 0, -1}, {"H", 1, -1, 0}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data><Row A='1'/></Data></Result>"));
+    TagSink summary;
+    RAZRowParser p;
+    ASSERT_EQ(p.ParseDataNode(RAZResultData(doc.Root()), rowTable, &summary, 3, RAZ_PARSE_SUMMARY, nullptr), 1);
+    EXPECT_STREQ(p.GetText(), "<Summary F0='1'  />");
+    EXPECT_EQ(summary.rowTags, std::vector<int>{0});
+    TagSink records;
+    ASSERT_EQ(p.ParseDataNode(RAZResultData(doc.Root()), rowTable, &records, 3, RAZ_PARSE_RECORDS, nullptr), 1);
+    EXPECT_EQ(records.rowTags, std::vector<int>{3});
+    // Mode 0 reads no row and leaves no text; a mode of neither kind fails
+    // only when there are rows to read.
+    EXPECT_EQ(p.ParseRows(doc.Root(), rowTable, &records, RAZ_PARSE_NONE, nullptr), 1);
+    EXPECT_STREQ(p.GetText(), "");
+    EXPECT_EQ(records.rowTags.size(), 1u);
+    EXPECT_EQ(p.ParseRows(doc.Root(), rowTable, &records, 7, nullptr), 0);
+    RAZAnswerText empty;
+    ASSERT_TRUE(empty.Load("<Result><Data/></Result>"));
+    EXPECT_EQ(p.ParseRows(empty.Root(), rowTable, &records, 7, nullptr), 1);
+
+    RAZAnswerText details;
+    ASSERT_TRUE(details.Load("<Result><Data><Row A='1'><Detail><Subrow Q='q1' H='h1'/><Subrow Q='q2' H='h2'/>"
+                             "</Detail></Row><Row A='2'><Detail><Subrow Q='q3' H='h3'/></Detail></Row>"
+                             "</Data></Result>"));
+    TagSink sink;
+    RAZRowParser d;
+    ASSERT_EQ(d.ParseRows(details.Root(), rowTable, &sink, RAZ_PARSE_RECORDS, detailTable), 1);
+    EXPECT_EQ(sink.seenAtDetailBegin, (std::vector<std::string>{"|", "q1|h1", "|"}));
+    EXPECT_STREQ(d.GetText(), "<Records><Record F0='1'  ><Detail F0='q1'  /><Detail F0='q2'  /></Record>"
+                              "<Record F0='2'  ><Detail F0='q3'  /></Record></Records>");
 }
 
 // ---------------------------------------------------------------------------

@@ -450,15 +450,18 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
                                 int mode, const ColumnDesc* detailTable) {
     if (data.IsNull() || !table)
         return 0;
-    if (mode == RAZ_PARSE_NONE)
-        return 1;
-    if (mode != RAZ_PARSE_RECORDS && mode != RAZ_PARSE_SUMMARY)
-        return 0;
     Rows rows;
     for (RAZRowView r = data.Child("Row"); r; r = r.Next("Row"))
         rows.push_back(r);
     if (rows.empty())
         return 1;
+    if (mode != RAZ_PARSE_RECORDS && mode != RAZ_PARSE_SUMMARY) {
+        // Mode 0 reads nothing; any other mode is refused. Either way the
+        // rows' text starts again.
+        if (textMode_)
+            out_.Reset();
+        return mode == RAZ_PARSE_NONE ? 1 : 0;
+    }
 
     Plan& plan = PlanFor(table, 0);
     Plan* detailPlan = detailTable ? &PlanFor(detailTable, 1) : nullptr;
@@ -531,7 +534,8 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
         if (textMode_)
             out_.Append("<Summary ");
         noDetail_ = 1;
-        if (!ParseRow(rows[0], plan, sink, tag, 0, nullptr)) {
+        // The one row of a summary is row 0 of tag 0, whatever block it came from.
+        if (!ParseRow(rows[0], plan, sink, 0, 0, nullptr)) {
             out_.Reset();
             return 0;
         }
@@ -636,8 +640,10 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
         for (RAZRowView group = row.Child("Detail"); group; group = group.Next("Detail")) {
             for (RAZRowView el = group.Child("Subrow"); el; el = el.Next("Subrow"), ++j) {
                 if (!sized) {
-                    razrowparser_detail::Resize(detailVisible_, detailPlan->maxColumn);
-                    razrowparser_detail::Resize(detailHidden_, detailPlan->maxHidden);
+                    // Emptied once per row: a row's first detail never sees
+                    // the values of the row before.
+                    razrowparser_detail::Size(detailVisible_, detailPlan->maxColumn);
+                    razrowparser_detail::Size(detailHidden_, detailPlan->maxHidden);
                     sized = true;
                 }
                 // The detail goes straight after the row's fields (after " >"

@@ -584,7 +584,7 @@ int RAZService::RunPrepare(const CallInput& in, RAZSocketRecord* record, const C
                 job.params = record->params;
                 job.allowEncrypt = r.AllowsEncryption();
                 job.request = &r;
-                record->headers.clear();
+                // The library's headers go after any the host put there.
                 record->body.clear();
                 if (!sender->PrepareSocketBody(job, record->headers, record->body)) {
                     int code = job.clientError ? job.clientError : RAZ_CODE_FAILED;
@@ -602,9 +602,11 @@ int RAZService::RunPrepare(const CallInput& in, RAZSocketRecord* record, const C
         requests.clear();
         if (failed) {
             CString api = record ? record->api : CString();
-            CString logText = record ? record->logText : CString();
             RAZJob shown;
-            shown.logText = logText;
+            // The log text, or the parameter text with its credential
+            // values blanked when there is none.
+            if (record)
+                shown.logText = record->logText.IsEmpty() ? RAZParamBuilder::LogText(record->params) : record->logText;
             RAZLogTS().WriteText(QVLOG_INFO, razservice_detail::JobLine("API", shown, api, result).str());
             WriteResult(result, out.resultXml);
         }
@@ -648,7 +650,9 @@ int RAZService::ParseSocketResponse(int type, int subCmd, RAZSocketRecord* recor
             try {
                 // Decoded from the host's buffer where it is.
                 std::string_view received(reinterpret_cast<const char*>(record->body.data()), record->body.size());
-                if (sender->DecodeAnswer(received, job, record->headers))
+                // The broker's bytes are held to the answer limit of the
+                // HTTP path, as received (gunzip bounds what it unpacks).
+                if (received.size() <= sender->GetMaxAnswer() && sender->DecodeAnswer(received, job, record->headers))
                     parsed = r.ParseAnswer(&job, &result) != 0;
                 if (!parsed) {
                     if (result.GetCode() == RAZ_CODE_OK) {
@@ -663,9 +667,11 @@ int RAZService::ParseSocketResponse(int type, int subCmd, RAZSocketRecord* recor
                 failed = true;
             }
             CString line = razservice_detail::JobLine("API", job, record->api, result);
+            // An answer that holds secrets is never written, as on the HTTP path.
+            const bool secret = r.AnswerHoldsSecrets() != 0;
             if (failed)
-                RAZLogTS().WriteText(QVLOG_ERROR, (line + "\n" + job.answer).str());
-            else if (r.MatchesLogLevel(s.logLevel))
+                RAZLogTS().WriteText(QVLOG_ERROR, secret ? line.str() : (line + "\n" + job.answer).str());
+            else if (!secret && r.MatchesLogLevel(s.logLevel))
                 RAZLogTS().WriteText(QVLOG_INFO, (line + "\n" + job.answer).str());
             else
                 RAZLogTS().WriteText(QVLOG_INFO, line.str());

@@ -101,7 +101,8 @@ std::string UrlDecodeBytes(std::string_view text);
 // UrlDecodeBytes, then from the edition's code page to UTF-8 (for log texts).
 CString UrlDecode(const char* text);
 
-// Standard Base64 with padding and no line breaks; false for missing input.
+// Standard Base64 with padding and no line breaks; false for missing input
+// or when memory for the text runs out.
 bool Base64Encode(const unsigned char* bytes, size_t length, CString& out);
 // Standard Base64 decoding; false for a malformed text.
 bool Base64Decode(std::string_view text, std::string& out);

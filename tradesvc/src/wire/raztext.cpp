@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 
 // ---------------------------------------------------------------------------
@@ -250,7 +251,11 @@ bool Base64Encode(const unsigned char* bytes, size_t length, CString& out) {
     if (!bytes)
         return false;
     std::string s;
-    s.reserve((length + 2) / 3 * 4);
+    try {
+        s.reserve((length + 2) / 3 * 4);
+    } catch (const std::exception&) {
+        return false;   // no memory for the text (or a length no text can hold)
+    }
     size_t i = 0;
     for (; i + 3 <= length; i += 3) {
         unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
