@@ -196,15 +196,19 @@ void CTradeLoginSettings::LoadSave(BOOL bLoad) {
         const CString& value = this->*t.member;
         if (value.IsEmpty())
             continue;
-        // Without the remember-account flag only the password and branch stay.
+        // Without the remember-account flag only the password and branch stay;
+        // a trade password the customer chose not to keep is not stored (and
+        // one stored before is erased).
         bool keep = TradeRemAcc != 0 || t.member == &CTradeLoginSettings::TradePWD ||
                     t.member == &CTradeLoginSettings::TradeBID;
+        if (t.member == &CTradeLoginSettings::TradePWD && TradeKeepPass == 0)
+            keep = false;
         SaveText(reg, t.name, keep ? value : CString(), t.credential);
     }
     for (const auto& t : kTradeInts)
         reg.WriteProfileDword(kSection, t.name, static_cast<DWORD>(this->*t.member));
     SaveText(reg, "TradeProID", TradeProID, true);
-    SaveText(reg, "TradeProPWD", TradeProPWD, true);
+    SaveText(reg, "TradeProPWD", TradeKeepPass != 0 ? TradeProPWD : CString(), true);
 }
 
 // ---- CUserSettings ------------------------------------------------------------------------------

@@ -195,6 +195,32 @@ TEST_F(UserSettings, AccountNotRememberedKeepsOnlyPasswordAndBranch) {
     EXPECT_EQ(back.TradeRemAcc, 0);
 }
 
+// Without the keep-password flag the trade passwords (the ID kind's and the
+// professional one) are not stored, and those stored before are erased; the
+// IDs stay.
+TEST_F(UserSettings, TradePasswordsNotKeptAreNotStored) {
+    CTradeLoginSettings kept;
+    kept.TradePID = "A123456789";
+    kept.TradePWD = "Trade-Pw-6620";
+    kept.TradeProID = "P7781";
+    kept.TradeProPWD = "Pro-Pw-4410";
+    kept.LoadSave(FALSE);
+    ASSERT_FALSE(Stored("TradePWD").IsEmpty());
+    ASSERT_FALSE(Stored("TradeProPWD").IsEmpty());
+    CTradeLoginSettings notKept = kept;
+    notKept.TradeKeepPass = 0;
+    notKept.LoadSave(FALSE);
+    EXPECT_EQ(Stored("TradePWD"), "");
+    EXPECT_EQ(Stored("TradeProPWD"), "");
+    CTradeLoginSettings back;
+    back.LoadSave(TRUE);
+    EXPECT_EQ(back.TradePWD, "");
+    EXPECT_EQ(back.TradeProPWD, "");
+    EXPECT_EQ(back.TradePID, "A123456789");
+    EXPECT_EQ(back.TradeProID, "P7781");
+    EXPECT_EQ(back.TradeKeepPass, 0);
+}
+
 TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
     Store("Name", "***not base64***");
     Store("Password", CQvcUtil::Base64Enc("stored without protection"));
