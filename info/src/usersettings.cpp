@@ -130,13 +130,14 @@ struct TradeText {
     CString CTradeLoginSettings::*member;
     bool credential;
 };
+// The kept login IDs and passwords, all protected for the user.
 const TradeText kTradeTexts[] = {
-    {"TradePID", &CTradeLoginSettings::TradePID, false},
-    {"TradeIVACNO", &CTradeLoginSettings::TradeIVACNO, false},
-    {"TradeFOID", &CTradeLoginSettings::TradeFOID, false},
-    {"TradeGenID", &CTradeLoginSettings::TradeGenID, false},
+    {"TradePID", &CTradeLoginSettings::TradePID, true},
+    {"TradeIVACNO", &CTradeLoginSettings::TradeIVACNO, true},
+    {"TradeFOID", &CTradeLoginSettings::TradeFOID, true},
+    {"TradeGenID", &CTradeLoginSettings::TradeGenID, true},
     {"TradePWD", &CTradeLoginSettings::TradePWD, true},
-    {"TradeBID", &CTradeLoginSettings::TradeBID, false},
+    {"TradeBID", &CTradeLoginSettings::TradeBID, true},
     {"TradeFutOptPass", &CTradeLoginSettings::TradeFutOptPass, true},
 };
 struct TradeInt {
@@ -151,20 +152,43 @@ const TradeInt kTradeInts[] = {
     {"TradeKeepFutOptPass", &CTradeLoginSettings::TradeKeepFutOptPass},
     {"BookKeeping", &CTradeLoginSettings::BookKeeping},
 };
+// A kept login value: protected for the user (crypt/protect.h, whose blobs
+// open with "SVPROT01"). A value an earlier version kept as the Base64 of the
+// text itself is still read; the next save protects it. A protected value
+// that cannot be read back counts as absent.
+BOOL LoadKeptText(const CQvcRegMgr& reg, const char* name, CString& value) {
+    static constexpr char kProtectedMark[] = "SVPROT01";
+    CString stored;
+    if (!reg.GetProfileString(kSection, name, stored) || stored.IsEmpty())
+        return FALSE;
+    CString raw;
+    if (!CQvcUtil::Base64Dec(stored, raw))
+        return FALSE;
+    if (raw.GetLength() < static_cast<int>(sizeof kProtectedMark - 1) ||
+        std::memcmp(raw.GetString(), kProtectedMark, sizeof kProtectedMark - 1) != 0) {
+        value = raw;
+        return TRUE;
+    }
+    CString plain;
+    if (!usersettings::DecodeText(stored, plain, true))
+        return FALSE;
+    value = plain;
+    return TRUE;
+}
 } // namespace
 
 void CTradeLoginSettings::LoadSave(BOOL bLoad) {
     if (bLoad) {
         CQvcRegMgr reg(KEY_READ);
         for (const auto& t : kTradeTexts)
-            LoadText(reg, t.name, this->*t.member, t.credential);
+            LoadKeptText(reg, t.name, this->*t.member);
         for (const auto& t : kTradeInts) {
             DWORD v = 0;
             LoadDword(reg, t.name, v);
             this->*t.member = static_cast<int>(v);
         }
-        LoadText(reg, "TradeProID", TradeProID, false);
-        LoadText(reg, "TradeProPWD", TradeProPWD, true);
+        LoadKeptText(reg, "TradeProID", TradeProID);
+        LoadKeptText(reg, "TradeProPWD", TradeProPWD);
         return;
     }
     CQvcRegMgr reg(KEY_WRITE);
@@ -172,15 +196,19 @@ void CTradeLoginSettings::LoadSave(BOOL bLoad) {
         const CString& value = this->*t.member;
         if (value.IsEmpty())
             continue;
-        // Without the remember-account flag only the password and branch stay.
+        // Without the remember-account flag only the password and branch stay;
+        // a trade password the customer chose not to keep is not stored (and
+        // one stored before is erased).
         bool keep = TradeRemAcc != 0 || t.member == &CTradeLoginSettings::TradePWD ||
                     t.member == &CTradeLoginSettings::TradeBID;
+        if (t.member == &CTradeLoginSettings::TradePWD && TradeKeepPass == 0)
+            keep = false;
         SaveText(reg, t.name, keep ? value : CString(), t.credential);
     }
     for (const auto& t : kTradeInts)
         reg.WriteProfileDword(kSection, t.name, static_cast<DWORD>(this->*t.member));
-    SaveText(reg, "TradeProID", TradeProID, false);
-    SaveText(reg, "TradeProPWD", TradeProPWD, true);
+    SaveText(reg, "TradeProID", TradeProID, true);
+    SaveText(reg, "TradeProPWD", TradeKeepPass != 0 ? TradeProPWD : CString(), true);
 }
 
 // ---- CUserSettings ------------------------------------------------------------------------------

@@ -195,6 +195,32 @@ TEST_F(UserSettings, AccountNotRememberedKeepsOnlyPasswordAndBranch) {
     EXPECT_EQ(back.TradeRemAcc, 0);
 }
 
+// Without the keep-password flag the trade passwords (the ID kind's and the
+// professional one) are not stored, and those stored before are erased; the
+// IDs stay.
+TEST_F(UserSettings, TradePasswordsNotKeptAreNotStored) {
+    CTradeLoginSettings kept;
+    kept.TradePID = "A123456789";
+    kept.TradePWD = "Trade-Pw-6620";
+    kept.TradeProID = "P7781";
+    kept.TradeProPWD = "Pro-Pw-4410";
+    kept.LoadSave(FALSE);
+    ASSERT_FALSE(Stored("TradePWD").IsEmpty());
+    ASSERT_FALSE(Stored("TradeProPWD").IsEmpty());
+    CTradeLoginSettings notKept = kept;
+    notKept.TradeKeepPass = 0;
+    notKept.LoadSave(FALSE);
+    EXPECT_EQ(Stored("TradePWD"), "");
+    EXPECT_EQ(Stored("TradeProPWD"), "");
+    CTradeLoginSettings back;
+    back.LoadSave(TRUE);
+    EXPECT_EQ(back.TradePWD, "");
+    EXPECT_EQ(back.TradeProPWD, "");
+    EXPECT_EQ(back.TradePID, "A123456789");
+    EXPECT_EQ(back.TradeProID, "P7781");
+    EXPECT_EQ(back.TradeKeepPass, 0);
+}
+
 TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
     Store("Name", "***not base64***");
     Store("Password", CQvcUtil::Base64Enc("stored without protection"));
@@ -203,6 +229,60 @@ TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
     s.LoadSave(TRUE);
     EXPECT_EQ(s.Name(), "kept");
     EXPECT_EQ(s.Password(), "");
+}
+
+// The trade login's kept IDs and passwords are stored protected, never as
+// their text nor its Base64; the values an earlier version kept as plain
+// Base64 are still read, and the next save protects them. A protected value
+// that was altered counts as absent.
+TEST_F(UserSettings, KeptTradeLoginValuesAreProtectedAndOlderPlainOnesStillRead) {
+    const struct {
+        const char* name;
+        CString CTradeLoginSettings::*member;
+        const char* value;
+    } kept[] = {
+        {"TradePID", &CTradeLoginSettings::TradePID, "A123456789"},
+        {"TradeIVACNO", &CTradeLoginSettings::TradeIVACNO, "9800-5512"},
+        {"TradeFOID", &CTradeLoginSettings::TradeFOID, "F225577"},
+        {"TradeGenID", &CTradeLoginSettings::TradeGenID, "G8812"},
+        {"TradePWD", &CTradeLoginSettings::TradePWD, "Trade-Pw-1043"},
+        {"TradeBID", &CTradeLoginSettings::TradeBID, "B5901"},
+        {"TradeFutOptPass", &CTradeLoginSettings::TradeFutOptPass, "FutOpt-Pw-3321"},
+        {"TradeProID", &CTradeLoginSettings::TradeProID, "P7781"},
+        {"TradeProPWD", &CTradeLoginSettings::TradeProPWD, "Pro-Pw-9917"},
+    };
+    {
+        CTradeLoginSettings t;
+        for (const auto& k : kept) t.*k.member = k.value;
+        t.LoadSave(FALSE);
+    }
+    const std::string bytes = AllBytes();
+    for (const auto& k : kept) {
+        EXPECT_EQ(bytes.find(k.value), std::string::npos) << k.name;
+        EXPECT_EQ(bytes.find(CQvcUtil::Base64Enc(k.value).GetString()), std::string::npos) << k.name;
+        EXPECT_FALSE(Stored(k.name).IsEmpty()) << k.name;
+    }
+    CTradeLoginSettings back;
+    back.LoadSave(TRUE);
+    for (const auto& k : kept) EXPECT_EQ(back.*k.member, k.value) << k.name;
+
+    // The older plain form.
+    for (const auto& k : kept) Store(k.name, CQvcUtil::Base64Enc(k.value));
+    CTradeLoginSettings older;
+    older.LoadSave(TRUE);
+    for (const auto& k : kept) EXPECT_EQ(older.*k.member, k.value) << k.name;
+    older.LoadSave(FALSE);
+    for (const auto& k : kept) EXPECT_NE(Stored(k.name), CQvcUtil::Base64Enc(k.value)) << k.name << " protected again";
+
+    // A protected value altered in the registry is not taken.
+    CString raw;
+    ASSERT_TRUE(CQvcUtil::Base64Dec(Stored("TradePWD"), raw));
+    raw.SetAt(raw.GetLength() - 1, static_cast<char>(raw[raw.GetLength() - 1] ^ 0x5A));
+    Store("TradePWD", CQvcUtil::Base64Enc(raw));
+    CTradeLoginSettings altered;
+    altered.LoadSave(TRUE);
+    EXPECT_EQ(altered.TradePWD, "");
+    EXPECT_EQ(altered.TradePID, "A123456789");
 }
 
 TEST_F(UserSettings, AutomaticUserTakesTheInstallationPassword) {

@@ -1121,6 +1121,41 @@ TEST_F(TradeOrder, RouteOneAndTheOpenCloseDefaultOfTheCaptionMenu) {
     *setting = saved;
 }
 
+// The order-entry bar takes an order only when the pane's service holds an
+// account of the kind that trades it. This customer has a stock and a
+// futures account: stock and futures orders are taken; once the service's
+// accounts are gone (its login forgotten) a stock order is refused and the
+// bar stays on the trade it shows.
+TEST_F(TradeOrder, TheTradeBarTakesOnlyOrdersTheServicesAccountsTrade) {
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetKind(), CTradePane::kKindTradeBar);
+    const CString tsid = pane->GetTSID();
+    auto route = [&](int deal, const char* id) {
+        COrder order;
+        order.DealType = deal;
+        order.TSID = tsid;
+        order.ID = id;
+        order.BS = VT_BS_BUY;
+        return manager->RouteOrderToTradePane(CTradePaneManager::kCmdReadyOrder, &order, 0, TRUE);
+    };
+    EXPECT_TRUE(route(VT_DEAL_STOCK, "2330"));
+    EXPECT_TRUE(route(VT_DEAL_FUTURE, "TXFF4"));
+    CTradeBar* bar = pane->GetTradeBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    EXPECT_EQ(bar->GetTrade(), VT_DEAL_FUTURE);
+    EXPECT_EQ(bar->GetOrder().ID, "TXFF4");
+
+    ASSERT_TRUE(DealMgr()->ForgetLogin(tsid));
+    EXPECT_EQ(DealMgr()->GetTradeService(tsid)->FindAccount(DealToAccountKind(VT_DEAL_STOCK)), nullptr);
+    EXPECT_FALSE(route(VT_DEAL_STOCK, "2330"));
+    EXPECT_EQ(pane->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE) << "the bar stays on its trade";
+    // The object is still logged in: its accounts come back.
+    ASSERT_TRUE(DealMgr()->AdoptLogin(tsid, "D123456781"));
+    EXPECT_TRUE(route(VT_DEAL_STOCK, "2330"));
+    EXPECT_EQ(pane->GetTradeBar()->GetTrade(), VT_DEAL_STOCK);
+}
+
 // Fields 226-228 mark one order as trade type 1; the next is back to 999.
 TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
     ASSERT_NE(MakeOptionPane(), nullptr);

@@ -469,6 +469,8 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
         GetUserSettingStore()->DataRefreshDone = c.refreshDone;
         std::vector<UINT> others;   // dialogs besides the login and the post-login query
         bool startedAtMode = false;
+        HWND loginDlg = nullptr;
+        bool refreshHidTheLogin = false;   // hidden and disabled while the refresh runs
         win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
             if (auto* query = dynamic_cast<CTradeQueryDlg*>(e.dialog)) {
                 win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
@@ -476,10 +478,13 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
             }
             auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
             if (!dlg) {
+                if (e.templateId == 389 && loginDlg)
+                    refreshHidTheLogin = !::IsWindowVisible(loginDlg) && !::IsWindowEnabled(loginDlg);
                 others.push_back(e.templateId);
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
                 return;
             }
+            loginDlg = e.hDlg;
             win32ui::PumpPendingMessages();
             startedAtMode = ::IsDlgButtonChecked(e.hDlg, c.modeBefore ? 1180 : 1179) == BST_CHECKED &&
                             ::IsDlgButtonChecked(e.hDlg, c.modeBefore ? 1179 : 1180) != BST_CHECKED;
@@ -513,6 +518,7 @@ TEST_F(TradeLogin, TheLoginDialogEndsWithTheLoginsFinishingSteps) {
         if (c.pwdDialog)
             expected.push_back(370);
         EXPECT_EQ(others, expected);
+        EXPECT_EQ(refreshHidTheLogin, !c.refreshDone);
         GetUserSettingStore()->DataRefreshDone = refreshBefore;
         if (mgr.GetConnState() != 0)
             mgr.Connect(0, 0, &silent);

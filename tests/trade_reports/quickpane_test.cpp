@@ -7,6 +7,7 @@
 #include "pane_fixtures.h"
 #include "qvtrade/order.h"
 #include "resources/strings.h"
+#include "trade/connection/webtradewnd.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
@@ -65,6 +66,12 @@ TEST_P(QuickPaneKinds, TheKindDecidesTheHostedViewAndTheTitle) {
         EXPECT_NE(dynamic_cast<CModeViewFutOptTFXQueryOI*>(view), nullptr);
     if (c.view == CQuickReportPaneWnd::kViewPrivilege)
         EXPECT_NE(dynamic_cast<CModeViewFutOptPrivilege*>(view), nullptr);
+    if (c.view == CQuickReportPaneWnd::kViewWeb) {
+        auto* web = dynamic_cast<CWebTradePageDlg*>(view);
+        ASSERT_NE(web, nullptr);
+        EXPECT_EQ(web->GetPageKind(), c.kind == 7 ? 4 : 3) << "orders' or fills' page";
+        EXPECT_FALSE(web->IsFloating());
+    }
     if (view) {
         CRect client, placed;
         pane->GetClientRect(&client);
@@ -84,10 +91,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase {8, CQuickReportPaneWnd::kViewMiniTrade, 51062, nullptr},
                       ViewCase {3, CQuickReportPaneWnd::kViewHoldings, 51069, "quick-report-pane-holdings.png"},
                       ViewCase {5, CQuickReportPaneWnd::kViewHoldings, 51069, nullptr},
-                      // views this program does not host: the background and text 59499
-                      ViewCase {6, CQuickReportPaneWnd::kViewNone, 51055, "quick-report-pane-none.png"},
+                      ViewCase {6, CQuickReportPaneWnd::kViewWeb, 51055, nullptr},
+                      ViewCase {7, CQuickReportPaneWnd::kViewWeb, 51056, nullptr},
                       ViewCase {4, CQuickReportPaneWnd::kViewOpenInterest, 51059, nullptr},
                       ViewCase {19, CQuickReportPaneWnd::kViewPrivilege, 51070, nullptr}));
+
+// The web query page hands every message to the pane's key forwarding first:
+// what the forwarding takes (Alt+F10, a right button release) is not
+// translated by the page; what it leaves (a mouse move) is the page's own.
+TEST_F(QuickPane, TheWebPagesMessagesGoToThePanesKeyForwardingFirst) {
+    CQuickReportPaneWnd* pane = Open(6);
+    ASSERT_NE(pane, nullptr);
+    auto* web = dynamic_cast<CWebTradePageDlg*>(pane->GetCurrentViewWnd());
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web->GetHtml() && web->GetHtml()->GetSafeHwnd());
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        BOOL taken;
+    } cases[] = {{WM_SYSKEYDOWN, VK_F10, TRUE}, {WM_RBUTTONUP, 0, TRUE}, {WM_KEYUP, 'A', FALSE},
+                 {WM_MOUSEMOVE, 0, FALSE}};
+    for (const Case& c : cases) {
+        MSG msg{};
+        msg.hwnd = web->GetHtml()->GetSafeHwnd();
+        msg.message = c.message;
+        msg.wParam = c.wParam;
+        CWnd* asWindow = web;
+        EXPECT_EQ(asWindow->PreTranslateMessage(&msg), c.taken) << std::hex << c.message;
+    }
+}
 
 TEST_F(QuickPane, OnlyAChangedKindMakesTheViewAgain) {
     CQuickReportPaneWnd* pane = Open(0);

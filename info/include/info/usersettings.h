@@ -6,8 +6,10 @@
 //
 // Stored in section "Settings" of the application's registry key, one value
 // per setting. Texts (and the proxy record's integers, as decimal text) are
-// stored as Base64 text; passwords and keys are first protected with the
-// user's key (crypt/protect.h), so the registry never holds them readable.
+// stored as Base64 text; passwords, keys and the kept trade-login IDs are
+// first protected with the user's key (crypt/protect.h), so the registry
+// never holds them readable (kept trade-login values stored earlier as plain
+// Base64 are still read).
 // Other integers are DWORD values. A value that does not decode, or a
 // protected one that cannot be read back, counts as absent.
 #include "win32/cstring.h"
@@ -140,6 +142,8 @@ public:
 
     void CopyFrom(const CUserSettings& other);
     void LoadSaveAutoTrade(BOOL bLoad);
+    // Writes (0) "AutoTrade" from user value 18, or reads it back (1).
+    void StoreAutoTrade(BOOL bLoad = FALSE) { LoadSaveAutoTrade(bLoad); }
     void LoadSaveReadMessages(std::vector<CString>& list, BOOL bLoad);
     int MessageFlag(const CString& id, int value);
     CString ForceLogout(const CString& text);

@@ -685,12 +685,13 @@ void CLoginTrade2Dlg::OnSessionLoginTimer() {
 
 void CLoginTrade2Dlg::RefreshQuoteData() {
     // The user's reference data of the quote service are refreshed once,
-    // over this dialog, before the login finishes; the refresh reports the
-    // program's state and lets the quotes connect when it ends.
+    // before the login finishes, with this dialog hidden and disabled until
+    // the refresh ends; the refresh reports the program's state and lets the
+    // quotes connect when it ends.
     CUserSettings* settings = GetUserSettingStore();
     if (!settings || settings->DataRefreshDone != 0)
         return;
-    CLoginRefreshDlg refresh(this, FALSE, FALSE);
+    CLoginRefreshDlg refresh(this, TRUE, TRUE);
     refresh.DoModal();
     if (!refresh.HasEnded())
         if (ISessionManager* qvs = GetSessionMgr())

@@ -343,11 +343,13 @@ void CWebTradePageDlg::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 BOOL CWebTradePageDlg::PreTranslateMessage(MSG* pMsg) {
-    // Keys go to the hosting pane's forwarding first.
-    CWnd* parent = m_bFloating ? nullptr : GetParent();
-    if (parent && pMsg && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
-        parent->PreTranslateMessage(pMsg))
-        return TRUE;
+    // Every message goes to the hosting pane's key forwarding first; what it
+    // answers stands unless it did not handle the message.
+    if (m_keyForwarding && !m_bFloating && pMsg) {
+        const int answer = m_keyForwarding(pMsg);
+        if (answer != -1)
+            return answer;
+    }
     return CXTResizeDialog::PreTranslateMessage(pMsg);
 }
 

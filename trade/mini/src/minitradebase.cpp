@@ -2,6 +2,7 @@
 #include "trade/mini/minitradebase.h"
 
 #include "qvtrade/dealmgr.h"
+#include "trade/views/tradekinds.h"
 #include "win32/dlgtemplate.h"
 
 #include <algorithm>
@@ -24,16 +25,7 @@ const std::array<int, kDealKinds>& DefaultDealOrder() {
     return order;
 }
 
-int SymbolKindToTradeType(int kind, int subKind) {
-    switch (kind) {
-    case 1: return VT_DEAL_STOCK;
-    case 6: return subKind == 1 ? VT_DEAL_FUTURE_COMBO : VT_DEAL_FUTURE;
-    case 9: return VT_DEAL_OPTION;
-    case 12: return VT_DEAL_EMERGING;
-    case 16: return VT_DEAL_OVERSEAS;
-    default: return 99;
-    }
-}
+int SymbolKindToTradeType(int kind, int subKind) { return ::SymbolKindToTradeType(kind, subKind); }
 
 int PriceRuleOption(const COrder* order) {
     CDealMgr* mgr = DealMgr();

@@ -753,7 +753,7 @@ int CTradePaneManager::SendOrders(COrderArray* orders) {
     if (CUserSettings* settings = GetUserSettingStore()) {
         char value[32] = "";
         settings->SetAutoTrade(QVSGetUserInfo(18, value, sizeof value - 1) ? std::atoi(value) : 0);
-        settings->LoadSaveAutoTrade(FALSE);
+        settings->StoreAutoTrade(FALSE);
     }
     CTradeUtility::DeleteOrderArrayCopy(*orders, copies);
     if (result && sent) {

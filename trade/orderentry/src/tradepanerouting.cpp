@@ -12,6 +12,7 @@
 #include "quote/vdapi.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/webtradewnd.h"
+#include "trade/views/tradekinds.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
 
@@ -88,16 +89,7 @@ UINT CTradePaneManager::SideCommandOfField(int field) {
     return 0;
 }
 
-int CTradePaneManager::DealTypeOfSymbol(int kind, int subKind) {
-    switch (kind) {
-    case 1: return VT_DEAL_STOCK;
-    case 6: return subKind == 1 ? VT_DEAL_FUTURE_COMBO : VT_DEAL_FUTURE;
-    case 9: return VT_DEAL_OPTION;
-    case 12: return VT_DEAL_EMERGING;
-    case 16: return VT_DEAL_OVERSEAS;
-    default: return kNoDeal;
-    }
-}
+int CTradePaneManager::DealTypeOfSymbol(int kind, int subKind) { return SymbolKindToTradeType(kind, subKind); }
 
 BOOL CTradePaneManager::IsSupportedTradeSymbolType(int kind, int subKind) const {
     CDealMgr* mgr = DealMgr();
@@ -335,6 +327,10 @@ BOOL CTradePaneManager::RouteOrderToTradePane(UINT commandId, const COrder* pOrd
         pane->SetLegModeOfDeal(order.DealType);
         return kb->ChangeTrade(order.DealType, 0) && kb->Order2Ui(&order, 0, options);
     }
+    // The service must hold an account of the kind that trades the order.
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService(pane->GetTSID()) : nullptr;
+    if (!service || !service->FindAccount(DealToAccountKind(order.DealType)))
+        return FALSE;
     if ((!pane->GetTradeBar() || !pane->GetTradeBar()->m_hWnd) && m_pFrame)
         pane->RebuildContent(m_pFrame, FALSE);
     CTradeBar* bar = pane->GetTradeBar();

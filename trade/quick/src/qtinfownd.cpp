@@ -4,6 +4,7 @@
 
 #include "trade/quick/qtladderwnd.h"
 #include "trade/quick/qtmodedata.h"
+#include "trade/views/tradekinds.h"
 
 #include "common/stock/stockmgr.h"
 #include "kit/xtpreportcolumn.h"
@@ -43,18 +44,6 @@ CString Load(UINT id) {
     CString s;
     s.LoadString(id);
     return s;
-}
-
-// The deal kind of a quote key's symbol type and sub-type (99 not traded).
-int DealOfKind(int kind, int subKind) {
-    switch (kind) {
-    case 1: return VT_DEAL_STOCK;
-    case 6: return subKind == 1 ? VT_DEAL_FUTURE_COMBO : VT_DEAL_FUTURE;
-    case 9: return VT_DEAL_OPTION;
-    case 12: return VT_DEAL_EMERGING;
-    case 16: return VT_DEAL_OVERSEAS;
-    default: return 99;
-    }
 }
 
 // The long and short sides of a position record.
@@ -401,7 +390,7 @@ void CQuickTradeInfoWnd3::LoadRecentSymbols() {
         void* unused = nullptr;
         if (id.IsEmpty() || m_recentSet.Lookup(id, unused) || !sm || !sm->AddPoolStockKey(id, 0)) continue;
         if (CStockKey* key = sm->GetPoolStockKey(id)) {
-            const int deal = DealOfKind(key->GetSymbolType(), key->GetSubType());
+            const int deal = SymbolKindToTradeType(key->GetSymbolType(), key->GetSubType());
             m_defaults.Add(id);
             m_recent.push_back({id, deal});
             m_recentSet.SetAt(id, nullptr);

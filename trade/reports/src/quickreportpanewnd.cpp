@@ -8,6 +8,8 @@
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneframe.h"
 #include "qvcommon/qvcommon.h"
+#include "trade/connection/webtradewnd.h"
+#include "trade/mini/keymsgrelay.h"
 #include "trade/mini/minitradedlg.h"
 #include "trade/reports/holdingquery.h"
 #include "trade/reports/oiquery.h"
@@ -39,6 +41,8 @@ constexpr UINT kMsgOrderSink = 0x5E0;
 constexpr UINT kMsgSession = 0x46E;
 constexpr WPARAM kSessionLogin = 8;
 constexpr int kMiniTradeKind = 8;
+constexpr int kWebPageOrders = 3;   // the broker's "QueryOrder" page
+constexpr int kWebPageFills = 4;    // its "MatchOrder" page
 
 COLORREF Colour(CWnd* wnd, int entry, COLORREF fallback) {
     CColorSet* scheme = GetColorSetOfWnd(wnd);
@@ -154,9 +158,16 @@ CWnd* CQuickReportPaneWnd::RebuildViews() {
         privilege->CheckService();
         privilege->ShowWindow(SW_SHOW);
         m_view = std::move(privilege);
+    } else if (type == kViewWeb) {
+        // The broker's web query page: orders (kind 6) or fills (kind 7). Its
+        // keys and clicks reach this pane through the mini trade's relay.
+        auto web = std::make_unique<CWebTradePageDlg>(this, settings->GetLayout() == 7 ? kWebPageFills : kWebPageOrders);
+        web->SetKeyForwarding([this](const MSG* msg) { return CKeyMsgRelay(this).Relay(msg); });
+        if (!web->Create(this))
+            return nullptr;
+        web->ShowWindow(SW_SHOW);
+        m_view = std::move(web);
     } else {
-        // Web pages are not hosted here: the pane shows its background and
-        // text 59499.
         return nullptr;
     }
     m_viewType = type;

@@ -14,6 +14,7 @@
 #include "kit/xtresize.h"
 #include "win32/afxwin.h"
 
+#include <functional>
 #include <memory>
 
 class CHtmlMessageWnd;
@@ -88,6 +89,11 @@ public:
     ~CWebTradePageDlg() override;
 
     void SetPageKind(int kind) { m_nKind = kind; }
+    // The key forwarding of the pane that embeds the dialog (the mini
+    // trade's relay towards that pane): every message goes there first, and
+    // the dialog's own pre-translation runs only when it answers -1 (not
+    // handled). A window of its own forwards nothing.
+    void SetKeyForwarding(std::function<int(const MSG*)> forwarding) { m_keyForwarding = std::move(forwarding); }
     int GetPageKind() const { return m_nKind; }
     // Modeless, from template 11053, as a child of `pParent`.
     BOOL Create(CWnd* pParent);
@@ -129,6 +135,7 @@ protected:
 private:
     void ShowAddress(const CString& url, const CString& tsid);
     std::unique_ptr<CHtmlMessageWnd> m_pHtml;
+    std::function<int(const MSG*)> m_keyForwarding;
     int m_nKind = 3;
     BOOL m_bFloating = FALSE;
     CString m_strShown;

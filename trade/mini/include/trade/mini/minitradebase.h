@@ -29,9 +29,8 @@ int DealSupportBit(int deal);
 UINT DealCaptionId(int deal);
 // The order of the mini dialogs when the trading service names none.
 const std::array<int, kDealKinds>& DefaultDealOrder();
-// The deal kind of a symbol kind and sub-kind: 1 stock, 6 futures (sub-kind
-// 1 a spread), 9 option, 12 emerging stock, 16 Hong Kong stock; 99 for the
-// kinds that are not traded.
+// The deal kind of a symbol kind and sub-kind (::SymbolKindToTradeType of
+// trade/views/tradekinds.h).
 int SymbolKindToTradeType(int kind, int subKind);
 // The price-rule option of an order routed to a mini dialog: 1 while the
 // active trading service is connected, else 0.

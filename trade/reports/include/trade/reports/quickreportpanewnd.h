@@ -3,8 +3,9 @@
 // (CQuickReportModeData) hold the kind, which decides what the pane hosts and
 // keeps filling it: the quick report of orders or fills (the twelve report
 // kinds of CQuickReportCore), the holdings query (kinds 3, 5 and 13), the open
-// interest (kind 4), the futures privileges (kind 19) or,
-// for kind 8, the mini trade's order tabs.
+// interest (kind 4), the futures privileges (kind 19), the broker's web
+// query page of orders (kind 6) or fills (kind 7) or, for kind 8, the mini
+// trade's order tabs.
 // The pane draws only its background and, where no hosted view covers it,
 // the text 59499. It relays page, colour, refresh and trade messages to the
 // hosted view, offers menu 9652 and runs the settings sheet; the views are

@@ -1,0 +1,7 @@
+#pragma once
+// The deal kind (VT_DEAL, qvtrade/order.h) of an order for a quote symbol's
+// type and sub-kind: type 1 stock, 6 futures (sub-kind 1: a calendar spread),
+// 9 option, 12 emerging stock, 16 overseas stock; 99 for any other type,
+// which is not traded. The quote-cell orders, the mini trade windows, the
+// docking trade panes and the quick trade grids all take it from here.
+int SymbolKindToTradeType(int kind, int subKind);
