@@ -203,6 +203,8 @@ void CTradeLoginSettings::LoadSave(BOOL bLoad) {
                     t.member == &CTradeLoginSettings::TradeBID;
         if (t.member == &CTradeLoginSettings::TradePWD && TradeKeepPass == 0)
             keep = false;
+        if (t.member == &CTradeLoginSettings::TradeFutOptPass && TradeKeepFutOptPass == 0)
+            keep = false;
         SaveText(reg, t.name, keep ? value : CString(), t.credential);
     }
     for (const auto& t : kTradeInts)
@@ -396,8 +398,12 @@ void CUserSettings::LoadSave(BOOL bLoad) {
         CQvcRegMgr reg(KEY_WRITE);
         for (const auto& t : kTexts) {
             const CString& value = this->*t.member;
-            if (!value.IsEmpty())
-                SaveText(reg, t.name, value, t.credential);
+            if (value.IsEmpty())
+                continue;
+            // The futures and options password shares its stored value with
+            // the trade-login record: kept only when the customer asked.
+            const bool erase = t.member == &CUserSettings::m_strTradeFutOptPass && m_trade.TradeKeepFutOptPass == 0;
+            SaveText(reg, t.name, erase ? CString() : value, t.credential);
         }
         reg.WriteProfileDword(kSection, "SysMsgSeq", SysMsgSeq);
         reg.WriteProfileDword(kSection, "AutoPro", AutoPro == 1 ? 1u : 0u);

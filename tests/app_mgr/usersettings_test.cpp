@@ -68,6 +68,7 @@ TEST_F(UserSettings, RoundTripKeepsSecretsUnreadable) {
         t.TradePID = "P1";
         t.TradePWD = kSecrets[2];
         t.TradeFutOptPass = kSecrets[3];
+        t.TradeKeepFutOptPass = 1;
         t.TradeProPWD = kSecrets[4];
         t.TradeMethod = 2;
         CProxySettings p;
@@ -221,6 +222,26 @@ TEST_F(UserSettings, TradePasswordsNotKeptAreNotStored) {
     EXPECT_EQ(back.TradeKeepPass, 0);
 }
 
+// The futures and options password is stored only while its keep box is
+// ticked; unticked, both records that write it erase the stored value.
+TEST_F(UserSettings, TheFutOptPasswordIsStoredOnlyWhenKept) {
+    for (int keep : {1, 0}) {
+        CUserSettings s;
+        s.TradeLogin().TradeRemAcc = 1;
+        s.TradeLogin().TradeKeepFutOptPass = keep;
+        s.TradeLogin().TradeFutOptPass = "FO-Pw-3302";
+        s.TradeFutOptPass("FO-Pw-3302");
+        s.TradeLogin().LoadSave(FALSE);
+        s.LoadSave(FALSE);
+        EXPECT_EQ(Stored("TradeFutOptPass").IsEmpty(), keep == 0) << "keep " << keep;
+        CUserSettings back;
+        back.LoadSave(TRUE);
+        back.TradeLogin().LoadSave(TRUE);
+        EXPECT_EQ(back.TradeFutOptPass(), keep ? CString("FO-Pw-3302") : CString()) << "keep " << keep;
+        EXPECT_EQ(back.TradeLogin().TradeFutOptPass, keep ? CString("FO-Pw-3302") : CString()) << "keep " << keep;
+    }
+}
+
 TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
     Store("Name", "***not base64***");
     Store("Password", CQvcUtil::Base64Enc("stored without protection"));
@@ -254,6 +275,7 @@ TEST_F(UserSettings, KeptTradeLoginValuesAreProtectedAndOlderPlainOnesStillRead)
     {
         CTradeLoginSettings t;
         for (const auto& k : kept) t.*k.member = k.value;
+        t.TradeKeepFutOptPass = 1;
         t.LoadSave(FALSE);
     }
     const std::string bytes = AllBytes();
