@@ -150,6 +150,7 @@ const TradeInt kTradeInts[] = {
     {"TradeKeepPass", &CTradeLoginSettings::TradeKeepPass},
     {"TradeKeepFutOptPass", &CTradeLoginSettings::TradeKeepFutOptPass},
     {"BookKeeping", &CTradeLoginSettings::BookKeeping},
+    {"TradeLoginOtherUIDs", &CTradeLoginSettings::TradeLoginOtherUIDs},
 };
 } // namespace
 
