@@ -419,11 +419,6 @@ void CLoginTrade2Dlg::FitHeightToButtons() {
         ResizeKeepingRows(window.Width(), window.Height() + grow);
 }
 
-BOOL CLoginTrade2Dlg::WantsOtherUIDs() const {
-    CWnd* box = GetDlgItem(IDC_OTHER_UIDS);
-    return box && box->IsWindowVisible() && IsDlgButtonChecked(IDC_OTHER_UIDS) == BST_CHECKED;
-}
-
 void CLoginTrade2Dlg::LoginOtherUIDs() {
     CAccountMgr* store = GetAccountMgr();
     CUserSettings* settings = GetUserSettingStore();

@@ -77,11 +77,10 @@ public:
     void FitHeightToButtons();
     // Logs the further UIDs of the multi-account store in with the login
     // password, from the last to the first, skipping the UID just logged in;
-    // a UID refused is dropped from the store (which is then saved).
+    // a UID refused is dropped from the store (which is then saved). Runs
+    // after the login when the customer checked box 1203 (kept in the
+    // settings; offered when the store holds more than one UID).
     void LoginOtherUIDs();
-    // TRUE when the customer asked for the further UIDs after the login
-    // (box 1203); the box is offered when the store holds more than one UID.
-    BOOL WantsOtherUIDs() const;
     CComboBox& GetBrokerList() { return m_cbBrokers; }
     CHtmlMessageWnd* GetBrokerNotice(int index) const { return index == 0 || index == 1 ? m_pNotices[index].get() : nullptr; }
 
