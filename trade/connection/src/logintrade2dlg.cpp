@@ -308,9 +308,8 @@ BOOL CLoginTrade2Dlg::ShowBrokerNotices() {
 BOOL CLoginTrade2Dlg::ShowBrokerNotices(const CString& side, const CString& bottom) {
     if (!GetSafeHwnd() || m_pNotices[0] || m_pNotices[1])
         return FALSE;
-    CRect client, window;
+    CRect client;
     GetClientRect(&client);
-    GetWindowRect(&window);
     const int cw = client.Width(), ch = client.Height();
     const CRect rects[2] = {
         CRect(cw + kNoticeGap, 0, cw + kNoticeGap + kNoticeSideWidth, ch - kNoticeGap),
