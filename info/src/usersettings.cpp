@@ -151,6 +151,7 @@ const TradeInt kTradeInts[] = {
     {"TradeKeepPass", &CTradeLoginSettings::TradeKeepPass},
     {"TradeKeepFutOptPass", &CTradeLoginSettings::TradeKeepFutOptPass},
     {"BookKeeping", &CTradeLoginSettings::BookKeeping},
+    {"TradeLoginOtherUIDs", &CTradeLoginSettings::TradeLoginOtherUIDs},
 };
 // A kept login value: protected for the user (crypt/protect.h, whose blobs
 // open with "SVPROT01"). A value an earlier version kept as the Base64 of the

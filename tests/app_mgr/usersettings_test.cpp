@@ -242,6 +242,18 @@ TEST_F(UserSettings, TheFutOptPasswordIsStoredOnlyWhenKept) {
     }
 }
 
+TEST_F(UserSettings, TheFurtherUIDsChoiceIsKeptAndStartsOff) {
+    CTradeLoginSettings fresh;
+    fresh.LoadSave(TRUE);
+    EXPECT_EQ(fresh.TradeLoginOtherUIDs, 0) << "off until the customer asks";
+    CTradeLoginSettings t;
+    t.TradeLoginOtherUIDs = 1;
+    t.LoadSave(FALSE);
+    CTradeLoginSettings back;
+    back.LoadSave(TRUE);
+    EXPECT_EQ(back.TradeLoginOtherUIDs, 1);
+}
+
 TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
     Store("Name", "***not base64***");
     Store("Password", CQvcUtil::Base64Enc("stored without protection"));

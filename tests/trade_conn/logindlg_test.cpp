@@ -3,6 +3,7 @@
 // simulated broker through the real libtshld.so; the input checks; a refused
 // login; the page and fields the dialog opens with.
 #include "trade/connection/loginhldtradedlg.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/relogindlg.h"
 #include "trade/connection/menuhandlers.h"
 #include "trade/connection/mgrvt2.h"
@@ -11,6 +12,9 @@
 #include "trade/connection/tradesvcqvc2.h"
 
 #include "app/framemgr/framemgr.h"
+#include "common/base/qvcpathmgr.h"
+#include "qvreport/qvreport.h"
+#include "zirevu/regconfig.h"
 #include "app/mainframe/envtestdlg.h"
 #include "info/connsettingsdlg.h"
 #include "app/managers/qvcmgr.h"
@@ -27,6 +31,7 @@
 #include "scoped_responder.h"
 #include "login_session.h"
 #include "simbroker/broker.h"
+#include "simbroker/webpages.h"
 #include "simbroker/webtradebook.h"
 #include "test_home.h"
 #include "win32/dlg.h"
@@ -35,13 +40,16 @@
 #include "win32/wndtest.h"
 
 #include "web/htmlmessagewnd.h"
+#include "web/websettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -607,6 +615,339 @@ TEST_F(TradeLoginDialog, SeveralMarketsShowsItsNoticeAndIsStored) {
     EXPECT_EQ(stored, 1u);
     EXPECT_EQ(texts.size(), 1u);   // unchecking shows nothing
     EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+}
+
+// A configuration that names the broker's notice pages (view settings 20002
+// and 20003, text value 2) and nothing else.
+class NoticeConfig : public IActReportConfig {
+public:
+    std::map<WORD, CString> pages;
+    int GetTradeDefaultValue() override { return 0; }
+    int GetViewSettingValue(WORD, int) override { return -1; }
+    CString GetViewSettingText(WORD key, int index) override {
+        auto it = pages.find(key);
+        return index == 2 && it != pages.end() ? it->second : CString();
+    }
+    DWORD GetActReportFlags(int, int) override { return 0; }
+    BOOL ResolveMarketInfo(COrder*, BOOL) override { return FALSE; }
+    BOOL FindMarketByCode(LPCTSTR, CMarketInfo*) override { return FALSE; }
+    BOOL FindMarketByTradeType(int, CMarketInfo*) override { return FALSE; }
+    BOOL ResolveCurrencyName(COrder*) override { return FALSE; }
+    BOOL ResolveExchangeName(COrder*) override { return FALSE; }
+    BOOL GetSourceName(WORD, char, CString&) override { return FALSE; }
+};
+
+std::vector<std::string> ListTexts(HWND hDlg, int id) {
+    std::vector<std::string> out;
+    const int n = static_cast<int>(::SendDlgItemMessage(hDlg, id, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[300] = {};
+        ::SendDlgItemMessage(hDlg, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+CRect ClientRectOf(HWND hDlg, int id) {
+    CRect r;
+    ::GetWindowRect(::GetDlgItem(hDlg, id), &r);
+    ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Every visible child lies inside the client area and no two of `ids`
+// overlap.
+void ExpectInsideAndApart(HWND hDlg, const std::vector<int>& ids) {
+    CRect client;
+    ::GetClientRect(hDlg, &client);
+    for (HWND c = ::GetWindow(hDlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c))
+            continue;
+        const CRect r = ClientRectOf(hDlg, ::GetDlgCtrlID(c));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << "control " << ::GetDlgCtrlID(c) << " is cut: " << r.left << "," << r.top << "," << r.right << ","
+            << r.bottom << " in " << client.right << "x" << client.bottom;
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = i + 1; j < ids.size(); ++j) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(ClientRectOf(hDlg, ids[i]), ClientRectOf(hDlg, ids[j])))
+                << ids[i] << " overlaps " << ids[j];
+        }
+}
+
+TEST(TradeLoginNotices, TheNoticePagesAreViewSettings20002And20003) {
+    struct Case {
+        const char* side;
+        const char* bottom;
+        BOOL named;
+    } cases[] = {
+        {"http://[SORVIK.HTMLSERVER]/broker/web/home.aspx", "https://broker.example/notice.aspx", TRUE},
+        {"", "https://broker.example/notice.aspx", TRUE},
+        {"  ", "", FALSE},
+        {nullptr, nullptr, FALSE},
+    };
+    for (const Case& c : cases) {
+        NoticeConfig config;
+        if (c.side)
+            config.pages[20002] = c.side;
+        if (c.bottom)
+            config.pages[20003] = c.bottom;
+        config.pages[20001] = "https://broker.example/other.aspx";
+        CString side = "x", bottom = "x";
+        EXPECT_EQ(CLoginTrade2Dlg::GetBrokerNoticeAddresses(&config, side, bottom), c.named) << (c.side ? c.side : "-");
+        const CString wantSide = c.side && *c.side && c.side[0] != ' ' ? CMenuCustomHandler::ExpandAddress(c.side) : CString();
+        EXPECT_EQ(side, wantSide);
+        EXPECT_EQ(bottom, c.bottom ? CString(c.bottom) : CString());
+    }
+    CString side, bottom;
+    EXPECT_FALSE(CLoginTrade2Dlg::GetBrokerNoticeAddresses(nullptr, side, bottom));
+    EXPECT_EQ(side.Find("[SORVIK"), -1);
+}
+
+// The broker's layout names no notice pages: the dialog opens without them.
+// A configuration that names them shows both pages beside and below the
+// rows, which stay where they stood and still follow the dialog's size.
+TEST_F(TradeLoginDialog, TheBrokersNoticePagesStandBesideAndBelowTheRows) {
+    // The broker's web pages, on a server of their own.
+    sim::BrokerWebPages pages(g_env->broker->Store());
+    sim::HttpServer server;
+    pages.Register(server);
+    ASSERT_TRUE(server.Start());
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    web::AddTrustedHost(host);
+    const std::string home = "http://" + host + "/broker/web/home.aspx";
+    NoticeConfig config;
+    config.pages[20002] = home.c_str();
+    config.pages[20003] = (home + "?part=2").c_str();
+    CString shownSide, shownBottom;
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        EXPECT_EQ(::GetDlgItem(hDlg, 9610), nullptr) << "the broker's layout names no notice page";
+        EXPECT_EQ(::GetDlgItem(hDlg, 9611), nullptr);
+        CRect client, window;
+        ::GetClientRect(hDlg, &client);
+        ::GetWindowRect(hDlg, &window);
+        const CRect okBefore = ClientRectOf(hDlg, IDOK), tabBefore = ClientRectOf(hDlg, 6945);
+        CString side, bottom;
+        ASSERT_TRUE(CLoginTrade2Dlg::GetBrokerNoticeAddresses(&config, side, bottom));
+        ASSERT_TRUE(dlg.ShowBrokerNotices(side, bottom));
+        EXPECT_FALSE(dlg.ShowBrokerNotices(side, bottom)) << "shown once";
+        CRect grown, movedWindow;
+        ::GetClientRect(hDlg, &grown);
+        ::GetWindowRect(hDlg, &movedWindow);
+        EXPECT_EQ(movedWindow.TopLeft(), window.TopLeft()) << "the dialog grows where it stands";
+        EXPECT_GT(grown.Width(), client.Width() + 240);
+        EXPECT_GT(grown.Height(), client.Height() + 100);
+        EXPECT_EQ(ClientRectOf(hDlg, IDOK), okBefore) << "the rows stay";
+        EXPECT_EQ(ClientRectOf(hDlg, 6945), tabBefore);
+        const CRect sideRect = ClientRectOf(hDlg, 9610), bottomRect = ClientRectOf(hDlg, 9611);
+        EXPECT_EQ(sideRect.left, client.right + 5);
+        EXPECT_EQ(sideRect.Width(), 240);
+        EXPECT_EQ(sideRect.Height(), client.Height() - 5);
+        EXPECT_EQ(bottomRect.top, client.bottom + 5);
+        EXPECT_EQ(bottomRect.Width(), client.Width() + 245);
+        EXPECT_EQ(bottomRect.Height(), 100);
+        ExpectInsideAndApart(hDlg, {9610, 9611, IDOK, IDCANCEL, 6900, 6851, 6535, 6945, 6537});
+        for (int i = 0; i < 2; ++i) {
+            CHtmlMessageWnd* area = dlg.GetBrokerNotice(i);
+            ASSERT_NE(area, nullptr);
+            CString& shown = i == 0 ? shownSide : shownBottom;
+            win32ui::PumpMessagesUntil([&] {
+                return area->GetHtmlCtrl().ExecScript("document.body.innerText", &shown) && shown.Find("客服專線") >= 0;
+            }, 10000);
+        }
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+        {
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-notices.png").c_str());
+            dlg.GetBrokerNotice(0)->GetHtmlCtrl().SaveViewToImage((std::string(pictures) + "/tradelogin-notice-side.png").c_str());
+            dlg.GetBrokerNotice(1)->GetHtmlCtrl().SaveViewToImage((std::string(pictures) + "/tradelogin-notice-bottom.png").c_str());
+        }
+        // The new layout is the reference: a bigger dialog moves the buttons
+        // by its growth, no more.
+        ::SetWindowPos(hDlg, nullptr, 0, 0, movedWindow.Width() + 30, movedWindow.Height() + 20,
+                       SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(ClientRectOf(hDlg, IDOK), okBefore + CPoint(30, 20));
+        EXPECT_EQ(ClientRectOf(hDlg, 9611).top, bottomRect.top + 20);
+    });
+    server.Stop();
+    EXPECT_GE(shownSide.Find("客服專線"), 0) << shownSide.GetString();
+    EXPECT_GE(shownBottom.Find("客服專線"), 0) << shownBottom.GetString();
+}
+
+TEST(TradeLoginBrokerList, OnlyFurtherBrokersAreChoices) {
+    using Info = std::map<CString, CString>;
+    EXPECT_EQ(CLoginTrade2Dlg::BrokerChoices(Info{{"BrokerID", "9800"}, {"BrokerName", "豪利達證券"}}).size(), 1u);
+    EXPECT_EQ(CLoginTrade2Dlg::BrokerChoices(Info{{"BrokerID", "9800"}, {"BrokerName", "豪利達證券"}, {"HLD2", "豪利達期貨"}})
+                  .size(),
+              2u);
+    EXPECT_EQ(CLoginTrade2Dlg::BrokerChoices(Info{{"HLD", ""}, {"HLD2", "豪利達期貨"}}).size(), 1u) << "no empty names";
+    EXPECT_TRUE(CLoginTrade2Dlg::BrokerChoices(Info{}).empty());
+}
+
+// The broker's service names one broker: no list. With brokers to choose the
+// list takes the top of the login area, the rows move under it and the
+// window follows its buttons; the broker of the settings is selected.
+TEST_F(TradeLoginDialog, TheBrokerListMovesTheRowsDownAndTheWindowFollowsItsButtons) {
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        reg.WriteProfileString("Settings", "BrokerName", "hld2");
+    }
+    const std::map<CString, CString> brokers{{"HLD", "豪利達證券"}, {"HLD2", "豪利達期貨"}};
+    int selected = -2;
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        EXPECT_TRUE(CLoginTrade2Dlg::GetBrokerListChoices().empty()) << "no login entry before the first login";
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, 1275)));
+        const int rows[] = {6945, 1201, 1202, 6535, 236, 6900, 6851, IDOK, IDCANCEL};
+        std::map<int, CRect> before;
+        for (int id : rows)
+            before[id] = ClientRectOf(hDlg, id);
+        const CRect logo = ClientRectOf(hDlg, 6537), area = ClientRectOf(hDlg, 6536);
+        CRect client;
+        ::GetClientRect(hDlg, &client);
+        const int gapBefore = client.bottom - before[IDOK].bottom;
+        dlg.LayoutForBrokerList(brokers);
+        HWND list = ::GetDlgItem(hDlg, 1275);
+        ASSERT_TRUE(::IsWindowVisible(list));
+        const CRect listRect = ClientRectOf(hDlg, 1275);
+        EXPECT_EQ(listRect.TopLeft(), area.TopLeft()) << "in the place of the login area";
+        EXPECT_EQ(listRect.Width(), area.Width());
+        EXPECT_LT(listRect.Height(), 40) << "a closed list";
+        const int shift = listRect.Height() + 6;
+        for (int id : rows)
+            EXPECT_EQ(ClientRectOf(hDlg, id), before[id] + CPoint(0, shift)) << id;
+        EXPECT_EQ(ClientRectOf(hDlg, 6537), logo) << "the logo above stays";
+        EXPECT_GE(ClientRectOf(hDlg, 6945).top, listRect.bottom + 6);
+        ::GetClientRect(hDlg, &client);
+        EXPECT_EQ(client.bottom, ClientRectOf(hDlg, IDOK).bottom + 6) << "the window follows its buttons";
+        EXPECT_GT(gapBefore, 0);
+        ExpectInsideAndApart(hDlg, {1275, 6945, 6537, 1201, 1202, 6535, 6900, 6851, IDOK, IDCANCEL});
+        EXPECT_EQ(ListTexts(hDlg, 1275), (std::vector<std::string>{"豪利達證券", "豪利達期貨"}));
+        selected = static_cast<int>(::SendMessage(list, CB_GETCURSEL, 0, 0));
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-brokerlist.png").c_str());
+        // Shown once; and the moved rows are the reference of later sizes.
+        dlg.LayoutForBrokerList(brokers);
+        EXPECT_EQ(ClientRectOf(hDlg, IDOK), before[IDOK] + CPoint(0, shift));
+        CRect window;
+        ::GetWindowRect(hDlg, &window);
+        ::SetWindowPos(hDlg, nullptr, 0, 0, window.Width(), window.Height() + 24, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(ClientRectOf(hDlg, IDOK), before[IDOK] + CPoint(0, shift + 24));
+        EXPECT_EQ(ClientRectOf(hDlg, 1275), listRect);
+        // Without rows moved the window already fits: nothing changes.
+        dlg.FitHeightToButtons();
+        const CRect fitted = ClientRectOf(hDlg, IDOK);
+        dlg.FitHeightToButtons();
+        EXPECT_EQ(ClientRectOf(hDlg, IDOK), fitted);
+        ::GetClientRect(hDlg, &client);
+        EXPECT_EQ(client.bottom, fitted.bottom + 6);
+    });
+    EXPECT_EQ(selected, 1) << "the broker the settings name, ignoring case";
+    CQvcRegMgr reg(KEY_WRITE);
+    reg.WriteProfileString("Settings", "BrokerName", "");
+}
+
+// The further UIDs of the multi-account store: the box is offered once the
+// store holds some, starts off and is kept; checked, the login logs them in
+// with the login password after the main UID, drops the one refused (with
+// the broker's words) and saves the store; unchecked, nothing more is sent.
+TEST_F(TradeLoginDialog, FurtherUIDsLogInAfterTheMainOneOnlyWhenAsked) {
+    const char* kFurther = "C334455667";
+    const char* kRefused = "D445566778";
+    sim::BrokerStore& bs = g_env->broker->Store();
+    if (!bs.HasUser(kFurther)) {
+        ASSERT_TRUE(bs.AddUser(kFurther, kPassword, "林多帳"));
+        ASSERT_TRUE(bs.AddAccount({"9800041", kFurther, "S", "林多帳"}));
+        ASSERT_TRUE(bs.AddUser(kRefused, "other-Pw-77", "吳不同"));
+        ASSERT_TRUE(bs.AddAccount({"9800042", kRefused, "S", "吳不同"}));
+    }
+    auto login = [&](int check) {
+        BOOL shown = FALSE, checked = TRUE;
+        const int result = ConnectByHand([&](CLoginHLDTradeDlg&, HWND hDlg) {
+            HWND box = ::GetDlgItem(hDlg, 1203);
+            shown = box && ::IsWindowVisible(box);
+            checked = ::IsDlgButtonChecked(hDlg, 1203) == BST_CHECKED;
+            if (shown) {
+                ::CheckDlgButton(hDlg, 1203, check ? BST_CHECKED : BST_UNCHECKED);
+                ExpectInsideAndApart(hDlg, {1201, 1202, 1203, 6945, 6535});
+                if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+                    win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-otheruids.png").c_str());
+            }
+            Type(*static_cast<CLoginHLDTradeDlg*>(CWnd::FromHandlePermanent(hDlg)), 0, 6523, kLogin);
+            Type(*static_cast<CLoginHLDTradeDlg*>(CWnd::FromHandlePermanent(hDlg)), 0, 6534, kPassword);
+            win32ui::ClickDlgItem(hDlg, IDOK);
+        });
+        return std::make_tuple(result, shown, checked);
+    };
+    // The first login of the run: the store is read with it and is empty.
+    auto [first, firstShown, firstChecked] = login(1);
+    ASSERT_EQ(first, 1) << status.GetString();
+    EXPECT_FALSE(firstShown) << "no further UIDs: nothing to offer";
+    EXPECT_FALSE(firstChecked);
+    EXPECT_EQ(GetUserSettingStore()->TradeLogin().TradeLoginOtherUIDs, 0);
+    CAccountMgr* store = GetAccountMgr();
+    ASSERT_NE(store, nullptr);
+    store->AddUIDItem(kFurther, "");
+    store->AddUIDItem(kRefused, "");
+    store->SetDefAcc("S", "9800042");
+    store->SetDefAcc("F", "F900031");
+    if (CUIDItem* refused = store->FindUIDItem(kRefused))
+        refused->AddAcc("9800042", 1);
+    ASSERT_EQ(store->Save(), 1);
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+
+    // Offered, off: the customer leaves it off and only the main UID logs in.
+    mgr.Connect(0, 0, &silent);
+    texts.clear();
+    auto [second, secondShown, secondChecked] = login(0);
+    ASSERT_EQ(second, 1) << status.GetString();
+    EXPECT_TRUE(secondShown);
+    EXPECT_FALSE(secondChecked) << "off unless asked";
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(entry->FindUID(kFurther), nullptr) << "not logged in unasked";
+    EXPECT_EQ(GetAccountMgr()->GetUIDCount(), 2);
+
+    // Asked: the further UID logs in, the refused one leaves the store.
+    mgr.Connect(0, 0, &silent);
+    texts.clear();
+    auto [third, thirdShown, thirdChecked] = login(1);
+    ASSERT_EQ(third, 1) << status.GetString();
+    EXPECT_TRUE(thirdShown);
+    EXPECT_FALSE(thirdChecked);
+    EXPECT_EQ(GetUserSettingStore()->TradeLogin().TradeLoginOtherUIDs, 1) << "kept in the settings";
+    ASSERT_NE(entry->FindUID(kFurther), nullptr) << "logged in after the main UID";
+    EXPECT_EQ(entry->FindUID(kRefused), nullptr);
+    const std::string refusedText = std::string(kRefused) + " " + Text(59397).GetString() + "，" +
+                                    Text(59398).GetString() + "。" + Text(59399).GetString();
+    EXPECT_EQ(texts, (std::vector<std::string>{refusedText}));
+    store = GetAccountMgr();
+    EXPECT_NE(store->FindUIDItem(kFurther), nullptr);
+    EXPECT_EQ(store->FindUIDItem(kRefused), nullptr) << "dropped";
+    EXPECT_TRUE(store->GetDefAcc("S").IsEmpty()) << "its default account went with it";
+    EXPECT_EQ(store->GetDefAcc("F"), CString("F900031")) << "other defaults stay";
+    // Saved: the file read again no longer holds the refused UID.
+    CAccountMgr reread;
+    ASSERT_EQ(reread.LoadFor(GetQvcPathMgr().GetUserDataDir(), kService), 1);
+    EXPECT_EQ(reread.FindUIDItem(kRefused), nullptr);
+    EXPECT_NE(reread.FindUIDItem(kFurther), nullptr);
+
+    // The next dialog starts with the box checked, as kept.
+    mgr.Connect(0, 0, &silent);
+    auto [fourth, fourthShown, fourthChecked] = login(0);
+    EXPECT_EQ(fourth, 1);
+    EXPECT_TRUE(fourthShown);
+    EXPECT_TRUE(fourthChecked);
+    EXPECT_EQ(GetUserSettingStore()->TradeLogin().TradeLoginOtherUIDs, 0);
+
+    // The log names the UIDs, never the password.
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string log;
+    ASSERT_TRUE(qvlog::ReadAllText(path, log));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_NE(log.find(std::string("Multi Account - LoginOtherUID(): ") + kRefused), std::string::npos);
+    EXPECT_EQ(log.find(kPassword), std::string::npos);
 }
 
 // ---- logins under another account --------------------------------------------------

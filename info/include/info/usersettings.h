@@ -58,6 +58,8 @@ public:
     int TradeKeepFutOptPass = 0;
     int FurtherInt = 0;
     int BookKeeping = 0;
+    // Log the further UIDs of the multi-account store in after the login.
+    int TradeLoginOtherUIDs = 0;
     CString Further2;
     CString TradeProID;
     CString TradeProPWD;      // credential

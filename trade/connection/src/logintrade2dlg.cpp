@@ -16,12 +16,16 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "common/managers/sessionmanager.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradesvcconfig.h"
+#include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/tradesvcqvc2.h"
 #include "trade/connection/menuhandlers.h"
 #include "web/htmlmessagewnd.h"
 #include "win32/picture.h"
 #include "zirevu/qvcutil.h"
+#include "zirevu/regconfig.h"
 
 #include <cctype>
 
@@ -51,6 +55,10 @@ enum : UINT {
     IDC_PROXY = 6900,
     IDC_PAGE_TAB = 6945,
     IDC_LOGIN_MESSAGE = 236,   // the broker's login notice, over 1122
+    IDC_OTHER_UIDS = 1203,     // log the store's further UIDs in after the login
+    IDC_BROKER_LIST = 1275,
+    IDC_NOTICE_SIDE = 9610,
+    IDC_NOTICE_BOTTOM = 9611,
 };
 
 enum : UINT {
@@ -67,6 +75,10 @@ enum : UINT {
     IDS_BROKER_PAGE_TITLE = 37093,
     IDS_BALLOON_TITLE = 38981,
     IDS_BALLOON_TEXT = 38982,
+    IDS_UID_LOGGED_IN = 59383,
+    IDS_UID_FAILED = 59397,
+    IDS_UID_REMOVED = 59398,
+    IDS_UID_ADD_AGAIN = 59399,
     IDS_NO_ID = 59387,
     IDS_NO_PASSWORD = 59388,
     IDS_BAD_ID = 59403,
@@ -81,6 +93,18 @@ constexpr UINT_PTR kSessionTimer = 3;
 constexpr UINT kSessionPollMs = 100;
 constexpr int kIdLimit = 10;
 constexpr UINT kBalloonMs = 10000;
+// View settings that name the broker's notice pages (text value 2).
+constexpr WORD kNoticeSideView = 20002;
+constexpr WORD kNoticeBottomView = 20003;
+// The notice areas and what the dialog grows by around them (pixels).
+constexpr int kNoticeGap = 5;
+constexpr int kNoticeSideWidth = 240;
+constexpr int kNoticeBottomHeight = 100;
+constexpr int kNoticeGrowWidth = 260;
+constexpr int kNoticeGrowHeight = 150;
+// Space under the broker list and under button 1 (pixels).
+constexpr int kBrokerListGap = 6;
+constexpr int kButtonsBottomGap = 6;
 
 CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
 
@@ -221,10 +245,237 @@ BOOL CLoginTrade2Dlg::OnInitDialog() {
             if (CWnd* w = GetDlgItem(IDC_CAPTION_TYPES))
                 w->ShowWindow(SW_HIDE);
         }
+        // A service that lets the customer choose among several brokers shows
+        // the broker list above the login rows.
+        if (const std::map<CString, CString> brokers = GetBrokerListChoices(); brokers.size() > 1)
+            LayoutForBrokerList(brokers);
+        // Logging the further UIDs in after the login is offered when the
+        // multi-account store holds some (or the customer asked for it before).
+        if (CWnd* box = GetDlgItem(IDC_OTHER_UIDS)) {
+            const CAccountMgr* store = GetAccountMgr();
+            const CTradeLoginSettings* t = Trade();
+            const BOOL asked = t && t->TradeLoginOtherUIDs != 0;
+            CheckDlgButton(IDC_OTHER_UIDS, asked ? BST_CHECKED : BST_UNCHECKED);
+            box->ShowWindow(asked || (store && store->GetUIDCount() > 1) ? SW_SHOW : SW_HIDE);
+        }
+        // The broker's notice pages, when its configuration names them.
+        ShowBrokerNotices();
         BringToFront();
         SetTimer(kFocusTimer, 100, nullptr);
     }
     return FALSE;
+}
+
+void CLoginTrade2Dlg::RebaseResize() {
+    Init();
+    for (const Item& it : std::vector<Item>(m_items))
+        UpdateControlRect(it.hWnd);
+}
+
+void CLoginTrade2Dlg::ResizeKeepingRows(int cx, int cy) {
+    // The anchors would move the rows by the growth: the size changes with
+    // the resizing off, and the new layout becomes its reference.
+    m_bInit = FALSE;
+    SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RebaseResize();
+}
+
+BOOL CLoginTrade2Dlg::GetBrokerNoticeAddresses(IActReportConfig* config, CString& side, CString& bottom) {
+    side.Empty();
+    bottom.Empty();
+    if (!config)
+        return FALSE;
+    const CString sideText = config->GetViewSettingText(kNoticeSideView, 2).Trim();
+    const CString bottomText = config->GetViewSettingText(kNoticeBottomView, 2).Trim();
+    if (!sideText.IsEmpty())
+        side = CMenuCustomHandler::ExpandAddress(sideText);
+    if (!bottomText.IsEmpty())
+        bottom = CMenuCustomHandler::ExpandAddress(bottomText);
+    return !side.IsEmpty() || !bottom.IsEmpty();
+}
+
+BOOL CLoginTrade2Dlg::ShowBrokerNotices() {
+    CDealMgr* deal = DealMgr();
+    CString tsid = deal ? deal->GetActServiceTSID() : CString();
+    if (tsid.IsEmpty() && m_pMgr)
+        tsid = m_pMgr->GetTSID(m_nService);
+    CString side, bottom;
+    if (!GetBrokerNoticeAddresses(GetTradeSvcConfig(tsid), side, bottom))
+        return FALSE;
+    return ShowBrokerNotices(side, bottom);
+}
+
+BOOL CLoginTrade2Dlg::ShowBrokerNotices(const CString& side, const CString& bottom) {
+    if (!GetSafeHwnd() || m_pNotices[0] || m_pNotices[1])
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const int cw = client.Width(), ch = client.Height();
+    const CRect rects[2] = {
+        CRect(cw + kNoticeGap, 0, cw + kNoticeGap + kNoticeSideWidth, ch - kNoticeGap),
+        CRect(0, ch + kNoticeGap, cw + kNoticeGap + kNoticeSideWidth, ch + kNoticeGap + kNoticeBottomHeight)};
+    const UINT ids[2] = {IDC_NOTICE_SIDE, IDC_NOTICE_BOTTOM};
+    for (int i = 0; i < 2; ++i) {
+        auto area = std::make_unique<CHtmlMessageWnd>();
+        if (!area->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rects[i], this, ids[i])) {
+            g_log.Write(QVLOG_ERROR, "CLoginTrade2Dlg::ShowBrokerNotices() the notice area %u was not created.", ids[i]);
+            continue;
+        }
+        m_pNotices[i] = std::move(area);
+    }
+    if (!m_pNotices[0] && !m_pNotices[1])
+        return FALSE;
+    // The dialog grows around the two areas where it stands.
+    ResizeKeepingRows(cw + kNoticeGrowWidth, ch + kNoticeGrowHeight);
+    if (m_pNotices[0]) {
+        SetResize(IDC_NOTICE_SIDE, SZ_TOP_RIGHT, SZ_BOTTOM_RIGHT);
+        if (!side.IsEmpty())
+            m_pNotices[0]->SetHtmlUrl(side, "");
+    }
+    if (m_pNotices[1]) {
+        SetResize(IDC_NOTICE_BOTTOM, SZ_BOTTOM_LEFT, SZ_BOTTOM_RIGHT);
+        if (!bottom.IsEmpty())
+            m_pNotices[1]->SetHtmlUrl(bottom, "");
+    }
+    g_log.Write(64, "CLoginTrade2Dlg::ShowBrokerNotices() Side=%s Bottom=%s", side.GetString(), bottom.GetString());
+    return TRUE;
+}
+
+std::map<CString, CString> CLoginTrade2Dlg::BrokerChoices(const std::map<CString, CString>& info) {
+    std::map<CString, CString> choices;
+    for (const auto& [key, value] : info)
+        if (key.CompareNoCase("BrokerID") != 0 && !value.IsEmpty())
+            choices.emplace(key, value);
+    return choices;
+}
+
+std::map<CString, CString> CLoginTrade2Dlg::GetBrokerListChoices() {
+    CTradeSvcLoginRegistry& registry = GetTradeSvcLoginRegistry();
+    CTradeSvcLoginEntry* first = registry.GetCount() > 0 ? registry.GetAt(0) : nullptr;
+    CTradeSvcConfig* config = first ? GetTradeSvcConfig(first->ServiceID()) : nullptr;
+    std::map<CString, CString> info;
+    if (!config || !config->GetBrokerInfo(&info))
+        return {};
+    std::map<CString, CString> choices = BrokerChoices(info);
+    if (choices.size() < 2)
+        choices.clear();
+    return choices;
+}
+
+void CLoginTrade2Dlg::LayoutForBrokerList(const std::map<CString, CString>& choices) {
+    CWnd* list = GetDlgItem(IDC_BROKER_LIST);
+    CWnd* area = GetDlgItem(IDC_AREA);
+    if (!list || !area || list->IsWindowVisible())
+        return;
+    if (!m_cbBrokers.GetSafeHwnd())
+        m_cbBrokers.SubclassDlgItem(IDC_BROKER_LIST, this);
+    CRect place, listRect;
+    area->GetWindowRect(&place);
+    ScreenToClient(&place);
+    list->GetWindowRect(&listRect);
+    const int shift = listRect.Height() + kBrokerListGap;
+    // Every row from the login area down moves under the list.
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child->m_hWnd == list->m_hWnd)
+            continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.top < place.top)
+            continue;
+        child->SetWindowPos(nullptr, r.left, r.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    list->SetWindowPos(nullptr, place.left, place.top, place.Width(), listRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_cbBrokers.ResetContent();
+    CString chosen;
+    {
+        CQvcRegMgr reg(KEY_READ);
+        reg.GetProfileString("Settings", "BrokerName", chosen);
+    }
+    for (const auto& [key, value] : choices) {
+        const int pos = m_cbBrokers.AddString(value);
+        if (pos >= 0 && !chosen.IsEmpty() && key.CompareNoCase(chosen) == 0)
+            m_cbBrokers.SetCurSel(pos);
+    }
+    list->ShowWindow(SW_SHOW);
+    SetResize(IDC_BROKER_LIST, SZ_TOP_LEFT, SZ_TOP_RIGHT);
+    // The buttons moved down with the rows: the window follows them.
+    RebaseResize();
+    FitHeightToButtons();
+}
+
+void CLoginTrade2Dlg::FitHeightToButtons() {
+    CWnd* ok = GetDlgItem(IDOK);
+    if (!ok)
+        return;
+    CRect button, client, window;
+    ok->GetWindowRect(&button);
+    ScreenToClient(&button);
+    GetClientRect(&client);
+    GetWindowRect(&window);
+    const int grow = button.bottom + kButtonsBottomGap - client.bottom;
+    if (grow != 0)
+        ResizeKeepingRows(window.Width(), window.Height() + grow);
+}
+
+void CLoginTrade2Dlg::LoginOtherUIDs() {
+    CAccountMgr* store = GetAccountMgr();
+    CUserSettings* settings = GetUserSettingStore();
+    CDealMgr* deal = DealMgr();
+    if (!store || !settings || !m_pMgr)
+        return;
+    if (store->GetErrorCode() != 0 && store->GetUIDCount() > 1) {
+        const CString text = Text(store->GetErrorCode());
+        ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
+        g_log.Write(64, "Multi Account - LoginOtherUID(): %s", text.GetString());
+        return;
+    }
+    // The UID just logged in: the id of the login kind in use.
+    CTradeLoginSettings& t = settings->TradeLogin();
+    const int method = t.TradeMethod;
+    const CString current =
+        method == 1 || method == 2 || method == 4 || method == 8 || method == 16 ? IdOfType(t, method) : CString();
+    CString tsid = deal ? deal->GetActServiceTSID() : CString();
+    if (tsid.IsEmpty())
+        tsid = m_pMgr->GetTSID(m_nService);
+    const CString password = settings->Password();
+    BOOL failed = FALSE;
+    for (int i = store->GetUIDCount() - 1; i >= 0; --i) {
+        const CUIDItem* item = store->GetUIDItem(i);
+        if (!item)
+            continue;
+        const CString uid = item->GetID();
+        if (uid.IsEmpty() || uid.CompareNoCase(current) == 0)
+            continue;
+        if (m_pMgr->HandleConnUID(tsid, uid, password, m_hWnd, 1, 0)) {
+            CString text;
+            text.Format("%s %s", uid.GetString(), Text(IDS_UID_LOGGED_IN).GetString());
+            Report(text);
+            g_log.Write(64, "Multi Account - LoginOtherUID(): %s", text.GetString());
+            continue;
+        }
+        CString text;
+        text.Format("%s %s，%s。%s", uid.GetString(), Text(IDS_UID_FAILED).GetString(),
+                    Text(IDS_UID_REMOVED).GetString(), Text(IDS_UID_ADD_AGAIN).GetString());
+        ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
+        g_log.Write(64, "Multi Account - LoginOtherUID(): %s, %s", uid.GetString(), m_pMgr->GetLastErrorText().GetString());
+        // The UID leaves the store; a default account that was one of its
+        // accounts is no longer the default.
+        std::vector<CString> accounts;
+        for (int k = 0; k < item->GetAccCount(); ++k)
+            if (const CAccItem* acc = item->GetAcc(k))
+                accounts.push_back(acc->m_strID);
+        store->DelUIDItem(uid);
+        for (const char* kind : {"S", "F", "H"}) {
+            const CString def = store->GetDefAcc(kind);
+            for (const CString& acc : accounts)
+                if (!def.IsEmpty() && def == acc)
+                    store->SetDefAcc(kind, "");
+        }
+        failed = TRUE;
+    }
+    if (failed)
+        store->Save();
 }
 
 void CLoginTrade2Dlg::BringToFront() {
@@ -434,6 +685,11 @@ void CLoginTrade2Dlg::OnDestroy() {
     if (m_pLoginMessage && m_pLoginMessage->GetSafeHwnd())
         m_pLoginMessage->DestroyWindow();
     m_pLoginMessage.reset();
+    for (auto& notice : m_pNotices) {
+        if (notice && notice->GetSafeHwnd())
+            notice->DestroyWindow();
+        notice.reset();
+    }
     if (m_hLogo) {
         ::SendDlgItemMessage(m_hWnd, static_cast<int>(IDC_LOGO), STM_SETIMAGE, IMAGE_BITMAP, 0);
         ::DeleteObject(m_hLogo);
@@ -604,6 +860,10 @@ void CLoginTrade2Dlg::ResetPassword() {
 int CLoginTrade2Dlg::StartLogin() {
     if (!ValidateAndSave())
         return -1;
+    // The choice of logging the further UIDs in, where the box is offered.
+    if (CWnd* box = GetDlgItem(IDC_OTHER_UIDS); box && box->IsWindowVisible())
+        if (CTradeLoginSettings* t = Trade())
+            t->TradeLoginOtherUIDs = IsDlgButtonChecked(IDC_OTHER_UIDS) == BST_CHECKED ? 1 : 0;
     EnableLoginControls(FALSE);
     Report(Text(IDS_SENT));
     return m_pMgr && m_pMgr->HandleConn(m_nService, m_hWnd, 1, -1, -1) ? 1 : 0;
@@ -731,6 +991,11 @@ void CLoginTrade2Dlg::FinishLogin() {
     if (m_pMgr)
         if (CTradeSvcQvc2* service = m_pMgr->GetService(m_nService))
             OpenOverseasWebLogin(service->ServiceID(), m_pMgr->GetServiceLoginID(m_nService));
+    // The further UIDs of the multi-account store, when the customer asked.
+    if (CTradeLoginSettings* t = Trade(); t && t->TradeLoginOtherUIDs) {
+        if (const CAccountMgr* store = GetAccountMgr(); store && store->GetUIDCount() > 1)
+            LoginOtherUIDs();
+    }
     // The login service's version check.
     if (ISessionManager* qvs = GetSessionMgr())
         qvs->RequestVersionCheck();

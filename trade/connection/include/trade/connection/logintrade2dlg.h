@@ -12,10 +12,12 @@
 #include "kit/xtcontrols.h"
 #include "kit/xtresize.h"
 
+#include <map>
 #include <memory>
 
 class CHtmlMessageWnd;
 class CMgrVT;
+class IActReportConfig;
 class ITSConfig;
 
 class CLoginTrade2Dlg : public CXTResizeDialog {
@@ -48,6 +50,39 @@ public:
     CString GetBrokerPageAddress() const;
     // TRUE when the broker's logo is shown.
     BOOL HasLogo() const { return m_hLogo != nullptr; }
+
+    // The broker's two notice pages beside and below the login rows (view
+    // settings 20002 and 20003 of a service's configuration, text value 2,
+    // server placeholders filled in); FALSE when neither names a page.
+    static BOOL GetBrokerNoticeAddresses(IActReportConfig* config, CString& side, CString& bottom);
+    // Shows the notice pages of the active service (of this dialog's service
+    // when none is active yet); FALSE when it names none.
+    BOOL ShowBrokerNotices();
+    // Makes the dialog wider and higher and shows the two pages in areas
+    // 9610 (right of the rows) and 9611 (below them), each when not empty.
+    BOOL ShowBrokerNotices(const CString& side, const CString& bottom);
+    // The brokers a customer may choose from in the broker information of a
+    // service (the broker id entry is the service's code, not a choice).
+    static std::map<CString, CString> BrokerChoices(const std::map<CString, CString>& info);
+    // The broker information of the first login entry's service, when it
+    // holds more than one broker to choose from; empty otherwise.
+    static std::map<CString, CString> GetBrokerListChoices();
+    // Moves the rows down by the height of the broker list (1275) plus 6
+    // pixels, shows the list in the place of the login area and fills it
+    // with `choices`, selecting the broker the settings value "BrokerName"
+    // names (ignoring case).
+    void LayoutForBrokerList(const std::map<CString, CString>& choices);
+    // The window's height follows button 1: the client area ends 6 pixels
+    // below it (position and width unchanged).
+    void FitHeightToButtons();
+    // Logs the further UIDs of the multi-account store in with the login
+    // password, from the last to the first, skipping the UID just logged in;
+    // a UID refused is dropped from the store (which is then saved). Runs
+    // after the login when the customer checked box 1203 (kept in the
+    // settings; offered when the store holds more than one UID).
+    void LoginOtherUIDs();
+    CComboBox& GetBrokerList() { return m_cbBrokers; }
+    CHtmlMessageWnd* GetBrokerNotice(int index) const { return index == 0 || index == 1 ? m_pNotices[index].get() : nullptr; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -100,6 +135,12 @@ protected:
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     // The environment test report (6851), over this dialog.
     void OnEnvTest();
+    // Gives the window a new size while every anchored control stays where it
+    // stands, then takes that layout as the reference for later resizing.
+    void ResizeKeepingRows(int cx, int cy);
+    // Takes the children's present rectangles and the present size as the
+    // reference of the resizing.
+    void RebaseResize();
     DECLARE_MESSAGE_MAP()
 
     CMgrVT* m_pMgr;
@@ -116,6 +157,10 @@ protected:
     HBITMAP m_hLogo = nullptr;
     // The broker's login notice (over the place holder 1122), when it has one.
     std::unique_ptr<CHtmlMessageWnd> m_pLoginMessage;
+    // The broker's notice pages (9610 beside the rows, 9611 below them).
+    std::unique_ptr<CHtmlMessageWnd> m_pNotices[2];
+    // The broker list (1275), shown only when there is a broker to choose.
+    CComboBox m_cbBrokers;
 
 private:
     static inline int s_nOpen = 0;
