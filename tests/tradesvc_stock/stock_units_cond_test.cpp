@@ -3,6 +3,8 @@
 // it is sent, and the records of entry and execute.
 #include "stock_units_env.h"
 
+#include <set>
+
 namespace twtest {
 namespace {
 
@@ -170,6 +172,18 @@ TEST(StockUnitCondPages, SeveralItemsSendNoItemAndMakeNoRecord) {
     EXPECT_EQ(multi->Params()["u0"], "S120000001,S220000002");
     EXPECT_EQ(multi->Params()["p0"], "1");
     EXPECT_EQ(multi->Count(), 1u);
+}
+
+// The remaining quantity of quantities past the range saturates instead of
+// overflowing.
+TEST(StockUnitCondPages, QueryRemainingQuantityOfHugeTextsSaturates) {
+    auto q = RunUnit({2, 29, {}, Rows("<Row IOID='1' Qcurrent='99999999999999999999' "
+                                      "Qmatched='-99999999999999999999' /><Row IOID='2' "
+                                      "Qcurrent='-9223372036854775807' Qmatched='5' />")});
+    ASSERT_EQ(q->Count(), 2u);
+    std::set<std::string> remaining = {q->Rec<TSCondOrderRecord>(0).Member(32).str(),
+                                       q->Rec<TSCondOrderRecord>(1).Member(32).str()};
+    EXPECT_EQ(remaining, (std::set<std::string>{"9223372036854775807", "-9223372036854775808"}));
 }
 
 // A child that counts its destruction.
