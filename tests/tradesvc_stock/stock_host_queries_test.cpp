@@ -276,14 +276,20 @@ TEST_F(StockQueries, ConditionalOrdersTriggeredByTheMarketOrExpired) {
     Call cancel = Ask(2, 32, {{sim::BrokerToday(), "0", longerId}});
     ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
 
-    // A validity already past, or ending before it starts, is refused.
-    for (const RAZTextList& bad : {RAZTextList{"20240604", "20240604", "0", "0", "1", "2330", "1", "L", "480"},
-                                   RAZTextList{"20240607", "20240606", "0", "0", "1", "2330", "1", "L", "480"}}) {
+    // A validity already past, or ending before it starts, and a price
+    // trigger without a price to compare with are refused.
+    const std::pair<RAZTextList, const char*> refusals[] = {
+        {{"20240604", "20240604", "0", "0", "1", "2330", "1", "L", "480"}, "E18"},
+        {{"20240607", "20240606", "0", "0", "1", "2330", "1", "L", "480"}, "E18"},
+        {TriggerItem("10", ""), "E19"},
+        {TriggerItem("20", "-1"), "E19"},
+    };
+    for (const auto& [bad, code] : refusals) {
         Call refused = Ask(2, 28, {bad});
-        EXPECT_EQ(refused.outcome, RAZ_OUTCOME_FAIL) << bad[0] << "-" << bad[1];
-        EXPECT_EQ(refused.result.errCode, "E18");
+        EXPECT_EQ(refused.outcome, RAZ_OUTCOME_FAIL) << bad[0] << "-" << bad[1] << " " << code;
+        EXPECT_EQ(refused.result.errCode, code);
         ASSERT_EQ(refused.block.records.size(), 1u);
-        EXPECT_EQ(refused.Rec<TSCondOrderRecord>(0).Member(2), "E18");  // the record carries the error
+        EXPECT_EQ(refused.Rec<TSCondOrderRecord>(0).Member(2), code);  // the record carries the error
         EXPECT_EQ(refused.Rec<TSCondOrderRecord>(0).Member(15), "");
     }
     Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600));

@@ -1258,6 +1258,12 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
             out.code = "E14", out.message = "委託類別錯誤";
             return false;
         }
+        // A price trigger needs a price to compare with.
+        std::int64_t compare = 0;
+        if ((r.reachType == "10" || r.reachType == "20") && (!ParseStockPrice(r.comparePrice, compare) || compare <= 0)) {
+            out.code = "E19", out.message = "觸發價格錯誤";
+            return false;
+        }
         if (!db.Execute("INSERT INTO tw_cond(account, date, from_date, end_date, tt, ot, side, stock_id, price_type, "
                         "price, qty, pay_type, t_time, reach_type, compare_price, compare_qty, t_qty, t_sec, exch, "
                         "state, state_msg, create_time, update_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
