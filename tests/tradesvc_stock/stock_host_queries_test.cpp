@@ -189,10 +189,11 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
 
 // The item of a conditional buy of 2330 valid today, triggered by `reach`
 // at `compare`.
-RAZTextList TriggerItem(const std::string& reach, const std::string& compare, const std::string& end = {}) {
+RAZTextList TriggerItem(const std::string& reach, const std::string& compare, const std::string& end = {},
+                        const std::string& volume = "0") {
     std::string today = sim::BrokerToday();
     return {today, end.empty() ? today : end, "0", "0", "1", "2330", "1", "L", "480", "", "", "", "", reach,
-            compare, "0", "", "", "TSE"};
+            compare, volume, "", "", "TSE"};
 }
 
 // The market of 2330 at 10:00:00 of the trade date: its next trade, at
@@ -202,18 +203,20 @@ TEST_F(StockQueries, ConditionalOrdersTriggeredByTheMarketOrExpired) {
     struct Case {
         const char* reach;
         const char* compare;
+        const char* volume;   // the day's volume it waits for, trading units
         bool triggered;
     };
     const Case cases[] = {
-        {"10", "475.5", true},    // a trade at or above 475.50
-        {"10", "9999", false},
-        {"20", "475.5", true},    // a trade at or below 475.50
-        {"20", "1", false},
-        {"", "1", false},         // no trigger: executed by the customer only
+        {"10", "475.5", "0", true},    // a trade at or above 475.50
+        {"10", "9999", "0", false},
+        {"20", "475.5", "1", true},    // a trade at or below 475.50, the day having traded
+        {"20", "1", "0", false},
+        {"", "1", "0", false},         // no trigger: executed by the customer only
+        {"10", "475.5", "999999999", false},  // a volume the day has not reached
     };
     std::vector<std::string> ids;
     for (const Case& c : cases) {
-        Call set = Ask(2, 28, {TriggerItem(c.reach, c.compare)});
+        Call set = Ask(2, 28, {TriggerItem(c.reach, c.compare, {}, c.volume)});
         ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
         ids.push_back(set.Rec<TSCondOrderRecord>(0).Member(15).str());
     }

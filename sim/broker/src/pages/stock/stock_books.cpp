@@ -1189,8 +1189,10 @@ bool FireStockCondOrder(sqlite::Database& db, const CondOrder& c, const char* me
 // has passed expires ("91", its whole quantity cancelled). On the trade
 // dates of its validity, a reach type "10" order is triggered by the first
 // trade after its entry at or above its compare price, a reach type "20"
-// one by the first at or below it; the child order is then placed. Orders of
-// another reach type wait to be executed by the customer.
+// one by the first at or below it, once the day's volume through that trade
+// has reached its compare quantity (trading units; none when not positive);
+// the child order is then placed. Orders of another reach type wait to be
+// executed by the customer.
 bool WorkStockCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t nowMs) {
     std::vector<CondOrder> waiting = pages::AllRows(
         db, std::string("SELECT ") + kCondColumns + " FROM tw_cond WHERE state = '10' ORDER BY id", ReadCond);
@@ -1221,11 +1223,20 @@ bool WorkStockCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t 
         if (c.createTime.size() == 15 && StockCondDate(c.createTime.substr(0, 8)) == date)
             after = std::atoi(c.createTime.substr(9, 2).c_str()) * 3600 +
                     std::atoi(c.createTime.substr(11, 2).c_str()) * 60 + std::atoi(c.createTime.substr(13, 2).c_str());
+        // A compare quantity (trading units) asks the day's volume through
+        // the trade to have reached it as well.
+        long long volumeNeeded = std::atoll(c.compareQty.c_str());
+        long long volume = 0;
         const Instrument& in = ex.At(index);
         int nowSecs = SecsOn(date, nowMs);
-        for (int i = after < 0 ? 0 : tape->TradesUntil(after); i < tape->TradesUntil(nowSecs); ++i) {
-            std::int64_t units = UnitsOf(in, tape->trades[static_cast<size_t>(i)].price);
-            if (up ? units >= compare : units <= compare) {
+        int first = after < 0 ? 0 : tape->TradesUntil(after);
+        for (int i = 0; i < first; ++i)
+            volume += tape->trades[static_cast<size_t>(i)].volume;
+        for (int i = first; i < tape->TradesUntil(nowSecs); ++i) {
+            const Trade& t = tape->trades[static_cast<size_t>(i)];
+            volume += t.volume;
+            std::int64_t units = UnitsOf(in, t.price);
+            if ((up ? units >= compare : units <= compare) && volume >= volumeNeeded) {
                 if (!FireStockCondOrder(db, c, "已觸發"))
                     return false;
                 break;
