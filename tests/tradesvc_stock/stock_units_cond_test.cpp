@@ -186,6 +186,20 @@ TEST(StockUnitCondPages, QueryRemainingQuantityOfHugeTextsSaturates) {
     EXPECT_EQ(remaining, (std::set<std::string>{"9223372036854775807", "-9223372036854775808"}));
 }
 
+// The quantity helpers saturate on the server's texts past the range.
+TEST(StockUnitCondPages, QuantityHelpersSaturate) {
+    const char* big = "99999999999999999999";
+    const char* small = "-99999999999999999999";
+    EXPECT_EQ(RAZRequest::SumText(big, "1"), "9223372036854775807");
+    EXPECT_EQ(RAZRequest::SumText(small, "-1"), "-9223372036854775808");
+    EXPECT_EQ(RAZRequest::DiffText(small, big), "-9223372036854775808");
+    EXPECT_EQ(RAZRequest::SumDiffText(big, big, small), "9223372036854775807");
+    EXPECT_EQ(RAZRequest::RemainText(big, small, "0", "10"), "9223372036854775807");
+    EXPECT_EQ(RAZRequest::RemainText(small, "0", big, "97"), "-9223372036854775808");
+    EXPECT_EQ(RAZRequest::RemainText2(big, small, "0"), "9223372036854775807");
+    EXPECT_EQ(RAZRequest::DiffText("3000", "1000"), "2000");
+}
+
 // A child that counts its destruction.
 struct CountedChild : TSChildOrderRecord {
     explicit CountedChild(int* gone) : gone_(gone) {}

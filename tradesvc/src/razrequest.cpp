@@ -584,19 +584,20 @@ CString RAZRequest::SumDiffText(const char* a, const char* b, const char* c) {
 
 CString RAZRequest::RemainText(const char* a, const char* b, const char* c, const char* d) {
     using razrequest_detail::Dec;
+    using razrequest_detail::SatDiff;
     long long dv = Dec(d);
     if (dv > 89)
-        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(Dec(a) - Dec(c)) : CString("0");
+        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(SatDiff(Dec(a), Dec(c))) : CString("0");
     if (dv < 30)
-        return razrequest_detail::Num(Dec(a) - Dec(b));
-    return razrequest_detail::Num(Dec(a) - Dec(c));
+        return razrequest_detail::Num(SatDiff(Dec(a), Dec(b)));
+    return razrequest_detail::Num(SatDiff(Dec(a), Dec(c)));
 }
 
 CString RAZRequest::RemainText2(const char* a, const char* b, const char* c) {
     using razrequest_detail::Dec;
     long long cv = Dec(c);
     if (cv < 90 || razrequest_detail::In(cv, {97, 98, 99}))
-        return razrequest_detail::Num(Dec(a) - Dec(b));
+        return razrequest_detail::Num(razrequest_detail::SatDiff(Dec(a), Dec(b)));
     return CString("0");
 }
 
