@@ -187,6 +187,117 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     EXPECT_EQ(avg.result.records.at(0)[0], "0");
 }
 
+// The item of a conditional buy of 2330 valid today, triggered by `reach`
+// at `compare`.
+RAZTextList TriggerItem(const std::string& reach, const std::string& compare, const std::string& end = {},
+                        const std::string& volume = "0") {
+    std::string today = sim::BrokerToday();
+    return {today, end.empty() ? today : end, "0", "0", "1", "2330", "1", "L", "480", "", "", "", "", reach,
+            compare, volume, "", "", "TSE"};
+}
+
+// The market of 2330 at 10:00:00 of the trade date: its next trade, at
+// 10:00:01, is at 475.50, with the ask at 476.00.
+TEST_F(StockQueries, ConditionalOrdersTriggeredByTheMarketOrExpired) {
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600));
+    struct Case {
+        const char* reach;
+        const char* compare;
+        const char* volume;   // the day's volume it waits for, trading units
+        bool triggered;
+    };
+    const Case cases[] = {
+        {"10", "475.5", "0", true},    // a trade at or above 475.50
+        {"10", "9999", "0", false},
+        {"20", "475.5", "1", true},    // a trade at or below 475.50, the day having traded
+        {"20", "1", "0", false},
+        {"", "1", "0", false},         // no trigger: executed by the customer only
+        {"10", "475.5", "999999999", false},  // a volume the day has not reached
+    };
+    std::vector<std::string> ids;
+    for (const Case& c : cases) {
+        Call set = Ask(2, 28, {TriggerItem(c.reach, c.compare, {}, c.volume)});
+        ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+        ids.push_back(set.Rec<TSCondOrderRecord>(0).Member(15).str());
+    }
+    // Nothing traded since the entry: every order waits.
+    Call before = Ask(2, 29);
+    for (const std::string& id : ids) {
+        const TSCondOrderRecord* c = FindCond(before, id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->Member(24), "10") << id;
+        EXPECT_EQ(c->Details(), nullptr) << id;
+    }
+
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600 + 2));
+    Call after = Ask(2, 29);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const TSCondOrderRecord* c = FindCond(after, ids[i]);
+        ASSERT_NE(c, nullptr) << ids[i];
+        if (!cases[i].triggered) {
+            EXPECT_EQ(c->Member(24), "10") << cases[i].reach << " " << cases[i].compare;
+            EXPECT_EQ(c->Member(23), "0");
+            continue;
+        }
+        // The child buy at 480 took the ask of 476.00 at once.
+        EXPECT_EQ(c->Member(24), "80") << cases[i].reach;
+        EXPECT_EQ(c->Member(23), "1");
+        EXPECT_EQ(c->Member(17), "1000");
+        EXPECT_EQ(c->Member(34), "476.00");
+        ASSERT_NE(c->Details(), nullptr);
+        ASSERT_EQ(c->Details()->size(), 1u);
+        const TSChildRecordBase& child = *(*c->Details())[0];
+        EXPECT_EQ(child.Member(11), "2330");
+        EXPECT_EQ(child.Member(22), "COND");
+        EXPECT_EQ(child.Member(18), "1000");
+    }
+
+    // The next trade date: the orders valid today only have expired; one
+    // valid until then still waits.
+    std::string today = sim::BrokerToday();
+    Call longer = Ask(2, 28, {TriggerItem("10", "9999", "20240605")});
+    ASSERT_EQ(longer.outcome, RAZ_OUTCOME_OK) << longer.xml.str();
+    std::string longerId = longer.Rec<TSCondOrderRecord>(0).Member(15).str();
+    Clock().Set(sim::ExchangeMs(20240605, 10 * 3600));
+    Call nextDay = Ask(2, 29);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (cases[i].triggered)
+            continue;
+        const TSCondOrderRecord* c = FindCond(nextDay, ids[i]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Member(24), "91");
+        EXPECT_EQ(c->Member(23), "1");
+        EXPECT_EQ(c->Member(19), "1000");  // the whole quantity cancelled
+        EXPECT_EQ(c->Member(20), "0");     // neither cancel nor execute any more
+    }
+    const TSCondOrderRecord* still = FindCond(nextDay, longerId);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->Member(24), "10");
+    Call late = Ask(2, 31, {{"", today, "0", ids[1]}});
+    EXPECT_EQ(late.outcome, RAZ_OUTCOME_FAIL);
+    EXPECT_EQ(late.result.errCode, "E42");
+    Call cancel = Ask(2, 32, {{sim::BrokerToday(), "0", longerId}});
+    ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+
+    // A validity already past, or ending before it starts, and a price
+    // trigger without a price to compare with are refused.
+    const std::pair<RAZTextList, const char*> refusals[] = {
+        {{"20240604", "20240604", "0", "0", "1", "2330", "1", "L", "480"}, "E18"},
+        {{"20240607", "20240606", "0", "0", "1", "2330", "1", "L", "480"}, "E18"},
+        {TriggerItem("10", ""), "E19"},
+        {TriggerItem("20", "-1"), "E19"},
+    };
+    for (const auto& [bad, code] : refusals) {
+        Call refused = Ask(2, 28, {bad});
+        EXPECT_EQ(refused.outcome, RAZ_OUTCOME_FAIL) << bad[0] << "-" << bad[1] << " " << code;
+        EXPECT_EQ(refused.result.errCode, code);
+        ASSERT_EQ(refused.block.records.size(), 1u);
+        EXPECT_EQ(refused.Rec<TSCondOrderRecord>(0).Member(2), code);  // the record carries the error
+        EXPECT_EQ(refused.Rec<TSCondOrderRecord>(0).Member(15), "");
+    }
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600));
+}
+
 TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     std::string today = sim::BrokerToday();
     Call set = Ask(2, 54, {{today, "0", "0", "2", "2330", "2", "L", "650", "", "memo", "", "", "0900", "1", "10"}});

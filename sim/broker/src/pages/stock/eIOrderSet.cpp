@@ -2,7 +2,8 @@
 // date, p2 trade type, p3 order type, p4 side, p5 symbol, p6 quantity in the
 // trade type's unit, p7 price type, p8 price, p9 account, p11 pay type, p12
 // to p18 the trigger settings "TTime", reach type, compare price, compare
-// quantity, "TQty", "TSec" and exchange).
+// quantity, "TQty", "TSec" and exchange). The order waits for its trigger
+// (stock_books.h); the answer row is the order as entered.
 #include "stock/cond_rows.h"
 
 namespace sim::stock {
@@ -31,7 +32,7 @@ BrokerAnswer PageStockIOrderSet(BrokerCall& call) {
     if (!out.Ok())
         return ErrorAnswer(out.code, out.message);
     XmlElement row("Row");
-    row.A("Mode", "1");
+    row.A("Mode", "1").A("IsPreOrder", YN(out.order.ot == "1")).A("Type", "0");
     CondAttributes(row, out.order);
     return XmlAnswer(DataResult(row.Close()));
 }

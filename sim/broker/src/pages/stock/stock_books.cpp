@@ -744,6 +744,10 @@ std::vector<Stock> Stocks() {
     return out;
 }
 
+namespace {
+bool WorkStockCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t nowMs);
+} // namespace
+
 void MatchOrders(BrokerStore& store) {
     const BrokerMarket* market = CurrentMarket();
     if (!market || !market->exchange)
@@ -761,7 +765,9 @@ void MatchOrders(BrokerStore& store) {
             if (w && !MatchWork(db, ex, o, *w, nowMs, false))
                 return false;
         }
-        return true;
+        // The waiting conditional orders whose condition the trades since
+        // have met place their child orders (at the book of now).
+        return WorkStockCondOrders(db, ex, nowMs);
     });
 }
 
@@ -1135,6 +1141,113 @@ std::optional<CondOrder> FindCond(sqlite::Database& db, const std::vector<std::s
 
 } // namespace
 
+namespace {
+
+// A date text of the books ("YYYYMMDD") as its number; 0 for anything else.
+int StockCondDate(const std::string& text) {
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::atoi(text.c_str());
+}
+
+// The last day a conditional order is valid on: its end date, or the day it
+// was entered when it names none.
+int StockCondLastDay(const CondOrder& c) {
+    return c.endDate.empty() ? StockCondDate(c.date) : StockCondDate(c.endDate);
+}
+
+// Places the child order of a waiting conditional order ("10"): the order
+// goes to "30" with `message`; a child the books refuse ends it failed
+// ("95", the whole quantity failed). False only when the books fail.
+bool FireStockCondOrder(sqlite::Database& db, const CondOrder& c, const char* message) {
+    OrderRequest r;
+    r.account = c.account;
+    r.tt = c.tt;
+    r.ot = c.ot;
+    r.side = c.side;
+    r.stockId = c.stockId;
+    r.priceType = c.priceType;
+    r.price = PriceUnitsText(c.price);
+    r.payType = c.payType;
+    r.source = "COND";
+    // The child is placed in the trade type's own unit.
+    std::int64_t unit = (c.tt == "0" || c.tt == "2") ? 1000 : 1;
+    r.quantity = std::to_string(c.qty / unit);
+    std::string now = BrokerNow();
+    if (!db.Execute("UPDATE tw_cond SET state = '30', state_msg = ?3, update_time = ?2 WHERE id = ?1",
+                    static_cast<long long>(c.id), now, message))
+        return false;
+    Outcome placed = Place(db, r, "I", c.id);
+    if (!placed.Ok() &&
+        !db.Execute("UPDATE tw_cond SET state = '95', state_msg = ?2, q_fail = qty WHERE id = ?1",
+                    static_cast<long long>(c.id), placed.message))
+        return false;
+    return true;
+}
+
+// Works the waiting conditional orders at `nowMs`. One whose last valid day
+// has passed expires ("91", its whole quantity cancelled). On the trade
+// dates of its validity, a reach type "10" order is triggered by the first
+// trade after its entry at or above its compare price, a reach type "20"
+// one by the first at or below it, once the day's volume through that trade
+// has reached its compare quantity (trading units; none when not positive);
+// the child order is then placed. Orders of another reach type wait to be
+// executed by the customer.
+bool WorkStockCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t nowMs) {
+    std::vector<CondOrder> waiting = pages::AllRows(
+        db, std::string("SELECT ") + kCondColumns + " FROM tw_cond WHERE state = '10' ORDER BY id", ReadCond);
+    for (const CondOrder& c : waiting) {
+        int index = InstrumentOf(ex, c.stockId);
+        if (index < 0)
+            continue;
+        int date = ex.TradeDateAt(index, nowMs);
+        int last = StockCondLastDay(c);
+        if (last > 0 && date > last) {
+            if (!db.Execute("UPDATE tw_cond SET state = '91', state_msg = '已逾期', "
+                            "q_cancel = qty - q_matched - q_fail, update_time = ?2 WHERE id = ?1",
+                            static_cast<long long>(c.id), BrokerNow()))
+                return false;
+            continue;
+        }
+        if (date < StockCondDate(c.fromDate))
+            continue;
+        bool up = c.reachType == "10";
+        std::int64_t compare = 0;
+        if ((!up && c.reachType != "20") || !ParseStockPrice(c.comparePrice, compare) || compare <= 0)
+            continue;
+        std::shared_ptr<const DayTape> tape = ex.Tape(index, date);
+        if (!tape)
+            continue;
+        // Only the trades after the order was entered count.
+        int after = -1;
+        if (c.createTime.size() == 15 && StockCondDate(c.createTime.substr(0, 8)) == date)
+            after = std::atoi(c.createTime.substr(9, 2).c_str()) * 3600 +
+                    std::atoi(c.createTime.substr(11, 2).c_str()) * 60 + std::atoi(c.createTime.substr(13, 2).c_str());
+        // A compare quantity (trading units) asks the day's volume through
+        // the trade to have reached it as well.
+        long long volumeNeeded = std::atoll(c.compareQty.c_str());
+        long long volume = 0;
+        const Instrument& in = ex.At(index);
+        int nowSecs = SecsOn(date, nowMs);
+        int first = after < 0 ? 0 : tape->TradesUntil(after);
+        for (int i = 0; i < first; ++i)
+            volume += tape->trades[static_cast<size_t>(i)].volume;
+        for (int i = first; i < tape->TradesUntil(nowSecs); ++i) {
+            const Trade& t = tape->trades[static_cast<size_t>(i)];
+            volume += t.volume;
+            std::int64_t units = UnitsOf(in, t.price);
+            if ((up ? units >= compare : units <= compare) && volume >= volumeNeeded) {
+                if (!FireStockCondOrder(db, c, "已觸發"))
+                    return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
     CondOutcome out;
     Run(store, [&](sqlite::Database& db) {
@@ -1142,14 +1255,34 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
         std::int64_t price = 0;
         if (!CheckParentOrder(r, out, shares, price))
             return false;
+        // The validity: dates of the books' form, not past, the end not
+        // before the start (an empty end date: the day of entry).
         std::string now = BrokerNow();
+        int today = StockCondDate(now.substr(0, 8));
+        int from = r.fromDate.empty() ? today : StockCondDate(r.fromDate);
+        int end = r.endDate.empty() ? today : StockCondDate(r.endDate);
+        if (from == 0 || end == 0 || end < today || end < from) {
+            out.code = "E18", out.message = "有效日期錯誤";
+            return false;
+        }
+        if (r.ot != "0" && r.ot != "1") {
+            out.code = "E14", out.message = "委託類別錯誤";
+            return false;
+        }
+        // A price trigger needs a price to compare with.
+        std::int64_t compare = 0;
+        if ((r.reachType == "10" || r.reachType == "20") && (!ParseStockPrice(r.comparePrice, compare) || compare <= 0)) {
+            out.code = "E19", out.message = "觸發價格錯誤";
+            return false;
+        }
         if (!db.Execute("INSERT INTO tw_cond(account, date, from_date, end_date, tt, ot, side, stock_id, price_type, "
                         "price, qty, pay_type, t_time, reach_type, compare_price, compare_qty, t_qty, t_sec, exch, "
                         "state, state_msg, create_time, update_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
                         "?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, '10', '等待觸發', ?20, ?20)",
                         r.account, now.substr(0, 8), r.fromDate, r.endDate, r.tt, r.ot, r.side, r.stockId,
-                        r.priceType, r.priceType == "L" ? price : 0.0, static_cast<long long>(shares), r.payType,
-                        r.tTime, r.reachType, r.comparePrice, r.compareQty, r.tQty, r.tSec, r.exch, now))
+                        r.priceType, static_cast<long long>(r.priceType == "L" ? price : 0),
+                        static_cast<long long>(shares), r.payType, r.tTime, r.reachType, r.comparePrice,
+                        r.compareQty, r.tQty, r.tSec, r.exch, now))
             return false;
         auto c = FindCond(db, {r.account}, std::to_string(db.LastInsertRowId()));
         if (!c)
@@ -1172,30 +1305,8 @@ CondOutcome ExecuteCondOrder(BrokerStore& store, const std::vector<std::string>&
             out.code = "E42", out.message = "條件單已無法執行";
             return false;
         }
-        OrderRequest r;
-        r.account = c->account;
-        r.tt = c->tt;
-        r.ot = c->ot;
-        r.side = c->side;
-        r.stockId = c->stockId;
-        r.priceType = c->priceType;
-        r.price = PriceUnitsText(c->price);
-        r.payType = c->payType;
-        r.source = "COND";
-        // The child is placed in the trade type's own unit.
-        std::int64_t unit = (c->tt == "0" || c->tt == "2") ? 1000 : 1;
-        r.quantity = std::to_string(c->qty / unit);
-        std::string now = BrokerNow();
-        if (!db.Execute("UPDATE tw_cond SET state = '30', state_msg = '已觸發', update_time = ?2 WHERE id = ?1",
-                        static_cast<long long>(c->id), now))
+        if (!FireStockCondOrder(db, *c, "已執行"))
             return false;
-        Outcome placed = Place(db, r, "I", c->id);
-        if (!placed.Ok()) {
-            // The child was refused: the conditional order ends failed.
-            if (!db.Execute("UPDATE tw_cond SET state = '95', state_msg = ?2, q_fail = qty WHERE id = ?1",
-                            static_cast<long long>(c->id), placed.message))
-                return false;
-        }
         auto again = FindCond(db, accounts, id);
         if (!again)
             return false;

@@ -28,8 +28,14 @@
 // Action codes: "0" new, "3" quantity reduced, "4" cancelled, "5" price
 // changed, "6" fill.
 //
-// Conditional orders wait ("10") until executed (the child order is placed:
-// "30", "80" once it has filled) or cancelled ("90"). SA orders place their
+// Conditional orders wait ("10") from their from date to their end date (the
+// day of entry when they name none) until triggered by the market or executed
+// by the customer (the child order is placed: "30", "80" once it has filled;
+// "95" when the child was refused), cancelled ("90") or expired ("91", after
+// their end date). Reach type "10" is triggered by a trade after the entry at
+// or above the compare price, "20" by one at or below it, once the day's
+// volume has reached the compare quantity (trading units, when positive);
+// other reach types are executed only by the customer. SA orders place their
 // first slice of "TQty" trading units at once ("10" executing, "30" when
 // every share is placed and filled) and are cancelled with what is left of
 // their children ("40").
