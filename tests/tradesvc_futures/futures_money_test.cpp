@@ -98,6 +98,31 @@ TEST_F(FuturesTest, WithdrawalPasswordTextFollowsThePasswordLevel) {
     }
 }
 
+TEST_F(FuturesTest, PasswordTextOfOrderChangesCombinationsAndQueriesFollowsTheLevel) {
+    struct Case {
+        int subCmd;
+        const char* page;
+        bool atLevel0;  // the order pages send it at levels 0 and 1, the queries at level 1 only
+    };
+    const Case cases[] = {{2, "efModifyOrder.aspx", true},   {48, "efModifyOrder.aspx", true},
+                          {10, "efMultiOrder.aspx", true},   {11, "efMultiCancelOrder.aspx", true},
+                          {50, "efComOrder.aspx", true},     {14, "efWithdrawCancel.aspx", true},
+                          {8, "efEquity.aspx", false},       {22, "efHisEquity.aspx", false},
+                          {27, "efTrans.aspx", false},       {12, "efmergeTrans.aspx", false},
+                          {29, "efWithdrawBankAccount.aspx", false}, {28, "efQueryHisWithdraw.aspx", false}};
+    for (const Case& c : cases)
+        Answer(c.page, "<Result/>");
+    for (int level : {0, 1, 2}) {
+        ASSERT_EQ(Svc()->Init(SetupWithLevel(Broker(), level).c_str()), 1);
+        for (const Case& c : cases) {
+            Call call = Ask(c.subCmd, {{kAccount, "1", "2"}});
+            EXPECT_EQ(call.outcome, RAZ_OUTCOME_OK) << c.page << " " << c.subCmd;
+            bool sent = level == 1 || (level == 0 && c.atLevel0);
+            EXPECT_EQ(Sent(c.page).count("u4"), sent ? 1u : 0u) << c.page << " level " << level;
+        }
+    }
+}
+
 TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));  // at the ask of 17480: fee 60.00, tax 69.92
 
