@@ -130,6 +130,114 @@ TEST_F(FuturesTest, MultiRequestRowsMarkErrorsPerItem) {
     EXPECT_EQ(cancel.T(0, R::OrderNo), "N1");
 }
 
+TEST_F(FuturesTest, OrderChangeCommoditiesFromTheExtraItemAndItsResultCode) {
+    struct Case {
+        const char* code;
+        const char* f5;
+    };
+    for (const Case& c : {Case{"0", "1"}, Case{"", "1"}, Case{"E5", "0"}}) {
+        Answer("efModifyOrder.aspx", Rows(std::string("<Row OrderNo='X9' TDate='20991231' OID='77' Mode='0' "
+                                                      "Code='") + c.code + "' CodeMsg='m' CommID='C1'/>"));
+        Call change = Request(2, {&Customer()}, {{"1", "20240102", "5", "N5", "3", "0", "3", "0", "1"}},
+                              {{"TXFF4", "TXFG4", "x"}});
+        ASSERT_EQ(change.outcome, RAZ_OUTCOME_OK) << c.code;
+        const Result& r = change.result;
+        EXPECT_EQ(r.F(0, 0), "1") << c.code;
+        EXPECT_EQ(r.F(0, 1), "X9");
+        EXPECT_EQ(r.F(0, 2), "20991231");
+        EXPECT_EQ(r.F(0, 3), "77");
+        EXPECT_EQ(r.F(0, 4), "0");
+        EXPECT_EQ(r.F(0, 5), c.f5) << c.code;
+        EXPECT_EQ(r.F(0, 6), c.code);
+        EXPECT_EQ(r.F(0, 7), "m");
+        ASSERT_EQ(change.Count(), 1u);
+        // The answer's numbers go to the output only; a mode-0 answer leaves
+        // the commodities of the extra item.
+        EXPECT_EQ(change.T(0, R::OrderNo), "N5");
+        EXPECT_EQ(change.T(0, R::TDate), "20240102");
+        EXPECT_EQ(change.T(0, R::OID), "5");
+        EXPECT_EQ(change.T(0, R::CommID), "TXFF4");
+        EXPECT_EQ(change.T(0, R::CommID2), "TXFG4");
+        EXPECT_EQ(change.T(0, R::Code), "");
+        EXPECT_EQ(change.T(0, R::AID), kLogin);
+    }
+    std::map<std::string, std::string> sent = Sent("efModifyOrder.aspx");
+    EXPECT_EQ(sent["p0"], "1");
+    EXPECT_EQ(sent["p8"], "1");
+    EXPECT_EQ(sent.count("p9"), 0u);  // an item's fields, no more
+    EXPECT_EQ(sent.count("u4"), 1u);
+}
+
+TEST_F(FuturesTest, CombinationOrderSidesCreationTimeAndResultCode) {
+    Answer("efComOrder.aspx", Rows("<Row OID='1' OrderNo='N1' CreateTime='20240102 093015' Code='0' CodeMsg='ok'/>"
+                                   "<Row OID='2' CreateTime='2024-01-02 09:30' Code='E7' CodeMsg='no'/>"
+                                   "<Row OrderNo='N3'/>"));
+    const RAZTextList ca{"serial", "sig", "t2", "signed", "t4", "cert", "t6"};
+    Call combo = Request(50, {&Customer()}, {{"3", "TXFF4", "7", "0", "TXFG4", "", "M", "", "1", "0", "c-1"}}, {}, ca);
+    ASSERT_EQ(combo.outcome, RAZ_OUTCOME_OK) << combo.xml.str();
+    std::map<std::string, std::string> sent = Sent("efComOrder.aspx");
+    EXPECT_EQ(sent["p2"], "");  // a side number outside 1 to 6
+    EXPECT_EQ(sent["p5"], "");
+    EXPECT_EQ(sent["p1"], "TXFF4");
+    EXPECT_EQ(sent["p10"], "c-1");
+    EXPECT_EQ(sent["ca0"], "signed");
+    EXPECT_EQ(sent["ca1"], "serial");
+    EXPECT_EQ(sent["ca2"], "sig");
+    EXPECT_EQ(sent["ca3"], "cert");
+    EXPECT_EQ(sent["ca5"], "t2");
+    EXPECT_EQ(sent["ca6"], "t6");
+    EXPECT_EQ(sent["ca7"], "t4");
+    EXPECT_EQ(sent.count("ca4"), 0u);
+    EXPECT_EQ(sent.count("u4"), 1u);
+    const Result& r = combo.result;
+    ASSERT_EQ(r.records.size(), 3u);
+    EXPECT_EQ(r.F(0, 2), "20240102");
+    EXPECT_EQ(r.F(0, 3), "093015");
+    EXPECT_EQ(r.F(0, 4), "1");
+    EXPECT_EQ(r.F(0, 6), "ok");
+    EXPECT_FALSE(r.Has(1, 2));  // a creation time of another shape writes neither
+    EXPECT_FALSE(r.Has(1, 3));
+    EXPECT_EQ(r.F(1, 4), "0");
+    EXPECT_EQ(r.F(1, 5), "E7");
+    EXPECT_FALSE(r.Has(2, 2));
+    EXPECT_EQ(r.F(2, 1), "N3");
+    EXPECT_EQ(r.F(2, 4), "1");
+    EXPECT_TRUE(r.Has(2, 5));
+    EXPECT_EQ(combo.Count(), 0u);
+
+    Request(50, {&Customer()}, {{"3", "TXFF4", "1", "0", "TXFG4", "2"}, {"3", "TXFF4", "1", "0", "TXFG4", "2"}});
+    EXPECT_EQ(Sent("efComOrder.aspx").count("p0"), 0u);
+}
+
+TEST_F(FuturesTest, MultiCancelItemsGoJoinedAndUnchanged) {
+    Answer("efMultiCancelOrder.aspx", Rows("<Row Type='4' Mode='1' UpdateTime='20240102 101010' CreateTime='20240102 "
+                                           "090000' Qcurrent='0' CommID='C' Code='0'/><Row ErrCode='F31'/>"));
+    Call cancel = Ask(11, {{kAccount, "20240102", "1", "N1", "x", "1", "0"},
+                           {kAccount, "20240102", "2", "N2", "", "0", "1"},
+                           {kAccount, "20240102", "3", "N3", "", "", "2"}});
+    std::map<std::string, std::string> sent = Sent("efMultiCancelOrder.aspx");
+    EXPECT_EQ(sent["p0"], "3");
+    EXPECT_EQ(sent["p1"], std::string(kAccount) + "|20240102|1|N1|x|1|0");
+    EXPECT_EQ(sent["p3"], std::string(kAccount) + "|20240102|3|N3|||2");
+    const Result& r = cancel.result;
+    ASSERT_EQ(r.records.size(), 2u);
+    EXPECT_EQ(r.F(0, 3), "4");
+    EXPECT_EQ(r.F(0, 7), "1");
+    EXPECT_EQ(r.F(0, 8), "1");
+    EXPECT_EQ(r.F(1, 0), "8200");
+    EXPECT_EQ(r.F(1, 7), "0");
+    ASSERT_EQ(cancel.Count(), 3u);
+    EXPECT_EQ(cancel.T(0, R::Type), "1");  // the item's order type stays
+    EXPECT_EQ(cancel.T(0, R::UpdateClock), "101010");
+    EXPECT_EQ(cancel.T(0, R::CreateDate), "20240102");
+    EXPECT_EQ(cancel.T(0, R::CommID), "C");
+    EXPECT_EQ(cancel.T(0, R::Qcurrent), "0");
+    EXPECT_EQ(cancel.T(1, R::ErrCode), "F31");
+    EXPECT_EQ(cancel.T(1, R::ProductType), "1");
+    EXPECT_EQ(cancel.T(2, R::ErrCode), "");  // fewer rows: the last record as built
+    EXPECT_EQ(cancel.T(2, R::OrderNo), "N3");
+}
+
 TEST_F(FuturesTest, StatusQueryItemsAndRowOrder) {
     Answer("efQueryAll.aspx",
            Rows("<Row OrderNo='old' CreateTime='20240101 150000' State='95' Qoriginal='5' Qcurrent='3'/>"

@@ -98,6 +98,31 @@ TEST_F(FuturesTest, WithdrawalPasswordTextFollowsThePasswordLevel) {
     }
 }
 
+TEST_F(FuturesTest, PasswordTextOfOrderChangesCombinationsAndQueriesFollowsTheLevel) {
+    struct Case {
+        int subCmd;
+        const char* page;
+        bool atLevel0;  // the order pages send it at levels 0 and 1, the queries at level 1 only
+    };
+    const Case cases[] = {{2, "efModifyOrder.aspx", true},   {48, "efModifyOrder.aspx", true},
+                          {10, "efMultiOrder.aspx", true},   {11, "efMultiCancelOrder.aspx", true},
+                          {50, "efComOrder.aspx", true},     {14, "efWithdrawCancel.aspx", true},
+                          {8, "efEquity.aspx", false},       {22, "efHisEquity.aspx", false},
+                          {27, "efTrans.aspx", false},       {12, "efmergeTrans.aspx", false},
+                          {29, "efWithdrawBankAccount.aspx", false}, {28, "efQueryHisWithdraw.aspx", false}};
+    for (const Case& c : cases)
+        Answer(c.page, "<Result/>");
+    for (int level : {0, 1, 2}) {
+        ASSERT_EQ(Svc()->Init(SetupWithLevel(Broker(), level).c_str()), 1);
+        for (const Case& c : cases) {
+            Call call = Ask(c.subCmd, {{kAccount, "1", "2"}});
+            EXPECT_EQ(call.outcome, RAZ_OUTCOME_OK) << c.page << " " << c.subCmd;
+            bool sent = level == 1 || (level == 0 && c.atLevel0);
+            EXPECT_EQ(Sent(c.page).count("u4"), sent ? 1u : 0u) << c.page << " level " << level;
+        }
+    }
+}
+
 TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
     Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));  // at the ask of 17480: fee 60.00, tax 69.92
 
@@ -201,6 +226,118 @@ TEST_F(FuturesTest, WholeAnswersPassThroughEvenWithTheEndOfACharacterSection) {
     // Two items: no item parameters at all.
     Ask(25, {{kAccount}, {kAccount}});
     EXPECT_EQ(Sent("efWithdrawAmount.aspx").count("p0"), 0u);
+}
+
+TEST_F(FuturesTest, WithdrawalListsDeriveTimeChangeAndStateFlags) {
+    const std::string rows =
+        "<Result><Data>"
+        "<Row AID='A' TDate='20240102' OID='W1' WD='W' Amount='5' Currency='TWD' BankNo='812' BankAccount='99' "
+        "Status='s' Type='t' TTime='tt' BankName='bank' CID='cid' Source='src' Action='act' Code='0' CodeMsg='msg' "
+        "CreateTime='20240102 093015' CanModify='y' State='04'/>"
+        "<Row CreateTime='2024-01-02 09:30' CanModify='N' State='5'/>"
+        "<Row/>"
+        "</Data></Result>";
+    Answer("efQueryWithdraw.aspx", rows);
+    Answer("efQueryHisWithdraw.aspx", rows);
+    struct Column {
+        size_t day, history;
+        const char* value;
+    };
+    const Column columns[] = {
+        {0, 0, "A"},       {1, 1, "20240102"}, {2, 2, "20240102"}, {3, 3, "093015"}, {4, 4, "W1"},
+        {5, 5, "W"},       {6, 6, "5"},        {7, 7, "TWD"},      {8, 8, "812"},    {9, 9, "99"},
+        {10, 10, "s"},     {11, 11, "t"},      {12, 12, "tt"},     {13, 13, "1"},    {14, 16, "cid"},
+        {15, 17, "src"},   {16, 15, "act"},    {17, 18, "0"},      {18, 19, "0"},    {19, 20, "msg"},
+    };
+    Call day = Ask(9, {{"A"}});
+    Call history = Ask(28, {{"A", "20240101", "20240102"}});
+    ASSERT_EQ(day.result.records.size(), 3u) << day.xml.str();
+    ASSERT_EQ(history.result.records.size(), 3u) << history.xml.str();
+    for (const Column& c : columns) {
+        EXPECT_EQ(day.result.F(0, c.day), c.value) << "day F" << c.day;
+        EXPECT_EQ(history.result.F(0, c.history), c.value) << "history F" << c.history;
+    }
+    EXPECT_EQ(history.result.F(0, 14), "bank");
+    EXPECT_FALSE(day.result.Has(0, 20));
+    for (const Call* list : {&day, &history}) {
+        const Result& r = list->result;
+        size_t flag = list == &day ? 17 : 18;
+        for (size_t row : {1u, 2u}) {
+            EXPECT_TRUE(r.Has(row, 2) && r.F(row, 2).empty()) << row;  // written empty when no split
+            EXPECT_TRUE(r.Has(row, 3) && r.F(row, 3).empty()) << row;
+            EXPECT_EQ(r.F(row, 13), "0") << row;
+            EXPECT_EQ(r.F(row, flag), "1") << row;
+        }
+    }
+    EXPECT_EQ(day.Count(), 0u);
+}
+
+TEST_F(FuturesTest, PlainMoneyQueriesPassTheirColumnsByPosition) {
+    struct Layout {
+        int subCmd;
+        const char* page;
+        std::vector<const char*> attrs;  // in output field order from F0
+    };
+    const Layout layouts[] = {
+        {22, "efHisEquity.aspx", {"Date", "Currency", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11"}},
+        {23, "efMarginpress.aspx", {"AID", "TDate", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "Amount", "Currency"}},
+        {24, "efCoverCall.aspx", {"StockID", "StockName", "Qty", "CommID", "SellCall", "Cost"}},
+        {41, "efQueryMargin.aspx", {"CommID", "CommName", "Deposit", "KeepDeposit"}},
+        {49, "efDeposit.aspx",
+         {"ClearDate", "BrokerID", "IB", "ForeignNo", "ForeignAgent", "StockID", "StockName", "DepositAMT1",
+          "DepositAMT2", "MarketValue", "RefPrice"}},
+        {35, "efPayBankAccount.aspx", {"BankNo", "BankAccount", "Currency", "BankName", "Amount"}},
+        {25, "efWithdrawAmount.aspx", {"AID", "Amount", "Currency"}},
+        {29, "efWithdrawBankAccount.aspx", {"BankNo", "BankAccount", "Currency", "BankName", "AID", "Amount"}},
+        {13, "efWithdrawApply.aspx", {"Code", "Msg"}},
+        {14, "efWithdrawCancel.aspx", {"Code", "Msg"}},
+    };
+    for (const Layout& l : layouts) {
+        // Each attribute carries its own name, twice over in two rows.
+        std::string row = "<Row";
+        for (const char* a : l.attrs)
+            row += std::string(" ") + a + "='v" + a + "'";
+        row += " Other='x'/>";
+        Answer(l.page, "<Result><Data>" + row + row + "</Data></Result>");
+        Call call = Ask(l.subCmd, {{kAccount, "p1"}});
+        ASSERT_EQ(call.outcome, RAZ_OUTCOME_OK) << l.page << call.xml.str();
+        ASSERT_EQ(call.result.records.size(), 2u) << l.page;
+        for (size_t r = 0; r < 2; ++r) {
+            for (size_t f = 0; f < l.attrs.size(); ++f)
+                EXPECT_EQ(call.result.F(r, f), std::string("v") + l.attrs[f]) << l.page << " F" << f;
+            EXPECT_FALSE(call.result.Has(r, l.attrs.size())) << l.page;
+        }
+        std::map<std::string, std::string> sent = Sent(l.page);
+        EXPECT_EQ(sent["p0"], kAccount) << l.page;
+        EXPECT_EQ(sent["p1"], "p1") << l.page;
+        EXPECT_EQ(call.Count(), 0u);
+    }
+}
+
+TEST_F(FuturesTest, WithdrawalActionsSendTheCertificateAndQueriesDoNot) {
+    const RAZTextList ca{"serial", "sig", "t2", "signed", "t4", "cert", "t6"};
+    for (const char* page : {"efWithdrawApply.aspx", "efWithdrawCancel.aspx", "efWithdrawAmount.aspx",
+                             "efQueryWithdraw.aspx"})
+        Answer(page, "<Result><Data><Row Code='F41' Msg='no'/></Data></Result>");
+    struct Case {
+        int subCmd;
+        const char* page;
+        bool certificate;
+    };
+    for (const Case& c : {Case{13, "efWithdrawApply.aspx", true}, Case{14, "efWithdrawCancel.aspx", true},
+                          Case{25, "efWithdrawAmount.aspx", false}, Case{9, "efQueryWithdraw.aspx", false}}) {
+        Call call = Request(c.subCmd, {&Customer()}, {{kAccount, "100", "TWD"}}, {}, ca);
+        ASSERT_EQ(call.outcome, RAZ_OUTCOME_OK) << c.page;
+        std::map<std::string, std::string> sent = Sent(c.page);
+        EXPECT_EQ(sent.count("ca0"), c.certificate ? 1u : 0u) << c.page;
+        if (c.certificate) {
+            EXPECT_EQ(sent["ca0"], "signed");
+            EXPECT_EQ(sent["ca3"], "cert");
+            // The server's refusal reaches the host as it is.
+            EXPECT_EQ(call.result.F(0, 0), "F41");
+            EXPECT_EQ(call.result.F(0, 1), "no");
+        }
+    }
 }
 
 } // namespace futtest
