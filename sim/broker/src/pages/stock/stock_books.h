@@ -29,10 +29,16 @@
 // changed, "6" fill.
 //
 // Conditional orders wait ("10") until executed (the child order is placed:
-// "30", "80" once it has filled) or cancelled ("90"). SA orders place their
-// first slice of "TQty" trading units at once ("10" executing, "30" when
-// every share is placed and filled) and are cancelled with what is left of
-// their children ("40").
+// "30", "80" once it has filled) or cancelled ("90"). SA orders ("0" waiting)
+// place child orders of "TQty" trading units of their trade type (the whole
+// quantity when empty; at most 500 slices): the first at the start time
+// "TTime" ("HHMM" or "HHMMSS" on the SA order's trade date, at once when
+// empty or past), each later one "TSec" seconds after the one before (at once
+// when empty or 0). They are "10" executing once the first is placed, "30"
+// when every share is placed and filled, "40" when cancelled with what is
+// left of their children, "50" when the market refuses a later slice. The
+// children's action code in the SA answers follows their state: "10"
+// waiting, "30" working, "50" partly filled, "80" filled, "90" cancelled.
 #include "simbroker/store.h"
 
 #include <cstdint>
@@ -312,6 +318,9 @@ struct SAOutcome {
 SAOutcome SetSAOrder(BrokerStore& store, const SARequest& request);
 SAOutcome CancelSAOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id);
 std::vector<SAOrder> SAOrders(BrokerStore& store, const std::vector<std::string>& accounts);
+// Places the slices of the SA orders that are due on the broker's clock
+// (MatchOrders does it first).
+void WorkSAOrders(BrokerStore& store);
 
 // Underwriting subscriptions of an account: stock id to application state.
 struct Application {
