@@ -336,11 +336,17 @@ TEST_F(StockSA, SlicesArePlacedFromTheStartTimeEveryIntervalUntilFilled) {
     EXPECT_NE(late.outcome, RAZ_OUTCOME_OK);
     EXPECT_NE(late.xml.str().find("E52"), std::string::npos) << late.xml.str();
     EXPECT_TRUE(late.block.records.empty());
-    Call history = Ask(2, 59);
-    bool listed = false;
-    for (const Record& r : history.result.records)
-        listed = listed || r[2] == id;
-    EXPECT_TRUE(listed);
+    // The history lists it within its trade dates only.
+    const struct { const char* from; const char* to; bool listed; } ranges[] = {
+        {"", "", true}, {"20240101", "20241231", true}, {"20240605", "", false}, {"", "20240603", false}};
+    for (const auto& range : ranges) {
+        Call history = Ask(2, 59, {{range.from, range.to}});
+        ASSERT_EQ(history.outcome, RAZ_OUTCOME_OK) << history.xml.str();
+        bool listed = false;
+        for (const Record& r : history.result.records)
+            listed = listed || r[2] == id;
+        EXPECT_EQ(listed, range.listed) << range.from << "-" << range.to;
+    }
 }
 
 TEST_F(StockSA, CancelStopsTheSlicesStillToCome) {
