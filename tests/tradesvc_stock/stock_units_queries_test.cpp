@@ -598,6 +598,14 @@ TEST(StockUnitPages, PositionListsAndQuotasKeepTheServersOrder) {
     ASSERT_EQ(seven.size(), 2u);
     EXPECT_EQ(seven[0]->GetPageName(), "eCredit.aspx");
     EXPECT_EQ(seven[1]->GetPageName(), "ePositionlist.aspx");
+    // Full holdings rows: the table's fields, then the group totals in the order written.
+    auto held = RunUnit({2, 6, {}, Rows("<Row StockID='1' />")});
+    std::vector<int> order = {0, 1, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19};
+    for (int f = 20; f <= 37; ++f)
+        order.push_back(f);
+    for (int f : {2, 3, 4, 5, 6, 7, 9, 15})
+        order.push_back(f);
+    EXPECT_EQ(held->view.records[0].order, order);
     auto quota = RunUnit({2, 20, {}, "<Result />"});
     EXPECT_EQ(quota->parsed, 0);
     EXPECT_EQ(quota->result.GetCode(), 8200);
