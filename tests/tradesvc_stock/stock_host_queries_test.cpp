@@ -405,7 +405,9 @@ TEST_F(StockSA, ALaterSliceTheMarketRefusesEndsTheSAOrder) {
 
 TEST_F(StockSA, SettingsTheServerCannotWorkAreRefused) {
     std::string today = sim::BrokerToday();
-    const struct { const char* tt; const char* qty; const char* tTime; const char* tQty; const char* tSec; const char* date; const char* code; } cases[] = {
+    const struct {
+        const char *tt, *qty, *tTime, *tQty, *tSec, *date, *code;
+    } cases[] = {
         {"0", "2", "", "x", "", "", "E17"},       // slice quantity
         {"1", "999", "", "1", "", "", "E17"},     // more than 500 slices
         {"0", "2", "2500", "1", "", "", "E18"},   // start time
@@ -415,7 +417,8 @@ TEST_F(StockSA, SettingsTheServerCannotWorkAreRefused) {
     };
     for (const auto& c : cases) {
         std::string date = *c.date ? c.date : today;
-        Call set = Ask(2, 54, {{date, c.tt, "0", "1", "2317", c.qty, "L", "50", "", "", "", "", c.tTime, c.tQty, c.tSec}});
+        Call set =
+            Ask(2, 54, {{date, c.tt, "0", "1", "2317", c.qty, "L", "50", "", "", "", "", c.tTime, c.tQty, c.tSec}});
         EXPECT_NE(set.outcome, RAZ_OUTCOME_OK) << c.code;
         ASSERT_EQ(set.block.records.size(), 1u) << c.code;
         const auto& r = set.Rec<TSCondOrderRecord>(0);

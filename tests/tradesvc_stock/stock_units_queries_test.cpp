@@ -440,7 +440,8 @@ TEST(StockUnitSA, SetItemTradeTypesAndSides) {
         {"1", "7", "", "3", false},     {"5", "", "", "3", true},        {"x", "3", "MB", "3000", false},
     };
     for (const auto& c : cases) {
-        RAZTextList item = {"20240105", c.tt, "0", c.side, "2330", "3", "L", "600", "f8", "f9", "pb", "pt", "a", "b", "c"};
+        RAZTextList item = {"20240105", c.tt, "0", c.side, "2330", "3", "L", "600",
+                            "f8",       "f9", "pb", "pt",   "a",   "b", "c"};
         auto u = RunUnit({2, 54, {item}, Rows("<Row SAOID='5' TDate='20240105' Mode='1' />")});
         auto p = u->Params();
         EXPECT_EQ(p["p3"], c.p3) << c.tt << "/" << c.side;
@@ -482,7 +483,9 @@ TEST(StockUnitSA, OnlyOneItemIsSentAndTheRecordListIsOptional) {
     const std::string cancelRows = Rows("<Row SAOID='5' TDate='d' /><Row SAOID='6' Mode='2' />");
     const std::string multiRows = Rows("<Row SAOID='5' Date='d' /><Row ErrCode='E51' ErrMsg='m' SAOID='9' />");
     const struct { int sub; RAZRowList rows; std::string answer; } calls[] = {
-        {54, {item}, Rows("<Row SAOID='5' TDate='20240105' />")}, {55, {{"5"}}, cancelRows}, {56, {{"5"}, {"9"}}, multiRows}};
+        {54, {item}, Rows("<Row SAOID='5' TDate='20240105' />")},
+        {55, {{"5"}}, cancelRows},
+        {56, {{"5"}, {"9"}}, multiRows}};
     for (const auto& c : calls) {
         UnitCall with{2, c.sub, c.rows, c.answer};
         UnitCall without = with;
@@ -517,8 +520,9 @@ TEST(StockUnitSA, PasswordCertificateAndAccountBlocks) {
             auto u = RunUnit({2, c.sub, {item}, "", 1, ca, level});
             EXPECT_EQ(u->Params().count("u4"), c.u4[level] ? 1u : 0u) << c.sub << " level " << level;
             EXPECT_EQ(u->Params().count("ca0"), c.cert ? 1u : 0u) << c.sub;
-            if (c.cert)
+            if (c.cert) {
                 EXPECT_EQ(u->Params()["ca0"], "c3");
+            }
         }
         auto two = RunUnit({2, c.sub, {item}, "", 2, ca, 1});
         EXPECT_EQ(two->Params().count("u0"), c.several ? 1u : 0u) << c.sub;

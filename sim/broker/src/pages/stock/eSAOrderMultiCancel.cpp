@@ -10,7 +10,8 @@ namespace sim::stock {
 
 BrokerAnswer PageStockSAOrderMultiCancel(BrokerCall& call) {
     std::string n = P(call, 0);
-    bool digits = !n.empty() && n.size() <= 3 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits = !n.empty() && n.size() <= 3 &&
+                  std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
     long count = digits ? std::atol(n.c_str()) : -1;
     if (count < 0 || count > 500)
         return ErrorAnswer("E02", "筆數錯誤");

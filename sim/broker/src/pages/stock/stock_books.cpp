@@ -1297,7 +1297,8 @@ constexpr std::int64_t kMaxSASlices = 500;
 int SAStartSecs(const std::string& t) {
     if (t.empty())
         return 0;
-    if ((t.size() != 4 && t.size() != 6) || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    bool digits = std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((t.size() != 4 && t.size() != 6) || !digits)
         return -1;
     int h = std::atoi(t.substr(0, 2).c_str()), m = std::atoi(t.substr(2, 2).c_str());
     int sec = t.size() == 6 ? std::atoi(t.substr(4, 2).c_str()) : 0;
@@ -1370,10 +1371,10 @@ bool PlaceSASlices(sqlite::Database& db, SAOrder& s, std::int64_t nowMs, Outcome
     }
     const std::int64_t unit = (s.tt == "0" || s.tt == "2") ? 1000 : 1;
     while (s.qExec < s.qTotal) {
-        std::int64_t dueMs = s.qExec == 0 || lastMs < 0 ? ExchangeMs(std::atoi(s.tradeDate.c_str()), startSecs)
-                                                        : lastMs + static_cast<std::int64_t>(gapSecs) * 1000;
-        if (s.qExec > 0 && lastMs < 0)
-            dueMs = nowMs;
+        // (a later slice whose last one cannot be found is due at once)
+        std::int64_t dueMs = s.qExec == 0 ? ExchangeMs(std::atoi(s.tradeDate.c_str()), startSecs)
+                             : lastMs < 0 ? nowMs
+                                          : lastMs + static_cast<std::int64_t>(gapSecs) * 1000;
         if (nowMs < dueMs)
             break;
         std::int64_t shares = std::min(slice, s.qTotal - s.qExec);
@@ -1450,8 +1451,8 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, '0', '等待執行', ?15, "
                         "?15)",
                         r.account, tradeDate, r.tt, r.ot, r.side, r.stockId, r.priceType,
-                        r.priceType == "L" ? price : std::int64_t{0}, static_cast<long long>(shares), r.tTime, r.tQty, r.tSec,
-                        r.payType, r.promoteBroker, now))
+                        r.priceType == "L" ? price : std::int64_t{0}, static_cast<long long>(shares), r.tTime,
+                        r.tQty, r.tSec, r.payType, r.promoteBroker, now))
             return false;
         std::int64_t id = db.LastInsertRowId();
         auto s = FindSA(db, {r.account}, std::to_string(id));
@@ -1480,7 +1481,9 @@ void WorkSAOrders(BrokerStore& store) {
     std::int64_t nowMs = BrokerNowMs();
     Run(store, [&](sqlite::Database& db) {
         std::vector<SAOrder> open = pages::AllRows(
-            db, std::string("SELECT ") + kSAColumns + " FROM tw_sa WHERE state IN ('0', '10') AND q_exec < q_total ORDER BY id",
+            db,
+            std::string("SELECT ") + kSAColumns +
+                " FROM tw_sa WHERE state IN ('0', '10') AND q_exec < q_total ORDER BY id",
             ReadSA);
         for (SAOrder& s : open)
             if (!PlaceSASlices(db, s, nowMs, nullptr))
