@@ -330,7 +330,7 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     ASSERT_NE(found->Details(), nullptr);
     ASSERT_EQ(found->Details()->size(), 1u);
     const TSChildRecordBase& child = *(*found->Details())[0];
-    EXPECT_EQ(child.Member(1), "10");
+    EXPECT_EQ(child.Member(1), "30");  // the child order is working
     EXPECT_EQ(child.Member(26), "S");
     EXPECT_EQ(child.Member(30), "1000");
     std::string childNo = child.Member(15).str();
@@ -358,7 +358,7 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
         if (r[2] == id) {
             sawRow = true;
             ASSERT_EQ(r.details.size(), 1u);
-            EXPECT_EQ(r.details[0][0], "10");
+            EXPECT_EQ(r.details[0][0], "90");  // cancelled with its SA order
             EXPECT_EQ(r.details[0][5], "1000");
             EXPECT_EQ(r.details[0][6], childNo);
         }
@@ -375,6 +375,168 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     EXPECT_EQ(multi.result.records[1][0], "8200");
     ASSERT_EQ(multi.block.records.size(), 1u);
     EXPECT_EQ(multi.Rec<TSCondOrderRecord>(0).Member(15), id2);
+}
+
+// The SA order of `id` in the current SA query, or null.
+const TSCondOrderRecord* QuerySA(Call& q, const std::string& id) {
+    q = Ask(2, 57);
+    EXPECT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
+    return FindCond(q, id);
+}
+
+size_t ChildCount(const TSCondOrderRecord* sa) { return sa && sa->Details() ? sa->Details()->size() : 0; }
+
+class StockSA : public StockQueries {
+protected:
+    void TearDown() override { Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600)); }
+    static void At(int secs) { Clock().Set(sim::ExchangeMs(kTradeDate, secs)); }
+};
+
+TEST_F(StockSA, SlicesArePlacedFromTheStartTimeEveryIntervalUntilFilled) {
+    const int t0 = 10 * 3600;
+    At(t0);
+    std::string today = sim::BrokerToday();
+    // 3 lots of 2317 bought in slices of one lot, from 10:00:30, every 20 seconds.
+    Call set = Ask(2, 54, {{today, "0", "0", "1", "2317", "3", "L", "50", "", "", "", "", "100030", "1", "20"}});
+    ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+    std::string id = set.Rec<TSCondOrderRecord>(0).Member(15).str();
+    ASSERT_FALSE(id.empty());
+    Call q;
+    const TSCondOrderRecord* sa = QuerySA(q, id);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(sa->Member(24), "0");
+    EXPECT_EQ(sa->Member(54), "0");
+    EXPECT_EQ(sa->Member(52), "");  // not executed yet
+    EXPECT_EQ(sa->Member(20), "1");
+    EXPECT_EQ(ChildCount(sa), 0u);
+
+    // Placed slices by the clock: the start, within the interval, after it, the last, nothing more.
+    const struct { int secs; size_t children; const char* qExec; } steps[] = {
+        {t0 + 30, 1, "1000"}, {t0 + 49, 1, "1000"}, {t0 + 50, 2, "2000"}, {t0 + 70, 3, "3000"}, {t0 + 200, 3, "3000"}};
+    for (const auto& step : steps) {
+        At(step.secs);
+        sa = QuerySA(q, id);
+        ASSERT_NE(sa, nullptr) << step.secs;
+        EXPECT_EQ(ChildCount(sa), step.children) << step.secs;
+        EXPECT_EQ(sa->Member(54), step.qExec) << step.secs;
+        EXPECT_EQ(sa->Member(24), "10") << step.secs;
+        EXPECT_EQ(sa->Member(52), today) << step.secs;
+        EXPECT_EQ(sa->Member(53), "100030") << step.secs;
+    }
+    ASSERT_EQ(ChildCount(sa), 3u);
+    std::vector<std::string> childNos;
+    for (const auto& child : *sa->Details()) {
+        EXPECT_EQ(child->Member(30), "1000");
+        EXPECT_EQ(child->Member(26), "B");
+        childNos.push_back(child->Member(15).str());
+    }
+    for (const std::string& no : childNos)
+        ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), no, 1000, "50").Ok()) << no;
+    sa = QuerySA(q, id);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(sa->Member(24), "30");
+    EXPECT_EQ(sa->Member(17), "3000");
+    EXPECT_EQ(sa->Member(32), "0");
+    EXPECT_EQ(sa->Member(23), "1");
+    EXPECT_EQ(sa->Member(20), "0");
+    for (const auto& child : *sa->Details())
+        EXPECT_EQ(child->Member(1), "80");
+
+    // A finished SA order cannot be cancelled: the server's error, no record.
+    Call late = Ask(2, 55, {{id}});
+    EXPECT_NE(late.outcome, RAZ_OUTCOME_OK);
+    EXPECT_NE(late.xml.str().find("E52"), std::string::npos) << late.xml.str();
+    EXPECT_TRUE(late.block.records.empty());
+    // The history lists it within its trade dates only.
+    const struct { const char* from; const char* to; bool listed; } ranges[] = {
+        {"", "", true}, {"20240101", "20241231", true}, {"20240605", "", false}, {"", "20240603", false}};
+    for (const auto& range : ranges) {
+        Call history = Ask(2, 59, {{range.from, range.to}});
+        ASSERT_EQ(history.outcome, RAZ_OUTCOME_OK) << history.xml.str();
+        bool listed = false;
+        for (const Record& r : history.result.records)
+            listed = listed || r[2] == id;
+        EXPECT_EQ(listed, range.listed) << range.from << "-" << range.to;
+    }
+}
+
+TEST_F(StockSA, CancelStopsTheSlicesStillToCome) {
+    At(10 * 3600);
+    std::string today = sim::BrokerToday();
+    Call set = Ask(2, 54, {{today, "0", "0", "1", "2317", "4", "L", "50", "", "", "", "", "", "1", "60"}});
+    ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+    std::string id = set.Rec<TSCondOrderRecord>(0).Member(15).str();
+    Call cancel = Ask(2, 55, {{id}});
+    ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+    At(10 * 3600 + 600);
+    Call q;
+    const TSCondOrderRecord* sa = QuerySA(q, id);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(sa->Member(24), "40");
+    EXPECT_EQ(sa->Member(54), "1000");
+    ASSERT_EQ(ChildCount(sa), 1u);
+    EXPECT_EQ((*sa->Details())[0]->Member(1), "90");
+}
+
+TEST_F(StockSA, ALaterSliceTheMarketRefusesEndsTheSAOrder) {
+    At(10 * 3600);
+    // What 2801 odd lots the account can still sell.
+    std::int64_t free = 0;
+    for (const auto& h : sim::stock::Holdings(Broker().Store(), {kAccount}))
+        if (h.stockId == "2801" && h.family == 3)
+            free += h.Net();
+    for (const auto& o : BookOrders())
+        if (o.account == kAccount && o.stockId == "2801" && o.tt == "1" && o.Open() && o.side == "S")
+            free -= o.qCurrent - o.qMatched;
+    ASSERT_GE(free, 2);
+    std::string half = std::to_string(free / 2);
+    std::string today = sim::BrokerToday();
+    Call set = Ask(2, 54, {{today, "1", "0", "2", "2801", std::to_string(free), "L", "999", "", "", "", "", "",
+                            half, "30"}});
+    ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+    std::string id = set.Rec<TSCondOrderRecord>(0).Member(15).str();
+    // The rest is sold by an ordinary order before the next slice is due.
+    Call other = Ask(2, 1, {OrderItem("1", "2", "2801", std::to_string(free - free / 2), "L", "999")});
+    ASSERT_EQ(other.outcome, RAZ_OUTCOME_OK) << other.xml.str();
+    At(10 * 3600 + 30);
+    Call q;
+    const TSCondOrderRecord* sa = QuerySA(q, id);
+    ASSERT_NE(sa, nullptr);
+    EXPECT_EQ(sa->Member(24), "50");
+    EXPECT_NE(sa->Member(25).str().find("庫存不足"), std::string::npos) << sa->Member(25).str();
+    EXPECT_EQ(sa->Member(23), "1");
+    EXPECT_EQ(ChildCount(sa), 1u);
+    // The orders already placed keep working; they are cancelled as orders.
+    for (const auto& o : BookOrders()) {
+        if (o.account == kAccount && o.stockId == "2801" && o.Open() && o.side == "S") {
+            EXPECT_TRUE(sim::stock::CancelOrder(Broker().Store(), {kAccount}, o.orderNo, "").Ok());
+        }
+    }
+}
+
+TEST_F(StockSA, SettingsTheServerCannotWorkAreRefused) {
+    std::string today = sim::BrokerToday();
+    const struct {
+        const char *tt, *qty, *tTime, *tQty, *tSec, *date, *code;
+    } cases[] = {
+        {"0", "2", "", "x", "", "", "E17"},       // slice quantity
+        {"1", "999", "", "1", "", "", "E17"},     // more than 500 slices
+        {"0", "2", "2500", "1", "", "", "E18"},   // start time
+        {"0", "2", "09", "1", "", "", "E18"},
+        {"0", "2", "", "1", "-1", "", "E19"},     // interval
+        {"0", "2", "", "1", "", "20200101", "E03"},  // a past trade date
+    };
+    for (const auto& c : cases) {
+        std::string date = *c.date ? c.date : today;
+        Call set =
+            Ask(2, 54, {{date, c.tt, "0", "1", "2317", c.qty, "L", "50", "", "", "", "", c.tTime, c.tQty, c.tSec}});
+        EXPECT_NE(set.outcome, RAZ_OUTCOME_OK) << c.code;
+        ASSERT_EQ(set.block.records.size(), 1u) << c.code;
+        const auto& r = set.Rec<TSCondOrderRecord>(0);
+        EXPECT_EQ(r.Member(2), c.code);
+        EXPECT_EQ(r.Member(15), "") << c.code;
+        EXPECT_EQ(r.Member(38), "") << c.code;
+    }
 }
 
 } // namespace

@@ -433,6 +433,188 @@ TEST(StockUnitSA, SetCancelAndQueries) {
     EXPECT_EQ(q->view.records[1].details[0].order, (std::vector<int>{5, 6, 7, 8, 0}));
 }
 
+TEST(StockUnitSA, SetItemTradeTypesAndSides) {
+    // trade type, side, quantity -> p3, text 14, texts 40 and 33
+    const struct { const char* tt; const char* side; const char* p3; const char* shares; bool periodic; } cases[] = {
+        {"0", "1", "B", "3000", false}, {"2", "6", "OS", "3000", false}, {"", "2", "S", "3000", false},
+        {"1", "7", "", "3", false},     {"5", "", "", "3", true},        {"x", "3", "MB", "3000", false},
+    };
+    for (const auto& c : cases) {
+        RAZTextList item = {"20240105", c.tt, "0", c.side, "2330", "3", "L", "600",
+                            "f8",       "f9", "pb", "pt",   "a",   "b", "c"};
+        auto u = RunUnit({2, 54, {item}, Rows("<Row SAOID='5' TDate='20240105' Mode='1' />")});
+        auto p = u->Params();
+        EXPECT_EQ(p["p3"], c.p3) << c.tt << "/" << c.side;
+        EXPECT_EQ(p["p5"], "3") << c.tt;
+        EXPECT_EQ(p["p8"], "f8");
+        EXPECT_EQ(p["p10"], "pb");
+        EXPECT_EQ(p["p11"], "pt");
+        EXPECT_EQ(p["p14"], "c");
+        EXPECT_EQ(p.count("p15"), 0u);
+        ASSERT_EQ(u->Count(), 1u);
+        auto& r = u->Rec<TSCondOrderRecord>(0);
+        EXPECT_EQ(r.Member(1), "S120000001");
+        EXPECT_EQ(r.Member(10), c.side);
+        EXPECT_EQ(r.Member(14), c.shares) << c.tt;
+        EXPECT_EQ(r.Member(40), c.periodic ? "pb" : "") << c.tt;
+        EXPECT_EQ(r.Member(33), c.periodic ? "pt" : "") << c.tt;
+        EXPECT_EQ(r.Member(38), "1");
+        EXPECT_EQ(r.Member(15), "5");
+        EXPECT_EQ(r.Member(5), "20240105");
+        EXPECT_EQ(r.Member(2), "");
+    }
+    // Fields beyond 14 go out too; a short item goes out as it is.
+    auto longer = RunUnit({2, 54, {{"d", "0", "0", "1", "2330", "1", "M", "", "", "", "", "", "", "", "", "x16"}}});
+    EXPECT_EQ(longer->Params()["p15"], "x16");
+    auto shorter = RunUnit({2, 54, {{"d", "0", "0"}}});
+    EXPECT_EQ(shorter->Params().count("p3"), 0u);
+    EXPECT_EQ(shorter->Rec<TSCondOrderRecord>(0).Member(14), "0");
+}
+
+TEST(StockUnitSA, OnlyOneItemIsSentAndTheRecordListIsOptional) {
+    RAZTextList item = {"20240105", "0", "0", "1", "2330", "1", "L", "600"};
+    for (size_t n : {0u, 2u}) {
+        auto u = RunUnit({2, 54, RAZRowList(n, item), Rows("<Row SAOID='5' />")});
+        EXPECT_EQ(u->Params().count("p0"), 0u) << n;
+        EXPECT_EQ(u->Count(), 0u) << n;
+        ASSERT_EQ(u->view.records.size(), 1u);
+        EXPECT_EQ(u->view.records[0][1], "5");
+    }
+    const std::string cancelRows = Rows("<Row SAOID='5' TDate='d' /><Row SAOID='6' Mode='2' />");
+    const std::string multiRows = Rows("<Row SAOID='5' Date='d' /><Row ErrCode='E51' ErrMsg='m' SAOID='9' />");
+    const struct { int sub; RAZRowList rows; std::string answer; } calls[] = {
+        {54, {item}, Rows("<Row SAOID='5' TDate='20240105' />")},
+        {55, {{"5"}}, cancelRows},
+        {56, {{"5"}, {"9"}}, multiRows}};
+    for (const auto& c : calls) {
+        UnitCall with{2, c.sub, c.rows, c.answer};
+        UnitCall without = with;
+        without.recordList = false;
+        auto a = RunUnit(with);
+        auto b = RunUnit(without);
+        EXPECT_EQ(a->params, b->params) << c.sub;
+        EXPECT_EQ(b->Count(), 0u) << c.sub;
+        EXPECT_EQ(a->result.ToXml(), b->result.ToXml()) << c.sub;
+    }
+    auto multi = RunUnit({2, 56, {{"5"}, {"9", "x"}}, multiRows});
+    EXPECT_EQ(multi->Params()["p0"], "2");
+    EXPECT_EQ(multi->Params()["p2"], "9|x");
+    EXPECT_EQ(Column(*multi, 0), (std::vector<std::string>{"0", "8200"}));
+    EXPECT_EQ(Column(*multi, 3), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Column(*multi, 4), (std::vector<std::string>{"5", "9"}));
+    ASSERT_EQ(multi->Count(), 1u);
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).Member(38), "0");
+}
+
+TEST(StockUnitSA, PasswordCertificateAndAccountBlocks) {
+    RAZTextList ca = {"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
+    RAZTextList item = {"20240105", "0", "0", "1", "2330", "1", "L", "600"};
+    // sub-command, u4 at levels 0 1 2, certificate block, u0 with two accounts
+    const struct { int sub; bool u4[3]; bool cert; bool several; } cases[] = {
+        {54, {true, true, false}, true, false}, {55, {true, true, false}, true, false},
+        {56, {true, true, false}, true, true},  {57, {false, true, false}, false, true},
+        {59, {false, true, false}, false, false},
+    };
+    for (const auto& c : cases) {
+        for (int level = 0; level < 3; ++level) {
+            auto u = RunUnit({2, c.sub, {item}, "", 1, ca, level});
+            EXPECT_EQ(u->Params().count("u4"), c.u4[level] ? 1u : 0u) << c.sub << " level " << level;
+            EXPECT_EQ(u->Params().count("ca0"), c.cert ? 1u : 0u) << c.sub;
+            if (c.cert) {
+                EXPECT_EQ(u->Params()["ca0"], "c3");
+            }
+        }
+        auto two = RunUnit({2, c.sub, {item}, "", 2, ca, 1});
+        EXPECT_EQ(two->Params().count("u0"), c.several ? 1u : 0u) << c.sub;
+        ASSERT_EQ(two->requests.size(), 1u);
+        EXPECT_EQ(two->requests[0]->IsTradeRequest(), c.cert ? 1 : 0) << c.sub;
+        EXPECT_EQ(two->requests[0]->IsQueryAllKind(), c.sub == 57 ? 1 : 0) << c.sub;
+    }
+    RAZRequestList list;
+    ASSERT_TRUE(CreateTSRequests(1, 2, 54, list));
+    EXPECT_EQ(list[0]->GetApiName(), "eSAOrderSet");
+    EXPECT_EQ(list[0]->GetPageName(), "eSAOrderSet.aspx");
+}
+
+TEST(StockUnitSA, QueryFlagsAndActionCodes) {
+    std::string answer = Rows(
+        "<Row SAOID='1' CanCancel='N' CreateTime='20240105 093000' UpdateTime='20240105 093500' "
+        "ExecTime='20240105 093001' TTime='t' TQty='q' TSec='s'><Detail><Subrow /><Subrow Action='0' "
+        "UpdateTime='20240105 093200' /><Subrow Action='25' /></Detail></Row><Row SAOID='2' />");
+    auto q = RunUnit({2, 57, {}, answer});
+    ASSERT_EQ(q->view.records.size(), 2u);
+    const Record& r = q->view.records[0];
+    EXPECT_EQ(r[19], "0");
+    EXPECT_EQ(q->view.records[1][19], "0");
+    EXPECT_EQ(r[23], "20240105");
+    EXPECT_EQ(r[24], "093500");
+    EXPECT_EQ(r[5], "20240105");
+    EXPECT_EQ(r[6], "093001");
+    EXPECT_EQ(r[9], "");
+    ASSERT_EQ(r.details.size(), 3u);
+    EXPECT_EQ(r.details[0][0], "99");
+    EXPECT_EQ(r.details[1][0], "0");
+    EXPECT_EQ(r.details[1][3], "20240105");
+    EXPECT_EQ(r.details[1][4], "093200");
+    EXPECT_EQ(r.details[2][0], "99");
+    auto& sa = q->Rec<TSCondOrderRecord>(0);
+    EXPECT_EQ(sa.Member(35), "20240105");
+    EXPECT_EQ(sa.Member(36), "093500");
+    EXPECT_EQ(sa.Member(52), "20240105");
+    EXPECT_EQ(sa.Member(53), "093001");
+    EXPECT_EQ(sa.Member(42), "t");
+    EXPECT_EQ(sa.Member(46), "q");
+    EXPECT_EQ(sa.Member(47), "s");
+    EXPECT_EQ(sa.GetDate(), 20240105);
+    EXPECT_EQ(sa.GetTime(), 93000);
+    EXPECT_EQ(q->Rec<TSCondOrderRecord>(1).Details(), nullptr);
+    auto his = RunUnit({2, 59, {}, answer});
+    EXPECT_EQ(his->view.records[0][20], "20240105");
+    EXPECT_EQ(his->view.records[0][21], "093500");
+    EXPECT_EQ(his->view.records[0].details[2][0], "99");
+    EXPECT_EQ(his->Count(), 0u);
+}
+
+TEST(StockUnitPages, PositionListsAndQuotasKeepTheServersOrder) {
+    auto lower = RunUnit({2, 38, {}, Rows("<Row StockID='2' Ratio='r' /><Row StockID='1' Retio='t' refPrice='p' />")});
+    EXPECT_EQ(Column(*lower, 2), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(Column(*lower, 13), (std::vector<std::string>{"", "t"}));
+    EXPECT_EQ(lower->view.records[1][14], "p");
+    EXPECT_EQ(lower->view.records[0].order.size(), 28u);
+    EXPECT_EQ(lower->Count(), 0u);
+    auto capital = RunUnit({2, 43, {}, Rows("<Row StockID='2' Ratio='r' DBQty='q' /><Row StockID='1' />")});
+    EXPECT_EQ(Column(*capital, 3), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(capital->view.records[0][7], "r");
+    EXPECT_EQ(capital->view.records[0][14], "q");
+    EXPECT_EQ(capital->view.records[0].order.size(), 15u);
+    auto rt = RunUnit({2, 52, {}, Rows("<Row StockID='2' Reason='why' Marge2='m' /><Row StockID='1' />")});
+    EXPECT_EQ(Column(*rt, 0), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(rt->view.records[0][15], "why");
+    EXPECT_EQ(rt->view.records[0][7], "m");
+    EXPECT_EQ(rt->view.records[0].order.size(), 16u);
+    for (int sub : {38, 43, 52, 7}) {
+        auto none = RunUnit({2, sub, {}, "<Result><Data /></Result>"});
+        EXPECT_EQ(none->parsed, 1) << sub;
+        EXPECT_TRUE(none->view.records.empty()) << sub;
+    }
+    RAZRequestList seven;
+    ASSERT_TRUE(CreateTSRequests(1, 2, 7, seven));
+    ASSERT_EQ(seven.size(), 2u);
+    EXPECT_EQ(seven[0]->GetPageName(), "eCredit.aspx");
+    EXPECT_EQ(seven[1]->GetPageName(), "ePositionlist.aspx");
+    // Full holdings rows: the table's fields, then the group totals in the order written.
+    auto held = RunUnit({2, 6, {}, Rows("<Row StockID='1' />")});
+    std::vector<int> order = {0, 1, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19};
+    for (int f = 20; f <= 37; ++f)
+        order.push_back(f);
+    for (int f : {2, 3, 4, 5, 6, 7, 9, 15})
+        order.push_back(f);
+    EXPECT_EQ(held->view.records[0].order, order);
+    auto quota = RunUnit({2, 20, {}, "<Result />"});
+    EXPECT_EQ(quota->parsed, 0);
+    EXPECT_EQ(quota->result.GetCode(), 8200);
+}
+
 TEST(StockUnitPages, PassThroughAndTables) {
     // Credit: a summary only for exactly one row.
     auto credit = RunUnit({2, 20 - 13, {}, Rows("<Row Info2='x' />")});

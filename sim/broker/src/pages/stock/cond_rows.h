@@ -119,13 +119,22 @@ inline void SAAttributes(XmlElement& row, const SAOrder& s) {
         .A("CanCancel", YN(s.state == "0" || s.state == "10"));
 }
 
+// The action code of an SA order's child order, by the child's state.
+inline std::string SAChildAction(const Order& o) {
+    if (o.state == "10" || o.state == "30" || o.state == "50" || o.state == "80")
+        return o.state;
+    if (o.state == "97" || o.state == "98")
+        return "90";
+    return "0";
+}
+
 inline std::string SAChildRow(const Order& o) {
     XmlElement c("Subrow");
     c.A("Qexec", static_cast<long long>(o.qOriginal))
         .A("OrderNo", o.orderNo)
         .A("Code", "0")
         .A("CodeMsg", o.stateMsg)
-        .A("Action", "10")
+        .A("Action", SAChildAction(o))
         .A("CreateTime", o.createTime)
         .A("UpdateTime", o.updateTime);
     return c.Close();

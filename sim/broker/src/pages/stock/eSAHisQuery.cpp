@@ -1,5 +1,6 @@
-// "eSAHisQuery.aspx": the customer's finished (done or cancelled) SA orders
-// with the orders placed for them.
+// "eSAHisQuery.aspx": the customer's finished (done, cancelled or ended) SA
+// orders with the orders placed for them; p0 and p1, when they are dates,
+// bound their trade dates.
 #include "stock/cond_rows.h"
 
 namespace sim::stock {

@@ -1,7 +1,9 @@
 // "eSAOrderSet.aspx": places an SA order (p0 trade date, p1 trade type, p2
 // order type, p3 side, p4 symbol, p5 quantity in the trade type's unit, p6
 // price type, p7 price, p8 account, p10 promoting broker, p11 pay type, p12
-// "TTime", p13 "TQty" (trading units a slice), p14 "TSec").
+// "TTime" (start time "HHMM" or "HHMMSS", empty at once), p13 "TQty"
+// (trading units a slice, empty all at once), p14 "TSec" (seconds between
+// slices)). What is due is placed at once, the rest as the clock reaches it.
 #include "stock/cond_rows.h"
 
 namespace sim::stock {

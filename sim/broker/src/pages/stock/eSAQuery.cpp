@@ -5,9 +5,15 @@ namespace sim::stock {
 
 std::string SARows(BrokerCall& call, bool finishedOnly) {
     auto children = Children(*call.store, "SA");
+    // The history takes a trade-date range (p0 and p1, when they are dates).
+    std::string from, to;
+    if (finishedOnly)
+        DateRange(call, from, to);
     std::string rows;
     for (const SAOrder& s : SAOrders(*call.store, StockAccounts(call))) {
         if (finishedOnly && (s.state == "0" || s.state == "10"))
+            continue;
+        if ((!from.empty() && s.tradeDate < from) || (!to.empty() && s.tradeDate > to))
             continue;
         XmlElement row("Row");
         SAAttributes(row, s);

@@ -749,6 +749,8 @@ bool WorkStockCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t 
 } // namespace
 
 void MatchOrders(BrokerStore& store) {
+    // SA orders place their slices on the broker's clock, market or not.
+    WorkSAOrders(store);
     const BrokerMarket* market = CurrentMarket();
     if (!market || !market->exchange)
         return;
@@ -1396,6 +1398,140 @@ std::optional<SAOrder> FindSA(sqlite::Database& db, const std::vector<std::strin
 
 } // namespace
 
+namespace {
+
+// At most this many slices to an SA order.
+constexpr std::int64_t kMaxSASlices = 500;
+
+// Seconds of the day of a start time "HHMM" or "HHMMSS"; 0 for the empty
+// text (at once); -1 for any other text.
+int SAStartSecs(const std::string& t) {
+    if (t.empty())
+        return 0;
+    bool digits = std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if ((t.size() != 4 && t.size() != 6) || !digits)
+        return -1;
+    int h = std::atoi(t.substr(0, 2).c_str()), m = std::atoi(t.substr(2, 2).c_str());
+    int sec = t.size() == 6 ? std::atoi(t.substr(4, 2).c_str()) : 0;
+    if (h > 23 || m > 59 || sec > 59)
+        return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
+// Seconds between two slices: 0 for the empty text; -1 for a text that is
+// not a whole number of at most a day.
+long SAGapSecs(const std::string& t) {
+    if (t.empty())
+        return 0;
+    if (t.size() > 5 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    long v = std::atol(t.c_str());
+    return v <= 86400 ? v : -1;
+}
+
+// A price in units as the decimal text the order pages read (every digit).
+std::string SAPriceText(std::int64_t units) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%lld.%04lld", static_cast<long long>(units / kPriceScale),
+                  static_cast<long long>(units % kPriceScale));
+    return buf;
+}
+
+// The instant of a "YYYYMMDD hhmmss" text; -1 when it is malformed.
+std::int64_t SATextMs(const std::string& t) {
+    if (t.size() != 15 || t[8] != ' ')
+        return -1;
+    for (size_t i = 0; i < 15; ++i)
+        if (i != 8 && (t[i] < '0' || t[i] > '9'))
+            return -1;
+    int secs = std::atoi(t.substr(9, 2).c_str()) * 3600 + std::atoi(t.substr(11, 2).c_str()) * 60 +
+               std::atoi(t.substr(13, 2).c_str());
+    return ExchangeMs(std::atoi(t.substr(0, 8).c_str()), secs);
+}
+
+// Shares of one slice of an SA order ("TQty" in its trade type's unit; the
+// whole quantity when empty); 0 when "TQty" is not a quantity.
+std::int64_t SASliceShares(const std::string& tt, const std::string& tQty, std::int64_t total) {
+    if (tQty.empty())
+        return total;
+    std::int64_t shares = 0;
+    if (!ToShares(tt, tQty, shares))
+        return 0;
+    return std::min(shares, total);
+}
+
+// Places the slices of an SA order that are due at `nowMs`: the first at its
+// start time on its trade date, each later one "TSec" seconds after the one
+// before, each of "TQty" trading units and never more than is left. A slice
+// the market refuses ends the SA order ("50", with the refusal), or, with
+// `refusal`, is handed back there and nothing is written. False only when
+// the books could not be written.
+bool PlaceSASlices(sqlite::Database& db, SAOrder& s, std::int64_t nowMs, Outcome* refusal) {
+    std::int64_t slice = SASliceShares(s.tt, s.tQty, s.qTotal);
+    int startSecs = SAStartSecs(s.tTime);
+    long gapSecs = SAGapSecs(s.tSec);
+    if (slice <= 0 || startSecs < 0 || gapSecs < 0)
+        return true;  // refused when it was set; nothing to place
+    std::int64_t lastMs = -1;
+    if (s.qExec > 0) {
+        sqlite::Statement q = db.Query("SELECT create_time FROM tw_orders WHERE parent_kind = 'SA' AND parent_id = ?1 "
+                                       "ORDER BY id DESC LIMIT 1",
+                                       static_cast<long long>(s.id));
+        if (q && q.Step() == sqlite::StepResult::Row)
+            lastMs = SATextMs(q.GetText(0));
+    }
+    const std::int64_t unit = (s.tt == "0" || s.tt == "2") ? 1000 : 1;
+    while (s.qExec < s.qTotal) {
+        // (a later slice whose last one cannot be found is due at once)
+        std::int64_t dueMs = s.qExec == 0 ? ExchangeMs(std::atoi(s.tradeDate.c_str()), startSecs)
+                             : lastMs < 0 ? nowMs
+                                          : lastMs + static_cast<std::int64_t>(gapSecs) * 1000;
+        if (nowMs < dueMs)
+            break;
+        std::int64_t shares = std::min(slice, s.qTotal - s.qExec);
+        OrderRequest child;
+        child.account = s.account;
+        child.tt = s.tt;
+        child.ot = s.ot;
+        child.side = s.side;
+        child.stockId = s.stockId;
+        child.priceType = s.priceType;
+        child.price = s.priceType == "L" ? SAPriceText(s.price) : std::string();
+        child.payType = s.payType;
+        child.promoteBroker = s.promoteBroker;
+        child.source = "SA";
+        child.quantity = std::to_string(shares / unit);
+        std::string now = BrokerTimeText(nowMs);
+        Outcome placed = Place(db, child, "SA", s.id);
+        if (placed.code == "E99")
+            return false;
+        if (!placed.Ok()) {
+            if (refusal) {
+                *refusal = placed;
+                return true;
+            }
+            s.state = "50";
+            s.stateMsg = "執行失敗：" + placed.message;
+            return db.Execute("UPDATE tw_sa SET state = ?2, state_msg = ?3, update_time = ?4 WHERE id = ?1",
+                              static_cast<long long>(s.id), s.state, s.stateMsg, now);
+        }
+        s.qExec += shares;
+        if (s.execTime.empty())
+            s.execTime = now;
+        s.state = "10";
+        s.stateMsg = "執行中";
+        s.updateTime = now;
+        lastMs = nowMs;
+        if (!db.Execute("UPDATE tw_sa SET state = '10', state_msg = '執行中', q_exec = ?2, exec_time = ?3, "
+                        "update_time = ?4 WHERE id = ?1",
+                        static_cast<long long>(s.id), static_cast<long long>(s.qExec), s.execTime, now))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
     SAOutcome out;
     Run(store, [&](sqlite::Database& db) {
@@ -1403,50 +1539,68 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
         std::int64_t price = 0;
         if (!CheckParentOrder(r, out, shares, price))
             return false;
-        std::int64_t slice = shares;
-        std::int64_t sliceShares = 0;
-        if (!r.tQty.empty() && ToShares(r.tt, r.tQty, sliceShares) && sliceShares < shares)
-            slice = sliceShares;
         std::string now = BrokerNow();
+        std::string tradeDate = r.tradeDate.empty() ? now.substr(0, 8) : r.tradeDate;
+        std::int64_t slice = SASliceShares(r.tt, r.tQty, shares);
+        bool dateOk = tradeDate.size() == 8 &&
+                      std::all_of(tradeDate.begin(), tradeDate.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                      tradeDate >= now.substr(0, 8);
+        if (!dateOk)
+            out.code = "E03", out.message = "日期錯誤";
+        else if (r.ot != "0" && r.ot != "1")
+            out.code = "E14", out.message = "委託類別錯誤";
+        else if (slice <= 0 || (shares + slice - 1) / slice > kMaxSASlices)
+            out.code = "E17", out.message = "每次數量錯誤";
+        else if (SAStartSecs(r.tTime) < 0)
+            out.code = "E18", out.message = "啟動時間錯誤";
+        else if (SAGapSecs(r.tSec) < 0)
+            out.code = "E19", out.message = "間隔秒數錯誤";
+        if (!out.Ok())
+            return false;
         if (!db.Execute("INSERT INTO tw_sa(account, trade_date, tt, ot, side, stock_id, price_type, price, q_total, "
                         "t_time, t_qty, t_sec, pay_type, promote_broker, state, state_msg, create_time, update_time) "
                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, '0', '等待執行', ?15, "
                         "?15)",
-                        r.account, r.tradeDate.empty() ? now.substr(0, 8) : r.tradeDate, r.tt, r.ot, r.side,
-                        r.stockId, r.priceType, r.priceType == "L" ? price : 0.0, static_cast<long long>(shares),
-                        r.tTime, r.tQty, r.tSec, r.payType, r.promoteBroker, now))
+                        r.account, tradeDate, r.tt, r.ot, r.side, r.stockId, r.priceType,
+                        r.priceType == "L" ? price : std::int64_t{0}, static_cast<long long>(shares), r.tTime,
+                        r.tQty, r.tSec, r.payType, r.promoteBroker, now))
             return false;
         std::int64_t id = db.LastInsertRowId();
-        OrderRequest child;
-        child.account = r.account;
-        child.tt = r.tt;
-        child.ot = r.ot;
-        child.side = r.side;
-        child.stockId = r.stockId;
-        child.priceType = r.priceType;
-        child.price = r.price;
-        child.payType = r.payType;
-        child.promoteBroker = r.promoteBroker;
-        child.source = "SA";
-        std::int64_t unit = (r.tt == "0" || r.tt == "2") ? 1000 : 1;
-        child.quantity = std::to_string(slice / unit);
-        if (!db.Execute("UPDATE tw_sa SET state = '10', state_msg = '執行中', q_exec = ?2, exec_time = ?3 "
-                        "WHERE id = ?1",
-                        static_cast<long long>(id), static_cast<long long>(slice), now))
+        auto s = FindSA(db, {r.account}, std::to_string(id));
+        if (!s)
             return false;
-        Outcome placed = Place(db, child, "SA", id);
-        if (!placed.Ok()) {
-            out.code = placed.code;
-            out.message = placed.message;
+        // What is due now is placed at once; a slice the market refuses
+        // refuses the SA order.
+        Outcome refused;
+        if (!PlaceSASlices(db, *s, BrokerNowMs(), &refused))
+            return false;
+        if (!refused.Ok()) {
+            out.code = refused.code;
+            out.message = refused.message;
             return false;
         }
-        auto s = FindSA(db, {r.account}, std::to_string(id));
+        s = FindSA(db, {r.account}, std::to_string(id));
         if (!s)
             return false;
         out.order = *s;
         return true;
     });
     return Settled(std::move(out));
+}
+
+void WorkSAOrders(BrokerStore& store) {
+    std::int64_t nowMs = BrokerNowMs();
+    Run(store, [&](sqlite::Database& db) {
+        std::vector<SAOrder> open = pages::AllRows(
+            db,
+            std::string("SELECT ") + kSAColumns +
+                " FROM tw_sa WHERE state IN ('0', '10') AND q_exec < q_total ORDER BY id",
+            ReadSA);
+        for (SAOrder& s : open)
+            if (!PlaceSASlices(db, s, nowMs, nullptr))
+                return false;
+        return true;
+    });
 }
 
 SAOutcome CancelSAOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {

@@ -35,10 +35,17 @@
 // their end date). Reach type "10" is triggered by a trade after the entry at
 // or above the compare price, "20" by one at or below it, once the day's
 // volume has reached the compare quantity (trading units, when positive);
-// other reach types are executed only by the customer. SA orders place their
-// first slice of "TQty" trading units at once ("10" executing, "30" when
-// every share is placed and filled) and are cancelled with what is left of
-// their children ("40").
+// other reach types are executed only by the customer.
+// SA orders ("0" waiting)
+// place child orders of "TQty" trading units of their trade type (the whole
+// quantity when empty; at most 500 slices): the first at the start time
+// "TTime" ("HHMM" or "HHMMSS" on the SA order's trade date, at once when
+// empty or past), each later one "TSec" seconds after the one before (at once
+// when empty or 0). They are "10" executing once the first is placed, "30"
+// when every share is placed and filled, "40" when cancelled with what is
+// left of their children, "50" when the market refuses a later slice. The
+// children's action code in the SA answers follows their state: "10"
+// waiting, "30" working, "50" partly filled, "80" filled, "90" cancelled.
 #include "simbroker/store.h"
 
 #include <cstdint>
@@ -318,6 +325,9 @@ struct SAOutcome {
 SAOutcome SetSAOrder(BrokerStore& store, const SARequest& request);
 SAOutcome CancelSAOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id);
 std::vector<SAOrder> SAOrders(BrokerStore& store, const std::vector<std::string>& accounts);
+// Places the slices of the SA orders that are due on the broker's clock
+// (MatchOrders does it first).
+void WorkSAOrders(BrokerStore& store);
 
 // Underwriting subscriptions of an account: stock id to application state.
 struct Application {
