@@ -340,4 +340,18 @@ TEST_F(FuturesTest, WithdrawalActionsSendTheCertificateAndQueriesDoNot) {
     }
 }
 
+// With signed orders required, a withdrawal request and its cancel are taken
+// only with the customer's signature, like an order: unsigned, the broker
+// refuses them and the money stays where it was.
+TEST_F(FuturesTest, UnsignedWithdrawalsAreRefusedWhenSignaturesAreRequired) {
+    Broker().SetRequireSignedOrders(true);
+    Call apply = Ask(13, {{kAccount, "2500.50", "TWD", "w-1"}});
+    EXPECT_NE(apply.outcome, RAZ_OUTCOME_OK) << apply.xml.str();
+    EXPECT_NE(apply.xml.str().find("E65"), std::string::npos) << apply.xml.str();
+    Call cancel = Ask(14, {{kAccount, "W000001"}});
+    EXPECT_NE(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+    EXPECT_EQ(Ask(25, {{kAccount}}).result.F(0, 1), "1000000.00") << "nothing withdrawn";
+    Broker().SetRequireSignedOrders(false);
+}
+
 } // namespace futtest

@@ -229,15 +229,17 @@ void KeepLinkedLogins(BrokerCall& call, BrokerStore& store) {
 namespace {
 
 // With signed orders required, the order pages of every market (stock,
-// futures and options, overseas) take an order only with the customer's
-// signature (ca0 the signed text, ca1 the serial, ca2 the signature, ca3 the
-// certificate), checked against the trusted authority.
+// futures and options, overseas) and the withdrawal requests and their
+// cancels take an order only with the customer's signature (ca0 the signed
+// text, ca1 the serial, ca2 the signature, ca3 the certificate), checked
+// against the trusted authority.
 bool OrderSignatureOk(const BrokerCall& call, std::string* code, std::string* words) {
     static const char* const kSignedPages[] = {
         "eOrder.aspx",        "eModifyOrder.aspx",        "eMultiOrder.aspx",        "eMultiCancelOrder.aspx",
         "efOrder.aspx",       "efModifyOrder.aspx",       "efMultiOrder.aspx",       "efMultiCancelOrder.aspx",
         "efComOrder.aspx",    "eHKOrder.aspx",            "eHKModifyOrder.aspx",     "eHKMultiOrder.aspx",
-        "eHKMultiCancelOrder.aspx", "eHKCancelPreDelete.aspx"};
+        "eHKMultiCancelOrder.aspx", "eHKCancelPreDelete.aspx", "efWithdrawApply.aspx", "efWithdrawCancel.aspx",
+        "eHKWithdraw.aspx",   "eHKWithdrawCancel.aspx"};
     bool signedPage = false;
     for (const char* page : kSignedPages)
         signedPage = signedPage || call.page == page;
