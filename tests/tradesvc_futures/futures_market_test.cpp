@@ -101,6 +101,12 @@ TEST_F(FuturesTest, ANightOrderFillsInTheNightSessionOnTheNextTradeDate) {
     // Found by the day's queries of the evening.
     EXPECT_EQ(Ask(4).result.records.size(), 1u);
     EXPECT_EQ(Ask(3, {{"", kAccount}}).result.records.size(), 1u);
+    Call trade = Ask(30);
+    ASSERT_EQ(trade.Count(), 4u) << trade.xml.str();  // the order, its fill, the position and its total
+    EXPECT_EQ(trade.T(0, R::Kind), "0");
+    EXPECT_EQ(trade.T(0, R::TDate), "20240605");
+    EXPECT_EQ(trade.T(1, FillRec::Kind), "1");
+    EXPECT_EQ(trade.T(1, FillRec::TDate), "20240605");
 }
 
 TEST_F(FuturesTest, AnOrderBetweenTheSessionsWaitsAndFillsAtTheDaySessionsOpening) {

@@ -355,7 +355,9 @@ BrokerAnswer PageFutPositionSum(BrokerCall& call) {
 }
 
 // "efQueryTrade.aspx": one answer with the day's orders (Type 0), fills
-// (Type 1), open positions (Type 2) and position totals (Type 3).
+// (Type 1), open positions (Type 2) and position totals (Type 3). The day's
+// orders and fills are those "efQueryAll.aspx" and "efMatch.aspx" list: with
+// the night session's and the queued, booked on a later trade date.
 BrokerAnswer PageFutQueryTrade(BrokerCall& call) {
     std::optional<std::vector<std::string>> accounts = CallAccounts(call, call.Param("p0"));
     if (!accounts)
@@ -364,9 +366,9 @@ BrokerAnswer PageFutQueryTrade(BrokerCall& call) {
     Names names(books);
     std::string today = BrokerToday();
     std::vector<Order> orders =
-        Collect<Order>(*accounts, [&](const std::string& a) { return books.Orders(a, today, today); });
+        Collect<Order>(*accounts, [&](const std::string& a) { return books.Orders(a, today, ""); });
     std::vector<Fill> fills =
-        Collect<Fill>(*accounts, [&](const std::string& a) { return books.Fills(a, today, today); });
+        Collect<Fill>(*accounts, [&](const std::string& a) { return books.Fills(a, today, ""); });
     std::vector<Position> positions =
         Collect<Position>(*accounts, [&](const std::string& a) { return books.Positions(a); });
     BrokerAnswer answer;
