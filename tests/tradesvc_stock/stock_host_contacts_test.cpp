@@ -1,5 +1,6 @@
-// Contact details through libtshld.so against the simulated broker: a call
-// with a bad item is the call's error and changes no account's details.
+// Contact details and the history pages through libtshld.so against the
+// simulated broker: a call with a bad item is the call's error and changes
+// nothing; a history date that is not a date is refused, not read as "all".
 #include "stock_host_env.h"
 
 namespace twtest {
@@ -46,6 +47,22 @@ TEST_F(StockContacts, ABadItemIsAnErrorAndChangesNothing) {
     EXPECT_EQ(PhoneOf(after, kAccount), "02-2345-6789");
     EXPECT_NE(PhoneOf(after, kAccountB), "0911-111111");
     EXPECT_EQ(after.result.records.size(), 2u);  // the customer's two accounts only
+}
+
+TEST_F(StockContacts, HistoryPagesRefuseADateThatIsNotOne) {
+    std::string today = sim::BrokerToday();
+    for (int sub : {8, 33, 34, 9, 42, 26}) {
+        Call ok = Ask(2, sub, {{today, today}});
+        EXPECT_EQ(ok.outcome, RAZ_OUTCOME_OK) << sub << ok.xml.str();
+        Call open = Ask(2, sub, {{"", ""}});
+        EXPECT_EQ(open.outcome, RAZ_OUTCOME_OK) << sub << open.xml.str();
+        for (const RAZTextList& item : {RAZTextList{"2024-06-04", today}, RAZTextList{today, "0604"}}) {
+            Call bad = Ask(2, sub, {item});
+            EXPECT_EQ(bad.outcome, RAZ_OUTCOME_FAIL) << sub << bad.xml.str();
+            EXPECT_EQ(bad.result.errCode, "E05") << sub;
+            EXPECT_TRUE(bad.result.records.empty()) << sub;
+        }
+    }
 }
 
 } // namespace
