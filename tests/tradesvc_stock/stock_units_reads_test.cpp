@@ -183,6 +183,20 @@ TEST(StockUnitReads, OrderStatusRecordTextsAndDetails) {
     EXPECT_EQ(bare->view.records[0].details.size(), 1u);
 }
 
+TEST(StockUnitReads, QuantitiesAtTheEndsOfTheRangeSaturate) {
+    const std::string huge = "99999999999999999999", low = "-99999999999999999999";
+    auto u = RunUnit({2, 3, {},
+                      Rows("<Row State='20' Qoriginal='" + huge + "' Qnext='" + low + "' Qcurrent='" + low +
+                           "' Qmatched='" + huge + "' /><Row State='50' Qoriginal='" + low + "' Qcurrent='" + huge +
+                           "' />")});
+    ASSERT_EQ(u->Count(), 2u);
+    EXPECT_EQ(u->view.records[0][11], "9223372036854775807");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qremain), "-9223372036854775808");
+    EXPECT_EQ(u->view.records[1][11], "-9223372036854775808");
+    auto h = RunUnit({2, 8, {}, Rows("<Row State='20' Qoriginal='" + huge + "' Qcurrent='" + low + "' />")});
+    EXPECT_EQ(h->view.records.at(0)[10], "9223372036854775807");
+}
+
 TEST(StockUnitReads, HistoryDerivedFields) {
     auto two = RunUnit({2, 33, {},
                         Rows("<Row BS='OS' Qoriginal='5000' Qcurrent='3000' State='20' CreateTime='20240103 140000' "

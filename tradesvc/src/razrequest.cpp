@@ -6,6 +6,7 @@
 #include "tsapi/tsstockrecords.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -385,6 +386,21 @@ inline CString Num(long long v) {
 
 inline bool IsYes(const char* t) { return t && (t[0] == 'Y' || t[0] == 'y') && t[1] == '\0'; }
 
+// a + b and a - b of the server's quantities, held at the ends of the range
+// instead of wrapping around.
+inline long long SatSum(long long a, long long b) {
+    long long r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+inline long long SatDiff(long long a, long long b) {
+    long long r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+
 inline bool In(long long v, std::initializer_list<long long> set) {
     for (long long s : set)
         if (s == v)
@@ -554,33 +570,36 @@ CString RAZRequest::ProductText(const char* a, const char* b) {
 }
 
 CString RAZRequest::SumText(const char* a, const char* b) {
-    return razrequest_detail::Num(razrequest_detail::Dec(a) + razrequest_detail::Dec(b));
+    return razrequest_detail::Num(razrequest_detail::SatSum(razrequest_detail::Dec(a), razrequest_detail::Dec(b)));
 }
 
 CString RAZRequest::DiffText(const char* a, const char* b) {
-    return razrequest_detail::Num(razrequest_detail::Dec(a) - razrequest_detail::Dec(b));
+    return razrequest_detail::Num(razrequest_detail::SatDiff(razrequest_detail::Dec(a), razrequest_detail::Dec(b)));
 }
 
 CString RAZRequest::SumDiffText(const char* a, const char* b, const char* c) {
     using razrequest_detail::Dec;
-    return razrequest_detail::Num(Dec(a) + Dec(b) - Dec(c));
+    using razrequest_detail::SatDiff;
+    using razrequest_detail::SatSum;
+    return razrequest_detail::Num(SatDiff(SatSum(Dec(a), Dec(b)), Dec(c)));
 }
 
 CString RAZRequest::RemainText(const char* a, const char* b, const char* c, const char* d) {
     using razrequest_detail::Dec;
+    using razrequest_detail::SatDiff;
     long long dv = Dec(d);
     if (dv > 89)
-        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(Dec(a) - Dec(c)) : CString("0");
+        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(SatDiff(Dec(a), Dec(c))) : CString("0");
     if (dv < 30)
-        return razrequest_detail::Num(Dec(a) - Dec(b));
-    return razrequest_detail::Num(Dec(a) - Dec(c));
+        return razrequest_detail::Num(SatDiff(Dec(a), Dec(b)));
+    return razrequest_detail::Num(SatDiff(Dec(a), Dec(c)));
 }
 
 CString RAZRequest::RemainText2(const char* a, const char* b, const char* c) {
     using razrequest_detail::Dec;
     long long cv = Dec(c);
     if (cv < 90 || razrequest_detail::In(cv, {97, 98, 99}))
-        return razrequest_detail::Num(Dec(a) - Dec(b));
+        return razrequest_detail::Num(razrequest_detail::SatDiff(Dec(a), Dec(b)));
     return CString("0");
 }
 
