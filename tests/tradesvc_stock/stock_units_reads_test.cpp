@@ -227,6 +227,13 @@ TEST(StockUnitReads, AccountsSentByPage) {
         EXPECT_EQ(two->Params().count("u0"), k.several ? 1u : 0u) << k.sub;
         auto one = RunUnit({2, k.sub, {{"a", "b"}}, ""});
         EXPECT_EQ(one->Params()["u0"], "S120000001") << k.sub;
+        EXPECT_EQ(one->Params().count("u4"), 0u) << k.sub;  // the password only at level 1
+        UnitCall levelOne{2, k.sub, {{"a", "b"}}, ""};
+        levelOne.pwdLevel = 1;
+        levelOne.ca = {"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
+        auto withPassword = RunUnit(levelOne);
+        EXPECT_EQ(withPassword->Params().count("u4"), 1u) << k.sub;
+        EXPECT_EQ(withPassword->Params().count("ca0"), 0u) << k.sub;  // no certificate block
         EXPECT_EQ(one->Params()["p0"], k.sub == 3 ? "" : "a") << k.sub;
         EXPECT_EQ(one->Params()["p1"], "b") << k.sub;
         // Several items send no item parameters.
