@@ -386,6 +386,21 @@ inline CString Num(long long v) {
 
 inline bool IsYes(const char* t) { return t && (t[0] == 'Y' || t[0] == 'y') && t[1] == '\0'; }
 
+// a + b and a - b of the server's quantities, held at the ends of the range
+// instead of wrapping around.
+inline long long SatSum(long long a, long long b) {
+    long long r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+inline long long SatDiff(long long a, long long b) {
+    long long r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+
 inline bool In(long long v, std::initializer_list<long long> set) {
     for (long long s : set)
         if (s == v)
@@ -553,21 +568,6 @@ CString RAZRequest::ProductText(const char* a, const char* b) {
         return CString();
     return CString(std::string(buf, r.ptr));
 }
-
-namespace razrequest_detail {
-
-// a + b and a - b of the server's quantities, saturated at the ends of the
-// range instead of overflowing (the texts are the server's, unchecked).
-inline long long SatSum(long long a, long long b) {
-    long long r;
-    return __builtin_add_overflow(a, b, &r) ? (b > 0 ? LLONG_MAX : LLONG_MIN) : r;
-}
-inline long long SatDiff(long long a, long long b) {
-    long long r;
-    return __builtin_sub_overflow(a, b, &r) ? (b < 0 ? LLONG_MAX : LLONG_MIN) : r;
-}
-
-} // namespace razrequest_detail
 
 CString RAZRequest::SumText(const char* a, const char* b) {
     return razrequest_detail::Num(razrequest_detail::SatSum(razrequest_detail::Dec(a), razrequest_detail::Dec(b)));

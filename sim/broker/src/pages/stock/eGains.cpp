@@ -1,12 +1,15 @@
 // "eGains.aspx": the customer's realised gains, one row per sale fill, of a
-// trade date range (p0 from, p1 to; either may be left empty).
+// trade date range (p0 from, p1 to, YYYYMMDD; either may be left empty, any
+// other text is refused).
 #include "stock/stock_page.h"
 
 namespace sim::stock {
 
 BrokerAnswer PageStockGains(BrokerCall& call) {
     std::string from, to;
-    DateRange(call, from, to);
+    BrokerAnswer refused;
+    if (!HistoryDateRange(call, from, to, refused))
+        return refused;
     std::string name = call.store->UserName(call.loginId);
     std::string rows;
     for (const Gain& g : Gains(*call.store, StockAccounts(call), from, to)) {

@@ -1,13 +1,15 @@
 // "eQueryHisOrder.aspx": the customer's stock orders of a trade date range
-// (p0 from, p1 to, YYYYMMDD; either may be left empty), each with its
-// actions, in the order they were placed.
+// (p0 from, p1 to, YYYYMMDD; either may be left empty, any other text is
+// refused), each with its actions, in the order they were placed.
 #include "stock/stock_page.h"
 
 namespace sim::stock {
 
 BrokerAnswer PageStockQueryHisOrder(BrokerCall& call) {
     std::string from, to;
-    DateRange(call, from, to);
+    BrokerAnswer refused;
+    if (!HistoryDateRange(call, from, to, refused))
+        return refused;
     std::vector<Order> orders = Orders(*call.store, StockAccounts(call), from, to);
     std::vector<std::int64_t> ids;
     for (const Order& o : orders)

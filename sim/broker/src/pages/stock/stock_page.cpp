@@ -290,4 +290,15 @@ void DateRange(const BrokerCall& call, std::string& from, std::string& to) {
     to = IsDate(b) ? b : std::string();
 }
 
+bool HistoryDateRange(const BrokerCall& call, std::string& from, std::string& to, BrokerAnswer& error) {
+    std::string a = P(call, 0), b = P(call, 1);
+    if ((!a.empty() && !IsDate(a)) || (!b.empty() && !IsDate(b))) {
+        error = ErrorAnswer("E05", "查詢日期錯誤");
+        return false;
+    }
+    from = a;
+    to = b;
+    return true;
+}
+
 } // namespace sim::stock

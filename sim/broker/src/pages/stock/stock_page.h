@@ -71,5 +71,8 @@ void OrderAttributes(XmlElement& row, const Order& order);
 std::string ActionDetail(const Order& order, const std::vector<Action>& actions, bool withCidAndSource);
 // Trade date range of the queries: p0 and p1 when they are dates.
 void DateRange(const BrokerCall& call, std::string& from, std::string& to);
+// The same for the history pages, which refuse a p0 or p1 that is given but
+// is not a date (YYYYMMDD): false, with an error answer to send.
+bool HistoryDateRange(const BrokerCall& call, std::string& from, std::string& to, BrokerAnswer& error);
 
 } // namespace sim::stock
