@@ -20,6 +20,23 @@ RAZTextList CondItem(const std::string& comm, const std::string& side, const std
             "090000", "10", "17550", "1", "1", "5", "TAIFEX", "", "", "c-1"};
 }
 
+// A conditional TXFF4 order of one contract with its validity and trigger
+// settings: reach type, compare price, compare quantity.
+RAZTextList Trigger(const std::string& from, const std::string& end, const std::string& side,
+                    const std::string& price, const std::string& reach, const std::string& compare,
+                    const std::string& compareQty = "") {
+    return {from, end, "0", "TXFF4", side, "L", price, "1", "0", "0", kAccount,
+            "", reach, compare, compareQty, "", "", "TAIFEX", "", "", ""};
+}
+
+// The record of conditional order `ioid` among a query's records (none: -1).
+int RecordOf(const Call& query, const std::string& ioid) {
+    for (size_t i = 0; i < query.Count(); ++i)
+        if (query.T(i, K::IOID) == ioid)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 TEST_F(FuturesTest, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
@@ -195,6 +212,91 @@ TEST_F(FuturesTest, ConditionalOrderAnswersAndItems) {
     ASSERT_NE(withChildren.Details(), nullptr);
     ASSERT_EQ(withChildren.Details()->size(), 3u);
     EXPECT_EQ((*withChildren.Details())[2]->Member(ChildRec::OrderNo), "c");
+}
+
+// The broker works the conditional orders it keeps: a trade after the entry
+// at or beyond the compare price (with the day's volume at the compare
+// quantity) places the order; an order past its end date expires.
+TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000000LL));
+    // The highest and lowest trades of TXFF4 after 10:00 up to 10:10.
+    sim::Exchange ex(20240601, kTradeDate);
+    int index = ex.Find("TXFF4.TF");
+    std::shared_ptr<const sim::DayTape> tape = ex.Tape(index, kTradeDate);
+    ASSERT_TRUE(tape);
+    int hi = 0, lo = 0;
+    for (int i = tape->TradesUntil(10 * 3600); i < tape->TradesUntil(10 * 3600 + 600); ++i) {
+        const sim::Trade& t = tape->trades[static_cast<size_t>(i)];
+        hi = hi ? std::max(hi, t.price) : t.price;
+        lo = lo ? std::min(lo, t.price) : t.price;
+    }
+    ASSERT_GT(hi, lo);
+    const std::string day = Today(), next = "20240605";
+    auto enter = [&](const RAZTextList& item) {
+        Call c = Ask(32, {item});
+        EXPECT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+        return c.Count() == 1 ? c.T(0, K::IOID) : std::string();
+    };
+    std::string up = enter(Trigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi)));
+    std::string down = enter(Trigger(day, day, "2", std::to_string(lo - 20), "20", std::to_string(lo)));
+    std::string above = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1)));
+    std::string volume = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo), "999999999"));
+    std::string manual = enter(Trigger(day, day, "1", std::to_string(hi), "", ""));
+    std::string later = enter(Trigger(next, next, "1", std::to_string(hi + 200), "10", std::to_string(lo - 200)));
+    // A price trigger without a price to compare with is refused.
+    Call refused = Ask(32, {Trigger(day, day, "1", std::to_string(hi), "20", "")});
+    EXPECT_EQ(refused.result.errCode, "F38") << refused.xml.str();
+    ASSERT_EQ(refused.Count(), 1u);
+    EXPECT_EQ(refused.T(0, K::ErrCode), "F38");
+    EXPECT_EQ(refused.T(0, K::IOID), "");
+
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600 + 600));
+    // Entered now: the trades before it do not count.
+    std::string late = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo)));
+    Call q = Ask(33, {{kAccount}});
+    ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
+    ASSERT_EQ(q.Count(), 7u);
+    for (const std::string& id : {up, down}) {
+        int r = RecordOf(q, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(q.T(r, K::State), "50") << id;
+        EXPECT_EQ(q.T(r, K::StateMsg), "已觸發") << id;
+        EXPECT_EQ(q.T(r, K::StateMark), "0") << id;
+        auto& k = static_cast<K&>(q.Rec(r));
+        ASSERT_NE(k.Details(), nullptr) << id;
+        ASSERT_EQ(k.Details()->size(), 1u) << id;
+        EXPECT_EQ((*k.Details())[0]->Member(ChildRec::OrgID), id);
+    }
+    EXPECT_EQ(q.T(RecordOf(q, down), K::BS), "2");
+    for (const std::string& id : {above, volume, manual, later, late}) {
+        int r = RecordOf(q, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(q.T(r, K::State), "10") << id;
+        EXPECT_EQ(q.T(r, K::Permissions), "3") << id;
+        EXPECT_EQ(static_cast<K&>(q.Rec(r)).Details(), nullptr) << id;
+    }
+    // Two orders placed, one buy and one sell.
+    EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 2u);
+
+    // The next trade date: the orders of the day expire, the one valid from
+    // it is triggered by its trades.
+    Clock().Set(sim::ExchangeMs(20240605, 10 * 3600));
+    Call after = Ask(34, {{kAccount}});
+    ASSERT_EQ(after.Count(), 7u) << after.xml.str();
+    for (const std::string& id : {above, volume, manual, late}) {
+        int r = RecordOf(after, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(after.T(r, K::State), "91") << id;
+        EXPECT_EQ(after.T(r, K::StateMsg), "已逾期") << id;
+        EXPECT_EQ(after.T(r, K::StateMark), "1") << id;
+        EXPECT_EQ(after.T(r, K::Qcancel), "1") << id;
+        EXPECT_EQ(after.T(r, K::Permissions), "0") << id;
+    }
+    EXPECT_EQ(after.T(RecordOf(after, later), K::State), "50");
+    EXPECT_EQ(after.T(RecordOf(after, up), K::State), "50");
+    // An expired order can be neither executed nor cancelled.
+    EXPECT_EQ(Ask(38, {{kAccount, day, "1", above}}).result.errCode, "F36");
+    EXPECT_EQ(Ask(39, {{day, "1", above}}).result.errCode, "F36");
 }
 
 } // namespace futtest
