@@ -22,7 +22,7 @@ RAZTextList CondItem(const std::string& comm, const std::string& side, const std
 
 // A conditional TXFF4 order of one contract with its validity and trigger
 // settings: reach type, compare price, compare quantity.
-RAZTextList Trigger(const std::string& from, const std::string& end, const std::string& side,
+RAZTextList CondTrigger(const std::string& from, const std::string& end, const std::string& side,
                     const std::string& price, const std::string& reach, const std::string& compare,
                     const std::string& compareQty = "") {
     return {from, end, "0", "TXFF4", side, "L", price, "1", "0", "0", kAccount,
@@ -30,7 +30,7 @@ RAZTextList Trigger(const std::string& from, const std::string& end, const std::
 }
 
 // The record of conditional order `ioid` among a query's records (none: -1).
-int RecordOf(const Call& query, const std::string& ioid) {
+int CondRecordOf(const Call& query, const std::string& ioid) {
     for (size_t i = 0; i < query.Count(); ++i)
         if (query.T(i, K::IOID) == ioid)
             return static_cast<int>(i);
@@ -237,14 +237,14 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
         EXPECT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
         return c.Count() == 1 ? c.T(0, K::IOID) : std::string();
     };
-    std::string up = enter(Trigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi)));
-    std::string down = enter(Trigger(day, day, "2", std::to_string(lo - 20), "20", std::to_string(lo)));
-    std::string above = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1)));
-    std::string volume = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo), "999999999"));
-    std::string manual = enter(Trigger(day, day, "1", std::to_string(hi), "", ""));
-    std::string later = enter(Trigger(next, next, "1", std::to_string(hi + 200), "10", std::to_string(lo - 200)));
+    std::string up = enter(CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi)));
+    std::string down = enter(CondTrigger(day, day, "2", std::to_string(lo - 20), "20", std::to_string(lo)));
+    std::string above = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1)));
+    std::string volume = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo), "999999999"));
+    std::string manual = enter(CondTrigger(day, day, "1", std::to_string(hi), "", ""));
+    std::string later = enter(CondTrigger(next, next, "1", std::to_string(hi + 200), "10", std::to_string(lo - 200)));
     // A price trigger without a price to compare with is refused.
-    Call refused = Ask(32, {Trigger(day, day, "1", std::to_string(hi), "20", "")});
+    Call refused = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "20", "")});
     EXPECT_EQ(refused.result.errCode, "F38") << refused.xml.str();
     ASSERT_EQ(refused.Count(), 1u);
     EXPECT_EQ(refused.T(0, K::ErrCode), "F38");
@@ -252,12 +252,12 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
 
     Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600 + 600));
     // Entered now: the trades before it do not count.
-    std::string late = enter(Trigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo)));
+    std::string late = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo)));
     Call q = Ask(33, {{kAccount}});
     ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
     ASSERT_EQ(q.Count(), 7u);
     for (const std::string& id : {up, down}) {
-        int r = RecordOf(q, id);
+        int r = CondRecordOf(q, id);
         ASSERT_GE(r, 0) << id;
         EXPECT_EQ(q.T(r, K::State), "50") << id;
         EXPECT_EQ(q.T(r, K::StateMsg), "已觸發") << id;
@@ -267,9 +267,9 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
         ASSERT_EQ(k.Details()->size(), 1u) << id;
         EXPECT_EQ((*k.Details())[0]->Member(ChildRec::OrgID), id);
     }
-    EXPECT_EQ(q.T(RecordOf(q, down), K::BS), "2");
+    EXPECT_EQ(q.T(CondRecordOf(q, down), K::BS), "2");
     for (const std::string& id : {above, volume, manual, later, late}) {
-        int r = RecordOf(q, id);
+        int r = CondRecordOf(q, id);
         ASSERT_GE(r, 0) << id;
         EXPECT_EQ(q.T(r, K::State), "10") << id;
         EXPECT_EQ(q.T(r, K::Permissions), "3") << id;
@@ -284,7 +284,7 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
     Call after = Ask(34, {{kAccount}});
     ASSERT_EQ(after.Count(), 7u) << after.xml.str();
     for (const std::string& id : {above, volume, manual, late}) {
-        int r = RecordOf(after, id);
+        int r = CondRecordOf(after, id);
         ASSERT_GE(r, 0) << id;
         EXPECT_EQ(after.T(r, K::State), "91") << id;
         EXPECT_EQ(after.T(r, K::StateMsg), "已逾期") << id;
@@ -292,8 +292,8 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
         EXPECT_EQ(after.T(r, K::Qcancel), "1") << id;
         EXPECT_EQ(after.T(r, K::Permissions), "0") << id;
     }
-    EXPECT_EQ(after.T(RecordOf(after, later), K::State), "50");
-    EXPECT_EQ(after.T(RecordOf(after, up), K::State), "50");
+    EXPECT_EQ(after.T(CondRecordOf(after, later), K::State), "50");
+    EXPECT_EQ(after.T(CondRecordOf(after, up), K::State), "50");
     // An expired order can be neither executed nor cancelled.
     EXPECT_EQ(Ask(38, {{kAccount, day, "1", above}}).result.errCode, "F36");
     EXPECT_EQ(Ask(39, {{day, "1", above}}).result.errCode, "F36");
