@@ -278,12 +278,30 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
     // Two orders placed, one buy and one sell.
     EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 2u);
 
-    // The next trade date: the orders of the day expire, the one valid from
-    // it is triggered by its trades.
+    // The next trade date: the orders of the day that the rest of the day
+    // (the day session after 10:10, the night session until midnight) did
+    // not trigger expire; the one valid from it is triggered by its trades.
+    std::shared_ptr<const sim::DayTape> night = ex.Tape(index, 20240605);
+    ASSERT_TRUE(night);
+    auto reachedLater = [&](int price) {
+        for (const sim::Trade& t : tape->trades)
+            if (t.secs > 10 * 3600 + 600 && t.price >= price)
+                return true;
+        for (const sim::Trade& t : night->trades)
+            if (t.secs < 0 && t.price >= price)
+                return true;
+        return false;
+    };
+    std::vector<std::string> expired = {volume, manual};
+    std::vector<std::string> triggered = {up, down, later};
+    (reachedLater(hi + 1) ? triggered : expired).push_back(above);
+    (reachedLater(lo) ? triggered : expired).push_back(late);
     Clock().Set(sim::ExchangeMs(20240605, 10 * 3600));
     Call after = Ask(34, {{kAccount}});
     ASSERT_EQ(after.Count(), 7u) << after.xml.str();
-    for (const std::string& id : {above, volume, manual, late}) {
+    for (const std::string& id : triggered)
+        EXPECT_EQ(after.T(CondRecordOf(after, id), K::State), "50") << id;
+    for (const std::string& id : expired) {
         int r = CondRecordOf(after, id);
         ASSERT_GE(r, 0) << id;
         EXPECT_EQ(after.T(r, K::State), "91") << id;
@@ -292,11 +310,42 @@ TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
         EXPECT_EQ(after.T(r, K::Qcancel), "1") << id;
         EXPECT_EQ(after.T(r, K::Permissions), "0") << id;
     }
-    EXPECT_EQ(after.T(CondRecordOf(after, later), K::State), "50");
-    EXPECT_EQ(after.T(CondRecordOf(after, up), K::State), "50");
     // An expired order can be neither executed nor cancelled.
-    EXPECT_EQ(Ask(38, {{kAccount, day, "1", above}}).result.errCode, "F36");
-    EXPECT_EQ(Ask(39, {{day, "1", above}}).result.errCode, "F36");
+    EXPECT_EQ(Ask(38, {{kAccount, day, "1", manual}}).result.errCode, "F36");
+    EXPECT_EQ(Ask(39, {{day, "1", manual}}).result.errCode, "F36");
+}
+
+// An order entered in the evening for the day works in the night session,
+// booked on the next trade date, until midnight.
+TEST_F(FuturesTest, AnEveningConditionalOrderWorksInTheNightSessionUntilMidnight) {
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000000LL));
+    sim::Exchange ex(20240601, kTradeDate);
+    std::shared_ptr<const sim::DayTape> tape = ex.Tape(ex.Find("TXFF4.TF"), 20240605);
+    ASSERT_TRUE(tape);
+    // 20:00 to 20:10 of the test date, in seconds of the next trade date.
+    const int at = 20 * 3600 - 24 * 3600;
+    int hi = 0;
+    for (int i = tape->TradesUntil(at); i < tape->TradesUntil(at + 600); ++i)
+        hi = std::max(hi, tape->trades[static_cast<size_t>(i)].price);
+    ASSERT_GT(hi, 0);
+    Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600));
+    const std::string day = Today();
+    ASSERT_EQ(day, "20240604");
+    std::string up = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi))}).T(0, K::IOID);
+    std::string wait = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1))}).T(0, K::IOID);
+    Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600 + 600));
+    Call q = Ask(33, {{kAccount}});
+    ASSERT_EQ(q.Count(), 2u) << q.xml.str();
+    EXPECT_EQ(q.T(CondRecordOf(q, up), K::State), "50");
+    EXPECT_EQ(q.T(CondRecordOf(q, wait), K::State), "10");
+    // Still waiting just before midnight, expired just after.
+    Clock().Set(sim::ExchangeMs(kTradeDate, 24 * 3600 - 1));
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "10");
+    Broker().MatchOrders();
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "10");
+    Clock().Set(sim::ExchangeMs(kTradeDate, 24 * 3600));
+    Broker().MatchOrders();
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "91");
 }
 
 } // namespace futtest

@@ -1259,14 +1259,18 @@ std::int64_t FutCondMs(const std::string& text) {
 }
 
 // Works the waiting conditional orders at `nowMs` (inside the caller's
-// transaction). One whose end date is before the trade date of now expires
-// ("91", its whole quantity cancelled). From its from date on, a reach type
-// "10" order is triggered by the first trade of its (first) contract after
-// its entry at or above its compare price, a reach type "20" one by the first
-// at or below it, once the trade date's volume through that trade has reached
-// its compare quantity (contracts; none when not positive); its order is then
-// placed at the book of now. Orders of another reach type wait to be executed
-// by the customer. False only when the books fail.
+// transaction). Their validity is by calendar date (Taiwan time): from the
+// start of the from date to the end of the end date, so that an order
+// entered in the evening for the day works through the night session until
+// midnight. In it, a reach type "10" order is triggered by the first trade
+// of its (first) contract after its entry at or above its compare price, a
+// reach type "20" one by the first at or below it, once that trade date's
+// volume through the trade has reached its compare quantity (contracts; none
+// when not positive); its order is then placed at the book of now. Trades of
+// the trade date of now and of the one before are looked at (the matcher runs
+// far more often). An order not triggered by the end of its end date expires
+// ("91", its whole quantity cancelled). Orders of another reach type wait to
+// be executed by the customer. False only when the books fail.
 bool WorkFutCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t nowMs) {
     std::vector<std::string> ids;
     {
@@ -1278,51 +1282,54 @@ bool WorkFutCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t no
         std::optional<CondOrder> k = LoadCond(db, id);
         if (!k || k->state != kCondWaiting)
             continue;
-        int index = InstrumentOf(ex, k->commId);
-        if (index < 0)
-            continue;
-        int date = ex.TradeDateAt(index, nowMs);
+        int from = FutCondDate(k->fromDate.empty() ? k->date : k->fromDate);
         int last = FutCondDate(k->endDate.empty() ? k->date : k->endDate);
-        if (last > 0 && date > last) {
-            if (!db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, cancelled = quantity - failed, "
-                            "update_time = ? WHERE id = ?",
-                            kCondExpired, "已逾期", BrokerNow(), static_cast<long long>(k->id)))
-                return false;
+        if (!from || !last)
             continue;
-        }
-        if (date < FutCondDate(k->fromDate))
-            continue;
+        std::int64_t fromMs = ExchangeMs(from, 0);
+        std::int64_t endMs = ExchangeMs(last, 24 * 3600);  // the end date's midnight
+        std::int64_t startMs = std::max(FutCondMs(k->createTime), fromMs);
+        std::int64_t untilMs = std::min(nowMs, endMs - 1);
         bool up = k->reach == "10";
         std::int64_t compare = 0;
-        if ((!up && k->reach != "20") || !ParsePrice(k->comparePrice, compare) || compare <= 0)
-            continue;
-        std::shared_ptr<const DayTape> tape = ex.Tape(index, date);
-        if (!tape)
-            continue;
-        const Instrument& in = ex.At(index);
-        std::int64_t needed = 0;
-        if (!ParseCount(k->compareQty, needed))
-            needed = 0;
-        // Only the trades after the entry trigger it; the day's volume counts
-        // from the first trade of the trade date.
-        std::int64_t createdMs = FutCondMs(k->createTime);
-        int after = createdMs ? SecsOn(date, createdMs) : std::numeric_limits<int>::min();
-        int nowSecs = SecsOn(date, nowMs);
-        std::int64_t volume = 0;
-        const std::vector<Trade>& trades = tape->trades;
-        int end = tape->TradesUntil(nowSecs);
-        for (int i = 0; i < end; ++i) {
-            const Trade& t = trades[static_cast<size_t>(i)];
-            volume += static_cast<std::int64_t>(t.volume) * in.volUnit;
-            if (t.secs <= after)
-                continue;
-            std::int64_t units = UnitsOf(in, t.price);
-            if ((up ? units >= compare : units <= compare) && volume >= needed) {
-                if (FireFutCond(db, *k, "已觸發").code == err::kBooks)
-                    return false;
-                break;
+        int index = InstrumentOf(ex, k->commId);
+        bool fired = false;
+        if (index >= 0 && untilMs > startMs && (up || k->reach == "20") && ParsePrice(k->comparePrice, compare) &&
+            compare > 0) {
+            std::int64_t needed = 0;
+            if (!ParseCount(k->compareQty, needed))
+                needed = 0;
+            const Instrument& in = ex.At(index);
+            int lastDate = ex.TradeDateAt(index, untilMs);
+            int date = std::max(ex.TradeDateAt(index, startMs), ex.PrevTradingDay(index, lastDate));
+            for (; date > 0 && date <= lastDate && !fired; date = ex.NextTradingDay(index, date)) {
+                std::shared_ptr<const DayTape> tape = ex.Tape(index, date);
+                if (!tape)
+                    continue;
+                int after = SecsOn(date, startMs);
+                int until = SecsOn(date, untilMs);
+                std::int64_t volume = 0;
+                int end = tape->TradesUntil(until);
+                for (int i = 0; i < end; ++i) {
+                    const Trade& t = tape->trades[static_cast<size_t>(i)];
+                    volume += static_cast<std::int64_t>(t.volume) * in.volUnit;
+                    if (t.secs <= after)
+                        continue;
+                    std::int64_t units = UnitsOf(in, t.price);
+                    if ((up ? units >= compare : units <= compare) && volume >= needed) {
+                        if (FireFutCond(db, *k, "已觸發").code == err::kBooks)
+                            return false;
+                        fired = true;
+                        break;
+                    }
+                }
             }
         }
+        if (!fired && nowMs >= endMs &&
+            !db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, cancelled = quantity - failed, "
+                        "update_time = ? WHERE id = ?",
+                        kCondExpired, "已逾期", BrokerNow(), static_cast<long long>(k->id)))
+            return false;
     }
     return true;
 }

@@ -36,10 +36,12 @@
 // opens, anything else closes what it can and opens the rest). Futures gains
 // are booked to cash when a position closes; option premiums move cash at each
 // fill. Fees and taxes are booked at each fill.
-// Conditional orders wait ("10") from their from date to their end date
-// (trade dates) until triggered by the market or executed by the customer
-// (their order is placed: "50"; "95" when the books refused it), cancelled
-// ("90") or expired ("91", once the trade date is past their end date).
+// Conditional orders wait ("10") from the start of their from date to the end
+// of their end date (calendar dates, Taiwan time: an order entered in the
+// evening for the day works through the night session until midnight) until
+// triggered by the market or executed by the customer (their order is placed:
+// "50"; "95" when the books refused it), cancelled ("90") or expired ("91",
+// once their end date is over).
 // Reach type "10" is triggered by a trade of the first leg's contract after
 // the entry at or above the compare price, "20" by one at or below it, once
 // the trade date's volume has reached the compare quantity (contracts, when
