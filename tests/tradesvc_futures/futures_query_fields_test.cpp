@@ -273,6 +273,19 @@ TEST_F(FuturesTest, ConditionalEntrySendsLettersAndKeepsNumbers) {
     Ask(32, {{"", "", "0", "TXFF4", "2", "", "", "1", "", ""}});
     EXPECT_EQ(Sent("efIOrderSet.aspx")["p9"], "R");
     EXPECT_EQ(Sent("efIOrderSet.aspx")["p4"], "S");
+    // A multi-cancel row with an error message only: the record keeps the
+    // item's date and id and takes the message; one without an error and
+    // without "Mode" leaves text 39 empty while F3 shows "0".
+    Answer("eIOrderMultiCancel.aspx", "<Result><Data><Row ErrMsg='X' IOID='9' Date='20240109'/>"
+                                      "<Row IOID='78' Date='20240106'/></Data></Result>");
+    Call multi = Ask(40, {{"20240105", "1", "77"}, {"20240105", "0", "78"}});
+    EXPECT_EQ(Sent("eIOrderMultiCancel.aspx")["p2"], "20240105|S|78");
+    EXPECT_EQ(multi.result.F(0, 0), "8200");
+    EXPECT_EQ(multi.result.F(1, 0), "0");
+    EXPECT_EQ(multi.result.F(1, 3), "0");
+    ASSERT_EQ(multi.Count(), 2u);
+    QfCheckTexts(multi.Rec(0), {{3, "X"}, {5, "20240105"}, {21, "77"}}, {1, 2, 39}, "error row");
+    QfCheckTexts(multi.Rec(1), {{5, "20240106"}, {21, "78"}}, {1, 2, 3, 39}, "row");
     // Several items: no item parameters and no record.
     Call two = Ask(32, {item, item});
     EXPECT_EQ(Sent("efIOrderSet.aspx").count("p0"), 0u);
