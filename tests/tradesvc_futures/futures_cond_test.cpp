@@ -23,8 +23,8 @@ RAZTextList CondItem(const std::string& comm, const std::string& side, const std
 // A conditional TXFF4 order of one contract with its validity and trigger
 // settings: reach type, compare price, compare quantity.
 RAZTextList CondTrigger(const std::string& from, const std::string& end, const std::string& side,
-                    const std::string& price, const std::string& reach, const std::string& compare,
-                    const std::string& compareQty = "") {
+                        const std::string& price, const std::string& reach, const std::string& compare,
+                        const std::string& compareQty = "") {
     return {from, end, "0", "TXFF4", side, "L", price, "1", "0", "0", kAccount,
             "", reach, compare, compareQty, "", "", "TAIFEX", "", "", ""};
 }
@@ -331,8 +331,10 @@ TEST_F(FuturesTest, AnEveningConditionalOrderWorksInTheNightSessionUntilMidnight
     Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600));
     const std::string day = Today();
     ASSERT_EQ(day, "20240604");
-    std::string up = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi))}).T(0, K::IOID);
-    std::string wait = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1))}).T(0, K::IOID);
+    Call first = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi))});
+    Call second = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1))});
+    ASSERT_EQ(first.Count() + second.Count(), 2u) << first.xml.str() << second.xml.str();
+    std::string up = first.T(0, K::IOID), wait = second.T(0, K::IOID);
     Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600 + 600));
     Call q = Ask(33, {{kAccount}});
     ASSERT_EQ(q.Count(), 2u) << q.xml.str();

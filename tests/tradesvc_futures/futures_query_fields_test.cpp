@@ -52,7 +52,7 @@ std::string QfAnswer(const QfPairs& row, const std::vector<QfPairs>& details) {
 using QfExpect = std::vector<std::pair<int, std::string>>;
 
 void QfCheckFields(const std::vector<std::string>& got, const std::vector<bool>& has, const QfExpect& want,
-                 size_t count, const char* what) {
+                   size_t count, const char* what) {
     EXPECT_EQ(got.size(), count) << what;
     for (const auto& [n, v] : want) {
         ASSERT_LT(static_cast<size_t>(n), got.size()) << what << n;
@@ -73,17 +73,17 @@ void QfCheckTexts(const Rec& r, const QfExpect& want, const std::vector<int>& em
 
 TEST_F(FuturesTest, ConditionalQueryFieldsAndRecordTextsOneByOne) {
     QfPairs row = QfJoin(QfPlain({"Date", "AID", "IOID", "ProductType", "CommID", "CommName", "CommID2", "CommName2",
-                            "PriceType", "Price", "Offset", "Qoriginal", "Qcancel", "StateMsg", "Source", "AvgPrice",
-                            "UpdateDate", "UpdateTime", "CodeMsg", "Code", "EndDate", "TTime", "ComparePrice",
-                            "CompareQty", "TQty", "TSec", "Exch", "Qfail", "TargetTime", "OrgID", "ConfirmTime",
-                            "Closed"}),
-                     {{"FromDate", "20240101"}, {"Qcurrent", "9"}, {"Qmatched", "4"}, {"BS", "S"}, {"BS2", "OS"},
-                      {"CreateTime", "20240105 093015"}, {"Cond", "I"}, {"State", "25"}, {"IsPreOrder", "Y"},
-                      {"CanCancel", "Y"}, {"CanExecute", "n"}, {"CanSuspend", "y"}, {"ReachType", "10"}});
+                                  "PriceType", "Price", "Offset", "Qoriginal", "Qcancel", "StateMsg", "Source",
+                                  "AvgPrice", "UpdateDate", "UpdateTime", "CodeMsg", "Code", "EndDate", "TTime",
+                                  "ComparePrice", "CompareQty", "TQty", "TSec", "Exch", "Qfail", "TargetTime",
+                                  "OrgID", "ConfirmTime", "Closed"}),
+                         {{"FromDate", "20240101"}, {"Qcurrent", "9"}, {"Qmatched", "4"}, {"BS", "S"}, {"BS2", "OS"},
+                          {"CreateTime", "20240105 093015"}, {"Cond", "I"}, {"State", "25"}, {"IsPreOrder", "Y"},
+                          {"CanCancel", "Y"}, {"CanExecute", "n"}, {"CanSuspend", "y"}, {"ReachType", "10"}});
     QfPairs child = QfPlain({"AID", "TDate", "OrderNo", "TT", "ProductType", "CommID", "CommName", "BS", "CommID2",
-                         "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal",
-                         "Qcurrent", "Qmatched", "ConfirmTime", "Code", "CodeMsg", "Source", "OrgID", "UpdateTime",
-                         "State", "StateMsg", "LastStatus"});
+                             "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal",
+                             "Qcurrent", "Qmatched", "ConfirmTime", "Code", "CodeMsg", "Source", "OrgID",
+                             "UpdateTime", "State", "StateMsg", "LastStatus"});
     Answer("efIQuery.aspx", QfAnswer(row, {child}));
     Call q = Ask(33, {{kAccount}});
     ASSERT_EQ(q.result.records.size(), 1u) << q.xml.str();
@@ -107,15 +107,15 @@ TEST_F(FuturesTest, ConditionalQueryFieldsAndRecordTextsOneByOne) {
     const auto& k = static_cast<const TSFutCondOrderRecord&>(q.Rec(0));
     EXPECT_EQ(k.MemberCount(), 52);
     QfCheckTexts(k,
-               {{5, "vDate"}, {1, "vAID"}, {21, "vIOID"}, {6, "20240101"}, {8, "vProductType"}, {9, "vCommID"},
-                {10, "vCommName"}, {11, "2"}, {17, "vCommID2"}, {18, "vCommName2"}, {19, "6"}, {12, "vPriceType"},
-                {13, "vPrice"}, {25, "20240105"}, {26, "093015"}, {16, "2"}, {15, "vOffset"}, {14, "vQoriginal"},
-                {33, "9"}, {22, "4"}, {23, "vQcancel"}, {27, "0"}, {28, "25"}, {29, "vStateMsg"}, {31, "vSource"},
-                {35, "vAvgPrice"}, {20, "1"}, {36, "vUpdateDate"}, {37, "vUpdateTime"}, {24, "5"}, {34, "5"},
-                {42, "vCodeMsg"}, {41, "vCode"}, {7, "vEndDate"}, {44, "vTTime"}, {45, "1"}, {46, "vComparePrice"},
-                {47, "vCompareQty"}, {48, "vTQty"}, {49, "vTSec"}, {50, "vExch"}, {51, "vQfail"}, {52, "25"},
-                {38, "vTargetTime"}},
-               {2, 3, 4, 30, 32, 39, 40}, "conditional order");
+                 {{5, "vDate"}, {1, "vAID"}, {21, "vIOID"}, {6, "20240101"}, {8, "vProductType"}, {9, "vCommID"},
+                  {10, "vCommName"}, {11, "2"}, {17, "vCommID2"}, {18, "vCommName2"}, {19, "6"}, {12, "vPriceType"},
+                  {13, "vPrice"}, {25, "20240105"}, {26, "093015"}, {16, "2"}, {15, "vOffset"}, {14, "vQoriginal"},
+                  {33, "9"}, {22, "4"}, {23, "vQcancel"}, {27, "0"}, {28, "25"}, {29, "vStateMsg"}, {31, "vSource"},
+                  {35, "vAvgPrice"}, {20, "1"}, {36, "vUpdateDate"}, {37, "vUpdateTime"}, {24, "5"}, {34, "5"},
+                  {42, "vCodeMsg"}, {41, "vCode"}, {7, "vEndDate"}, {44, "vTTime"}, {45, "1"}, {46, "vComparePrice"},
+                  {47, "vCompareQty"}, {48, "vTQty"}, {49, "vTSec"}, {50, "vExch"}, {51, "vQfail"}, {52, "25"},
+                  {38, "vTargetTime"}},
+                 {2, 3, 4, 30, 32, 39, 40}, "conditional order");
     EXPECT_EQ(k.GetDate(), 20240105);
     EXPECT_EQ(k.GetTime(), 93015);
     ASSERT_NE(k.Details(), nullptr);
@@ -130,75 +130,77 @@ TEST_F(FuturesTest, ConditionalQueryFieldsAndRecordTextsOneByOne) {
 
 TEST_F(FuturesTest, StatusQueryFieldsAndRecordTextsOneByOne) {
     QfPairs row = QfJoin(QfPlain({"TDate", "AID", "OID", "OrderNo", "ProductType", "CommID", "CommName", "CommID2",
-                            "CommName2", "PriceType", "Price", "Offset", "StateMsg", "Source", "AvgPrice", "CodeMsg",
-                            "Code", "Amt", "CID", "OrgPrice", "OrgPriceType", "OrgID", "Closed"}),
-                     {{"Qoriginal", "10"}, {"Qcurrent", "7"}, {"Qmatched", "3"}, {"BS", "MB"}, {"BS2", "MS"},
-                      {"CreateTime", "20240105 093015"}, {"Cond", "F"}, {"State", "94"}, {"IsPreOrder", "y"},
-                      {"UpdateTime", "20240105 100000"}, {"CanCancel", "y"}, {"CanModify", "Y"},
-                      {"ConfirmTime", "20240105 093016"}, {"OrgCond", "R"}});
+                                  "CommName2", "PriceType", "Price", "Offset", "StateMsg", "Source", "AvgPrice",
+                                  "CodeMsg", "Code", "Amt", "CID", "OrgPrice", "OrgPriceType", "OrgID", "Closed"}),
+                         {{"Qoriginal", "10"}, {"Qcurrent", "7"}, {"Qmatched", "3"}, {"BS", "MB"}, {"BS2", "MS"},
+                          {"CreateTime", "20240105 093015"}, {"Cond", "F"}, {"State", "94"}, {"IsPreOrder", "y"},
+                          {"UpdateTime", "20240105 100000"}, {"CanCancel", "y"}, {"CanModify", "Y"},
+                          {"ConfirmTime", "20240105 093016"}, {"OrgCond", "R"}});
     QfPairs action = QfJoin(QfPlain({"Qcancel", "Qcurrent", "PriceMatch", "QtyMatch", "PriceMatch2", "QtyMatch2",
-                               "Currency", "CID", "Source", "PriceBefore", "PriceAfter", "PriceType", "Price", "ODID",
-                               "TDate", "ProductType", "CommID", "CommName", "CommID2", "CommName2", "Offset",
-                               "OrderNo", "MatchTime", "Fee", "Tax", "OID", "OMID"}),
-                        {{"Action", "9"}, {"CreateTime", "20240105 093100"}, {"BS", "OB"}, {"BS2", "OS"},
-                         {"ConfirmTime", "20240105 093101"}, {"Cond", "I"}});
+                                     "Currency", "CID", "Source", "PriceBefore", "PriceAfter", "PriceType", "Price",
+                                     "ODID", "TDate", "ProductType", "CommID", "CommName", "CommID2", "CommName2",
+                                     "Offset", "OrderNo", "MatchTime", "Fee", "Tax", "OID", "OMID"}),
+                            {{"Action", "9"}, {"CreateTime", "20240105 093100"}, {"BS", "OB"}, {"BS2", "OS"},
+                             {"ConfirmTime", "20240105 093101"}, {"Cond", "I"}});
     Answer("efQueryAll.aspx", QfAnswer(row, {action}));
     Call q = Ask(3, {{"", kAccount}});
     ASSERT_EQ(q.result.records.size(), 1u) << q.xml.str();
     const Result::Record& rec = q.result.records[0];
     QfCheckFields(rec.f, rec.has,
-                {{0, "vTDate"}, {1, "vAID"}, {2, "vOID"}, {3, "vOrderNo"}, {4, "vProductType"}, {5, "vCommID"},
-                 {6, "vCommName"}, {7, "3"}, {8, "vCommID2"}, {9, "vCommName2"}, {10, "4"}, {11, "vPriceType"},
-                 {12, "vPrice"}, {13, "20240105"}, {14, "093015"}, {15, "1"}, {16, "vOffset"}, {17, "10"},
-                 {18, "7"}, {19, "3"}, {20, "0"}, {21, "1"}, {22, "vStateMsg"}, {23, "vSource"}, {24, "vAvgPrice"},
-                 {25, "1"}, {26, "20240105"}, {27, "100000"}, {28, "3"}, {29, "vOrderNo"}, {30, "vCodeMsg"},
-                 {31, "vCode"}, {32, "vAmt"}, {33, "vCID"}, {34, "20240105"}, {35, "093016"}, {36, "vOrgPrice"},
-                 {37, "vOrgPriceType"}, {38, "0"}},
-                39, "F");
+                  {{0, "vTDate"}, {1, "vAID"}, {2, "vOID"}, {3, "vOrderNo"}, {4, "vProductType"}, {5, "vCommID"},
+                   {6, "vCommName"}, {7, "3"}, {8, "vCommID2"}, {9, "vCommName2"}, {10, "4"}, {11, "vPriceType"},
+                   {12, "vPrice"}, {13, "20240105"}, {14, "093015"}, {15, "1"}, {16, "vOffset"}, {17, "10"},
+                   {18, "7"}, {19, "3"}, {20, "0"}, {21, "1"}, {22, "vStateMsg"}, {23, "vSource"}, {24, "vAvgPrice"},
+                   {25, "1"}, {26, "20240105"}, {27, "100000"}, {28, "3"}, {29, "vOrderNo"}, {30, "vCodeMsg"},
+                   {31, "vCode"}, {32, "vAmt"}, {33, "vCID"}, {34, "20240105"}, {35, "093016"}, {36, "vOrgPrice"},
+                   {37, "vOrgPriceType"}, {38, "0"}},
+                  39, "F");
     ASSERT_EQ(rec.details.size(), 1u);
     QfCheckFields(rec.details[0], rec.detailHas[0],
-                {{0, "9"}, {1, "20240105"}, {2, "093100"}, {3, "vQcancel"}, {4, "vQcurrent"}, {5, "vPriceMatch"},
-                 {6, "vQtyMatch"}, {7, "vPriceMatch2"}, {8, "vQtyMatch2"}, {9, "vCurrency"}, {10, "vCID"},
-                 {11, "vSource"}, {12, "20240105"}, {13, "093101"}, {14, "vPriceBefore"}, {15, "vPriceAfter"},
-                 {16, "vPriceType"}, {17, "2"}, {18, "vMatchTime"}, {19, "vPrice"}},
-                20, "D");
+                  {{0, "9"}, {1, "20240105"}, {2, "093100"}, {3, "vQcancel"}, {4, "vQcurrent"}, {5, "vPriceMatch"},
+                   {6, "vQtyMatch"}, {7, "vPriceMatch2"}, {8, "vQtyMatch2"}, {9, "vCurrency"}, {10, "vCID"},
+                   {11, "vSource"}, {12, "20240105"}, {13, "093101"}, {14, "vPriceBefore"}, {15, "vPriceAfter"},
+                   {16, "vPriceType"}, {17, "2"}, {18, "vMatchTime"}, {19, "vPrice"}},
+                  20, "D");
 
     ASSERT_EQ(q.Count(), 1u);
     const auto& o = static_cast<const TSFutOrderRecord&>(q.Rec(0));
     QfCheckTexts(o,
-               {{1, "vAID"}, {5, "vTDate"}, {6, "vProductType"}, {7, "vCommID"}, {8, "vCommName"}, {9, "3"},
-                {10, "vPriceType"}, {11, "vPrice"}, {12, "10"}, {13, "vOffset"}, {14, "1"}, {15, "vCommID2"},
-                {16, "vCommName2"}, {17, "4"}, {18, "1"}, {19, "vOrderNo"}, {20, "3"}, {21, "0"}, {22, "3"},
-                {23, "20240105"}, {24, "093015"}, {25, "1"}, {26, "94"}, {27, "vStateMsg"}, {28, "vOID"},
-                {29, "vSource"}, {30, "vCID"}, {31, "7"}, {32, "4"}, {33, "vAvgPrice"}, {34, "20240105"},
-                {35, "100000"}, {38, "vCode"}, {39, "vCodeMsg"}, {40, "vAmt"}, {41, "20240105"}, {42, "093016"},
-                {44, "vOrgPrice"}, {45, "vOrgPriceType"}, {46, "0"}},
-               {2, 3, 4, 36, 37, 43}, "order");
+                 {{1, "vAID"}, {5, "vTDate"}, {6, "vProductType"}, {7, "vCommID"}, {8, "vCommName"}, {9, "3"},
+                  {10, "vPriceType"}, {11, "vPrice"}, {12, "10"}, {13, "vOffset"}, {14, "1"}, {15, "vCommID2"},
+                  {16, "vCommName2"}, {17, "4"}, {18, "1"}, {19, "vOrderNo"}, {20, "3"}, {21, "0"}, {22, "3"},
+                  {23, "20240105"}, {24, "093015"}, {25, "1"}, {26, "94"}, {27, "vStateMsg"}, {28, "vOID"},
+                  {29, "vSource"}, {30, "vCID"}, {31, "7"}, {32, "4"}, {33, "vAvgPrice"}, {34, "20240105"},
+                  {35, "100000"}, {38, "vCode"}, {39, "vCodeMsg"}, {40, "vAmt"}, {41, "20240105"}, {42, "093016"},
+                  {44, "vOrgPrice"}, {45, "vOrgPriceType"}, {46, "0"}},
+                 {2, 3, 4, 36, 37, 43}, "order");
     EXPECT_EQ(o.Reserved43, 0);
     ASSERT_NE(o.Details(), nullptr);
     ASSERT_EQ(o.Details()->size(), 1u);
     QfCheckTexts(*(*o.Details())[0],
-               {{1, "9"}, {2, "20240105"}, {3, "093100"}, {4, "vQcancel"}, {5, "vQcurrent"}, {6, "vODID"},
-                {7, "vTDate"}, {8, "vProductType"}, {9, "vCommID"}, {10, "vCommName"}, {11, "5"},
-                {12, "vPriceMatch"}, {13, "vQtyMatch"}, {14, "vOffset"}, {15, "vCommID2"}, {16, "vCommName2"},
-                {17, "6"}, {18, "vPriceMatch2"}, {19, "vQtyMatch2"}, {20, "vOrderNo"}, {21, "vMatchTime"},
-                {22, "vFee"}, {23, "vTax"}, {24, "vCurrency"}, {25, "vOID"}, {26, "vOMID"}, {27, "vCID"},
-                {28, "vSource"}, {29, "20240105"}, {30, "093101"}, {31, "vPriceBefore"}, {32, "vPriceAfter"},
-                {33, "vPriceType"}, {34, "2"}, {35, "vPrice"}},
-               {}, "action");
+                 {{1, "9"}, {2, "20240105"}, {3, "093100"}, {4, "vQcancel"}, {5, "vQcurrent"}, {6, "vODID"},
+                  {7, "vTDate"}, {8, "vProductType"}, {9, "vCommID"}, {10, "vCommName"}, {11, "5"},
+                  {12, "vPriceMatch"}, {13, "vQtyMatch"}, {14, "vOffset"}, {15, "vCommID2"}, {16, "vCommName2"},
+                  {17, "6"}, {18, "vPriceMatch2"}, {19, "vQtyMatch2"}, {20, "vOrderNo"}, {21, "vMatchTime"},
+                  {22, "vFee"}, {23, "vTax"}, {24, "vCurrency"}, {25, "vOID"}, {26, "vOMID"}, {27, "vCID"},
+                  {28, "vSource"}, {29, "20240105"}, {30, "093101"}, {31, "vPriceBefore"}, {32, "vPriceAfter"},
+                  {33, "vPriceType"}, {34, "2"}, {35, "vPrice"}},
+                 {}, "action");
 }
 
 TEST_F(FuturesTest, HistoryFieldsOneByOneInBothForms) {
-    QfPairs row = QfJoin(QfPlain({"TDate", "ProductType", "CommID", "CommName", "PriceType", "Price", "Offset", "CommID2",
-                            "CommName2", "OrderNo", "Qmatched", "Source", "StateMsg", "MatchPrice", "Code", "CodeMsg",
-                            "OID", "CID", "Currency", "CommLongName", "CommLongName2", "OrgPrice", "OrgPriceType"}),
-                     {{"Qoriginal", "10"}, {"Qcurrent", "4"}, {"State", "30"}, {"BS", "OS"}, {"BS2", "B"},
-                      {"Cond", "R"}, {"CreateTime", "20240105 093015"}, {"ConfirmTime", "20240105 093016"},
-                      {"OrgCond", "F"}});
+    QfPairs row = QfJoin(QfPlain({"TDate", "ProductType", "CommID", "CommName", "PriceType", "Price", "Offset",
+                                  "CommID2", "CommName2", "OrderNo", "Qmatched", "Source", "StateMsg", "MatchPrice",
+                                  "Code", "CodeMsg", "OID", "CID", "Currency", "CommLongName", "CommLongName2",
+                                  "OrgPrice", "OrgPriceType"}),
+                         {{"Qoriginal", "10"}, {"Qcurrent", "4"}, {"State", "30"}, {"BS", "OS"}, {"BS2", "B"},
+                          {"Cond", "R"}, {"CreateTime", "20240105 093015"}, {"ConfirmTime", "20240105 093016"},
+                          {"OrgCond", "F"}});
     QfPairs action = QfJoin(QfPlain({"Qcancel", "Qcurrent", "PriceMatch", "QtyMatch", "PriceMatch2", "QtyMatch2",
-                               "Currency", "CID", "Source", "PriceBefore", "PriceAfter", "PriceType", "MatchTime",
-                               "Price"}),
-                        {{"Action", "7"}, {"CreateTime", "bad"}, {"ConfirmTime", "20240105 093101"}, {"Cond", "F"}});
+                                     "Currency", "CID", "Source", "PriceBefore", "PriceAfter", "PriceType",
+                                     "MatchTime", "Price"}),
+                            {{"Action", "7"}, {"CreateTime", "bad"}, {"ConfirmTime", "20240105 093101"},
+                             {"Cond", "F"}});
     Answer("efQueryHisOrder.aspx", QfAnswer(row, {action}));
     const QfExpect first = {
         {0, "vTDate"}, {1, "vProductType"}, {2, "vCommID"}, {3, "vCommName"}, {4, "6"}, {5, "vPriceType"},
@@ -215,11 +217,11 @@ TEST_F(FuturesTest, HistoryFieldsOneByOneInBothForms) {
     ASSERT_EQ(f.details.size(), 1u);
     // No fields 1 and 2 for a creation time that does not split; no 18 and 19.
     QfCheckFields(f.details[0], f.detailHas[0],
-                {{0, "99"}, {3, "vQcancel"}, {4, "vQcurrent"}, {5, "vPriceMatch"}, {6, "vQtyMatch"},
-                 {7, "vPriceMatch2"}, {8, "vQtyMatch2"}, {9, "vCurrency"}, {10, "vCID"}, {11, "vSource"},
-                 {12, "20240105"}, {13, "093101"}, {14, "vPriceBefore"}, {15, "vPriceAfter"}, {16, "vPriceType"},
-                 {17, "1"}},
-                18, "D");
+                  {{0, "99"}, {3, "vQcancel"}, {4, "vQcurrent"}, {5, "vPriceMatch"}, {6, "vQtyMatch"},
+                   {7, "vPriceMatch2"}, {8, "vQtyMatch2"}, {9, "vCurrency"}, {10, "vCID"}, {11, "vSource"},
+                   {12, "20240105"}, {13, "093101"}, {14, "vPriceBefore"}, {15, "vPriceAfter"}, {16, "vPriceType"},
+                   {17, "1"}},
+                  18, "D");
     EXPECT_FALSE(full.result.HasD(0, 0, 1));
     EXPECT_FALSE(full.result.HasD(0, 0, 2));
     EXPECT_EQ(full.Count(), 0u);
@@ -265,10 +267,10 @@ TEST_F(FuturesTest, ConditionalEntrySendsLettersAndKeepsNumbers) {
     EXPECT_EQ(set.result.F(0, 0), "1");
     ASSERT_EQ(set.Count(), 1u);
     QfCheckTexts(set.Rec(0),
-               {{1, kLogin}, {8, "0"}, {9, "TXFF4"}, {11, "1"}, {14, "3"}, {15, "0"}, {16, "2"}, {44, "t"},
-                {45, "10"}, {46, "17400"}, {47, "5"}, {48, "q"}, {49, "s"}, {50, "TAIFEX"}, {17, "MXFF4"},
-                {19, "2"}, {39, "1"}, {21, "55"}, {5, "20240105"}},
-               {2, 3, 6, 7, 10, 12, 13, 18, 20, 22, 33, 51, 52}, "entry");
+                 {{1, kLogin}, {8, "0"}, {9, "TXFF4"}, {11, "1"}, {14, "3"}, {15, "0"}, {16, "2"}, {44, "t"},
+                  {45, "10"}, {46, "17400"}, {47, "5"}, {48, "q"}, {49, "s"}, {50, "TAIFEX"}, {17, "MXFF4"},
+                  {19, "2"}, {39, "1"}, {21, "55"}, {5, "20240105"}},
+                 {2, 3, 6, 7, 10, 12, 13, 18, 20, 22, 33, 51, 52}, "entry");
     // An empty time in force goes as "R".
     Ask(32, {{"", "", "0", "TXFF4", "2", "", "", "1", "", ""}});
     EXPECT_EQ(Sent("efIOrderSet.aspx")["p9"], "R");

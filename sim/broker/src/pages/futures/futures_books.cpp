@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -1248,12 +1247,10 @@ int FutCondDate(const std::string& text) { return IsDate(text) ? std::atoi(text.
 std::int64_t FutCondMs(const std::string& text) {
     if (text.size() != 15 || text[8] != ' ' || !FutCondDate(text.substr(0, 8)))
         return 0;
-    int secs = 0;
-    for (size_t i = 9; i < 15; ++i) {
+    for (size_t i = 9; i < 15; ++i)
         if (text[i] < '0' || text[i] > '9')
             return 0;
-    }
-    secs = std::atoi(text.substr(9, 2).c_str()) * 3600 + std::atoi(text.substr(11, 2).c_str()) * 60 +
+    int secs = std::atoi(text.substr(9, 2).c_str()) * 3600 + std::atoi(text.substr(11, 2).c_str()) * 60 +
            std::atoi(text.substr(13, 2).c_str());
     return ExchangeMs(FutCondDate(text.substr(0, 8)), secs);
 }
