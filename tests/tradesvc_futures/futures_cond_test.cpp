@@ -20,6 +20,23 @@ RAZTextList CondItem(const std::string& comm, const std::string& side, const std
             "090000", "10", "17550", "1", "1", "5", "TAIFEX", "", "", "c-1"};
 }
 
+// A conditional TXFF4 order of one contract with its validity and trigger
+// settings: reach type, compare price, compare quantity.
+RAZTextList CondTrigger(const std::string& from, const std::string& end, const std::string& side,
+                        const std::string& price, const std::string& reach, const std::string& compare,
+                        const std::string& compareQty = "") {
+    return {from, end, "0", "TXFF4", side, "L", price, "1", "0", "0", kAccount,
+            "", reach, compare, compareQty, "", "", "TAIFEX", "", "", ""};
+}
+
+// The record of conditional order `ioid` among a query's records (none: -1).
+int CondRecordOf(const Call& query, const std::string& ioid) {
+    for (size_t i = 0; i < query.Count(); ++i)
+        if (query.T(i, K::IOID) == ioid)
+            return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace
 
 TEST_F(FuturesTest, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
@@ -195,6 +212,142 @@ TEST_F(FuturesTest, ConditionalOrderAnswersAndItems) {
     ASSERT_NE(withChildren.Details(), nullptr);
     ASSERT_EQ(withChildren.Details()->size(), 3u);
     EXPECT_EQ((*withChildren.Details())[2]->Member(ChildRec::OrderNo), "c");
+}
+
+// The broker works the conditional orders it keeps: a trade after the entry
+// at or beyond the compare price (with the day's volume at the compare
+// quantity) places the order; an order past its end date expires.
+TEST_F(FuturesTest, ConditionalOrdersTriggeredByTheMarketOrExpired) {
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000000LL));
+    // The highest and lowest trades of TXFF4 after 10:00 up to 10:10.
+    sim::Exchange ex(20240601, kTradeDate);
+    int index = ex.Find("TXFF4.TF");
+    std::shared_ptr<const sim::DayTape> tape = ex.Tape(index, kTradeDate);
+    ASSERT_TRUE(tape);
+    int hi = 0, lo = 0;
+    for (int i = tape->TradesUntil(10 * 3600); i < tape->TradesUntil(10 * 3600 + 600); ++i) {
+        const sim::Trade& t = tape->trades[static_cast<size_t>(i)];
+        hi = hi ? std::max(hi, t.price) : t.price;
+        lo = lo ? std::min(lo, t.price) : t.price;
+    }
+    ASSERT_GT(hi, lo);
+    const std::string day = Today(), next = "20240605";
+    auto enter = [&](const RAZTextList& item) {
+        Call c = Ask(32, {item});
+        EXPECT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+        return c.Count() == 1 ? c.T(0, K::IOID) : std::string();
+    };
+    std::string up = enter(CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi)));
+    std::string down = enter(CondTrigger(day, day, "2", std::to_string(lo - 20), "20", std::to_string(lo)));
+    std::string above = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1)));
+    std::string volume = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo), "999999999"));
+    std::string manual = enter(CondTrigger(day, day, "1", std::to_string(hi), "", ""));
+    std::string later = enter(CondTrigger(next, next, "1", std::to_string(hi + 200), "10", std::to_string(lo - 200)));
+    // A price trigger without a price to compare with is refused.
+    Call refused = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "20", "")});
+    EXPECT_EQ(refused.result.errCode, "F38") << refused.xml.str();
+    ASSERT_EQ(refused.Count(), 1u);
+    EXPECT_EQ(refused.T(0, K::ErrCode), "F38");
+    EXPECT_EQ(refused.T(0, K::IOID), "");
+
+    Clock().Set(sim::ExchangeMs(kTradeDate, 10 * 3600 + 600));
+    // Entered now: the trades before it do not count.
+    std::string late = enter(CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(lo)));
+    Call q = Ask(33, {{kAccount}});
+    ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
+    ASSERT_EQ(q.Count(), 7u);
+    for (const std::string& id : {up, down}) {
+        int r = CondRecordOf(q, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(q.T(r, K::State), "50") << id;
+        EXPECT_EQ(q.T(r, K::StateMsg), "已觸發") << id;
+        EXPECT_EQ(q.T(r, K::StateMark), "0") << id;
+        auto& k = static_cast<K&>(q.Rec(r));
+        ASSERT_NE(k.Details(), nullptr) << id;
+        ASSERT_EQ(k.Details()->size(), 1u) << id;
+        EXPECT_EQ((*k.Details())[0]->Member(ChildRec::OrgID), id);
+    }
+    EXPECT_EQ(q.T(CondRecordOf(q, down), K::BS), "2");
+    for (const std::string& id : {above, volume, manual, later, late}) {
+        int r = CondRecordOf(q, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(q.T(r, K::State), "10") << id;
+        EXPECT_EQ(q.T(r, K::Permissions), "3") << id;
+        EXPECT_EQ(static_cast<K&>(q.Rec(r)).Details(), nullptr) << id;
+    }
+    // Two orders placed, one buy and one sell.
+    EXPECT_EQ(Books().Orders(kAccount, "", "").size(), 2u);
+
+    // The next trade date: the orders of the day that the rest of the day
+    // (the day session after 10:10, the night session until midnight) did
+    // not trigger expire; the one valid from it is triggered by its trades.
+    std::shared_ptr<const sim::DayTape> night = ex.Tape(index, 20240605);
+    ASSERT_TRUE(night);
+    auto reachedLater = [&](int price) {
+        for (const sim::Trade& t : tape->trades)
+            if (t.secs > 10 * 3600 + 600 && t.price >= price)
+                return true;
+        for (const sim::Trade& t : night->trades)
+            if (t.secs < 0 && t.price >= price)
+                return true;
+        return false;
+    };
+    std::vector<std::string> expired = {volume, manual};
+    std::vector<std::string> triggered = {up, down, later};
+    (reachedLater(hi + 1) ? triggered : expired).push_back(above);
+    (reachedLater(lo) ? triggered : expired).push_back(late);
+    Clock().Set(sim::ExchangeMs(20240605, 10 * 3600));
+    Call after = Ask(34, {{kAccount}});
+    ASSERT_EQ(after.Count(), 7u) << after.xml.str();
+    for (const std::string& id : triggered)
+        EXPECT_EQ(after.T(CondRecordOf(after, id), K::State), "50") << id;
+    for (const std::string& id : expired) {
+        int r = CondRecordOf(after, id);
+        ASSERT_GE(r, 0) << id;
+        EXPECT_EQ(after.T(r, K::State), "91") << id;
+        EXPECT_EQ(after.T(r, K::StateMsg), "已逾期") << id;
+        EXPECT_EQ(after.T(r, K::StateMark), "1") << id;
+        EXPECT_EQ(after.T(r, K::Qcancel), "1") << id;
+        EXPECT_EQ(after.T(r, K::Permissions), "0") << id;
+    }
+    // An expired order can be neither executed nor cancelled.
+    EXPECT_EQ(Ask(38, {{kAccount, day, "1", manual}}).result.errCode, "F36");
+    EXPECT_EQ(Ask(39, {{day, "1", manual}}).result.errCode, "F36");
+}
+
+// An order entered in the evening for the day works in the night session,
+// booked on the next trade date, until midnight.
+TEST_F(FuturesTest, AnEveningConditionalOrderWorksInTheNightSessionUntilMidnight) {
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000000LL));
+    sim::Exchange ex(20240601, kTradeDate);
+    std::shared_ptr<const sim::DayTape> tape = ex.Tape(ex.Find("TXFF4.TF"), 20240605);
+    ASSERT_TRUE(tape);
+    // 20:00 to 20:10 of the test date, in seconds of the next trade date.
+    const int at = 20 * 3600 - 24 * 3600;
+    int hi = 0;
+    for (int i = tape->TradesUntil(at); i < tape->TradesUntil(at + 600); ++i)
+        hi = std::max(hi, tape->trades[static_cast<size_t>(i)].price);
+    ASSERT_GT(hi, 0);
+    Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600));
+    const std::string day = Today();
+    ASSERT_EQ(day, "20240604");
+    Call first = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi + 20), "10", std::to_string(hi))});
+    Call second = Ask(32, {CondTrigger(day, day, "1", std::to_string(hi), "10", std::to_string(hi + 1))});
+    ASSERT_EQ(first.Count() + second.Count(), 2u) << first.xml.str() << second.xml.str();
+    std::string up = first.T(0, K::IOID), wait = second.T(0, K::IOID);
+    Clock().Set(sim::ExchangeMs(kTradeDate, 20 * 3600 + 600));
+    Call q = Ask(33, {{kAccount}});
+    ASSERT_EQ(q.Count(), 2u) << q.xml.str();
+    EXPECT_EQ(q.T(CondRecordOf(q, up), K::State), "50");
+    EXPECT_EQ(q.T(CondRecordOf(q, wait), K::State), "10");
+    // Still waiting just before midnight, expired just after.
+    Clock().Set(sim::ExchangeMs(kTradeDate, 24 * 3600 - 1));
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "10");
+    Broker().MatchOrders();
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "10");
+    Clock().Set(sim::ExchangeMs(kTradeDate, 24 * 3600));
+    Broker().MatchOrders();
+    EXPECT_EQ(Books().FindCondOrder(wait)->state, "91");
 }
 
 } // namespace futtest

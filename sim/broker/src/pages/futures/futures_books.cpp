@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -1202,6 +1203,134 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     return {};
 }
 
+// Places the order of a waiting conditional order: it goes to "50" with
+// `message`, or, when the books refuse the order, ends failed ("95", its
+// whole quantity failed) with the refusal's message. The outcome is the
+// order's; a failing of the books themselves is kBooks (nothing written then
+// counts: the caller's transaction is not committed).
+Outcome FireFutCond(sqlite::Database& db, const CondOrder& k, const char* message) {
+    FuturesBooks::NewOrder n;
+    n.accountId = k.accountId;
+    n.productType = k.productType;
+    n.commId = k.commId;
+    n.side = k.side;
+    n.commId2 = k.commId2;
+    n.side2 = k.side2;
+    n.priceType = k.priceType;
+    n.price = k.priceType == "L" ? PriceText(k.price) : std::string();
+    n.quantity = std::to_string(k.quantity);
+    n.offset = k.offset;
+    n.cond = k.cond;
+    n.cid = k.cid;
+    n.source = k.source;
+    n.condId = k.id;
+    Outcome placed = InsertOrder(db, n, nullptr);
+    if (placed.code == err::kBooks)
+        return placed;
+    std::string now = BrokerNow();
+    bool ok;
+    if (placed.ok())
+        ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, update_time = ? WHERE id = ?", kCondDone,
+                        message, now, static_cast<long long>(k.id));
+    else
+        ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, failed = quantity, update_time = ? "
+                        "WHERE id = ?",
+                        kCondFailed, placed.message, now, static_cast<long long>(k.id));
+    return ok ? placed : Outcome::Fail(err::kBooks, err::kBooksMsg);
+}
+
+// A "YYYYMMDD" text as its number; 0 for any other text.
+int FutCondDate(const std::string& text) { return IsDate(text) ? std::atoi(text.c_str()) : 0; }
+
+// The instant of a "YYYYMMDD hhmmss" time of the books (Taiwan time); 0 for
+// any other text.
+std::int64_t FutCondMs(const std::string& text) {
+    if (text.size() != 15 || text[8] != ' ' || !FutCondDate(text.substr(0, 8)))
+        return 0;
+    for (size_t i = 9; i < 15; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+    int secs = std::atoi(text.substr(9, 2).c_str()) * 3600 + std::atoi(text.substr(11, 2).c_str()) * 60 +
+           std::atoi(text.substr(13, 2).c_str());
+    return ExchangeMs(FutCondDate(text.substr(0, 8)), secs);
+}
+
+// Works the waiting conditional orders at `nowMs` (inside the caller's
+// transaction). Their validity is by calendar date (Taiwan time): from the
+// start of the from date to the end of the end date, so that an order
+// entered in the evening for the day works through the night session until
+// midnight. In it, a reach type "10" order is triggered by the first trade
+// of its (first) contract after its entry at or above its compare price, a
+// reach type "20" one by the first at or below it, once that trade date's
+// volume through the trade has reached its compare quantity (contracts; none
+// when not positive); its order is then placed at the book of now. Trades of
+// the trade date of now and of the one before are looked at (the matcher runs
+// far more often). An order not triggered by the end of its end date expires
+// ("91", its whole quantity cancelled). Orders of another reach type wait to
+// be executed by the customer. False only when the books fail.
+bool WorkFutCondOrders(sqlite::Database& db, const Exchange& ex, std::int64_t nowMs) {
+    std::vector<std::string> ids;
+    {
+        sqlite::Statement q = db.Query("SELECT id FROM fut_conds WHERE state = ? ORDER BY id", kCondWaiting);
+        while (q && q.Step() == sqlite::StepResult::Row)
+            ids.push_back(std::to_string(q.GetInt64(0)));
+    }
+    for (const std::string& id : ids) {
+        std::optional<CondOrder> k = LoadCond(db, id);
+        if (!k || k->state != kCondWaiting)
+            continue;
+        int from = FutCondDate(k->fromDate.empty() ? k->date : k->fromDate);
+        int last = FutCondDate(k->endDate.empty() ? k->date : k->endDate);
+        if (!from || !last)
+            continue;
+        std::int64_t fromMs = ExchangeMs(from, 0);
+        std::int64_t endMs = ExchangeMs(last, 24 * 3600);  // the end date's midnight
+        std::int64_t startMs = std::max(FutCondMs(k->createTime), fromMs);
+        std::int64_t untilMs = std::min(nowMs, endMs - 1);
+        bool up = k->reach == "10";
+        std::int64_t compare = 0;
+        int index = InstrumentOf(ex, k->commId);
+        bool fired = false;
+        if (index >= 0 && untilMs > startMs && (up || k->reach == "20") && ParsePrice(k->comparePrice, compare) &&
+            compare > 0) {
+            std::int64_t needed = 0;
+            if (!ParseCount(k->compareQty, needed))
+                needed = 0;
+            const Instrument& in = ex.At(index);
+            int lastDate = ex.TradeDateAt(index, untilMs);
+            int date = std::max(ex.TradeDateAt(index, startMs), ex.PrevTradingDay(index, lastDate));
+            for (; date > 0 && date <= lastDate && !fired; date = ex.NextTradingDay(index, date)) {
+                std::shared_ptr<const DayTape> tape = ex.Tape(index, date);
+                if (!tape)
+                    continue;
+                int after = SecsOn(date, startMs);
+                int until = SecsOn(date, untilMs);
+                std::int64_t volume = 0;
+                int end = tape->TradesUntil(until);
+                for (int i = 0; i < end; ++i) {
+                    const Trade& t = tape->trades[static_cast<size_t>(i)];
+                    volume += static_cast<std::int64_t>(t.volume) * in.volUnit;
+                    if (t.secs <= after)
+                        continue;
+                    std::int64_t units = UnitsOf(in, t.price);
+                    if ((up ? units >= compare : units <= compare) && volume >= needed) {
+                        if (FireFutCond(db, *k, "已觸發").code == err::kBooks)
+                            return false;
+                        fired = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!fired && nowMs >= endMs &&
+            !db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, cancelled = quantity - failed, "
+                        "update_time = ? WHERE id = ?",
+                        kCondExpired, "已逾期", BrokerNow(), static_cast<long long>(k->id)))
+            return false;
+    }
+    return true;
+}
+
 std::string OrBound(const std::string& text, const char* fallback) { return text.empty() ? fallback : text; }
 
 } // namespace store_detail
@@ -1221,7 +1350,9 @@ void MatchOrders(BrokerStore& store) {
             if (w && !MatchWork(db, *ex, o, *w, nowMs).ok())
                 return false;
         }
-        return tx.Commit();
+        // The waiting conditional orders whose condition the trades since
+        // have met place their orders.
+        return WorkFutCondOrders(db, *ex, nowMs) && tx.Commit();
     });
 }
 
@@ -2052,6 +2183,12 @@ Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return false;
         }
+        // A price trigger needs a price to compare with.
+        std::int64_t compare = 0;
+        if ((n.reach == "10" || n.reach == "20") && (!ParsePrice(n.comparePrice, compare) || compare <= 0)) {
+            out = Outcome::Fail(err::kTrigger, err::kTriggerMsg);
+            return false;
+        }
         std::string productType = c1->productType;
         if (c2)
             productType = c1->IsOption() || c2->IsOption() ? "2" : "3";
@@ -2083,35 +2220,9 @@ Outcome FuturesBooks::ExecuteCondOrder(const std::string& ioid, CondOrder* execu
         std::optional<CondOrder> k = WaitingCond(db, ioid, out);
         if (!k)
             return false;
-        FuturesBooks::NewOrder n;
-        n.accountId = k->accountId;
-        n.productType = k->productType;
-        n.commId = k->commId;
-        n.side = k->side;
-        n.commId2 = k->commId2;
-        n.side2 = k->side2;
-        n.priceType = k->priceType;
-        n.price = k->priceType == "L" ? PriceText(k->price) : std::string();
-        n.quantity = std::to_string(k->quantity);
-        n.offset = k->offset;
-        n.cond = k->cond;
-        n.cid = k->cid;
-        n.source = k->source;
-        n.condId = k->id;
-        Outcome placed = InsertOrder(db, n, nullptr);
+        Outcome placed = FireFutCond(db, *k, "已送出委託");
         if (placed.code == err::kBooks)
             return false;  // nothing of a half-written order stays
-        std::string now = BrokerNow();
-        bool ok;
-        if (placed.ok())
-            ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, update_time = ? WHERE id = ?", kCondDone,
-                            "已送出委託", now, static_cast<long long>(k->id));
-        else
-            ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, failed = quantity, update_time = ? "
-                            "WHERE id = ?",
-                            "91", placed.message, now, static_cast<long long>(k->id));
-        if (!ok)
-            return false;
         std::optional<CondOrder> done = LoadCond(db, ioid);
         if (!done || !tx.Commit())
             return false;

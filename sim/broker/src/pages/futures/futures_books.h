@@ -36,6 +36,17 @@
 // opens, anything else closes what it can and opens the rest). Futures gains
 // are booked to cash when a position closes; option premiums move cash at each
 // fill. Fees and taxes are booked at each fill.
+// Conditional orders wait ("10") from the start of their from date to the end
+// of their end date (calendar dates, Taiwan time: an order entered in the
+// evening for the day works through the night session until midnight) until
+// triggered by the market or executed by the customer (their order is placed:
+// "50"; "95" when the books refused it), cancelled ("90") or expired ("91",
+// once their end date is over).
+// Reach type "10" is triggered by a trade of the first leg's contract after
+// the entry at or above the compare price, "20" by one at or below it, once
+// the trade date's volume has reached the compare quantity (contracts, when
+// positive); an entry with either reach type needs a compare price. Other
+// reach types are executed only by the customer.
 #include "../book_common.h"
 #include "simbroker/store.h"
 
@@ -66,6 +77,8 @@ inline constexpr const char* kActionFill = "9";
 inline constexpr const char* kCondWaiting = "10";
 inline constexpr const char* kCondDone = "50";       // its order was placed
 inline constexpr const char* kCondCancelled = "90";
+inline constexpr const char* kCondExpired = "91";    // its end date passed
+inline constexpr const char* kCondFailed = "95";     // its order was refused
 
 // Withdrawal states.
 inline constexpr const char* kWithdrawPending = "4";
@@ -258,6 +271,8 @@ inline constexpr const char* kCondFinal = "F36";
 inline constexpr const char* kCondFinalMsg = "條件單已結束";
 inline constexpr const char* kMarket = "F37";
 inline constexpr const char* kMarketMsg = "市場別錯誤";
+inline constexpr const char* kTrigger = "F38";
+inline constexpr const char* kTriggerMsg = "觸發價格錯誤";
 inline constexpr const char* kWithdrawData = "F40";
 inline constexpr const char* kWithdrawDataMsg = "出金資料錯誤";
 inline constexpr const char* kWithdrawAmount = "F41";
