@@ -151,6 +151,9 @@ TEST_F(StockUnitOrders, ModeOneCompletesTheWholeOrder) {
     EXPECT_EQ(r.Member(R::AvgPrice), "580.50");
     EXPECT_EQ(r.Member(R::Code), "0");
     EXPECT_EQ(r.Member(R::Qoriginal), "5000");  // from the item, never the answer
+    auto noCurrent = RunUnit({2, 1, {NewOrder("0", "1", "5")}, Rows("<Row Mode='1' Qmatched='500' />")});
+    EXPECT_EQ(noCurrent->Rec<R>(0).Member(R::Qremain), "-500");
+    EXPECT_EQ(noCurrent->Rec<R>(0).Member(R::Qcurrent), "");
     // A CreateTime that does not split leaves the pair alone; more rows than
     // records complete nothing more.
     auto odd = RunUnit({2, 1, {NewOrder("0", "1", "5")},
