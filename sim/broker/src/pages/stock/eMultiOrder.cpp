@@ -8,8 +8,6 @@
 #include "overseas/overseas_batch.h"
 #include "stock/stock_page.h"
 
-#include <cstdlib>
-
 namespace sim::stock {
 
 namespace {
