@@ -261,6 +261,8 @@ TEST_F(StockUnitOrders, OrderClassesAreTradeRequestsWithCertificateAndPassword) 
         EXPECT_EQ(r.IsTradeRequest(), 1) << k.page;
         EXPECT_EQ(r.NeedsCertificate(), 1) << k.page;
         EXPECT_EQ(r.HasXmlAnswer(), 1) << k.page;
+        EXPECT_EQ(r.AllowsEncryption(), 1) << k.page;
+        EXPECT_EQ(r.IsQueryAllKind(), 0) << k.page;
         EXPECT_EQ(r.AllowsMultiAccount(), k.multi ? 1 : 0) << k.page;
         EXPECT_EQ(r.HasRowListParams(), k.multi ? 1 : 0) << k.page;
         EXPECT_EQ(r.MatchesLogLevel(1), 1) << k.page;
