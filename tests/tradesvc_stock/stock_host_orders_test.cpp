@@ -249,5 +249,58 @@ TEST_F(StockOrders, MultiOrderMarksTheRejectedItem) {
     EXPECT_EQ(c.Rec<TSOrderRecord>(2).Member(R::Qcurrent), "20");
 }
 
+TEST_F(StockOrders, AcknowledgementsCarryTheOrderTypeFlag) {
+    Call placed = Ask(2, 1, {OrderItem("0", "1", "2317", "1", "L", "90")});
+    ASSERT_EQ(placed.outcome, RAZ_OUTCOME_OK) << placed.xml.str();
+    EXPECT_EQ(placed.result.records.at(0)[0], "0");
+    EXPECT_EQ(placed.Rec<TSOrderRecord>(0).Member(R::Type), "0");
+    std::string orderNo = placed.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
+    std::string oid = placed.Rec<TSOrderRecord>(0).Member(R::OID).str();
+    // Cancelled with an item that gives no order type flag: the answer's.
+    Call cancelled = Request(2, 12, {&Customer()},
+                             {{kAccount, sim::BrokerToday(), "0", "0", oid, orderNo, "2317", "1", ""}});
+    ASSERT_EQ(cancelled.outcome, RAZ_OUTCOME_OK) << cancelled.xml.str();
+    ASSERT_EQ(cancelled.result.records.size(), 1u);
+    EXPECT_EQ(cancelled.result.records[0][0], "0");
+    EXPECT_EQ(cancelled.result.records[0][3], "0");
+    EXPECT_EQ(cancelled.result.records[0][7], "1");
+    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).Member(R::Mode), "1");
+    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).Member(R::Qcurrent), "0");
+}
+
+TEST_F(StockOrders, SeveralAccountsBatchOfOrdersIsAnsweredPerItem) {
+    RAZBatchGroup g;
+    g.ca = RAZTextList(7);
+    g.descs = {{"mine", 1}};
+    g.rows = {{kAccount, "", "0", "0", "1", "2317", "1", "L", "90"},
+              {kAccount, "", "0", "0", "1", "9999", "1", "L", "90"}};
+    g.extras.resize(g.rows.size());
+    RAZBatchMap map;
+    map["0"] = g;
+    size_t before = BookOrders().size();
+    RAZAccountList accounts{&Customer()};
+    RAZRowList rows;
+    CString xml;
+    RAZCallerBlock block;
+    int outcome = Svc()->RequestBatch(2, 10, "", &accounts, &rows, &map, &xml, &block);
+    ASSERT_EQ(outcome, 1) << xml.str();
+    // The good item is in the books, the bad one answered with its error.
+    EXPECT_EQ(BookOrders().size(), before + 1);
+    EXPECT_NE(xml.Find("E11"), -1) << xml.str();
+    Result r = Read(xml);
+    ASSERT_EQ(r.records.size(), 2u) << xml.str();
+    EXPECT_EQ(r.records[0][0], "0");
+    EXPECT_NE(r.records[0][4], "");
+    EXPECT_EQ(r.records[1][0], "8200");
+    EXPECT_EQ(r.records[1][1], "E11");
+    ASSERT_EQ(block.records.size(), 2u);
+    EXPECT_EQ(block.records[0]->Member(R::OrderNo), r.records[0][4].c_str());
+    EXPECT_EQ(block.records[0]->Member(R::Mode), "1");
+    EXPECT_EQ(block.records[0]->Member(R::Qoriginal), "1000");
+    EXPECT_EQ(block.records[1]->Member(R::ErrCode), "E11");
+    EXPECT_EQ(block.records[1]->Member(R::Mode), "");
+    EXPECT_EQ(Broker().LastParams("eMultiOrder.aspx")["p0"].substr(0, 7), "<Result");
+}
+
 } // namespace
 } // namespace twtest

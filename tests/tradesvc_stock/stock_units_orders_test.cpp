@@ -151,6 +151,9 @@ TEST_F(StockUnitOrders, ModeOneCompletesTheWholeOrder) {
     EXPECT_EQ(r.Member(R::AvgPrice), "580.50");
     EXPECT_EQ(r.Member(R::Code), "0");
     EXPECT_EQ(r.Member(R::Qoriginal), "5000");  // from the item, never the answer
+    auto noCurrent = RunUnit({2, 1, {NewOrder("0", "1", "5")}, Rows("<Row Mode='1' Qmatched='500' />")});
+    EXPECT_EQ(noCurrent->Rec<R>(0).Member(R::Qremain), "-500");
+    EXPECT_EQ(noCurrent->Rec<R>(0).Member(R::Qcurrent), "");
     // A CreateTime that does not split leaves the pair alone; more rows than
     // records complete nothing more.
     auto odd = RunUnit({2, 1, {NewOrder("0", "1", "5")},
@@ -235,6 +238,110 @@ TEST_F(StockUnitOrders, MultiCancelRecordsAndErrors) {
     EXPECT_EQ(u->Rec<R>(0).Member(R::UpdateClock), "100000");
     EXPECT_EQ(u->Rec<R>(1).Member(R::ErrMsg), "no");
     EXPECT_EQ(u->Rec<R>(1).Member(R::OID), "78");
+}
+
+TEST_F(StockUnitOrders, OrderClassesAreTradeRequestsWithCertificateAndPassword) {
+    struct Case {
+        int sub;
+        const char* page;
+        const char* op;
+        bool multi;
+    } cases[] = {{1, "eOrder.aspx", "eOrder", false},
+                 {2, "eModifyOrder.aspx", "eModifyOrder", false},
+                 {10, "eMultiOrder.aspx", "eMultiOrder", true},
+                 {12, "eMultiCancelOrder.aspx", "eMultiCancelOrder", true}};
+    RAZTextList item = {"A1", "0", "0", "1", "2330", "1", "L", "580", "", ""};
+    for (const Case& k : cases) {
+        RAZRequestList list;
+        ASSERT_EQ(CreateTSRequests(1, 2, k.sub, list), 1) << k.page;
+        ASSERT_EQ(list.size(), 1u);
+        RAZRequest& r = *list[0];
+        EXPECT_EQ(r.GetPageName(), k.page);
+        EXPECT_EQ(r.GetApiName(), k.op);
+        EXPECT_EQ(r.IsTradeRequest(), 1) << k.page;
+        EXPECT_EQ(r.NeedsCertificate(), 1) << k.page;
+        EXPECT_EQ(r.HasXmlAnswer(), 1) << k.page;
+        EXPECT_EQ(r.AllowsEncryption(), 1) << k.page;
+        EXPECT_EQ(r.IsQueryAllKind(), 0) << k.page;
+        EXPECT_EQ(r.AllowsMultiAccount(), k.multi ? 1 : 0) << k.page;
+        EXPECT_EQ(r.HasRowListParams(), k.multi ? 1 : 0) << k.page;
+        EXPECT_EQ(r.MatchesLogLevel(1), 1) << k.page;
+        EXPECT_EQ(r.MatchesLogLevel(2), 1) << k.page;
+        EXPECT_EQ(r.MatchesLogLevel(4), 0) << k.page;
+        RAZRequestList none;
+        EXPECT_EQ(CreateTSRequests(2 | 4 | 8, 2, k.sub, none), 0) << k.page;  // no stock bit
+        // The password goes with levels 0 and 1 only; the certificate block
+        // whenever its first text is set.
+        for (int level : {0, 1, 2}) {
+            UnitCall call{2, k.sub, {item}};
+            call.pwdLevel = level;
+            call.ca = {"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
+            auto u = RunUnit(call);
+            EXPECT_EQ(u->Params().count("u4"), level < 2 ? 1u : 0u) << k.page << level;
+            EXPECT_EQ(u->Params()["u0"], "S120000001") << k.page;
+            EXPECT_EQ(u->Params()["ca0"], "c3") << k.page;
+            EXPECT_EQ(u->Params()["ca7"], "c4") << k.page;
+        }
+        UnitCall noCert{2, k.sub, {item}};
+        noCert.ca = {"", "c1", "c2", "c3", "c4", "c5", "c6"};
+        EXPECT_EQ(RunUnit(noCert)->Params().count("ca0"), 0u) << k.page;
+        // Two accounts: the several-accounts block for the multi-item pages,
+        // no account at all for the single ones.
+        auto two = RunUnit({2, k.sub, {item}, "", 2});
+        if (k.multi)
+            EXPECT_EQ(two->Params()["u0"], "S120000001,S220000002") << k.page;
+        else
+            EXPECT_EQ(two->Params().count("u0"), 0u) << k.page;
+    }
+}
+
+TEST_F(StockUnitOrders, AcknowledgementWithoutModeChangesOnlyTheAcknowledgedTexts) {
+    // A change, and a cancel of several items, acknowledged in mode 0: the
+    // mode, the order type flag and the update time; the quantities, the
+    // creation time and the code stay as the item gave them.
+    std::string row = "<Row Mode='0' Type='1' UpdateTime='20240105 101500' CreateTime='20240105 090000' "
+                      "Qcurrent='0' Code='E7' CodeMsg='x' OrderNo='OTHER' TDate='1' OID='2' />";
+    RAZTextList change = {"x", "20240105", "0", "0", "77", "W1", "2330", "1", "5", "3", "1", ""};
+    auto u = RunUnit({2, 2, {change}, Rows(row)});
+    RAZRowList cancels = {{"A1", "20240105", "0", "0", "77", "W1", "2330", "1", ""}};
+    auto m = RunUnit({2, 12, cancels, Rows(row)});
+    for (R* r : {&u->Rec<R>(0), &m->Rec<R>(0)}) {
+        EXPECT_EQ(r->Member(R::Mode), "0");
+        EXPECT_EQ(r->Member(R::Type), "1");
+        EXPECT_EQ(r->Member(R::UpdateDate), "20240105");
+        EXPECT_EQ(r->Member(R::UpdateClock), "101500");
+        EXPECT_EQ(r->Member(R::CreateDate), "");
+        EXPECT_EQ(r->Member(R::Code), "");
+        EXPECT_EQ(r->Member(R::OrderNo), "W1");
+        EXPECT_EQ(r->Member(R::OID), "77");
+        EXPECT_EQ(r->Member(R::TDate), "20240105");
+    }
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qcurrent), "3000");
+    EXPECT_EQ(m->Rec<R>(0).Member(R::Qcurrent), "");
+    EXPECT_EQ(u->view.records[0][5], "0");   // "E7": not accepted
+    EXPECT_EQ(m->view.records[0][8], "0");
+    EXPECT_EQ(m->view.records[0][0], "0");   // no error of the item
+    // Mode 1 brings the rest; the identity still stays the host's.
+    std::string whole = "<Row Mode='1' UpdateTime='20240105 101500' CreateTime='20240105 090000' "
+                        "Qcurrent='0' Code='0' CodeMsg='ok' OrderNo='OTHER' />";
+    auto w = RunUnit({2, 12, cancels, Rows(whole)});
+    EXPECT_EQ(w->Rec<R>(0).Member(R::Qcurrent), "0");
+    EXPECT_EQ(w->Rec<R>(0).Member(R::CreateClock), "090000");
+    EXPECT_EQ(w->Rec<R>(0).Member(R::CodeMsg), "ok");
+    EXPECT_EQ(w->Rec<R>(0).Member(R::OrderNo), "W1");
+}
+
+TEST_F(StockUnitOrders, ServerErrorReachesTheRecordsAsAnError) {
+    std::string refused = "<Result><Error Code='E13' Msg='qty' /></Result>";
+    auto single = RunUnit({2, 1, {NewOrder("0", "1", "5")}, refused});
+    EXPECT_EQ(single->parsed, 0);
+    EXPECT_EQ(single->Rec<R>(0).Member(R::ErrCode), "E13");
+    EXPECT_EQ(single->Rec<R>(0).Member(R::ErrMsg), "qty");
+    EXPECT_EQ(single->Rec<R>(0).Member(R::OrderNo), "");
+    EXPECT_EQ(single->Rec<R>(0).Member(R::Qoriginal), "5000");
+    auto broken = RunUnit({2, 10, {{"A1", "", "0", "0", "1", "2330", "1", "L"}}, "<Result><Data><Row"});
+    EXPECT_EQ(broken->parsed, 0);
+    EXPECT_EQ(broken->Rec<R>(0).Member(R::Mode), "");
 }
 
 TEST(StockRecords, NewRecordsAndOwnedDetails) {

@@ -10,7 +10,7 @@ BrokerAnswer PageStockModifyOrder(BrokerCall& call) {
     if (!out.Ok())
         return ErrorAnswer(out.code, out.message);
     XmlElement row("Row");
-    row.A("Mode", "1");
+    row.A("Mode", "1").A("Type", PreOrderFlag(out.order));
     OrderAttributes(row, out.order);
     return XmlAnswer(DataResult(row.Close()));
 }

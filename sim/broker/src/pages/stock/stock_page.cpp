@@ -241,6 +241,22 @@ void OrderAttributes(XmlElement& row, const Order& o) {
         .A("Closed", YN(!o.Open()));
 }
 
+std::string PreOrderFlag(const Order& o) { return o.ot == "1" ? "1" : "0"; }
+
+bool ParseItemCount(const std::string& text, long& count) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    count = std::atol(text.c_str());
+    return count <= 500;
+}
+
+bool IsBatchDocument(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t\r\n");
+    return i != std::string::npos && text.compare(i, 7, "<Result") == 0;
+}
+
+std::string NotStockRow() { return XmlElement("Row").A("ErrCode", "E01").A("ErrMsg", "帳號錯誤").Close(); }
+
 std::string ActionDetail(const Order& o, const std::vector<Action>& actions, bool withCidAndSource) {
     if (actions.empty())
         return std::string();

@@ -67,6 +67,15 @@ const char* YN(bool yes);
 
 // The attributes of an order that every order answer and query carries.
 void OrderAttributes(XmlElement& row, const Order& order);
+// The order type flag of an order acknowledgement ("Type"): "1" for a
+// pre-order, "0" otherwise (as its "IsPreOrder" says).
+std::string PreOrderFlag(const Order& order);
+// The item count of a multi-item page ("p0"): decimal digits, at most 500.
+bool ParseItemCount(const std::string& text, long& count);
+// True when "p0" holds the several-accounts batch document.
+bool IsBatchDocument(const std::string& text);
+// The answer row of a batch item of a group that is not a stock group.
+std::string NotStockRow();
 // The action rows of an order ("Detail" with one "Subrow" per action).
 std::string ActionDetail(const Order& order, const std::vector<Action>& actions, bool withCidAndSource);
 // Trade date range of the queries: p0 and p1 when they are dates.
