@@ -490,6 +490,25 @@ TEST(StockUnitPages, PassThroughAndTables) {
     EXPECT_EQ(listed->view.records[0].order.size(), 16u);
 }
 
+// Sums and differences of the server's numbers hold at the ends of the range.
+TEST(StockUnitPages, ComputedQuantitiesHoldAtTheEndsOfTheRange) {
+    const std::string max = "9223372036854775807", min = "-9223372036854775808";
+    struct Case {
+        std::string f7, f9, f11, sum;
+    };
+    for (const Case& k : {Case{"10", "20", "", "30"}, Case{max, "1", "", max}, Case{max, max, "1", max},
+                          Case{min, "-5", "", min}, Case{min, "1", "-2", min}}) {
+        auto trans = RunUnit({2, 5, {}, Rows("<Row F7='" + k.f7 + "' F9='" + k.f9 + "' F11='" + k.f11 + "' />")});
+        ASSERT_EQ(trans->parsed, 1);
+        EXPECT_EQ(trans->view.records[0][14], k.sum) << k.f7 << " " << k.f9 << " " << k.f11;
+    }
+    auto u = RunUnit({2, 22, {}, "<Result><Data Type='0'><Row OrderNo='o' Qoriginal='" + max +
+                                     "' Qnext='-1' State='20' Qcurrent='" + min + "' Qmatched='1' /></Data></Result>"});
+    ASSERT_EQ(u->Count(), 1u);
+    EXPECT_EQ(u->block.records[0]->Member(TSOrderRecord::Qcancel), max.c_str());
+    EXPECT_EQ(u->block.records[0]->Member(TSOrderRecord::Qremain), min.c_str());
+}
+
 TEST(StockUnitPages, CertificateChecks) {
     RAZTextList ca = {"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
     auto sign = RunUnit({1, 8, {{"i"}}, "<Result><Data Code='0'/></Result>", 1, ca});

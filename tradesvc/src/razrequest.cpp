@@ -6,6 +6,7 @@
 #include "tsapi/tsstockrecords.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -377,6 +378,21 @@ namespace razrequest_detail {
 // read without the C library's locale-aware path.
 inline long long Dec(const char* text) { return TSTextInt(text); }
 
+// Sums and differences of the server's numbers, which are outside input:
+// held at the ends of the range instead of overflowing.
+inline long long Plus(long long a, long long b) {
+    long long r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+inline long long Minus(long long a, long long b) {
+    long long r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+
 inline CString Num(long long v) {
     char buf[24];
     char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
@@ -554,33 +570,34 @@ CString RAZRequest::ProductText(const char* a, const char* b) {
 }
 
 CString RAZRequest::SumText(const char* a, const char* b) {
-    return razrequest_detail::Num(razrequest_detail::Dec(a) + razrequest_detail::Dec(b));
+    return razrequest_detail::Num(razrequest_detail::Plus(razrequest_detail::Dec(a), razrequest_detail::Dec(b)));
 }
 
 CString RAZRequest::DiffText(const char* a, const char* b) {
-    return razrequest_detail::Num(razrequest_detail::Dec(a) - razrequest_detail::Dec(b));
+    return razrequest_detail::Num(razrequest_detail::Minus(razrequest_detail::Dec(a), razrequest_detail::Dec(b)));
 }
 
 CString RAZRequest::SumDiffText(const char* a, const char* b, const char* c) {
     using razrequest_detail::Dec;
-    return razrequest_detail::Num(Dec(a) + Dec(b) - Dec(c));
+    return razrequest_detail::Num(razrequest_detail::Minus(razrequest_detail::Plus(Dec(a), Dec(b)), Dec(c)));
 }
 
 CString RAZRequest::RemainText(const char* a, const char* b, const char* c, const char* d) {
     using razrequest_detail::Dec;
     long long dv = Dec(d);
     if (dv > 89)
-        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(Dec(a) - Dec(c)) : CString("0");
+        return razrequest_detail::In(dv, {97, 98, 99}) ? razrequest_detail::Num(razrequest_detail::Minus(Dec(a), Dec(c)))
+                                                       : CString("0");
     if (dv < 30)
-        return razrequest_detail::Num(Dec(a) - Dec(b));
-    return razrequest_detail::Num(Dec(a) - Dec(c));
+        return razrequest_detail::Num(razrequest_detail::Minus(Dec(a), Dec(b)));
+    return razrequest_detail::Num(razrequest_detail::Minus(Dec(a), Dec(c)));
 }
 
 CString RAZRequest::RemainText2(const char* a, const char* b, const char* c) {
     using razrequest_detail::Dec;
     long long cv = Dec(c);
     if (cv < 90 || razrequest_detail::In(cv, {97, 98, 99}))
-        return razrequest_detail::Num(Dec(a) - Dec(b));
+        return razrequest_detail::Num(razrequest_detail::Minus(Dec(a), Dec(b)));
     return CString("0");
 }
 
