@@ -265,6 +265,24 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
     EXPECT_EQ(one->parsed, 1);
 }
 
+// A block's kind is the integer of its "Type"; an absent Type, or a value
+// outside the kinds, skips the block.
+TEST(StockUnitQueryTrade, BlockKindIsTheIntegerOfItsType) {
+    struct Case {
+        const char* type;  // null: no Type attribute
+        const char* kind;  // the record kind made, "" for none
+    };
+    for (const Case& k : {Case{" 1", "1"}, Case{"+2", "2"}, Case{"0x", "0"}, Case{"1.0", "1"}, Case{"4294967297", ""},
+                          Case{"-1", ""}, Case{"3", ""}, Case{nullptr, ""}}) {
+        std::string type = k.type ? std::string(" Type='") + k.type + "'" : std::string();
+        auto u = RunUnit({2, 22, {}, "<Result><Data" + type + "><Row StockID='2330' /></Data></Result>"});
+        ASSERT_EQ(u->parsed, 1) << type;
+        ASSERT_EQ(u->Count(), *k.kind ? 1u : 0u) << type;
+        if (*k.kind)
+            EXPECT_EQ(u->block.records[0]->Member(4), k.kind) << type;
+    }
+}
+
 // An answer passed with its length reads as the same text passed zero-terminated:
 // a NUL byte ends the text there.
 TEST(StockUnitQueryTrade, AnswerWithItsLengthReadsAsTheZeroTerminatedText) {
