@@ -72,8 +72,9 @@ TEST_F(FuturesTest, NewOrderAnswerRowsAndTheRecordsTheyComplete) {
     EXPECT_EQ(none.T(0, R::Mode), "");
 
     // Two items: nothing of the items is sent and no record is made.
-    Ask(1, {OrderItem("TXFF4", "1", "L", "17000", "5"), OrderItem("TXFF4", "1", "L", "17000", "5")});
+    Call two = Ask(1, {OrderItem("TXFF4", "1", "L", "17000", "5"), OrderItem("TXFF4", "1", "L", "17000", "5")});
     EXPECT_EQ(Sent("efOrder.aspx").count("p0"), 0u);
+    EXPECT_EQ(two.Count(), 0u);
 
     // Without the host's record list the answer is read all the same.
     Answer("efOrder.aspx", Rows("<Row Mode='1'/>"));

@@ -265,6 +265,53 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
     EXPECT_EQ(one->parsed, 1);
 }
 
+// One order row of the combined trade query: the texts its rules work out.
+TEST(StockUnitQueryTrade, OrderRowTexts) {
+    using R = TSOrderRecord;
+    struct Case {
+        std::string attrs;
+        int text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"State='95' Qoriginal='5000' Qcurrent='3000'", R::Qcancel, "0"},
+        {"State='95' Qoriginal='5000' Qcurrent='3000'", R::StateMark, "1"},
+        {"State='20' Qoriginal='5000' Qnext='4000' Qcurrent='3000'", R::Qcancel, "1000"},
+        {"State='20' Qoriginal='5000' Qnext='4000'", R::StateMark, "0"},
+        {"State='50' Qoriginal='5000' Qnext='4000' Qcurrent='3000'", R::Qcancel, "2000"},
+        {"State='98' Qoriginal='5000' Qcurrent='3000'", R::Qcancel, "2000"},
+        {"State='A5'", R::StateMark, "0"},
+        {"State='100'", R::StateMark, "1"},
+        {"CanCancel='y' CanModify='N' CanHigh='Y'", R::Permissions, "5"},
+        {"CanModify='Y'", R::Permissions, "2"},
+        {"IsPreOrder='y'", R::Type, "1"},
+        {"IsPreOrder='N'", R::Type, "0"},
+        {"", R::Type, "0"},
+        {"Qcurrent='3000' Qmatched='1000'", R::Qremain, "2000"},
+        {"", R::Qremain, "0"},
+        {"BS='MS'", R::BS, "4"},
+        {"BS='ms'", R::BS, ""},
+        {"BS='X'", R::BS, ""},
+        {"CreateTime='20240105 0930150'", R::CreateDate, ""},
+        {"CreateTime='20240105-093015'", R::CreateClock, ""},
+        {"UpdateTime='20240105 093100'", R::UpdateClock, "093100"},
+        {"ConfirmTime='20240105 093016'", R::ConfirmDate, "20240105"},
+        {"CID='c' PromoteBroker='p' Amt='12' PayType='1' AvgPrice='9.5'", R::CID, "c"},
+        {"CID='c' PromoteBroker='p' Amt='12'", R::PromoteBroker, "p"},
+        {"CID='c' PromoteBroker='p' Amt='12'", R::Amt, "12"},
+        {"AID='9801234' Code='E1' CodeMsg='m'", R::AID, "9801234"},
+        {"AID='9801234' Code='E1' CodeMsg='m'", R::CodeMsg, "m"},
+        {"Closed='Y'", R::Mode, ""},
+        {"", R::ErrCode, ""},
+    };
+    for (const Case& k : cases) {
+        auto u = RunUnit({2, 22, {}, "<Result><Data Type='0'><Row " + k.attrs + " /></Data></Result>"});
+        ASSERT_EQ(u->Count(), 1u) << k.attrs;
+        EXPECT_EQ(u->block.records[0]->Member(k.text), k.value) << k.attrs << " text " << k.text;
+        EXPECT_EQ(u->block.records[0]->Member(R::Kind), "0");
+    }
+}
+
 // A block's kind is the integer of its "Type"; an absent Type, or a value
 // outside the kinds, skips the block.
 TEST(StockUnitQueryTrade, BlockKindIsTheIntegerOfItsType) {
