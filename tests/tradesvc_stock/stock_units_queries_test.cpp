@@ -312,6 +312,52 @@ TEST(StockUnitQueryTrade, OrderRowTexts) {
     }
 }
 
+// Fill and holding rows of the combined trade query.
+TEST(StockUnitQueryTrade, FillAndHoldingRowTexts) {
+    struct Case {
+        const char* type;
+        std::string attrs;
+        int text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"1", "Price='12.5' Qmatched='2000'", 13, "25000.00"},
+        {"1", "Qmatched='2000'", 13, "0.00"},
+        {"1", "Price='1e2' Qmatched='3'", 13, "300.00"},
+        {"1", "MatchTime='0930151234'", 16, "093015"},
+        {"1", "MatchTime='93015'", 16, "93015"},
+        {"1", "BS='OB'", 9, "5"},
+        {"1", "TDate='20240105'", 15, "20240105"},
+        {"1", "StockName='n' Source='s' CID='c'", 8, "n"},
+        {"1", "StockName='n' Source='s' CID='c'", 22, "c"},
+        {"1", "OID='o' OMID='m'", 20, "m"},
+        {"2", "Qty2Info1='3000' Qty2Info4='1000' Qty2Info5='2000'", 21, "4000"},
+        {"2", "Qty1Info1='3000' Qty1Info4='1000' Qty1Info5='2000'", 15, "2000"},
+        {"2", "Qty1Info1='03000'", 14, "03000"},
+        {"2", "Qty0Info2='1' Qty3Info2='2' Qty0Info3='4' Qty3Info3='8'", 10, "3"},
+        {"2", "Qty0Info2='1' Qty3Info2='2' Qty0Info3='4' Qty3Info3='8'", 12, "12"},
+        {"2", "", 21, "0"},
+        {"2", "", 25, ""},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 31, "p"},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 32, "c"},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 35, "d"},
+        {"2", "AID='9801234'", 1, ""},
+    };
+    for (const Case& k : cases) {
+        auto u = RunUnit({2, 22, {}, std::string("<Result><Data Type='") + k.type + "'><Row " + k.attrs +
+                                         " /></Data></Result>"});
+        ASSERT_EQ(u->Count(), 1u) << k.attrs;
+        EXPECT_EQ(u->block.records[0]->Member(k.text), k.value) << k.attrs << " text " << k.text;
+        EXPECT_EQ(u->block.records[0]->Member(4), k.type);
+    }
+    auto fill = RunUnit({2, 22, {}, "<Result><Data Type='1'><Row TDate='20240105' MatchTime='0930151234' /></Data>"
+                                    "<Data Type='2'><Row /></Data></Result>"});
+    ASSERT_EQ(fill->Count(), 2u);
+    EXPECT_EQ(fill->block.records[0]->GetDate(), 20240105);
+    EXPECT_EQ(fill->block.records[0]->GetTime(), 93015);
+    EXPECT_EQ(fill->block.records[1]->GetDate(), 0);
+}
+
 // A block's kind is the integer of its "Type"; an absent Type, or a value
 // outside the kinds, skips the block.
 TEST(StockUnitQueryTrade, BlockKindIsTheIntegerOfItsType) {
