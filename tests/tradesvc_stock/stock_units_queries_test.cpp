@@ -358,15 +358,16 @@ TEST(StockUnitQueryTrade, FillAndHoldingRowTexts) {
     EXPECT_EQ(fill->block.records[1]->GetDate(), 0);
 }
 
-// A block's kind is the integer of its "Type"; an absent Type, or a value
-// outside the kinds, skips the block.
-TEST(StockUnitQueryTrade, BlockKindIsTheIntegerOfItsType) {
+// A block's kind is its "Type" as a decimal number; an absent Type, one that
+// is not a number, or a number outside the kinds skips the block.
+TEST(StockUnitQueryTrade, BlockKindIsItsTypeAsADecimalNumber) {
     struct Case {
         const char* type;  // null: no Type attribute
         const char* kind;  // the record kind made, "" for none
     };
-    for (const Case& k : {Case{" 1", "1"}, Case{"+2", "2"}, Case{"0x", "0"}, Case{"1.0", "1"}, Case{"4294967297", ""},
-                          Case{"-1", ""}, Case{"3", ""}, Case{nullptr, ""}}) {
+    for (const Case& k : {Case{"1", "1"}, Case{"+2", "2"}, Case{"00", "0"}, Case{" 1", ""}, Case{"0x", ""},
+                          Case{"1.0", ""}, Case{"4294967297", ""}, Case{"-1", ""}, Case{"3", ""}, Case{"", ""},
+                          Case{nullptr, ""}}) {
         std::string type = k.type ? std::string(" Type='") + k.type + "'" : std::string();
         auto u = RunUnit({2, 22, {}, "<Result><Data" + type + "><Row StockID='2330' /></Data></Result>"});
         ASSERT_EQ(u->parsed, 1) << type;

@@ -55,15 +55,16 @@ const ColumnDesc* HoldingTable(bool withAccount) {
     return withAccount ? withAid.data() : plain.data();
 }
 
-// The kind of a block: the integer of its "Type" (leading blanks, a sign and
-// the leading digits; 0 without digits); -1 when it is absent, and for a
-// value beyond the kinds' range.
+// The kind of a block: its "Type" as a decimal number; -1 when it is absent
+// or not a number.
 int BlockKind(const RAZRowView& block) {
-    const char* type = block.Find("Type");
-    if (!type)
+    CString type = block.Attr("Type");
+    const char* s = type.GetString();
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s) || std::strlen(s) > 9)
         return -1;
-    long long kind = Int(type);
-    return kind < -1 || kind > 1000 ? -1 : static_cast<int>(kind);
+    return static_cast<int>(Int(type));
 }
 
 } // namespace
