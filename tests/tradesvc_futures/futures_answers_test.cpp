@@ -72,8 +72,9 @@ TEST_F(FuturesTest, NewOrderAnswerRowsAndTheRecordsTheyComplete) {
     EXPECT_EQ(none.T(0, R::Mode), "");
 
     // Two items: nothing of the items is sent and no record is made.
-    Ask(1, {OrderItem("TXFF4", "1", "L", "17000", "5"), OrderItem("TXFF4", "1", "L", "17000", "5")});
+    Call two = Ask(1, {OrderItem("TXFF4", "1", "L", "17000", "5"), OrderItem("TXFF4", "1", "L", "17000", "5")});
     EXPECT_EQ(Sent("efOrder.aspx").count("p0"), 0u);
+    EXPECT_EQ(two.Count(), 0u);
 
     // Without the host's record list the answer is read all the same.
     Answer("efOrder.aspx", Rows("<Row Mode='1'/>"));
@@ -83,6 +84,73 @@ TEST_F(FuturesTest, NewOrderAnswerRowsAndTheRecordsTheyComplete) {
     CString xml;
     EXPECT_EQ(Svc()->Request(4, 1, &accounts, &ca, &rows, nullptr, &xml, nullptr), RAZ_OUTCOME_OK);
     EXPECT_EQ(Read(xml).F(0, 4), "1");
+}
+
+// The item's side and time-in-force numbers go out as the page's letters; the
+// record keeps the numbers the host gave.
+TEST_F(FuturesTest, NewOrderItemSidesAndTimeInForceAsLetters) {
+    struct Case {
+        const char* side;
+        const char* cond;
+        const char* side2;
+        const char* p3;
+        const char* p8;
+        const char* p10;
+    };
+    const Case cases[] = {
+        {"2", "1", "", "S", "F", ""},
+        {"7", "", "6", "", "R", "OS"},
+        {"", "5", "0", "", "", ""},
+        {"3", "2", "4", "MB", "I", "MS"},
+    };
+    for (const Case& c : cases) {
+        Answer("efOrder.aspx", "<Result><Data/></Result>");
+        RAZTextList item = OrderItem("TXFF4", c.side, "L", "17000", "5", "0", c.cond);
+        item[10] = c.side2;
+        item[12] = "cid-1";
+        Call call = Ask(1, {item});
+        ASSERT_EQ(call.outcome, RAZ_OUTCOME_OK) << c.side;
+        std::map<std::string, std::string> sent = Sent("efOrder.aspx");
+        EXPECT_EQ(sent["p3"], c.p3) << c.side;
+        EXPECT_EQ(sent["p8"], c.p8) << c.cond;
+        EXPECT_EQ(sent["p10"], c.p10) << c.side2;
+        EXPECT_EQ(sent["p12"], "cid-1");
+        EXPECT_EQ(call.T(0, R::BS), c.side);
+        EXPECT_EQ(call.T(0, R::Cond), c.cond);
+        EXPECT_EQ(call.T(0, R::BS2), c.side2);
+        EXPECT_EQ(call.T(0, R::CID), "cid-1");
+    }
+}
+
+// Mode 1 completes the record with the whole order as the answer row gives it;
+// differences of the server's numbers hold at the ends of the range.
+TEST_F(FuturesTest, NewOrderModeOneCompletesTheRecordFromTheRow) {
+    Answer("efOrder.aspx",
+           "<Result><Data><Row Mode='1' OrderNo='N7' TDate='20240102' OID='77' Type='0' CommName='c1' "
+           "CommName2='c2' Qoriginal='5' Qcurrent='-9223372036854775808' Qmatched='1' State='30' StateMsg='ok' "
+           "Source='API' AvgPrice='17001' UpdateTime='20240102 093100' CreateTime='20240102 093015' Offset='1' "
+           "PriceType='M' Price='' Code='0' CodeMsg='m' CID='srv' CanCancel='y' CanModify='Y' /></Data></Result>");
+    Call call = Ask(1, {OrderItem("TXFF4", "1", "L", "17000", "5", "0")});
+    ASSERT_EQ(call.outcome, RAZ_OUTCOME_OK) << call.xml.str();
+    EXPECT_EQ(call.T(0, R::CommName), "c1");
+    EXPECT_EQ(call.T(0, R::CommName2), "c2");
+    EXPECT_EQ(call.T(0, R::Qremain), "-9223372036854775808");
+    EXPECT_EQ(call.T(0, R::Qcancel), "9223372036854775807");
+    EXPECT_EQ(call.T(0, R::Permissions), "3");
+    EXPECT_EQ(call.T(0, R::StateMsg), "ok");
+    EXPECT_EQ(call.T(0, R::Source), "API");
+    EXPECT_EQ(call.T(0, R::AvgPrice), "17001");
+    EXPECT_EQ(call.T(0, R::UpdateDate), "20240102");
+    EXPECT_EQ(call.T(0, R::UpdateClock), "093100");
+    EXPECT_EQ(call.T(0, R::Offset), "1");
+    EXPECT_EQ(call.T(0, R::PriceType), "M");
+    EXPECT_EQ(call.T(0, R::Price), "");
+    EXPECT_EQ(call.T(0, R::Code), "0");
+    EXPECT_EQ(call.T(0, R::CodeMsg), "m");
+    EXPECT_EQ(call.T(0, R::CID), "srv");
+    EXPECT_EQ(call.T(0, R::Reserved37), "");
+    EXPECT_EQ(call.T(0, R::ConfirmDate), "");
+    EXPECT_EQ(call.result.F(0, 7), "m");
 }
 
 TEST_F(FuturesTest, OrderChangeKeepsTheItemsOrderTypeAndKind) {

@@ -97,6 +97,11 @@ TEST_F(StockPages, SettlementPagesReadTheFills) {
         if (k.sideField >= 0) {
             EXPECT_EQ(r[k.sideField], "1") << k.sub;
         }
+        if (k.sub == 40) {
+            // The page answers every attribute of its rows: "F1" to "F16".
+            for (int f : {10, 13, 16, 22, 29, 30, 31})
+                EXPECT_EQ(r[f], "0") << f;
+        }
     }
 }
 

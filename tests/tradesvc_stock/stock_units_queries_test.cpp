@@ -265,6 +265,118 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
     EXPECT_EQ(one->parsed, 1);
 }
 
+// One order row of the combined trade query: the texts its rules work out.
+TEST(StockUnitQueryTrade, OrderRowTexts) {
+    using R = TSOrderRecord;
+    struct Case {
+        std::string attrs;
+        int text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"State='95' Qoriginal='5000' Qcurrent='3000'", R::Qcancel, "0"},
+        {"State='95' Qoriginal='5000' Qcurrent='3000'", R::StateMark, "1"},
+        {"State='20' Qoriginal='5000' Qnext='4000' Qcurrent='3000'", R::Qcancel, "1000"},
+        {"State='20' Qoriginal='5000' Qnext='4000'", R::StateMark, "0"},
+        {"State='50' Qoriginal='5000' Qnext='4000' Qcurrent='3000'", R::Qcancel, "2000"},
+        {"State='98' Qoriginal='5000' Qcurrent='3000'", R::Qcancel, "2000"},
+        {"State='A5'", R::StateMark, "0"},
+        {"State='100'", R::StateMark, "1"},
+        {"CanCancel='y' CanModify='N' CanHigh='Y'", R::Permissions, "5"},
+        {"CanModify='Y'", R::Permissions, "2"},
+        {"IsPreOrder='y'", R::Type, "1"},
+        {"IsPreOrder='N'", R::Type, "0"},
+        {"", R::Type, "0"},
+        {"Qcurrent='3000' Qmatched='1000'", R::Qremain, "2000"},
+        {"", R::Qremain, "0"},
+        {"BS='MS'", R::BS, "4"},
+        {"BS='ms'", R::BS, ""},
+        {"BS='X'", R::BS, ""},
+        {"CreateTime='20240105 0930150'", R::CreateDate, ""},
+        {"CreateTime='20240105-093015'", R::CreateClock, ""},
+        {"UpdateTime='20240105 093100'", R::UpdateClock, "093100"},
+        {"ConfirmTime='20240105 093016'", R::ConfirmDate, "20240105"},
+        {"CID='c' PromoteBroker='p' Amt='12' PayType='1' AvgPrice='9.5'", R::CID, "c"},
+        {"CID='c' PromoteBroker='p' Amt='12'", R::PromoteBroker, "p"},
+        {"CID='c' PromoteBroker='p' Amt='12'", R::Amt, "12"},
+        {"AID='9801234' Code='E1' CodeMsg='m'", R::AID, "9801234"},
+        {"AID='9801234' Code='E1' CodeMsg='m'", R::CodeMsg, "m"},
+        {"Closed='Y'", R::Mode, ""},
+        {"", R::ErrCode, ""},
+    };
+    for (const Case& k : cases) {
+        auto u = RunUnit({2, 22, {}, "<Result><Data Type='0'><Row " + k.attrs + " /></Data></Result>"});
+        ASSERT_EQ(u->Count(), 1u) << k.attrs;
+        EXPECT_EQ(u->block.records[0]->Member(k.text), k.value) << k.attrs << " text " << k.text;
+        EXPECT_EQ(u->block.records[0]->Member(R::Kind), "0");
+    }
+}
+
+// Fill and holding rows of the combined trade query.
+TEST(StockUnitQueryTrade, FillAndHoldingRowTexts) {
+    struct Case {
+        const char* type;
+        std::string attrs;
+        int text;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"1", "Price='12.5' Qmatched='2000'", 13, "25000.00"},
+        {"1", "Qmatched='2000'", 13, "0.00"},
+        {"1", "Price='1e2' Qmatched='3'", 13, "300.00"},
+        {"1", "MatchTime='0930151234'", 16, "093015"},
+        {"1", "MatchTime='93015'", 16, "93015"},
+        {"1", "BS='OB'", 9, "5"},
+        {"1", "TDate='20240105'", 15, "20240105"},
+        {"1", "StockName='n' Source='s' CID='c'", 8, "n"},
+        {"1", "StockName='n' Source='s' CID='c'", 22, "c"},
+        {"1", "OID='o' OMID='m'", 20, "m"},
+        {"2", "Qty2Info1='3000' Qty2Info4='1000' Qty2Info5='2000'", 21, "4000"},
+        {"2", "Qty1Info1='3000' Qty1Info4='1000' Qty1Info5='2000'", 15, "2000"},
+        {"2", "Qty1Info1='03000'", 14, "03000"},
+        {"2", "Qty0Info2='1' Qty3Info2='2' Qty0Info3='4' Qty3Info3='8'", 10, "3"},
+        {"2", "Qty0Info2='1' Qty3Info2='2' Qty0Info3='4' Qty3Info3='8'", 12, "12"},
+        {"2", "", 21, "0"},
+        {"2", "", 25, ""},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 31, "p"},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 32, "c"},
+        {"2", "Payment='p' CRSellOut='c' DBRedeem='d'", 35, "d"},
+        {"2", "AID='9801234'", 1, ""},
+    };
+    for (const Case& k : cases) {
+        auto u = RunUnit({2, 22, {}, std::string("<Result><Data Type='") + k.type + "'><Row " + k.attrs +
+                                         " /></Data></Result>"});
+        ASSERT_EQ(u->Count(), 1u) << k.attrs;
+        EXPECT_EQ(u->block.records[0]->Member(k.text), k.value) << k.attrs << " text " << k.text;
+        EXPECT_EQ(u->block.records[0]->Member(4), k.type);
+    }
+    auto fill = RunUnit({2, 22, {}, "<Result><Data Type='1'><Row TDate='20240105' MatchTime='0930151234' /></Data>"
+                                    "<Data Type='2'><Row /></Data></Result>"});
+    ASSERT_EQ(fill->Count(), 2u);
+    EXPECT_EQ(fill->block.records[0]->GetDate(), 20240105);
+    EXPECT_EQ(fill->block.records[0]->GetTime(), 93015);
+    EXPECT_EQ(fill->block.records[1]->GetDate(), 0);
+}
+
+// A block's kind is its "Type" as a decimal number; an absent Type, one that
+// is not a number, or a number outside the kinds skips the block.
+TEST(StockUnitQueryTrade, BlockKindIsItsTypeAsADecimalNumber) {
+    struct Case {
+        const char* type;  // null: no Type attribute
+        const char* kind;  // the record kind made, "" for none
+    };
+    for (const Case& k : {Case{"1", "1"}, Case{"+2", "2"}, Case{"00", "0"}, Case{" 1", ""}, Case{"0x", ""},
+                          Case{"1.0", ""}, Case{"4294967297", ""}, Case{"-1", ""}, Case{"3", ""}, Case{"", ""},
+                          Case{nullptr, ""}}) {
+        std::string type = k.type ? std::string(" Type='") + k.type + "'" : std::string();
+        auto u = RunUnit({2, 22, {}, "<Result><Data" + type + "><Row StockID='2330' /></Data></Result>"});
+        ASSERT_EQ(u->parsed, 1) << type;
+        ASSERT_EQ(u->Count(), *k.kind ? 1u : 0u) << type;
+        if (*k.kind)
+            EXPECT_EQ(u->block.records[0]->Member(4), k.kind) << type;
+    }
+}
+
 // An answer passed with its length reads as the same text passed zero-terminated:
 // a NUL byte ends the text there.
 TEST(StockUnitQueryTrade, AnswerWithItsLengthReadsAsTheZeroTerminatedText) {
@@ -670,6 +782,25 @@ TEST(StockUnitPages, PassThroughAndTables) {
     auto listed = RunUnit({3, 4, {}, Rows("<Row StockID='s' Price='p' />")});
     EXPECT_EQ(listed->view.records[0][3], "p");
     EXPECT_EQ(listed->view.records[0].order.size(), 16u);
+}
+
+// Sums and differences of the server's numbers hold at the ends of the range.
+TEST(StockUnitPages, ComputedQuantitiesHoldAtTheEndsOfTheRange) {
+    const std::string max = "9223372036854775807", min = "-9223372036854775808";
+    struct Case {
+        std::string f7, f9, f11, sum;
+    };
+    for (const Case& k : {Case{"10", "20", "", "30"}, Case{max, "1", "", max}, Case{max, max, "1", max},
+                          Case{min, "-5", "", min}, Case{min, "1", "-2", min}}) {
+        auto trans = RunUnit({2, 5, {}, Rows("<Row F7='" + k.f7 + "' F9='" + k.f9 + "' F11='" + k.f11 + "' />")});
+        ASSERT_EQ(trans->parsed, 1);
+        EXPECT_EQ(trans->view.records[0][14], k.sum) << k.f7 << " " << k.f9 << " " << k.f11;
+    }
+    auto u = RunUnit({2, 22, {}, "<Result><Data Type='0'><Row OrderNo='o' Qoriginal='" + max +
+                                     "' Qnext='-1' State='20' Qcurrent='" + min + "' Qmatched='1' /></Data></Result>"});
+    ASSERT_EQ(u->Count(), 1u);
+    EXPECT_EQ(u->block.records[0]->Member(TSOrderRecord::Qcancel), max.c_str());
+    EXPECT_EQ(u->block.records[0]->Member(TSOrderRecord::Qremain), min.c_str());
 }
 
 TEST(StockUnitPages, CertificateChecks) {

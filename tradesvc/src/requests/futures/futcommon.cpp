@@ -1,12 +1,19 @@
 #include "futcommon.h"
 
+#include <climits>
 #include <cstring>
 
 namespace tsfut {
 
 CString YesFlag(const char* text) { return IsYes(text) ? CString("1") : CString("0"); }
 
-CString Minus(const char* a, const char* b) { return Dec(Int(a) - Int(b)); }
+CString Minus(const char* a, const char* b) {
+    // The server's numbers are outside input: held at the ends of the range.
+    long long r;
+    if (__builtin_sub_overflow(Int(a), Int(b), &r))
+        r = Int(b) < 0 ? LLONG_MAX : LLONG_MIN;
+    return Dec(r);
+}
 
 CString Attr(const RAZRowView& row, const char* name) { return row.Attr(name); }
 

@@ -26,7 +26,9 @@ protected:
     int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(1, "");
         p->SetColumn(4, SideToCode(p->GetHidden(1)));
-        p->SetColumn(14, Dec(Int(p->GetHidden(2)) + Int(p->GetHidden(3)) + Int(p->GetHidden(4))));
+        // The server's values are outside input: the sum holds at the ends
+        // of the range instead of overflowing.
+        p->SetColumn(14, Dec(SatAdd(SatAdd(Int(p->GetHidden(2)), Int(p->GetHidden(3))), Int(p->GetHidden(4)))));
         return 1;
     }
 };
