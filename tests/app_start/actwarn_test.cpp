@@ -139,7 +139,7 @@ TEST_F(ActivityCards, TheUsersSettingsAndTheFilterChooseTheReports) {
         settings_->SetActReportAuto(c.automatic);
         settings_->SetActReportWarn(c.warn);
         const int before = mgr_->GetActWarningCount();
-        EXPECT_EQ(mgr_->OnOrderReportNotify(c.order), c.result) << c.what;
+        EXPECT_EQ(mgr_->ShowActReport(c.order), c.result) << c.what;
         EXPECT_EQ(mgr_->GetActWarningCount() - before, c.cards) << c.what;
     }
     // Message 0x536 shows failed records only, with room for the list's line.

@@ -1164,7 +1164,7 @@ TEST_F(AssocUID, AUIDIsAddedByItsLoginLoggedOutAndRemoved) {
         EXPECT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCOUNT, 0, 0), 0);
         win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_CLOSE);
     });
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     EXPECT_EQ(logins, 2);
 }
 
@@ -1199,13 +1199,13 @@ TEST_F(AssocUID, TheOrderButtonsFollowTheSelectionAndSwapTheEntry) {
     });
     const sorvik::res::Edition before = sorvik::res::CurrentEdition();
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     sorvik::res::SelectEdition(before);
     EXPECT_TRUE(shown);
     // Without the main UID's right to associated UIDs nothing opens.
     shown = false;
     entry->SetMultiUID(0);
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     EXPECT_FALSE(shown);
 }
 
@@ -1247,7 +1247,7 @@ TEST_F(AssocUID, SwitchingToALoggedOutUIDLogsItInFirst) {
             if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
         });
-        frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+        frames.frames->ActivateUID(kService, kLogin2, nullptr, &mgr);
         win32ui::SetDialogResponder({});
         if (c.message) {
             ASSERT_FALSE(texts.empty());
@@ -1281,7 +1281,7 @@ TEST_F(AssocUID, KindSixteenOffersItsOwnPasswordForAUIDsLogin) {
         if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
             win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
-    frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+    frames.frames->ActivateUID(kService, kLogin2, nullptr, &mgr);
     win32ui::SetDialogResponder({});
     t = before;
     EXPECT_EQ(offered, kPassword2);

@@ -125,8 +125,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_COMMAND(1932, OnDataRefresh)
     ON_COMMAND(1933, OnShowHistSchedule)
-    ON_COMMAND(1935, OnOpenLinkedAccounts)
-    ON_UPDATE_COMMAND_UI(1935, OnUpdateOpenLinkedAccounts)
+    ON_COMMAND(1935, OnOpenAssocUIDDialog)
+    ON_UPDATE_COMMAND_UI(1935, OnUpdateOpenAssocUIDDialog)
     ON_UPDATE_COMMAND_UI(1933, OnUpdateShowHistSchedule)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
@@ -220,6 +220,9 @@ CFrameMgr::CFrameMgr()
       m_pSystemMessageRequest(std::make_unique<CPopupRequest>()),
       m_pBucketStore(std::make_unique<CBucketOrderMgr>()) {
     InstallWndHooks();
+    // The trade views' callback object, the frame manager's trade-service
+    // interface for its whole life (registered for the trade views in Init).
+    m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
     // The menu configuration the frame loads (Init) asks the program's own
     // services.
     RegisterProgramMenuServices();
@@ -335,7 +338,6 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 9-13. Trade library, order basket, strategy store, auxiliary interface
     //    and account manager: with the trade library. The trade views'
     //    callback object, handed to every trade view made from now on.
-    m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
     QVSetTradeServiceUtil(m_pTradeViewService.get());
     //     The quick reports the mini trade's quote tabs show.
     RegisterQuickReportTabs();

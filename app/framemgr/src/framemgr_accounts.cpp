@@ -1,6 +1,7 @@
 // The frame manager's parts of the trade login's accounts.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/tradeviewservice.h"
 #include "app/mainframe/mainframe.h"
 #include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
@@ -11,6 +12,7 @@
 #include "trade/connection/tradesvcloginreg.h"
 #include "zirevu/dbchecker.h"
 #include "trade/connection/menuhandlers.h"
+#include "trade/orderentry/tradepanemanager.h"
 
 #include <memory>
 
@@ -50,7 +52,7 @@ BOOL CFrameMgr::OpenTrustedWebPage(CWnd*) {
     return handler->HandleMenuItem(page, tsid, &record);
 }
 
-void CFrameMgr::OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr) {
+void CFrameMgr::OpenAssocUIDDialog(CWnd* pOwner, const CString& tsid, CMgrVT2* pMgr) {
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
     if (!entry || entry->GetMultiUID() == 0)
         return;
@@ -65,7 +67,7 @@ void CFrameMgr::OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* p
         deal->bDelayQuery = 0;
 }
 
-void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr) {
+void CFrameMgr::ActivateUID(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr) {
     CMgrVT2* mgr = pMgr ? pMgr : GetMgrVT2();
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
     if (!entry)
@@ -93,10 +95,19 @@ void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWn
     SendToMainFrames(kMsgUIDSwitched, wParam, lParam, FALSE);
 }
 
-void CFrameMgr::OnOpenLinkedAccounts() {
+void CFrameMgr::OnOpenAssocUIDDialog() {
     CDealMgr* deal = DealMgr();
     CWnd* owner = GetMainFrameCount() > 0 ? static_cast<CWnd*>(GetMainFrame(0)) : this;
-    OpenLinkedAccounts(deal ? deal->GetActServiceTSID() : CString(), owner);
+    OpenAssocUIDDialog(owner, deal ? deal->GetActServiceTSID() : CString());
 }
 
-void CFrameMgr::OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
+void CFrameMgr::OnUpdateOpenAssocUIDDialog(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
+
+void CFrameMgr::ArrangeTradeBars(int paneType) {
+    for (int i = 0; i < GetMainFrameCount(); ++i)
+        if (CMainFrame* frame = GetMainFrame(i); frame && frame->GetSafeHwnd())
+            if (CTradePaneManager* trade = frame->GetTradePaneManager())
+                trade->ApplyTradeBarPaneType(paneType);
+}
+
+CTradeServiceInterface* CFrameMgr::GetTradeServiceInterface() const { return m_pTradeViewService.get(); }

@@ -206,7 +206,7 @@ CString CFrameMgr::OrderBalloonText(const COrder& order) {
     return text;
 }
 
-BOOL CFrameMgr::ShowOrderBalloon(const COrder& order) {
+BOOL CFrameMgr::SignalFill(const COrder& order) {
     CXTPTrayIcon* tray = m_pTradeTray.get();
     if (!tray || !tray->GetSafeHwnd() || !IsActWarningWanted(&order) || !(order.OrderFlags & kFlagFill)) return FALSE;
     const CString title = CStrUtil::LoadResourceString(kAppTitleString);

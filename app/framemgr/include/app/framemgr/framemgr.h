@@ -359,6 +359,7 @@ public:
     // OnDestroy); null outside that time.
     CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
     CHostTradeServiceInterface* GetTradeViewService() const { return m_pTradeViewService.get(); }
+    CTradeServiceInterface* GetTradeServiceInterface() const override;
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
@@ -452,13 +453,13 @@ public:
     // and no other such dialog is up.
     // `pMgr` is the trade connection manager of the logins (null: the
     // program's).
-    void OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
+    void OpenAssocUIDDialog(CWnd* pOwner, const CString& tsid, CMgrVT2* pMgr = nullptr) override;
     // Makes `uid` the service's current UID, logging it in first when it is
     // listed but not logged in; the main frames hear 1458 before and 1459
     // after the switch.
-    void SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
-    void OnOpenLinkedAccounts();
-    void OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI);
+    void ActivateUID(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
+    void OnOpenAssocUIDDialog();
+    void OnUpdateOpenAssocUIDDialog(CCmdUI* pCmdUI);
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
     // Shows the host with an order for the mini dialog of its deal kind.
@@ -493,6 +494,9 @@ public:
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
     CTradeSvcConfigCache* GetTradeSvcConfigCache() const override { return m_pTradeSvcConfigs.get(); }
+    // After the order-entry settings: every main frame's trade pane manager
+    // takes the trade-bar pane type for its trade docking panes.
+    void ArrangeTradeBars(int paneType) override;
     // The one store of the option strategies the user entered (made with the
     // frame manager, saved and gone with its window); null after that.
     CStrategyHistory* GetStrategyHistory() const override { return m_pStrategyHistory.get(); }
@@ -703,7 +707,7 @@ public:
     // A fill report that passes IsActWarningWanted flashes the trade icon
     // and shows the fill in its balloon (string 58115 with the report time
     // and the symbol) until the icon is clicked. FALSE when nothing shows.
-    BOOL ShowOrderBalloon(const COrder& order) override;
+    BOOL SignalFill(const COrder& order) override;
     // The balloon text of a fill; empty without a symbol.
     static CString OrderBalloonText(const COrder& order);
     const CString& GetLastOrderBalloon() const { return m_strLastOrderBalloon; }
@@ -948,7 +952,7 @@ public:
     // A decoded order or fill report of the user's own account: a card when
     // the user's settings ask for one (1 when they do not; 0 when the report
     // is filtered out or shows nothing).
-    BOOL OnOrderReportNotify(const COrder& order) override;
+    BOOL ShowActReport(const COrder& order) override;
     // A record handed on by message 0x536: only failed orders, and only
     // outside mini mode, get a card (with room for the list's line).
     void OnReportRecords(const COrder& order);
