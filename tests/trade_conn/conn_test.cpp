@@ -470,6 +470,28 @@ TEST_F(Conn, TheTradeLibraryKnowsTheMultiAccountStore) {
     GetAccountMgr()->SetDefAcc("S", "");
 }
 
+// A store the frame manager made before the trade connection started stays
+// its own: the connection uses it and leaves it at its end; one the
+// connection had to make itself goes with it.
+TEST_F(Conn, TheFrameManagersAccountStoreOutlivesTheConnection) {
+    // The fixture's connection made its own store: it goes at TermPre.
+    mgr.TermPre();
+    EXPECT_EQ(GetAccountMgr(), nullptr);
+    auto made = std::make_unique<CAccountMgr>();
+    CAccountMgr* framesStore = made.get();
+    SetAccountMgr(std::move(made));
+    CMgrVT2 other;
+    ASSERT_TRUE(other.InitPos(nullptr));
+    EXPECT_EQ(GetAccountMgr(), framesStore);
+    EXPECT_EQ(CDealMgr::GetAccMgrIF(), static_cast<IAccountMgr*>(framesStore));
+    other.TermPre();
+    other.DestroyWindow();
+    EXPECT_EQ(GetAccountMgr(), framesStore) << "the frame manager deletes its own store";
+    std::unique_ptr<CAccountMgr> back = TakeAccountMgr();
+    EXPECT_EQ(back.get(), framesStore);
+    ASSERT_TRUE(mgr.InitPos(nullptr));
+}
+
 TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     texts.clear();
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);

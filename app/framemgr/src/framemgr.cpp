@@ -48,6 +48,7 @@
 #include "qvhook/qvhook.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/htmlmessagedlg.h"
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
@@ -264,6 +265,7 @@ CFrameMgr::~CFrameMgr() {
     // entries of the logs written so far are in their files.
     FlushCommLogs();
     DestroyQuickTradeBars(FALSE);
+    DropAccountStore();
     if (m_pTradeViewService && QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     if (m_pTradeSvcConfigs)
         QVSetReportConfigUtil(nullptr);
@@ -335,9 +337,16 @@ BOOL CFrameMgr::Init(int extraFrames) {
     if (CStockMgr2* stocks = CStockMgr2::Create(m_hWnd, 1); !stocks || !stocks->Init(GetQvAppId()))
         return InitFailed("trade stock manager");
     m_bTradeStocksUp = TRUE;
-    // 9-13. Trade library, order basket, strategy store, auxiliary interface
-    //    and account manager: with the trade library. The trade views'
-    //    callback object, handed to every trade view made from now on.
+    // 9-13. Trade library, order basket, strategy store and auxiliary
+    //    interface: with the trade library. The customer's multi-account
+    //    store, kept for the whole run and registered with the trade library.
+    //    The trade views' callback object, handed to every trade view made
+    //    from now on.
+    if (!GetAccountMgr()) {
+        SetAccountMgr(std::make_unique<CAccountMgr>());
+        m_bOwnAccountStore = TRUE;
+    }
+    CDealMgr::SetAccMgrIF(GetAccountMgr());
     QVSetTradeServiceUtil(m_pTradeViewService.get());
     //     The quick reports the mini trade's quote tabs show.
     RegisterQuickReportTabs();
@@ -638,6 +647,8 @@ void CFrameMgr::OnDestroy() {
     QVSetReportConfigUtil(nullptr);
     if (QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     m_pTradeSvcConfigs.reset();
+    // The multi-account store is saved once more to its own path and goes.
+    DropAccountStore();
     // The entered strategies go to the file they were read from.
     if (m_pStrategyHistory) {
         m_pStrategyHistory->Save();

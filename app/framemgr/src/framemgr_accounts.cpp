@@ -6,6 +6,7 @@
 #include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/assocuiddlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -111,3 +112,17 @@ void CFrameMgr::ArrangeTradeBars(int paneType) {
 }
 
 CTradeServiceInterface* CFrameMgr::GetTradeServiceInterface() const { return m_pTradeViewService.get(); }
+
+void CFrameMgr::DropAccountStore() {
+    if (!m_bOwnAccountStore)
+        return;
+    m_bOwnAccountStore = FALSE;
+    std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
+    if (!store)
+        return;
+    CDealMgr::SetAccMgrIF(nullptr);
+    // A store whose digest check failed is not signed anew: the change made
+    // outside the program stays visible at the next start.
+    if (!store->GetPath().IsEmpty() && store->GetErrorCode() == 0 && !store->Save(""))
+        CQVLog("CFrameMgr").Write(QVLOG_ERROR, "Multi Account - the store could not be saved at the end");
+}

@@ -301,9 +301,12 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         return 0;
     }
     LoadServices();
-    // The customer's multi-account store, filled at each main login.
-    if (!GetAccountMgr())
+    // The customer's multi-account store, filled at each main login: the
+    // frame manager's; made here only when no frame manager made one.
+    if (!GetAccountMgr()) {
         SetAccountMgr(std::make_unique<CAccountMgr>());
+        m_bOwnAccountStore = TRUE;
+    }
     // The trade library's deal manager works on the same service objects;
     // it takes over each login this manager makes, and maintains the
     // login's accounts in this connection's multi-account dialog.
@@ -437,11 +440,15 @@ int CMgrVT2::TermPre() {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
     m_caMsgDlgs.clear();
-    // Saved once more; a store that failed its check is not signed anew here.
+    // A store made here is saved once more and goes; a store that failed
+    // its check is not signed anew. The frame manager's stays with it.
     CDealMgr::SetAccMgrIF(nullptr);
-    if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
-        store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
-        store->Save();
+    if (m_bOwnAccountStore) {
+        m_bOwnAccountStore = FALSE;
+        if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
+            store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
+            store->Save();
+    }
     m_pActReport.reset();
     CDealMgr::Destroy();
     if (m_bOwnStockMgr) {

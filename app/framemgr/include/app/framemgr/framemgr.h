@@ -360,6 +360,10 @@ public:
     CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
     CHostTradeServiceInterface* GetTradeViewService() const { return m_pTradeViewService.get(); }
     CTradeServiceInterface* GetTradeServiceInterface() const override;
+    // The multi-account store made by Init (when none was there) is saved to
+    // its path and deleted; nothing for a store the frame manager did not make.
+    void DropAccountStore();
+    BOOL OwnsAccountStore() const { return m_bOwnAccountStore; }
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
@@ -1136,6 +1140,7 @@ protected:
     std::unique_ptr<CTarvelUSNamedPipeMgr> m_pCompanion;
     // The trade views' callback object, registered for the run.
     std::unique_ptr<CHostTradeServiceInterface> m_pTradeViewService;
+    BOOL m_bOwnAccountStore = FALSE;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins

@@ -307,6 +307,8 @@ protected:
     std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
     CString m_strCAStatus;
     BOOL m_bOwnStockMgr = FALSE;
+    // The multi-account store was made here (no frame manager had made it).
+    BOOL m_bOwnAccountStore = FALSE;
     // The order and fill report notification window (a child of this one).
     std::unique_ptr<CActReportNotifyWnd> m_pActReport;
     // The accounts whose report streams each service follows.
