@@ -3004,6 +3004,32 @@ TEST(ActReport, OverseasVolumesAndNotificationKeys) {
         EXPECT_EQ(CActReportNotifyWnd::HoldingsKindOfType(k[0]), k[1]) << k[0];
 }
 
+// The frame manager's report window (a hidden child with id 338 and no
+// caption) reads the reports; a trade connection started after it makes
+// no window of its own and answers with the frame manager's.
+TEST_F(Conn, TheFrameManagersReportWindowReadsTheReports) {
+    FrameMgrScope frames;
+    ASSERT_TRUE(frames.created);
+    CActReportNotifyWnd* own = frames.frames->GetActReportNotifyWnd();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetSafeHwnd(), nullptr) << "its window comes with the frame manager's start-up";
+    ASSERT_TRUE(own->CreateNotifyWnd(frames.frames));
+    EXPECT_EQ(::GetDlgCtrlID(own->GetSafeHwnd()), 338);
+    EXPECT_EQ(::GetParent(own->GetSafeHwnd()), frames.hwnd);
+    EXPECT_EQ(::GetWindowLong(own->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE, 0);
+    CString caption = "x";
+    own->GetWindowText(caption);
+    EXPECT_TRUE(caption.IsEmpty());
+    CMgrVT2 other;
+    ASSERT_TRUE(other.InitPos(nullptr));
+    EXPECT_EQ(other.GetActReportWnd(), own);
+    other.TermPre();
+    other.DestroyWindow();
+    EXPECT_TRUE(::IsWindow(own->GetSafeHwnd())) << "the frame manager's window stays with it";
+    // The fixture's connection, made without a frame manager, keeps its own.
+    EXPECT_NE(mgr.GetActReportWnd(), own);
+}
+
 // A report of a fill made at the exchange is announced to the trade windows
 // as a notification of its order (with the fill mark); a message that is no
 // instance, and a report of no order, announce nothing.

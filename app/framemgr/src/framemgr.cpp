@@ -49,6 +49,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "trade/connection/accountmgr.h"
+#include "trade/connection/actreportnotify.h"
 #include "trade/connection/htmlmessagedlg.h"
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
@@ -224,6 +225,8 @@ CFrameMgr::CFrameMgr()
     // The trade views' callback object, the frame manager's trade-service
     // interface for its whole life (registered for the trade views in Init).
     m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
+    // The order and fill report window (its window is made in Init).
+    m_pActReport = std::make_unique<CActReportNotifyWnd>();
     // The menu configuration the frame loads (Init) asks the program's own
     // services.
     RegisterProgramMenuServices();
@@ -313,6 +316,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 4. The trade connection's menu in the tray menu: with the trade library.
     // 5. Stock manager, menu configuration, default pane modes.
     if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
+    //    The order and fill report window: a hidden child (id 338) that
+    //    the stock manager hands the message service's reports.
+    if (m_pActReport && !m_pActReport->GetSafeHwnd() && !m_pActReport->CreateNotifyWnd(this))
+        Log().Write(QVLOG_ERROR, "CFrameMgr::Init: the order report window was not created");
     g_pStockMgr->AddNotifyWnd(m_hWnd);
     //    The trade library's stock manager hears the quotes through it
     //    (registered already when the relay existed at the managers' pass).
@@ -631,6 +638,9 @@ void CFrameMgr::OnDestroy() {
         GetMenuConfig()->Clear();
         m_bMenuConfigLoaded = FALSE;
     }
+    // The order report window leaves the stock manager's list before that goes.
+    if (m_pActReport && m_pActReport->GetSafeHwnd()) m_pActReport->DestroyWindow();
+    m_pActReport.reset();
     if (CStockMgr* stockMgr = g_pStockMgr) {
         stockMgr->RemoveNotifyWnd(m_hWnd);
         // Relays that arrive from now on are dropped (RelayToStockMgr).

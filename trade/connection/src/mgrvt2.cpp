@@ -31,6 +31,7 @@
 #include "resources/strings.h"
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
+#include "trade/connection/tradeframeservices.h"
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/logintradewebdlg.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -326,8 +327,11 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         JoinQuoteRelay();
     }
     // The broker's order and fill reports of the message service, read and
-    // announced to the trade windows.
-    if (!m_pActReport) {
+    // announced to the trade windows: by the frame manager's report window,
+    // or by one of this manager's own when the frame manager has none.
+    ITradeFrameServices* frames = GetTradeFrameServices();
+    CActReportNotifyWnd* framesReports = frames ? frames->GetActReportNotifyWnd() : nullptr;
+    if (!m_pActReport && !(framesReports && framesReports->GetSafeHwnd())) {
         m_pActReport = std::make_unique<CActReportNotifyWnd>();
         if (!m_pActReport->CreateNotifyWnd(this)) {
             g_log.Write(kLogError, "CMgrVT::InitPos() the report window was not created.");
@@ -335,6 +339,13 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         }
     }
     return 1;
+}
+
+CActReportNotifyWnd* CMgrVT::GetActReportWnd() const {
+    if (m_pActReport)
+        return m_pActReport.get();
+    ITradeFrameServices* frames = GetTradeFrameServices();
+    return frames ? frames->GetActReportNotifyWnd() : nullptr;
 }
 
 BOOL CMgrVT2::JoinQuoteRelay() {

@@ -52,6 +52,7 @@
 
 class CMainFrame;
 class CHostTradeServiceInterface;
+class CActReportNotifyWnd;
 class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
 class CMiniTradeDlg;
@@ -363,6 +364,9 @@ public:
     // The multi-account store made by Init (when none was there) is saved to
     // its path and deleted; nothing for a store the frame manager did not make.
     void DropAccountStore();
+    // The order and fill report window (made with the frame manager, its
+    // window in Init, both gone at its end).
+    CActReportNotifyWnd* GetActReportNotifyWnd() const override { return m_pActReport.get(); }
     BOOL OwnsAccountStore() const { return m_bOwnAccountStore; }
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
@@ -1141,6 +1145,7 @@ protected:
     // The trade views' callback object, registered for the run.
     std::unique_ptr<CHostTradeServiceInterface> m_pTradeViewService;
     BOOL m_bOwnAccountStore = FALSE;
+    std::unique_ptr<CActReportNotifyWnd> m_pActReport;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins

@@ -51,9 +51,9 @@ public:
     using CMgrBase::Connect;
     int SetProcTradeData(int index, int start);
     void RequestAccountRefresh(const CString& id, int accountType);
-    // The window that reads the broker's order and fill reports (null before
-    // InitPos).
-    CActReportNotifyWnd* GetActReportWnd() const { return m_pActReport.get(); }
+    // The report window that reads the broker's order and fill reports: the
+    // frame manager's, or this manager's own when the frame manager has none.
+    CActReportNotifyWnd* GetActReportWnd() const;
 
     // ---- login and logout
     int DoTradeConnect(int index, void* param);

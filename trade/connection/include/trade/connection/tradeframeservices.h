@@ -10,6 +10,7 @@
 #include "common/frame/framemgrservices.h"
 #include "win32/cstring.h"
 
+class CActReportNotifyWnd;
 class CMgrVT2;
 class COrder;
 class CTradeServiceInterface;
@@ -41,6 +42,8 @@ public:
     // login ID, password and settle type, the login entry's header block);
     // null before its initialisation and after its end.
     virtual CTradeServiceInterface* GetTradeServiceInterface() const = 0;
+    // The order and fill report window of the frame manager; null without one.
+    virtual CActReportNotifyWnd* GetActReportNotifyWnd() const = 0;
 
 protected:
     ~ITradeFrameServices() = default;
