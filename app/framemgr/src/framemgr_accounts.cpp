@@ -3,6 +3,7 @@
 
 #include "app/framemgr/tradeviewservice.h"
 #include "app/mainframe/mainframe.h"
+#include "info/msgrecord.h"
 #include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
@@ -125,4 +126,9 @@ void CFrameMgr::DropAccountStore() {
     // outside the program stays visible at the next start.
     if (!store->GetPath().IsEmpty() && store->GetErrorCode() == 0 && !store->Save(""))
         CQVLog("CFrameMgr").Write(QVLOG_ERROR, "Multi Account - the store could not be saved at the end");
+}
+
+void CFrameMgr::SetMessagePageUrl(const CString& url) {
+    if (CMsgRecordDlg* messages = GetMsgRecordDlg(); messages && !url.IsEmpty())
+        messages->SetNoticeUrl(url);
 }

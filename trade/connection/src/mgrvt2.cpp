@@ -1201,6 +1201,11 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
     char value[1024] = {};
     if (vd && QVSGetUserExtraValue("", "RTVer", value, sizeof value) && value[0])
         vd->SetRTVersion(std::atoi(value));
+    // The frame manager's message page.
+    std::memset(value, 0, sizeof value);
+    if (QVSGetUserExtraValue("", "MsgWebUrl", value, sizeof value) && value[0])
+        if (ITradeFrameServices* frames = GetTradeFrameServices())
+            frames->SetMessagePageUrl(value);
     std::memset(value, 0, sizeof value);
     if (!QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) || !value[0])
         win32::CopyUtf8Field(value, sizeof value, quote.pullFreq);

@@ -44,6 +44,9 @@ public:
     virtual CTradeServiceInterface* GetTradeServiceInterface() const = 0;
     // The order and fill report window of the frame manager; null without one.
     virtual CActReportNotifyWnd* GetActReportNotifyWnd() const = 0;
+    // The page the frame manager's message window shows (the login's
+    // "MsgWebUrl" extra value).
+    virtual void SetMessagePageUrl(const CString& url) = 0;
 
 protected:
     ~ITradeFrameServices() = default;
