@@ -344,6 +344,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     if (CStockMgr2* stocks = CStockMgr2::Create(m_hWnd, 1); !stocks || !stocks->Init(GetQvAppId()))
         return InitFailed("trade stock manager");
     m_bTradeStocksUp = TRUE;
+    //    Its window hears the trade notifications (0x496) of the trading services.
+    if (CMgrVT2* trade = GetMgrVT2(); trade && StockMgr() && StockMgr()->GetSafeHwnd())
+        trade->RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd());
     // 9-13. Trade library, order basket, strategy store and auxiliary
     //    interface: with the trade library. The customer's multi-account
     //    store, kept for the whole run and registered with the trade library.
