@@ -51,10 +51,21 @@ BOOL HasActiveWebPage(int kind) {
     return config && config->GetActionUrl(kind, page) && !page.IsEmpty();
 }
 
+// The trading service of the frame's active trade pane; before the frame
+// has its trade panes, the trade library's active service (the one its first
+// pane takes).
+CString FrameTradeService(CWnd* pFrame) {
+    CString tsid = GetMainFrameTradeTSID(pFrame);
+    if (tsid.IsEmpty())
+        if (CDealMgr* deal = DealMgr())
+            tsid = deal->GetActServiceTSID();
+    return tsid;
+}
+
 // Whether the trading service of the frame's trade pane has a login entry
 // whose main UID may have associated UIDs, while the terminal is logged in.
 BOOL CanOpenAssocUIDDialog(CWnd* pFrame) {
-    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(GetMainFrameTradeTSID(pFrame));
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(FrameTradeService(pFrame));
     return entry && PrimaryConnected() && entry->GetMultiUID() != 0;
 }
 
@@ -122,7 +133,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
             return FALSE;
         if (!pHandlerInfo)
             if (ITradeFrameServices* frames = GetTradeFrameServices())
-                frames->OpenAssocUIDDialog(pFrame, GetMainFrameTradeTSID(pFrame));
+                frames->OpenAssocUIDDialog(pFrame, FrameTradeService(pFrame));
         return TRUE;
     }
     if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&
