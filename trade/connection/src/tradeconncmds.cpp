@@ -131,7 +131,7 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
         }
         if (nCode != CN_COMMAND)
             return FALSE;
-        if (!pHandlerInfo)
+        if (!pHandlerInfo && CanOpenAssocUIDDialog(pFrame))
             if (ITradeFrameServices* frames = GetTradeFrameServices())
                 frames->OpenAssocUIDDialog(pFrame, FrameTradeService(pFrame));
         return TRUE;

@@ -369,7 +369,6 @@ public:
     CActReportNotifyWnd* GetActReportNotifyWnd() const override { return m_pActReport.get(); }
     // The message window's page (its notice address); nothing without one.
     void SetMessagePageUrl(const CString& url) override;
-    BOOL OwnsAccountStore() const { return m_bOwnAccountStore; }
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
