@@ -6,6 +6,7 @@
 #include "logged_in_session.h"
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
+#include "app/managers/qvcmgr.h"
 #include "app/mainframe/mainframe.h"
 #include "app/mainframe/mainstatusbar.h"
 #include "app/mainframe/tradepaneswitch.h"
@@ -30,6 +31,7 @@
 #include "qvtrade/accountstore.h"
 #include "trade/connection/relogindlg.h"
 #include "trade/connection/tradeconncmds.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/orderentry/datview.h"
 #include "trade/orderentry/tradepage.h"
@@ -615,6 +617,23 @@ TEST_F(FrameTradeContext, TheAccountPopupListsTheLoginIds) {
         probe.DoUpdate(frame, FALSE);
         EXPECT_EQ(probe.checked, expected) << id;
     }
+
+    // 6699 follows the frame's trading service: its login entry may have
+    // associated UIDs and the terminal is logged in.
+    struct EnableProbe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    };
+    const CString frameService = GetMainFrameTradeTSID(frame);
+    ASSERT_TRUE(frameService.IsEmpty() || frameService == kService);
+    for (const int multiUid : {0, 1}) {
+        entry->SetMultiUID(multiUid);
+        EnableProbe probe;
+        probe.m_nID = 6699;
+        probe.DoUpdate(frame, FALSE);
+        EXPECT_EQ(probe.enabled, multiUid && IsPrimaryConnected() ? 1 : 0) << multiUid;
+    }
+    entry->SetMultiUID(1);
 
     // A login that is not logged in asks for its password; cancelled, the
     // current login stays.

@@ -285,7 +285,9 @@ protected:
 };
 
 TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
+    GetMgrQvs()->SetPendingLoginError(QVS_RESULT_BAD_PASSWORD);
     ASSERT_EQ(LoginAt(kLive, "alice", kPassword), QVS_RESULT_OK);
+    EXPECT_EQ(GetMgrQvs()->GetPendingLoginError(), 0) << "a login that succeeds clears an earlier failure";
     MgrQvs* mgr = GetMgrQvs();
     EXPECT_EQ(mgr->GetConnState(), 2);
     EXPECT_TRUE(IsPrimaryConnected());
@@ -340,6 +342,9 @@ TEST_P(Refused, ShowsTheNoticeAndStaysLoggedOut) {
     EXPECT_EQ(GetMgrQvs()->GetConnState(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(Text(tc.notice)), std::string::npos) << boxes[0];
+    // The code waits for the trade login dialog.
+    EXPECT_EQ(GetMgrQvs()->GetPendingLoginError(), static_cast<int>(tc.result));
+    GetMgrQvs()->SetPendingLoginError(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

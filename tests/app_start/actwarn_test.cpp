@@ -139,9 +139,22 @@ TEST_F(ActivityCards, TheUsersSettingsAndTheFilterChooseTheReports) {
         settings_->SetActReportAuto(c.automatic);
         settings_->SetActReportWarn(c.warn);
         const int before = mgr_->GetActWarningCount();
-        EXPECT_EQ(mgr_->OnOrderReportNotify(c.order), c.result) << c.what;
+        EXPECT_EQ(mgr_->ShowActReport(c.order), c.result) << c.what;
         EXPECT_EQ(mgr_->GetActWarningCount() - before, c.cards) << c.what;
     }
+    // The pop-ups switched off (command 1910): the filter refuses the report.
+    const int shownBefore = settings_->ShowPopup;
+    settings_->SetActReportAuto(10);
+    settings_->SetActReportWarn(3);
+    settings_->ShowPopup = 0;
+    int cardsBefore = mgr_->GetActWarningCount();
+    EXPECT_EQ(mgr_->ShowActReport(fill), 0) << "pop-ups off";
+    EXPECT_EQ(mgr_->GetActWarningCount(), cardsBefore);
+    settings_->ShowPopup = 1;
+    cardsBefore = mgr_->GetActWarningCount();
+    EXPECT_EQ(mgr_->ShowActReport(fill), 1) << "pop-ups on";
+    EXPECT_EQ(mgr_->GetActWarningCount() - cardsBefore, 1);
+    settings_->ShowPopup = shownBefore;
     // Message 0x536 shows failed records only, with room for the list's line.
     const int before = mgr_->GetActWarningCount();
     COrderArray records;

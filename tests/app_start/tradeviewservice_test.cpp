@@ -87,9 +87,16 @@ TEST(TradeViewService, TradeDefaultsAndHeadersWithoutATradingService) {
     ASSERT_TRUE(g_pSysParam->SetSettleType(2));
     CString first("x"), second("x");
     int settle = 0;
+    if (CUserSettings* store = GetUserSettingStore()) {
+        store->LoginID("A123456789");
+        store->LoginPassword("pw-0001");
+    }
     EXPECT_TRUE(service.GetTradeDefaults(&first, &second, &settle));
     EXPECT_EQ(settle, 2);
-    if (CUserSettings* store = GetUserSettingStore()) EXPECT_EQ(first, store->Name());
+    if (GetUserSettingStore()) {
+        EXPECT_EQ(std::string(first.GetString()), "A123456789") << "the customer's login ID";
+        EXPECT_EQ(std::string(second.GetString()), "pw-0001") << "the customer's login password";
+    }
     if (!DealMgr()) {
         EXPECT_TRUE(service.GetRequestHeaders("A1", "2330").IsEmpty()) << "no trading service, no headers";
         EXPECT_TRUE(service.GetDefaultRequestHeaders().IsEmpty());

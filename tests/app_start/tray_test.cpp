@@ -413,7 +413,7 @@ TEST_F(Tray, FillFlashesTheTradeIconUntilClicked) {
     for (const Case& c : cases) {
         mgr_->SetMiniMode(c.miniState);
         fill.OrderFlags = c.flags;
-        EXPECT_EQ(mgr_->ShowOrderBalloon(fill) != FALSE, c.shown) << c.flags << " " << c.miniState;
+        EXPECT_EQ(mgr_->SignalFill(fill) != FALSE, c.shown) << c.flags << " " << c.miniState;
         EXPECT_EQ(trade->IsAnimating() != FALSE, c.shown) << c.flags << " " << c.miniState;
         if (c.shown) {
             EXPECT_STREQ(mgr_->GetLastOrderBalloon().GetString(), "10:01:05 2330 已成交");

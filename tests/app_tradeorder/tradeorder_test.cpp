@@ -9,6 +9,7 @@
 #include "app/mainframe/menuconfigservices.h"
 #include "app/framemgr/framemgr.h"
 #include "trade/connection/changepwddlg.h"
+#include "trade/connection/tradesettingdlg.h"
 #include "app/mainframe/mainframe.h"
 #include "common/menu/menuconfig.h"
 #include "app/mainframe/tradepaneswitch.h"
@@ -1087,6 +1088,28 @@ TEST_F(TradeOrder, TheKeyboardTradeBarTakesQuoteOrdersWhenChosen) {
     EXPECT_EQ(pane->GetKBTradeBar(), nullptr);
     ASSERT_NE(pane->GetTradeBar(), nullptr);
     EXPECT_TRUE(pane->GetTradeBar()->GetSafeHwnd());
+    *setting = saved;
+}
+
+// OK on the order-entry settings has the frame manager re-arrange every
+// frame's trade bars for the settings' trade-bar pane type; Cancel leaves
+// them as they are.
+TEST_F(TradeOrder, TheOrderEntrySettingsRearrangeTheTradeBars) {
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const CTradePriceSetting saved = *setting;
+    CTradePane* pane = manager->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    manager->ShowPaneDocked(-1, FALSE);
+    ASSERT_EQ(pane->GetKind(), CTradePane::kKindTradeBar);
+    // The type changed where no pane heard of it.
+    setting->SetTradeBarPaneType(CTradePane::kKindKeyboardBar);
+    for (const int button : {IDCANCEL, IDOK}) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) { win32ui::ClickDlgItem(e.hDlg, button); });
+        EXPECT_EQ(RunTradeSetting(frame), button);
+        win32ui::SetDialogResponder({});
+        EXPECT_EQ(pane->GetKind(), button == IDOK ? CTradePane::kKindKeyboardBar : CTradePane::kKindTradeBar) << button;
+    }
+    ASSERT_TRUE(manager->SetKeyboardBarChosen(FALSE));
     *setting = saved;
 }
 

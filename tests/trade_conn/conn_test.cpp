@@ -470,6 +470,28 @@ TEST_F(Conn, TheTradeLibraryKnowsTheMultiAccountStore) {
     GetAccountMgr()->SetDefAcc("S", "");
 }
 
+// A store the frame manager made before the trade connection started stays
+// its own: the connection uses it and leaves it at its end; one the
+// connection had to make itself goes with it.
+TEST_F(Conn, TheFrameManagersAccountStoreOutlivesTheConnection) {
+    // The fixture's connection made its own store: it goes at TermPre.
+    mgr.TermPre();
+    EXPECT_EQ(GetAccountMgr(), nullptr);
+    auto made = std::make_unique<CAccountMgr>();
+    CAccountMgr* framesStore = made.get();
+    SetAccountMgr(std::move(made));
+    CMgrVT2 other;
+    ASSERT_TRUE(other.InitPos(nullptr));
+    EXPECT_EQ(GetAccountMgr(), framesStore);
+    EXPECT_EQ(CDealMgr::GetAccMgrIF(), static_cast<IAccountMgr*>(framesStore));
+    other.TermPre();
+    other.DestroyWindow();
+    EXPECT_EQ(GetAccountMgr(), framesStore) << "the frame manager deletes its own store";
+    std::unique_ptr<CAccountMgr> back = TakeAccountMgr();
+    EXPECT_EQ(back.get(), framesStore);
+    ASSERT_TRUE(mgr.InitPos(nullptr));
+}
+
 TEST_F(Conn, TheAccountSettingAsksForATradeLoginFirst) {
     texts.clear();
     EXPECT_EQ(RunMultiAccountSetting(&mgr, nullptr), 0);
@@ -1164,7 +1186,7 @@ TEST_F(AssocUID, AUIDIsAddedByItsLoginLoggedOutAndRemoved) {
         EXPECT_EQ(::SendDlgItemMessage(e.hDlg, CAssocUIDDlg::IDC_LIST, LB_GETCOUNT, 0, 0), 0);
         win32ui::ClickDlgItem(e.hDlg, CAssocUIDDlg::IDC_CLOSE);
     });
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     EXPECT_EQ(logins, 2);
 }
 
@@ -1199,13 +1221,13 @@ TEST_F(AssocUID, TheOrderButtonsFollowTheSelectionAndSwapTheEntry) {
     });
     const sorvik::res::Edition before = sorvik::res::CurrentEdition();
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     sorvik::res::SelectEdition(before);
     EXPECT_TRUE(shown);
     // Without the main UID's right to associated UIDs nothing opens.
     shown = false;
     entry->SetMultiUID(0);
-    frames.frames->OpenLinkedAccounts(kService, nullptr, &mgr);
+    frames.frames->OpenAssocUIDDialog(nullptr, kService, &mgr);
     EXPECT_FALSE(shown);
 }
 
@@ -1247,7 +1269,7 @@ TEST_F(AssocUID, SwitchingToALoggedOutUIDLogsItInFirst) {
             if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
                 win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
         });
-        frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+        frames.frames->ActivateUID(kService, kLogin2, nullptr, &mgr);
         win32ui::SetDialogResponder({});
         if (c.message) {
             ASSERT_FALSE(texts.empty());
@@ -1281,7 +1303,7 @@ TEST_F(AssocUID, KindSixteenOffersItsOwnPasswordForAUIDsLogin) {
         if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg))
             win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
-    frames.frames->SwitchLinkedAccount(kService, kLogin2, nullptr, &mgr);
+    frames.frames->ActivateUID(kService, kLogin2, nullptr, &mgr);
     win32ui::SetDialogResponder({});
     t = before;
     EXPECT_EQ(offered, kPassword2);
@@ -2980,6 +3002,32 @@ TEST(ActReport, OverseasVolumesAndNotificationKeys) {
     const int kinds[][2] = {{1, 3}, {2, 3}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 0}};
     for (const auto& k : kinds)
         EXPECT_EQ(CActReportNotifyWnd::HoldingsKindOfType(k[0]), k[1]) << k[0];
+}
+
+// The frame manager's report window (a hidden child with id 338 and no
+// caption) reads the reports; a trade connection started after it makes
+// no window of its own and answers with the frame manager's.
+TEST_F(Conn, TheFrameManagersReportWindowReadsTheReports) {
+    FrameMgrScope frames;
+    ASSERT_TRUE(frames.created);
+    CActReportNotifyWnd* own = frames.frames->GetActReportNotifyWnd();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetSafeHwnd(), nullptr) << "its window comes with the frame manager's start-up";
+    ASSERT_TRUE(own->CreateNotifyWnd(frames.frames));
+    EXPECT_EQ(::GetDlgCtrlID(own->GetSafeHwnd()), 338);
+    EXPECT_EQ(::GetParent(own->GetSafeHwnd()), frames.hwnd);
+    EXPECT_EQ(::GetWindowLong(own->GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE, 0);
+    CString caption = "x";
+    own->GetWindowText(caption);
+    EXPECT_TRUE(caption.IsEmpty());
+    CMgrVT2 other;
+    ASSERT_TRUE(other.InitPos(nullptr));
+    EXPECT_EQ(other.GetActReportWnd(), own);
+    other.TermPre();
+    other.DestroyWindow();
+    EXPECT_TRUE(::IsWindow(own->GetSafeHwnd())) << "the frame manager's window stays with it";
+    // The fixture's connection, made without a frame manager, keeps its own.
+    EXPECT_NE(mgr.GetActReportWnd(), own);
 }
 
 // A report of a fill made at the exchange is announced to the trade windows

@@ -2,6 +2,8 @@
 // manager, its pages filled as a person would, the login run against the
 // simulated broker through the real libtshld.so; the input checks; a refused
 // login; the page and fields the dialog opens with.
+#include "common/managers/managerregistry.h"
+#include "common/managers/sessionmanager.h"
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/relogindlg.h"
@@ -424,6 +426,22 @@ TEST_F(TradeLoginDialog, ARefusedLoginShowsTheBrokersWordsAndEmptiesThePassword)
     EXPECT_TRUE(passwordAfter.IsEmpty());
     EXPECT_TRUE(idle);
     EXPECT_EQ(mgr.GetConnState(), 0);
+}
+
+// The code of an earlier failed login of the login service is shown once in
+// the status box of the next trade login dialog, in the login service's words.
+TEST_F(TradeLoginDialog, AnEarlierFailedLoginIsShownOnceWhenTheDialogOpens) {
+    ISessionManager* qvs = GetSessionMgr();
+    ASSERT_NE(qvs, nullptr);
+    qvs->SetPendingLoginError(2);
+    CString opened = "x";
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND) { opened = dlg.GetStatusText(); });
+    EXPECT_EQ(opened, CStrUtil::LoadResourceString(ISessionManager::LoginErrorTextId(2)));
+    EXPECT_EQ(CStrUtil::LoadResourceString(ISessionManager::LoginErrorTextId(2)), CStrUtil::LoadResourceString(37049));
+    EXPECT_EQ(qvs->GetPendingLoginError(), 0);
+    // Shown once: the next dialog opens with an empty status box.
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND) { opened = dlg.GetStatusText(); });
+    EXPECT_TRUE(opened.IsEmpty());
 }
 
 TEST_F(TradeLoginDialog, WithoutRememberingTheIdNeitherIdNorPasswordIsFilledIn) {

@@ -14,6 +14,7 @@
 #include "app/managers/qvcmgr.h"
 #include "app/startup/sorvikapp.h"
 #include "info/refreshdlg.h"
+#include "info/msgrecord.h"
 #include "info/usersettings.h"
 #include "login_session.h"
 #include "qvcommon/qvcommon.h"
@@ -271,6 +272,34 @@ TEST_F(TradeLogin, TheLoginAnswerSetsUpTheQuoteServersAndRights) {
     QVLogFlush();
     EXPECT_EQ(FilesHolding(key), std::vector<std::string>{});
     EXPECT_EQ(FilesHolding(kPassword), std::vector<std::string>{});
+}
+
+// The login answer's "MsgWebUrl" becomes the page of the frame manager's
+// message window; a login without one keeps the page it had.
+TEST_F(TradeLogin, TheLoginsMessagePageGoesToTheFrameManagersMessageWindow) {
+    auto* frames = new CFrameMgr;
+    ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND framesHwnd = frames->m_hWnd;
+    AfxGetApp()->m_pMainWnd = frames;
+    frames->CreateMsgRecordDlg();
+    ASSERT_NE(frames->GetMsgRecordDlg(), nullptr);
+    const char* kPage = "http://msg.hld.test/Notice.aspx";
+    for (const char* extra : {"<RTVer>3</RTVer><MsgWebUrl>http://msg.hld.test/Notice.aspx</MsgWebUrl>", "<RTVer>3</RTVer>"}) {
+        SCOPED_TRACE(extra);
+        ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "UserExtra", extra));
+        SetUser(kLogin, kPassword);
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        EXPECT_EQ(std::string(frames->GetMsgRecordDlg()->GetNoticeUrl().GetString()), kPage);
+        win32ui::PumpMessagesUntil([&] { return mgr.GetConnState() == 2; }, 15000);
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);
+        GetTradeSvcLoginRegistry().RemoveAll();
+    }
+    ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "UserExtra", ""));
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::DestroyWindow(framesHwnd);
+    win32ui::PumpPendingMessages();
 }
 
 TEST_F(TradeLogin, ACustomerWithoutExchangeRightIsNotLoggedIn) {

@@ -48,6 +48,8 @@
 #include "qvhook/qvhook.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/connection/accountmgr.h"
+#include "trade/connection/actreportnotify.h"
 #include "trade/connection/htmlmessagedlg.h"
 #include "trade/quick/quicktradedlg.h"
 #include "trade/connection/mgrvt2.h"
@@ -125,8 +127,8 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_COMMAND(1932, OnDataRefresh)
     ON_COMMAND(1933, OnShowHistSchedule)
-    ON_COMMAND(1935, OnOpenLinkedAccounts)
-    ON_UPDATE_COMMAND_UI(1935, OnUpdateOpenLinkedAccounts)
+    ON_COMMAND(1935, OnOpenAssocUIDDialog)
+    ON_UPDATE_COMMAND_UI(1935, OnUpdateOpenAssocUIDDialog)
     ON_UPDATE_COMMAND_UI(1933, OnUpdateShowHistSchedule)
     ON_COMMAND(kCmdShowLogViewer, OnShowLogViewer)
     ON_UPDATE_COMMAND_UI(kCmdShowLogViewer, OnUpdateShowLogViewer)
@@ -220,6 +222,11 @@ CFrameMgr::CFrameMgr()
       m_pSystemMessageRequest(std::make_unique<CPopupRequest>()),
       m_pBucketStore(std::make_unique<CBucketOrderMgr>()) {
     InstallWndHooks();
+    // The trade views' callback object, the frame manager's trade-service
+    // interface for its whole life (registered for the trade views in Init).
+    m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
+    // The order and fill report window (its window is made in Init).
+    m_pActReport = std::make_unique<CActReportNotifyWnd>();
     // The menu configuration the frame loads (Init) asks the program's own
     // services.
     RegisterProgramMenuServices();
@@ -261,6 +268,7 @@ CFrameMgr::~CFrameMgr() {
     // entries of the logs written so far are in their files.
     FlushCommLogs();
     DestroyQuickTradeBars(FALSE);
+    DropAccountStore();
     if (m_pTradeViewService && QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     if (m_pTradeSvcConfigs)
         QVSetReportConfigUtil(nullptr);
@@ -308,6 +316,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 4. The trade connection's menu in the tray menu: with the trade library.
     // 5. Stock manager, menu configuration, default pane modes.
     if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
+    //    The order and fill report window: a hidden child (id 338) that
+    //    the stock manager hands the message service's reports.
+    if (m_pActReport && !m_pActReport->GetSafeHwnd() && !m_pActReport->CreateNotifyWnd(this))
+        Log().Write(QVLOG_ERROR, "CFrameMgr::Init: the order report window was not created");
     g_pStockMgr->AddNotifyWnd(m_hWnd);
     //    The trade library's stock manager hears the quotes through it
     //    (registered already when the relay existed at the managers' pass).
@@ -332,10 +344,19 @@ BOOL CFrameMgr::Init(int extraFrames) {
     if (CStockMgr2* stocks = CStockMgr2::Create(m_hWnd, 1); !stocks || !stocks->Init(GetQvAppId()))
         return InitFailed("trade stock manager");
     m_bTradeStocksUp = TRUE;
-    // 9-13. Trade library, order basket, strategy store, auxiliary interface
-    //    and account manager: with the trade library. The trade views'
-    //    callback object, handed to every trade view made from now on.
-    m_pTradeViewService = std::make_unique<CHostTradeServiceInterface>();
+    //    Its window hears the trade notifications (0x496) of the trading services.
+    if (CMgrVT2* trade = GetMgrVT2(); trade && StockMgr() && StockMgr()->GetSafeHwnd())
+        trade->RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd());
+    // 9-13. Trade library, order basket, strategy store and auxiliary
+    //    interface: with the trade library. The customer's multi-account
+    //    store, kept for the whole run and registered with the trade library.
+    //    The trade views' callback object, handed to every trade view made
+    //    from now on.
+    if (!GetAccountMgr()) {
+        SetAccountMgr(std::make_unique<CAccountMgr>());
+        m_bOwnAccountStore = TRUE;
+    }
+    CDealMgr::SetAccMgrIF(GetAccountMgr());
     QVSetTradeServiceUtil(m_pTradeViewService.get());
     //     The quick reports the mini trade's quote tabs show.
     RegisterQuickReportTabs();
@@ -620,6 +641,9 @@ void CFrameMgr::OnDestroy() {
         GetMenuConfig()->Clear();
         m_bMenuConfigLoaded = FALSE;
     }
+    // The order report window leaves the stock manager's list before that goes.
+    if (m_pActReport && m_pActReport->GetSafeHwnd()) m_pActReport->DestroyWindow();
+    m_pActReport.reset();
     if (CStockMgr* stockMgr = g_pStockMgr) {
         stockMgr->RemoveNotifyWnd(m_hWnd);
         // Relays that arrive from now on are dropped (RelayToStockMgr).
@@ -636,6 +660,8 @@ void CFrameMgr::OnDestroy() {
     QVSetReportConfigUtil(nullptr);
     if (QVGetTradeServiceUtil() == m_pTradeViewService.get()) QVSetTradeServiceUtil(nullptr);
     m_pTradeSvcConfigs.reset();
+    // The multi-account store is saved once more to its own path and goes.
+    DropAccountStore();
     // The entered strategies go to the file they were read from.
     if (m_pStrategyHistory) {
         m_pStrategyHistory->Save();

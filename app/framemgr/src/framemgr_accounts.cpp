@@ -1,16 +1,20 @@
 // The frame manager's parts of the trade login's accounts.
 #include "app/framemgr/framemgr.h"
 
+#include "app/framemgr/tradeviewservice.h"
 #include "app/mainframe/mainframe.h"
+#include "info/msgrecord.h"
 #include "app/managers/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
+#include "trade/connection/accountmgr.h"
 #include "trade/connection/assocuiddlg.h"
 #include "trade/connection/mgrvt2.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "zirevu/dbchecker.h"
 #include "trade/connection/menuhandlers.h"
+#include "trade/orderentry/tradepanemanager.h"
 
 #include <memory>
 
@@ -50,7 +54,7 @@ BOOL CFrameMgr::OpenTrustedWebPage(CWnd*) {
     return handler->HandleMenuItem(page, tsid, &record);
 }
 
-void CFrameMgr::OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr) {
+void CFrameMgr::OpenAssocUIDDialog(CWnd* pOwner, const CString& tsid, CMgrVT2* pMgr) {
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
     if (!entry || entry->GetMultiUID() == 0)
         return;
@@ -65,7 +69,7 @@ void CFrameMgr::OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* p
         deal->bDelayQuery = 0;
 }
 
-void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr) {
+void CFrameMgr::ActivateUID(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr) {
     CMgrVT2* mgr = pMgr ? pMgr : GetMgrVT2();
     CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(tsid);
     if (!entry)
@@ -93,10 +97,38 @@ void CFrameMgr::SwitchLinkedAccount(const CString& tsid, const CString& uid, CWn
     SendToMainFrames(kMsgUIDSwitched, wParam, lParam, FALSE);
 }
 
-void CFrameMgr::OnOpenLinkedAccounts() {
+void CFrameMgr::OnOpenAssocUIDDialog() {
     CDealMgr* deal = DealMgr();
     CWnd* owner = GetMainFrameCount() > 0 ? static_cast<CWnd*>(GetMainFrame(0)) : this;
-    OpenLinkedAccounts(deal ? deal->GetActServiceTSID() : CString(), owner);
+    OpenAssocUIDDialog(owner, deal ? deal->GetActServiceTSID() : CString());
 }
 
-void CFrameMgr::OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
+void CFrameMgr::OnUpdateOpenAssocUIDDialog(CCmdUI* pCmdUI) { pCmdUI->Enable(IsPrimaryConnected()); }
+
+void CFrameMgr::ArrangeTradeBars(int paneType) {
+    for (int i = 0; i < GetMainFrameCount(); ++i)
+        if (CMainFrame* frame = GetMainFrame(i); frame && frame->GetSafeHwnd())
+            if (CTradePaneManager* trade = frame->GetTradePaneManager())
+                trade->ApplyTradeBarPaneType(paneType);
+}
+
+CTradeServiceInterface* CFrameMgr::GetTradeServiceInterface() const { return m_pTradeViewService.get(); }
+
+void CFrameMgr::DropAccountStore() {
+    if (!m_bOwnAccountStore)
+        return;
+    m_bOwnAccountStore = FALSE;
+    std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
+    if (!store)
+        return;
+    CDealMgr::SetAccMgrIF(nullptr);
+    // A store whose digest check failed is not signed anew: the change made
+    // outside the program stays visible at the next start.
+    if (!store->GetPath().IsEmpty() && store->GetErrorCode() == 0 && !store->Save(""))
+        CQVLog("CFrameMgr").Write(QVLOG_ERROR, "Multi Account - the store could not be saved at the end");
+}
+
+void CFrameMgr::SetMessagePageUrl(const CString& url) {
+    if (CMsgRecordDlg* messages = GetMsgRecordDlg(); messages && !url.IsEmpty())
+        messages->SetNoticeUrl(url);
+}

@@ -375,7 +375,7 @@ void PlacePopup(int w, int h, int x, int y, CXTPPopupControl* popup, const std::
     else popup->SetPopupPos(CPoint(X, Y));
 }
 
-BOOL CFrameMgr::OnOrderReportNotify(const COrder& order) {
+BOOL CFrameMgr::ShowActReport(const COrder& order) {
     CUserSettings* settings = GetUserSettingStore();
     const int automatic = settings ? settings->GetActReportAuto() : 10;
     const int warn = settings ? settings->GetActReportWarn() : 0;

@@ -188,6 +188,8 @@ BOOL CFrameMgr::IsActWarningWanted(const COrder* order) const {
     if ((flags & (kFlagNewOrder | kFlagSecondNotice)) && !(flags & kFlagFailed)) return FALSE;
     if (CTradeSvcConfig* config = order->TSID.IsEmpty() ? nullptr : GetTradeSvcConfig(order->TSID))
         if (config->GetActReportDisplay(ReportListOf(*order), order->ReportCode) <= 0) return FALSE;
+    // The customer switched the order and fill pop-ups off (command 1910).
+    if (const CUserSettings* settings = GetUserSettingStore(); settings && settings->ShowPopup == 0) return FALSE;
     return m_nMiniState == kMiniNormal;
 }
 
@@ -206,7 +208,7 @@ CString CFrameMgr::OrderBalloonText(const COrder& order) {
     return text;
 }
 
-BOOL CFrameMgr::ShowOrderBalloon(const COrder& order) {
+BOOL CFrameMgr::SignalFill(const COrder& order) {
     CXTPTrayIcon* tray = m_pTradeTray.get();
     if (!tray || !tray->GetSafeHwnd() || !IsActWarningWanted(&order) || !(order.OrderFlags & kFlagFill)) return FALSE;
     const CString title = CStrUtil::LoadResourceString(kAppTitleString);

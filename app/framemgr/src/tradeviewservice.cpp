@@ -32,16 +32,16 @@ CString CHostTradeServiceInterface::GetRequestHeaders(LPCSTR accountId, LPCSTR s
 
 CString CHostTradeServiceInterface::GetDefaultRequestHeaders() {
     CUserSettings* store = GetUserSettingStore();
-    const CString account = store ? store->Name() : CString();
-    return GetRequestHeaders(account, "");
+    const CString login = store ? store->LoginID() : CString();
+    return GetRequestHeaders(login, "");
 }
 
 BOOL CHostTradeServiceInterface::IsConnected() { return IsPrimaryConnected() ? TRUE : FALSE; }
 
 BOOL CHostTradeServiceInterface::GetTradeDefaults(CString* first, CString* second, int* settleType) {
     CUserSettings* store = GetUserSettingStore();
-    if (first) *first = store ? store->Name() : CString();
-    if (second) *second = store ? store->UserIDFull() : CString();
+    if (first) *first = store ? store->LoginID() : CString();
+    if (second) *second = store ? store->LoginPassword() : CString();
     if (settleType) *settleType = g_pSysParam ? static_cast<int>(g_pSysParam->GetSettleType()) : 1;
     return TRUE;
 }

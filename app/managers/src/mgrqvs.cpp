@@ -528,6 +528,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         if (data == QVS_RESULT_CANCELLED)
             break;
         if (data == QVS_RESULT_OK) {
+            m_nPendingLoginError = 0;
             OnLoginSucceeded(nullptr);
             // A login without the login dialog checks the rights as the
             // dialog does after its login.
@@ -547,6 +548,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
                 frameMgr->RequestPageMap();
             break;
         }
+        m_nPendingLoginError = static_cast<int>(data);
         Connect(0, 1);
         SetConnState(0);
         if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())

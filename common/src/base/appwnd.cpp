@@ -146,8 +146,10 @@ int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags) {
     return ShowMessageStr(pOwner, CStrUtil::LoadResourceString(nID), nFlags);
 }
 
-int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) {
-    CWnd* owner = FrameMgrWnd();
+int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) { return ShowTopMostMessage(pszText, nullptr, nFlags); }
+
+int ShowTopMostMessage(LPCSTR pszText, CWnd* pOwner, UINT nFlags) {
+    CWnd* owner = pOwner ? pOwner : FrameMgrWnd();
     return ShowMessageStr(owner, pszText, nFlags | MB_TOPMOST);
 }
 

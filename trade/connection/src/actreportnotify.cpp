@@ -442,13 +442,13 @@ int CActReportNotifyWnd::BuildReport(const CMsgSymbol* record) {
     AnnounceToTradeWindows(o, type);
     // A fill flashes the trade icon with its balloon when the user wants it.
     if (CUserSettings* settings = GetUserSettingStore(); settings && settings->GetActReportLight() == 1)
-        if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->ShowOrderBalloon(o);
+        if (ITradeFrameServices* mgr = GetTradeFrameServices()) mgr->SignalFill(o);
     // The user's activity card of the report: what the frame manager answers
     // is the report's result (0, a report its filter refused: no sound).
     int shown = 1;
     if (CWnd* frames = GetFrameMgrWindow(); frames && frames->GetSafeHwnd())
         if (ITradeFrameServices* mgr = GetTradeFrameServices())
-            shown = mgr->OnOrderReportNotify(o) ? 1 : 0;
+            shown = mgr->ShowActReport(o) ? 1 : 0;
     if ((o.OrderFlags & 4) && vt)
         vt->RequestAccountRefreshAt(record->m_nServiceIndex, HoldingsKindOfType(type));
     return shown;

@@ -318,7 +318,7 @@ void CAssocUIDDlg::ShowCurrent() {
 
 void CAssocUIDDlg::MakeCurrent(const CString& uid) {
     if (ITradeFrameServices* frames = GetTradeFrameServices(); frames && m_pEntry)
-        frames->SwitchLinkedAccount(m_pEntry->ServiceID(), uid, this, m_pMgr);
+        frames->ActivateUID(m_pEntry->ServiceID(), uid, this, m_pMgr);
 }
 
 BOOL CAssocUIDDlg::Logout(const CString& uid) {

@@ -615,6 +615,11 @@ BOOL CLoginTrade2Dlg::ShowLoginMessage() {
     EnableLoginControls(TRUE);
     m_btnCancel.SetWindowText(Text(IDS_CANCEL));
     Report(CString());
+    // The failure of an earlier login of the login service, shown once.
+    if (ISessionManager* qvs = GetSessionMgr(); qvs && qvs->GetPendingLoginError() != 0) {
+        Report(Text(ISessionManager::LoginErrorTextId(qvs->GetPendingLoginError())));
+        qvs->SetPendingLoginError(0);
+    }
     // The broker's login notice takes the place holder 1122: the page the
     // broker names, or its HTML text. Without a notice the place stays empty.
     CWnd* place = GetDlgItem(IDC_MSG_AREA);

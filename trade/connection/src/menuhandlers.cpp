@@ -11,7 +11,9 @@
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "qvtradeview/tradeservice.h"
 #include "trade/connection/mgrvt2.h"
+#include "trade/connection/tradeframeservices.h"
 #include "trade/connection/tradesvcconfig.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "web/htmlview.h"
@@ -250,9 +252,14 @@ BOOL OpenOverseasWebLogin(LPCSTR tsid, const CString& uid) {
         if (config->GetViewSettingValue(kOverseasView, 5) > 0)
             height = config->GetViewSettingValue(kOverseasView, 5);
     }
-    CUserSettings* settings = Settings();
-    const CString id = settings ? settings->LoginID() : CString();
-    const CString password = settings ? settings->LoginPassword() : CString();
+    // The customer's login as the frame manager's trade-service interface
+    // gives it; without the frame manager there is no page to open.
+    ITradeFrameServices* frames = GetTradeFrameServices();
+    CTradeServiceInterface* service = frames ? frames->GetTradeServiceInterface() : nullptr;
+    CString id, password;
+    int settleType = 1;
+    if (!service || !service->GetTradeDefaults(&id, &password, &settleType))
+        return FALSE;
     return PostSealedLogin(page, tsid, password, id, TRUE, TRUE, kOverseasWindow, width, height);
 }
 

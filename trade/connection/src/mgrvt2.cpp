@@ -31,6 +31,7 @@
 #include "resources/strings.h"
 #include "trade/connection/accountmgr.h"
 #include "trade/connection/actreportnotify.h"
+#include "trade/connection/tradeframeservices.h"
 #include "trade/connection/loginhldtradedlg.h"
 #include "trade/connection/logintradewebdlg.h"
 #include "trade/connection/tradesvcconfig.h"
@@ -302,9 +303,12 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         return 0;
     }
     LoadServices();
-    // The customer's multi-account store, filled at each main login.
-    if (!GetAccountMgr())
+    // The customer's multi-account store, filled at each main login: the
+    // frame manager's; made here only when no frame manager made one.
+    if (!GetAccountMgr()) {
         SetAccountMgr(std::make_unique<CAccountMgr>());
+        m_bOwnAccountStore = TRUE;
+    }
     // The trade library's deal manager works on the same service objects;
     // it takes over each login this manager makes, and maintains the
     // login's accounts in this connection's multi-account dialog.
@@ -324,8 +328,11 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         JoinQuoteRelay();
     }
     // The broker's order and fill reports of the message service, read and
-    // announced to the trade windows.
-    if (!m_pActReport) {
+    // announced to the trade windows: by the frame manager's report window,
+    // or by one of this manager's own when the frame manager has none.
+    ITradeFrameServices* frames = GetTradeFrameServices();
+    CActReportNotifyWnd* framesReports = frames ? frames->GetActReportNotifyWnd() : nullptr;
+    if (!m_pActReport && !(framesReports && framesReports->GetSafeHwnd())) {
         m_pActReport = std::make_unique<CActReportNotifyWnd>();
         if (!m_pActReport->CreateNotifyWnd(this)) {
             g_log.Write(kLogError, "CMgrVT::InitPos() the report window was not created.");
@@ -333,6 +340,13 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         }
     }
     return 1;
+}
+
+CActReportNotifyWnd* CMgrVT::GetActReportWnd() const {
+    if (m_pActReport)
+        return m_pActReport.get();
+    ITradeFrameServices* frames = GetTradeFrameServices();
+    return frames ? frames->GetActReportNotifyWnd() : nullptr;
 }
 
 BOOL CMgrVT2::JoinQuoteRelay() {
@@ -438,11 +452,15 @@ int CMgrVT2::TermPre() {
         if (dlg && dlg->GetSafeHwnd())
             dlg->DestroyWindow();
     m_caMsgDlgs.clear();
-    // Saved once more; a store that failed its check is not signed anew here.
+    // A store made here is saved once more and goes; a store that failed
+    // its check is not signed anew. The frame manager's stays with it.
     CDealMgr::SetAccMgrIF(nullptr);
-    if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
-        store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
-        store->Save();
+    if (m_bOwnAccountStore) {
+        m_bOwnAccountStore = FALSE;
+        if (std::unique_ptr<CAccountMgr> store = TakeAccountMgr();
+            store && !store->GetPath().IsEmpty() && store->GetErrorCode() == 0)
+            store->Save();
+    }
     m_pActReport.reset();
     CDealMgr::Destroy();
     if (m_bOwnStockMgr) {
@@ -1184,6 +1202,11 @@ int CMgrVT::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner)
     char value[1024] = {};
     if (vd && QVSGetUserExtraValue("", "RTVer", value, sizeof value) && value[0])
         vd->SetRTVersion(std::atoi(value));
+    // The frame manager's message page.
+    std::memset(value, 0, sizeof value);
+    if (QVSGetUserExtraValue("", "MsgWebUrl", value, sizeof value) && value[0])
+        if (ITradeFrameServices* frames = GetTradeFrameServices())
+            frames->SetMessagePageUrl(value);
     std::memset(value, 0, sizeof value);
     if (!QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) || !value[0])
         win32::CopyUtf8Field(value, sizeof value, quote.pullFreq);

@@ -14,6 +14,7 @@
 #include "trade/connection/tradesafedlg.h"
 #include "trade/connection/tradesettingdlg.h"
 #include "trade/connection/tradesvcconfig.h"
+#include "trade/connection/tradepanes.h"
 #include "trade/connection/tradesvcloginreg.h"
 #include "trade/connection/webtradewnd.h"
 
@@ -50,12 +51,22 @@ BOOL HasActiveWebPage(int kind) {
     return config && config->GetActionUrl(kind, page) && !page.IsEmpty();
 }
 
-// Whether the active trading service is logged in with a main UID that may
-// have associated UIDs.
-BOOL CanOpenLinkedAccounts() {
-    CDealMgr* deal = DealMgr();
-    CTradeSvcLoginEntry* entry = deal ? GetTradeSvcLoginRegistry().FindByServiceID(deal->GetActServiceTSID()) : nullptr;
-    return entry && entry->GetMultiUID() != 0 && ActiveLoggedInService() >= 0;
+// The trading service of the frame's active trade pane; before the frame
+// has its trade panes, the trade library's active service (the one its first
+// pane takes).
+CString FrameTradeService(CWnd* pFrame) {
+    CString tsid = GetMainFrameTradeTSID(pFrame);
+    if (tsid.IsEmpty())
+        if (CDealMgr* deal = DealMgr())
+            tsid = deal->GetActServiceTSID();
+    return tsid;
+}
+
+// Whether the trading service of the frame's trade pane has a login entry
+// whose main UID may have associated UIDs, while the terminal is logged in.
+BOOL CanOpenAssocUIDDialog(CWnd* pFrame) {
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(FrameTradeService(pFrame));
+    return entry && PrimaryConnected() && entry->GetMultiUID() != 0;
 }
 
 // Whether a UID of the multi-account store holds an overseas account.
@@ -115,14 +126,14 @@ BOOL TradeConnOnCmdMsg(CWnd* pFrame, UINT nID, int nCode, void* pExtra, AFX_CMDH
     if (nID == kCmdLinkedAccounts) {
         if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             if (pExtra)
-                static_cast<CCmdUI*>(pExtra)->Enable(CanOpenLinkedAccounts());
+                static_cast<CCmdUI*>(pExtra)->Enable(CanOpenAssocUIDDialog(pFrame));
             return TRUE;
         }
         if (nCode != CN_COMMAND)
             return FALSE;
-        if (!pHandlerInfo && CanOpenLinkedAccounts())
+        if (!pHandlerInfo && CanOpenAssocUIDDialog(pFrame))
             if (ITradeFrameServices* frames = GetTradeFrameServices())
-                frames->OpenLinkedAccounts(DealMgr()->GetActServiceTSID(), pFrame);
+                frames->OpenAssocUIDDialog(pFrame, FrameTradeService(pFrame));
         return TRUE;
     }
     if (nID != kCmdMultiAccount && nID != kCmdTradeSafeSettings && nID != kCmdTradeOrderSettings &&

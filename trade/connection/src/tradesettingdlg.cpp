@@ -1,5 +1,6 @@
 // The order-entry settings sheet and its pages.
 #include "trade/connection/tradesettingdlg.h"
+#include "trade/connection/tradeframeservices.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -378,6 +379,9 @@ int RunTradeSetting(CWnd* pOwner) {
         *setting = copy;
         if (!deal->SaveTradeSetting())
             g_log.Write(8, "CTradeSettingDlg: the trade settings could not be saved");
+        // The trade bars of every main frame follow the chosen pane type.
+        if (ITradeFrameServices* frames = GetTradeFrameServices())
+            frames->ArrangeTradeBars(copy.GetTradeBarPaneType());
     }
     return result;
 }

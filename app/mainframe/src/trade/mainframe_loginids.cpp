@@ -115,7 +115,7 @@ void CMainFrame::OnLoginIdItem(UINT nID) {
     ITradeFrameServices* mgr = GetTradeFrameServices();
     if (!table || !table->Lookup(nID, uid, caption, desc) || !mgr)
         return;
-    mgr->SwitchLinkedAccount(GetFrameTradeServiceId(), uid, this);
+    mgr->ActivateUID(GetFrameTradeServiceId(), uid, this);
 }
 
 void CMainFrame::OnUpdateLoginIdItem(CCmdUI* pCmdUI) {

@@ -43,6 +43,8 @@ int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags = 0);
 // A message box over every other window (MB_TOPMOST), owned by the frame
 // manager's window when there is one.
 int ShowTopMostMessage(LPCSTR pszText, UINT nFlags = 0);
+// The same owned by `pOwner` (null: the frame manager's window).
+int ShowTopMostMessage(LPCSTR pszText, CWnd* pOwner, UINT nFlags);
 // The flags ShowMessageStr hands on for `nFlags`.
 UINT MessageFlagsWithIcon(UINT nFlags);
 

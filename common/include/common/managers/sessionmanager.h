@@ -32,6 +32,10 @@ public:
     virtual void SetTradeRightText(const CString& text) = 0;
     // TRUE while the login window is open.
     virtual BOOL IsLoginDialogOpen() const = 0;
+    // The result code of the last login that failed (0: none, or the trade
+    // login dialog has shown it already); set to 0 by the dialog that shows it.
+    virtual int GetPendingLoginError() const { return 0; }
+    virtual void SetPendingLoginError(int code) { (void)code; }
 
     // The string id (and whether a retry makes sense) for a login result code.
     static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);

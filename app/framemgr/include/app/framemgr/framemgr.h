@@ -52,6 +52,7 @@
 
 class CMainFrame;
 class CHostTradeServiceInterface;
+class CActReportNotifyWnd;
 class CTarvelUSNamedPipeMgr;
 class CQuickTradeDlg3;
 class CMiniTradeDlg;
@@ -359,6 +360,15 @@ public:
     // OnDestroy); null outside that time.
     CTarvelUSNamedPipeMgr* GetCompanionBridge() const { return m_pCompanion.get(); }
     CHostTradeServiceInterface* GetTradeViewService() const { return m_pTradeViewService.get(); }
+    CTradeServiceInterface* GetTradeServiceInterface() const override;
+    // The multi-account store made by Init (when none was there) is saved to
+    // its path and deleted; nothing for a store the frame manager did not make.
+    void DropAccountStore();
+    // The order and fill report window (made with the frame manager, its
+    // window in Init, both gone at its end).
+    CActReportNotifyWnd* GetActReportNotifyWnd() const override { return m_pActReport.get(); }
+    // The message window's page (its notice address); nothing without one.
+    void SetMessagePageUrl(const CString& url) override;
     static constexpr UINT kCompanionBridgeId = 26077;
     // The hot-key file: the user's data folder's minimode.xml.
     CString GetHotkeyFile() const;
@@ -452,13 +462,13 @@ public:
     // and no other such dialog is up.
     // `pMgr` is the trade connection manager of the logins (null: the
     // program's).
-    void OpenLinkedAccounts(const CString& tsid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
+    void OpenAssocUIDDialog(CWnd* pOwner, const CString& tsid, CMgrVT2* pMgr = nullptr) override;
     // Makes `uid` the service's current UID, logging it in first when it is
     // listed but not logged in; the main frames hear 1458 before and 1459
     // after the switch.
-    void SwitchLinkedAccount(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
-    void OnOpenLinkedAccounts();
-    void OnUpdateOpenLinkedAccounts(CCmdUI* pCmdUI);
+    void ActivateUID(const CString& tsid, const CString& uid, CWnd* pOwner, CMgrVT2* pMgr = nullptr) override;
+    void OnOpenAssocUIDDialog();
+    void OnUpdateOpenAssocUIDDialog(CCmdUI* pCmdUI);
 
     // ---- the mini-trade host (framemgr_minitrade.cpp) ----
     // Shows the host with an order for the mini dialog of its deal kind.
@@ -493,6 +503,9 @@ public:
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
     CTradeSvcConfigCache* GetTradeSvcConfigCache() const override { return m_pTradeSvcConfigs.get(); }
+    // After the order-entry settings: every main frame's trade pane manager
+    // takes the trade-bar pane type for its trade docking panes.
+    void ArrangeTradeBars(int paneType) override;
     // The one store of the option strategies the user entered (made with the
     // frame manager, saved and gone with its window); null after that.
     CStrategyHistory* GetStrategyHistory() const override { return m_pStrategyHistory.get(); }
@@ -703,7 +716,7 @@ public:
     // A fill report that passes IsActWarningWanted flashes the trade icon
     // and shows the fill in its balloon (string 58115 with the report time
     // and the symbol) until the icon is clicked. FALSE when nothing shows.
-    BOOL ShowOrderBalloon(const COrder& order) override;
+    BOOL SignalFill(const COrder& order) override;
     // The balloon text of a fill; empty without a symbol.
     static CString OrderBalloonText(const COrder& order);
     const CString& GetLastOrderBalloon() const { return m_strLastOrderBalloon; }
@@ -948,7 +961,7 @@ public:
     // A decoded order or fill report of the user's own account: a card when
     // the user's settings ask for one (1 when they do not; 0 when the report
     // is filtered out or shows nothing).
-    BOOL OnOrderReportNotify(const COrder& order) override;
+    BOOL ShowActReport(const COrder& order) override;
     // A record handed on by message 0x536: only failed orders, and only
     // outside mini mode, get a card (with room for the list's line).
     void OnReportRecords(const COrder& order);
@@ -1132,6 +1145,8 @@ protected:
     std::unique_ptr<CTarvelUSNamedPipeMgr> m_pCompanion;
     // The trade views' callback object, registered for the run.
     std::unique_ptr<CHostTradeServiceInterface> m_pTradeViewService;
+    BOOL m_bOwnAccountStore = FALSE;
+    std::unique_ptr<CActReportNotifyWnd> m_pActReport;
     int m_nHostLoginState = -1;                     // last login state told to components
     int m_nHostQuoteState = -1;                     // and quote connection state
     int m_nPluginTradeState = -1;                   // last trade login told to the plug-ins

@@ -9,13 +9,13 @@
 //   GetRequestHeaders        the header lines of the active trading
 //                            service's login entry (CTradeSvcLoginEntry::
 //                            BuildHeaderBlock), empty without one;
-//   GetDefaultRequestHeaders the same for the stored account id (the per-user
-//                            store's name) and no stock;
+//   GetDefaultRequestHeaders the same for the customer's login ID (the
+//                            per-user store's) and no stock;
 //   IsConnected              whether the primary connection is up;
-//   GetTradeDefaults         the stored account id, the user's full id and
-//                            the settle type of the system parameters (1
-//                            without them). The store's login password is
-//                            never handed out.
+//   GetTradeDefaults         the customer's login ID and login password of
+//                            the per-user store and the settle type of the
+//                            system parameters (1 without them), for the
+//                            signed web logins; never logged.
 #include "qvtradeview/tradeservice.h"
 
 class CHostTradeServiceInterface : public CTradeServiceInterface {

@@ -138,6 +138,10 @@ public:
     // LoginErrorTextId (the text of a login result code) is ISessionManager's.
     // TRUE while the login window is open (CLoginDlg).
     BOOL IsLoginDialogOpen() const override;
+    // The code of the last failed login (notification 0), until a trade
+    // login dialog shows it; a successful login clears it.
+    int GetPendingLoginError() const override { return m_nPendingLoginError; }
+    void SetPendingLoginError(int code) override { m_nPendingLoginError = code; }
     // A session event (notification 3) by its type.
     void HandleEvent(int type, const char* text);
     // The frame manager's command for a session event (0: none).
@@ -172,6 +176,7 @@ private:
     int m_nInstanceId = -1;
     int m_nMessageCheck = 0;
     int m_nVersionCheck = 0;
+    int m_nPendingLoginError = 0;
     CString m_strSessionKey;
     std::vector<CUpItem*> m_updates;  // owned
     std::map<CString, CString> m_tradeRights;

@@ -51,9 +51,9 @@ public:
     using CMgrBase::Connect;
     int SetProcTradeData(int index, int start);
     void RequestAccountRefresh(const CString& id, int accountType);
-    // The window that reads the broker's order and fill reports (null before
-    // InitPos).
-    CActReportNotifyWnd* GetActReportWnd() const { return m_pActReport.get(); }
+    // The report window that reads the broker's order and fill reports: the
+    // frame manager's, or this manager's own when the frame manager has none.
+    CActReportNotifyWnd* GetActReportWnd() const;
 
     // ---- login and logout
     int DoTradeConnect(int index, void* param);
@@ -307,6 +307,8 @@ protected:
     std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
     CString m_strCAStatus;
     BOOL m_bOwnStockMgr = FALSE;
+    // The multi-account store was made here (no frame manager had made it).
+    BOOL m_bOwnAccountStore = FALSE;
     // The order and fill report notification window (a child of this one).
     std::unique_ptr<CActReportNotifyWnd> m_pActReport;
     // The accounts whose report streams each service follows.
