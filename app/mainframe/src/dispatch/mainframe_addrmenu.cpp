@@ -33,9 +33,6 @@
 #include "common/base/sysparam.h"
 #include "resources/strings.h"
 #include "trade/connection/tradeconncmds.h"
-#include "trade/connection/tradesettingdlg.h"
-#include "trade/orderentry/tradepanemanager.h"
-#include "qvtrade/dealmgr.h"
 #include "trade/reports/quickqueryhostdlg.h"
 #include "web/websettings.h"
 
@@ -263,14 +260,6 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     // Another main frame here, and the log-out through the frame manager.
     if (MoreFramesOnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    // The order-entry settings: after OK the trade bars of every frame take
-    // the kind of the trade-bar pane type kept with the settings.
-    if (nID == kCmdTradeOrderSettings && nCode == CN_COMMAND && !pHandlerInfo) {
-        if (RunTradeSetting(this) == IDOK)
-            if (CDealMgr* deal = DealMgr(); deal && deal->GetTradeSetting())
-                CTradePaneManager::ApplyTradeBarPaneTypeAll(deal->GetTradeSetting()->GetTradeBarPaneType());
-        return TRUE;
-    }
     // The trade connection's commands (account setting and the like).
     if (TradeConnOnCmdMsg(this, nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
