@@ -122,6 +122,26 @@ TEST_F(HistTickChart, ADayWithoutTradingShowsItHasNoData) {
     chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&saturday));
     EXPECT_FALSE(chart->IsHistDateListed(20240601));
     EXPECT_TRUE(chart->DrawUnavailableText(&dc)) << "the no-data text in place of the chart";
+    SavePanePicture("tick-hist-nodata.png");
+}
+
+TEST_F(HistTickChart, ANarrowChartKeepsItsTitleAndBothFigureRows) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    host.MoveWindow(0, 0, 300, 560, TRUE);
+    frame->MoveWindow(0, 0, 300, 560, TRUE);
+    pane->MoveWindow(0, 0, 300, 560, TRUE);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(300, 560));
+    win32ui::PumpPendingMessages();
+    CRect client, title, strip, rest;
+    chart->GetClientRect(&client);
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->SplitHistTitleAndFields(&dc, client, title, strip, rest));
+    EXPECT_EQ(title.bottom, rest.top);
+    EXPECT_EQ(rest.bottom, strip.top);
+    EXPECT_GT(rest.Height(), strip.Height()) << "the chart keeps most of the height";
+    SavePanePicture("tick-hist-narrow.png");
 }
 
 TEST_F(HistTickChart, ChoosingADayWithoutDataForgetsTheVolumeLabels) {

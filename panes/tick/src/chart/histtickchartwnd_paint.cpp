@@ -255,6 +255,13 @@ void CHistTickChartWnd::DrawHistFieldGrid(CDC* pDC, const CRect& strip) {
             const Cell& it = cells[row * 4 + c];
             CRect r(x, top, c == columns ? strip.right : x + cell, top + rowHeight);
             if (c == columns - 1 && columns == 4) r.right = std::min(strip.right, r.right);
+            x += cell + gap;
+            // The cell after the fitted ones has only what the strip has
+            // left: a figure that has no room there is not shown, and none
+            // spills over its neighbours.
+            if (r.Width() <= 0 || (c == columns && r.Width() < titleWidth + valueWidth)) continue;
+            const int saved = pDC->SaveDC();
+            pDC->IntersectClipRect(&r);
             CFont* old = pDC->SelectObject(textFont->GetFont());
             pDC->SetTextColor(SchemeColor(21));
             CString title = it.title;
@@ -273,7 +280,7 @@ void CHistTickChartWnd::DrawHistFieldGrid(CDC* pDC, const CRect& strip) {
                 CDrawFunc::DrawTriangle(pDC, box, it.sign > 0, SchemeColor(it.colour));
             }
             pDC->SelectObject(old);
-            x += cell + gap;
+            pDC->RestoreDC(saved);
         }
     }
 }
