@@ -108,7 +108,12 @@ void CHistTickChartWnd::OnDestroy() {
 }
 
 void CHistTickChartWnd::OnSize(UINT type, int cx, int cy) {
-    CTickChartWnd::OnSize(type, cx, cy);
+    // The chart's scales follow the size only on a symbol it can show (a
+    // symbol change lays them out afresh).
+    if (IsHistSupported())
+        CTickChartWnd::OnSize(type, cx, cy);
+    else
+        Default();
     if (cx > 0 && cy > 0) ShowDateButton(TRUE);
 }
 
