@@ -205,7 +205,7 @@ void CTickTSModuleWnd::OnFontChanged() {
 
 BOOL CTickTSModuleWnd::OnSetCursor(CWnd*, UINT, UINT) {
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    return TRUE;
+    return static_cast<BOOL>(Default());
 }
 
 void CTickTSModuleWnd::OnMouseMove(UINT, CPoint) {}
