@@ -5,8 +5,15 @@
 #include "tick_rows_check.h"
 
 #include "panes/tick/chart/histtickchartwnd.h"
+#include "common/paint/colorset.h"
 #include "qvstock/stockkey.h"
+#include "win32/afxext.h"
 #include "win32/wndtest.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <ctime>
 
 using namespace ticktest;
 
@@ -115,6 +122,89 @@ TEST_F(HistTickChart, ADayWithoutTradingShowsItHasNoData) {
     chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&saturday));
     EXPECT_FALSE(chart->IsHistDateListed(20240601));
     EXPECT_TRUE(chart->DrawUnavailableText(&dc)) << "the no-data text in place of the chart";
+    SavePanePicture("tick-hist-nodata.png");
+}
+
+TEST_F(HistTickChart, ANarrowChartKeepsItsTitleAndBothFigureRows) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    host.MoveWindow(0, 0, 300, 560, TRUE);
+    frame->MoveWindow(0, 0, 300, 560, TRUE);
+    pane->MoveWindow(0, 0, 300, 560, TRUE);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(300, 560));
+    win32ui::PumpPendingMessages();
+    CRect client, title, strip, rest;
+    chart->GetClientRect(&client);
+    CClientDC dc(chart);
+    ASSERT_TRUE(chart->SplitHistTitleAndFields(&dc, client, title, strip, rest));
+    EXPECT_EQ(title.bottom, rest.top);
+    EXPECT_EQ(rest.bottom, strip.top);
+    EXPECT_GT(rest.Height(), strip.Height()) << "the chart keeps most of the height";
+    SavePanePicture("tick-hist-narrow.png");
+}
+
+TEST_F(HistTickChart, ChoosingADayWithoutDataForgetsTheVolumeLabels) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    ASSERT_EQ(20240604, chart->GetHistDate());
+    const auto& labels = chart->GetVolumeLabels();
+    ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [](int v) { return v != 0; })) << "the day's volume axis";
+    COleDateTime saturday(2024, 6, 1, 0, 0, 0);
+    chart->SendMessage(WM_HIST_DATE_CHOSEN, 0, reinterpret_cast<LPARAM>(&saturday));
+    EXPECT_TRUE(std::all_of(labels.begin(), labels.end(), [](int v) { return v == 0; }));
+    // The chosen day's date, not the live trade date.
+    CStockKey* key = chart->GetStockKey();
+    const std::time_t midnight = static_cast<std::time_t>(chart->GetField(key, 3));
+    std::tm local{};
+    localtime_r(&midnight, &local);
+    EXPECT_EQ(2024 - 1900, local.tm_year);
+    EXPECT_EQ(5, local.tm_mon);
+    EXPECT_EQ(1, local.tm_mday);
+    EXPECT_EQ(0, local.tm_hour + local.tm_min + local.tm_sec);
+}
+
+TEST_F(HistTickChart, APastDayOfAnotherDateDoesNotReloadTheChart) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_EQ(20240604, chart->GetHistDate());
+    // A notification record of kind 42: the symbol id, the data kind at 20
+    // and the date at 24.
+    auto record = [&](int date) {
+        std::array<char, 32> r{};
+        std::strncpy(r.data(), key->GetID().GetString(), 19);
+        const uint16_t kind = 1;
+        const int32_t day = date;
+        std::memcpy(r.data() + 20, &kind, sizeof kind);
+        std::memcpy(r.data() + 24, &day, sizeof day);
+        return r;
+    };
+    CRect repaint;
+    auto other = record(20240603);
+    EXPECT_EQ(0, chart->OnHistNotify(42, reinterpret_cast<LPARAM>(other.data()), repaint));
+    EXPECT_TRUE(repaint.IsRectEmpty());
+    auto shown = record(20240604);
+    EXPECT_EQ(1, chart->OnHistNotify(42, reinterpret_cast<LPARAM>(shown.data()), repaint));
+    CRect client;
+    chart->GetClientRect(&client);
+    EXPECT_EQ(client, repaint) << "the day reloaded paints the whole chart";
+}
+
+TEST_F(HistTickChart, TheDateButtonShowsThePictureOfTheSchemeStyle) {
+    auto* chart = dynamic_cast<CHistTickChartWnd*>(ShowSubKind("2330.TW", CHistTickChartWnd::kKind));
+    ASSERT_NE(chart, nullptr);
+    Run(1);
+    CHistDateButton* button = chart->GetDateButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    EXPECT_TRUE(button->GetStyle() & WS_VISIBLE);
+    CColorSet* scheme = chart->GetColorScheme();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->GetStyle(), button->GetCell());
+    CBitmap picture;
+    EXPECT_TRUE(picture.LoadBitmap(26075)) << "the button's pictures are built in";
 }
 
 } // namespace

@@ -361,12 +361,24 @@ TEST_F(TSModule, ListsTheDealsOfTheFilterChosenOnTheDetailPage) {
     EXPECT_EQ(list->GetFilter().sideFilter, 1);
     // The strip's trade-side buttons post it: repurchase deals only.
     CTickChartTSSelectWnd& strip = view->GetPane().GetSelector();
-    EXPECT_EQ(strip.GetNotifyWnd(), list->GetSafeHwnd());
+    EXPECT_EQ(strip.GetNotifyWnd(), view->GetPane().GetSafeHwnd()) << "the pane applies the strip's choices";
     strip.SendMessage(WM_COMMAND, CTickChartTSSelectWnd::kSecondButtonId + 2, 0);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(list->GetFilter().sideFilter, 2);
     for (int r = 0; r < list->GetRows().GetRowCount(); ++r)
         EXPECT_EQ(list->FieldsOf(list->GetRows().GetEntry(r)).side, 2);
+    // The bill-kind buttons: one kind alone, then every kind again.
+    list->SendMessage(CTickTSModuleWnd::kMsgSetSideFilter, 0, 0);
+    const int everyKind = list->GetRows().GetRowCount();
+    strip.SendMessage(WM_COMMAND, CTickChartTSSelectWnd::kFirstButtonId + 5, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(list->GetFilter().categories, 1u << 5);
+    EXPECT_LT(list->GetRows().GetRowCount(), everyKind);
+    for (int r = 0; r < list->GetRows().GetRowCount(); ++r)
+        EXPECT_EQ(list->FieldsOf(list->GetRows().GetEntry(r)).category, 5);
+    strip.SendMessage(WM_COMMAND, CTickChartTSSelectWnd::kFirstButtonId, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(list->GetRows().GetRowCount(), everyKind);
     // Each control stands inside the strip, none over another.
     CRect stripRect;
     strip.GetWindowRect(&stripRect);

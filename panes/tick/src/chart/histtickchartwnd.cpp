@@ -4,6 +4,7 @@
 #include "pages/view/frametools.h"
 
 #include "common/base/appwnd.h"
+#include "common/paint/colorset.h"
 #include "chart/toolmgr.h"
 #include "common/stock/quotecheck.h"
 #include "win32/afxext.h"
@@ -23,6 +24,9 @@ BEGIN_MESSAGE_MAP(CHistTickChartWnd, CTickChartWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_HIST_DATE_CHOSEN, OnHistDateChosen)
 END_MESSAGE_MAP()
 
@@ -82,9 +86,19 @@ int CHistTickChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_pDateButton->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_TOP | BS_CHECKBOX, CRect(0, 0, 16, 16),
                                this, kDateButtonId))
         return -1;
-    m_pDateButton->SetBitmap(26075, 16, 16, 0, RGB(255, 0, 255));
+    SetDateButtonIcon();
+    m_pDateButton->SetDisplayStyle(2, FALSE);
     m_pDateButton->SetNoFocus(TRUE);
     return 0;
+}
+
+void CHistTickChartWnd::SetDateButtonIcon() {
+    if (!m_pDateButton || !m_pDateButton->GetSafeHwnd()) return;
+    // The button's picture strip holds one picture per colour style.
+    CColorSet* scheme = GetColorScheme();
+    const int style = scheme ? scheme->GetStyle() : 0;
+    m_pDateButton->SetBitmap(26075, 16, 16, style >= 0 && style < 25 ? style : 0, RGB(255, 0, 255));
+    m_pDateButton->Invalidate();
 }
 
 void CHistTickChartWnd::OnDestroy() {
@@ -94,8 +108,39 @@ void CHistTickChartWnd::OnDestroy() {
 }
 
 void CHistTickChartWnd::OnSize(UINT type, int cx, int cy) {
-    CTickChartWnd::OnSize(type, cx, cy);
+    // The chart's scales follow the size only on a symbol it can show (a
+    // symbol change lays them out afresh).
+    if (IsHistSupported())
+        CTickChartWnd::OnSize(type, cx, cy);
+    else
+        Default();
     if (cx > 0 && cy > 0) ShowDateButton(TRUE);
+}
+
+void CHistTickChartWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (IsHistSupported() && GetToolMgr() && FindHostTickPane(nullptr))
+        CTickChartWnd::OnLButtonDown(flags, point);
+    else
+        Default();
+}
+
+void CHistTickChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
+    if (IsHistSupported() && GetToolMgr() && FindHostTickPane(nullptr))
+        CTickChartWnd::OnLButtonDblClk(flags, point);
+    else
+        Default();
+}
+
+void CHistTickChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (IsHistSupported())
+        CTickChartWnd::OnMouseMove(flags, point);
+    else
+        Default();
+}
+
+INT_PTR CHistTickChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+    if (!const_cast<CHistTickChartWnd*>(this)->IsHistSupported()) return -1;
+    return CTickChartWnd::OnToolHitTest(point, info);
 }
 
 // ---- the day's data ------------------------------------------------------------------------
@@ -259,7 +304,6 @@ void CHistTickChartWnd::AfterDayShown() {
     const int n = key ? GetTickCurrentIndex(key, 1) : 0;
     ShowInspectionBar(IsHistDateListed(m_nHistDate) && IsHistSupported() && n > 0 ? TRUE : FALSE);
     if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
-    Invalidate();
 }
 
 void CHistTickChartWnd::ShowInspectionBar(BOOL show) {
@@ -283,6 +327,7 @@ void CHistTickChartWnd::OnSymbolChanged() {
     ResetData(TRUE);
     ShowDateButton(TRUE);
     if (!IsHistSupported()) {
+        ShowInspectionBar(FALSE);
         if (GetSafeHwnd()) Invalidate();
         return;
     }
@@ -293,24 +338,34 @@ void CHistTickChartWnd::OnSymbolChanged() {
     LoadHistDateList();
     ChooseDefaultHistDate();
     FetchDay();
+    // The benchmarks, modes, indicator ticks, deals, alert prices, price
+    // levels and marks of the day, and its scales.
     FullReload(FALSE);
+    ShowInspectionBar(TRUE);
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
+    DropCDPBalloon();
+    if (GetSafeHwnd()) Invalidate();
 }
 
 void CHistTickChartWnd::OnShowChild(BOOL shown) {
     if (!shown) {
         CTickChartWnd::OnShowChild(FALSE);
+        ShowInspectionBar(FALSE);
         return;
     }
     CStockKey* key = GetStockKey();
     if (!key) return;
+    BOOL loaded = FALSE;
     if (IsHistSupported()) {
         LoadHistDateList();
         if (m_nHistDate == 0) ChooseDefaultHistDate();
         if (IsHistDateListed(m_nHistDate)) {
             FetchDay();
             FullReload(FALSE);
+            loaded = TRUE;
         }
     }
+    ShowInspectionBar(loaded);
     ShowDateButton(TRUE);
     if (GetSafeHwnd()) Invalidate();
 }
@@ -325,25 +380,46 @@ void CHistTickChartWnd::OnDataReload() {
     }
     ResetData(TRUE);
     UpdateModes();
-    if (CStockKey* key = GetStockKey()) {
+    CStockKey* key = GetStockKey();
+    if (key) {
         key->ClearHistDailyData();
+        if (m_pHistModeData->GetShowCDP()) RequestCDPLevels(key);
         RecalcAll(nullptr, key);
     }
+    DropCDPBalloon();
+    ClearPriceMarks();
     if (GetSafeHwnd()) {
         Invalidate();
         UpdateWindow();
     }
+    // The day comes again as notification 42.
     FetchDay();
 }
 
 void CHistTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
-    if (!GetSafeHwnd() || !forThisSymbol || !IsHistSupported() || !data) return;
+    // The pane tells only the children of its current layout.
+    if (!GetSafeHwnd() || !IsHistSupported()) return;
+    LoadSkipTicks();
+    if (!forThisSymbol) return;
+    CRect repaint;
+    OnHistNotify(kind, data, repaint);
+    if (repaint.IsRectEmpty()) return;
+    if (IsPaneRepaintDeferred())
+        SetPaneRepaintPending(TRUE);
+    else
+        InvalidateRect(&repaint, TRUE);
+}
+
+int CHistTickChartWnd::OnHistNotify(WPARAM kind, LPARAM data, CRect& repaint) {
+    repaint.SetRectEmpty();
     CStockKey* key = GetStockKey();
+    if (!key) return 0;
     const char* record = reinterpret_cast<const char*>(data);
-    auto sameSymbol = [&] { return key->GetID().CompareNoCase(record) == 0; };
     uint16_t dataKind = 0;
     int32_t date = 0;
-    if (kind == VDS_DB_DATA || kind == VDS_HIST_DAY) {
+    bool sameSymbol = false;
+    if ((kind == VDS_DB_DATA || kind == VDS_HIST_DAY) && record) {
+        sameSymbol = key->GetID().CompareNoCase(record) == 0;
         std::memcpy(&dataKind, record + VDS_OFS_KIND16, sizeof dataKind);
         std::memcpy(&date, record + VDS_OFS_DATE, sizeof date);
     }
@@ -354,21 +430,28 @@ void CHistTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSym
         ChooseDefaultHistDate();
         FetchDay();
         AfterDayShown();
-    } else if (kind == VDS_DB_DATA && dataKind == kCalendarData && sameSymbol()) {
+        Invalidate();
+    } else if (kind == VDS_DB_DATA && dataKind == kCalendarData && sameSymbol) {
         // The days came: read them (asking again would bring them again).
         LoadHistDateList(FALSE);
-        if (m_nHistDate == 0 || GetDefaultHistDate() < m_nHistDate) {
-            const int before = m_nHistDate;
+        if (m_nHistDate == 0 || GetDefaultHistDate() < m_nHistDate)
             ChooseDefaultHistDate();
-            if (m_nHistDate != before) FetchDay();
-        } else {
+        else
             SetPickerRange();
-        }
+        FetchDay();
         AfterDayShown();
-    } else if (kind == VDS_HIST_DAY && dataKind == FREQ_TICK && date == m_nHistDate && sameSymbol()) {
+        Invalidate();
+    } else if (kind == VDS_HIST_DAY && dataKind == FREQ_TICK && date == m_nHistDate && sameSymbol) {
+        // The day's data came (the library holds them from the request on:
+        // asking for them again here would bring this notification again).
+        // The reload empties the price differences, loads the day's price
+        // levels when they are shown and works the scales out again.
         FullReload(FALSE);
         AfterDayShown();
+        GetClientRect(&repaint);
+        return 1;
     }
+    return 0;
 }
 
 void CHistTickChartWnd::OnFontChanged() {
@@ -383,7 +466,7 @@ void CHistTickChartWnd::OnFontChanged() {
 
 void CHistTickChartWnd::OnColorChanged() {
     CTickChartWnd::OnColorChanged();
-    if (m_pDateButton && m_pDateButton->GetSafeHwnd()) m_pDateButton->Invalidate();
+    SetDateButtonIcon();
     if (GetSafeHwnd()) Invalidate();
 }
 
@@ -395,11 +478,15 @@ LRESULT CHistTickChartWnd::OnHistDateChosen(WPARAM, LPARAM lParam) {
     if (date <= 0) return 0;
     if (date == m_nHistDate) return 1;
     ResetData(TRUE);
+    ClearVolumeLabels();
     m_nHistDate = date;
     if (m_pDateButton) m_pDateButton->SetDate(*chosen);
     if (IsHistDateListed(date)) {
         FetchDay();
         FullReload(FALSE);
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
+    } else {
+        ShowInspectionBar(FALSE);
     }
     Invalidate();
     return 1;

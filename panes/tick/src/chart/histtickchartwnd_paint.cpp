@@ -98,7 +98,7 @@ BOOL CHistTickChartWnd::SplitHistTitleAndFields(CDC* pDC, const CRect& client, C
 }
 
 void CHistTickChartWnd::FieldLook(CStockKey* key, int field, CString& text, int& textColour, int& backColour,
-                                  int& sign) {
+                                  int& sign, BOOL grid) {
     textColour = 27;
     backColour = 20;
     sign = 0;
@@ -137,8 +137,7 @@ void CHistTickChartWnd::FieldLook(CStockKey* key, int field, CString& text, int&
         else textColour = (value > 0) != swap ? 28 : 29;
         break;
     }
-    case 52: textColour = 21; break;
-    default: textColour = 21; break;
+    default: textColour = grid ? 21 : 27; break;
     }
 }
 
@@ -230,7 +229,7 @@ void CHistTickChartWnd::DrawHistFieldGrid(CDC* pDC, const CRect& strip) {
     for (int i = 0; i < 8; ++i) {
         const int field = kGridFields[i];
         cells[i].title = CStrUtil::LoadResourceString(HistFieldTitle(field));
-        FieldLook(key, field, cells[i].value, cells[i].colour, cells[i].back, cells[i].sign);
+        FieldLook(key, field, cells[i].value, cells[i].colour, cells[i].back, cells[i].sign, TRUE);
         titleWidth = std::max(titleWidth, TextWidth(pDC, textFont, cells[i].title));
         const CString sample = cells[i].value + (field == 48 ? "s" : field == 78 ? "99" : "");
         valueWidth = std::max(valueWidth, TextWidth(pDC, digitFont, sample));
@@ -256,6 +255,13 @@ void CHistTickChartWnd::DrawHistFieldGrid(CDC* pDC, const CRect& strip) {
             const Cell& it = cells[row * 4 + c];
             CRect r(x, top, c == columns ? strip.right : x + cell, top + rowHeight);
             if (c == columns - 1 && columns == 4) r.right = std::min(strip.right, r.right);
+            x += cell + gap;
+            // The cell after the fitted ones has only what the strip has
+            // left: a figure that has no room there is not shown, and none
+            // spills over its neighbours.
+            if (r.Width() <= 0 || (c == columns && r.Width() < titleWidth + valueWidth)) continue;
+            const int saved = pDC->SaveDC();
+            pDC->IntersectClipRect(&r);
             CFont* old = pDC->SelectObject(textFont->GetFont());
             pDC->SetTextColor(SchemeColor(21));
             CString title = it.title;
@@ -274,7 +280,7 @@ void CHistTickChartWnd::DrawHistFieldGrid(CDC* pDC, const CRect& strip) {
                 CDrawFunc::DrawTriangle(pDC, box, it.sign > 0, SchemeColor(it.colour));
             }
             pDC->SelectObject(old);
-            x += cell + gap;
+            pDC->RestoreDC(saved);
         }
     }
 }
@@ -331,6 +337,8 @@ void CHistTickChartWnd::PaintFrame(CDC* pDC, const CRect& client) {
 
 void CHistTickChartWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetSafeHwnd()) return;
+    // The day's marks are laid out afresh on every paint.
+    if (GetStockKey() && IsHistSupported() && IsHistDateListed(m_nHistDate)) ClearPriceMarks();
     CTickChartWnd::OnDraw(pDC);
     if (!IsHistSupported() || !IsHistDateListed(m_nHistDate)) return;
     CRect client;
@@ -340,6 +348,7 @@ void CHistTickChartWnd::OnDraw(CDC* pDC) {
 
 void CHistTickChartWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC || !GetSafeHwnd()) return;
+    if (GetStockKey() && IsHistSupported() && IsHistDateListed(m_nHistDate)) ClearPriceMarks();
     CTickChartWnd::DrawToDC(pDC, scale);
     if (!IsHistSupported() || !IsHistDateListed(m_nHistDate)) return;
     CRect client;

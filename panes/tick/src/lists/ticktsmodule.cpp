@@ -205,7 +205,7 @@ void CTickTSModuleWnd::OnFontChanged() {
 
 BOOL CTickTSModuleWnd::OnSetCursor(CWnd*, UINT, UINT) {
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-    return TRUE;
+    return static_cast<BOOL>(Default());
 }
 
 void CTickTSModuleWnd::OnMouseMove(UINT, CPoint) {}
@@ -346,6 +346,12 @@ CString CTickTSModuleWnd::GetFilterStateText() const {
     CString text;
     text.Format("%d&%d", static_cast<int>(m_filter.categories), m_filter.sideFilter);
     return text;
+}
+
+BOOL CTickTSModuleWnd::SetCategoryChoice(int index) {
+    if (index < 0 || index > 5) return FALSE;
+    m_filter.categories = index == 0 ? ticktsmodule::Filter{}.categories : 1u << index;
+    return TRUE;
 }
 
 BOOL CTickTSModuleWnd::SetSideFilter(int value) {
@@ -694,6 +700,8 @@ BEGIN_MESSAGE_MAP(CTickPaneTSModuleWnd, CTickPaneWnd)
     ON_COMMAND_RANGE(3501, 4000, OnFrameCommand)
     ON_COMMAND_RANGE(6621, 6622, OnFrameCommand)
     ON_COMMAND_RANGE(6105, 6107, OnPaneFontCmd)
+    ON_MESSAGE(CTickChartTSSelectWnd::kMsgFirstGroup, OnSelectKind)
+    ON_MESSAGE(CTickChartTSSelectWnd::kMsgSecondGroup, OnSelectSide)
 END_MESSAGE_MAP()
 
 CTickPaneTSModuleWnd::CTickPaneTSModuleWnd() = default;
@@ -820,7 +828,7 @@ void CTickPaneTSModuleWnd::InitialUpdate() {
     // The page's filters go to the list from now on.
     if (CTickTSModuleWnd* list = GetList(); list && list->GetSafeHwnd()) {
         m_wndDetail.SetTarget(list);
-        m_wndSelect.SetNotifyWnd(list->GetSafeHwnd());
+        m_wndSelect.SetNotifyWnd(GetSafeHwnd());
         m_wndSelect.SetSelection(1, list->GetFilter().sideFilter);
     }
     UpdateDetailDate();
@@ -942,6 +950,18 @@ LRESULT CTickPaneTSModuleWnd::OnColors(WPARAM wParam, LPARAM lParam) {
 
 void CTickPaneTSModuleWnd::OnFrameCommand(UINT id) {
     if (CWnd* frame = GetMainFrameOfWnd(this)) frame->SendMessage(WM_COMMAND, id, 0);
+}
+
+LRESULT CTickPaneTSModuleWnd::OnSelectKind(WPARAM wParam, LPARAM) {
+    CTickTSModuleWnd* list = GetList();
+    if (!list || !list->GetSafeHwnd() || !list->SetCategoryChoice(static_cast<int>(LOWORD(wParam)))) return 0;
+    return list->SendMessage(CTickTSModuleWnd::kMsgRefilter, 0, 0);
+}
+
+LRESULT CTickPaneTSModuleWnd::OnSelectSide(WPARAM wParam, LPARAM) {
+    CTickTSModuleWnd* list = GetList();
+    if (!list || !list->GetSafeHwnd()) return 0;
+    return list->SendMessage(CTickTSModuleWnd::kMsgSetSideFilter, wParam, 0);
 }
 
 void CTickPaneTSModuleWnd::OnPaneFontCmd(UINT id) {

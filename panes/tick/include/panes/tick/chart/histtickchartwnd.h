@@ -116,6 +116,8 @@ public:
     BOOL BuildPriceDiffPoints(CStockKey*, int, int, int) override { return FALSE; }
     void LoadSkipTicks() override {}
     BOOL IsSkippedTick(int) override { return FALSE; }
+    // A past day has no trading status to tell.
+    void DrawStatusText(CDC*, const CRect&) override {}
 
     // ---- the day's data ----
     int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag) override;
@@ -151,6 +153,11 @@ public:
     void FetchDay();
     // The date button's choice (message 0xA40).
     LRESULT OnHistDateChosen(WPARAM, LPARAM lParam);
+    // A quote notification for this symbol: 1 when it reloaded the day,
+    // with `repaint` the part to paint again (empty otherwise).
+    virtual int OnHistNotify(WPARAM kind, LPARAM record, CRect& repaint);
+    // The date button's picture for the colour scheme's style.
+    void SetDateButtonIcon();
     CHistDateButton* GetDateButton() { return m_pDateButton.get(); }
 
     // ---- title line and day figures ----
@@ -170,13 +177,22 @@ public:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
+    // The mouse reaches the chart's tools and tips only on a symbol whose
+    // past days can be shown; on another it gets the default handling.
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
 protected:
     void PrepareHistModeData();
     // The day-shown rule after a day's data came.
     void AfterDayShown();
     // A figure's value text and colours.
-    void FieldLook(CStockKey* key, int field, CString& text, int& textColour, int& backColour, int& sign);
+    // `grid`: a cell of the figure strip (figures without a colour rule
+    // there are drawn in colour 21, in the title line in 27).
+    void FieldLook(CStockKey* key, int field, CString& text, int& textColour, int& backColour, int& sign,
+                   BOOL grid = FALSE);
     void PaintFrame(CDC* pDC, const CRect& client);
 
     int m_nHistDate = 0;

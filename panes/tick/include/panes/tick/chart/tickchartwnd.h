@@ -562,7 +562,12 @@ protected:
     // The chart's backgrounds: the whole client (`plot` null, scheme entry
     // 20), then the plot area (entry 41).
     virtual void FillChartBackground(CDC* pDC, const CRect& client, const CRect* plot);
-    void DrawStatusText(CDC* pDC, const CRect& area);
+    virtual void DrawStatusText(CDC* pDC, const CRect& area);
+    // The highest/lowest price marks and the largest-volume mark start
+    // afresh (a chart whose day is fixed lays them out on every paint).
+    void ClearPriceMarks() { ResetMarks(); }
+    // The four volume-axis label values are worked out again.
+    void ClearVolumeLabels() { m_aVolLabels.fill(0); }
     virtual void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve);
     void DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, const CRect& curve);
     // The size of an hour label of the time axis ("9:00" for 9), or of "0"

@@ -101,6 +101,9 @@ public:
     CString GetFilterStateText() const;
     // 0-2 stored (TRUE); anything else sets 0 (FALSE).
     BOOL SetSideFilter(int value);
+    // The selector strip's bill kind: 0 every category, 1-5 that category
+    // alone (TRUE); anything else changes nothing (FALSE).
+    BOOL SetCategoryChoice(int index);
     const ticktsmodule::Filter& GetFilter() const { return m_filter; }
     const std::vector<int>& GetDoneRows() const { return m_vecDoneRows; }
     // The tick fields of trade tick `index` of the key.
@@ -233,7 +236,7 @@ public:
     CTickTSModuleWnd* GetList() const;
     RAZChequeRateDetailHtmlWnd& GetDetail() { return m_wndDetail; }
     // The selector strip between the detail page and the list; its choices
-    // go to the list.
+    // come to the pane, which applies them to the list.
     CTickChartTSSelectWnd& GetSelector() { return m_wndSelect; }
     // The detail page's height for a title line height.
     static int DetailHeight(int titleLineHeight) { return 8 * (titleLineHeight < 13 ? 12 : titleLineHeight) + 12; }
@@ -251,6 +254,10 @@ public:
     LRESULT OnColors(WPARAM wParam, LPARAM lParam);
     void OnFrameCommand(UINT id);
     void OnPaneFontCmd(UINT id);
+    // The selector strip's choices: the bill kind (wParam its index) and the
+    // trade side, applied to the list and the list filtered again.
+    LRESULT OnSelectKind(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectSide(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()
