@@ -315,7 +315,9 @@ LRESULT CTickChartChequeRateModuleWnd::OnReloadSelection(WPARAM, LPARAM) {
     LoadSessions(GetStockKey(), GetHostModeData());
     Reload();
     if (GetSafeHwnd()) Invalidate(FALSE);
-    if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd() && ::GetFocus() == nullptr) pane->SetFocus();
+    // The tool on this chart goes to the newest point of the new selection.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
+    if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd()) pane->SetFocus();
     return 0;
 }
 
