@@ -691,7 +691,7 @@ void CTickChartWnd::PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int 
 }
 
 void CTickChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORREF, BOOL show) {
-    if (area >= 0 && area <= 2) m_ptTool = pt;
+    m_ptTool = pt;
     const auto hide = [](CToolYValueWnd* wnd) {
         if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE)) wnd->ShowWindow(SW_HIDE);
     };
