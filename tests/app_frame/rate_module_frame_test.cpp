@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/doc/pagedoctemplate.h"
+#include "chart/toolmgr.h"
 #include "pages/records/pageurl.h"
 #include "app/doc/qvdoc.h"
 #include "common/paint/dccopy.h"
@@ -205,6 +206,40 @@ void ExpectTiledWhilePreviewed(CMainFrame* frame, const char* address, Strip& (V
 TEST_F(FrameTest, RateStripsCopyTileByTileWhileTheirViewIsPreviewed) {
     ExpectTiledWhilePreviewed(frame, "module://20?RIT06.TW", &CTickChartChequeSymbolRateBaseModuleWnd::GetTenorBar);
     ExpectTiledWhilePreviewed(frame, "module://21", &CTickChartChequeAccRateBaseModuleWnd::GetTenorBar);
+}
+
+} // namespace
+
+namespace {
+
+// The drawing-tool commands reach a module's chart through its view: the
+// tick chart takes the data inspector and refuses the line tools (the
+// current tool stays); choosing the current tool again, or the pointer,
+// gives the pointer back; the chart shown again starts with the pointer.
+TEST_F(FrameTest, ModuleViewsChooseTheDrawingToolsOfTheirChart) {
+    auto* view = OpenModule<CTickChartChequeSymbolRateBaseModuleWnd>(frame, "module://20");
+    ASSERT_NE(view, nullptr);
+    CToolMgr* tools = frame->GetToolMgr();
+    ASSERT_NE(tools, nullptr);
+    CTickChartWnd* chart = view->GetPane().GetChart();
+    ASSERT_TRUE(chart && chart->GetSafeHwnd());
+    ASSERT_EQ(view->GetPane().GetToolTarget(), chart);
+    const auto command = [&](UINT id) {
+        view->SendMessage(WM_COMMAND, id, 0);
+        win32ui::PumpPendingMessages();
+        return tools->GetCurrentToolID();
+    };
+    EXPECT_EQ(command(7151), 0) << "a line tool is refused";
+    EXPECT_EQ(command(7150 + 13), 13) << "the data inspector";
+    EXPECT_EQ(command(7151), 13) << "refused: the inspector stays";
+    EXPECT_EQ(command(7150 + 13), 0) << "chosen again: the pointer";
+    EXPECT_EQ(command(7150 + 13), 13);
+    EXPECT_EQ(command(7150), 0) << "the pointer command";
+    EXPECT_EQ(command(7150 + 13), 13);
+    chart->ShowWindow(SW_HIDE);
+    chart->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tools->GetCurrentToolID(), 0) << "a chart shown again starts with the pointer";
 }
 
 } // namespace

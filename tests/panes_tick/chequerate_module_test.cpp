@@ -333,3 +333,15 @@ TEST_F(ChequeRateModule, ToolsStandOnTheMinutePoints) {
     EXPECT_TRUE(chart->GetValueWnd()->GetStyle() & WS_VISIBLE);
     Picture("chequerate-tool-point");
 }
+
+// The module view holds a place among the quote service's notify windows
+// while it lives, and gives it back when it goes.
+TEST_F(ChequeRateModule, TheViewHoldsItsNotifyPlaceWhileItLives) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_TRUE(view->IsNotifyRegistered());
+    const HWND hwnd = view->GetSafeHwnd();
+    EXPECT_FALSE(g_pStockMgr->AddNotifyWnd(hwnd)) << "a window holds one place only";
+    view->DestroyWindow();
+    view = nullptr;
+    EXPECT_FALSE(g_pStockMgr->RemoveNotifyWnd(hwnd)) << "given back when the view went";
+}

@@ -3,6 +3,7 @@
 // lines of the symbol's price alerts.
 #include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/chart/tickchartwnd.h"
+#include "chart/datawindowitem.h"
 #include "tick_pane_fixture.h"
 
 #include "common/stock/stockmgr.h"
@@ -22,6 +23,8 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -534,6 +537,87 @@ TEST_F(TickChartMarks, ALevelBenchmarkWidensTheTimeAxisToItsHours) {
     data->SetBenchmarkListIndex(0);
     chart->OnBenchmarkChanged();
     EXPECT_EQ(chart->GetSessions().start[0], 32400u);
+}
+
+} // namespace
+
+namespace {
+
+// The inspector's basis row stands after the volume rows while the bars
+// are shown, for futures only.
+TEST_F(TickChartMarks, TheInspectorShowsAFuturesBasisWhileItsBarsAreShown) {
+    clock.Advance(2LL * 3600 * 1000);
+    CTickChartWnd* chart = MakeChart("TX00.TF", 1, [](CTickModeData* d) { d->SetShowPriceDiff(1); });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const CString label = CStrUtil::LoadResourceString(63030);
+    ASSERT_FALSE(label.IsEmpty());
+    const auto rowsOf = [&](int tick, std::vector<InspectItem>& rows) {
+        rows.assign(16, InspectItem());
+        const int n = chart->FillTickRows(tick, key, rows.data(), 16, FALSE, 0, TRUE, CRect());
+        rows.resize(static_cast<size_t>(n));
+    };
+    const auto find = [&](const std::vector<InspectItem>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Label == label) return static_cast<int>(i);
+        return -1;
+    };
+    // The newest trade whose minute has a point.
+    const int n = key->GetTickCurrentIndex(TICK_TRADE);
+    int tick = -1, point = -1;
+    for (int i = n - 1; i >= 0 && tick < 0; --i) {
+        int t = key->GetTickField(TICK_TRADE, i, 47);
+        if (chart->FindPriceDiffPoint(key, t, point)) tick = i;
+    }
+    ASSERT_GE(tick, 0);
+    std::vector<InspectItem> rows;
+    rowsOf(tick, rows);
+    // Name, time, price, two changes, two volumes and two minute rows.
+    ASSERT_EQ(find(rows), 9);
+    CString expected;
+    key->GetBaseDifString(chart->GetPriceDiffPoints()[static_cast<size_t>(point)].second, expected);
+    EXPECT_EQ(rows[9].Value, expected);
+    // Without a trade the placeholder, in the same place.
+    rowsOf(-1, rows);
+    ASSERT_EQ(find(rows), 9);
+    EXPECT_EQ(rows[9].Value, CStrUtil::LoadResourceString(39119));
+    // Not while the bars are off.
+    pane->GetTickModeData(1)->SetShowPriceDiff(0);
+    rowsOf(tick, rows);
+    EXPECT_EQ(find(rows), -1);
+
+    // A stock has no basis.
+    TearDownPane();
+    chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowPriceDiff(1); });
+    ASSERT_NE(chart, nullptr);
+    key = pane->GetStockKey();
+    rowsOf(key->GetTickCurrentIndex(TICK_TRADE) - 1, rows);
+    EXPECT_EQ(find(rows), -1);
+}
+
+TEST(TickChartLayoutSums, LabelCountsPixelsPerTradeAndTheThirdPoint) {
+    const struct {
+        int top, bottom, height, count;
+        BOOL fits, positive;
+    } cases[] = {
+        {0, 100, 12, 7, TRUE, TRUE},    // (100 - 6 - 0 - 1) / 13
+        {10, 29, 12, 0, TRUE, FALSE},   // (29 - 6 - 10 - 1) / 13
+        {10, 12, 12, 0, TRUE, FALSE},   // -5 / 13 truncates to 0
+        {50, 20, 12, -2, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        int n = 99;
+        EXPECT_EQ(CTickChartWnd::FitLabelCount(c.top, c.bottom, c.height, n), c.fits) << c.top << " " << c.bottom;
+        EXPECT_EQ(n, c.count);
+        EXPECT_EQ(CTickChartWnd::FitLabelCountPositive(c.top, c.bottom, c.height, n), c.positive);
+    }
+    CTickChartWnd chart;
+    for (const auto& [width, px] : std::vector<std::pair<int, int>>{{150, 2}, {100, 1}, {201, 4}, {200, 2}, {1, 1}}) {
+        chart.PxPerTickForWidth(width);
+        EXPECT_EQ(chart.GetPxPerTick(), px) << width;
+    }
+    EXPECT_EQ(CTickChartWnd::ThirdPoint(0, 90), 60);
+    EXPECT_EQ(CTickChartWnd::ThirdPoint(10, 0), 3);   // 0 - (-10 / 3)
 }
 
 } // namespace

@@ -113,8 +113,8 @@ protected:
 
     // A page of one area holding a tick pane on 2330.TW: the tick chart with
     // the time-and-sales list in the sub-chart place.
-    void OpenPage() {
-        doc = OpenPageFile("tick tools.xml");
+    void OpenPage(const char* symbol = "2330.TW", bool priceDiff = false, const char* file = "tick tools.xml") {
+        doc = OpenPageFile(file);
         ASSERT_TRUE(doc) << qvGetErrText();
         view = dynamic_cast<CPageViewWnd*>(doc->GetViewWindow());
         ASSERT_TRUE(view);
@@ -131,7 +131,8 @@ protected:
             record->AddModeData(data, 1);
         }
         data->SetInit(1);
-        data->SetSymbol("2330.TW", TRUE, FALSE);
+        data->SetSymbol(symbol, TRUE, FALSE);
+        data->SetShowPriceDiff(priceDiff ? 1 : 0);
         data->SetLayout(2);
         data->SetChart(1);
         data->SetVolume(2);
@@ -325,6 +326,28 @@ TEST_F(TickChartFrameTools, TheInspectorReadsTradesAndTakesTheListAlong) {
     chart->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
     win32ui::PumpPendingMessages();
     EXPECT_GT(inspector->GetInspected().timeKey, chosen.timeKey);
+}
+
+// On a future with its price-difference bars shown the inspector adds the
+// trade's basis after the minute rows.
+TEST_F(TickChartFrameTools, TheInspectorShowsTheBasisOfAFuture) {
+    ASSERT_NO_FATAL_FAILURE(OpenPage("TX00.TF", true, "tick future.xml"));
+    ASSERT_EQ(std::string(chart->GetStockKey()->GetID().GetString()).substr(0, 4), "TX00");
+    Command(7150 + 13);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
+    ASSERT_TRUE(inspector);
+    const POINT at = At(0.45, 0.5);
+    Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Send(WM_LBUTTONUP, at);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(inspector->HasInspected());
+    std::vector<InspectItem> rows(40);
+    const int count = chart->InspectAt(0, inspector->GetInspected(), rows.data(), 40);
+    ASSERT_EQ(count, 11);
+    EXPECT_EQ(rows[9].Label, CStrUtil::LoadResourceString(63030));
+    EXPECT_NE(rows[9].Value, CStrUtil::LoadResourceString(39119));
+    SavePicture("tick-chart-inspector-basis.png");
 }
 
 // Chosen from the tool bar the inspector starts on the newest trade and

@@ -315,7 +315,9 @@ LRESULT CTickChartChequeRateModuleWnd::OnReloadSelection(WPARAM, LPARAM) {
     LoadSessions(GetStockKey(), GetHostModeData());
     Reload();
     if (GetSafeHwnd()) Invalidate(FALSE);
-    if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd() && ::GetFocus() == nullptr) pane->SetFocus();
+    // The tool on this chart goes to the newest point of the new selection.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this)) TrackLatestTick(FALSE);
+    if (CWnd* pane = GetParentPane(); pane && pane->GetSafeHwnd()) pane->SetFocus();
     return 0;
 }
 
@@ -1025,8 +1027,14 @@ void CTickChartChequeRateBaseModuleWnd::ApplySelection(const CString& text) {
         tools->CancelTool(target);
         tools->AttachPane(target);
     }
-    for (HWND child = ::GetWindow(m_wndPane.GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        ::SendMessage(child, CTickChartChequeRateModuleWnd::kMsgReloadSelection, 0, 0);
+    // Every window inside the pane hears of it (the chart reloads).
+    std::function<void(HWND)> tell = [&](HWND parent) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::SendMessage(child, CTickChartChequeRateModuleWnd::kMsgReloadSelection, 0, 0);
+            tell(child);
+        }
+    };
+    tell(m_wndPane.GetSafeHwnd());
     if (CTickChartWnd* chart = m_wndPane.GetChart(); chart && chart->GetSafeHwnd()) {
         chart->Invalidate(FALSE);
         chart->UpdateWindow();

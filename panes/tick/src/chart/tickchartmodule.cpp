@@ -13,6 +13,7 @@
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -232,8 +233,16 @@ CString CTickChartRateModuleWnd::RateText(CStockKey* key, int value, BOOL sign) 
 
 int CTickChartRateModuleWnd::FillTickRows(int tick, CStockKey* key, InspectItem* rows, int max, BOOL cursorRow,
                                           double cursor, BOOL priceArea, const CRect& volumeArea) {
-    const int count = CTickChartWnd::FillTickRows(tick, key, rows, max, cursorRow, cursor, priceArea, volumeArea);
+    int count = CTickChartWnd::FillTickRows(tick, key, rows, max, cursorRow, cursor, priceArea, volumeArea);
     if (!key || count < 5) return count;
+    // A rate has no basis: its price-difference row goes.
+    const CString diffLabel = CStrUtil::LoadResourceString(63030);
+    for (int i = 5; i < count; ++i)
+        if (rows[i].Label == diffLabel) {
+            for (int j = i; j + 1 < count; ++j) rows[j] = rows[j + 1];
+            rows[--count] = InspectItem();
+            break;
+        }
     // Rows 3 to 5 are the trade's rate, change and change ratio.
     if (tick >= 0) {
         rows[2].Value = RateText(key, key->GetTickField(1, tick, 48), FALSE);
@@ -581,6 +590,8 @@ void CTickChartPaneModuleWnd::OnContextMenu(CWnd*, CPoint point) {
         menu = std::make_unique<CMenu>();
         if (!menu->CreatePopupMenu()) return;
     }
+    // "Add to list" takes the pane's symbol, not one a menu row named.
+    SetMenuSymbol(CString());
     menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
     const CRect title = GetTitleRect();
     CPoint at(title.left, title.bottom);
@@ -609,6 +620,7 @@ void CTickChartPaneModuleWnd::OnFrameCommand(UINT id) {
 
 BEGIN_MESSAGE_MAP(CTickChartBaseModuleWnd, CChildViewWnd)
     ON_WM_CREATE()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_MOUSEWHEEL()
     ON_WM_KEYDOWN()
@@ -627,11 +639,23 @@ CTickChartBaseModuleWnd::~CTickChartBaseModuleWnd() = default;
 
 int CTickChartBaseModuleWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CChildViewWnd::OnCreate(lpcs) == -1) return -1;
+    // The view takes its place among the quote service's notify windows; a
+    // window that already holds one is refused.
+    if (g_pStockMgr) {
+        if (!g_pStockMgr->AddNotifyWnd(GetSafeHwnd())) return -1;
+        m_bNotifyRegistered = TRUE;
+    }
     m_wndPane.SetModuleType(m_nModuleType);
     if (!m_wndPane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
                           CTickChartPaneModuleWnd::kControlId))
         return -1;
     return 0;
+}
+
+void CTickChartBaseModuleWnd::OnDestroy() {
+    if (m_bNotifyRegistered && g_pStockMgr) g_pStockMgr->RemoveNotifyWnd(GetSafeHwnd());
+    m_bNotifyRegistered = FALSE;
+    CChildViewWnd::OnDestroy();
 }
 
 void CTickChartBaseModuleWnd::OnInitialUpdate() {

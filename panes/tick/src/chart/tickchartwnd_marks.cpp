@@ -190,6 +190,27 @@ void CTickChartWnd::DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& ar
     pDC->RestoreDC(savedClip);
 }
 
+// ---- small layout computations ----
+
+BOOL CTickChartWnd::FitLabelCount(int top, int bottom, int height, int& count) {
+    count = (bottom - height / 2 - top - 1) / std::max(height + 1, 1);
+    return count >= 0 ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::FitLabelCountPositive(int top, int bottom, int height, int& count) {
+    FitLabelCount(top, bottom, height, count);
+    return count > 0 ? TRUE : FALSE;
+}
+
+void CTickChartWnd::PxPerTickForWidth(int width) {
+    if (width == 0) {
+        CRect client;
+        if (GetSafeHwnd()) GetClientRect(&client);
+        width = client.Width();
+    }
+    m_nPxPerTick = width <= 100 ? 1 : (width > 200 ? 4 : 2);
+}
+
 // ---- highest and lowest ----
 
 BOOL CTickChartWnd::CalcMaxMinMark(CDC* pDC, CStockKey* key, CFontRef* font, const CRect& priceArea, BOOL highest,

@@ -49,7 +49,7 @@ constexpr UINT kValueWndId = 9000;
 
 constexpr UINT kStrName = 39016, kStrTime = 39122, kStrPrice = 39001, kStrChange = 40001, kStrChangeRatio = 40002,
                kStrVolume = 39005, kStrTotalVolume = 39006, kStrMinute = 39125, kStrMinuteVolume = 39126,
-               kStrCursor = 39018, kStrNone = 39119, kStrAnchorText = 43756;
+               kStrCursor = 39018, kStrNone = 39119, kStrAnchorText = 43756, kStrPriceDiff = 63030;
 
 bool Missing(int v) { return v == QV_MISSING; }
 bool TimeOk(int t) { return t != 0 && t != QV_MISSING; }
@@ -691,7 +691,7 @@ void CTickChartWnd::PlaceValueWnd(CToolYValueWnd* wnd, const CString& text, int 
 }
 
 void CTickChartWnd::ShowValueCaption(double, int area, const ToolPoint& pt, COLORREF, BOOL show) {
-    if (area >= 0 && area <= 2) m_ptTool = pt;
+    m_ptTool = pt;
     const auto hide = [](CToolYValueWnd* wnd) {
         if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE)) wnd->ShowWindow(SW_HIDE);
     };
@@ -814,6 +814,19 @@ int CTickChartWnd::FillTickRows(int tick, CStockKey* key, InspectItem* rows, int
                 row(kStrMinuteVolume, value + unit, flat);
             }
         }
+    }
+    // The price difference of a future (not a spread) while its bars are
+    // shown: the value of the trade's point of the difference series.
+    if (CTickModeData* data = GetHostModeData();
+        data && data->GetShowPriceDiff() && !data->GetSymbolID().IsEmpty() && HasPriceDiff(key)) {
+        CString value = none;
+        int at = time, point = -1;
+        if (has && TimeOk(at) && FindPriceDiffPoint(key, at, point)) {
+            const int diff = GetPriceDiffPoints()[static_cast<size_t>(point)].second;
+            value = "--";
+            if (!Missing(diff)) key->GetBaseDifString(diff, value);
+        }
+        row(kStrPriceDiff, value, flat);
     }
     if (cursorRow) {
         CTickModeData* data = GetHostModeData();

@@ -34,14 +34,18 @@ constexpr UINT kStrIndicatorKey = 39117;
 
 } // namespace
 
-void CTickPaneWnd::InitialUpdate() {
+void CTickPaneWnd::InitialUpdate() { RunInitialUpdate(TRUE); }
+
+void CTickPaneWnd::RunInitialUpdate(BOOL pageSteps) {
     if (!IsPaneReady()) m_pool->Init(kPoolName);
     if (!m_watchList) ReloadWatchList();
     if (!m_stockKey) SubscribeSymbol(FALSE);
     UpdateTabCtrl();
     if (CTickModeData* data = GetTickModeData(1)) {
-        RefreshTitleBox();
-        RebuildGroups();
+        if (pageSteps) {
+            RefreshTitleBox();
+            RebuildGroups();
+        }
         LoadBenchmarkLists(data, m_stockKey, FALSE);
         if (m_stockKey) SyncIndicatorForSymbolType(data, m_stockKey);
         SelectChildren(data->GetLayout());
@@ -50,11 +54,11 @@ void CTickPaneWnd::InitialUpdate() {
         StartRotateTimer();
         StartSymbolRotateTimer();
         if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->SetTabRotate(data->GetRotate() ? TRUE : FALSE);
-        ApplyTabPictureSide();
+        if (pageSteps) ApplyTabPictureSide();
         data->ReloadWatchList();
     }
     InvalidateRect(nullptr, TRUE);
-    if (CTickModeData* data = GetTickModeData(1))
+    if (CTickModeData* data = GetTickModeData(1); data && pageSteps)
         if (CTickChildWnd* sub = GetChildAt(SubModePosition(data->GetLayout())); sub && sub->GetSafeHwnd())
             sub->InvalidateRect(nullptr, TRUE);
     CPaneWnd::InitialUpdate();

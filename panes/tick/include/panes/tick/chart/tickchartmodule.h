@@ -185,6 +185,8 @@ public:
 
     void PostNcDestroy() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The tick pane's initial update without the steps that need a page.
+    void InitialUpdate() override { RunInitialUpdate(FALSE); }
     CTickModeData* GetTickModeData(int index = 1) override;
     void MarkPageModified(int level) override;
     CRuntimeClass* GetChildClass(int kind) override;
@@ -252,6 +254,10 @@ public:
     void WriteSymbolToAddress();
 
     int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    // Whether the view holds its place among the quote service's notify
+    // windows.
+    BOOL IsNotifyRegistered() const { return m_bNotifyRegistered; }
     void OnSize(UINT type, int cx, int cy);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
@@ -270,6 +276,7 @@ protected:
 
     CTickChartPaneModuleWnd m_wndPane;
     int m_nModuleType = ratechart::kPlain;
+    BOOL m_bNotifyRegistered = FALSE;
     DECLARE_MESSAGE_MAP()
 };
 

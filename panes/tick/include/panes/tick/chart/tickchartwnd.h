@@ -412,6 +412,16 @@ public:
                       const CString& caption);
     void DrawPriceLineLabel(CDC* pDC, CStockKey* key, const CRect& area, int y, int price, COLORREF colour,
                             const CString& caption);
+    // How many labels of height h fit between top a and bottom b:
+    // (b - h / 2 - a - 1) / (h + 1); TRUE when that is 0 or more (the
+    // second form: above 0).
+    static BOOL FitLabelCount(int top, int bottom, int height, int& count);
+    static BOOL FitLabelCountPositive(int top, int bottom, int height, int& count);
+    // Pixels per trade in tick mode for a width (0: the client's): 1 up to
+    // 100, 4 above 200, else 2.
+    void PxPerTickForWidth(int width);
+    // The point a third of the way back from b to a: b - (b - a) / 3.
+    static int ThirdPoint(int a, int b) { return b - (b - a) / 3; }
     void DrawMaxMin(CDC* pDC, CStockKey* key, const CRect& priceArea);
     void DrawCDPLevels(CDC* pDC, CStockKey* key, const CRect& priceArea, const CRect& column);
     void DrawCDPMarks(CDC* pDC, const std::array<int, 4>& ys, const CRect& column);

@@ -445,6 +445,11 @@ public:
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
 protected:
+    // The initial update; without `pageSteps` the steps that stand on a
+    // page are left out: the caption from the page's record, the groups of
+    // the key's information data, the tab picture and the last repaint of
+    // the sub-mode child.
+    void RunInitialUpdate(BOOL pageSteps);
     // Puts a table of new child objects (by kind - 1) in place of the
     // pane's: any of them that already has a window is hidden and made
     // inactive, the former children are destroyed and the layout positions
