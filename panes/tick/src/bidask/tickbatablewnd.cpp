@@ -270,6 +270,8 @@ void CTickBATableWnd::OnShowChild(BOOL shown) {
 
 void CTickBATableWnd::OnDataReload() {
     Reset();
+    if (CStockKey* key = GetStockKey())
+        if (const int info = InfoDataOf(key->GetSymbolType())) CStockKey::AddInfoData(info);
     Rebuild();
     if (!GetSafeHwnd()) return;
     Invalidate(FALSE);
@@ -861,7 +863,25 @@ void CTickBATableWnd::DrawToDC(CDC* pDC, int) {
     if (!IsParentReady() || !GetStockKey()) return;
     CRect inner = client;
     inner.DeflateRect(1, 1);
-    if (TableOf() == kNone) return;
+    if (TableOf() == kNone) {
+        // On paper the symbols without a table of their own are left blank,
+        // but for type 26, which is told there is none.
+        if (GetStockKey()->GetSymbolType() == 26) DrawEmptyNotice(pDC, inner);
+        return;
+    }
     DrawTables(pDC, inner);
+    // The controls that are shown, at their places.
+    for (CButton* radio : {&m_btnNoUpDown, &m_btnWithUpDown}) {
+        if (!radio->GetSafeHwnd() || !radio->IsWindowVisible()) continue;
+        CRect r;
+        radio->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int saved = pDC->SaveDC();
+        pDC->OffsetViewportOrg(r.left, r.top);
+        radio->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), PRF_CLIENT);
+        pDC->RestoreDC(saved);
+    }
+    for (CQVTwoStateBtn& button : m_btnMarket)
+        if (button.GetSafeHwnd() && button.IsWindowVisible()) button.Printing(pDC);
     if (m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
 }
