@@ -262,7 +262,8 @@ void CTickPVHChartWnd::DrawVolumeAxis(CDC* pDC, const CRect& plot, const CRect& 
         const int x = VolumeToX(shown, scaleMax, plot.left, plot.right);
         const CSize size = font->CalcTextSizeCached(pDC, label);
         pDC->ExtTextOut(x - size.cx / 2, top, ETO_CLIPPED, &area, label, label.GetLength(), nullptr);
-        if (i >= 1 && plot.right - x > 3) PvhGridLine(pDC, x, plot.top + 1, x, plot.bottom - 1, SchemeColor(73), SchemeColor(20));
+        if (i >= 1 && plot.right - x > 3)
+            PvhGridLine(pDC, x, plot.top + 1, x, plot.bottom - 1, SchemeColor(73), SchemeColor(20));
     }
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);
