@@ -22,6 +22,9 @@ BEGIN_MESSAGE_MAP(CTickBATableWnd, CTickChildWnd)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
+    ON_WM_CTLCOLOR()
+    ON_COMMAND_RANGE(CTickBATableWnd::kNoUpDownId, CTickBATableWnd::kWithUpDownId, OnUpDownCommand)
+    ON_COMMAND_RANGE(CTickBATableWnd::kMarketFirstId, CTickBATableWnd::kMarketFirstId + 3, OnMarketCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -143,6 +146,24 @@ int CTickBATableWnd::OnCreate(LPCREATESTRUCT lpcs) {
                             nullptr, scheme ? scheme->GetStyle() : 0))
         return -1;
     m_scrollBar.ShowWindow(SW_HIDE);
+    m_brBack.CreateSolidBrush(SchemeColor(20));
+    const CRect none(0, 0, 0, 0);
+    if (!m_btnNoUpDown.Create(CStrUtil::LoadResourceString(kStrNoUpDown),
+                              WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, none, this, kNoUpDownId) ||
+        !m_btnWithUpDown.Create(CStrUtil::LoadResourceString(kStrWithUpDown), WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                none, this, kWithUpDownId))
+        return -1;
+    m_btnNoUpDown.SetCheck(BST_CHECKED);
+    m_btnWithUpDown.SetCheck(BST_UNCHECKED);
+    for (size_t i = 0; i < m_btnMarket.size(); ++i) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | (i == 0 ? WS_GROUP : 0);
+        if (!m_btnMarket[i].Create("", style, none, this, kMarketFirstId + static_cast<UINT>(i))) return -1;
+        m_btnMarket[i].SetButtonStyle(2, FALSE);
+        m_btnMarket[i].SetSkipFocus(TRUE);
+    }
+    LoadMarketBitmaps();
+    // The layout places the controls for the market statistics or hides them.
+    LayoutControls();
     return 0;
 }
 
@@ -231,7 +252,12 @@ void CTickBATableWnd::OnSymbolChanged() {
         if (GetSafeHwnd()) Invalidate(FALSE);
         return;
     }
-    if (key->GetSymbolType() == 1) key->UpdateTick(TICK_PRICE_LEVELS, 0, 0);
+    if (m_nVariant == 1) {
+        SetRadioFont();
+        LoadControlSettings();
+    }
+    RequestData();
+    if (m_nVariant == 1) LayoutControls();
     Rebuild();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -244,6 +270,8 @@ void CTickBATableWnd::OnShowChild(BOOL shown) {
 
 void CTickBATableWnd::OnDataReload() {
     Reset();
+    if (CStockKey* key = GetStockKey())
+        if (const int info = InfoDataOf(key->GetSymbolType())) CStockKey::AddInfoData(info);
     Rebuild();
     if (!GetSafeHwnd()) return;
     Invalidate(FALSE);
@@ -251,6 +279,10 @@ void CTickBATableWnd::OnDataReload() {
 }
 
 void CTickBATableWnd::OnFontChanged() {
+    if (m_nVariant == 1) {
+        LayoutControls();
+        SetRadioFont();
+    }
     UpdateScrollBar(2);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -259,6 +291,11 @@ void CTickBATableWnd::OnColorChanged() {
     if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
         m_scrollBar.ColorSetChange(scheme->GetStyle());
     if (GetSafeHwnd()) Invalidate(FALSE);
+    m_brBack.DeleteObject();
+    m_brBack.CreateSolidBrush(SchemeColor(20));
+    for (CButton* radio : {&m_btnNoUpDown, &m_btnWithUpDown})
+        if (radio->GetSafeHwnd()) radio->Invalidate(FALSE);
+    if (m_nVariant != 2) LoadMarketBitmaps();
 }
 
 void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
@@ -268,7 +305,7 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
-        if (key->GetSymbolType() == 1) key->UpdateTick(TICK_PRICE_LEVELS, 0, 0);
+        RequestData();
         Repaint();
         break;
     case VDS_QUOTE:
@@ -287,6 +324,18 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             if ((key->IsTickUpdated(TICK_TRADE) && GetHostModeData()) || key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kBestN) {
             repaint = key->IsQuoteUpdated();
+        } else {
+            // The statistics tables repaint with the tick kinds they read.
+            switch (key->GetSymbolType()) {
+            case 2:
+                for (int k : TickKindsOf(2, 0, -1)) repaint = repaint || key->IsTickUpdated(k);
+                break;
+            case 11: repaint = key->IsTickUpdated(TICK_MARKET_STATS); break;
+            case 6:
+            case 9: repaint = key->IsTickUpdated(TICK_MARKET_STATS) || key->IsQuoteUpdated(); break;
+            case 8: repaint = key->IsQuoteUpdated(); break;
+            default: break;
+            }
         }
         if (repaint) Repaint();
         if (kind == VDS_QUOTE_TICK) {
@@ -370,6 +419,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
 void CTickBATableWnd::OnSize(UINT type, int cx, int cy) {
     CTickChildWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    if (m_nVariant == 1) LayoutControls();
     UpdateScrollBar(4);
 }
 
@@ -813,7 +863,25 @@ void CTickBATableWnd::DrawToDC(CDC* pDC, int) {
     if (!IsParentReady() || !GetStockKey()) return;
     CRect inner = client;
     inner.DeflateRect(1, 1);
-    if (TableOf() == kNone) return;
+    if (TableOf() == kNone) {
+        // On paper the symbols without a table of their own are left blank,
+        // but for type 26, which is told there is none.
+        if (GetStockKey()->GetSymbolType() == 26) DrawEmptyNotice(pDC, inner);
+        return;
+    }
     DrawTables(pDC, inner);
+    // The controls that are shown, at their places.
+    for (CButton* radio : {&m_btnNoUpDown, &m_btnWithUpDown}) {
+        if (!radio->GetSafeHwnd() || !radio->IsWindowVisible()) continue;
+        CRect r;
+        radio->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int saved = pDC->SaveDC();
+        pDC->OffsetViewportOrg(r.left, r.top);
+        radio->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), PRF_CLIENT);
+        pDC->RestoreDC(saved);
+    }
+    for (CQVTwoStateBtn& button : m_btnMarket)
+        if (button.GetSafeHwnd() && button.IsWindowVisible()) button.Printing(pDC);
     if (m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
 }

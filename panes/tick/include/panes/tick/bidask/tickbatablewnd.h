@@ -13,6 +13,7 @@
 #include "panes/tick/pane/tickchildwnd.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
 
 #include <array>
 #include <vector>
@@ -25,6 +26,22 @@ public:
     static constexpr UINT kScrollBarId = 7609;
     static constexpr UINT kStrEmptyPrefix = 39112;
     static constexpr UINT kStrEmptyTitle = 39057;
+    // The controls of the market statistics (symbols of type 2): two radio
+    // buttons (without / with the up and down figures) and four market
+    // buttons, whose pictures are the bitmap of the market + the scheme's
+    // style, in cells of 32 x 16.
+    static constexpr UINT kNoUpDownId = 1101;
+    static constexpr UINT kWithUpDownId = 1102;
+    static constexpr UINT kMarketFirstId = 1103;
+    static constexpr UINT kStrNoUpDown = 63561;
+    static constexpr UINT kStrWithUpDown = 63562;
+    static constexpr std::array<UINT, 4> kMarketBitmaps{7620, 7632, 7626, 7638};
+    // The tick kinds that the table of a symbol type needs, in the order they
+    // are asked for (`hkQueueKind` the quote library's tick kind of the Hong
+    // Kong queue for the symbol, -1 when it has none).
+    static std::vector<int> TickKindsOf(int type, int subType, int hkQueueKind);
+    // The symbol's broker information (type 12: 1, type 27: 5; else 0).
+    static int InfoDataOf(int type);
 
     // What a cell asks for.
     struct CellRequest {
@@ -83,6 +100,17 @@ public:
     // Rows of the best table: 5, or the book depth of a type 16 symbol.
     int GetBestRowCount();
     BOOL UsesBars() const { return m_bBars; }
+    // 1: the bid/ask detail window; 2: the match-statistics window.
+    int GetVariant() const { return m_nVariant; }
+    int GetMarket() const { return m_nMarket; }
+    BOOL GetNoUpDown() const { return m_bNoUpDown; }
+    CButton& GetNoUpDownButton() { return m_btnNoUpDown; }
+    CButton& GetWithUpDownButton() { return m_btnWithUpDown; }
+    CQVTwoStateBtn& GetMarketButton(int i) { return m_btnMarket[static_cast<size_t>(i)]; }
+    const CRect& GetTitleRect() const { return m_rcTitle; }
+    // Places the six controls for the symbol's table: the market statistics
+    // place them, every other table hides them.
+    virtual void LayoutControls();
 
 protected:
     enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN };
@@ -119,7 +147,21 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* wnd, UINT ctlColor);
+    void OnUpDownCommand(UINT id);
+    void OnMarketCommand(UINT id);
+    // The symbol's broker information and tick kinds asked for again.
+    void RequestData();
+    // The controls take the settings record's choices.
+    void LoadControlSettings();
+    void SetRadioFont();
+    void LoadMarketBitmaps();
+    // The market statistics place their controls and title here (the
+    // table's own layout).
+    virtual void PlaceMarketControls() {}
     DECLARE_MESSAGE_MAP()
+
+    int m_nVariant = 1;
 
 private:
     std::array<int, 17> m_anColWidth{};
@@ -136,4 +178,12 @@ private:
     int m_nGap = 5;
     int m_nCommon = 0;
     int m_nBarWidth = 0;
+    CButton m_btnNoUpDown;
+    CButton m_btnWithUpDown;
+    std::array<CQVTwoStateBtn, 4> m_btnMarket;
+    int m_nMarket = 1;
+    BOOL m_bNoUpDown = FALSE;
+    CRect m_rcTitle;
+    CRect m_rcTitleBox;
+    CBrush m_brBack;
 };
