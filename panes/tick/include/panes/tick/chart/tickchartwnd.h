@@ -587,6 +587,10 @@ protected:
                       BOOL single, BOOL buckets);
     void DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
                        int ref, int count, BOOL single);
+    // The curves of the benchmarks of the list in use that trade on the
+    // symbol's date, at a common time and have ticks of the curve's kind.
+    void DrawBenchmarkCurves(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
+                             int ref, BOOL single);
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
     BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
