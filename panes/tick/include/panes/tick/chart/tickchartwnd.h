@@ -186,6 +186,37 @@ public:
     // The time of the symbol's first minute bar, QV_MISSING without one.
     int FirstMinuteTime(CStockKey* key);
     int TickIndexToX(const RECT& rc, int index) const;
+    // ---- the axes both ways and the tick lookups ----
+    // The time of day at an x of an area, and the session holding a time
+    // (the last one after the last end; -1 none).
+    int XToTime(double x, const RECT& rc) const;
+    int GetSessionIndex(int time) const;
+    // Tick-by-tick slots over the price area (only its left edge counts):
+    // the x of a slot; the slot nearest an x (ties go right) and at or after
+    // an x, and their absolute trade indexes (capped at count - 1); -1 when
+    // no trade is shown or x is off the slots.
+    int SlotX(const RECT& rc, int slot) const;
+    int NearestSlot(const RECT& rc, int x) const;
+    int NearestTickIndex(const RECT& rc, int x, int count) const;
+    int SlotAtOrAfter(const RECT& rc, int x) const;
+    int TickIndexAtOrAfter(const RECT& rc, int x, int count) const;
+    // The trades of the slot at or after x: where its trades start, the
+    // priced trade standing for it, where they end, and the absolute slot.
+    BOOL GetSlotTicks(CStockKey* key, const RECT& rc, int x, int count, int& start, int& priced, int& end,
+                      int& slot);
+    // Minute and seconds modes: one pass narrowing the trades [first, last]
+    // around a time (TRUE when it moved a bound); the trade at or right of
+    // an x; the trade nearest an x; the trade of a time from an x; the
+    // minute record of a time (rounded down to its minute, written back).
+    virtual BOOL FindTickRange(CStockKey* key, int time, int& first, int& last);
+    virtual BOOL FindTickAtX(CStockKey* key, const RECT& rc, int x, int& index);
+    virtual BOOL FindTickAtX2(CStockKey* key, const RECT& rc, int x, int& index);
+    BOOL FindTickByTime(CStockKey* key, const RECT& rc, int x, int time, int& index);
+    BOOL FindMinuteTick(CStockKey* key, int& time, int& index);
+    // The trades [first, last] cut to those of the first session, or of
+    // session `session` (FALSE when it holds none, and in tick-by-tick mode).
+    BOOL LimitToFirstSession(CStockKey* key, int& first, int& last);
+    BOOL LimitToSession(CStockKey* key, int& first, int& last, int session);
 
     // Recomputes the price range, the labels and the volume scale.
     virtual BOOL RecalcAll(CDC* pDC, CStockKey* key);
@@ -284,6 +315,13 @@ public:
     // Widest monitor width the bucket width is chosen for (0: ask the
     // monitors); tests set it.
     static void SetScreenWidthForTest(int width);
+    // The shown trades of tick-by-tick mode: the first one, the slot width
+    // and the times of the shown trades (tests only).
+    void SetTickSlotsForTest(int first, int pxPerTick, std::vector<int> times) {
+        m_nTickFirst = first;
+        m_nPxPerTick = pxPerTick;
+        m_arrTickTimes = std::move(times);
+    }
     // The worker waits before each tick while this is set (tests only).
     static void SetWorkerHoldForTest(std::atomic<bool>* hold);
     // The next workers fail as by an exception while this is set (tests only).
