@@ -258,13 +258,7 @@ BOOL CTickChartWnd::CalcLayout(CDC* pDC, const RECT& client, Areas& areas) {
         cdpWidth = font->CalcTextSizeCached(pDC, "*").cx * 3 / 2;
         rc.right -= cdpWidth;
     }
-    Metrics m;
-    const CSize t = font->CalcTextSizeCached(pDC, "00:00");
-    m.textHeight = t.cy;
-    m.textWidth = t.cx;
-    m.priceLabelW = m_nPriceLabelW;
-    m.volLabelW = m_nVolLabelW;
-    if (!tickchart::CalcAreas(rc, m, m_nVolMode, m_nRefLineY, areas)) return FALSE;
+    if (!CalcAreas(pDC, rc, areas)) return FALSE;
     if (cdpWidth > 0 && !areas[kPrice].IsRectEmpty())
         areas[kCdp] = CRect(client.right - cdpWidth, areas[kPrice].top, client.right, areas[kPrice].bottom);
     return TRUE;

@@ -146,6 +146,25 @@ public:
     // The areas of a client rectangle (tickchart::Area order) plus the CDP
     // column; false when nothing can be laid out.
     virtual BOOL CalcLayout(CDC* pDC, const RECT& client, tickchart::Areas& areas);
+    // The areas but the CDP column (areas 1 to 9) of a rectangle.
+    virtual BOOL CalcAreas(CDC* pDC, const RECT& rc, tickchart::Areas& areas);
+    // The three splits of the curve area by the volume mode, with the
+    // chart's label widths and the text height `th` (also for the charts
+    // that lay out areas of their own).
+    BOOL LayoutPlain(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    BOOL LayoutSepVol(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    BOOL LayoutOverVol(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    // One area of the client rectangle's split; FALSE when it is empty.
+    BOOL GetCurveAreaRect(CDC* pDC, CRect& out);
+    BOOL GetPriceAreaRect(CDC* pDC, CRect& out);
+    BOOL GetVolumeAreaRect(CDC* pDC, CRect& out);
+    BOOL GetCurveAndTimeRects(CDC* pDC, CRect& curve, CRect& time);
+    // With a symbol outside tick-by-tick mode the curves start 10 pixels
+    // in: each non-empty area given loses them on its left.
+    void InsetCurveAreas(CRect& curve, CRect& price, CRect& volume, CRect& ind);
+    // The rectangle of one line of text in the chart's text font at the
+    // top left of a rectangle; FALSE without the font.
+    BOOL GetTextLineRect(CDC* pDC, const RECT& rc, const CString& text, CRect& out);
     BOOL GetAreas(CDC* pDC, tickchart::Areas& areas);
     // A line of the chart's digit font with its leading.
     int GetDigitLineHeight(CDC* pDC);
