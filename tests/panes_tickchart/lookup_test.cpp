@@ -74,6 +74,9 @@ TEST(TickChartLookup, AxisBothWaysAndSessions) {
     EXPECT_EQ(chart.GetSessionIndex(H(14, 0)), 1);
     EXPECT_EQ(chart.GetSessionIndex(H(16, 0)), 1) << "after the last end: the last session";
     EXPECT_EQ(chart.GetSessionIndex(H(8, 0)), -1);
+    EXPECT_FALSE(chart.IsSessionChanged({H(9, 0), H(13, 30)}, {H(12, 0), H(15, 0)}));
+    EXPECT_TRUE(chart.IsSessionChanged({H(9, 0), H(13, 30)}, {H(12, 0), H(15, 1)}));
+    EXPECT_TRUE(chart.IsSessionChanged({H(9, 0)}, {H(12, 0)}));
 }
 
 TEST(TickChartLookup, SearchesOfMinuteMode) {

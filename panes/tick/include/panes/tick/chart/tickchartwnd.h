@@ -325,6 +325,9 @@ public:
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
+    // Whether the sessions differ from these starts and ends (in size or in
+    // any element).
+    BOOL IsSessionChanged(const std::vector<unsigned>& starts, const std::vector<unsigned>& ends) const;
     // Folds trade ticks first..count-1: 0 nothing done, 1 a bucket changed,
     // 2 no bucket changed.
     int UpdateSecsBuckets(int first, int count);
