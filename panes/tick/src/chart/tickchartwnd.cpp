@@ -421,18 +421,13 @@ void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int exten
     if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension &&
         benchTimes == m_benchSessionTimes)
         return;
+    // The sessions of the trade times, widened by each level benchmark.
     Sessions next = SessionsFromTradeTimes(times, extension);
-    size_t b = 0;
-    for (const auto& bt : benchTimes) {
-        const auto sections = TradeTimeSections(bt);
-        CStockKey* benchKey = nullptr;
-        for (; b < m_arrBenchKeys[1].size() && !benchKey; ++b) benchKey = m_arrBenchKeys[1][b].get();
-        if (sections.empty()) {
-            ChartLog().Write(QVLOG_INFO, "BenchMark Symbol (%s) gets no trade time section",
-                             benchKey ? benchKey->GetID().GetString() : "");
-            continue;
-        }
-        next = WidenSessionsToSections(next, sections);
+    if (!benchTimes.empty()) {
+        std::swap(next, m_sessions);
+        for (const auto& b : m_arrBenchKeys[1])
+            if (b) MergeBenchmarkSessions(GetStockKey(), b.get());
+        std::swap(next, m_sessions);
     }
     m_benchSessionTimes = std::move(benchTimes);
     m_bSessionsLoaded = true;

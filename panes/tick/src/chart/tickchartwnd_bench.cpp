@@ -175,6 +175,18 @@ int CTickChartWnd::ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef
     }
 }
 
+void CTickChartWnd::MergeBenchmarkSessions(CStockKey* key, CStockKey* bench) {
+    if (!key || !bench) return;
+    std::array<int, 4> times{};
+    for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = bench->GetTradeTime(i);
+    const auto sections = TradeTimeSections(times);
+    if (sections.empty()) {
+        BenchLog().Write(QVLOG_INFO, "BenchMark Symbol (%s) gets no trade time section", bench->GetID().GetString());
+        return;
+    }
+    m_sessions = WidenSessionsToSections(m_sessions, sections);
+}
+
 void CTickChartWnd::OnBenchmarkChanged() {
     m_nHighPrice = QV_MISSING;
     m_nLowPrice = INT_MAX;

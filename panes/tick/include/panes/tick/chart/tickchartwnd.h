@@ -129,6 +129,9 @@ public:
     // A benchmark price on the chart's price axis: kind 0 scaled by the two
     // reference prices, kind 1 rescaled between the two symbols' decimals.
     int ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef);
+    // Widens the sessions to a level benchmark's trading-time sections (a
+    // benchmark without sections is logged and changes nothing).
+    virtual void MergeBenchmarkSessions(CStockKey* key, CStockKey* bench);
 
     // ---- data accessors (every read of quote and tick data) ----
     virtual int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag);
