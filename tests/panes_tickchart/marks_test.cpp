@@ -457,6 +457,36 @@ TEST_F(TickChartDeals, TheSettingsPageSwitchesDealMarksAndAlertLines) {
     mgr.Fini();
 }
 
+// A working order is marked while quantity of it is left; one the broker
+// refused is not.
+TEST_F(TickChartDeals, ARefusedOrderIsNotMarked) {
+    clock.Advance(2LL * 3600 * 1000);   // 12:00
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) {
+        d->SetShowMOPrice(1);
+        d->SetYScale(3);
+    });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const COLORREF colour = chart->GetDealColor('S', 1);
+    const auto marked = [&] {
+        Paint(chart);
+        Areas a;
+        if (!chart->GetAreas(nullptr, a)) return -1;
+        CClientDC dc(chart);
+        int n = 0;
+        for (int x = a[tickchart::kPrice].left; x < a[tickchart::kPrice].right; ++x)
+            for (int y = a[tickchart::kPrice].top; y < a[tickchart::kPrice].bottom; ++y)
+                if (dc.GetPixel(x, y) == colour) ++n;
+        return n;
+    };
+    std::vector<COrder> orders = {Deal('S', key->GetField(FID_HIGH), 10 * 3600 + 600, 3000, 0)};
+    Set(0, orders);
+    EXPECT_GT(marked(), 0);
+    orders[0].ReportCode = -7;
+    Set(0, orders);
+    EXPECT_EQ(marked(), 0);
+}
+
 TEST_F(TickChartDeals, WithoutTheDealManagerNothingIsLoaded) {
     CDealMgr::Destroy();
     std::vector<COrder> fills = {Deal('B', 60000, 10 * 3600, 1000, 1000)};
