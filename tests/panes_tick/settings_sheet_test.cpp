@@ -154,7 +154,7 @@ TEST_F(TickSettingsSheet, PagesEditACopyThatOkApplies) {
         CTickChartPage& chart = sheet.GetChartPage();
         ASSERT_TRUE(chart.IsInitialized());
         EXPECT_EQ(chart.IsDlgButtonChecked(1180), static_cast<UINT>(BST_CHECKED));
-        EXPECT_FALSE(chart.GetDlgItem(1202)->IsWindowVisible());
+        EXPECT_TRUE(chart.GetDlgItem(1202)->IsWindowVisible());
         Picture(hDlg, "tick-sheet-chart.png");
         win32ui::ClickDlgItem(chart.m_hWnd, 1198);   // volume off
         EXPECT_FALSE(chart.GetDlgItem(1189)->IsWindowEnabled());

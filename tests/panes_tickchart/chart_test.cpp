@@ -858,6 +858,66 @@ TEST_F(TickChart, KeptAreasFollowSizeScalesFontsAndRange) {
     }
 }
 
+// A benchmark's minute reaching a new high above its close is drawn up to
+// that high, as the symbol's own curve is: the curve passes through the
+// high's row at the minute's column, not only through the closes.
+TEST_F(TickChart, ABenchmarksMinutesAreDrawnToTheirNewHighs) {
+    clock.Advance(3LL * 3600 * 1000);   // 13:00
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->GetBenchmarkList(0)->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+    data->SetBenchmarkListIndex(0);
+    data->SetShowBenchmark(true);
+    data->SetYScale(3);
+    chart->OnBenchmarkChanged();
+    Run(1);
+    chart->InvalidateRect(nullptr, TRUE);
+    ASSERT_FALSE(Picture(chart).empty());
+    CStockKey* key = pane->GetStockKey();
+    CStockKey* bench = chart->GetBenchmarkKey(0, 0);
+    ASSERT_NE(bench, nullptr);
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    CRect upper, lower;
+    int top = 0, bottom = 0, ref = 0, benchRef = 0;
+    BOOL single = TRUE;
+    ASSERT_TRUE(chart->CalcPriceScale(key, a[tickchart::kPrice], upper, lower, top, bottom, ref, single));
+    ASSERT_TRUE(chart->GetRefPrice(bench, benchRef));
+    upper.left += 10;
+    lower.left += 10;
+    const auto y = [&](int price) {
+        return tickchart::PriceToY(chart->ScaleBenchmarkPrice(bench, price, ref, benchRef), upper, lower, ref, top,
+                                   bottom, single != FALSE);
+    };
+    const auto field = [&](int i, int f) { return bench->GetTickField(TICK_MINUTE_SERIES, i, f); };
+    const COLORREF colour = chart->SchemeColor(79), own = chart->SchemeColor(78);
+    CClientDC dc(chart);
+    int candidates = 0, reached = 0;
+    const int n = bench->GetTickCurrentIndex(TICK_MINUTE_SERIES);
+    for (int i = 2; i + 1 < n; ++i) {
+        const int yHigh = y(field(i, 512)), yLow = y(field(i, 513));
+        const int yClose = y(field(i, 514)), yPrevClose = y(field(i - 1, 514)), yNextClose = y(field(i + 1, 514));
+        // A new high (above the minute before's), no new low, well above
+        // the closes around it.
+        if (!(yHigh < y(field(i - 1, 512)) && yLow <= y(field(i - 1, 513)))) continue;
+        if (yHigh + 3 >= std::min({yClose, yPrevClose, yNextClose})) continue;
+        const int x = chart->TimeToX(upper, field(i, 47), TRUE);
+        ++candidates;
+        bool hit = false, covered = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const COLORREF c = dc.GetPixel(x + dx, yHigh + dy);
+                hit = hit || c == colour;
+                covered = covered || c == own;
+            }
+        if (hit) ++reached;
+        else if (covered) --candidates;   // the symbol's own curve lies over it
+    }
+    ASSERT_GT(candidates, 0);
+    EXPECT_EQ(reached, candidates);
+}
+
 // Pictures of a busy stock's chart when SORVIK_PICS names a folder.
 TEST_F(TickChart, Pictures) {
     if (!std::getenv("SORVIK_PICS")) return;

@@ -4,6 +4,7 @@
 #include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/chart/tickchartwnd.h"
 #include "chart/datawindowitem.h"
+#include "panes/tick/pane/tickmodesheet.h"
 #include "tick_pane_fixture.h"
 
 #include "common/stock/stockmgr.h"
@@ -14,6 +15,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradecenter.h"
 #include "win32/commctrl.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +389,105 @@ TEST_F(TickChartDeals, FillsAndWorkingOrdersAreGroupedByMinuteAndPriceAndMarked)
     EXPECT_EQ(CTickChartWnd::GetDealKindText('S', 1), CString("委賣"));
     EXPECT_TRUE(CTickChartWnd::GetDealKindText('N', 4).IsEmpty());
     EXPECT_TRUE(CTickChartWnd::GetDealKindText('B', 2).IsEmpty());
+}
+
+// The chart page of the pane's settings sheet (6115) turns the deal marks
+// and the alert lines on and off; the chart draws them at once.
+TEST_F(TickChartDeals, TheSettingsPageSwitchesDealMarksAndAlertLines) {
+    CQvAlertMgr mgr;
+    const std::string folder = (home.path() / "Data").string();
+    ASSERT_EQ(mgr.Init(folder.c_str(), "test", nullptr, ""), 1);
+    ASSERT_TRUE(InitTarvelSymbolAlertData(&mgr));
+    clock.Advance(2LL * 3600 * 1000);   // 12:00
+    CStockKey probe("2330.TW");
+    CString alert;
+    probe.GetPriceString(probe.FindUpperPrice(probe.FindUpperPrice(probe.GetField(FID_HIGH))), alert, 0);
+    QvAlertItem on;
+    on.value = alert.GetString();
+    ASSERT_TRUE(mgr.AddAlert("2330.tw", on));
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetYScale(3); });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    std::vector<COrder> fills = {Deal('B', key->GetField(FID_LOW), 10 * 3600 + 1805, 1000, 1000)};
+    Set(1, fills);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_EQ(data->GetShowMOPrice(), 0);
+    ASSERT_EQ(data->GetShowAlertPrice(), 0);
+
+    // Runs the sheet on its chart page: the two boxes as found, then
+    // clicked once each and OK.
+    const auto toggle = [&](UINT& dealsBox, UINT& alertBox, bool& shown) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CTickModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            sheet->SetActivePage(1);
+            CTickChartPage& page = sheet->GetChartPage();
+            shown = page.GetDlgItem(1202)->IsWindowVisible() && page.GetDlgItem(1202)->IsWindowEnabled() &&
+                    page.GetDlgItem(1203)->IsWindowVisible() && page.GetDlgItem(1203)->IsWindowEnabled();
+            dealsBox = page.IsDlgButtonChecked(1202);
+            alertBox = page.IsDlgButtonChecked(1203);
+            win32ui::ClickDlgItem(page.m_hWnd, 1202);
+            win32ui::ClickDlgItem(page.m_hWnd, 1203);
+            if (const char* dir = std::getenv("SORVIK_PICS"))
+                win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/tick-sheet-chart-marks.png").c_str());
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+    };
+    UINT dealsBox = 9, alertBox = 9;
+    bool shown = false;
+    toggle(dealsBox, alertBox, shown);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dealsBox, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(alertBox, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(data->GetShowMOPrice(), 1);
+    EXPECT_EQ(data->GetShowAlertPrice(), 1);
+    EXPECT_EQ(chart->GetAlertPrices().size(), 1u);
+    EXPECT_EQ(chart->GetDealMap().size(), 1u);
+    Paint(pane);
+    Paint(chart);
+    SaveBothEditions(chart, "tick-chart-deals-alert");
+
+    // The second run finds both ticked and turns them off.
+    toggle(dealsBox, alertBox, shown);
+    EXPECT_EQ(dealsBox, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(alertBox, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(data->GetShowMOPrice(), 0);
+    EXPECT_EQ(data->GetShowAlertPrice(), 0);
+    TearDownPane();
+    LogoutTarvelSymbolAlertData();
+    mgr.Fini();
+}
+
+// A working order is marked while quantity of it is left; one the broker
+// refused is not.
+TEST_F(TickChartDeals, ARefusedOrderIsNotMarked) {
+    clock.Advance(2LL * 3600 * 1000);   // 12:00
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) {
+        d->SetShowMOPrice(1);
+        d->SetYScale(3);
+    });
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const COLORREF colour = chart->GetDealColor('S', 1);
+    const auto marked = [&] {
+        Paint(chart);
+        Areas a;
+        if (!chart->GetAreas(nullptr, a)) return -1;
+        CClientDC dc(chart);
+        int n = 0;
+        for (int x = a[tickchart::kPrice].left; x < a[tickchart::kPrice].right; ++x)
+            for (int y = a[tickchart::kPrice].top; y < a[tickchart::kPrice].bottom; ++y)
+                if (dc.GetPixel(x, y) == colour) ++n;
+        return n;
+    };
+    std::vector<COrder> orders = {Deal('S', key->GetField(FID_HIGH), 10 * 3600 + 600, 3000, 0)};
+    Set(0, orders);
+    EXPECT_GT(marked(), 0);
+    orders[0].ReportCode = -7;
+    Set(0, orders);
+    EXPECT_EQ(marked(), 0);
 }
 
 TEST_F(TickChartDeals, WithoutTheDealManagerNothingIsLoaded) {

@@ -287,3 +287,22 @@ TEST(TickChartRules, EmptyClientHasNoAreas) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace tickchart;
+
+// A volume mode of no split keeps the curve area whole; the time strip runs
+// from half a time label left of it to its right edge.
+TEST(TickChartRules, AnUnknownVolumeModeKeepsTheCurveArea) {
+    Areas a;
+    ASSERT_TRUE(CalcAreas(RECT{0, 0, 400, 100}, Metrics{12, 30, 40, 30}, 3, -1, a));
+    EXPECT_EQ(a[kCurve], CRect(11, 10, 399, 78));
+    EXPECT_EQ(a[kTime], CRect(-4, 87, 399, 99));
+    EXPECT_TRUE(a[kPrice].IsRectEmpty());
+    // The splits refuse an empty curve area.
+    CRect none;
+    EXPECT_FALSE(LayoutSepVol(RECT{0, 0, 400, 100}, none, Metrics{12, 30, 40, 30}, a));
+}
+
+} // namespace

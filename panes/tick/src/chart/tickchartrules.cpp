@@ -414,6 +414,55 @@ bool FitLabelStep(int span, int capacity, int unit, int most, int top, int botto
 
 // ---- areas ----
 
+namespace {
+
+// The label column of W pixels at the curve area's left; the curve area
+// then starts 3 pixels right of it and ends 3 pixels earlier.
+bool LayoutColumn(const RECT& work, CRect& curve, int W, int& colRight) {
+    if (CRect(work).IsRectEmpty() || curve.IsRectEmpty()) return false;
+    colRight = curve.left + W;
+    curve = CRect(colRight + 3, curve.top, curve.right - 3, curve.bottom);
+    return curve.left < curve.right;
+}
+
+} // namespace
+
+bool LayoutPlain(const RECT& work, CRect& curve, const Metrics& m, Areas& out) {
+    const int pw = std::max(m.priceLabelW, 2), d = m.textHeight / 2;
+    int colRight = 0;
+    if (!LayoutColumn(work, curve, pw, colRight)) return false;
+    out[kPrice] = curve;
+    out[kPriceLabel] = CRect(colRight - pw, curve.top - d, colRight, curve.bottom + d);
+    return true;
+}
+
+bool LayoutSepVol(const RECT& work, CRect& curve, const Metrics& m, Areas& out) {
+    const int pw = std::max(m.priceLabelW, 2), vw = std::max(m.volLabelW, 2), d = m.textHeight / 2;
+    const int h = curve.Height();
+    int colRight = 0;
+    if (!LayoutColumn(work, curve, std::max(pw, vw), colRight)) return false;
+    const int priceH = h - 33 * h / 100;
+    out[kPrice] = CRect(curve.left, curve.top, curve.right, curve.top + priceH);
+    out[kVolume] = CRect(curve.left, curve.top + priceH, curve.right, curve.bottom);
+    out[kPriceLabel] = CRect(colRight - pw, curve.top - d, colRight, out[kPrice].bottom + d);
+    out[kVolLabel] = CRect(colRight - vw, out[kPrice].bottom + d, colRight, curve.bottom + d);
+    return true;
+}
+
+bool LayoutOverVol(const RECT& work, CRect& curve, const Metrics& m, int refLineY, Areas& out) {
+    const int pw = std::max(m.priceLabelW, 2), d = m.textHeight / 2;
+    const int formerRight = curve.right;
+    int colRight = 0;
+    if (!LayoutColumn(work, curve, pw, colRight)) return false;
+    out[kPrice] = curve;
+    const int volTop = refLineY != -1 ? refLineY : curve.bottom - curve.Height() / 2;
+    out[kVolume] = CRect(curve.left, volTop, curve.right, curve.bottom);
+    out[kPriceLabel] = CRect(colRight - pw, curve.top - d, colRight, curve.bottom + d);
+    const int labelTop = (refLineY != -1 ? refLineY : curve.top + curve.Height() / 2) - d;
+    out[kOverVolLabel] = CRect(formerRight, labelTop, formerRight, curve.bottom + d);
+    return true;
+}
+
 bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Areas& out) {
     for (CRect& r : out) r.SetRectEmpty();
     CRect rc(rcIn);
@@ -422,51 +471,24 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
     rc.left += 10;
     if (rc.left > rc.right) return false;
     const int th = m.textHeight;
-    CRect time(rc.left, rc.bottom - th, rc.right, rc.bottom);
+    const CRect time(rc.left, rc.bottom - th, rc.right, rc.bottom);
     CRect curve(rc.left, rc.top + th / 2 + 3, rc.right, time.top - th / 2 - 3);
     if (curve.top > curve.bottom) return false;
     out[kCurve] = curve;
     if (rc.Width() < 3 * th || curve.Height() < th) return true;
-
-    const int pw = std::max(m.priceLabelW, 2);
-    const int vw = std::max(m.volLabelW, 2);
-    const int d = th / 2;
-    const int h = curve.Height();
-    if (volMode < 0 || volMode > 2) {
-        out[kTime] = time;
-        return true;
-    }
-    const int W = volMode == 1 ? std::max(pw, vw) : pw;
-    const int colLeft = curve.left, colRight = curve.left + W;
-    const int formerRight = curve.right;
-    CRect area(colRight + 3, curve.top, curve.right - 3, curve.bottom);
-    if (area.left >= area.right) return false;
+    bool laid = true;
     switch (volMode) {
-    case 0:
-        out[kPrice] = area;
-        out[kPriceLabel] = CRect(colRight - pw, area.top - d, colRight, area.bottom + d);
-        break;
-    case 1: {
-        const int priceH = h - 33 * h / 100;
-        out[kPrice] = CRect(area.left, area.top, area.right, area.top + priceH);
-        out[kVolume] = CRect(area.left, area.top + priceH, area.right, area.bottom);
-        out[kPriceLabel] = CRect(colRight - pw, area.top - d, colRight, out[kPrice].bottom + d);
-        out[kVolLabel] = CRect(colRight - vw, out[kPrice].bottom + d, colRight, area.bottom + d);
-        break;
+    case 0: laid = LayoutPlain(rc, curve, m, out); break;
+    case 1: laid = LayoutSepVol(rc, curve, m, out); break;
+    case 2: laid = LayoutOverVol(rc, curve, m, refLineY, out); break;
+    default: break;   // no variant: the curve area stays as it is
     }
-    case 2: {
-        out[kPrice] = area;
-        const int volTop = refLineY != -1 ? refLineY : area.bottom - area.Height() / 2;
-        out[kVolume] = CRect(area.left, volTop, area.right, area.bottom);
-        out[kPriceLabel] = CRect(colRight - pw, area.top - d, colRight, area.bottom + d);
-        const int labelTop = (refLineY != -1 ? refLineY : area.top + area.Height() / 2) - d;
-        out[kOverVolLabel] = CRect(formerRight, labelTop, formerRight, area.bottom + d);
-        break;
+    if (!laid) {
+        for (CRect& r : out) r.SetRectEmpty();
+        return false;
     }
-    }
-    (void)colLeft;
-    out[kCurve] = area;
-    out[kTime] = CRect(area.left - m.textWidth / 2, time.top, area.right, time.bottom);
+    out[kCurve] = curve;
+    out[kTime] = CRect(curve.left - m.textWidth / 2, time.top, curve.right, time.bottom);
     return true;
 }
 

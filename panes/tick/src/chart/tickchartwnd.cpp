@@ -258,13 +258,7 @@ BOOL CTickChartWnd::CalcLayout(CDC* pDC, const RECT& client, Areas& areas) {
         cdpWidth = font->CalcTextSizeCached(pDC, "*").cx * 3 / 2;
         rc.right -= cdpWidth;
     }
-    Metrics m;
-    const CSize t = font->CalcTextSizeCached(pDC, "00:00");
-    m.textHeight = t.cy;
-    m.textWidth = t.cx;
-    m.priceLabelW = m_nPriceLabelW;
-    m.volLabelW = m_nVolLabelW;
-    if (!tickchart::CalcAreas(rc, m, m_nVolMode, m_nRefLineY, areas)) return FALSE;
+    if (!CalcAreas(pDC, rc, areas)) return FALSE;
     if (cdpWidth > 0 && !areas[kPrice].IsRectEmpty())
         areas[kCdp] = CRect(client.right - cdpWidth, areas[kPrice].top, client.right, areas[kPrice].bottom);
     return TRUE;
@@ -427,18 +421,13 @@ void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int exten
     if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension &&
         benchTimes == m_benchSessionTimes)
         return;
+    // The sessions of the trade times, widened by each level benchmark.
     Sessions next = SessionsFromTradeTimes(times, extension);
-    size_t b = 0;
-    for (const auto& bt : benchTimes) {
-        const auto sections = TradeTimeSections(bt);
-        CStockKey* benchKey = nullptr;
-        for (; b < m_arrBenchKeys[1].size() && !benchKey; ++b) benchKey = m_arrBenchKeys[1][b].get();
-        if (sections.empty()) {
-            ChartLog().Write(QVLOG_INFO, "BenchMark Symbol (%s) gets no trade time section",
-                             benchKey ? benchKey->GetID().GetString() : "");
-            continue;
-        }
-        next = WidenSessionsToSections(next, sections);
+    if (!benchTimes.empty()) {
+        std::swap(next, m_sessions);
+        for (const auto& b : m_arrBenchKeys[1])
+            if (b) MergeBenchmarkSessions(GetStockKey(), b.get());
+        std::swap(next, m_sessions);
     }
     m_benchSessionTimes = std::move(benchTimes);
     m_bSessionsLoaded = true;

@@ -6,9 +6,11 @@
 #include "common/stock/quotecheck.h"
 #include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 using namespace tickchart;
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int kFieldDate = 3;
 constexpr int kTickTime = 47;
+constexpr int kMinuteOpen = 511;
+constexpr int kMinuteHigh = 512;
+constexpr int kMinuteLow = 513;
 constexpr int kMinuteClose = 514;
 constexpr int kStub = 10;
 
@@ -53,6 +58,42 @@ bool OverlappingTradeTime(const CStockKey* a, const CStockKey* b) {
         for (auto [b0, b1] : sections(b))
             if (a1 >= a0 && b1 >= b0 && b1 >= a0 && a1 >= b0) return true;
     return false;
+}
+
+// The log the chart's timed steps write to.
+CQVLog& BenchLog() {
+    static CQVLog log("TickChartWnd");
+    return log;
+}
+
+long long BenchElapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A benchmark minute as its curve draws it: its column, the rows of its
+// open, high, low and close, and the high and low rows of the minute before.
+struct BenchStroke {
+    int x = 0;
+    int yOpen = 0, yHigh = 0, yLow = 0, yClose = 0;
+    int yHighBefore = 0, yLowBefore = 0;
+};
+
+// The compact stroke of a minute: down to a new low, up to a new high, the
+// whole column when both are new, else on to the close (rows grow
+// downwards). The pen stays where the stroke ends.
+void DrawBenchStroke(CDC* dc, const BenchStroke& p) {
+    const auto full = [&] {
+        dc->LineTo(p.x, p.yOpen);
+        dc->MoveTo(p.x, p.yHigh);
+        dc->LineTo(p.x, p.yLow);
+        dc->MoveTo(p.x, p.yClose);
+    };
+    if (p.yHigh >= p.yHighBefore)
+        dc->LineTo(p.x, p.yLow > p.yLowBefore ? p.yLow : p.yClose);
+    else if (p.yLow > p.yLowBefore)
+        full();
+    else
+        dc->LineTo(p.x, p.yHigh);
 }
 
 } // namespace
@@ -134,6 +175,18 @@ int CTickChartWnd::ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef
     }
 }
 
+void CTickChartWnd::MergeBenchmarkSessions(CStockKey* key, CStockKey* bench) {
+    if (!key || !bench) return;
+    std::array<int, 4> times{};
+    for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = bench->GetTradeTime(i);
+    const auto sections = TradeTimeSections(times);
+    if (sections.empty()) {
+        BenchLog().Write(QVLOG_INFO, "BenchMark Symbol (%s) gets no trade time section", bench->GetID().GetString());
+        return;
+    }
+    m_sessions = WidenSessionsToSections(m_sessions, sections);
+}
+
 void CTickChartWnd::OnBenchmarkChanged() {
     m_nHighPrice = QV_MISSING;
     m_nLowPrice = INT_MAX;
@@ -185,11 +238,36 @@ BOOL CTickChartWnd::WidenByBenchmarks(CStockKey* key, int& hi, int& lo) {
     return TRUE;
 }
 
+void CTickChartWnd::DrawBenchmarkCurves(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top,
+                                        int bottom, int ref, BOOL single) {
+    if (!pDC || !key || !GetHostModeData() || !IsBenchmarkShown()) return;
+    const bool log = LogPerformance() != FALSE;
+    const auto started = std::chrono::steady_clock::now();
+    const int date = GetField(key, kFieldDate);
+    const int kind = m_bTickMode ? m_nTradeTickKind : m_nMinuteTickKind;
+    auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+    for (size_t i = 0; i < bench.size(); ++i) {
+        CStockKey* b = bench[i].get();
+        if (!b || GetField(b, kFieldDate) != date || !BenchTradesWith(key, b)) continue;
+        if (GetTickCurrentIndex(b, kind) <= 0) continue;
+        if (m_bTickMode)
+            DrawTickBenchMark(pDC, b, upper, lower, top, bottom, ref, single, static_cast<int>(i));
+        else
+            DrawBenchMark(pDC, b, upper, lower, top, bottom, ref, single, static_cast<int>(i));
+    }
+    if (!log) return;
+    const long long ms = BenchElapsedMs(started);
+    if (ms > 10)
+        BenchLog().Write(QVLOG_INFO, "[%s]TickChart DrawBenchMark over elapse([%d]millisecs!)", key->GetID().GetString(),
+                         static_cast<int>(ms));
+}
+
 void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                                   BOOL single, int index) {
     CTickModeData* data = GetHostModeData();
     if (!pDC || !bench) return;
     const int colour = index < 10 ? 79 + index : 88;
+    // One pen whatever the direction of a stroke.
     CPen pen(PS_SOLID, data ? data->GetLineWidth() : 1, SchemeColor(colour));
     CPen* old = pDC->SelectObject(&pen);
     int benchRef = 0;
@@ -199,13 +277,15 @@ void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect
         return;
     }
     const int type = bench->GetSymbolType(), sub = bench->GetSubType();
+    const auto usable = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
     const auto yOf = [&](int p) {
         return PriceToY(ScaleBenchmarkPrice(bench, p, ref, benchRef), upper, lower, ref, top, bottom, single != FALSE);
     };
+    const int chart = data ? data->GetChart() : 0;
     const int x0 = TimeToX(upper, static_cast<int>(m_sessions.start[0]), FALSE);
     const int y0 = yOf(benchRef);
     pDC->MoveTo(x0, y0);
-    if (data && data->GetChart() != 3) {
+    if (data && chart != 3) {
         pDC->LineTo(x0 + kStub, y0);
         upper.left += kStub;
         lower.left += kStub;
@@ -222,32 +302,67 @@ void CTickChartWnd::DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect
     // of another session (a futures night session) have no place on the
     // axis and would stick to its ends.
     const auto shown = [&](int t) { return t != 0 && t != QV_MISSING && tickchart::InSessions(t, m_sessions); };
+    BenchStroke p;
+    p.x = x0 + (data && chart != 3 ? kStub : 0);
     for (int i = 0; i < n; ++i) {
         const int t = GetTickField(bench, m_nMinuteTickKind, i, kTickTime);
         const int c = GetTickField(bench, m_nMinuteTickKind, i, kMinuteClose);
-        if (shown(t) && IsValidQuoteValue(c, type, sub)) {
-            pDC->LineTo(TimeToX(upper, t, FALSE), y0);
+        if (shown(t) && usable(c)) {
+            p.x = TimeToX(upper, t, FALSE);
+            pDC->LineTo(p.x, y0);
             break;
         }
     }
-    int prevX = INT_MIN;
-    bool moved = start == 0;
+    p.yOpen = p.yHigh = p.yLow = p.yClose = p.yHighBefore = p.yLowBefore = y0;
+    const bool log = LogPerformance() != FALSE;
+    const auto started = std::chrono::steady_clock::now();
+    // Drawing from a restart: the first minute drawn is where the pen starts.
+    bool placed = start == 0;
     for (int i = start; i < n; ++i) {
         const int t = GetTickField(bench, m_nMinuteTickKind, i, kTickTime);
         if (!shown(t)) continue;
         const int c = GetTickField(bench, m_nMinuteTickKind, i, kMinuteClose);
-        if (!IsValidQuoteValue(c, type, sub)) continue;
+        if (!usable(c)) continue;
         const int x = TimeToX(upper, t, TRUE);
         const int y = yOf(c);
-        if (x <= 0 || y <= 0 || x < prevX) continue;
-        if (!moved) {
-            pDC->MoveTo(x, y);
-            moved = true;
+        if (x <= 0 || y <= 0 || (placed && x < p.x)) continue;
+        int o = GetTickField(bench, m_nMinuteTickKind, i, kMinuteOpen);
+        int h = GetTickField(bench, m_nMinuteTickKind, i, kMinuteHigh);
+        int l = GetTickField(bench, m_nMinuteTickKind, i, kMinuteLow);
+        if (!usable(o)) o = c;
+        if (!usable(h)) h = std::max(o, c);
+        if (!usable(l)) l = std::min(o, c);
+        BenchStroke next;
+        next.x = x;
+        next.yClose = y;
+        if (chart == 4) {
+            next.yOpen = next.yHigh = next.yLow = y;
         } else {
-            pDC->LineTo(x, y);
+            next.yOpen = yOf(o);
+            next.yHigh = yOf(h);
+            next.yLow = yOf(l);
         }
-        prevX = x;
+        if (placed) {
+            DrawBenchStroke(pDC, p);
+            next.yHighBefore = p.yHigh;
+            next.yLowBefore = p.yLow;
+        } else {
+            pDC->MoveTo(x, y);
+            next.yHighBefore = next.yHigh;
+            next.yLowBefore = next.yLow;
+            placed = true;
+        }
+        p = next;
     }
+    if (log) {
+        const long long ms = BenchElapsedMs(started);
+        if (ms > 10 || start == 0)
+            BenchLog().Write(QVLOG_INFO,
+                             "[%s]TickChart DrawBenchMark%d Clip(%d, %d), Start:%d, End:%d over elapse([%d]millisecs)!",
+                             bench->GetID().GetString(), index, static_cast<int>(clip.left),
+                             static_cast<int>(clip.right), start, n, static_cast<int>(ms));
+    }
+    if (placed) DrawBenchStroke(pDC, p);
     pDC->SelectObject(old);
 }
 

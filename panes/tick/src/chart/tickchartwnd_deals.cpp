@@ -53,8 +53,10 @@ int DealMinute(const COrder& o, int kind) {
 }
 
 // A working order still works while part of it is neither filled nor
-// cancelled.
-bool StillWorking(const COrder& o) { return o.MatchVol + o.CancelVol != o.Vol && o.Vol - o.MatchVol - o.CancelVol > 0; }
+// cancelled and the broker did not refuse it (a negative state).
+bool StillWorking(const COrder& o) {
+    return o.MatchVol + o.CancelVol != o.Vol && o.Vol - o.MatchVol - o.CancelVol > 0 && o.ReportCode >= 0;
+}
 
 } // namespace
 

@@ -796,30 +796,11 @@ void CTickChartWnd::DrawPriceCurves(CDC* pDC, const CRect& area) {
     BOOL single = TRUE;
     if (!CalcPriceScale(key, area, upper, lower, top, bottom, ref, single)) return;
     const int count = IsSecsMode() ? m_nBucketsUsed : GetTickCurrentIndex(key, PriceTickKind());
+    // The benchmarks first, so that the symbol's curve lies on top.
+    if (IsBenchmarkShown()) DrawBenchmarkCurves(pDC, key, upper, lower, top, bottom, ref, single);
     if (m_bTickMode) {
-        if (IsBenchmarkShown()) {
-            const int date = GetField(key, 3);
-            auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
-            for (size_t i = 0; i < bench.size(); ++i) {
-                CStockKey* b = bench[i].get();
-                if (!b || GetField(b, 3) != date || GetTickCurrentIndex(b, m_nTradeTickKind) <= 0) continue;
-                if (!BenchTradesWith(key, b)) continue;
-                DrawTickBenchMark(pDC, b, upper, lower, top, bottom, ref, single, static_cast<int>(i));
-            }
-        }
         DrawTickPrice(pDC, key, upper, lower, top, bottom, ref, count, single);
         return;
-    }
-    if (IsBenchmarkShown()) {
-        // The benchmarks first, so that the symbol's curve lies on top.
-        const int date = GetField(key, 3);
-        auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
-        for (size_t i = 0; i < bench.size(); ++i) {
-            CStockKey* b = bench[i].get();
-            if (!b || GetField(b, 3) != date || GetTickCurrentIndex(b, m_nMinuteTickKind) <= 0) continue;
-            if (!BenchTradesWith(key, b)) continue;
-            DrawBenchMark(pDC, b, upper, lower, top, bottom, ref, single, static_cast<int>(i));
-        }
     }
     const long long start = NowMs();
     DrawMinPrice(pDC, key, upper, lower, top, bottom, ref, count, single, IsSecsMode());

@@ -105,6 +105,8 @@ void CTickChartWnd::InitChartDrawSecs() {
         maxRes = ::GetSystemMetrics(SM_CXSCREEN);
         CMonitorList& monitors = CMonitorList::Instance();
         if (monitors.GetMonitorCount() == 0) monitors.EnumMonitors();
+        // Without a monitor the width stays as it was.
+        if (monitors.GetMonitorCount() == 0) return;
         for (int i = 0; i < monitors.GetMonitorCount() && i < CMonitorList::kMaxMonitors; ++i) {
             RECT rc{};
             if (monitors.GetMonitorRect(i, rc) && rc.right > rc.left) maxRes = std::max<int>(maxRes, rc.right - rc.left);
@@ -123,6 +125,10 @@ void CTickChartWnd::InitChartDrawSecs() {
     m_arrBuckets.clear();
     if (m_nMergeSecs < 60) m_arrBuckets.assign(static_cast<size_t>(count), TickBucket{});
     ReleaseWorkJob();
+}
+
+BOOL CTickChartWnd::IsSessionChanged(const std::vector<unsigned>& starts, const std::vector<unsigned>& ends) const {
+    return m_sessions.start != starts || m_sessions.end != ends;
 }
 
 // ---- folding on the interface thread ----

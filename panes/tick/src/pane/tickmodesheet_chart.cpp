@@ -159,36 +159,13 @@ void CTickChartPage::InitControls()
     const int width = record->GetLineWidth();
     m_lineWidth.SetCurSel(width >= 1 && width <= 5 ? width - 1 : -1);
     CheckDlgButton(1201, record->GetShowBenchmark() ? BST_CHECKED : BST_UNCHECKED);
-    for (int id : {1202, 1203}) {
-        CheckDlgButton(id, BST_UNCHECKED);
-        if (CWnd* item = GetDlgItem(id)) {
-            item->EnableWindow(FALSE);
-            item->ShowWindow(SW_HIDE);
-        }
-    }
+    // The user's orders and fills, and the lines of the symbol's price
+    // alerts, on the chart.
+    CheckDlgButton(1202, record->GetShowMOPrice() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(1203, record->GetShowAlertPrice() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(1204, record->GetShowMaxMinPrice() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(1205, record->GetShowCDP() ? BST_CHECKED : BST_UNCHECKED);
     ShowPriceDiff();
-    // The volume part moves up into the room of the two hidden marks (once).
-    CWnd* anchor = GetDlgItem(1153);
-    CWnd* hidden = GetDlgItem(1202);
-    if (anchor && hidden && !m_volumeMoved) {
-        CRect a, h;
-        anchor->GetWindowRect(&a);
-        hidden->GetWindowRect(&h);
-        const int dy = a.top - h.top;
-        for (int id : {1153, 1152, 1198, 1154, 1189, 1190, 1199, 1200, 1207}) {
-            CWnd* item = GetDlgItem(id);
-            if (!item)
-                continue;
-            CRect r;
-            item->GetWindowRect(&r);
-            ScreenToClient(&r);
-            r.OffsetRect(0, -dy);
-            item->MoveWindow(&r, TRUE);
-        }
-        m_volumeMoved = true;
-    }
     if (record->GetVolume() == 1) {
         CheckDlgButton(1198, BST_UNCHECKED);
         VolumeOptionsOff();

@@ -121,6 +121,15 @@ using Areas = std::array<CRect, kAreaCount>;
 // rectangle is empty or the areas would be inverted; a rectangle too small
 // for labels gives only the curve area.
 bool CalcAreas(const RECT& rc, const Metrics& m, int volMode, int refLineY, Areas& out);
+// The three splits of a curve area (already inside the margins of a working
+// rectangle): a price label column at its left, then the price area alone,
+// a volume area of its own under it (a third of the height), or a volume
+// area laid over its lower half (from refLineY when not -1). Each moves the
+// curve area right of its column; false when the working rectangle or the
+// curve area is empty.
+bool LayoutPlain(const RECT& work, CRect& curve, const Metrics& m, Areas& out);
+bool LayoutSepVol(const RECT& work, CRect& curve, const Metrics& m, Areas& out);
+bool LayoutOverVol(const RECT& work, CRect& curve, const Metrics& m, int refLineY, Areas& out);
 
 // The tick kinds the intraday indicator `ind` (1 to 68; any other id reads
 // the trades) needs besides the chart's own, for a symbol of type 2 or of

@@ -129,6 +129,9 @@ public:
     // A benchmark price on the chart's price axis: kind 0 scaled by the two
     // reference prices, kind 1 rescaled between the two symbols' decimals.
     int ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef);
+    // Widens the sessions to a level benchmark's trading-time sections (a
+    // benchmark without sections is logged and changes nothing).
+    virtual void MergeBenchmarkSessions(CStockKey* key, CStockKey* bench);
 
     // ---- data accessors (every read of quote and tick data) ----
     virtual int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag);
@@ -146,6 +149,25 @@ public:
     // The areas of a client rectangle (tickchart::Area order) plus the CDP
     // column; false when nothing can be laid out.
     virtual BOOL CalcLayout(CDC* pDC, const RECT& client, tickchart::Areas& areas);
+    // The areas but the CDP column (areas 1 to 9) of a rectangle.
+    virtual BOOL CalcAreas(CDC* pDC, const RECT& rc, tickchart::Areas& areas);
+    // The three splits of the curve area by the volume mode, with the
+    // chart's label widths and the text height `th` (also for the charts
+    // that lay out areas of their own).
+    BOOL LayoutPlain(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    BOOL LayoutSepVol(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    BOOL LayoutOverVol(const RECT& work, CRect& curve, tickchart::Areas& out, int th);
+    // One area of the client rectangle's split; FALSE when it is empty.
+    BOOL GetCurveAreaRect(CDC* pDC, CRect& out);
+    BOOL GetPriceAreaRect(CDC* pDC, CRect& out);
+    BOOL GetVolumeAreaRect(CDC* pDC, CRect& out);
+    BOOL GetCurveAndTimeRects(CDC* pDC, CRect& curve, CRect& time);
+    // With a symbol outside tick-by-tick mode the curves start 10 pixels
+    // in: each non-empty area given loses them on its left.
+    void InsetCurveAreas(CRect& curve, CRect& price, CRect& volume, CRect& ind);
+    // The rectangle of one line of text in the chart's text font at the
+    // top left of a rectangle; FALSE without the font.
+    BOOL GetTextLineRect(CDC* pDC, const RECT& rc, const CString& text, CRect& out);
     BOOL GetAreas(CDC* pDC, tickchart::Areas& areas);
     // A line of the chart's digit font with its leading.
     int GetDigitLineHeight(CDC* pDC);
@@ -186,6 +208,37 @@ public:
     // The time of the symbol's first minute bar, QV_MISSING without one.
     int FirstMinuteTime(CStockKey* key);
     int TickIndexToX(const RECT& rc, int index) const;
+    // ---- the axes both ways and the tick lookups ----
+    // The time of day at an x of an area, and the session holding a time
+    // (the last one after the last end; -1 none).
+    int XToTime(double x, const RECT& rc) const;
+    int GetSessionIndex(int time) const;
+    // Tick-by-tick slots over the price area (only its left edge counts):
+    // the x of a slot; the slot nearest an x (ties go right) and at or after
+    // an x, and their absolute trade indexes (capped at count - 1); -1 when
+    // no trade is shown or x is off the slots.
+    int SlotX(const RECT& rc, int slot) const;
+    int NearestSlot(const RECT& rc, int x) const;
+    int NearestTickIndex(const RECT& rc, int x, int count) const;
+    int SlotAtOrAfter(const RECT& rc, int x) const;
+    int TickIndexAtOrAfter(const RECT& rc, int x, int count) const;
+    // The trades of the slot at or after x: where its trades start, the
+    // priced trade standing for it, where they end, and the absolute slot.
+    BOOL GetSlotTicks(CStockKey* key, const RECT& rc, int x, int count, int& start, int& priced, int& end,
+                      int& slot);
+    // Minute and seconds modes: one pass narrowing the trades [first, last]
+    // around a time (TRUE when it moved a bound); the trade at or right of
+    // an x; the trade nearest an x; the trade of a time from an x; the
+    // minute record of a time (rounded down to its minute, written back).
+    virtual BOOL FindTickRange(CStockKey* key, int time, int& first, int& last);
+    virtual BOOL FindTickAtX(CStockKey* key, const RECT& rc, int x, int& index);
+    virtual BOOL FindTickAtX2(CStockKey* key, const RECT& rc, int x, int& index);
+    BOOL FindTickByTime(CStockKey* key, const RECT& rc, int x, int time, int& index);
+    BOOL FindMinuteTick(CStockKey* key, int& time, int& index);
+    // The trades [first, last] cut to those of the first session, or of
+    // session `session` (FALSE when it holds none, and in tick-by-tick mode).
+    BOOL LimitToFirstSession(CStockKey* key, int& first, int& last);
+    BOOL LimitToSession(CStockKey* key, int& first, int& last, int session);
 
     // Recomputes the price range, the labels and the volume scale.
     virtual BOOL RecalcAll(CDC* pDC, CStockKey* key);
@@ -275,6 +328,9 @@ public:
 
     // ---- seconds buckets ----
     void InitChartDrawSecs();
+    // Whether the sessions differ from these starts and ends (in size or in
+    // any element).
+    BOOL IsSessionChanged(const std::vector<unsigned>& starts, const std::vector<unsigned>& ends) const;
     // Folds trade ticks first..count-1: 0 nothing done, 1 a bucket changed,
     // 2 no bucket changed.
     int UpdateSecsBuckets(int first, int count);
@@ -284,6 +340,13 @@ public:
     // Widest monitor width the bucket width is chosen for (0: ask the
     // monitors); tests set it.
     static void SetScreenWidthForTest(int width);
+    // The shown trades of tick-by-tick mode: the first one, the slot width
+    // and the times of the shown trades (tests only).
+    void SetTickSlotsForTest(int first, int pxPerTick, std::vector<int> times) {
+        m_nTickFirst = first;
+        m_nPxPerTick = pxPerTick;
+        m_arrTickTimes = std::move(times);
+    }
     // The worker waits before each tick while this is set (tests only).
     static void SetWorkerHoldForTest(std::atomic<bool>* hold);
     // The next workers fail as by an exception while this is set (tests only).
@@ -602,6 +665,10 @@ protected:
                       BOOL single, BOOL buckets);
     void DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
                        int ref, int count, BOOL single);
+    // The curves of the benchmarks of the list in use that trade on the
+    // symbol's date, at a common time and have ticks of the curve's kind.
+    void DrawBenchmarkCurves(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
+                             int ref, BOOL single);
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
     BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);

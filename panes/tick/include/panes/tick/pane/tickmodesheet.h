@@ -150,7 +150,6 @@ private:
     int m_rememberedScale = 2;
     BOOL m_rememberedSum = FALSE;
     BOOL m_rememberedMaxVol = FALSE;
-    bool m_volumeMoved = false;
 };
 
 class CTickRotatePage : public CModePropertyPage {
