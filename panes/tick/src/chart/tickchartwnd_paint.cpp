@@ -327,9 +327,17 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMin over elapse([%d]millisecs)!",
                              key->GetID().GetString(), static_cast<int>(ms));
     }
-    DrawMaxMinVol(pDC, a);
+    {
+        const long long start = NowMs();
+        DrawMaxMinVol(pDC, a);
+        const long long ms = NowMs() - start;
+        if (!forPrint && LogPerformance() && ms > 10)
+            ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMinVol over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(ms));
+    }
     FollowMarkMove();
-    DrawToolFigures(pDC);
+    // A copy for the pane's own DC is the chart alone, without the tools.
+    if (!forPrint) DrawToolFigures(pDC);
 }
 
 void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {

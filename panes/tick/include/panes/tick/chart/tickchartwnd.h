@@ -522,6 +522,9 @@ public:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    // Tells the host tick pane (its drawing tool leaves or takes this
+    // window), then the default handling.
+    void OnShowWindow(BOOL show, UINT status);
 
 protected:
     // The indicator area is shown (UpdateIndicatorFlag).
@@ -599,6 +602,13 @@ protected:
     BOOL GetShownTickRange(CStockKey* key, int count, int& first, int& last);
     int LastTickNotAfter(CStockKey* key, int from, int to, int time);
     CRect OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind);
+    // The price range, labels and widths (with an overlaid volume its
+    // labels when its maximum moved) again after a benchmark changed; gives
+    // the client area.
+    CRect BenchmarkRangeAgain();
+    // Takes benchmark `index` of the list in use anew under its symbol id
+    // (the old key stays when the symbol cannot be set up).
+    void ReplaceBenchmarkKey(int index);
     BOOL WidenByBenchmarks(CStockKey* key, int& hi, int& lo);
     // Whether two symbols trade at a common time of the day.
     static BOOL BenchTradesWith(const CStockKey* a, const CStockKey* b);
