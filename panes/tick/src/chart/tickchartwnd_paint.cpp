@@ -512,10 +512,15 @@ void CTickChartWnd::DrawAreaBorders(CDC* pDC, const Areas& a) {
 
 // ---- price scale ----
 
-void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split) {
+void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& priceArea,
+                                   BOOL split) {
     CTickModeData* data = GetHostModeData();
     CFontRef* font = GetChartFont(1);
-    if (!data || !font || area.IsRectEmpty()) return;
+    if (!data || !font || priceArea.IsRectEmpty()) return;
+    // The percent scale places its labels where the curves are: within the
+    // percent frame.
+    CRect area(priceArea);
+    FitPercentRect(key, area);
     const BOOL percent = data->GetYLabel() == 2;
     const int top = m_nHighPrice, bottom = m_nLowPrice;
     int ref = 0;

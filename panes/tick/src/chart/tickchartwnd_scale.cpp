@@ -390,6 +390,21 @@ BOOL CTickChartWnd::SplitPriceArea(CStockKey* key, int ref, const CRect& rcIn, C
     return TRUE;
 }
 
+BOOL CTickChartWnd::FitPercentRect(CStockKey* key, CRect& rc) {
+    int kind = 0, cls = 0;
+    if (!ScaleKind(key, kind, cls) || kind != 4) return FALSE;
+    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice <= m_nLowPrice) return FALSE;
+    // The drawn range lies on the step prices within the percent frame: the
+    // area shrinks to where the frame's exact range puts its two ends.
+    int high = 0, low = 0;
+    if (!CalcPercentRange(key, high, low, TRUE) || high <= low) return FALSE;
+    const CRect frame(rc);
+    if (high != m_nHighPrice) rc.top = PriceToY(m_nHighPrice, frame, frame, 0, high, low, true);
+    if (low != m_nLowPrice) rc.bottom = PriceToY(m_nLowPrice, frame, frame, 0, high, low, true) + 1;
+    if (rc.bottom <= rc.top) rc = frame;
+    return TRUE;
+}
+
 BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
                                    int& bottom, int& ref, BOOL& single) {
     int kind = 0, position = 3;
@@ -400,6 +415,7 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
     top = m_nHighPrice;
     bottom = m_nLowPrice;
     CRect area(rc);
+    if (kind == 4) FitPercentRect(key, area);
     if (top == bottom) return FALSE;
     int r = 0;
     if (!GetRefPrice(key, r)) return FALSE;
@@ -465,7 +481,8 @@ BOOL CTickChartWnd::CalcPriceLabels(CDC* pDC) {
     if (!RefPosition(key, kind, position)) return FALSE;
     Areas a;
     if (!GetAreas(pDC, a) || a[kPrice].IsRectEmpty()) return FALSE;
-    const CRect area = a[kPrice];
+    CRect area = a[kPrice];
+    if (kind == 4) FitPercentRect(key, area);
     const int lh = GetDigitLineHeight(pDC);
     const auto capacity = [&](const CRect& r) { return (r.Height() - lh / 2 - 1) / (lh + 1); };
     const int type = key->GetSymbolType();

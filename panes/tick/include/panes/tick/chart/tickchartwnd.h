@@ -178,6 +178,10 @@ public:
     // and whether one linear scale serves; FALSE without a range.
     BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);
+    // With the percent scale (kind 4) the price area shrinks so that the
+    // range held, the step prices within the frame, sits where the frame's
+    // exact range puts it; FALSE (area unchanged) for the other scales.
+    BOOL FitPercentRect(CStockKey* key, CRect& rc);
     // CalcPriceScale for the newest strokes, kept while its inputs hold.
     BOOL KeptPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);

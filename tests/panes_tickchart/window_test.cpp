@@ -1,0 +1,112 @@
+// The tick chart window: its percent scale within the percent frame and the
+// tip that names the curves under the mouse.
+#include "panes/tick/chart/tickchartrules.h"
+#include "panes/tick/chart/tickchartwnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+#include "tick_pane_fixture.h"
+
+#include "qvstock/qvstock.h"
+#include "win32/commctrl.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace ticktest;
+
+class TickChartWindow : public TickPaneFixture {
+protected:
+    CTickChartWnd* MakeChart(const char* symbol, int yScale, int percent) {
+        if (!MakePane(symbol, 1, false, 900, 560)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        data->SetChart(1);
+        data->SetYScale(yScale);
+        data->SetPercent(percent);
+        data->SetShowBenchmark(false);
+        pane->SetSubMode(1);
+        auto* wnd = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        if (!wnd) return nullptr;
+        host.ShowWindow(SW_SHOW);
+        wnd->OnYScaleChanged();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        return wnd;
+    }
+
+    // The window's picture into SORVIK_PICS, when it is set.
+    static void SavePicture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICS");
+        if (!folder) return;
+        wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::string path = std::string(folder) + "/" + name;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str()));
+    }
+};
+
+// The percent scale holds the step prices within the frame; its area
+// shrinks so that both ends stand where the frame's exact range puts them,
+// and the curve, the labels and the marks all use that area.
+TEST_F(TickChartWindow, ThePercentScaleSitsInsideThePercentFrame) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 4, 7);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    int ref = 0;
+    ASSERT_TRUE(chart->GetRefPrice(key, ref));
+    const int exactHigh = static_cast<int>(ref * 1.07 + 0.0001), exactLow = static_cast<int>(ref * 0.93 + 0.0001);
+    const int high = chart->GetHighPrice(), low = chart->GetLowPrice();
+    ASSERT_LE(high, exactHigh);
+    ASSERT_GE(low, exactLow);
+    ASSERT_TRUE(high != exactHigh || low != exactLow) << "the case needs step prices inside the frame";
+    tickchart::Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    const CRect frame = a[tickchart::kPrice];
+    CRect fitted = frame;
+    ASSERT_TRUE(chart->FitPercentRect(key, fitted));
+    EXPECT_EQ(fitted.top, tickchart::PriceToY(high, frame, frame, 0, exactHigh, exactLow, true));
+    EXPECT_EQ(fitted.bottom, tickchart::PriceToY(low, frame, frame, 0, exactHigh, exactLow, true) + 1);
+    EXPECT_GE(fitted.top, frame.top);
+    EXPECT_LE(fitted.bottom, frame.bottom);
+    // The scale the curves are drawn on is the fitted area.
+    CRect upper, lower;
+    int top = 0, bottom = 0, r = 0;
+    BOOL single = TRUE;
+    ASSERT_TRUE(chart->CalcPriceScale(key, frame, upper, lower, top, bottom, r, single));
+    EXPECT_EQ(upper.top, fitted.top);
+    EXPECT_EQ(single ? upper.bottom : lower.bottom, fitted.bottom);
+    SavePicture(chart, "tickchart-percent-scale.png");
+    // Another scale kind leaves the area as it is.
+    pane->GetTickModeData(1)->SetYScale(3);
+    chart->OnYScaleChanged();
+    CRect same = frame;
+    EXPECT_FALSE(chart->FitPercentRect(key, same));
+    EXPECT_EQ(same, frame);
+}
+
+// The tip shows a symbol name as it stands: the tip control takes the
+// no-prefix style ("&" is no mnemonic) and lines up to 500 pixels.
+TEST_F(TickChartWindow, TheCurveTipShowsNamesWithoutPrefixes) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(chart, TTS_ALWAYSTIP));
+    ASSERT_FALSE(tip.GetStyle() & TTS_NOPREFIX);
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = tip.GetSafeHwnd();
+    info.hdr.idFrom = 1;   // the chart's own curve
+    info.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = -1;
+    ASSERT_TRUE(chart->OnToolTipText(0, &info.hdr, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(tip.GetStyle() & TTS_NOPREFIX);
+    EXPECT_EQ(tip.GetMaxTipWidth(), 500);
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_EQ(CString(info.lpszText), pane->GetStockKey()->GetName());
+}
+
+} // namespace
