@@ -109,4 +109,16 @@ TEST_F(TickChartWindow, TheCurveTipShowsNamesWithoutPrefixes) {
     EXPECT_EQ(CString(info.lpszText), pane->GetStockKey()->GetName());
 }
 
+// Whether the mouse is over the chart: its window rectangle on the screen.
+TEST_F(TickChartWindow, KnowsWhetherTheMouseIsInside) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    CRect rect;
+    chart->GetWindowRect(&rect);
+    ASSERT_TRUE(::SetCursorPos(rect.left + 5, rect.top + 5));
+    EXPECT_TRUE(chart->IsMouseInside());
+    ASSERT_TRUE(::SetCursorPos(rect.right + 20, rect.bottom + 20));
+    EXPECT_FALSE(chart->IsMouseInside());
+}
+
 } // namespace

@@ -1004,6 +1004,15 @@ void CTickChartWnd::OnShowWindow(BOOL show, UINT status) {
     CTickChildWnd::OnShowWindow(show, status);
 }
 
+BOOL CTickChartWnd::IsMouseInside() {
+    if (!GetSafeHwnd()) return FALSE;
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor)) return FALSE;
+    CRect rect;
+    GetWindowRect(&rect);
+    return rect.PtInRect(cursor);
+}
+
 void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     if (IsToolTarget() && RouteKeyDownToTool(key, repeat, flags)) return;
     Default();

@@ -91,6 +91,8 @@ public:
     void OnDataReload() override;
     void OnLineWidthChanged() override;
     void DrawToDC(CDC* pDC, int scale) override;
+    // Whether the mouse cursor lies in the window's rectangle.
+    virtual BOOL IsMouseInside();
 
     // ---- settings changes the pane announces ----
     virtual void OnYScaleChanged();
