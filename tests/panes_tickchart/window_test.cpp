@@ -3,6 +3,7 @@
 #include "panes/tick/chart/tickchartrules.h"
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
 #include "tick_pane_fixture.h"
 
 #include "qvstock/qvstock.h"
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -119,6 +121,36 @@ TEST_F(TickChartWindow, KnowsWhetherTheMouseIsInside) {
     EXPECT_TRUE(chart->IsMouseInside());
     ASSERT_TRUE(::SetCursorPos(rect.right + 20, rect.bottom + 20));
     EXPECT_FALSE(chart->IsMouseInside());
+}
+
+// A benchmark's notification repaints the chart only for what moves its
+// curve: new trades or minutes, a new reference price or trade date; a
+// quote of its bid and ask and a repeated notice repaint nothing.
+TEST_F(TickChartWindow, ABenchmarkRepaintsOnlyWhatMovesItsCurve) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->GetBenchmarkList(1)->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+    data->SetBenchmarkListIndex(1);
+    data->SetShowBenchmark(true);
+    chart->OnBenchmarkChanged();
+    Run(30);
+    CStockKey* bench = chart->GetBenchmarkKey(1, 0);
+    ASSERT_NE(bench, nullptr);
+    VDSSymbolRecord record{};
+    std::strncpy(record.symbol, bench->GetID().GetString(), sizeof record.symbol - 1);
+    const auto repaints = [&](int kind) {
+        chart->UpdateWindow();
+        chart->OnVDDataNotify(static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record), FALSE);
+        CRect r;
+        return chart->GetUpdateRect(&r, FALSE) != FALSE;
+    };
+    repaints(VDS_TICK);   // whatever the relays left is taken
+    EXPECT_FALSE(repaints(VDS_TICK)) << "no new trades";
+    EXPECT_FALSE(repaints(VDS_QUOTE)) << "the same reference and date";
+    // Without the benchmarks shown nothing of theirs repaints.
+    data->SetShowBenchmark(false);
+    EXPECT_FALSE(repaints(VDS_TICK_RELOAD));
 }
 
 } // namespace

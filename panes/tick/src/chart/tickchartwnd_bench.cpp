@@ -112,6 +112,7 @@ void CTickChartWnd::LoadBenchmarks() {
         key->UpdateTick(m_nTradeTickKind, 0, 0);
         key->UpdateTick(28, 0, 0);
         key->UpdateTick(m_nMinuteTickKind, 0, 0);
+        key->UpdateQuote();   // the range is worked out on this quote
         keys.push_back(std::move(key));
     }
     m_benchState.assign(keys.size(), TickChartDrawState::Curve{});
@@ -300,6 +301,7 @@ void CTickChartWnd::ReplaceBenchmarkKey(int index) {
     key->UpdateTick(m_nTradeTickKind, 0, 0);
     key->UpdateTick(28, 0, 0);
     key->UpdateTick(m_nMinuteTickKind, 0, 0);
+    key->UpdateQuote();
     keys[static_cast<size_t>(index)] = std::move(key);
     OtherSymbols().Clear();
     for (const auto& list : m_arrBenchKeys)
