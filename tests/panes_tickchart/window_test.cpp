@@ -153,4 +153,47 @@ TEST_F(TickChartWindow, ABenchmarkRepaintsOnlyWhatMovesItsCurve) {
     EXPECT_FALSE(repaints(VDS_TICK_RELOAD));
 }
 
+// Scale and step texts: the decimals that the price step leaves idle are
+// dropped (a stock at 643 steps by whole units), the step texts take one
+// decimal more than the step has.
+TEST_F(TickChartWindow, ScaleAndStepTextsFollowThePriceStep) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_EQ(key->GetDecimalPt(), 2);
+    ASSERT_EQ(key->FindSpread(64300), 100);
+    ASSERT_EQ(key->FindSpread(900), 1);
+    struct Case {
+        double value;
+        bool step;
+        BOOL extra;
+        const char* text;
+    };
+    const Case cases[] = {
+        {64300, false, FALSE, "643"},   {64300, false, TRUE, "643.0"}, {64350, false, FALSE, "644"},
+        {64300, true, FALSE, "643.0"},  {900, true, FALSE, "9.000"},
+    };
+    for (const Case& c : cases) {
+        CString text;
+        if (c.step)
+            chart->FormatStepValue(key, c.value, text);
+        else
+            chart->FormatScaleValue(key, static_cast<int>(c.value), text, c.extra);
+        EXPECT_STREQ(text.GetString(), c.text) << c.value << (c.step ? " step" : " scale");
+    }
+    CString refText;
+    const int ref = chart->RefPriceText(key, refText);
+    EXPECT_EQ(ref, key->GetField(6));
+    CString expected;
+    key->GetPriceString(ref, expected, 0);
+    EXPECT_EQ(refText, expected);
+    // The extension of the last session: seven minutes for a stock, ten
+    // with the benchmarks shown.
+    CTickModeData* data = pane->GetTickModeData(1);
+    EXPECT_EQ(chart->GetCloseExtension(key, data), 7);
+    data->SetShowBenchmark(true);
+    EXPECT_EQ(chart->GetCloseExtension(key, data), 10);
+    EXPECT_EQ(chart->GetCloseExtension(key, nullptr), 7);
+}
+
 } // namespace

@@ -405,7 +405,7 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     std::array<int, 4> times{};
     for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
     const bool bench = data && data->GetShowBenchmark();
-    const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    const int extension = GetCloseExtension(key, data);
     const bool levelBenchmarks = bench && IsBenchmarkShown() && GetBenchmarkKind() == 1;
     // The sessions follow the trade times alone: a quote that leaves them as
     // they were costs nothing.
@@ -413,6 +413,10 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
         m_benchSessionTimes.empty())
         return;
     LoadSessionsAgain(times, extension, levelBenchmarks);
+}
+
+int CTickChartWnd::GetCloseExtension(CStockKey* key, CTickModeData* data) {
+    return CloseExtension(data && data->GetShowBenchmark(), key ? key->GetSymbolType() : 0);
 }
 
 void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int extension, bool levelBenchmarks) {

@@ -154,6 +154,48 @@ void CTickChartWnd::FormatPrice(CStockKey* key, double value, CString& text) {
     if (std::atof(second) != std::atof(text)) text = second;
 }
 
+void CTickChartWnd::FormatScaleValue(CStockKey* key, int value, CString& text, BOOL extraDecimal) {
+    text.Empty();
+    if (!key) return;
+    // The decimals the scale leaves out: those that the price step at the
+    // scale's level (the smaller of the reference and the top) holds as
+    // zeros.
+    int ref = 0;
+    const bool refOk = GetRefPrice(key, ref) != FALSE;
+    int level = m_nHighPrice;
+    if (refOk && (level == QV_MISSING || ref < level)) level = ref;
+    const int d = std::max(key->GetDecimalPt(), 0);
+    int dropped = 0;
+    if (level != QV_MISSING)
+        for (int step = Step(key, level); dropped < d && step % 10 == 0; step /= 10) ++dropped;
+    CString format;
+    if (d <= dropped)
+        format = extraDecimal ? "%.1f" : "%.f";
+    else
+        format.Format("%s%d%s", "%.", extraDecimal ? d - dropped + 1 : d - dropped, "f");
+    text.Format(format, value / static_cast<double>(Pow10(d)));
+}
+
+void CTickChartWnd::FormatStepValue(CStockKey* key, double value, CString& text) {
+    text.Empty();
+    if (!key) return;
+    const int d = std::max(key->GetDecimalPt(), 0);
+    // The decimals of the price step at the value.
+    int step = Step(key, static_cast<int>(value)), zeros = 0;
+    for (; zeros < d && step % 10 == 0; step /= 10) ++zeros;
+    CString format;
+    format.Format("%s%d%s", "%.", d - zeros + 1, "f");
+    text.Format(format, value / Pow10(d));
+}
+
+int CTickChartWnd::RefPriceText(CStockKey* key, CString& text) {
+    text.Empty();
+    int ref = 0;
+    if (!GetRefPrice(key, ref)) return QV_MISSING;
+    key->GetPriceString(ref, text, 0);
+    return ref;
+}
+
 // ---- price range ----
 
 int CTickChartWnd::MinuteHigh(CStockKey* key, int i) {

@@ -188,6 +188,16 @@ public:
     BOOL KeptPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);
     virtual void FormatPrice(CStockKey* key, double value, CString& text);
+    // A price-scale value: as many decimals as the symbol has, less those
+    // the price step at the scale's level makes idle (one more with
+    // `extraDecimal`).
+    void FormatScaleValue(CStockKey* key, int value, CString& text, BOOL extraDecimal);
+    // A value with one decimal more than the price step at it has.
+    void FormatStepValue(CStockKey* key, double value, CString& text);
+    // The reference price and, when there is one, its price text.
+    int RefPriceText(CStockKey* key, CString& text);
+    // Minutes the last session's end is drawn later than the trade time.
+    virtual int GetCloseExtension(CStockKey* key, CTickModeData* data);
     int TimeToX(const RECT& rc, int time, BOOL clamp);
     // The time of the symbol's first minute bar, QV_MISSING without one.
     int FirstMinuteTime(CStockKey* key);
