@@ -9,6 +9,7 @@
 #include "qvstock/qvstock.h"
 #include "win32/commctrl.h"
 #include "win32/wndtest.h"
+#include "zirevu/exchauth.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,43 @@ TEST_F(TickChartWindow, ScaleAndStepTextsFollowThePriceStep) {
     data->SetShowBenchmark(true);
     EXPECT_EQ(chart->GetCloseExtension(key, data), 10);
     EXPECT_EQ(chart->GetCloseExtension(key, nullptr), 7);
+}
+
+// The copy the pane draws into its own DC: the chart, or the closed-market
+// notice instead of it while the market is closed to the user.
+TEST_F(TickChartWindow, ThePanesCopyShowsTheClosedNoticeInsteadOfTheChart) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    Run(5);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CRect client;
+    chart->GetClientRect(&client);
+    CClientDC screen(chart);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    // Pixels of the rise colour: the labels above the reference price.
+    const auto risePixels = [&] {
+        chart->DrawToDC(&mem, 1);
+        const COLORREF rise = chart->SchemeColor(28);
+        int n = 0;
+        for (int x = 0; x < client.Width(); x += 2)
+            for (int y = 0; y < client.Height(); y += 2)
+                if (mem.GetPixel(x, y) == rise) ++n;
+        return n;
+    };
+    EXPECT_GT(risePixels(), 0);
+    CExchAuthUtil::Right right;
+    right.entitlement = CExchAuthUtil::kNoRight;
+    CExchAuthUtil::SetRight(key->GetExchID(), right);
+    // The test clock stands at 10:00, in trading time.
+    EXPECT_TRUE(chart->DrawClosedNotice(&mem, key));
+    EXPECT_EQ(risePixels(), 0);
+    CExchAuthUtil::ClearRights();
+    mem.SelectObject(old);
 }
 
 } // namespace

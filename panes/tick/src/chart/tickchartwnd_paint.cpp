@@ -253,6 +253,8 @@ void CTickChartWnd::DrawToDC(CDC* pDC, int) {
     CRect client;
     GetClientRect(&client);
     if (DrawUnavailableText(pDC)) return;
+    // A market closed to the user shows its notice instead of the chart.
+    if (CStockKey* key = GetStockKey(); key && DrawClosedNotice(pDC, key)) return;
     PaintChart(pDC, client, TRUE);
 }
 
