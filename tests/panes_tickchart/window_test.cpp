@@ -55,8 +55,11 @@ protected:
 // shrinks so that both ends stand where the frame's exact range puts them,
 // and the curve, the labels and the marks all use that area.
 TEST_F(TickChartWindow, ThePercentScaleSitsInsideThePercentFrame) {
-    CTickChartWnd* chart = MakeChart("2330.TW", 4, 7);
+    CTickChartWnd* chart = MakeChart("2330.TW", 1, 7);
     ASSERT_NE(chart, nullptr);
+    // The percent scale as the user picks it from the chart's menu.
+    pane->SendMessage(WM_COMMAND, 7594, 0);
+    ASSERT_EQ(pane->GetTickModeData(1)->GetYScale(), 4);
     CStockKey* key = pane->GetStockKey();
     ASSERT_NE(key, nullptr);
     int ref = 0;
