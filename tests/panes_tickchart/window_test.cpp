@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -198,6 +199,23 @@ TEST_F(TickChartWindow, ScaleAndStepTextsFollowThePriceStep) {
     data->SetShowBenchmark(true);
     EXPECT_EQ(chart->GetCloseExtension(key, data), 10);
     EXPECT_EQ(chart->GetCloseExtension(key, nullptr), 7);
+}
+
+// A fund at 35 steps by 0.05: no decimal is idle at its level.
+TEST_F(TickChartWindow, ScaleTextsKeepTheDecimalsTheStepUses) {
+    CTickChartWnd* chart = MakeChart("0056.TW", 1, 7);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetDecimalPt(), 2);
+    int ref = 0;
+    ASSERT_TRUE(chart->GetRefPrice(key, ref));
+    ASSERT_EQ(key->FindSpread(std::min(ref, chart->GetHighPrice())) % 10, 5);
+    CString text;
+    chart->FormatScaleValue(key, 12345, text, FALSE);
+    EXPECT_STREQ(text.GetString(), "123.45");
+    chart->FormatScaleValue(key, 12345, text, TRUE);
+    EXPECT_STREQ(text.GetString(), "123.450");
 }
 
 // The copy the pane draws into its own DC: the chart, or the closed-market
