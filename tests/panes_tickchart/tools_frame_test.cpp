@@ -640,3 +640,45 @@ TEST_F(TickChartFrameTools, APageOpensWithThePointerButKeepsTheDataWindowTool) {
 }
 
 } // namespace
+
+namespace {
+
+// The chart hidden and shown again: the inspector lets go of it while it is
+// out of sight and is on it again when it is back.
+TEST_F(TickChartFrameTools, TheInspectorLeavesTheHiddenChartAndComesBack) {
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    ASSERT_EQ(pane->GetToolTarget(), chart);
+    ASSERT_EQ(Tools()->GetToolPane(), chart);
+    chart->ShowWindow(SW_HIDE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetToolPane(), nullptr);
+    chart->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetCurrentToolID(), 13);
+    EXPECT_EQ(Tools()->GetToolPane(), chart);
+}
+
+// A reload of the pane's data (its refresh) keeps the inspector on the chart
+// and takes it back to the newest trade.
+TEST_F(TickChartFrameTools, AReloadPutsTheInspectorBackOnTheNewestTrade) {
+    Command(7163);
+    ASSERT_EQ(Tools()->GetCurrentToolID(), 13);
+    auto* inspector = dynamic_cast<CInspectorTool*>(Tools()->GetTool(13).get());
+    ASSERT_TRUE(inspector);
+    chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(chart->IsFollowingLatest());
+    pane->SendMessage(kMsgPaneReloadQuote, 0, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(Tools()->GetToolPane(), chart);
+    EXPECT_TRUE(chart->IsFollowingLatest());
+    CStockKey* key = chart->GetStockKey();
+    clock.Advance(60 * 1000);
+    VDPump();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(inspector->GetInspected().timeKey, key->GetTickCurrentIndex(1) - 1);
+}
+
+} // namespace

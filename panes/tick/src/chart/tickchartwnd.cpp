@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
+    ON_WM_SHOWWINDOW()
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_VT_DEALS_CHANGED, OnDealsChanged)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
@@ -398,7 +399,7 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     std::array<int, 4> times{};
     for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
     const bool bench = data && data->GetShowBenchmark();
-    const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    const int extension = GetCloseExtension(key, data);
     const bool levelBenchmarks = bench && IsBenchmarkShown() && GetBenchmarkKind() == 1;
     // The sessions follow the trade times alone: a quote that leaves them as
     // they were costs nothing.
@@ -406,6 +407,10 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
         m_benchSessionTimes.empty())
         return;
     LoadSessionsAgain(times, extension, levelBenchmarks);
+}
+
+int CTickChartWnd::GetCloseExtension(CStockKey* key, CTickModeData* data) {
+    return CloseExtension(data && data->GetShowBenchmark(), key ? key->GetSymbolType() : 0);
 }
 
 void CTickChartWnd::LoadSessionsAgain(const std::array<int, 4>& times, int extension, bool levelBenchmarks) {
@@ -515,6 +520,9 @@ void CTickChartWnd::FullReload(BOOL remember) {
     m_nLastField10 = m_nLastField11 = QV_MISSING;
     ResetDrawState();
     if (key) RecalcAll(nullptr, key);
+    // A new symbol: the tool on this chart moves to its newest trade.
+    if (remember)
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) TrackLatestTick(FALSE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -586,10 +594,26 @@ void CTickChartWnd::OnShowChild(BOOL shown) {
 }
 
 void CTickChartWnd::OnDataReload() {
+    // The drawing tool on this chart starts afresh on the reloaded data and
+    // follows the newest trade again.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
+        CancelTool();
+        AttachTool();
+        SetFollowingLatest(TRUE);
+    }
     ResetData(TRUE);
     UpdateModes();
     InitChartDrawSecs();
     CStockKey* key = GetStockKey();
+    // The benchmark symbols' data are asked for anew as well.
+    if (IsBenchmarkShown())
+        for (auto& list : m_arrBenchKeys)
+            for (auto& bench : list)
+                if (bench) {
+                    bench->ClearBuffer(1);
+                    bench->UpdateQuote();
+                    bench->UpdateData(1);
+                }
     ReloadMarkData(key);
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
     ResetDrawState();
@@ -617,6 +641,11 @@ void CTickChartWnd::OnYScaleChanged() {
         RecalcAll(nullptr, key);
         ResetMarks();
         m_nLastField10 = m_nLastField11 = QV_MISSING;
+    }
+    // The tool on this chart stands on the newest trade of the new scale.
+    if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
+        TrackLatestTick(FALSE);
+        SetFollowingLatest(TRUE);
     }
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }

@@ -153,6 +153,7 @@ void CTickChartWnd::LoadBenchmarks() {
         key->UpdateTick(m_nTradeTickKind, 0, 0);
         key->UpdateTick(28, 0, 0);
         key->UpdateTick(m_nMinuteTickKind, 0, 0);
+        key->UpdateQuote();   // the range is worked out on this quote
         keys.push_back(std::move(key));
     }
     m_benchState.assign(keys.size(), TickChartDrawState::Curve{});
@@ -386,20 +387,66 @@ BOOL CTickChartWnd::CalcNewestBenchRect(CStockKey* bench, int index, CRect& out)
     return TRUE;
 }
 
+CRect CTickChartWnd::BenchmarkRangeAgain() {
+    CRect client;
+    GetClientRect(&client);
+    m_nHighPrice = QV_MISSING;
+    m_nLowPrice = INT_MAX;
+    BOOL changed = FALSE;
+    CalcPriceRange(changed);
+    CalcPriceLabels(nullptr);
+    CalcPriceLabelWidth(nullptr);
+    if (m_nVolMode == 2) {
+        BOOL volChanged = FALSE;
+        CalcVolumeMax(volChanged);
+        if (volChanged) {
+            CalcVolumeLabels(nullptr);
+            CalcVolumeLabelWidth(nullptr);
+        }
+    }
+    return client;
+}
+
+void CTickChartWnd::ReplaceBenchmarkKey(int index) {
+    auto& keys = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+    if (index < 0 || index >= static_cast<int>(keys.size()) || !keys[static_cast<size_t>(index)]) return;
+    const CString id = keys[static_cast<size_t>(index)]->GetID();
+    auto key = std::make_unique<CStockKey>();
+    if (!key->Setup(id) || !key->IsBound()) return;   // the old key stays until the symbol is back
+    key->UpdateTick(m_nTradeTickKind, 0, 0);
+    key->UpdateTick(28, 0, 0);
+    key->UpdateTick(m_nMinuteTickKind, 0, 0);
+    key->UpdateQuote();
+    keys[static_cast<size_t>(index)] = std::move(key);
+    OtherSymbols().Clear();
+    for (const auto& list : m_arrBenchKeys)
+        for (const auto& bench : list) OtherSymbols().Add(bench.get());
+}
+
 CRect CTickChartWnd::OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind) {
     CRect client;
     GetClientRect(&client);
     CRect none;
-    if (!IsBenchmarkShown()) return none;
+    if (!bench) return none;
+    const bool shown = IsBenchmarkShown() != FALSE;
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
-    case VDS_QUOTE:
+        // The symbol was set up again: its key is taken anew.
+        ResetDrawState();
+        ReplaceBenchmarkKey(index);
+        return shown ? BenchmarkRangeAgain() : none;
+    case VDS_QUOTE: {
+        // A quote moves the curve only through the benchmark's reference
+        // price or trade date (its bid and ask change many times a second).
+        const bool moved = bench->IsFieldUpdated(6) || bench->IsFieldUpdated(3);
+        bench->UpdateQuote();
+        if (!moved || !shown) return none;
+        ResetDrawState();
+        return BenchmarkRangeAgain();
+    }
     case VDS_TICK_RELOAD: {
-        if (kind == VDS_QUOTE) {
-            // Only a new reference or trade date moves the curve.
-            return none;
-        }
+        if (!shown) return none;
         ResetDrawState();
         m_nHighPrice = QV_MISSING;
         m_nLowPrice = INT_MAX;
@@ -408,17 +455,43 @@ CRect CTickChartWnd::OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind)
     }
     case VDS_QUOTE_TICK:
     case VDS_TICK: {
-        if (m_bTickMode) return none;
+        const bool trades = bench->IsTickUpdated(m_nTradeTickKind) || bench->IsTickUpdated(m_nMinuteTickKind);
+        if (!shown || !trades) return none;
+        bench->UpdateTick(m_nTradeTickKind, 0, 0);
+        bench->UpdateTick(m_nMinuteTickKind, 0, 0);
+        CStockKey* key = GetStockKey();
+        m_bSessionsChanged = false;
+        UpdateModes();
         BOOL changed = FALSE;
-        CalcPriceRange(changed);
+        TimedStep(key, "CalcBenchLabel", [&] { CalcPriceRange(changed); });
+        CRect r;
         if (changed) {
             CalcPriceLabels(nullptr);
             CalcPriceLabelWidth(nullptr);
-            ResetDrawState();
-            return client;
+            r = client;
         }
-        CRect r;
-        CalcNewestBenchRect(bench, index, r);
+        if (m_nVolMode == 2) {
+            BOOL volChanged = FALSE;
+            CalcVolumeMax(volChanged);
+            if (volChanged) {
+                CalcVolumeLabels(nullptr);
+                CalcVolumeLabelWidth(nullptr);
+                r = client;
+            }
+        }
+        // Level benchmarks widen the sessions to their own hours.
+        if (m_bSessionsChanged) {
+            InitChartDrawSecs();
+            if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
+            r = client;
+        }
+        if (!r.IsRectEmpty()) {
+            ResetDrawState();
+            return r;
+        }
+        // The benchmark's trades in tick-by-tick mode are drawn up to the
+        // chart's own newest trade: they show with the chart's next trade.
+        if (!m_bTickMode) CalcNewestBenchRect(bench, index, r);
         return r;
     }
     default:

@@ -253,6 +253,8 @@ void CTickChartWnd::DrawToDC(CDC* pDC, int) {
     CRect client;
     GetClientRect(&client);
     if (DrawUnavailableText(pDC)) return;
+    // A market closed to the user shows its notice instead of the chart.
+    if (CStockKey* key = GetStockKey(); key && DrawClosedNotice(pDC, key)) return;
     PaintChart(pDC, client, TRUE);
 }
 
@@ -327,9 +329,17 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMin over elapse([%d]millisecs)!",
                              key->GetID().GetString(), static_cast<int>(ms));
     }
-    DrawMaxMinVol(pDC, a);
+    {
+        const long long start = NowMs();
+        DrawMaxMinVol(pDC, a);
+        const long long ms = NowMs() - start;
+        if (!forPrint && LogPerformance() && ms > 10)
+            ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMinVol over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(ms));
+    }
     FollowMarkMove();
-    DrawToolFigures(pDC);
+    // A copy for the pane's own DC is the chart alone, without the tools.
+    if (!forPrint) DrawToolFigures(pDC);
 }
 
 void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {
@@ -504,10 +514,15 @@ void CTickChartWnd::DrawAreaBorders(CDC* pDC, const Areas& a) {
 
 // ---- price scale ----
 
-void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split) {
+void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& priceArea,
+                                   BOOL split) {
     CTickModeData* data = GetHostModeData();
     CFontRef* font = GetChartFont(1);
-    if (!data || !font || area.IsRectEmpty()) return;
+    if (!data || !font || priceArea.IsRectEmpty()) return;
+    // The percent scale places its labels where the curves are: within the
+    // percent frame.
+    CRect area(priceArea);
+    FitPercentRect(key, area);
     const BOOL percent = data->GetYLabel() == 2;
     const int top = m_nHighPrice, bottom = m_nLowPrice;
     int ref = 0;

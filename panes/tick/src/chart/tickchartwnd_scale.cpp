@@ -154,6 +154,48 @@ void CTickChartWnd::FormatPrice(CStockKey* key, double value, CString& text) {
     if (std::atof(second) != std::atof(text)) text = second;
 }
 
+void CTickChartWnd::FormatScaleValue(CStockKey* key, int value, CString& text, BOOL extraDecimal) {
+    text.Empty();
+    if (!key) return;
+    // The decimals the scale leaves out: those that the price step at the
+    // scale's level (the smaller of the reference and the top) holds as
+    // zeros.
+    int ref = 0;
+    const bool refOk = GetRefPrice(key, ref) != FALSE;
+    int level = m_nHighPrice;
+    if (refOk && (level == QV_MISSING || ref < level)) level = ref;
+    const int d = std::max(key->GetDecimalPt(), 0);
+    int dropped = 0;
+    if (level != QV_MISSING)
+        for (int step = Step(key, level); dropped < d && step % 10 == 0; step /= 10) ++dropped;
+    CString format;
+    if (d <= dropped)
+        format = extraDecimal ? "%.1f" : "%.f";
+    else
+        format.Format("%s%d%s", "%.", extraDecimal ? d - dropped + 1 : d - dropped, "f");
+    text.Format(format, value / static_cast<double>(Pow10(d)));
+}
+
+void CTickChartWnd::FormatStepValue(CStockKey* key, double value, CString& text) {
+    text.Empty();
+    if (!key) return;
+    const int d = std::max(key->GetDecimalPt(), 0);
+    // The decimals of the price step at the value.
+    int step = Step(key, static_cast<int>(value)), zeros = 0;
+    for (; zeros < d && step % 10 == 0; step /= 10) ++zeros;
+    CString format;
+    format.Format("%s%d%s", "%.", d - zeros + 1, "f");
+    text.Format(format, value / Pow10(d));
+}
+
+int CTickChartWnd::RefPriceText(CStockKey* key, CString& text) {
+    text.Empty();
+    int ref = 0;
+    if (!GetRefPrice(key, ref)) return QV_MISSING;
+    key->GetPriceString(ref, text, 0);
+    return ref;
+}
+
 // ---- price range ----
 
 int CTickChartWnd::MinuteHigh(CStockKey* key, int i) {
@@ -390,6 +432,21 @@ BOOL CTickChartWnd::SplitPriceArea(CStockKey* key, int ref, const CRect& rcIn, C
     return TRUE;
 }
 
+BOOL CTickChartWnd::FitPercentRect(CStockKey* key, CRect& rc) {
+    int kind = 0, cls = 0;
+    if (!ScaleKind(key, kind, cls) || kind != 4) return FALSE;
+    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice <= m_nLowPrice) return FALSE;
+    // The drawn range lies on the step prices within the percent frame: the
+    // area shrinks to where the frame's exact range puts its two ends.
+    int high = 0, low = 0;
+    if (!CalcPercentRange(key, high, low, TRUE) || high <= low) return FALSE;
+    const CRect frame(rc);
+    if (high != m_nHighPrice) rc.top = PriceToY(m_nHighPrice, frame, frame, 0, high, low, true);
+    if (low != m_nLowPrice) rc.bottom = PriceToY(m_nLowPrice, frame, frame, 0, high, low, true) + 1;
+    if (rc.bottom <= rc.top) rc = frame;
+    return TRUE;
+}
+
 BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
                                    int& bottom, int& ref, BOOL& single) {
     int kind = 0, position = 3;
@@ -400,6 +457,7 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
     top = m_nHighPrice;
     bottom = m_nLowPrice;
     CRect area(rc);
+    if (kind == 4) FitPercentRect(key, area);
     if (top == bottom) return FALSE;
     int r = 0;
     if (!GetRefPrice(key, r)) return FALSE;
@@ -465,7 +523,8 @@ BOOL CTickChartWnd::CalcPriceLabels(CDC* pDC) {
     if (!RefPosition(key, kind, position)) return FALSE;
     Areas a;
     if (!GetAreas(pDC, a) || a[kPrice].IsRectEmpty()) return FALSE;
-    const CRect area = a[kPrice];
+    CRect area = a[kPrice];
+    if (kind == 4) FitPercentRect(key, area);
     const int lh = GetDigitLineHeight(pDC);
     const auto capacity = [&](const CRect& r) { return (r.Height() - lh / 2 - 1) / (lh + 1); };
     const int type = key->GetSymbolType();

@@ -177,7 +177,10 @@ INT_PTR CTickChartWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
 
 BOOL CTickChartWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
     if (!header) return FALSE;
+    // Up to 500 pixels a line; a symbol name's "&" is shown as it stands.
     ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    if (const LONG style = ::GetWindowLong(header->hwndFrom, GWL_STYLE); !(style & TTS_NOPREFIX))
+        ::SetWindowLong(header->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
     const CString text = CurveTipText(static_cast<int>(header->idFrom & 0xFF));
     if (header->code == TTN_NEEDTEXTW) {
         m_tipWide = win32::Utf8ToUtf16(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));

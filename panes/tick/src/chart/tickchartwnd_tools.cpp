@@ -6,6 +6,7 @@
 #include "panes/tick/chart/tickchartwnd.h"
 
 #include "common/base/appwnd.h"
+#include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -43,7 +44,6 @@ constexpr int kTickFrequency = 1;
 // The curves of minute mode begin this far right of the area's left edge.
 constexpr int kStub = 10;
 // The main frame's command that turns the data inspector on or off.
-constexpr UINT kInspectorCommand = 7163;
 // Id of the value windows.
 constexpr UINT kValueWndId = 9000;
 
@@ -997,11 +997,12 @@ void CTickChartWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CTickChartWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-    // In the curve area the data inspector goes on or off (the main frame's
-    // inspector command), unless the symbol's data are closed to the user.
+    // In the curve area the data inspector goes on or off for the parent
+    // pane (the inspector command), unless the symbol's data are closed to
+    // the user.
     Areas a;
     if (GetToolAreas(a) && a[kCurve].PtInRect(point) && !IsMarketClosed())
-        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kInspectorCommand, 0);
+        if (CWnd* pane = GetParentPane()) CInspectorCommand().Execute(pane);
     CTickChildWnd::OnLButtonDblClk(flags, point);
 }
 
@@ -1009,6 +1010,20 @@ void CTickChartWnd::OnMouseMove(UINT flags, CPoint point) {
     CTickChildWnd::OnMouseMove(flags, point);
     if (IsToolTarget()) RouteMouseToTool(WM_MOUSEMOVE, flags, point);
     if (CTickModeData* data = GetHostModeData(); data && data->GetShowCDP()) UpdateCDPBalloon(point);
+}
+
+void CTickChartWnd::OnShowWindow(BOOL show, UINT status) {
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->OnChildShow(this, show);
+    CTickChildWnd::OnShowWindow(show, status);
+}
+
+BOOL CTickChartWnd::IsMouseInside() {
+    if (!GetSafeHwnd()) return FALSE;
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor)) return FALSE;
+    CRect rect;
+    GetWindowRect(&rect);
+    return rect.PtInRect(cursor);
 }
 
 void CTickChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {

@@ -91,6 +91,8 @@ public:
     void OnDataReload() override;
     void OnLineWidthChanged() override;
     void DrawToDC(CDC* pDC, int scale) override;
+    // Whether the mouse cursor lies in the window's rectangle.
+    virtual BOOL IsMouseInside();
 
     // ---- settings changes the pane announces ----
     virtual void OnYScaleChanged();
@@ -200,10 +202,24 @@ public:
     // and whether one linear scale serves; FALSE without a range.
     BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);
+    // With the percent scale (kind 4) the price area shrinks so that the
+    // range held, the step prices within the frame, sits where the frame's
+    // exact range puts it; FALSE (area unchanged) for the other scales.
+    BOOL FitPercentRect(CStockKey* key, CRect& rc);
     // CalcPriceScale for the newest strokes, kept while its inputs hold.
     BOOL KeptPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);
     virtual void FormatPrice(CStockKey* key, double value, CString& text);
+    // A price-scale value: as many decimals as the symbol has, less those
+    // the price step at the scale's level makes idle (one more with
+    // `extraDecimal`).
+    void FormatScaleValue(CStockKey* key, int value, CString& text, BOOL extraDecimal);
+    // A value with one decimal more than the price step at it has.
+    void FormatStepValue(CStockKey* key, double value, CString& text);
+    // The reference price and, when there is one, its price text.
+    int RefPriceText(CStockKey* key, CString& text);
+    // Minutes the last session's end is drawn later than the trade time.
+    virtual int GetCloseExtension(CStockKey* key, CTickModeData* data);
     int TimeToX(const RECT& rc, int time, BOOL clamp);
     // The time of the symbol's first minute bar, QV_MISSING without one.
     int FirstMinuteTime(CStockKey* key);
@@ -595,6 +611,9 @@ public:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    // Tells the host tick pane (its drawing tool leaves or takes this
+    // window), then the default handling.
+    void OnShowWindow(BOOL show, UINT status);
 
 protected:
     // The indicator area is shown (UpdateIndicatorFlag).
@@ -681,6 +700,13 @@ protected:
     BOOL GetShownTickRange(CStockKey* key, int count, int& first, int& last);
     int LastTickNotAfter(CStockKey* key, int from, int to, int time);
     CRect OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind);
+    // The price range, labels and widths (with an overlaid volume its
+    // labels when its maximum moved) again after a benchmark changed; gives
+    // the client area.
+    CRect BenchmarkRangeAgain();
+    // Takes benchmark `index` of the list in use anew under its symbol id
+    // (the old key stays when the symbol cannot be set up).
+    void ReplaceBenchmarkKey(int index);
     BOOL WidenByBenchmarks(CStockKey* key, int& hi, int& lo);
     // Whether two symbols trade at a common time of the day.
     static BOOL BenchTradesWith(const CStockKey* a, const CStockKey* b);
