@@ -327,7 +327,14 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMin over elapse([%d]millisecs)!",
                              key->GetID().GetString(), static_cast<int>(ms));
     }
-    DrawMaxMinVol(pDC, a);
+    {
+        const long long start = NowMs();
+        DrawMaxMinVol(pDC, a);
+        const long long ms = NowMs() - start;
+        if (!forPrint && LogPerformance() && ms > 10)
+            ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMaxMinVol over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(ms));
+    }
     FollowMarkMove();
     DrawToolFigures(pDC);
 }
@@ -664,7 +671,7 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
-    if (!key || !data || n < 0 || m_sessions.Count() == 0) return;
+    if (!key || !data || n < 0 || m_sessions.Count() == 0 || !GetColorScheme()) return;
     const bool linear = LinearScale(data);
     const double maximum = ScaleMaximum(m_nVolMax, linear, m_nVolMode == 2, area.Height(), GetDigitLineHeight(pDC));
     if (maximum <= 0) return;
@@ -678,6 +685,8 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     }
     m_drawState.volume.last = n - 1;
     const int start = StartIndex(key, m_nMinuteTickKind, area, clip, m_drawState.volume, FALSE);
+    const bool logSteps = LogPerformance() != FALSE;
+    const long long began = logSteps ? NowMs() : 0;
     const TickRows rows(*this, key, m_nMinuteTickKind);
     const int cTime = rows.Field(kTickTime), cMinuteVolume = rows.Field(kMinuteVolume),
               cVolume = rows.Field(kTickVolume);
@@ -706,6 +715,14 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
         }
     }
     pDC->SelectObject(old);
+    if (logSteps) {
+        const long long ms = NowMs() - began;
+        if (ms > 10 || start == 0)
+            ChartLog().Write(QVLOG_INFO,
+                             "[%s]TickChart DrawMinVol Clip(%d, %d), Start:%d, End:%d over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(clip.left), static_cast<int>(clip.right),
+                             start, n, static_cast<int>(ms));
+    }
 }
 
 void CTickChartWnd::DrawTickVol(CDC* pDC, const CRect& area) {
@@ -733,7 +750,8 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     CFontRef* font = GetChartFont(1);
-    if (!data || !key || !font || !data->GetShowMaxMinuteVol() || !m_bMaxMinVolSet) return;
+    if (!pDC || !data || !key || !font || !GetColorScheme() || !data->GetShowMaxMinuteVol() || !m_bMaxMinVolSet)
+        return;
     CRect area;
     if (data->GetVolume() == 3)
         area = a[kPrice];
@@ -744,22 +762,10 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &value, m_nMaxMinVol, kTickVolume,
                      GetField(key, 13), GetField(key, 128), nullptr, 0);
     if (value.IsEmpty()) return;
-    CString before, after;
-    before.LoadString(39145);
-    after.LoadString(39146);
     CFont* oldFont = pDC->SelectObject(font->GetFont());
-    CString text = before + value;
-    CRect calc(0, 0, 0, 0);
-    pDC->DrawText(text, &calc, DT_CALCRECT | DT_SINGLELINE);
-    const int w = calc.Width(), h = calc.Height();
-    CRect rc(m_nMaxMinVolX + 1, m_nMaxMinVolY - h / 2, m_nMaxMinVolX + 1 + w, m_nMaxMinVolY - h / 2 + h);
-    if (rc.right > area.right) {
-        text = value + after;
-        rc.OffsetRect(-(w + 1), 0);
-    }
-    if (rc.bottom > area.bottom) rc.OffsetRect(0, area.bottom - 1 - rc.bottom);
-    if (rc.top < area.top) rc.OffsetRect(0, area.top + 1 - rc.top);
-    if (rc.left >= area.left && rc.right <= area.right && rc.top >= area.top && rc.bottom <= area.bottom) {
+    CString text;
+    CRect rc;
+    if (PlaceMaxMinVolLabel(pDC, area, value, text, rc)) {
         const int oldMode = pDC->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = pDC->SetTextColor(SchemeColor(445));
         pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -770,14 +776,36 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     pDC->SelectObject(oldFont);
 }
 
+BOOL CTickChartWnd::PlaceMaxMinVolLabel(CDC* pDC, const CRect& area, const CString& value, CString& text, CRect& rc) {
+    if (!pDC || area.IsRectEmpty() || value.IsEmpty()) return FALSE;
+    CString before, after;
+    before.LoadString(39145);
+    after.LoadString(39146);
+    CRect calc(0, 0, 0, 0);
+    pDC->DrawText(before + value, &calc, DT_CALCRECT | DT_SINGLELINE);
+    bool arrowAfter = false;
+    if (!PlaceVolumeMarkLabel(CPoint(m_nMaxMinVolX, m_nMaxMinVolY), calc.Size(), area, m_rcMaxMark, m_rcMinMark, rc,
+                              arrowAfter))
+        return FALSE;
+    text = arrowAfter ? value + after : before + value;
+    return TRUE;
+}
+
 // ---- price curves ----
 
 int CTickChartWnd::StartIndex(CStockKey* key, int kind, const CRect& area, const CRect& clip,
                               const TickChartDrawState::Curve& curve, BOOL buckets) {
     if (curve.restart == -1 || clip.Width() >= area.Width()) return 0;
-    CRect marks;
-    marks.UnionRect(&m_rcMaxMinVol, &m_rcMaxMinVolShown);
-    if (marks.Width() > 0 && clip.Width() >= marks.Width()) return 0;
+    // A clip box that is a mark's (the highest and lowest price, the
+    // largest volume: now or as last drawn) redraws the whole curve.
+    const std::pair<const CRect*, const CRect*> pairs[] = {{&m_rcMaxMark, &m_rcMaxMarkShown},
+                                                            {&m_rcMinMark, &m_rcMinMarkShown},
+                                                            {&m_rcMaxMinVol, &m_rcMaxMinVolShown}};
+    for (const auto& [now, shown] : pairs) {
+        CRect marks;
+        marks.UnionRect(now, shown);
+        if (marks.Width() > 0 && clip.Width() >= marks.Width()) return 0;
+    }
     if (curve.restartX < clip.left) return curve.restart;
     for (int i = curve.restart - 1; i >= 0; --i) {
         const int t = buckets ? m_arrBuckets[static_cast<size_t>(i)].nTime : GetTickField(key, kind, i, kTickTime);
@@ -865,9 +893,9 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     TickChartDrawState::Curve& state = buckets ? m_drawState.secsPrice : m_drawState.minutePrice;
     state.last = count - 1;
     const int kind = m_nMinuteTickKind;
-    int start = StartIndex(key, kind, upper, clip, state, buckets);
+    const int restartAt = StartIndex(key, kind, upper, clip, state, buckets);
     // Two records before the restart give the strokes their extent.
-    start = std::max(start - 2, 0);
+    const int start = std::max(restartAt - 2, 0);
 
     struct Rec {
         int time, open, high, low, close;
@@ -934,6 +962,8 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
         }
         pen = end;
     };
+    const bool logSteps = LogPerformance() != FALSE;
+    const long long began = logSteps ? NowMs() : 0;
     bool metSession = false;
     for (int i = start; i < count; ++i) {
         Rec r = read(i);
@@ -971,6 +1001,17 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
         q.yHighBefore = chart == 4 ? p.yClose : p.yHigh;
         q.yLowBefore = chart == 4 ? p.yClose : p.yLow;
         p = q;
+    }
+    if (logSteps) {
+        const long long ms = NowMs() - began;
+        if (ms > 10 || restartAt == 0)
+            ChartLog().Write(QVLOG_INFO,
+                             buckets ? "[%s]TickChart DrawSecsPrice Clip(%d, %d), Start:%d, End:%d over "
+                                       "elapse([%d]millisecs)!"
+                                     : "[%s]TickChart DrawMinPrice Clip(%d, %d), Start:%d, End:%d over "
+                                       "elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(clip.left), static_cast<int>(clip.right),
+                             restartAt, count, static_cast<int>(ms));
     }
     draw(p);
 }

@@ -582,6 +582,9 @@ protected:
     void DrawMinVol(CDC* pDC, CRect area);
     void DrawTickVol(CDC* pDC, const CRect& area);
     void DrawMaxMinVol(CDC* pDC, const tickchart::Areas& a);
+    // The largest-volume label beside its bar, clear of the highest- and
+    // lowest-price marks: its text (arrow and value) and rectangle.
+    BOOL PlaceMaxMinVolLabel(CDC* pDC, const CRect& area, const CString& value, CString& text, CRect& rc);
     void DrawPriceCurves(CDC* pDC, const CRect& area);
     void DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lower, int top, int bottom, int ref, int count,
                       BOOL single, BOOL buckets);
