@@ -483,9 +483,11 @@ void CTickChartWnd::DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& stri
         const int x = TickIndexToX(curve, i);
         if (x + size.cx / 2 >= strip.right) break;
         if (prevRight < x - size.cx / 2 - gap) {
-            if (!Misses(paintClip, x - size.cx / 2 - size.cy, strip.top, x + size.cx / 2 + size.cy, strip.bottom))
-                DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74), SchemeColor(20),
-                             0);
+            // A time is wider than the strip's margin left of the curve: the
+            // first label is kept whole inside the strip.
+            const int left = std::max<int>(x - size.cx / 2, strip.left);
+            if (!Misses(paintClip, left - size.cy, strip.top, left + size.cx + size.cy, strip.bottom))
+                DrawCellText(pDC, text, left, strip.top, &strip, font, SchemeColor(74), SchemeColor(20), 0);
             prevRight = x + size.cx / 2 + gap;
             if (i != m_nTickFirst && !Misses(paintClip, x, INT_MIN / 2, x + 1, INT_MAX / 2)) {
                 CDrawFunc::DrawArtLine(pDC, x, curve.top + 1, x, curve.bottom, kGridPattern, SchemeColor(73),
@@ -792,6 +794,24 @@ BOOL CTickChartWnd::PlaceMaxMinVolLabel(CDC* pDC, const CRect& area, const CStri
 }
 
 // ---- price curves ----
+
+void CTickChartWnd::DrawStrokeWithTails(CDC* pDC, CPen* flat, CPen* rise, CPen* fall, int closeBefore, int close,
+                                        int x, int y, int yEnd, int yAbove, int yBelow) {
+    if (!pDC || !flat) return;
+    pDC->SelectObject(close > closeBefore && rise ? rise : (close < closeBefore && fall ? fall : flat));
+    pDC->LineTo(x, y);
+    if (yAbove != yEnd) {
+        pDC->SelectObject(rise ? rise : flat);
+        pDC->MoveTo(x, yAbove);
+        pDC->LineTo(x, yEnd);
+    }
+    if (yBelow != yEnd) {
+        pDC->SelectObject(fall ? fall : flat);
+        pDC->MoveTo(x, yBelow);
+        pDC->LineTo(x, yEnd);
+    }
+    pDC->MoveTo(x, yEnd);
+}
 
 int CTickChartWnd::StartIndex(CStockKey* key, int kind, const CRect& area, const CRect& clip,
                               const TickChartDrawState::Curve& curve, BOOL buckets) {
