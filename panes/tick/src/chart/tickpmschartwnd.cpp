@@ -139,7 +139,8 @@ void CTickPMSChartWnd::DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect
         CTickChartWnd::DrawSessionTimeAxis(pDC, key, strip, curve);
         return;
     }
-    CFontRef* font = GetChartFont(1);
+    // The marks are in the chart's text font.
+    CFontRef* font = GetChartFont(0);
     if (!font) return;
     const CSize zero = font->CalcTextSizeCached(pDC, "0");
     const int gap = std::max<int>(zero.cx, 3);
