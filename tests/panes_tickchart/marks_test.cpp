@@ -514,6 +514,37 @@ TEST_F(TickChartMarks, TradesMarkedAsTrialMatchesAreLeftOut) {
     EXPECT_FALSE(chart->IsSkippedTick(4));
 }
 
+// The largest one-minute volume's label, in the volume's own area and over
+// the prices: inside its area and clear of the highest and lowest marks.
+TEST_F(TickChartMarks, TheLargestVolumeLabelStandsClearOfThePriceMarks) {
+    for (const int volume : {2, 3}) {
+        SCOPED_TRACE(volume);
+        CTickChartWnd* chart = MakeChart("2330.TW", 1, volume == 2 ? [](CTickModeData* d) {
+            d->SetShowMaxMinuteVol(1);
+            d->SetShowMaxMinPrice(1);
+            d->SetVolume(2);
+        } : [](CTickModeData* d) {
+            d->SetShowMaxMinuteVol(1);
+            d->SetShowMaxMinPrice(1);
+            d->SetVolume(3);
+        });
+        ASSERT_NE(chart, nullptr);
+        ASSERT_GT(chart->GetMaxMinuteVolume(), 0);
+        Areas a;
+        ASSERT_TRUE(chart->GetAreas(nullptr, a));
+        const CRect& area = volume == 3 ? a[tickchart::kPrice] : a[tickchart::kVolume];
+        const CRect label = chart->GetMaxMinuteVolumeRect();
+        ASSERT_FALSE(label.IsRectEmpty());
+        CRect both;
+        both.IntersectRect(&label, &area);
+        EXPECT_EQ(both, label) << "inside its area";
+        EXPECT_FALSE(both.IntersectRect(&label, &chart->GetMaxMarkRect())) << "clear of the highest price";
+        EXPECT_FALSE(both.IntersectRect(&label, &chart->GetMinMarkRect())) << "clear of the lowest price";
+        SaveBothEditions(chart, volume == 3 ? "tick-chart-max-volume-over" : "tick-chart-max-volume");
+        TearDownPane();
+    }
+}
+
 // A Hong Kong stock's market lists its pre-opening trial matches among the
 // trades, marked by notes: the chart leaves them out of its curve and its
 // volume bars.
