@@ -73,6 +73,11 @@ TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
     chart->OnSymbolChanged();
     ASSERT_EQ(chart->GetSessions().Count(), 1) << "the session of the symbol's simulation attribute";
     EXPECT_EQ(chart->GetSessions().start[0], 8u * 3600 + 30 * 60);
+    EXPECT_EQ(chart->GetParentWnd(), pane) << "the tool queries reach the pane through the container";
+    EXPECT_EQ(chart->GetPaneData(), pane->GetPaneRecord());
+    CString areaKey;
+    EXPECT_FALSE(chart->CanUseTool(1)) << "no drawing tools";
+    EXPECT_FALSE(chart->GetAreaKey(0, &areaKey));
     chart->InvalidateRect(nullptr, TRUE);
     chart->UpdateWindow();
     // The bars are the largest trial of each minute; the scale's top is the

@@ -78,6 +78,13 @@ CWnd* CTickPMSChartWnd::GetParentPane() {
     return parent;
 }
 
+CWnd* CTickPMSChartWnd::GetParentWnd() { return GetParentPane(); }
+
+CPaneRecord* CTickPMSChartWnd::GetPaneData() {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane());
+    return pane ? pane->GetPaneRecord() : nullptr;
+}
+
 CStockKey* CTickPMSChartWnd::GetStockKey() {
     CTickPaneWnd* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
     return pane ? pane->GetStockKey() : nullptr;

@@ -58,6 +58,17 @@ public:
     ~CTickPMSChartWnd() override;
 
     CWnd* GetParentPane() override;
+    // The tool queries reach the tick pane through the container: its
+    // window and its record.
+    CWnd* GetParentWnd() override;
+    CPaneRecord* GetPaneData() override;
+    // It takes no drawing tools: none is offered, and the figures the pane
+    // keeps for its tick chart's areas are not drawn over the trials.
+    BOOL CanUseTool(int) override { return FALSE; }
+    BOOL GetAreaKey(int, CString* out) override {
+        if (out) out->Empty();
+        return FALSE;
+    }
     CStockKey* GetStockKey() override;
     CTickModeData* GetHostModeData() override;
     void OnFontChanged() override;
