@@ -73,6 +73,29 @@ TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
     chart->OnSymbolChanged();
     ASSERT_EQ(chart->GetSessions().Count(), 1) << "the session of the symbol's simulation attribute";
     EXPECT_EQ(chart->GetSessions().start[0], 8u * 3600 + 30 * 60);
+    EXPECT_EQ(chart->GetParentWnd(), pane) << "the tool queries reach the pane through the container";
+    EXPECT_EQ(chart->GetPaneData(), pane->GetPaneRecord());
+    CString areaKey;
+    EXPECT_FALSE(chart->CanUseTool(1)) << "no drawing tools";
+    EXPECT_FALSE(chart->GetAreaKey(0, &areaKey));
+    chart->InvalidateRect(nullptr, TRUE);
+    chart->UpdateWindow();
+    // The bars are the largest trial of each minute; the scale's top is the
+    // largest trial of all, and so is the largest-volume mark.
+    int largest = 0, high = 0, low = INT_MAX;
+    for (int i = 0; i < trials; ++i) {
+        largest = std::max(largest, key->GetTickField(TICK_TRIAL, i, FID_VOLUME));
+        const int p = key->GetTickField(TICK_TRIAL, i, FID_PRICE);
+        high = std::max(high, p);
+        low = std::min(low, p);
+    }
+    EXPECT_EQ(chart->GetVolumeMax(), largest);
+    EXPECT_EQ(chart->GetMaxMinuteVolume(), largest);
+    // The price range covers the trials and the reference price.
+    EXPECT_GE(chart->GetHighPrice(), std::max(high, key->GetField(FID_REF)));
+    EXPECT_LE(chart->GetLowPrice(), std::min(low, key->GetField(FID_REF)));
+    EXPECT_EQ(chart->GetMaxPrice(), high) << "the curve marks the highest trial";
+    EXPECT_EQ(chart->GetMinPrice(), low);
     SavePanePicture("tick-premarket-chart.png");
 
     // Keys reach the list while the chart shows.

@@ -247,17 +247,23 @@ TEST_F(TickChartMarks, ActivePriceAlertsDrawTheirLines) {
     CString above, below;
     probe.GetPriceString(probe.FindUpperPrice(ref), above, 0);
     probe.GetPriceString(ref, below, 0);
+    // Lines are drawn for the alerts on a crossing of the price (code 2).
     QvAlertItem on;
+    on.code = 2;
     on.value = above.GetString();
     QvAlertItem off;
+    off.code = 2;
     off.value = below.GetString();
     off.active = false;
+    QvAlertItem atOrAbove;
+    atOrAbove.value = below.GetString();
     QvAlertItem volume;
     volume.kind = ALERT_VOLUME;
     volume.value = "1000";
     ASSERT_TRUE(mgr.AddAlert("2330.tw", on));
     ASSERT_TRUE(mgr.AddAlert("2330.tw", off));
     ASSERT_TRUE(mgr.AddAlert("2330.tw", volume));
+    ASSERT_TRUE(mgr.AddAlert("2330.tw", atOrAbove));
     CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetShowAlertPrice(1); });
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->GetAlertPrices().size(), 1u);
@@ -610,6 +616,58 @@ TEST_F(TickChartMarks, TradesMarkedAsTrialMatchesAreLeftOut) {
     EXPECT_EQ(chart->GetSkipTicks(), (std::set<int>{3, 5}));
     EXPECT_TRUE(chart->IsSkippedTick(5));
     EXPECT_FALSE(chart->IsSkippedTick(4));
+}
+
+// The largest one-minute volume's label, in the volume's own area and over
+// the prices: inside its area and clear of the highest and lowest marks.
+TEST_F(TickChartMarks, TheLargestVolumeLabelStandsClearOfThePriceMarks) {
+    for (const int volume : {2, 3}) {
+        SCOPED_TRACE(volume);
+        CTickChartWnd* chart = MakeChart("2330.TW", 1, volume == 2 ? [](CTickModeData* d) {
+            d->SetShowMaxMinuteVol(1);
+            d->SetShowMaxMinPrice(1);
+            d->SetVolume(2);
+        } : [](CTickModeData* d) {
+            d->SetShowMaxMinuteVol(1);
+            d->SetShowMaxMinPrice(1);
+            d->SetVolume(3);
+        });
+        ASSERT_NE(chart, nullptr);
+        ASSERT_GT(chart->GetMaxMinuteVolume(), 0);
+        Areas a;
+        ASSERT_TRUE(chart->GetAreas(nullptr, a));
+        const CRect& area = volume == 3 ? a[tickchart::kPrice] : a[tickchart::kVolume];
+        const CRect label = chart->GetMaxMinuteVolumeRect();
+        ASSERT_FALSE(label.IsRectEmpty());
+        CRect both;
+        both.IntersectRect(&label, &area);
+        EXPECT_EQ(both, label) << "inside its area";
+        EXPECT_FALSE(both.IntersectRect(&label, &chart->GetMaxMarkRect())) << "clear of the highest price";
+        EXPECT_FALSE(both.IntersectRect(&label, &chart->GetMinMarkRect())) << "clear of the lowest price";
+        SaveBothEditions(chart, volume == 3 ? "tick-chart-max-volume-over" : "tick-chart-max-volume");
+        TearDownPane();
+    }
+}
+
+// A Hong Kong stock's market lists its pre-opening trial matches among the
+// trades, marked by notes: the chart leaves them out of its curve and its
+// volume bars.
+TEST_F(TickChartMarks, TheMarketsTrialMatchesOfAHongKongStockAreLeftOut) {
+    CTickChartWnd* chart = MakeChart("0005.HK", 3);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = chart->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    const int notes = key->GetTickCurrentIndex(TICK_NOTES);
+    ASSERT_EQ(notes, 30);
+    std::set<int> trials;
+    for (int i = 0; i < notes; ++i) trials.insert(key->GetTickField(TICK_NOTES, i, FID_NOTE_TRADE));
+    EXPECT_EQ(chart->GetSkipTicks(), trials);
+    // The chart's largest tick volume is that of a real trade.
+    int largest = 0;
+    for (int i = 0, n = key->GetTickCurrentIndex(TICK_TRADE); i < n; ++i)
+        if (!trials.count(i)) largest = std::max(largest, key->GetTickField(TICK_TRADE, i, FID_VOLUME));
+    EXPECT_EQ(chart->GetVolumeMax(), largest);
+    SaveBothEditions(chart, "tick-chart-hk-trials");
 }
 
 } // namespace

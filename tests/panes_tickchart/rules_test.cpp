@@ -286,6 +286,55 @@ TEST(TickChartRules, EmptyClientHasNoAreas) {
     EXPECT_FALSE(CalcAreas(RECT{0, 0, 0, 0}, Metrics{12, 30, 40, 30}, 1, -1, a));
 }
 
+// The largest-volume label of a 40 x 12 text beside its bar.
+struct VolumeMarkCase {
+    const char* name;
+    CRect area;
+    CPoint bar;
+    CRect high, low;
+    bool placed;
+    CRect label;
+    bool after;   // the arrow after the value: the label is left of the bar
+};
+
+const VolumeMarkCase kVolumeMarkCases[] = {
+    {"right_of_the_bar", {0, 0, 400, 200}, {100, 100}, {}, {}, true, {101, 94, 141, 106}, false},
+    {"left_at_the_right_edge", {0, 0, 400, 200}, {380, 100}, {}, {}, true, {340, 94, 380, 106}, true},
+    {"no_room_either_side", {0, 0, 50, 200}, {20, 100}, {}, {}, false, {}, false},
+    {"kept_above_the_bottom", {0, 0, 400, 200}, {100, 198}, {}, {}, true, {101, 187, 141, 199}, false},
+    {"kept_below_the_top", {0, 0, 400, 200}, {100, 2}, {}, {}, true, {101, 1, 141, 13}, false},
+    {"off_the_high_mark_to_the_other_side", {0, 0, 400, 200}, {100, 100}, {110, 90, 170, 104}, {}, true,
+     {60, 94, 100, 106}, true},
+    {"under_the_high_mark_when_the_low_mark_holds_the_other_side", {0, 0, 400, 200}, {100, 100},
+     {110, 90, 170, 104}, {50, 95, 99, 110}, true, {101, 104, 141, 116}, false},
+    {"under_the_low_mark_when_the_other_side_is_out", {0, 0, 400, 200}, {30, 100}, {40, 90, 90, 100},
+     {20, 105, 80, 115}, true, {31, 115, 71, 127}, false},
+    {"off_the_low_mark_and_under_the_high_mark", {0, 0, 400, 200}, {100, 100}, {70, 90, 95, 98},
+     {110, 100, 150, 110}, true, {60, 98, 100, 110}, true},
+    {"over_the_low_mark_when_the_other_side_is_out", {0, 0, 400, 200}, {30, 100}, {}, {40, 100, 90, 120}, true,
+     {31, 88, 71, 100}, false},
+    {"under_the_low_mark_when_over_it_meets_the_high_mark", {0, 0, 400, 200}, {30, 100}, {20, 80, 60, 95},
+     {40, 100, 90, 120}, true, {31, 120, 71, 132}, false},
+    {"pushed_out_of_the_area", {0, 0, 400, 200}, {100, 190}, {90, 180, 200, 199}, {50, 170, 99, 199}, false, {},
+     false},
+    {"empty_area", {}, {0, 0}, {}, {}, false, {}, false},
+};
+
+class VolumeMarkTest : public ::testing::TestWithParam<VolumeMarkCase> {};
+
+TEST_P(VolumeMarkTest, StandsClearOfThePriceMarks) {
+    const VolumeMarkCase& c = GetParam();
+    CRect out(-1, -1, -1, -1);
+    bool after = false;
+    ASSERT_EQ(PlaceVolumeMarkLabel(c.bar, CSize(40, 12), c.area, c.high, c.low, out, after), c.placed);
+    if (!c.placed) return;
+    EXPECT_EQ(out, c.label);
+    EXPECT_EQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeMarkTest, ::testing::ValuesIn(kVolumeMarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {

@@ -607,6 +607,8 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.tape = ex.Tape(f.index, td);
     f.tradesDone = 0;
     f.trialsDone = 0;
+    f.trialTradesDone = 0;
+    f.trialTradesComplete = false;
     f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
     f.statTrades = 0;
     f.statVolume = 0;
@@ -642,6 +644,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     if (in.kind == market::Kind::HongKong) {
         kinds.push_back(TICK_BROKER_QUEUE);
         kinds.push_back(TICK_BROKER_STEPS);
+        if (in.preOpen != market::kNone) kinds.push_back(TICK_NOTES);
     }
     if (in.symbolType == market::kDealerQuotedSymbolType) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != market::kNone && in.kind != market::Kind::Index) kinds.push_back(TICK_TRIAL);
@@ -1241,6 +1244,59 @@ void QuoteService::ApplyEqualWeight(Feed& f, const market::DayTape& tape, const 
     f.dirtyKinds |= Bit(TICK_EQUAL_WEIGHT);
 }
 
+// A Hong Kong stock's pre-opening session publishes its trial match once a
+// minute in the trade list, each with a note (kind 28) that marks it as a
+// trial match: the day's volume, prices and minute bars leave it out, and the
+// charts and lists that read the trades know it by the note.
+void QuoteService::ApplyTrialTrades(Feed& f, const market::DayTape& tape, int secs) {
+    const market::Instrument& in = exchange_->At(f.index);
+    qv::SymbolData& d = *f.data;
+    qv::TickSeries* trades = d.Ticks(TICK_TRADE);
+    qv::TickSeries* notes = d.Ticks(TICK_NOTES);
+    const int open = in.sessions.empty() ? secs : in.sessions.front().start;
+    if (!trades || !notes || in.preOpen == market::kNone || f.tradesDone > 0) {
+        f.trialTradesComplete = secs >= open || f.tradesDone > 0;
+        return;
+    }
+    const std::vector<market::TrialMatch> trials = exchange_->TrialMatches(f.index, tape, std::min(secs, open - 1));
+    CString mark;
+    mark.LoadString(39136);
+    const int32_t ref = d.Field(FID_REF);
+    int32_t prevTotal = 0;
+    for (size_t i = 0; i < trials.size(); ++i) {
+        const market::TrialMatch& t = trials[i];
+        const int at = SecsOfDay(t.secs);
+        const bool listed = at < open && at % 60 == 0;
+        if (i >= f.trialTradesDone && listed) {
+            const int row = trades->Count();
+            int32_t* r = trades->AppendRow();
+            const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
+            const std::pair<int, int32_t> values[] = {
+                {FID_TIME, at},
+                {FID_PRICE, t.price},
+                {FID_BID, QV_MISSING},
+                {FID_ASK, QV_MISSING},
+                {FID_VOLUME, std::max<int32_t>(t.volume - prevTotal, 0)},
+                {FID_TOTAL_VOLUME, 0},
+                {FID_SIDE, QV_MISSING},
+                {FID_CHANGE, change},
+                {FID_CHANGE_RATIO, ref == QV_MISSING || ref == 0
+                                       ? QV_MISSING
+                                       : static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref)},
+                {FID_TICK_DATE, f.tradeDate}};
+            for (const auto& [fid, value] : values)
+                if (const int c = trades->Column(fid); c >= 0) r[c] = value;
+            int32_t* n = notes->AppendRow();
+            if (const int c = notes->Column(FID_NOTE_TRADE); c >= 0) n[c] = row;
+            if (const int c = notes->Column(FID_NOTE_TEXT); c >= 0) notes->SetText(notes->Count() - 1, c, mark.GetString());
+            f.dirtyKinds |= Bit(TICK_TRADE) | Bit(TICK_NOTES);
+        }
+        if (listed) prevTotal = t.volume;
+    }
+    f.trialTradesDone = std::max(f.trialTradesDone, trials.size());
+    if (secs >= open) f.trialTradesComplete = true;
+}
+
 void QuoteService::ApplyTrials(Feed& f, const market::DayTape& tape, int secs) {
     qv::SymbolData& d = *f.data;
     std::vector<market::TrialMatch> trials = exchange_->TrialMatches(f.index, tape, secs);
@@ -1401,6 +1457,8 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             int64_t rel = (now - market::ExchangeMs(td, 0));
             int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
             int n = tape.TradesUntil(secs);
+            // the pre-opening trials listed as trades come before the day's trades
+            if (in.kind == market::Kind::HongKong && !f.trialTradesComplete) ApplyTrialTrades(f, tape, secs);
             for (int i = f.tradesDone; i < n; ++i) {
                 ApplyTrade(f, tape.trades[static_cast<size_t>(i)], td);
                 if (in.equalWeightGain > 0) ApplyEqualWeight(f, tape, tape.trades[static_cast<size_t>(i)]);

@@ -242,6 +242,7 @@ private:
     void ApplyBrokerSteps(Feed& f, const market::Book& book, const std::vector<market::BrokerEntry>& queue, int secs);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const market::DayTape& tape);
     void ApplyTrials(Feed& f, const market::DayTape& tape, int secs);
+    void ApplyTrialTrades(Feed& f, const market::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const market::DayTape& tape, int secs);
     // A Taiwan index's share of its market's turnover (field 159), and the
     // market index it is measured against (-1: none).
@@ -382,6 +383,8 @@ struct QuoteService::Feed {
     int tradesDone = 0;
     std::vector<market::BillDeal> billDeals;   // the deal series' deal data, one per trade of the tape
     size_t trialsDone = 0;
+    size_t trialTradesDone = 0;       // Hong Kong: pre-opening trials looked at for the trade list
+    bool trialTradesComplete = false;
     int64_t bookBucket = INT64_MIN;
     int64_t statBucket = INT64_MIN;
     size_t statTrades = 0;            // trades counted into statVolume

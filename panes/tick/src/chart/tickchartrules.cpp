@@ -492,6 +492,65 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
     return true;
 }
 
+namespace {
+
+bool VolumeMarkOverlaps(const CRect& label, const RECT& mark) {
+    CRect m(mark), both;
+    return !m.IsRectEmpty() && both.IntersectRect(&label, &m);
+}
+
+bool VolumeMarkInside(const CRect& label, const RECT& area) {
+    return label.left >= area.left && label.right <= area.right && label.top >= area.top &&
+           label.bottom <= area.bottom;
+}
+
+void VolumeMarkTopAt(CRect& label, int top) { label.OffsetRect(0, top - label.top); }
+
+} // namespace
+
+bool PlaceVolumeMarkLabel(CPoint bar, CSize size, const RECT& area, const RECT& highMark, const RECT& lowMark,
+                          CRect& out, bool& after) {
+    const int w = size.cx, h = size.cy;
+    if (CRect(area).IsRectEmpty() || w <= 0 || h <= 0) return false;
+    // Right of the bar, or left of it when the right edge is passed.
+    CRect rc(bar.x + 1, bar.y - h / 2, bar.x + 1 + w, bar.y - h / 2 + h);
+    after = false;
+    if (rc.right > area.right) {
+        rc.OffsetRect(-(w + 1), 0);
+        after = true;
+    }
+    if (rc.left < area.left) return false;
+    if (rc.bottom > area.bottom) rc.OffsetRect(0, area.bottom - 1 - rc.bottom);
+    if (rc.top < area.top) rc.OffsetRect(0, area.top + 1 - rc.top);
+    if (rc.bottom > area.bottom || rc.right > area.right) return false;
+    // The other side of the bar, with the other text form.
+    CRect other(rc);
+    other.OffsetRect(after ? w + 1 : -(w + 1), 0);
+    const CRect high(highMark), low(lowMark);
+    if (VolumeMarkOverlaps(rc, high)) {
+        const bool otherInside = VolumeMarkInside(other, area);
+        if (otherInside && !VolumeMarkOverlaps(other, low)) {
+            rc = other;
+            after = !after;
+        } else {
+            VolumeMarkTopAt(rc, high.bottom);
+            if (!otherInside && VolumeMarkOverlaps(rc, low)) VolumeMarkTopAt(rc, low.bottom);
+        }
+    } else if (VolumeMarkOverlaps(rc, low)) {
+        if (VolumeMarkInside(other, area)) {
+            rc = other;
+            after = !after;
+            if (VolumeMarkOverlaps(rc, high)) VolumeMarkTopAt(rc, high.bottom);
+        } else {
+            rc.OffsetRect(0, low.top - rc.bottom);
+            if (VolumeMarkOverlaps(rc, high)) VolumeMarkTopAt(rc, low.bottom);
+        }
+    }
+    if (!VolumeMarkInside(rc, area)) return false;
+    out = rc;
+    return true;
+}
+
 std::vector<int> IndicatorTickKinds(int ind, int symbolType, bool tickMode, int tradeKind, int minuteKind) {
     const bool two = symbolType == 2;
     switch (ind) {

@@ -107,11 +107,15 @@ void CTickChartWnd::ResetMarks() {
     m_rcMinMark.SetRectEmpty();
     m_rcMaxMarkShown.SetRectEmpty();
     m_rcMinMarkShown.SetRectEmpty();
-    m_nMaxMinVolX = m_nMaxMinVolY = m_nMaxMinVol = m_nMaxMinVolShown = 0;
-    m_bMaxMinVolSet = FALSE;
+    ResetMaxMinVolMark();
     m_rcMaxMinVol.SetRectEmpty();
     m_rcMaxMinVolShown.SetRectEmpty();
     FollowMarkMove();
+}
+
+void CTickChartWnd::ResetMaxMinVolMark() {
+    m_nMaxMinVolX = m_nMaxMinVolY = m_nMaxMinVol = m_nMaxMinVolShown = 0;
+    m_bMaxMinVolSet = FALSE;
 }
 
 void CTickChartWnd::FollowMarkMove() {

@@ -40,6 +40,8 @@ constexpr COLORREF kAlertColour = RGB(255, 0, 128);
 // Where the tick pane's event records keep their type.
 constexpr int kEventTypeOffset = 72;
 constexpr int kAlertEvent = 39;
+// Price alerts of this code (the price crossed either way) have a line.
+constexpr int kAlertCrossing = 2;
 
 int Pow10(int n) {
     int v = 1;
@@ -549,7 +551,8 @@ void CTickChartWnd::ReloadAlertPrices() {
     const auto found = map.find(std::string(id.GetString()));
     if (found == map.end()) return;
     for (const QvAlertItem& item : found->second.items)
-        if (item.kind == ALERT_PRICE && item.active) m_arrAlertPrices.emplace_back(item.value.c_str());
+        if (item.kind == ALERT_PRICE && item.code == kAlertCrossing && item.active)
+            m_arrAlertPrices.emplace_back(item.value.c_str());
 }
 
 void CTickChartWnd::DrawAlertPriceLines(CDC* pDC, const CRect& priceArea) {

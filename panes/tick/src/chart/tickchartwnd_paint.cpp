@@ -486,9 +486,11 @@ void CTickChartWnd::DrawTickTimeAxis(CDC* pDC, CStockKey* key, const CRect& stri
         const int x = TickIndexToX(curve, i);
         if (x + size.cx / 2 >= strip.right) break;
         if (prevRight < x - size.cx / 2 - gap) {
-            if (!Misses(paintClip, x - size.cx / 2 - size.cy, strip.top, x + size.cx / 2 + size.cy, strip.bottom))
-                DrawCellText(pDC, text, x - size.cx / 2, strip.top, &strip, font, SchemeColor(74), SchemeColor(20),
-                             0);
+            // A time is wider than the strip's margin left of the curve: the
+            // first label is kept whole inside the strip.
+            const int left = std::max<int>(x - size.cx / 2, strip.left);
+            if (!Misses(paintClip, left - size.cy, strip.top, left + size.cx + size.cy, strip.bottom))
+                DrawCellText(pDC, text, left, strip.top, &strip, font, SchemeColor(74), SchemeColor(20), 0);
             prevRight = x + size.cx / 2 + gap;
             if (i != m_nTickFirst && !Misses(paintClip, x, INT_MIN / 2, x + 1, INT_MAX / 2)) {
                 CDrawFunc::DrawArtLine(pDC, x, curve.top + 1, x, curve.bottom, kGridPattern, SchemeColor(73),
@@ -679,7 +681,7 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     const int n = GetTickCurrentIndex(key, m_nMinuteTickKind);
-    if (!key || !data || n < 0 || m_sessions.Count() == 0) return;
+    if (!key || !data || n < 0 || m_sessions.Count() == 0 || !GetColorScheme()) return;
     const bool linear = LinearScale(data);
     const double maximum = ScaleMaximum(m_nVolMax, linear, m_nVolMode == 2, area.Height(), GetDigitLineHeight(pDC));
     if (maximum <= 0) return;
@@ -693,6 +695,8 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
     }
     m_drawState.volume.last = n - 1;
     const int start = StartIndex(key, m_nMinuteTickKind, area, clip, m_drawState.volume, FALSE);
+    const bool logSteps = LogPerformance() != FALSE;
+    const long long began = logSteps ? NowMs() : 0;
     const TickRows rows(*this, key, m_nMinuteTickKind);
     const int cTime = rows.Field(kTickTime), cMinuteVolume = rows.Field(kMinuteVolume),
               cVolume = rows.Field(kTickVolume);
@@ -721,6 +725,14 @@ void CTickChartWnd::DrawMinVol(CDC* pDC, CRect area) {
         }
     }
     pDC->SelectObject(old);
+    if (logSteps) {
+        const long long ms = NowMs() - began;
+        if (ms > 10 || start == 0)
+            ChartLog().Write(QVLOG_INFO,
+                             "[%s]TickChart DrawMinVol Clip(%d, %d), Start:%d, End:%d over elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(clip.left), static_cast<int>(clip.right),
+                             start, n, static_cast<int>(ms));
+    }
 }
 
 void CTickChartWnd::DrawTickVol(CDC* pDC, const CRect& area) {
@@ -748,7 +760,8 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
     CFontRef* font = GetChartFont(1);
-    if (!data || !key || !font || !data->GetShowMaxMinuteVol() || !m_bMaxMinVolSet) return;
+    if (!pDC || !data || !key || !font || !GetColorScheme() || !data->GetShowMaxMinuteVol() || !m_bMaxMinVolSet)
+        return;
     CRect area;
     if (data->GetVolume() == 3)
         area = a[kPrice];
@@ -759,22 +772,10 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &value, m_nMaxMinVol, kTickVolume,
                      GetField(key, 13), GetField(key, 128), nullptr, 0);
     if (value.IsEmpty()) return;
-    CString before, after;
-    before.LoadString(39145);
-    after.LoadString(39146);
     CFont* oldFont = pDC->SelectObject(font->GetFont());
-    CString text = before + value;
-    CRect calc(0, 0, 0, 0);
-    pDC->DrawText(text, &calc, DT_CALCRECT | DT_SINGLELINE);
-    const int w = calc.Width(), h = calc.Height();
-    CRect rc(m_nMaxMinVolX + 1, m_nMaxMinVolY - h / 2, m_nMaxMinVolX + 1 + w, m_nMaxMinVolY - h / 2 + h);
-    if (rc.right > area.right) {
-        text = value + after;
-        rc.OffsetRect(-(w + 1), 0);
-    }
-    if (rc.bottom > area.bottom) rc.OffsetRect(0, area.bottom - 1 - rc.bottom);
-    if (rc.top < area.top) rc.OffsetRect(0, area.top + 1 - rc.top);
-    if (rc.left >= area.left && rc.right <= area.right && rc.top >= area.top && rc.bottom <= area.bottom) {
+    CString text;
+    CRect rc;
+    if (PlaceMaxMinVolLabel(pDC, area, value, text, rc)) {
         const int oldMode = pDC->SetBkMode(TRANSPARENT);
         const COLORREF oldColour = pDC->SetTextColor(SchemeColor(445));
         pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -785,14 +786,54 @@ void CTickChartWnd::DrawMaxMinVol(CDC* pDC, const Areas& a) {
     pDC->SelectObject(oldFont);
 }
 
+BOOL CTickChartWnd::PlaceMaxMinVolLabel(CDC* pDC, const CRect& area, const CString& value, CString& text, CRect& rc) {
+    if (!pDC || area.IsRectEmpty() || value.IsEmpty()) return FALSE;
+    CString before, after;
+    before.LoadString(39145);
+    after.LoadString(39146);
+    CRect calc(0, 0, 0, 0);
+    pDC->DrawText(before + value, &calc, DT_CALCRECT | DT_SINGLELINE);
+    bool arrowAfter = false;
+    if (!PlaceVolumeMarkLabel(CPoint(m_nMaxMinVolX, m_nMaxMinVolY), calc.Size(), area, m_rcMaxMark, m_rcMinMark, rc,
+                              arrowAfter))
+        return FALSE;
+    text = arrowAfter ? value + after : before + value;
+    return TRUE;
+}
+
 // ---- price curves ----
+
+void CTickChartWnd::DrawStrokeWithTails(CDC* pDC, CPen* flat, CPen* rise, CPen* fall, int closeBefore, int close,
+                                        int x, int y, int yEnd, int yAbove, int yBelow) {
+    if (!pDC || !flat) return;
+    pDC->SelectObject(close > closeBefore && rise ? rise : (close < closeBefore && fall ? fall : flat));
+    pDC->LineTo(x, y);
+    if (yAbove != yEnd) {
+        pDC->SelectObject(rise ? rise : flat);
+        pDC->MoveTo(x, yAbove);
+        pDC->LineTo(x, yEnd);
+    }
+    if (yBelow != yEnd) {
+        pDC->SelectObject(fall ? fall : flat);
+        pDC->MoveTo(x, yBelow);
+        pDC->LineTo(x, yEnd);
+    }
+    pDC->MoveTo(x, yEnd);
+}
 
 int CTickChartWnd::StartIndex(CStockKey* key, int kind, const CRect& area, const CRect& clip,
                               const TickChartDrawState::Curve& curve, BOOL buckets) {
     if (curve.restart == -1 || clip.Width() >= area.Width()) return 0;
-    CRect marks;
-    marks.UnionRect(&m_rcMaxMinVol, &m_rcMaxMinVolShown);
-    if (marks.Width() > 0 && clip.Width() >= marks.Width()) return 0;
+    // A clip box that is a mark's (the highest and lowest price, the
+    // largest volume: now or as last drawn) redraws the whole curve.
+    const std::pair<const CRect*, const CRect*> pairs[] = {{&m_rcMaxMark, &m_rcMaxMarkShown},
+                                                            {&m_rcMinMark, &m_rcMinMarkShown},
+                                                            {&m_rcMaxMinVol, &m_rcMaxMinVolShown}};
+    for (const auto& [now, shown] : pairs) {
+        CRect marks;
+        marks.UnionRect(now, shown);
+        if (marks.Width() > 0 && clip.Width() >= marks.Width()) return 0;
+    }
     if (curve.restartX < clip.left) return curve.restart;
     for (int i = curve.restart - 1; i >= 0; --i) {
         const int t = buckets ? m_arrBuckets[static_cast<size_t>(i)].nTime : GetTickField(key, kind, i, kTickTime);
@@ -861,9 +902,9 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
     TickChartDrawState::Curve& state = buckets ? m_drawState.secsPrice : m_drawState.minutePrice;
     state.last = count - 1;
     const int kind = m_nMinuteTickKind;
-    int start = StartIndex(key, kind, upper, clip, state, buckets);
+    const int restartAt = StartIndex(key, kind, upper, clip, state, buckets);
     // Two records before the restart give the strokes their extent.
-    start = std::max(start - 2, 0);
+    const int start = std::max(restartAt - 2, 0);
 
     struct Rec {
         int time, open, high, low, close;
@@ -930,6 +971,8 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
         }
         pen = end;
     };
+    const bool logSteps = LogPerformance() != FALSE;
+    const long long began = logSteps ? NowMs() : 0;
     bool metSession = false;
     for (int i = start; i < count; ++i) {
         Rec r = read(i);
@@ -967,6 +1010,17 @@ void CTickChartWnd::DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lo
         q.yHighBefore = chart == 4 ? p.yClose : p.yHigh;
         q.yLowBefore = chart == 4 ? p.yClose : p.yLow;
         p = q;
+    }
+    if (logSteps) {
+        const long long ms = NowMs() - began;
+        if (ms > 10 || restartAt == 0)
+            ChartLog().Write(QVLOG_INFO,
+                             buckets ? "[%s]TickChart DrawSecsPrice Clip(%d, %d), Start:%d, End:%d over "
+                                       "elapse([%d]millisecs)!"
+                                     : "[%s]TickChart DrawMinPrice Clip(%d, %d), Start:%d, End:%d over "
+                                       "elapse([%d]millisecs)!",
+                             key->GetID().GetString(), static_cast<int>(clip.left), static_cast<int>(clip.right),
+                             restartAt, count, static_cast<int>(ms));
     }
     draw(p);
 }

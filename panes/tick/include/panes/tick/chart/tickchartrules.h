@@ -106,6 +106,17 @@ int LinearVolumeStep(int maximum);
 bool FitLabelStep(int span, int capacity, int unit, int most, int top, int bottom, bool exact, int& step,
                   int& count);
 
+// ---- the largest-volume mark ----
+// Where the label of the largest one-minute volume stands beside its bar's
+// top point `bar`: right of the bar (after = false: the arrow before the
+// value) unless that passes the area's right edge, then left of it (after =
+// true: the arrow after the value); kept inside the area vertically; moved
+// to the bar's other side, or under or over a mark, away from the highest-
+// and lowest-price marks. `size` is the label text's size. False when the
+// label cannot lie wholly inside the area.
+bool PlaceVolumeMarkLabel(CPoint bar, CSize size, const RECT& area, const RECT& highMark, const RECT& lowMark,
+                          CRect& out, bool& after);
+
 // ---- areas ----
 struct Metrics {
     int textHeight = 0;    // height of "00:00"

@@ -74,6 +74,10 @@ private:
 
 class CTickChartWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickChartWnd)
+    // The pre-market chart draws its curve, bars and range from the same
+    // state (extremes, largest-volume mark, sessions).
+    friend class CTickPMSChartWnd;
+
 public:
     CTickChartWnd();
     ~CTickChartWnd() override;
@@ -187,6 +191,9 @@ public:
     const std::array<int, 10>& GetPriceLabels() const { return m_aPriceLabels; }
     const std::array<int, 4>& GetVolumeLabels() const { return m_aVolLabels; }
     int GetVolumeMax() const { return m_nVolMax; }
+    // The largest one-minute volume drawn, when its mark is set.
+    int GetMaxMinuteVolume() const { return m_bMaxMinVolSet ? m_nMaxMinVol : 0; }
+    const CRect& GetMaxMinuteVolumeRect() const { return m_rcMaxMinVol; }
     int GetTickFirst() const { return m_nTickFirst; }
     int GetPxPerTick() const { return m_nPxPerTick; }
     // The reference price of a key: quote field 6, else the first usable
@@ -676,11 +683,22 @@ protected:
     BOOL IsPriceLabelColumnClipped() const { return m_bPriceLabelsClipped; }
     void DrawAreaBorders(CDC* pDC, const tickchart::Areas& a);
     void DrawVolumeLabels(CDC* pDC, const tickchart::Areas& a);
-    void DrawMinVol(CDC* pDC, CRect area);
+    virtual void DrawMinVol(CDC* pDC, CRect area);
     void DrawTickVol(CDC* pDC, const CRect& area);
     void DrawMaxMinVol(CDC* pDC, const tickchart::Areas& a);
+    // The largest-volume label beside its bar, clear of the highest- and
+    // lowest-price marks: its text (arrow and value) and rectangle.
+    BOOL PlaceMaxMinVolLabel(CDC* pDC, const CRect& area, const CString& value, CString& text, CRect& rc);
+    // The largest-volume mark forgotten: its value, bar point and flag.
+    void ResetMaxMinVolMark();
+    // A column of a curve: the pen chosen by the two closes draws to (x, y);
+    // the rise pen draws the upper tail from yAbove and the fall pen the
+    // lower tail from yBelow to yEnd, where the pen is left.
+    static void DrawStrokeWithTails(CDC* pDC, CPen* flat, CPen* rise, CPen* fall, int closeBefore, int close, int x,
+                                    int y, int yEnd, int yAbove, int yBelow);
     void DrawPriceCurves(CDC* pDC, const CRect& area);
-    void DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lower, int top, int bottom, int ref, int count,
+    virtual void DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lower, int top, int bottom, int ref,
+                              int count,
                       BOOL single, BOOL buckets);
     void DrawTickPrice(CDC* pDC, CStockKey* key, const CRect& upper, const CRect& lower, int top, int bottom,
                        int ref, int count, BOOL single);
@@ -759,7 +777,7 @@ private:
     int MinuteHigh(CStockKey* key, int i);
     int MinuteLow(CStockKey* key, int i);
     BOOL CalcDataRange(CStockKey* key, int cls);
-    BOOL GetTickPriceRange(CStockKey* key, int first, int last, int& high, int& low);
+    virtual BOOL GetTickPriceRange(CStockKey* key, int first, int last, int& high, int& low);
     BOOL CalcPercentRange(CStockKey* key, int& high, int& low, BOOL exact);
     BOOL WalkBack(CStockKey* key, int kind, const CRect& rc, TickChartDrawState::Curve& curve, int bound,
                   int& xNew, int& x0, BOOL buckets, BOOL everyPoint, NewestWalk* walk = nullptr);

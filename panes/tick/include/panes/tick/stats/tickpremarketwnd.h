@@ -14,6 +14,7 @@
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/lists/ticktswnd.h"
 
+#include <array>
 #include <memory>
 
 class CTickModeData;
@@ -57,6 +58,17 @@ public:
     ~CTickPMSChartWnd() override;
 
     CWnd* GetParentPane() override;
+    // The tool queries reach the tick pane through the container: its
+    // window and its record.
+    CWnd* GetParentWnd() override;
+    CPaneRecord* GetPaneData() override;
+    // It takes no drawing tools: none is offered, and the figures the pane
+    // keeps for its tick chart's areas are not drawn over the trials.
+    BOOL CanUseTool(int) override { return FALSE; }
+    BOOL GetAreaKey(int, CString* out) override {
+        if (out) out->Empty();
+        return FALSE;
+    }
     CStockKey* GetStockKey() override;
     CTickModeData* GetHostModeData() override;
     void OnFontChanged() override;
@@ -81,10 +93,22 @@ public:
 protected:
     void LoadSessions(CStockKey* key, CTickModeData* data) override;
     void DrawSessionTimeAxis(CDC* pDC, CStockKey* key, const CRect& strip, CRect curve) override;
+    // The trials' curve: one column per x from the reference price at the
+    // session's start, each with its upper and lower tail.
+    void DrawMinPrice(CDC* pDC, CStockKey* key, CRect upper, CRect lower, int top, int bottom, int ref, int count,
+                      BOOL single, BOOL buckets) override;
+    // One bar per minute: the largest trial volume of the minute.
+    void DrawMinVol(CDC* pDC, CRect area) override;
+    BOOL GetTickPriceRange(CStockKey* key, int first, int last, int& high, int& low) override;
+    // The largest trial volume of all trials.
+    BOOL CalcVolumeMax(BOOL& changed) override;
+    // Minutes the auction's session runs on past its end.
+    int GetCloseExtension() const { return 2; }
     DECLARE_MESSAGE_MAP()
 
 private:
     std::unique_ptr<CTickModeData> m_own;
+    std::array<TickChartPen, 3> m_trialPens;
 };
 
 class CTickPreMarketSimWnd : public CTickChildWnd {
