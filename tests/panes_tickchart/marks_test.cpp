@@ -409,6 +409,7 @@ TEST_F(TickChartDeals, TheSettingsPageSwitchesDealMarksAndAlertLines) {
     CString alert;
     probe.GetPriceString(probe.FindUpperPrice(probe.FindUpperPrice(probe.GetField(FID_HIGH))), alert, 0);
     QvAlertItem on;
+    on.code = 2;   // a crossing of the price: the alerts drawn as lines
     on.value = alert.GetString();
     ASSERT_TRUE(mgr.AddAlert("2330.tw", on));
     CTickChartWnd* chart = MakeChart("2330.TW", 1, [](CTickModeData* d) { d->SetYScale(3); });
