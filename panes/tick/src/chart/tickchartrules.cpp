@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 namespace tickchart {
@@ -412,6 +413,21 @@ bool FitLabelStep(int span, int capacity, int unit, int most, int top, int botto
     return true;
 }
 
+void RoundRangeToTenSteps(int step, int& high, int& low) {
+    const long long b = 10LL * std::max(step, 1);
+    const auto floorTo = [b](long long v) { return (v >= 0 ? v / b : -((-v + b - 1) / b)) * b; };
+    long long hi = high, lo = low;
+    if (floorTo(hi) != hi) hi = floorTo(hi) + b;
+    lo = floorTo(lo) == lo ? lo - b : floorTo(lo);
+    lo = std::max(lo, 0LL);
+    if (hi - lo < 20LL * std::max(step, 1)) {
+        hi += b / 2;
+        lo = std::max(lo - b / 2, 0LL);
+    }
+    high = static_cast<int>(std::min<long long>(hi, INT_MAX));
+    low = static_cast<int>(lo);
+}
+
 // ---- areas ----
 
 bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Areas& out) {
@@ -430,13 +446,24 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
 
     const int pw = std::max(m.priceLabelW, 2);
     const int vw = std::max(m.volLabelW, 2);
+    const int iw = m.indicator ? std::max(m.indLabelW, 2) : 0;
     const int d = th / 2;
+    // The indicator area takes a quarter of the curve area (two label lines
+    // at least), a label line below the areas above it, so that no label of
+    // theirs meets one of its own.
+    CRect ind;
+    if (m.indicator && volMode >= 0 && volMode <= 2 && curve.Height() >= 8 * th) {
+        const int indH = std::max(curve.Height() / 4, 2 * th);
+        ind = CRect(curve.left, curve.bottom - indH, curve.right, curve.bottom);
+        curve.bottom = ind.top - th;
+        out[kCurve] = curve;
+    }
     const int h = curve.Height();
     if (volMode < 0 || volMode > 2) {
         out[kTime] = time;
         return true;
     }
-    const int W = volMode == 1 ? std::max(pw, vw) : pw;
+    const int W = std::max(volMode == 1 ? std::max(pw, vw) : pw, iw);
     const int colLeft = curve.left, colRight = curve.left + W;
     const int formerRight = curve.right;
     CRect area(colRight + 3, curve.top, curve.right - 3, curve.bottom);
@@ -465,6 +492,10 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
     }
     }
     (void)colLeft;
+    if (!ind.IsRectEmpty()) {
+        out[kInd] = CRect(area.left, ind.top, area.right, ind.bottom);
+        out[kIndLabel] = CRect(colRight - W, ind.top - d, colRight, ind.bottom + d);
+    }
     out[kCurve] = area;
     out[kTime] = CRect(area.left - m.textWidth / 2, time.top, area.right, time.bottom);
     return true;

@@ -307,6 +307,7 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMinVol over elapse([%d]millisecs)!", key->GetID().GetString(),
                              static_cast<int>(ms));
     }
+    if (m_bShowInd && !a[kInd].IsRectEmpty()) DrawIndicator(pDC, key, a);
     if (HasPriceDiff(key)) {
         CalcPriceDiffArea(a[kCurve], a[kVolume], a[kPrice]);
         if (data->GetShowPriceDiff()) DrawPriceDiffBars(pDC, m_rcPriceDiff);

@@ -224,6 +224,7 @@ BOOL CTickChartWnd::CalcPercentRange(CStockKey* key, int& high, int& low, BOOL e
         low = TickAtOrAbove(key, static_cast<int>(std::ceil(a * (1 - p / 100) - 0.0001)));
     }
     if (!SpecialRef(key)) low = std::max(low, Step(key, 0));
+    if (key->GetSymbolType() == 17) tickchart::RoundRangeToTenSteps(Step(key, high), high, low);
     return TRUE;
 }
 
@@ -284,10 +285,12 @@ BOOL CTickChartWnd::CalcDataRange(CStockKey* key, int cls) {
         break;
     }
     case 4:
+        if ((hi == -1 && lo == -1) || (hi == 0 && lo == 0)) return FALSE;
         if (hi == lo) {
             hi += Step(key, hi);
             lo -= Step(key, lo);
         }
+        if (key->GetSymbolType() == 17) tickchart::RoundRangeToTenSteps(Step(key, hi), hi, lo);
         break;
     default:
         return FALSE;

@@ -106,12 +106,20 @@ int LinearVolumeStep(int maximum);
 bool FitLabelStep(int span, int capacity, int unit, int most, int top, int bottom, bool exact, int& step,
                   int& count);
 
+// The price range of a symbol of type 17 on multiples of ten price steps:
+// the top raised to a multiple of 10 x step, the bottom lowered to one (one
+// further when it is one already, never below 0), and both moved out by
+// half of it when they are closer than twenty steps.
+void RoundRangeToTenSteps(int step, int& high, int& low);
+
 // ---- areas ----
 struct Metrics {
     int textHeight = 0;    // height of "00:00"
     int textWidth = 0;     // width of "00:00"
     int priceLabelW = 0;   // widths of the widest labels (used as at least 2)
     int volLabelW = 0;
+    bool indicator = false;   // an indicator area under the price and volume areas
+    int indLabelW = 0;        // width of its widest label
 };
 enum Area { kCurve, kPrice, kPriceLabel, kVolume, kVolLabel, kOverVolLabel, kInd, kIndLabel, kTime, kCdp,
             kAreaCount };
@@ -119,7 +127,9 @@ using Areas = std::array<CRect, kAreaCount>;
 // Splits a client rectangle: volMode 0 none, 1 own area, 2 overlaid;
 // refLineY -1 or the top of an overlaid volume area. False when the
 // rectangle is empty or the areas would be inverted; a rectangle too small
-// for labels gives only the curve area.
+// for labels gives only the curve area. With m.indicator the lower part of
+// the curve area (a label line apart from the areas above it) becomes the
+// indicator area and its label column, when the curve area is tall enough.
 bool CalcAreas(const RECT& rc, const Metrics& m, int volMode, int refLineY, Areas& out);
 
 // The tick kinds the intraday indicator `ind` (1 to 68; any other id reads

@@ -20,6 +20,7 @@
 // Seconds mode folds the trades into buckets. A day of more than 3,000
 // trades is folded by one worker thread per chart on a private copy of the
 // key; it posts message 1404 when done and the chart takes the buckets over.
+#include "panes/tick/chart/tickchartind.h"
 #include "panes/tick/chart/tickchartrules.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "qvtrade/order.h"
@@ -102,10 +103,12 @@ public:
 
     // ---- the intraday indicator ----
     // Whether the indicator area is shown: the symbol's type has indicators
-    // and the settings record's show query says so (which it never does, so
-    // the area stays empty).
+    // and the settings record's show switch is on.
     virtual BOOL UpdateIndicatorFlag();
     BOOL IsIndicatorShown() const { return m_bShowInd; }
+    // The chosen indicator over the day's trades (false when the trades do
+    // not give it); x of each trade in `area`, INT_MIN where not shown.
+    bool ComputeIndicator(CStockKey* key, const CRect& area, tickchart::IndResult& out, std::vector<int>& xs);
     // Subscribes the tick kinds of the record's indicator on the key (kind
     // 38 also on every key linked behind it).
     void SubscribeIndicatorTicks();
@@ -189,6 +192,10 @@ public:
 
     // Recomputes the price range, the labels and the volume scale.
     virtual BOOL RecalcAll(CDC* pDC, CStockKey* key);
+    // The same without moving the shown trades (RecalcScales), and the
+    // labels alone, over the price range as it stands (RecalcLabels).
+    BOOL RecalcScales(CDC* pDC, CStockKey* key);
+    BOOL RecalcLabels(CDC* pDC, CStockKey* key);
     BOOL CalcPriceRange(BOOL& changed);
     virtual BOOL CalcPriceLabels(CDC* pDC);
     BOOL CalcPriceLabelWidth(CDC* pDC);
@@ -526,6 +533,11 @@ public:
 protected:
     // The indicator area is shown (UpdateIndicatorFlag).
     BOOL m_bShowInd = FALSE;
+    // Width of the widest label of the indicator area (DrawIndicator).
+    int m_nIndLabelW = 0;
+    // The indicator area: the chosen indicator computed from the trades,
+    // its name, last values, value labels and lines or bars.
+    void DrawIndicator(CDC* pDC, CStockKey* key, const tickchart::Areas& a);
     // Reloads everything for the pane's symbol.
     void FullReload(BOOL remember);
     void ResetData(BOOL withPoints);
@@ -769,7 +781,7 @@ private:
     // the fonts or the CDP column change.
     struct AreasKey {
         CRect client;
-        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0, showCDP = 0;
+        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0, showCDP = 0, showInd = 0, indLabelW = 0;
         bool operator==(const AreasKey&) const = default;
     };
     AreasKey m_areasKey;
