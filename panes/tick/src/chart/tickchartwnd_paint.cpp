@@ -505,12 +505,17 @@ void CTickChartWnd::DrawAreaBorders(CDC* pDC, const Areas& a) {
 
 // ---- price scale ----
 
-void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& area, BOOL split) {
+void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column, const CRect& priceArea,
+                                   BOOL split) {
     CTickModeData* data = GetHostModeData();
     CFontRef* font = GetChartFont(1);
-    if (!data || !font || area.IsRectEmpty()) return;
+    if (!data || !font || priceArea.IsRectEmpty()) return;
     const BOOL percent = data->GetYLabel() == 2;
-    const int top = m_nHighPrice, bottom = m_nLowPrice;
+    int top = m_nHighPrice, bottom = m_nLowPrice;
+    // On the percent scale the range sits inside the percent frame, as the
+    // curves and the label values place it.
+    CRect area(priceArea);
+    FitPercentRect(key, top, bottom, area);
     int ref = 0;
     const bool refOk = GetRefPrice(key, ref) != FALSE;
     CRect upper = area, lower;

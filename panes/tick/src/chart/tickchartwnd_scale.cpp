@@ -393,6 +393,16 @@ BOOL CTickChartWnd::SplitPriceArea(CStockKey* key, int ref, const CRect& rcIn, C
     return TRUE;
 }
 
+void CTickChartWnd::FitPercentRect(CStockKey* key, int& high, int& low, CRect& rc) {
+    int kind = 0, cls = 0;
+    if (!key || !ScaleKind(key, kind, cls) || kind != 4) return;
+    int top = 0, bottom = 0;
+    if (!CalcPercentRange(key, top, bottom, TRUE) || top == bottom) return;
+    const CRect frame(rc);
+    if (top != high) rc.top = tickchart::PriceToY(high, frame, frame, 0, top, bottom, true);
+    if (bottom != low) rc.bottom = tickchart::PriceToY(low, frame, frame, 0, top, bottom, true) + 1;
+}
+
 BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
                                    int& bottom, int& ref, BOOL& single) {
     int kind = 0, position = 3;
@@ -403,6 +413,7 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
     top = m_nHighPrice;
     bottom = m_nLowPrice;
     CRect area(rc);
+    FitPercentRect(key, top, bottom, area);
     if (top == bottom) return FALSE;
     int r = 0;
     if (!GetRefPrice(key, r)) return FALSE;
@@ -461,14 +472,27 @@ void CTickChartWnd::SetPriceLabels(const std::vector<int>& labels, int refLineY)
 BOOL CTickChartWnd::CalcPriceLabels(CDC* pDC) {
     m_aPriceLabels.fill(QV_MISSING);
     m_nRefLineY = -1;
+    m_nLabelFlag = 0;
     CStockKey* key = GetStockKey();
     if (!key || (m_nHighPrice == 0 && m_nLowPrice == 0)) return FALSE;
-    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice == m_nLowPrice) return FALSE;
+    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX) return FALSE;
+    if (m_nHighPrice == m_nLowPrice) {
+        // A flat range on the percent scale is labelled at its price alone.
+        int kind = 0, cls = 0, top = 0, bottom = 0;
+        if (!ScaleKind(key, kind, cls) || kind != 4 || !CalcPercentRange(key, top, bottom, TRUE) || top == bottom)
+            return FALSE;
+        m_aPriceLabels[0] = m_nHighPrice;
+        return TRUE;
+    }
     int kind = 0, position = 0;
     if (!RefPosition(key, kind, position)) return FALSE;
     Areas a;
     if (!GetAreas(pDC, a) || a[kPrice].IsRectEmpty()) return FALSE;
-    const CRect area = a[kPrice];
+    CRect area = a[kPrice];
+    {
+        int top = m_nHighPrice, bottom = m_nLowPrice;
+        FitPercentRect(key, top, bottom, area);
+    }
     const int lh = GetDigitLineHeight(pDC);
     const auto capacity = [&](const CRect& r) { return (r.Height() - lh / 2 - 1) / (lh + 1); };
     const int type = key->GetSymbolType();

@@ -196,6 +196,10 @@ public:
     // labels alone, over the price range as it stands (RecalcLabels).
     BOOL RecalcScales(CDC* pDC, CStockKey* key);
     BOOL RecalcLabels(CDC* pDC, CStockKey* key);
+    // On the percent scale (scale kind 4): the rectangle narrowed so that
+    // the range drawn sits inside the exact percent frame around the
+    // reference price; any other scale leaves it alone.
+    void FitPercentRect(CStockKey* key, int& high, int& low, CRect& rc);
     BOOL CalcPriceRange(BOOL& changed);
     virtual BOOL CalcPriceLabels(CDC* pDC);
     BOOL CalcPriceLabelWidth(CDC* pDC);
@@ -535,6 +539,8 @@ protected:
     BOOL m_bShowInd = FALSE;
     // Width of the widest label of the indicator area (DrawIndicator).
     int m_nIndLabelW = 0;
+    // Set to 0 whenever the price labels are worked out again.
+    int m_nLabelFlag = 0;
     // The indicator area: the chosen indicator computed from the trades,
     // its name, last values, value labels and lines or bars.
     void DrawIndicator(CDC* pDC, CStockKey* key, const tickchart::Areas& a);
