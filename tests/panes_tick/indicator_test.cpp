@@ -543,6 +543,22 @@ TEST_F(TickPaneIndicator, TheAreaLiesUnderTheVolumeAndShowsTheTradesOwnValues) {
     chart->OnYScaleChanged();
     chart->OnIndicatorChanged();
     SavePanePicture("tick_chart_indicator_2_overlaid.png");
+    // Tick by tick: the points stand in the trades' slots of the area.
+    Data()->SetVolume(2);
+    Data()->SetChart(3);
+    chart->OnYScaleChanged();
+    chart->OnIndicatorChanged();
+    ASSERT_TRUE(chart->IsTickMode());
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    ASSERT_TRUE(chart->ComputeIndicator(key, a[tickchart::kInd], r, xs));
+    int placed = 0;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i] != INT_MIN) {
+            ++placed;
+            EXPECT_EQ(xs[i], chart->TickIndexToX(a[tickchart::kInd], static_cast<int>(i)));
+        }
+    EXPECT_GT(placed, 0);
+    SavePanePicture("tick_chart_indicator_2_ticks.png");
 }
 
 } // namespace

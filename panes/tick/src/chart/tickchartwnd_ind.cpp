@@ -73,8 +73,7 @@ void CTickChartWnd::DrawIndicator(CDC* pDC, CStockKey* key, const Areas& a) {
     CFontRef* font = GetChartFont(1);
     const CRect& area = a[kInd];
     if (!key || !data || !font || area.IsRectEmpty()) return;
-    pDC->FillSolidRect(&area, SchemeColor(41));
-    CDrawFunc::DrawChartBorder(pDC, area, SchemeColor(70), 1);
+    // The paint filled the area and drew its border and the time grid.
     const int id = data->GetInd();
     const int th = font->CalcTextSizeCached(pDC, "00:00").cy;
     CRect inner(area);

@@ -283,11 +283,18 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
     if (!plotCovers) FillChartBackground(pDC, client, nullptr);
     if (!laid) return;
     FillChartBackground(pDC, client, &a[kCurve]);
+    // The time axis' grid runs on through the indicator area, and its hour
+    // marks stand on the lowest area.
+    CRect axisCurve = a[kCurve];
+    if (!a[kInd].IsRectEmpty()) {
+        FillChartBackground(pDC, client, &a[kInd]);
+        axisCurve.bottom = a[kInd].bottom;
+    }
     DrawStatusText(pDC, a[kCurve]);
     if (m_bTickMode)
-        DrawTickTimeAxis(pDC, key, a[kTime], a[kCurve]);
+        DrawTickTimeAxis(pDC, key, a[kTime], axisCurve);
     else
-        DrawSessionTimeAxis(pDC, key, a[kTime], a[kCurve]);
+        DrawSessionTimeAxis(pDC, key, a[kTime], axisCurve);
     m_nScaleTop = m_nScaleBottom = 0;
     int kind = 0, position = 0;
     if ((m_nHighPrice != 0 || m_nLowPrice != 0) && RefPosition(key, kind, position))

@@ -751,10 +751,23 @@ int CTickChartWnd::CalcVolumeLabelWidth(CDC* pDC) {
     CFontRef* font = GetChartFont(1);
     if (!key || !font) return 0;
     const CString id = key->GetID();
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
     const int volRef = GetField(key, kFieldVolRef), unit = GetField(key, kFieldVolUnit);
-    for (int v : m_aVolLabels) {
+    // Each label stands where the number its text shows lies ("1.5萬" at
+    // 15000, not at 15234); a label whose text repeats the one before falls
+    // back to the first value and is not measured again. Every label that
+    // can be drawn is measured, so no text is cut.
+    const int first = m_aVolLabels[0];
+    for (size_t k = 0; k < m_aVolLabels.size(); ++k) {
+        const int v = m_aVolLabels[k];
         CString text;
-        FormatQuoteValue(id, key->GetSymbolType(), key->GetSubType(), &text, v, kTickVolume, volRef, unit, nullptr, 0);
+        double shown = v;
+        FormatQuoteValue(id, type, sub, &text, v, kTickVolume, volRef, unit, &shown, 0);
+        if (k > 0) {
+            const int number = std::isfinite(shown) && std::abs(shown) < 2e9 ? static_cast<int>(shown + 0.0001) : v;
+            m_aVolLabels[k] = number != m_aVolLabels[k - 1] ? number : first;
+            if (number == first) continue;
+        }
         m_nVolLabelW = std::max(m_nVolLabelW, static_cast<int>(font->CalcTextSizeCached(pDC, text).cx));
     }
     return m_nVolLabelW;

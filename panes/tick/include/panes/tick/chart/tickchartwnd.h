@@ -165,6 +165,7 @@ public:
     int GetLowPrice() const { return m_nLowPrice; }
     const std::array<int, 10>& GetPriceLabels() const { return m_aPriceLabels; }
     const std::array<int, 4>& GetVolumeLabels() const { return m_aVolLabels; }
+    int GetVolumeLabelWidth() const { return m_nVolLabelW; }
     int GetVolumeMax() const { return m_nVolMax; }
     int GetTickFirst() const { return m_nTickFirst; }
     int GetPxPerTick() const { return m_nPxPerTick; }
