@@ -65,7 +65,30 @@ bool CTickChartWnd::ComputeIndicator(CStockKey* key, const CRect& area, IndResul
             xs[static_cast<size_t>(i)] = TimeToX(area, t.time, FALSE);
         }
     }
-    return ComputeTradeIndicator(data->GetInd(), trades, out);
+    if (!ComputeTradeIndicator(data->GetInd(), trades, out)) return false;
+    // The scale covers the points shown (tick by tick, the trades in view);
+    // bars and differences keep their zero.
+    bool any = false;
+    double high = 0, low = 0;
+    for (const IndLine& l : out.lines)
+        for (size_t i = 0; i < l.values.size() && i < xs.size(); ++i) {
+            const double v = l.values[i];
+            if (xs[i] == INT_MIN || std::isnan(v)) continue;
+            high = any ? std::max(high, v) : v;
+            low = any ? std::min(low, v) : v;
+            any = true;
+        }
+    if (any && (out.bars || out.zeroLine)) {
+        high = std::max(high, 0.0);
+        low = std::min(low, 0.0);
+    }
+    if (any) {
+        out.high = high;
+        out.low = low;
+    } else {
+        out.high = out.low = 0;
+    }
+    return true;
 }
 
 void CTickChartWnd::DrawIndicator(CDC* pDC, CStockKey* key, const Areas& a) {
