@@ -252,6 +252,9 @@ public:
     // `areas`: the chart's areas as the caller just laid them out (null:
     // they are asked for).
     BOOL CalcNewestPriceRect(CRect& out, NewestWalk* walk = nullptr, const tickchart::Areas* areas = nullptr);
+    // The strip of one benchmark's newest data (index in the set in use);
+    // empty for a key outside that set.
+    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
     // Narrows a minute curve's newest strip to the rows its strokes reach
     // (x0: the point the newest strokes start from).
     void TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip);
@@ -608,7 +611,6 @@ protected:
                        int ref, int count, BOOL single);
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
-    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
     void DrawTickBenchMark(CDC* pDC, CStockKey* bench, const CRect& upper, const CRect& lower, int top, int bottom,
                            int ref, BOOL single, int index);
     // x of the first held trade at or after a time (left + 1 when none).
