@@ -285,8 +285,8 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     if (pDC) return CalcLayout(pDC, client, areas);
     CTickModeData* data = GetHostModeData();
     if (data) {
-        const AreasKey key{client,        m_nVolMode,   m_nRefLineY,           m_nPriceLabelW,
-                           m_nVolLabelW,  data->GetShowCDP(), m_bShowInd ? 1 : 0, m_nIndLabelW};
+        const AreasKey key{client,       m_nVolMode,         m_nRefLineY,        m_nPriceLabelW,
+                           m_nVolLabelW, data->GetShowCDP(), m_bShowInd ? 1 : 0, m_nIndLabelW};
         const bool fontsHold = FontStampHolds(m_areasFonts, data);
         if (fontsHold && m_bAreasValid && key == m_areasKey) {
             areas = m_areasKept;
