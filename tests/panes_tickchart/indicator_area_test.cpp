@@ -154,3 +154,31 @@ TEST(TickChartRules, RangesOfTypeSeventeenOnTenPriceSteps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TickChartRules, FloatingPriceYFollowsThePriceScale) {
+    const RECT upper{0, 0, 100, 101}, lower{0, 100, 100, 201};
+    struct Case {
+        double price;
+        bool single;
+        double y;
+    };
+    const Case cases[] = {
+        {1100, true, 0},     {900, true, 100},    {1000, true, 50},   {1000.5, true, 49.75},
+        {1200, true, 0},     {800, true, 100},                                           // kept within the area
+        {1050, false, 50},   {1000, false, 100},  {950, false, 150},  {999.5, false, 100.5},
+        {1100, false, 0},    {900, false, 200},   {1300, false, 0},   {700, false, 200},
+    };
+    for (const Case& k : cases) {
+        EXPECT_DOUBLE_EQ(PriceToYF(k.price, upper, k.single ? upper : lower, 1000, 1100, 900, k.single), k.y)
+            << k.price << (k.single ? " single" : " split");
+        if (k.price == static_cast<int>(k.price))
+            EXPECT_EQ(static_cast<int>(k.y),
+                      PriceToY(static_cast<int>(k.price), upper, k.single ? upper : lower, 1000, 1100, 900, k.single));
+    }
+    const RECT flat{0, 10, 100, 60};
+    EXPECT_DOUBLE_EQ(PriceToYF(5, flat, flat, 0, 7, 7, true), 10) << "one price: the top";
+}
+
+} // namespace

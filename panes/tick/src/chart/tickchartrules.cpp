@@ -344,6 +344,18 @@ int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int hig
     return SingleY(std::max(price, low), lower, split, low);
 }
 
+double PriceToYF(double price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single) {
+    const auto along = [](double p, const RECT& rc, double hi, double lo) {
+        if (hi == lo) return static_cast<double>(rc.top);
+        const double b = rc.bottom - 1;
+        const double y = b - (b - rc.top) * (p - lo) / (hi - lo);
+        return std::clamp(y, static_cast<double>(rc.top), std::max(static_cast<double>(rc.top), b));
+    };
+    if (single) return along(price, upper, high, low);
+    if (price >= split) return along(std::min(price, static_cast<double>(high)), upper, high, split);
+    return along(std::max(price, static_cast<double>(low)), lower, split, low);
+}
+
 double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single) {
     auto inverse = [](double yy, const RECT& rc, double hi, double lo) {
         const double b = rc.bottom - 1;

@@ -93,6 +93,8 @@ bool FoldTick(TickBucket& b, int index, int time, int price, int volume, int fie
 // `split`: prices at or above it in `upper` over [split, high], lower ones
 // in `lower` over [low, split].
 int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
+// PriceToY of a price with a fraction, without truncating the y.
+double PriceToYF(double price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
 double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
 // y of a volume: linear or logarithmic up to `maximum`; never above the top.
 int VolumeToY(double volume, const RECT& rc, bool linear, double maximum);
