@@ -177,6 +177,7 @@ void CTickChartWnd::DrawIndicator(CDC* pDC, CStockKey* key, const Areas& a) {
         // A wider label than the column: laid out again.
         m_nIndLabelW = widest;
         m_bAreasValid = false;
+        ResetDrawState();
         if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
     }
     const int saved = pDC->SaveDC();
