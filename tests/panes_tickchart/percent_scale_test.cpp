@@ -91,3 +91,35 @@ TEST_F(TickChartPercent, LabelsOfThePercentScaleLieInItsRange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TickChartPercent, StepFittingOverTheChartsRange) {
+    ASSERT_TRUE(MakePane("2330.TW", 1, false, 900, 560));
+    pane->SetSubMode(1);
+    auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+    ASSERT_TRUE(chart);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_TRUE(key);
+    chart->OnYScaleChanged();
+    const int high = chart->GetHighPrice(), low = chart->GetLowPrice();
+    ASSERT_GT(high, low);
+    // -1 and -1 stand for the chart's range.
+    int step = 0, count = 0, step2 = 0, count2 = 0;
+    ASSERT_TRUE(chart->FitLabelStep(20, 4, 100, 3, step, count));
+    ASSERT_TRUE(tickchart::FitLabelStep(20, 4, 100, 3, high, low, false, step2, count2));
+    EXPECT_EQ(step, step2);
+    EXPECT_EQ(count, count2);
+    ASSERT_TRUE(chart->FitLabelStepExact(20, 4, 100, 3, step, count, 1000, 0));
+    ASSERT_TRUE(tickchart::FitLabelStep(20, 4, 100, 3, 1000, 0, true, step2, count2));
+    EXPECT_EQ(step, step2);
+    EXPECT_EQ(count, count2);
+    // Price-step labels of the whole range: seven at most, on the price step.
+    ASSERT_TRUE(chart->PriceStepLabels(key, CRect(0, 0, 100, 400), 14, step, count));
+    EXPECT_LE(count, 7);
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(step % key->FindSpread(high), 0);
+    EXPECT_FALSE(chart->PriceStepLabels(nullptr, CRect(0, 0, 100, 400), 14, step, count));
+}
+
+} // namespace

@@ -403,6 +403,28 @@ void CTickChartWnd::FitPercentRect(CStockKey* key, int& high, int& low, CRect& r
     if (bottom != low) rc.bottom = tickchart::PriceToY(low, frame, frame, 0, top, bottom, true) + 1;
 }
 
+BOOL CTickChartWnd::FitLabelStep(int span, int capacity, int unit, int most, int& step, int& count, int top,
+                                 int bottom) {
+    if (top == -1 && bottom == -1) {
+        top = m_nHighPrice;
+        bottom = m_nLowPrice;
+    }
+    return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, false, step, count) ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::FitLabelStepExact(int span, int capacity, int unit, int most, int& step, int& count, int top,
+                                      int bottom) {
+    return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, true, step, count) ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::PriceStepLabels(CStockKey* key, const CRect& rc, int lineHeight, int& step, int& count) {
+    step = count = 0;
+    if (!key || m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice <= m_nLowPrice) return FALSE;
+    const int unit = Step(key, m_nHighPrice);
+    const int capacity = (rc.Height() - lineHeight / 2 - 1) / (lineHeight + 1);
+    return FitLabelStep((m_nHighPrice - m_nLowPrice) / unit, capacity, unit, 7, step, count);
+}
+
 BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
                                    int& bottom, int& ref, BOOL& single) {
     int kind = 0, position = 3;

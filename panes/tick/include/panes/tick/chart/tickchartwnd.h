@@ -201,6 +201,20 @@ public:
     // the range drawn sits inside the exact percent frame around the
     // reference price; any other scale leaves it alone.
     void FitPercentRect(CStockKey* key, int& high, int& low, CRect& rc);
+    // Label step fitting over top..bottom (FitLabelStep: both -1 stand for
+    // the chart's price range; FitLabelStepExact counts without the one
+    // kept free), and the price-step labels of the whole range, seven at
+    // most, in a rectangle of label lines `lineHeight` high.
+    BOOL FitLabelStep(int span, int capacity, int unit, int most, int& step, int& count, int top = -1,
+                      int bottom = -1);
+    BOOL FitLabelStepExact(int span, int capacity, int unit, int most, int& step, int& count, int top, int bottom);
+    // The window-free rule itself, so that the chart and its subclasses
+    // reach it by the same name.
+    static bool FitLabelStep(int span, int capacity, int unit, int most, int top, int bottom, bool exact, int& step,
+                             int& count) {
+        return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, exact, step, count);
+    }
+    BOOL PriceStepLabels(CStockKey* key, const CRect& rc, int lineHeight, int& step, int& count);
     BOOL CalcPriceRange(BOOL& changed);
     virtual BOOL CalcPriceLabels(CDC* pDC);
     BOOL CalcPriceLabelWidth(CDC* pDC);
