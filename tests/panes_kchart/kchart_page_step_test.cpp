@@ -137,7 +137,7 @@ protected:
             "<Mode Index=\"1\" Init=\"1\" SymbolID=\"2330.TW\" WatchListID=\"2,TSE\" ShowTitle=\"1\" "
             "ShowGroupInfo=\"0\" LockSymbol=\"0\" Layout=\"4\" Subchart=\"3\" ShowTab=\"1\" TabAlignType=\"2\" "
             "Chart=\"1\" YScale=\"1\" Percent=\"5\" YScaleL=\"0\" YScaleU=\"0\" YLabel=\"1\" LineColor=\"1\" "
-            "ShowBenchmark=\"1\" Volume=\"2\" VolumeScale=\"1\" ShowInd=\"1\" Ind=\"0\" PVHFreq=\"1\" CycleTime=\"5\" "
+            "ShowBenchmark=\"1\" Volume=\"2\" VolumeScale=\"1\" ShowInd=\"0\" Ind=\"0\" PVHFreq=\"1\" CycleTime=\"5\" "
             "LineWidth=\"2\" SymbolCycleTime=\"5\" ShowSymbolID=\"1\" BAVertical=\"0\" BAShow=\"1\" ShowMOPrice=\"0\" "
             "OpenBAMarket=\"2\" StockSimBtnState=\"0\"/>";
         const std::string body =

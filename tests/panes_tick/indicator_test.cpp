@@ -371,56 +371,85 @@ TEST_F(TickPaneIndicator, CommandOkWithoutAChangeLeavesThePageAlone) {
     EXPECT_EQ(Data()->GetInd(), 5);
     EXPECT_EQ(Stored(1), 5);
     EXPECT_EQ(Pane()->levels, std::vector<int>{2});
-    // The show flag was stored, but the record answers it as off, so the
-    // next dialog opens with the box clear and the chart shows no area.
+    // The show flag was stored: the chart shows the area, and the next
+    // dialog opens with the box ticked and the choice selected.
+    EXPECT_EQ(Data()->GetShowInd(), 1);
     auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
     ASSERT_TRUE(chart);
-    EXPECT_FALSE(chart->IsIndicatorShown());
+    EXPECT_TRUE(chart->IsIndicatorShown());
     DialogState seen;
     Pane()->levels.clear();
     ASSERT_TRUE(Command([&](HWND h) {
         seen = ReadDialog(h);
         win32ui::ClickDlgItem(h, IDCANCEL);
     }));
-    EXPECT_FALSE(seen.checked);
+    EXPECT_TRUE(seen.checked);
+    EXPECT_TRUE(seen.listEnabled);
+    EXPECT_EQ(seen.selection, 4);
     EXPECT_TRUE(Pane()->levels.empty()) << "cancel";
+    // Clearing the box hides the area again.
+    ASSERT_TRUE(Command([](HWND h) {
+        win32ui::ClickDlgItem(h, CTickIndicatorDlg::kShow);
+        win32ui::ClickDlgItem(h, IDOK);
+    }));
+    EXPECT_EQ(Data()->GetShowInd(), 0);
+    EXPECT_FALSE(chart->IsIndicatorShown());
+    EXPECT_EQ(Data()->GetInd(), 5) << "no selection keeps the choice";
 }
 
-TEST_F(TickPaneIndicator, TheChoiceIsNotOfferedSinceNoAreaShowsIt) {
-    // The chart draws no indicator area, so the choice would change nothing
-    // that can be seen: the pane's menu does not hold it and its update
-    // disables it, for every symbol and without one.
+TEST_F(TickPaneIndicator, TheChoiceIsOfferedForSymbolsThatHaveIndicators) {
     ASSERT_TRUE(MakePane("2330.TW", 2, false));
     Probe p = Update();
-    EXPECT_FALSE(p.enabled);
+    EXPECT_TRUE(p.enabled);
     EXPECT_EQ(p.checked, 0);
+    Data()->SetShowInd(1);
+    EXPECT_EQ(Update().checked, 1) << "ticked while the area is shown";
+    Data()->SetShowInd(0);
+    // The update follows the types that can have an indicator.
     ASSERT_TRUE(pane->SetSymbol("0700.HK", TRUE, FALSE));
-    EXPECT_FALSE(Update().enabled);
+    ASSERT_TRUE(pane->GetStockKey());
+    EXPECT_EQ(Update().enabled != FALSE,
+              tickchart::IndicatorAvailable(pane->GetStockKey()->GetSymbolType(), pane->GetStockKey()->GetSubType()));
     Data()->SetSymbol("", TRUE, TRUE);
     pane->SetSubscribed(FALSE);
-    EXPECT_FALSE(Update().enabled);
+    EXPECT_FALSE(Update().enabled) << "no symbol";
     EXPECT_FALSE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDOK); })) << "no key: nothing opens";
     ASSERT_TRUE(pane->SetSymbol("2330.TW", TRUE, FALSE));
-    EXPECT_FALSE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDOK); }, true)) << "the disabled command opens nothing";
+    EXPECT_TRUE(Command([](HWND h) { win32ui::ClickDlgItem(h, IDCANCEL); }, true)) << "the command opens it";
 
-    CMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(7510));
-    CMenu* popup = menu.GetSubMenu(0);
-    ASSERT_TRUE(popup);
-    char text[64] = {};
-    EXPECT_EQ(popup->GetMenuString(7512, text, sizeof text, MF_BYCOMMAND), 0);
+    // The pane's menu holds the command in both editions.
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(7510));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_TRUE(popup);
+        char text[64] = {};
+        EXPECT_GT(popup->GetMenuString(7512, text, sizeof text, MF_BYCOMMAND), 0);
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
-TEST_F(TickPaneIndicator, TheRightClickMenuHasNoIndicatorItem) {
+TEST_F(TickPaneIndicator, TheRightClickMenuOpensTheChooserAndTheAreaShows) {
     ASSERT_TRUE(MakePane("2330.TW", 2, false));
-    bool shown = false, offered = true;
+    Run(60);
+    bool shown = false, offered = false;
     xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
         shown = true;
         offered = popup->FindControl(7512) != nullptr;
         if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
             win32ui::RenderWindowToPng(popup->GetSafeHwnd(), (std::string(dir) + "/tick_pane_menu.png").c_str());
-        return 0;
+        return offered ? 7512 : 0;
     });
+    // In the chooser: tick the box, pick 內外盤成交量 (the second), OK.
+    bool up = false;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            up = e.templateId == CTickIndicatorDlg::kTemplate;
+            win32ui::ClickDlgItem(e.hDlg, CTickIndicatorDlg::kShow);
+            Select(e.hDlg, 1);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        });
     // A click in the chart, below the title.
     CRect client;
     pane->GetClientRect(&client);
@@ -429,31 +458,107 @@ TEST_F(TickPaneIndicator, TheRightClickMenuHasNoIndicatorItem) {
     pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
     xtpkit::SetPopupBarResponder(nullptr);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(offered);
-}
-
-// ---- the chart's areas ----
-
-TEST_F(TickPaneIndicator, TheChartLaysOutNoIndicatorAreaWhateverIsStored) {
-    ASSERT_TRUE(MakePane("2330.TW", 2, false));
-    Data()->SetVolume(2);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(up) << "the chooser opened from the menu";
+    EXPECT_EQ(Data()->GetShowInd(), 1);
+    EXPECT_EQ(Data()->GetInd(), 2);
     auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
     ASSERT_TRUE(chart);
-    for (int stored : {0, 1}) {
-        Data()->SetShowInd(stored);
+    EXPECT_TRUE(chart->IsIndicatorShown());
+    tickchart::Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    EXPECT_FALSE(a[tickchart::kInd].IsRectEmpty());
+}
+
+// ---- the chart's indicator area ----
+
+TEST_F(TickPaneIndicator, TheAreaLiesUnderTheVolumeAndShowsTheTradesOwnValues) {
+    ASSERT_TRUE(MakePane("2330.TW", 2, false));
+    Run(120);
+    auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+    ASSERT_TRUE(chart);
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_TRUE(key);
+    // Volume none, separate and overlaid: the area keeps below them.
+    for (int volume : {1, 2, 3}) {
+        Data()->SetVolume(volume);
+        Data()->SetShowInd(1);
+        Data()->SetInd(2);
         chart->OnIndicatorChanged();
         chart->OnYScaleChanged();
-        EXPECT_FALSE(chart->IsIndicatorShown()) << stored;
-        EXPECT_EQ(chart->GetAreaCount(), 2) << "price and volume";
+        ASSERT_TRUE(chart->IsIndicatorShown()) << volume;
         tickchart::Areas a;
         ASSERT_TRUE(chart->GetAreas(nullptr, a));
-        EXPECT_FALSE(a[tickchart::kPrice].IsRectEmpty());
-        EXPECT_FALSE(a[tickchart::kVolume].IsRectEmpty());
-        EXPECT_TRUE(a[tickchart::kInd].IsRectEmpty());
-        EXPECT_TRUE(a[tickchart::kIndLabel].IsRectEmpty());
+        const CRect& ind = a[tickchart::kInd];
+        ASSERT_FALSE(ind.IsRectEmpty()) << volume;
+        EXPECT_EQ(chart->GetAreaCount(), volume == 1 ? 2 : 3) << volume;
+        EXPECT_LE(a[tickchart::kPrice].bottom, ind.top);
+        if (!a[tickchart::kVolume].IsRectEmpty()) EXPECT_LT(a[tickchart::kVolume].bottom, ind.top) << volume;
+        EXPECT_LE(a[tickchart::kPriceLabel].bottom, a[tickchart::kIndLabel].top);
+        if (!a[tickchart::kVolLabel].IsRectEmpty())
+            EXPECT_LE(a[tickchart::kVolLabel].bottom, a[tickchart::kIndLabel].top);
+        EXPECT_LE(a[tickchart::kIndLabel].bottom, a[tickchart::kTime].top) << volume;
+        Data()->SetShowInd(0);
+        chart->OnIndicatorChanged();
+        ASSERT_TRUE(chart->GetAreas(nullptr, a));
+        EXPECT_TRUE(a[tickchart::kInd].IsRectEmpty()) << "switched off: " << volume;
     }
-    Run(60);
-    SavePanePicture("tick_chart_indicator_choice.png");
+    // The values are the day's trades summed by side.
+    Data()->SetShowInd(1);
+    Data()->SetVolume(2);
+    chart->OnIndicatorChanged();
+    tickchart::Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    tickchart::IndResult r;
+    std::vector<int> xs;
+    ASSERT_TRUE(chart->ComputeIndicator(key, a[tickchart::kInd], r, xs));
+    const int n = key->GetTickCurrentIndex(1);
+    ASSERT_GT(n, 0);
+    double outer = 0, inner = 0;
+    for (int i = 0; i < n; ++i) {
+        const int v = key->GetTickField(1, i, 51);
+        if (v < 0) continue;
+        if (key->GetTickField(1, i, 53) == tickchart::kSideOuter) outer += v;
+        if (key->GetTickField(1, i, 53) == tickchart::kSideInner) inner += v;
+    }
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0].values.back(), outer);
+    EXPECT_EQ(r.lines[1].values.back(), inner);
+    EXPECT_GT(outer + inner, 0) << "the simulated trades carry their side";
+    for (int x : xs)
+        if (x != INT_MIN) {
+            EXPECT_GE(x, a[tickchart::kInd].left);
+            EXPECT_LT(x, a[tickchart::kInd].right);
+        }
+    // Pictures: every indicator of the trades, and one they do not give.
+    for (int id : {1, 2, 29, 47, 48, 5}) {
+        Data()->SetInd(id);
+        chart->OnIndicatorChanged();
+        Run(1);
+        const std::string name = "tick_chart_indicator_" + std::to_string(id) + ".png";
+        SavePanePicture(name.c_str());
+    }
+    Data()->SetVolume(3);
+    Data()->SetInd(2);
+    chart->OnYScaleChanged();
+    chart->OnIndicatorChanged();
+    SavePanePicture("tick_chart_indicator_2_overlaid.png");
+    // Tick by tick: the points stand in the trades' slots of the area.
+    Data()->SetVolume(2);
+    Data()->SetChart(3);
+    chart->OnYScaleChanged();
+    chart->OnIndicatorChanged();
+    ASSERT_TRUE(chart->IsTickMode());
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    ASSERT_TRUE(chart->ComputeIndicator(key, a[tickchart::kInd], r, xs));
+    int placed = 0;
+    for (size_t i = 0; i < xs.size(); ++i)
+        if (xs[i] != INT_MIN) {
+            ++placed;
+            EXPECT_EQ(xs[i], chart->TickIndexToX(a[tickchart::kInd], static_cast<int>(i)));
+        }
+    EXPECT_GT(placed, 0);
+    SavePanePicture("tick_chart_indicator_2_ticks.png");
 }
 
 } // namespace

@@ -139,7 +139,9 @@ TEST(TickModeData, SettersKeepTheirRanges) {
     data.SetPVHZoom(7);
     EXPECT_EQ(data.GetPVHZoom(), 0);
     data.SetShowInd(1);
-    EXPECT_EQ(data.GetShowInd(), 0) << "the indicator switch is answered as 0";
+    EXPECT_EQ(data.GetShowInd(), 1) << "the indicator switch is answered as stored";
+    data.SetShowInd(0);
+    EXPECT_EQ(data.GetShowInd(), 0);
     data.SetTempLayout(1);
     EXPECT_EQ(data.GetLayout(), 1);
     data.SetTempLayout(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 namespace tickchart {
@@ -343,6 +344,18 @@ int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int hig
     return SingleY(std::max(price, low), lower, split, low);
 }
 
+double PriceToYF(double price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single) {
+    const auto along = [](double p, const RECT& rc, double hi, double lo) {
+        if (hi == lo) return static_cast<double>(rc.top);
+        const double b = rc.bottom - 1;
+        const double y = b - (b - rc.top) * (p - lo) / (hi - lo);
+        return std::clamp(y, static_cast<double>(rc.top), std::max(static_cast<double>(rc.top), b));
+    };
+    if (single) return along(price, upper, high, low);
+    if (price >= split) return along(std::min(price, static_cast<double>(high)), upper, high, split);
+    return along(std::max(price, static_cast<double>(low)), lower, split, low);
+}
+
 double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single) {
     auto inverse = [](double yy, const RECT& rc, double hi, double lo) {
         const double b = rc.bottom - 1;
@@ -412,6 +425,21 @@ bool FitLabelStep(int span, int capacity, int unit, int most, int top, int botto
     return true;
 }
 
+void RoundRangeToTenSteps(int step, int& high, int& low) {
+    const long long b = 10LL * std::max(step, 1);
+    const auto floorTo = [b](long long v) { return (v >= 0 ? v / b : -((-v + b - 1) / b)) * b; };
+    long long hi = high, lo = low;
+    if (floorTo(hi) != hi) hi = floorTo(hi) + b;
+    lo = floorTo(lo) == lo ? lo - b : floorTo(lo);
+    lo = std::max(lo, 0LL);
+    if (hi - lo < 20LL * std::max(step, 1)) {
+        hi += b / 2;
+        lo = std::max(lo - b / 2, 0LL);
+    }
+    high = static_cast<int>(std::min<long long>(hi, INT_MAX));
+    low = static_cast<int>(lo);
+}
+
 // ---- areas ----
 
 namespace {
@@ -476,16 +504,40 @@ bool CalcAreas(const RECT& rcIn, const Metrics& m, int volMode, int refLineY, Ar
     if (curve.top > curve.bottom) return false;
     out[kCurve] = curve;
     if (rc.Width() < 3 * th || curve.Height() < th) return true;
+    // The indicator area takes a quarter of the curve area (two label lines
+    // at least), a label line below the areas above it, so that no label of
+    // theirs meets one of its own; its label column is as wide as theirs.
+    CRect ind;
+    if (m.indicator && volMode >= 0 && volMode <= 2 && curve.Height() >= 8 * th) {
+        const int indH = std::max(curve.Height() / 4, 2 * th);
+        ind = CRect(curve.left, curve.bottom - indH, curve.right, curve.bottom);
+        curve.bottom = ind.top - th;
+        out[kCurve] = curve;
+    }
+    Metrics cols = m;
+    int W = 0;
+    if (!ind.IsRectEmpty()) {
+        const int iw = std::max(m.indLabelW, 2);
+        cols.priceLabelW = std::max(std::max(m.priceLabelW, 2), iw);
+        if (volMode == 1) cols.volLabelW = std::max(std::max(m.volLabelW, 2), iw);
+        W = volMode == 1 ? std::max(cols.priceLabelW, cols.volLabelW) : cols.priceLabelW;
+    }
     bool laid = true;
     switch (volMode) {
-    case 0: laid = LayoutPlain(rc, curve, m, out); break;
-    case 1: laid = LayoutSepVol(rc, curve, m, out); break;
-    case 2: laid = LayoutOverVol(rc, curve, m, refLineY, out); break;
+    case 0: laid = LayoutPlain(rc, curve, cols, out); break;
+    case 1: laid = LayoutSepVol(rc, curve, cols, out); break;
+    case 2: laid = LayoutOverVol(rc, curve, cols, refLineY, out); break;
     default: break;   // no variant: the curve area stays as it is
     }
     if (!laid) {
         for (CRect& r : out) r.SetRectEmpty();
         return false;
+    }
+    if (!ind.IsRectEmpty()) {
+        // The layouts start the curve area 3 pixels right of the column.
+        const int d = th / 2, colRight = curve.left - 3;
+        out[kInd] = CRect(curve.left, ind.top, curve.right, ind.bottom);
+        out[kIndLabel] = CRect(colRight - W, ind.top - d, colRight, ind.bottom + d);
     }
     out[kCurve] = curve;
     out[kTime] = CRect(curve.left - m.textWidth / 2, time.top, curve.right, time.bottom);

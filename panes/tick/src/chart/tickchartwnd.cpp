@@ -282,7 +282,8 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     if (pDC) return CalcLayout(pDC, client, areas);
     CTickModeData* data = GetHostModeData();
     if (data) {
-        const AreasKey key{client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW, data->GetShowCDP()};
+        const AreasKey key{client,       m_nVolMode,         m_nRefLineY,        m_nPriceLabelW,
+                           m_nVolLabelW, data->GetShowCDP(), m_bShowInd ? 1 : 0, m_nIndLabelW};
         const bool fontsHold = FontStampHolds(m_areasFonts, data);
         if (fontsHold && m_bAreasValid && key == m_areasKey) {
             areas = m_areasKept;
@@ -558,6 +559,39 @@ BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
         CalcVolumeLabels(pDC);
         CalcVolumeLabelWidth(pDC);
     }
+    // The indicator's label column is measured again at the next paint.
+    m_nIndLabelW = 0;
+    return TRUE;
+}
+
+BOOL CTickChartWnd::RecalcScales(CDC* pDC, CStockKey* key) {
+    if (!key) return FALSE;
+    BOOL changed = FALSE;
+    CalcPriceRange(changed);
+    CalcPriceLabels(pDC);
+    CalcPriceLabelWidth(pDC);
+    if (m_nVolMode != 0) {
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(pDC);
+        CalcVolumeLabelWidth(pDC);
+    }
+    return TRUE;
+}
+
+BOOL CTickChartWnd::RecalcLabels(CDC* pDC, CStockKey* key) {
+    if (!key) return FALSE;
+    CalcPriceLabels(pDC);
+    CalcPriceLabelWidth(pDC);
+    if (m_nVolMode != 0) {
+        BOOL changed = FALSE;
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(pDC);
+        CalcVolumeLabelWidth(pDC);
+    }
+    if (m_bTickMode) {
+        KeepLastTickVisible();
+        LoadTickTimes();
+    }
     return TRUE;
 }
 
@@ -683,6 +717,7 @@ void CTickChartWnd::SubscribeIndicatorTicks() {
 
 void CTickChartWnd::OnIndicatorChanged() {
     UpdateIndicatorFlag();
+    m_nIndLabelW = 0;
     SubscribeIndicatorTicks();
     ResetDrawState();
     if (CToolMgr* mgr = GetToolMgr()) {
@@ -927,6 +962,13 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM data, NotifyFacts* facts)
             if (m_nVolMode != 0) CalcNewestVolumeRect(volume, &walk, &a);
         }
         r.UnionRect(&price, &volume);
+        // Every value of the indicator area may move with its scale: the
+        // area and its labels are painted again.
+        if (m_bShowInd && !a[kInd].IsRectEmpty()) {
+            CRect ind;
+            ind.UnionRect(&a[kInd], &a[kIndLabel]);
+            r.UnionRect(&r, &ind);
+        }
         m_rcPriceStrip = price;
         m_rcVolumeStrip = volume;
     }

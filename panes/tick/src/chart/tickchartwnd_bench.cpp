@@ -374,12 +374,37 @@ BOOL CTickChartWnd::CalcNewestBenchRect(CStockKey* bench, int index, CRect& out)
     Areas a;
     if (!GetAreas(nullptr, a) || a[kPrice].IsRectEmpty()) return TRUE;
     const CRect price = a[kPrice];
+    // Only a benchmark of the set in use has a curve to repaint.
+    const auto& inUse = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+    if (static_cast<size_t>(index) >= inUse.size() || !inUse[static_cast<size_t>(index)] ||
+        !inUse[static_cast<size_t>(index)]->IsMyID(bench->GetID().GetString()))
+        return TRUE;
     CRect rc = price;
     if (data && data->GetChart() != 3) rc.left += kStub;
     int xNew = 0, x0 = 0;
-    if (!WalkBack(bench, m_nMinuteTickKind, rc, m_benchState[static_cast<size_t>(index)], INT_MAX, xNew, x0, FALSE,
-                  FALSE))
+    if (m_bTickMode) {
+        // Tick by tick: from the benchmark's first trade in the shown times
+        // to its newest, in the chart's trade slots.
+        if (m_arrTickTimes.empty()) return TRUE;
+        const int n = GetTickCurrentIndex(bench, m_nTradeTickKind);
+        int newest = QV_MISSING, earliest = QV_MISSING;
+        for (int i = n - 1; i >= 0 && newest == QV_MISSING; --i) {
+            const int t = GetTickField(bench, m_nTradeTickKind, i, kTickTime);
+            if (IsValidSecondOfDay(t)) newest = t;
+        }
+        if (newest == QV_MISSING) return TRUE;
+        const int firstShown = m_arrTickTimes.front();
+        for (int i = 0; i < n && earliest == QV_MISSING; ++i) {
+            const int t = GetTickField(bench, m_nTradeTickKind, i, kTickTime);
+            if (IsValidSecondOfDay(t) && t >= firstShown) earliest = t;
+        }
+        xNew = TickTimeToX(price, newest);
+        x0 = earliest == QV_MISSING ? price.left : TickTimeToX(price, earliest);
+        if (x0 == xNew) x0 = price.left;
+    } else if (!WalkBack(bench, m_nMinuteTickKind, rc, m_benchState[static_cast<size_t>(index)], INT_MAX, xNew, x0,
+                         FALSE, FALSE)) {
         return TRUE;
+    }
     const int w = data ? 2 * data->GetLineWidth() : 10;
     const int left = data && data->GetChart() == 4 ? x0 - data->GetLineWidth() : x0;
     out = CRect(std::max<int>(price.left, left), price.top, std::min<int>(price.right, xNew + w), price.bottom);

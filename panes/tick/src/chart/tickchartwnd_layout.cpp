@@ -25,6 +25,8 @@ BOOL CTickChartWnd::CalcAreas(CDC* pDC, const RECT& rc, Areas& areas) {
     m.textWidth = t.cx;
     m.priceLabelW = m_nPriceLabelW;
     m.volLabelW = m_nVolLabelW;
+    m.indicator = m_bShowInd != FALSE;
+    m.indLabelW = m_nIndLabelW;
     return tickchart::CalcAreas(rc, m, m_nVolMode, m_nRefLineY, areas) ? TRUE : FALSE;
 }
 

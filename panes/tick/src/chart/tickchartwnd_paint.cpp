@@ -285,11 +285,18 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
     if (!plotCovers) FillChartBackground(pDC, client, nullptr);
     if (!laid) return;
     FillChartBackground(pDC, client, &a[kCurve]);
+    // The time axis' grid runs on through the indicator area, and its hour
+    // marks stand on the lowest area.
+    CRect axisCurve = a[kCurve];
+    if (!a[kInd].IsRectEmpty()) {
+        FillChartBackground(pDC, client, &a[kInd]);
+        axisCurve.bottom = a[kInd].bottom;
+    }
     DrawStatusText(pDC, a[kCurve]);
     if (m_bTickMode)
-        DrawTickTimeAxis(pDC, key, a[kTime], a[kCurve]);
+        DrawTickTimeAxis(pDC, key, a[kTime], axisCurve);
     else
-        DrawSessionTimeAxis(pDC, key, a[kTime], a[kCurve]);
+        DrawSessionTimeAxis(pDC, key, a[kTime], axisCurve);
     m_nScaleTop = m_nScaleBottom = 0;
     int kind = 0, position = 0;
     if ((m_nHighPrice != 0 || m_nLowPrice != 0) && RefPosition(key, kind, position))
@@ -309,6 +316,7 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
             ChartLog().Write(QVLOG_INFO, "[%s]TickChart DrawMinVol over elapse([%d]millisecs)!", key->GetID().GetString(),
                              static_cast<int>(ms));
     }
+    if (m_bShowInd && !a[kInd].IsRectEmpty()) DrawIndicator(pDC, key, a);
     if (HasPriceDiff(key)) {
         CalcPriceDiffArea(a[kCurve], a[kVolume], a[kPrice]);
         if (data->GetShowPriceDiff()) DrawPriceDiffBars(pDC, m_rcPriceDiff);
@@ -521,12 +529,12 @@ void CTickChartWnd::DrawPriceScale(CDC* pDC, CStockKey* key, const CRect& column
     CTickModeData* data = GetHostModeData();
     CFontRef* font = GetChartFont(1);
     if (!data || !font || priceArea.IsRectEmpty()) return;
-    // The percent scale places its labels where the curves are: within the
-    // percent frame.
-    CRect area(priceArea);
-    FitPercentRect(key, area);
     const BOOL percent = data->GetYLabel() == 2;
-    const int top = m_nHighPrice, bottom = m_nLowPrice;
+    int top = m_nHighPrice, bottom = m_nLowPrice;
+    // On the percent scale the range sits inside the percent frame, as the
+    // curves and the label values place it.
+    CRect area(priceArea);
+    FitPercentRect(key, top, bottom, area);
     int ref = 0;
     const bool refOk = GetRefPrice(key, ref) != FALSE;
     CRect upper = area, lower;

@@ -266,6 +266,7 @@ BOOL CTickChartWnd::CalcPercentRange(CStockKey* key, int& high, int& low, BOOL e
         low = TickAtOrAbove(key, static_cast<int>(std::ceil(a * (1 - p / 100) - 0.0001)));
     }
     if (!SpecialRef(key)) low = std::max(low, Step(key, 0));
+    if (key->GetSymbolType() == 17) tickchart::RoundRangeToTenSteps(Step(key, high), high, low);
     return TRUE;
 }
 
@@ -326,10 +327,12 @@ BOOL CTickChartWnd::CalcDataRange(CStockKey* key, int cls) {
         break;
     }
     case 4:
+        if ((hi == -1 && lo == -1) || (hi == 0 && lo == 0)) return FALSE;
         if (hi == lo) {
             hi += Step(key, hi);
             lo -= Step(key, lo);
         }
+        if (key->GetSymbolType() == 17) tickchart::RoundRangeToTenSteps(Step(key, hi), hi, lo);
         break;
     default:
         return FALSE;
@@ -432,19 +435,49 @@ BOOL CTickChartWnd::SplitPriceArea(CStockKey* key, int ref, const CRect& rcIn, C
     return TRUE;
 }
 
-BOOL CTickChartWnd::FitPercentRect(CStockKey* key, CRect& rc) {
+void CTickChartWnd::FitPercentRect(CStockKey* key, int& high, int& low, CRect& rc) {
     int kind = 0, cls = 0;
-    if (!ScaleKind(key, kind, cls) || kind != 4) return FALSE;
+    if (!key || !ScaleKind(key, kind, cls) || kind != 4) return;
+    int top = 0, bottom = 0;
+    if (!CalcPercentRange(key, top, bottom, TRUE) || top == bottom) return;
+    const CRect frame(rc);
+    if (top != high) rc.top = tickchart::PriceToY(high, frame, frame, 0, top, bottom, true);
+    if (bottom != low) rc.bottom = tickchart::PriceToY(low, frame, frame, 0, top, bottom, true) + 1;
+}
+
+BOOL CTickChartWnd::FitPercentRect(CStockKey* key, CRect& rc) {
     if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice <= m_nLowPrice) return FALSE;
+    int kind = 0, cls = 0;
+    if (!key || !ScaleKind(key, kind, cls) || kind != 4) return FALSE;
     // The drawn range lies on the step prices within the percent frame: the
     // area shrinks to where the frame's exact range puts its two ends.
-    int high = 0, low = 0;
-    if (!CalcPercentRange(key, high, low, TRUE) || high <= low) return FALSE;
     const CRect frame(rc);
-    if (high != m_nHighPrice) rc.top = PriceToY(m_nHighPrice, frame, frame, 0, high, low, true);
-    if (low != m_nLowPrice) rc.bottom = PriceToY(m_nLowPrice, frame, frame, 0, high, low, true) + 1;
+    int high = m_nHighPrice, low = m_nLowPrice;
+    FitPercentRect(key, high, low, rc);
     if (rc.bottom <= rc.top) rc = frame;
     return TRUE;
+}
+
+BOOL CTickChartWnd::FitLabelStep(int span, int capacity, int unit, int most, int& step, int& count, int top,
+                                 int bottom) {
+    if (top == -1 && bottom == -1) {
+        top = m_nHighPrice;
+        bottom = m_nLowPrice;
+    }
+    return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, false, step, count) ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::FitLabelStepExact(int span, int capacity, int unit, int most, int& step, int& count, int top,
+                                      int bottom) {
+    return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, true, step, count) ? TRUE : FALSE;
+}
+
+BOOL CTickChartWnd::PriceStepLabels(CStockKey* key, const CRect& rc, int lineHeight, int& step, int& count) {
+    step = count = 0;
+    if (!key || m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice <= m_nLowPrice) return FALSE;
+    const int unit = Step(key, m_nHighPrice);
+    const int capacity = (rc.Height() - lineHeight / 2 - 1) / (lineHeight + 1);
+    return FitLabelStep((m_nHighPrice - m_nLowPrice) / unit, capacity, unit, 7, step, count);
 }
 
 BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top,
@@ -457,7 +490,7 @@ BOOL CTickChartWnd::CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper
     top = m_nHighPrice;
     bottom = m_nLowPrice;
     CRect area(rc);
-    if (kind == 4) FitPercentRect(key, area);
+    FitPercentRect(key, top, bottom, area);
     if (top == bottom) return FALSE;
     int r = 0;
     if (!GetRefPrice(key, r)) return FALSE;
@@ -516,15 +549,27 @@ void CTickChartWnd::SetPriceLabels(const std::vector<int>& labels, int refLineY)
 BOOL CTickChartWnd::CalcPriceLabels(CDC* pDC) {
     m_aPriceLabels.fill(QV_MISSING);
     m_nRefLineY = -1;
+    m_nLabelFlag = 0;
     CStockKey* key = GetStockKey();
     if (!key || (m_nHighPrice == 0 && m_nLowPrice == 0)) return FALSE;
-    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX || m_nHighPrice == m_nLowPrice) return FALSE;
+    if (m_nHighPrice == QV_MISSING || m_nLowPrice == INT_MAX) return FALSE;
+    if (m_nHighPrice == m_nLowPrice) {
+        // A flat range on the percent scale is labelled at its price alone.
+        int kind = 0, cls = 0, top = 0, bottom = 0;
+        if (!ScaleKind(key, kind, cls) || kind != 4 || !CalcPercentRange(key, top, bottom, TRUE) || top == bottom)
+            return FALSE;
+        m_aPriceLabels[0] = m_nHighPrice;
+        return TRUE;
+    }
     int kind = 0, position = 0;
     if (!RefPosition(key, kind, position)) return FALSE;
     Areas a;
     if (!GetAreas(pDC, a) || a[kPrice].IsRectEmpty()) return FALSE;
     CRect area = a[kPrice];
-    if (kind == 4) FitPercentRect(key, area);
+    {
+        int top = m_nHighPrice, bottom = m_nLowPrice;
+        FitPercentRect(key, top, bottom, area);
+    }
     const int lh = GetDigitLineHeight(pDC);
     const auto capacity = [&](const CRect& r) { return (r.Height() - lh / 2 - 1) / (lh + 1); };
     const int type = key->GetSymbolType();
@@ -783,10 +828,23 @@ int CTickChartWnd::CalcVolumeLabelWidth(CDC* pDC) {
     CFontRef* font = GetChartFont(1);
     if (!key || !font) return 0;
     const CString id = key->GetID();
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
     const int volRef = GetField(key, kFieldVolRef), unit = GetField(key, kFieldVolUnit);
-    for (int v : m_aVolLabels) {
+    // Each label stands where the number its text shows lies ("1.5萬" at
+    // 15000, not at 15234); a label whose text repeats the one before falls
+    // back to the first value and is not measured again. Every label that
+    // can be drawn is measured, so no text is cut.
+    const int first = m_aVolLabels[0];
+    for (size_t k = 0; k < m_aVolLabels.size(); ++k) {
+        const int v = m_aVolLabels[k];
         CString text;
-        FormatQuoteValue(id, key->GetSymbolType(), key->GetSubType(), &text, v, kTickVolume, volRef, unit, nullptr, 0);
+        double shown = v;
+        FormatQuoteValue(id, type, sub, &text, v, kTickVolume, volRef, unit, &shown, 0);
+        if (k > 0) {
+            const int number = std::isfinite(shown) && std::abs(shown) < 2e9 ? static_cast<int>(shown + 0.0001) : v;
+            m_aVolLabels[k] = number != m_aVolLabels[k - 1] ? number : first;
+            if (number == first) continue;
+        }
         m_nVolLabelW = std::max(m_nVolLabelW, static_cast<int>(font->CalcTextSizeCached(pDC, text).cx));
     }
     return m_nVolLabelW;

@@ -443,6 +443,10 @@ void CTickChartWnd::NewestTickSlotsRect(CStockKey* key, const Areas& a, CRect& o
     const int x0 = TickIndexToX(price, std::max(m_nTickFirst, n - j - 1));
     out = CRect(std::max<int>(x0 - 2, price.left), price.top, std::min<int>(x1 + 2, price.right), price.bottom);
     // A benchmark's line into the newest slot may start far to the left.
+    // A benchmark trade newer than the chart's newest trade stands at the
+    // left edge until the chart's own trade of its time arrives, so the
+    // strip starts there whenever benchmarks are drawn (a benchmark strip
+    // meeting this one would miss that line).
     if (IsBenchmarkShown() && GetBenchmarkCount() > 0) out.left = price.left;
     CRect time = a[kTime];
     if (CFontRef* font = GetChartFont(1)) {

@@ -462,7 +462,7 @@ BOOL CTickModeData::Load(IAttrSet* set, int version) {
         h.GetAttr("ShowBenchmark", m_showBenchmark);
         h.GetAttr("Volume", m_volume);
         h.GetAttr("VolumeScale", m_volumeScale);
-        h.GetOptionalAttr("ShowInd", m_showInd, 1);
+        h.GetOptionalAttr("ShowInd", m_showInd, 0);
         h.GetAttr("Ind", m_ind);
         h.GetOptionalAttr("PVHFreq", m_pvhFreq, 0);
         if (version >= 110)

@@ -261,7 +261,6 @@ BOOL CTickChartPage::ApplyChanges()
         record->SetVolume(Checked(this, 1199) ? 3 : 2);
         record->SetShowMaxMinuteVol(Checked(this, 1207) ? 1 : 0);
     }
-    record->SetShowInd(0);
     record->SetLineWidth(m_lineWidth.GetCurSel() + 1);
     record->SetShowMOPrice(Checked(this, 1202) ? 1 : 0);
     record->SetShowAlertPrice(Checked(this, 1203) ? 1 : 0);

@@ -467,8 +467,11 @@ void CTickPaneWnd::EditIndicator() {
 }
 
 void CTickPaneWnd::OnUpdateIndicator(CCmdUI* pCmdUI) {
-    // The tick chart draws no indicator area, so a choice of indicator would
-    // change nothing that can be seen: the command is not offered.
-    pCmdUI->Enable(FALSE);
-    pCmdUI->SetCheck(0);
+    // Offered for the symbol types that can have an indicator under their
+    // chart; ticked while the indicator area is shown.
+    CTickModeData* data = GetTickModeData(1);
+    const bool on = m_stockKey && data &&
+                    tickchart::IndicatorAvailable(m_stockKey->GetSymbolType(), m_stockKey->GetSubType());
+    pCmdUI->Enable(on ? TRUE : FALSE);
+    pCmdUI->SetCheck(on && data->GetShowInd() ? 1 : 0);
 }

@@ -93,6 +93,8 @@ bool FoldTick(TickBucket& b, int index, int time, int price, int volume, int fie
 // `split`: prices at or above it in `upper` over [split, high], lower ones
 // in `lower` over [low, split].
 int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
+// PriceToY of a price with a fraction, without truncating the y.
+double PriceToYF(double price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
 double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
 // y of a volume: linear or logarithmic up to `maximum`; never above the top.
 int VolumeToY(double volume, const RECT& rc, bool linear, double maximum);
@@ -117,12 +119,20 @@ bool FitLabelStep(int span, int capacity, int unit, int most, int top, int botto
 bool PlaceVolumeMarkLabel(CPoint bar, CSize size, const RECT& area, const RECT& highMark, const RECT& lowMark,
                           CRect& out, bool& after);
 
+// The price range of a symbol of type 17 on multiples of ten price steps:
+// the top raised to a multiple of 10 x step, the bottom lowered to one (one
+// further when it is one already, never below 0), and both moved out by
+// half of it when they are closer than twenty steps.
+void RoundRangeToTenSteps(int step, int& high, int& low);
+
 // ---- areas ----
 struct Metrics {
     int textHeight = 0;    // height of "00:00"
     int textWidth = 0;     // width of "00:00"
     int priceLabelW = 0;   // widths of the widest labels (used as at least 2)
     int volLabelW = 0;
+    bool indicator = false;   // an indicator area under the price and volume areas
+    int indLabelW = 0;        // width of its widest label
 };
 enum Area { kCurve, kPrice, kPriceLabel, kVolume, kVolLabel, kOverVolLabel, kInd, kIndLabel, kTime, kCdp,
             kAreaCount };
@@ -130,7 +140,9 @@ using Areas = std::array<CRect, kAreaCount>;
 // Splits a client rectangle: volMode 0 none, 1 own area, 2 overlaid;
 // refLineY -1 or the top of an overlaid volume area. False when the
 // rectangle is empty or the areas would be inverted; a rectangle too small
-// for labels gives only the curve area.
+// for labels gives only the curve area. With m.indicator the lower part of
+// the curve area (a label line apart from the areas above it) becomes the
+// indicator area and its label column, when the curve area is tall enough.
 bool CalcAreas(const RECT& rc, const Metrics& m, int volMode, int refLineY, Areas& out);
 // The three splits of a curve area (already inside the margins of a working
 // rectangle): a price label column at its left, then the price area alone,

@@ -20,6 +20,7 @@
 // Seconds mode folds the trades into buckets. A day of more than 3,000
 // trades is folded by one worker thread per chart on a private copy of the
 // key; it posts message 1404 when done and the chart takes the buckets over.
+#include "panes/tick/chart/tickchartind.h"
 #include "panes/tick/chart/tickchartrules.h"
 #include "panes/tick/pane/tickchildwnd.h"
 #include "qvtrade/order.h"
@@ -108,10 +109,12 @@ public:
 
     // ---- the intraday indicator ----
     // Whether the indicator area is shown: the symbol's type has indicators
-    // and the settings record's show query says so (which it never does, so
-    // the area stays empty).
+    // and the settings record's show switch is on.
     virtual BOOL UpdateIndicatorFlag();
     BOOL IsIndicatorShown() const { return m_bShowInd; }
+    // The chosen indicator over the day's trades (false when the trades do
+    // not give it); x of each trade in `area`, INT_MIN where not shown.
+    bool ComputeIndicator(CStockKey* key, const CRect& area, tickchart::IndResult& out, std::vector<int>& xs);
     // Subscribes the tick kinds of the record's indicator on the key (kind
     // 38 also on every key linked behind it).
     void SubscribeIndicatorTicks();
@@ -190,6 +193,7 @@ public:
     int GetLowPrice() const { return m_nLowPrice; }
     const std::array<int, 10>& GetPriceLabels() const { return m_aPriceLabels; }
     const std::array<int, 4>& GetVolumeLabels() const { return m_aVolLabels; }
+    int GetVolumeLabelWidth() const { return m_nVolLabelW; }
     int GetVolumeMax() const { return m_nVolMax; }
     // The largest one-minute volume drawn, when its mark is set.
     int GetMaxMinuteVolume() const { return m_bMaxMinVolSet ? m_nMaxMinVol : 0; }
@@ -265,6 +269,28 @@ public:
 
     // Recomputes the price range, the labels and the volume scale.
     virtual BOOL RecalcAll(CDC* pDC, CStockKey* key);
+    // The same without moving the shown trades (RecalcScales), and the
+    // labels alone, over the price range as it stands (RecalcLabels).
+    BOOL RecalcScales(CDC* pDC, CStockKey* key);
+    BOOL RecalcLabels(CDC* pDC, CStockKey* key);
+    // On the percent scale (scale kind 4): the rectangle narrowed so that
+    // the range drawn sits inside the exact percent frame around the
+    // reference price; any other scale leaves it alone.
+    void FitPercentRect(CStockKey* key, int& high, int& low, CRect& rc);
+    // Label step fitting over top..bottom (FitLabelStep: both -1 stand for
+    // the chart's price range; FitLabelStepExact counts without the one
+    // kept free), and the price-step labels of the whole range, seven at
+    // most, in a rectangle of label lines `lineHeight` high.
+    BOOL FitLabelStep(int span, int capacity, int unit, int most, int& step, int& count, int top = -1,
+                      int bottom = -1);
+    BOOL FitLabelStepExact(int span, int capacity, int unit, int most, int& step, int& count, int top, int bottom);
+    // The window-free rule itself, so that the chart and its subclasses
+    // reach it by the same name.
+    static bool FitLabelStep(int span, int capacity, int unit, int most, int top, int bottom, bool exact, int& step,
+                             int& count) {
+        return tickchart::FitLabelStep(span, capacity, unit, most, top, bottom, exact, step, count);
+    }
+    BOOL PriceStepLabels(CStockKey* key, const CRect& rc, int lineHeight, int& step, int& count);
     BOOL CalcPriceRange(BOOL& changed);
     virtual BOOL CalcPriceLabels(CDC* pDC);
     BOOL CalcPriceLabelWidth(CDC* pDC);
@@ -316,6 +342,9 @@ public:
     // `areas`: the chart's areas as the caller just laid them out (null:
     // they are asked for).
     BOOL CalcNewestPriceRect(CRect& out, NewestWalk* walk = nullptr, const tickchart::Areas* areas = nullptr);
+    // The strip of one benchmark's newest data (index in the set in use);
+    // empty for a key outside that set.
+    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
     // Narrows a minute curve's newest strip to the rows its strokes reach
     // (x0: the point the newest strokes start from).
     void TrimPriceStrip(CStockKey* key, const CRect& price, int x0, int lineWidth, CRect& strip);
@@ -625,6 +654,13 @@ public:
 protected:
     // The indicator area is shown (UpdateIndicatorFlag).
     BOOL m_bShowInd = FALSE;
+    // Width of the widest label of the indicator area (DrawIndicator).
+    int m_nIndLabelW = 0;
+    // Set to 0 whenever the price labels are worked out again.
+    int m_nLabelFlag = 0;
+    // The indicator area: the chosen indicator computed from the trades,
+    // its name, last values, value labels and lines or bars.
+    void DrawIndicator(CDC* pDC, CStockKey* key, const tickchart::Areas& a);
     // Reloads everything for the pane's symbol.
     void FullReload(BOOL remember);
     void ResetData(BOOL withPoints);
@@ -708,7 +744,6 @@ protected:
                              int ref, BOOL single);
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
-    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
     void DrawTickBenchMark(CDC* pDC, CStockKey* bench, const CRect& upper, const CRect& lower, int top, int bottom,
                            int ref, BOOL single, int index);
     // x of the first held trade at or after a time (left + 1 when none).
@@ -895,7 +930,7 @@ private:
     // the fonts or the CDP column change.
     struct AreasKey {
         CRect client;
-        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0, showCDP = 0;
+        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0, showCDP = 0, showInd = 0, indLabelW = 0;
         bool operator==(const AreasKey&) const = default;
     };
     AreasKey m_areasKey;

@@ -112,8 +112,8 @@ public:
     void SetVolume(int v) { m_volume = v; }
     int GetVolumeScale() const { return m_volumeScale; }
     void SetVolumeScale(int v) { m_volumeScale = v; }
-    // The indicator switch is stored but answered as 0.
-    int GetShowInd() const { return 0; }
+    // The switch of the indicator area under the tick chart.
+    int GetShowInd() const { return m_showInd; }
     BOOL SetShowInd(int v) { return Change(m_showInd, v); }
     int GetInd() const { return m_ind; }
     BOOL SetInd(int v) { return Change(m_ind, v); }
@@ -238,7 +238,7 @@ private:
     std::array<std::shared_ptr<CTickBenchmarkList>, 2> m_benchmarks;
     int m_volume = 2;
     int m_volumeScale = 1;
-    int m_showInd = 1;
+    int m_showInd = 0;
     int m_ind = 0;
     int m_pvhFreq = 1;
     int m_bestBuySellQdtType = 3;
