@@ -164,6 +164,9 @@ CTickBATableWnd::Table CTickBATableWnd::TableOf() {
     const int type = key->GetSymbolType();
     const int layout = data ? data->GetLayout() : 1;
     if (type == 1) return layout >= 4 && layout <= 5 ? kLevelsOnly : kBestAndLevels;
+    if (type == 2) return kMarketStats;
+    if (type == 6 || type == 8 || type == 9) return kQuoteStats5;
+    if (type == 11 || type == 26) return kQuoteStats4;
     if (type == 16) {
         const int sub = key->GetSubType();
         if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) return kNone;
@@ -231,9 +234,33 @@ void CTickBATableWnd::OnSymbolChanged() {
         if (GetSafeHwnd()) Invalidate(FALSE);
         return;
     }
-    if (key->GetSymbolType() == 1) key->UpdateTick(TICK_PRICE_LEVELS, 0, 0);
+    LoadMarketChoice();
+    RequestTableTicks();
+    if (GetSafeHwnd()) {
+        CClientDC dc(this);
+        CRect area;
+        GetClientRect(&area);
+        area.DeflateRect(1, 1);
+        PlaceMarketControls(&dc, area);
+        PlaceMarketTitle(&dc, area);
+    }
     Rebuild();
     if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CTickBATableWnd::RequestTableTicks() {
+    CStockKey* key = GetStockKey();
+    if (!key) return;
+    switch (key->GetSymbolType()) {
+    case 1: key->UpdateTick(TICK_PRICE_LEVELS, 0, 0); break;
+    case 2:
+        for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK, TICK_SUB_MARKET1,
+                         TICK_SUB_MARKET2})
+            key->UpdateTick(kind, 0, 0);
+        break;
+    case 6: case 9: case 11: key->UpdateTick(TICK_MARKET_STATS, 0, 0); break;
+    default: break;
+    }
 }
 
 void CTickBATableWnd::OnShowChild(BOOL shown) {
@@ -268,7 +295,7 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
-        if (key->GetSymbolType() == 1) key->UpdateTick(TICK_PRICE_LEVELS, 0, 0);
+        RequestTableTicks();
         Repaint();
         break;
     case VDS_QUOTE:
@@ -287,6 +314,15 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             if ((key->IsTickUpdated(TICK_TRADE) && GetHostModeData()) || key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kBestN) {
             repaint = key->IsQuoteUpdated();
+        } else if (table == kMarketStats) {
+            for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK,
+                             TICK_SUB_MARKET1, TICK_SUB_MARKET2})
+                if (key->IsTickUpdated(kind)) repaint = TRUE;
+        } else if (table == kQuoteStats5 || table == kQuoteStats4) {
+            const int type = key->GetSymbolType();
+            if (type == 11) repaint = key->IsTickUpdated(TICK_MARKET_STATS);
+            else if (type == 6 || type == 9) repaint = key->IsTickUpdated(TICK_MARKET_STATS) || key->IsQuoteUpdated();
+            else if (type == 8) repaint = key->IsQuoteUpdated();
         }
         if (repaint) Repaint();
         if (kind == VDS_QUOTE_TICK) {
@@ -370,6 +406,13 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
 void CTickBATableWnd::OnSize(UINT type, int cx, int cy) {
     CTickChildWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
+    {
+        CClientDC dc(this);
+        CRect area(0, 0, cx, cy);
+        area.DeflateRect(1, 1);
+        PlaceMarketControls(&dc, area);
+        PlaceMarketTitle(&dc, area);
+    }
     UpdateScrollBar(4);
 }
 
@@ -405,12 +448,22 @@ CString CTickBATableWnd::VolumeText(double volume) {
 }
 
 CString CTickBATableWnd::LabelText(int item) const {
+    const UINT id = CaptionIdOf(item, FALSE, FALSE);
+    return id ? CStrUtil::LoadResourceString(id) : CString();
+}
+
+BOOL CTickBATableWnd::IsStatItem(int item) {
+    return (item >= 40 && item <= 43) || item == 97 || item == 98 || (item >= 115 && item <= 120) || item == 122 ||
+           item == 123 || item == 311;
+}
+
+int CTickBATableWnd::StatItemColour(int item, int value) {
+    if (value == QV_MISSING) return 27;
     switch (item) {
-    case kItemBidPrice: return CStrUtil::LoadResourceString(39007);
-    case kItemAskPrice: return CStrUtil::LoadResourceString(39008);
-    case kItemBidLevels: return CStrUtil::LoadResourceString(39282);
-    case kItemAskLevels: return CStrUtil::LoadResourceString(39283);
-    default: return CString();
+    case 40: case 41: case 117: case 122: return 28;
+    case 42: case 43: case 118: case 123: return 29;
+    case 115: case 116: case 120: case 311: return value > 0 ? 28 : value < 0 ? 29 : 21;
+    default: return 27;
     }
 }
 
@@ -489,13 +542,23 @@ void CTickBATableWnd::DrawText(CDC* pDC, CString text, CRect cell, const CRect& 
 void CTickBATableWnd::DrawLabelCell(CDC* pDC, const CellRequest& r) {
     CTickModeData* data = GetHostModeData();
     if (!data) return;
-    DrawText(pDC, LabelText(r.item), r.cell, r.area, data->GetFont(0), FALSE, SchemeColor(21), SchemeColor(20),
-             r.align == 2 ? DT_RIGHT : DT_LEFT);
+    int colour = 21;
+    const UINT id = CaptionIdOf(r.item, r.alternate, r.second, &colour);
+    if (!id) return;
+    DrawText(pDC, CStrUtil::LoadResourceString(id), r.cell, r.area, data->GetFont(0), FALSE, SchemeColor(colour),
+             SchemeColor(20), r.align == 2 ? DT_RIGHT : DT_LEFT);
 }
 
 void CTickBATableWnd::DrawValueCell(CDC* pDC, const CellRequest& r) {
     CTickModeData* data = GetHostModeData();
     if (!data) return;
+    if (IsStatItem(r.item)) {
+        CString text;
+        const int value = StatItemValue(r, text);
+        DrawText(pDC, text, r.cell, r.area, data->GetFont(1), TRUE, SchemeColor(StatItemColour(r.item, value)),
+                 SchemeColor(20), DT_RIGHT);
+        return;
+    }
     int back = 20;
     const int colour = ValueColour(r.item, &back);
     DrawText(pDC, ValueText(r.item, r.levelTotals), r.cell, r.area, data->GetFont(1), TRUE, SchemeColor(colour),
@@ -772,6 +835,17 @@ void CTickBATableWnd::DrawTables(CDC* pDC, const CRect& client) {
         DrawEmptyNotice(pDC, client);
         return;
     }
+    if (table == kMarketStats) {
+        PlaceMarketTitle(pDC, client);
+        DrawMarketTitle(pDC);
+        if (m_nMarket == 4) DrawMarketSectionGrid(pDC, client);
+        else DrawMarketGrid(pDC, client);
+        return;
+    }
+    if (table == kQuoteStats5 || table == kQuoteStats4) {
+        DrawQuoteStatistics(pDC, client, table == kQuoteStats4);
+        return;
+    }
     m_anColWidth.fill(0);
     CRect area = client;
     if (m_bScrollNeeded && GetHostModeData() && !IsFullScreenBare(this)) area.right -= 18;
@@ -814,6 +888,11 @@ void CTickBATableWnd::DrawToDC(CDC* pDC, int) {
     CRect inner = client;
     inner.DeflateRect(1, 1);
     if (TableOf() == kNone) return;
+    // Printed, a symbol of type 26 gets the empty-detail message.
+    if (CStockKey* key = GetStockKey(); key && key->GetSymbolType() == 26) {
+        DrawEmptyNotice(pDC, inner);
+        return;
+    }
     DrawTables(pDC, inner);
     if (m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
 }

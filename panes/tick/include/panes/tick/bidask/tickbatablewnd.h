@@ -33,7 +33,21 @@ public:
         int item = 0;
         int align = 2;   // 0 left, 2 right
         BOOL levelTotals = FALSE;
+        BOOL alternate = FALSE;   // the alternate captions (and values) of the statistics tables
+        BOOL second = FALSE;      // the second section of a statistics table
+        int section = 0;          // 1-3: the section of market 4's statistics
     };
+
+    // The caption string of an item (0: the item has none); `colour` gets the
+    // caption's text colour entry (21 unless the item has its own).
+    static UINT CaptionIdOf(int item, BOOL alternate, BOOL second, int* colour = nullptr);
+    // The text of a statistics value: "--" when missing, "0" for 0, the
+    // averages (117-120) in hundredths with two decimals, others as the
+    // quote tables show the item; `sign` puts "+" before a positive value.
+    static CString StatValueText(CStockKey* key, int item, int value, BOOL sign);
+    // Whether an item is a statistics item, and its text colour entry for a value.
+    static BOOL IsStatItem(int item);
+    static int StatItemColour(int item, int value);
 
     // ---- rules that need no window ----
     // Levels from price-level records (price, volume, side code 48 bid / 49
@@ -84,8 +98,24 @@ public:
     int GetBestRowCount();
     BOOL UsesBars() const { return m_bBars; }
 
+    // ---- statistics of an index's market and of a symbol's own quote ----
+    // A statistics item of markets 1-3 (the last record of the market's
+    // kind, in the second section the first); the value (missing
+    // 0x80000000) and its text ("--" when missing).
+    int GetMarketStatValue(int item, CString& text, BOOL second);
+    // A statistics item of market 4's section 1 (the sum of 2 and 3), 2 or 3.
+    int GetMarketSectionValue(int item, CString& text, int section);
+    // A statistics item of the symbol's own quote (first section) or of the
+    // first record of the market statistics kind (second section).
+    int GetQuoteStatValue(int item, CString& text, BOOL alternate, BOOL second);
+    int GetMarket() const { return m_nMarket; }
+    BOOL GetNoUpDown() const { return m_bNoUpDown; }
+    const CRect& GetMarketTitleBox() const { return m_rcTitleBox; }
+    // Column widths of the last painted table.
+    const std::array<int, 17>& GetColumnWidths() const { return m_anColWidth; }
+
 protected:
-    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN };
+    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4 };
     Table TableOf();
     void Reset();
     void Rebuild();
@@ -115,6 +145,24 @@ protected:
     void DrawTables(CDC* pDC, const CRect& area);
     void DrawEmptyNotice(CDC* pDC, const CRect& area);
 
+    // ---- statistics tables ----
+    int StatItemValue(const CellRequest& r, CString& text);
+    void RequestTableTicks();
+    int MarketRecordValue(int kind, int index, int item);
+    void LoadMarketChoice();
+    void PlaceMarketControls(CDC* pDC, const CRect& area);
+    void PlaceMarketTitle(CDC* pDC, const CRect& area);
+    void DrawMarketTitle(CDC* pDC);
+    void FillMarketTitleBox(CDC* pDC);
+    void MeasureMarketColumns(CDC* pDC, const CRect& area);
+    void DrawMarketGrid(CDC* pDC, const CRect& area);
+    void DrawMarketSectionGrid(CDC* pDC, const CRect& area);
+    void DrawQuoteStatistics(CDC* pDC, const CRect& area, BOOL alternate);
+    void MeasureQuoteStatColumns(CDC* pDC, const CRect& area, BOOL alternate);
+    int MeasureQuoteStatItems(CDC* pDC, const int (&items)[3], BOOL alternate, BOOL second);
+    // Left and right of the five statistics columns after FitColumns.
+    void StatColumnPlaces(const CRect& area, std::array<CRect, 5>& cols);
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -136,4 +184,10 @@ private:
     int m_nGap = 5;
     int m_nCommon = 0;
     int m_nBarWidth = 0;
+    // Market statistics: the chosen market (BAMarket), the limit-order
+    // subtraction (NoUpDown) and the grey title box.
+    int m_nMarket = 1;
+    BOOL m_bNoUpDown = FALSE;
+    CRect m_rcTitle;
+    CRect m_rcTitleBox;
 };

@@ -1,0 +1,146 @@
+// The bid/ask detail child's statistics tables: the captions of the table
+// items, the value texts and colours, the order statistics of an index's
+// market (markets 1 to 4, the limit-order subtraction) and the quote
+// statistics of a future and of an index of another exchange.
+#include "tick_pane_fixture.h"
+
+#include "panes/tick/bidask/tickbatablewnd.h"
+#include "panes/tick/pane/tickmodedata.h"
+
+#include "win32/wndtest.h"
+
+using namespace ticktest;
+
+namespace {
+
+using W = CTickBATableWnd;
+
+TEST(TickBATableCaptions, ItemsAndTheirFlags) {
+    const struct {
+        int item;
+        BOOL alternate, second;
+        UINT id;
+        int colour;
+    } cases[] = {
+        {149, FALSE, FALSE, 0, 21},      {17, FALSE, FALSE, 39007, 21},   {27, FALSE, FALSE, 39008, 21},
+        {22, FALSE, FALSE, 39011, 21},   {32, FALSE, FALSE, 39012, 21},   {40, FALSE, FALSE, 39011, 21},
+        {40, FALSE, TRUE, 40441, 21},    {42, FALSE, TRUE, 40442, 21},    {48, FALSE, FALSE, 39004, 21},
+        {49, FALSE, FALSE, 39282, 21},   {50, FALSE, FALSE, 39283, 21},   {97, FALSE, FALSE, 39001, 21},
+        {97, FALSE, TRUE, 39281, 21},    {115, FALSE, TRUE, 40443, 21},   {150, FALSE, FALSE, 39014, 21},
+        {150, TRUE, FALSE, 40025, 21},   {151, TRUE, FALSE, 39009, 21},   {152, FALSE, FALSE, 39015, 21},
+        {152, TRUE, FALSE, 40026, 21},   {153, FALSE, FALSE, 40054, 21},  {153, TRUE, FALSE, 0, 21},
+        {154, FALSE, FALSE, 63553, 21},  {157, FALSE, FALSE, 63556, 21},  {158, FALSE, FALSE, 63557, 464},
+        {159, FALSE, FALSE, 63558, 465}, {160, FALSE, FALSE, 63550, 21},  {162, FALSE, FALSE, 63552, 21},
+    };
+    for (const auto& c : cases) {
+        int colour = -1;
+        EXPECT_EQ(W::CaptionIdOf(c.item, c.alternate, c.second, &colour), c.id) << c.item;
+        EXPECT_EQ(colour, c.colour) << c.item;
+        if (c.id) EXPECT_FALSE(CStrUtil::LoadResourceString(c.id).IsEmpty()) << c.id;
+    }
+}
+
+TEST(TickBATableCaptions, ValueTextsAndColours) {
+    EXPECT_STREQ(W::StatValueText(nullptr, 115, 0, TRUE).GetString(), "0");
+    EXPECT_STREQ(W::StatValueText(nullptr, 115, 12, TRUE).GetString(), "+12");
+    EXPECT_STREQ(W::StatValueText(nullptr, 115, -30, TRUE).GetString(), "-30");
+    EXPECT_STREQ(W::StatValueText(nullptr, 40, QV_MISSING, FALSE).GetString(), "--");
+    EXPECT_STREQ(W::StatValueText(nullptr, 117, 1250, FALSE).GetString(), "12.50") << "averages are in hundredths";
+    const struct {
+        int item, value, colour;
+    } colours[] = {
+        {115, 0, 21},  {115, 12, 28},  {115, -30, 29}, {311, 5, 28},          {40, 100, 28},
+        {117, 5, 28},  {122, 5, 28},   {42, 100, 29},  {123, 3, 29},          {118, 1, 29},
+        {40, QV_MISSING, 27}, {116, QV_MISSING, 27},  {97, 100, 27},          {98, 3, 27},
+    };
+    for (const auto& c : colours) EXPECT_EQ(W::StatItemColour(c.item, c.value), c.colour) << c.item << " " << c.value;
+}
+
+class TickBATableStats : public TickPaneFixture {
+protected:
+    W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, 7)); }
+    static int Last(CStockKey* key, int kind, int field) {
+        const int n = key->GetTickCurrentIndex(kind);
+        return n > 0 ? key->GetTickField(kind, n - 1, field) : QV_MISSING;
+    }
+};
+
+TEST_F(TickBATableStats, IndexMarketStatistics) {
+    W* w = Show("TSE.TW");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(30);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(w->IsAvailable()) << "an index is offered its market statistics";
+    EXPECT_EQ(w->GetMarket(), 1);
+    ASSERT_GT(key->GetTickCurrentIndex(TICK_STATS_WHOLE), 0);
+    CString text;
+    const int bid = w->GetMarketStatValue(40, text, FALSE);
+    EXPECT_EQ(bid, Last(key, TICK_STATS_WHOLE, 40));
+    CString askText;
+    const int ask = w->GetMarketStatValue(42, askText, FALSE);
+    EXPECT_EQ(w->GetMarketStatValue(115, text, FALSE), bid == QV_MISSING || ask == QV_MISSING ? QV_MISSING : bid - ask);
+    EXPECT_EQ(w->GetMarketStatValue(40, text, TRUE), key->GetTickField(TICK_STATS_WHOLE, 0, 40))
+        << "the second section reads the first record";
+    // Market 4's first section adds the two others.
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->SetBAMarket(4);
+    w->OnSymbolChanged();
+    EXPECT_EQ(w->GetMarket(), 4);
+    CString a, b;
+    const int two = w->GetMarketSectionValue(40, a, 2), three = w->GetMarketSectionValue(40, b, 3);
+    EXPECT_EQ(two, Last(key, TICK_SUB_MARKET1, 40));
+    EXPECT_EQ(w->GetMarketSectionValue(40, text, 1), two == QV_MISSING || three == QV_MISSING ? QV_MISSING : two + three);
+    SavePanePicture("tick-batable-market4.png");
+    // Without the limit orders: field 40 less field 351 of the same record.
+    data->SetBAMarket(1);
+    data->SetNoUpDown(1);
+    w->OnSymbolChanged();
+    EXPECT_TRUE(w->GetNoUpDown());
+    const int limit = Last(key, TICK_STATS_WHOLE, 351);
+    const int raw = Last(key, TICK_STATS_WHOLE, 40);
+    EXPECT_EQ(w->GetMarketStatValue(40, text, FALSE), raw == QV_MISSING || limit == QV_MISSING ? QV_MISSING : raw - limit);
+    EXPECT_EQ(w->GetMarketStatValue(97, text, FALSE), Last(key, TICK_STATS_WHOLE, 97)) << "traded figures stay";
+    data->SetNoUpDown(0);
+    w->OnSymbolChanged();
+    SavePanePicture("tick-batable-market.png");
+    EXPECT_FALSE(w->GetMarketTitleBox().IsRectEmpty()) << "the grey title box names the market";
+    EXPECT_GT(w->GetColumnWidths()[1], 0);
+}
+
+TEST_F(TickBATableStats, FutureQuoteStatistics) {
+    W* w = Show("TX00.TF");
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 6);
+    EXPECT_TRUE(w->IsAvailable());
+    CString text;
+    EXPECT_EQ(w->GetQuoteStatValue(97, text, FALSE, FALSE), key->GetField(FID_TOTAL_VOLUME))
+        << "without the alternate captions the third row is the day's volume";
+    EXPECT_EQ(w->GetQuoteStatValue(98, text, FALSE, FALSE), QV_MISSING);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(w->GetQuoteStatValue(40, text, FALSE, FALSE), key->GetField(40));
+    if (key->GetTickCurrentIndex(TICK_MARKET_STATS) < 1) {
+        EXPECT_EQ(w->GetQuoteStatValue(40, text, FALSE, TRUE), 0);
+        EXPECT_STREQ(text.GetString(), "0") << "the second section shows 0 before its first record";
+    }
+    SavePanePicture("tick-batable-future.png");
+}
+
+TEST_F(TickBATableStats, ForeignIndexQuoteStatistics) {
+    CString text;
+    W* x = Show("000001.SH");
+    ASSERT_NE(x, nullptr);
+    Run(30);
+    CStockKey* key = x->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 11);
+    EXPECT_EQ(x->GetQuoteStatValue(97, text, TRUE, FALSE), key->GetField(97)) << "the alternate third row is field 97";
+    EXPECT_EQ(x->GetQuoteStatValue(311, text, TRUE, FALSE), QV_MISSING);
+    SavePanePicture("tick-batable-stats11.png");
+}
+
+} // namespace
