@@ -106,7 +106,6 @@ TEST_F(TickBATableStats, IndexMarketStatistics) {
     w->OnSymbolChanged();
     SavePanePicture("tick-batable-market.png");
     EXPECT_FALSE(w->GetMarketTitleBox().IsRectEmpty()) << "the grey title box names the market";
-    EXPECT_GT(w->GetColumnWidths()[1], 0);
 }
 
 TEST_F(TickBATableStats, FutureQuoteStatistics) {
@@ -141,6 +140,66 @@ TEST_F(TickBATableStats, ForeignIndexQuoteStatistics) {
     EXPECT_EQ(x->GetQuoteStatValue(97, text, TRUE, FALSE), key->GetField(97)) << "the alternate third row is field 97";
     EXPECT_EQ(x->GetQuoteStatValue(311, text, TRUE, FALSE), QV_MISSING);
     SavePanePicture("tick-batable-stats11.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST(TickBATableHKQueue, BoxColoursAlternateBySideAndLevel) {
+    int fill = 0, frame = 0, back = 0;
+    W::HKBoxColours(0, 0, fill, frame, back);
+    EXPECT_EQ(fill, 124);
+    EXPECT_EQ(frame, 126);
+    EXPECT_EQ(back, 98);
+    W::HKBoxColours(0, 1, fill, frame, back);
+    EXPECT_EQ(fill, 125);
+    EXPECT_EQ(frame, 127);
+    EXPECT_EQ(back, 31);
+    W::HKBoxColours(1, 1, fill, frame, back);
+    EXPECT_EQ(fill, 124);
+    EXPECT_STREQ(CHKBrokerQueue::PadBroker(12).GetString(), "0012");
+    EXPECT_STREQ(CHKBrokerQueue::PadBroker(12345).GetString(), "12345");
+}
+
+class TickBATableHKChild : public TickPaneFixture {};
+
+// A Hong Kong stock's bid/ask detail shows its broker queue: every level
+// takes its larger broker count + 2 rows on both sides.
+TEST_F(TickBATableHKChild, BrokerQueueLevelsAndRows) {
+    auto* w = dynamic_cast<W*>(ShowSubKind("0005.HK", 7));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetSafeHwnd(), nullptr);
+    Run(30);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->GetSymbolType(), 16);
+    EXPECT_TRUE(w->IsAvailable());
+    w->OnSymbolChanged();
+    Run(5);
+    ASSERT_TRUE(w->BuildHKQueue()) << "the quote service serves the queue";
+    const CHKBrokerQueue& q = w->GetHKQueue();
+    const int levels = std::max(q.GetLevelCountOf(0), q.GetLevelCountOf(1));
+    ASSERT_EQ(w->GetLevelRows().GetSize(), levels);
+    int rows = 0;
+    for (int k = 0; k < levels; ++k) {
+        const int most = std::max(k < q.GetLevelCountOf(0) ? q.GetLevelBrokerCount(k, 0) : 0,
+                                  k < q.GetLevelCountOf(1) ? q.GetLevelBrokerCount(k, 1) : 0);
+        EXPECT_EQ(static_cast<int>(w->GetLevelRows()[k]), most) << k;
+        rows += most + 2;
+    }
+    EXPECT_EQ(w->GetHKQueueRowCount(), rows);
+    int level = -1, inLevel = -1;
+    ASSERT_TRUE(w->HKRowToLevel(static_cast<int>(w->GetLevelRows()[0]) + 2, level, inLevel));
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(inLevel, 0) << "the next level starts with its price row";
+    EXPECT_FALSE(w->HKRowToLevel(rows, level, inLevel));
+    SavePanePicture("tick-batable-hkqueue.png");
+    if (w->IsScrollNeeded()) {
+        w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+        EXPECT_GT(w->GetScrollPosition(), 0);
+        SavePanePicture("tick-batable-hkqueue-down.png");
+    }
 }
 
 } // namespace

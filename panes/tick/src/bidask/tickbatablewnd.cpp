@@ -169,7 +169,7 @@ CTickBATableWnd::Table CTickBATableWnd::TableOf() {
     if (type == 11 || type == 26) return kQuoteStats4;
     if (type == 16) {
         const int sub = key->GetSubType();
-        if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) return kNone;
+        if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) return kHKQueue;
         return kBestN;
     }
     return kNone;
@@ -190,6 +190,10 @@ void CTickBATableWnd::Reset() {
     ClearLevels(m_arrBidLevels);
     ClearLevels(m_arrAskLevels);
     m_nBidLevelTotal = m_nAskLevelTotal = 0;
+    m_hkQueue.Clear();
+    m_arrBidLevelBrokers.RemoveAll();
+    m_arrAskLevelBrokers.RemoveAll();
+    m_arrLevelRows.RemoveAll();
     m_bScrollNeeded = FALSE;
 }
 
@@ -212,6 +216,9 @@ BOOL CTickBATableWnd::BuildPriceLevels() {
 void CTickBATableWnd::Rebuild() {
     if (TableOf() == kBestAndLevels || TableOf() == kLevelsOnly) {
         BuildPriceLevels();
+        UpdateScrollBar(1);
+    } else if (TableOf() == kHKQueue) {
+        BuildHKQueue();
         UpdateScrollBar(1);
     } else if (m_scrollBar.GetSafeHwnd()) {
         m_scrollBar.ShowWindow(SW_HIDE);
@@ -259,6 +266,13 @@ void CTickBATableWnd::RequestTableTicks() {
             key->UpdateTick(kind, 0, 0);
         break;
     case 6: case 9: case 11: key->UpdateTick(TICK_MARKET_STATS, 0, 0); break;
+    case 16:
+        if (IsHKQueueSymbol()) {
+            const int kind = key->ModifyHKTickID(TICK_BROKER_QUEUE);
+            if (kind == 9 || (kind >= 29 && kind <= 31)) key->UpdateNotsequenceTick(kind);
+            else if (kind >= 0) key->UpdateTick(kind, 0, 0);
+        }
+        break;
     default: break;
     }
 }
@@ -314,6 +328,16 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             if ((key->IsTickUpdated(TICK_TRADE) && GetHostModeData()) || key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kBestN) {
             repaint = key->IsQuoteUpdated();
+        } else if (table == kHKQueue) {
+            const int queueKind = key->ModifyHKTickID(TICK_BROKER_QUEUE);
+            if (queueKind == 9 || queueKind == 29 || key->IsTickUpdated(queueKind)) {
+                BuildHKQueue();
+                UpdateScrollBar(1);
+                repaint = TRUE;
+            }
+            CTickModeData* data = GetHostModeData();
+            if (data && data->GetLayout() >= 1 && data->GetLayout() <= 3 && key->IsTickUpdated(TICK_TRADE)) repaint = TRUE;
+            if (key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kMarketStats) {
             for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK,
                              TICK_SUB_MARKET1, TICK_SUB_MARKET2})
@@ -354,8 +378,10 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
         const int text = GetLineHeight(pDC, 0, FALSE, TRUE);
         const int digit = GetLineHeight(pDC, 1, FALSE, TRUE);
         const int header = std::max(text, digit);
-        if (TableOf() == kBestAndLevels) r.top += header + 5 * digit + 5;
-        r.top += header;
+        const Table table = TableOf();
+        if (table == kHKQueue) r.top += text + digit;
+        else if (table == kBestAndLevels) r.top += header + 5 * digit + 5 + header;
+        else r.top += header;
     }
     if (reserveBar) r.right -= 18;
     return r;
@@ -364,17 +390,32 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
 void CTickBATableWnd::UpdateScrollBar(int reason) {
     if (!GetSafeHwnd() || !m_scrollBar.GetSafeHwnd()) return;
     const Table table = TableOf();
-    if (table != kBestAndLevels && table != kLevelsOnly) {
+    if (table != kBestAndLevels && table != kLevelsOnly && table != kHKQueue) {
         m_scrollBar.ShowWindow(SW_HIDE);
         return;
     }
     CClientDC dc(this);
     const CRect rows = GetTableRect(&dc, FALSE, FALSE);
-    const int line = GetLineHeight(&dc, 1, FALSE, TRUE);
+    int line = GetLineHeight(&dc, 1, FALSE, TRUE);
+    if (table == kHKQueue) line = std::max(line, GetLineHeight(&dc, 0, FALSE, TRUE));
     const int visible = line > 0 ? std::max(static_cast<int>(rows.Height()) / line, 0) : 0;
-    const int total = std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
+    const int total = table == kHKQueue ? GetHKQueueRowCount()
+                                        : std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
     m_bScrollNeeded = total > visible;
     if (!m_bScrollNeeded) {
+        if (table == kHKQueue) {
+            // The queue keeps its bar in place, with an empty range and both arrows off.
+            CRect place(rows.right - 16, rows.top, rows.right, rows.bottom);
+            if (IsFullScreenBare(this)) place = CRect(rows.right + 3, rows.top, rows.right + 19, rows.bottom);
+            m_scrollBar.MoveWindow(&place, TRUE);
+            SCROLLINFO none{};
+            none.cbSize = sizeof none;
+            none.fMask = SIF_ALL;
+            m_scrollBar.SetScrollInfo(&none, TRUE);
+            m_scrollBar.EnableWindow(FALSE);
+            m_scrollBar.ShowWindow(SW_SHOW);
+            return;
+        }
         m_scrollBar.ShowWindow(SW_HIDE);
         return;
     }
@@ -844,6 +885,10 @@ void CTickBATableWnd::DrawTables(CDC* pDC, const CRect& client) {
     }
     if (table == kQuoteStats5 || table == kQuoteStats4) {
         DrawQuoteStatistics(pDC, client, table == kQuoteStats4);
+        return;
+    }
+    if (table == kHKQueue) {
+        DrawHKQueueTables(pDC, client);
         return;
     }
     m_anColWidth.fill(0);

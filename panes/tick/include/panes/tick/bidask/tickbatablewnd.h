@@ -10,6 +10,7 @@
 // tables of their own and the kind is not offered for them. A symbol whose
 // book has N levels (extended attribute 8) shows its best N without levels.
 #include "panes/tick/bidask/pricelevel.h"
+#include "panes/tick/hk/hkbrokerqueue.h"
 #include "panes/tick/pane/tickchildwnd.h"
 
 #include "dizi/flatscrollbar.h"
@@ -114,8 +115,22 @@ public:
     // Column widths of the last painted table.
     const std::array<int, 17>& GetColumnWidths() const { return m_anColWidth; }
 
+    // ---- Hong Kong broker queue ----
+    // Requests the queue's kind again and rebuilds the queue and its level
+    // counts; TRUE when the queue was built.
+    BOOL BuildHKQueue();
+    const CHKBrokerQueue& GetHKQueue() const { return m_hkQueue; }
+    const CUIntArray& GetLevelRows() const { return m_arrLevelRows; }
+    // Display rows of the queue: every level takes its larger broker count + 2.
+    int GetHKQueueRowCount() const;
+    // A display row as a level and a row within it (row 0 the price row,
+    // row 1 the caption row, then one row per broker); FALSE past the rows.
+    BOOL HKRowToLevel(int row, int& level, int& inLevel) const;
+    // The fill, frame and text background entries of a level's box on a side.
+    static void HKBoxColours(int level, int side, int& fill, int& frame, int& textBack);
+
 protected:
-    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4 };
+    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4, kHKQueue };
     Table TableOf();
     void Reset();
     void Rebuild();
@@ -163,6 +178,15 @@ protected:
     // Left and right of the five statistics columns after FitColumns.
     void StatColumnPlaces(const CRect& area, std::array<CRect, 5>& cols);
 
+    // ---- Hong Kong broker queue ----
+    BOOL IsHKQueueSymbol();
+    void DrawHKQueueTables(CDC* pDC, const CRect& area);
+    void DrawHKQueueHeader(CDC* pDC, const CRect& area);
+    void DrawHKQueue(CDC* pDC, const CRect& area);
+    void DrawHKLevelRow(CDC* pDC, const CRect& row, int level, int side);
+    void DrawHKLevelBox(CDC* pDC, const CRect& row, int level, int side, int inLevel);
+    static CString FindBrokerInfo(const CArray<CStringArray>* table, int number);
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -190,4 +214,9 @@ private:
     BOOL m_bNoUpDown = FALSE;
     CRect m_rcTitle;
     CRect m_rcTitleBox;
+    // Hong Kong broker queue and the brokers at each level.
+    CHKBrokerQueue m_hkQueue;
+    CUIntArray m_arrBidLevelBrokers;
+    CUIntArray m_arrAskLevelBrokers;
+    CUIntArray m_arrLevelRows;
 };
