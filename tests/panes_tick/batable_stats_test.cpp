@@ -203,3 +203,45 @@ TEST_F(TickBATableHKChild, BrokerQueueLevelsAndRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TickBATableBrokers, RowsFromBrokerRecords) {
+    std::vector<W::BrokerRecord> records;
+    records.push_back({"9200", 3, 250, 1510, 48});
+    records.push_back({"9300", 7, 0, 1520, 49});
+    records.push_back({"9400", 2, QV_MISSING, 1505, 50});   // any code but 48 is the ask side
+    W::BrokerRows bids, asks;
+    int bidCount = -1, askCount = -1;
+    W::CollectBrokerRows(records, 12, 1000, 1, bids, bidCount, asks, askCount);
+    ASSERT_EQ(bidCount, 1);
+    ASSERT_EQ(askCount, 2);
+    EXPECT_DOUBLE_EQ(bids[0].GetVolume(), 3.25) << "the fraction is in thousandths of the scale";
+    EXPECT_STREQ(bids[0].GetCode().GetString(), "9200");
+    EXPECT_EQ(asks[1].GetPrice(), 1505);
+    EXPECT_EQ(bids[0].GetInfoKind(), 1);
+    EXPECT_DOUBLE_EQ(W::SumRowQuantities(asks, askCount), 9.0);
+    // Without a scale an emerging stock's records are all skipped.
+    W::CollectBrokerRows(records, 12, 0, 1, bids, bidCount, asks, askCount);
+    EXPECT_EQ(bidCount + askCount, 0);
+    // Other types take the quantity as it is; a side keeps at most 20 rows.
+    records.clear();
+    for (int i = 0; i < 25; ++i) records.push_back({"D1", 10 + i, 999, 100, 48});
+    W::CollectBrokerRows(records, 27, QV_MISSING, 5, bids, bidCount, asks, askCount);
+    EXPECT_EQ(bidCount, W::kBrokerRows);
+    EXPECT_EQ(askCount, 0);
+    EXPECT_DOUBLE_EQ(bids[19].GetVolume(), 29.0);
+    EXPECT_EQ(bids[0].GetInfoKind(), 5);
+    // Bid boxes alternate 124, 125, ...; ask boxes start with 125.
+    int fill = 0, border = 0;
+    W::BrokerBoxColours(0, 0, fill, border);
+    EXPECT_EQ(fill, 124);
+    EXPECT_EQ(border, 126);
+    W::BrokerBoxColours(0, 1, fill, border);
+    EXPECT_EQ(fill, 125);
+    EXPECT_EQ(border, 127);
+    W::BrokerBoxColours(1, 0, fill, border);
+    EXPECT_EQ(fill, 125);
+}
+
+} // namespace

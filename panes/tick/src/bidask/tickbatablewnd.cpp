@@ -4,6 +4,7 @@
 
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
+#include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -13,6 +14,7 @@
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 IMPLEMENT_DYNCREATE(CTickBATableWnd, CTickChildWnd)
@@ -165,6 +167,8 @@ CTickBATableWnd::Table CTickBATableWnd::TableOf() {
     const int layout = data ? data->GetLayout() : 1;
     if (type == 1) return layout >= 4 && layout <= 5 ? kLevelsOnly : kBestAndLevels;
     if (type == 2) return kMarketStats;
+    if (type == 12) return layout >= 4 && layout <= 5 ? kEmergingLevels : kEmerging;
+    if (type == 27) return kType27;
     if (type == 6 || type == 8 || type == 9) return kQuoteStats5;
     if (type == 11 || type == 26) return kQuoteStats4;
     if (type == 16) {
@@ -194,6 +198,9 @@ void CTickBATableWnd::Reset() {
     m_arrBidLevelBrokers.RemoveAll();
     m_arrAskLevelBrokers.RemoveAll();
     m_arrLevelRows.RemoveAll();
+    m_nBidRowCount = m_nAskRowCount = 0;
+    for (CBrokerRow& row : m_aBidRows) row.Reset();
+    for (CBrokerRow& row : m_aAskRows) row.Reset();
     m_bScrollNeeded = FALSE;
 }
 
@@ -219,6 +226,9 @@ void CTickBATableWnd::Rebuild() {
         UpdateScrollBar(1);
     } else if (TableOf() == kHKQueue) {
         BuildHKQueue();
+        UpdateScrollBar(1);
+    } else if (TableOf() == kEmerging || TableOf() == kEmergingLevels || TableOf() == kType27) {
+        BuildBrokerRows();
         UpdateScrollBar(1);
     } else if (m_scrollBar.GetSafeHwnd()) {
         m_scrollBar.ShowWindow(SW_HIDE);
@@ -252,13 +262,18 @@ void CTickBATableWnd::OnSymbolChanged() {
         PlaceMarketTitle(&dc, area);
     }
     Rebuild();
+    RefillInOut();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CTickBATableWnd::RequestTableTicks() {
     CStockKey* key = GetStockKey();
     if (!key) return;
+    // The broker lists need the brokers' information table.
+    if (key->GetSymbolType() == 12) CStockKey::AddInfoData(1);
+    else if (key->GetSymbolType() == 27) CStockKey::AddInfoData(5);
     switch (key->GetSymbolType()) {
+    case 12: case 27: key->UpdateNotsequenceTick(TICK_BROKER_QUEUE); break;
     case 1: key->UpdateTick(TICK_PRICE_LEVELS, 0, 0); break;
     case 2:
         for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK, TICK_SUB_MARKET1,
@@ -302,7 +317,7 @@ void CTickBATableWnd::OnColorChanged() {
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
-void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
+void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     CStockKey* key = GetStockKey();
     if (!forThisSymbol || !key) return;
     const Table table = TableOf();
@@ -314,8 +329,20 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
         break;
     case VDS_QUOTE:
         Rebuild();
+        RefillInOut();
         Repaint();
         break;
+    case VDS_INFO_DATA: {
+        // The brokers' information table arrived: the lists of its kind take the names.
+        const int info = data ? *reinterpret_cast<const int16_t*>(data) : 0;
+        const int type = key->GetSymbolType();
+        if ((info == 1 && type == 12) || (info == 5 && type == 27)) {
+            BuildBrokerRows();
+            UpdateScrollBar(1);
+            Repaint();
+        }
+        break;
+    }
     case VDS_QUOTE_TICK:
     case VDS_TICK:
     case VDS_TICK_RELOAD: {
@@ -328,6 +355,10 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             if ((key->IsTickUpdated(TICK_TRADE) && GetHostModeData()) || key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kBestN) {
             repaint = key->IsQuoteUpdated();
+        } else if (table == kEmerging || table == kEmergingLevels || table == kType27) {
+            BuildBrokerRows();
+            UpdateScrollBar(1);
+            repaint = TRUE;
         } else if (table == kHKQueue) {
             const int queueKind = key->ModifyHKTickID(TICK_BROKER_QUEUE);
             if (queueKind == 9 || queueKind == 29 || key->IsTickUpdated(queueKind)) {
@@ -348,7 +379,10 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             else if (type == 6 || type == 9) repaint = key->IsTickUpdated(TICK_MARKET_STATS) || key->IsQuoteUpdated();
             else if (type == 8) repaint = key->IsQuoteUpdated();
         }
-        if (repaint) Repaint();
+        if (repaint) {
+            RefillInOut();
+            Repaint();
+        }
         if (kind == VDS_QUOTE_TICK) {
             const int up = key->GetField(FID_LIMIT_UP), down = key->GetField(FID_LIMIT_DOWN);
             if (up != m_nLastLimitUp || down != m_nLastLimitDown) {
@@ -380,6 +414,9 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
         const int header = std::max(text, digit);
         const Table table = TableOf();
         if (table == kHKQueue) r.top += text + digit;
+        else if (table == kEmerging) r.top += digit + text + header;
+        else if (table == kEmergingLevels) r.top += digit + text;
+        else if (table == kType27) r.top += header;
         else if (table == kBestAndLevels) r.top += header + 5 * digit + 5 + header;
         else r.top += header;
     }
@@ -390,23 +427,36 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
 void CTickBATableWnd::UpdateScrollBar(int reason) {
     if (!GetSafeHwnd() || !m_scrollBar.GetSafeHwnd()) return;
     const Table table = TableOf();
-    if (table != kBestAndLevels && table != kLevelsOnly && table != kHKQueue) {
+    const BOOL brokers = table == kEmerging || table == kEmergingLevels || table == kType27;
+    if (table != kBestAndLevels && table != kLevelsOnly && table != kHKQueue && !brokers) {
         m_scrollBar.ShowWindow(SW_HIDE);
         return;
     }
     CClientDC dc(this);
     const CRect rows = GetTableRect(&dc, FALSE, FALSE);
     int line = GetLineHeight(&dc, 1, FALSE, TRUE);
-    if (table == kHKQueue) line = std::max(line, GetLineHeight(&dc, 0, FALSE, TRUE));
+    const int textLine = GetLineHeight(&dc, 0, FALSE, TRUE);
+    if (table == kHKQueue) line = std::max(line, textLine);
+    else if (table == kType27) line = textLine + line + 2;
+    else if (brokers) line = textLine + std::max(textLine, line) + line;
     const int visible = line > 0 ? std::max(static_cast<int>(rows.Height()) / line, 0) : 0;
     const int total = table == kHKQueue ? GetHKQueueRowCount()
+                      : brokers         ? std::max(m_nBidRowCount, m_nAskRowCount)
                                         : std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
+    // An emerging stock's bar reaches from the top of the window.
+    CRect barRows = rows;
+    if (table == kEmerging || table == kEmergingLevels) {
+        CRect client;
+        GetClientRect(&client);
+        barRows.top = client.top + 1;
+    }
     m_bScrollNeeded = total > visible;
     if (!m_bScrollNeeded) {
-        if (table == kHKQueue) {
-            // The queue keeps its bar in place, with an empty range and both arrows off.
-            CRect place(rows.right - 16, rows.top, rows.right, rows.bottom);
-            if (IsFullScreenBare(this)) place = CRect(rows.right + 3, rows.top, rows.right + 19, rows.bottom);
+        if (table == kHKQueue || brokers) {
+            // The queue and the broker lists keep their bar in place, with an
+            // empty range and both arrows off.
+            CRect place(barRows.right - 16, barRows.top, barRows.right, barRows.bottom);
+            if (IsFullScreenBare(this)) place = CRect(barRows.right + 3, barRows.top, barRows.right + 19, barRows.bottom);
             m_scrollBar.MoveWindow(&place, TRUE);
             SCROLLINFO none{};
             none.cbSize = sizeof none;
@@ -429,7 +479,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
         if (static_cast<int>(old.nPage) < visible && pos >= total - visible) pos = total - visible;
     }
     pos = std::clamp(pos, 0, std::max(total - visible, 0));
-    CRect place(rows.right - 16, rows.top, rows.right, rows.bottom);
+    CRect place(barRows.right - 16, barRows.top, barRows.right, barRows.bottom);
     if (IsFullScreenBare(this)) place.OffsetRect(19, 0);
     m_scrollBar.MoveWindow(&place, TRUE);
     SCROLLINFO info{};
@@ -488,6 +538,25 @@ CString CTickBATableWnd::VolumeText(double volume) {
     return text;
 }
 
+CString CTickBATableWnd::EmergingVolumeText(int item) {
+    CStockKey* key = GetStockKey();
+    if (!key) return CString("--");
+    int depth = -1;
+    if (key->GetExtAttrIntField(8, "V1", depth) && depth == 0) return CString("--");
+    const int field = key->GetField(item), fraction = key->GetField(item == 22 ? 1002 : 1003);
+    const int scale = key->GetField(176);
+    if (Missing(field) || Missing(fraction) || Missing(scale) || scale == 0) return CString("--");
+    const double quantity = (static_cast<double>(field) * scale + fraction) / scale;
+    CString text;
+    if (key->GetSubType() == 602) text.Format("%d", static_cast<int>(quantity));
+    else if (field == 0 && fraction == 0) text = "0";
+    else text.Format("%.*f", fraction != 0 ? 3 : 0, quantity);
+    CString shown;
+    FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &shown, std::atof(text) * scale,
+                     FID_VOLUME, key->GetField(FID_REF_VOLUME), scale, nullptr, 0);
+    return shown.IsEmpty() ? text : shown;
+}
+
 CString CTickBATableWnd::LabelText(int item) const {
     const UINT id = CaptionIdOf(item, FALSE, FALSE);
     return id ? CStrUtil::LoadResourceString(id) : CString();
@@ -512,15 +581,29 @@ CString CTickBATableWnd::ValueText(int item, BOOL levelTotals) {
     CStockKey* key = GetStockKey();
     CString text;
     if (!key) return text;
+    const int type = key->GetSymbolType();
+    if ((item == 17 || item == 27) && type == 12) {
+        const int v = key->GetField(item);
+        if (!IsValidQuoteValue(v, type, key->GetSubType())) return CString("--");
+        key->GetPriceString(v, text, 0);
+        return text;
+    }
     if ((item >= 17 && item <= 21) || (item >= 27 && item <= 31)) {
         const int v = key->GetField(item);
         if (Missing(v) || v == 0) return CString("--");
         key->GetFieldString(item, text);
         return text;
     }
+    if ((item == 22 || item == 32) && type == 12) return EmergingVolumeText(item);
     if ((item >= 22 && item <= 26) || (item >= 32 && item <= 36)) {
         const int v = key->GetField(item);
         if (Missing(v)) return CString("--");
+        // Emerging stocks, and Hong Kong-style symbols of exchange 12, give
+        // their book volumes in quote-scale units.
+        if (type == 12 || (type == 16 && key->GetExchID() == 12)) {
+            const int scale = key->GetField(176);
+            if (!Missing(scale) && scale > 0) return VolumeText(static_cast<double>(v) * scale);
+        }
         return VolumeText(v);
     }
     if (item == kItemBidTotal || item == kItemAskTotal) {
@@ -889,6 +972,14 @@ void CTickBATableWnd::DrawTables(CDC* pDC, const CRect& client) {
     }
     if (table == kHKQueue) {
         DrawHKQueueTables(pDC, client);
+        return;
+    }
+    if (table == kEmerging || table == kEmergingLevels) {
+        DrawEmergingTables(pDC, client, table == kEmerging);
+        return;
+    }
+    if (table == kType27) {
+        DrawType27Tables(pDC, client);
         return;
     }
     m_anColWidth.fill(0);

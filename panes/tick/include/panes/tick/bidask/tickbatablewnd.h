@@ -129,8 +129,35 @@ public:
     // The fill, frame and text background entries of a level's box on a side.
     static void HKBoxColours(int level, int side, int& fill, int& frame, int& textBack);
 
+    // ---- broker quote lists (symbol types 12 and 27) ----
+    static constexpr int kBrokerRows = 20;
+    using BrokerRows = std::array<CBrokerRow, kBrokerRows>;
+    // One broker quote record: code (field 68), quantity (69), its fraction
+    // in 1 / scale (229), price (48) and side code (71: 48 bid, else ask).
+    struct BrokerRecord {
+        CString code;
+        int quantity = static_cast<int>(0x80000000u);
+        int fraction = 0;
+        int price = static_cast<int>(0x80000000u);
+        int side = 0;
+    };
+    // Both sides' rows from the records, at most 20 a side: symbol type 12
+    // takes (scale x quantity + fraction) / scale and skips every record
+    // while the scale is 0 or missing.
+    static void CollectBrokerRows(const std::vector<BrokerRecord>& records, int symbolType, int scale, int infoKind,
+                                  BrokerRows& bids, int& bidCount, BrokerRows& asks, int& askCount);
+    // Rebuilds both lists from the broker quote kind; TRUE also without records.
+    BOOL BuildBrokerRows();
+    int GetBidRowCount() const { return m_nBidRowCount; }
+    int GetAskRowCount() const { return m_nAskRowCount; }
+    const BrokerRows& GetBidRows() const { return m_aBidRows; }
+    const BrokerRows& GetAskRows() const { return m_aAskRows; }
+    // The background and border entries of a broker box.
+    static void BrokerBoxColours(int side, int row, int& fill, int& border);
+    static double SumRowQuantities(const BrokerRows& rows, int count);
+
 protected:
-    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4, kHKQueue };
+    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4, kHKQueue, kEmerging, kEmergingLevels, kType27 };
     Table TableOf();
     void Reset();
     void Rebuild();
@@ -145,6 +172,7 @@ protected:
     void DrawText(CDC* pDC, CString text, CRect cell, const CRect& area, CFontRef* font, BOOL digits, COLORREF colour,
                   COLORREF back, UINT align);
     CString VolumeText(double volume);
+    CString EmergingVolumeText(int item);
 
     // ---- tables ----
     void MeasureBestColumns(CDC* pDC, int rows);
@@ -187,6 +215,17 @@ protected:
     void DrawHKLevelBox(CDC* pDC, const CRect& row, int level, int side, int inLevel);
     static CString FindBrokerInfo(const CArray<CStringArray>* table, int number);
 
+    // ---- broker quote lists ----
+    void DrawEmergingTables(CDC* pDC, const CRect& area, BOOL withHeader);
+    void DrawBrokerList(CDC* pDC, const CRect& area);
+    void DrawInOutHeader(CDC* pDC, const CRect& area);
+    void DrawBestQuoteRows(CDC* pDC, const CRect& area);
+    void MeasureBestQuoteColumns(CDC* pDC);
+    void DrawType27Tables(CDC* pDC, const CRect& area);
+    void DrawSideTotalsHeader(CDC* pDC, const CRect& area);
+    void MeasureSideTotals(CDC* pDC);
+    void RefillInOut();
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
@@ -219,4 +258,10 @@ private:
     CUIntArray m_arrBidLevelBrokers;
     CUIntArray m_arrAskLevelBrokers;
     CUIntArray m_arrLevelRows;
+    // Broker quote lists and the inner and outer volume figures.
+    BrokerRows m_aBidRows;
+    BrokerRows m_aAskRows;
+    int m_nBidRowCount = 0;
+    int m_nAskRowCount = 0;
+    std::vector<int> m_arrInOut;
 };
