@@ -366,8 +366,8 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbo
                 UpdateScrollBar(1);
                 repaint = TRUE;
             }
-            CTickModeData* data = GetHostModeData();
-            if (data && data->GetLayout() >= 1 && data->GetLayout() <= 3 && key->IsTickUpdated(TICK_TRADE)) repaint = TRUE;
+            CTickModeData* host = GetHostModeData();
+            if (host && host->GetLayout() >= 1 && host->GetLayout() <= 3 && key->IsTickUpdated(TICK_TRADE)) repaint = TRUE;
             if (key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kMarketStats) {
             for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK,

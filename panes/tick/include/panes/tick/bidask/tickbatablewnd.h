@@ -6,8 +6,10 @@
 // wide enough each side gets a bar column. The levels scroll with a flat
 // scroll bar at the right; the keys scroll too.
 //
-// Symbols of other kinds (market statistics, broker lists, queues) have
-// tables of their own and the kind is not offered for them. A symbol whose
+// Other symbol types have tables of their own in the same window: an
+// index's market order statistics (markets 1 to 4), the quote statistics of
+// futures, options and foreign indexes, the brokers' quote lists of emerging
+// and dealer-quoted symbols and the Hong Kong broker queue. A symbol whose
 // book has N levels (extended attribute 8) shows its best N without levels.
 #include "panes/tick/bidask/pricelevel.h"
 #include "panes/tick/hk/hkbrokerqueue.h"
