@@ -354,12 +354,18 @@ void CTickBATableWnd::MeasureQuoteStatColumns(CDC* pDC, const CRect& area, BOOL 
     CFontRef* text = data->GetFont(0);
     const UINT heads[5] = {40441, 40025, 39009, 40026, 40054};
     for (size_t c = 0; c < 5; ++c) m_anColWidth[c] = BaStatTextWidth(pDC, text, CStrUtil::LoadResourceString(heads[c]));
+    // The third row (97, 98, 119) is measured too, so that its values are
+    // not cut by the columns of the other rows.
     const int columns[3][3] = {{40, 42, 115}, {41, 43, 116}, {117, 118, 120}};
+    const int third[3][3] = {{97, 97, 97}, {98, 98, 98}, {119, 119, 119}};
     const bool hasSecond = key->GetTickCurrentIndex(kStatsMarketKind) > 0;
     for (size_t c = 0; c < 3; ++c) {
         m_anColWidth[c + 1] = std::max(m_anColWidth[c + 1], MeasureQuoteStatItems(pDC, columns[c], alternate, FALSE));
-        if (hasSecond)
+        m_anColWidth[c + 1] = std::max(m_anColWidth[c + 1], MeasureQuoteStatItems(pDC, third[c], alternate, FALSE));
+        if (hasSecond) {
             m_anColWidth[c + 1] = std::max(m_anColWidth[c + 1], MeasureQuoteStatItems(pDC, columns[c], alternate, TRUE));
+            m_anColWidth[c + 1] = std::max(m_anColWidth[c + 1], MeasureQuoteStatItems(pDC, third[c], alternate, TRUE));
+        }
     }
     const int fifth[3] = {122, 123, 311};
     m_anColWidth[4] = alternate ? 0 : std::max(m_anColWidth[4], MeasureQuoteStatItems(pDC, fifth, alternate, FALSE));
