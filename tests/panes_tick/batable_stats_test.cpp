@@ -160,6 +160,24 @@ TEST(TickBATableHKQueue, BoxColoursAlternateBySideAndLevel) {
     EXPECT_EQ(fill, 124);
     EXPECT_STREQ(CHKBrokerQueue::PadBroker(12).GetString(), "0012");
     EXPECT_STREQ(CHKBrokerQueue::PadBroker(12345).GetString(), "12345");
+    // Broker names by number range: either bound or between them; rows of
+    // more than three columns count too.
+    CArray<CStringArray> table;
+    auto add = [&table](std::initializer_list<const char*> cols) {
+        CStringArray row;
+        for (const char* c : cols) row.Add(c);
+        table.Add(row);
+    };
+    add({"0010", "0019", "Alpha", "extra"});
+    add({"0100", "0100", "Beta"});
+    add({"0200", "0300"});
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 10).GetString(), "Alpha");
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 12).GetString(), "Alpha");
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 19).GetString(), "Alpha");
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 100).GetString(), "Beta");
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 250).GetString(), "") << "a row without a name column";
+    EXPECT_STREQ(W::FindBrokerInfo(&table, 20).GetString(), "");
+    EXPECT_STREQ(W::FindBrokerInfo(nullptr, 10).GetString(), "");
 }
 
 class TickBATableHKChild : public TickPaneFixture {};

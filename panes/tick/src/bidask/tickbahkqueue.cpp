@@ -101,7 +101,16 @@ void CTickBATableWnd::HKBoxColours(int level, int side, int& fill, int& frame, i
 }
 
 CString CTickBATableWnd::FindBrokerInfo(const CArray<CStringArray>* table, int number) {
-    return CHKBrokerQueue::FindBrokerName(table, CHKBrokerQueue::PadBroker(number));
+    if (!table) return CString();
+    // Rows of at least {first number, last number, name}; the number matches
+    // a row when it equals either bound or lies between them (byte order).
+    const CString text = CHKBrokerQueue::PadBroker(number);
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+        const CStringArray& row = table->GetAt(i);
+        if (row.GetSize() < 3) continue;
+        if (text.Compare(row.GetAt(0)) >= 0 && text.Compare(row.GetAt(1)) <= 0) return row.GetAt(2);
+    }
+    return CString();
 }
 
 void CTickBATableWnd::DrawHKQueueTables(CDC* pDC, const CRect& client) {

@@ -413,7 +413,9 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
         const int digit = GetLineHeight(pDC, 1, FALSE, TRUE);
         const int header = std::max(text, digit);
         const Table table = TableOf();
-        if (table == kHKQueue) r.top += text + digit;
+        // The queue's rows start one text line down, below its header; the
+        // rectangle holds all of them so that scrolling repaints every row.
+        if (table == kHKQueue) r.top += text;
         else if (table == kEmerging) r.top += digit + text + header;
         else if (table == kEmergingLevels) r.top += digit + text;
         else if (table == kType27) r.top += header;

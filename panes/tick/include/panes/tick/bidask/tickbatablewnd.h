@@ -130,6 +130,9 @@ public:
     BOOL HKRowToLevel(int row, int& level, int& inLevel) const;
     // The fill, frame and text background entries of a level's box on a side.
     static void HKBoxColours(int level, int side, int& fill, int& frame, int& textBack);
+    // The broker's name (column 2) of the information row whose number range
+    // holds the four-digit number; empty without one.
+    static CString FindBrokerInfo(const CArray<CStringArray>* table, int number);
 
     // ---- broker quote lists (symbol types 12 and 27) ----
     static constexpr int kBrokerRows = 20;
@@ -215,7 +218,6 @@ protected:
     void DrawHKQueue(CDC* pDC, const CRect& area);
     void DrawHKLevelRow(CDC* pDC, const CRect& row, int level, int side);
     void DrawHKLevelBox(CDC* pDC, const CRect& row, int level, int side, int inLevel);
-    static CString FindBrokerInfo(const CArray<CStringArray>* table, int number);
 
     // ---- broker quote lists ----
     void DrawEmergingTables(CDC* pDC, const CRect& area, BOOL withHeader);
