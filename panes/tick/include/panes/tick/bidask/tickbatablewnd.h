@@ -162,7 +162,10 @@ public:
     static double SumRowQuantities(const BrokerRows& rows, int count);
 
 protected:
-    enum Table { kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4, kHKQueue, kEmerging, kEmergingLevels, kType27 };
+    enum Table {
+        kNone, kBestAndLevels, kLevelsOnly, kBestN, kMarketStats, kQuoteStats5, kQuoteStats4, kHKQueue, kEmerging,
+        kEmergingLevels, kType27
+    };
     Table TableOf();
     void Reset();
     void Rebuild();
