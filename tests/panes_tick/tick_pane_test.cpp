@@ -8,6 +8,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanerules.h"
 #include "common/symbol/chartquickcode.h"
+#include "dizi/fontref.h"
 #include "dizi/qviconbutton.h"
 #include "win32/ctrl.h"
 #include "qvsymbol/qvsymbol.h"

@@ -230,7 +230,8 @@ int CTickBATableWnd::StatItemValue(const CellRequest& r, CString& text) {
 void CTickBATableWnd::PlaceMarketControls(CDC* pDC, const CRect& area) {
     CTickModeData* data = GetHostModeData();
     CStockKey* key = GetStockKey();
-    const bool market = key && key->GetSymbolType() == 2 && data;
+    // The match statistics (variant 2) draw a table of their own.
+    const bool market = m_nVariant == 1 && key && key->GetSymbolType() == 2 && data;
     CFontRef* font = data ? data->GetFont(0) : nullptr;
     const int guo = BaStatTextWidth(pDC, font, CString("國"));
     const CString noText = CStrUtil::LoadResourceString(63561), withText = CStrUtil::LoadResourceString(63562);
@@ -249,9 +250,11 @@ void CTickBATableWnd::PlaceMarketControls(CDC* pDC, const CRect& area) {
         CRect(area.left + 68, area.top + (h - 16) / 2, area.left + 100, area.top + (h - 16) / 2 + 16),
         CRect(area.left + 102, area.top + (h - 16) / 2, area.left + 134, area.top + (h - 16) / 2 + 16),
     };
+    CWnd* const controls[6] = {&m_btnNoUpDown,  &m_btnWithUpDown, &m_btnMarket[0],
+                               &m_btnMarket[1], &m_btnMarket[2],  &m_btnMarket[3]};
     for (int i = 0; i < 6; ++i) {
-        CWnd* control = GetSafeHwnd() ? GetDlgItem(1101 + i) : nullptr;
-        if (!control || !control->GetSafeHwnd()) continue;
+        CWnd* control = controls[i];
+        if (!control->GetSafeHwnd()) continue;
         if (market) {
             control->MoveWindow(&places[i], TRUE);
             control->ShowWindow(SW_SHOW);

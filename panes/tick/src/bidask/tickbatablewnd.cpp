@@ -24,6 +24,9 @@ BEGIN_MESSAGE_MAP(CTickBATableWnd, CTickChildWnd)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
+    ON_WM_CTLCOLOR()
+    ON_COMMAND_RANGE(CTickBATableWnd::kNoUpDownId, CTickBATableWnd::kWithUpDownId, OnUpDownCommand)
+    ON_COMMAND_RANGE(CTickBATableWnd::kMarketFirstId, CTickBATableWnd::kMarketFirstId + 3, OnMarketCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -145,6 +148,24 @@ int CTickBATableWnd::OnCreate(LPCREATESTRUCT lpcs) {
                             nullptr, scheme ? scheme->GetStyle() : 0))
         return -1;
     m_scrollBar.ShowWindow(SW_HIDE);
+    m_brBack.CreateSolidBrush(SchemeColor(20));
+    const CRect none(0, 0, 0, 0);
+    if (!m_btnNoUpDown.Create(CStrUtil::LoadResourceString(kStrNoUpDown),
+                              WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, none, this, kNoUpDownId) ||
+        !m_btnWithUpDown.Create(CStrUtil::LoadResourceString(kStrWithUpDown), WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                                none, this, kWithUpDownId))
+        return -1;
+    m_btnNoUpDown.SetCheck(BST_CHECKED);
+    m_btnWithUpDown.SetCheck(BST_UNCHECKED);
+    for (size_t i = 0; i < m_btnMarket.size(); ++i) {
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | (i == 0 ? WS_GROUP : 0);
+        if (!m_btnMarket[i].Create("", style, none, this, kMarketFirstId + static_cast<UINT>(i))) return -1;
+        m_btnMarket[i].SetButtonStyle(2, FALSE);
+        m_btnMarket[i].SetSkipFocus(TRUE);
+    }
+    LoadMarketBitmaps();
+    // The layout places the controls for the market statistics or hides them.
+    LayoutControls();
     return 0;
 }
 
@@ -251,45 +272,15 @@ void CTickBATableWnd::OnSymbolChanged() {
         if (GetSafeHwnd()) Invalidate(FALSE);
         return;
     }
-    LoadMarketChoice();
-    RequestTableTicks();
-    if (GetSafeHwnd()) {
-        CClientDC dc(this);
-        CRect area;
-        GetClientRect(&area);
-        area.DeflateRect(1, 1);
-        PlaceMarketControls(&dc, area);
-        PlaceMarketTitle(&dc, area);
+    if (m_nVariant == 1) {
+        SetRadioFont();
+        LoadControlSettings();
     }
+    RequestData();
+    if (m_nVariant == 1) LayoutControls();
     Rebuild();
     RefillInOut();
     if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CTickBATableWnd::RequestTableTicks() {
-    CStockKey* key = GetStockKey();
-    if (!key) return;
-    // The broker lists need the brokers' information table.
-    if (key->GetSymbolType() == 12) CStockKey::AddInfoData(1);
-    else if (key->GetSymbolType() == 27) CStockKey::AddInfoData(5);
-    switch (key->GetSymbolType()) {
-    case 12: case 27: key->UpdateNotsequenceTick(TICK_BROKER_QUEUE); break;
-    case 1: key->UpdateTick(TICK_PRICE_LEVELS, 0, 0); break;
-    case 2:
-        for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK, TICK_SUB_MARKET1,
-                         TICK_SUB_MARKET2})
-            key->UpdateTick(kind, 0, 0);
-        break;
-    case 6: case 9: case 11: key->UpdateTick(TICK_MARKET_STATS, 0, 0); break;
-    case 16:
-        if (IsHKQueueSymbol()) {
-            const int kind = key->ModifyHKTickID(TICK_BROKER_QUEUE);
-            if (kind == 9 || (kind >= 29 && kind <= 31)) key->UpdateNotsequenceTick(kind);
-            else if (kind >= 0) key->UpdateTick(kind, 0, 0);
-        }
-        break;
-    default: break;
-    }
 }
 
 void CTickBATableWnd::OnShowChild(BOOL shown) {
@@ -300,6 +291,8 @@ void CTickBATableWnd::OnShowChild(BOOL shown) {
 
 void CTickBATableWnd::OnDataReload() {
     Reset();
+    if (CStockKey* key = GetStockKey())
+        if (const int info = InfoDataOf(key->GetSymbolType())) CStockKey::AddInfoData(info);
     Rebuild();
     if (!GetSafeHwnd()) return;
     Invalidate(FALSE);
@@ -307,6 +300,10 @@ void CTickBATableWnd::OnDataReload() {
 }
 
 void CTickBATableWnd::OnFontChanged() {
+    if (m_nVariant == 1) {
+        LayoutControls();
+        SetRadioFont();
+    }
     UpdateScrollBar(2);
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -315,6 +312,11 @@ void CTickBATableWnd::OnColorChanged() {
     if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
         m_scrollBar.ColorSetChange(scheme->GetStyle());
     if (GetSafeHwnd()) Invalidate(FALSE);
+    m_brBack.DeleteObject();
+    m_brBack.CreateSolidBrush(SchemeColor(20));
+    for (CButton* radio : {&m_btnNoUpDown, &m_btnWithUpDown})
+        if (radio->GetSafeHwnd()) radio->Invalidate(FALSE);
+    if (m_nVariant != 2) LoadMarketBitmaps();
 }
 
 void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
@@ -324,7 +326,7 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbo
     switch (kind) {
     case VDS_SYMBOL_TABLE:
     case VDS_EXCH_SYMBOL_CHANGE:
-        RequestTableTicks();
+        RequestData();
         Repaint();
         break;
     case VDS_QUOTE:
@@ -370,9 +372,8 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbo
             if (host && host->GetLayout() >= 1 && host->GetLayout() <= 3 && key->IsTickUpdated(TICK_TRADE)) repaint = TRUE;
             if (key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kMarketStats) {
-            for (int kind : {TICK_MARKET_STATS, TICK_STATS_WHOLE, TICK_STATS_AT_BID, TICK_STATS_AT_ASK,
-                             TICK_SUB_MARKET1, TICK_SUB_MARKET2})
-                if (key->IsTickUpdated(kind)) repaint = TRUE;
+            for (int k : TickKindsOf(2, 0, -1))
+                if (key->IsTickUpdated(k)) repaint = TRUE;
         } else if (table == kQuoteStats5 || table == kQuoteStats4) {
             const int type = key->GetSymbolType();
             if (type == 11) repaint = key->IsTickUpdated(TICK_MARKET_STATS);
@@ -499,13 +500,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
 void CTickBATableWnd::OnSize(UINT type, int cx, int cy) {
     CTickChildWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
-    {
-        CClientDC dc(this);
-        CRect area(0, 0, cx, cy);
-        area.DeflateRect(1, 1);
-        PlaceMarketControls(&dc, area);
-        PlaceMarketTitle(&dc, area);
-    }
+    if (m_nVariant == 1) LayoutControls();
     UpdateScrollBar(4);
 }
 
@@ -1032,5 +1027,18 @@ void CTickBATableWnd::DrawToDC(CDC* pDC, int) {
         return;
     }
     DrawTables(pDC, inner);
+    // The controls that are shown, at their places.
+    for (CButton* radio : {&m_btnNoUpDown, &m_btnWithUpDown}) {
+        if (!radio->GetSafeHwnd() || !radio->IsWindowVisible()) continue;
+        CRect r;
+        radio->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const int saved = pDC->SaveDC();
+        pDC->OffsetViewportOrg(r.left, r.top);
+        radio->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), PRF_CLIENT);
+        pDC->RestoreDC(saved);
+    }
+    for (CQVTwoStateBtn& button : m_btnMarket)
+        if (button.GetSafeHwnd() && button.IsWindowVisible()) button.Printing(pDC);
     if (m_bScrollNeeded && m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
 }

@@ -555,6 +555,56 @@ BOOL CTickChildWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     return TRUE;
 }
 
+BOOL CTickChildWnd::DrawEndOfDayNotice(CDC* pDC, const CRect& rect, const CString& text, int exchange,
+                                       CFontRef* font) {
+    ICompanionBridge* bridge = CompanionBridge();
+    if (!pDC || !bridge) return FALSE;
+    CFont* old = font && font->GetFont() ? pDC->SelectObject(font->GetFont()) : nullptr;
+    const int mode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF colour = pDC->SetTextColor(SchemeColor(21));
+    if (bridge->CheckEOD(ICompanionBridge::kUSMarketFunction)) {
+        DeleteNoticeLink();
+        CRect whole = rect;
+        pDC->DrawText(text, &whole, kNoticeFormat);
+    } else {
+        // One line whose bottom lies half a text height above the middle.
+        const CPoint centre = rect.CenterPoint();
+        const CSize size = pDC->GetTextExtent(text);
+        CRect line(rect.left, centre.y - size.cy / 2 - size.cy, rect.right, centre.y - size.cy / 2);
+        pDC->DrawText(text, &line, kNoticeFormat);
+        if (exchange != kCompanionExchange) {
+            DeleteNoticeLink();
+        } else {
+            if (!m_pNoticeLink) {
+                auto link = std::make_unique<CLinkLabel>();
+                if (link->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, CLinkLabel::kLinkClicked))
+                    m_pNoticeLink = link.release();
+            }
+            if (m_pNoticeLink) {
+                CString label;
+                label.LoadString(kStrCompanionLink);
+                m_pNoticeLink->SetLinkMode(TRUE);
+                m_pNoticeLink->SetText(label);
+                if (font && font->GetFont())
+                    m_pNoticeLink->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetFont()->GetSafeHandle()),
+                                               TRUE);
+                const CSize labelSize = pDC->GetTextExtent(label);
+                m_pNoticeLink->MoveWindow(centre.x - labelSize.cx / 2, centre.y, 2 * (labelSize.cx / 2), labelSize.cy,
+                                          FALSE);
+                m_pNoticeLink->SetBackgroundColor(SchemeColor(20));
+                m_pNoticeLink->SetTextColor(SchemeColor(21));
+                m_pNoticeLink->SetLinkColor(SchemeColor(550));
+                m_pNoticeLink->ShowWindow(SW_SHOW);
+                m_pNoticeLink->Invalidate(FALSE);
+            }
+        }
+    }
+    pDC->SetTextColor(colour);
+    pDC->SetBkMode(mode);
+    if (old) pDC->SelectObject(old);
+    return TRUE;
+}
+
 LRESULT CTickChildWnd::OnExecTickLink(WPARAM, LPARAM) {
     CStockKey* key = GetStockKey();
     if (!key) return 0;

@@ -531,32 +531,41 @@ BOOL CPVHAnalysisWnd::IsEntitlementNoticeShown() {
     if (!key) return FALSE;
     const int exchange = key->GetExchID();
     const int market = key->GetField(714);
-    // The end-of-day notice is not drawn here (see DrawEntitlementNotice):
-    // only the closed-market one takes the table's place.
-    return CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS)) && CExchAuthUtil::IsTWClose(exchange, market);
+    return CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS)) &&
+           (CExchAuthUtil::IsTWClose(exchange, market) || CExchAuthUtil::IsEOD(exchange, market));
 }
 
 BOOL CPVHAnalysisWnd::DrawEntitlementNotice(CDC* pDC, const CRect& rect) {
     CStockKey* key = m_pKey;
     CTickModeData* data = GetHostModeData();
     if (!pDC || !key || !data || !dynamic_cast<CTickPaneWnd*>(GetParentPane())) return FALSE;
+    CFontRef* font = data->GetFont(0);
+    if (!font) return FALSE;
     const int exchange = key->GetExchID();
     const int market = key->GetField(714);
-    if (!CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS))) return FALSE;
-    // At the end of day the notice belongs to the companion program's
-    // after-hours data, which this terminal does not bring up.
-    if (!CExchAuthUtil::IsTWClose(exchange, market)) return FALSE;
+    if (!CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS))) {
+        DropNoticeLink();
+        return FALSE;
+    }
+    const CString title = CStrUtil::LoadResourceString(39050 + static_cast<UINT>(GetDlgCtrlID()));
     CString text;
-    text.Format("%s%s", CStrUtil::LoadResourceString(39050 + static_cast<UINT>(GetDlgCtrlID())).GetString(),
-                CStrUtil::LoadResourceString(64615).GetString());
-    CFontRef* font = data->GetFont(0);
-    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
-    const int mode = pDC->SetBkMode(TRANSPARENT);
-    const COLORREF colour = pDC->SetTextColor(SchemeColor(21));
-    CRect r = rect;
-    pDC->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    pDC->SetTextColor(colour);
-    pDC->SetBkMode(mode);
-    if (old) pDC->SelectObject(old);
-    return TRUE;
+    // The closed market first; its notice leaves the companion's link alone.
+    if (CExchAuthUtil::IsTWClose(exchange, market)) {
+        text.Format("%s%s", title.GetString(), CStrUtil::LoadResourceString(64615).GetString());
+        CFont* old = pDC->SelectObject(font->GetFont());
+        const int mode = pDC->SetBkMode(TRANSPARENT);
+        const COLORREF colour = pDC->SetTextColor(SchemeColor(21));
+        CRect r = rect;
+        pDC->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        pDC->SetTextColor(colour);
+        pDC->SetBkMode(mode);
+        pDC->SelectObject(old);
+        return TRUE;
+    }
+    if (!CExchAuthUtil::IsEOD(exchange, market)) {
+        DropNoticeLink();
+        return FALSE;
+    }
+    text.Format("%s%s", title.GetString(), CStrUtil::LoadResourceString(64614).GetString());
+    return DrawEndOfDayNotice(pDC, rect, text, exchange, font);
 }

@@ -76,7 +76,7 @@ CTickMatchStatisticsWnd::PlaceColumns(const std::array<int, kColumns>& widths, i
 
 // ---- window ----
 
-CTickMatchStatisticsWnd::CTickMatchStatisticsWnd() = default;
+CTickMatchStatisticsWnd::CTickMatchStatisticsWnd() { m_nVariant = 2; }
 
 int CTickMatchStatisticsWnd::LatestTickField(int kind, int field) {
     CStockKey* key = GetStockKey();

@@ -28,15 +28,9 @@ bool Meets(const CRect& a, const CRect& b) {
 
 bool Present(int v) { return v != QV_MISSING; }
 
-// A dotted line of the grid.
-void DottedLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-    CPen pen(PS_DOT, 1, colour);
-    CPen* old = dc->SelectObject(&pen);
-    const int mode = dc->SetBkMode(TRANSPARENT);
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
-    dc->SetBkMode(mode);
-    dc->SelectObject(old);
+// A dotted line of the grid: the grid's pattern over the background colour.
+void PvhGridLine(CDC* dc, int x1, int y1, int x2, int y2, COLORREF colour, COLORREF gap) {
+    CDrawFunc::DrawArtLine(dc, x1, y1, x2, y2, 170, colour, gap);
 }
 
 } // namespace
@@ -239,7 +233,7 @@ void CTickPVHChartWnd::DrawPriceAxis(CDC* pDC, const CRect& plot, const CRect& a
         if (high - price < step) continue;
         const int y = PriceToY(price, low, high, plot.top, plot.bottom);
         DrawPriceLabel(pDC, price, y - h / 2, plot, area, font);
-        DottedLine(pDC, plot.left + 1, y, plot.right, y, SchemeColor(73));
+        PvhGridLine(pDC, plot.left + 1, y, plot.right, y, SchemeColor(73), SchemeColor(20));
     }
 }
 
@@ -268,7 +262,8 @@ void CTickPVHChartWnd::DrawVolumeAxis(CDC* pDC, const CRect& plot, const CRect& 
         const int x = VolumeToX(shown, scaleMax, plot.left, plot.right);
         const CSize size = font->CalcTextSizeCached(pDC, label);
         pDC->ExtTextOut(x - size.cx / 2, top, ETO_CLIPPED, &area, label, label.GetLength(), nullptr);
-        if (i >= 1 && plot.right - x > 3) DottedLine(pDC, x, plot.top + 1, x, plot.bottom - 1, SchemeColor(73));
+        if (i >= 1 && plot.right - x > 3)
+            PvhGridLine(pDC, x, plot.top + 1, x, plot.bottom - 1, SchemeColor(73), SchemeColor(20));
     }
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);
@@ -348,7 +343,7 @@ void CTickPVHChartWnd::DrawChart(CDC* pDC, const CRect& clip) {
 
 // ---- child events ----
 
-BOOL CTickPVHChartWnd::ShowsData() {
+BOOL CTickPVHChartWnd::ShowsDataWhenShown() {
     CStockKey* key = GetStockKey();
     return IsSupportedSymbol() && key && key->GetTickCurrentIndex(1) > 0;
 }

@@ -208,20 +208,26 @@ void CTickPVHTableWnd::DrawRow(CDC* pDC, const PVHSession& row, const CRect& pri
     if (key->GetSymbolType() == 9 && price == 0) price = down;
     const bool lastInRow = last != -1 && last >= row.nLow && last <= row.nHigh;
     int back = 20, text = 27;
+    // The mark of the row: rising (1), falling (-1) or none; the volume
+    // takes its colour from it.
+    int mark = 0;
     if (up != QV_MISSING && up != 0 && price == up) {
         back = 31;
         text = 347;
+        mark = 1;
     } else if (down != QV_MISSING && down != 0 && price == down) {
         back = 33;
         text = 348;
+        mark = -1;
     } else if (lastInRow) {
         text = 94;
     } else if (price == ref || ref <= 0 || ref == QV_MISSING) {
         text = 27;
     } else {
-        text = price > ref ? 28 : 29;
+        mark = price > ref ? 1 : -1;
+        text = mark > 0 ? 28 : 29;
     }
-    const int volumeText = lastInRow ? 95 : price == ref || ref <= 0 || ref == QV_MISSING ? 27 : price > ref ? 28 : 29;
+    const int volumeText = lastInRow ? 95 : mark < 0 ? 29 : mark > 0 ? 28 : 27;
 
     CFont* oldFont = pDC->SelectObject(font->GetFont());
     const COLORREF oldText = pDC->GetTextColor();

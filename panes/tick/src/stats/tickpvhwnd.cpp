@@ -226,6 +226,8 @@ void CTickPVHWnd::DrawToDC(CDC* pDC, int) {
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
+    // A notice stands alone on the page: no histogram and no controls.
+    if (IsParentReady() && DrawEntitlementNotice(pDC, client)) return;
     DrawAll(pDC, client);
     if (m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible()) m_scrollBar.Printing(pDC);
     DrawControls(pDC);
@@ -436,7 +438,7 @@ void CTickPVHWnd::OnZoomCommand(UINT id) {
         if (z == 0) forced = TRUE;
         else pane->MarkPageModified(1);
     }
-    if (!GetStockKey()) {
+    if (!forced && !GetStockKey()) {
         FocusPane();
         return;
     }
@@ -508,7 +510,7 @@ void CTickPVHWnd::OnShowChild(BOOL shown) {
     LoadFrequency();
     LoadZoom();
     ClearArrays();
-    if (ShowsData()) {
+    if (ShowsDataWhenShown()) {
         FullReload(FALSE);
         if (CColorSet* scheme = GetColorScheme(); scheme && m_scrollBar.GetSafeHwnd())
             m_scrollBar.ColorSetChange(scheme->GetStyle());
@@ -619,24 +621,27 @@ BOOL CTickPVHWnd::DrawEntitlementNotice(CDC* pDC, const CRect& rect) {
     CStockKey* key = GetStockKey();
     CTickModeData* data = GetHostModeData();
     if (!pDC || !key || !data || !FindHostTickPane(nullptr)) return FALSE;
+    CFontRef* font = data->GetFont(0);
+    if (!font) return FALSE;
     const int exchange = key->GetExchID();
     const int market = key->GetField(714);
     const BOOL trading = CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS));
-    // At the end of day the notice belongs to the companion program's
-    // after-hours data, which this terminal does not bring up: the
-    // histogram is drawn as it stands.
-    if (CExchAuthUtil::IsEOD(exchange, market) && trading) return FALSE;
-    if (!CExchAuthUtil::IsTWClose(exchange, market) || !trading) return FALSE;
     CString text;
+    if (CExchAuthUtil::IsEOD(exchange, market) && trading) {
+        // After hours the companion program serves the data, when it is there.
+        text.Format("%s%s", GetSubchartTitle().GetString(), CStrUtil::LoadResourceString(64614).GetString());
+        return DrawEndOfDayNotice(pDC, rect, text, exchange, font);
+    }
+    DropNoticeLink();
+    if (!CExchAuthUtil::IsTWClose(exchange, market) || !trading) return FALSE;
     text.Format("%s%s", GetSubchartTitle().GetString(), CStrUtil::LoadResourceString(64615).GetString());
-    CFontRef* font = data->GetFont(0);
-    CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
+    CFont* old = pDC->SelectObject(font->GetFont());
     const int mode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF colour = pDC->SetTextColor(SchemeColor(21));
     CRect r = rect;
     pDC->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     pDC->SetTextColor(colour);
     pDC->SetBkMode(mode);
-    if (old) pDC->SelectObject(old);
+    pDC->SelectObject(old);
     return TRUE;
 }

@@ -16,6 +16,7 @@
 #include "panes/tick/pane/tickchildwnd.h"
 
 #include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
 
 #include <array>
 #include <vector>
@@ -28,6 +29,22 @@ public:
     static constexpr UINT kScrollBarId = 7609;
     static constexpr UINT kStrEmptyPrefix = 39112;
     static constexpr UINT kStrEmptyTitle = 39057;
+    // The controls of the market statistics (symbols of type 2): two radio
+    // buttons (without / with the up and down figures) and four market
+    // buttons, whose pictures are the bitmap of the market + the scheme's
+    // style, in cells of 32 x 16.
+    static constexpr UINT kNoUpDownId = 1101;
+    static constexpr UINT kWithUpDownId = 1102;
+    static constexpr UINT kMarketFirstId = 1103;
+    static constexpr UINT kStrNoUpDown = 63561;
+    static constexpr UINT kStrWithUpDown = 63562;
+    static constexpr std::array<UINT, 4> kMarketBitmaps{7620, 7632, 7626, 7638};
+    // The tick kinds that the table of a symbol type needs, in the order they
+    // are asked for (`hkQueueKind` the quote library's tick kind of the Hong
+    // Kong queue for the symbol, -1 when it has none).
+    static std::vector<int> TickKindsOf(int type, int subType, int hkQueueKind);
+    // The symbol's broker information (type 12: 1, type 27: 5; else 0).
+    static int InfoDataOf(int type);
 
     // What a cell asks for.
     struct CellRequest {
@@ -100,6 +117,18 @@ public:
     // Rows of the best table: 5, or the book depth of a type 16 symbol.
     int GetBestRowCount();
     BOOL UsesBars() const { return m_bBars; }
+    // 1: the bid/ask detail window; 2: the match-statistics window.
+    int GetVariant() const { return m_nVariant; }
+    int GetMarket() const { return m_nMarket; }
+    BOOL GetNoUpDown() const { return m_bNoUpDown; }
+    CButton& GetNoUpDownButton() { return m_btnNoUpDown; }
+    CButton& GetWithUpDownButton() { return m_btnWithUpDown; }
+    CQVTwoStateBtn& GetMarketButton(int i) { return m_btnMarket[static_cast<size_t>(i)]; }
+    const CRect& GetTitleRect() const { return m_rcTitle; }
+    // Places the six controls and the title box for the symbol's table: the
+    // market statistics of an index place them in the band above the title
+    // box, every other table (and the match statistics) hides them.
+    void LayoutControls();
 
     // ---- statistics of an index's market and of a symbol's own quote ----
     // A statistics item of markets 1-3 (the last record of the market's
@@ -111,8 +140,6 @@ public:
     // A statistics item of the symbol's own quote (first section) or of the
     // first record of the market statistics kind (second section).
     int GetQuoteStatValue(int item, CString& text, BOOL alternate, BOOL second);
-    int GetMarket() const { return m_nMarket; }
-    BOOL GetNoUpDown() const { return m_bNoUpDown; }
     const CRect& GetMarketTitleBox() const { return m_rcTitleBox; }
     // Column widths of the last painted table.
     const std::array<int, 17>& GetColumnWidths() const { return m_anColWidth; }
@@ -198,7 +225,6 @@ protected:
 
     // ---- statistics tables ----
     int StatItemValue(const CellRequest& r, CString& text);
-    void RequestTableTicks();
     int MarketRecordValue(int kind, int index, int item);
     void LoadMarketChoice();
     void PlaceMarketControls(CDC* pDC, const CRect& area);
@@ -237,7 +263,18 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* wnd, UINT ctlColor);
+    void OnUpDownCommand(UINT id);
+    void OnMarketCommand(UINT id);
+    // The symbol's broker information and tick kinds asked for again.
+    void RequestData();
+    // The controls take the settings record's choices (LoadMarketChoice).
+    void LoadControlSettings();
+    void SetRadioFont();
+    void LoadMarketBitmaps();
     DECLARE_MESSAGE_MAP()
+
+    int m_nVariant = 1;
 
 private:
     std::array<int, 17> m_anColWidth{};
@@ -254,12 +291,17 @@ private:
     int m_nGap = 5;
     int m_nCommon = 0;
     int m_nBarWidth = 0;
-    // Market statistics: the chosen market (BAMarket), the limit-order
-    // subtraction (NoUpDown) and the grey title box.
+    // Market statistics: their controls, the chosen market (BAMarket), the
+    // limit-order subtraction (NoUpDown) and the grey title box.
+    CButton m_btnNoUpDown;
+    CButton m_btnWithUpDown;
+    std::array<CQVTwoStateBtn, 4> m_btnMarket;
     int m_nMarket = 1;
     BOOL m_bNoUpDown = FALSE;
     CRect m_rcTitle;
     CRect m_rcTitleBox;
+    // The controls' background.
+    CBrush m_brBack;
     // Hong Kong broker queue and the brokers at each level.
     CHKBrokerQueue m_hkQueue;
     CUIntArray m_arrBidLevelBrokers;

@@ -227,6 +227,14 @@ public:
     CLinkLabel* GetNoticeLink() const { return m_pNoticeLink; }
 
 protected:
+    // The end-of-day notice `text` in `rect` while the companion program
+    // serves the symbol's after-hours data: centred in `rect` when the user
+    // holds no US-market right, else on the line above the middle with the
+    // companion's link under it for the companion's exchange (no link for
+    // the others). FALSE, with nothing drawn, without the companion bridge.
+    BOOL DrawEndOfDayNotice(CDC* pDC, const CRect& rect, const CString& text, int exchange, CFontRef* font);
+    // Takes the link of the end-of-day notice away.
+    void DropNoticeLink() { DeleteNoticeLink(); }
     // Repaints now unless the pane defers painting (then remembers it).
     void Repaint();
     // Paints the clip box of pDC: through the pane's memory DC when there

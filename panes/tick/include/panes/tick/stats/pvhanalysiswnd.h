@@ -83,6 +83,8 @@ public:
     void OnFontChanged() override;
     void OnColorChanged() override;
     BOOL IsAvailable() override;
+    // The drawing tools take no mouse input here.
+    BOOL OnToolMouse(UINT, UINT, int, int) override { return 0; }
 
     // ---- the rows ----
     void BindKey();

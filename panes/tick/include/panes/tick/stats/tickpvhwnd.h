@@ -88,8 +88,10 @@ public:
         m_bLayoutValid = TRUE;
     }
     virtual void UpdatePriceRange() {}
-    // Whether a symbol change or a show rebuilds the histogram.
+    // Whether a symbol change rebuilds the histogram, and whether showing
+    // the window again does.
     virtual BOOL ShowsData() { return IsSupportedSymbol() && GetStockKey(); }
+    virtual BOOL ShowsDataWhenShown() { return ShowsData(); }
     // The histogram itself within the clip rectangle, and the title of the
     // notice for a symbol without one.
     virtual void DrawHistogram(CDC* pDC, const CRect& clip) = 0;
@@ -270,8 +272,9 @@ public:
 
     void DrawHistogram(CDC* pDC, const CRect& clip) override { DrawChart(pDC, clip); }
     UINT GetNoticeTitleId() const override { return kStrChartTitle; }
-    // The chart shows a histogram once the symbol has traded.
-    BOOL ShowsData() override;
+    // Shown again, the chart rebuilds its histogram once the symbol has
+    // traded.
+    BOOL ShowsDataWhenShown() override;
 
     void LayoutControls() override;
     void GetControlRects(std::array<CRect, 5>& buttons, CRect& scroll) override;
