@@ -179,6 +179,20 @@ TEST_F(TickBATableControls, TheIndexTableShowsAndUsesItsControls) {
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 }
 
+// A symbol type without a table of its own (an index of type 4) is still
+// offered the tab, where the window says it has no bid/ask table.
+TEST_F(TickBATableControls, ATypeWithoutATableIsOfferedAndSaysSo) {
+    auto* w = dynamic_cast<BAW*>(ShowSubKind("TW50.TW", 7));
+    ASSERT_NE(w, nullptr);
+    Run(5);
+    ASSERT_NE(w->GetStockKey(), nullptr);
+    EXPECT_EQ(w->GetStockKey()->GetSymbolType(), 4);
+    EXPECT_TRUE(w->IsAvailable());
+    EXPECT_FALSE(BaControlShown(&w->GetMarketButton(0)));
+    EXPECT_TRUE(w->GetMarketTitleBox().IsRectEmpty());
+    SavePanePicture("tick-batable-none.png");
+}
+
 TEST_F(TickBATableControls, TheMatchStatisticsAreTheSecondVariant) {
     auto* w = dynamic_cast<CTickMatchStatisticsWnd*>(ShowSubKind("TSE.TW", CTickMatchStatisticsWnd::kKind));
     ASSERT_NE(w, nullptr);

@@ -177,7 +177,8 @@ BOOL CTickBATableWnd::IsAvailable() {
         int levels = 5;
         if (key->GetExtAttrIntField(8, "V1", levels) && (levels == 0 || levels == 1)) return FALSE;
     }
-    return TableOf() != kNone;
+    // A symbol type without a table of its own is told so in the window.
+    return TRUE;
 }
 
 CTickBATableWnd::Table CTickBATableWnd::TableOf() {
