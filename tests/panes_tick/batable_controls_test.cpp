@@ -7,12 +7,19 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/stats/tickmatchstatswnd.h"
 #include "qvstock/stockkey.h"
+#include "resources/strings.h"
+
+#include <vector>
 
 using namespace ticktest;
 
 namespace {
 
 using BAW = CTickBATableWnd;
+
+// The control's own visibility (the test host window stays hidden until a
+// picture is taken).
+bool BaControlShown(CWnd* c) { return c->GetSafeHwnd() && (c->GetStyle() & WS_VISIBLE) != 0; }
 
 TEST(TickBATableData, TickKindsBySymbolType) {
     const struct {
@@ -52,7 +59,7 @@ TEST_F(TickBATableControls, CommandsStoreTheMarketAndTheUpDownChoice) {
     for (CWnd* c : {static_cast<CWnd*>(&w->GetNoUpDownButton()), static_cast<CWnd*>(&w->GetWithUpDownButton()),
                     static_cast<CWnd*>(&w->GetMarketButton(0)), static_cast<CWnd*>(&w->GetMarketButton(3))}) {
         ASSERT_NE(c->GetSafeHwnd(), nullptr);
-        EXPECT_FALSE(c->IsWindowVisible());
+        EXPECT_FALSE(BaControlShown(c));
     }
     CString text;
     w->GetNoUpDownButton().GetWindowText(text);
@@ -91,11 +98,109 @@ TEST_F(TickBATableControls, CommandsStoreTheMarketAndTheUpDownChoice) {
     EXPECT_TRUE(w->GetTitleRect().IsRectEmpty());
 }
 
+// An index's market statistics place the six controls in the band above the
+// grey title box, side by side and inside the window, in both editions; a
+// click on a market button or a radio changes the table and is kept.
+TEST_F(TickBATableControls, TheIndexTableShowsAndUsesItsControls) {
+    const struct {
+        sorvik::res::Edition edition;
+        const char* picture;
+    } editions[] = {{sorvik::res::Edition::Traditional, "tick-batable-index-controls.png"},
+                    {sorvik::res::Edition::Simplified, "tick-batable-index-controls-cn.png"}};
+    for (const auto& e : editions) {
+        sorvik::res::SelectEdition(e.edition);
+        auto* w = dynamic_cast<BAW*>(ShowSubKind("TSE.TW", 7));
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->GetSafeHwnd(), nullptr);
+        Run(30);
+        CTickModeData* data = pane->GetTickModeData(1);
+        ASSERT_NE(data, nullptr);
+        CRect client;
+        w->GetClientRect(&client);
+        const CRect box = w->GetMarketTitleBox();
+        ASSERT_FALSE(box.IsRectEmpty());
+        CWnd* controls[] = {&w->GetNoUpDownButton(), &w->GetWithUpDownButton(), &w->GetMarketButton(0),
+                            &w->GetMarketButton(1),  &w->GetMarketButton(2),    &w->GetMarketButton(3)};
+        std::vector<CRect> places;
+        for (CWnd* c : controls) {
+            EXPECT_TRUE(BaControlShown(c));
+            CRect r;
+            c->GetWindowRect(&r);
+            w->ScreenToClient(&r);
+            EXPECT_FALSE(r.IsRectEmpty());
+            EXPECT_GE(r.left, client.left);
+            EXPECT_LE(r.right, client.right);
+            EXPECT_GE(r.top, client.top);
+            EXPECT_LE(r.bottom, box.top) << "above the title box";
+            for (const CRect& other : places) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&r, &other)) << "controls side by side";
+            }
+            places.push_back(r);
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(w->GetMarketButton(i).GetCellCount(), 2) << "market " << i + 1 << "'s picture";
+        CString caption;
+        w->GetNoUpDownButton().GetWindowText(caption);
+        EXPECT_STREQ(caption.GetString(), CStrUtil::LoadResourceString(BAW::kStrNoUpDown).GetString());
+
+        // The second market button: the table reads market 2, kept in BAMarket.
+        CStockKey* key = w->GetStockKey();
+        ASSERT_NE(key, nullptr);
+        w->GetMarketButton(1).SendMessage(BM_CLICK, 0, 0);
+        EXPECT_EQ(w->GetMarket(), 2);
+        EXPECT_EQ(data->GetBAMarket(), 2);
+        CString text;
+        const int n = key->GetTickCurrentIndex(TICK_STATS_AT_ASK);
+        EXPECT_EQ(w->GetMarketStatValue(97, text, FALSE), n > 0 ? key->GetTickField(TICK_STATS_AT_ASK, n - 1, 97) : QV_MISSING);
+        // The radio without the limit orders: the bid figures less the limit
+        // orders, kept in NoUpDown; the other radio puts them back.
+        w->GetNoUpDownButton().SendMessage(BM_CLICK, 0, 0);
+        EXPECT_TRUE(w->GetNoUpDown());
+        EXPECT_EQ(data->GetNoUpDown(), 1);
+        if (n > 0) {
+            const int raw = key->GetTickField(TICK_STATS_AT_ASK, n - 1, 40);
+            const int limit = key->GetTickField(TICK_STATS_AT_ASK, n - 1, 351);
+            EXPECT_EQ(w->GetMarketStatValue(40, text, FALSE), raw == QV_MISSING || limit == QV_MISSING ? QV_MISSING : raw - limit);
+        }
+        SavePanePicture(e.picture);
+        w->GetWithUpDownButton().SendMessage(BM_CLICK, 0, 0);
+        EXPECT_FALSE(w->GetNoUpDown());
+        EXPECT_EQ(data->GetNoUpDown(), 0);
+        w->GetMarketButton(0).SendMessage(BM_CLICK, 0, 0);
+        EXPECT_EQ(data->GetBAMarket(), 1);
+
+        // A symbol of another type in the same pane hides them again.
+        ASSERT_TRUE(pane->SetSymbol("2330.TW", TRUE, FALSE));
+        Run(5);
+        for (CWnd* c : controls) EXPECT_FALSE(BaControlShown(c));
+        EXPECT_TRUE(w->GetMarketTitleBox().IsRectEmpty());
+        TearDownPane();
+    }
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+}
+
+// A symbol type without a table of its own (an index of type 4) is still
+// offered the tab, where the window says it has no bid/ask table.
+TEST_F(TickBATableControls, ATypeWithoutATableIsOfferedAndSaysSo) {
+    auto* w = dynamic_cast<BAW*>(ShowSubKind("TW50.TW", 7));
+    ASSERT_NE(w, nullptr);
+    Run(5);
+    ASSERT_NE(w->GetStockKey(), nullptr);
+    EXPECT_EQ(w->GetStockKey()->GetSymbolType(), 4);
+    EXPECT_TRUE(w->IsAvailable());
+    EXPECT_FALSE(BaControlShown(&w->GetMarketButton(0)));
+    EXPECT_TRUE(w->GetMarketTitleBox().IsRectEmpty());
+    SavePanePicture("tick-batable-none.png");
+}
+
 TEST_F(TickBATableControls, TheMatchStatisticsAreTheSecondVariant) {
     auto* w = dynamic_cast<CTickMatchStatisticsWnd*>(ShowSubKind("TSE.TW", CTickMatchStatisticsWnd::kKind));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetVariant(), 2);
     EXPECT_FALSE(w->GetNoUpDown()) << "the match statistics keep 0";
+    // The index's market controls belong to the detail window only.
+    EXPECT_FALSE(BaControlShown(&w->GetMarketButton(0)));
+    EXPECT_FALSE(BaControlShown(&w->GetNoUpDownButton()));
 }
 
 } // namespace

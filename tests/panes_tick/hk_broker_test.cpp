@@ -23,7 +23,7 @@ using namespace ticktest;
 
 namespace {
 
-std::string S(const CString& s) { return s.GetString(); }
+std::string HkBrokerStr(const CString& s) { return s.GetString(); }
 
 constexpr int kMissing = static_cast<int>(0x80000000u);
 
@@ -49,14 +49,14 @@ TEST(HKBrokerQueue, ListedLayout) {
     }
     CString text;
     EXPECT_EQ(q.GetLevelValueText(1, 0, text), 8);
-    EXPECT_EQ(S(text), "8");
+    EXPECT_EQ(HkBrokerStr(text), "8");
     EXPECT_EQ(q.GetLevelValueText(3, 0, text), kMissing);
-    EXPECT_EQ(S(text), "--");
+    EXPECT_EQ(HkBrokerStr(text), "--");
     EXPECT_EQ(q.GetLevelCount(0, 0), 5) << "the per-level counts run to the end";
     EXPECT_EQ(q.GetLevelCount(1, 0), 6);
     EXPECT_EQ(q.GetLevelCount(0, 1), 0);
     EXPECT_EQ(q.GetLevelPriceText(nullptr, 0, 0, text), kMissing) << "no price without the symbol";
-    EXPECT_EQ(S(text), "--");
+    EXPECT_EQ(HkBrokerStr(text), "--");
 
     // no bid levels: the ask triples start at index 2
     ASSERT_TRUE(q.DecodeListed({0, 2, 50, 1, 1, 51, 2, 0, 77}));
@@ -118,8 +118,8 @@ TEST(HKBrokerQueue, DisplayListsWithSeparatorsAndNames) {
     ASSERT_EQ(names.size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(S(texts[i]), want[i]);
-        EXPECT_EQ(S(names[i]), wantNames[i]);
+        EXPECT_EQ(HkBrokerStr(texts[i]), want[i]);
+        EXPECT_EQ(HkBrokerStr(names[i]), wantNames[i]);
     }
     // the ask side of the same queue is empty; one ask level gives "+" marks
     CHKBrokerQueue::BuildSideList(q, 1, &table, texts, names);
@@ -127,8 +127,8 @@ TEST(HKBrokerQueue, DisplayListsWithSeparatorsAndNames) {
     ASSERT_TRUE(q.DecodeListed({0, 2, 10, 0, 1, 11, 0, 1, 1001, 1002}));
     CHKBrokerQueue::BuildSideList(q, 1, &table, texts, names);
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(S(texts[1]), "+1s");
-    EXPECT_EQ(S(names[2]), "Firm B");
+    EXPECT_EQ(HkBrokerStr(texts[1]), "+1s");
+    EXPECT_EQ(HkBrokerStr(names[2]), "Firm B");
 }
 
 TEST(HKBrokerRow, NamesTextsAndColours) {
@@ -136,7 +136,7 @@ TEST(HKBrokerRow, NamesTextsAndColours) {
         const char* name;
         const char* kept;
     } cuts[] = {{"匯豐控股有限公司", "匯豐控股"}, {"AB匯豐控股公司", "AB匯豐控股"}, {"匯豐", "匯豐"}, {"HSBC", "HSBC"}};
-    for (const Cut& c : cuts) EXPECT_EQ(S(CBrokerRow::CutAfterFourWide(c.name)), c.kept) << c.name;
+    for (const Cut& c : cuts) EXPECT_EQ(HkBrokerStr(CBrokerRow::CutAfterFourWide(c.name)), c.kept) << c.name;
 
     CBrokerRow row;
     EXPECT_EQ(row.GetPrice(), kMissing);
@@ -145,7 +145,7 @@ TEST(HKBrokerRow, NamesTextsAndColours) {
     CStringArray out;
     row.GetDisplayTexts(out, FALSE, nullptr);
     ASSERT_EQ(out.GetSize(), 2);
-    EXPECT_EQ(S(out[1]), "1235") << "volumes of ordinary stocks without decimals";
+    EXPECT_EQ(HkBrokerStr(out[1]), "1235") << "volumes of ordinary stocks without decimals";
     row.SetInfoKind(5);
     row.GetDisplayTexts(out, FALSE, nullptr);
     EXPECT_EQ(out.GetSize(), 2) << "no price text without the symbol";
@@ -221,7 +221,7 @@ TEST_F(HKBroker, QueueFollowsTheBookAndTheBrokerRows) {
     const std::vector<CString>& names = brokers->GetNames(0);
     ASSERT_EQ(texts.size(), names.size());
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(S(names[0]), S(CHKBrokerQueue::FindBrokerName(CStockKey::GetInfoArray(7), texts[0])));
+    EXPECT_EQ(HkBrokerStr(names[0]), HkBrokerStr(CHKBrokerQueue::FindBrokerName(CStockKey::GetInfoArray(7), texts[0])));
     EXPECT_FALSE(names[0].IsEmpty());
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const CString& t) { return t.Find('s') >= 0; }), 4);
 }
@@ -238,7 +238,7 @@ TEST(HKBidAsk, ScrollRulesAndCountText) {
         EXPECT_EQ(CTickBidAskWnd::ScrollResult(c.first, c.visible, c.code, 3), c.want);
     }
     EXPECT_EQ(CTickBidAskWnd::ScrollResult(0, 3, SB_THUMBPOSITION, 3), 3);
-    EXPECT_EQ(S(CTickBidAskWnd::CountText(7)), "  7)");
+    EXPECT_EQ(HkBrokerStr(CTickBidAskWnd::CountText(7)), "  7)");
 }
 
 TEST(HKBrokerWnd, RowsScrollLengthAndTips) {
@@ -296,7 +296,7 @@ TEST_F(HKBroker, VolumeTableAndBrokerWindowOnThePage) {
     CString volume;
     FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &volume, key->GetField(FID_BIDVOL1 + 2), 72,
                      key->GetField(13), key->GetField(128), nullptr, 0);
-    EXPECT_EQ(S(table->VolumeText(2, 0)), S(volume));
+    EXPECT_EQ(HkBrokerStr(table->VolumeText(2, 0)), HkBrokerStr(volume));
     table->ReloadQueue();
     EXPECT_GT(table->GetLevelCount(0, 0), 0) << "the orders at the best bid";
     EXPECT_GT(table->GetLevelCount(0, 1), 0) << "the orders at the best ask";
@@ -315,7 +315,7 @@ TEST_F(HKBroker, VolumeTableAndBrokerWindowOnThePage) {
     const CTickHKBrokerWnd::Tip& first = brokers->GetTips().front();
     CString tip;
     EXPECT_TRUE(brokers->GetTipText(first.id, tip));
-    EXPECT_EQ(S(tip), S(brokers->GetNames(0)[0]));
+    EXPECT_EQ(HkBrokerStr(tip), HkBrokerStr(brokers->GetNames(0)[0]));
     TOOLINFO info{};
     EXPECT_EQ(brokers->OnToolHitTest(first.rect.CenterPoint(), &info), first.id);
     EXPECT_EQ(CRect(info.rect), first.rect);

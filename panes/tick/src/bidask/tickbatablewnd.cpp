@@ -4,6 +4,7 @@
 
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
+#include "common/stock/quotecheck.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -13,6 +14,7 @@
 #include "ridaravir/drawfunc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 IMPLEMENT_DYNCREATE(CTickBATableWnd, CTickChildWnd)
@@ -175,7 +177,8 @@ BOOL CTickBATableWnd::IsAvailable() {
         int levels = 5;
         if (key->GetExtAttrIntField(8, "V1", levels) && (levels == 0 || levels == 1)) return FALSE;
     }
-    return TableOf() != kNone;
+    // A symbol type without a table of its own is told so in the window.
+    return TRUE;
 }
 
 CTickBATableWnd::Table CTickBATableWnd::TableOf() {
@@ -185,9 +188,14 @@ CTickBATableWnd::Table CTickBATableWnd::TableOf() {
     const int type = key->GetSymbolType();
     const int layout = data ? data->GetLayout() : 1;
     if (type == 1) return layout >= 4 && layout <= 5 ? kLevelsOnly : kBestAndLevels;
+    if (type == 2) return kMarketStats;
+    if (type == 12) return layout >= 4 && layout <= 5 ? kEmergingLevels : kEmerging;
+    if (type == 27) return kType27;
+    if (type == 6 || type == 8 || type == 9) return kQuoteStats5;
+    if (type == 11 || type == 26) return kQuoteStats4;
     if (type == 16) {
         const int sub = key->GetSubType();
-        if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) return kNone;
+        if (sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205) return kHKQueue;
         return kBestN;
     }
     return kNone;
@@ -208,6 +216,13 @@ void CTickBATableWnd::Reset() {
     ClearLevels(m_arrBidLevels);
     ClearLevels(m_arrAskLevels);
     m_nBidLevelTotal = m_nAskLevelTotal = 0;
+    m_hkQueue.Clear();
+    m_arrBidLevelBrokers.RemoveAll();
+    m_arrAskLevelBrokers.RemoveAll();
+    m_arrLevelRows.RemoveAll();
+    m_nBidRowCount = m_nAskRowCount = 0;
+    for (CBrokerRow& row : m_aBidRows) row.Reset();
+    for (CBrokerRow& row : m_aAskRows) row.Reset();
     m_bScrollNeeded = FALSE;
 }
 
@@ -230,6 +245,12 @@ BOOL CTickBATableWnd::BuildPriceLevels() {
 void CTickBATableWnd::Rebuild() {
     if (TableOf() == kBestAndLevels || TableOf() == kLevelsOnly) {
         BuildPriceLevels();
+        UpdateScrollBar(1);
+    } else if (TableOf() == kHKQueue) {
+        BuildHKQueue();
+        UpdateScrollBar(1);
+    } else if (TableOf() == kEmerging || TableOf() == kEmergingLevels || TableOf() == kType27) {
+        BuildBrokerRows();
         UpdateScrollBar(1);
     } else if (m_scrollBar.GetSafeHwnd()) {
         m_scrollBar.ShowWindow(SW_HIDE);
@@ -259,6 +280,7 @@ void CTickBATableWnd::OnSymbolChanged() {
     RequestData();
     if (m_nVariant == 1) LayoutControls();
     Rebuild();
+    RefillInOut();
     if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -298,7 +320,7 @@ void CTickBATableWnd::OnColorChanged() {
     if (m_nVariant != 2) LoadMarketBitmaps();
 }
 
-void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
+void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
     CStockKey* key = GetStockKey();
     if (!forThisSymbol || !key) return;
     const Table table = TableOf();
@@ -310,8 +332,20 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
         break;
     case VDS_QUOTE:
         Rebuild();
+        RefillInOut();
         Repaint();
         break;
+    case VDS_INFO_DATA: {
+        // The brokers' information table arrived: the lists of its kind take the names.
+        const int info = data ? *reinterpret_cast<const int16_t*>(data) : 0;
+        const int type = key->GetSymbolType();
+        if ((info == 1 && type == 12) || (info == 5 && type == 27)) {
+            BuildBrokerRows();
+            UpdateScrollBar(1);
+            Repaint();
+        }
+        break;
+    }
     case VDS_QUOTE_TICK:
     case VDS_TICK:
     case VDS_TICK_RELOAD: {
@@ -324,20 +358,33 @@ void CTickBATableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
             if ((key->IsTickUpdated(TICK_TRADE) && GetHostModeData()) || key->IsQuoteUpdated()) repaint = TRUE;
         } else if (table == kBestN) {
             repaint = key->IsQuoteUpdated();
-        } else {
-            // The statistics tables repaint with the tick kinds they read.
-            switch (key->GetSymbolType()) {
-            case 2:
-                for (int k : TickKindsOf(2, 0, -1)) repaint = repaint || key->IsTickUpdated(k);
-                break;
-            case 11: repaint = key->IsTickUpdated(TICK_MARKET_STATS); break;
-            case 6:
-            case 9: repaint = key->IsTickUpdated(TICK_MARKET_STATS) || key->IsQuoteUpdated(); break;
-            case 8: repaint = key->IsQuoteUpdated(); break;
-            default: break;
+        } else if (table == kEmerging || table == kEmergingLevels || table == kType27) {
+            BuildBrokerRows();
+            UpdateScrollBar(1);
+            repaint = TRUE;
+        } else if (table == kHKQueue) {
+            const int queueKind = key->ModifyHKTickID(TICK_BROKER_QUEUE);
+            if (queueKind == 9 || queueKind == 29 || key->IsTickUpdated(queueKind)) {
+                BuildHKQueue();
+                UpdateScrollBar(1);
+                repaint = TRUE;
             }
+            CTickModeData* host = GetHostModeData();
+            if (host && host->GetLayout() >= 1 && host->GetLayout() <= 3 && key->IsTickUpdated(TICK_TRADE)) repaint = TRUE;
+            if (key->IsQuoteUpdated()) repaint = TRUE;
+        } else if (table == kMarketStats) {
+            for (int k : TickKindsOf(2, 0, -1))
+                if (key->IsTickUpdated(k)) repaint = TRUE;
+        } else if (table == kQuoteStats5 || table == kQuoteStats4) {
+            const int type = key->GetSymbolType();
+            if (type == 11) repaint = key->IsTickUpdated(TICK_MARKET_STATS);
+            else if (type == 6 || type == 9) repaint = key->IsTickUpdated(TICK_MARKET_STATS) || key->IsQuoteUpdated();
+            else if (type == 8) repaint = key->IsQuoteUpdated();
         }
-        if (repaint) Repaint();
+        if (repaint) {
+            RefillInOut();
+            Repaint();
+        }
         if (kind == VDS_QUOTE_TICK) {
             const int up = key->GetField(FID_LIMIT_UP), down = key->GetField(FID_LIMIT_DOWN);
             if (up != m_nLastLimitUp || down != m_nLastLimitDown) {
@@ -367,8 +414,15 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
         const int text = GetLineHeight(pDC, 0, FALSE, TRUE);
         const int digit = GetLineHeight(pDC, 1, FALSE, TRUE);
         const int header = std::max(text, digit);
-        if (TableOf() == kBestAndLevels) r.top += header + 5 * digit + 5;
-        r.top += header;
+        const Table table = TableOf();
+        // The queue's rows start one text line down, below its header; the
+        // rectangle holds all of them so that scrolling repaints every row.
+        if (table == kHKQueue) r.top += text;
+        else if (table == kEmerging) r.top += digit + text + header;
+        else if (table == kEmergingLevels) r.top += digit + text;
+        else if (table == kType27) r.top += header;
+        else if (table == kBestAndLevels) r.top += header + 5 * digit + 5 + header;
+        else r.top += header;
     }
     if (reserveBar) r.right -= 18;
     return r;
@@ -377,17 +431,45 @@ CRect CTickBATableWnd::GetTableRect(CDC* pDC, BOOL whole, BOOL reserveBar) {
 void CTickBATableWnd::UpdateScrollBar(int reason) {
     if (!GetSafeHwnd() || !m_scrollBar.GetSafeHwnd()) return;
     const Table table = TableOf();
-    if (table != kBestAndLevels && table != kLevelsOnly) {
+    const BOOL brokers = table == kEmerging || table == kEmergingLevels || table == kType27;
+    if (table != kBestAndLevels && table != kLevelsOnly && table != kHKQueue && !brokers) {
         m_scrollBar.ShowWindow(SW_HIDE);
         return;
     }
     CClientDC dc(this);
     const CRect rows = GetTableRect(&dc, FALSE, FALSE);
-    const int line = GetLineHeight(&dc, 1, FALSE, TRUE);
+    int line = GetLineHeight(&dc, 1, FALSE, TRUE);
+    const int textLine = GetLineHeight(&dc, 0, FALSE, TRUE);
+    if (table == kHKQueue) line = std::max(line, textLine);
+    else if (table == kType27) line = textLine + line + 2;
+    else if (brokers) line = textLine + std::max(textLine, line) + line;
     const int visible = line > 0 ? std::max(static_cast<int>(rows.Height()) / line, 0) : 0;
-    const int total = std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
+    const int total = table == kHKQueue ? GetHKQueueRowCount()
+                      : brokers         ? std::max(m_nBidRowCount, m_nAskRowCount)
+                                        : std::max(LevelCount(m_arrBidLevels), LevelCount(m_arrAskLevels));
+    // An emerging stock's bar reaches from the top of the window.
+    CRect barRows = rows;
+    if (table == kEmerging || table == kEmergingLevels) {
+        CRect client;
+        GetClientRect(&client);
+        barRows.top = client.top + 1;
+    }
     m_bScrollNeeded = total > visible;
     if (!m_bScrollNeeded) {
+        if (table == kHKQueue || brokers) {
+            // The queue and the broker lists keep their bar in place, with an
+            // empty range and both arrows off.
+            CRect place(barRows.right - 16, barRows.top, barRows.right, barRows.bottom);
+            if (IsFullScreenBare(this)) place = CRect(barRows.right + 3, barRows.top, barRows.right + 19, barRows.bottom);
+            m_scrollBar.MoveWindow(&place, TRUE);
+            SCROLLINFO none{};
+            none.cbSize = sizeof none;
+            none.fMask = SIF_ALL;
+            m_scrollBar.SetScrollInfo(&none, TRUE);
+            m_scrollBar.EnableWindow(FALSE);
+            m_scrollBar.ShowWindow(SW_SHOW);
+            return;
+        }
         m_scrollBar.ShowWindow(SW_HIDE);
         return;
     }
@@ -401,7 +483,7 @@ void CTickBATableWnd::UpdateScrollBar(int reason) {
         if (static_cast<int>(old.nPage) < visible && pos >= total - visible) pos = total - visible;
     }
     pos = std::clamp(pos, 0, std::max(total - visible, 0));
-    CRect place(rows.right - 16, rows.top, rows.right, rows.bottom);
+    CRect place(barRows.right - 16, barRows.top, barRows.right, barRows.bottom);
     if (IsFullScreenBare(this)) place.OffsetRect(19, 0);
     m_scrollBar.MoveWindow(&place, TRUE);
     SCROLLINFO info{};
@@ -454,13 +536,42 @@ CString CTickBATableWnd::VolumeText(double volume) {
     return text;
 }
 
+CString CTickBATableWnd::EmergingVolumeText(int item) {
+    CStockKey* key = GetStockKey();
+    if (!key) return CString("--");
+    int depth = -1;
+    if (key->GetExtAttrIntField(8, "V1", depth) && depth == 0) return CString("--");
+    const int field = key->GetField(item), fraction = key->GetField(item == 22 ? 1002 : 1003);
+    const int scale = key->GetField(176);
+    if (Missing(field) || Missing(fraction) || Missing(scale) || scale == 0) return CString("--");
+    const double quantity = (static_cast<double>(field) * scale + fraction) / scale;
+    CString text;
+    if (key->GetSubType() == 602) text.Format("%d", static_cast<int>(quantity));
+    else if (field == 0 && fraction == 0) text = "0";
+    else text.Format("%.*f", fraction != 0 ? 3 : 0, quantity);
+    CString shown;
+    FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &shown, std::atof(text) * scale,
+                     FID_VOLUME, key->GetField(FID_REF_VOLUME), scale, nullptr, 0);
+    return shown.IsEmpty() ? text : shown;
+}
+
 CString CTickBATableWnd::LabelText(int item) const {
+    const UINT id = CaptionIdOf(item, FALSE, FALSE);
+    return id ? CStrUtil::LoadResourceString(id) : CString();
+}
+
+BOOL CTickBATableWnd::IsStatItem(int item) {
+    return (item >= 40 && item <= 43) || item == 97 || item == 98 || (item >= 115 && item <= 120) || item == 122 ||
+           item == 123 || item == 311;
+}
+
+int CTickBATableWnd::StatItemColour(int item, int value) {
+    if (value == QV_MISSING) return 27;
     switch (item) {
-    case kItemBidPrice: return CStrUtil::LoadResourceString(39007);
-    case kItemAskPrice: return CStrUtil::LoadResourceString(39008);
-    case kItemBidLevels: return CStrUtil::LoadResourceString(39282);
-    case kItemAskLevels: return CStrUtil::LoadResourceString(39283);
-    default: return CString();
+    case 40: case 41: case 117: case 122: return 28;
+    case 42: case 43: case 118: case 123: return 29;
+    case 115: case 116: case 120: case 311: return value > 0 ? 28 : value < 0 ? 29 : 21;
+    default: return 27;
     }
 }
 
@@ -468,15 +579,29 @@ CString CTickBATableWnd::ValueText(int item, BOOL levelTotals) {
     CStockKey* key = GetStockKey();
     CString text;
     if (!key) return text;
+    const int type = key->GetSymbolType();
+    if ((item == 17 || item == 27) && type == 12) {
+        const int v = key->GetField(item);
+        if (!IsValidQuoteValue(v, type, key->GetSubType())) return CString("--");
+        key->GetPriceString(v, text, 0);
+        return text;
+    }
     if ((item >= 17 && item <= 21) || (item >= 27 && item <= 31)) {
         const int v = key->GetField(item);
         if (Missing(v) || v == 0) return CString("--");
         key->GetFieldString(item, text);
         return text;
     }
+    if ((item == 22 || item == 32) && type == 12) return EmergingVolumeText(item);
     if ((item >= 22 && item <= 26) || (item >= 32 && item <= 36)) {
         const int v = key->GetField(item);
         if (Missing(v)) return CString("--");
+        // Emerging stocks, and Hong Kong-style symbols of exchange 12, give
+        // their book volumes in quote-scale units.
+        if (type == 12 || (type == 16 && key->GetExchID() == 12)) {
+            const int scale = key->GetField(176);
+            if (!Missing(scale) && scale > 0) return VolumeText(static_cast<double>(v) * scale);
+        }
         return VolumeText(v);
     }
     if (item == kItemBidTotal || item == kItemAskTotal) {
@@ -539,13 +664,23 @@ void CTickBATableWnd::DrawText(CDC* pDC, CString text, CRect cell, const CRect& 
 void CTickBATableWnd::DrawLabelCell(CDC* pDC, const CellRequest& r) {
     CTickModeData* data = GetHostModeData();
     if (!data) return;
-    DrawText(pDC, LabelText(r.item), r.cell, r.area, data->GetFont(0), FALSE, SchemeColor(21), SchemeColor(20),
-             r.align == 2 ? DT_RIGHT : DT_LEFT);
+    int colour = 21;
+    const UINT id = CaptionIdOf(r.item, r.alternate, r.second, &colour);
+    if (!id) return;
+    DrawText(pDC, CStrUtil::LoadResourceString(id), r.cell, r.area, data->GetFont(0), FALSE, SchemeColor(colour),
+             SchemeColor(20), r.align == 2 ? DT_RIGHT : DT_LEFT);
 }
 
 void CTickBATableWnd::DrawValueCell(CDC* pDC, const CellRequest& r) {
     CTickModeData* data = GetHostModeData();
     if (!data) return;
+    if (IsStatItem(r.item)) {
+        CString text;
+        const int value = StatItemValue(r, text);
+        DrawText(pDC, text, r.cell, r.area, data->GetFont(1), TRUE, SchemeColor(StatItemColour(r.item, value)),
+                 SchemeColor(20), DT_RIGHT);
+        return;
+    }
     int back = 20;
     const int colour = ValueColour(r.item, &back);
     DrawText(pDC, ValueText(r.item, r.levelTotals), r.cell, r.area, data->GetFont(1), TRUE, SchemeColor(colour),
@@ -822,6 +957,29 @@ void CTickBATableWnd::DrawTables(CDC* pDC, const CRect& client) {
         DrawEmptyNotice(pDC, client);
         return;
     }
+    if (table == kMarketStats) {
+        PlaceMarketTitle(pDC, client);
+        DrawMarketTitle(pDC);
+        if (m_nMarket == 4) DrawMarketSectionGrid(pDC, client);
+        else DrawMarketGrid(pDC, client);
+        return;
+    }
+    if (table == kQuoteStats5 || table == kQuoteStats4) {
+        DrawQuoteStatistics(pDC, client, table == kQuoteStats4);
+        return;
+    }
+    if (table == kHKQueue) {
+        DrawHKQueueTables(pDC, client);
+        return;
+    }
+    if (table == kEmerging || table == kEmergingLevels) {
+        DrawEmergingTables(pDC, client, table == kEmerging);
+        return;
+    }
+    if (table == kType27) {
+        DrawType27Tables(pDC, client);
+        return;
+    }
     m_anColWidth.fill(0);
     CRect area = client;
     if (m_bScrollNeeded && GetHostModeData() && !IsFullScreenBare(this)) area.right -= 18;
@@ -863,10 +1021,10 @@ void CTickBATableWnd::DrawToDC(CDC* pDC, int) {
     if (!IsParentReady() || !GetStockKey()) return;
     CRect inner = client;
     inner.DeflateRect(1, 1);
-    if (TableOf() == kNone) {
-        // On paper the symbols without a table of their own are left blank,
-        // but for type 26, which is told there is none.
-        if (GetStockKey()->GetSymbolType() == 26) DrawEmptyNotice(pDC, inner);
+    if (TableOf() == kNone) return;
+    // Printed, a symbol of type 26 gets the empty-detail message.
+    if (CStockKey* key = GetStockKey(); key && key->GetSymbolType() == 26) {
+        DrawEmptyNotice(pDC, inner);
         return;
     }
     DrawTables(pDC, inner);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kBATickKindQueue = 9;
-
 bool IsBAQueueSubType(int sub) { return sub == 2 || sub == 201 || sub == 203 || sub == 204 || sub == 205; }
 
 // Tick kinds the quote library delivers out of sequence.
@@ -33,7 +31,7 @@ std::vector<int> CTickBATableWnd::TickKindsOf(int type, int subType, int hkQueue
     case 9:
     case 11: return {TICK_MARKET_STATS};
     case 12:
-    case 27: return {kBATickKindQueue};
+    case 27: return {TICK_BROKER_QUEUE};
     case 16:
         if (IsBAQueueSubType(subType) && hkQueueKind >= 0) return {hkQueueKind};
         return {};
@@ -50,7 +48,7 @@ void CTickBATableWnd::RequestData() {
     if (!key) return;
     const int type = key->GetSymbolType();
     if (const int info = InfoDataOf(type)) CStockKey::AddInfoData(info);
-    for (int kind : TickKindsOf(type, key->GetSubType(), key->ModifyHKTickID(kBATickKindQueue))) {
+    for (int kind : TickKindsOf(type, key->GetSubType(), key->ModifyHKTickID(TICK_BROKER_QUEUE))) {
         if (IsBANotSequenceKind(kind))
             key->UpdateNotsequenceTick(kind);
         else
@@ -83,36 +81,24 @@ void CTickBATableWnd::SetRadioFont() {
 }
 
 void CTickBATableWnd::LoadControlSettings() {
-    CTickModeData* data = GetHostModeData();
-    if (!data) return;
-    m_nMarket = data->GetBAMarket();
+    LoadMarketChoice();
     CColorSet* scheme = GetColorScheme();
     if (!scheme || scheme->GetStyle() < 0) return;
     for (size_t i = 0; i < m_btnMarket.size(); ++i)
         if (m_btnMarket[i].GetSafeHwnd())
             m_btnMarket[i].SetCheck(static_cast<int>(i) + 1 == m_nMarket ? BST_CHECKED : BST_UNCHECKED);
-    const BOOL noUpDown = data->GetNoUpDown() != 0;
-    if (m_btnNoUpDown.GetSafeHwnd()) m_btnNoUpDown.SetCheck(noUpDown ? BST_CHECKED : BST_UNCHECKED);
-    if (m_btnWithUpDown.GetSafeHwnd()) m_btnWithUpDown.SetCheck(noUpDown ? BST_UNCHECKED : BST_CHECKED);
-    m_bNoUpDown = noUpDown;
+    if (m_btnNoUpDown.GetSafeHwnd()) m_btnNoUpDown.SetCheck(m_bNoUpDown ? BST_CHECKED : BST_UNCHECKED);
+    if (m_btnWithUpDown.GetSafeHwnd()) m_btnWithUpDown.SetCheck(m_bNoUpDown ? BST_UNCHECKED : BST_CHECKED);
 }
 
 void CTickBATableWnd::LayoutControls() {
-    CStockKey* key = GetStockKey();
-    if (key && key->GetSymbolType() == 2) {
-        PlaceMarketControls();
-        return;
-    }
-    m_rcTitle.SetRectEmpty();
-    m_rcTitleBox.SetRectEmpty();
-    const CRect none(0, 0, 0, 0);
-    CWnd* controls[] = {&m_btnNoUpDown, &m_btnWithUpDown, &m_btnMarket[0], &m_btnMarket[1], &m_btnMarket[2],
-                        &m_btnMarket[3]};
-    for (CWnd* control : controls) {
-        if (!control->GetSafeHwnd()) continue;
-        control->MoveWindow(&none, FALSE);
-        control->ShowWindow(SW_HIDE);
-    }
+    if (!GetSafeHwnd()) return;
+    CClientDC dc(this);
+    CRect area;
+    GetClientRect(&area);
+    area.DeflateRect(1, 1);
+    PlaceMarketControls(&dc, area);
+    PlaceMarketTitle(&dc, area);
 }
 
 HBRUSH CTickBATableWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) {

@@ -868,8 +868,7 @@ int CTickChartWnd::FillBenchmarkRows(int count, CStockKey* key, int time, Inspec
             int first = 0, last = n - 1;
             if (!m_bTickMode || GetShownTickRange(bench, n, first, last)) tick = LastTickNotAfter(bench, first, last, time);
         }
-        const int colour = i < 10 ? 79 + static_cast<int>(i) : 88;
-        row(kStrName, bench->GetName(), SchemeColor(colour));
+        row(kStrName, bench->GetName(), GetRampColor(GetColorScheme(), static_cast<int>(i)));
         if (tick < 0) {
             row(kStrPrice, none, SchemeColor(27));
             row(kStrChangeRatio, none, SchemeColor(27));
