@@ -388,6 +388,30 @@ int CTickBATableWnd::MeasureQuoteStatItems(CDC* pDC, const int (&items)[3], BOOL
 
 // ---- grids ----
 
+// The caption row of a statistics table: the captions of items 150-152 over
+// value columns 1-3, right-aligned.
+void CTickBATableWnd::DrawStatCaptions(CDC* pDC, CellRequest& r, const std::array<CRect, 5>& cols, int y, int rowH) {
+    r.align = 2;
+    for (size_t c = 1; c <= 3; ++c) {
+        if (cols[c].IsRectEmpty()) continue;
+        r.cell = CRect(cols[c].left, y, cols[c].right, y + rowH);
+        r.item = static_cast<int>(149 + c);
+        DrawLabelCell(pDC, r);
+    }
+}
+
+// The values of a statistics row's items 1-3 in value columns 1-3, right-aligned.
+void CTickBATableWnd::DrawStatValues(CDC* pDC, CellRequest& r, const std::array<CRect, 5>& cols, int y, int rowH,
+                                     const int (&items)[5]) {
+    r.align = 2;
+    for (size_t c = 1; c <= 3; ++c) {
+        if (cols[c].IsRectEmpty()) continue;
+        r.cell = CRect(cols[c].left, y, cols[c].right, y + rowH);
+        r.item = items[c];
+        DrawValueCell(pDC, r);
+    }
+}
+
 void CTickBATableWnd::DrawMarketGrid(CDC* pDC, const CRect& client) {
     CRect area = client;
     area.top = std::max(static_cast<int>(m_rcTitleBox.bottom) + 1, static_cast<int>(client.top));
@@ -406,13 +430,7 @@ void CTickBATableWnd::DrawMarketGrid(CDC* pDC, const CRect& client) {
         r.second = row >= 5;
         if (row % 5 == 0) {
             r.alternate = TRUE;
-            r.align = 2;
-            for (size_t c = 1; c <= 3; ++c) {
-                if (cols[c].IsRectEmpty()) continue;
-                r.cell = cell(c);
-                r.item = static_cast<int>(149 + c);
-                DrawLabelCell(pDC, r);
-            }
+            DrawStatCaptions(pDC, r, cols, y, rowH);
             continue;
         }
         const auto& items = kStatRowItems[row % 5 - 1];
@@ -423,13 +441,7 @@ void CTickBATableWnd::DrawMarketGrid(CDC* pDC, const CRect& client) {
             r.item = items[0];
             DrawLabelCell(pDC, r);
         }
-        r.align = 2;
-        for (size_t c = 1; c <= 3; ++c) {
-            if (cols[c].IsRectEmpty()) continue;
-            r.cell = cell(c);
-            r.item = items[c];
-            DrawValueCell(pDC, r);
-        }
+        DrawStatValues(pDC, r, cols, y, rowH, items);
     }
 }
 
@@ -454,13 +466,7 @@ void CTickBATableWnd::DrawMarketSectionGrid(CDC* pDC, const CRect& client) {
         r.second = FALSE;
         if (row == 0) {
             r.alternate = TRUE;
-            r.align = 2;
-            for (size_t c = 1; c <= 3; ++c) {
-                if (cols[c].IsRectEmpty()) continue;
-                r.cell = cell(c);
-                r.item = static_cast<int>(149 + c);
-                DrawLabelCell(pDC, r);
-            }
+            DrawStatCaptions(pDC, r, cols, y, rowH);
             continue;
         }
         r.alternate = FALSE;
@@ -481,13 +487,7 @@ void CTickBATableWnd::DrawMarketSectionGrid(CDC* pDC, const CRect& client) {
             r.item = items[0];
             DrawLabelCell(pDC, r);
         }
-        r.align = 2;
-        for (size_t c = 1; c <= 3; ++c) {
-            if (cols[c].IsRectEmpty()) continue;
-            r.cell = cell(c);
-            r.item = items[c];
-            DrawValueCell(pDC, r);
-        }
+        DrawStatValues(pDC, r, cols, y, rowH, items);
     }
 }
 
@@ -506,13 +506,7 @@ void CTickBATableWnd::DrawQuoteStatistics(CDC* pDC, const CRect& area, BOOL alte
         auto cell = [&](size_t c) { return CRect(cols[c].left, y, cols[c].right, y + rowH); };
         r.second = row >= 5;
         if (row % 5 == 0) {
-            r.align = 2;
-            for (size_t c = 1; c <= 3; ++c) {
-                if (cols[c].IsRectEmpty()) continue;
-                r.cell = cell(c);
-                r.item = static_cast<int>(149 + c);
-                DrawLabelCell(pDC, r);
-            }
+            DrawStatCaptions(pDC, r, cols, y, rowH);
             if (row == 0 && !alternate && !cols[4].IsRectEmpty()) {
                 r.cell = cell(4);
                 r.item = 153;
@@ -527,13 +521,7 @@ void CTickBATableWnd::DrawQuoteStatistics(CDC* pDC, const CRect& area, BOOL alte
             r.item = items[0];
             DrawLabelCell(pDC, r);
         }
-        r.align = 2;
-        for (size_t c = 1; c <= 3; ++c) {
-            if (cols[c].IsRectEmpty()) continue;
-            r.cell = cell(c);
-            r.item = items[c];
-            DrawValueCell(pDC, r);
-        }
+        DrawStatValues(pDC, r, cols, y, rowH, items);
         // The fifth column has one section: 122, 123, (nothing), 311.
         if (!alternate && row < 5 && items[4] && !cols[4].IsRectEmpty()) {
             r.second = FALSE;

@@ -237,6 +237,9 @@ protected:
     void DrawQuoteStatistics(CDC* pDC, const CRect& area, BOOL alternate);
     void MeasureQuoteStatColumns(CDC* pDC, const CRect& area, BOOL alternate);
     int MeasureQuoteStatItems(CDC* pDC, const int (&items)[3], BOOL alternate, BOOL second);
+    void DrawStatCaptions(CDC* pDC, CellRequest& r, const std::array<CRect, 5>& cols, int y, int rowH);
+    void DrawStatValues(CDC* pDC, CellRequest& r, const std::array<CRect, 5>& cols, int y, int rowH,
+                        const int (&items)[5]);
     // Left and right of the five statistics columns after FitColumns.
     void StatColumnPlaces(const CRect& area, std::array<CRect, 5>& cols);
 
