@@ -295,6 +295,28 @@ TEST_F(TickPaneCommands, TemporaryLayoutAndTabCaption) {
     EXPECT_GT(caption.Find(' '), 0) << "the symbol's name comes first";
 }
 
+TEST_F(TickPaneCommands, SubchartTitleFollowsTheChosenTabInEveryLayout) {
+    ASSERT_TRUE(MakePane("2330.TW", 1, true));
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(8);
+    pane->GetTickModeData(1)->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    ASSERT_TRUE(pane->SetSubMode(3));
+    EXPECT_EQ(pane->GetSubchartTitle(), CStrUtil::LoadResourceString(39053));
+    ASSERT_TRUE(pane->SetSubMode(8));
+    EXPECT_EQ(pane->GetSubchartTitle(), CStrUtil::LoadResourceString(39058));
+    CString caption;
+    pane->GetPaneTitle(&caption, FALSE);
+    EXPECT_EQ(caption, pane->GetSubchartTitle());
+    // A layout of several children keeps the sub-chart's title, while the
+    // pane's caption names the layout.
+    pane->GetTickModeData(1)->SetLayout(4);
+    EXPECT_EQ(pane->GetSubchartTitle(), CStrUtil::LoadResourceString(39058));
+    pane->GetPaneTitle(&caption, FALSE);
+    EXPECT_EQ(caption, CStrUtil::LoadResourceString(36002));
+}
+
 TEST_F(TickPaneCommands, RotationStepsThroughTheTabsOnlyWhileSwitchedOn) {
     ASSERT_TRUE(MakePane("2330.TW", 1, true));
     Command(7516);

@@ -243,7 +243,7 @@ int CTickChartWnd::GetDigitLineHeight(CDC* pDC) {
     CTickModeData* data = pDC ? nullptr : GetHostModeData();
     if (data && FontStampHolds(m_digitLineFonts, data) && m_bDigitLineValid) return m_nDigitLineKept;
     CFontRef* font = GetChartFont(1);
-    const int height = font ? font->CalcTextSizeCached(pDC, "0").cy * 108 / 100 : 0;
+    const int height = font ? LineSpacing(font->CalcTextSizeCached(pDC, "0").cy) : 0;
     if (data) {   // a measure on a paint's DC leaves the kept one alone
         m_bDigitLineValid = true;
         m_nDigitLineKept = height;

@@ -491,6 +491,17 @@ BOOL CTickPaneWnd::OnMouseWheel(UINT, short delta, CPoint) {
 
 // ---- caption ----
 
+CString CTickPaneWnd::GetSubchartTitle() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) return CString();
+    int kind = data->GetSubchart();
+    if (m_tabStrip && m_tabStrip->GetTabCount() > 0) {
+        const int tab = m_tabStrip->GetCurSel();
+        if (tab >= 0 && tab < m_tabStrip->GetTabCount()) kind = static_cast<int>(m_tabStrip->GetTabData(tab));
+    }
+    return CStrUtil::LoadResourceString(tickpane::KindCaptionId(kind));
+}
+
 void CTickPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
     if (!out) return;
     out->Empty();
@@ -498,12 +509,7 @@ void CTickPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
     if (!data) return;
     CString part;
     if (data->GetLayout() == 1) {
-        int kind = data->GetSubchart();
-        if (m_tabStrip && m_tabStrip->GetTabCount() > 0) {
-            const int tab = m_tabStrip->GetCurSel();
-            if (tab >= 0 && tab < m_tabStrip->GetTabCount()) kind = static_cast<int>(m_tabStrip->GetTabData(tab));
-        }
-        part = CStrUtil::LoadResourceString(tickpane::KindCaptionId(kind));
+        part = GetSubchartTitle();
     } else {
         part = CStrUtil::LoadResourceString(kStrLayoutCaption);
     }

@@ -378,6 +378,8 @@ int CTickPVHWnd::GetLastPrice() {
 }
 
 CString CTickPVHWnd::GetSubchartTitle() {
+    // The host pane's current sub-chart; without one, this child's own kind.
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) return pane->GetSubchartTitle();
     return CStrUtil::LoadResourceString(39050 + static_cast<UINT>(GetDlgCtrlID()));
 }
 

@@ -137,6 +137,8 @@ public:
     int GetLineHeight(CDC* pDC, int fontKind, BOOL smaller, BOOL addOne);
     // Width of a text in that font; 10 without a host settings record.
     int GetTextWidth(CDC* pDC, int fontKind, const CString& text, BOOL smaller);
+    // The pitch of label lines for a text height (108 %, in whole pixels).
+    static int LineSpacing(int textHeight) { return textHeight * 108 / 100; }
     void DrawCellText(CDC* pDC, const CString& text, int x, int y, const RECT* clip, CFontRef* font,
                       COLORREF textColour, COLORREF backColour, UINT options);
     // The "V1" entry of an extended attribute as a number; -1 when missing.

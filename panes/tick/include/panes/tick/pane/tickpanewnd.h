@@ -86,6 +86,9 @@ public:
     BOOL RunQuickCode(const CString& code) override;
     BOOL HandleHotKey(UINT key, int* pDefault) override;
     void GetPaneTitle(CString* out, BOOL withSymbol) override;
+    // The tab text of the kind of the selected tab, or of the settings
+    // record's sub-chart when no tab is selected; empty without a record.
+    CString GetSubchartTitle();
 
     // ---- operations of the tick pane ----
     virtual void DrawToDC(CDC* pDC, int scale);

@@ -134,7 +134,8 @@ public:
     int GetLastTick() const { return m_nLastTick; }
     BOOL IsPriceOrder() const { return m_bPriceOrder; }
     CWnd* GetButton(UINT id);
-    // The tab title of this child's kind in the pane.
+    // The host pane's current sub-chart title (this child's kind without a
+    // host pane).
     CString GetSubchartTitle();
     // Volume as shown in the pane's symbol's units.
     CString FormatVolume(double volume);
