@@ -6,7 +6,7 @@
 
 using namespace tsfut;
 
-class eIExecute_F : public TSStockTradeRequest {
+class CPageReq_eIExecute_F : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIExecute.aspx"; }
     CString GetApiName() const override { return "eIExecute"; }
@@ -40,4 +40,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eIExecute_F, "eIExecute.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eIExecute_F, "eIExecute.aspx", 2)

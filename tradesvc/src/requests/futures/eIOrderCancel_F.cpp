@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class eIOrderCancel_F : public TSStockTradeRequest {
+class CPageReq_eIOrderCancel_F : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIOrderCancel.aspx"; }
     CString GetApiName() const override { return "eIOrderCancel"; }
@@ -26,4 +26,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eIOrderCancel_F, "eIOrderCancel.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eIOrderCancel_F, "eIOrderCancel.aspx", 2)

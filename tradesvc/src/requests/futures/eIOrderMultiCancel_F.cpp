@@ -6,7 +6,7 @@
 
 using namespace tsfut;
 
-class eIOrderMultiCancel_F : public TSStockTradeRequest {
+class CPageReq_eIOrderMultiCancel_F : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIOrderMultiCancel.aspx"; }
     CString GetApiName() const override { return "eIOrderMultiCancel"; }
@@ -49,4 +49,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eIOrderMultiCancel_F, "eIOrderMultiCancel.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eIOrderMultiCancel_F, "eIOrderMultiCancel.aspx", 2)

@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efClosedPosition : public TSFutQuery {
+class CPageReq_efClosedPosition : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efClosedPosition.aspx"; }
 
@@ -49,4 +49,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efClosedPosition, "efClosedPosition.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efClosedPosition, "efClosedPosition.aspx", 1)

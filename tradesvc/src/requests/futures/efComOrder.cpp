@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efComOrder : public TSStockTradeRequest {
+class CPageReq_efComOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efComOrder.aspx"; }
     CString GetApiName() const override { return "efComOrder"; }
@@ -38,4 +38,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efComOrder, "efComOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efComOrder, "efComOrder.aspx", 1)

@@ -9,9 +9,9 @@ const std::vector<ColumnDesc> kTable =
     TableBuilder().Fields({"StockID", "StockName", "Qty", "CommID", "SellCall", "Cost"}).Done();
 }
 
-class efCoverCall : public TSFutTableQuery {
+class CPageReq_efCoverCall : public TSFutTableQuery {
 public:
-    efCoverCall() : TSFutTableQuery("efCoverCall.aspx", kTable) {}
+    CPageReq_efCoverCall() : TSFutTableQuery("efCoverCall.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efCoverCall, "efCoverCall.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efCoverCall, "efCoverCall.aspx", 1)

@@ -11,9 +11,9 @@ const std::vector<ColumnDesc> kTable =
         .Done();
 }
 
-class efDeposit : public TSFutTableQuery {
+class CPageReq_efDeposit : public TSFutTableQuery {
 public:
-    efDeposit() : TSFutTableQuery("efDeposit.aspx", kTable) {}
+    CPageReq_efDeposit() : TSFutTableQuery("efDeposit.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efDeposit, "efDeposit.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efDeposit, "efDeposit.aspx", 1)

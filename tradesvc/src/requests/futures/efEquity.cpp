@@ -2,9 +2,9 @@
 // its text handed to the host whole.
 #include "futcommon.h"
 
-class efEquity : public TSFutTextQuery {
+class CPageReq_efEquity : public TSFutTextQuery {
 public:
-    efEquity() : TSFutTextQuery("efEquity.aspx") {}
+    CPageReq_efEquity() : TSFutTextQuery("efEquity.aspx") {}
 };
 
-RAZ_REGISTER_REQUEST(efEquity, "efEquity.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efEquity, "efEquity.aspx", 1)

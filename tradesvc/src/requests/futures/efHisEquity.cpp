@@ -9,9 +9,9 @@ const std::vector<ColumnDesc> kTable =
     TableBuilder().Fields({"Date", "Currency", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11"}).Done();
 }
 
-class efHisEquity : public TSFutTableQuery {
+class CPageReq_efHisEquity : public TSFutTableQuery {
 public:
-    efHisEquity() : TSFutTableQuery("efHisEquity.aspx", kTable) {}
+    CPageReq_efHisEquity() : TSFutTableQuery("efHisEquity.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efHisEquity, "efHisEquity.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efHisEquity, "efHisEquity.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsfut;
 
-class efHisMatch : public TSFutQuery {
+class CPageReq_efHisMatch : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efHisMatch.aspx"; }
 
@@ -35,4 +35,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efHisMatch, "efHisMatch.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efHisMatch, "efHisMatch.aspx", 1)

@@ -6,7 +6,7 @@
 
 using namespace tsfut;
 
-class efIOrderSet : public TSStockTradeRequest {
+class CPageReq_efIOrderSet : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efIOrderSet.aspx"; }
     // The host's socket channel knows this request by the page name itself.
@@ -60,4 +60,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efIOrderSet, "efIOrderSet.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efIOrderSet, "efIOrderSet.aspx", 1)

@@ -28,7 +28,7 @@ enum Slot : int {
 
 } // namespace
 
-class efIQuery : public TSFutQuery {
+class CPageReq_efIQuery : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efIQuery.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -148,4 +148,4 @@ private:
     int parentRow_ = -1;
 };
 
-RAZ_REGISTER_REQUEST(efIQuery, "efIQuery.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efIQuery, "efIQuery.aspx", 1)

@@ -9,9 +9,9 @@ const std::vector<ColumnDesc> kTable =
     TableBuilder().Fields({"AID", "TDate", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "Amount", "Currency"}).Done();
 }
 
-class efMarginpress : public TSFutTableQuery {
+class CPageReq_efMarginpress : public TSFutTableQuery {
 public:
-    efMarginpress() : TSFutTableQuery("efMarginpress.aspx", kTable) {}
+    CPageReq_efMarginpress() : TSFutTableQuery("efMarginpress.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efMarginpress, "efMarginpress.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efMarginpress, "efMarginpress.aspx", 1)

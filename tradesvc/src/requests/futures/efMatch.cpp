@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efMatch : public TSFutQuery {
+class CPageReq_efMatch : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efMatch.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -55,4 +55,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efMatch, "efMatch.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efMatch, "efMatch.aspx", 1)

@@ -52,7 +52,7 @@ enum Slot : int {
 
 } // namespace
 
-class efModifyOrder : public TSStockTradeRequest {
+class CPageReq_efModifyOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efModifyOrder.aspx"; }
     CString GetApiName() const override { return "efModifyOrder"; }
@@ -131,4 +131,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efModifyOrder, "efModifyOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efModifyOrder, "efModifyOrder.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efMultiCancelOrder : public TSStockTradeRequest {
+class CPageReq_efMultiCancelOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efMultiCancelOrder.aspx"; }
     CString GetApiName() const override { return "efMultiCancelOrder"; }
@@ -74,4 +74,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efMultiCancelOrder, "efMultiCancelOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efMultiCancelOrder, "efMultiCancelOrder.aspx", 1)

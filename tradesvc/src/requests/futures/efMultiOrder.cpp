@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efMultiOrder : public TSStockTradeRequest {
+class CPageReq_efMultiOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efMultiOrder.aspx"; }
     CString GetApiName() const override { return "efMultiOrder"; }
@@ -81,4 +81,4 @@ private:
     static constexpr int kCid = kStateMsg + 1;
 };
 
-RAZ_REGISTER_REQUEST(efMultiOrder, "efMultiOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efMultiOrder, "efMultiOrder.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsfut;
 
-class efOrder : public TSStockTradeRequest {
+class CPageReq_efOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "efOrder.aspx"; }
     CString GetApiName() const override { return "efOrder"; }
@@ -72,4 +72,4 @@ private:
     static constexpr int kCid = kStateMsg + 1;
 };
 
-RAZ_REGISTER_REQUEST(efOrder, "efOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efOrder, "efOrder.aspx", 1)

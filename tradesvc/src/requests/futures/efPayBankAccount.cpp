@@ -9,9 +9,9 @@ const std::vector<ColumnDesc> kTable =
     TableBuilder().Fields({"BankNo", "BankAccount", "Currency", "BankName", "Amount"}).Done();
 }
 
-class efPayBankAccount : public TSFutTableQuery {
+class CPageReq_efPayBankAccount : public TSFutTableQuery {
 public:
-    efPayBankAccount() : TSFutTableQuery("efPayBankAccount.aspx", kTable) {}
+    CPageReq_efPayBankAccount() : TSFutTableQuery("efPayBankAccount.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efPayBankAccount, "efPayBankAccount.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efPayBankAccount, "efPayBankAccount.aspx", 1)

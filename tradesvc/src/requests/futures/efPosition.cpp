@@ -44,9 +44,9 @@ std::vector<ColumnDesc> ShortTable() {
 
 } // namespace
 
-class efPosition : public TSFutQuery {
+class CPageReq_efPosition : public TSFutQuery {
 public:
-    explicit efPosition(int mode = 1) : full_(mode != 0) {}
+    explicit CPageReq_efPosition(int mode = 1) : full_(mode != 0) {}
     CString GetPageName() const override { return "efPosition.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
@@ -97,14 +97,14 @@ private:
     bool full_;
 };
 
-class efPosition_2 : public efPosition {
+class CPageReq_efPosition_2 : public CPageReq_efPosition {
 public:
-    efPosition_2() : efPosition(1) {}
+    CPageReq_efPosition_2() : CPageReq_efPosition(1) {}
 
 protected:
     bool ServerOrder() const override { return false; }
     bool MakesRecords() const override { return false; }
 };
 
-RAZ_REGISTER_REQUEST_FLAG(efPosition, "efPosition.aspx", 1)
-RAZ_REGISTER_REQUEST(efPosition_2, "efPosition.aspx", 2)
+RAZ_REGISTER_REQUEST_FLAG(CPageReq_efPosition, "efPosition.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efPosition_2, "efPosition.aspx", 2)

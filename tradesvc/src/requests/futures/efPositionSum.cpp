@@ -7,7 +7,7 @@
 
 using namespace tsfut;
 
-class efPositionSum : public TSFutQuery {
+class CPageReq_efPositionSum : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efPositionSum.aspx"; }
     int IsQueryAllKind() const override { return 1; }
@@ -45,4 +45,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efPositionSum, "efPositionSum.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efPositionSum, "efPositionSum.aspx", 1)

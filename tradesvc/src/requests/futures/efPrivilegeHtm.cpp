@@ -3,9 +3,9 @@
 // the currency code, p2 1), the broker's statement handed to the host whole.
 #include "futcommon.h"
 
-class efPrivilegeHtm : public TSFutTextQuery {
+class CPageReq_efPrivilegeHtm : public TSFutTextQuery {
 public:
-    efPrivilegeHtm() : TSFutTextQuery("efPrivilegeHtm.aspx") {}
+    CPageReq_efPrivilegeHtm() : TSFutTextQuery("efPrivilegeHtm.aspx") {}
 };
 
-RAZ_REGISTER_REQUEST(efPrivilegeHtm, "efPrivilegeHtm.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efPrivilegeHtm, "efPrivilegeHtm.aspx", 1)

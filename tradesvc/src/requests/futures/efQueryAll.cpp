@@ -49,7 +49,7 @@ enum DetailSlot : int {
 
 } // namespace
 
-class efQueryAll : public TSFutQuery {
+class CPageReq_efQueryAll : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efQueryAll.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -245,4 +245,4 @@ private:
     int orderRow_ = -1;
 };
 
-RAZ_REGISTER_REQUEST(efQueryAll, "efQueryAll.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryAll, "efQueryAll.aspx", 1)

@@ -29,9 +29,9 @@ std::vector<ColumnDesc> OrderTable(bool full) {
 
 } // namespace
 
-class efQueryHisOrder : public TSFutQuery {
+class CPageReq_efQueryHisOrder : public TSFutQuery {
 public:
-    explicit efQueryHisOrder(bool full = false) : full_(full) {}
+    explicit CPageReq_efQueryHisOrder(bool full = false) : full_(full) {}
     CString GetPageName() const override { return "efQueryHisOrder.aspx"; }
 
     int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
@@ -100,10 +100,10 @@ private:
     bool full_;
 };
 
-class efQueryHisOrder_2 : public efQueryHisOrder {
+class CPageReq_efQueryHisOrder_2 : public CPageReq_efQueryHisOrder {
 public:
-    efQueryHisOrder_2() : efQueryHisOrder(true) {}
+    CPageReq_efQueryHisOrder_2() : CPageReq_efQueryHisOrder(true) {}
 };
 
-RAZ_REGISTER_REQUEST(efQueryHisOrder, "efQueryHisOrder.aspx", 1)
-RAZ_REGISTER_REQUEST(efQueryHisOrder_2, "efQueryHisOrder.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryHisOrder, "efQueryHisOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryHisOrder_2, "efQueryHisOrder.aspx", 2)

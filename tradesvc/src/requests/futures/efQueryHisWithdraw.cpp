@@ -4,9 +4,9 @@
 #include "futcommon.h"
 #include "futwithdraw.h"
 
-class efQueryHisWithdraw : public TSFutWithdrawList {
+class CPageReq_efQueryHisWithdraw : public TSFutWithdrawList {
 public:
-    efQueryHisWithdraw() : TSFutWithdrawList("efQueryHisWithdraw.aspx", true) {}
+    CPageReq_efQueryHisWithdraw() : TSFutWithdrawList("efQueryHisWithdraw.aspx", true) {}
 };
 
-RAZ_REGISTER_REQUEST(efQueryHisWithdraw, "efQueryHisWithdraw.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryHisWithdraw, "efQueryHisWithdraw.aspx", 1)

@@ -7,9 +7,9 @@ namespace {
 const std::vector<ColumnDesc> kTable = TableBuilder().Fields({"CommID", "CommName", "Deposit", "KeepDeposit"}).Done();
 }
 
-class efQueryMargin : public TSFutTableQuery {
+class CPageReq_efQueryMargin : public TSFutTableQuery {
 public:
-    efQueryMargin() : TSFutTableQuery("efQueryMargin.aspx", kTable) {}
+    CPageReq_efQueryMargin() : TSFutTableQuery("efQueryMargin.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efQueryMargin, "efQueryMargin.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryMargin, "efQueryMargin.aspx", 1)

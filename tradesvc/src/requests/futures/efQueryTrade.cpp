@@ -74,7 +74,7 @@ const std::vector<ColumnDesc>& TotalTable() {
 
 } // namespace
 
-class efQueryTrade : public TSFutQuery {
+class CPageReq_efQueryTrade : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efQueryTrade.aspx"; }
     int IsQueryAllKind() const override { return 1; }
@@ -308,4 +308,4 @@ private:
     bool positionKeys_ = false;  // the position block's rows are ordered by keys
 };
 
-RAZ_REGISTER_REQUEST(efQueryTrade, "efQueryTrade.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryTrade, "efQueryTrade.aspx", 1)

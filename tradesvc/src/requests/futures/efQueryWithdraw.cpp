@@ -4,9 +4,9 @@
 #include "futcommon.h"
 #include "futwithdraw.h"
 
-class efQueryWithdraw : public TSFutWithdrawList {
+class CPageReq_efQueryWithdraw : public TSFutWithdrawList {
 public:
-    efQueryWithdraw() : TSFutWithdrawList("efQueryWithdraw.aspx", false) {}
+    CPageReq_efQueryWithdraw() : TSFutWithdrawList("efQueryWithdraw.aspx", false) {}
 };
 
-RAZ_REGISTER_REQUEST(efQueryWithdraw, "efQueryWithdraw.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efQueryWithdraw, "efQueryWithdraw.aspx", 1)

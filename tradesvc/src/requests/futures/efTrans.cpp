@@ -14,14 +14,14 @@ const std::vector<ColumnDesc> kTable = TableBuilder()
                                            .Done();
 }
 
-class efTrans : public TSFutTextQuery {
+class CPageReq_efTrans : public TSFutTextQuery {
 public:
-    efTrans() : TSFutTextQuery("efTrans.aspx") {}
+    CPageReq_efTrans() : TSFutTextQuery("efTrans.aspx") {}
 };
 
-class efTrans_2 : public TSFutTableQuery {
+class CPageReq_efTrans_2 : public TSFutTableQuery {
 public:
-    efTrans_2() : TSFutTableQuery("efTrans.aspx", kTable) {}
+    CPageReq_efTrans_2() : TSFutTableQuery("efTrans.aspx", kTable) {}
 
 protected:
     int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
@@ -30,5 +30,5 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(efTrans, "efTrans.aspx", 1)
-RAZ_REGISTER_REQUEST(efTrans_2, "efTrans.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_efTrans, "efTrans.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efTrans_2, "efTrans.aspx", 2)

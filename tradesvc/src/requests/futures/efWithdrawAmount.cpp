@@ -7,9 +7,9 @@ namespace {
 const std::vector<ColumnDesc> kTable = TableBuilder().Fields({"AID", "Amount", "Currency"}).Done();
 }
 
-class efWithdrawAmount : public TSFutTableQuery {
+class CPageReq_efWithdrawAmount : public TSFutTableQuery {
 public:
-    efWithdrawAmount() : TSFutTableQuery("efWithdrawAmount.aspx", kTable) {}
+    CPageReq_efWithdrawAmount() : TSFutTableQuery("efWithdrawAmount.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efWithdrawAmount, "efWithdrawAmount.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efWithdrawAmount, "efWithdrawAmount.aspx", 1)

@@ -9,11 +9,11 @@ namespace {
 const std::vector<ColumnDesc> kTable = TableBuilder().Fields({"Code", "Msg"}).Done();
 }
 
-class efWithdrawApply : public TSFutTableQuery {
+class CPageReq_efWithdrawApply : public TSFutTableQuery {
 public:
-    efWithdrawApply() : TSFutTableQuery("efWithdrawApply.aspx", kTable) {}
+    CPageReq_efWithdrawApply() : TSFutTableQuery("efWithdrawApply.aspx", kTable) {}
     int SendsPasswordHash(int pwdLevel) const override { return pwdLevel == 0 || pwdLevel == 1 ? 1 : 0; }
     int NeedsCertificate() const override { return 1; }
 };
 
-RAZ_REGISTER_REQUEST(efWithdrawApply, "efWithdrawApply.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efWithdrawApply, "efWithdrawApply.aspx", 1)

@@ -9,9 +9,9 @@ const std::vector<ColumnDesc> kTable =
     TableBuilder().Fields({"BankNo", "BankAccount", "Currency", "BankName", "AID", "Amount"}).Done();
 }
 
-class efWithdrawBankAccount : public TSFutTableQuery {
+class CPageReq_efWithdrawBankAccount : public TSFutTableQuery {
 public:
-    efWithdrawBankAccount() : TSFutTableQuery("efWithdrawBankAccount.aspx", kTable) {}
+    CPageReq_efWithdrawBankAccount() : TSFutTableQuery("efWithdrawBankAccount.aspx", kTable) {}
 };
 
-RAZ_REGISTER_REQUEST(efWithdrawBankAccount, "efWithdrawBankAccount.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efWithdrawBankAccount, "efWithdrawBankAccount.aspx", 1)

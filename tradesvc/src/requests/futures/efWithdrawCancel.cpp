@@ -8,11 +8,11 @@ namespace {
 const std::vector<ColumnDesc> kTable = TableBuilder().Fields({"Code", "Msg"}).Done();
 }
 
-class efWithdrawCancel : public TSFutTableQuery {
+class CPageReq_efWithdrawCancel : public TSFutTableQuery {
 public:
-    efWithdrawCancel() : TSFutTableQuery("efWithdrawCancel.aspx", kTable) {}
+    CPageReq_efWithdrawCancel() : TSFutTableQuery("efWithdrawCancel.aspx", kTable) {}
     int SendsPasswordHash(int pwdLevel) const override { return pwdLevel == 0 || pwdLevel == 1 ? 1 : 0; }
     int NeedsCertificate() const override { return 1; }
 };
 
-RAZ_REGISTER_REQUEST(efWithdrawCancel, "efWithdrawCancel.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efWithdrawCancel, "efWithdrawCancel.aspx", 1)

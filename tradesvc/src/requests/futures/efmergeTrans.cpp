@@ -2,9 +2,9 @@
 // its text handed to the host whole.
 #include "futcommon.h"
 
-class efmergeTrans : public TSFutTextQuery {
+class CPageReq_efmergeTrans : public TSFutTextQuery {
 public:
-    efmergeTrans() : TSFutTextQuery("efmergeTrans.aspx") {}
+    CPageReq_efmergeTrans() : TSFutTextQuery("efmergeTrans.aspx") {}
 };
 
-RAZ_REGISTER_REQUEST(efmergeTrans, "efmergeTrans.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_efmergeTrans, "efmergeTrans.aspx", 1)

@@ -15,7 +15,7 @@ const ColumnDesc* TableA() {
 // ---------------------------------------------------------------------------
 // Entry
 
-void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
+void CPageReq_eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
         r->Member(1) = FirstAccount(context);
@@ -35,7 +35,7 @@ void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZRe
     SetField(row, 4, CodeToSide(Field(row, 4)));
 }
 
-int eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
+int CPageReq_eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
         TableBuilder()
             .Field("IOID", 1).Field("Date", 2).Slot("Mode", 0)
@@ -49,7 +49,7 @@ int eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
     return ReadRecords(root, result, table.data());
 }
 
-int eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
+int CPageReq_eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
         r->Member(38) = p->GetColumn(0);
@@ -62,7 +62,7 @@ int eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) 
 // ---------------------------------------------------------------------------
 // Execute
 
-void eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
+void CPageReq_eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
         r->Member(5) = Field(row, 1);
@@ -72,11 +72,11 @@ void eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* res
     SetField(row, 2, MarketToCode(Field(row, 2)));
 }
 
-int eIExecute::ParseRows(const RAZRowView& root, RAZResult* result) {
+int CPageReq_eIExecute::ParseRows(const RAZRowView& root, RAZResult* result) {
     return ReadRecords(root, result, TableA());
 }
 
-int eIExecute::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
+int CPageReq_eIExecute::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
         r->Member(38) = p->GetColumn(0);
@@ -89,15 +89,15 @@ int eIExecute::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
 // ---------------------------------------------------------------------------
 // Cancel
 
-void eIOrderCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) {
+void CPageReq_eIOrderCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) {
     SetField(row, 1, MarketToCode(Field(row, 1)));
 }
 
-int eIOrderCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
+int CPageReq_eIOrderCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
     return ReadRecords(root, result, TableA());
 }
 
-int eIOrderCancel::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) {
+int CPageReq_eIOrderCancel::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     return 1;
 }
@@ -105,7 +105,7 @@ int eIOrderCancel::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) {
 // ---------------------------------------------------------------------------
 // Multi-cancel
 
-void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
+void CPageReq_eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
         r->Member(5) = Field(row, 0);
@@ -115,13 +115,13 @@ void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZRe
     SetField(row, 1, MarketToCode(Field(row, 1)));
 }
 
-int eIOrderMultiCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
+int CPageReq_eIOrderMultiCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
         TableBuilder().Field("ErrCode", 1).Field("ErrMsg", 2).Field("IOID", 4).Field("Date", 5).Slot("Mode", 0).Done();
     return ReadRecords(root, result, table.data());
 }
 
-int eIOrderMultiCancel::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
+int CPageReq_eIOrderMultiCancel::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
     p->SetColumn(0, mark);
     p->SetColumn(3, OrZero(p->GetHidden(0)));

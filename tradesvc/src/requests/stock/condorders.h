@@ -5,7 +5,7 @@
 #include "tsstock.h"
 
 // "eIOrderSet.aspx" (type 2, sub-command 28): enters one conditional order.
-class eIOrderSet : public TSStockTradeRequest {
+class CPageReq_eIOrderSet : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIOrderSet.aspx"; }
     CString GetApiName() const override { return "eIOrderSet"; }
@@ -18,7 +18,7 @@ protected:
 
 // "eIExecute.aspx" (type 2, sub-command 31): has one conditional order
 // executed at once; item field 1 the order date, 2 the market, 3 its id.
-class eIExecute : public TSStockTradeRequest {
+class CPageReq_eIExecute : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIExecute.aspx"; }
     CString GetApiName() const override { return "eIExecute"; }
@@ -31,7 +31,7 @@ protected:
 
 // "eIOrderCancel.aspx" (type 2, sub-command 32): cancels one conditional
 // order; item field 1 the market. Keeps no record.
-class eIOrderCancel : public TSStockTradeRequest {
+class CPageReq_eIOrderCancel : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIOrderCancel.aspx"; }
     CString GetApiName() const override { return "eIOrderCancel"; }
@@ -44,7 +44,7 @@ protected:
 
 // "eIOrderMultiCancel.aspx" (type 2, sub-command 35): cancels several
 // conditional orders; item field 0 the order date, 1 the market, 2 the id.
-class eIOrderMultiCancel : public TSStockTradeRequest {
+class CPageReq_eIOrderMultiCancel : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eIOrderMultiCancel.aspx"; }
     CString GetApiName() const override { return "eIOrderMultiCancel"; }

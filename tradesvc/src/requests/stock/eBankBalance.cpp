@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eBankBalance : public TSStockRequest {
+class CPageReq_eBankBalance : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eBankBalance.aspx"; }
 
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-class eBankBalance_2 : public TSStockRequest {
+class CPageReq_eBankBalance_2 : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eBankBalance.aspx"; }
 
@@ -41,5 +41,5 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eBankBalance, "eBankBalance.aspx", 1)
-RAZ_REGISTER_REQUEST(eBankBalance_2, "eBankBalance.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eBankBalance, "eBankBalance.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eBankBalance_2, "eBankBalance.aspx", 2)

@@ -5,7 +5,7 @@
 
 #include "tshld/razparam.h"
 
-class eCASignCheck : public TSStockRequest {
+class CPageReq_eCASignCheck : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCASignCheck.aspx"; }
     int NeedsCertificate() const override { return 1; }
@@ -27,4 +27,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCASignCheck, "eCASignCheck.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCASignCheck, "eCASignCheck.aspx", 1)

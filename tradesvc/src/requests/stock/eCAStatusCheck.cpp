@@ -7,7 +7,7 @@
 
 #include <exception>
 
-class eCAStatusCheck : public TSStockRequest {
+class CPageReq_eCAStatusCheck : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCAStatusCheck.aspx"; }
     int NeedsCertificate() const override { return 1; }
@@ -39,4 +39,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCAStatusCheck, "eCAStatusCheck.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCAStatusCheck, "eCAStatusCheck.aspx", 1)

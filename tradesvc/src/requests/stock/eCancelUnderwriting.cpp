@@ -2,7 +2,7 @@
 // application; the answer text goes to the host whole.
 #include "tsstock.h"
 
-class eCancelUnderwriting : public TSStockRequest {
+class CPageReq_eCancelUnderwriting : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCancelUnderwriting.aspx"; }
     CString GetApiName() const override { return "eCancelUnderwriting"; }
@@ -16,4 +16,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCancelUnderwriting, "eCancelUnderwriting.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCancelUnderwriting, "eCancelUnderwriting.aspx", 1)

@@ -2,7 +2,7 @@
 // element, whole, as the result's info.
 #include "tsstock.h"
 
-class eCaveator : public TSStockRequest {
+class CPageReq_eCaveator : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCaveator.aspx"; }
 
@@ -12,4 +12,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCaveator, "eCaveator.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCaveator, "eCaveator.aspx", 1)

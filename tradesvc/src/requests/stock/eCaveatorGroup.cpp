@@ -2,7 +2,7 @@
 // element, whole, as the result's info.
 #include "tsstock.h"
 
-class eCaveatorGroup : public TSStockRequest {
+class CPageReq_eCaveatorGroup : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCaveatorGroup.aspx"; }
 
@@ -12,4 +12,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCaveatorGroup, "eCaveatorGroup.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCaveatorGroup, "eCaveatorGroup.aspx", 1)

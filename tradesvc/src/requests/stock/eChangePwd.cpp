@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
-class eChangePwd : public TSStockRequest {
+class CPageReq_eChangePwd : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eChangePwd.aspx"; }
 
@@ -59,4 +59,4 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override { return ReadInfoData(root, result); }
 };
 
-RAZ_REGISTER_REQUEST(eChangePwd, "eChangePwd.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eChangePwd, "eChangePwd.aspx", 1)

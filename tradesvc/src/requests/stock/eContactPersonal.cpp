@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eContactPersonal : public TSStockRequest {
+class CPageReq_eContactPersonal : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eContactPersonal.aspx"; }
     int HasRowListParams() const override { return 1; }
@@ -16,4 +16,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eContactPersonal, "eContactPersonal.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eContactPersonal, "eContactPersonal.aspx", 1)

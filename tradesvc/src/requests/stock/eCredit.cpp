@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eCredit : public TSStockRequest {
+class CPageReq_eCredit : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eCredit.aspx"; }
 
@@ -16,4 +16,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eCredit, "eCredit.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eCredit, "eCredit.aspx", 1)

@@ -2,7 +2,7 @@
 // whole, as the result's info.
 #include "tsstock.h"
 
-class eGainlist : public TSStockRequest {
+class CPageReq_eGainlist : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eGainlist.aspx"; }
 
@@ -12,4 +12,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eGainlist, "eGainlist.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eGainlist, "eGainlist.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eGains : public TSStockRequest {
+class CPageReq_eGains : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eGains.aspx"; }
 
@@ -25,4 +25,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eGains, "eGains.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eGains, "eGains.aspx", 1)

@@ -10,7 +10,7 @@
 #include "tshld/razparam.h"
 #include "tshld/razxml.h"
 
-class eGenAPIMenu : public TSStockRequest {
+class CPageReq_eGenAPIMenu : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eGenAPIMenu.aspx"; }
     int AnswerHoldsSecrets() const override { return 1; }
@@ -55,4 +55,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eGenAPIMenu, "eGenAPIMenu.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eGenAPIMenu, "eGenAPIMenu.aspx", 1)

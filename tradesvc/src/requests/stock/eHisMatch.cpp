@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eHisMatch : public TSStockRequest {
+class CPageReq_eHisMatch : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eHisMatch.aspx"; }
 
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-class eHisMatch_2 : public eHisMatch {};
+class CPageReq_eHisMatch_2 : public CPageReq_eHisMatch {};
 
-RAZ_REGISTER_REQUEST(eHisMatch, "eHisMatch.aspx", 1)
-RAZ_REGISTER_REQUEST(eHisMatch_2, "eHisMatch.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eHisMatch, "eHisMatch.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eHisMatch_2, "eHisMatch.aspx", 2)

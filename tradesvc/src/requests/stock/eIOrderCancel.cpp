@@ -1,4 +1,4 @@
 // "eIOrderCancel.aspx": registered under its page (the class is in condorders.h).
 #include "condorders.h"
 
-RAZ_REGISTER_REQUEST(eIOrderCancel, "eIOrderCancel.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eIOrderCancel, "eIOrderCancel.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eIQuery : public TSStockRequest {
+class CPageReq_eIQuery : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eIQuery.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -91,4 +91,4 @@ private:
     TSCondOrderRecord* current_ = nullptr;
 };
 
-RAZ_REGISTER_REQUEST(eIQuery, "eIQuery.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eIQuery, "eIQuery.aspx", 1)

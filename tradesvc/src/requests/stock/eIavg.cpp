@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eIavg : public TSStockRequest {
+class CPageReq_eIavg : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eIavg.aspx"; }
 
@@ -20,4 +20,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eIavg, "eIavg.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eIavg, "eIavg.aspx", 1)

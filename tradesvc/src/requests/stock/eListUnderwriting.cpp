@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eListUnderwriting : public TSStockRequest {
+class CPageReq_eListUnderwriting : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eListUnderwriting.aspx"; }
     int IsQueryAllKind() const override { return 1; }
@@ -20,4 +20,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eListUnderwriting, "eListUnderwriting.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eListUnderwriting, "eListUnderwriting.aspx", 1)

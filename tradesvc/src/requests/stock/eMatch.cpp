@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eMatch : public TSStockRequest {
+class CPageReq_eMatch : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eMatch.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -42,4 +42,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eMatch, "eMatch.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eMatch, "eMatch.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eMatchSum : public TSStockRequest {
+class CPageReq_eMatchSum : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eMatchSum.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -37,4 +37,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eMatchSum, "eMatchSum.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eMatchSum, "eMatchSum.aspx", 1)

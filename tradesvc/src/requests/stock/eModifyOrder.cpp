@@ -6,7 +6,7 @@
 
 using namespace tsstock;
 
-class eModifyOrder : public TSStockTradeRequest {
+class CPageReq_eModifyOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eModifyOrder.aspx"; }
     CString GetApiName() const override { return "eModifyOrder"; }
@@ -59,4 +59,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eModifyOrder, "eModifyOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eModifyOrder, "eModifyOrder.aspx", 1)

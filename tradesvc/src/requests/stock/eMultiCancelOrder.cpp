@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eMultiCancelOrder : public TSStockTradeRequest {
+class CPageReq_eMultiCancelOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eMultiCancelOrder.aspx"; }
     CString GetApiName() const override { return "eMultiCancelOrder"; }
@@ -65,4 +65,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eMultiCancelOrder, "eMultiCancelOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eMultiCancelOrder, "eMultiCancelOrder.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eMultiOrder : public TSStockTradeRequest {
+class CPageReq_eMultiOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eMultiOrder.aspx"; }
     CString GetApiName() const override { return "eMultiOrder"; }
@@ -65,4 +65,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eMultiOrder, "eMultiOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eMultiOrder, "eMultiOrder.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eOrder : public TSStockTradeRequest {
+class CPageReq_eOrder : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eOrder.aspx"; }
     CString GetApiName() const override { return "eOrder"; }
@@ -59,4 +59,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eOrder, "eOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eOrder, "eOrder.aspx", 1)

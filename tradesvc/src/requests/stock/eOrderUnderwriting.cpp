@@ -2,7 +2,7 @@
 // offering; the answer text goes to the host whole.
 #include "tsstock.h"
 
-class eOrderUnderwriting : public TSStockRequest {
+class CPageReq_eOrderUnderwriting : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eOrderUnderwriting.aspx"; }
     CString GetApiName() const override { return "eOrderUnderwriting"; }
@@ -16,4 +16,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eOrderUnderwriting, "eOrderUnderwriting.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eOrderUnderwriting, "eOrderUnderwriting.aspx", 1)

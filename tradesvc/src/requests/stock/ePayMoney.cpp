@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class ePayMoney : public TSStockRequest {
+class CPageReq_ePayMoney : public TSStockRequest {
 public:
     CString GetPageName() const override { return "ePayMoney.aspx"; }
 
@@ -15,4 +15,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(ePayMoney, "ePayMoney.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_ePayMoney, "ePayMoney.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class ePositionList : public TSStockRequest {
+class CPageReq_ePositionList : public TSStockRequest {
 public:
     CString GetPageName() const override { return "ePositionList.aspx"; }
 
@@ -20,4 +20,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(ePositionList, "ePositionList.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_ePositionList, "ePositionList.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class ePositionlist : public TSStockRequest {
+class CPageReq_ePositionlist : public TSStockRequest {
 public:
     CString GetPageName() const override { return "ePositionlist.aspx"; }
 
@@ -21,4 +21,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(ePositionlist, "ePositionlist.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_ePositionlist, "ePositionlist.aspx", 1)

@@ -24,7 +24,7 @@ enum : int {
 
 } // namespace
 
-class eQueryAll : public TSStockRequest {
+class CPageReq_eQueryAll : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryAll.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -151,4 +151,4 @@ private:
     TSOrderRecord* current_ = nullptr;
 };
 
-RAZ_REGISTER_REQUEST(eQueryAll, "eQueryAll.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryAll, "eQueryAll.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eQueryHisOrder : public TSStockRequest {
+class CPageReq_eQueryHisOrder : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryHisOrder.aspx"; }
 
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-class eQueryHisOrder_2 : public TSStockRequest {
+class CPageReq_eQueryHisOrder_2 : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryHisOrder.aspx"; }
 
@@ -85,5 +85,5 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eQueryHisOrder, "eQueryHisOrder.aspx", 1)
-RAZ_REGISTER_REQUEST(eQueryHisOrder_2, "eQueryHisOrder.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryHisOrder, "eQueryHisOrder.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryHisOrder_2, "eQueryHisOrder.aspx", 2)

@@ -2,10 +2,10 @@
 // one account.
 #include "querytrade.h"
 
-class eQueryTrade : public TSQueryTradeRequest {
+class CPageReq_eQueryTrade : public TSQueryTradeRequest {
 public:
-    eQueryTrade() : TSQueryTradeRequest(false) {}
+    CPageReq_eQueryTrade() : TSQueryTradeRequest(false) {}
     CString GetPageName() const override { return "eQueryTrade.aspx"; }
 };
 
-RAZ_REGISTER_REQUEST(eQueryTrade, "eQueryTrade.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryTrade, "eQueryTrade.aspx", 1)

@@ -2,11 +2,11 @@
 // several accounts; holdings name their account.
 #include "querytrade.h"
 
-class eQueryTrade2 : public TSQueryTradeRequest {
+class CPageReq_eQueryTrade2 : public TSQueryTradeRequest {
 public:
-    eQueryTrade2() : TSQueryTradeRequest(true) {}
+    CPageReq_eQueryTrade2() : TSQueryTradeRequest(true) {}
     CString GetPageName() const override { return "eQueryTrade2.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
 };
 
-RAZ_REGISTER_REQUEST(eQueryTrade2, "eQueryTrade2.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryTrade2, "eQueryTrade2.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eQueryUnderwriting : public TSStockRequest {
+class CPageReq_eQueryUnderwriting : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryUnderwriting.aspx"; }
     int IsQueryAllKind() const override { return 1; }
@@ -21,4 +21,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eQueryUnderwriting, "eQueryUnderwriting.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryUnderwriting, "eQueryUnderwriting.aspx", 1)

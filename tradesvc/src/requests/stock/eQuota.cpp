@@ -2,7 +2,7 @@
 // whole, as the result's info.
 #include "tsstock.h"
 
-class eQuota : public TSStockRequest {
+class CPageReq_eQuota : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQuota.aspx"; }
 
@@ -12,4 +12,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eQuota, "eQuota.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQuota, "eQuota.aspx", 1)

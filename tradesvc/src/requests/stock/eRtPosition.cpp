@@ -5,9 +5,9 @@
 
 using namespace tsstock;
 
-class eRtPosition : public TSStockRequest {
+class CPageReq_eRtPosition : public TSStockRequest {
 public:
-    explicit eRtPosition(int full) : full_(full) {}
+    explicit CPageReq_eRtPosition(int full) : full_(full) {}
     CString GetPageName() const override { return "eRtPosition.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
@@ -94,4 +94,4 @@ private:
     int full_;
 };
 
-RAZ_REGISTER_REQUEST_FLAG(eRtPosition, "eRtPosition.aspx", 1)
+RAZ_REGISTER_REQUEST_FLAG(CPageReq_eRtPosition, "eRtPosition.aspx", 1)

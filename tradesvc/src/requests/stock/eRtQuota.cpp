@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eRtQuota : public TSStockRequest {
+class CPageReq_eRtQuota : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eRtQuota.aspx"; }
 
@@ -19,4 +19,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eRtQuota, "eRtQuota.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eRtQuota, "eRtQuota.aspx", 1)

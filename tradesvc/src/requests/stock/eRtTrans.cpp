@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eRtTrans : public TSStockRequest {
+class CPageReq_eRtTrans : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eRtTrans.aspx"; }
 
@@ -28,4 +28,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eRtTrans, "eRtTrans.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eRtTrans, "eRtTrans.aspx", 1)

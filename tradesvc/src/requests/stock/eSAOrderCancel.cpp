@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eSAOrderCancel : public TSStockTradeRequest {
+class CPageReq_eSAOrderCancel : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eSAOrderCancel.aspx"; }
     CString GetApiName() const override { return "eSAOrderCancel"; }
@@ -28,4 +28,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eSAOrderCancel, "eSAOrderCancel.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eSAOrderCancel, "eSAOrderCancel.aspx", 1)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eSAOrderMultiCancel : public TSStockTradeRequest {
+class CPageReq_eSAOrderMultiCancel : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eSAOrderMultiCancel.aspx"; }
     CString GetApiName() const override { return "eSAOrderMultiCancel"; }
@@ -33,4 +33,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eSAOrderMultiCancel, "eSAOrderMultiCancel.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eSAOrderMultiCancel, "eSAOrderMultiCancel.aspx", 1)

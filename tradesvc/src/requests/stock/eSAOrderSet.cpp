@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eSAOrderSet : public TSStockTradeRequest {
+class CPageReq_eSAOrderSet : public TSStockTradeRequest {
 public:
     CString GetPageName() const override { return "eSAOrderSet.aspx"; }
     CString GetApiName() const override { return "eSAOrderSet"; }
@@ -52,4 +52,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eSAOrderSet, "eSAOrderSet.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eSAOrderSet, "eSAOrderSet.aspx", 1)

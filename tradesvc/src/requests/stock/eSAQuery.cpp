@@ -40,7 +40,7 @@ void WriteTimes(RAZRowParser* p, CString& cDate, CString& cTime, CString& eDate,
 
 } // namespace
 
-class eSAQuery : public TSStockRequest {
+class CPageReq_eSAQuery : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eSAQuery.aspx"; }
     int AllowsMultiAccount() const override { return 1; }
@@ -133,7 +133,7 @@ private:
     TSCondOrderRecord* current_ = nullptr;
 };
 
-class eSAHisQuery : public TSStockRequest {
+class CPageReq_eSAHisQuery : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eSAHisQuery.aspx"; }
 
@@ -177,5 +177,5 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eSAQuery, "eSAQuery.aspx", 1)
-RAZ_REGISTER_REQUEST(eSAHisQuery, "eSAHisQuery.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eSAQuery, "eSAQuery.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eSAHisQuery, "eSAHisQuery.aspx", 1)

@@ -5,7 +5,7 @@
 
 using namespace tsstock;
 
-class eTrans : public TSStockRequest {
+class CPageReq_eTrans : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eTrans.aspx"; }
 
@@ -33,4 +33,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eTrans, "eTrans.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eTrans, "eTrans.aspx", 1)

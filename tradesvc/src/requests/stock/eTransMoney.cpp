@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eTransMoney : public TSStockRequest {
+class CPageReq_eTransMoney : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
@@ -16,7 +16,7 @@ protected:
     }
 };
 
-class eTransMoney_2 : public TSStockRequest {
+class CPageReq_eTransMoney_2 : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-class eTransMoney_3 : public TSStockRequest {
+class CPageReq_eTransMoney_3 : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
@@ -54,6 +54,6 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eTransMoney, "eTransMoney.aspx", 1)
-RAZ_REGISTER_REQUEST(eTransMoney_2, "eTransMoney.aspx", 2)
-RAZ_REGISTER_REQUEST(eTransMoney_3, "eTransMoney.aspx", 3)
+RAZ_REGISTER_REQUEST(CPageReq_eTransMoney, "eTransMoney.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eTransMoney_2, "eTransMoney.aspx", 2)
+RAZ_REGISTER_REQUEST(CPageReq_eTransMoney_3, "eTransMoney.aspx", 3)

@@ -4,7 +4,7 @@
 
 using namespace tsstock;
 
-class eUnGains : public TSStockRequest {
+class CPageReq_eUnGains : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eUnGains.aspx"; }
 
@@ -28,4 +28,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(eUnGains, "eUnGains.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eUnGains, "eUnGains.aspx", 1)

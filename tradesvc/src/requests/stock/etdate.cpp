@@ -24,7 +24,7 @@ bool SplitPair(RAZRowParser* p, const CString& text, char separator, int first, 
 
 } // namespace
 
-class etdate : public TSStockRequest {
+class CPageReq_etdate : public TSStockRequest {
 public:
     CString GetPageName() const override { return "etdate.aspx"; }
 
@@ -49,4 +49,4 @@ protected:
     }
 };
 
-RAZ_REGISTER_REQUEST(etdate, "etdate.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_etdate, "etdate.aspx", 1)
