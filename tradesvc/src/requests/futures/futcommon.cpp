@@ -1,19 +1,14 @@
 #include "futcommon.h"
 
-#include <climits>
 #include <cstring>
 
 namespace tsfut {
 
 CString YesFlag(const char* text) { return IsYes(text) ? CString("1") : CString("0"); }
 
-CString Minus(const char* a, const char* b) {
-    // The server's numbers are outside input: held at the ends of the range.
-    long long r;
-    if (__builtin_sub_overflow(Int(a), Int(b), &r))
-        r = Int(b) < 0 ? LLONG_MAX : LLONG_MIN;
-    return Dec(r);
-}
+// The server's numbers are outside input: the request base's difference
+// holds at the ends of the range.
+CString Minus(const char* a, const char* b) { return RAZRequest::DiffText(a, b); }
 
 CString Attr(const RAZRowView& row, const char* name) { return row.Attr(name); }
 
