@@ -2,9 +2,9 @@
 #include "accountpage.h"
 #include "tshld/razfactory.h"
 
-class eAccountStatusHtm : public RAZAccountPageRequest {
+class CPageReq_eAccountStatusHtm : public RAZAccountPageRequest {
 public:
     CString GetPageName() const override { return "eAccountStatusHtm.aspx"; }
 };
 
-RAZ_REGISTER_REQUEST(eAccountStatusHtm, "eAccountStatusHtm.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eAccountStatusHtm, "eAccountStatusHtm.aspx", 1)

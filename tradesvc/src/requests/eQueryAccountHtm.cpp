@@ -2,9 +2,9 @@
 #include "accountpage.h"
 #include "tshld/razfactory.h"
 
-class eQueryAccountHtm : public RAZAccountPageRequest {
+class CPageReq_eQueryAccountHtm : public RAZAccountPageRequest {
 public:
     CString GetPageName() const override { return "eQueryAccountHtm.aspx"; }
 };
 
-RAZ_REGISTER_REQUEST(eQueryAccountHtm, "eQueryAccountHtm.aspx", 1)
+RAZ_REGISTER_REQUEST(CPageReq_eQueryAccountHtm, "eQueryAccountHtm.aspx", 1)
