@@ -31,38 +31,42 @@ TEST_F(HongKongTrials, TheTimeAndSalesListMarksThem) {
     SavePanePicture("tick-ts-hk-trials.png");
 }
 
+// The volume of a symbol's trades, with and without the trials; the count
+// of trials.
+size_t TradeVolumes(CStockKey* key, double& day, double& all) {
+    const std::set<int> trials = CTickChildWnd::TrialMatchRows(key);
+    day = all = 0;
+    for (int i = 0, n = key->GetTickCurrentIndex(1); i < n; ++i) {
+        const int p = key->GetTickField(1, i, FID_PRICE), v = key->GetTickField(1, i, FID_VOLUME);
+        if (p < 1 || p == QV_MISSING || v < 1 || v == QV_MISSING) continue;
+        all += v;
+        if (!trials.count(i)) day += v;
+    }
+    return trials.size();
+}
+
 // The price-volume table and the price-volume analysis count the day's
 // trades only: the trials listed before them add no volume at their price.
-TEST_F(HongKongTrials, PriceVolumeWindowsLeaveThemOut) {
-    // The volume of the trades, with and without the trials.
-    const auto volumes = [](CStockKey* key, double& day, double& all) {
-        const std::set<int> trials = CTickChildWnd::TrialMatchRows(key);
-        day = all = 0;
-        for (int i = 0, n = key->GetTickCurrentIndex(1); i < n; ++i) {
-            const int p = key->GetTickField(1, i, FID_PRICE), v = key->GetTickField(1, i, FID_VOLUME);
-            if (p < 1 || p == QV_MISSING || v < 1 || v == QV_MISSING) continue;
-            all += v;
-            if (!trials.count(i)) day += v;
-        }
-        return trials.size();
-    };
+TEST_F(HongKongTrials, ThePriceVolumeTableLeavesThemOut) {
     auto* table = dynamic_cast<CTickPVHTableWnd*>(ShowSubKind("0005.HK", 4));
     ASSERT_NE(table, nullptr);
     Run(2);
-    CStockKey* key = table->GetStockKey();
-    ASSERT_NE(key, nullptr);
     double day = 0, all = 0;
-    ASSERT_EQ(volumes(key, day, all), 30u);
+    ASSERT_EQ(TradeVolumes(table->GetStockKey(), day, all), 30u);
     ASSERT_GT(all, day) << "the trials carry volume";
     double shown = 0;
     for (int i = 0; i < table->GetToday().fnGetSize(); ++i) shown += table->GetToday().fnGetSession(i, 1)->dVolume;
     EXPECT_DOUBLE_EQ(shown, day);
+}
 
+TEST_F(HongKongTrials, ThePriceVolumeAnalysisLeavesThemOut) {
     auto* analysis = dynamic_cast<CPVHAnalysisWnd*>(ShowSubKind("0005.HK", 37));
     ASSERT_NE(analysis, nullptr);
-    Run(1);
-    volumes(analysis->GetStockKey(), day, all);
-    EXPECT_EQ(analysis->GetTotalVolume(), static_cast<int>(day)) << "the analysis rows likewise";
+    Run(2);
+    double day = 0, all = 0;
+    ASSERT_EQ(TradeVolumes(analysis->GetStockKey(), day, all), 30u);
+    ASSERT_GT(all, day);
+    EXPECT_EQ(analysis->GetTotalVolume(), static_cast<int>(day));
 }
 
 } // namespace
