@@ -19,7 +19,8 @@
 #include <cstring>
 
 extern "C" bool sorvik_menu_resource(int edition, int kind, unsigned id, const char* name, const char** xml, std::size_t* size);
-extern "C" bool sorvik_bitmap_resource(unsigned id, const char* name, const unsigned char** data, std::size_t* size);
+extern "C" bool sorvik_bitmap_resource(int edition, unsigned id, const char* name, const unsigned char** data,
+                                       std::size_t* size);
 extern "C" bool sorvik_toolbar_resource(unsigned id, const char* name, const char** xml, std::size_t* size);
 extern "C" bool sorvik_icon_resource(unsigned id, const char* name, int cursor, const unsigned char** data, std::size_t* size);
 
@@ -136,8 +137,11 @@ bool ToolBarLoader(UINT id, const char* name, const char** xml, size_t* size) {
 }
 
 bool BitmapLoader(UINT id, const char* name, const unsigned char** data, size_t* size) {
-    if (name && name[0] == '#') return sorvik_bitmap_resource(static_cast<unsigned>(std::atoi(name + 1)), nullptr, data, size);
-    return sorvik_bitmap_resource(id, name, data, size);
+    // A picture with words is drawn in the user's edition.
+    const int edition = EditionIndex(CurrentEdition());
+    if (name && name[0] == '#')
+        return sorvik_bitmap_resource(edition, static_cast<unsigned>(std::atoi(name + 1)), nullptr, data, size);
+    return sorvik_bitmap_resource(edition, id, name, data, size);
 }
 
 } // namespace

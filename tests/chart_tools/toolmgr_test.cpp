@@ -195,9 +195,9 @@ TEST_F(ToolManager, ArrowKeysCrossIntoTheNeighbouringArea) {
 // the tools' new target drops a current tool it cannot use, another window
 // does not.
 TEST_F(ToolManager, HostDefaultsAndTheNewTarget) {
-    pane.SetFollowingLatest(TRUE);
+    pane.SetFollowLatest(TRUE);
     pane.OnToolObjectSelect(0, 8, 20240105, 0, 10.0);
-    EXPECT_FALSE(pane.IsFollowingLatest());
+    EXPECT_FALSE(pane.IsFollowLatest());
 
     mgr.SetCurrentTool(CToolMgr::kTrend);
     pane.flags = 0x3002;

@@ -306,18 +306,18 @@ TEST_F(DuelChartWindow, TheToolFollowsNewBarsOnlyFromTheNewestBar) {
     ToolPoint newest{}, older{};
     ASSERT_TRUE(duel->PointToToolPoint(0, &right, &newest));
     duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
-    EXPECT_TRUE(duel->IsFollowingLatest()) << "the newest bar, the end of the bars in view";
+    EXPECT_TRUE(duel->IsFollowLatest()) << "the newest bar, the end of the bars in view";
     ASSERT_TRUE(duel->MoveToolPoint(0, &newest, &older, -1, 0));
-    EXPECT_FALSE(duel->IsFollowingLatest()) << "one bar back in history";
+    EXPECT_FALSE(duel->IsFollowLatest()) << "one bar back in history";
     ToolPoint again{};
     ASSERT_TRUE(duel->MoveToolPoint(0, &older, &again, 1, 0));
-    EXPECT_TRUE(duel->IsFollowingLatest());
+    EXPECT_TRUE(duel->IsFollowLatest());
     duel->OnToolObjectSelect(0, 0, older.tradeDate, older.timeKey, older.value);
-    EXPECT_FALSE(duel->IsFollowingLatest());
+    EXPECT_FALSE(duel->IsFollowLatest());
     // The newest bar's date while the chart shows older bars does not follow.
     ASSERT_TRUE(duel->Scroll(-10));
     duel->OnToolObjectSelect(0, 0, newest.tradeDate, newest.timeKey, newest.value);
-    EXPECT_FALSE(duel->IsFollowingLatest());
+    EXPECT_FALSE(duel->IsFollowLatest());
 }
 
 // The titles and scales follow the record's text size.

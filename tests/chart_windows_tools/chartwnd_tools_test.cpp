@@ -541,10 +541,10 @@ TEST_F(ChartTools, StoredAnchorsGetTheirBarIndexes) {
 TEST_F(ChartTools, DataWindowToolStartsAtTheNewestBar) {
     OpenDayChart(13);
     if (!tools.GetTool(13)) GTEST_SKIP() << "no data window tool";
-    chart->SetFollowingLatest(FALSE);
+    chart->SetFollowLatest(FALSE);
     chart->OnToolChanged(TRUE);
     EXPECT_EQ(tools.GetToolPane(), chart);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
     EXPECT_EQ(chart->RefreshToolValue(), 13);
 }
 

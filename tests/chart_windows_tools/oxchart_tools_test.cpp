@@ -374,21 +374,21 @@ TEST_F(OXChartTools, ToolsFollowTheNewestColumn) {
     tools.SetCurrentTool(CToolMgr::kInspector);
     ASSERT_TRUE(ox->AttachTool());
     ox->OnToolChanged(TRUE);
-    EXPECT_TRUE(ox->IsFollowingLatest());
+    EXPECT_TRUE(ox->IsFollowLatest());
     ox->OnToolChanged(FALSE);
-    EXPECT_FALSE(ox->IsFollowingLatest());
+    EXPECT_FALSE(ox->IsFollowLatest());
     ToolPoint in, out;
     POINT at = Cell(vis - 2, ox->GetRowsFit() / 2);
     ASSERT_TRUE(ox->PointToToolPoint(0, &at, &in));
     ASSERT_TRUE(ox->MoveToolPoint(0, &in, &out, 1, 0));
     EXPECT_EQ(out.barIndex, vis - 1);
-    EXPECT_TRUE(ox->IsFollowingLatest());
+    EXPECT_TRUE(ox->IsFollowLatest());
     ASSERT_TRUE(ox->MoveToolPoint(0, &out, &in, -1, 0));
-    EXPECT_FALSE(ox->IsFollowingLatest());
+    EXPECT_FALSE(ox->IsFollowLatest());
     // Selecting the last column follows too.
     const OXColumn* last = engine->GetVisibleColumn(vis - 1);
     ox->OnToolObjectSelect(0, 8, last->date, last->sequence, last->highBox);
-    EXPECT_TRUE(ox->IsFollowingLatest());
+    EXPECT_TRUE(ox->IsFollowLatest());
 }
 
 // The title hands the symbol to the linked panes (a double click opens its

@@ -694,14 +694,14 @@ TEST_F(TLBChartTools, KeyStepsOfAPointScrollAtTheEnds) {
     EXPECT_EQ(pane.scroll.nPos, first - 1);
     EXPECT_EQ(moved.barIndex, 0);
     EXPECT_EQ(moved.tradeDate, e->GetLines()[static_cast<size_t>(first - 1)].endTradeDate);
-    EXPECT_FALSE(tlb->IsFollowingLatest());
+    EXPECT_FALSE(tlb->IsFollowLatest());
     // Back at the end: the newest line's point follows the latest.
     tlb->ScrollBy(lines);
     const int last = lines - 1 - tlb->GetFirstVisible();
     tp.barIndex = last - 1;
     ASSERT_TRUE(tlb->MoveToolPoint(0, &tp, &moved, 1, 0));
     EXPECT_EQ(moved.barIndex, last);
-    EXPECT_TRUE(tlb->IsFollowingLatest());
+    EXPECT_TRUE(tlb->IsFollowLatest());
 }
 
 } // namespace

@@ -286,10 +286,10 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ToolPoint moved{};
     ASSERT_TRUE(chart->MoveToolPoint(0, &point, &moved, -1, 0));
     EXPECT_LT(moved.barIndex, last);
-    EXPECT_FALSE(chart->IsFollowingLatest());
+    EXPECT_FALSE(chart->IsFollowLatest());
     ASSERT_TRUE(chart->MoveToolPoint(0, &moved, &moved, 1, 0));
     EXPECT_EQ(moved.barIndex, last);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
     ToolPoint lower{};
     ASSERT_TRUE(chart->MoveToolPoint(0, &moved, &lower, 0, 1));
     EXPECT_EQ(lower.value, moved.value - key->FindSpread(static_cast<int>(moved.value)));

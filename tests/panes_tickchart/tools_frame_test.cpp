@@ -361,7 +361,7 @@ TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
     const int n = key->GetTickCurrentIndex(1);
     ASSERT_TRUE(inspector->HasInspected());
     EXPECT_EQ(inspector->GetInspected().timeKey, n - 1);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
     clock.Advance(60 * 1000);
     VDPump();
     win32ui::PumpPendingMessages();
@@ -373,7 +373,7 @@ TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
     win32ui::PumpPendingMessages();
     const int stepped = inspector->GetInspected().timeKey;
     EXPECT_LT(stepped, later - 1);
-    EXPECT_FALSE(chart->IsFollowingLatest());
+    EXPECT_FALSE(chart->IsFollowLatest());
     clock.Advance(60 * 1000);
     VDPump();
     win32ui::PumpPendingMessages();
@@ -384,7 +384,7 @@ TEST_F(TickChartFrameTools, TheInspectorFollowsTheNewestTrade) {
     ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));
     win32ui::PumpPendingMessages();
     EXPECT_EQ(Tools()->GetToolPane(), chart);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
     CStockKey* other = chart->GetStockKey();
     ASSERT_TRUE(other && other != key);
     clock.Advance(60 * 1000);
@@ -400,9 +400,11 @@ TEST_F(TickChartFrameTools, DoubleClickTurnsTheInspectorOnAndOff) {
     Send(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(Tools()->GetCurrentToolID(), 13);
+    EXPECT_TRUE(chart->IsFollowLatest()) << "the pane heard the inspector come";
     Send(WM_LBUTTONDBLCLK, at, MK_LBUTTON);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    EXPECT_FALSE(chart->IsFollowLatest()) << "and go";
     // Outside the curve area nothing changes.
     tickchart::Areas a;
     ASSERT_TRUE(chart->GetToolAreas(a));
@@ -456,7 +458,7 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     };
     EXPECT_TRUE(onNewest());
     EXPECT_EQ(newest().date, sorvik::test::kSimDate) << "today's bar";
-    EXPECT_TRUE(k->IsFollowingLatest());
+    EXPECT_TRUE(k->IsFollowLatest());
     ASSERT_TRUE(k->GetPriceLabel() && k->GetTimeLabel());
     EXPECT_TRUE(k->GetTimeLabel()->GetStyle() & WS_VISIBLE);
 
@@ -480,7 +482,7 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
         win32ui::PumpPendingMessages();
     };
     press();
-    EXPECT_FALSE(k->IsFollowingLatest());
+    EXPECT_FALSE(k->IsFollowLatest());
     const ToolPoint held = inspector->GetInspected();
     ASSERT_LT(held.tradeDate, newest().date);
     clock.Advance(3 * 60 * 1000);
@@ -497,7 +499,7 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     ASSERT_EQ(data->GetFreqType(), kMin1);
     EXPECT_TRUE(onNewest());
     EXPECT_EQ(newest().date, sorvik::test::kSimDate) << "the day's minute bars";
-    EXPECT_TRUE(k->IsFollowingLatest());
+    EXPECT_TRUE(k->IsFollowLatest());
     const Bar minute = newest();
     const int bars = engine->GetTotalBarCount();
     for (int i = 0; i < 5 && engine->GetTotalBarCount() == bars; ++i) {
@@ -516,7 +518,7 @@ TEST_F(TickChartFrameTools, TheInspectorOnTheKLineChildFollowsTheNewestBar) {
     ASSERT_TRUE(pane->SetSymbol("2317.TW", TRUE, TRUE));
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(onNewest());
-    EXPECT_TRUE(k->IsFollowingLatest());
+    EXPECT_TRUE(k->IsFollowLatest());
 }
 
 } // namespace
@@ -669,11 +671,11 @@ TEST_F(TickChartFrameTools, AReloadPutsTheInspectorBackOnTheNewestTrade) {
     chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     chart->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     win32ui::PumpPendingMessages();
-    ASSERT_FALSE(chart->IsFollowingLatest());
+    ASSERT_FALSE(chart->IsFollowLatest());
     pane->SendMessage(kMsgPaneReloadQuote, 0, 0);
     win32ui::PumpPendingMessages();
     EXPECT_EQ(Tools()->GetToolPane(), chart);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
     CStockKey* key = chart->GetStockKey();
     clock.Advance(60 * 1000);
     VDPump();

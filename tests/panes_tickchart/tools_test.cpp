@@ -327,14 +327,14 @@ TEST_F(TickChartTools, StepsFollowTheNewestTradeOnlyFromIt) {
     ToolPoint out{};
     chart->MoveToolPoint(0, &newest, &out, -1, 0);
     EXPECT_EQ(out.timeKey, n - 2);
-    EXPECT_TRUE(chart->IsFollowingLatest());   // judged by where the step began
+    EXPECT_TRUE(chart->IsFollowLatest());   // judged by where the step began
     chart->MoveToolPoint(0, &out, &newest, 1, 0);
     EXPECT_EQ(newest.timeKey, n - 1);
-    EXPECT_FALSE(chart->IsFollowingLatest());
+    EXPECT_FALSE(chart->IsFollowLatest());
     // Past the newest trade the point stays.
     EXPECT_FALSE(chart->MoveToolPoint(0, &newest, &out, 5, 0));
     chart->OnToolObjectSelect(0, 1, date, n - 1, 0);
-    EXPECT_TRUE(chart->IsFollowingLatest());
+    EXPECT_TRUE(chart->IsFollowLatest());
 }
 
 // The inspector's rows by mode and volume setting, with and without a trade.

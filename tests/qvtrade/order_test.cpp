@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <ctime>
 #include <string>
 
@@ -362,3 +364,11 @@ TEST(CalendarSpread, TwoMonthContractsFormTheirSpreadId) {
 }
 
 } // namespace
+
+TEST(OrderUtil, ScaledPricesBecomeTheLibrarysIntegers) {
+    const struct { double in; long out; } cases[] = {
+        {10050.0, 10050}, {10049.5, 10050}, {10049.4999, 10049}, {-2.5, -3}, {0.0, 0},
+        {1e12, INT_MAX}, {-1e12, INT_MIN + 1}, {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(COrderUtil::Double2Long(c.in), c.out) << c.in;
+}

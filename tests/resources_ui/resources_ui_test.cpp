@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using sorvik::res::Edition;
 
@@ -133,6 +134,29 @@ TEST_P(PerEdition, StringDialogMenuIconAndCursorLoadById) {
 INSTANTIATE_TEST_SUITE_P(Editions, PerEdition,
                          ::testing::Values(EditionCase{Edition::Traditional, "TW", "登入", "系統記錄檔(&G)"},
                                            EditionCase{Edition::Simplified, "CN", "登录", "系统日志(&G)"}));
+
+// A picture with words is drawn in the user's edition where the words
+// differ (內盤 / 内盘); one whose words read alike in both is shared.
+TEST_F(ResUi, PicturesWithWordsFollowTheEdition) {
+    const auto pixels = [](Edition e, UINT id) {
+        sorvik::res::SelectEdition(e);
+        CBitmap picture;
+        std::vector<unsigned char> bits;
+        if (!picture.LoadBitmap(id)) return bits;
+        BITMAP bm{};
+        picture.GetBitmap(&bm);
+        bits.resize(static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight));
+        picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+        return bits;
+    };
+    for (UINT id : {7626u, 7627u, 7628u, 7632u, 7633u, 7634u}) {
+        const auto tw = pixels(Edition::Traditional, id), cn = pixels(Edition::Simplified, id);
+        ASSERT_FALSE(tw.empty()) << id;
+        ASSERT_EQ(tw.size(), cn.size()) << id << " the same size in both";
+        EXPECT_NE(tw, cn) << id;
+    }
+    EXPECT_EQ(pixels(Edition::Traditional, 7620), pixels(Edition::Simplified, 7620));
+}
 
 TEST_F(ResUi, CursorAndIconIdsOutsideTheResourcesGiveNothing) {
     struct Case {

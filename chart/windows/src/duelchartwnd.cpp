@@ -206,7 +206,7 @@ void CDuelChartWnd::FollowNewestBar(BOOL mode) {
     if (!GetNewestBarValue(&value, &date, &time)) return;
     mgr->UpdateValue(this, mode, value, date, time);
     mgr->EndUpdate(this, mode);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CDuelChartWnd::OnToolChanged(BOOL on) {
@@ -220,7 +220,7 @@ void CDuelChartWnd::OnToolChanged(BOOL on) {
     AttachTool();
     mgr->UpdateValue(this, TRUE, value, date, time);
     mgr->EndUpdate(this, TRUE);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CDuelChartWnd::ReattachTool() {

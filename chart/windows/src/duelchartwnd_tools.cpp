@@ -183,7 +183,7 @@ void CDuelChartWnd::NoteToolOnNewestBar(int date, int timeKey) {
     CStockKey* key = GetStockKey();
     bool newest = false;
     const bool onBar = key && m_main && m_main->IsNewestBar(key, date, timeKey, &newest) != 0;
-    SetFollowingLatest(onBar && newest && m_lastVisible >= m_main->GetTotalBarCount() - 1 ? TRUE : FALSE);
+    SetFollowLatest(onBar && newest && m_lastVisible >= m_main->GetTotalBarCount() - 1 ? TRUE : FALSE);
 }
 
 void CDuelChartWnd::OnToolObjectSelect(int, int, int date, int time, double) { NoteToolOnNewestBar(date, time); }

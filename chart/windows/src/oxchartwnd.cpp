@@ -900,7 +900,7 @@ void COXChartWnd::OnVDDataNotify(int kind, const char*, BOOL handled) {
     case VDS_BAR_DATA:
         Reload();
         Invalidate(FALSE);
-        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this) && IsFollowingLatest())
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->IsToolOn(this) && IsFollowLatest())
             FeedLastColumn(mgr->GetCurrentToolID() == CToolMgr::kInspector);
         break;
     default:
@@ -934,7 +934,7 @@ void COXChartWnd::UpdateNow() {
         int right = 0;
         const bool atEnd = m_engine->HasNewer(&right) && right == 0;
         const OXColumn* last = m_engine->GetColumn(m_engine->GetColumnCount() - 1);
-        if (atEnd && IsFollowingLatest() && last) {
+        if (atEnd && IsFollowLatest() && last) {
             if (last->direction == 1 && last->highBox > windowTop) {
                 t0 = last->highBox;
                 b0 = last->lowBox;
@@ -963,7 +963,7 @@ void COXChartWnd::UpdateNow() {
     else InvalidateRect(&m_rcTitle, FALSE);
     // The drawing tools follow the newest column.
     if (CToolMgr* mgr = GetToolMgr()) {
-        if (mgr->IsToolOn(this) && IsFollowingLatest()) FeedLastColumn(mgr->GetCurrentToolID() == CToolMgr::kInspector);
+        if (mgr->IsToolOn(this) && IsFollowLatest()) FeedLastColumn(mgr->GetCurrentToolID() == CToolMgr::kInspector);
         if (mgr->GetCurrentToolID() == 11 && IsToolTracking()) Invalidate(FALSE);
     }
     if (FiguresFollowLive()) Invalidate(FALSE);
@@ -979,7 +979,7 @@ void COXChartWnd::OnSymbolChanged() {
         Reload();
         if (mgr->IsToolOn(this)) FeedLastColumn(true);
     }
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
     if (m_symbolBar && m_symbolBar->GetSafeHwnd())
         if (CStockKey* key = GetStockKey()) m_symbolBar->SetSymbolText(key->GetID());
     Invalidate(FALSE);
@@ -993,7 +993,7 @@ void COXChartWnd::OnFreqChanged() {
         Reload();
         if (mgr->IsToolOn(this)) FeedLastColumn(true);
     }
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
     Invalidate(FALSE);
 }
 
@@ -1030,7 +1030,7 @@ void COXChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
         Layout();
         Reload();
         if (mgr && mgr->IsToolOn(this)) FeedLastColumn(true);
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
     // The tools' value is cleared while the window lays out, then closed.
     CToolMgr* mgr = GetToolMgr();
@@ -1062,5 +1062,5 @@ void COXChartWnd::OnPaneActivate(BOOL) {
 
 void COXChartWnd::OnToolChanged(BOOL on) {
     if (on && m_engine->HasColumns()) FeedLastColumn(false);
-    SetFollowingLatest(on);
+    SetFollowLatest(on);
 }

@@ -264,7 +264,7 @@ BOOL COXChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int col
     *out = ColumnPoint(index, price);
     int right = 0;
     const bool atEnd = m_engine->HasNewer(&right) && right == 0;
-    SetFollowingLatest(index == m_engine->GetVisibleCount() - 1 && atEnd ? TRUE : FALSE);
+    SetFollowLatest(index == m_engine->GetVisibleCount() - 1 && atEnd ? TRUE : FALSE);
     return TRUE;
 }
 
@@ -379,7 +379,7 @@ int COXChartWnd::InspectAt(int area, const ToolPoint& pt, InspectItem* items, in
 void COXChartWnd::OnToolObjectSelect(int, int, int date, int sequence, double) {
     const int last = m_engine->GetVisibleCount() - 1;
     const OXColumn* c = last >= 0 ? m_engine->GetVisibleColumn(last) : nullptr;
-    SetFollowingLatest(c && c->date == date && c->sequence == sequence ? TRUE : FALSE);
+    SetFollowLatest(c && c->date == date && c->sequence == sequence ? TRUE : FALSE);
 }
 
 void COXChartWnd::FormatToolPoint(int, ToolPoint* pt, CString* out) {

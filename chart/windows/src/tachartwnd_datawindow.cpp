@@ -52,7 +52,7 @@ void CTAChartWnd::OnToolObjectSelect(int area, int frequency, int date, int time
     // view shows the end.
     bool newest = false;
     const bool onBar = m_engine->IsNewestBar(GetStockKey(), date, time, &newest) != 0;
-    SetFollowingLatest(onBar && newest && m_last >= m_future + GetTotalBars() - 1 ? TRUE : FALSE);
+    SetFollowLatest(onBar && newest && m_last >= m_future + GetTotalBars() - 1 ? TRUE : FALSE);
     m_inspectShownByHost = FALSE;
     if (!m_inspectListener) return;
     ToolPoint p{};

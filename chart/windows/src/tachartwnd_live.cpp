@@ -206,7 +206,7 @@ void CTAChartWnd::FollowToolsAfterUpdate(int oldLast, BOOL onlyAtEnd) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
     // The data window tool stays on the newest bar.
-    const bool follows = !onlyAtEnd || (IsFollowingLatest() && m_last >= m_future + GetTotalBars() - 1);
+    const bool follows = !onlyAtEnd || (IsFollowLatest() && m_last >= m_future + GetTotalBars() - 1);
     if (mgr->IsToolOn(this) && follows) RefreshToolValue();
     if (mgr->IsToolOn(this) && m_last != oldLast && IsToolTracking()) {
         // The bars moved under a figure being placed: the placing ends.

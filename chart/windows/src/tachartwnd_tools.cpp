@@ -212,7 +212,7 @@ BOOL CTAChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, i
                                         &state, &next, &bottom, &top);
         InvalidateChart(nullptr);
     }
-    SetFollowingLatest(atLast && m_last >= m_span - 1);
+    SetFollowLatest(atLast && m_last >= m_span - 1);
     if (where) *where = ToolStepArea{next, bottom && next != area ? TRUE : FALSE, top && next != area ? TRUE : FALSE};
     return moved ? TRUE : FALSE;
 }
@@ -434,7 +434,7 @@ void CTAChartWnd::OnToolChanged(BOOL on) {
     AttachTool();
     mgr->UpdateValue(this, TRUE, value, date, time);
     mgr->EndUpdate(this, TRUE);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 int CTAChartWnd::RefreshToolValue() {

@@ -421,7 +421,7 @@ void CTLBChartWnd::FeedToolLastSlot() {
     if (!m_engine->GetInspectSlot(key, m_visible, &close, &date, &time)) return;
     mgr->UpdateValue(this, TRUE, close, date, time);
     mgr->EndUpdate(this, TRUE);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CTLBChartWnd::OnSymbolChanged() {

@@ -335,7 +335,7 @@ void CTLBChartWnd::OnZoomCommand(UINT id) {
         LoadChart(key, GetFreq(), FALSE);
         UpdateScrollBar(m_total, m_visible, m_first);
         FeedToolLastSlot();
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
         if (s->IsSubChartShown(kTANewsSlot)) RefreshNews();
     } else if (id == kZoomOut || id == kZoomIn) {
         if (id == kZoomOut) {

@@ -201,7 +201,7 @@ BOOL CTLBChartWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
             UpdateWindow();
         }
     }
-    SetFollowingLatest((flags & CTATLBObj::kMoveAtEnd) && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
+    SetFollowLatest((flags & CTATLBObj::kMoveAtEnd) && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
     return TRUE;
 }
 
@@ -418,7 +418,7 @@ void CTLBChartWnd::FeedInspectWindow() {
 void CTLBChartWnd::OnToolObjectSelect(int, int, int date, int time, double) {
     CStockKey* key = GetStockKey();
     const BOOL last = key && m_engine->IsLastLine(key, date, time);
-    SetFollowingLatest(last && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
+    SetFollowLatest(last && m_last >= m_engine->GetLineCount() - 1 ? TRUE : FALSE);
 }
 
 std::vector<ToolPoint> CTLBChartWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {
@@ -471,7 +471,7 @@ void CTLBChartWnd::OnToolChanged(BOOL on) {
     AttachTool();
     mgr->UpdateValue(this, TRUE, close, date, time);
     mgr->EndUpdate(this, TRUE);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CTLBChartWnd::DrawFigures(CDC* dc, int pass) {

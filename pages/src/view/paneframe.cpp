@@ -1882,6 +1882,9 @@ void CPaneFrame::OnDrawingToolCmd(UINT id)
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         if (target)
             RedrawToolWnd(target);
+        // The pane hears that the inspector went, as it heard it come.
+        if (tool == kToolInspector)
+            pane->SendMessage(kMsgToolState, static_cast<WPARAM>(kToolInspector), 0);
         return;
     }
     if (!target)

@@ -263,7 +263,7 @@ BOOL CBidAskChart::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
     if (!RowToToolPoint(row, value, out))
         return FALSE;
     out->open = out->high = out->low = out->close = static_cast<int>(value);
-    SetFollowingLatest(row >= last);
+    SetFollowLatest(row >= last);
     return TRUE;
 }
 
@@ -448,7 +448,7 @@ void CBidAskChart::FeedInspectorLatest(BOOL flag)
         return;
     UpdateToolValue(TRUE, latest.value, latest.tradeDate, latest.timeKey);
     EndToolUpdate(TRUE);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CBidAskChart::RefreshInspector()
@@ -462,7 +462,7 @@ void CBidAskChart::RefreshInspector()
         AttachTool();
         UpdateToolValue(TRUE, latest.value, latest.tradeDate, latest.timeKey);
         EndToolUpdate(TRUE);
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
 }
 

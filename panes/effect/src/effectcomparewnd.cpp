@@ -117,7 +117,7 @@ BOOL CEffectCompareWnd::FollowLastPoint(int)
         if (FindBarIndex(key, id) < 0)
             continue;
         AttachTool();
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
         return TRUE;
     }
     return FALSE;
@@ -215,7 +215,7 @@ LRESULT CEffectCompareWnd::OnQuoteNotify(WPARAM kind, LPARAM data, LRESULT paneR
         break;
     }
     if (CToolMgr* mgr = GetToolMgr()) {
-        if (mgr->IsToolOn(this) && IsFollowingLatest())
+        if (mgr->IsToolOn(this) && IsFollowLatest())
             FollowLastPoint(0);
         Invalidate(FALSE);
     }
@@ -445,7 +445,7 @@ BOOL CEffectCompareWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, i
             out->value = YToValue(std::clamp<int>(ValueToY(in->value, m_plot.bottom) + pixelStep, m_plot.top,
                                                   m_plot.bottom));
     }
-    SetFollowingLatest(out->barIndex == count - 1 ? TRUE : FALSE);
+    SetFollowLatest(out->barIndex == count - 1 ? TRUE : FALSE);
     return TRUE;
 }
 

@@ -9,6 +9,8 @@
 #include "quote/vdapi.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 
@@ -175,6 +177,15 @@ BOOL COrderUtil::MakeFutureMProdID(const char* first, const char* second, CStrin
         return FALSE;
     spread = id.c_str();
     return TRUE;
+}
+
+long COrderUtil::Double2Long(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double hi = std::numeric_limits<int>::max();
+    constexpr double lo = std::numeric_limits<int>::min() + 1;   // the lowest int marks a missing value
+    if (value >= hi) return std::numeric_limits<int>::max();
+    if (value <= lo) return std::numeric_limits<int>::min() + 1;
+    return std::lround(value);
 }
 
 char COrderUtil::GetTradeSetBS(int deal, char bs) {

@@ -181,7 +181,7 @@ public:
     // default the flag goes.
     virtual void OnToolObjectSelect(int area, int frequency, int date, int time, double value) {
         (void)area; (void)frequency; (void)date; (void)time; (void)value;
-        SetFollowingLatest(FALSE);
+        SetFollowLatest(FALSE);
     }
     virtual CPaneRecord* GetPaneData();
     virtual CWnd* GetParentWnd();
@@ -202,8 +202,9 @@ public:
     BOOL IsToolTracking() const { return m_tracking; }
     BOOL IsToolDragging() const override { return m_tracking; }
     void SetToolTracking(BOOL on) { m_tracking = on; }
-    BOOL IsFollowingLatest() const { return m_followLatest; }
-    void SetFollowingLatest(BOOL on) { m_followLatest = on; }
+    BOOL IsFollowLatest() const { return m_followLatest; }
+    // Stores the follow-latest flag as 0 or 1 and answers what was stored.
+    BOOL SetFollowLatest(BOOL on) { return m_followLatest = on ? TRUE : FALSE; }
     BOOL IsNoRubberBandAfterPaint() const { return m_noRubberBand; }
     void SetNoRubberBandAfterPaint(BOOL on) { m_noRubberBand = on; }
 

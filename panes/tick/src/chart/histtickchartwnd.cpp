@@ -376,7 +376,7 @@ void CHistTickChartWnd::OnDataReload() {
     if (mgr->IsToolOn(this)) {
         CancelTool();
         AttachTool();
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
     ResetData(TRUE);
     UpdateModes();

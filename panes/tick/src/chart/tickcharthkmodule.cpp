@@ -212,12 +212,12 @@ void CTickChartHKModuleWnd::MoveDataCursorToNewest(int mode) {
     mgr->UpdateValue(this, TRUE, key->GetTickField(kTrades, last, kPrice), date, last);
     mgr->EndUpdate(this, mode == 1 ? TRUE : FALSE);
     m_follow = TRUE;
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
 }
 
 void CTickChartHKModuleWnd::FollowDataCursor() {
     CToolMgr* mgr = GetToolMgr();
-    if (mgr && mgr->IsToolOn(this) && IsFollowingLatest()) MoveDataCursorToNewest(0);
+    if (mgr && mgr->IsToolOn(this) && IsFollowLatest()) MoveDataCursorToNewest(0);
 }
 
 // ---- the tick-child protocol ----
@@ -252,7 +252,7 @@ void CTickChartHKModuleWnd::OnDataReload() {
         CancelTool();
         AttachTool();
         m_follow = TRUE;
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
     m_high = m_low = 0;
     m_minuteTimes.clear();

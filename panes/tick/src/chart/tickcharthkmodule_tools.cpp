@@ -242,7 +242,7 @@ BOOL CTickChartHKModuleWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoi
     }
     p.tradeDate = GetTradingDate();
     const bool newest = p.barIndex == GetNewestTick();
-    SetFollowingLatest(newest ? TRUE : FALSE);
+    SetFollowLatest(newest ? TRUE : FALSE);
     m_follow = newest ? TRUE : FALSE;
     const bool changed = !(p == *in);
     *out = p;
@@ -288,7 +288,7 @@ void CTickChartHKModuleWnd::OnToolObjectSelect(int area, int, int date, int time
     CStockKey* key = GetStockKey();
     const bool follow = key && newest >= 0 && date == GetTradingDate() && (area == 0 || area == 1) &&
                         (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
-    SetFollowingLatest(follow ? TRUE : FALSE);
+    SetFollowLatest(follow ? TRUE : FALSE);
     m_follow = follow ? TRUE : FALSE;
 }
 

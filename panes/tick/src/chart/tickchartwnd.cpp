@@ -637,7 +637,7 @@ void CTickChartWnd::OnDataReload() {
     if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
         CancelTool();
         AttachTool();
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
     ResetData(TRUE);
     UpdateModes();
@@ -683,7 +683,7 @@ void CTickChartWnd::OnYScaleChanged() {
     // The tool on this chart stands on the newest trade of the new scale.
     if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) {
         TrackLatestTick(FALSE);
-        SetFollowingLatest(TRUE);
+        SetFollowLatest(TRUE);
     }
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
@@ -789,7 +789,7 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     if (forThisSymbol) {
         LoadSkipTicks();
         r = OnQuoteNotify(kind, data, &facts);
-        if (IsFollowingLatest()) [[unlikely]]
+        if (IsFollowLatest()) [[unlikely]]
             FollowLatestTrade();
     } else
         OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids

@@ -7,6 +7,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/tradecenter.h"
 #include "ridaravir/drawfunc.h"
 
@@ -35,7 +36,7 @@ int Pow10(int n) {
 }
 
 // A deal's price in the symbol's integer units.
-int DealPrice(const COrder& o, int decimals) { return static_cast<int>(std::llround(o.Price.ToDouble() * Pow10(decimals))); }
+int DealPrice(const COrder& o, int decimals) { return static_cast<int>(COrderUtil::Double2Long(o.Price.ToDouble() * Pow10(decimals))); }
 
 // The time of a deal: a fill's trade time, an order's order time.
 time_t DealTime(const COrder& o, int kind) {

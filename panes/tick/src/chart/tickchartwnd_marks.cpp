@@ -9,6 +9,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvalert/alertmgr.h"
 #include "qvalert/symbolalertdata.h"
+#include "qvtrade/orderutil.h"
 #include "qvstock/qvstock.h"
 #include "ridaravir/drawfunc.h"
 
@@ -54,7 +55,7 @@ bool ValidSecond(int t) { return t >= 1 && t <= 86400; }
 // A price value text read as a number in the symbol's integer units.
 int ScaledPrice(const CString& text, int decimals) {
     const double v = std::atof(text.GetString());
-    return static_cast<int>(std::llround(v * Pow10(decimals)));
+    return static_cast<int>(COrderUtil::Double2Long(v * Pow10(decimals)));
 }
 
 } // namespace

@@ -574,7 +574,7 @@ CTickChartWnd::StripRows CTickChartWnd::NewestStrokeRows(CStockKey* key, const C
     // Price differences and tools drawn along with the newest trade may
     // reach rows of their own.
     if (HasPriceDiff(key) && data->GetShowPriceDiff()) return rows;
-    if (IsFollowingLatest())
+    if (IsFollowLatest())
         if (CPaneRecord* record = GetPaneData(); record && record->GetToolCount() > 0) return rows;
     CRect upper, lower;
     int top = 0, bottom = 0, ref = 0;

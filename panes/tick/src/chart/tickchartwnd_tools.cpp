@@ -596,7 +596,7 @@ BOOL CTickChartWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out,
             p.open = p.high = p.low = p.close = static_cast<int>(p.value);
         }
     }
-    SetFollowingLatest(IsAnchorOnLatestTick(area, before.tradeDate, before.timeKey));
+    SetFollowLatest(IsAnchorOnLatestTick(area, before.tradeDate, before.timeKey));
     *out = p;
     return p == before ? FALSE : TRUE;
 }
@@ -924,7 +924,7 @@ BOOL CTickChartWnd::TrackLatestTick(BOOL attach) {
         mgr->UpdateValue(this, TRUE, price, date, index);
         mgr->EndUpdate(this, TRUE);
     }
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
     return TRUE;
 }
 
@@ -933,7 +933,7 @@ void CTickChartWnd::TellPaneOfTick(int tick) {
 }
 
 void CTickChartWnd::OnToolObjectSelect(int area, int, int date, int tick, double) {
-    SetFollowingLatest(IsAnchorOnLatestTick(area, date, tick));
+    SetFollowLatest(IsAnchorOnLatestTick(area, date, tick));
     CToolMgr* mgr = GetToolMgr();
     if (mgr && mgr->GetCurrentToolID() == kInspectorTool && tick >= 0) TellPaneOfTick(tick);
 }
@@ -966,7 +966,7 @@ void CTickChartWnd::OnToolActivate(BOOL active) {
         CToolMgr* mgr = GetToolMgr();
         if (mgr && mgr->GetCurrentToolID() == kInspectorTool) TellPaneOfTick(m_ptTool.timeKey);
     }
-    SetFollowingLatest(active);
+    SetFollowLatest(active);
 }
 
 void CTickChartWnd::DrawToolFigures(CDC* pDC) {

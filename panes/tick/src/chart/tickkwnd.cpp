@@ -345,12 +345,12 @@ void CTickKWnd::OnSymbolChanged() {
     // The pane may have started the tool afresh already (attached here and
     // set to follow the newest bar).
     CToolMgr* mgr = GetToolMgr();
-    const BOOL toolHere = mgr && (mgr->IsToolOn(this) || (IsFollowingLatest() && mgr->GetToolPane() == this));
+    const BOOL toolHere = mgr && (mgr->IsToolOn(this) || (IsFollowLatest() && mgr->GetToolPane() == this));
     if (toolHere) CancelTool();
     LoadBars(key, GetChartFreq(key, GetHostModeData()), FALSE);
     if (toolHere) AttachTool();
     FollowLatestBar(toolHere);
-    SetFollowingLatest(TRUE);
+    SetFollowLatest(TRUE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -377,7 +377,7 @@ void CTickKWnd::OnDataReload() {
         if (toolHere) {
             CancelTool();
             AttachTool();
-            SetFollowingLatest(TRUE);
+            SetFollowLatest(TRUE);
         }
         LoadBars(key, GetChartFreq(key, GetHostModeData()), TRUE);
         FollowLatestBar(toolHere);
@@ -432,7 +432,7 @@ void CTickKWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
             } else if (GetSafeHwnd()) {
                 InvalidateRect(nullptr, TRUE);
                 UpdateWindow();
-                if (IsFollowingLatest()) FollowLatestBar(FALSE);
+                if (IsFollowLatest()) FollowLatestBar(FALSE);
             }
         }
         break;
@@ -489,7 +489,7 @@ void CTickKWnd::TickUpdate(CStockKey* key) {
         InvalidateRect(nullptr, TRUE);
     }
     // A tool standing on the newest bar moves on with it.
-    if (IsFollowingLatest()) FollowLatestBar(FALSE);
+    if (IsFollowLatest()) FollowLatestBar(FALSE);
 }
 
 // ---- sizing and keys ----
@@ -561,7 +561,7 @@ void CTickKWnd::OnFreqCommand(UINT id) {
     m_pTAObj->AckLiveUpdate(key, freq, 0, 0);
     LoadBars(key, GetChartFreq(key, settings), ReloadDropsIndicators());
     if (toolHere) AttachTool();
-    if (FollowLatestBar(toolHere)) SetFollowingLatest(TRUE);
+    if (FollowLatestBar(toolHere)) SetFollowLatest(TRUE);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 

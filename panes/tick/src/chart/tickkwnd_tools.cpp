@@ -180,7 +180,7 @@ BOOL CTickKWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int
     const RECT plot = m_pTAObj->GetPlotRect(area, EngineRect(area));
     const bool moved = m_pTAObj->MoveToolPoint(key, area, 2, plot, *in, out, barStep, pixelStep, &atLast, &state,
                                                &next, &bottom, &top);
-    SetFollowingLatest(atLast ? TRUE : FALSE);
+    SetFollowLatest(atLast ? TRUE : FALSE);
     if (where) *where = ToolStepArea{next, bottom && next != area ? TRUE : FALSE, top && next != area ? TRUE : FALSE};
     return moved ? TRUE : FALSE;
 }
@@ -236,7 +236,7 @@ void CTickKWnd::OnToolObjectSelect(int, int, int date, int time, double) {
     bool newest = false;
     CStockKey* key = GetStockKey();
     const int hit = key && m_pTAObj ? m_pTAObj->IsNewestBar(key, date, time, &newest) : 0;
-    SetFollowingLatest(hit && newest ? TRUE : FALSE);
+    SetFollowLatest(hit && newest ? TRUE : FALSE);
 }
 
 // ---- following the newest bar ----
@@ -266,7 +266,7 @@ void CTickKWnd::OnToolActivate(BOOL active) {
     if (!key || !m_pTAObj || GetToolArea() != 0) return;
     if (!m_pTAObj->GetLastBarInfo(key, nullptr, nullptr, nullptr, true)) return;
     AttachTool();
-    if (FollowLatestBar(TRUE)) SetFollowingLatest(TRUE);
+    if (FollowLatestBar(TRUE)) SetFollowLatest(TRUE);
 }
 
 std::vector<ToolPoint> CTickKWnd::GetBarsBetween(int date1, int time1, int date2, int time2) {

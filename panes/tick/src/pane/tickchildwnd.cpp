@@ -630,6 +630,24 @@ CWnd* CTickChildWnd::GetHostActiveView(CWnd*) {
     return pane ? pane->GetActiveChildView() : nullptr;
 }
 
+// ---- trial matches ----
+
+std::set<int> CTickChildWnd::TrialMatchRows(CStockKey* key) {
+    std::set<int> rows;
+    const int notes = key ? key->GetTickCurrentIndex(TICK_NOTES) : 0;
+    if (notes <= 0) return rows;
+    const CString trial = CStrUtil::LoadResourceString(39136);
+    if (trial.IsEmpty()) return rows;
+    for (int i = 0; i < notes; ++i) {
+        CString text;
+        key->GetTickFieldString(TICK_NOTES, i, FID_NOTE_TEXT, text);
+        if (text != trial) continue;
+        const int trade = key->GetTickField(TICK_NOTES, i, FID_NOTE_TRADE);
+        if (trade != QV_MISSING && trade >= 0) rows.insert(trade);
+    }
+    return rows;
+}
+
 // ---- trade-side volumes ----
 
 int CTickChildWnd::GetTradeTickKind(const CStockKey* key) {

@@ -99,7 +99,7 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL cancelTool) {
         if (mgr && mgr->IsToolOn(target)) {
             target->CancelTool();
             target->AttachTool();
-            if (cancelTool) target->SetFollowingLatest(TRUE);
+            if (cancelTool) target->SetFollowLatest(TRUE);
         }
     }
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);

@@ -17,15 +17,11 @@ using namespace tickquote;
 
 namespace {
 
-constexpr UINT kStrTrialNote = 39136;     // note text of a trial-match trade
 constexpr UINT kStrProviders = 39131;     // header of the provider names
 constexpr UINT kStrSideA = 39007;         // bid side
 constexpr UINT kStrSideB = 39008;         // ask side
 
-constexpr int kTickNotes = CTickQuoteWnd::kNotesTickKind;
 constexpr int kTickProviders = 9;
-constexpr int kFieldNoteText = 197;
-constexpr int kFieldNoteTrade = 198;
 constexpr int kFieldProviderCode = 68;
 constexpr int kFieldProviderQty = 69;
 constexpr int kFieldProviderPrice = 48;
@@ -35,22 +31,7 @@ constexpr int kFieldProviderSide = 71;
 
 // ---- excluded trades ----
 
-void CTickQuoteWnd::CollectExcludedTicks() {
-    m_excluded.clear();
-    CStockKey* key = GetStockKey();
-    if (!key) return;
-    const int notes = key->GetTickCurrentIndex(kTickNotes);
-    if (notes <= 0) return;
-    const CString trial = CStrUtil::LoadResourceString(kStrTrialNote);
-    if (trial.IsEmpty()) return;
-    for (int i = 0; i < notes; ++i) {
-        CString text;
-        key->GetTickFieldString(kTickNotes, i, kFieldNoteText, text);
-        if (text != trial) continue;
-        const int trade = key->GetTickField(kTickNotes, i, kFieldNoteTrade);
-        if (trade != kMissing && trade >= 0) m_excluded.insert(trade);
-    }
-}
+void CTickQuoteWnd::CollectExcludedTicks() { m_excluded = TrialMatchRows(GetStockKey()); }
 
 BOOL CTickQuoteWnd::IsExcludedTick(int index) const { return m_excluded.count(index) ? TRUE : FALSE; }
 

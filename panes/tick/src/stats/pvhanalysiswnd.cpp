@@ -246,7 +246,9 @@ void CPVHAnalysisWnd::BuildRows(BOOL full) {
     }
     const int count = key->GetTickCurrentIndex(1);
     m_nTicksDone = count;
+    const std::set<int> trials = TrialMatchRows(key);
     for (int i = first; i < count; ++i) {
+        if (trials.count(i)) continue;
         const int price = key->GetTickField(1, i, FID_PRICE);
         if (!IsValidQuoteValue(price, type, sub)) continue;
         m_setPrices.insert(price);
@@ -311,6 +313,7 @@ void CPVHAnalysisWnd::BuildRows(BOOL full) {
         m_dTotalVolume = 0;
     }
     for (int i = first; i < count; ++i) {
+        if (trials.count(i)) continue;
         const int price = key->GetTickField(1, i, FID_PRICE);
         const auto it = rowOf.find(price);
         if (it == rowOf.end()) continue;

@@ -251,8 +251,10 @@ BOOL CTickPVHWnd::AccumulateTodayTicks(BOOL reset) {
     }
     const int type = key->GetSymbolType();
     const int end = key->GetTickCurrentIndex(1);
+    const std::set<int> trials = TrialMatchRows(key);
     BOOL added = FALSE;
     for (int i = m_nLastTick + 1; i < end; ++i) {
+        if (trials.count(i)) continue;
         const int price = key->GetTickField(1, i, FID_PRICE);
         if (price < 1 || price == QV_MISSING) continue;
         double volume = 0;

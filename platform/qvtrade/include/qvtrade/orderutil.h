@@ -99,6 +99,11 @@ public:
     // order's own side, 2 the last trade ('N'). 'N' also for a side that is
     // neither buy nor sell; without trade settings the rule is 0.
     static char GetTradeSetBS(int deal, char bs);
+
+    // A price already multiplied by the quote library's scale, as its integer:
+    // rounded half away from zero, held inside the int range above the
+    // missing-value mark (0 for NaN).
+    static long Double2Long(double value);
     // The price quote side `side` of a quote id shows now ('B' the best bid,
     // 'S' the best ask, 'N' the last trade), read through the trade
     // library's quote pool. FALSE when the quote has no such price (none

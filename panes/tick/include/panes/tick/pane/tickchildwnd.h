@@ -27,6 +27,7 @@
 #include "win32/afxwin.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class CColorSet;
@@ -168,6 +169,11 @@ public:
     // The child view of the main frame's active view, through the host tick
     // pane; null without one.
     CWnd* GetHostActiveView(CWnd* from);
+
+    // The trade rows (kind 1) that a note (kind 28) marks as a trial match
+    // of the pre-opening session: listed among the trades, not trades of
+    // the day.
+    static std::set<int> TrialMatchRows(CStockKey* key);
 
     // ---- trade-side volumes of the pane's symbol ----
     static int GetTradeTickKind(const CStockKey* key);
