@@ -2,8 +2,11 @@
 // the benchmark it follows and its chart on the simulated market.
 #include "tick_pane_fixture.h"
 
+#include "common/base/threadtooltip.h"
+#include "common/stock/stockmgr.h"
 #include "panes/tick/related/benchmarkwnd.h"
 #include "panes/tick/related/tickbenchmark.h"
+#include "win32/commctrl.h"
 
 using namespace ticktest;
 
@@ -85,7 +88,28 @@ TEST(BenchmarkRules, ScaleModesAndTheTickWindow) {
     EXPECT_STREQ(BenchW::DifferenceText(100, 300, 0.01).GetString(), "-2.00");
 }
 
-class BenchmarkChild : public TickPaneFixture {};
+// The window asks the program's stock manager for its benchmark's key.
+class BenchmarkChild : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        ASSERT_TRUE(notify.CreateEx(0, AfxRegisterWndClass(0), "stocks", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override {
+        TearDownPane();
+        if (stocks && g_pStockMgr == stocks) g_pStockMgr = nullptr;
+        if (stocks) {
+            stocks->Fini();
+            delete stocks;
+            stocks = nullptr;
+        }
+        if (notify.GetSafeHwnd()) notify.DestroyWindow();
+        TickPaneFixture::TearDown();
+    }
+    CWnd notify;
+    CStockMgr* stocks = nullptr;
+};
 
 // A stock without benchmark lists follows the weighted index: its quote,
 // its advance and decline table and its line over the day's sessions.
@@ -134,6 +158,78 @@ TEST_F(BenchmarkChild, TheActiveListsFirstSymbol) {
     for (int i = 0; i < 10; ++i) hasRef |= w->GetGridLevels()[i] == w->GetBenchmarkKey()->GetField(FID_REF);
     EXPECT_TRUE(hasRef);
     SavePanePicture("tick-benchmark-stock.png");
+}
+
+// Without the stock manager no key is made: only the background shows
+// until the next symbol change.
+TEST_F(BenchmarkChild, NoKeyWithoutTheStockManager) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    g_pStockMgr = nullptr;
+    w->OnSymbolChanged();
+    EXPECT_EQ(w->GetBenchmarkKey(), nullptr);
+    Run(5);
+    g_pStockMgr = stocks;
+    w->OnSymbolChanged();
+    EXPECT_NE(w->GetBenchmarkKey(), nullptr);
+}
+
+// Both tool-tip text requests are answered (an empty tip) once the thread
+// has its tip control; before that the request is left to others.
+TEST_F(BenchmarkChild, ToolTipRequestsOfBothForms) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = nullptr;
+        info.hdr.idFrom = 3;
+        info.hdr.code = code;
+        const LRESULT answered = w->SendMessage(WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&info));
+        if (!GetThreadToolTip()) {
+            EXPECT_EQ(answered, 0) << code;
+            continue;
+        }
+        EXPECT_NE(answered, 0) << code;
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_EQ(info.lpszText[0], 0) << "the tip's text is empty";
+    }
+}
+
+// The hover underline under the caption; a click elsewhere keeps the
+// pane's symbol; message 0x601 stores a new symbol in the settings record.
+TEST_F(BenchmarkChild, CaptionHoverAndTheSymbolMessage) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    SavePanePicture("tick-benchmark-caption.png");
+    const CRect caption = w->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    const CPoint inside = caption.CenterPoint();
+    w->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    CRect client;
+    w->GetClientRect(&client);
+    // Off the caption: the symbol record keeps the pane's own symbol.
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.CenterPoint().x, client.bottom - 5));
+    w->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.CenterPoint().x, client.bottom - 5));
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2330.TW");
+    // Message 0x601 stores another symbol in the record unless it is locked.
+    w->SendMessage(0x601, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2317.TW");
+    w->SendMessage(0x601, reinterpret_cast<WPARAM>(""), 0);
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2317.TW");
+}
+
+// A reload without a drawing-tool manager leaves the window as it is.
+TEST_F(BenchmarkChild, ReloadNeedsTheToolManager) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(20);
+    const int top = w->GetRangeTop();
+    ASSERT_GT(top, 0);
+    if (w->GetToolMgr()) GTEST_SKIP() << "a tool manager is present";
+    w->OnDataReload();
+    EXPECT_EQ(w->GetRangeTop(), top);
+    EXPECT_FALSE(w->IsToolReady());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "panes/tick/pane/tickchildwnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBenchMarkWnd : public CTickChildWnd {
@@ -50,6 +51,9 @@ public:
     const Sessions& GetSessions() const { return m_sessions; }
     int GetWindowStart() const { return m_windowStart; }
     const CRect& GetCaptionRect() const { return m_rcCaption; }
+    // Whether the drawing tool held on this window was set up again after a
+    // reload.
+    BOOL IsToolReady() const { return m_toolReady; }
 
     // ---- the pane's hooks ----
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -87,7 +91,12 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    void OnShowWindow(BOOL show, UINT status);
+    void OnDestroy();
     LRESULT OnSetPaneSymbol(WPARAM wParam, LPARAM lParam);
+    // Both tool-tip text requests: an empty tip, up to 500 pixels wide,
+    // shown above other windows.
+    BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
 
 protected:
     void ChooseBenchmarkKey();
@@ -132,6 +141,7 @@ private:
     BOOL m_hover = FALSE;
     BOOL m_tracking = FALSE;
     BOOL m_tickAxis = FALSE;
+    BOOL m_toolReady = FALSE;
     // the chart
     Sessions m_sessions;
     int m_windowStart = -1;
@@ -143,4 +153,7 @@ private:
     int m_labelWidth = 0;
     // the header's column geometry
     int m_labelW = 0, m_valueW = 0, m_rowH = 0, m_gap = 0;
+    // the last tool-tip text handed out, narrow and wide
+    std::string m_tipText;
+    std::u16string m_tipWide;
 };
