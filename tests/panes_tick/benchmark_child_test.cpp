@@ -232,4 +232,61 @@ TEST_F(BenchmarkChild, ReloadNeedsTheToolManager) {
     EXPECT_FALSE(w->IsToolReady());
 }
 
+// Y-scale 4: the range lies within the percent of the reference, and the
+// labelled levels within the range.
+TEST_F(BenchmarkChild, PercentScaleAroundTheReference) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CTickModeData* data = w->GetHostModeData();
+    ASSERT_NE(data, nullptr);
+    data->SetYScale(4);
+    data->SetPercent(3);
+    w->RefreshScale();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    const int r = w->GetBenchmarkKey()->GetField(FID_REF);
+    ASSERT_GT(r, 0);
+    ASSERT_GT(w->GetRangeTop(), r);
+    ASSERT_LT(w->GetRangeBottom(), r);
+    EXPECT_LE((w->GetRangeTop() - r) * 100.0 / r, 3.0);
+    EXPECT_LE((r - w->GetRangeBottom()) * 100.0 / r, 3.0);
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int v = w->GetGridLevels()[i];
+        if (v == 0) continue;
+        ++shown;
+        EXPECT_GE(v, w->GetRangeBottom());
+        EXPECT_LE(v, w->GetRangeTop());
+    }
+    EXPECT_GT(shown, 1);
+    SavePanePicture("tick-benchmark-percent.png");
+}
+
+// A forex benchmark other than "TWD.FX" runs on the tick axis.
+TEST_F(BenchmarkChild, ForexBenchmarkOnTheTickAxis) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = w->GetHostModeData();
+    CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    if (!list) GTEST_SKIP() << "no benchmark list to fill";
+    list->GetItems().clear();
+    CTickBenchmarkItem item;
+    item.symbolId = "JPY.FX";
+    list->GetItems().push_back(item);
+    data->SetYScale(3);
+    w->OnSymbolChanged();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    ASSERT_EQ(w->GetBenchmarkKey()->GetSymbolType(), 17);
+    EXPECT_TRUE(w->IsTickAxis());
+    Run(60);
+    if (w->GetBenchmarkKey()->GetTickCurrentIndex(TICK_TRADE) > 0) EXPECT_GE(w->GetWindowStart(), 0);
+    EXPECT_GT(w->GetRangeTop(), w->GetRangeBottom());
+    SavePanePicture("tick-benchmark-forex.png");
+    item.symbolId = "TWD.FX";
+    list->GetItems().front() = item;
+    w->OnSymbolChanged();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    EXPECT_FALSE(w->IsTickAxis()) << "TWD.FX keeps the time axis";
+}
+
 } // namespace
