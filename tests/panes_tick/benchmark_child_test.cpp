@@ -4,6 +4,7 @@
 
 #include "common/base/threadtooltip.h"
 #include "common/stock/stockmgr.h"
+#include "panes/tick/chart/chartparts.h"
 #include "panes/tick/related/benchmarkwnd.h"
 #include "panes/tick/related/tickbenchmark.h"
 #include "win32/commctrl.h"
@@ -196,12 +197,15 @@ TEST_F(BenchmarkChild, ToolTipRequestsOfBothForms) {
     }
 }
 
-// The hover underline under the caption; a click elsewhere keeps the
+// The caption's place once painted; a click elsewhere keeps the
 // pane's symbol; message 0x601 stores a new symbol in the settings record.
-TEST_F(BenchmarkChild, CaptionHoverAndTheSymbolMessage) {
+TEST_F(BenchmarkChild, CaptionPlaceAndTheSymbolMessage) {
     auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
     ASSERT_NE(w, nullptr);
     SavePanePicture("tick-benchmark-caption.png");
+    // The caption's place is taken when it is painted.
+    w->Invalidate(FALSE);
+    w->UpdateWindow();
     const CRect caption = w->GetCaptionRect();
     ASSERT_FALSE(caption.IsRectEmpty());
     const CPoint inside = caption.CenterPoint();
@@ -287,6 +291,36 @@ TEST_F(BenchmarkChild, ForexBenchmarkOnTheTickAxis) {
     w->OnSymbolChanged();
     ASSERT_NE(w->GetBenchmarkKey(), nullptr);
     EXPECT_FALSE(w->IsTickAxis()) << "TWD.FX keeps the time axis";
+}
+
+// The chart parts' compare list: a key of the stock manager's for each
+// checked symbol of the active benchmark list, none without the manager.
+TEST_F(BenchmarkChild, CompareListOfTheCheckedBenchmarks) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = w->GetHostModeData();
+    CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    if (!list) GTEST_SKIP() << "no benchmark list to fill";
+    list->GetItems().clear();
+    for (const auto& [id, checked] : {std::pair{"TSE.TW", true}, std::pair{"2317.TW", false}, std::pair{"OTC.TW", true}}) {
+        CTickBenchmarkItem item;
+        item.symbolId = id;
+        item.checked = checked;
+        list->GetItems().push_back(item);
+    }
+    CChartCompareList parts;
+    std::vector<CStockKey*> keys;
+    EXPECT_FALSE(parts.Rebuild(keys)) << "no settings";
+    parts.Bind(nullptr, data);
+    ASSERT_TRUE(parts.Rebuild(keys));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_STREQ(keys[0]->GetID().GetString(), "TSE.TW");
+    EXPECT_STREQ(keys[1]->GetID().GetString(), "OTC.TW");
+    g_pStockMgr = nullptr;
+    ASSERT_TRUE(parts.Rebuild(keys));
+    EXPECT_TRUE(keys.empty());
+    g_pStockMgr = stocks;
+    CChartCompareList::Clear(keys);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "panes/tick/chart/chartparts.h"
 
 #include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -729,8 +730,10 @@ BOOL CChartVolumeAxis::CalcLabelWidth(CDC* pDC) {
         if (m_labels[i] == 0) continue;
         shown = 0;
         const CString text = VolumeText(m_labels[i], &shown);
+        // The label becomes the value its text shows (0 when that repeats
+        // the previous label), so its mark sits where its text says.
         const unsigned value = static_cast<unsigned>(std::max(shown, 0.0));
-        m_labels[i] = value == m_labels[i - 1] ? 0 : m_labels[i];
+        m_labels[i] = value == m_labels[i - 1] ? 0 : value;
         if (m_labels[i] != 0 && value != 0) width = std::max<int>(width, TextSize(pDC, text).cx);
     }
     m_labelWidth = width;
@@ -751,9 +754,11 @@ BOOL CChartCompareList::Rebuild(std::vector<CStockKey*>& list) {
     const CTickBenchmarkList* benchmarks = m_settings->GetBenchmarkList(index);
     if (!benchmarks) return TRUE;
     auto add = [&](const CString& id) {
-        if (id.IsEmpty()) return;
-        auto* key = new CStockKey();
-        if (!key->Setup(id) || !key->IsBound()) {
+        if (id.IsEmpty() || !g_pStockMgr) return;
+        // A stand-alone key of the stock manager's.
+        CStockKey* key = nullptr;
+        if (!g_pStockMgr->NewStockKey(id.GetString(), &key, TRUE) || !key) return;
+        if (!key->IsBound()) {
             delete key;
             return;
         }
