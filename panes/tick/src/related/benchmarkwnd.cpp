@@ -18,7 +18,6 @@
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/commctrl.h"
-#include "win32/encoding.h"
 #include "zirevu/exchauth.h"
 
 #include <algorithm>
