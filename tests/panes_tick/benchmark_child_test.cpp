@@ -286,6 +286,17 @@ TEST_F(BenchmarkChild, ForexBenchmarkOnTheTickAxis) {
     if (w->GetBenchmarkKey()->GetTickCurrentIndex(TICK_TRADE) > 0) EXPECT_GE(w->GetWindowStart(), 0);
     EXPECT_GT(w->GetRangeTop(), w->GetRangeBottom());
     SavePanePicture("tick-benchmark-forex.png");
+    // New trades repaint a narrow strip and the time labels under it only.
+    CRect client;
+    w->GetClientRect(&client);
+    const CRect strip = w->GetRepaintStrip();
+    if (w->GetBenchmarkKey()->GetTickCurrentIndex(TICK_TRADE) > 0) {
+        ASSERT_FALSE(strip.IsRectEmpty());
+        EXPECT_LT(strip.Width(), client.Width() / 4);
+        EXPECT_GE(strip.left, client.left);
+        EXPECT_LE(strip.right, client.right);
+        EXPECT_GT(strip.bottom, w->WholePlot().bottom) << "the time labels under the segment";
+    }
     item.symbolId = "TWD.FX";
     list->GetItems().front() = item;
     w->OnSymbolChanged();

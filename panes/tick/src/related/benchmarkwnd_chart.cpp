@@ -865,7 +865,19 @@ CRect CBenchMarkWnd::GetRepaintStrip() {
         CRect client, p, l, timeStrip;
         GetClientRect(&client);
         CClientDC dc(this);
-        if (CalcChartLayout(&dc, client, p, l, timeStrip)) strip.UnionRect(&strip, &timeStrip);
+        if (CalcChartLayout(&dc, client, p, l, timeStrip) && !timeStrip.IsRectEmpty()) {
+            // The time labels under the new segment: half a "00:00" beyond
+            // both ends.
+            CTickModeData* data = GetHostModeData();
+            CFontRef* font = data ? data->GetSmallerFont(1) : nullptr;
+            CRect under = timeStrip;
+            if (font) {
+                const int half = font->CalcTextSize(&dc, CString("00:00")).cx / 2;
+                under.left = std::max(static_cast<int>(timeStrip.left), left - half);
+                under.right = std::min(static_cast<int>(timeStrip.right), right + half);
+            }
+            if (!under.IsRectEmpty()) strip.UnionRect(&strip, &under);
+        }
     }
     return strip;
 }

@@ -83,6 +83,11 @@ public:
     // 1 centred, 2 inside, 3 none.
     int GetReferencePosition();
     int PriceToY(int price, const CRect& plot);
+    // What new trades repaint while the range stands: the newest segment's
+    // strip of the plot (with the time labels under it on the tick axis).
+    CRect GetRepaintStrip();
+    // The plot of the chart laid out over the whole client rectangle.
+    CRect WholePlot();
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
@@ -126,8 +131,6 @@ protected:
     CString LevelText(int price);
     CString IndexPriceText(int price);
     int TickIndexToX(const CRect& plot, int i) const;
-    CRect WholePlot();
-    CRect GetRepaintStrip();
     int ChartRowHeight(CDC* dc);
 
     DECLARE_MESSAGE_MAP()
