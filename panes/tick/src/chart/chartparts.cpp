@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -641,8 +642,15 @@ BOOL CChartVolumeAxis::BuildBuckets() {
             continue;
         }
         if (m_times.size() == m_times.capacity()) {
-            m_times.reserve(m_times.size() + 100);
-            m_volumes.reserve(m_volumes.size() + 100);
+            // Grown by 100 buckets at a time; without memory both go empty.
+            try {
+                m_times.reserve(m_times.size() + 100);
+                m_volumes.reserve(m_volumes.size() + 100);
+            } catch (const std::bad_alloc&) {
+                m_times.clear();
+                m_volumes.clear();
+                return FALSE;
+            }
         }
         m_times.push_back(minute);
         m_volumes.push_back(static_cast<unsigned>(v));
