@@ -603,9 +603,12 @@ void CBenchMarkWnd::DrawQuoteCell(CDC* dc, const CRect& cell, int field, int lab
                  : value > ref                 ? scheme->GetColor(28)
                  : value == ref                ? scheme->GetColor(27)
                                                : scheme->GetColor(29);
-        if (cut || value == QV_MISSING || value == 0) break;
+        if (cut) break;
+        // The marker column stays at the cell's right end, drawn into only
+        // for a present value.
         CRect mark(valueBox.right - markW, cell.top, valueBox.right, cell.bottom);
         valueBox.right = mark.left;
+        if (value == QV_MISSING || value == 0) break;
         const int exch = key->GetExchID(), ent = key->GetField(FID_ENTITLEMENT), st = key->GetField(FID_STATUS);
         const BOOL trading = CExchAuthUtil::IsInTradingTime(st);
         const char* letter = nullptr;
