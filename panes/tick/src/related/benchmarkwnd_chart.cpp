@@ -437,7 +437,7 @@ void CBenchMarkWnd::ComputeGridLevels(CDC* dc) {
     const int h = ChartRowHeight(dc);
     const CRect plot = WholePlot();
     if (h <= 0 || plot.IsRectEmpty()) return;
-    // In percent mode the rows are counted over the part of the plot that
+    // In percent mode the rows are counted over the stretch of the plot that
     // the rounded range covers on the exact scale.
     CRect rows = plot;
     if (m_exactTop != 0 || m_exactBottom != 0) {
