@@ -2,8 +2,12 @@
 // the benchmark it follows and its chart on the simulated market.
 #include "tick_pane_fixture.h"
 
+#include "common/base/threadtooltip.h"
+#include "common/stock/stockmgr.h"
+#include "panes/tick/chart/chartparts.h"
 #include "panes/tick/related/benchmarkwnd.h"
 #include "panes/tick/related/tickbenchmark.h"
+#include "win32/commctrl.h"
 
 using namespace ticktest;
 
@@ -85,7 +89,28 @@ TEST(BenchmarkRules, ScaleModesAndTheTickWindow) {
     EXPECT_STREQ(BenchW::DifferenceText(100, 300, 0.01).GetString(), "-2.00");
 }
 
-class BenchmarkChild : public TickPaneFixture {};
+// The window asks the program's stock manager for its benchmark's key.
+class BenchmarkChild : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        ASSERT_TRUE(notify.CreateEx(0, AfxRegisterWndClass(0), "stocks", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override {
+        TearDownPane();
+        if (stocks && g_pStockMgr == stocks) g_pStockMgr = nullptr;
+        if (stocks) {
+            stocks->Fini();
+            delete stocks;
+            stocks = nullptr;
+        }
+        if (notify.GetSafeHwnd()) notify.DestroyWindow();
+        TickPaneFixture::TearDown();
+    }
+    CWnd notify;
+    CStockMgr* stocks = nullptr;
+};
 
 // A stock without benchmark lists follows the weighted index: its quote,
 // its advance and decline table and its line over the day's sessions.
@@ -134,6 +159,179 @@ TEST_F(BenchmarkChild, TheActiveListsFirstSymbol) {
     for (int i = 0; i < 10; ++i) hasRef |= w->GetGridLevels()[i] == w->GetBenchmarkKey()->GetField(FID_REF);
     EXPECT_TRUE(hasRef);
     SavePanePicture("tick-benchmark-stock.png");
+}
+
+// Without the stock manager no key is made: only the background shows
+// until the next symbol change.
+TEST_F(BenchmarkChild, NoKeyWithoutTheStockManager) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    g_pStockMgr = nullptr;
+    w->OnSymbolChanged();
+    EXPECT_EQ(w->GetBenchmarkKey(), nullptr);
+    Run(5);
+    g_pStockMgr = stocks;
+    w->OnSymbolChanged();
+    EXPECT_NE(w->GetBenchmarkKey(), nullptr);
+}
+
+// Both tool-tip text requests are answered (an empty tip) once the thread
+// has its tip control; before that the request is left to others.
+TEST_F(BenchmarkChild, ToolTipRequestsOfBothForms) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        NMTTDISPINFOA info{};
+        info.hdr.hwndFrom = nullptr;
+        info.hdr.idFrom = 3;
+        info.hdr.code = code;
+        const LRESULT answered = w->SendMessage(WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&info));
+        if (!GetThreadToolTip()) {
+            EXPECT_EQ(answered, 0) << code;
+            continue;
+        }
+        EXPECT_NE(answered, 0) << code;
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_EQ(info.lpszText[0], 0) << "the tip's text is empty";
+    }
+}
+
+// The caption's place once painted; a click elsewhere keeps the
+// pane's symbol; message 0x601 stores a new symbol in the settings record.
+TEST_F(BenchmarkChild, CaptionPlaceAndTheSymbolMessage) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    SavePanePicture("tick-benchmark-caption.png");
+    // The caption's place is taken when it is painted.
+    w->Invalidate(FALSE);
+    w->UpdateWindow();
+    const CRect caption = w->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    const CPoint inside = caption.CenterPoint();
+    w->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+    CRect client;
+    w->GetClientRect(&client);
+    // Off the caption: the symbol record keeps the pane's own symbol.
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.CenterPoint().x, client.bottom - 5));
+    w->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.CenterPoint().x, client.bottom - 5));
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2330.TW");
+    // Message 0x601 stores another symbol in the record unless it is locked.
+    w->SendMessage(0x601, reinterpret_cast<WPARAM>("2317.TW"), 0);
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2317.TW");
+    w->SendMessage(0x601, reinterpret_cast<WPARAM>(""), 0);
+    EXPECT_STREQ(w->GetHostModeData()->GetSymbolID().GetString(), "2317.TW");
+}
+
+// A reload without a drawing-tool manager leaves the window as it is.
+TEST_F(BenchmarkChild, ReloadNeedsTheToolManager) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(20);
+    const int top = w->GetRangeTop();
+    ASSERT_GT(top, 0);
+    if (w->GetToolMgr()) GTEST_SKIP() << "a tool manager is present";
+    w->OnDataReload();
+    EXPECT_EQ(w->GetRangeTop(), top);
+    EXPECT_FALSE(w->IsToolReady());
+}
+
+// Y-scale 4: the range lies within the percent of the reference, and the
+// labelled levels within the range.
+TEST_F(BenchmarkChild, PercentScaleAroundTheReference) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CTickModeData* data = w->GetHostModeData();
+    ASSERT_NE(data, nullptr);
+    data->SetYScale(4);
+    data->SetPercent(3);
+    w->RefreshScale();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    const int r = w->GetBenchmarkKey()->GetField(FID_REF);
+    ASSERT_GT(r, 0);
+    ASSERT_GT(w->GetRangeTop(), r);
+    ASSERT_LT(w->GetRangeBottom(), r);
+    EXPECT_LE((w->GetRangeTop() - r) * 100.0 / r, 3.0);
+    EXPECT_LE((r - w->GetRangeBottom()) * 100.0 / r, 3.0);
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int v = w->GetGridLevels()[i];
+        if (v == 0) continue;
+        ++shown;
+        EXPECT_GE(v, w->GetRangeBottom());
+        EXPECT_LE(v, w->GetRangeTop());
+    }
+    EXPECT_GT(shown, 1);
+    SavePanePicture("tick-benchmark-percent.png");
+}
+
+// A forex benchmark other than "TWD.FX" runs on the tick axis.
+TEST_F(BenchmarkChild, ForexBenchmarkOnTheTickAxis) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = w->GetHostModeData();
+    CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    if (!list) GTEST_SKIP() << "no benchmark list to fill";
+    list->GetItems().clear();
+    CTickBenchmarkItem item;
+    item.symbolId = "JPY.FX";
+    list->GetItems().push_back(item);
+    data->SetYScale(3);
+    w->OnSymbolChanged();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    ASSERT_EQ(w->GetBenchmarkKey()->GetSymbolType(), 17);
+    EXPECT_TRUE(w->IsTickAxis());
+    Run(60);
+    if (w->GetBenchmarkKey()->GetTickCurrentIndex(TICK_TRADE) > 0) EXPECT_GE(w->GetWindowStart(), 0);
+    EXPECT_GT(w->GetRangeTop(), w->GetRangeBottom());
+    SavePanePicture("tick-benchmark-forex.png");
+    // New trades repaint a narrow strip and the time labels under it only.
+    CRect client;
+    w->GetClientRect(&client);
+    const CRect strip = w->GetRepaintStrip();
+    if (w->GetBenchmarkKey()->GetTickCurrentIndex(TICK_TRADE) > 0) {
+        ASSERT_FALSE(strip.IsRectEmpty());
+        EXPECT_LT(strip.Width(), client.Width() / 4);
+        EXPECT_GE(strip.left, client.left);
+        EXPECT_LE(strip.right, client.right);
+        EXPECT_GT(strip.bottom, w->WholePlot().bottom) << "the time labels under the segment";
+    }
+    item.symbolId = "TWD.FX";
+    list->GetItems().front() = item;
+    w->OnSymbolChanged();
+    ASSERT_NE(w->GetBenchmarkKey(), nullptr);
+    EXPECT_FALSE(w->IsTickAxis()) << "TWD.FX keeps the time axis";
+}
+
+// The chart parts' compare list: a key of the stock manager's for each
+// checked symbol of the active benchmark list, none without the manager.
+TEST_F(BenchmarkChild, CompareListOfTheCheckedBenchmarks) {
+    auto* w = dynamic_cast<BenchW*>(ShowSubKind("2330.TW", BenchW::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = w->GetHostModeData();
+    CTickBenchmarkList* list = data->GetBenchmarkList(data->GetBenchmarkListIndex());
+    if (!list) GTEST_SKIP() << "no benchmark list to fill";
+    list->GetItems().clear();
+    for (const auto& [id, checked] : {std::pair{"TSE.TW", true}, std::pair{"2317.TW", false}, std::pair{"OTC.TW", true}}) {
+        CTickBenchmarkItem item;
+        item.symbolId = id;
+        item.checked = checked;
+        list->GetItems().push_back(item);
+    }
+    CChartCompareList parts;
+    std::vector<CStockKey*> keys;
+    EXPECT_FALSE(parts.Rebuild(keys)) << "no settings";
+    parts.Bind(nullptr, data);
+    ASSERT_TRUE(parts.Rebuild(keys));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_STREQ(keys[0]->GetID().GetString(), "TSE.TW");
+    EXPECT_STREQ(keys[1]->GetID().GetString(), "OTC.TW");
+    g_pStockMgr = nullptr;
+    ASSERT_TRUE(parts.Rebuild(keys));
+    EXPECT_TRUE(keys.empty());
+    g_pStockMgr = stocks;
+    CChartCompareList::Clear(keys);
 }
 
 } // namespace

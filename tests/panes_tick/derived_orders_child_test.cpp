@@ -75,4 +75,31 @@ TEST_F(DerivedOrdersChild, OnlyFuturesAreOffered) {
     EXPECT_STREQ(w->GetValueText(FID_IMPLIED_BID, text, back).GetString(), "--");
 }
 
+// A pane too narrow for the table: the columns keep their widths and the
+// least gap, and the last cells are cut at the right edge, never overlapping.
+TEST_F(DerivedOrdersChild, ANarrowPaneCutsTheLastCells) {
+    ASSERT_NE(MakePane("TX00.TF", 2, false, 200, 400), nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(W::kKind);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    ASSERT_TRUE(pane->SetSubMode(W::kKind));
+    auto* w = dynamic_cast<W*>(pane->GetChild(W::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CRect client;
+    w->GetClientRect(&client);
+    int sum = 0;
+    for (int i = 0; i < w->GetColumnCount(); ++i) sum += w->GetColumnWidths()[static_cast<size_t>(i)];
+    ASSERT_GT(sum, 0);
+    int indent = -1;
+    if (sum + 30 > client.Width() - 2) {
+        EXPECT_EQ(W::ColumnGap(client.Width() - 2, sum, 4, indent), 10);
+        EXPECT_EQ(indent, 0);
+    }
+    SavePanePicture("tick-derived-orders-narrow.png");
+}
+
 } // namespace

@@ -245,6 +245,17 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     EXPECT_EQ(chart->GetMinuteTimes().front() % 60, 0u);
     EXPECT_EQ(chart->GetPriceLabels()[0], CChartPriceAxis::GetReferencePrice(key)) << "label 1 is the reference";
     EXPECT_GT(chart->GetPriceLabels()[1], 0);
+    // each later volume label is the value its text shows (0 for a repeat)
+    CChartVolumeAxis shownAxis;
+    shownAxis.BindAll(key, nullptr);
+    for (int i = 1; i < CChartVolumeAxis::kLabels; ++i) {
+        const unsigned v = chart->GetVolumeLabels()[i];
+        if (v == 0) continue;
+        double shown = -1;
+        shownAxis.VolumeText(v, &shown);
+        EXPECT_EQ(static_cast<unsigned>(shown), v) << i;
+        EXPECT_NE(v, chart->GetVolumeLabels()[i - 1]) << i;
+    }
     Picture(page, "hk_tickchart_page.png");
     const CStringArray& hours = chart->GetDrawnHours();
     ASSERT_GE(hours.GetSize(), 3);

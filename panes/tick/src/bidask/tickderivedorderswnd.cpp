@@ -179,10 +179,13 @@ void CTickDerivedOrdersWnd::DrawOrdersTable(CDC* pDC, const CRect& clip) {
             const int shortest = std::min(TextWidth(pDC, font, digits ? "9..." : "國..."), width);
             if (shortest > cell.Width()) text = "...";
         }
+        // A cell past the area's right edge keeps the start its right-aligned
+        // text would have and is cut at the edge.
+        const bool cut = cell.right > area.right;
         cell.left = std::max(cell.left, cell.right - width);
         cell.right = std::min(cell.right, area.right);
         if (cell.right <= cell.left) return;
-        pDC->DrawText(text, &cell, kDrawFormat | DT_RIGHT);
+        pDC->DrawText(text, &cell, kDrawFormat | (cut ? DT_LEFT : DT_RIGHT));
     };
     int x = title.left;
     CRect meet;
@@ -231,12 +234,27 @@ void CTickDerivedOrdersWnd::OnDraw(CDC* pDC) {
     });
 }
 
-void CTickDerivedOrdersWnd::DrawToDC(CDC* pDC, int) {
+void CTickDerivedOrdersWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC || !GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     if (IsParentReady()) DrawOrdersTable(pDC, client);
+    // The scroll bar's picture at the right edge when fewer value lines fit
+    // than the symbol has trades.
+    CStockKey* key = GetStockKey();
+    if (!key || !m_scrollBar.GetSafeHwnd()) return;
+    CRect title, values;
+    GetAreas(pDC, title, values);
+    const int lineHeight = GetLineHeight(pDC, 1, TRUE, TRUE);
+    if (lineHeight <= 0) return;
+    const int lines = values.Height() / lineHeight;
+    if (lines < 1 || lines >= key->GetTickCurrentIndex(TICK_TRADE)) return;
+    const CPoint at(client.right - 17, client.top + 1);
+    const int saved = pDC->SaveDC();
+    pDC->OffsetViewportOrg(at.x * std::max(scale, 1), at.y * std::max(scale, 1));
+    m_scrollBar.Printing(pDC);
+    pDC->RestoreDC(saved);
 }
 
 // ---- the pane's hooks ----

@@ -2,6 +2,7 @@
 #include "panes/tick/chart/chartparts.h"
 
 #include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "panes/tick/related/tickbenchmark.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -640,8 +642,15 @@ BOOL CChartVolumeAxis::BuildBuckets() {
             continue;
         }
         if (m_times.size() == m_times.capacity()) {
-            m_times.reserve(m_times.size() + 100);
-            m_volumes.reserve(m_volumes.size() + 100);
+            // Grown by 100 buckets at a time; without memory both go empty.
+            try {
+                m_times.reserve(m_times.size() + 100);
+                m_volumes.reserve(m_volumes.size() + 100);
+            } catch (const std::bad_alloc&) {
+                m_times.clear();
+                m_volumes.clear();
+                return FALSE;
+            }
         }
         m_times.push_back(minute);
         m_volumes.push_back(static_cast<unsigned>(v));
@@ -729,8 +738,10 @@ BOOL CChartVolumeAxis::CalcLabelWidth(CDC* pDC) {
         if (m_labels[i] == 0) continue;
         shown = 0;
         const CString text = VolumeText(m_labels[i], &shown);
+        // The label becomes the value its text shows (0 when that repeats
+        // the previous label), so its mark sits where its text says.
         const unsigned value = static_cast<unsigned>(std::max(shown, 0.0));
-        m_labels[i] = value == m_labels[i - 1] ? 0 : m_labels[i];
+        m_labels[i] = value == m_labels[i - 1] ? 0 : value;
         if (m_labels[i] != 0 && value != 0) width = std::max<int>(width, TextSize(pDC, text).cx);
     }
     m_labelWidth = width;
@@ -751,9 +762,11 @@ BOOL CChartCompareList::Rebuild(std::vector<CStockKey*>& list) {
     const CTickBenchmarkList* benchmarks = m_settings->GetBenchmarkList(index);
     if (!benchmarks) return TRUE;
     auto add = [&](const CString& id) {
-        if (id.IsEmpty()) return;
-        auto* key = new CStockKey();
-        if (!key->Setup(id) || !key->IsBound()) {
+        if (id.IsEmpty() || !g_pStockMgr) return;
+        // A stand-alone key of the stock manager's.
+        CStockKey* key = nullptr;
+        if (!g_pStockMgr->NewStockKey(id.GetString(), &key, TRUE) || !key) return;
+        if (!key->IsBound()) {
             delete key;
             return;
         }

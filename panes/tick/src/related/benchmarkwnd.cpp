@@ -3,8 +3,11 @@
 // (caption, quote table, advance/decline table) and the mouse.
 #include "panes/tick/related/benchmarkwnd.h"
 
+#include "chart/toolmgr.h"
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
 #include "panes/tick/related/tickbenchmark.h"
@@ -14,6 +17,7 @@
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/commctrl.h"
 #include "zirevu/exchauth.h"
 
 #include <algorithm>
@@ -31,6 +35,10 @@ BEGIN_MESSAGE_MAP(CBenchMarkWnd, CTickChildWnd)
     ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_WM_ERASEBKGND()
+    ON_WM_SHOWWINDOW()
+    ON_WM_DESTROY()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipNeedText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
     ON_MESSAGE(0x601, OnSetPaneSymbol)
 END_MESSAGE_MAP()
 
@@ -151,8 +159,11 @@ void CBenchMarkWnd::ChooseBenchmarkKey() {
     }
     OtherSymbols().Clear();
     m_bench.reset();
-    auto key = std::make_unique<CStockKey>();
-    if (!key->Setup(id.GetString()) || !key->IsBound()) return;
+    // A stand-alone key of the stock manager's; none without the manager.
+    CStockKey* made = nullptr;
+    if (!g_pStockMgr || !g_pStockMgr->NewStockKey(id.GetString(), &made, TRUE) || !made) return;
+    std::unique_ptr<CStockKey> key(made);
+    if (!key->IsBound()) return;
     m_bench = std::move(key);
     OtherSymbols().Add(m_bench.get());
 }
@@ -200,6 +211,12 @@ void CBenchMarkWnd::OnLayoutChanged() {
 void CBenchMarkWnd::OnDataReload() {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
+    if (mgr->IsToolOn(this)) {
+        // The tool held on this window starts again on the reloaded data.
+        CancelTool();
+        AttachTool();
+        m_toolReady = TRUE;
+    }
     ResetChart();
     UpdateAxisMode();
     if (m_bench) {
@@ -250,6 +267,27 @@ void CBenchMarkWnd::OnSize(UINT type, int cx, int cy) {
     }
     ComputeGridLevels(&dc);
     ComputeLabelWidth(&dc);
+}
+
+void CBenchMarkWnd::OnShowWindow(BOOL show, UINT status) { CTickChildWnd::OnShowWindow(show, status); }
+
+void CBenchMarkWnd::OnDestroy() { CTickChildWnd::OnDestroy(); }
+
+BOOL CBenchMarkWnd::OnToolTipNeedText(UINT, NMHDR* header, LRESULT* result) {
+    HWND tip = GetThreadToolTip();
+    if (!tip || !header) return FALSE;
+    ::SendMessage(tip, TTM_SETMAXTIPWIDTH, 0, 500);
+    ::SetWindowLongPtr(tip, GWL_STYLE, ::GetWindowLongPtr(tip, GWL_STYLE) | TTS_NOPREFIX);
+    // The tip's text is empty; the previous text's buffers are let go.
+    m_tipText.clear();
+    m_tipWide.clear();
+    if (header->code == TTN_NEEDTEXTW)
+        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_tipWide.data());
+    else
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = m_tipText.data();
+    if (result) *result = 0;
+    ::SetWindowPos(tip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
 }
 
 LRESULT CBenchMarkWnd::OnSetPaneSymbol(WPARAM wParam, LPARAM) {
@@ -486,12 +524,12 @@ void CBenchMarkWnd::MeasureColumns(CDC* dc) {
         }
     for (UINT id : kAdvDeclRows) m_labelW = std::max(m_labelW, TextWidth(dc, text, CStrUtil::LoadResourceString(id)));
     for (UINT id : kAdvDeclHeadings) m_valueW = std::max(m_valueW, TextWidth(dc, text, CStrUtil::LoadResourceString(id)));
-    for (const auto& row : kAdvDeclFields)
-        for (int f : row) {
-            int v = 0;
-            m_valueW = std::max(m_valueW, TextWidth(dc, digit, GetFieldText(f, v)));
-        }
-    m_valueW = std::max(m_valueW, TextWidth(dc, digit, CString("+000.00")));
+    int values[3][3] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_valueW = std::max(m_valueW, TextWidth(dc, digit, GetFieldText(kAdvDeclFields[r][c], values[r][c])));
+    for (int c = 0; c < 3; ++c)
+        m_valueW = std::max(m_valueW, TextWidth(dc, digit, DifferenceText(values[0][c], values[1][c], c == 2 ? 0.01 : 0.0001)));
     m_gap = TextWidth(dc, digit, CString("9"));
     m_quoteTableHeight = 2 * m_rowH;
     m_advDeclHeight = 5 * m_rowH;
@@ -565,9 +603,12 @@ void CBenchMarkWnd::DrawQuoteCell(CDC* dc, const CRect& cell, int field, int lab
                  : value > ref                 ? scheme->GetColor(28)
                  : value == ref                ? scheme->GetColor(27)
                                                : scheme->GetColor(29);
-        if (cut || value == QV_MISSING || value == 0) break;
+        if (cut) break;
+        // The marker column stays at the cell's right end, drawn into only
+        // for a present value.
         CRect mark(valueBox.right - markW, cell.top, valueBox.right, cell.bottom);
         valueBox.right = mark.left;
+        if (value == QV_MISSING || value == 0) break;
         const int exch = key->GetExchID(), ent = key->GetField(FID_ENTITLEMENT), st = key->GetField(FID_STATUS);
         const BOOL trading = CExchAuthUtil::IsInTradingTime(st);
         const char* letter = nullptr;

@@ -253,6 +253,19 @@ BOOL CBenchMarkWnd::ComputeYRange(BOOL& changed) {
     bool ok = false;
     const int r = GetReferencePrice();
     auto spread = [&](long long p) { return std::max(key->FindSpread(static_cast<int>(p)), 1); };
+    // Forex (symbol type 17): the ends on multiples of ten ticks, at least
+    // twenty ticks apart.
+    auto forexRounding = [&](long long& hi, long long& lo) {
+        if (type != 17) return;
+        const long long unit = 10LL * spread(hi);
+        hi = (hi / unit + 1) * unit;
+        lo = lo % unit == 0 ? lo - unit : lo / unit * unit;
+        lo = std::max<long long>(lo, 0);
+        if (hi - lo < 20 * spread(hi)) {
+            hi += unit / 2;
+            lo = std::max<long long>(lo - unit / 2, 0);
+        }
+    };
     if (mode == 2) {
         if (up != QV_MISSING && down != QV_MISSING && !(up == 0 && down == 0)) {
             top = up;
@@ -318,6 +331,7 @@ BOOL CBenchMarkWnd::ComputeYRange(BOOL& changed) {
                     top = high + spread(high);
                     bottom = low - spread(top);
                 }
+                forexRounding(top, bottom);
             } else {
                 ok = false;
             }
@@ -358,17 +372,12 @@ BOOL CBenchMarkWnd::ComputeYRange(BOOL& changed) {
         bottom = std::max<long long>(bottom, spread(0));
         m_exactTop = static_cast<int>(r * (1 + pct / 100) + 0.0001);
         m_exactBottom = std::max(static_cast<int>(r * (1 - pct / 100) + 0.0001), static_cast<int>(spread(0)));
+        forexRounding(top, bottom);
+        long long exactTop = m_exactTop, exactBottom = m_exactBottom;
+        forexRounding(exactTop, exactBottom);
+        m_exactTop = static_cast<int>(exactTop);
+        m_exactBottom = static_cast<int>(exactBottom);
         ok = true;
-    }
-    if (ok && type == 17) {
-        const long long unit = 10LL * spread(top);
-        top = (top / unit + 1) * unit;
-        bottom = bottom % unit == 0 ? bottom - unit : bottom / unit * unit;
-        bottom = std::max<long long>(bottom, 0);
-        if (top - bottom < 20 * spread(top)) {
-            top += unit / 2;
-            bottom = std::max<long long>(bottom - unit / 2, 0);
-        }
     }
     if (ok && top > bottom) {
         m_rangeTop = static_cast<int>(top);
@@ -428,6 +437,13 @@ void CBenchMarkWnd::ComputeGridLevels(CDC* dc) {
     const int h = ChartRowHeight(dc);
     const CRect plot = WholePlot();
     if (h <= 0 || plot.IsRectEmpty()) return;
+    // In percent mode the rows are counted over the stretch of the plot that
+    // the rounded range covers on the exact scale.
+    CRect rows = plot;
+    if (m_exactTop != 0 || m_exactBottom != 0) {
+        rows.top = PriceToY(m_rangeTop, plot);
+        rows.bottom = std::max(static_cast<int>(rows.top), PriceToY(m_rangeBottom, plot) + 1);
+    }
     const int type = m_bench->GetSymbolType();
     const int top = m_rangeTop, bottom = m_rangeBottom;
     int count = 0;
@@ -462,7 +478,7 @@ void CBenchMarkWnd::ComputeGridLevels(CDC* dc) {
             maxLines = 8;
             first = (bottom + 9) / 10 * 10;
         }
-        const auto [step, n] = stepFor((top - bottom) / s, s, rowsFor(plot.Height(), h), maxLines, top - bottom, true);
+        const auto [step, n] = stepFor((top - bottom) / s, s, rowsFor(rows.Height(), h), maxLines, top - bottom, true);
         int lastY = INT_MAX;
         const int topY = PriceToY(top, plot);
         for (long long j = 0; j <= n + 1; ++j) {
@@ -479,10 +495,9 @@ void CBenchMarkWnd::ComputeGridLevels(CDC* dc) {
     }
     if (type == 17) return;
     if (plot.Height() < h / 2) return;
-    double ratio = static_cast<double>(top - r) / std::max(r - bottom, 1);
-    if (type == 9) ratio = std::min(ratio, 5.0);
-    const int yRef = plot.top + static_cast<int>((plot.Height() - 1) * ratio / (ratio + 1));
-    const int upperH = yRef + 1 - plot.top, lowerH = plot.bottom - yRef;
+    // The reference line as drawn (on the exact scale in percent mode).
+    const int yRef = PriceToY(r, plot);
+    const int upperH = yRef + 1 - static_cast<int>(rows.top), lowerH = static_cast<int>(rows.bottom) - yRef;
     const int topY = PriceToY(top, plot), bottomY = PriceToY(bottom, plot);
     if (!IsIndexLike(type)) {
         const long long su = std::max(m_bench->FindSpread(top), 1), sl = std::max(m_bench->FindSpread(r), 1);
@@ -850,7 +865,19 @@ CRect CBenchMarkWnd::GetRepaintStrip() {
         CRect client, p, l, timeStrip;
         GetClientRect(&client);
         CClientDC dc(this);
-        if (CalcChartLayout(&dc, client, p, l, timeStrip)) strip.UnionRect(&strip, &timeStrip);
+        if (CalcChartLayout(&dc, client, p, l, timeStrip) && !timeStrip.IsRectEmpty()) {
+            // The time labels under the new segment: half a "00:00" beyond
+            // both ends.
+            CTickModeData* data = GetHostModeData();
+            CFontRef* font = data ? data->GetSmallerFont(1) : nullptr;
+            CRect under = timeStrip;
+            if (font) {
+                const int half = font->CalcTextSize(&dc, CString("00:00")).cx / 2;
+                under.left = std::max(static_cast<int>(timeStrip.left), left - half);
+                under.right = std::min(static_cast<int>(timeStrip.right), right + half);
+            }
+            if (!under.IsRectEmpty()) strip.UnionRect(&strip, &under);
+        }
     }
     return strip;
 }

@@ -9,6 +9,7 @@
 #include "panes/tick/pane/tickchildwnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBenchMarkWnd : public CTickChildWnd {
@@ -50,6 +51,9 @@ public:
     const Sessions& GetSessions() const { return m_sessions; }
     int GetWindowStart() const { return m_windowStart; }
     const CRect& GetCaptionRect() const { return m_rcCaption; }
+    // Whether the drawing tool held on this window was set up again after a
+    // reload.
+    BOOL IsToolReady() const { return m_toolReady; }
 
     // ---- the pane's hooks ----
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -79,6 +83,11 @@ public:
     // 1 centred, 2 inside, 3 none.
     int GetReferencePosition();
     int PriceToY(int price, const CRect& plot);
+    // What new trades repaint while the range stands: the newest segment's
+    // strip of the plot (with the time labels under it on the tick axis).
+    CRect GetRepaintStrip();
+    // The plot of the chart laid out over the whole client rectangle.
+    CRect WholePlot();
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
@@ -87,7 +96,12 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    void OnShowWindow(BOOL show, UINT status);
+    void OnDestroy();
     LRESULT OnSetPaneSymbol(WPARAM wParam, LPARAM lParam);
+    // Both tool-tip text requests: an empty tip, up to 500 pixels wide,
+    // shown above other windows.
+    BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
 
 protected:
     void ChooseBenchmarkKey();
@@ -117,8 +131,6 @@ protected:
     CString LevelText(int price);
     CString IndexPriceText(int price);
     int TickIndexToX(const CRect& plot, int i) const;
-    CRect WholePlot();
-    CRect GetRepaintStrip();
     int ChartRowHeight(CDC* dc);
 
     DECLARE_MESSAGE_MAP()
@@ -132,6 +144,7 @@ private:
     BOOL m_hover = FALSE;
     BOOL m_tracking = FALSE;
     BOOL m_tickAxis = FALSE;
+    BOOL m_toolReady = FALSE;
     // the chart
     Sessions m_sessions;
     int m_windowStart = -1;
@@ -143,4 +156,7 @@ private:
     int m_labelWidth = 0;
     // the header's column geometry
     int m_labelW = 0, m_valueW = 0, m_rowH = 0, m_gap = 0;
+    // the last tool-tip text handed out, narrow and wide
+    std::string m_tipText;
+    std::u16string m_tipWide;
 };
