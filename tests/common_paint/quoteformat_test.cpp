@@ -81,14 +81,17 @@ TEST(FormatQuoteValue, TheMissingValueWritesNothing) {
 
 TEST(FormatQuoteValueScaled, FormatsTheValueTimesTheFactor) {
     struct Case {
+        int type, field;
         double value, factor;
         const char* text;
-    } const cases[] = {{12345, 100, "123.45"}, {1234500, 1, "123.45"}, {500, 0.5, "250"}, {-2147483648.0, 100, "kept"}};
+    } const cases[] = {{2, 6, 12345, 100, "123.45"},
+                       {2, 6, 1234500, 1, "123.45"},
+                       {1, 22, 500, 0.5, "250"},
+                       {2, 6, -2147483648.0, 100, "kept"}};
     for (const Case& c : cases) {
         CString out = "kept";
         double shown = 0;
-        const int type = c.factor == 0.5 ? 1 : 2;
-        FormatQuoteValueScaled("TEST.TW", type, 0, &out, c.value, type == 1 ? 22 : 6, 0, 1, &shown, 0, c.factor);
+        FormatQuoteValueScaled("TEST.TW", c.type, 0, &out, c.value, c.field, 0, 1, &shown, 0, c.factor);
         EXPECT_STREQ(out.GetString(), c.text) << c.value << " x " << c.factor;
     }
 }
