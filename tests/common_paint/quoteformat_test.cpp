@@ -79,6 +79,23 @@ TEST(FormatQuoteValue, TheMissingValueWritesNothing) {
     }
 }
 
+TEST(FormatQuoteValueScaled, FormatsTheValueTimesTheFactor) {
+    struct Case {
+        int type, field;
+        double value, factor;
+        const char* text;
+    } const cases[] = {{2, 6, 12345, 100, "123.45"},
+                       {2, 6, 1234500, 1, "123.45"},
+                       {1, 22, 500, 0.5, "250"},
+                       {2, 6, -2147483648.0, 100, "kept"}};
+    for (const Case& c : cases) {
+        CString out = "kept";
+        double shown = 0;
+        FormatQuoteValueScaled("TEST.TW", c.type, 0, &out, c.value, c.field, 0, 1, &shown, 0, c.factor);
+        EXPECT_STREQ(out.GetString(), c.text) << c.value << " x " << c.factor;
+    }
+}
+
 TEST(FormatQuoteValue, EmergingStockRatiosLeaveTheTextAlone) {
     CString out = "kept";
     double shown = 42;

@@ -35,6 +35,16 @@ TEST(PriceTexts, ScaledPricesAndExtraDecimalZeros) {
         FormatScaledPrice(c.value, c.scale, c.precision, out);
         EXPECT_STREQ(out.GetString(), c.out) << c.value << " " << c.scale << " " << c.precision;
     }
+    struct Radix {
+        int value, radix, scale, precision;
+        const char* out;
+    } const radixes[] = {{12345, 10, 2, 2, "123.45"}, {12345, 32, 2, 2, "123*45"}, {12345, 8, 0, 0, "12345"},
+                         {-5, 16, 1, 1, "-0*5"}};
+    for (const Radix& c : radixes) {
+        CString out;
+        FormatScaledPrice(c.value, c.radix, c.scale, c.precision, out);
+        EXPECT_STREQ(out.GetString(), c.out) << c.value << " radix " << c.radix;
+    }
     struct Trim {
         const char* in;
         const char* out;

@@ -188,6 +188,25 @@ TEST_F(PaneChildInTickPane, QueriesWalkUpToTheTickPane) {
     box.DestroyWindow();
 }
 
+TEST_F(PaneChildInTickPane, ATickChildInsideAContainerAnswersThroughTheTickPane) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CWnd box;
+    ASSERT_TRUE(box.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), pane, 9001));
+    CTickChildWnd outside;
+    EXPECT_EQ(outside.GetMemDC(100, 80, FALSE), nullptr);
+    auto* child = new CTickChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 80), &box, 1));
+    CWnd* direct = nullptr;
+    EXPECT_EQ(child->FindHostTickPane(&direct), pane);
+    EXPECT_EQ(direct, &box);
+    EXPECT_EQ(child->GetHostModeData(), pane->GetTickModeData(1));
+    EXPECT_EQ(child->GetMemDC(100, 80, FALSE), GetSharedMemDC(100, 80, FALSE));
+    EXPECT_NE(child->GetMemDC(100, 80, FALSE), nullptr);
+    child->DestroyWindow();
+    delete child;
+    box.DestroyWindow();
+}
+
 TEST_F(PaneChildInTickPane, MiniKChartShowsTheNewestDailyBars) {
     ASSERT_TRUE(MakePane("2330.TW", 4, true));
     CWnd box;

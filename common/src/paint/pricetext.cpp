@@ -18,6 +18,13 @@ void FormatScaledPrice(int value, int scale, int precision, CString& out)
     out = buffer;
 }
 
+void FormatScaledPrice(int value, int radix, int scale, int precision, CString& out)
+{
+    FormatScaledPrice(value, scale, precision, out);
+    if (radix != 10)
+        out.Replace(".", "*");
+}
+
 void TrimExtraDecimalZeros(CString& text)
 {
     const int point = text.Find('.');

@@ -164,6 +164,14 @@ void FormatQuoteValue(const CString& symbolId, int symbolType, int subType, CStr
     }
 }
 
+void FormatQuoteValueScaled(const CString& symbolId, int symbolType, int subType, CString* out, double value,
+                            int field, int refValue, int multiplier, double* shown, int smallPriceDecimals,
+                            double factor) {
+    if (!IsMissing(value)) value *= factor;
+    FormatQuoteValue(symbolId, symbolType, subType, out, value, field, refValue, multiplier, shown,
+                     smallPriceDecimals);
+}
+
 void FormatQuoteValueFine(const CString& /*symbolId*/, int symbolType, int subType, CString* out, double value,
                           int field, int refValue, int multiplier) {
     if (!out) return;

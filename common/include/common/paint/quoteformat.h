@@ -18,6 +18,11 @@ inline constexpr double kMissingQuoteValue = -2147483648.0;
 // writes nothing.
 void FormatQuoteValue(const CString& symbolId, int symbolType, int subType, CString* out, double value, int field,
                       int refValue, int multiplier, double* shown, int smallPriceDecimals);
+// FormatQuoteValue of `value` times `factor`; the missing value stays missing
+// (writes nothing) whatever the factor.
+void FormatQuoteValueScaled(const CString& symbolId, int symbolType, int subType, CString* out, double value,
+                            int field, int refValue, int multiplier, double* shown, int smallPriceDecimals,
+                            double factor);
 // One more decimal than FormatQuoteValue (scales and cursor read-outs).
 void FormatQuoteValueFine(const CString& symbolId, int symbolType, int subType, CString* out, double value,
                           int field, int refValue, int multiplier);

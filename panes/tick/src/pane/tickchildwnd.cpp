@@ -167,7 +167,9 @@ CStockKey* CTickChildWnd::GetStockKey() {
 }
 
 CDC* CTickChildWnd::GetMemDC(int cx, int cy, BOOL flag) {
-    if (!GetDirectHostPane()) return nullptr;
+    // Also a child inside a container of the pane (its host found up the
+    // parent chain) draws through the off-screen DC.
+    if (!FindHostTickPane(nullptr)) return nullptr;
     return GetSharedMemDC(cx, cy, flag);
 }
 
