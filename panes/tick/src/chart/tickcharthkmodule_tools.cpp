@@ -286,8 +286,10 @@ CFont* CTickChartHKModuleWnd::GetToolValueFont() {
 void CTickChartHKModuleWnd::OnToolObjectSelect(int area, int, int date, int time, double) {
     const int newest = GetNewestTick();
     CStockKey* key = GetStockKey();
-    const bool follow = key && newest >= 0 && date == GetTradingDate() && (area == 0 || area == 1) &&
-                        (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
+    // on the trading date; in the price and volume areas also on the newest trade
+    const bool onDate = key && date != 0 && date == GetTradingDate();
+    const bool newestHere = newest >= 0 && (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
+    const bool follow = onDate && (area == 2 || ((area == 0 || area == 1) && newestHere));
     SetFollowingLatest(follow ? TRUE : FALSE);
     m_follow = follow ? TRUE : FALSE;
 }

@@ -126,6 +126,8 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    // The drawing tool's cursor (the tool-pane base's), else the arrow.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnShowWindow(BOOL show, UINT status);
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
