@@ -341,14 +341,64 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     CString shown;
     chart->GetTimeLabel()->GetWindowText(shown);
     EXPECT_EQ(ChartStr(shown), ChartStr(chart->TickTimeText(last)));
+    const int decimals = key->GetDecimalPt();
+    if (decimals == 3 && key->FindSpread(49550) == 50)
+        EXPECT_EQ(ChartStr(CTickChartHKModuleWnd::FormatInspectorPrice(key, 49550)), "49.550");
     Picture(chart, "hk_tickchart_cursor.png");
     chart->ShowValueCaption(0, 0, point, 0, FALSE);
     EXPECT_FALSE(chart->GetValueLabel()->GetStyle() & WS_VISIBLE);
+
+    // a shown value on the trading date follows new trades when it stands
+    // on the newest one; outside the areas the date alone counts
+    struct Shown {
+        int area, date, time;
+        BOOL follows;
+    } shownCases[] = {{0, point.tradeDate, last, TRUE},
+                      {0, point.tradeDate, last - 1, FALSE},
+                      {1, point.tradeDate - 1, last, FALSE},
+                      {2, point.tradeDate, 0, TRUE},
+                      {2, point.tradeDate - 1, 0, FALSE}};
+    for (const Shown& c : shownCases) {
+        SCOPED_TRACE(c.area * 10 + c.time);
+        chart->OnToolObjectSelect(c.area, 0, c.date, c.time, 0);
+        EXPECT_EQ(chart->IsFollowingLatest(), c.follows);
+    }
 
     // another tab takes the drawing tools away from the chart
     ASSERT_TRUE(tabs->SelectPage(1));
     EXPECT_EQ(tabs->GetActiveChartPage(), nullptr);
     EXPECT_FALSE(chart->IsToolTarget());
+}
+
+// The page's news module (kind 10): the headline grid leaves the frame's
+// pixel free on the left, top and bottom, the frame is drawn in colour 70
+// even on a module narrower than its columns, and the drawn-objects
+// broadcast is ignored.
+TEST_F(HKTickChart, TheNewsModuleFramesItsHeadlines) {
+    CHKPageWnd* page = ShowPage("0700.HK");
+    ASSERT_NE(page, nullptr);
+    auto* news = dynamic_cast<CTickNewsHKModuleWnd*>(page->GetChild(10));
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(news->GetSafeHwnd());
+    for (int width : {260, 12}) {
+        SCOPED_TRACE(width);
+        news->MoveWindow(0, 0, width, 120, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        ASSERT_TRUE(news->GetGrid().GetSafeHwnd());
+        CRect grid;
+        news->GetGrid().GetWindowRect(&grid);
+        news->ScreenToClient(&grid);
+        EXPECT_EQ(grid.left, 1);
+        EXPECT_EQ(grid.top, 1);
+        EXPECT_EQ(grid.bottom, 119);
+        int widths[3] = {0, 0, 0}, full[3] = {0, 0, 0};
+        ASSERT_TRUE(news->GetColumnWidths(widths, width));
+        ASSERT_TRUE(news->CTickNewsWnd::GetColumnWidths(full, width - 1));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(widths[i], full[i]) << "the columns of a width one pixel smaller";
+    }
+    news->MoveWindow(0, 0, 260, 120, TRUE);
+    EXPECT_EQ(news->SendMessage(0x607, 0, 0), 0);
+    Picture(news, "hk_news_module.png");
 }
 
 } // namespace

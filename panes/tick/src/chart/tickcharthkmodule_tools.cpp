@@ -296,6 +296,21 @@ void CTickChartHKModuleWnd::OnToolObjectSelect(int area, int, int date, int time
 
 // ---- the cross-hair's labels ----
 
+CString CTickChartHKModuleWnd::FormatInspectorPrice(CStockKey* key, double price) {
+    CString text;
+    if (!key) return text;
+    // the decimals the price step at the price needs, and one more
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    int step = std::max(key->FindSpread(static_cast<int>(price)), 1);
+    int needed = decimals;
+    while (needed > 0 && step % 10 == 0) {
+        step /= 10;
+        --needed;
+    }
+    text.Format("%.*f", needed + 1, price / std::pow(10.0, decimals));
+    return text;
+}
+
 void CTickChartHKModuleWnd::HideLabels() {
     for (CToolYValueWnd* wnd : {m_valueLabel, m_timeLabel})
         if (wnd && wnd->GetSafeHwnd() && (wnd->GetStyle() & WS_VISIBLE)) wnd->ShowWindow(SW_HIDE);
@@ -347,9 +362,7 @@ void CTickChartHKModuleWnd::ShowValueCaption(double, int area, const ToolPoint& 
         } else if (m_price.IsIndexLike()) {
             m_price.FormatAxisPrice(static_cast<int>(pt.value), value, TRUE);
         } else {
-            // one more decimal than the price step needs
-            const int decimals = std::max(key->GetDecimalPt(), 0);
-            value.Format("%.*f", decimals + 1, pt.value / std::pow(10.0, decimals));
+            value = FormatInspectorPrice(key, pt.value);
         }
     } else if (area == 1) {
         const double v = CChartVolumeAxis::YToVolume(static_cast<int>(pt.value), a.volume, m_maxVolume);

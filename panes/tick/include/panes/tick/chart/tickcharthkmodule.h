@@ -118,6 +118,10 @@ public:
     CString TipText(int mask);
     // The time-label text of a tick (its trade time).
     CString TickTimeText(int tick);
+    // A price (in the quote's integer unit) with one more decimal than the
+    // price step at it needs: 49550 of a step of 50 at three decimals gives
+    // "49.550".
+    static CString FormatInspectorPrice(CStockKey* key, double price);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
