@@ -265,6 +265,15 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ASSERT_TRUE(chart->PointToToolPoint(0, &at, &point));
     EXPECT_EQ(point.barIndex, last) << "right of the last trade: the last trade";
     EXPECT_EQ(point.tradeDate, key->GetField(3));
+    POINT before{price.bars.left - 5, at.y};
+    ToolPoint first{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &before, &first));
+    EXPECT_EQ(first.barIndex, chart->GetFirstTick()) << "left of the first trade: the first trade";
+    // points count as current only at the tick frequency
+    ToolPoint current = point;
+    current.value = key->GetTickField(1, last, 48);
+    EXPECT_TRUE(chart->IsToolPointVisible(&current, 1, 0));
+    EXPECT_FALSE(chart->IsToolPointVisible(&current, 8, 0));
     // stored anchors back to points: only of the trading date, the index
     // held within the trades, the price on the price step
     ToolPoint made{};

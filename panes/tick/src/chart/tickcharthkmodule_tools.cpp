@@ -17,6 +17,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "panes/tick/chart/tickkfreq.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,15 @@ bool ValidTick(CStockKey* key, int i) {
 int HhMmSs(int seconds) { return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60; }
 
 } // namespace
+
+int CTickChartHKModuleWnd::GetFirstTick() {
+    CStockKey* key = GetStockKey();
+    if (!key) return -1;
+    const int n = key->GetTickCurrentIndex(kTrades);
+    for (int i = 0; i < n; ++i)
+        if (ValidTick(key, i)) return i;
+    return -1;
+}
 
 BOOL CTickChartHKModuleWnd::GetAreaRect(RECT* out, int) {
     CChartLayout::Areas a;
@@ -103,7 +113,7 @@ BOOL CTickChartHKModuleWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out
     if (!pt || !out || !key || date == 0 || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
     const CRect rect(info.area);
     int tick;
-    if (pt->x < info.bars.left) tick = m_time.FindTickNearX(key, rect, info.bars.left);
+    if (pt->x < info.bars.left) tick = GetFirstTick();
     else if (pt->x > info.bars.right) tick = GetNewestTick();
     else tick = m_time.FindTickAtX(key, rect, pt->x);
     if (tick < 0) tick = GetNewestTick();
@@ -155,15 +165,28 @@ BOOL CTickChartHKModuleWnd::ToolPointToClient(int area, POINT* out, ToolPoint* i
 }
 
 BOOL CTickChartHKModuleWnd::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
-    if (!in || !IsToolPointVisible(in, 0, area)) return FALSE;
+    // the index within the trades and the value within the area's range
+    CStockKey* key = GetStockKey();
+    ChartAreaInfo info;
+    if (!in || !key || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
+    if (in->barIndex < 0 || in->barIndex >= key->GetTickCurrentIndex(kTrades)) return FALSE;
+    const bool inRange = area == 1 ? in->value >= info.area.top && in->value < info.area.bottom
+                                   : in->value >= m_low && in->value <= m_high;
+    if (!inRange) return FALSE;
     return ToolPointToClient(area, out, in, FALSE, nullptr);
 }
 
-BOOL CTickChartHKModuleWnd::IsToolPointVisible(ToolPoint* pt, int, int area) {
+BOOL CTickChartHKModuleWnd::IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
+    // only points of the tick frequency: x within the trades' x range, the
+    // value within the area's range
     CStockKey* key = GetStockKey();
     ChartAreaInfo info;
-    if (!pt || !key || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
+    if (!pt || !key || !tickkfreq::IsTick(frequency) || (area != 0 && area != 1) || !GetAreaInfo(area, &info))
+        return FALSE;
     if (pt->barIndex < 0 || pt->barIndex >= key->GetTickCurrentIndex(kTrades)) return FALSE;
+    POINT at{};
+    if (!ToolPointToClient(area, &at, pt, FALSE, nullptr) || at.x < info.bars.left || at.x > info.bars.right)
+        return FALSE;
     if (area == 1) return pt->value >= info.area.top && pt->value < info.area.bottom;
     return pt->value >= m_low && pt->value <= m_high;
 }

@@ -267,12 +267,12 @@ void CTickKHKModuleWnd::OnToolActivate(BOOL active) {
 }
 
 void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+    // without the host pane nothing, not even the default handling
     CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (pane) {
-        if (show && ToolTargetOf(pane) != this) pane->SetToolTarget(this);
-        if (show) pane->SendMessage(kMsgToolChanged, 13, 1);
-        if (!ToolTargetOf(pane)) CancelTool();
-    }
+    if (!pane) return;
+    if (show && ToolTargetOf(pane) != this) pane->SetToolTarget(this);
+    if (show) pane->SendMessage(kMsgToolChanged, 13, 1);
+    if (!ToolTargetOf(pane)) CancelTool();
     CTickKWnd::OnShowWindow(show, status);
 }
 

@@ -88,7 +88,8 @@ public:
 
     // The trading date (quote field 3 as yyyymmdd); 0 when missing.
     int GetTradingDate();
-    // The newest valid trade's index; -1 without one.
+    // The first and the newest valid trade's index; -1 without one.
+    int GetFirstTick();
     int GetNewestTick();
     // Places the data window's cross-hair on the newest trade (mode 1 on
     // tab activation).
