@@ -253,7 +253,18 @@ BOOL CTickChartHKModuleWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoi
         ChartAreaInfo other;
         if (area == 0) {
             const int step = std::max(key->FindSpread(static_cast<int>(p.value)), 1);
-            const double next = p.value - static_cast<double>(pixelStep) * step;
+            double next = p.value - static_cast<double>(pixelStep) * step;
+            // at least one pixel
+            m_price.SetRange(m_high, m_low);
+            CChartPriceAxis::Split split;
+            if (m_price.GetAreas(info.area, split)) {
+                const double y0 = m_price.PriceToYExact(p.value, split);
+                if (std::fabs(m_price.PriceToYExact(next, split) - y0) < 1.0) {
+                    const int y1 = static_cast<int>(std::lround(y0)) + (pixelStep > 0 ? 1 : -1);
+                    const int moved = m_price.YToPrice(y1, split);
+                    if (pixelStep > 0 ? moved < next : moved > next) next = moved;
+                }
+            }
             if (next < m_low && pixelStep > 0 && where && GetAreaInfo(1, &other) && !::IsRectEmpty(&other.area))
                 *where = ToolStepArea{1, TRUE, FALSE};
             p.value = std::clamp<double>(next, m_low, m_high);

@@ -397,7 +397,8 @@ void CTickBidAskWnd::DrawTable(CDC* pDC) {
 }
 
 void CTickBidAskWnd::OnDraw(CDC* pDC) {
-    if (!GetColorScheme()) return;
+    // the window's own painting only; the pane's pictures go through DrawToDC
+    if (!GetColorScheme() || !dynamic_cast<CPaintDC*>(pDC)) return;
     PaintClipBox(pDC, [this](CDC* dc, const CRect&) {
         if (IsParentReady()) DrawTable(dc);
     });

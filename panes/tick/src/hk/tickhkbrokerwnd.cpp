@@ -439,7 +439,8 @@ void CTickHKBrokerWnd::DrawAll(CDC* pDC) {
 }
 
 void CTickHKBrokerWnd::OnDraw(CDC* pDC) {
-    if (!GetColorScheme()) return;
+    // the window's own painting only; the pane's pictures go through DrawToDC
+    if (!GetColorScheme() || !dynamic_cast<CPaintDC*>(pDC)) return;
     PaintClipBox(pDC, [this](CDC* dc, const CRect&) {
         if (!IsParentReady()) return;
         if (m_scroll && m_scroll->GetSafeHwnd()) m_firstItem = m_scroll->GetScrollPos();
