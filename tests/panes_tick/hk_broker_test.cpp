@@ -7,6 +7,9 @@
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
 #include "dizi/flatscrollbar.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "panes/tick/hk/hkbrokerqueue.h"
 #include "panes/tick/hk/hkmoduleview.h"
 #include "panes/tick/hk/tickhkbroker.h"
@@ -377,6 +380,31 @@ TEST_F(HKBroker, BrokerTipsAndTheModeButton) {
             CString text;
             EXPECT_FALSE(brokers->GetTipText(t.id, text)) << HkBrokerStr(t.name);
         }
+    // the mode button's menu: the shown mode checked, a choice taken
+    struct Pick {
+        UINT chosen;
+        UINT checkedBefore;
+        int mode;
+    } picks[] = {{CTickHKBrokerWnd::kCmdList, CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kModeList},
+                 {CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kCmdList, CTickHKBrokerWnd::kModeGrid},
+                 {0, CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kModeGrid}};
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.chosen);
+        UINT checked = 0;
+        int items = 0;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            items = popup->GetControlCount();
+            for (int i = 0; i < popup->GetControlCount(); ++i)
+                if (CXTPControl* item = popup->GetControl(i); item && item->GetChecked())
+                    checked = static_cast<UINT>(item->GetID());
+            return static_cast<int>(p.chosen);
+        });
+        brokers->SendMessage(WM_COMMAND, MAKEWPARAM(CTickHKBrokerWnd::kButtonId, BN_CLICKED), 0);
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(items, 2);
+        EXPECT_EQ(checked, p.checkedBefore);
+        EXPECT_EQ(brokers->GetMode(), p.mode);
+    }
     const CRect button = brokers->GetButtonRect();
     EXPECT_EQ(button.Width(), 16);
     EXPECT_EQ(button.Height(), 16);
