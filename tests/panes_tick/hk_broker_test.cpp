@@ -415,6 +415,23 @@ TEST_F(HKBroker, BrokerTipsAndTheModeButton) {
     Picture(brokers, "hk_broker_grid_tips.png");
 }
 
+// Only a Hong Kong stock has a queue: a stock of another exchange or no
+// symbol decodes nothing and leaves the queue empty.
+TEST_F(HKBroker, OnlyHongKongStocksHaveAQueue) {
+    CHKPageWnd* page = ShowPage("0005.HK");
+    ASSERT_NE(page, nullptr);
+    Run(*page, 30);
+    CHKBrokerQueue queue;
+    EXPECT_TRUE(queue.Load(page->GetStockKey(), 9));
+    EXPECT_GT(queue.GetLevelCountOf(0), 0);
+    CStockKey other;
+    ASSERT_TRUE(other.Setup("2317.TW"));
+    EXPECT_FALSE(queue.Load(&other, 9));
+    EXPECT_EQ(queue.GetLevelCountOf(0), 0);
+    EXPECT_EQ(queue.GetLevelCountOf(1), 0);
+    EXPECT_FALSE(queue.Load(nullptr, 9));
+}
+
 // A row priced at the limit-up price takes its colours; a missing price
 // never counts as a missing limit price.
 TEST_F(HKBroker, BrokerRowColoursAgainstTheQuote) {
