@@ -3,9 +3,13 @@
 // queue window (kind 8) on the simulated market.
 #include "tick_pane_fixture.h"
 
+#include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/quoteformat.h"
 #include "dizi/flatscrollbar.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "panes/tick/hk/hkbrokerqueue.h"
 #include "panes/tick/hk/hkmoduleview.h"
 #include "panes/tick/hk/tickhkbroker.h"
@@ -330,6 +334,136 @@ TEST_F(HKBroker, VolumeTableAndBrokerWindowOnThePage) {
     EXPECT_EQ(brokers->GetMode(), CTickHKBrokerWnd::kModeList);
     EXPECT_FALSE(brokers->GetTips().empty()) << "the last grid tips stay";
     EXPECT_EQ(brokers->SendMessage(0x607, 0, 0), 0);
+    brokers->MoveWindow(0, 0, 300, 240, TRUE);
+    Picture(brokers, "hk_broker_list.png");
+}
+
+// The tip request: an entry's name, nothing for a separator's, an empty
+// text past the entries; the mode button shows its picture and the menu
+// anchor sits right of the ask label.
+TEST_F(HKBroker, BrokerTipsAndTheModeButton) {
+    CHKPageWnd* page = ShowPage("0005.HK");
+    ASSERT_NE(page, nullptr);
+    Run(*page, 30);
+    auto* brokers = dynamic_cast<CTickHKBrokerWnd*>(page->GetChild(8));
+    ASSERT_NE(brokers, nullptr);
+    brokers->MoveWindow(0, 0, 320, 240, TRUE);
+    brokers->SendMessage(WM_COMMAND, CTickHKBrokerWnd::kCmdGrid, 0);
+    brokers->InvalidateRect(nullptr, TRUE);
+    brokers->UpdateWindow();
+    const std::vector<CHKBrokerTip>& tips = brokers->GetTips();
+    ASSERT_FALSE(tips.empty());
+    struct Ask {
+        UINT_PTR id;
+        UINT code;
+        BOOL answered;
+        bool empty;
+    } asks[] = {{static_cast<UINT_PTR>(tips.front().id), TTN_NEEDTEXTA, TRUE, false},
+                {static_cast<UINT_PTR>(tips.front().id), TTN_NEEDTEXTW, TRUE, false},
+                {tips.size() + 5, TTN_NEEDTEXTA, TRUE, true}};
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.id);
+        NMTTDISPINFOW wide{};
+        NMTTDISPINFOA narrow{};
+        NMHDR* header = a.code == TTN_NEEDTEXTW ? &wide.hdr : &narrow.hdr;
+        header->code = a.code;
+        header->idFrom = a.id;
+        LRESULT result = 1;
+        EXPECT_EQ(brokers->OnNeedToolTipText(0, header, &result), a.answered);
+        const bool empty = a.code == TTN_NEEDTEXTW ? (!wide.lpszText || !*wide.lpszText)
+                                                    : (!narrow.lpszText || !*narrow.lpszText);
+        EXPECT_EQ(empty, a.empty);
+    }
+    // a separator's tip is never shown
+    for (const CHKBrokerTip& t : tips)
+        if (t.name.Find('s') >= 0 && t.name.Find(t.side == 0 ? '-' : '+') >= 0) {
+            CString text;
+            EXPECT_FALSE(brokers->GetTipText(t.id, text)) << HkBrokerStr(t.name);
+        }
+    // the mode button's menu: the shown mode checked, a choice taken
+    struct Pick {
+        UINT chosen;
+        UINT checkedBefore;
+        int mode;
+    } picks[] = {{CTickHKBrokerWnd::kCmdList, CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kModeList},
+                 {CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kCmdList, CTickHKBrokerWnd::kModeGrid},
+                 {0, CTickHKBrokerWnd::kCmdGrid, CTickHKBrokerWnd::kModeGrid}};
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.chosen);
+        UINT checked = 0;
+        int items = 0;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            items = popup->GetControlCount();
+            for (int i = 0; i < popup->GetControlCount(); ++i)
+                if (CXTPControl* item = popup->GetControl(i); item && item->GetChecked())
+                    checked = static_cast<UINT>(item->GetID());
+            return static_cast<int>(p.chosen);
+        });
+        brokers->SendMessage(WM_COMMAND, MAKEWPARAM(CTickHKBrokerWnd::kButtonId, BN_CLICKED), 0);
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_EQ(items, 2);
+        EXPECT_EQ(checked, p.checkedBefore);
+        EXPECT_EQ(brokers->GetMode(), p.mode);
+    }
+    const CRect button = brokers->GetButtonRect();
+    EXPECT_EQ(button.Width(), 16);
+    EXPECT_EQ(button.Height(), 16);
+    EXPECT_GE(button.left, brokers->GetCell(1, 0, 0).left) << "the button stays right of the ask side's start";
+    CRect client;
+    brokers->GetClientRect(&client);
+    EXPECT_LE(button.right, client.right);
+    Picture(brokers, "hk_broker_grid_tips.png");
+}
+
+// Only a Hong Kong stock has a queue: a stock of another exchange or no
+// symbol decodes nothing and leaves the queue empty.
+TEST_F(HKBroker, OnlyHongKongStocksHaveAQueue) {
+    CHKPageWnd* page = ShowPage("0005.HK");
+    ASSERT_NE(page, nullptr);
+    Run(*page, 30);
+    CHKBrokerQueue queue;
+    EXPECT_TRUE(queue.Load(page->GetStockKey(), 9));
+    EXPECT_GT(queue.GetLevelCountOf(0), 0);
+    CStockKey other;
+    ASSERT_TRUE(other.Setup("2317.TW"));
+    EXPECT_FALSE(queue.Load(&other, 9));
+    EXPECT_EQ(queue.GetLevelCountOf(0), 0);
+    EXPECT_EQ(queue.GetLevelCountOf(1), 0);
+    EXPECT_FALSE(queue.Load(nullptr, 9));
+}
+
+// A row priced at the limit-up price takes its colours; a missing price
+// never counts as a missing limit price.
+TEST_F(HKBroker, BrokerRowColoursAgainstTheQuote) {
+    CHKPageWnd* page = ShowPage("0005.HK");
+    ASSERT_NE(page, nullptr);
+    CStockKey* key = page->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    CColorSet* scheme = GetColorSetOfWnd(page);
+    ASSERT_NE(scheme, nullptr);
+    const int ref = key->GetField(6);
+    struct Case {
+        int price;
+        int text, back;
+    } cases[] = {{kMissing, 27, 20}, {0, 27, 20}, {ref, 27, 20}, {ref + 1, 28, 20}, {ref - 1, 29, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        if (c.price == key->GetField(10) || c.price == key->GetField(11)) continue;
+        CBrokerRow row;
+        row.SetValues("1234", 10, c.price);
+        COLORREF text = 0, back = 0;
+        row.GetColors(scheme, key, text, back);
+        EXPECT_EQ(text, scheme->GetColor(c.text));
+        EXPECT_EQ(back, scheme->GetColor(c.back));
+    }
+    if (key->GetField(10) != kMissing && key->GetField(10) != 0) {
+        CBrokerRow row;
+        row.SetValues("1234", 10, key->GetField(10));
+        COLORREF text = 0, back = 0;
+        row.GetColors(scheme, key, text, back);
+        EXPECT_EQ(text, scheme->GetColor(347));
+        EXPECT_EQ(back, scheme->GetColor(31));
+    }
 }
 
 } // namespace

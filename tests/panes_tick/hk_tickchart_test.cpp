@@ -276,6 +276,15 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     ASSERT_TRUE(chart->PointToToolPoint(0, &at, &point));
     EXPECT_EQ(point.barIndex, last) << "right of the last trade: the last trade";
     EXPECT_EQ(point.tradeDate, key->GetField(3));
+    POINT before{price.bars.left - 5, at.y};
+    ToolPoint first{};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &before, &first));
+    EXPECT_EQ(first.barIndex, chart->GetFirstTick()) << "left of the first trade: the first trade";
+    // points count as current only at the tick frequency
+    ToolPoint current = point;
+    current.value = key->GetTickField(1, last, 48);
+    EXPECT_TRUE(chart->IsToolPointVisible(&current, 1, 0));
+    EXPECT_FALSE(chart->IsToolPointVisible(&current, 8, 0));
     // stored anchors back to points: only of the trading date, the index
     // held within the trades, the price on the price step
     ToolPoint made{};
@@ -352,14 +361,64 @@ TEST_F(HKTickChart, TheChartTabDrawsTheDaysTrades) {
     CString shown;
     chart->GetTimeLabel()->GetWindowText(shown);
     EXPECT_EQ(ChartStr(shown), ChartStr(chart->TickTimeText(last)));
+    const int decimals = key->GetDecimalPt();
+    if (decimals == 3 && key->FindSpread(49550) == 50)
+        EXPECT_EQ(ChartStr(CTickChartHKModuleWnd::FormatInspectorPrice(key, 49550)), "49.550");
     Picture(chart, "hk_tickchart_cursor.png");
     chart->ShowValueCaption(0, 0, point, 0, FALSE);
     EXPECT_FALSE(chart->GetValueLabel()->GetStyle() & WS_VISIBLE);
+
+    // a shown value on the trading date follows new trades when it stands
+    // on the newest one; outside the areas the date alone counts
+    struct Shown {
+        int area, date, time;
+        BOOL follows;
+    } shownCases[] = {{0, point.tradeDate, last, TRUE},
+                      {0, point.tradeDate, last - 1, FALSE},
+                      {1, point.tradeDate - 1, last, FALSE},
+                      {2, point.tradeDate, 0, TRUE},
+                      {2, point.tradeDate - 1, 0, FALSE}};
+    for (const Shown& c : shownCases) {
+        SCOPED_TRACE(c.area * 10 + c.time);
+        chart->OnToolObjectSelect(c.area, 0, c.date, c.time, 0);
+        EXPECT_EQ(chart->IsFollowLatest(), c.follows);
+    }
 
     // another tab takes the drawing tools away from the chart
     ASSERT_TRUE(tabs->SelectPage(1));
     EXPECT_EQ(tabs->GetActiveChartPage(), nullptr);
     EXPECT_FALSE(chart->IsToolTarget());
+}
+
+// The page's news module (kind 10): the headline grid leaves the frame's
+// pixel free on the left, top and bottom, the frame is drawn in colour 70
+// even on a module narrower than its columns, and the drawn-objects
+// broadcast is ignored.
+TEST_F(HKTickChart, TheNewsModuleFramesItsHeadlines) {
+    CHKPageWnd* page = ShowPage("0700.HK");
+    ASSERT_NE(page, nullptr);
+    auto* news = dynamic_cast<CTickNewsHKModuleWnd*>(page->GetChild(10));
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(news->GetSafeHwnd());
+    for (int width : {260, 12}) {
+        SCOPED_TRACE(width);
+        news->MoveWindow(0, 0, width, 120, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        ASSERT_TRUE(news->GetGrid().GetSafeHwnd());
+        CRect grid;
+        news->GetGrid().GetWindowRect(&grid);
+        news->ScreenToClient(&grid);
+        EXPECT_EQ(grid.left, 1);
+        EXPECT_EQ(grid.top, 1);
+        EXPECT_EQ(grid.bottom, 119);
+        int widths[3] = {0, 0, 0}, full[3] = {0, 0, 0};
+        ASSERT_TRUE(news->GetColumnWidths(widths, width));
+        ASSERT_TRUE(news->CTickNewsWnd::GetColumnWidths(full, width - 1));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(widths[i], full[i]) << "the columns of a width one pixel smaller";
+    }
+    news->MoveWindow(0, 0, 260, 120, TRUE);
+    EXPECT_EQ(news->SendMessage(0x607, 0, 0), 0);
+    Picture(news, "hk_news_module.png");
 }
 
 } // namespace

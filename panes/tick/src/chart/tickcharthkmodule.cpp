@@ -4,6 +4,7 @@
 
 #include "common/frame/framepages.h"
 #include "common/base/appwnd.h"
+#include "chart/chartcommand.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
 #include "common/paint/colorset.h"
@@ -32,8 +33,6 @@ constexpr int kTime = 47;
 constexpr int kPrice = 48;
 constexpr BYTE kDotted = 170;
 constexpr BYTE kDashed = 204;
-// The main frame's command that switches the data window tool on or off.
-constexpr UINT kDataToolCommand = 7163;
 // The drawing tool changed (wParam the tool, lParam 1 on).
 constexpr UINT kMsgToolChanged = 0x603;
 
@@ -52,6 +51,7 @@ BEGIN_MESSAGE_MAP(CTickChartHKModuleWnd, CTickChildWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
     ON_WM_ERASEBKGND()
     ON_WM_SHOWWINDOW()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
@@ -777,6 +777,7 @@ INT_PTR CTickChartHKModuleWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const
 BOOL CTickChartHKModuleWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
     if (!header) return FALSE;
     ::SendMessage(header->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
+    CWnd::ModifyStyle(header->hwndFrom, 0, TTS_NOPREFIX, 0);
     const CString text = TipText(static_cast<int>(header->idFrom & 0xFF));
     if (header->code == TTN_NEEDTEXTW) {
         m_tipWide = win32::Utf8ToUtf16(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
@@ -862,9 +863,18 @@ void CTickChartHKModuleWnd::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CTickChartHKModuleWnd::OnLButtonDblClk(UINT flags, CPoint point) {
-    if (m_plot.PtInRect(point))
-        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kDataToolCommand, 0);
+    // the data window tool on or off, for the tick pane holding the chart
+    if (m_plot.PtInRect(point)) {
+        CWnd* pane = GetParentPane();
+        if (pane && !dynamic_cast<CTickPaneWnd*>(pane) && pane->GetSafeHwnd()) pane = pane->GetParent();
+        if (pane) CInspectorCommand().Execute(pane);
+    }
     CTickChildWnd::OnLButtonDblClk(flags, point);
+}
+
+BOOL CTickChartHKModuleWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
+    if (const BOOL tool = CToolPaneBase::OnSetCursor(pWnd, hitTest, message)) return tool;
+    return CWnd::OnSetCursor(pWnd, hitTest, message);
 }
 
 void CTickChartHKModuleWnd::OnMouseMove(UINT flags, CPoint point) {

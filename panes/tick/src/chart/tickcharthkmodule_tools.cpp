@@ -17,6 +17,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
+#include "panes/tick/chart/tickkfreq.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,15 @@ bool ValidTick(CStockKey* key, int i) {
 int HhMmSs(int seconds) { return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60; }
 
 } // namespace
+
+int CTickChartHKModuleWnd::GetFirstTick() {
+    CStockKey* key = GetStockKey();
+    if (!key) return -1;
+    const int n = key->GetTickCurrentIndex(kTrades);
+    for (int i = 0; i < n; ++i)
+        if (ValidTick(key, i)) return i;
+    return -1;
+}
 
 BOOL CTickChartHKModuleWnd::GetAreaRect(RECT* out, int) {
     CChartLayout::Areas a;
@@ -103,7 +113,7 @@ BOOL CTickChartHKModuleWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out
     if (!pt || !out || !key || date == 0 || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
     const CRect rect(info.area);
     int tick;
-    if (pt->x < info.bars.left) tick = m_time.FindTickNearX(key, rect, info.bars.left);
+    if (pt->x < info.bars.left) tick = GetFirstTick();
     else if (pt->x > info.bars.right) tick = GetNewestTick();
     else tick = m_time.FindTickAtX(key, rect, pt->x);
     if (tick < 0) tick = GetNewestTick();
@@ -155,15 +165,28 @@ BOOL CTickChartHKModuleWnd::ToolPointToClient(int area, POINT* out, ToolPoint* i
 }
 
 BOOL CTickChartHKModuleWnd::ToolPointToPoint(int area, ToolPoint* in, POINT* out) {
-    if (!in || !IsToolPointVisible(in, 0, area)) return FALSE;
+    // the index within the trades and the value within the area's range
+    CStockKey* key = GetStockKey();
+    ChartAreaInfo info;
+    if (!in || !key || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
+    if (in->barIndex < 0 || in->barIndex >= key->GetTickCurrentIndex(kTrades)) return FALSE;
+    const bool inRange = area == 1 ? in->value >= info.area.top && in->value < info.area.bottom
+                                   : in->value >= m_low && in->value <= m_high;
+    if (!inRange) return FALSE;
     return ToolPointToClient(area, out, in, FALSE, nullptr);
 }
 
-BOOL CTickChartHKModuleWnd::IsToolPointVisible(ToolPoint* pt, int, int area) {
+BOOL CTickChartHKModuleWnd::IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
+    // only points of the tick frequency: x within the trades' x range, the
+    // value within the area's range
     CStockKey* key = GetStockKey();
     ChartAreaInfo info;
-    if (!pt || !key || (area != 0 && area != 1) || !GetAreaInfo(area, &info)) return FALSE;
+    if (!pt || !key || !tickkfreq::IsTick(frequency) || (area != 0 && area != 1) || !GetAreaInfo(area, &info))
+        return FALSE;
     if (pt->barIndex < 0 || pt->barIndex >= key->GetTickCurrentIndex(kTrades)) return FALSE;
+    POINT at{};
+    if (!ToolPointToClient(area, &at, pt, FALSE, nullptr) || at.x < info.bars.left || at.x > info.bars.right)
+        return FALSE;
     if (area == 1) return pt->value >= info.area.top && pt->value < info.area.bottom;
     return pt->value >= m_low && pt->value <= m_high;
 }
@@ -230,7 +253,18 @@ BOOL CTickChartHKModuleWnd::MoveToolPointAcross(int area, ToolPoint* in, ToolPoi
         ChartAreaInfo other;
         if (area == 0) {
             const int step = std::max(key->FindSpread(static_cast<int>(p.value)), 1);
-            const double next = p.value - static_cast<double>(pixelStep) * step;
+            double next = p.value - static_cast<double>(pixelStep) * step;
+            // at least one pixel
+            m_price.SetRange(m_high, m_low);
+            CChartPriceAxis::Split split;
+            if (m_price.GetAreas(info.area, split)) {
+                const double y0 = m_price.PriceToYExact(p.value, split);
+                if (std::fabs(m_price.PriceToYExact(next, split) - y0) < 1.0) {
+                    const int y1 = static_cast<int>(std::lround(y0)) + (pixelStep > 0 ? 1 : -1);
+                    const int moved = m_price.YToPrice(y1, split);
+                    if (pixelStep > 0 ? moved < next : moved > next) next = moved;
+                }
+            }
             if (next < m_low && pixelStep > 0 && where && GetAreaInfo(1, &other) && !::IsRectEmpty(&other.area))
                 *where = ToolStepArea{1, TRUE, FALSE};
             p.value = std::clamp<double>(next, m_low, m_high);
@@ -286,13 +320,30 @@ CFont* CTickChartHKModuleWnd::GetToolValueFont() {
 void CTickChartHKModuleWnd::OnToolObjectSelect(int area, int, int date, int time, double) {
     const int newest = GetNewestTick();
     CStockKey* key = GetStockKey();
-    const bool follow = key && newest >= 0 && date == GetTradingDate() && (area == 0 || area == 1) &&
-                        (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
+    // on the trading date; in the price and volume areas also on the newest trade
+    const bool onDate = key && date != 0 && date == GetTradingDate();
+    const bool newestHere = newest >= 0 && (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
+    const bool follow = onDate && (area == 2 || ((area == 0 || area == 1) && newestHere));
     SetFollowLatest(follow ? TRUE : FALSE);
     m_follow = follow ? TRUE : FALSE;
 }
 
 // ---- the cross-hair's labels ----
+
+CString CTickChartHKModuleWnd::FormatInspectorPrice(CStockKey* key, double price) {
+    CString text;
+    if (!key) return text;
+    // the decimals the price step at the price needs, and one more
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    int step = std::max(key->FindSpread(static_cast<int>(price)), 1);
+    int needed = decimals;
+    while (needed > 0 && step % 10 == 0) {
+        step /= 10;
+        --needed;
+    }
+    text.Format("%.*f", needed + 1, price / std::pow(10.0, decimals));
+    return text;
+}
 
 void CTickChartHKModuleWnd::HideLabels() {
     for (CToolYValueWnd* wnd : {m_valueLabel, m_timeLabel})
@@ -345,9 +396,7 @@ void CTickChartHKModuleWnd::ShowValueCaption(double, int area, const ToolPoint& 
         } else if (m_price.IsIndexLike()) {
             m_price.FormatAxisPrice(static_cast<int>(pt.value), value, TRUE);
         } else {
-            // one more decimal than the price step needs
-            const int decimals = std::max(key->GetDecimalPt(), 0);
-            value.Format("%.*f", decimals + 1, pt.value / std::pow(10.0, decimals));
+            value = FormatInspectorPrice(key, pt.value);
         }
     } else if (area == 1) {
         const double v = CChartVolumeAxis::YToVolume(static_cast<int>(pt.value), a.volume, m_maxVolume);

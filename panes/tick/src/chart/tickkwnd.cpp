@@ -675,7 +675,7 @@ void CTickKWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetHostModeData()) return;
     CRect client;
     GetClientRect(&client);
-    CDC* mem = GetMemDC(client.Width(), client.Height(), FALSE);
+    CDC* mem = GetPaintMemDC(client.Width(), client.Height());
     CDC* dc = mem ? mem : pDC;
     CRect clip;
     pDC->GetClipBox(&clip);

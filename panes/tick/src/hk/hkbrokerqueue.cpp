@@ -340,6 +340,8 @@ void CBrokerRow::GetColors(CColorSet* scheme, const CStockKey* key, COLORREF& te
     if (!key || m_price == 0) return;
     const int missing = static_cast<int>(0x80000000u);
     const int ref = key->GetField(6);
+    // a missing price never matches a missing limit price
+    if (m_price == missing) return;
     if (m_price == key->GetField(10)) {
         back = scheme->GetColor(31);
         text = scheme->GetColor(347);

@@ -70,6 +70,19 @@ void CTickBATableHKDataWnd::MarkChanged() {
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
+void CTickBATableHKDataWnd::PrintScrollBarScaled(CDC* pDC, CFlatScrollbar* bar, int scale) {
+    if (!pDC || !bar || !bar->GetSafeHwnd()) return;
+    if (scale <= 0) scale = 1;
+    // the bar places itself at its position; the window origin adds the
+    // scaling of that position
+    CRect r;
+    bar->GetWindowRect(&r);
+    ScreenToClient(&r);
+    const CPoint window = pDC->SetWindowOrg(r.left - r.left * scale, r.top - r.top * scale);
+    bar->Printing(pDC);
+    pDC->SetWindowOrg(window);
+}
+
 int CTickBATableHKDataWnd::GetLevelPriceText(int level, int side, CString& text) {
     return m_queue.GetLevelPriceText(GetStockKey(), level, side, text);
 }
@@ -384,7 +397,8 @@ void CTickBidAskWnd::DrawTable(CDC* pDC) {
 }
 
 void CTickBidAskWnd::OnDraw(CDC* pDC) {
-    if (!GetColorScheme()) return;
+    // the window's own painting only; the pane's pictures go through DrawToDC
+    if (!GetColorScheme() || !dynamic_cast<CPaintDC*>(pDC)) return;
     PaintClipBox(pDC, [this](CDC* dc, const CRect&) {
         if (IsParentReady()) DrawTable(dc);
     });
@@ -398,9 +412,6 @@ void CTickBidAskWnd::DrawToDC(CDC* pDC, int scale) {
     if (!IsParentReady()) return;
     DrawHeader(pDC);
     DrawRows(pDC);
-    if (NeedsScrollBar() && m_scroll && m_scroll->GetSafeHwnd()) {
-        (void)scale;
-        m_scroll->Printing(pDC);
-    }
+    if (NeedsScrollBar()) PrintScrollBarScaled(pDC, m_scroll.get(), scale);
     DrawModuleFrame(this, pDC, client);
 }

@@ -8,11 +8,14 @@
 #include "kit/xtpcommandbars.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "resources/strings.h"
+#include "win32/ctrl.h"
 #include "win32/encoding.h"
+#include "win32/icon.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 IMPLEMENT_DYNCREATE(CTickHKBrokerWnd, CTickBATableHKDataWnd)
 
@@ -27,8 +30,16 @@ BEGIN_MESSAGE_MAP(CTickHKBrokerWnd, CTickBATableHKDataWnd)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolTipText)
 END_MESSAGE_MAP()
 
-CTickHKBrokerWnd::CTickHKBrokerWnd() = default;
-CTickHKBrokerWnd::~CTickHKBrokerWnd() = default;
+CTickHKBrokerWnd::CTickHKBrokerWnd() { EnableToolTips(TRUE); }
+
+CTickHKBrokerWnd::~CTickHKBrokerWnd() {
+    if (m_toolTip && m_toolTip->GetSafeHwnd()) m_toolTip->DestroyWindow();
+    for (HICON& icon : m_icons)
+        if (icon) {
+            ::DestroyIcon(icon);
+            icon = nullptr;
+        }
+}
 
 // ---- rules ----
 
@@ -206,10 +217,28 @@ int CTickHKBrokerWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_button = std::make_unique<CQVIconButton>();
     if (!m_button->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonId))
         return -1;
-    m_button->SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
+    // the pictures: the first image of bitmaps 9564 (normal) and 9565 (under the mouse)
+    const UINT bitmaps[2] = {kButtonBitmap, kButtonActiveBitmap};
+    for (int i = 0; i < 2; ++i) {
+        m_images[i] = std::make_unique<CImageList>();
+        CBitmap bitmap;
+        if (!m_images[i]->Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1) || !bitmap.LoadBitmap(bitmaps[i]) ||
+            m_images[i]->Add(&bitmap, RGB(127, 127, 127)) < 0)
+            return -1;
+        m_icons[i] = ImageList_GetIcon(*m_images[i], 0, 0);
+    }
+    const CSize size(16, 16);
+    m_button->SetActiveIcon(size, m_icons[0], size, m_icons[1]);
+    m_button->SetUseActiveIcon(TRUE);
     m_button->SetDisplayStyle(2, TRUE);
     m_button->SetNoFocus(TRUE);
     m_button->ShowWindow(SW_SHOW);
+    try {
+        m_toolTip = std::make_unique<CToolTipCtrl>();
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    if (!m_toolTip->Create(this)) return -1;
     EnableToolTips(TRUE);
     return 0;
 }
@@ -410,7 +439,8 @@ void CTickHKBrokerWnd::DrawAll(CDC* pDC) {
 }
 
 void CTickHKBrokerWnd::OnDraw(CDC* pDC) {
-    if (!GetColorScheme()) return;
+    // the window's own painting only; the pane's pictures go through DrawToDC
+    if (!GetColorScheme() || !dynamic_cast<CPaintDC*>(pDC)) return;
     PaintClipBox(pDC, [this](CDC* dc, const CRect&) {
         if (!IsParentReady()) return;
         if (m_scroll && m_scroll->GetSafeHwnd()) m_firstItem = m_scroll->GetScrollPos();
@@ -430,10 +460,18 @@ void CTickHKBrokerWnd::DrawToDC(CDC* pDC, int scale) {
     pDC->FillSolidRect(&client, SchemeColor(20));
     if (!IsParentReady()) return;
     DrawAll(pDC);
-    (void)scale;
-    if (m_button && m_button->GetSafeHwnd())
-        m_button->Printing(pDC, m_buttonRect.left, m_buttonRect.top, m_buttonRect.right, m_buttonRect.bottom);
-    if (NeedsScrollBar() && m_scroll && m_scroll->GetSafeHwnd()) m_scroll->Printing(pDC);
+    if (scale <= 0) scale = 1;
+    if (m_button && m_button->GetSafeHwnd()) {
+        // the button at its client position times the scale, 16 x 16
+        CRect r;
+        m_button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint org = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(org.x + r.left * scale, org.y + r.top * scale);
+        m_button->Printing(pDC, 0, 0, 16, 16);
+        pDC->SetViewportOrg(org);
+    }
+    if (NeedsScrollBar()) PrintScrollBarScaled(pDC, m_scroll.get(), scale);
 }
 
 // ---- tips ----
@@ -483,8 +521,14 @@ BOOL CTickHKBrokerWnd::GetTipText(int id, CString& text) const {
 
 BOOL CTickHKBrokerWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     if (!pNMHDR) return FALSE;
+    // a tool named by its window: the id is that window's control id
+    const UINT flags = pNMHDR->code == TTN_NEEDTEXTW ? reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags
+                                                      : reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags;
+    int id = static_cast<int>(pNMHDR->idFrom);
+    if (flags & TTF_IDISHWND) id = ::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
+    if (m_toolTip && m_toolTip->GetSafeHwnd()) pNMHDR->hwndFrom = m_toolTip->GetSafeHwnd();
     CString text;
-    if (!GetTipText(static_cast<int>(pNMHDR->idFrom), text)) return FALSE;
+    if (id >= 0 && id < static_cast<int>(m_tips.size()) && !GetTipText(id, text)) return FALSE;
     if (pNMHDR->code == TTN_NEEDTEXTW) {
         m_tipW = win32::Utf8ToUtf16(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
         reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->lpszText = reinterpret_cast<WCHAR*>(m_tipW.data());

@@ -4,6 +4,7 @@
 #include "common/frame/framepages.h"
 #include "pages/view/frametools.h"
 #include "common/base/appwnd.h"
+#include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
@@ -227,13 +228,51 @@ void CTickKHKModuleWnd::OnUpdateFreqCommand(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(freq != 0 && freq == GetChartFreq(key, settings));
 }
 
-void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (pane) {
-        if (show && ToolTargetOf(pane) != this) pane->SetToolTarget(this);
-        if (show) pane->SendMessage(kMsgToolChanged, 13, 1);
-        if (!ToolTargetOf(pane)) CancelTool();
+CDC* CTickKHKModuleWnd::GetPaintMemDC(int cx, int cy) {
+    return FindHostTickPane(nullptr) ? GetSharedMemDC(cx, cy) : nullptr;
+}
+
+void CTickKHKModuleWnd::OnFreqCommand(UINT id) {
+    CStockKey* key = GetStockKey();
+    CTickModeData* settings = GetHostModeData();
+    if (!key || !settings) return;
+    // the tool steps need the tool manager; the frequency changes without one
+    CToolMgr* mgr = GetToolMgr();
+    const BOOL toolHere = mgr && mgr->IsToolOn(this);
+    if (toolHere) CancelTool();
+    const int freq = tickkfreq::FromCommand(id);
+    if (freq == 0 || freq == GetChartFreq(key, settings)) return;
+    settings->SetFreqType(freq);
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
+    LoadBars(key, GetChartFreq(key, settings), TRUE);
+    if (toolHere) AttachTool();
+    int close = 0, date = 0, index = 0;
+    if (mgr && mgr->IsToolOn(this) && GetEngine() && GetEngine()->GetLastBarInfo(key, &close, &date, &index, true)) {
+        mgr->UpdateValue(this, TRUE, close, date, index);
+        mgr->EndUpdate(this, FALSE);
+        SetFollowLatest(TRUE);
     }
+    if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
+}
+
+void CTickKHKModuleWnd::OnToolActivate(BOOL active) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!active || !mgr) return;
+    CStockKey* key = GetStockKey();
+    int close = 0, date = 0, index = 0;
+    if (!key || !GetEngine() || !GetEngine()->GetLastBarInfo(key, &close, &date, &index, true)) close = date = index = 0;
+    AttachTool();
+    mgr->UpdateValue(this, TRUE, close, date, index);
+    mgr->EndUpdate(this, TRUE);
+}
+
+void CTickKHKModuleWnd::OnShowWindow(BOOL show, UINT status) {
+    // without the host pane nothing, not even the default handling
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    if (!pane) return;
+    if (show && ToolTargetOf(pane) != this) pane->SetToolTarget(this);
+    if (show) pane->SendMessage(kMsgToolChanged, 13, 1);
+    if (!ToolTargetOf(pane)) CancelTool();
     CTickKWnd::OnShowWindow(show, status);
 }
 
@@ -268,7 +307,7 @@ BOOL CTickKHKModuleWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
     CRect r;
     GetWindowRect(&r);
     if (r.PtInRect(p)) return ArrowCursor();
-    return CTickChildWnd::OnSetCursor(pWnd, hitTest, message);
+    return CToolPaneBase::OnSetCursor(pWnd, hitTest, message);
 }
 
 // ---- kind 1: the stock information list ----
@@ -917,13 +956,23 @@ void CTickQuoteHKModuleWnd::CheckRatio() {
 // ---- kind 10: the headlines, framed ----
 
 void CTickNewsHKModuleWnd::OnDraw(CDC* pDC) {
-    CTickNewsWnd::OnDraw(pDC);
     if (!pDC || !GetSafeHwnd() || !GetHostModeData()) return;
     CRect client;
     GetClientRect(&client);
-    CRect frame = client;
-    frame.DeflateRect(0, 0, 1, 1);
-    pDC->Draw3dRect(&frame, SchemeColor(70), SchemeColor(70));
+    auto* paint = dynamic_cast<CPaintDC*>(pDC);
+    const CRect update = paint ? CRect(paint->m_ps.rcPaint) : client;
+    pDC->FillSolidRect(&update, SchemeColor(20));
+    if (!paint) return;
+    CDC* mem = FindHostTickPane(nullptr) ? GetSharedMemDC(client.Width(), client.Height()) : nullptr;
+    CDC* dc = mem ? mem : pDC;
+    dc->FillSolidRect(&update, SchemeColor(20));
+    dc->Draw3dRect(&client, SchemeColor(70), SchemeColor(70));
+    if (!mem) return;
+    // the frame's right column lies beside the grid's scroll bar
+    CRect copy = update;
+    copy.right += 16;
+    copy.IntersectRect(&copy, &client);
+    pDC->BitBlt(copy.left, copy.top, copy.Width(), copy.Height(), mem, copy.left, copy.top, SRCCOPY);
 }
 
 void CTickNewsHKModuleWnd::DrawToDC(CDC* pDC, int scale) {
@@ -931,8 +980,29 @@ void CTickNewsHKModuleWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC || !GetSafeHwnd()) return;
     CRect frame;
     GetClientRect(&frame);
-    frame.DeflateRect(0, 0, 1, 1);
     pDC->Draw3dRect(&frame, SchemeColor(70), SchemeColor(70));
+}
+
+void CTickNewsHKModuleWnd::LayoutChildren(int cx, int cy) {
+    CTickNewsWnd::LayoutChildren(cx, cy);
+    CTickNewsGrid& grid = GetGrid();
+    if (!grid.GetSafeHwnd()) return;
+    CRect r;
+    grid.GetWindowRect(&r);
+    ScreenToClient(&r);
+    r.DeflateRect(1, 1, 0, 1);
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    grid.MoveWindow(&r, TRUE);
+}
+
+BOOL CTickNewsHKModuleWnd::GetColumnWidths(int widths[3], int width) {
+    if (width == -1) {
+        CRect client;
+        if (GetSafeHwnd()) GetClientRect(&client);
+        width = client.Width();
+    }
+    return CTickNewsWnd::GetColumnWidths(widths, std::max(width - 1, 0));
 }
 
 // ---- kind 2: the information lines ----

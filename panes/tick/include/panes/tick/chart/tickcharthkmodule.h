@@ -88,7 +88,8 @@ public:
 
     // The trading date (quote field 3 as yyyymmdd); 0 when missing.
     int GetTradingDate();
-    // The newest valid trade's index; -1 without one.
+    // The first and the newest valid trade's index; -1 without one.
+    int GetFirstTick();
     int GetNewestTick();
     // Places the data window's cross-hair on the newest trade (mode 1 on
     // tab activation).
@@ -118,6 +119,10 @@ public:
     CString TipText(int mask);
     // The time-label text of a tick (its trade time).
     CString TickTimeText(int tick);
+    // A price (in the quote's integer unit) with one more decimal than the
+    // price step at it needs: 49550 of a step of 50 at three decimals gives
+    // "49.550".
+    static CString FormatInspectorPrice(CStockKey* key, double price);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -126,6 +131,8 @@ public:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
+    // The drawing tool's cursor (the tool-pane base's), else the arrow.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnShowWindow(BOOL show, UINT status);
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;

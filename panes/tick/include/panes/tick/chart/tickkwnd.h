@@ -109,6 +109,8 @@ public:
     // Whether a reload after a width or frequency change drops the symbol's
     // indicator data of the previous load first (not here).
     virtual BOOL ReloadDropsIndicators() { return FALSE; }
+    // The memory DC a paint draws in: the one the direct parent pane lends.
+    virtual CDC* GetPaintMemDC(int cx, int cy) { return GetMemDC(cx, cy, FALSE); }
     // Prepares the frequency pop-up for a symbol: the adjusted items dropped
     // without adjusted data, the tick item always, the chart's checked.
     static void PrepareFreqMenu(CMenu* popup, int chartFreq, bool hasAdjustedData);

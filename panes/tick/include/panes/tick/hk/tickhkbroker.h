@@ -25,7 +25,9 @@
 #include <vector>
 
 class CFlatScrollbar;
+class CImageList;
 class CQVIconButton;
+class CToolTipCtrl;
 
 class CTickBATableHKDataWnd : public CTickNoToolChildWnd {
     DECLARE_DYNCREATE(CTickBATableHKDataWnd)
@@ -74,6 +76,9 @@ public:
 protected:
     // dataChanged set and the whole window invalidated.
     void MarkChanged();
+    // Prints a control of this window into a DC that pictures the window
+    // `scale` times: the control's client position is scaled, its size not.
+    void PrintScrollBarScaled(CDC* pDC, CFlatScrollbar* bar, int scale);
     static bool IsHongKongStock(CStockKey* key);
 
     CHKBrokerQueue m_queue;
@@ -147,6 +152,17 @@ private:
     int m_visibleRows = 0;
 };
 
+// A tip entry of the broker window's grid: the cell, a running id over both
+// sides, the side (0 bid, 1 ask), the broker number and its firm's name (at
+// most 259 characters).
+struct CHKBrokerTip {
+    CRect rect;
+    int id = 0;
+    int side = 0;
+    int broker = 0;
+    CString name;
+};
+
 class CTickHKBrokerWnd : public CTickBATableHKDataWnd {
     DECLARE_DYNCREATE(CTickHKBrokerWnd)
 public:
@@ -163,13 +179,8 @@ public:
     static constexpr int kModeGrid = 1;
     static constexpr int kModeList = 2;
 
-    struct Tip {
-        CRect rect;
-        int id = 0;
-        int side = 0;
-        int broker = 0;
-        CString name;
-    };
+    static constexpr UINT kButtonActiveBitmap = 9565;
+    using Tip = CHKBrokerTip;
 
     CTickHKBrokerWnd();
     ~CTickHKBrokerWnd() override;
@@ -249,6 +260,11 @@ private:
     int m_firstItem = 0;
     std::vector<Tip> m_tips;
     std::unique_ptr<CQVIconButton> m_button;
+    // The button's two pictures (normal, under the mouse) and their icons.
+    std::unique_ptr<CImageList> m_images[2];
+    HICON m_icons[2] = {nullptr, nullptr};
+    // The window's own tip control, raised when a tip text is given.
+    std::unique_ptr<CToolTipCtrl> m_toolTip;
     CRect m_buttonRect;
     int m_mode = kModeList;
     std::string m_tipA;

@@ -211,7 +211,17 @@ public:
     BOOL IsToolTarget() override;
     CWnd* GetParentWnd() override { return hkmodule::ToolParent(this); }
     BOOL ReloadDropsIndicators() override { return TRUE; }
+    // The host tick pane's shared memory DC (the direct parent is the tab
+    // container, which lends none).
+    CDC* GetPaintMemDC(int cx, int cy) override;
+    // A new frequency: the bars reloaded without a new tick request, the
+    // tool re-attached and, when it is on here, the data window placed on
+    // the last bar.
+    void OnFreqCommand(UINT id) override;
     void OnUpdateFreqCommand(CCmdUI* pCmdUI) override;
+    // Activated on a tab change: the tool attached and the data window
+    // placed on the last bar (the tool is not cancelled first).
+    void OnToolActivate(BOOL active) override;
     // Shown: the page's tool target and the pane's tool state follow it.
     void OnShowWindow(BOOL show, UINT status);
     // A click makes this window the page's tool target (the inspector moves
@@ -227,8 +237,15 @@ class CTickNewsHKModuleWnd : public CTickNewsWnd {
     DECLARE_DYNCREATE(CTickNewsHKModuleWnd)
     HK_MODULE_COMMON_DECL
 public:
+    // The background and a frame in colour 70 round the client, painted in
+    // the host pane's shared memory DC.
     void OnDraw(CDC* pDC) override;
     void DrawToDC(CDC* pDC, int scale) override;
+    // The headline grid leaves the frame's pixel free on its left, top and
+    // bottom.
+    void LayoutChildren(int cx, int cy) override;
+    // The columns of a width one pixel smaller (the frame's).
+    BOOL GetColumnWidths(int widths[3], int width) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
