@@ -40,8 +40,8 @@ public:
         kViewLineUp = 7,
         kViewLineDown = 8,
         kViewTo = 9,
-        kFirstItem = 11,
-        kLastItem = 12,
+        kFirstItem = 11,   // the view to the first item (the cursor stays)
+        kLastItem = 12,    // the view to the last page (the cursor stays)
         kOpenCursor = 13,
     };
     // What the last open showed.
