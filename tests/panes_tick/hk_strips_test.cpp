@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace ticktest;
@@ -122,6 +124,22 @@ TEST_F(HKStrips, IndexLinesOfTheTitleStrip) {
     view->ScreenToClient(&b);
     EXPECT_EQ(a, CRect(client.Width() / 4, 0, 2 * (client.Width() / 4), view->GetTitleHeight()));
     EXPECT_EQ(b, CRect(2 * (client.Width() / 4), 0, client.Width(), view->GetTitleHeight()));
+
+    // The menu button shows another picture while the mouse is over it.
+    CWnd* button = stock->GetMenuButton();
+    ASSERT_TRUE(button && button->GetSafeHwnd());
+    const auto dir = home.path() / "button";
+    std::filesystem::create_directories(dir);
+    const std::string plain = (dir / "plain.png").string(), hover = (dir / "hover.png").string();
+    ASSERT_TRUE(win32ui::RenderWindowToPng(button->GetSafeHwnd(), plain.c_str()));
+    button->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+    ASSERT_TRUE(win32ui::RenderWindowToPng(button->GetSafeHwnd(), hover.c_str()));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(bytes(plain), bytes(hover)) << "bitmap 9565 while the mouse is over the button";
+    button->SendMessage(WM_MOUSELEAVE, 0, 0);
 
     ASSERT_TRUE(stock->ReloadSources());
     auto ids = [](CTickIndexWnd* w) {

@@ -147,18 +147,42 @@ TEST_F(TickNewsChild, ListsTheSymbolsHeadlinesOfTheLastMonthAndMovesThroughThem)
     EXPECT_FALSE(grid.IsHeaderShown());
     SavePicture(pane->m_hWnd, "tick-news.png");
 
-    // The keys move the cursor (the view follows it); End and Home go to the
-    // ends of the list.
+    // The arrows and pages move the cursor (the view follows it); End and
+    // Home show the ends of the list and leave the cursor on its item.
     const struct {
         UINT key;
         int cursor;
-    } keys[] = {{VK_DOWN, 1}, {VK_UP, 0}, {VK_UP, 0}, {VK_NEXT, std::min(rows, count - 1)}, {VK_PRIOR, 0},
-                {VK_END, count - 1}, {VK_HOME, 0}};
+        int top;   // -1: the view follows the cursor
+    } keys[] = {{VK_DOWN, 1, -1}, {VK_UP, 0, -1}, {VK_UP, 0, 0}, {VK_NEXT, std::min(rows, count - 1), -1},
+                {VK_PRIOR, 0, -1}, {VK_END, 0, std::max(count - rows, 0)}, {VK_HOME, 0, 0}};
     for (const auto& k : keys) {
         w->SendMessage(WM_KEYDOWN, k.key, 1);
         EXPECT_EQ(grid.GetCursorIndex(), k.cursor) << k.key;
+        if (k.top >= 0) {
+            EXPECT_EQ(grid.GetTopIndex(), k.top) << k.key;
+            continue;
+        }
         EXPECT_LE(grid.GetTopIndex(), grid.GetCursorIndex()) << k.key;
         EXPECT_GT(grid.GetTopIndex() + rows, grid.GetCursorIndex()) << k.key;
+    }
+    if (count > rows) {
+        // Down from the last shown row scrolls by one row, keeping the cursor
+        // on the last row; the painted rows move with it.
+        for (int i = 0; i < rows - 1; ++i) w->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        ASSERT_EQ(grid.GetCursorIndex(), rows - 1);
+        ASSERT_EQ(grid.GetTopIndex(), 0);
+        grid.UpdateWindow();
+        const CRect timeOfRow0 = grid.GetHitRect(1, 0);
+        ASSERT_FALSE(timeOfRow0.IsRectEmpty()) << "painting records the time cells";
+        ASSERT_FALSE(grid.GetHitRect(1, 1).IsRectEmpty());
+        w->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+        EXPECT_EQ(grid.GetCursorIndex(), rows);
+        EXPECT_EQ(grid.GetTopIndex(), 1);
+        EXPECT_EQ(grid.GetHitRect(1, 0), timeOfRow0) << "the second item's time cell moved up a row";
+        EXPECT_EQ(grid.HitTest(timeOfRow0.CenterPoint()), 1);
+        w->SendMessage(WM_KEYDOWN, VK_HOME, 1);
+        w->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
+        ASSERT_EQ(grid.GetCursorIndex(), 0);
     }
     if (count > rows) {
         // The scroll bar moves the view, not the cursor.
@@ -210,8 +234,13 @@ TEST_F(TickNewsChild, AClickOpensTheRowsItemAndTheTipShowsItsWholeHeadline) {
     EXPECT_STREQ(grid.GetOpenedItem().title, clicked.title);
 
     // The tip of the row under the mouse; the mark column has none.
+    grid.UpdateWindow();
+    RECT time{};
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &time));
+    const CPoint onTime((time.left + time.right) / 2, (time.top + time.bottom) / 2);
+    EXPECT_EQ(grid.HitTest(onTime), grid.GetTopIndex() + 1);
     TOOLINFO info{};
-    const INT_PTR id = grid.OnToolHitTest(inside, &info);
+    const INT_PTR id = grid.OnToolHitTest(onTime, &info);
     ASSERT_GE(id, 0);
     NMTTDISPINFOA tip{};
     tip.hdr.hwndFrom = grid.m_hWnd;
@@ -229,7 +258,7 @@ TEST_F(TickNewsChild, AClickOpensTheRowsItemAndTheTipShowsItsWholeHeadline) {
     // the last page with the cursor on the last item.
     const int count = items->GetCount(), rows = grid.GetVisibleRowCount();
     ASSERT_GT(count, rows + 1);
-    grid.Navigate(CTickNewsGrid::kLastItem);
+    while (grid.GetCursorIndex() < count - 1) grid.Navigate(CTickNewsGrid::kCursorPageDown);
     grid.Navigate(CTickNewsGrid::kCursorPageUp);
     EXPECT_EQ(grid.GetCursorIndex(), count - 1 - rows);
     EXPECT_EQ(grid.GetTopIndex(), std::min(count - 1 - rows, count - rows));
@@ -294,17 +323,19 @@ TEST_F(TickNewsChild, HeadlinesComeBeforeTheQuoteServicesNewsAndANewOneFirst) {
     EXPECT_EQ(w->GetNewsItemList()->GetCount(), stockNews + 2);
 
     // Enter on the first item opens that headline.
-    w->SendMessage(WM_KEYDOWN, VK_HOME, 1);
+    w->SendMessage(WM_KEYDOWN, VK_PRIOR, 1);
     w->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ(w->GetGrid().GetOpenedKind(), CTickNewsGrid::kOpenedHeadline);
     EXPECT_STREQ(w->GetGrid().GetOpenedItem().title, "Late index note");
 
     // The row under the mouse is marked until the mouse leaves the list.
     CTickNewsGrid& grid = w->GetGrid();
-    RECT row{};
-    ASSERT_TRUE(grid.GetRowRect(1, &row));
-    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 60, row.top + 2));
+    grid.UpdateWindow();
+    const CRect time = grid.GetHitRect(1, 1);
+    ASSERT_FALSE(time.IsRectEmpty());
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(time.left + 2, time.top + 2));
     EXPECT_EQ(grid.GetHoverRow(), 1);
+    EXPECT_EQ(grid.GetHoverIndex(), grid.GetTopIndex() + 1);
     SavePicture(pane->m_hWnd, "tick-news-headlines.png");
     grid.SendMessage(WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(grid.GetHoverRow(), -1);

@@ -3,6 +3,7 @@
 
 #include "app/managers/qvcmgr.h"
 #include "common/stock/stockmgr.h"
+#include "common/symbol/symbolinput.h"
 #include "info/usersettings.h"
 #include "common/base/sysparam.h"
 #include "qvtrade/dealmgr.h"
@@ -13,10 +14,15 @@ BOOL CHostTradeServiceInterface::ResolveSymbolText(CWnd* wnd, int, LPCSTR text, 
     CString input = text ? CString(text) : CString();
     if (input.IsEmpty() && wnd) wnd->GetWindowText(input);
     input.Trim();
+    if (input.IsEmpty()) return FALSE;
+    // The program's symbol search: the symbol table, the quote service's
+    // search, then the search dialog over the window (or the main window)
+    // for the user to choose.
+    HWND owner = wnd ? wnd->GetSafeHwnd() : nullptr;
+    if (!owner)
+        if (CWnd* main = AfxGetMainWnd()) owner = main->GetSafeHwnd();
     CString found;
-    if (input.IsEmpty() || !g_pStockMgr || !g_pStockMgr->LookUpSymbolGetString(SYMFLD_EXISTS, input, "", found) ||
-        found.IsEmpty())
-        return FALSE;
+    if (!ResolveSymbolInput(owner, input, found) || found.IsEmpty()) return FALSE;
     if (wnd) wnd->SetWindowText(found);
     if (out) *out = found;
     return TRUE;

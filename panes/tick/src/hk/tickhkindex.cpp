@@ -56,7 +56,11 @@ CTickIndexWnd::CTickIndexWnd() = default;
 
 CTickIndexWnd::CTickIndexWnd(int firstPosition) : m_position(firstPosition) {}
 
-CTickIndexWnd::~CTickIndexWnd() { DeleteSources(); }
+CTickIndexWnd::~CTickIndexWnd() {
+    DeleteSources();
+    for (HICON& icon : m_buttonIcons)
+        if (icon) ::DestroyIcon(icon);
+}
 
 void CTickIndexWnd::DeleteSources() {
     for (CStockList** list : {&m_related, &m_group, &m_filter})
@@ -69,6 +73,8 @@ void CTickIndexWnd::DeleteSources() {
 }
 
 BOOL CTickIndexWnd::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+
+CWnd* CTickIndexWnd::GetMenuButton() const { return m_button.get(); }
 
 CHKPageWnd* CTickIndexWnd::GetHostPage() {
     auto* view = dynamic_cast<CHKModuleViewWnd*>(GetParent());
@@ -312,9 +318,13 @@ void CTickIndexWnd::DrawToDC(CDC* pDC, int scale) {
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     DrawIndexLine(pDC, m_position);
-    (void)scale;
-    if (m_button && m_button->GetSafeHwnd())
-        m_button->Printing(pDC, m_buttonRect.left, m_buttonRect.top, m_buttonRect.right, m_buttonRect.bottom);
+    if (m_button && m_button->GetSafeHwnd()) {
+        // The button's picture at its place, the place scaled like the rest.
+        const int s = std::max(scale, 1);
+        const CPoint old = pDC->OffsetViewportOrg(m_buttonRect.left * s, m_buttonRect.top * s);
+        m_button->Printing(pDC, 0, 0, m_buttonRect.Width(), m_buttonRect.Height());
+        pDC->SetViewportOrg(old);
+    }
 }
 
 // ---- messages ----
@@ -324,8 +334,20 @@ int CTickIndexWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_button = std::make_unique<CQVIconButton>();
     if (!m_button->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonId))
         return -1;
-    m_button->SetBitmap(kButtonBitmap, 16, 16, 0, RGB(127, 127, 127));
+    // The picture, and another while the mouse is over the button.
+    for (int i = 0; i < 2; ++i) {
+        CBitmap bitmap;
+        if (!m_buttonImages[i].Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1) ||
+            !bitmap.LoadBitmap(kButtonBitmap + static_cast<UINT>(i)) ||
+            m_buttonImages[i].Add(&bitmap, RGB(127, 127, 127)) < 0)
+            return -1;
+        m_buttonIcons[i] = ImageList_GetIcon(m_buttonImages[i], 0, 0);
+    }
+    const CSize iconSize(16, 16);
+    m_button->SetActiveIcon(iconSize, m_buttonIcons[0], iconSize, m_buttonIcons[1]);
+    m_button->SetIcon2(iconSize, m_buttonIcons[0]);
     m_button->SetDisplayStyle(2, TRUE);
+    m_button->SetUseActiveIcon(TRUE);
     m_button->SetNoFocus(TRUE);
     m_button->ShowWindow(SW_SHOW);
     return 0;

@@ -14,6 +14,7 @@
 #include "win32/tooltip.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,7 @@ bool SameItem(const TickNewsRow& a, const TickNewsRow& b) {
 
 BEGIN_MESSAGE_MAP(CTickNewsGrid, CGridBaseWnd)
     ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_LBUTTONDOWN()
@@ -118,7 +120,9 @@ BOOL CTickNewsGrid::Navigate(int code, int pos) {
     const int oldTop = m_top, oldCursor = m_cursor;
     switch (code) {
     case kCursorUp:
+        // At the first item only the view goes back to the top.
         if (m_cursor > 0) --m_cursor;
+        else m_top = 0;
         break;
     case kCursorDown:
         if (m_cursor < count - 1) ++m_cursor;
@@ -139,28 +143,79 @@ BOOL CTickNewsGrid::Navigate(int code, int pos) {
     case kViewLineUp: --m_top; break;
     case kViewLineDown: ++m_top; break;
     case kViewTo: m_top = pos; break;
-    case kFirstItem: m_top = m_cursor = 0; break;
-    case kLastItem:
-        m_cursor = count - 1;
-        m_top = lastTop;
-        break;
-    case kOpenCursor: OpenCursorItem(); return TRUE;
+    // The ends move the view; the cursor stays on its item.
+    case kFirstItem: m_top = 0; break;
+    case kLastItem: m_top = lastTop; break;
+    case kOpenCursor:
+        OpenCursorItem();
+        Remember();
+        return TRUE;
     default: return FALSE;
     }
     m_cursor = std::clamp(m_cursor, 0, std::max(count - 1, 0));
-    if (code >= kCursorUp && code <= kCursorPageDown) {
-        // A cursor move keeps the cursor row in view.
+    if (code == kCursorUp || code == kCursorDown) {
+        // A cursor move keeps the cursor row in view: first row going up,
+        // last row going down.
         if (m_cursor < m_top) m_top = m_cursor;
         else if (m_cursor >= m_top + rows) m_top = m_cursor - rows + 1;
     }
     m_top = std::clamp(m_top, 0, lastTop);
     Remember();
-    if ((m_top != oldTop || m_cursor != oldCursor) && m_hWnd) {
-        if (m_top != oldTop) m_hoverRow = -1;
+    if (m_top == oldTop && m_cursor == oldCursor) return TRUE;
+    if (!m_hWnd) return TRUE;
+    if (m_top != oldTop) CancelToolTips();
+    const bool oneRow = (code == kCursorUp || code == kCursorDown || code == kViewLineUp || code == kViewLineDown) &&
+                        std::abs(m_top - oldTop) == 1;
+    if (oneRow) {
+        // The rows move by one; the uncovered row and the two cursor rows
+        // are painted anew.
+        const int top = m_top;
+        m_top = oldTop;
+        ScrollRows(top - oldTop);
+        if (oldCursor != m_cursor) {
+            InvalidateRow(oldCursor - m_top, TRUE);
+            InvalidateRow(m_cursor - m_top, TRUE);
+        }
+    } else if (m_top != oldTop) {
+        m_hoverIndex = -1;
+        ClearHitRects();
         Invalidate(FALSE);
-        UpdateWindow();
+    } else {
+        InvalidateRow(oldCursor - m_top, TRUE);
+        InvalidateRow(m_cursor - m_top, TRUE);
     }
+    UpdateWindow();
     return TRUE;
+}
+
+void CTickNewsGrid::ScrollRows(int delta) {
+    if (delta != 1 && delta != -1) return;
+    m_top += delta;
+    // Each part's rectangles follow their rows; the uncovered row has none
+    // until it is painted.
+    const int height = GetRowHeight();
+    for (auto& rects : m_hitRects) {
+        if (rects.empty()) continue;
+        if (delta > 0) {
+            rects.erase(rects.begin());
+            rects.push_back(CRect());
+        } else {
+            rects.insert(rects.begin(), CRect());
+            rects.pop_back();
+        }
+        for (CRect& r : rects)
+            if (!r.IsRectEmpty()) r.OffsetRect(0, -delta * height);
+    }
+    if (!m_hWnd) return;
+    const int rows = std::max(GetVisibleRowCount(), 1);
+    CRect first, last;
+    if (!GetRowRect(0, &first) || !GetRowRect(rows - 1, &last)) {
+        Invalidate(FALSE);
+        return;
+    }
+    CRect area(first.left, first.top, first.right, last.bottom);
+    ScrollWindow(0, -delta * height, &area, &area);
+    InvalidateRow(delta > 0 ? rows - 1 : 0, TRUE);
 }
 
 void CTickNewsGrid::RestorePosition() {
@@ -179,7 +234,7 @@ void CTickNewsGrid::SetColumnWidths(const int widths[3]) {
     if (m_hWnd) Invalidate(FALSE);
 }
 
-void CTickNewsGrid::OnFontChange() {
+int CTickNewsGrid::MeasureLineHeight() {
     int height = 12;
     if (CFont* font = Font()) {
         CDC dc;
@@ -191,13 +246,60 @@ void CTickNewsGrid::OnFontChange() {
     }
     m_textHeight = height;
     SetRowTextHeight(height);
+    return height;
+}
+
+void CTickNewsGrid::Reset() {
+    MeasureLineHeight();
     RefreshLayout();
+    ClampTop();
+    ClearHitRects();
     if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTickNewsGrid::ClampTop() {
+    const int rows = std::max(GetVisibleRowCount(), 1);
+    const int count = ItemCount();
+    if (m_top + rows <= count) return;
+    const int top = std::max(count - rows, 0);
+    if (top == m_top) return;
+    m_top = top;
+    Remember();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CTickNewsGrid::SetHitRect(int part, int row, const RECT& rect) {
+    if (part < 0 || part > 2 || row < 0) return;
+    auto& rects = m_hitRects[part];
+    if (static_cast<int>(rects.size()) <= row) rects.resize(static_cast<size_t>(row) + 1);
+    rects[static_cast<size_t>(row)] = rect;
+}
+
+void CTickNewsGrid::ClearHitRects() {
+    for (auto& rects : m_hitRects) rects.clear();
+}
+
+CRect CTickNewsGrid::GetHitRect(int part, int row) const {
+    if (part < 0 || part > 2 || row < 0 || row >= static_cast<int>(m_hitRects[part].size())) return CRect();
+    return m_hitRects[part][static_cast<size_t>(row)];
+}
+
+int CTickNewsGrid::HitTest(POINT point) const {
+    // The first row whose time cell or title text holds the point.
+    const size_t rows = std::max(m_hitRects[1].size(), m_hitRects[2].size());
+    for (size_t r = 0; r < rows; ++r)
+        for (int part = 1; part <= 2; ++part)
+            if (r < m_hitRects[part].size() && m_hitRects[part][r].PtInRect(point)) {
+                const int index = m_top + static_cast<int>(r);
+                return index < ItemCount() ? index : -1;
+            }
+    return -1;
 }
 
 void CTickNewsGrid::ResetState() {
     m_top = m_cursor = 0;
-    m_hoverRow = -1;
+    m_hoverIndex = -1;
+    ClearHitRects();
     ClearMarks();
 }
 
@@ -263,13 +365,20 @@ int CTickNewsGrid::GetTextHeight() { return m_textHeight; }
 
 int CTickNewsGrid::GetRowHeight() { return CGridBaseWnd::GetRowHeight() + 2; }
 
+int CTickNewsGrid::RowBackgroundEntry(int index) const { return index % 2 == 0 ? kRowEven : kRowOdd; }
+
+int CTickNewsListEx::RowBackgroundEntry(int index) const {
+    return index == GetCursorIndex() ? kCursorRow : CTickNewsGrid::RowBackgroundEntry(index);
+}
+
 void CTickNewsGrid::DrawRowCells(int row, const RECT* rowRect, CDC* pDC) {
     if (row < 0) return;
-    if (m_top + row < ItemCount())
-        pDC->FillSolidRect(rowRect, Colour(m_top + row == m_cursor ? kCursorRow
-                                           : (m_top + row) % 2 == 0 ? kRowEven
-                                                                    : kRowOdd,
-                                           RGB(0, 0, 0)));
+    if (m_top + row >= ItemCount()) {
+        // No item here: nothing to hit.
+        for (int part = 0; part < 3; ++part) SetHitRect(part, row, CRect());
+        return;
+    }
+    pDC->FillSolidRect(rowRect, Colour(RowBackgroundEntry(m_top + row), RGB(0, 0, 0)));
     CGridBaseWnd::DrawRowCells(row, rowRect, pDC);
 }
 
@@ -277,7 +386,11 @@ void CTickNewsGrid::DrawCell(int row, int column, const RECT* cell, CDC* pDC) {
     const CTickNewsList* items = Items();
     const int index = m_top + row;
     TickNewsRow item{};
-    if (row < 0 || !items || !items->GetAt(index, &item)) return;
+    if (row < 0 || column < 0 || column > 2) return;
+    SetHitRect(column, row, CRect());
+    if (!items || !items->GetAt(index, &item)) return;
+    CString title = Field(item.title, sizeof item.title);
+    title.TrimRight();
     CString text;
     UINT align = DT_LEFT;
     if (column == 0) {
@@ -286,24 +399,36 @@ void CTickNewsGrid::DrawCell(int row, int column, const RECT* cell, CDC* pDC) {
     } else if (column == 1) {
         text = ItemStamp(item);
     } else {
-        text = Field(item.title, sizeof item.title);
-        text.TrimRight();
+        text = title;
     }
     if (text.IsEmpty()) return;
     CFont* font = Font();
     CFont* old = font ? pDC->SelectObject(font) : nullptr;
-    const bool hover = row == m_hoverRow && column > 0;
+    const bool hover = index == m_hoverIndex && column > 0;
     pDC->SetTextColor(Colour(hover ? kHoverText : kText, RGB(255, 255, 255)));
     pDC->SetBkMode(TRANSPARENT);
     CRect rect(*cell);
     if (column > 0) rect.left = std::min(rect.left + kTextInset, rect.right);
-    pDC->DrawText(text, &rect, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (hover) {
-        const int width = std::min(static_cast<int>(pDC->GetTextExtent(text).cx), static_cast<int>(rect.Width()));
+    const UINT format = align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    pDC->DrawText(text, &rect, format);
+    int lineFrom = cell->left, lineTo = cell->right;
+    if (column == 1) {
+        // The whole time cell is its hit area.
+        SetHitRect(1, row, *cell);
+    } else if (column == 2) {
+        // The title's hit area runs from the cell's left edge over the text.
+        CRect measured(rect);
+        pDC->DrawText(text, &measured, (format & ~DT_END_ELLIPSIS) | DT_CALCRECT);
+        const int width = std::min(static_cast<int>(measured.Width()), static_cast<int>(rect.Width()));
+        lineFrom = rect.left;
+        lineTo = rect.left + width;
+        SetHitRect(2, row, CRect(cell->left, cell->top, lineTo, cell->bottom));
+    }
+    if (hover && (column == 2 || !title.IsEmpty())) {
         CPen pen(PS_SOLID, 1, Colour(kText, RGB(255, 255, 255)));
         CPen* oldPen = pDC->SelectObject(&pen);
-        pDC->MoveTo(rect.left, cell->bottom - 1);
-        pDC->LineTo(rect.left + width, cell->bottom - 1);
+        pDC->MoveTo(lineFrom, cell->bottom - 1);
+        pDC->LineTo(lineTo, cell->bottom - 1);
         pDC->SelectObject(oldPen);
     }
     if (old) pDC->SelectObject(old);
@@ -313,20 +438,31 @@ void CTickNewsGrid::DrawCell(int row, int column, const RECT* cell, CDC* pDC) {
 
 int CTickNewsGrid::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
+    MeasureLineHeight();
     EnableToolTips(TRUE);
     return 0;
 }
 
+void CTickNewsGrid::OnSize(UINT type, int cx, int cy) {
+    CGridBaseWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+    Invalidate(FALSE);
+    ClearHitRects();
+    CancelToolTips();
+    ClampTop();
+}
+
 INT_PTR CTickNewsGrid::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
-    // The date and title columns of a row holding an item.
-    auto* self = const_cast<CTickNewsGrid*>(this);
-    int row = -1, column = -1;
-    RECT cell{};
-    if (!self->HitTest(point, &row, &column, &cell) || column < 1 || row < 0 || m_top + row >= ItemCount()) return -1;
+    // The time cell or the title text of a row holding an item.
+    const int index = HitTest(point);
+    if (index < 0) return -1;
+    const int row = index - m_top;
+    CRect area = GetHitRect(1, row);
+    if (!area.PtInRect(point)) area = GetHitRect(2, row);
     if (pTI) {
         pTI->hwnd = m_hWnd;
         pTI->uId = static_cast<UINT_PTR>(kTipRowBase + row);
-        pTI->rect = cell;
+        pTI->rect = area;
         pTI->lpszText = LPSTR_TEXTCALLBACK;
     }
     return kTipRowBase + row;
@@ -349,12 +485,12 @@ BOOL CTickNewsGrid::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     return TRUE;
 }
 
-void CTickNewsGrid::SetHover(int row) {
-    if (row == m_hoverRow) return;
-    const int old = m_hoverRow;
-    m_hoverRow = row;
-    if (old >= 0) InvalidateRow(old, TRUE);
-    if (row >= 0) InvalidateRow(row, TRUE);
+void CTickNewsGrid::SetHover(int index) {
+    if (index == m_hoverIndex) return;
+    const int old = m_hoverIndex;
+    m_hoverIndex = index;
+    if (old >= 0) InvalidateRow(old - m_top, TRUE);
+    if (index >= 0) InvalidateRow(index - m_top, TRUE);
 }
 
 void CTickNewsGrid::OnMouseMove(UINT flags, CPoint point) {
@@ -362,10 +498,9 @@ void CTickNewsGrid::OnMouseMove(UINT flags, CPoint point) {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
         m_tracking = ::TrackMouseEvent(&track);
     }
-    int row = -1, column = -1;
-    RECT cell{};
-    if (!HitTest(point, &row, &column, &cell) || m_top + row >= ItemCount()) row = -1;
-    SetHover(row);
+    const int before = m_hoverIndex;
+    SetHover(HitTest(point));
+    if (before != m_hoverIndex) UpdateWindow();
     CGridBaseWnd::OnMouseMove(flags, point);
 }
 
@@ -380,9 +515,11 @@ void CTickNewsGrid::OnLButtonDown(UINT flags, CPoint point) {
     int row = -1, column = -1;
     RECT cell{};
     if (HitTest(point, &row, &column, &cell) && row >= 0 && m_top + row < ItemCount()) {
+        const int old = m_cursor;
         m_cursor = m_top + row;
         Remember();
-        Invalidate(FALSE);
+        InvalidateRow(old - m_top, TRUE);
+        InvalidateRow(row, TRUE);
         OpenCursorItem();
     }
     if (CWnd* parent = GetParent()) parent->SetFocus();

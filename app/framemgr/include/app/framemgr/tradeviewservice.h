@@ -4,8 +4,10 @@
 // initialisation, keeps it for its life and registers it for the trade
 // views (QVSetTradeServiceUtil).
 //
-//   ResolveSymbolText        the stock manager's symbol lookup of the text
-//                            (the window's text when the text is empty);
+//   ResolveSymbolText        the program's symbol search of the text (the
+//                            window's text when the text is empty): the
+//                            symbol table, the quote service's search and
+//                            then the search dialog for the user to choose;
 //   GetRequestHeaders        the header lines of the active trading
 //                            service's login entry (CTradeSvcLoginEntry::
 //                            BuildHeaderBlock), empty without one;

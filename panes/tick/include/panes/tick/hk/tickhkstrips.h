@@ -15,6 +15,7 @@
 // position 19) in its title strip and takes colours, fonts and symbol from
 // its Hong Kong page.
 #include "panes/tick/pane/ticknotoolchild.h"
+#include "win32/ctrl.h"
 
 #include <memory>
 #include <vector>
@@ -113,6 +114,8 @@ public:
     int GetFilteredCount() const { return m_filteredCount; }
     int GetRelatedCount() const { return m_relatedCount; }
     int GetPosition() const { return m_position; }
+    // The menu button (null before the window exists).
+    CWnd* GetMenuButton() const;
     // The key of a position of the combined list (outside it: position 0).
     CStockKey* GetIndexKey(int position);
     // Whether the menu opens with the sources there are.
@@ -152,6 +155,10 @@ protected:
     int m_filteredCount = 0;
     CStockKey* m_paneKey = nullptr;
     std::unique_ptr<CQVIconButton> m_button;
+    // The button's picture (bitmap 9564) and the one while the mouse is over
+    // it (9565).
+    CImageList m_buttonImages[2];
+    HICON m_buttonIcons[2]{};
     CRect m_buttonRect;
     DECLARE_MESSAGE_MAP()
 };

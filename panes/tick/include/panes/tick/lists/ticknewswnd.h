@@ -74,7 +74,7 @@ public:
     const CTickNewsList* GetNewsItemList() const { return m_pItems; }
     const CNewsTitleList* GetHeadlineList() const { return m_pHeadlines; }
     const CStockNewsList* GetStockNewsList() const { return m_pStockNews; }
-    CTickNewsGrid& GetGrid() { return m_grid; }
+    CTickNewsListEx& GetGrid() { return m_grid; }
     CFlatScrollbar* GetScrollBar() const { return m_pScroll; }
     BOOL IsScrollBarShown() const;
     const CString& GetSymbolId() const { return m_symbolId; }
@@ -109,7 +109,7 @@ private:
     void ApplyColumnWidths(int width);
 
     CFlatScrollbar* m_pScroll = nullptr;
-    CTickNewsGrid m_grid;
+    CTickNewsListEx m_grid;
     CTickNewsList* m_pItems = nullptr;
     CNewsTitleList* m_pHeadlines = nullptr;
     CStockNewsList* m_pStockNews = nullptr;
