@@ -320,7 +320,8 @@ CFont* CTickChartHKModuleWnd::GetToolValueFont() {
 void CTickChartHKModuleWnd::OnToolObjectSelect(int area, int, int date, int time, double) {
     const int newest = GetNewestTick();
     CStockKey* key = GetStockKey();
-    // on the trading date; in the price and volume areas also on the newest trade
+    // The tool follows new trades when its point lies on the trading date, in
+    // the price and volume areas only when it is on the newest trade.
     const bool onDate = key && date != 0 && date == GetTradingDate();
     const bool newestHere = newest >= 0 && (time == newest || time == HhMmSs(key->GetTickField(kTrades, newest, kTime)));
     const bool follow = onDate && (area == 2 || ((area == 0 || area == 1) && newestHere));
