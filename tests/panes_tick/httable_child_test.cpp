@@ -4,6 +4,9 @@
 
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtwostatebtn.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "panes/tick/lists/tickhttablewnd.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "resources/strings.h"
@@ -258,6 +261,70 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
     if (c.htType == 4) {
         EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
     }
+}
+
+// The table's kind is chosen from its right-click menu and kept in the
+// pane's settings.
+TEST_F(TickTables, OrderTableKindIsChosenFromItsMenu) {
+    app.Settings().nEditSystemPage = 0;
+    auto* w = dynamic_cast<HTC*>(ShowSubKind("TX00.TF", HTC::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_EQ(data->GetHTType(), 0);
+    Run(30);
+    struct Item {
+        UINT id;
+        CString caption;
+        BOOL checked;
+    };
+    std::vector<Item> items;
+    UINT choose = HTC::kKindCmdFirst + 4;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        items.clear();
+        for (int i = 0; i < bar->GetControlCount(); ++i) {
+            CXTPControl* c = bar->GetControl(i);
+            items.push_back({static_cast<UINT>(c->GetID()), c->GetCaption(), c->GetChecked()});
+        }
+        return static_cast<int>(choose);
+    });
+    CRect r;
+    w->GetWindowRect(&r);
+    const CPoint at = r.CenterPoint();
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(items.size(), 5u);
+    for (int type = 0; type <= 4; ++type) {
+        const Item& it = items[static_cast<size_t>(type)];
+        EXPECT_EQ(it.id, HTC::kKindCmdFirst + static_cast<UINT>(type));
+        EXPECT_STREQ(it.caption.GetString(), CStrUtil::LoadResourceString(HTC::KindChoiceTitle(type)).GetString());
+        EXPECT_FALSE(it.caption.IsEmpty()) << type;
+        EXPECT_EQ(it.checked != FALSE, type == 0) << type;
+    }
+    // the fills: saved in the settings, loaded at once, with the toggle
+    EXPECT_EQ(data->GetHTType(), 4);
+    CStockKey* key = w->GetStockKey();
+    EXPECT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(TICK_HT_FILLS));
+    EXPECT_GT(w->GetRowCount(), 0);
+    EXPECT_TRUE(Shown(w->GetToggleButton()));
+    Paint(w);
+    SavePanePicture("tick-htc-chosen-fills.png");
+    // the best prices from the keyboard's menu: the title strip, no toggle
+    choose = HTC::kKindCmdFirst + 1;
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(-1, -1));
+    EXPECT_TRUE(items[4].checked);
+    EXPECT_EQ(data->GetHTType(), 1);
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+    EXPECT_GT(w->GetBodyRect().top, 32) << "the rows start below the title strip";
+    // back to none: the notice again, without the toggle
+    choose = HTC::kKindCmdFirst;
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(data->GetHTType(), 0);
+    EXPECT_EQ(w->GetRowCount(), 0);
+    Paint(w);
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+    // the same choice by command, as the menu sends it
+    w->SendMessage(WM_COMMAND, HTC::kKindCmdFirst + 2, 0);
+    EXPECT_EQ(data->GetHTType(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderTable,

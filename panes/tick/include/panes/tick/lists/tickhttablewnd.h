@@ -147,6 +147,11 @@ public:
     static constexpr int kKind = 46;
     static constexpr UINT kScrollBarId = 7609;
     static constexpr UINT kToggleId = 1103;
+    // The right-click menu's choices of the table kind: HTType 0..4.
+    static constexpr UINT kKindCmdFirst = 1110;
+    static constexpr UINT kKindCmdLast = kKindCmdFirst + 4;
+    // The menu text of an HTType (0..4).
+    static UINT KindChoiceTitle(int htType);
 
     // The tick kind of an HTType (0 for none) and its columns.
     static int TickKindOf(int htType);
@@ -176,6 +181,9 @@ public:
     void ReloadAll();
     void OnTicksArrived();
     void OnToggle();
+    // Makes `htType` (0..4) the table's kind: saved in the pane's settings,
+    // the page marked modified and the table loaded afresh.
+    void ChooseHTType(int htType);
 
 protected:
     std::vector<int> Columns() const override { return ColumnsOf(GetHTType()); }
@@ -191,6 +199,8 @@ protected:
 
     int OnCreate(LPCREATESTRUCT lpcs);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* wnd, UINT type);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnKindCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
