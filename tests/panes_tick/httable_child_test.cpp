@@ -205,6 +205,11 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     w->SyncToTickIndex(0);
     w->GetVisibleRange(first, last);
     EXPECT_EQ(last, 0);
+    // a symbol table the pane's key does not claim leaves the list alone
+    w->UpdateWindow();
+    w->OnVDDataNotify(VDS_SYMBOL_TABLE, 0, FALSE);
+    CRect pending;
+    EXPECT_FALSE(w->GetUpdateRect(&pending)) << "nothing to repaint";
     // back to the summary: the rows stay
     const int rows = w->GetRowCount();
     w->SendMessage(WM_COMMAND, HTS::kSummaryId, 0);

@@ -220,7 +220,9 @@ void CTickHTSTableWnd::OnSymbolChanged() {
 }
 
 void CTickHTSTableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
-    if (!forThisSymbol && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE) return;
+    // Only what the pane's key claims: a symbol table of another exchange
+    // leaves the list as it is.
+    if (!forThisSymbol) return;
     CStockKey* key = GetStockKey();
     if (!key) {
         Repaint();

@@ -305,7 +305,7 @@ private:
     int SummaryTick(int field);
     void FitSummaryText(CDC* pDC, CFontRef* font, CString& text, int width, BOOL digits);
     void DrawSummaryValue(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, COLORREF colour,
-                          COLORREF back, UINT align);
+                          COLORREF back, UINT align, BOOL digits = TRUE);
 
     int m_viewMode = 0;
     BOOL m_listShown = FALSE;
