@@ -292,10 +292,12 @@ TEST_F(TickTables, OrderTableKindIsChosenFromItsMenu) {
         }
         return static_cast<int>(choose);
     });
+    // a right click in the table
     CRect r;
-    w->GetWindowRect(&r);
+    w->GetClientRect(&r);
     const CPoint at = r.CenterPoint();
-    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(at.x, at.y));
+    w->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    w->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     ASSERT_EQ(items.size(), 5u);
     for (int type = 0; type <= 4; ++type) {
         const Item& it = items[static_cast<size_t>(type)];
@@ -312,7 +314,7 @@ TEST_F(TickTables, OrderTableKindIsChosenFromItsMenu) {
     EXPECT_TRUE(Shown(w->GetToggleButton()));
     Paint(w);
     SavePanePicture("tick-htc-chosen-fills.png");
-    // the best prices from the keyboard's menu: the title strip, no toggle
+    // the best prices from the keyboard's menu key: the title strip, no toggle
     choose = HTC::kKindCmdFirst + 1;
     w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(-1, -1));
     EXPECT_TRUE(items[4].checked);
