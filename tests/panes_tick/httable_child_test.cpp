@@ -108,6 +108,8 @@ TEST(TickTableRules, TradeTableColumnsBySymbolType) {
     for (const auto& c : cases) EXPECT_EQ(HTS::ColumnsOfGroup(HTS::SymbolGroupOf(c.type)), c.cols) << c.type;
     EXPECT_EQ(HTS::TitleOf(FID_PRICE, 2), 39004u);
     EXPECT_EQ(HTS::TitleOf(FID_PRICE, 1), 39001u);
+    for (auto [style, picture] : {std::pair{-1, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 3}, {9, 3}})
+        EXPECT_EQ(HTS::PictureStyle(style), picture) << style;
 }
 
 TEST(TickTableRules, SummaryStatistics) {

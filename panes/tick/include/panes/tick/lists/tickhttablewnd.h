@@ -26,6 +26,7 @@
 
 #include "dizi/flatscrollbar.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -234,6 +235,9 @@ public:
     static int SymbolGroupOf(int symbolType);
     static std::vector<int> ColumnsOfGroup(int group);
     static UINT TitleOf(int field, int symbolType);
+    // The style of the view buttons' pictures: the scheme's, one above 5
+    // counting as 3.
+    static int PictureStyle(int schemeStyle) { return schemeStyle > 5 ? 3 : std::max(schemeStyle, 0); }
 
     // ---- summary rules ----
     // Text of a derived statistic (115, 116, 117, 118, 120) of the newest
