@@ -10,6 +10,8 @@
 #include "panes/tick/lists/tickhttablewnd.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "resources/strings.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 #include <set>
 #include <string>
@@ -151,6 +153,27 @@ TEST(TickTableRules, SummaryLayoutsFitTheView) {
     HTS::FitNarrow(shared, 150, gap);
     EXPECT_EQ(shared[1], 60);
     EXPECT_EQ(shared[0], (150 - 15 - 60) / 3);
+}
+
+// The order table's kind is kept with the page: written when it is not 0.
+TEST(TickTableRules, OrderTableKindIsSavedWithThePane) {
+    sorvik::test::TempHome home;
+    CTickModeData data;
+    data.SetHTType(3);
+    CXmlDoc out;
+    ASSERT_TRUE(out.LoadString("<Mode/>"));
+    IAttrSetPtr writer;
+    writer.Attach(CXmlAttrSet::Create(out.GetRoot(), TRUE));
+    ASSERT_TRUE(data.Save(writer, 111));
+    const CString xml = writer->GetXml();
+    EXPECT_GE(xml.Find(" HTType="), 0) << xml.GetString();
+    CXmlDoc in;
+    ASSERT_TRUE(in.LoadString(xml));
+    IAttrSetPtr reader;
+    reader.Attach(CXmlAttrSet::Create(in.GetRoot(), FALSE));
+    CTickModeData back;
+    ASSERT_TRUE(back.Load(reader, 111));
+    EXPECT_EQ(back.GetHTType(), 3);
 }
 
 // A tick pane on the simulated market, with the application's
