@@ -213,6 +213,14 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     int first = 0, last = 0;
     w->GetVisibleRange(first, last);
     EXPECT_EQ(last, w->GetRowCount() - 1) << "the view follows the newest trades";
+    // the pane's page keys page the list back and forth
+    pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    w->GetVisibleRange(first, last);
+    EXPECT_LT(last, w->GetRowCount() - 1);
+    pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    w->GetVisibleRange(first, last);
+    EXPECT_EQ(last, w->GetRowCount() - 1);
     SavePanePicture("tick-hts-list.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
     w->Invalidate(FALSE);
