@@ -299,6 +299,30 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
     if (c.htType == 4) {
         EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
     }
+    // The pane's picture of the table: the rows, and the toggle at its place.
+    CRect client;
+    w->GetClientRect(&client);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    w->DrawToDC(&dc, 1);
+    const COLORREF back = w->GetColorScheme()->GetColor(20);
+    auto drawnIn = [&](const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) != back;
+        return n;
+    };
+    EXPECT_GT(drawnIn(w->GetBodyRect()), 0) << "the rows are in the picture";
+    if (Shown(w->GetToggleButton())) {
+        CRect toggle;
+        w->GetToggleButton()->GetWindowRect(&toggle);
+        w->ScreenToClient(&toggle);
+        EXPECT_GT(drawnIn(toggle), 0) << "the toggle is in the picture";
+    }
+    dc.SelectObject(prev);
 }
 
 // The table's kind is chosen from its right-click menu and kept in the
