@@ -201,7 +201,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     SavePanePicture("tick-hts-summary-cn.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 
-    w->SendMessage(WM_COMMAND, HTS::kListId, 0);
+    w->GetListButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(w->GetViewMode(), 1);
     CStockKey* key = w->GetStockKey();
     const int trades = key->GetTickCurrentIndex(TICK_HT_TRADES);
@@ -230,7 +230,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     // turned over: the newest trade at the top, saved in the settings
     CTickModeData* data = pane->GetTickModeData(1);
     const int before = data->GetLatestAtTop();
-    w->SendMessage(WM_COMMAND, HTS::kToggleCommand, 0);
+    w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_NE(data->GetLatestAtTop(), before);
     w->GetVisibleRange(first, last);
     EXPECT_EQ(first, w->GetRowCount() - 1);
@@ -245,7 +245,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     EXPECT_FALSE(w->GetUpdateRect(&pending)) << "nothing to repaint";
     // back to the summary: the rows stay
     const int rows = w->GetRowCount();
-    w->SendMessage(WM_COMMAND, HTS::kSummaryId, 0);
+    w->GetSummaryButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(w->GetViewMode(), 0);
     EXPECT_EQ(w->GetRowCount(), rows);
 }
@@ -298,6 +298,18 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
     Paint(w);
     if (c.htType == 4) {
         EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
+    }
+    // The toggle turns the list over for kinds 2 and 4, saved in the settings.
+    if (Shown(w->GetToggleButton())) {
+        CTickModeData* data = pane->GetTickModeData(1);
+        const int before = data->GetLatestAtTop();
+        w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
+        EXPECT_NE(data->GetLatestAtTop(), before);
+        int first = 0, last = 0;
+        w->GetVisibleRange(first, last);
+        EXPECT_EQ(first, data->GetLatestAtTop() ? w->GetRowCount() - 1 : std::min(first, last));
+        w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
+        EXPECT_EQ(data->GetLatestAtTop(), before);
     }
     // The pane's picture of the table: the rows, and the toggle at its place.
     CRect client;
