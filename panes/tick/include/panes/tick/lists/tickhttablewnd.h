@@ -5,10 +5,10 @@
 // four tick-by-tick kinds of the pane's symbol, chosen by the settings'
 // HTType: 1 the best prices (kind 53) under a title with the data's date and
 // time, 2 the trades (kind 39), 3 the resting orders (kind 43) and 4 the
-// fills (kind 42). Rows of kinds 43 and 42 that share field 417 (a price
-// level, an incoming order) are drawn as one band, the bands alternating
-// between two colours; trades and fills of an order at the market carry its
-// mark beside the price.
+// fills (kind 42), chosen from the table's right-click menu. Rows of kinds
+// 43 and 42 that share field 417 (a price level, an incoming order) are
+// drawn as one band, the bands alternating between two colours; trades and
+// fills of an order at the market carry its mark beside the price.
 //
 // CTickHTSTableWnd (child kind 45, the trade table) has two views chosen by
 // two picture buttons at its top left: a summary of futures and options
