@@ -397,6 +397,7 @@ TEST_F(TickTables, OrderTableKindIsChosenFromItsMenu) {
     EXPECT_EQ(data->GetHTType(), 0);
     EXPECT_EQ(w->GetRowCount(), 0);
     Paint(w);
+    SavePanePicture("tick-htc-off.png");
     EXPECT_FALSE(Shown(w->GetToggleButton()));
     // the same choice by command, as the menu sends it
     w->SendMessage(WM_COMMAND, HTC::kKindCmdFirst + 2, 0);
