@@ -201,6 +201,11 @@ TEST_F(TickBATableControls, TheMatchStatisticsAreTheSecondVariant) {
     // The index's market controls belong to the detail window only.
     EXPECT_FALSE(BaControlShown(&w->GetMarketButton(0)));
     EXPECT_FALSE(BaControlShown(&w->GetNoUpDownButton()));
+    // It has no buttons at all, only the scroll bar.
+    EXPECT_EQ(w->GetNoUpDownButton().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(w->GetMarketButton(0).GetSafeHwnd(), nullptr);
+    ASSERT_NE(w->GetScrollBar().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(w->GetScrollBar().GetDlgCtrlID(), 7609);
 }
 
 } // namespace

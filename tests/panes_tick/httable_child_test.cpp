@@ -4,9 +4,14 @@
 
 #include "app/startup/sorvikapp.h"
 #include "dizi/qvtwostatebtn.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "panes/tick/lists/tickhttablewnd.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "resources/strings.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 #include <set>
 #include <string>
@@ -105,6 +110,8 @@ TEST(TickTableRules, TradeTableColumnsBySymbolType) {
     for (const auto& c : cases) EXPECT_EQ(HTS::ColumnsOfGroup(HTS::SymbolGroupOf(c.type)), c.cols) << c.type;
     EXPECT_EQ(HTS::TitleOf(FID_PRICE, 2), 39004u);
     EXPECT_EQ(HTS::TitleOf(FID_PRICE, 1), 39001u);
+    for (auto [style, picture] : {std::pair{-1, 0}, {0, 0}, {2, 2}, {5, 5}, {6, 3}, {9, 3}})
+        EXPECT_EQ(HTS::PictureStyle(style), picture) << style;
 }
 
 TEST(TickTableRules, SummaryStatistics) {
@@ -148,6 +155,27 @@ TEST(TickTableRules, SummaryLayoutsFitTheView) {
     EXPECT_EQ(shared[0], (150 - 15 - 60) / 3);
 }
 
+// The order table's kind is kept with the page: written when it is not 0.
+TEST(TickTableRules, OrderTableKindIsSavedWithThePane) {
+    sorvik::test::TempHome home;
+    CTickModeData data;
+    data.SetHTType(3);
+    CXmlDoc out;
+    ASSERT_TRUE(out.LoadString("<Mode/>"));
+    IAttrSetPtr writer;
+    writer.Attach(CXmlAttrSet::Create(out.GetRoot(), TRUE));
+    ASSERT_TRUE(data.Save(writer, 111));
+    const CString xml = writer->GetXml();
+    EXPECT_GE(xml.Find(" HTType="), 0) << xml.GetString();
+    CXmlDoc in;
+    ASSERT_TRUE(in.LoadString(xml));
+    IAttrSetPtr reader;
+    reader.Attach(CXmlAttrSet::Create(in.GetRoot(), FALSE));
+    CTickModeData back;
+    ASSERT_TRUE(back.Load(reader, 111));
+    EXPECT_EQ(back.GetHTType(), 3);
+}
+
 // A tick pane on the simulated market, with the application's
 // EditSystemPage switch.
 class TickTables : public TickPaneFixture {
@@ -173,7 +201,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     SavePanePicture("tick-hts-summary-cn.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
 
-    w->SendMessage(WM_COMMAND, HTS::kListId, 0);
+    w->GetListButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(w->GetViewMode(), 1);
     CStockKey* key = w->GetStockKey();
     const int trades = key->GetTickCurrentIndex(TICK_HT_TRADES);
@@ -185,6 +213,14 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     int first = 0, last = 0;
     w->GetVisibleRange(first, last);
     EXPECT_EQ(last, w->GetRowCount() - 1) << "the view follows the newest trades";
+    // the pane's page keys page the list back and forth
+    pane->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    w->GetVisibleRange(first, last);
+    EXPECT_LT(last, w->GetRowCount() - 1);
+    pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    pane->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    w->GetVisibleRange(first, last);
+    EXPECT_EQ(last, w->GetRowCount() - 1);
     SavePanePicture("tick-hts-list.png");
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
     w->Invalidate(FALSE);
@@ -194,7 +230,7 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     // turned over: the newest trade at the top, saved in the settings
     CTickModeData* data = pane->GetTickModeData(1);
     const int before = data->GetLatestAtTop();
-    w->SendMessage(WM_COMMAND, HTS::kToggleCommand, 0);
+    w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_NE(data->GetLatestAtTop(), before);
     w->GetVisibleRange(first, last);
     EXPECT_EQ(first, w->GetRowCount() - 1);
@@ -202,9 +238,14 @@ TEST_F(TickTables, TradeTableListsTheTradesAndSummarisesTheBook) {
     w->SyncToTickIndex(0);
     w->GetVisibleRange(first, last);
     EXPECT_EQ(last, 0);
+    // a symbol table the pane's key does not claim leaves the list alone
+    w->UpdateWindow();
+    w->OnVDDataNotify(VDS_SYMBOL_TABLE, 0, FALSE);
+    CRect pending;
+    EXPECT_FALSE(w->GetUpdateRect(&pending)) << "nothing to repaint";
     // back to the summary: the rows stay
     const int rows = w->GetRowCount();
-    w->SendMessage(WM_COMMAND, HTS::kSummaryId, 0);
+    w->GetSummaryButton()->SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(w->GetViewMode(), 0);
     EXPECT_EQ(w->GetRowCount(), rows);
 }
@@ -258,6 +299,109 @@ TEST_P(OrderTable, ListsItsKindsTicks) {
     if (c.htType == 4) {
         EXPECT_TRUE(w->HasMark()) << "a minute of futures trades holds an order at the market";
     }
+    // The toggle turns the list over for kinds 2 and 4, saved in the settings.
+    if (Shown(w->GetToggleButton())) {
+        CTickModeData* data = pane->GetTickModeData(1);
+        const int before = data->GetLatestAtTop();
+        w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
+        EXPECT_NE(data->GetLatestAtTop(), before);
+        int first = 0, last = 0;
+        w->GetVisibleRange(first, last);
+        EXPECT_EQ(first, data->GetLatestAtTop() ? w->GetRowCount() - 1 : std::min(first, last));
+        w->GetToggleButton()->SendMessage(BM_CLICK, 0, 0);
+        EXPECT_EQ(data->GetLatestAtTop(), before);
+    }
+    // The pane's picture of the table: the rows, and the toggle at its place.
+    CRect client;
+    w->GetClientRect(&client);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* prev = dc.SelectObject(&bmp);
+    w->DrawToDC(&dc, 1);
+    const COLORREF back = w->GetColorScheme()->GetColor(20);
+    auto drawnIn = [&](const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) != back;
+        return n;
+    };
+    EXPECT_GT(drawnIn(w->GetBodyRect()), 0) << "the rows are in the picture";
+    if (Shown(w->GetToggleButton())) {
+        CRect toggle;
+        w->GetToggleButton()->GetWindowRect(&toggle);
+        w->ScreenToClient(&toggle);
+        EXPECT_GT(drawnIn(toggle), 0) << "the toggle is in the picture";
+    }
+    dc.SelectObject(prev);
+}
+
+// The table's kind is chosen from its right-click menu and kept in the
+// pane's settings.
+TEST_F(TickTables, OrderTableKindIsChosenFromItsMenu) {
+    app.Settings().nEditSystemPage = 0;
+    auto* w = dynamic_cast<HTC*>(ShowSubKind("TX00.TF", HTC::kKind));
+    ASSERT_NE(w, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_EQ(data->GetHTType(), 0);
+    Run(30);
+    struct Item {
+        UINT id;
+        CString caption;
+        BOOL checked;
+    };
+    std::vector<Item> items;
+    UINT choose = HTC::kKindCmdFirst + 4;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        items.clear();
+        for (int i = 0; i < bar->GetControlCount(); ++i) {
+            CXTPControl* c = bar->GetControl(i);
+            items.push_back({static_cast<UINT>(c->GetID()), c->GetCaption(), c->GetChecked()});
+        }
+        return static_cast<int>(choose);
+    });
+    // a right click in the table
+    CRect r;
+    w->GetClientRect(&r);
+    const CPoint at = r.CenterPoint();
+    w->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    w->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_EQ(items.size(), 5u);
+    for (int type = 0; type <= 4; ++type) {
+        const Item& it = items[static_cast<size_t>(type)];
+        EXPECT_EQ(it.id, HTC::kKindCmdFirst + static_cast<UINT>(type));
+        EXPECT_STREQ(it.caption.GetString(), CStrUtil::LoadResourceString(HTC::KindChoiceTitle(type)).GetString());
+        EXPECT_FALSE(it.caption.IsEmpty()) << type;
+        EXPECT_EQ(it.checked != FALSE, type == 0) << type;
+    }
+    // the fills: saved in the settings, loaded at once, with the toggle
+    EXPECT_EQ(data->GetHTType(), 4);
+    CStockKey* key = w->GetStockKey();
+    EXPECT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(TICK_HT_FILLS));
+    EXPECT_GT(w->GetRowCount(), 0);
+    EXPECT_TRUE(Shown(w->GetToggleButton()));
+    Paint(w);
+    SavePanePicture("tick-htc-chosen-fills.png");
+    // the best prices from the keyboard's menu key: the title strip, no toggle
+    choose = HTC::kKindCmdFirst + 1;
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(-1, -1));
+    EXPECT_TRUE(items[4].checked);
+    EXPECT_EQ(data->GetHTType(), 1);
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+    EXPECT_GT(w->GetBodyRect().top, 32) << "the rows start below the title strip";
+    // back to none: the notice again, without the toggle
+    choose = HTC::kKindCmdFirst;
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(-1, -1));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(data->GetHTType(), 0);
+    EXPECT_EQ(w->GetRowCount(), 0);
+    Paint(w);
+    SavePanePicture("tick-htc-off.png");
+    EXPECT_FALSE(Shown(w->GetToggleButton()));
+    // the same choice by command, as the menu sends it
+    w->SendMessage(WM_COMMAND, HTC::kKindCmdFirst + 2, 0);
+    EXPECT_EQ(data->GetHTType(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OrderTable,

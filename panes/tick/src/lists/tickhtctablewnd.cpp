@@ -8,6 +8,7 @@
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtwostatebtn.h"
+#include "kit/xtpcommandbars.h"
 #include "panes/tick/pane/tickmodedata.h"
 #include "panes/tick/pane/tickpanewnd.h"
 #include "qvstock/stockkey.h"
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CTickHTCTableWnd, CTickHTTableBase)
     ON_WM_CREATE()
     ON_WM_CTLCOLOR()
     ON_COMMAND(CTickHTCTableWnd::kToggleId, OnToggle)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND_RANGE(CTickHTCTableWnd::kKindCmdFirst, CTickHTCTableWnd::kKindCmdLast, OnKindCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,6 +35,7 @@ namespace {
 constexpr UINT kStrNoValue = 39118;
 constexpr UINT kStrBuy = 40240, kStrSell = 40241;
 constexpr UINT kStrTitle = 41110;
+constexpr UINT kStrKindChoices = 41118;   // 41118..41122: none, best prices, trades, orders, fills
 
 bool Missing(int v) { return v == QV_MISSING; }
 
@@ -63,6 +67,10 @@ std::vector<int> CTickHTCTableWnd::ColumnsOf(int htType) {
     case 4: return {FID_TIME, FID_CODE, FID_PRICE, FID_VOLUME};
     default: return {};
     }
+}
+
+UINT CTickHTCTableWnd::KindChoiceTitle(int htType) {
+    return htType >= 0 && htType <= 4 ? kStrKindChoices + static_cast<UINT>(htType) : 0;
 }
 
 std::vector<bool> CTickHTCTableWnd::BandsOf(const std::vector<int>& values, int previous, bool parity) {
@@ -285,6 +293,40 @@ void CTickHTCTableWnd::OnToggle() {
     UpdateScrollInfo(6);
     UpdateColumnWidths();
     Invalidate(FALSE);
+}
+
+// ---- the table kind ----
+
+void CTickHTCTableWnd::ChooseHTType(int htType) {
+    CTickModeData* data = GetHostModeData();
+    if (!data || htType < 0 || htType > 4 || data->GetHTType() == htType) return;
+    data->SetHTType(htType);
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
+    // another kind: its columns, its title strip and its toggle, loaded afresh
+    OnShowChild(TRUE);
+}
+
+void CTickHTCTableWnd::OnKindCommand(UINT id) { ChooseHTType(static_cast<int>(id - kKindCmdFirst)); }
+
+void CTickHTCTableWnd::OnContextMenu(CWnd*, CPoint point) {
+    CTickModeData* data = GetHostModeData();
+    if (!data) return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return;
+    const int current = GetHTType();
+    for (int type = 0; type <= 4; ++type)
+        menu.AppendMenu(MF_STRING | (type == current ? MF_CHECKED : 0), kKindCmdFirst + static_cast<UINT>(type),
+                        CStrUtil::LoadResourceString(KindChoiceTitle(type)));
+    menu.CheckMenuRadioItem(kKindCmdFirst, kKindCmdLast, kKindCmdFirst + static_cast<UINT>(current), MF_BYCOMMAND);
+    if (point.x == -1 && point.y == -1) {   // from the keyboard: the table's corner
+        point = m_tableRect.TopLeft();
+        ClientToScreen(&point);
+    }
+    HWND self = m_hWnd;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, this);
+    if (!::IsWindow(self)) return;
+    menu.DestroyMenu();
+    if (chosen >= kKindCmdFirst && chosen <= kKindCmdLast) OnKindCommand(chosen);
 }
 
 void CTickHTCTableWnd::PlaceButtons(const CRect& bar) {

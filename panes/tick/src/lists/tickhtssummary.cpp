@@ -191,10 +191,10 @@ void CTickHTSTableWnd::FitSummaryText(CDC* pDC, CFontRef* font, CString& text, i
 }
 
 void CTickHTSTableWnd::DrawSummaryValue(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell,
-                                        COLORREF colour, COLORREF back, UINT align) {
+                                        COLORREF colour, COLORREF back, UINT align, BOOL digits) {
     if (!font || cell.IsRectEmpty()) return;
     CString shown = text;
-    FitSummaryText(pDC, font, shown, cell.Width(), TRUE);
+    FitSummaryText(pDC, font, shown, cell.Width(), digits);
     pDC->FillSolidRect(&cell, back);
     CFont* old = pDC->SelectObject(font->GetFont());
     const COLORREF oldText = pDC->SetTextColor(colour);
@@ -281,8 +281,11 @@ void CTickHTSTableWnd::DrawSummary(CDC* pDC, const CRect& area) {
         };
         DrawSummaryValue(pDC, digit, total1 == "--" ? CString("(--)") : "(" + total1 + ")", cellAt(0),
                          SchemeColor(91), back, DT_RIGHT);
-        DrawSummaryValue(pDC, text, CStrUtil::LoadResourceString(kStrBid), cellAt(2), SchemeColor(91), back, DT_RIGHT);
-        DrawSummaryValue(pDC, text, CStrUtil::LoadResourceString(kStrAsk), cellAt(3), SchemeColor(91), back, DT_RIGHT);
+        // the titles are fitted as text
+        DrawSummaryValue(pDC, text, CStrUtil::LoadResourceString(kStrBid), cellAt(2), SchemeColor(91), back, DT_RIGHT,
+                         FALSE);
+        DrawSummaryValue(pDC, text, CStrUtil::LoadResourceString(kStrAsk), cellAt(3), SchemeColor(91), back, DT_RIGHT,
+                         FALSE);
         DrawSummaryValue(pDC, digit, total2 == "--" ? CString("(--)") : "(" + total2 + ")", cellAt(5),
                          SchemeColor(91), back, DT_RIGHT);
         y += h;

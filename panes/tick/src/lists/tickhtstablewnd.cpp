@@ -37,7 +37,7 @@ int TextWidth(CDC* dc, CFontRef* font, const CString& text) {
     return font && !text.IsEmpty() ? static_cast<int>(font->CalcTextSizeCached(dc, text).cx) : 0;
 }
 
-int StyleOf(CColorSet* scheme) { return scheme ? std::max(scheme->GetStyle(), 0) : 0; }
+int StyleOf(CColorSet* scheme) { return scheme ? CTickHTSTableWnd::PictureStyle(scheme->GetStyle()) : 0; }
 
 } // namespace
 
@@ -97,8 +97,9 @@ CString CTickHTSTableWnd::ColumnTitle(int field) const {
 
 int CTickHTSTableWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickHTTableBase::OnCreate(lpcs) == -1) return -1;
-    const int style = StyleOf(GetColorScheme());
-    if (!CreateParts(kScrollBarId, style)) return -1;
+    CColorSet* scheme = GetColorScheme();
+    const int style = StyleOf(scheme);
+    if (!CreateParts(kScrollBarId, scheme ? std::max(scheme->GetStyle(), 0) : 0)) return -1;
     if (CStockKey* key = GetStockKey()) m_symbolGroup = SymbolGroupOf(key->GetSymbolType());
     ComputeHeights();
     m_summary = std::make_unique<CQVTwoStateBtn>();
@@ -220,7 +221,9 @@ void CTickHTSTableWnd::OnSymbolChanged() {
 }
 
 void CTickHTSTableWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
-    if (!forThisSymbol && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE) return;
+    // Only what the pane's key claims: a symbol table of another exchange
+    // leaves the list as it is.
+    if (!forThisSymbol) return;
     CStockKey* key = GetStockKey();
     if (!key) {
         Repaint();
@@ -285,12 +288,13 @@ void CTickHTSTableWnd::OnColorChanged() {
     CColorSet* scheme = GetColorScheme();
     const int style = scheme ? scheme->GetStyle() : -1;
     if (style < 0) return;
+    const UINT picture = static_cast<UINT>(PictureStyle(style));
     if (m_summary && m_summary->GetSafeHwnd()) {
-        m_summary->InitBitmap(kSummaryBitmap + static_cast<UINT>(style), CSize(32, 16), 0);
+        m_summary->InitBitmap(kSummaryBitmap + picture, CSize(32, 16), 0);
         m_summary->Invalidate(FALSE);
     }
     if (m_list && m_list->GetSafeHwnd()) {
-        m_list->InitBitmap(kListBitmap + static_cast<UINT>(style), CSize(32, 16), 0);
+        m_list->InitBitmap(kListBitmap + picture, CSize(32, 16), 0);
         m_list->Invalidate(FALSE);
     }
     if (m_scroll.GetSafeHwnd()) m_scroll.ColorSetChange(style);

@@ -15,6 +15,7 @@
 IMPLEMENT_DYNCREATE(CTickMatchStatisticsWnd, CTickBATableWnd)
 
 BEGIN_MESSAGE_MAP(CTickMatchStatisticsWnd, CTickBATableWnd)
+    ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -77,6 +78,16 @@ CTickMatchStatisticsWnd::PlaceColumns(const std::array<int, kColumns>& widths, i
 // ---- window ----
 
 CTickMatchStatisticsWnd::CTickMatchStatisticsWnd() { m_nVariant = 2; }
+
+int CTickMatchStatisticsWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
+    // The table has no buttons: only the scroll bar of the detail table.
+    CColorSet* scheme = GetColorScheme();
+    return GetScrollBar().Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this,
+                                 kScrollBarId, nullptr, scheme ? scheme->GetStyle() : 0)
+               ? 0
+               : -1;
+}
 
 int CTickMatchStatisticsWnd::LatestTickField(int kind, int field) {
     CStockKey* key = GetStockKey();

@@ -5,10 +5,10 @@
 // four tick-by-tick kinds of the pane's symbol, chosen by the settings'
 // HTType: 1 the best prices (kind 53) under a title with the data's date and
 // time, 2 the trades (kind 39), 3 the resting orders (kind 43) and 4 the
-// fills (kind 42). Rows of kinds 43 and 42 that share field 417 (a price
-// level, an incoming order) are drawn as one band, the bands alternating
-// between two colours; trades and fills of an order at the market carry its
-// mark beside the price.
+// fills (kind 42), chosen from the table's right-click menu. Rows of kinds
+// 43 and 42 that share field 417 (a price level, an incoming order) are
+// drawn as one band, the bands alternating between two colours; trades and
+// fills of an order at the market carry its mark beside the price.
 //
 // CTickHTSTableWnd (child kind 45, the trade table) has two views chosen by
 // two picture buttons at its top left: a summary of futures and options
@@ -26,6 +26,7 @@
 
 #include "dizi/flatscrollbar.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,6 +148,11 @@ public:
     static constexpr int kKind = 46;
     static constexpr UINT kScrollBarId = 7609;
     static constexpr UINT kToggleId = 1103;
+    // The right-click menu's choices of the table kind: HTType 0..4.
+    static constexpr UINT kKindCmdFirst = 1110;
+    static constexpr UINT kKindCmdLast = kKindCmdFirst + 4;
+    // The menu text of an HTType (0..4).
+    static UINT KindChoiceTitle(int htType);
 
     // The tick kind of an HTType (0 for none) and its columns.
     static int TickKindOf(int htType);
@@ -176,6 +182,9 @@ public:
     void ReloadAll();
     void OnTicksArrived();
     void OnToggle();
+    // Makes `htType` (0..4) the table's kind: saved in the pane's settings,
+    // the page marked modified and the table loaded afresh.
+    void ChooseHTType(int htType);
 
 protected:
     std::vector<int> Columns() const override { return ColumnsOf(GetHTType()); }
@@ -191,6 +200,8 @@ protected:
 
     int OnCreate(LPCREATESTRUCT lpcs);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* wnd, UINT type);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnKindCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -224,6 +235,9 @@ public:
     static int SymbolGroupOf(int symbolType);
     static std::vector<int> ColumnsOfGroup(int group);
     static UINT TitleOf(int field, int symbolType);
+    // The style of the view buttons' pictures: the scheme's, one above 5
+    // counting as 3.
+    static int PictureStyle(int schemeStyle) { return schemeStyle > 5 ? 3 : std::max(schemeStyle, 0); }
 
     // ---- summary rules ----
     // Text of a derived statistic (115, 116, 117, 118, 120) of the newest
@@ -295,7 +309,7 @@ private:
     int SummaryTick(int field);
     void FitSummaryText(CDC* pDC, CFontRef* font, CString& text, int width, BOOL digits);
     void DrawSummaryValue(CDC* pDC, CFontRef* font, const CString& text, const CRect& cell, COLORREF colour,
-                          COLORREF back, UINT align);
+                          COLORREF back, UINT align, BOOL digits = TRUE);
 
     int m_viewMode = 0;
     BOOL m_listShown = FALSE;

@@ -58,5 +58,6 @@ protected:
     int LatestTickField(int kind, int field);
     void DrawTable(CDC* pDC, const CRect& area);
     void DrawIndexOnlyMessage(CDC* pDC, const CRect& area);
+    int OnCreate(LPCREATESTRUCT lpcs);
     DECLARE_MESSAGE_MAP()
 };
