@@ -128,6 +128,11 @@ TEST_F(PreMarketChild, ClosedMarketNotice) {
     EXPECT_FALSE(Shown(w->GetButton(0)));
     EXPECT_EQ(w->GetButton(1)->GetCheck(), 0);
     SavePanePicture("tick-premarket-closed.png");
+    // A paint of the notice leaves nothing to paint again.
+    w->InvalidateRect(nullptr, FALSE);
+    w->UpdateWindow();
+    EXPECT_FALSE(w->GetUpdateRect(nullptr, FALSE));
+    EXPECT_FALSE(Shown(w->GetListView()));
     CExchAuthUtil::ClearRights();
     EXPECT_FALSE(w->DrawClosedNotice(&dc, key));
     EXPECT_TRUE(Shown(w->GetListView()));

@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CTickHtmlSink, CHtmlViewWnd)
     ON_MESSAGE(CTickHtmlSink::kMsgReload, OnReloadMsg)
     ON_MESSAGE(CTickHtmlSink::kMsgActivatePane, OnActivatePane)
     ON_COMMAND_RANGE(6105, 6107, OnFontSizeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSizeCommand)
 END_MESSAGE_MAP()
 
 CTickHtmlSink::CTickHtmlSink() { m_sinkFonts.ResetSize(); }
@@ -288,6 +289,12 @@ void CTickHtmlSink::OnFontSizeCommand(UINT nID) {
     BuildCss();
     if (IsExchangeAuthorized()) FireEvent("OnSetCSS", CStringArray());
     else ShowNotAuthorized();
+}
+
+// The sink's own sizes decide, not the page view's style mode.
+void CTickHtmlSink::OnUpdateFontSizeCommand(CCmdUI* pCmdUI) {
+    if (pCmdUI->m_nID == 6107) pCmdUI->Enable(TRUE);
+    else m_sinkFonts.OnUpdateSizeCmd(pCmdUI);
 }
 
 // ---- printing ------------------------------------------------------------------------------

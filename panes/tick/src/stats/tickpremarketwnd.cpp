@@ -326,9 +326,20 @@ void CTickPreMarketSimWnd::OnDataReload() {
 
 // ---- painting ----
 
+BOOL CTickPreMarketSimWnd::IsClosedToUser(CStockKey* key) {
+    return key && CExchAuthUtil::IsTWClose(key->GetExchID(), key->GetField(FID_ENTITLEMENT)) &&
+           CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS));
+}
+
 BOOL CTickPreMarketSimWnd::ShowPartsForSymbol() {
     if (!m_list || !m_chart) return FALSE;
     if (IsSimulationSymbol()) {
+        // While the closed notice stands the parts stay hidden: showing them
+        // only to hide them again at each paint would paint for ever.
+        if (IsClosedToUser(GetStockKey()) && dynamic_cast<CTickPaneWnd*>(GetParentPane())) {
+            HideParts();
+            return TRUE;
+        }
         for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
             if (b && b->GetSafeHwnd() && !(b->GetStyle() & WS_VISIBLE)) b->ShowWindow(SW_SHOW);
         ApplyViewMode();
@@ -356,9 +367,7 @@ BOOL CTickPreMarketSimWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     CFontRef* font = data->GetFont(0);
-    const int exchange = key->GetExchID();
-    if (CExchAuthUtil::IsTWClose(exchange, key->GetField(FID_ENTITLEMENT)) &&
-        CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS))) {
+    if (IsClosedToUser(key)) {
         HideParts();
         // The pane's current sub-chart title, then "the market is closed".
         auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());

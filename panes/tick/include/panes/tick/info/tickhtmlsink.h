@@ -108,6 +108,7 @@ protected:
     LRESULT OnColorsMsg(WPARAM, LPARAM);
     LRESULT OnReloadMsg(WPARAM, LPARAM);
     void OnFontSizeCommand(UINT nID);
+    void OnUpdateFontSizeCommand(CCmdUI* pCmdUI);
 
     int m_nHtmlKind = 16;
     BOOL m_bSinkFlag = FALSE;
