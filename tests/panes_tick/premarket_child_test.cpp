@@ -204,6 +204,18 @@ TEST_F(PreMarketViews, ThePagesChoiceAndTheButtons) {
     EXPECT_EQ(w->GetButton(0)->GetCheck(), 1);
     EXPECT_EQ(w->GetButton(1)->GetCheck(), 0);
 
+    // Scroll bar messages and keys go to the hidden list.
+    CTickPMSTSWnd* list = w->GetListView();
+    int top = -1, last = -1, up = -1, down = -1;
+    list->GetVisibleRowRange(TRUE, top, last);
+    ASSERT_GT(top, 0) << "the list shows its latest trials";
+    w->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    list->GetVisibleRowRange(TRUE, up, last);
+    EXPECT_EQ(up, top - 1) << "the arrow key went to the list";
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    list->GetVisibleRowRange(TRUE, down, last);
+    EXPECT_EQ(down, top) << "the scroll message went to the list";
+
     w->UpdateWindow();
     Levels().clear();
     w->SendMessage(WM_COMMAND, W::kChartButtonId, 0);
