@@ -352,8 +352,8 @@ void CTickHtmlSink::GetBrowserSize(CString& out) {
 
 void CTickHtmlSink::OnDocumentComplete(CString& address) {
     if (m_pCtrl && m_pCtrl->GetSafeHwnd() && !m_pCtrl->IsWindowVisible()) m_pCtrl->ShowWindow(SW_SHOW);
-    // The sink starts no busy animation (SetBusy does nothing), so it stops
-    // none either: another page's may be playing.
+    // The sink starts no busy animation (its progress reports are ignored),
+    // so it stops none either: another page's may be playing.
     if (m_bSinkFlag) return;
     CHtmlViewWnd::OnDocumentComplete(address);
 }

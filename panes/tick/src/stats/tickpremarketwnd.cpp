@@ -1,7 +1,6 @@
 // The pre-market simulation child: the container with its two buttons, and
 // its list view of the opening auction's trial matches.
 #include "panes/tick/stats/tickpremarketwnd.h"
-#include "panes/tick/pane/tickpanerules.h"
 
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
