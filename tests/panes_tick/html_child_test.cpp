@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(TickHtmlChild, PageKindOfEachSubchart) {
     const struct {
         int subchart, kind;
@@ -64,7 +66,26 @@ namespace {
 
 using ticktest::TickPaneFixture;
 
-class TickHtmlPane : public TickPaneFixture {};
+// A tick pane that notes the page change levels it asks for.
+class CHtmlLevelTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CHtmlLevelTickPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(CHtmlLevelTickPane, CTickPaneWnd)
+
+class TickHtmlPane : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        paneClass = RUNTIME_CLASS(CHtmlLevelTickPane);
+    }
+    std::vector<int>& Levels() { return static_cast<CHtmlLevelTickPane*>(pane)->levels; }
+};
 
 // The pane's one browser view goes to the web-page child shown, with the
 // page kind of its sub-chart, and answers the page's host calls from the
@@ -89,8 +110,11 @@ TEST_F(TickHtmlPane, TheSharedViewFollowsTheShownChild) {
     // The page's own setting is the pane's.
     CTickModeData* data = pane->GetTickModeData(1);
     CString name = "TickSubMode", value = "2", out;
+    Levels().clear();
     sink->SetNamedValue(name, value);
     EXPECT_EQ(data->GetHtmlSetting(), "2");
+    sink->SetNamedValue(name, value);
+    EXPECT_EQ(Levels(), std::vector<int>{1}) << "a change is saved with the page, once";
     sink->GetNamedValue(name, out);
     EXPECT_EQ(out, "2");
     CString css = "CSSTYPE", none, got;
