@@ -1,6 +1,7 @@
 // The tick pane's settings record: defaults, ranged fields, the attributes it
 // writes and reads, and the command texts of page addresses.
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/related/tickbenchmark.h"
 
 #include "test_home.h"
 #include "zirevu/attrset.h"
@@ -79,6 +80,8 @@ TEST(TickModeData, RoundTripKeepsTheStoredSettings) {
     data.SetGridSortState(2, 1, 19);
     data.SetHtmlSetting("a<b & 'c' \"d\"");
     data.SetSyncTradeBar(1);
+    data.SetHTType(2);
+    data.SetPreMarketSim(2);
     const CString xml = SaveToXml(data);
 
     XmlSet r(xml, FALSE);
@@ -99,6 +102,30 @@ TEST(TickModeData, RoundTripKeepsTheStoredSettings) {
     EXPECT_EQ(state, 1);
     EXPECT_EQ(back.GetHtmlSetting(), "a<b & 'c' \"d\"");
     EXPECT_EQ(back.GetSyncTradeBar(), 1) << "the trade-bar link survives a save";
+    EXPECT_EQ(back.GetHTType(), 2) << "the HTC table's type";
+    EXPECT_EQ(back.GetPreMarketSim(), 2);
+    CTickModeData copy;
+    copy.CopyFrom(back);
+    EXPECT_EQ(copy.GetHTType(), 2);
+
+    // Without the keys: type 0 and the list view.
+    CTickModeData fresh;
+    fresh.SetHTType(3);
+    fresh.SetPreMarketSim(2);
+    ASSERT_TRUE(LoadFromXml(fresh, "", 111));
+    EXPECT_EQ(fresh.GetHTType(), 0);
+    EXPECT_EQ(fresh.GetPreMarketSim(), 1);
+}
+
+TEST(TickModeData, CopyFillsTheBenchmarkListsInPlace) {
+    CTickModeData a;
+    CTickModeData b;
+    CTickBenchmarkList* held = b.GetBenchmarkList(1);
+    b = a;
+    EXPECT_EQ(b.GetBenchmarkList(1), held) << "a holder of the list keeps a valid one";
+    EXPECT_NE(b.GetBenchmarkList(1), a.GetBenchmarkList(1)) << "not shared with the other record";
+    EXPECT_EQ(b.GetBenchmarkList(0)->GetKind(), 0);
+    EXPECT_EQ(b.GetBenchmarkList(1)->GetKind(), 1);
 }
 
 TEST(TickModeData, LoadVersionRulesAndRangedGetters) {

@@ -7,6 +7,9 @@
 #include "panes/tick/stats/tickpremarketwnd.h"
 #include "zirevu/exchauth.h"
 
+#include <set>
+#include <vector>
+
 using namespace ticktest;
 
 namespace {
@@ -125,6 +128,11 @@ TEST_F(PreMarketChild, ClosedMarketNotice) {
     EXPECT_FALSE(Shown(w->GetButton(0)));
     EXPECT_EQ(w->GetButton(1)->GetCheck(), 0);
     SavePanePicture("tick-premarket-closed.png");
+    // A paint of the notice leaves nothing to paint again.
+    w->InvalidateRect(nullptr, FALSE);
+    w->UpdateWindow();
+    EXPECT_FALSE(w->GetUpdateRect(nullptr, FALSE));
+    EXPECT_FALSE(Shown(w->GetListView()));
     CExchAuthUtil::ClearRights();
     EXPECT_FALSE(w->DrawClosedNotice(&dc, key));
     EXPECT_TRUE(Shown(w->GetListView()));
@@ -140,6 +148,139 @@ TEST_F(PreMarketChild, StocksShowTheNotOfferedLine) {
     EXPECT_FALSE(Shown(w->GetButton(0)));
     EXPECT_FALSE(Shown(w->GetListView()));
     EXPECT_FALSE(Shown(w->GetChartView()));
+}
+
+// A tick pane that notes the page change levels it asks for.
+class CPreMarketLevelPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CPreMarketLevelPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(CPreMarketLevelPane, CTickPaneWnd)
+
+class PreMarketViews : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        paneClass = RUNTIME_CLASS(CPreMarketLevelPane);
+    }
+    // The child on an option, made after the page chose `view`.
+    W* MakeChild(int view) {
+        if (!MakePane("TXO18000F4.TF", 2, false)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        data->SetPreMarketSim(view);
+        CUIntArray kinds;
+        kinds.Add(3);
+        kinds.Add(W::kKind);
+        data->SetRotatePaneIDs(kinds);
+        pane->UpdateTabCtrl();
+        if (!pane->SetSubMode(W::kKind)) return nullptr;
+        Run(5);
+        return dynamic_cast<W*>(pane->GetChild(W::kKind));
+    }
+    std::vector<int>& Levels() { return static_cast<CPreMarketLevelPane*>(pane)->levels; }
+    // A window's place in the container's client area.
+    static CRect PlaceIn(CWnd* parent, CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        parent->ScreenToClient(&r);
+        return r;
+    }
+};
+
+// A page that chose the chart opens on it; the button of the view shown
+// changes nothing and asks for no repaint; the other saves the choice with
+// the page.
+TEST_F(PreMarketViews, ThePagesChoiceAndTheButtons) {
+    W* w = MakeChild(2);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetViewMode(), 2);
+    EXPECT_TRUE(Shown(w->GetChartView()));
+    EXPECT_FALSE(Shown(w->GetListView()));
+    EXPECT_EQ(w->GetButton(0)->GetCheck(), 1);
+    EXPECT_EQ(w->GetButton(1)->GetCheck(), 0);
+
+    // Scroll bar messages and keys go to the hidden list.
+    CTickPMSTSWnd* list = w->GetListView();
+    int top = -1, last = -1, up = -1, down = -1;
+    list->GetVisibleRowRange(TRUE, top, last);
+    ASSERT_GT(top, 0) << "the list shows its latest trials";
+    w->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    list->GetVisibleRowRange(TRUE, up, last);
+    EXPECT_EQ(up, top - 1) << "the arrow key went to the list";
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    list->GetVisibleRowRange(TRUE, down, last);
+    EXPECT_EQ(down, top) << "the scroll message went to the list";
+
+    w->UpdateWindow();
+    Levels().clear();
+    w->SendMessage(WM_COMMAND, W::kChartButtonId, 0);
+    EXPECT_FALSE(w->GetUpdateRect(nullptr, FALSE)) << "no repaint for the view already shown";
+    EXPECT_TRUE(Levels().empty()) << "nor a page change";
+
+    w->SendMessage(WM_COMMAND, W::kListButtonId, 0);
+    EXPECT_TRUE(Shown(w->GetListView()));
+    EXPECT_EQ(pane->GetTickModeData(1)->GetPreMarketSim(), 1);
+    EXPECT_EQ(Levels(), std::vector<int>{1}) << "the choice is saved with the page";
+}
+
+// The button row needs 22 pixels of height and each button its 32 pixels
+// of width; the views fill what is under the row.
+TEST_F(PreMarketViews, LayoutAtSmallSizes) {
+    W* w = MakeChild(1);
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(0, 0, 300, 200, TRUE);
+    EXPECT_EQ(PlaceIn(w, w->GetButton(0)), CRect(0, 2, 32, 22));
+    EXPECT_EQ(PlaceIn(w, w->GetButton(1)), CRect(36, 2, 68, 22));
+    EXPECT_EQ(PlaceIn(w, w->GetListView()), CRect(0, 22, 300, 200));
+    EXPECT_EQ(PlaceIn(w, w->GetChartView()), CRect(0, 22, 300, 200));
+
+    w->MoveWindow(0, 0, 50, 200, TRUE);   // room for the list button only
+    EXPECT_EQ(PlaceIn(w, w->GetButton(0)), CRect(0, 2, 32, 22));
+    EXPECT_EQ(PlaceIn(w, w->GetButton(1)), CRect(36, 2, 68, 22)) << "the chart button keeps its place";
+    EXPECT_EQ(PlaceIn(w, w->GetListView()).Width(), 50);
+
+    w->MoveWindow(0, 0, 300, 21, TRUE);   // too low for the row
+    EXPECT_EQ(PlaceIn(w, w->GetButton(0)), CRect(0, 2, 32, 22)) << "the buttons stay where they were";
+    EXPECT_TRUE(PlaceIn(w, w->GetListView()).IsRectEmpty());
+    EXPECT_TRUE(PlaceIn(w, w->GetChartView()).IsRectEmpty());
+
+    w->MoveWindow(0, 0, 300, 200, TRUE);
+    w->MoveWindow(0, 0, 20, 200, TRUE);   // narrower than a button: neither placed
+    EXPECT_EQ(PlaceIn(w, w->GetButton(0)), CRect(0, 2, 32, 22));
+    EXPECT_EQ(PlaceIn(w, w->GetListView()).Width(), 20);
+}
+
+// The pane's picture of the container: the buttons and the view shown.
+TEST_F(PreMarketViews, PictureOfTheContainer) {
+    W* w = MakeChild(1);
+    ASSERT_NE(w, nullptr);
+    CRect client;
+    w->GetClientRect(&client);
+    CClientDC screen(w);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    w->DrawToDC(&dc, 1);
+    // More than the background in the button row and in the list under it.
+    auto colours = [&](int top, int bottom, int right) {
+        std::set<COLORREF> seen;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < right; ++x) seen.insert(dc.GetPixel(x, y));
+        return seen.size();
+    };
+    EXPECT_GT(colours(2, 22, 32), 1u) << "the list button";
+    EXPECT_GT(colours(2, 22, 68), colours(2, 22, 32) - 1) << "the chart button";
+    EXPECT_GT(colours(24, std::min<int>(client.bottom, 80), client.right), 1u) << "the list's rows";
+    EXPECT_EQ(dc.GetPixel(0, 0), dc.GetPixel(client.right - 1, 0)) << "the band above the buttons is background";
+    dc.SelectObject(old);
 }
 
 } // namespace

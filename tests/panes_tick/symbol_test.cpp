@@ -2,6 +2,10 @@
 // messages that carry a symbol.
 #include "tick_pane_fixture.h"
 
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "pane_test_env.h"
+
 #include <gtest/gtest.h>
 
 using namespace ticktest;
@@ -61,6 +65,67 @@ TEST_F(TickPaneSymbol, MessagesCarryTheSymbol) {
     EXPECT_EQ(id, "1101.TW");
     EXPECT_EQ(pane->AcceptsSymbol("2330.TW"), nullptr);
     EXPECT_EQ(pane->AcceptsSymbol("1101.tw"), pane);
+}
+
+// With the program's stock manager, which makes the symbol lists.
+class TickRecordLists : public TickPaneFixture {
+protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        ASSERT_TRUE(notify.CreateEx(0, AfxRegisterWndClass(0), "stocks", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override {
+        TearDownPane();
+        if (stocks && g_pStockMgr == stocks) g_pStockMgr = nullptr;
+        if (stocks) {
+            stocks->Fini();
+            delete stocks;
+            stocks = nullptr;
+        }
+        if (notify.GetSafeHwnd()) notify.DestroyWindow();
+        TickPaneFixture::TearDown();
+    }
+    CWnd notify;
+    CStockMgr* stocks = nullptr;
+};
+
+// Page-address command texts on the pane's record: a bare symbol, a symbol
+// with a list, a list alone (its first symbol), and the lock respected.
+TEST_F(TickRecordLists, CommandTextsSetTheListAndTheSymbol) {
+    CListID group(LISTTYPE_GROUP, "TSE,TSE23");
+    CListID made = group;
+    CStockList* list = nullptr;
+    ASSERT_TRUE(g_pStockMgr->CreateStockList(&made, &list, FALSE) && list);
+    CString first;
+    ASSERT_GT(list->GetCount(), 0);
+    list->GetSymbolIdString(0, first, FALSE);
+    list->Release();
+    ASSERT_FALSE(first.IsEmpty());
+    const CString listText = group.ToString();
+    struct Case {
+        CString text;
+        int lock, respect;
+        CString symbol;   // expected afterwards (from 1101.TW)
+        bool listSet;
+    } cases[] = {
+        {"2317.TW", 0, 1, "2317.TW", false},
+        {"2317.TW|" + listText + ";p=1", 0, 1, "2317.TW", true},
+        {"|" + listText, 0, 1, first, true},
+        {"2317.TW|" + listText, 1, 1, "1101.TW", true},    // locked: the list only
+        {"2317.TW|" + listText, 1, 0, "2317.TW", true},    // the lock not respected
+        {";2317.TW", 0, 1, "1101.TW", false},              // nothing before the ';'
+    };
+    for (const Case& c : cases) {
+        CTickModeData data;
+        data.SetSymbol("1101.TW", TRUE, FALSE);
+        data.SetSymbolLocked(c.lock);
+        data.ApplyCommandText(c.text, c.respect);
+        EXPECT_EQ(data.GetSymbolID(), c.symbol) << c.text;
+        EXPECT_EQ(data.GetWatchListID().GetType() == LISTTYPE_GROUP && data.GetWatchListID().GetID() == "TSE,TSE23",
+                  c.listSet)
+            << c.text;
+    }
 }
 
 } // namespace

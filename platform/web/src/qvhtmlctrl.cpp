@@ -58,6 +58,7 @@ struct CQVHtmlCtrl::Impl : public web_engine::PageClient {
     QString headerText;
     CString lastError;
     bool noticeParent = false;
+    bool noFocus = false;   // the last SetNoFocus
     bool handleLink = false;
     bool scroll = true;
     bool selection = true;
@@ -128,6 +129,7 @@ int CQVHtmlCtrl::Impl::Make(HWND hwnd) {
     settings.headerText = headerText;
     page.reset(engine->NewPage(peer, this, settings));
     if (!page) return -1;
+    if (noFocus) page->SetFocusable(false);
     Layout();
     return 1;
 }
@@ -554,8 +556,11 @@ void CQVHtmlCtrl::SetbHandleLink(BOOL on) {
 }
 
 void CQVHtmlCtrl::SetNoFocus(BOOL on) {
+    m_impl->noFocus = on != FALSE;
     if (m_impl->page) m_impl->page->SetFocusable(!on);
 }
+
+BOOL CQVHtmlCtrl::GetNoFocus() const { return m_impl->noFocus ? TRUE : FALSE; }
 
 void CQVHtmlCtrl::SetNoKeyDown(BOOL) {}
 

@@ -92,7 +92,7 @@ void CTickHtmlSinkBaseWnd::OnShowChild(BOOL shown) {
         m_pSink->MoveWindow(0, 0, client.Width(), client.Height(), TRUE);
         m_pSink->ShowWindow(SW_SHOW);
         if (ctrl) {
-            m_bSavedNoFocus = TRUE;
+            m_bSavedNoFocus = ctrl->GetNoFocus();
             ctrl->Navigate2("about:blank");
         }
         m_pSink->SetHtmlKind(CurrentHtmlKind());

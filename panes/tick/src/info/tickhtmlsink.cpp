@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CTickHtmlSink, CHtmlViewWnd)
     ON_MESSAGE(CTickHtmlSink::kMsgReload, OnReloadMsg)
     ON_MESSAGE(CTickHtmlSink::kMsgActivatePane, OnActivatePane)
     ON_COMMAND_RANGE(6105, 6107, OnFontSizeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSizeCommand)
 END_MESSAGE_MAP()
 
 CTickHtmlSink::CTickHtmlSink() { m_sinkFonts.ResetSize(); }
@@ -290,7 +291,36 @@ void CTickHtmlSink::OnFontSizeCommand(UINT nID) {
     else ShowNotAuthorized();
 }
 
+// The sink's own sizes decide, not the page view's style mode.
+void CTickHtmlSink::OnUpdateFontSizeCommand(CCmdUI* pCmdUI) {
+    if (pCmdUI->m_nID == 6107) pCmdUI->Enable(TRUE);
+    else m_sinkFonts.OnUpdateSizeCmd(pCmdUI);
+}
+
 // ---- printing ------------------------------------------------------------------------------
+
+int CTickHtmlSink::PrintScale(int horzRes, int vertRes, int width, int height) {
+    if (width <= 0 || height <= 0) return 1;
+    const int scale = vertRes / height < horzRes / width ? (vertRes - 400) / height : (horzRes - 300) / width;
+    return std::max(scale, 1);
+}
+
+void CTickHtmlSink::PrintContent(CDC* pDC, int nPrintMode, int, CPrintInfo*) {
+    if (!pDC) return;
+    CRect client;
+    GetClientRect(&client);
+    const int horz = pDC->GetDeviceCaps(HORZRES);
+    const int vert = pDC->GetDeviceCaps(VERTRES);
+    const int scale = PrintScale(horz, vert, client.Width(), client.Height());
+    const CPoint origin = pDC->GetViewportOrg();
+    if (nPrintMode == 1 || nPrintMode == 2)
+        pDC->SetViewportOrg(origin.x + (horz - client.Width() * scale) / 2, origin.y + 200);
+    pDC->SetMapMode(MM_ISOTROPIC);
+    pDC->SetWindowExt(client.Width(), client.Height());
+    pDC->SetViewportExt(client.Width() * scale, client.Height() * scale);
+    DrawInto(pDC, scale);
+    pDC->SetViewportOrg(origin);
+}
 
 void CTickHtmlSink::DrawInto(CDC* pDC, int scale) {
     if (!pDC || !m_pCtrl || !m_pCtrl->GetSafeHwnd()) return;
@@ -304,6 +334,17 @@ void CTickHtmlSink::SetPageInfo(CString& address, CString& title) {
     CHtmlViewWnd::SetPageInfo(address, title);
 }
 
+void CTickHtmlSink::SetPageContext(CString& area, CString& symbol, CString& mode) {
+    m_strArea = area;
+    m_strSymbol = symbol;
+    m_strMode = mode;
+}
+
+BOOL CTickHtmlSink::GetFollowedSymbol(CString& strText) {
+    strText = m_strPageSymbol;
+    return !m_strPageSymbol.IsEmpty();
+}
+
 void CTickHtmlSink::GetBrowserSize(CString& out) {
     if (m_bSinkFlag) return;
     CHtmlViewWnd::GetBrowserSize(out);
@@ -311,11 +352,9 @@ void CTickHtmlSink::GetBrowserSize(CString& out) {
 
 void CTickHtmlSink::OnDocumentComplete(CString& address) {
     if (m_pCtrl && m_pCtrl->GetSafeHwnd() && !m_pCtrl->IsWindowVisible()) m_pCtrl->ShowWindow(SW_SHOW);
-    if (m_bSinkFlag) {
-        // The page is complete: the frame's busy picture stops here too.
-        if (auto* main = dynamic_cast<IFramePages*>(MainFrame())) main->StopActivityAnimation();
-        return;
-    }
+    // The sink starts no busy animation (its progress reports are ignored),
+    // so it stops none either: another page's may be playing.
+    if (m_bSinkFlag) return;
     CHtmlViewWnd::OnDocumentComplete(address);
 }
 
@@ -330,7 +369,11 @@ void CTickHtmlSink::GetEnvValue(CString& name, CString& parameter, CString& a3, 
 void CTickHtmlSink::SetNamedValue(CString& name, CString& value) {
     if (name != "TickSubMode") return;
     CTickPaneWnd* pane = HostPane();
-    if (CTickModeData* data = pane ? pane->GetTickModeData(1) : nullptr) data->SetHtmlSetting(value);
+    CTickModeData* data = pane ? pane->GetTickModeData(1) : nullptr;
+    if (!data || data->GetHtmlSetting() == value) return;
+    data->SetHtmlSetting(value);
+    // The page's choice is saved with the page.
+    pane->MarkPageModified(1);
 }
 
 void CTickHtmlSink::GetNamedValue(CString& name, CString& out) {

@@ -1,6 +1,7 @@
 #include "panes/tick/pane/tickmodedata.h"
 
 #include "common/paint/fontmgr.h"
+#include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "msxml/com.h"
 #include "common/base/sysparam.h"
@@ -120,9 +121,10 @@ void CTickModeData::CopyOwn(const CTickModeData& o) {
     m_lineColor = o.m_lineColor;
     m_showBenchmark = o.m_showBenchmark;
     m_benchmarkListIndex = o.m_benchmarkListIndex;
-    // The lists are copied, not shared.
+    // Each list takes the other's content in place: holders of a list keep
+    // a valid one.
     for (size_t i = 0; i < m_benchmarks.size(); ++i)
-        m_benchmarks[i] = std::make_shared<CTickBenchmarkList>(*o.m_benchmarks[i]);
+        if (m_benchmarks[i] && o.m_benchmarks[i]) *m_benchmarks[i] = *o.m_benchmarks[i];
     m_volume = o.m_volume;
     m_volumeScale = o.m_volumeScale;
     m_showInd = o.m_showInd;
@@ -322,23 +324,33 @@ void CTickModeData::ApplyCommandText(const CString& text, int respectLock) {
     if (part.IsEmpty()) return;
     CString symbol;
     CString listPart = part;
+    // "symbol|list"; "|list" names the list alone.
     const int bar = part.Find('|');
     if (bar > 0) {
         symbol = part.Left(bar);
         listPart = part.Mid(bar + 1);
+    } else if (bar == 0) {
+        listPart = part.Mid(1);
     }
     if (listPart.Find(',') > 0) {
         CListID id;
         if (id.FromString(listPart)) {
             SetListID(id);
-            if (symbol.IsEmpty() && g_pStockMgr && g_pStockMgr->GetSymbolListMgr()) {
-                // The list's first symbol.
-                RebindSymbolList(id);
-                CString symbols = id.GetSymbolList();
-                if (symbols.IsEmpty())
-                    g_pStockMgr->GetSymbolListMgr()->GetSymoblIDList(id.GetID(), symbols, id.GetType());
-                const int end = symbols.FindOneOf(",|");
-                symbol = end < 0 ? symbols : symbols.Left(end);
+            if (symbol.IsEmpty() && g_pStockMgr) {
+                // The list's first symbol, from a list object made for the id
+                // (any kind of list: user, group, numbered...).
+                CListID wanted = id;
+                CStockList* list = nullptr;
+                if (g_pStockMgr->CreateStockList(&wanted, &list, FALSE) && list) {
+                    if (list->GetCount() > 0) list->GetSymbolIdString(0, symbol, FALSE);
+                    list->Release();
+                }
+                if (symbol.IsEmpty()) {
+                    // A list id that carries its own symbols.
+                    const CString symbols = id.GetSymbolList();
+                    const int end = symbols.FindOneOf(",|");
+                    symbol = end < 0 ? symbols : symbols.Left(end);
+                }
             }
         }
     } else if (symbol.IsEmpty()) {

@@ -1,7 +1,6 @@
 // The pre-market simulation child: the container with its two buttons, and
 // its list view of the opening auction's trial matches.
 #include "panes/tick/stats/tickpremarketwnd.h"
-#include "panes/tick/pane/tickpanerules.h"
 
 #include "common/paint/colorset.h"
 #include "dizi/flatscrollbar.h"
@@ -212,10 +211,14 @@ void CTickPreMarketSimWnd::ChooseView(int mode) {
     CTickModeData* data = GetHostModeData();
     if (!data) return;
     const int old = m_viewMode;
+    const int stored = data->GetPreMarketSim();
     m_viewMode = mode;
     data->SetPreMarketSim(mode);
     ApplyViewMode();
     if (old != m_viewMode) Invalidate(FALSE);
+    // The choice travels with the page.
+    if (stored != mode)
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
 }
 
 void CTickPreMarketSimWnd::OnListButton() { ChooseView(1); }
@@ -322,9 +325,20 @@ void CTickPreMarketSimWnd::OnDataReload() {
 
 // ---- painting ----
 
+BOOL CTickPreMarketSimWnd::IsClosedToUser(CStockKey* key) {
+    return key && CExchAuthUtil::IsTWClose(key->GetExchID(), key->GetField(FID_ENTITLEMENT)) &&
+           CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS));
+}
+
 BOOL CTickPreMarketSimWnd::ShowPartsForSymbol() {
     if (!m_list || !m_chart) return FALSE;
     if (IsSimulationSymbol()) {
+        // While the closed notice stands the parts stay hidden: showing them
+        // only to hide them again at each paint would paint for ever.
+        if (IsClosedToUser(GetStockKey()) && dynamic_cast<CTickPaneWnd*>(GetParentPane())) {
+            HideParts();
+            return TRUE;
+        }
         for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
             if (b && b->GetSafeHwnd() && !(b->GetStyle() & WS_VISIBLE)) b->ShowWindow(SW_SHOW);
         ApplyViewMode();
@@ -352,13 +366,12 @@ BOOL CTickPreMarketSimWnd::DrawClosedNotice(CDC* pDC, CStockKey* key) {
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     CFontRef* font = data->GetFont(0);
-    const int exchange = key->GetExchID();
-    if (CExchAuthUtil::IsTWClose(exchange, key->GetField(FID_ENTITLEMENT)) &&
-        CExchAuthUtil::IsInTradingTime(key->GetField(FID_STATUS))) {
+    if (IsClosedToUser(key)) {
         HideParts();
         // The pane's current sub-chart title, then "the market is closed".
+        auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
         CString text;
-        text.Format("%s%s", CStrUtil::LoadResourceString(tickpane::KindCaptionId(data->GetSubchart())).GetString(),
+        text.Format("%s%s", pane->GetSubchartTitle().GetString(),
                     CStrUtil::LoadResourceString(kStrMarketClosed).GetString());
         CFont* old = font ? pDC->SelectObject(font->GetFont()) : nullptr;
         const COLORREF oldText = pDC->SetTextColor(SchemeColor(21));
@@ -418,15 +431,26 @@ void CTickPreMarketSimWnd::DrawToDC(CDC* pDC, int scale) {
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     if (DrawUnavailableText(pDC) || !GetStockKey() || DrawClosedNotice(pDC, GetStockKey())) return;
-    for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()})
-        if (b && b->GetSafeHwnd()) b->Printing(pDC);
+    // Each button draws itself at its place: at a larger scale the origin
+    // moves by the rest of the scaled offset.
+    const int factor = std::max(scale, 1);
+    for (CQVTwoStateBtn* b : {m_listButton.get(), m_chartButton.get()}) {
+        if (!b || !b->GetSafeHwnd()) continue;
+        CRect r;
+        b->GetWindowRect(&r);
+        if (r.IsRectEmpty()) continue;
+        ScreenToClient(&r);
+        const CPoint origin = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(origin.x + r.left * (factor - 1), origin.y + r.top * (factor - 1));
+        b->Printing(pDC);
+        pDC->SetViewportOrg(origin);
+    }
     CTickChildWnd* view = m_viewMode == 2 ? static_cast<CTickChildWnd*>(m_chart.get())
                                           : static_cast<CTickChildWnd*>(m_list.get());
     if (!view || !view->GetSafeHwnd()) return;
     CRect r;
     view->GetWindowRect(&r);
     ScreenToClient(&r);
-    const int factor = std::max(scale, 1);
     const CPoint origin = pDC->GetViewportOrg();
     pDC->SetViewportOrg(origin.x + r.left * factor, origin.y + r.top * factor);
     view->DrawToDC(pDC, scale);

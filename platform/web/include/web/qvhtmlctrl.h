@@ -135,6 +135,7 @@ public:
     void SetNoticeParent(BOOL on);
     void SetbHandleLink(BOOL on);
     void SetNoFocus(BOOL on);
+    BOOL GetNoFocus() const;
     void SetNoKeyDown(BOOL on);
     void SetContextMenu(BOOL on);
     void SetSelection(BOOL on);

@@ -35,6 +35,17 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The pane owns and deletes the object.
     void PostNcDestroy() override {}
+    // Hosted as a page's view, the sink loads its tick page too.
+    void OnInitialUpdate() override { LoadTickPage(); }
+    // Printing as a view: the page at the largest whole scale that fits the
+    // printer's page (a 300-pixel margin across, 400 down), centred across
+    // and 200 pixels down for print modes 1 and 2.
+    void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo) override;
+    static int PrintScale(int horzRes, int vertRes, int width, int height);
+    // The page symbol; FALSE while there is none.
+    BOOL GetFollowedSymbol(CString& strText) override;
+    // Every symbol the pane shows has its page.
+    BOOL IsKnownSymbol(const CString&) override { return TRUE; }
 
     void SetHtmlKind(int kind) { m_nHtmlKind = kind; }
     int GetHtmlKind() const { return m_nHtmlKind; }
@@ -70,6 +81,8 @@ public:
 
     // ---- page host operations answered differently from the page view
     void SetPageInfo(CString& address, CString& title) override;
+    // Keeps the neighbour symbols that the page view forgets here.
+    void SetPageContext(CString& area, CString& symbol, CString& mode) override;
     void GetBrowserSize(CString& out) override;
     void OnProgress(int, int) override {}
     void OnDocumentComplete(CString& address) override;
@@ -95,6 +108,7 @@ protected:
     LRESULT OnColorsMsg(WPARAM, LPARAM);
     LRESULT OnReloadMsg(WPARAM, LPARAM);
     void OnFontSizeCommand(UINT nID);
+    void OnUpdateFontSizeCommand(CCmdUI* pCmdUI);
 
     int m_nHtmlKind = 16;
     BOOL m_bSinkFlag = FALSE;

@@ -162,6 +162,8 @@ public:
 
 protected:
     void UpdateButtonPictures();
+    // The user's right to the symbol's market is closed in trading time.
+    static BOOL IsClosedToUser(CStockKey* key);
     // The checks, the buttons and the view shown by the view mode.
     void ApplyViewMode();
     // The buttons and the chosen view for a symbol served, nothing for
