@@ -261,6 +261,69 @@ TEST_F(BAChartChild, ToolHostOperations) {
     EXPECT_EQ(moved.timeKey, last - 1);
 }
 
+// A vertical step past an area's edge passes into the neighbouring area; a
+// step below the difference area stays in it, marked below.
+TEST_F(BAChartChild, ToolPointsStepAcrossTheAreas) {
+    auto* w = dynamic_cast<BA*>(ShowSubKind("2330.TW", BA::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(60);
+    SavePanePicture("tick-bachart-steps.png");
+    ASSERT_GT(w->GetItems().size(), 2u);
+    RECT lines{}, bars{};
+    ASSERT_TRUE(w->GetAreaRect(&lines, 0));
+    ASSERT_TRUE(w->GetAreaRect(&bars, 1));
+    ASSERT_LT(bars.top, bars.bottom);
+    POINT at{lines.right - 1, (lines.top + lines.bottom) / 2};
+    ToolPoint p{};
+    ASSERT_TRUE(w->PointToToolPoint(0, &at, &p));
+    const struct {
+        int area, step, reached;
+        bool below, above;
+    } steps[] = {
+        {0, 5000, 1, true, false},   // down out of the lines into the difference
+        {1, 5000, 1, true, false},   // below the difference: stays, marked below
+        {1, -5000, 0, false, true},  // up out of the difference into the lines
+        {0, 1, 0, false, false},     // a pixel inside the lines
+    };
+    for (const auto& s : steps) {
+        ToolPoint in = p, out{};
+        CToolPaneBase::ToolStepArea where{};
+        ASSERT_TRUE(w->MoveToolPointAcross(s.area, &in, &out, 0, s.step, &where)) << s.area << "/" << s.step;
+        EXPECT_EQ(where.area, s.reached) << s.area << "/" << s.step;
+        EXPECT_EQ(where.intoBelow != FALSE, s.below) << s.area << "/" << s.step;
+        EXPECT_EQ(where.intoAbove != FALSE, s.above) << s.area << "/" << s.step;
+        EXPECT_EQ(out.timeKey, p.timeKey);
+    }
+    ToolPoint out{};
+    EXPECT_FALSE(w->MoveToolPointAcross(0, &p, &out, 1, 0, nullptr)) << "no minute after the last";
+}
+
+// Both charts start in the data mode the page saved, with the buttons
+// checked by it.
+TEST_F(BAChartChild, DataModeComesFromTheSavedSettings) {
+    ASSERT_TRUE(MakePane("TSE.TW", 2, false));
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    data->SetSubMarket(1);
+    data->SetOpenBAMarket(1);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(static_cast<UINT>(BA::kKind));
+    kinds.Add(static_cast<UINT>(OBA::kKind));
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    for (const int kind : {BA::kKind, OBA::kKind}) {
+        ASSERT_TRUE(pane->SetSubMode(kind)) << kind;
+        auto* w = dynamic_cast<CTickBAChartBase*>(pane->GetChild(kind));
+        ASSERT_NE(w, nullptr);
+        Run(30);
+        SavePanePicture(kind == BA::kKind ? "tick-bachart-saved-mode.png" : "tick-openba-saved-mode.png");
+        EXPECT_EQ(w->GetDataMode(), 1) << kind;
+        EXPECT_EQ(w->GetModeButton(0)->GetCheck(), BST_CHECKED) << kind;
+        EXPECT_EQ(w->GetModeButton(1)->GetCheck(), BST_UNCHECKED) << kind;
+    }
+}
+
 class OpenBAChild : public TickPaneFixture {};
 
 // The days come from the indicator data, today's record from the book.

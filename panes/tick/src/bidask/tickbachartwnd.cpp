@@ -145,7 +145,12 @@ BOOL CTickBAChartWnd::Rebuild(BOOL clear) {
     const int kind = TickKindOf(type);
     if (!key || kind == 0) return FALSE;
     const int n = key->GetTickCurrentIndex(kind);
-    if (n <= 0 || start >= n) return FALSE;
+    if (n <= 0) {
+        // No ticks (any more): an empty scale.
+        m_scaleLow = m_scaleHigh = 0;
+        return oldLow != 0 || oldHigh != 0 ? TRUE : FALSE;
+    }
+    if (start >= n) return FALSE;
     try {
         m_items.reserve(static_cast<size_t>(n));
     } catch (...) {
@@ -445,6 +450,8 @@ BOOL CTickBAChartWnd::GetAreaGeometry(int area, RECT* rect, double* low, double*
     return TRUE;
 }
 
+int CTickBAChartWnd::SavedMode(CTickModeData* data) { return data ? data->GetSubMarket() : 0; }
+
 CString CTickBAChartWnd::KeyText(int key, bool) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", key / 3600, key / 60 % 60, key % 60);
@@ -733,6 +740,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const CRect& client, const CRect& clip, boo
     if (!data) return;
     Layout(dc, client, background);
     if (!m_rcTopRow.IsRectEmpty() && m_btnAll && m_btnRegular) {
+        SetButtonPictures(false);
         const int top = m_rcTopRow.top + 1, h = std::max(m_rcTopRow.Height() - 2, 0);
         m_btnAll->SetWindowPos(nullptr, client.left + 2, top, 32, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         m_btnRegular->SetWindowPos(nullptr, client.left + 38, top, 64, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -746,8 +754,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const CRect& client, const CRect& clip, boo
     }
     DrawLegend(dc);
     DrawChart(dc, clip);
-    CToolMgr* mgr = GetToolMgr();
-    if (!background && mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, dc, FALSE);
+    if (!background) DrawToolFigure(dc);
 }
 
 void CTickBAChartWnd::OnDraw(CDC* pDC) {

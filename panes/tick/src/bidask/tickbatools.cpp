@@ -4,6 +4,7 @@
 #include "panes/tick/bidask/tickbachartwnd.h"
 
 #include "common/base/appwnd.h"
+#include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -32,9 +33,6 @@ BEGIN_MESSAGE_MAP(CTickBAChartBase, CTickChildWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The main frame's command that switches the data window tool on or off.
-constexpr UINT kDataToolCommand = 7163;
 
 bool Degenerate(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -90,6 +88,10 @@ int CTickBAChartBase::OnCreate(LPCREATESTRUCT lpcs) {
         }
         *label = wnd;
     }
+    if (CTickModeData* data = GetHostModeData()) {
+        const int saved = SavedMode(data);
+        if (saved == 1 || saved == 2) m_mode = saved;
+    }
     const DWORD flags = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER;
     const UINT first = AllButtonId();
     auto make = [&](std::unique_ptr<CQVTwoStateBtn>& button, UINT id) {
@@ -108,11 +110,27 @@ int CTickBAChartBase::OnCreate(LPCREATESTRUCT lpcs) {
     return 0;
 }
 
-void CTickBAChartBase::SetButtonPictures() {
+void CTickBAChartBase::SetButtonPictures(bool force) {
     CColorSet* scheme = GetColorScheme();
-    const int style = std::min(PictureStyle(scheme ? scheme->GetStyle() : 0), 2);
+    const int style = PictureStyle(scheme ? scheme->GetStyle() : 0);
+    if (!force && style == m_pictureStyle) return;
+    m_pictureStyle = style;
     if (m_btnAll) m_btnAll->InitBitmap(kBitmapAll + static_cast<UINT>(style), CSize(32, 16), style);
     if (m_btnRegular) m_btnRegular->InitBitmap(kBitmapRegular + static_cast<UINT>(style), CSize(64, 16), style);
+}
+
+void CTickBAChartBase::OnColorChanged() {
+    SetButtonPictures(false);
+    for (CQVTwoStateBtn* b : {m_btnAll.get(), m_btnRegular.get()})
+        if (b && b->GetSafeHwnd()) b->Invalidate(FALSE);
+    CTickChildWnd::OnColorChanged();
+}
+
+void CTickBAChartBase::DrawToolFigure(CDC* dc) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!dc || !mgr || IsNoRubberBandAfterPaint()) return;
+    if (mgr->GetCurrentToolID() == CToolMgr::kInspector && GetHostActiveView(nullptr)) return;
+    mgr->DrawRubberBand(this, dc, FALSE);
 }
 
 void CTickBAChartBase::CheckModeButtons() {
@@ -172,7 +190,11 @@ void CTickBAChartBase::OnMouseMove(UINT flags, CPoint point) {
 
 void CTickBAChartBase::OnLButtonDblClk(UINT flags, CPoint point) {
     if (InPlotForDblClk(point)) {
-        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kDataToolCommand, 0);
+        // The data window tool on or off, for the tick pane or for the
+        // window that holds the chart's own host.
+        CWnd* pane = GetParentPane();
+        CWnd* target = dynamic_cast<CTickPaneWnd*>(pane) ? pane : (pane ? pane->GetParent() : nullptr);
+        if (target) CInspectorCommand().Execute(target);
     }
     CTickChildWnd::OnLButtonDblClk(flags, point);
 }
@@ -333,6 +355,38 @@ BOOL CTickBAChartBase::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, in
     const double value = YToValue(y, low, high, r.top, r.bottom);
     ItemPoint(index, value, out);
     OnToolObjectSelect(area, AreaFrequency(), out->tradeDate, index, value);
+    return TRUE;
+}
+
+BOOL CTickBAChartBase::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep,
+                                           ToolStepArea* where) {
+    if (where) *where = ToolStepArea{area, FALSE, FALSE};
+    if (!in || !out) return FALSE;
+    *out = *in;
+    const int index = in->timeKey + indexStep;
+    const int n = static_cast<int>(m_items.size());
+    if (index < FirstDrawn() || index >= n) return FALSE;
+    RECT r{};
+    double low = 0, high = 0;
+    if (!GetAreaGeometry(area, &r, &low, &high)) return FALSE;
+    const int y = ValueToY(in->value, low, high, r.top, r.bottom) + yStep;
+    double value = YToValue(y, low, high, r.top, r.bottom);
+    int reached = area;
+    bool below = false, above = false;
+    if (value <= low) {
+        reached = std::min(area + 1, 1);
+        below = true;
+    } else if (value >= high) {
+        reached = std::max(area - 1, 0);
+        above = true;
+    }
+    if (reached != area) {
+        if (!GetAreaGeometry(reached, &r, &low, &high) || Degenerate(r)) return FALSE;
+        value = YToValue(y, low, high, r.top, r.bottom);
+    }
+    ItemPoint(index, value, out);
+    OnToolObjectSelect(reached, AreaFrequency(), out->tradeDate, index, value);
+    if (where) *where = ToolStepArea{reached, below ? TRUE : FALSE, above ? TRUE : FALSE};
     return TRUE;
 }
 
