@@ -313,9 +313,11 @@ TEST_F(BAChartChild, DataModeComesFromTheSavedSettings) {
     data->SetRotatePaneIDs(kinds);
     pane->UpdateTabCtrl();
     for (const int kind : {BA::kKind, OBA::kKind}) {
-        ASSERT_TRUE(pane->SetSubMode(kind)) << kind;
+        // As the user picks it from the pane's menu of sub-charts.
+        pane->SendMessage(WM_COMMAND, 7515 + kind, 0);
         auto* w = dynamic_cast<CTickBAChartBase*>(pane->GetChild(kind));
-        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w, nullptr) << kind;
+        ASSERT_NE(w->GetSafeHwnd(), nullptr) << kind;
         Run(30);
         SavePanePicture(kind == BA::kKind ? "tick-bachart-saved-mode.png" : "tick-openba-saved-mode.png");
         EXPECT_EQ(w->GetDataMode(), 1) << kind;

@@ -164,9 +164,8 @@ void CTickBAChartBase::HideValueLabels() {
 }
 
 void CTickBAChartBase::OnShowWindow(BOOL show, UINT status) {
-    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) {
-        if (show && pane->GetToolTarget() == this) AttachIfUsable(TRUE);
-    }
+    // The pane re-arms its drawing tool on the chart when it is the tool's.
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->OnChildShow(this, show);
     if (!show) HideValueLabels();
     CTickChildWnd::OnShowWindow(show, status);
 }
@@ -179,7 +178,9 @@ BOOL CTickBAChartBase::IsToolTarget() {
 void CTickBAChartBase::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    if (TakeToolTarget()) OnToolActivate(TRUE);
+    // The press goes on to the tool as it stands: a figure being drawn
+    // keeps its first points.
+    TakeToolTarget();
     CToolPaneBase::OnLButtonDown(flags, point);
 }
 
