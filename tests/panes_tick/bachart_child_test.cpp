@@ -284,6 +284,7 @@ TEST_F(BAChartChild, ToolPointsStepAcrossTheAreas) {
         {1, 5000, 1, true, false},   // below the difference: stays, marked below
         {1, -5000, 0, false, true},  // up out of the difference into the lines
         {0, 1, 0, false, false},     // a pixel inside the lines
+        {1, 0, 1, false, false},     // a sideways step stays in its area
     };
     for (const auto& s : steps) {
         ToolPoint in = p, out{};

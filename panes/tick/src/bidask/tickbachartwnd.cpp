@@ -301,7 +301,7 @@ void CTickBAChartWnd::OnToolActivate(BOOL active) { CTickBAChartBase::OnToolActi
 
 void CTickBAChartWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     const bool timed = LogPerformance();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     CStockKey* key = GetStockKey();
     if (!key) {
         if (GetSafeHwnd()) Invalidate(FALSE);
@@ -760,7 +760,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const CRect& client, const CRect& clip, boo
 void CTickBAChartWnd::OnDraw(CDC* pDC) {
     if (!pDC) return;
     const bool timed = LogPerformance();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     CRect client;
     GetClientRect(&client);
     PaintClipBox(pDC, [&](CDC* dc, const CRect& clip) { Paint(dc, client, clip, false); });

@@ -374,10 +374,12 @@ BOOL CTickBAChartBase::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* o
     double value = YToValue(y, low, high, r.top, r.bottom);
     int reached = area;
     bool below = false, above = false;
-    if (value <= low) {
+    // Only a vertical step leaves its area: a point on an edge moved
+    // sideways stays where it is.
+    if (yStep > 0 && value <= low) {
         reached = std::min(area + 1, 1);
         below = true;
-    } else if (value >= high) {
+    } else if (yStep < 0 && value >= high) {
         reached = std::max(area - 1, 0);
         above = true;
     }
