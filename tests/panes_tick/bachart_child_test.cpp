@@ -87,6 +87,12 @@ TEST(BAChartRules, ValuesUnitsAndTickKinds) {
         int type, kind;
     } kinds[] = {{1, 1}, {2, 2}, {4, 2}, {6, 2}, {9, 2}, {3, 0}, {5, 0}, {11, 0}, {16, 0}};
     for (const auto& k : kinds) EXPECT_EQ(BA::TickKindOf(k.type), k.kind) << k.type;
+    // The legend's difference text is its series' own (the data window's is 40443).
+    const struct {
+        int type;
+        UINT label;
+    } diffs[] = {{2, 40433u}, {11, 40433u}, {6, 40439u}, {9, 40439u}, {1, 40436u}, {4, 40436u}};
+    for (const auto& d : diffs) EXPECT_EQ(BA::LegendDiffLabelOf(d.type), d.label) << d.type;
 }
 
 TEST(OpenBARules, ScalesAndGrids) {

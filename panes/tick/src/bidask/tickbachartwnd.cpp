@@ -67,6 +67,12 @@ int CTickBAChartWnd::TickKindOf(int symbolType) {
     return 0;
 }
 
+UINT CTickBAChartWnd::LegendDiffLabelOf(int symbolType) {
+    if (IsTwoOrEleven(symbolType)) return 40433;
+    if (symbolType == 6 || symbolType == 9) return 40439;
+    return 40436;
+}
+
 CTickBAChartWnd::Sessions CTickBAChartWnd::SessionsOf(const int tradeTimes[3], int symbolType) {
     Sessions s;
     const int extra = symbolType == 2 || symbolType == 3 || symbolType == 11 ? 10 : 5;
@@ -543,6 +549,9 @@ void CTickBAChartWnd::DrawLegend(CDC* dc) {
     std::vector<UINT> labels;
     std::vector<int> colours, which;
     ValueRows(labels, colours, which);
+    // The legend names the difference by its own series' text; the data
+    // window and the status line use the common one (40443).
+    labels.back() = LegendDiffLabelOf(SymbolType());
     CFont* old = dc->SelectObject(font->GetFont());
     const int dash = font->CalcTextSize(dc, CString("-")).cx;
     int x = m_rcLegend.left + dash;

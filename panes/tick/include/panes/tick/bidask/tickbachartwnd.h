@@ -202,6 +202,9 @@ public:
     // The tick kind the chart reads for a symbol type (1 stocks, 2 indexes
     // and derivatives), 0 for none.
     static int TickKindOf(int symbolType);
+    // The legend's text of the difference series: 40433 for market and
+    // sector indexes (2, 11), 40439 for futures and options, 40436 others.
+    static UINT LegendDiffLabelOf(int symbolType);
     // The sessions of "HHMMhhmm" values (-1 ends them; the first is always
     // taken): the later sessions start on their whole hour, each end gets
     // 10 extra minutes for types 2, 3 and 11 and 5 for others, the first
