@@ -127,10 +127,10 @@ void CTickBAChartBase::OnColorChanged() {
 }
 
 void CTickBAChartBase::DrawToolFigure(CDC* dc) {
+    // Also the inspector's cross-hair: a repaint wipes the one it drew, and
+    // it is drawn again here at the point it stands on.
     CToolMgr* mgr = GetToolMgr();
-    if (!dc || !mgr || IsNoRubberBandAfterPaint()) return;
-    if (mgr->GetCurrentToolID() == CToolMgr::kInspector && GetHostActiveView(nullptr)) return;
-    mgr->DrawRubberBand(this, dc, FALSE);
+    if (dc && mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, dc, FALSE);
 }
 
 void CTickBAChartBase::CheckModeButtons() {
@@ -474,33 +474,41 @@ CString CTickBAChartBase::GetStatusText(const ToolPoint& pt) {
     return text;
 }
 
-void CTickBAChartBase::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL) {
-    CFont* font = GetToolValueFont();
-    RECT r{};
-    double low = 0, high = 0;
-    if (area < 0 || !font || !m_timeLabel || !m_valueLabel || !GetAreaGeometry(area, &r, &low, &high) ||
-        Degenerate(r) || m_items.empty()) {
+void CTickBAChartBase::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL show) {
+    if (!show || area < 0) {
         HideValueLabels();
         return;
     }
+    CFontRef* fontRef = SmallDigitFont();
+    CFont* font = fontRef ? fontRef->GetFont() : nullptr;
+    RECT r{};
+    double low = 0, high = 0;
+    if (!font || !m_timeLabel || !m_valueLabel || !m_timeLabel->GetSafeHwnd() || !m_valueLabel->GetSafeHwnd() ||
+        !GetAreaGeometry(area, &r, &low, &high) || Degenerate(r) || m_items.empty())
+        return;
     const int index = std::clamp(pt.timeKey, 0, static_cast<int>(m_items.size()) - 1);
     const RECT strip = TimeStrip();
+    const CString timeText = KeyText(m_items[static_cast<size_t>(index)].key, true);
+    const CString valueText = FormatBAValue(value, SymbolType(), true);
     m_timeLabel->SetColorSet(GetColorScheme());
     m_valueLabel->SetColorSet(GetColorScheme());
-    m_timeLabel->SetWindowText(KeyText(m_items[static_cast<size_t>(index)].key, true));
-    m_valueLabel->SetWindowText(FormatBAValue(value, SymbolType(), true));
-    RECT tr{}, vr{};
-    m_timeLabel->CalcTextRect(font, &tr);
-    m_valueLabel->CalcTextRect(font, &vr);
-    const int tw = tr.right - tr.left + 4, th = tr.bottom - tr.top;
-    const int vw = vr.right - vr.left + 4, vh = vr.bottom - vr.top;
+    m_timeLabel->SetWindowText(timeText);
+    m_valueLabel->SetWindowText(valueText);
+    RECT unused{};
+    m_timeLabel->CalcTextRect(font, &unused);   // also the font each label paints with
+    m_valueLabel->CalcTextRect(font, &unused);
+    // Measured in the chart's DC: a hidden label of no size measures nothing.
+    CClientDC dc(this);
+    const CSize ts = fontRef->CalcTextSize(&dc, timeText), vs = fontRef->CalcTextSize(&dc, valueText);
+    const int tw = static_cast<int>(ts.cx) + 4, th = static_cast<int>(ts.cy);
+    const int vw = static_cast<int>(vs.cx) + 4, vh = static_cast<int>(vs.cy);
     int tx = ItemX(index) - tw / 2;
     tx = std::max(static_cast<int>(strip.left), std::min(tx, static_cast<int>(strip.right) - tw));
     int vy = ValueToY(value, low, high, r.top, r.bottom) - vh / 2;
     vy = std::max(static_cast<int>(r.top), std::min(vy, static_cast<int>(r.bottom) - vh));
-    m_timeLabel->ShowWithFont(font);
-    m_valueLabel->ShowWithFont(font);
-    m_timeLabel->SetWindowPos(nullptr, tx, strip.top, tw, th, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    m_valueLabel->SetWindowPos(nullptr, ValueStripLeft(), vy, vw, vh, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_timeLabel->SetWindowPos(&CWnd::wndTop, tx, strip.top, tw, th, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_valueLabel->SetWindowPos(&CWnd::wndTop, ValueStripLeft(), vy, vw, vh, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_timeLabel->Invalidate(TRUE);
+    m_valueLabel->Invalidate(TRUE);
     UpdateWindow();
 }

@@ -160,9 +160,7 @@ protected:
     // Loads the pictures of the scheme's style into the mode buttons (only
     // when the style changed, unless `force`).
     void SetButtonPictures(bool force = true);
-    // The tool's figure over a fresh picture: not for the data window tool
-    // while the main frame has an active view (that view's inspector
-    // draws the cross-hair).
+    // The current tool's figure over a fresh picture.
     void DrawToolFigure(CDC* dc);
     // The data mode from a button command; FALSE when nothing changed.
     BOOL TakeModeCommand(int mode);
