@@ -178,8 +178,8 @@ BOOL CTickBAChartBase::IsToolTarget() {
 void CTickBAChartBase::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    // The press goes on to the tool as it stands: a figure being drawn
-    // keeps its first points.
+    // The pane takes the chart as its tool target and the press goes on to
+    // the tool as it stands (not restarted on the newest item first).
     TakeToolTarget();
     CToolPaneBase::OnLButtonDown(flags, point);
 }
