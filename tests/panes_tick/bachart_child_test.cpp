@@ -87,6 +87,12 @@ TEST(BAChartRules, ValuesUnitsAndTickKinds) {
         int type, kind;
     } kinds[] = {{1, 1}, {2, 2}, {4, 2}, {6, 2}, {9, 2}, {3, 0}, {5, 0}, {11, 0}, {16, 0}};
     for (const auto& k : kinds) EXPECT_EQ(BA::TickKindOf(k.type), k.kind) << k.type;
+    // The legend's difference text is its series' own (the data window's is 40443).
+    const struct {
+        int type;
+        UINT label;
+    } diffs[] = {{2, 40433u}, {11, 40433u}, {6, 40439u}, {9, 40439u}, {1, 40436u}, {4, 40436u}};
+    for (const auto& d : diffs) EXPECT_EQ(BA::LegendDiffLabelOf(d.type), d.label) << d.type;
 }
 
 TEST(OpenBARules, ScalesAndGrids) {
@@ -259,6 +265,72 @@ TEST_F(BAChartChild, ToolHostOperations) {
     EXPECT_FALSE(w->MoveToolPoint(0, &p, &moved, 1, 0));
     ASSERT_TRUE(w->MoveToolPoint(0, &p, &moved, -1, 0));
     EXPECT_EQ(moved.timeKey, last - 1);
+}
+
+// A vertical step past an area's edge passes into the neighbouring area; a
+// step below the difference area stays in it, marked below.
+TEST_F(BAChartChild, ToolPointsStepAcrossTheAreas) {
+    auto* w = dynamic_cast<BA*>(ShowSubKind("2330.TW", BA::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(60);
+    SavePanePicture("tick-bachart-steps.png");
+    ASSERT_GT(w->GetItems().size(), 2u);
+    RECT lines{}, bars{};
+    ASSERT_TRUE(w->GetAreaRect(&lines, 0));
+    ASSERT_TRUE(w->GetAreaRect(&bars, 1));
+    ASSERT_LT(bars.top, bars.bottom);
+    POINT at{lines.right - 1, (lines.top + lines.bottom) / 2};
+    ToolPoint p{};
+    ASSERT_TRUE(w->PointToToolPoint(0, &at, &p));
+    const struct {
+        int area, step, reached;
+        bool below, above;
+    } steps[] = {
+        {0, 5000, 1, true, false},   // down out of the lines into the difference
+        {1, 5000, 1, true, false},   // below the difference: stays, marked below
+        {1, -5000, 0, false, true},  // up out of the difference into the lines
+        {0, 1, 0, false, false},     // a pixel inside the lines
+        {1, 0, 1, false, false},     // a sideways step stays in its area
+    };
+    for (const auto& s : steps) {
+        ToolPoint in = p, out{};
+        CToolPaneBase::ToolStepArea where{};
+        ASSERT_TRUE(w->MoveToolPointAcross(s.area, &in, &out, 0, s.step, &where)) << s.area << "/" << s.step;
+        EXPECT_EQ(where.area, s.reached) << s.area << "/" << s.step;
+        EXPECT_EQ(where.intoBelow != FALSE, s.below) << s.area << "/" << s.step;
+        EXPECT_EQ(where.intoAbove != FALSE, s.above) << s.area << "/" << s.step;
+        EXPECT_EQ(out.timeKey, p.timeKey);
+    }
+    ToolPoint out{};
+    EXPECT_FALSE(w->MoveToolPointAcross(0, &p, &out, 1, 0, nullptr)) << "no minute after the last";
+}
+
+// Both charts start in the data mode the page saved, with the buttons
+// checked by it.
+TEST_F(BAChartChild, DataModeComesFromTheSavedSettings) {
+    ASSERT_TRUE(MakePane("TSE.TW", 2, false));
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    data->SetSubMarket(1);
+    data->SetOpenBAMarket(1);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(static_cast<UINT>(BA::kKind));
+    kinds.Add(static_cast<UINT>(OBA::kKind));
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    for (const int kind : {BA::kKind, OBA::kKind}) {
+        // As the user picks it from the pane's menu of sub-charts.
+        pane->SendMessage(WM_COMMAND, 7515 + kind, 0);
+        auto* w = dynamic_cast<CTickBAChartBase*>(pane->GetChild(kind));
+        ASSERT_NE(w, nullptr) << kind;
+        ASSERT_NE(w->GetSafeHwnd(), nullptr) << kind;
+        Run(30);
+        SavePanePicture(kind == BA::kKind ? "tick-bachart-saved-mode.png" : "tick-openba-saved-mode.png");
+        EXPECT_EQ(w->GetDataMode(), 1) << kind;
+        EXPECT_EQ(w->GetModeButton(0)->GetCheck(), BST_CHECKED) << kind;
+        EXPECT_EQ(w->GetModeButton(1)->GetCheck(), BST_UNCHECKED) << kind;
+    }
 }
 
 class OpenBAChild : public TickPaneFixture {};

@@ -59,6 +59,8 @@ TEST_F(PreMarketChild, OptionTrialsInTheListAndTheChart) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(Shown(list));
     EXPECT_EQ(list->GetStockKey(), key) << "the view reaches the pane's symbol through the container";
+    EXPECT_EQ(list->GetParentWnd(), pane) << "the list's tool queries reach the pane too";
+    EXPECT_EQ(list->GetPaneData(), pane->GetPaneRecord());
     EXPECT_EQ(list->GetRows().GetRowCount(), trials);
     EXPECT_EQ(w->GetButton(0)->GetCheck(), 0);
     EXPECT_EQ(w->GetButton(1)->GetCheck(), 1);

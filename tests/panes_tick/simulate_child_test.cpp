@@ -5,15 +5,34 @@
 #include "dizi/qvtwostatebtn.h"
 #include "panes/tick/stats/ticksimulatewnd.h"
 
+#include <vector>
+
 using namespace ticktest;
 
 namespace {
 
 using W = CTickStockSimulate;
 
+// A tick pane that notes the page change levels it asks for.
+class CSimLevelTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CSimLevelTickPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(CSimLevelTickPane, CTickPaneWnd)
+
 class SimulateChild : public TickPaneFixture {
 protected:
+    void SetUp() override {
+        TickPaneFixture::SetUp();
+        paneClass = RUNTIME_CLASS(CSimLevelTickPane);
+    }
     W* Show(const char* symbol) { return dynamic_cast<W*>(ShowSubKind(symbol, W::kKind)); }
+    std::vector<int>& Levels() { return static_cast<CSimLevelTickPane*>(pane)->levels; }
 };
 
 // At 13:30 the day's list holds both auctions' trials, the closing list only
@@ -37,7 +56,9 @@ TEST_F(SimulateChild, ButtonsChooseTheDaysOrTheClosingTrials) {
     EXPECT_EQ(w->GetButton(0)->GetCheck(), 1);
     SavePanePicture("tick-simulate.png");
 
+    Levels().clear();
     w->SendMessage(WM_COMMAND, W::kCloseButtonId, 0);
+    EXPECT_EQ(Levels(), std::vector<int>{1}) << "the page keeps the choice";
     EXPECT_EQ(w->GetState(), 1);
     EXPECT_EQ(w->GetTickKind(), TICK_CLOSE_TRIAL);
     EXPECT_EQ(data->GetStockSimBtnState(), 1) << "the choice is the pane's setting";
@@ -48,8 +69,10 @@ TEST_F(SimulateChild, ButtonsChooseTheDaysOrTheClosingTrials) {
 
     // The same button again changes nothing.
     data->SetStockSimBtnState(5);
+    Levels().clear();
     w->SendMessage(WM_COMMAND, W::kCloseButtonId, 0);
     EXPECT_EQ(data->GetStockSimBtnState(), 5);
+    EXPECT_TRUE(Levels().empty());
 
     // A state the list does not know keeps the kind and the checks.
     w->OnSymbolChanged();

@@ -24,6 +24,7 @@
 #include "pane_fixtures.h"
 #include "pane_test_env.h"
 #include "chart/taobj.h"
+#include "panes/tick/bidask/tickbachartwnd.h"
 #include "panes/tick/chart/tickchartwnd.h"
 #include "panes/tick/chart/tickkwnd.h"
 #include "panes/tick/pane/tickmodedata.h"
@@ -681,6 +682,79 @@ TEST_F(TickChartFrameTools, AReloadPutsTheInspectorBackOnTheNewestTrade) {
     VDPump();
     win32ui::PumpPendingMessages();
     EXPECT_EQ(inspector->GetInspected().timeKey, key->GetTickCurrentIndex(1) - 1);
+}
+
+// The bid/ask charts picked from the pane's menu of sub-charts: a double
+// click on the chart turns the inspector on for it, the inspector's labels
+// follow the cursor along its axes, the chart hidden lets the inspector go
+// and shown takes it back; another double click turns it off.
+TEST_F(TickChartFrameTools, TheBidAskChartsTakeTheInspector) {
+    auto* data = dynamic_cast<CTickModeData*>(record->GetCurrentModeData());
+    ASSERT_TRUE(data);
+    CUIntArray kinds;
+    kinds.Add(3);
+    kinds.Add(CTickBAChartWnd::kKind);
+    kinds.Add(CTickOpenBAWnd::kKind);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    for (const int kind : {CTickBAChartWnd::kKind, CTickOpenBAWnd::kKind}) {
+        SCOPED_TRACE(kind);
+        pane->SendMessage(WM_COMMAND, 7515 + kind, 0);
+        win32ui::PumpPendingMessages();
+        auto* ba = dynamic_cast<CTickBAChartBase*>(pane->GetChild(kind));
+        ASSERT_TRUE(ba && ba->GetSafeHwnd());
+        ba->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_FALSE(ba->GetItems().empty());
+        RECT lines{};
+        ASSERT_TRUE(ba->GetAreaRect(&lines, 0));
+        const POINT at{(lines.left * 2 + lines.right * 3) / 5, (lines.top + lines.bottom) / 2};
+        auto send = [&](UINT msg, POINT p, WPARAM flags) { ba->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); };
+        auto doubleClick = [&](POINT p) {
+            send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+            send(WM_LBUTTONUP, p, 0);
+            send(WM_LBUTTONDBLCLK, p, MK_LBUTTON);
+            send(WM_LBUTTONUP, p, 0);
+            win32ui::PumpPendingMessages();
+        };
+        ASSERT_EQ(Tools()->GetCurrentToolID(), 0);
+        doubleClick(at);
+        EXPECT_EQ(Tools()->GetCurrentToolID(), 13);
+        EXPECT_EQ(pane->GetToolTarget(), ba);
+        EXPECT_EQ(Tools()->GetToolPane(), ba);
+        send(WM_MOUSEMOVE, at, 0);
+        win32ui::PumpPendingMessages();
+        CWnd* timeLabel = ba->GetDlgItem(CTickBAChartBase::kTimeLabelId);
+        CWnd* valueLabel = ba->GetDlgItem(CTickBAChartBase::kValueLabelId);
+        ASSERT_TRUE(timeLabel && valueLabel);
+        EXPECT_TRUE(timeLabel->GetStyle() & WS_VISIBLE);
+        EXPECT_TRUE(valueLabel->GetStyle() & WS_VISIBLE);
+        // Sized to their texts: the time or date on its axis under the
+        // chart, the value on the label strip beside it.
+        CRect t, v;
+        timeLabel->GetWindowRect(&t);
+        valueLabel->GetWindowRect(&v);
+        ba->ScreenToClient(&t);
+        ba->ScreenToClient(&v);
+        EXPECT_GT(t.Width(), 20);
+        EXPECT_GT(t.Height(), 5);
+        EXPECT_GT(v.Width(), 10);
+        EXPECT_GE(t.top, lines.bottom);
+        EXPECT_TRUE(v.right <= lines.left + 4 || v.left >= lines.right) << "beside the chart";
+        CString timeText;
+        timeLabel->GetWindowText(timeText);
+        EXPECT_GE(timeText.GetLength(), 8) << timeText.GetString();
+        SavePicture(kind == CTickBAChartWnd::kKind ? "tick-bachart-inspector.png" : "tick-openba-inspector.png");
+        ba->ShowWindow(SW_HIDE);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(Tools()->GetToolPane(), nullptr);
+        EXPECT_FALSE(timeLabel->GetStyle() & WS_VISIBLE) << "the labels go with the chart";
+        ba->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(Tools()->GetCurrentToolID(), 13);
+        EXPECT_EQ(Tools()->GetToolPane(), ba);
+        doubleClick(at);
+        EXPECT_EQ(Tools()->GetCurrentToolID(), 0);
+    }
 }
 
 } // namespace

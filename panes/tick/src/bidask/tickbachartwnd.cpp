@@ -67,6 +67,12 @@ int CTickBAChartWnd::TickKindOf(int symbolType) {
     return 0;
 }
 
+UINT CTickBAChartWnd::LegendDiffLabelOf(int symbolType) {
+    if (IsTwoOrEleven(symbolType)) return 40433;
+    if (symbolType == 6 || symbolType == 9) return 40439;
+    return 40436;
+}
+
 CTickBAChartWnd::Sessions CTickBAChartWnd::SessionsOf(const int tradeTimes[3], int symbolType) {
     Sessions s;
     const int extra = symbolType == 2 || symbolType == 3 || symbolType == 11 ? 10 : 5;
@@ -145,7 +151,12 @@ BOOL CTickBAChartWnd::Rebuild(BOOL clear) {
     const int kind = TickKindOf(type);
     if (!key || kind == 0) return FALSE;
     const int n = key->GetTickCurrentIndex(kind);
-    if (n <= 0 || start >= n) return FALSE;
+    if (n <= 0) {
+        // No ticks (any more): an empty scale.
+        m_scaleLow = m_scaleHigh = 0;
+        return oldLow != 0 || oldHigh != 0 ? TRUE : FALSE;
+    }
+    if (start >= n) return FALSE;
     try {
         m_items.reserve(static_cast<size_t>(n));
     } catch (...) {
@@ -296,7 +307,7 @@ void CTickBAChartWnd::OnToolActivate(BOOL active) { CTickBAChartBase::OnToolActi
 
 void CTickBAChartWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     const bool timed = LogPerformance();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     CStockKey* key = GetStockKey();
     if (!key) {
         if (GetSafeHwnd()) Invalidate(FALSE);
@@ -445,6 +456,8 @@ BOOL CTickBAChartWnd::GetAreaGeometry(int area, RECT* rect, double* low, double*
     return TRUE;
 }
 
+int CTickBAChartWnd::SavedMode(CTickModeData* data) { return data ? data->GetSubMarket() : 0; }
+
 CString CTickBAChartWnd::KeyText(int key, bool) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", key / 3600, key / 60 % 60, key % 60);
@@ -536,6 +549,9 @@ void CTickBAChartWnd::DrawLegend(CDC* dc) {
     std::vector<UINT> labels;
     std::vector<int> colours, which;
     ValueRows(labels, colours, which);
+    // The legend names the difference by its own series' text; the data
+    // window and the status line use the common one (40443).
+    labels.back() = LegendDiffLabelOf(SymbolType());
     CFont* old = dc->SelectObject(font->GetFont());
     const int dash = font->CalcTextSize(dc, CString("-")).cx;
     int x = m_rcLegend.left + dash;
@@ -733,6 +749,7 @@ void CTickBAChartWnd::Paint(CDC* dc, const CRect& client, const CRect& clip, boo
     if (!data) return;
     Layout(dc, client, background);
     if (!m_rcTopRow.IsRectEmpty() && m_btnAll && m_btnRegular) {
+        SetButtonPictures(false);
         const int top = m_rcTopRow.top + 1, h = std::max(m_rcTopRow.Height() - 2, 0);
         m_btnAll->SetWindowPos(nullptr, client.left + 2, top, 32, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         m_btnRegular->SetWindowPos(nullptr, client.left + 38, top, 64, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -746,14 +763,13 @@ void CTickBAChartWnd::Paint(CDC* dc, const CRect& client, const CRect& clip, boo
     }
     DrawLegend(dc);
     DrawChart(dc, clip);
-    CToolMgr* mgr = GetToolMgr();
-    if (!background && mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, dc, FALSE);
+    if (!background) DrawToolFigure(dc);
 }
 
 void CTickBAChartWnd::OnDraw(CDC* pDC) {
     if (!pDC) return;
     const bool timed = LogPerformance();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     CRect client;
     GetClientRect(&client);
     PaintClipBox(pDC, [&](CDC* dc, const CRect& clip) { Paint(dc, client, clip, false); });

@@ -4,6 +4,7 @@
 #include "panes/tick/bidask/tickbachartwnd.h"
 
 #include "common/base/appwnd.h"
+#include "chart/chartcommand.h"
 #include "chart/datawindowitem.h"
 #include "chart/toolmgr.h"
 #include "chart/toolyvaluewnd.h"
@@ -32,9 +33,6 @@ BEGIN_MESSAGE_MAP(CTickBAChartBase, CTickChildWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The main frame's command that switches the data window tool on or off.
-constexpr UINT kDataToolCommand = 7163;
 
 bool Degenerate(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -90,6 +88,10 @@ int CTickBAChartBase::OnCreate(LPCREATESTRUCT lpcs) {
         }
         *label = wnd;
     }
+    if (CTickModeData* data = GetHostModeData()) {
+        const int saved = SavedMode(data);
+        if (saved == 1 || saved == 2) m_mode = saved;
+    }
     const DWORD flags = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_GROUP | BS_CENTER;
     const UINT first = AllButtonId();
     auto make = [&](std::unique_ptr<CQVTwoStateBtn>& button, UINT id) {
@@ -108,11 +110,27 @@ int CTickBAChartBase::OnCreate(LPCREATESTRUCT lpcs) {
     return 0;
 }
 
-void CTickBAChartBase::SetButtonPictures() {
+void CTickBAChartBase::SetButtonPictures(bool force) {
     CColorSet* scheme = GetColorScheme();
-    const int style = std::min(PictureStyle(scheme ? scheme->GetStyle() : 0), 2);
+    const int style = PictureStyle(scheme ? scheme->GetStyle() : 0);
+    if (!force && style == m_pictureStyle) return;
+    m_pictureStyle = style;
     if (m_btnAll) m_btnAll->InitBitmap(kBitmapAll + static_cast<UINT>(style), CSize(32, 16), style);
     if (m_btnRegular) m_btnRegular->InitBitmap(kBitmapRegular + static_cast<UINT>(style), CSize(64, 16), style);
+}
+
+void CTickBAChartBase::OnColorChanged() {
+    SetButtonPictures(false);
+    for (CQVTwoStateBtn* b : {m_btnAll.get(), m_btnRegular.get()})
+        if (b && b->GetSafeHwnd()) b->Invalidate(FALSE);
+    CTickChildWnd::OnColorChanged();
+}
+
+void CTickBAChartBase::DrawToolFigure(CDC* dc) {
+    // Also the inspector's cross-hair: a repaint wipes the one it drew, and
+    // it is drawn again here at the point it stands on.
+    CToolMgr* mgr = GetToolMgr();
+    if (dc && mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, dc, FALSE);
 }
 
 void CTickBAChartBase::CheckModeButtons() {
@@ -146,9 +164,8 @@ void CTickBAChartBase::HideValueLabels() {
 }
 
 void CTickBAChartBase::OnShowWindow(BOOL show, UINT status) {
-    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) {
-        if (show && pane->GetToolTarget() == this) AttachIfUsable(TRUE);
-    }
+    // The pane re-arms its drawing tool on the chart when it is the tool's.
+    if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->OnChildShow(this, show);
     if (!show) HideValueLabels();
     CTickChildWnd::OnShowWindow(show, status);
 }
@@ -161,7 +178,9 @@ BOOL CTickBAChartBase::IsToolTarget() {
 void CTickBAChartBase::OnLButtonDown(UINT flags, CPoint point) {
     CToolMgr* mgr = GetToolMgr();
     if (!mgr) return;
-    if (TakeToolTarget()) OnToolActivate(TRUE);
+    // The pane takes the chart as its tool target and the press goes on to
+    // the tool as it stands (not restarted on the newest item first).
+    TakeToolTarget();
     CToolPaneBase::OnLButtonDown(flags, point);
 }
 
@@ -172,7 +191,11 @@ void CTickBAChartBase::OnMouseMove(UINT flags, CPoint point) {
 
 void CTickBAChartBase::OnLButtonDblClk(UINT flags, CPoint point) {
     if (InPlotForDblClk(point)) {
-        if (CWnd* main = GetMainFrameOfWnd(this)) main->PostMessage(WM_COMMAND, kDataToolCommand, 0);
+        // The data window tool on or off, for the tick pane or for the
+        // window that holds the chart's own host.
+        CWnd* pane = GetParentPane();
+        CWnd* target = dynamic_cast<CTickPaneWnd*>(pane) ? pane : (pane ? pane->GetParent() : nullptr);
+        if (target) CInspectorCommand().Execute(target);
     }
     CTickChildWnd::OnLButtonDblClk(flags, point);
 }
@@ -336,6 +359,40 @@ BOOL CTickBAChartBase::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, in
     return TRUE;
 }
 
+BOOL CTickBAChartBase::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep,
+                                           ToolStepArea* where) {
+    if (where) *where = ToolStepArea{area, FALSE, FALSE};
+    if (!in || !out) return FALSE;
+    *out = *in;
+    const int index = in->timeKey + indexStep;
+    const int n = static_cast<int>(m_items.size());
+    if (index < FirstDrawn() || index >= n) return FALSE;
+    RECT r{};
+    double low = 0, high = 0;
+    if (!GetAreaGeometry(area, &r, &low, &high)) return FALSE;
+    const int y = ValueToY(in->value, low, high, r.top, r.bottom) + yStep;
+    double value = YToValue(y, low, high, r.top, r.bottom);
+    int reached = area;
+    bool below = false, above = false;
+    // Only a vertical step leaves its area: a point on an edge moved
+    // sideways stays where it is.
+    if (yStep > 0 && value <= low) {
+        reached = std::min(area + 1, 1);
+        below = true;
+    } else if (yStep < 0 && value >= high) {
+        reached = std::max(area - 1, 0);
+        above = true;
+    }
+    if (reached != area) {
+        if (!GetAreaGeometry(reached, &r, &low, &high) || Degenerate(r)) return FALSE;
+        value = YToValue(y, low, high, r.top, r.bottom);
+    }
+    ItemPoint(index, value, out);
+    OnToolObjectSelect(reached, AreaFrequency(), out->tradeDate, index, value);
+    if (where) *where = ToolStepArea{reached, below ? TRUE : FALSE, above ? TRUE : FALSE};
+    return TRUE;
+}
+
 BOOL CTickBAChartBase::IsToolPointVisible(ToolPoint* pt, int, int) {
     if (!pt || pt->timeKey < 0 || pt->timeKey >= static_cast<int>(m_items.size())) return FALSE;
     return m_items[static_cast<size_t>(pt->timeKey)].key == pt->tradeDate ? TRUE : FALSE;
@@ -417,33 +474,41 @@ CString CTickBAChartBase::GetStatusText(const ToolPoint& pt) {
     return text;
 }
 
-void CTickBAChartBase::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL) {
-    CFont* font = GetToolValueFont();
-    RECT r{};
-    double low = 0, high = 0;
-    if (area < 0 || !font || !m_timeLabel || !m_valueLabel || !GetAreaGeometry(area, &r, &low, &high) ||
-        Degenerate(r) || m_items.empty()) {
+void CTickBAChartBase::ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF, BOOL show) {
+    if (!show || area < 0) {
         HideValueLabels();
         return;
     }
+    CFontRef* fontRef = SmallDigitFont();
+    CFont* font = fontRef ? fontRef->GetFont() : nullptr;
+    RECT r{};
+    double low = 0, high = 0;
+    if (!font || !m_timeLabel || !m_valueLabel || !m_timeLabel->GetSafeHwnd() || !m_valueLabel->GetSafeHwnd() ||
+        !GetAreaGeometry(area, &r, &low, &high) || Degenerate(r) || m_items.empty())
+        return;
     const int index = std::clamp(pt.timeKey, 0, static_cast<int>(m_items.size()) - 1);
     const RECT strip = TimeStrip();
+    const CString timeText = KeyText(m_items[static_cast<size_t>(index)].key, true);
+    const CString valueText = FormatBAValue(value, SymbolType(), true);
     m_timeLabel->SetColorSet(GetColorScheme());
     m_valueLabel->SetColorSet(GetColorScheme());
-    m_timeLabel->SetWindowText(KeyText(m_items[static_cast<size_t>(index)].key, true));
-    m_valueLabel->SetWindowText(FormatBAValue(value, SymbolType(), true));
-    RECT tr{}, vr{};
-    m_timeLabel->CalcTextRect(font, &tr);
-    m_valueLabel->CalcTextRect(font, &vr);
-    const int tw = tr.right - tr.left + 4, th = tr.bottom - tr.top;
-    const int vw = vr.right - vr.left + 4, vh = vr.bottom - vr.top;
+    m_timeLabel->SetWindowText(timeText);
+    m_valueLabel->SetWindowText(valueText);
+    RECT unused{};
+    m_timeLabel->CalcTextRect(font, &unused);   // also the font each label paints with
+    m_valueLabel->CalcTextRect(font, &unused);
+    // Measured in the chart's DC: a hidden label of no size measures nothing.
+    CClientDC dc(this);
+    const CSize ts = fontRef->CalcTextSize(&dc, timeText), vs = fontRef->CalcTextSize(&dc, valueText);
+    const int tw = static_cast<int>(ts.cx) + 4, th = static_cast<int>(ts.cy);
+    const int vw = static_cast<int>(vs.cx) + 4, vh = static_cast<int>(vs.cy);
     int tx = ItemX(index) - tw / 2;
     tx = std::max(static_cast<int>(strip.left), std::min(tx, static_cast<int>(strip.right) - tw));
     int vy = ValueToY(value, low, high, r.top, r.bottom) - vh / 2;
     vy = std::max(static_cast<int>(r.top), std::min(vy, static_cast<int>(r.bottom) - vh));
-    m_timeLabel->ShowWithFont(font);
-    m_valueLabel->ShowWithFont(font);
-    m_timeLabel->SetWindowPos(nullptr, tx, strip.top, tw, th, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    m_valueLabel->SetWindowPos(nullptr, ValueStripLeft(), vy, vw, vh, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_timeLabel->SetWindowPos(&CWnd::wndTop, tx, strip.top, tw, th, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_valueLabel->SetWindowPos(&CWnd::wndTop, ValueStripLeft(), vy, vw, vh, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    m_timeLabel->Invalidate(TRUE);
+    m_valueLabel->Invalidate(TRUE);
     UpdateWindow();
 }

@@ -418,6 +418,8 @@ BOOL CTickOpenBAWnd::GetAreaGeometry(int area, RECT* rect, double* low, double* 
     return TRUE;
 }
 
+int CTickOpenBAWnd::SavedMode(CTickModeData* data) { return data ? data->GetOpenBAMarket() : 0; }
+
 CString CTickOpenBAWnd::KeyText(int key, bool window) {
     char buf[24];
     std::snprintf(buf, sizeof buf, window ? "%d/%d/%d" : "%4d/%02d/%02d", key / 10000, key / 100 % 100, key % 100);
@@ -545,6 +547,7 @@ void CTickOpenBAWnd::Paint(CDC* dc) {
         return;
     }
     if (HasModeButtons(key->GetSymbolType()) && m_btnAll && m_btnRegular && !m_rcButtons.IsRectEmpty()) {
+        SetButtonPictures(false);
         const int h = m_rcButtons.Height();
         m_btnAll->SetWindowPos(nullptr, m_rcButtons.left + 2, m_rcButtons.top, 32, h,
                                SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -590,8 +593,7 @@ void CTickOpenBAWnd::Paint(CDC* dc) {
         dc->LineTo(m_rcChart.right, mid);
         dc->SelectObject(old);
     }
-    CToolMgr* mgr = GetToolMgr();
-    if (mgr && !IsNoRubberBandAfterPaint()) mgr->DrawRubberBand(this, dc, FALSE);
+    DrawToolFigure(dc);
 }
 
 void CTickOpenBAWnd::OnDraw(CDC* pDC) {

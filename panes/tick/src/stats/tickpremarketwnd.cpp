@@ -85,6 +85,13 @@ CWnd* CTickPMSTSWnd::GetParentPane() {
     return parent;
 }
 
+CWnd* CTickPMSTSWnd::GetParentWnd() { return GetParentPane(); }
+
+CPaneRecord* CTickPMSTSWnd::GetPaneData() {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetParentPane());
+    return pane ? pane->GetPaneRecord() : nullptr;
+}
+
 CStockKey* CTickPMSTSWnd::GetStockKey() {
     CTickPaneWnd* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
     return pane ? pane->GetStockKey() : nullptr;

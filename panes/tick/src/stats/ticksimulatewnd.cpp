@@ -106,7 +106,11 @@ void CTickStockSimulate::SetChecks() {
 void CTickStockSimulate::ChooseState(int state) {
     if (m_state != state) {
         m_state = state;
-        if (CTickModeData* data = GetHostModeData()) data->SetStockSimBtnState(state);
+        if (CTickModeData* data = GetHostModeData()) {
+            data->SetStockSimBtnState(state);
+            // The page keeps the choice.
+            if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(1);
+        }
         SetChecks();
         m_tickKind = kStateKinds[state];
         m_rows.SetTradeKind(m_tickKind);

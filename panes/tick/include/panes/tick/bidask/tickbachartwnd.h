@@ -92,6 +92,10 @@ public:
     BOOL AnchorToToolPoint(int area, int frequency, int key, int index, double value, ToolPoint* out,
                            BOOL* inRange) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep) override;
+    // A vertical step past the lower edge of the lines passes into the
+    // difference area (and past the upper edge of the difference back).
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep,
+                             ToolStepArea* where) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     CFont* GetToolValueFont() override;
@@ -109,6 +113,8 @@ public:
     void FeedToolLast(BOOL attach, BOOL onlyShown, BOOL endFlag);
     // The tool took this chart as its target.
     void OnToolActivate(BOOL active) override;
+    // The mode buttons take the pictures of the new scheme.
+    void OnColorChanged() override;
 
     // The status line of a point ("name time label:value ...").
     CString GetStatusText(const ToolPoint& pt);
@@ -142,6 +148,8 @@ protected:
     virtual bool OpeningChart() const { return false; }
     // The mode buttons' command ids.
     virtual UINT AllButtonId() const = 0;
+    // The data mode the settings record holds for the chart (0 none).
+    virtual int SavedMode(CTickModeData* data) = 0;
     // Whether a point is inside the chart's plot for the double click.
     virtual bool InPlotForDblClk(POINT pt) = 0;
 
@@ -149,7 +157,11 @@ protected:
     bool ItemPoint(int index, double value, ToolPoint* out) const;
     void CheckModeButtons();
     void ShowModeButtons(bool show);
-    void SetButtonPictures();
+    // Loads the pictures of the scheme's style into the mode buttons (only
+    // when the style changed, unless `force`).
+    void SetButtonPictures(bool force = true);
+    // The current tool's figure over a fresh picture.
+    void DrawToolFigure(CDC* dc);
     // The data mode from a button command; FALSE when nothing changed.
     BOOL TakeModeCommand(int mode);
     CFontRef* SmallDigitFont();
@@ -159,6 +171,7 @@ protected:
     int m_mode = 2;
     BOOL m_valueShown = FALSE;
     bool m_noRise = false;
+    int m_pictureStyle = -1;                // style of the pictures loaded
     std::unique_ptr<CQVTwoStateBtn> m_btnAll;
     std::unique_ptr<CQVTwoStateBtn> m_btnRegular;
     CToolYValueWnd* m_timeLabel = nullptr;    // children that end with the window
@@ -187,6 +200,9 @@ public:
     // The tick kind the chart reads for a symbol type (1 stocks, 2 indexes
     // and derivatives), 0 for none.
     static int TickKindOf(int symbolType);
+    // The legend's text of the difference series: 40433 for market and
+    // sector indexes (2, 11), 40439 for futures and options, 40436 others.
+    static UINT LegendDiffLabelOf(int symbolType);
     // The sessions of "HHMMhhmm" values (-1 ends them; the first is always
     // taken): the later sessions start on their whole hour, each end gets
     // 10 extra minutes for types 2, 3 and 11 and 5 for others, the first
@@ -231,6 +247,7 @@ protected:
     RECT TimeStrip() override { return m_rcTimeAxis; }
     int ValueStripLeft() override { return m_rcYLabels.left; }
     UINT AllButtonId() const override { return kAllButtonId; }
+    int SavedMode(CTickModeData* data) override;
     bool InPlotForDblClk(POINT pt) override { return PtInRect(&m_rcLines, pt) != FALSE; }
 
     void Paint(CDC* dc, const CRect& client, const CRect& clip, bool background);
@@ -321,6 +338,7 @@ protected:
     int ValueStripLeft() override { return m_rcYLabels.left; }
     bool OpeningChart() const override { return true; }
     UINT AllButtonId() const override { return kAllButtonId; }
+    int SavedMode(CTickModeData* data) override;
     bool InPlotForDblClk(POINT pt) override { return PtInRect(&m_rcChart, pt) != FALSE; }
 
     int Capacity() const { return m_rcChart.Width() / 12; }

@@ -29,6 +29,10 @@ public:
     ~CTickPMSTSWnd() override;
 
     CWnd* GetParentPane() override;
+    // The tool queries reach the tick pane through the container: its
+    // window and its record.
+    CWnd* GetParentWnd() override;
+    CPaneRecord* GetPaneData() override;
     CStockKey* GetStockKey() override;
     CTickModeData* GetHostModeData() override;
     void OnFontChanged() override;
