@@ -12,6 +12,8 @@
 #include "panes/tick/hk/hkmoduleview.h"
 #include "panes/tick/hk/hkpagewnd.h"
 #include "panes/tick/pane/ticknotoolchild.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,6 +204,82 @@ TEST_F(RelatedChild, StockShowsItsWarrantsAndPeers) {
         Picture(k.picture);
         DropPaneFrame();
         pane = nullptr;
+    }
+}
+
+// The right button on a warrant's code gives the symbol's menu with adding
+// it to a list and sending it on; the menu's symbol is the row's.
+TEST_F(RelatedChild, RightClickOnACodeGivesItsMenu) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CSymbolPoolGridWnd& list = w->GetList();
+    ASSERT_GE(list.GetRowCount(), 1);
+    RECT cell{};
+    ASSERT_TRUE(list.GetCellRect(0, 0, &cell));
+    ASSERT_GT(cell.right - cell.left, 0) << "the code column is shown";
+    const CPoint on(cell.left + 4, (cell.top + cell.bottom) / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+    ASSERT_EQ(list.GetHoverRow(), 0) << "the pointer is on the code's link";
+    static std::vector<int>* seen;
+    std::vector<int> ids;
+    seen = &ids;
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* bar) -> int {
+        for (int i = 0; i < bar->GetControlCount(); ++i) seen->push_back(bar->GetControl(i)->GetID());
+        return 0;
+    });
+    CPoint screen = on;
+    list.ClientToScreen(&screen);
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_FALSE(ids.empty()) << "a menu was shown";
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 6118), ids.end()) << "add to a list";
+    EXPECT_STREQ(pane->GetMenuSymbol().GetString(), list.GetRowSymbol(0).GetString());
+}
+
+// A grid too short for its rows shows its scroll bar, and the picture of the
+// pane holds the bar at its place.
+TEST_F(RelatedChild, PictureHoldsTheScrollBar) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    ASSERT_GE(w->GetSymbols().size(), 2u);
+    CRect place;
+    w->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    const int rowHeight = w->GetList().GetRowHeight();
+    w->MoveWindow(place.left, place.top, place.Width(), w->GetList().GetHeaderHeight() + rowHeight * 3 / 2, TRUE);
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_TRUE(w->NeedsGridScrollBar(client.Height()));
+    ASSERT_TRUE(w->GetScrollBar().GetStyle() & WS_VISIBLE);
+    auto picture = [&](CDC& dc, CBitmap& bitmap) {
+        CClientDC screen(w);
+        dc.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(&client, RGB(255, 0, 255));
+    };
+    CDC whole, bar;
+    CBitmap wholeBits, barBits;
+    picture(whole, wholeBits);
+    picture(bar, barBits);
+    w->DrawToDC(&whole, 1);
+    w->GetScrollBar().Printing(&bar);
+    CRect at;
+    w->GetScrollBar().GetWindowRect(&at);
+    w->ScreenToClient(&at);
+    ASSERT_FALSE(at.IsRectEmpty());
+    int same = 0;
+    for (int y = at.top; y < at.bottom; ++y)
+        for (int x = at.left; x < at.right; ++x)
+            if (whole.GetPixel(x, y) == bar.GetPixel(x, y) && bar.GetPixel(x, y) != RGB(255, 0, 255)) ++same;
+    EXPECT_EQ(same, at.Width() * at.Height());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        host->ShowWindow(SW_SHOW);
+        w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/tick-related-derived-short.png").c_str()));
+        host->ShowWindow(SW_HIDE);
     }
 }
 

@@ -674,9 +674,21 @@ void CTickRelatedGridWnd::DrawToDC(CDC* pDC, int scale) {
     paint(m_list, [&] { m_list.OnDraw(pDC); });
     CRect client;
     GetClientRect(&client);
-    const bool bar = m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() &&
+    // The bar as this window shows it (its own style: a picture is also
+    // taken of a page not on screen).
+    const bool bar = m_scrollBar.GetSafeHwnd() && (m_scrollBar.GetStyle() & WS_VISIBLE) &&
                      (!m_traits.pictureScrollBarWhenNeeded || NeedsGridScrollBar(client.Height()));
-    if (bar) paint(m_scrollBar, [&] { m_scrollBar.Printing(pDC); });
+    if (bar) {
+        // The bar draws itself at its place in this window; the origin moves
+        // by the rest of the scale.
+        CRect rect;
+        m_scrollBar.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        const CPoint origin = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(origin.x + rect.left * (scale - 1), origin.y + rect.top * (scale - 1));
+        m_scrollBar.Printing(pDC);
+        pDC->SetViewportOrg(origin);
+    }
 }
 
 void CTickRelatedGridWnd::OnViewShow(BOOL shown) {
