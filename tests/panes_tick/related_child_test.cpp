@@ -89,6 +89,12 @@ TEST(RelatedGridRules, SortReplyNamesTheExchanges) {
     EXPECT_TRUE(G::ConvertSortReply("not xml", names).IsEmpty());
 }
 
+TEST(RelatedGridRules, EntitlementsInKeyOrder) {
+    EXPECT_STREQ(G::JoinEntitlements({{"TWSE", "3"}, {"OTC", "1"}, {"HK", ""}}).GetString(), "OTC:1;TWSE:3");
+    EXPECT_TRUE(G::JoinEntitlements({{"HK", ""}}).IsEmpty());
+    EXPECT_TRUE(G::JoinEntitlements({}).IsEmpty());
+}
+
 // A tick pane in a pane frame under a frame manager (the grids count their
 // rows against the window's frame, as in the program).
 class RelatedChild : public sorvik::test::PaneHostFixture {
