@@ -13,6 +13,7 @@
 #include "panes/tick/hk/hkpagewnd.h"
 #include "panes/tick/pane/ticknotoolchild.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/tooltip.h"
 #include "kit/xtpcommandbarsbar.h"
 
 #include <algorithm>
@@ -241,6 +242,28 @@ TEST_F(RelatedChild, RightClickOnACodeGivesItsMenu) {
     ASSERT_FALSE(ids.empty()) << "a menu was shown";
     EXPECT_NE(std::find(ids.begin(), ids.end(), 6118), ids.end()) << "add to a list";
     EXPECT_STREQ(pane->GetMenuSymbol().GetString(), list.GetRowSymbol(0).GetString());
+}
+
+// The tip of a row's code: nine lines of label and value, on a tip window
+// that breaks lines and shows "&" as it stands.
+TEST_F(RelatedChild, CodeTipHasNineLines) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CSymbolPoolGridWnd& list = w->GetList();
+    ASSERT_GE(list.GetRowCount(), 1);
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&list));
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{tip.GetSafeHwnd(), 100, TTN_NEEDTEXTA};
+    list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr);
+    const std::string text(info.lpszText);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
+    EXPECT_NE(text.find(list.GetRowSymbol(0).GetString()), std::string::npos);
+    EXPECT_EQ(tip.GetMaxTipWidth(), 500);
+    EXPECT_TRUE(tip.GetStyle() & TTS_NOPREFIX);
+    tip.DestroyWindow();
 }
 
 // A grid too short for its rows shows its scroll bar, and the picture of the

@@ -609,6 +609,13 @@ BOOL CSymbolPoolGridWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     if (!pNMHDR || pNMHDR->idFrom < static_cast<UINT_PTR>(kTipRowBase)) return FALSE;
     const CString tip = BuildSymbolTip(m_topRow + static_cast<int>(pNMHDR->idFrom) - kTipRowBase);
+    // Nine lines, a name's "&" as it stands, above the other windows.
+    if (HWND tipWnd = pNMHDR->hwndFrom; tipWnd && ::IsWindow(tipWnd)) {
+        ::SendMessage(tipWnd, TTM_SETMAXTIPWIDTH, 0, 500);
+        if (const LONG style = ::GetWindowLong(tipWnd, GWL_STYLE); !(style & TTS_NOPREFIX))
+            ::SetWindowLong(tipWnd, GWL_STYLE, style | TTS_NOPREFIX);
+        ::SetWindowPos(tipWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     if (pNMHDR->code == TTN_NEEDTEXTW) {
         m_wideTip = win32::Utf8ToUtf16(std::string_view(tip.GetString(), tip.GetLength()));
         reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
