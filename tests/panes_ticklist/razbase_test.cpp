@@ -275,6 +275,9 @@ TEST_F(TickListBase, PictureHoldsTheScrollBar) {
         for (int x = place.left; x < place.right; ++x)
             if (whole.dc.GetPixel(x, y) == bar.dc.GetPixel(x, y) && bar.dc.GetPixel(x, y) != unpainted) ++same;
     EXPECT_EQ(same, place.Width() * place.Height());
+    if (const char* folder = std::getenv("SORVIK_PICS"); folder && *folder)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(whole.bitmap.GetSafeHandle()),
+                                             (std::string(folder) + "/ticklist-base-picture.png").c_str()));
 }
 
 // A picture of the base window in a tick pane when SORVIK_PICS names a folder.
@@ -285,7 +288,11 @@ TEST_F(TickListBase, Picture) {
     ASSERT_TRUE(list);
     Run(60);
     const std::string path = std::string(folder) + "/ticklist-base-2330.TW.png";
+    host.ShowWindow(SW_SHOW);   // the children as on screen, the list's bar among them
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(list->GetSafeHwnd(), (std::string(folder) + "/ticklist-base-list.png").c_str()));
+    host.ShowWindow(SW_HIDE);
 }
 
 } // namespace

@@ -651,7 +651,8 @@ void RAZBaseWnd::OnRowsAdded(BOOL) {
     const int shown = GetScrollPage();
     const int k = m_lastRow - oldLast;
     if (page == 0 || shown <= 0 || k >= shown - 1) {
-        Invalidate(FALSE);
+        // more new rows than the page can scroll: the rows anew
+        InvalidateRect(&body, FALSE);
         return;
     }
     CRect rows = body;

@@ -335,7 +335,7 @@ void CTickRelatedGridWnd::RebuildGrid(BOOL updateData, BOOL request) {
         CString text;
         for (const CString& s : m_symbols) text += (text.IsEmpty() ? "" : ",") + s;
         m_pool.UpdateStocksData(1, text);
-        if (m_list.GetSafeHwnd()) m_list.Invalidate(FALSE);
+        if (m_list.GetSafeHwnd()) m_list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     RebuildSymbolList(request);
     m_list.SetRowCount(static_cast<int>(m_symbols.size()));
