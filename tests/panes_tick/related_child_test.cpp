@@ -312,6 +312,46 @@ TEST_F(RelatedChild, PictureHoldsTheScrollBar) {
     }
 }
 
+// A short comparison grid: pages by key and wheel, Page Down on the last
+// page selects the last row, Page Up near the top row 0, Up on row 0 stays;
+// a wheel turn that is not a whole notch and thumb tracking do not scroll.
+TEST_F(RelatedChild, KeysAndWheelMoveTheSelectionAndView) {
+    G* w = Show("2330.TW", CTickCompareWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    const int count = static_cast<int>(w->GetSymbols().size());
+    ASSERT_GE(count, 6);
+    CRect place;
+    w->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    CSymbolPoolGridWnd& list = w->GetList();
+    w->MoveWindow(place.left, place.top, place.Width(), list.GetHeaderHeight() + list.GetRowHeight() * 4, TRUE);
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_TRUE(w->NeedsGridScrollBar(client.Height()));
+    const int v = list.GetVisibleRowCount(client.Height());
+    ASSERT_GT(v, 0);
+    ASSERT_LT(v, count);
+    EXPECT_EQ(w->GetSelRow(), 0);
+    w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(w->GetSelRow(), std::min(v, count - 1));
+    for (int i = 0; i < count; ++i) w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(w->GetSelRow(), count - 1) << "the last row";
+    EXPECT_EQ(w->GetTopRow(), count - v) << "the last page";
+    for (int i = 0; i < count; ++i) w->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(w->GetSelRow(), 0);
+    EXPECT_EQ(w->GetTopRow(), 0);
+    w->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(w->GetSelRow(), 0) << "up on the first row changes nothing";
+    w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(w->GetTopRow(), 0) << "half a notch";
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+    EXPECT_EQ(w->GetTopRow(), 0) << "thumb tracking";
+    w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(w->GetTopRow(), std::min(v, count - v)) << "a notch down is a page";
+    EXPECT_EQ(list.GetTopRow(), w->GetTopRow());
+}
+
 // An index without futures has no related derivatives: an empty grid with
 // no model and no scroll bar.
 TEST_F(RelatedChild, NoGroupNoRows) {
