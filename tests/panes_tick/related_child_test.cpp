@@ -263,6 +263,12 @@ TEST_F(RelatedChild, CodeTipHasNineLines) {
     EXPECT_NE(text.find(list.GetRowSymbol(0).GetString()), std::string::npos);
     EXPECT_EQ(tip.GetMaxTipWidth(), 500);
     EXPECT_TRUE(tip.GetStyle() & TTS_NOPREFIX);
+    // the code's cell has a tip, the name's not while the code is shown
+    RECT code{}, name{};
+    ASSERT_TRUE(list.GetCellRect(0, 0, &code));
+    ASSERT_TRUE(list.GetCellRect(0, 1, &name));
+    EXPECT_EQ(list.OnToolHitTest(CPoint(code.left + 4, (code.top + code.bottom) / 2), nullptr), 100);
+    EXPECT_EQ(list.OnToolHitTest(CPoint(name.left + 4, (name.top + name.bottom) / 2), nullptr), -1);
     tip.DestroyWindow();
 }
 

@@ -595,7 +595,10 @@ INT_PTR CSymbolPoolGridWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     int row = -1, column = -1;
     RECT cell{};
     if (!self->HitTest(point, &row, &column, &cell) || column < 0 || column >= kMaxFields) return -1;
-    if (!IsLinkField(m_fields[static_cast<size_t>(column)]) || GetRowModelIndex(m_topRow + row) < 0) return -1;
+    // the code's cell, and the name's while the code column is hidden
+    const int field = m_fields[static_cast<size_t>(column)];
+    const bool link = field == 1 || (field == 2 && m_nColumnCount > 0 && m_columns[0].width == 0);
+    if (!link || GetRowModelIndex(m_topRow + row) < 0) return -1;
     if (pTI) {
         pTI->hwnd = m_hWnd;
         pTI->uId = static_cast<UINT_PTR>(kTipRowBase + row);
