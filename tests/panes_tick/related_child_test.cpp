@@ -12,6 +12,9 @@
 #include "panes/tick/hk/hkmoduleview.h"
 #include "panes/tick/hk/hkpagewnd.h"
 #include "panes/tick/pane/ticknotoolchild.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/tooltip.h"
+#include "kit/xtpcommandbarsbar.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,6 +88,12 @@ TEST(RelatedGridRules, SortReplyNamesTheExchanges) {
     EXPECT_STREQ(G::ConvertSortReply("<Result ID=\"2330.1,TX00.4,X,.1\"/>  ", names).GetString(), "2330.TW,TX00.TF");
     EXPECT_TRUE(G::ConvertSortReply("<Result/>", names).IsEmpty());
     EXPECT_TRUE(G::ConvertSortReply("not xml", names).IsEmpty());
+}
+
+TEST(RelatedGridRules, EntitlementsInKeyOrder) {
+    EXPECT_STREQ(G::JoinEntitlements({{"TWSE", "3"}, {"OTC", "1"}, {"HK", ""}}).GetString(), "OTC:1;TWSE:3");
+    EXPECT_TRUE(G::JoinEntitlements({{"HK", ""}}).IsEmpty());
+    EXPECT_TRUE(G::JoinEntitlements({}).IsEmpty());
 }
 
 // A tick pane in a pane frame under a frame manager (the grids count their
@@ -203,6 +212,150 @@ TEST_F(RelatedChild, StockShowsItsWarrantsAndPeers) {
         DropPaneFrame();
         pane = nullptr;
     }
+}
+
+// The right button on a warrant's code gives the symbol's menu with adding
+// it to a list and sending it on; the menu's symbol is the row's.
+TEST_F(RelatedChild, RightClickOnACodeGivesItsMenu) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CSymbolPoolGridWnd& list = w->GetList();
+    ASSERT_GE(list.GetRowCount(), 1);
+    RECT cell{};
+    ASSERT_TRUE(list.GetCellRect(0, 0, &cell));
+    ASSERT_GT(cell.right - cell.left, 0) << "the code column is shown";
+    const CPoint on(cell.left + 4, (cell.top + cell.bottom) / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(on.x, on.y));
+    ASSERT_EQ(list.GetHoverRow(), 0) << "the pointer is on the code's link";
+    static std::vector<int>* seen;
+    std::vector<int> ids;
+    seen = &ids;
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* bar) -> int {
+        for (int i = 0; i < bar->GetControlCount(); ++i) seen->push_back(bar->GetControl(i)->GetID());
+        return 0;
+    });
+    CPoint screen = on;
+    list.ClientToScreen(&screen);
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_FALSE(ids.empty()) << "a menu was shown";
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 6118), ids.end()) << "add to a list";
+    EXPECT_STREQ(pane->GetMenuSymbol().GetString(), list.GetRowSymbol(0).GetString());
+}
+
+// The tip of a row's code: nine lines of label and value, on a tip window
+// that breaks lines and shows "&" as it stands.
+TEST_F(RelatedChild, CodeTipHasNineLines) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CSymbolPoolGridWnd& list = w->GetList();
+    ASSERT_GE(list.GetRowCount(), 1);
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&list));
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{tip.GetSafeHwnd(), 100, TTN_NEEDTEXTA};
+    list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr);
+    const std::string text(info.lpszText);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
+    EXPECT_NE(text.find(list.GetRowSymbol(0).GetString()), std::string::npos);
+    EXPECT_EQ(tip.GetMaxTipWidth(), 500);
+    EXPECT_TRUE(tip.GetStyle() & TTS_NOPREFIX);
+    // the code's cell has a tip, the name's not while the code is shown
+    RECT code{}, name{};
+    ASSERT_TRUE(list.GetCellRect(0, 0, &code));
+    ASSERT_TRUE(list.GetCellRect(0, 1, &name));
+    EXPECT_EQ(list.OnToolHitTest(CPoint(code.left + 4, (code.top + code.bottom) / 2), nullptr), 100);
+    EXPECT_EQ(list.OnToolHitTest(CPoint(name.left + 4, (name.top + name.bottom) / 2), nullptr), -1);
+    tip.DestroyWindow();
+}
+
+// A grid too short for its rows shows its scroll bar, and the picture of the
+// pane holds the bar at its place.
+TEST_F(RelatedChild, PictureHoldsTheScrollBar) {
+    G* w = Show("2330.TW", CTickDerivedWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    ASSERT_GE(w->GetSymbols().size(), 2u);
+    CRect place;
+    w->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    const int rowHeight = w->GetList().GetRowHeight();
+    w->MoveWindow(place.left, place.top, place.Width(), w->GetList().GetHeaderHeight() + rowHeight * 3 / 2, TRUE);
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_TRUE(w->NeedsGridScrollBar(client.Height()));
+    ASSERT_TRUE(w->GetScrollBar().GetStyle() & WS_VISIBLE);
+    auto picture = [&](CDC& dc, CBitmap& bitmap) {
+        CClientDC screen(w);
+        dc.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(&client, RGB(255, 0, 255));
+    };
+    CDC whole, bar;
+    CBitmap wholeBits, barBits;
+    picture(whole, wholeBits);
+    picture(bar, barBits);
+    w->DrawToDC(&whole, 1);
+    w->GetScrollBar().Printing(&bar);
+    CRect at;
+    w->GetScrollBar().GetWindowRect(&at);
+    w->ScreenToClient(&at);
+    ASSERT_FALSE(at.IsRectEmpty());
+    int same = 0;
+    for (int y = at.top; y < at.bottom; ++y)
+        for (int x = at.left; x < at.right; ++x)
+            if (whole.GetPixel(x, y) == bar.GetPixel(x, y) && bar.GetPixel(x, y) != RGB(255, 0, 255)) ++same;
+    EXPECT_EQ(same, at.Width() * at.Height());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        host->ShowWindow(SW_SHOW);
+        w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/tick-related-derived-short.png").c_str()));
+        host->ShowWindow(SW_HIDE);
+    }
+}
+
+// A short comparison grid: pages by key and wheel, Page Down on the last
+// page selects the last row, Page Up near the top row 0, Up on row 0 stays;
+// a wheel turn that is not a whole notch and thumb tracking do not scroll.
+TEST_F(RelatedChild, KeysAndWheelMoveTheSelectionAndView) {
+    G* w = Show("2330.TW", CTickCompareWnd::kKind);
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    const int count = static_cast<int>(w->GetSymbols().size());
+    ASSERT_GE(count, 6);
+    CRect place;
+    w->GetWindowRect(&place);
+    pane->ScreenToClient(&place);
+    CSymbolPoolGridWnd& list = w->GetList();
+    w->MoveWindow(place.left, place.top, place.Width(), list.GetHeaderHeight() + list.GetRowHeight() * 4, TRUE);
+    CRect client;
+    w->GetClientRect(&client);
+    ASSERT_TRUE(w->NeedsGridScrollBar(client.Height()));
+    const int v = list.GetVisibleRowCount(client.Height());
+    ASSERT_GT(v, 0);
+    ASSERT_LT(v, count);
+    EXPECT_EQ(w->GetSelRow(), 0);
+    w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(w->GetSelRow(), std::min(v, count - 1));
+    for (int i = 0; i < count; ++i) w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(w->GetSelRow(), count - 1) << "the last row";
+    EXPECT_EQ(w->GetTopRow(), count - v) << "the last page";
+    for (int i = 0; i < count; ++i) w->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(w->GetSelRow(), 0);
+    EXPECT_EQ(w->GetTopRow(), 0);
+    w->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(w->GetSelRow(), 0) << "up on the first row changes nothing";
+    w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(w->GetTopRow(), 0) << "half a notch";
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+    EXPECT_EQ(w->GetTopRow(), 0) << "thumb tracking";
+    w->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(w->GetTopRow(), std::min(v, count - v)) << "a notch down is a page";
+    EXPECT_EQ(list.GetTopRow(), w->GetTopRow());
 }
 
 // An index without futures has no related derivatives: an empty grid with

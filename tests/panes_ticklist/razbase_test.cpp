@@ -6,6 +6,8 @@
 
 #include "panes/tick/lists/razbase.h"
 
+#include "dizi/flatscrollbar.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,8 +28,26 @@ public:
             strips.push_back(rect);
         }
     }
+    // The single steps, counted while `count` is set.
+    void DrawHeaderCell(CDC* pDC, CFontRef* font, const CRect& cell, int code, int limit, BOOL marks,
+                        int markWidth) override {
+        if (count) titles.push_back(code);
+        RAZBaseWnd::DrawHeaderCell(pDC, font, cell, code, limit, marks, markWidth);
+    }
+    void DrawPriceCell2(CDC* pDC, CFontRef* digit, const CRect& cell, int row) override {
+        if (count) ++secondPrices;
+        RAZBaseWnd::DrawPriceCell2(pDC, digit, cell, row);
+    }
+    int GetTickFieldText(int entry, int field, CString& text, int format) override {
+        if (count) ++fieldReads;
+        return RAZBaseWnd::GetTickFieldText(entry, field, text, format);
+    }
     CDC* screen = nullptr;
     std::vector<CRect> strips;
+    bool count = false;
+    std::vector<int> titles;
+    int secondPrices = 0;
+    int fieldReads = 0;
 };
 IMPLEMENT_DYNCREATE(CPictureRAZ, RAZBaseWnd)
 
@@ -207,6 +227,59 @@ TEST_F(TickListBase, AScrolledBackViewStays) {
     EXPECT_EQ(list->GetScrollPosition(), list->GetRows().GetRowCount() - list->GetScrollPage());
 }
 
+// A window that derives from the base replaces single steps of the painting:
+// the titles, the second price column and the reading of tick fields are
+// each reached through the base's painting.
+TEST_F(TickListBase, PaintingGoesThroughTheSingleSteps) {
+    CPictureRAZ* list = MakeList("2330.TW");
+    ASSERT_TRUE(list);
+    Run(0);
+    ASSERT_TRUE(list->NeedsScrollBar());
+    Picture shown(list);
+    list->count = true;
+    list->PaintRect(&shown.dc, shown.client);
+    list->count = false;
+    EXPECT_EQ(list->titles, (std::vector<int>{47, 49, 50, 48, 51, 52})) << "a stock's six columns";
+    int first = -1;
+    int last = -1;
+    list->GetVisibleRange(TRUE, first, last);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(list->secondPrices, last - first + 1) << "one second price per row in view";
+    EXPECT_GT(list->fieldReads, 0);
+    // Measuring titles alone only widens: the columns keep the rows' widths.
+    const std::vector<int> widths = list->GetColumnWidths();
+    list->RecalcColumnWidths(FALSE);
+    EXPECT_EQ(list->GetColumnWidths(), widths);
+}
+
+// The picture of the whole pane holds the scroll bar at its place.
+TEST_F(TickListBase, PictureHoldsTheScrollBar) {
+    CPictureRAZ* list = MakeList("2330.TW");
+    ASSERT_TRUE(list);
+    Run(0);
+    ASSERT_TRUE(list->NeedsScrollBar());
+    ASSERT_TRUE(list->GetScrollBar()->GetStyle() & WS_VISIBLE);
+    Picture whole(list);
+    Picture bar(list);
+    const COLORREF unpainted = RGB(255, 0, 255);
+    whole.dc.FillSolidRect(&whole.client, unpainted);
+    bar.dc.FillSolidRect(&bar.client, unpainted);
+    list->DrawToDC(&whole.dc, 1);
+    list->GetScrollBar()->Printing(&bar.dc);
+    CRect place;
+    list->GetScrollBar()->GetWindowRect(&place);
+    list->ScreenToClient(&place);
+    ASSERT_FALSE(place.IsRectEmpty());
+    int same = 0;
+    for (int y = place.top; y < place.bottom; ++y)
+        for (int x = place.left; x < place.right; ++x)
+            if (whole.dc.GetPixel(x, y) == bar.dc.GetPixel(x, y) && bar.dc.GetPixel(x, y) != unpainted) ++same;
+    EXPECT_EQ(same, place.Width() * place.Height());
+    if (const char* folder = std::getenv("SORVIK_PICS"); folder && *folder)
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(whole.bitmap.GetSafeHandle()),
+                                             (std::string(folder) + "/ticklist-base-picture.png").c_str()));
+}
+
 // A picture of the base window in a tick pane when SORVIK_PICS names a folder.
 TEST_F(TickListBase, Picture) {
     const char* folder = std::getenv("SORVIK_PICS");
@@ -215,7 +288,11 @@ TEST_F(TickListBase, Picture) {
     ASSERT_TRUE(list);
     Run(60);
     const std::string path = std::string(folder) + "/ticklist-base-2330.TW.png";
+    host.ShowWindow(SW_SHOW);   // the children as on screen, the list's bar among them
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(list->GetSafeHwnd(), (std::string(folder) + "/ticklist-base-list.png").c_str()));
+    host.ShowWindow(SW_HIDE);
 }
 
 } // namespace

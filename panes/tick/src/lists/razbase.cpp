@@ -210,45 +210,69 @@ void RAZBaseWnd::SyncToTickIndex(int tick) {
 
 // ---- widths ----
 
-BOOL RAZBaseWnd::RecalcColumnWidths(BOOL rows) {
+BOOL RAZBaseWnd::MeasureHeaderWidths(std::vector<int>& widths) {
+    widths.assign(kMaxColumns, 0);
     if (!GetSafeHwnd() || !GetStockKey() || !GetHostModeData()) return FALSE;
     CClientDC dc(this);
-    m_layout = GetLayoutForSymbolType(GetStockKey()->GetSymbolType());
-    const int count = GetColumnCount();
-    std::vector<int> header(kMaxColumns, 0);
-    std::vector<int> cells(kMaxColumns, 0);
     BOOL grows = FALSE;
+    const int count = std::min(GetColumnCount(), static_cast<int>(kMaxColumns));
     for (int i = 0; i < count; ++i) {
-        header[i] = GetTextWidth(&dc, 0, GetColumnTitle(GetColumnCode(i)), FALSE);
-        if (header[i] > m_colWidths[i]) grows = TRUE;
+        widths[i] = GetTextWidth(&dc, 0, GetColumnTitle(GetColumnCode(i)), FALSE);
+        if (i < static_cast<int>(m_colWidths.size()) && widths[i] > m_colWidths[i]) grows = TRUE;
     }
+    return grows;
+}
+
+BOOL RAZBaseWnd::MeasureRowWidths(std::vector<int>& widths) {
+    widths.assign(kMaxColumns, 0);
     int first = -1;
     int last = -1;
     GetVisibleRange(NeedsScrollBar(), first, last);
-    if (rows && first >= 0) {
-        for (int i = 0; i < count; ++i) {
-            const int code = GetColumnCode(i);
-            for (int row = first; row <= last; ++row) {
-                CString text;
-                int fontKind = 1;
-                if (code == 48) {
-                    int value = 0;
-                    CString mark;
-                    text = GetDealPriceText(row, value, mark);
-                    if (!mark.IsEmpty()) text += " " + mark;
-                } else if (code == 51 || code == 52) {
-                    text = FormatVolume(code, row);
-                } else {
-                    GetTickText(row, code, text, 0);
-                    if (code == 99) fontKind = 0;
-                }
-                cells[i] = std::max(cells[i], GetTextWidth(&dc, fontKind, text, TRUE));
+    if (first < 0 || !GetSafeHwnd() || !GetStockKey() || !GetHostModeData()) return FALSE;
+    CClientDC dc(this);
+    BOOL grows = FALSE;
+    const int count = std::min(GetColumnCount(), static_cast<int>(kMaxColumns));
+    for (int i = 0; i < count; ++i) {
+        const int code = GetColumnCode(i);
+        for (int row = first; row <= last; ++row) {
+            CString text;
+            int fontKind = 1;
+            if (code == 48) {
+                // the price, a blank and the mark, as drawn
+                int value = 0;
+                CString mark;
+                text = GetDealPriceText(row, value, mark);
+                if (!mark.IsEmpty()) text += " " + mark;
+            } else if (code == 51 || code == 52) {
+                text = FormatVolume(code, row);
+            } else {
+                GetTickText(row, code, text, 0);
+                if (code == 99) fontKind = 0;
             }
-            if (cells[i] > m_colWidths[i]) grows = TRUE;
+            widths[i] = std::max(widths[i], GetTextWidth(&dc, fontKind, text, TRUE));
         }
+        if (i < static_cast<int>(m_colWidths.size()) && widths[i] > m_colWidths[i]) grows = TRUE;
     }
-    for (int i = 0; i < kMaxColumns; ++i) m_colWidths[i] = std::max(header[i], cells[i]);
     return grows;
+}
+
+BOOL RAZBaseWnd::RecalcColumnWidths(BOOL rows) {
+    if (!GetSafeHwnd() || !GetStockKey() || !GetHostModeData()) return FALSE;
+    m_layout = GetLayoutForSymbolType(GetStockKey()->GetSymbolType());
+    std::vector<int> header;
+    std::vector<int> cells;
+    const BOOL headerGrows = MeasureHeaderWidths(header);
+    const BOOL rowGrows = rows ? MeasureRowWidths(cells) : FALSE;
+    const size_t n = m_colWidths.size();
+    if (header.size() == n && cells.size() == n) {
+        // both measured: the wider of the two (a column may narrow)
+        for (size_t i = 0; i < n; ++i) m_colWidths[i] = std::max(header[i], cells[i]);
+    } else if (headerGrows) {
+        for (size_t i = 0; i < n && i < header.size(); ++i) m_colWidths[i] = std::max(m_colWidths[i], header[i]);
+    } else if (rowGrows) {
+        for (size_t i = 0; i < n && i < cells.size(); ++i) m_colWidths[i] = std::max(m_colWidths[i], cells[i]);
+    }
+    return headerGrows || rowGrows;
 }
 
 int RAZBaseWnd::MeasureMarkColumn(CDC* pDC, BOOL& anyMark) {
@@ -296,13 +320,22 @@ void RAZBaseWnd::OnDraw(CDC* pDC) {
     PaintRect(pDC, clip);
 }
 
-void RAZBaseWnd::DrawToDC(CDC* pDC, int) {
+void RAZBaseWnd::DrawToDC(CDC* pDC, int scale) {
     if (!pDC || !GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
     pDC->FillSolidRect(&client, SchemeColor(20));
     if (IsParentReady()) DrawList(pDC, client);
-    if (m_rows.GetRowCount() > 0 && NeedsScrollBar() && m_scroll && m_scroll->GetSafeHwnd()) m_scroll->Printing(pDC);
+    if (m_rows.GetRowCount() <= 0 || !NeedsScrollBar() || !m_scroll || !m_scroll->GetSafeHwnd()) return;
+    // The bar draws itself at its place in this window; the origin moves by
+    // the rest of the scale.
+    CRect bar;
+    m_scroll->GetWindowRect(&bar);
+    ScreenToClient(&bar);
+    const CPoint origin = pDC->GetViewportOrg();
+    pDC->SetViewportOrg(origin.x + bar.left * (scale - 1), origin.y + bar.top * (scale - 1));
+    m_scroll->Printing(pDC);
+    pDC->SetViewportOrg(origin);
 }
 
 void RAZBaseWnd::DrawList(CDC* pDC, const CRect& rect) {
@@ -317,6 +350,11 @@ void RAZBaseWnd::DrawList(CDC* pDC, const CRect& rect) {
     GetHeaderRect(header, s);
     GetBodyRect(body, s);
     m_layout = GetLayoutForSymbolType(key->GetSymbolType());
+    LayoutAndDraw(pDC, rect, header, body, first, last);
+}
+
+void RAZBaseWnd::LayoutAndDraw(CDC* pDC, const CRect& paint, CRect header, CRect body, int first, int last) {
+    if (!pDC || !GetHostModeData()) return;
     const int count = GetColumnCount();
     const int gap = GetColumnGap(header.Width());
     int total = gap * std::max(count - 1, 0);
@@ -328,8 +366,8 @@ void RAZBaseWnd::DrawList(CDC* pDC, const CRect& rect) {
     }
     BOOL marks = FALSE;
     const int markWidth = MeasureMarkColumn(pDC, marks);
-    DrawHeader(pDC, rect, header, gap, marks, markWidth);
-    DrawRows(pDC, rect, body, gap, first, last, markWidth);
+    DrawHeader(pDC, paint, header, gap, marks, markWidth);
+    DrawRows(pDC, paint, body, gap, first, last, markWidth);
 }
 
 void RAZBaseWnd::DrawHeader(CDC* pDC, const CRect& paint, const CRect& header, int gap, BOOL marks,
@@ -341,11 +379,20 @@ void RAZBaseWnd::DrawHeader(CDC* pDC, const CRect& paint, const CRect& header, i
     CFontRef* font = data->GetFont(0);
     int x = header.left;
     for (int i = 0; i < GetColumnCount(); ++i) {
-        CRect cell(x, header.top, std::min(x + m_colWidths[i], header.right), header.bottom);
-        if (GetColumnCode(i) == 48 && marks) cell.right -= markWidth;
-        if (cell.right > cell.left) DrawCellBox(pDC, font, cell, GetColumnTitle(GetColumnCode(i)), 92, 20, FALSE);
+        DrawHeaderCell(pDC, font, CRect(x, header.top, x + m_colWidths[i], header.bottom), GetColumnCode(i),
+                       header.right, marks, markWidth);
         x += m_colWidths[i] + gap;
     }
+}
+
+void RAZBaseWnd::DrawHeaderCell(CDC* pDC, CFontRef* font, const CRect& cell, int code, int limit, BOOL marks,
+                                int markWidth) {
+    if (!pDC || !font || limit < cell.left) return;
+    CRect box = cell;
+    box.right = std::min(box.right, limit);
+    // the title of the prices stands over the prices, left of the marks
+    if (code == 48 && marks) box.right -= markWidth;
+    if (box.right > box.left) DrawCellBox(pDC, font, box, GetColumnTitle(code), 92, 20, FALSE);
 }
 
 void RAZBaseWnd::DrawRows(CDC* pDC, const CRect& paint, const CRect& body, int gap, int first, int last,
@@ -377,13 +424,42 @@ void RAZBaseWnd::DrawCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect
                           int symbolType, int markWidth) {
     switch (code) {
     case 47: DrawTimeCell(pDC, digit, cell, row); break;
-    case 48: DrawDealPriceCellOf(pDC, digit, cell, row, markWidth); break;
-    case 49: case 50: DrawPriceCellOf(pDC, digit, cell, row, code); break;
-    case 51: DrawVolumeCellOf(pDC, digit, cell, row, code, symbolType); break;
+    case 48: DrawDealPriceCell(pDC, digit, cell, row, markWidth); break;
+    case 49: DrawPriceCell(pDC, digit, cell, row, code); break;
+    case 50: DrawPriceCell2(pDC, digit, cell, row); break;
+    case 51: DrawVolumeCell(pDC, digit, cell, row, code, symbolType); break;
     case 52: DrawTotalVolumeCell(pDC, digit, cell, row); break;
     case 99: DrawTextCell(pDC, text, cell, row); break;
     default: break;
     }
+}
+
+void RAZBaseWnd::DrawTimeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row) {
+    CTickListWnd::DrawTimeCell(pDC, digit, cell, row);
+}
+
+void RAZBaseWnd::DrawPriceCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int code) {
+    DrawPriceCellOf(pDC, digit, cell, row, code);
+}
+
+void RAZBaseWnd::DrawPriceCell2(CDC* pDC, CFontRef* digit, const CRect& cell, int row) {
+    DrawPriceCell(pDC, digit, cell, row, 50);
+}
+
+void RAZBaseWnd::DrawDealPriceCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int markWidth) {
+    DrawDealPriceCellOf(pDC, digit, cell, row, markWidth);
+}
+
+void RAZBaseWnd::DrawVolumeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int code, int symbolType) {
+    DrawVolumeCellOf(pDC, digit, cell, row, code, symbolType);
+}
+
+void RAZBaseWnd::DrawTotalVolumeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row) {
+    CTickListWnd::DrawTotalVolumeCell(pDC, digit, cell, row);
+}
+
+void RAZBaseWnd::DrawTextCell(CDC* pDC, CFontRef* text, const CRect& cell, int row) {
+    CTickListWnd::DrawTextCell(pDC, text, cell, row);
 }
 
 // ---- rows and notifications ----
@@ -575,7 +651,8 @@ void RAZBaseWnd::OnRowsAdded(BOOL) {
     const int shown = GetScrollPage();
     const int k = m_lastRow - oldLast;
     if (page == 0 || shown <= 0 || k >= shown - 1) {
-        Invalidate(FALSE);
+        // more new rows than the page can scroll: the rows anew
+        InvalidateRect(&body, FALSE);
         return;
     }
     CRect rows = body;

@@ -136,16 +136,25 @@ void CTickListWnd::ResetColumnWidths() {
 
 int CTickListWnd::GetTickText(int row, int field, CString& text, int format) {
     text.Empty();
-    CStockKey* key = GetStockKey();
-    if (!key || row < 0 || row >= m_rows.GetRowCount()) return 0;
-    const int entry = m_rows.GetEntry(row);
-    return key->GetTickFieldString(m_rows.KindOf(entry), CTickListRows::IndexOf(entry), field, text, format);
+    if (row < 0 || row >= m_rows.GetRowCount()) return 0;
+    return GetTickFieldText(m_rows.GetEntry(row), field, text, format);
 }
 
 int CTickListWnd::GetTickValue(int row, int field) {
+    if (row < 0 || row >= m_rows.GetRowCount()) return 0;
+    return GetTickFieldValue(m_rows.GetEntry(row), field);
+}
+
+int CTickListWnd::GetTickFieldText(int entry, int field, CString& text, int format) {
+    text.Empty();
     CStockKey* key = GetStockKey();
-    if (!key || row < 0 || row >= m_rows.GetRowCount()) return 0;
-    const int entry = m_rows.GetEntry(row);
+    if (!key) return 0;
+    return key->GetTickFieldString(m_rows.KindOf(entry), CTickListRows::IndexOf(entry), field, text, format);
+}
+
+int CTickListWnd::GetTickFieldValue(int entry, int field) {
+    CStockKey* key = GetStockKey();
+    if (!key) return 0;
     return key->GetTickField(m_rows.KindOf(entry), CTickListRows::IndexOf(entry), field);
 }
 

@@ -10,6 +10,7 @@
 #include "common/paint/texthelpers.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/modes/modedata.h"
 #include "pages/view/pageviewwnd.h"
 #include "common/base/sysparam.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 BEGIN_MESSAGE_MAP(CSymbolPoolGridWnd, CGridBaseWnd)
     ON_WM_CREATE()
@@ -254,7 +256,6 @@ void CSymbolPoolGridWnd::BuildSortBuffer() {
 }
 
 void CSymbolPoolGridWnd::SortByClickedColumn() {
-    BuildSortBuffer();
     if (m_sortColumn >= 0 && m_sortColumn < kMaxFields) {
         int& state = m_sortStates[static_cast<size_t>(m_sortColumn)];
         state = NextSortState(m_sortColumn, state);
@@ -265,7 +266,8 @@ void CSymbolPoolGridWnd::SortByClickedColumn() {
 }
 
 void CSymbolPoolGridWnd::Resort() {
-    if (m_sort.size() != static_cast<size_t>(m_model ? m_model->GetRowCount() : 0)) BuildSortBuffer();
+    // The values as they stand now.
+    BuildSortBuffer();
     if (!m_model) {
         if (GetSafeHwnd()) Invalidate(FALSE);
         return;
@@ -593,7 +595,10 @@ INT_PTR CSymbolPoolGridWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
     int row = -1, column = -1;
     RECT cell{};
     if (!self->HitTest(point, &row, &column, &cell) || column < 0 || column >= kMaxFields) return -1;
-    if (!IsLinkField(m_fields[static_cast<size_t>(column)]) || GetRowModelIndex(m_topRow + row) < 0) return -1;
+    // the code's cell, and the name's while the code column is hidden
+    const int field = m_fields[static_cast<size_t>(column)];
+    const bool link = field == 1 || (field == 2 && m_nColumnCount > 0 && m_columns[0].width == 0);
+    if (!link || GetRowModelIndex(m_topRow + row) < 0) return -1;
     if (pTI) {
         pTI->hwnd = m_hWnd;
         pTI->uId = static_cast<UINT_PTR>(kTipRowBase + row);
@@ -607,6 +612,13 @@ BOOL CSymbolPoolGridWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     if (!pNMHDR || pNMHDR->idFrom < static_cast<UINT_PTR>(kTipRowBase)) return FALSE;
     const CString tip = BuildSymbolTip(m_topRow + static_cast<int>(pNMHDR->idFrom) - kTipRowBase);
+    // Nine lines, a name's "&" as it stands, above the other windows.
+    if (HWND tipWnd = pNMHDR->hwndFrom; tipWnd && ::IsWindow(tipWnd)) {
+        ::SendMessage(tipWnd, TTM_SETMAXTIPWIDTH, 0, 500);
+        if (const LONG style = ::GetWindowLong(tipWnd, GWL_STYLE); !(style & TTS_NOPREFIX))
+            ::SetWindowLong(tipWnd, GWL_STYLE, style | TTS_NOPREFIX);
+        ::SetWindowPos(tipWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     if (pNMHDR->code == TTN_NEEDTEXTW) {
         m_wideTip = win32::Utf8ToUtf16(std::string_view(tip.GetString(), tip.GetLength()));
         reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
@@ -708,7 +720,10 @@ void CSymbolPoolGridWnd::OpenSymbol(int display, BOOL withList) {
     if (!pane || IsFullScreenBare(this)) return;
     CPageViewWnd* view = pane->GetPageView();
     if (withList && view && view->GetAreaCount() > 1) {
-        if (auto* frame = dynamic_cast<IFrameSymbolEntry*>(GetMainFrameOfWnd(this))) frame->OpenSymbolPage(symbol, TRUE, -1);
+        // A page of several areas: the main frame opens the symbol with the
+        // pane's list ("symbol|list").
+        if (CStockKey* key = KeyOfDisplay(display))
+            pane->RequestMainFrameAction(51, pane->BuildSymbolText(key, pane->GetSymbolList(), FALSE));
         return;
     }
     pane->NotifyPageSymbol(symbol, withList, TRUE, CString(), -1);
@@ -783,14 +798,31 @@ void CSymbolPoolGridWnd::OnContextMenu(CWnd*, CPoint point) {
         pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()), MAKELPARAM(point.x, point.y));
         return;
     }
+    // The symbol's own menu, then adding it to a list and sending it on.
+    std::unique_ptr<CMenu> menu(pane->BuildSymbolMenu(key));
+    pane->SetMenuSymbol(CString(key->GetID()));
     pane->SetCurrentSymbol(key, nullptr, CString());
-    CMenu menu;
-    if (!menu.CreatePopupMenu()) return;
-    menu.AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
-    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
-    pane->AppendSymbolCmdMenuItem(&menu);
+    if (!menu) {
+        menu = std::make_unique<CMenu>();
+        if (!menu->CreatePopupMenu()) return;
+    }
+    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+    pane->AppendSymbolCmdMenuItem(menu.get());
     CPoint at(cell.left, cell.bottom);
     ClientToScreen(&at);
-    const UINT cmd = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, this);
-    if (cmd) pane->DispatchSymbolCommand(cmd, key);
+    HWND self = m_hWnd;
+    const CString symbol = key->GetID();
+    const UINT cmd = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, pane);
+    if (!::IsWindow(self) || cmd == 0) return;
+    // The pane adds the menu's symbol to its list; other commands go the
+    // pane's way for that symbol.
+    if (cmd == kCmdAddToList) {
+        pane->SetMenuSymbol(symbol);
+        pane->SendMessage(WM_COMMAND, kCmdAddToList, 0);
+        pane->SetMenuSymbol(CString());
+        return;
+    }
+    if (CStockKey* still = m_pool ? m_pool->GetPoolStockKey(symbol.GetString()) : nullptr)
+        pane->DispatchSymbolCommand(cmd, still);
 }

@@ -7,6 +7,7 @@
 #include "common/paint/colorset.h"
 #include "common/paint/quotecell.h"
 #include "common/stock/stockmgr.h"
+#include "common/stock/exchauthdlg.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "common/base/sysparam.h"
@@ -143,6 +144,14 @@ CString CTickRelatedGridWnd::ConvertSortReply(const CString& reply, const std::m
         out += id.Left(dot) + "." + (it == names.end() ? CString() : it->second);
     }
     return out;
+}
+
+CString CTickRelatedGridWnd::JoinEntitlements(const std::map<CString, CString>& values) {
+    CString text;
+    for (const auto& [key, number] : values)
+        if (!number.IsEmpty()) text += key + ":" + number + ";";
+    text.TrimRight(';');
+    return text;
 }
 
 // ---- creation ----
@@ -326,7 +335,7 @@ void CTickRelatedGridWnd::RebuildGrid(BOOL updateData, BOOL request) {
         CString text;
         for (const CString& s : m_symbols) text += (text.IsEmpty() ? "" : ",") + s;
         m_pool.UpdateStocksData(1, text);
-        if (m_list.GetSafeHwnd()) m_list.Invalidate(FALSE);
+        if (m_list.GetSafeHwnd()) m_list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     RebuildSymbolList(request);
     m_list.SetRowCount(static_cast<int>(m_symbols.size()));
@@ -674,9 +683,21 @@ void CTickRelatedGridWnd::DrawToDC(CDC* pDC, int scale) {
     paint(m_list, [&] { m_list.OnDraw(pDC); });
     CRect client;
     GetClientRect(&client);
-    const bool bar = m_scrollBar.GetSafeHwnd() && m_scrollBar.IsWindowVisible() &&
+    // The bar as this window shows it (its own style: a picture is also
+    // taken of a page not on screen).
+    const bool bar = m_scrollBar.GetSafeHwnd() && (m_scrollBar.GetStyle() & WS_VISIBLE) &&
                      (!m_traits.pictureScrollBarWhenNeeded || NeedsGridScrollBar(client.Height()));
-    if (bar) paint(m_scrollBar, [&] { m_scrollBar.Printing(pDC); });
+    if (bar) {
+        // The bar draws itself at its place in this window; the origin moves
+        // by the rest of the scale.
+        CRect rect;
+        m_scrollBar.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        const CPoint origin = pDC->GetViewportOrg();
+        pDC->SetViewportOrg(origin.x + rect.left * (scale - 1), origin.y + rect.top * (scale - 1));
+        m_scrollBar.Printing(pDC);
+        pDC->SetViewportOrg(origin);
+    }
 }
 
 void CTickRelatedGridWnd::OnViewShow(BOOL shown) {
@@ -775,6 +796,7 @@ void CTickRelatedGridWnd::StartSortRequest(BOOL keepHeld) {
     if (keepHeld && m_sortRequestId != 0) return;
     StopSortRequest();
     if (!CanAutoSort() || !m_connected || !m_sortRequests || !QuotesConnected() || !g_pSysParam) return;
+    BuildEntitlementText();
     m_sortRequestId = m_sortRequests->CreateRequest(0);
     if (m_sortRequestId == 0 || m_list.GetSortFieldId() < 0) return;
     const CString text = BuildSortRequestText(m_list.GetSortFieldId(), m_list.GetSortOrder() != 1 ? 1 : 0);
@@ -787,6 +809,23 @@ void CTickRelatedGridWnd::StopSortRequest() {
     m_sortRequests->StopRequest(m_sortRequestId);
     m_sortRequests->RemoveRequest(m_sortRequestId);
     m_sortRequestId = 0;
+}
+
+void CTickRelatedGridWnd::BuildEntitlementText() {
+    if (!g_pSysParam || !g_pSysParam->GetRTSortRight() || !g_pSysParam->GetFieldAutoSort()) return;
+    if (!m_entitlementStale || !m_entitlementText.IsEmpty()) return;
+    CMapStringToString values;
+    if (FillLoginInfoMap(values)) {
+        std::map<CString, CString> sorted;
+        CString key, number;
+        for (POSITION pos = values.GetStartPosition(); pos;) {
+            values.GetNextAssoc(pos, key, number);
+            sorted[key] = number;
+        }
+        m_entitlementText = JoinEntitlements(sorted);
+    }
+    // also when the service gave no user information
+    m_entitlementStale = FALSE;
 }
 
 CString CTickRelatedGridWnd::BuildSortRequestText(int field, int notDescending) const {

@@ -50,6 +50,28 @@ public:
                           int markWidth);
     virtual void DrawCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
                           int symbolType, int markWidth);
+    // The columns of the current layout drawn into the header and body
+    // rectangles: the gap between them, the block centred when it is
+    // narrower than the header, then the header and the rows.
+    virtual void LayoutAndDraw(CDC* pDC, const CRect& paint, CRect header, CRect body, int first, int last);
+    // One title in the cell, cut at `limit`; over the prices it leaves the
+    // marks' room when a row in view has a mark.
+    virtual void DrawHeaderCell(CDC* pDC, CFontRef* font, const CRect& cell, int code, int limit, BOOL marks,
+                                int markWidth);
+    // The cells by field: 47 time, 49 and 50 prices, 48 the trade price
+    // with its mark, 51 volume, 52 total volume, 99 text.
+    virtual void DrawTimeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row);
+    virtual void DrawPriceCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int code);
+    virtual void DrawPriceCell2(CDC* pDC, CFontRef* digit, const CRect& cell, int row);
+    virtual void DrawDealPriceCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int markWidth);
+    virtual void DrawVolumeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int code, int symbolType);
+    virtual void DrawTotalVolumeCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row);
+    virtual void DrawTextCell(CDC* pDC, CFontRef* text, const CRect& cell, int row);
+    // The widths the titles and the cells of the rows in view need, one per
+    // column (kMaxColumns, 0 past the layout's columns); each returns
+    // whether one of them is wider than the column is now.
+    virtual BOOL MeasureHeaderWidths(std::vector<int>& widths);
+    virtual BOOL MeasureRowWidths(std::vector<int>& widths);
     virtual BOOL IsTickUpdated(int kind);
     // Type 16 of sub-type 2, 201..204 or 301..304.
     virtual BOOL WantsEventTicks(CStockKey* key);

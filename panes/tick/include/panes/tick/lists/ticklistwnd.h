@@ -70,6 +70,11 @@ protected:
     // The tick of a row, through its entry.
     int GetTickText(int row, int field, CString& text, int format);
     int GetTickValue(int row, int field);
+    // The tick of an entry (e >= 0 trade e, e < 0 event -e - 1): its field
+    // text and value, and its value alone; 0 without a key. Every field a
+    // row shows is read through these.
+    virtual int GetTickFieldText(int entry, int field, CString& text, int format);
+    virtual int GetTickFieldValue(int entry, int field);
     // Volumes: the symbol's unit (quote field 128); 1 for an event of a
     // sub-type 2 symbol whose text is "D", "M" or "P".
     int GetVolumeScale(int code, CStockKey* key, int row);

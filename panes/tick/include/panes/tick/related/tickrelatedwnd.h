@@ -73,6 +73,9 @@ public:
     // id pairs) with the exchange codes of `names`, joined by ","; empty
     // when there are none.
     static CString ConvertSortReply(const CString& reply, const std::map<short, CString>& names);
+    // The entitlements sent with a sort request: each key with a number,
+    // in ascending key order, as "key:number" joined by ";".
+    static CString JoinEntitlements(const std::map<CString, CString>& values);
 
     // ---- what the pane and tests read ----
     const CRelatedGridTraits& Traits() const { return m_traits; }
@@ -125,6 +128,9 @@ protected:
     void LoadExchangeTables();
     void StartSortRequest(BOOL keepHeld);
     void StopSortRequest();
+    // The user's entitlements from the login information, once after each
+    // connection (only with the automatic sort's right and parameter).
+    void BuildEntitlementText();
     CString BuildSortRequestText(int field, int notDescending) const;
     void HandleConnection(bool connected);
     int AvailableWidth();
