@@ -58,8 +58,8 @@ public:
     void Reset();
     // Rebuilds the record from a tick kind of the key: 1 when the stream held
     // a price, a positive order count (no more than any queue holds) and at
-    // least three rows, else 0 (with
-    // what could be read). Without a key 0 and the record unchanged.
+    // least three rows, else 0 (with what could be read). Without a key 0
+    // and the record unchanged.
     int Load(CStockKey* key, int kind);
     // Reads up to five update commands from row `start`: 1 when it stopped at
     // the end of the stream, after five commands or after a command that ends
