@@ -453,7 +453,7 @@ TEST_F(RankWindows, TheBaseLaysOutByTheWidthsItsColumnsNeed) {
     ASSERT_GT(h, 0);
     EXPECT_EQ(w->GetWidths()[0], 40);
     EXPECT_EQ(w->GetWidths()[5], 0);
-    const int tall = 30 + 14 * h;   // twelve rows fit: no bar allowance
+    const int tall = 30 + 14 * h;   // 14 rows fit, more than side by side needs
     struct Case {
         int width, mode, extra;
         bool hBar;
