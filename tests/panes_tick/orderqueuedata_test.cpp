@@ -76,6 +76,9 @@ TEST(OrderQueueData, DecodesStreams) {
         {"unknown type keeps its count", {1, 7, 7, 3, 1, 1, 5}, 1, 1, {7},
          {{7, 3, {"", "", ""}}, {1, 1, {"5"}}}},
         {"removed orders", {2, 10, 20, 4, 2, 1, 0}, 1, 2, {10, 20}, {{4, 2, {"1", "0"}}}},
+        // counts no queue can have are refused before anything is sized by them
+        {"order count past any queue", {2000000, 5, 6}, 0, 2000000, {}, {}},
+        {"command count past any queue", {1, 7, 2, 1, 2000000, 5}, 1, 1, {7}, {{2, 0, {}}}},
     };
     StreamKey key;
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "panes/tick/stats/tickrankwnd.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/store.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"
 
@@ -18,11 +19,44 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace ticktest {
 namespace {
+
+// A ranking on the base alone: five columns a side, each 40 pixels wide,
+// ten rows a side and nothing drawn in them.
+class CFixedWidthRank : public CRankBase {
+    DECLARE_DYNCREATE(CFixedWidthRank)
+public:
+    CFixedWidthRank() {
+        for (int s = 0; s < 2; ++s) {
+            m_columnCount[s] = 5;
+            for (size_t i = 0; i < 5; ++i) m_columns[s][i] = 62540 + static_cast<int>(i);
+            m_rowCount[s] = 10;
+        }
+    }
+    tickrank::Widths MeasureHeaders(int, bool* changed) override {
+        tickrank::Widths w{};
+        for (int i = 0; i < m_columnCount[0]; ++i) w[static_cast<size_t>(i)] = 40;
+        if (changed) *changed = w != m_widths;
+        return w;
+    }
+    void SetColumnCount(int n) { m_columnCount[0] = m_columnCount[1] = n; }
+};
+IMPLEMENT_DYNCREATE(CFixedWidthRank, CRankBase)
+
+// A tick pane that shows the fixed ranking as its total-order kind.
+class CFixedRankPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CFixedRankPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == CTotalOrderRank::kKind ? RUNTIME_CLASS(CFixedWidthRank) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CFixedRankPane, CTickPaneWnd)
 
 TEST(RankTexts, NumbersIdsAndPrices) {
     const std::pair<int, const char*> thousands[] = {
@@ -405,6 +439,123 @@ TEST_F(RankWindows, TheRotationPageOffersThemInBothEditions) {
     const CRect industries = i->GetHitRect(0);
     i->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(industries.left + 4, industries.top + 2));
     SavePanePicture("tick-rank-industries-cn.png");
+}
+
+// The base lays out by the widths its columns need: 5 columns of 40 pixels
+// a side need 440 side by side; narrower stacks them; the extra width never
+// drops below 4 and the horizontal bar takes over; scrolling stops at the
+// last page.
+TEST_F(RankWindows, TheBaseLaysOutByTheWidthsItsColumnsNeed) {
+    paneClass = RUNTIME_CLASS(CFixedRankPane);
+    auto* w = Show<CFixedWidthRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    const int h = w->GetRowHeight();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(w->GetWidths()[0], 40);
+    EXPECT_EQ(w->GetWidths()[5], 0);
+    const int tall = 30 + 14 * h;   // 14 rows fit, more than side by side needs
+    struct Case {
+        int width, mode, extra;
+        bool hBar;
+    } cases[] = {{300, 1, 16, false}, {460, 0, 6, false}, {700, 0, 30, false}, {150, 1, 4, true}};
+    for (const Case& c : cases) {
+        w->MoveWindow(0, 0, c.width, tall, TRUE);
+        EXPECT_EQ(w->GetLayoutMode(), c.mode) << c.width;
+        EXPECT_EQ(w->GetExtra(), c.extra) << c.width;
+        EXPECT_EQ(w->IsHBarShown(), c.hBar) << c.width;
+    }
+    // Stacked and short: the rows scroll a page at a time up to the last page.
+    w->MoveWindow(0, 0, 300, 30 + 8 * h, TRUE);
+    ASSERT_TRUE(w->IsVBarShown());
+    for (int i = 0; i < 10; ++i) w->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(w->VBar().GetScrollInfo(&info));
+    EXPECT_EQ(info.nMax, 10 + 10 + 3);
+    EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1);
+    // Without columns every column gets the least extra.
+    w->SetColumnCount(0);
+    EXPECT_EQ(w->GetColumnExtra(500), 4);
+}
+
+// The cancel rankings as the user meets them: grouped values, a side the
+// server sends nothing for, the name under the mouse underlined, the stacked
+// tables scrolled back by another exchange, and no menu where the frame
+// offers no symbol menu.
+TEST_F(RankWindows, CancelRankingsFollowTheirRules) {
+    auto* w = Show<COrderCancelRankWnd>(CSingleOrderCancelRank::kKind);
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->GetRows(0).size(), 1u);
+    // Field 51 is read as text and grouped in threes.
+    const std::regex grouped("-?[0-9]{1,3}(,[0-9]{3})*(\\.[0-9]+)?");
+    for (size_t r = 0; r < std::min<size_t>(w->GetRows(0).size(), 10); ++r) {
+        const CString v = w->CellText(0, static_cast<int>(r), COrderCancelRankWnd::kColValue, nullptr);
+        EXPECT_TRUE(std::regex_match(v.GetString(), grouped)) << v.GetString();
+    }
+    // The mouse over the third name of side 1 makes that row the hovered one.
+    w->UpdateWindow();
+    const CRect names = w->GetNameArea(1);
+    ASSERT_FALSE(names.IsRectEmpty());
+    CPoint screen(names.left + 3, names.top + 2 * w->GetLine() + 3);
+    w->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    w->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(w->GetHoveredRow(), 12);
+    SavePanePicture("tick-rank-single-cancel-hover.png");
+    // No symbol menu from the frame: a right click shows nothing.
+    int popups = 0;
+    xtpkit::SetPopupBarResponder([&popups](CXTPPopupBar*) {
+        ++popups;
+        return 0;
+    });
+    w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(popups, 0);
+    CPoint off(names.right + 3, names.top + 3);
+    w->ClientToScreen(&off);
+    ::SetCursorPos(off.x, off.y);
+    w->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(w->GetHoveredRow(), -1);
+
+    // A side the server sends no rows for shows its ranks and "--".
+    auto* ticks = const_cast<qv::SymbolData*>(w->GetKey(1)->GetData())->Ticks(TICK_TRADE);
+    ASSERT_NE(ticks, nullptr);
+    ticks->Clear();
+    w->BuildRows();
+    EXPECT_TRUE(w->GetRows(1).empty());
+    for (const int id : {COrderCancelRankWnd::kColName, COrderCancelRankWnd::kColTime, COrderCancelRankWnd::kColValue,
+                         COrderCancelRankWnd::kColPrice}) {
+        bool missing = false;
+        EXPECT_STREQ(w->CellText(1, 0, id, &missing), "--") << id;
+        EXPECT_TRUE(missing) << id;
+    }
+    EXPECT_STREQ(w->CellText(1, 3, COrderCancelRankWnd::kColRank, nullptr), "4");
+    SavePanePicture("tick-rank-single-cancel-empty-side.png");
+
+    // Narrow and short: stacked, 24 lines to scroll; another exchange
+    // scrolls both bars back.
+    w->MoveWindow(0, 0, 260, 300, TRUE);
+    EXPECT_EQ(w->GetLayoutMode(), 1);
+    ASSERT_TRUE(w->IsVBarShown());
+    ASSERT_TRUE(w->IsHBarShown());
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(w->VBar().GetScrollInfo(&info));
+    EXPECT_EQ(info.nMax, 23);
+    w->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    w->SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(w->VBar().GetScrollPos(), 1);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 1);
+    w->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 1) << "a line right from the bar stays";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/tick-rank-single-cancel-stacked.png").c_str()));
+    w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
+    EXPECT_STREQ(w->GetSymbolIdAt(0), "03BB.SH");
+    EXPECT_EQ(w->VBar().GetScrollPos(), 0);
+    EXPECT_EQ(w->HBar().GetScrollPos(), 0);
 }
 
 } // namespace

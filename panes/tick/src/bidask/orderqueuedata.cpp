@@ -9,6 +9,10 @@ namespace {
 
 constexpr int kCellField = 48;
 constexpr int kMaxCommands = 5;
+// No queue holds more orders than this, nor does one command list more
+// items: a larger count is a broken stream, refused like a negative one,
+// rather than sizing memory by it.
+constexpr int kMaxItems = 1 << 20;
 
 CString IntText(int v) {
     CString s;
@@ -41,7 +45,7 @@ void COrderQueueCmd::Reset() {
 }
 
 int COrderQueueCmd::Decode(const CStockKey* key, int start, int count, int kind, int type, int end) {
-    if (!key || start >= end) return -1;
+    if (!key || start >= end || count > kMaxItems) return -1;
     auto cell = [&](int row) { return row < end ? key->GetTickField(kind, row, kCellField) : -1; };
     if (type == 5) {
         Data.RemoveAll();
@@ -119,7 +123,7 @@ int COrderQueueData::Load(CStockKey* key, int kind) {
     const int n = key->GetTickCurrentIndex(kind);
     if (n >= 1) key->GetTickFieldString(kind, 0, kCellField, Price, 0);
     if (n >= 2) TotalVolCnt = key->GetTickField(kind, 1, kCellField);
-    if (n < 3 || TotalVolCnt <= 0) return 0;
+    if (n < 3 || TotalVolCnt <= 0 || TotalVolCnt > kMaxItems) return 0;
     Vols.resize(static_cast<size_t>(TotalVolCnt));
     for (int i = 0; i < TotalVolCnt; ++i)
         Vols[static_cast<size_t>(i)] = static_cast<uint32_t>(key->GetTickField(kind, i + 2, kCellField));
@@ -142,7 +146,7 @@ int COrderQueueData::ReadCommands(const CStockKey* key, int start, int kind) {
             last = cmd->Decode(key, p, 0, kind, t, n);
         } else if (p + 1 < n) {
             const int v = key->GetTickField(kind, p + 1, kCellField);
-            if (v < 0) {
+            if (v < 0 || v > kMaxItems) {
                 delete cmd;
                 return 0;
             }

@@ -2,6 +2,7 @@
 // painting and the mouse, shared by the single and the accumulated ranking.
 #include "panes/tick/stats/tickcancelrankwnd.h"
 
+#include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "common/paint/fontmgr.h"
 #include "common/stock/stockmgr.h"
@@ -157,7 +158,7 @@ void COrderCancelRankWnd::OnShowChild(BOOL shown) {
     m_selector.SyncWithRankType(true);
     SetIds(m_selector.GetSelection() == 0 ? 0 : 1);
     if (m_variant.initPoolEveryShow || !m_initialised) {
-        m_pool.Init(tickrank::SharedPoolName());
+        m_pool.Init("");
         m_initialised = 1;
     }
     OnSymbolChanged();
@@ -252,12 +253,12 @@ LRESULT COrderCancelRankWnd::OnExchangeChosen(WPARAM wParam, LPARAM) {
 int COrderCancelRankWnd::DecimalsOf(const CString& id) {
     auto it = m_decimals.find(id);
     if (it != m_decimals.end()) return it->second;
-    int decimals = -1;
     CStockKey* made = nullptr;
-    if (g_pStockMgr && g_pStockMgr->NewStockKey(id, &made, 1) && made) {
-        std::unique_ptr<CStockKey> key(made);
-        decimals = key->GetDecimalPt();
-    }
+    if (!g_pStockMgr || !g_pStockMgr->NewStockKey(id, &made, 1) || !made) return -1;
+    // Only what a key told is kept: a symbol the stock manager does not know
+    // yet is asked again at the next paint.
+    std::unique_ptr<CStockKey> key(made);
+    const int decimals = key->GetDecimalPt();
     m_decimals[id] = decimals;
     return decimals;
 }
@@ -290,8 +291,12 @@ CString COrderCancelRankWnd::CellText(int side, int row, int columnId, bool* mis
         return text;
     }
     case kColValue: {
-        const int v = key->GetTickField(TICK_TRADE, tick, kColValue);
-        return v == tickrank::kMissing ? CString("--") : tickrank::FormatThousands(v);
+        // The ranked value is read in its text form: digits, perhaps with a
+        // decimal point, grouped in threes.
+        CString text;
+        key->GetTickFieldString(TICK_TRADE, tick, kColValue, text, 0);
+        text.Trim();
+        return text.IsEmpty() ? CString("--") : tickrank::InsertThousands(text);
     }
     case kColPrice: {
         const CString code = tickrank::ReadRowCode(key, TICK_TRADE, tick);
@@ -736,15 +741,19 @@ BOOL COrderCancelRankWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 }
 
 void COrderCancelRankWnd::OpenRowSymbol(CPoint point, bool doubleClick) {
-    CTickPaneWnd* pane = FindHostTickPane(nullptr);
-    if (!pane || !GetHostModeData()) return;
-    const int r = HitTestName(point);
-    if (r < 0) return;
-    const int side = r / 10, row = r % 10;
-    if (row >= static_cast<int>(m_rows[side].size())) return;
-    const CString code = tickrank::ReadRowCode(m_keys[side], TICK_TRADE, m_rows[side][static_cast<size_t>(row)]);
-    if (code.IsEmpty() || IsBare()) return;
-    pane->LinkSymbol(tickrank::FormatRankSymbolId(code, m_exchange), doubleClick);
+    try {
+        CTickPaneWnd* pane = FindHostTickPane(nullptr);
+        if (!pane || !GetHostModeData()) return;
+        const int r = HitTestName(point);
+        if (r < 0) return;
+        const int side = r / 10, row = r % 10;
+        if (row >= static_cast<int>(m_rows[side].size())) return;
+        const CString code = tickrank::ReadRowCode(m_keys[side], TICK_TRADE, m_rows[side][static_cast<size_t>(row)]);
+        if (code.IsEmpty() || IsBare()) return;
+        pane->LinkSymbol(tickrank::FormatRankSymbolId(code, m_exchange), doubleClick);
+    } catch (...) {
+        // A symbol that cannot be handed on leaves the panes as they were.
+    }
 }
 
 void COrderCancelRankWnd::OnLButtonDown(UINT, CPoint point) { OpenRowSymbol(point, false); }
@@ -756,7 +765,15 @@ void COrderCancelRankWnd::OnContextMenu(CWnd* wnd, CPoint point) {
         CWnd::OnContextMenu(wnd, point);
         return;
     }
-    pane->ActivateInPage();
+    try {
+        ShowRowMenu(*pane, point);
+    } catch (...) {
+        CWnd::OnContextMenu(wnd, point);
+    }
+}
+
+void COrderCancelRankWnd::ShowRowMenu(CTickPaneWnd& pane, CPoint point) {
+    pane.ActivateInPage();
     const int side = m_hovered / 10, row = m_hovered % 10;
     if (row >= static_cast<int>(m_rows[side].size())) return;
     const CString code = tickrank::ReadRowCode(m_keys[side], TICK_TRADE, m_rows[side][static_cast<size_t>(row)]);
@@ -765,13 +782,11 @@ void COrderCancelRankWnd::OnContextMenu(CWnd* wnd, CPoint point) {
     CStockKey* made = nullptr;
     if (!g_pStockMgr->NewStockKey(id, &made, 1) || !made) return;
     std::unique_ptr<CStockKey> key(made);
-    std::unique_ptr<CMenu> menu(pane->BuildSymbolMenu(key.get()));
-    pane->SetMenuSymbol(id);
-    if (!menu) {
-        menu = std::make_unique<CMenu>();
-        if (!menu->CreatePopupMenu()) return;
-    }
-    pane->SetCurrentSymbol(key.get(), pane->GetSymbolList(), CString());
+    std::unique_ptr<CMenu> menu(pane.BuildSymbolMenu(key.get()));
+    pane.SetMenuSymbol(id);
+    // Without the main frame's symbol menu there is nothing to offer.
+    if (!menu) return;
+    pane.SetCurrentSymbol(key.get(), pane.GetSymbolList(), CString());
     if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
     menu->AppendMenu(MF_STRING, tickrank::kCmdAddToList, CStrUtil::LoadResourceString(40031));
     if (point.x == -1 && point.y == -1) {
@@ -779,11 +794,13 @@ void COrderCancelRankWnd::OnContextMenu(CWnd* wnd, CPoint point) {
         ClientToScreen(&point);
     }
     HWND self = m_hWnd;
+    // The main frame owns the menu; the command chosen goes to the pane.
+    CWnd* owner = GetMainFrameOfWnd(this);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y,
-                                                        pane);
+                                                        owner ? owner : &pane);
     if (!::IsWindow(self) || chosen == 0) return;
     if (chosen == tickrank::kCmdAddToList)
-        pane->SendMessage(WM_COMMAND, chosen, 0);
+        pane.SendMessage(WM_COMMAND, chosen, 0);
     else
-        pane->DispatchSymbolCommand(chosen, key.get());
+        pane.DispatchSymbolCommand(chosen, key.get());
 }

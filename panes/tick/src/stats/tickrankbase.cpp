@@ -88,7 +88,7 @@ CString FormatRankPrice(int value, int decimals) {
     if (value == 0 || value == kMissing) return "--";
     static const int kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     long long v = value;
-    if (decimals > 2 && decimals <= 9) {
+    if (decimals > 2 && decimals - 2 <= 9) {
         const long long cut = kPowers[decimals - 2];
         v -= v % cut;
     }

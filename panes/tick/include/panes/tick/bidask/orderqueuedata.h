@@ -35,7 +35,8 @@ public:
     // Reads the value rows of this command (its Type set) from `start` with
     // `count` items, `end` being the number of rows of the kind. Answers the
     // last row used, or -1 without a key or when `start` is not below `end`
-    // (the data texts are then left alone).
+    // (the data texts are then left alone), or when `count` is more items
+    // than any queue holds.
     int Decode(const CStockKey* key, int start, int count, int kind, int type, int end);
     // Data text `index`; empty out of range.
     CString GetData(int index) const;
@@ -56,12 +57,14 @@ public:
 
     void Reset();
     // Rebuilds the record from a tick kind of the key: 1 when the stream held
-    // a price, a positive order count and at least three rows, else 0 (with
-    // what could be read). Without a key 0 and the record unchanged.
+    // a price, a positive order count (no more than any queue holds) and at
+    // least three rows, else 0 (with what could be read). Without a key 0
+    // and the record unchanged.
     int Load(CStockKey* key, int kind);
     // Reads up to five update commands from row `start`: 1 when it stopped at
     // the end of the stream, after five commands or after a command that ends
-    // the stream; 0 on a type cell of 0 or less or a negative count.
+    // the stream; 0 on a type cell of 0 or less or a negative count (or one
+    // of more items than any queue holds).
     int ReadCommands(const CStockKey* key, int start, int kind);
 
     CString GetPrice() const { return Price; }

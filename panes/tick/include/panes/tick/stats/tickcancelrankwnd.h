@@ -114,6 +114,8 @@ protected:
 
 private:
     void SetIds(int exchange);
+    // The symbol menu of the hovered row at a screen point.
+    void ShowRowMenu(CTickPaneWnd& pane, CPoint point);
     void Subscribe(int side);
     int DecimalsOf(const CString& id);
     void PlaceBar(CFlatScrollbar& bar, bool needed, const CRect& place, int maximum, int page, int reason,
