@@ -44,7 +44,33 @@ TEST(RankTexts, NumbersIdsAndPrices) {
     EXPECT_STREQ(tickrank::FormatRankSymbolId("000002", 1), "000002.SZ");
     EXPECT_STREQ(tickrank::FormatRankSymbolId("6000001234", 0), "600000.SH");
     EXPECT_STREQ(tickrank::FormatRankSymbolId("", 0), "--");
+    // The amount of a total-order row: C x D x 0.0001 with a scale D, else
+    // C x 0.0001; "--" without C.
+    struct Amount {
+        int c, d;
+        const char* text;
+    } amounts[] = {{123456, 2500, "30,864.00"}, {123456, 0, "12.35"}, {123456, tickrank::kMissing, "12.35"},
+                   {tickrank::kMissing, 2500, "--"}};
+    for (const Amount& a : amounts) {
+        TotalOrderRankRow row;
+        row.c = a.c;
+        row.d = a.d;
+        EXPECT_STREQ(CTotalOrderRank::CellText(row, 62553), a.text) << a.c << " " << a.d;
+    }
+    EXPECT_STREQ(CTotalOrderRank::CellText(TotalOrderRankRow{}, 62544), "--");
 }
+
+// A tick pane that notes the page change levels it asks for.
+class CRankLevelTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CRankLevelTickPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(CRankLevelTickPane, CTickPaneWnd)
 
 class RankWindows : public TickPaneFixture {
 protected:
@@ -150,6 +176,36 @@ TEST_F(RankWindows, TotalOrdersFollowTheChosenExchange) {
     EXPECT_EQ(w->GetExchangeIndex(), 0);
     // The pane's picture takes the window through its own rendering.
     RenderToMemory(w);
+}
+
+// The strip's buttons as the user clicks them: a new exchange is kept in
+// the pane's settings and marks the page changed; the checked button clicked
+// again still tells the window (same exchange) and gives the keyboard to the
+// pane, without a page change.
+TEST_F(RankWindows, TheStripKeepsTheChoiceInThePage) {
+    paneClass = RUNTIME_CLASS(CRankLevelTickPane);
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    auto& levels = static_cast<CRankLevelTickPane*>(pane)->levels;
+    const size_t before = levels.size();
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_EQ(data->GetRankType(), 1);
+    EXPECT_EQ(w->Selector().GetSelection(), 0) << "the first exchange comes up checked";
+    struct Step {
+        int button;
+        int rankType, exchange;
+        size_t changes;
+    } steps[] = {{1, 2, 1, 1}, {1, 2, 1, 1}, {0, 1, 0, 2}, {0, 1, 0, 2}};
+    for (const Step& step : steps) {
+        w->SetFocus();
+        Choose(w->Selector(), step.button);
+        EXPECT_EQ(data->GetRankType(), step.rankType) << step.button;
+        EXPECT_EQ(w->GetExchangeIndex(), step.exchange) << step.button;
+        EXPECT_EQ(w->Selector().GetSelection(), step.exchange) << step.button;
+        EXPECT_EQ(::GetFocus(), pane->GetSafeHwnd()) << "the keyboard goes to the pane";
+        ASSERT_EQ(levels.size(), before + step.changes) << step.button;
+        EXPECT_EQ(levels.back(), 2) << "a settings change";
+    }
 }
 
 // The name under the mouse is the hovered row; a right click on it opens
