@@ -11,6 +11,7 @@
 #include "panes/tick/stats/tickrankwnd.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/store.h"
 #include "resources/strings.h"
 #include "tick_pane_fixture.h"
 
@@ -325,6 +326,32 @@ TEST_F(RankWindows, IndustriesUnfoldTheirMembers) {
     EXPECT_EQ(w->GetRows()[0].members[0].id.Right(3), ".SZ");
     w->SendMessage(tickrank::kMsgExchangeChosen, 0, 0);
     EXPECT_EQ(w->GetUnfolded(), -1) << "leaving an exchange folds it";
+}
+
+// The unfolded industry follows its code when a refresh ranks it elsewhere.
+TEST_F(RankWindows, TheUnfoldedIndustryFollowsItsCode) {
+    auto* w = Show<CTransIndustryRank>(CTransIndustryRank::kKind);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetRows().size(), 3u);
+    w->UpdateWindow();
+    const CRect industries = w->GetHitRect(0);
+    const CPoint first(industries.left + 4, industries.top + w->GetRowHeight() / 2);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(first.x, first.y));
+    ASSERT_EQ(w->GetUnfolded(), 0);
+    const CString code = w->GetRows()[0].code;
+    // The server's next ranking puts the first industry third.
+    auto* series = const_cast<qv::TickSeries*>(w->GetKey()->GetData()->Ticks(TICK_TRADE));
+    ASSERT_NE(series, nullptr);
+    const int column = series->Column(1);
+    ASSERT_TRUE(series->IsText(column));
+    const std::string a = series->Text(0, column), c = series->Text(2, column);
+    series->SetText(0, column, c);
+    series->SetText(2, column, a);
+    w->BuildRows();
+    EXPECT_EQ(w->GetUnfolded(), 2);
+    EXPECT_STREQ(w->GetRows()[2].code, code);
+    series->SetText(0, column, a);
+    series->SetText(2, column, c);
 }
 
 // The cancel rankings read their own pseudo-symbols: the single ranking its
