@@ -78,7 +78,33 @@ TEST(RankTexts, NumbersIdsAndPrices) {
     EXPECT_STREQ(tickrank::FormatRankSymbolId("000002", 1), "000002.SZ");
     EXPECT_STREQ(tickrank::FormatRankSymbolId("6000001234", 0), "600000.SH");
     EXPECT_STREQ(tickrank::FormatRankSymbolId("", 0), "--");
+    // The amount of a total-order row: C x D x 0.0001 with a scale D, else
+    // C x 0.0001; "--" without C.
+    struct Amount {
+        int c, d;
+        const char* text;
+    } amounts[] = {{123456, 2500, "30,864.00"}, {123456, 0, "12.35"}, {123456, tickrank::kMissing, "12.35"},
+                   {tickrank::kMissing, 2500, "--"}};
+    for (const Amount& a : amounts) {
+        TotalOrderRankRow row;
+        row.c = a.c;
+        row.d = a.d;
+        EXPECT_STREQ(CTotalOrderRank::CellText(row, 62553), a.text) << a.c << " " << a.d;
+    }
+    EXPECT_STREQ(CTotalOrderRank::CellText(TotalOrderRankRow{}, 62544), "--");
 }
+
+// A tick pane that notes the page change levels it asks for.
+class CRankLevelTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CRankLevelTickPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(CRankLevelTickPane, CTickPaneWnd)
 
 class RankWindows : public TickPaneFixture {
 protected:
@@ -184,6 +210,36 @@ TEST_F(RankWindows, TotalOrdersFollowTheChosenExchange) {
     EXPECT_EQ(w->GetExchangeIndex(), 0);
     // The pane's picture takes the window through its own rendering.
     RenderToMemory(w);
+}
+
+// The strip's buttons as the user clicks them: a new exchange is kept in
+// the pane's settings and marks the page changed; the checked button clicked
+// again still tells the window (same exchange) and gives the keyboard to the
+// pane, without a page change.
+TEST_F(RankWindows, TheStripKeepsTheChoiceInThePage) {
+    paneClass = RUNTIME_CLASS(CRankLevelTickPane);
+    auto* w = Show<CTotalOrderRank>(CTotalOrderRank::kKind);
+    ASSERT_NE(w, nullptr);
+    auto& levels = static_cast<CRankLevelTickPane*>(pane)->levels;
+    const size_t before = levels.size();
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_EQ(data->GetRankType(), 1);
+    EXPECT_EQ(w->Selector().GetSelection(), 0) << "the first exchange comes up checked";
+    struct Step {
+        int button;
+        int rankType, exchange;
+        size_t changes;
+    } steps[] = {{1, 2, 1, 1}, {1, 2, 1, 1}, {0, 1, 0, 2}, {0, 1, 0, 2}};
+    for (const Step& step : steps) {
+        w->SetFocus();
+        Choose(w->Selector(), step.button);
+        EXPECT_EQ(data->GetRankType(), step.rankType) << step.button;
+        EXPECT_EQ(w->GetExchangeIndex(), step.exchange) << step.button;
+        EXPECT_EQ(w->Selector().GetSelection(), step.exchange) << step.button;
+        EXPECT_EQ(::GetFocus(), pane->GetSafeHwnd()) << "the keyboard goes to the pane";
+        ASSERT_EQ(levels.size(), before + step.changes) << step.button;
+        EXPECT_EQ(levels.back(), 2) << "a settings change";
+    }
 }
 
 // The name under the mouse is the hovered row; a right click on it opens
@@ -303,6 +359,32 @@ TEST_F(RankWindows, IndustriesUnfoldTheirMembers) {
     EXPECT_EQ(w->GetRows()[0].members[0].id.Right(3), ".SZ");
     w->SendMessage(tickrank::kMsgExchangeChosen, 0, 0);
     EXPECT_EQ(w->GetUnfolded(), -1) << "leaving an exchange folds it";
+}
+
+// The unfolded industry follows its code when a refresh ranks it elsewhere.
+TEST_F(RankWindows, TheUnfoldedIndustryFollowsItsCode) {
+    auto* w = Show<CTransIndustryRank>(CTransIndustryRank::kKind);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->GetRows().size(), 3u);
+    w->UpdateWindow();
+    const CRect industries = w->GetHitRect(0);
+    const CPoint first(industries.left + 4, industries.top + w->GetRowHeight() / 2);
+    w->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(first.x, first.y));
+    ASSERT_EQ(w->GetUnfolded(), 0);
+    const CString code = w->GetRows()[0].code;
+    // The server's next ranking puts the first industry third.
+    auto* series = const_cast<qv::TickSeries*>(w->GetKey()->GetData()->Ticks(TICK_TRADE));
+    ASSERT_NE(series, nullptr);
+    const int column = series->Column(1);
+    ASSERT_TRUE(series->IsText(column));
+    const std::string a = series->Text(0, column), c = series->Text(2, column);
+    series->SetText(0, column, c);
+    series->SetText(2, column, a);
+    w->BuildRows();
+    EXPECT_EQ(w->GetUnfolded(), 2);
+    EXPECT_STREQ(w->GetRows()[2].code, code);
+    series->SetText(0, column, a);
+    series->SetText(2, column, c);
 }
 
 // The cancel rankings read their own pseudo-symbols: the single ranking its

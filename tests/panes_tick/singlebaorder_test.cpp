@@ -9,6 +9,7 @@
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
+#include "qvstock/store.h"
 #include "tick_pane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,48 @@ TEST_F(SingleOrderList, ListsTheOrdersInListOrderWithTheirRuns) {
     EXPECT_EQ(w->GetRowCount(), key->GetTickCurrentIndex(W::kOrderKind));
     w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
     SavePanePicture("tick-singleorders.png");
+}
+
+// Scrolling asks the library for the rows near the view that have no price
+// yet (missing or 0), from 500 rows above the first line in view down to the
+// last: the first and the last such row give the range asked for.
+TEST_F(SingleOrderList, ScrollingAsksForRowsWithoutAPrice) {
+    W* w = Show("600000.SH");
+    ASSERT_NE(w, nullptr);
+    CStockKey* key = w->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    for (int t = 0; t < 7200 && key->GetTickCurrentIndex(W::kOrderKind) < 800; t += 60) RunBooks(60);
+    ASSERT_GE(w->GetRowCount(), 800);
+    ASSERT_TRUE(w->NeedsScrollBar());
+    const int page = w->GetScrollPage();
+    ASSERT_GT(page, 2);
+    const int top = 700 - page;   // the first line in view
+    ASSERT_GT(top, 600);
+    auto* series = const_cast<qv::TickSeries*>(key->GetData()->Ticks(W::kOrderKind));
+    ASSERT_NE(series, nullptr);
+    const int price = series->Column(48);
+    ASSERT_GE(price, 0);
+    const auto& entries = w->GetEntries();
+    auto orderAt = [&](int row) { return W::OrderOf(entries[static_cast<size_t>(row)]); };
+    // Rows without a price: too far above, inside the look-behind, in view,
+    // and below the view.
+    const std::pair<int, int32_t> blanks[] = {
+        {top - 520, 0}, {top - 480, QV_MISSING}, {top - 3, 0}, {top + 1, 0}, {top + page + 3, 0}};
+    for (const auto& [row, value] : blanks) series->RowData(orderAt(row))[price] = value;
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), 0);
+    ASSERT_EQ(w->GetScrollPosition(), top);
+    EXPECT_EQ(w->GetRequestedFirst(), orderAt(top - 480));
+    EXPECT_EQ(w->GetRequestedCount(), orderAt(top + 1) - orderAt(top - 480) + 1);
+    // A line down keeps the range start inside the look-behind.
+    w->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(w->GetRequestedFirst(), orderAt(top - 480));
+    // With every price there, nothing more is asked for.
+    for (const auto& [row, value] : blanks) series->RowData(orderAt(row))[price] = 177;
+    int first = -1;
+    int count = 0;
+    EXPECT_FALSE(w->RequestMissingRows(&first, &count));
+    EXPECT_EQ(first, -1);
+    SavePanePicture("tick-singleorders-scrolled.png");
 }
 
 // A reload of another tick kind leaves the list; one of the orders' kind

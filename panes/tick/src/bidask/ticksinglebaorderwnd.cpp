@@ -277,6 +277,8 @@ BOOL CTickSingleBAOrderWnd::RequestMissingRows(int* firstOut, int* countOut) {
     if (lo < 0) return FALSE;
     const int count = hi < lo ? 0 : hi - lo + 1;
     key->UpdatePageupTickData(kOrderKind, lo, count);
+    m_requestedFirst = lo;
+    m_requestedCount = count;
     if (firstOut) *firstOut = lo;
     if (countOut) *countOut = count;
     return TRUE;
@@ -440,8 +442,16 @@ void CTickSingleBAOrderWnd::DrawToDC(CDC* pDC, int scale) {
     inside.DeflateRect(1, 1);
     DrawList(pDC, inside);
     if (GetVisibleRowCount() >= 1 && NeedsScrollBar() && m_scroll && m_scroll->GetSafeHwnd()) {
-        (void)scale;
+        // The bar draws itself at its place; a scaled picture moves that
+        // place by the scale, and the bar stays inside the frame.
+        CRect bar;
+        m_scroll->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        const int left = std::max(static_cast<int>(bar.left), static_cast<int>(inside.right) - kBarWidth);
+        const int k = std::max(scale, 1);
+        const CPoint old = pDC->OffsetViewportOrg(left * k - bar.left, bar.top * (k - 1));
         m_scroll->Printing(pDC);
+        pDC->SetViewportOrg(old);
     }
 }
 

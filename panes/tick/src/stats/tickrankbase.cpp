@@ -225,7 +225,14 @@ void CExchSelWnd::OnChoose(UINT id) {
     const bool first = id == kFirstButton;
     m_first.SetCheck(first ? BST_CHECKED : BST_UNCHECKED);
     m_second.SetCheck(first ? BST_UNCHECKED : BST_CHECKED);
-    if (CTickModeData* data = OwnerSettings()) data->SetRankType(first ? 1 : 2);
+    if (CTickModeData* data = OwnerSettings()) {
+        const int before = data->GetRankType();
+        data->SetRankType(first ? 1 : 2);
+        // The choice is kept with the page: a new one marks it changed.
+        auto* owner = dynamic_cast<CTickChildWnd*>(GetParent());
+        if (data->GetRankType() != before && owner)
+            if (CTickPaneWnd* pane = owner->FindHostTickPane(nullptr)) pane->MarkPageModified(2);
+    }
     CWnd* parent = GetParent();
     if (!parent) return;
     parent->PostMessage(tickrank::kMsgExchangeChosen, static_cast<WPARAM>(id - kFirstButton), 0);

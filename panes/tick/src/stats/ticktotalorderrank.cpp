@@ -230,7 +230,6 @@ void CTotalOrderRank::DrawSideRows(CDC* pDC, CFontRef* textFont, CFontRef* digit
             else if (id == kColOrders) entry = 400;
             else if (id == kColLots) entry = 401;
             else if (id == kColAmount) entry = 402;
-            if (text == "--") entry = 27;
             const COLORREF old = pDC->SetTextColor(scheme->GetColor(entry));
             DrawCellText(pDC, digitFont, inner, text, align | DT_VCENTER | DT_SINGLELINE);
             pDC->SetTextColor(old);

@@ -436,9 +436,7 @@ void CTransIndustryRank::DrawRows0(CDC* pDC, CFontRef* textFont, CFontRef* digit
             } else if (id == kColValue) {
                 CRect value = cell;
                 value.right -= 1;
-                const CString text = ValueText(row.value);
-                if (text == "--") pDC->SetTextColor(scheme->GetColor(27));
-                DrawCellText(pDC, digitFont, value, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+                DrawCellText(pDC, digitFont, value, ValueText(row.value), DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
             }
             pDC->SetTextColor(oldColour);
         }
@@ -488,7 +486,7 @@ void CTransIndustryRank::DrawRows1(CDC* pDC, CFontRef* textFont, CFontRef* digit
                              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             } else if (id == kColValue) {
                 const CString text = ValueText(member.value);
-                pDC->SetTextColor(scheme->GetColor(text == "--" ? 27 : 402));
+                pDC->SetTextColor(scheme->GetColor(402));
                 CRect value = cell;
                 value.right -= 1;
                 DrawCellText(pDC, digitFont, value, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
@@ -503,7 +501,7 @@ void CTransIndustryRank::DrawRows1(CDC* pDC, CFontRef* textFont, CFontRef* digit
 // ---- the mouse ----
 
 int CTransIndustryRank::HitTest(CPoint point, int part) {
-    if (part != 0 && part != 1 || m_rowHeight <= 0) return -1;
+    if ((part != 0 && part != 1) || m_rowHeight <= 0) return -1;
     CRect content;
     GetContentRect(&content);
     if (!content.PtInRect(point) || !m_hit[part].PtInRect(point)) return -1;

@@ -89,6 +89,10 @@ public:
     // Asks the library for the rows near the view whose price is missing or
     // 0; returns whether it asked (with the first row and count asked).
     BOOL RequestMissingRows(int* first = nullptr, int* count = nullptr);
+    // The last rows asked for (first order index, count); -1 and 0 before
+    // any request.
+    int GetRequestedFirst() const { return m_requestedFirst; }
+    int GetRequestedCount() const { return m_requestedCount; }
     // The rectangle less the band at the bottom that pane layouts 3 and 4
     // keep free: 3h/2 + 3 pixels (h the height of "00:00" in the smaller
     // digit font), 20 pixels less with the tab strip at the bottom.
@@ -119,4 +123,6 @@ private:
     int m_drawLimit = 0;
     int m_firstDrawn = -1;
     int m_bandHeight = 0;
+    int m_requestedFirst = -1;
+    int m_requestedCount = 0;
 };
