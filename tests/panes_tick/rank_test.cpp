@@ -310,6 +310,29 @@ TEST_F(RankWindows, NarrowWindowsStackTheTables) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(w->m_hWnd, (std::string(dir) + "/tick-rank-stacked.png").c_str()));
         w->SendMessage(WM_HSCROLL, SB_RIGHT, 0);
     }
+    // The page picture holds both bars at their places: their arrows are
+    // drawn there, not the window's background.
+    {
+        CClientDC screen(w);
+        CDC mem;
+        CBitmap bitmap;
+        CRect client;
+        w->GetClientRect(&client);
+        ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+        CBitmap* old = mem.SelectObject(&bitmap);
+        w->DrawToDC(&mem, 1);
+        for (CFlatScrollbar* bar : {&w->VBar(), &w->HBar()}) {
+            CRect r;
+            bar->GetWindowRect(&r);
+            w->ScreenToClient(&r);
+            int drawn = 0;
+            for (int x = r.left; x < r.right; ++x)
+                for (int y = r.top; y < r.bottom; ++y) drawn += mem.GetPixel(x, y) != w->SchemeColor(20);
+            EXPECT_GT(drawn, r.Width() * r.Height() / 10) << (bar == &w->VBar() ? "vertical" : "horizontal");
+        }
+        mem.SelectObject(old);
+    }
     // The exchange switch scrolls both bars back.
     w->SendMessage(tickrank::kMsgExchangeChosen, 1, 0);
     EXPECT_EQ(w->VBar().GetScrollPos(), 0);

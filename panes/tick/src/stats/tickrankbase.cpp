@@ -669,18 +669,20 @@ void tickrank::PrintRankWindow(CWnd& wnd, CDC* pDC, int scale, bool ready, COLOR
         pDC->BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
         mem.SelectObject(old);
     }
-    auto printChild = [&](CWnd& child, auto&& print) {
-        if (!child.GetSafeHwnd() || !child.IsWindowVisible()) return;
+    // The selector draws at the origin it is given; a scroll bar draws itself
+    // at its place in the window, so its origin moves by the rest of the scale.
+    auto printChild = [&](CWnd& child, int factor, auto&& print) {
+        if (!child.GetSafeHwnd() || !(child.GetStyle() & WS_VISIBLE)) return;   // shown in the window, even off screen
         CRect r;
         child.GetWindowRect(&r);
         wnd.ScreenToClient(&r);
-        const CPoint old = pDC->OffsetViewportOrg(r.left * scale, r.top * scale);
+        const CPoint old = pDC->OffsetViewportOrg(r.left * factor, r.top * factor);
         print();
         pDC->SetViewportOrg(old);
     };
-    printChild(selector, [&] { selector.PrintTo(pDC, scale); });
-    printChild(hBar, [&] { hBar.Printing(pDC); });
-    printChild(vBar, [&] { vBar.Printing(pDC); });
+    printChild(selector, scale, [&] { selector.PrintTo(pDC, scale); });
+    printChild(hBar, scale - 1, [&] { hBar.Printing(pDC); });
+    printChild(vBar, scale - 1, [&] { vBar.Printing(pDC); });
 }
 
 void CRankBase::DrawToDC(CDC* pDC, int scale) {
