@@ -493,7 +493,8 @@ void CBidAskChart::DrawChartFrame(CDC* dc)
             const int x = TimeToX(start / 3600 * 3600 + 3600 * k, m_chartRect);
             if (x > m_mainRect.right)
                 continue;
-            if (k > 0 && m_fullRedraw)
+            // The lines again on every paint: a new strip's fill covers them.
+            if (k > 0)
                 CDrawFunc::DrawArtLine(dc, x, m_chartRect.top + 1, x, m_chartRect.bottom - 1, 170, Color(73),
                                        Color(41));
             if (m_fullRedraw)
@@ -543,7 +544,9 @@ void CBidAskChart::DrawSeries(CDC* dc)
         }
         dc->SelectObject(old);
     }
-    if (pane->TickCount(GetDataTickKind()) > m_lastValid + 1)
+    // Not while drawing into another DC (a print or a picture): the stroke
+    // goes to the window.
+    if (!m_printing && pane->TickCount(GetDataTickKind()) > m_lastValid + 1)
         DrawNewSegment();
     m_fullRedraw = FALSE;
     m_firstRow = std::max(m_lastValid - 1, 0);
@@ -648,7 +651,9 @@ void CBidAskChart::PrintTo(CDC* dc, int scale)
     const int first = m_firstRow;
     m_fullRedraw = TRUE;
     m_firstRow = 0;
+    m_printing = TRUE;
     DrawChartFrame(dc);
+    m_printing = FALSE;
     m_fullRedraw = full;
     m_firstRow = first;
     CBidAskModeData* settings = GetSettings();

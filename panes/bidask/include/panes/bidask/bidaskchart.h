@@ -219,5 +219,6 @@ private:
     int m_lastValid = -1;
     int m_firstRow = 0;
     BOOL m_fullRedraw = TRUE;
+    BOOL m_printing = FALSE;   // PrintTo is drawing into its DC
     int m_rotate = 0;
 };
