@@ -213,6 +213,22 @@ TEST_F(BidAskChartWindow, RotationStepsTheOfferedTypesAndWaitsForTheMenu) {
     EXPECT_EQ(settings->GetType(), 4);
 }
 
+TEST_F(BidAskChartWindow, ATabChoosesTheTypeAndItsSeries) {
+    CChartScriptedPane* pane = Make();
+    ASSERT_TRUE(pane);
+    Morning(pane, 30);
+    CBidAskChart* chart = pane->GetChart();
+    ASSERT_TRUE(chart);
+    Settle(chart);
+    // The tab of type 9 (the change of bid less ask): one series.
+    chart->GetTabStrip().SetCurSel(8, TRUE);
+    EXPECT_EQ(pane->GetSettings()->GetType(), 9);
+    EXPECT_FALSE(chart->IsSeriesShown(0));
+    EXPECT_TRUE(chart->IsSeriesShown(2));
+    EXPECT_TRUE(chart->IsFullRedraw());
+    EXPECT_EQ(chart->GetTabStrip().GetCurSel(), 8);
+}
+
 TEST_F(BidAskChartWindow, KseiKeepsItsValuesUnscaled) {
     CChartScriptedPane* pane = Make([](CBidAskModeData& d) { d.SetType(5); });
     ASSERT_TRUE(pane);
