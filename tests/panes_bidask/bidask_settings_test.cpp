@@ -230,7 +230,7 @@ protected:
         pane = new BidAskSettingsPane;
         ASSERT_TRUE(pane->CreateEx(0, nullptr, "pane", WS_CHILD | WS_VISIBLE, 0, 0, 600, 200, host.m_hWnd, nullptr));
         ASSERT_TRUE(chart.CreateEx(0, nullptr, "chart", WS_CHILD | WS_VISIBLE, 0, 0, 600, 200, pane->m_hWnd, nullptr));
-        ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &chart, CBidAskTypeTabCtrl::kCtrlId));
+        ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 20), &chart, CBidAskChartTabCtrl::kCtrlId));
     }
     void TearDown() override { host.DestroyWindow(); }
     std::vector<std::string> Texts()
@@ -244,13 +244,13 @@ protected:
     CWnd host;
     BidAskSettingsPane* pane = nullptr;
     CWnd chart;
-    CBidAskTypeTabCtrl tabs;
+    CBidAskChartTabCtrl tabs;
 };
 
 TEST_F(BidAskTypeTabs, TabsFollowTheOfferedTypesTheDataSetsAndTheCurrentType)
 {
     EXPECT_EQ(tabs.GetBidAskSettings(), nullptr) << "a pane without a bid/ask record";
-    tabs.FillChartTypeTabs();
+    tabs.FillTabs();
     EXPECT_EQ(tabs.GetTabCount(), 0);
 
     auto* data = new CBidAskModeData;
@@ -275,7 +275,9 @@ TEST_F(BidAskTypeTabs, TabsFollowTheOfferedTypesTheDataSetsAndTheCurrentType)
         {"an offered type", {1, 3, 5}, 0, 6, {Str(42031), Str(42033), Str(42035)}, 2},
         {"optional sets without the first", {}, 999, 1, partial, 0},
         {"the first optional set", {}, 1000, 1, all, 0},
-        {"a data type below 1", {}, -5, 1, all, 0},
+        // The pane reads the digits of a negative type as of its absolute
+        // value: optional set 4 alone.
+        {"a negative data type", {}, -5, 1, partial, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,15 +286,15 @@ TEST_F(BidAskTypeTabs, TabsFollowTheOfferedTypesTheDataSetsAndTheCurrentType)
         data->SetChartID(chart);
         data->SetDataType(c.dataType);
         data->SetType(c.type);
-        tabs.FillChartTypeTabs();
+        tabs.FillTabs();
         EXPECT_EQ(Texts(), c.texts);
         EXPECT_EQ(tabs.GetCurSel(), c.selected);
     }
     // A rotation step: the strip follows the new type.
     data->SetChartID(CUIntArray());
-    tabs.FillChartTypeTabs();
+    tabs.FillTabs();
     data->SetType(8);
-    tabs.SelectCurrentChartType();
+    tabs.SelectCurrentType();
     EXPECT_EQ(tabs.GetCurSel(), 7);
     for (const std::string& text : all)
         EXPECT_FALSE(text.empty());

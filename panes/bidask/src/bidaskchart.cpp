@@ -24,8 +24,6 @@ namespace {
 
 CQVLog g_log("BidAskChart");
 
-constexpr UINT kDataWindowCommand = 7163;
-
 bool HasFraction(double v) { return v != std::trunc(v); }
 
 CString Format1(double v, bool whole)
@@ -42,6 +40,12 @@ CString Format1(double v, bool whole)
 
 IMPLEMENT_DYNCREATE(CBidAskChildWnd, CToolPaneBase)
 IMPLEMENT_DYNCREATE(CBidAskChart, CBidAskChildWnd)
+
+BEGIN_MESSAGE_MAP(CBidAskChildWnd, CToolPaneBase)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CBidAskChildWnd::OnPaint() { ValidateRect(nullptr); }
 
 BEGIN_MESSAGE_MAP(CBidAskChart, CBidAskChildWnd)
     ON_WM_CREATE()
@@ -118,7 +122,7 @@ int CBidAskChart::OnCreate(LPCREATESTRUCT lpcs)
         }
     }
     ApplyTabStripScheme(m_tabs, this);
-    m_tabs.FillChartTypeTabs();
+    m_tabs.FillTabs();
     if (CBidAskModeData* settings = GetSettings()) {
         m_tabs.SetTabFont(TextFont(), FALSE);
         SetTimer(kRotateTimer, static_cast<UINT>(std::max(settings->GetCycleTime(), 1)) * 1000, nullptr);
@@ -177,16 +181,17 @@ void CBidAskChart::ApplyRotate()
 
 void CBidAskChart::RefillTabs()
 {
-    m_tabs.FillChartTypeTabs();
+    m_tabs.FillTabs();
     SelectCurrentType();
 }
 
-void CBidAskChart::SelectCurrentType() { m_tabs.SelectCurrentChartType(); }
+void CBidAskChart::SelectCurrentType() { m_tabs.SelectCurrentType(); }
 
 void CBidAskChart::OnColorChange()
 {
     ApplyTabStripScheme(m_tabs, this);
     m_tabs.Invalidate(FALSE);
+    RefreshInspectorBar();
     ResetDrawing();
     Invalidate(FALSE);
 }
@@ -290,7 +295,7 @@ void CBidAskChart::OnLButtonDblClk(UINT flags, CPoint point)
 {
     if (PtInRect(&m_chartRect, point))
         if (CBidAskPaneWnd* pane = GetHostPane()) {
-            CFrameChartCommand command(static_cast<int>(kDataWindowCommand));
+            CInspectorCommand command;
             command.Execute(pane);
         }
     CBidAskChildWnd::OnLButtonDblClk(flags, point);
@@ -324,7 +329,7 @@ BOOL CBidAskChart::GetDirtyRect(int kind, RECT* out)
     const int prevX = rows >= 2 ? RowToX(rows - 2, m_chartRect) : 0;
     const int lastX = std::max(RowToX(rows - 1, m_chartRect), 0);
     const int width = GetSettings() ? GetSettings()->GetLineWidth() : 2;
-    *out = RECT{(prevX <= 0 ? prevX : prevX) - width, m_mainRect.top, lastX + width, m_mainRect.bottom};
+    *out = RECT{prevX - width, m_mainRect.top, lastX + width, m_mainRect.bottom};
     return TRUE;
 }
 
@@ -332,8 +337,11 @@ BOOL CBidAskChart::GetDirtyRect(int kind, RECT* out)
 
 int CBidAskChart::GetAxisLabelWidth(CDC* dc)
 {
-    const bool whole = IsKsei() && CurrentType() != 1 && CurrentType() != 4;
-    CString a = Format1(m_min, whole), b = Format1(std::max(m_max, m_bandMax), whole);
+    const char* format = IsKsei() && CurrentType() != 1 && CurrentType() != 4 ? "%.0f" : "%.1f";
+    char low[64], high[64];
+    std::snprintf(low, sizeof low, format, m_min);
+    std::snprintf(high, sizeof high, format, std::max(m_max, m_bandMax));
+    CString a(low), b(high);
     CString longer = a.GetLength() > b.GetLength() ? a : b;
     if (longer.GetLength() == 1)
         longer = "00";
@@ -453,16 +461,8 @@ void CBidAskChart::DrawChartFrame(CDC* dc)
     }
     const double scale = ValueDivisor();
     if (m_band && m_bandRect.bottom - m_bandRect.top > h) {
-        const double top = m_bandMax == 0 ? 10 : m_bandMax;
-        DrawAxisLabel(dc, m_chartRect.left - 2, m_chartRect.top, top, step);
-        // The break mark between the band and the main plot.
-        const int bandH = m_bandRect.bottom - m_bandRect.top;
-        const int x = m_chartRect.left;
-        const int y0 = m_bandRect.top + bandH / 4, y1 = m_bandRect.top + bandH * 3 / 4;
-        dc->FillSolidRect(x, y0, 1, y1 - y0, Color(20));
-        const int mid = (y0 + y1) / 2;
-        for (int y : {y0, mid - 1, mid + 1, y1})
-            dc->FillSolidRect(x - 3, y, 7, 1, Color(21));
+        DrawBandLabel(dc, step);
+        DrawBreakMark(dc);
     }
     if (m_fullRedraw) {
         DrawAxisLabel(dc, m_chartRect.left - 2, m_mainRect.bottom - 1, min, step);
@@ -471,17 +471,19 @@ void CBidAskChart::DrawChartFrame(CDC* dc)
     const int lines = m_band ? m_gridCount : m_gridCount - 1;
     const int stripFrom = m_fullRedraw ? m_mainRect.left : RowToX(m_firstRow, m_chartRect);
     const int stripTo = m_fullRedraw ? m_mainRect.right - 1 : RowToX(std::max(m_lastValid, 0), m_chartRect);
-    auto gridLine = [&](double value, bool label) {
+    // Full redraws label every line, the half-step ones too (their labels
+    // take a decimal when half a step has one).
+    auto gridLine = [&](double value) {
         const int y = ValueToY(value * scale, min, max, m_mainRect);
         CDrawFunc::DrawArtLine(dc, stripFrom, y, stripTo, y, 170, Color(73), Color(41));
-        if (label && m_fullRedraw)
+        if (m_fullRedraw)
             DrawAxisLabel(dc, m_chartRect.left - 2, y, value, step);
     };
     for (int k = 1; k <= lines; ++k)
-        gridLine(min + k * step, true);
+        gridLine(min + k * step);
     if (m_halfSteps)
         for (int k = 0; k < m_gridCount; ++k)
-            gridLine(min + k * step + step / 2, false);
+            gridLine(min + k * step + step / 2);
     // Hour marks, labelled from 9 on.
     const int start = GetSessionSeconds(TRUE), end = GetSessionSeconds(FALSE);
     if (end > start) {
@@ -491,7 +493,8 @@ void CBidAskChart::DrawChartFrame(CDC* dc)
             const int x = TimeToX(start / 3600 * 3600 + 3600 * k, m_chartRect);
             if (x > m_mainRect.right)
                 continue;
-            if (k > 0 && m_fullRedraw)
+            // The lines again on every paint: a new strip's fill covers them.
+            if (k > 0)
                 CDrawFunc::DrawArtLine(dc, x, m_chartRect.top + 1, x, m_chartRect.bottom - 1, 170, Color(73),
                                        Color(41));
             if (m_fullRedraw)
@@ -541,8 +544,66 @@ void CBidAskChart::DrawSeries(CDC* dc)
         }
         dc->SelectObject(old);
     }
+    // Not while drawing into another DC (a print or a picture): the stroke
+    // goes to the window.
+    if (!m_printing && pane->TickCount(GetDataTickKind()) > m_lastValid + 1)
+        DrawNewSegment();
     m_fullRedraw = FALSE;
     m_firstRow = std::max(m_lastValid - 1, 0);
+}
+
+POINT CBidAskChart::SeriesPoint(int series, int row) const
+{
+    const std::vector<double>& values = m_series[static_cast<size_t>(series)];
+    const double value = row >= 0 && row < static_cast<int>(values.size()) ? values[static_cast<size_t>(row)] : 0.0;
+    return POINT{RowToX(row, m_chartRect), ValueToY(value, m_min, m_max, m_mainRect)};
+}
+
+void CBidAskChart::DrawNewSegment()
+{
+    CBidAskModeData* settings = GetSettings();
+    if (!settings || !GetSafeHwnd() || m_lastValid < 0)
+        return;
+    const int freq = settings->GetFreq();
+    if (freq == 101 || freq == 105) {
+        CClientDC dc(this);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&m_mainRect);
+        dc.SelectClipRgn(&clip);
+        const int entries[3] = {28, 29, 78};
+        for (int s = 0; s < kSeries; ++s) {
+            const int last = static_cast<int>(m_series[static_cast<size_t>(s)].size()) - 1;
+            if (!m_shown[static_cast<size_t>(s)] || last < 0)
+                continue;
+            const POINT from = SeriesPoint(s, m_lastValid);
+            POINT to = SeriesPoint(s, last);
+            if (freq == 101)
+                to.x -= 1;
+            CPen pen(PS_SOLID, std::max(settings->GetLineWidth(), 1), Color(entries[s]));
+            CPen* old = dc.SelectObject(&pen);
+            dc.MoveTo(from.x, from.y);
+            dc.LineTo(to.x, to.y);
+            dc.SelectObject(old);
+        }
+        dc.SelectClipRgn(nullptr);
+    }
+    m_lastValid = GetLastValidRow();
+}
+
+void CBidAskChart::DrawBandLabel(CDC* dc, double step)
+{
+    DrawAxisLabel(dc, m_chartRect.left - 2, m_chartRect.top, m_bandMax == 0 ? 10 : m_bandMax, step);
+}
+
+void CBidAskChart::DrawBreakMark(CDC* dc)
+{
+    const int bandH = m_bandRect.bottom - m_bandRect.top;
+    const int x = m_chartRect.left;
+    const int y0 = m_bandRect.top + bandH / 4, y1 = m_bandRect.top + bandH * 3 / 4;
+    dc->FillSolidRect(x, y0, 1, y1 - y0, Color(20));
+    const int mid = (y0 + y1) / 2;
+    for (int y : {y0, mid - 1, mid + 1, y1})
+        dc->FillSolidRect(x - 3, y, 7, 1, Color(21));
 }
 
 void CBidAskChart::OnPaint()
@@ -590,7 +651,9 @@ void CBidAskChart::PrintTo(CDC* dc, int scale)
     const int first = m_firstRow;
     m_fullRedraw = TRUE;
     m_firstRow = 0;
+    m_printing = TRUE;
     DrawChartFrame(dc);
+    m_printing = FALSE;
     m_fullRedraw = full;
     m_firstRow = first;
     CBidAskModeData* settings = GetSettings();

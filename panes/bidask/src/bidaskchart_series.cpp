@@ -174,7 +174,9 @@ void CBidAskChart::ComputeSeries(int type)
             min = std::min(min, v);
         }
     }
-    if (type != 1 && type != 4) {
+    // "KSEI.TE" keeps its unscaled values: its points, gridlines and labels
+    // are all mapped without the divisor 100.
+    if (type != 1 && type != 4 && !IsKsei()) {
         max *= 0.01;
         min *= 0.01;
         bandMax *= 0.01;

@@ -5,9 +5,9 @@
 #include "panes/bidask/bidaskmodedata.h"
 #include "resources/strings.h"
 
-IMPLEMENT_DYNAMIC(CBidAskTypeTabCtrl, CQVColorTabCtrl)
+IMPLEMENT_DYNAMIC(CBidAskChartTabCtrl, CQVColorTabCtrl)
 
-CBidAskModeData* CBidAskTypeTabCtrl::GetBidAskSettings() const
+CBidAskModeData* CBidAskChartTabCtrl::GetBidAskSettings() const
 {
     if (!m_hWnd)
         return nullptr;
@@ -18,26 +18,25 @@ CBidAskModeData* CBidAskTypeTabCtrl::GetBidAskSettings() const
     return nullptr;
 }
 
-void CBidAskTypeTabCtrl::FillChartTypeTabs()
+void CBidAskChartTabCtrl::FillTabs()
 {
     CBidAskModeData* settings = GetBidAskSettings();
     if (!settings)
         return;
     RemoveAllTabs();
     const CUIntArray& types = settings->GetActiveChartIDs();
-    // Some optional data sets but not the first summed: DataType 1 to 999.
-    const int dataType = settings->GetDataType();
-    const bool partial = dataType >= 1 && dataType <= 999;
+    // Some optional data sets but not the first summed.
+    const bool partial = settings->HasPartialDataSets() != FALSE;
     for (int i = 0; i < types.GetSize(); ++i) {
         UINT id = kStrFirstType + types[i];
         if (partial && (i == 1 || i == 2))
             id = kStrPartialFirst + static_cast<UINT>(i - 1);
         InsertTab(i, CStrUtil::LoadResourceString(id).GetString(), static_cast<LPARAM>(types[i]));
     }
-    SelectCurrentChartType();
+    SelectCurrentType();
 }
 
-void CBidAskTypeTabCtrl::SelectCurrentChartType()
+void CBidAskChartTabCtrl::SelectCurrentType()
 {
     CBidAskModeData* settings = GetBidAskSettings();
     if (!settings)

@@ -336,7 +336,10 @@ void CTickQuoteExWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bo
     }
     const int fontKind = field == 99 ? 0 : 1;
     CFontRef* font = data->GetFont(fontKind);
-    if (!font) return;
+    if (!font) {
+        AddPaintedCell(painted);
+        return;
+    }
     CRect cell = cellIn;
     cell.bottom += 1;
     if (inset) cell.DeflateRect(GetTextWidth(pDC, 1, ")", FALSE), 0);
@@ -365,7 +368,8 @@ void CTickQuoteExWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bo
         if (right) box.left = std::max(box.left, box.right - width(text));
         else box.right = std::min(box.right, box.left + width(text));
         pDC->FillSolidRect(&box, SchemeColor(boxEntry));
-        int align = right ? 2 : 0;
+        // The fit starts from the left; the box is as wide as the text.
+        int align = 0;
         FitTextToCell(pDC, font, &text, &align, box, field);
         DrawText(pDC, font, text, box, align == 2, SchemeColor(textEntry), true);
         painted.text = text;

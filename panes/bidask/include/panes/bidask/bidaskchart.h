@@ -13,7 +13,8 @@
 //   10 (V1 - V2) / d
 // d is 100 while the pane sums data set 0 or 1, else 1. The ranges of types
 // other than 1 and 4 carry a factor 0.01 that the value-to-y mapping divides
-// out again.
+// out again ("KSEI.TE" excepted: its ranges, points and labels stay on its
+// unscaled values).
 //
 // The chart paints incrementally: after a tick only the newest segment is
 // drawn, unless the range changed. It hosts the drawing tools and the data
@@ -32,7 +33,7 @@ class CToolYValueWnd;
 class CStockKey;
 
 // The base of the chart part: a tool-hosting window that deletes itself once
-// its window is gone.
+// its window is gone; its own paint handler only validates the window.
 class CBidAskChildWnd : public CToolPaneBase {
     DECLARE_DYNCREATE(CBidAskChildWnd)
 public:
@@ -40,13 +41,16 @@ public:
     void PostNcDestroy() override { delete this; }
 
 protected:
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
     int m_unused = 0;
 };
 
 class CBidAskChart : public CBidAskChildWnd {
     DECLARE_DYNCREATE(CBidAskChart)
 public:
-    static constexpr UINT kTabId = CBidAskTypeTabCtrl::kCtrlId;
+    static constexpr UINT kTabId = CBidAskChartTabCtrl::kCtrlId;
     static constexpr UINT kRotateTimer = 10;
     static constexpr int kTabHeight = 18;
     static constexpr int kRightMargin = 18;
@@ -116,7 +120,7 @@ public:
     void OnFontChange();
     void PrintTo(CDC* dc, int scale);
     void DrawToDC(CDC* dc, int scale) { PrintTo(dc, scale); }
-    CBidAskTypeTabCtrl& GetTabStrip() { return m_tabs; }
+    CBidAskChartTabCtrl& GetTabStrip() { return m_tabs; }
     // One rotation step as the timer makes it (while Rotate is on and the
     // pane has no menu or sheet open).
     void RotateStep();
@@ -175,6 +179,16 @@ private:
     void DrawChartFrame(CDC* dc);
     void DrawPlotBackground(CDC* dc);
     void DrawSeries(CDC* dc);
+    // The band's top label: the band maximum (10 while it is 0).
+    void DrawBandLabel(CDC* dc, double step);
+    // The break in the value axis beside the opening band.
+    void DrawBreakMark(CDC* dc);
+    // Strokes, through a window DC, each shown series from the last valid
+    // row to its last entry (rows of 101 and 105 only), then reads the last
+    // valid row again.
+    void DrawNewSegment();
+    // The point of a series entry in the main plot.
+    POINT SeriesPoint(int series, int row) const;
     void DrawAxisLabel(CDC* dc, int x, int y, double value, double step);
     void DrawHourLabel(CDC* dc, int x, int hour, int* lastRight);
     int GetAxisLabelWidth(CDC* dc);
@@ -196,7 +210,7 @@ private:
     double m_bandMin = 0;
     int m_gridCount = 3;
     BOOL m_halfSteps = FALSE;
-    CBidAskTypeTabCtrl m_tabs;
+    CBidAskChartTabCtrl m_tabs;
     CToolYValueWnd* m_valueWnd = nullptr;
     CToolYValueWnd* m_timeWnd = nullptr;
     RECT m_chartRect{};
@@ -205,5 +219,6 @@ private:
     int m_lastValid = -1;
     int m_firstRow = 0;
     BOOL m_fullRedraw = TRUE;
+    BOOL m_printing = FALSE;   // PrintTo is drawing into its DC
     int m_rotate = 0;
 };
