@@ -1,0 +1,137 @@
+// The bid/ask pane's split window: the bar drag, the refreshes that bring the
+// parts back to the newest row, the notifications that leave them alone, and
+// the frame it draws around its parts.
+#include "pane_fixtures.h"
+#include "panes/bidask/bidaskchart.h"
+#include "panes/bidask/bidaskmodedata.h"
+#include "panes/bidask/bidaskpanewnd.h"
+#include "panes/bidask/bidaskquotetable.h"
+#include "panes/bidask/bidasksplitwnd.h"
+#include "qvstock/qvdefs.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+using sorvik::test::PaneFrameFixture;
+
+// A pane over ticks the test writes (kind 33, one row per update).
+class CSplitTestBidAskPane : public CBidAskPaneWnd {
+    DECLARE_DYNCREATE(CSplitTestBidAskPane)
+public:
+    int TickCount(int kind) const override { return kind == 33 ? static_cast<int>(rows.size()) : 0; }
+    int TickField(int kind, int index, int fid) const override {
+        if (kind != 33 || index < 0 || index >= static_cast<int>(rows.size())) return QV_MISSING;
+        auto f = rows[static_cast<size_t>(index)].find(fid);
+        return f == rows[static_cast<size_t>(index)].end() ? QV_MISSING : f->second;
+    }
+    void AddRows(int count) {
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({{FID_TIME, 9 * 3600 + 30 * i},
+                            {FID_STAT_BID_VOLUME, 3000 * i},
+                            {FID_STAT_ASK_VOLUME, 2000 * i},
+                            {FID_STAT_TRADE_VOLUME, 2500 * i},
+                            {FID_STAT_BID_ORDERS, 30 * i},
+                            {FID_STAT_ASK_ORDERS, 20 * i},
+                            {FID_STAT_TRADE_COUNT, 25 * i}});
+    }
+    std::vector<std::map<int, int>> rows;
+};
+IMPLEMENT_DYNCREATE(CSplitTestBidAskPane, CBidAskPaneWnd)
+
+class BidAskSplit : public PaneFrameFixture {
+protected:
+    void TearDown() override {
+        CPaneFrame::SetPaneClassOf(7, nullptr);
+        PaneFrameFixture::TearDown();
+    }
+    // A pane of 80 rows whose table is scrolled one line up from the newest.
+    CSplitTestBidAskPane* MakeScrolled() {
+        CPaneFrame::SetPaneClassOf(7, RUNTIME_CLASS(CSplitTestBidAskPane));
+        auto* data = new CBidAskModeData;
+        data->SetFontSize(14);
+        data->SetFreq(115);
+        data->Normalize();
+        auto* pane = MakePane<CSplitTestBidAskPane>(7, data, 760, 520, "bid/ask pane");
+        if (!pane) return nullptr;
+        pane->AddRows(80);
+        if (!pane->LeaveFallback()) pane->RebuildRows();
+        pane->GetSplit().RefreshPanes();
+        CBidAskQuoteTable* table = pane->GetSplit().GetTable();
+        if (!table || !table->IsScrollBarNeeded()) {
+            ADD_FAILURE() << "no table with a scroll bar";
+            return nullptr;
+        }
+        table->SendMessage(WM_KEYDOWN, VK_UP, 0);
+        EXPECT_EQ(table->GetAnchor(), Newest(pane) - 1);
+        return pane;
+    }
+    static int Newest(CBidAskPaneWnd* pane) { return pane->GetRowCount() - 1; }
+    static CPoint BarPoint(CBidAskSplitWnd& split) {
+        return CPoint(split.m_rcArea[0].left + 40, (split.m_rcArea[0].bottom + split.m_rcArea[1].top) / 2);
+    }
+};
+
+TEST_F(BidAskSplit, DraggingTheBarStoresBothHeightsAndShowsTheNewestRow) {
+    CSplitTestBidAskPane* pane = MakeScrolled();
+    ASSERT_TRUE(pane);
+    CBidAskSplitWnd& split = pane->GetSplit();
+    ASSERT_EQ(split.GetAreaCount(), 2);
+    const CPoint from = BarPoint(split);
+    const int chartBefore = split.m_rcArea[0].bottom - split.m_rcArea[0].top;
+    split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    split.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + 40));
+    split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y + 40));
+    const int top = split.m_rcArea[0].bottom - split.m_rcArea[0].top;
+    const int down = split.m_rcArea[1].bottom - split.m_rcArea[1].top;
+    EXPECT_GT(top, chartBefore);
+    int storedTop = 0, storedDown = 0;
+    pane->GetSettings()->GetSplitSizes(storedTop, storedDown);
+    EXPECT_EQ(storedTop, top);
+    EXPECT_EQ(storedDown, down);
+    // The table, smaller now, is back at the newest row.
+    CBidAskQuoteTable* table = split.GetTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetAnchor(), Newest(pane));
+    SavePicture(pane->m_hWnd, "bidask-split-dragged.png");
+}
+
+TEST_F(BidAskSplit, RefreshesGoBackToTheNewestRowAndOtherNoticesDoNot) {
+    struct Case {
+        const char* what;
+        std::function<void(CBidAskSplitWnd&)> run;
+        bool newest;
+    };
+    const Case cases[] = {
+        {"refresh", [](CBidAskSplitWnd& s) { s.RefreshPanes(); }, true},
+        {"refresh all", [](CBidAskSplitWnd& s) { s.RefreshAll(); }, true},
+        {"refresh and feed", [](CBidAskSplitWnd& s) { s.RefreshAndFeed(); }, true},
+        {"rows cleared", [](CBidAskSplitWnd& s) { s.OnRowsCleared(); }, true},
+        {"symbol tables", [](CBidAskSplitWnd& s) { s.OnQuoteNotify(1); }, true},
+        {"list text", [](CBidAskSplitWnd& s) { s.OnQuoteNotify(2); }, false},
+        {"no kind", [](CBidAskSplitWnd& s) { s.OnQuoteNotify(0); }, false},
+    };
+    for (const Case& c : cases) {
+        CSplitTestBidAskPane* pane = MakeScrolled();
+        ASSERT_TRUE(pane) << c.what;
+        CBidAskSplitWnd& split = pane->GetSplit();
+        c.run(split);
+        const int anchor = split.GetTable()->GetAnchor();
+        EXPECT_EQ(anchor, c.newest ? Newest(pane) : Newest(pane) - 1) << c.what;
+        EXPECT_EQ(split.GetAreaCount(), 2) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+// Shown again, the pane brings its parts to the newest row.
+TEST_F(BidAskSplit, APaneShownAgainShowsTheNewestRow) {
+    CSplitTestBidAskPane* pane = MakeScrolled();
+    ASSERT_TRUE(pane);
+    pane->SetSubscribed(TRUE);
+    EXPECT_EQ(pane->GetSplit().GetTable()->GetAnchor(), Newest(pane));
+}
+
+} // namespace
