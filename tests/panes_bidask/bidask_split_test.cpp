@@ -1,6 +1,7 @@
 // The bid/ask pane's split window: the bar drag, the refreshes that bring the
 // parts back to the newest row, the notifications that leave them alone, and
-// the frame it draws around its parts.
+// the frame it draws around its parts; the table's columns in a narrow window
+// and its marks at the session's close.
 #include "pane_fixtures.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
@@ -8,6 +9,8 @@
 #include "panes/bidask/bidaskquotetable.h"
 #include "panes/bidask/bidasksplitwnd.h"
 #include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
 
 #include <functional>
 #include <map>
@@ -26,6 +29,15 @@ public:
         if (kind != 33 || index < 0 || index >= static_cast<int>(rows.size())) return QV_MISSING;
         auto f = rows[static_cast<size_t>(index)].find(fid);
         return f == rows[static_cast<size_t>(index)].end() ? QV_MISSING : f->second;
+    }
+    void AddAt(int secs, int bid, int ask, int trade) {
+        rows.push_back({{FID_TIME, secs},
+                        {FID_STAT_BID_VOLUME, bid},
+                        {FID_STAT_ASK_VOLUME, ask},
+                        {FID_STAT_TRADE_VOLUME, trade},
+                        {FID_STAT_BID_ORDERS, 10},
+                        {FID_STAT_ASK_ORDERS, 10},
+                        {FID_STAT_TRADE_COUNT, 10}});
     }
     void AddRows(int count) {
         for (int i = 1; i <= count; ++i)
@@ -47,14 +59,17 @@ protected:
         CPaneFrame::SetPaneClassOf(7, nullptr);
         PaneFrameFixture::TearDown();
     }
-    // A pane of 80 rows whose table is scrolled one line up from the newest.
-    CSplitTestBidAskPane* MakeScrolled() {
+    CSplitTestBidAskPane* MakePlain(int width = 760, int height = 520) {
         CPaneFrame::SetPaneClassOf(7, RUNTIME_CLASS(CSplitTestBidAskPane));
         auto* data = new CBidAskModeData;
         data->SetFontSize(14);
         data->SetFreq(115);
         data->Normalize();
-        auto* pane = MakePane<CSplitTestBidAskPane>(7, data, 760, 520, "bid/ask pane");
+        return MakePane<CSplitTestBidAskPane>(7, data, width, height, "bid/ask pane");
+    }
+    // A pane of 80 rows whose table is scrolled one line up from the newest.
+    CSplitTestBidAskPane* MakeScrolled() {
+        auto* pane = MakePlain();
         if (!pane) return nullptr;
         pane->AddRows(80);
         if (!pane->LeaveFallback()) pane->RebuildRows();
@@ -132,6 +147,69 @@ TEST_F(BidAskSplit, APaneShownAgainShowsTheNewestRow) {
     ASSERT_TRUE(pane);
     pane->SetSubscribed(TRUE);
     EXPECT_EQ(pane->GetSplit().GetTable()->GetAnchor(), Newest(pane));
+}
+
+// Too narrow for every column: columns go from the right, the rest stay in
+// order without a gap, and at the narrowest only the time is left.
+TEST_F(BidAskSplit, ANarrowTableDropsColumnsFromTheRight) {
+    CSplitTestBidAskPane* pane = MakeScrolled();
+    ASSERT_TRUE(pane);
+    CBidAskQuoteTable* table = pane->GetSplit().GetTable();
+    ASSERT_TRUE(table);
+    for (int width : {1000, 420, 260, 90}) {
+        pane->GetParent()->MoveWindow(0, 0, width, 520, TRUE);
+        pane->MoveWindow(0, 0, width, 520, TRUE);
+        table->InvalidateRect(nullptr, FALSE);
+        table->UpdateWindow();
+        CRect client;
+        table->GetClientRect(&client);
+        const int right = client.right - (table->IsScrollBarNeeded() ? CBidAskQuoteTable::kScrollWidth : 0);
+        int shown = 0;
+        bool gone = false;
+        for (int c = 0; c < CBidAskQuoteTable::kColumns; ++c) {
+            const RECT& r = table->GetColumnRect(c);
+            if (IsRectEmpty(&r)) {
+                gone = true;
+                continue;
+            }
+            EXPECT_FALSE(gone) << "column " << c << " after a dropped one at width " << width;
+            EXPECT_LE(r.right, right) << "column " << c << " at width " << width;
+            ++shown;
+        }
+        EXPECT_FALSE(IsRectEmpty(&table->GetColumnRect(0))) << width;
+        if (width == 1000) {
+            EXPECT_EQ(shown, CBidAskQuoteTable::kColumns);
+            SavePicture(pane->m_hWnd, "bidask-table-wide.png");
+        }
+        if (width == 420) {
+            EXPECT_LT(shown, CBidAskQuoteTable::kColumns);
+            SavePicture(pane->m_hWnd, "bidask-table-narrow.png");
+        }
+        if (width == 90) EXPECT_EQ(shown, 1);
+    }
+}
+
+// Five minutes after the close the marks give no order; equal sides give the
+// mark of equality.
+TEST_F(BidAskSplit, MarksAtTheCloseAndOfEqualSides) {
+    CSplitTestBidAskPane* pane = MakePlain();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(pane->GetStockKey());
+    const int hours = pane->GetStockKey()->GetTradeTime(0);
+    ASSERT_GT(hours, 0);
+    const int close = (hours % 10000 / 100) * 3600 + (hours % 100) * 60;
+    pane->AddAt(close - 60, 1000, 1000, 1000);
+    pane->AddAt(close + 300, 5000, 3000, 4000);
+    if (!pane->LeaveFallback()) pane->RebuildRows();
+    pane->GetSplit().RefreshPanes();
+    CBidAskQuoteTable* table = pane->GetSplit().GetTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(pane->GetRowCount(), 2);
+    const auto before = table->LineTexts(0, FALSE);
+    EXPECT_EQ(before[4], CStrUtil::LoadResourceString(40227));
+    const auto after = table->LineTexts(1, FALSE);
+    for (int c : {4, 8, 12}) EXPECT_EQ(after[static_cast<size_t>(c)], "--") << c;
+    EXPECT_NE(after[1], "--");
 }
 
 } // namespace
