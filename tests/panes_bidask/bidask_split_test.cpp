@@ -1,8 +1,10 @@
 // The bid/ask pane's split window: the bar drag, the refreshes that bring the
 // parts back to the newest row, the notifications that leave them alone, and
 // the frame it draws around its parts; the table's columns in a narrow window
-// and its marks at the session's close.
+// and its marks at the session's close; the chart as the drawing tools' and
+// the inspector's host.
 #include "pane_fixtures.h"
+#include "chart/datawindowitem.h"
 #include "panes/bidask/bidaskchart.h"
 #include "panes/bidask/bidaskmodedata.h"
 #include "panes/bidask/bidaskpanewnd.h"
@@ -210,6 +212,155 @@ TEST_F(BidAskSplit, MarksAtTheCloseAndOfEqualSides) {
     const auto after = table->LineTexts(1, FALSE);
     for (int c : {4, 8, 12}) EXPECT_EQ(after[static_cast<size_t>(c)], "--") << c;
     EXPECT_NE(after[1], "--");
+}
+
+// The chart of a pane of 80 rows at a chart type.
+class BidAskChartHost : public BidAskSplit {
+protected:
+    // With `opening`, the first row stands far above the later changes, so
+    // the chart gives it the opening band.
+    CBidAskChart* ChartOfType(int type, bool opening = false) {
+        if (opening) {
+            pane = MakePlain();
+            if (!pane) return nullptr;
+            pane->AddAt(9 * 3600 + 10, 2000000, 1000, 1000);
+            pane->AddRows(40);
+            for (size_t i = 1; i < pane->rows.size(); ++i) pane->rows[i][FID_STAT_BID_VOLUME] += 2000000;
+            if (!pane->LeaveFallback()) pane->RebuildRows();
+            pane->GetSplit().RefreshPanes();
+        } else {
+            pane = MakeScrolled();
+        }
+        if (!pane) return nullptr;
+        pane->GetSettings()->SetType(type);
+        CBidAskChart* chart = pane->GetSplit().GetChart();
+        if (!chart) return nullptr;
+        chart->RecalcSeries();
+        chart->InvalidateRect(nullptr, FALSE);
+        chart->UpdateWindow();
+        return chart;
+    }
+    CSplitTestBidAskPane* pane = nullptr;
+};
+
+TEST_F(BidAskChartHost, PointsLeftAndRightOfTheRowsTakeTheFirstAndLastRow) {
+    CBidAskChart* chart = ChartOfType(5);
+    ASSERT_TRUE(chart);
+    const RECT main = chart->GetMainRect();
+    ToolPoint tp{};
+    POINT left{main.left - 3, (main.top + main.bottom) / 2};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &left, &tp));
+    EXPECT_EQ(tp.barIndex, 0);
+    EXPECT_EQ(tp.timeKey, 0);
+    EXPECT_EQ(tp.tradeDate, chart->TodayDate());
+    POINT right{main.right - 1, main.top + 5};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &right, &tp));
+    EXPECT_EQ(tp.barIndex, pane->GetRowCount() - 1);
+    EXPECT_TRUE(chart->IsPointOnSeries(tp));
+    ToolPoint off = tp;
+    off.open += 1;
+    EXPECT_FALSE(chart->IsPointOnSeries(off));
+    // The plot the tools draw in: the chart less its right and bottom pixel.
+    RECT plot{};
+    ASSERT_TRUE(chart->GetAreaRect(&plot, -1));
+    const RECT whole = chart->GetChartRect();
+    EXPECT_EQ(plot.right, whole.right - 1);
+    EXPECT_EQ(plot.bottom, whole.bottom - 1);
+    // A point stored on another day is not resolved.
+    ToolPoint resolved{};
+    BOOL found = TRUE;
+    EXPECT_FALSE(chart->AnchorToToolPoint(0, 0, chart->TodayDate() - 1, 3, 10.0, &resolved, &found));
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(chart->AnchorToToolPoint(0, 0, chart->TodayDate(), 3, 10.0, &resolved, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(resolved.barIndex, 3);
+}
+
+// Without the opening band nothing is in area 1, and a key step up past the
+// main plot's top stays in it and goes on past the range.
+TEST_F(BidAskChartHost, KeyStepsGoUpAndOnPastTheTopWithoutTheBand) {
+    CBidAskChart* chart = ChartOfType(5);
+    ASSERT_TRUE(chart);
+    ASSERT_FALSE(chart->HasBand());
+    const RECT whole = chart->GetChartRect();
+    for (int y = whole.top; y < whole.bottom; y += 4) {
+        POINT p{(whole.left + whole.right) / 2, y};
+        EXPECT_NE(chart->HitTestArea(&p, nullptr, FALSE), 1) << y;
+    }
+    const RECT main = chart->GetMainRect();
+    ToolPoint tp{};
+    POINT mid{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &mid, &tp));
+    ToolPoint up{};
+    CToolPaneBase::ToolStepArea where;
+    ASSERT_TRUE(chart->MoveToolPointAcross(0, &tp, &up, 0, -1, &where));
+    EXPECT_GT(up.value, tp.value) << "the up key raises the point";
+    EXPECT_EQ(where.area, 0);
+    // At the top: each step goes on by about one pixel's worth of value.
+    POINT top{mid.x, main.top};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &top, &tp));
+    ToolPoint beyond = tp;
+    for (int i = 0; i < 3; ++i) {
+        ToolPoint next{};
+        ASSERT_TRUE(chart->MoveToolPointAcross(0, &beyond, &next, 0, -1, &where));
+        EXPECT_EQ(where.area, 0);
+        EXPECT_FALSE(where.intoAbove);
+        EXPECT_GT(next.value, beyond.value) << i;
+        beyond = next;
+    }
+    EXPECT_LT(beyond.value - tp.value, 10 * (chart->GetMainMax() - chart->GetMainMin()) * chart->ValueDivisor());
+}
+
+TEST_F(BidAskChartHost, WithTheBandAStepUpOutOfThePlotEntersTheBand) {
+    CBidAskChart* chart = ChartOfType(9, true);
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->HasBand());
+    SavePicture(pane->m_hWnd, "bidask-chart-band.png");
+    const RECT main = chart->GetMainRect();
+    ToolPoint tp{};
+    POINT top{(main.left + main.right) / 2, main.top};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &top, &tp));
+    ToolPoint moved{};
+    CToolPaneBase::ToolStepArea where;
+    ASSERT_TRUE(chart->MoveToolPointAcross(0, &tp, &moved, 0, -1, &where));
+    EXPECT_EQ(where.area, 1);
+    EXPECT_TRUE(where.intoAbove);
+    EXPECT_DOUBLE_EQ(moved.value, tp.value) << "the point keeps its value on the switch";
+    const RECT band = chart->GetBandRect();
+    POINT low{top.x, band.bottom - 1};
+    ASSERT_TRUE(chart->PointToToolPoint(1, &low, &tp));
+    ASSERT_TRUE(chart->MoveToolPointAcross(1, &tp, &moved, 0, 1, &where));
+    EXPECT_EQ(where.area, 0);
+    EXPECT_TRUE(where.intoBelow);
+}
+
+TEST_F(BidAskChartHost, TheInspectorOfEachTypeListsItsLines) {
+    const std::pair<int, int> counts[] = {{1, 7}, {5, 7}, {7, 6}, {8, 6}, {9, 5}, {10, 5}};
+    for (const auto& [type, lines] : counts) {
+        CBidAskChart* chart = ChartOfType(type);
+        ASSERT_TRUE(chart) << type;
+        ToolPoint tp{};
+        ASSERT_TRUE(chart->GetLatestPoint(&tp)) << type;
+        InspectItem items[12];
+        EXPECT_EQ(chart->InspectAt(0, tp, items, 12), lines) << type;
+        EXPECT_EQ(items[0].Label, CStrUtil::LoadResourceString(40202));
+        EXPECT_EQ(items[lines - 1].Label, CStrUtil::LoadResourceString(39018));
+        if (type == 9) EXPECT_EQ(items[3].Label, CStrUtil::LoadResourceString(40248));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The inspector on the newest row keeps the chart following new rows; on an
+// older row it stops.
+TEST_F(BidAskChartHost, TheInspectorsRowDecidesWhetherTheChartFollows) {
+    CBidAskChart* chart = ChartOfType(5);
+    ASSERT_TRUE(chart);
+    const int newest = pane->GetStockKey()->GetTickCurrentIndex(CBidAskChart::GetDataTickKind()) - 1;
+    chart->OnToolObjectSelect(0, 0, chart->TodayDate(), std::max(newest, 0), 1.0);
+    EXPECT_TRUE(chart->IsFollowLatest());
+    chart->OnToolObjectSelect(0, 0, chart->TodayDate(), newest - 5, 1.0);
+    EXPECT_FALSE(chart->IsFollowLatest());
 }
 
 } // namespace
