@@ -356,8 +356,11 @@ CString CBidAskChart::GetPointStatusText(const ToolPoint& pt) const
     CStockKey* key = GetStockKey();
     if (!pane || pt.barIndex < 0 || pt.timeKey < 0 || pt.barIndex >= static_cast<int>(m_series[1].size()))
         return CString();
-    // Beyond the newest row the newest row speaks.
-    const int row = std::clamp(pt.barIndex, 0, std::max(pane->GetRowCount() - 1, 0));
+    // Beyond the newest tick or the newest row the newest one speaks.
+    int row = pt.barIndex;
+    if (key)
+        row = std::min(row, key->GetTickCurrentIndex(kDataTickKind) - 1);
+    row = std::clamp(row, 0, std::max(pane->GetRowCount() - 1, 0));
     const bool ksei = IsKsei() && CurrentType() != 1 && CurrentType() != 4;
     const double d = ksei ? 1.0 : (CurrentType() == 1 || CurrentType() == 4 ? 1.0 : 100.0);
     CString text;
