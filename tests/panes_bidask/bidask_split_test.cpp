@@ -143,6 +143,22 @@ TEST_F(BidAskSplit, RefreshesGoBackToTheNewestRowAndOtherNoticesDoNot) {
     }
 }
 
+// Scrolled up one line, new rows keep the view; End goes back to the newest.
+TEST_F(BidAskSplit, NewRowsKeepAViewScrolledAwayFromTheNewest) {
+    CSplitTestBidAskPane* pane = MakeScrolled();
+    ASSERT_TRUE(pane);
+    CBidAskSplitWnd& split = pane->GetSplit();
+    CBidAskQuoteTable* table = split.GetTable();
+    const int anchor = table->GetAnchor();
+    pane->AddRows(2);
+    for (size_t i = pane->rows.size() - 2; i < pane->rows.size(); ++i) pane->rows[i][FID_TIME] += 3600;
+    pane->RebuildRows();
+    split.OnQuoteNotify(4);
+    EXPECT_EQ(table->GetAnchor(), anchor);
+    table->SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(table->GetAnchor(), Newest(pane));
+}
+
 // Shown again, the pane brings its parts to the newest row.
 TEST_F(BidAskSplit, APaneShownAgainShowsTheNewestRow) {
     CSplitTestBidAskPane* pane = MakeScrolled();
@@ -274,6 +290,23 @@ TEST_F(BidAskChartHost, PointsLeftAndRightOfTheRowsTakeTheFirstAndLastRow) {
     EXPECT_TRUE(chart->AnchorToToolPoint(0, 0, chart->TodayDate(), 3, 10.0, &resolved, &found));
     EXPECT_TRUE(found);
     EXPECT_EQ(resolved.barIndex, 3);
+}
+
+// Rows the chart has not taken into its series yet are no points.
+TEST_F(BidAskChartHost, RowsBeyondTheSeriesAreNoPoints) {
+    CBidAskChart* chart = ChartOfType(5);
+    ASSERT_TRUE(chart);
+    const int before = pane->GetRowCount();
+    pane->AddRows(3);
+    for (size_t i = pane->rows.size() - 3; i < pane->rows.size(); ++i) pane->rows[i][FID_TIME] += 3600;
+    pane->RebuildRows();
+    ASSERT_GT(pane->GetRowCount(), before);
+    const RECT main = chart->GetMainRect();
+    POINT right{main.right - 1, main.top + 5};
+    ToolPoint tp{};
+    EXPECT_FALSE(chart->PointToToolPoint(0, &right, &tp));
+    chart->RecalcSeries();
+    EXPECT_TRUE(chart->PointToToolPoint(0, &right, &tp));
 }
 
 // Without the opening band nothing is in area 1, and a key step up past the
