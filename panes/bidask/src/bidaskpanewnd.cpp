@@ -363,11 +363,8 @@ LRESULT CBidAskPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM)
 
 void CBidAskPaneWnd::RefreshData()
 {
-    if (CBidAskChart* chart = GetChart())
-        if (CToolMgr* tools = GetToolMgr(); tools && tools->IsToolOn(chart)) {
-            chart->CancelTool();
-            chart->AttachTool();
-        }
+    if (m_split->GetSafeHwnd())
+        m_split->ReattachTools();
     if (m_key) {
         m_key->ClearBuffer(1);
         m_key->UpdateQuote();
