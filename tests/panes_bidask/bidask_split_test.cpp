@@ -276,6 +276,8 @@ TEST_F(BidAskChartHost, PointsLeftAndRightOfTheRowsTakeTheFirstAndLastRow) {
     ToolPoint off = tp;
     off.open += 1;
     EXPECT_FALSE(chart->IsPointOnSeries(off));
+    EXPECT_TRUE(chart->IsToolPointVisible(&tp, 0, 0));
+    EXPECT_FALSE(chart->IsToolPointVisible(&off, 0, 0));
     // The plot the tools draw in: the chart less its right and bottom pixel.
     RECT plot{};
     ASSERT_TRUE(chart->GetAreaRect(&plot, -1));

@@ -322,10 +322,11 @@ BOOL CBidAskChart::IsPointOnSeries(const ToolPoint& pt) const
            pt.low == static_cast<int>(m_series[2][at]);
 }
 
-BOOL CBidAskChart::IsToolPointVisible(ToolPoint* pt, int, int area)
+// The host's answer whether a point stands on the data: here, on the three
+// series at its row.
+BOOL CBidAskChart::IsToolPointVisible(ToolPoint* pt, int, int)
 {
-    POINT p{};
-    return pt && ToolPointToPoint(area < 0 ? 0 : area, pt, &p);
+    return pt && IsPointOnSeries(*pt);
 }
 
 void CBidAskChart::FormatToolPoint(int, ToolPoint* pt, CString* out)
