@@ -218,6 +218,32 @@ TEST_F(HKModule, KindThirtyEightShowsTheHongKongPageOfThePanesSymbol) {
     EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0700.HK");
 }
 
+// A click in a module without drawing tools is meant for the drawing tool of
+// the tick pane that hosts the whole Hong Kong view, not the page's; a tool-
+// less child outside any tick pane does nothing at all.
+TEST_F(HKModule, AClickInAToolLessModuleGoesToTheOuterTickPane) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    auto* info = dynamic_cast<CTickNoToolChildWnd*>(page.GetChild(1));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->FindHostTickPane(nullptr), &page);
+    EXPECT_EQ(CTickNoToolChildWnd::ToolCancelPane(&page), pane);
+    EXPECT_EQ(CTickNoToolChildWnd::ToolCancelPane(pane), pane) << "a tick pane not in a view keeps itself";
+    info->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    info->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    CWnd box;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 100, 60), nullptr, 0));
+    auto* lone = new CTickNoToolChildWnd;
+    ASSERT_TRUE(lone->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 30), &box, 1));
+    EXPECT_EQ(lone->FindHostTickPane(nullptr), nullptr);
+    EXPECT_EQ(CTickNoToolChildWnd::ToolCancelPane(nullptr), nullptr);
+    lone->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    lone->DestroyWindow();
+    delete lone;
+    box.DestroyWindow();
+}
+
 TEST_F(HKModule, ANonHongKongSymbolShowsTheNoticeInPlaceOfThePage) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);

@@ -44,14 +44,24 @@ int Hhmmss(int seconds) { return seconds / 3600 * 10000 + seconds / 60 % 60 * 10
 
 } // namespace
 
+int CBidAskChart::MinPlotHeight() { return std::max(10, FontHeight(SmallDigitFont())); }
+
 BOOL CBidAskChart::GetAreaRect(RECT* out, int area)
 {
     if (!out)
         return FALSE;
     RECT r{};
-    if (area == -1)
-        r = m_chartRect;
-    else if (!GetAreaRange(area, &r, nullptr, nullptr))
+    if (area == -1) {
+        // The plot: the chart less its right and bottom pixel, when it is
+        // large enough to point at.
+        *out = RECT{};
+        if (IsRectEmpty(&m_chartRect) || m_chartRect.right - m_chartRect.left < 10 ||
+            m_chartRect.bottom - m_chartRect.top < MinPlotHeight())
+            return FALSE;
+        *out = RECT{m_chartRect.left, m_chartRect.top, m_chartRect.right - 1, m_chartRect.bottom - 1};
+        return TRUE;
+    }
+    if (!GetAreaRange(area, &r, nullptr, nullptr))
         return FALSE;
     *out = r;
     return !IsRectEmpty(&r);
@@ -97,9 +107,11 @@ BOOL CBidAskChart::GetAreaInfo(int area, ChartAreaInfo* out)
     CBidAskModeData* settings = GetSettings();
     if (!pane || !settings || (area != 0 && area != 1))
         return FALSE;
-    const int minH = std::max(10, 12);
-    if (m_chartRect.right - m_chartRect.left < 10 || m_chartRect.bottom - m_chartRect.top < minH)
+    if (m_chartRect.right - m_chartRect.left < 10 || m_chartRect.bottom - m_chartRect.top < MinPlotHeight()) {
+        if (out)
+            out->area = out->bars = RECT{};
         return FALSE;
+    }
     if (!GetStockKey() || pane->GetRowCount() == 0)
         return FALSE;
     if (out) {
@@ -174,7 +186,7 @@ BOOL CBidAskChart::ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL f
     double max = 0, min = 0;
     if (!out || !in || !pane || !GetAreaRange(area, &r, &max, &min))
         return FALSE;
-    if (m_chartRect.right - m_chartRect.left <= 9 || m_chartRect.bottom - m_chartRect.top < 10)
+    if (m_chartRect.right - m_chartRect.left <= 9 || m_chartRect.bottom - m_chartRect.top < MinPlotHeight())
         return FALSE;
     CStockKey* key = GetStockKey();
     int row = in->barIndex;
@@ -202,7 +214,7 @@ BOOL CBidAskChart::ToolPointToPoint(int area, ToolPoint* in, POINT* out)
     double max = 0, min = 0;
     if (!in || !out || !pane || !GetStockKey() || !GetAreaRange(area, &r, &max, &min))
         return FALSE;
-    if (m_chartRect.right - m_chartRect.left <= 9 || m_chartRect.bottom - m_chartRect.top < 10)
+    if (m_chartRect.right - m_chartRect.left <= 9 || m_chartRect.bottom - m_chartRect.top < MinPlotHeight())
         return FALSE;
     if (in->barIndex < 0 || in->barIndex >= pane->GetRowCount())
         return FALSE;
@@ -236,6 +248,14 @@ BOOL CBidAskChart::AnchorToToolPoint(int area, int, int date, int time, double v
 
 BOOL CBidAskChart::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep)
 {
+    return MoveToolPointAcross(area, in, out, barStep, pixelStep, nullptr);
+}
+
+BOOL CBidAskChart::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                                       ToolStepArea* where)
+{
+    if (where)
+        *where = ToolStepArea{area, FALSE, FALSE};
     CBidAskPaneWnd* pane = GetHostPane();
     RECT r{};
     double max = 0, min = 0;
@@ -244,6 +264,7 @@ BOOL CBidAskChart::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
     const int last = pane->GetRowCount() - 1;
     int row = std::clamp(in->barIndex, 0, last);
     if (barStep != 0) {
+        // Rows without a time are stepped over.
         const int dir = barStep > 0 ? 1 : -1;
         row += dir;
         while (row > 0 && row <= last && pane->GetCell(row, 0) == 0)
@@ -252,12 +273,24 @@ BOOL CBidAskChart::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
     }
     double value = in->value;
     if (pixelStep != 0) {
+        // Three pixels a step, up for a negative step as on the screen.
         const int y = ValueToY(value, min, max, r);
-        const int moved = y - 3 * pixelStep;
-        value = YToValue(moved, r, min, max);
-        if (value == in->value) {
-            const double oneUp = YToValue(y - (pixelStep > 0 ? 1 : -1), r, min, max);
-            value = in->value + (in->value - oneUp) * -1;
+        const int moved = y + 3 * pixelStep;
+        if (area == 1 && moved >= m_bandRect.bottom) {
+            // Out of the opening band into the main plot below it.
+            if (where)
+                *where = ToolStepArea{0, TRUE, FALSE};
+        } else if (area == 0 && m_band && moved < m_mainRect.top) {
+            if (where)
+                *where = ToolStepArea{1, FALSE, TRUE};
+        } else {
+            value = YToValue(moved, r, min, max);
+            const bool stuck = pixelStep < 0 ? value <= in->value : value >= in->value;
+            if (stuck) {
+                // At the range's edge: on by one step's worth of value.
+                const int sign = pixelStep > 0 ? 1 : -1;
+                value = in->value + (YToValue(y, r, min, max) - YToValue(y - sign, r, min, max));
+            }
         }
     }
     if (!RowToToolPoint(row, value, out))
@@ -267,10 +300,33 @@ BOOL CBidAskChart::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int ba
     return TRUE;
 }
 
-BOOL CBidAskChart::IsToolPointVisible(ToolPoint* pt, int, int area)
+void CBidAskChart::OnToolObjectSelect(int, int, int, int time, double) { UpdateLatestFlag(time); }
+
+void CBidAskChart::UpdateLatestFlag(int row)
 {
-    POINT p{};
-    return pt && ToolPointToPoint(area < 0 ? 0 : area, pt, &p);
+    CStockKey* key = GetStockKey();
+    if (!key)
+        return;
+    SetFollowLatest(row >= key->GetTickCurrentIndex(kDataTickKind) - 1);
+}
+
+BOOL CBidAskChart::IsPointOnSeries(const ToolPoint& pt) const
+{
+    if (!GetSettings() || !GetStockKey() || pt.barIndex < 0)
+        return FALSE;
+    const auto at = static_cast<size_t>(pt.barIndex);
+    for (const auto& s : m_series)
+        if (at >= s.size())
+            return FALSE;
+    return pt.open == static_cast<int>(m_series[0][at]) && pt.high == static_cast<int>(m_series[1][at]) &&
+           pt.low == static_cast<int>(m_series[2][at]);
+}
+
+// The host's answer whether a point stands on the data: here, on the three
+// series at its row.
+BOOL CBidAskChart::IsToolPointVisible(ToolPoint* pt, int, int)
+{
+    return pt && IsPointOnSeries(*pt);
 }
 
 void CBidAskChart::FormatToolPoint(int, ToolPoint* pt, CString* out)
@@ -301,8 +357,11 @@ CString CBidAskChart::GetPointStatusText(const ToolPoint& pt) const
     CStockKey* key = GetStockKey();
     if (!pane || pt.barIndex < 0 || pt.timeKey < 0 || pt.barIndex >= static_cast<int>(m_series[1].size()))
         return CString();
-    // Beyond the newest row the newest row speaks.
-    const int row = std::clamp(pt.barIndex, 0, std::max(pane->GetRowCount() - 1, 0));
+    // Beyond the newest tick or the newest row the newest one speaks.
+    int row = pt.barIndex;
+    if (key)
+        row = std::min(row, key->GetTickCurrentIndex(kDataTickKind) - 1);
+    row = std::clamp(row, 0, std::max(pane->GetRowCount() - 1, 0));
     const bool ksei = IsKsei() && CurrentType() != 1 && CurrentType() != 4;
     const double d = ksei ? 1.0 : (CurrentType() == 1 || CurrentType() == 4 ? 1.0 : 100.0);
     CString text;
@@ -388,7 +447,15 @@ void CBidAskChart::ShowValueCaption(double value, int area, const ToolPoint& pt,
                 w->ShowWindow(SW_HIDE);
         return;
     }
-    (void)flag;
+    if (!flag) {
+        for (CToolYValueWnd* w : {m_valueWnd, m_timeWnd})
+            if (w->GetSafeHwnd()) {
+                w->SetWindowText("");
+                w->ShowWindow(SW_HIDE);
+            }
+        UpdateWindow();
+        return;
+    }
     RECT r{};
     double max = 0, min = 0;
     GetAreaRange(area, &r, &max, &min);

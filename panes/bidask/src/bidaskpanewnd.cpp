@@ -152,7 +152,8 @@ void CBidAskPaneWnd::InitialUpdate()
         CRect client;
         GetClientRect(&client);
         const int title = GetTitleHeight();
-        m_split->SetMaxResize(5);
+        // The bar may go anywhere between the parts' least heights.
+        m_split->SetMaxResize(0);
         m_split->MoveWindow(0, title, client.Width(), std::max<int>(client.Height() - title, 0), FALSE);
         m_split->CreateParts(client.Width(), std::max<int>(client.Height() - title, 0));
     }
@@ -362,11 +363,8 @@ LRESULT CBidAskPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM)
 
 void CBidAskPaneWnd::RefreshData()
 {
-    if (CBidAskChart* chart = GetChart())
-        if (CToolMgr* tools = GetToolMgr(); tools && tools->IsToolOn(chart)) {
-            chart->CancelTool();
-            chart->AttachTool();
-        }
+    if (m_split->GetSafeHwnd())
+        m_split->ReattachTools();
     if (m_key) {
         m_key->ClearBuffer(1);
         m_key->UpdateQuote();
@@ -441,8 +439,10 @@ void CBidAskPaneWnd::SetSubscribed(BOOL subscribed)
         return;
     Subscribe();
     RebuildRows();
+    // Shown again: the parts at the newest row, the current tool at the
+    // newest point.
     if (m_split->GetSafeHwnd())
-        m_split->RefreshPanes();
+        m_split->RefreshAndFeed();
 }
 
 void CBidAskPaneWnd::OnFontChanged()

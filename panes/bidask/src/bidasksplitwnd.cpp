@@ -264,6 +264,27 @@ void CBidAskSplitWnd::RefreshAll()
     }
 }
 
+void CBidAskSplitWnd::RefreshAndFeed()
+{
+    if (CBidAskQuoteTable* table = FindTable())
+        table->ResetToNewest();
+    if (CBidAskChart* chart = FindChart()) {
+        chart->RecalcSeries();
+        chart->ResetDrawing();
+        ToolPoint latest{};
+        if (chart->GetLatestPoint(&latest)) {
+            chart->UpdateToolValue(TRUE, latest.value, latest.tradeDate, latest.timeKey);
+            chart->EndToolUpdate(TRUE);
+            chart->SetFollowLatest(TRUE);
+        }
+    }
+    for (int i = 0; i < m_nAreaCount; ++i)
+        if (CWnd* part = GetAreaWnd(i); part && part->GetSafeHwnd()) {
+            part->Invalidate(FALSE);
+            part->UpdateWindow();
+        }
+}
+
 void CBidAskSplitWnd::ResetCharts()
 {
     if (CBidAskChart* chart = FindChart()) {
@@ -278,6 +299,9 @@ void CBidAskSplitWnd::ResetCharts()
 void CBidAskSplitWnd::OnRowsCleared()
 {
     CBidAskModeData* settings = GetSettings();
+    for (int i = 0; i < m_nAreaCount; ++i)
+        if (CWnd* part = GetAreaWnd(i); part && part->GetSafeHwnd())
+            part->UpdateWindow();
     if (CBidAskQuoteTable* table = FindTable()) {
         table->ResetToNewest();
         table->Invalidate(FALSE);
@@ -350,13 +374,35 @@ void CBidAskSplitWnd::CancelChartTool()
         chart->CancelTool();
 }
 
-void CBidAskSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rect)
+void CBidAskSplitWnd::DrawSplitter(CDC* dc, const CRect& rect)
 {
+    if (!dc)
+        return;
     CColorSet* scheme = GetColorSetOfWnd(this);
-    const COLORREF frame = scheme ? scheme->GetColor(20) : RGB(0, 0, 0);
+    const COLORREF back = scheme ? scheme->GetColor(20) : RGB(0, 0, 0);
+    CPen pen(PS_SOLID, 3, back);
+    CPen* old = dc->SelectObject(&pen);
     CRect grown = rect;
     grown.InflateRect(1, 1);
-    dc->Draw3dRect(&grown, frame, ::GetSysColor(COLOR_3DHILIGHT));
+    dc->Draw3dRect(&grown, back, ::GetSysColor(COLOR_3DHILIGHT));
+    dc->MoveTo(rect.right, rect.top);
+    dc->LineTo(rect.right, rect.bottom);
+    CRect client;
+    GetClientRect(&client);
+    if (grown.bottom >= client.bottom) {
+        dc->MoveTo(rect.left, rect.bottom);
+        dc->LineTo(rect.right, rect.bottom);
+    }
+    dc->SelectObject(old);
+}
+
+void CBidAskSplitWnd::OnDrawPaneBorder(CDC* dc, CWnd*, const CRect& rect) { DrawSplitter(dc, rect); }
+
+void CBidAskSplitWnd::OnAction(ActionType action)
+{
+    CPaneSplitWnd::OnAction(action);
+    if (action != ActionResize && GetSafeHwnd())
+        RefreshPanes();
 }
 
 BOOL CBidAskSplitWnd::OnEraseBkgnd(CDC* dc)

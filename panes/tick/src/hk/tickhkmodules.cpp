@@ -9,6 +9,7 @@
 #include "common/paint/colorset.h"
 #include "common/paint/fieldcolor.h"
 #include "common/paint/quoteformat.h"
+#include "common/stock/stockmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
@@ -657,7 +658,7 @@ void CTickQuoteHKModule_1Wnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSy
         }
         break;
     case 34:
-        if (key) {
+        if (key && g_pStockMgr) {
             RebuildRows();
             Repaint();
         }

@@ -142,6 +142,20 @@ public:
     BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
                            BOOL* found) override;
     BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    // A key step up out of the main plot enters the opening band (while it
+    // is shown), a step down out of the band the main plot; otherwise the
+    // point moves on past the range's edge.
+    BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep,
+                             ToolStepArea* where) override;
+    // The inspector moved to a row: the chart follows the newest row while
+    // the row is at or beyond the newest tick.
+    void OnToolObjectSelect(int area, int frequency, int date, int time, double value) override;
+    void UpdateLatestFlag(int row);
+    // Whether a point's first three ints are the three series at its row.
+    BOOL IsPointOnSeries(const ToolPoint& pt) const;
+    // The least height of a usable plot: 10 pixels or the smaller digit
+    // font's height.
+    int MinPlotHeight();
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     BOOL SupportsInspector() override { return TRUE; }
     int InspectAt(int area, const ToolPoint& pt, InspectItem* items, int max) override;

@@ -30,6 +30,9 @@ public:
     void OnQuoteNotify(int kind);
     void RefreshPanes();
     void RefreshAll();
+    // As RefreshPanes, and the current tool gets the chart's newest point;
+    // every part is painted at once.
+    void RefreshAndFeed();
     void ResetCharts();
     void OnRowsCleared();
     void OnColorChange();
@@ -54,8 +57,16 @@ public:
     CBidAskPaneWnd* GetPane() const;
     CBidAskModeData* GetSettings() const;
 
+    // The frame of one part's area: a 3-D frame one pixel outside it, and a
+    // line of the background colour along its right edge (and its bottom
+    // when that is the window's bottom).
+    void DrawSplitter(CDC* dc, const CRect& rect);
+
 protected:
     void OnDrawPaneBorder(CDC* dc, CWnd* area, const CRect& rect) override;
+    // Every change of the layout (a part added or merged away, the bar let
+    // go, a layout loaded) brings the parts back to the newest row.
+    void OnAction(ActionType action) override;
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnEraseBkgnd(CDC* dc);
