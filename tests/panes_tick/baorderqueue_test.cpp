@@ -295,5 +295,31 @@ TEST_F(OrderQueueWindow, PrintedButtonsStayInTheCorner) {
     EXPECT_GT(painted, 10) << "the layout button's picture in the corner";
 }
 
+// A tick pane that notes the page change levels it asks for.
+class COrderQueueLevelPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(COrderQueueLevelPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(COrderQueueLevelPane, CTickPaneWnd)
+
+// Each button marks the page changed at the settings level, so the page
+// saves the layout and the levels.
+TEST_F(OrderQueueWindow, TheButtonsMarkThePageChanged) {
+    paneClass = RUNTIME_CLASS(COrderQueueLevelPane);
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    auto& levels = static_cast<COrderQueueLevelPane*>(pane)->levels;
+    for (UINT command : {Q::kCmdLayout, Q::kCmdDepth}) {
+        levels.clear();
+        w->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_NE(std::find(levels.begin(), levels.end(), 2), levels.end()) << command;
+    }
+}
+
 } // namespace
 } // namespace ticktest

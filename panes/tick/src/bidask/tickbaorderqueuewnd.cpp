@@ -6,6 +6,7 @@
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -479,7 +480,11 @@ void CTickBAOrderQueueWnd::OnColorChanged() {
 
 void CTickBAOrderQueueWnd::OnToggleLayout() {
     m_vertical = m_vertical ? 0 : 1;
-    if (CTickModeData* data = GetHostModeData()) data->SetBAVertical(m_vertical);
+    if (CTickModeData* data = GetHostModeData()) {
+        data->SetBAVertical(m_vertical);
+        // The page keeps the layout when it is saved.
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(2);
+    }
     UpdateTips();
     if (m_layoutButton.GetSafeHwnd()) m_layoutButton.SetCheck(m_vertical ? BST_CHECKED : BST_UNCHECKED);
     LayoutClient();
@@ -489,7 +494,10 @@ void CTickBAOrderQueueWnd::OnToggleLayout() {
 
 void CTickBAOrderQueueWnd::OnToggleDepth() {
     m_showDepth = m_showDepth ? 0 : 1;
-    if (CTickModeData* data = GetHostModeData()) data->SetBAShow(m_showDepth);
+    if (CTickModeData* data = GetHostModeData()) {
+        data->SetBAShow(m_showDepth);
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(2);
+    }
     if (m_depthButton.GetSafeHwnd()) m_depthButton.SetCheck(m_showDepth ? BST_UNCHECKED : BST_CHECKED);
     UpdateTips();
     RecalcScroll(4);
