@@ -1,6 +1,7 @@
 // The extended best bid/ask window's ten-level ladder and columns, its
 // exchange right, and the scroll bar of the five-level window.
 #include "tick_pane_fixture.h"
+#include "panes/tick/pane/tickmodesheet.h"
 #include "panes/tick/quote/tickbestbuysell.h"
 #include "qvs/qvsapi.h"
 
@@ -63,12 +64,20 @@ public:
 };
 IMPLEMENT_DYNCREATE(CScriptedTenLevelPane, CTickPaneWnd)
 
-// The extended window itself as kind 30.
+// The extended window itself as kind 30, offered for every symbol (as its
+// own kind it is offered only where the ten levels show).
+class CAnyBookExWnd : public CTickBestBuySellExWnd {
+    DECLARE_DYNCREATE(CAnyBookExWnd)
+public:
+    BOOL IsAvailable() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CAnyBookExWnd, CTickBestBuySellExWnd)
+
 class CExtendedBookPane : public CTickPaneWnd {
     DECLARE_DYNCREATE(CExtendedBookPane)
 public:
     CRuntimeClass* GetChildClass(int kind) override {
-        return kind == 30 ? RUNTIME_CLASS(CTickBestBuySellExWnd) : CTickPaneWnd::GetChildClass(kind);
+        return kind == 30 ? RUNTIME_CLASS(CAnyBookExWnd) : CTickPaneWnd::GetChildClass(kind);
     }
 };
 IMPLEMENT_DYNCREATE(CExtendedBookPane, CTickPaneWnd)
@@ -219,6 +228,46 @@ TEST_F(TenLevelWindow, TheScrollBarIsDisabledWhenEveryRowFits) {
             }
         }
     }
+}
+
+// The ten levels have a kind of their own in the pane's rotation list,
+// offered where the exchange grants them: a Shanghai-listed Hong Kong share
+// with the right shows the ten-level ladder, then the columns from its
+// button; without the right the kind is not offered.
+TEST_F(TenLevelWindow, TheTenLevelKindIsOfferedWithTheRight) {
+    const std::vector<int> kinds = tickmodesheet::RotationKinds(false);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), CTickBestBuySellExWnd::kKind), kinds.end());
+    EXPECT_STREQ(tickmodesheet::KindText(CTickBestBuySellExWnd::kKind), "十檔報價");
+    struct Right {
+        Right() { QVSSetLoginInfo(28, "68", "8"); }
+        ~Right() { QVSSetLoginInfo(28, "", "8"); }
+    };
+    {
+        Right right;
+        auto* book = dynamic_cast<CTickBestBuySellExWnd*>(ShowSubKind("00700.SH", CTickBestBuySellExWnd::kKind, 4));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(dynamic_cast<CTickBestBuySellExWnd2*>(book), nullptr) << "the ten-level window itself";
+        Run(3);
+        book->OnShowChild(TRUE);
+        ASSERT_EQ(book->GetCurrentLayout(), 3);
+        EXPECT_TRUE(book->GetLayoutButton().GetStyle() & WS_VISIBLE);
+        Paint(book);
+        for (int f : {27, 241, 245, 17}) EXPECT_NE(book->FindPaintedCell(f), nullptr) << f;
+        // Rows that would reach past the bottom wait for the scroll bar.
+        CRect client;
+        book->GetClientRect(&client);
+        for (const auto& cell : book->GetPaintedCells())
+            EXPECT_LE(cell.rect.bottom, client.bottom + 1) << "field " << cell.field;
+        SavePanePicture("bidask-ten-kind-ladder.png");
+        book->SendMessage(WM_COMMAND, MAKEWPARAM(CTickBestBuySellExWnd::kLayoutButtonId, BN_CLICKED), 0);
+        EXPECT_EQ(book->GetCurrentLayout(), 4);
+        SavePanePicture("bidask-ten-kind-columns.png");
+        TearDownPane();
+    }
+    EXPECT_EQ(ShowSubKind("00700.SH", CTickBestBuySellExWnd::kKind, 4), nullptr) << "no right, no kind";
+    TearDownPane();
+    // Kind 30 stays offered for the same symbol.
+    EXPECT_NE(ShowSubKind("00700.SH", 30, 4), nullptr);
 }
 
 } // namespace

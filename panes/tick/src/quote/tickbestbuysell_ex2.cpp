@@ -38,6 +38,8 @@ CTickBestBuySellExWnd2::CTickBestBuySellExWnd2()
 
 CTickBestBuySellExWnd2::~CTickBestBuySellExWnd2() = default;
 
+BOOL CTickBestBuySellExWnd2::IsAvailable() { return CTickBestBuySellWnd::IsAvailable(); }
+
 BOOL CTickBestBuySellExWnd2::GetTableMode(CStockKey* key, int& mode) {
     mode = 0;
     if (!key) return FALSE;

@@ -168,9 +168,16 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
 public:
     static constexpr UINT kScrollBarId = 7600;
     static constexpr UINT kLayoutButtonId = 8987;
+    // The pane's kind of this window: the ten levels of the symbols whose
+    // exchange grants them.
+    static constexpr int kKind = 57;
 
     CTickBestBuySellExWnd();
     ~CTickBestBuySellExWnd() override;
+
+    // Offered where the ten-level layouts show: type-16 symbols of
+    // exchanges 8 and 9 with the exchange's right.
+    BOOL IsAvailable() override;
 
     void OnSymbolChanged() override;
     void OnFontChanged() override;
@@ -218,6 +225,7 @@ protected:
     void ReadQdtType();
     int GetScrollRow() const { return m_scrollBar.GetSafeHwnd() ? m_scrollBar.GetScrollPos() : 0; }
     void DrawLadderRow(CDC* pDC, const CRect& row, const CRect& area, int field);
+    BOOL IsRowShown(const CRect& row) const;
     void DrawPriceMarkers(CDC* pDC, const CRect& box, int rowHeight, const std::vector<CRect>& rows, bool bidSide);
 
     int m_qdtType = 3;
@@ -235,6 +243,8 @@ public:
     ~CTickBestBuySellExWnd2() override;
 
     void OnShowChild(BOOL shown) override;
+    // Kind 30: offered as the best bid/ask table always is.
+    BOOL IsAvailable() override;
     void MeasureHeaderColumns(CDC* pDC) override;
     void MeasureBarColumns(CDC* pDC) override;
     int FitBarColumns(const CRect& area, int& gap) override;
