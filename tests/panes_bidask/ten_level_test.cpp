@@ -259,7 +259,11 @@ TEST_F(TenLevelWindow, TheTenLevelKindIsOfferedWithTheRight) {
         for (const auto& cell : book->GetPaintedCells())
             EXPECT_LE(cell.rect.bottom, client.bottom + 1) << "field " << cell.field;
         SavePanePicture("bidask-ten-kind-ladder.png");
-        book->SendMessage(WM_COMMAND, MAKEWPARAM(CTickBestBuySellExWnd::kLayoutButtonId, BN_CLICKED), 0);
+        // The button at the bottom-right, clicked.
+        CWnd& button = book->GetLayoutButton();
+        win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+        win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONUP, 8, 8, 0);
+        win32ui::PumpPendingMessages();
         EXPECT_EQ(book->GetCurrentLayout(), 4);
         SavePanePicture("bidask-ten-kind-columns.png");
         TearDownPane();

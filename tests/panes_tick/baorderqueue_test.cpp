@@ -321,5 +321,44 @@ TEST_F(OrderQueueWindow, TheButtonsMarkThePageChanged) {
     }
 }
 
+// As a user reaches them: a click on the layout button flips the layout and
+// one on the level button shows the levels; with the cursor over the bid
+// queue Page Down and Up scroll that side's bar.
+TEST_F(OrderQueueWindow, ButtonClicksAndPageKeysAsTheUserGivesThem) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    w->OnSymbolChanged();
+    host.ShowWindow(SW_SHOW);
+    auto click = [](CWnd* button) {
+        win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+        win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONUP, 8, 8, 0);
+        win32ui::PumpPendingMessages();
+    };
+    CWnd* layout = w->GetDlgItem(Q::kCmdLayout);
+    CWnd* depth = w->GetDlgItem(Q::kCmdDepth);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(depth, nullptr);
+    const int vertical = w->GetBAVertical();
+    click(layout);
+    EXPECT_EQ(w->GetBAVertical(), vertical ? 0 : 1);
+    if (w->GetBAVertical() == 0) click(layout);
+    ASSERT_EQ(w->GetBAVertical(), 1);
+    if (w->GetBAShow() == 0) click(depth);
+    ASSERT_EQ(w->GetBAShow(), 1);
+    // The levels make the stacked bid side longer than its half.
+    CVSContainer& bar = w->BidContainer();
+    ASSERT_GT(w->RowsNeeded(0), w->GetVisibleRows(1, w->GetArea(0).Height()));
+    CPoint inBid = w->GetArea(0).CenterPoint();
+    w->ClientToScreen(&inBid);
+    ::SetCursorPos(inBid.x, inBid.y);
+    EXPECT_EQ(bar.GetScrollInfo().nPos, 0);
+    w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    const int down = bar.GetScrollInfo().nPos;
+    EXPECT_GT(down, 0);
+    w->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_LT(bar.GetScrollInfo().nPos, down);
+}
+
 } // namespace
 } // namespace ticktest
