@@ -42,6 +42,8 @@ constexpr UINT kStrBalloonFailed = 62627;
 constexpr UINT kStrBalloonFailedTitle = 62628;
 constexpr UINT kStrBalloonOrder = 62629;   // side title, place in the queue, volume
 constexpr UINT kButtonBitmap = 57;
+// The level button's own strip: the levels listed (shown) and folded (hidden).
+constexpr UINT kLevelsBitmap = 8988;
 constexpr int kButton = 16;
 constexpr int kBar = 16;
 constexpr UINT kSharedId = 1000;
@@ -195,12 +197,14 @@ int CTickBAOrderQueueWnd::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     CColorSet* scheme = GetColorScheme();
     const int style = scheme ? scheme->GetStyle() : 1;
-    // The strip's cells 11 (layout) and 12 (levels) of the bitmap.
+    // The layout button switches like the page-cycle button; the level
+    // button shows the levels listed or folded.
     m_layoutButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
     m_layoutButton.SetButtonStyle(11, TRUE);
     m_layoutButton.SetCheck(m_vertical ? BST_CHECKED : BST_UNCHECKED);
     m_layoutButton.ShowWindow(SW_HIDE);
-    m_depthButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
+    if (!m_depthButton.InitBitmap(kLevelsBitmap, CSize(kButton, kButton), style))
+        m_depthButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
     m_depthButton.SetButtonStyle(12, TRUE);
     m_depthButton.SetCheck(m_showDepth ? BST_UNCHECKED : BST_CHECKED);
     m_depthButton.ShowWindow(SW_HIDE);
