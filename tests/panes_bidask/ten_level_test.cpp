@@ -1,14 +1,18 @@
 // The extended best bid/ask window's ten-level ladder and columns, its
-// exchange right, and the scroll bar of the five-level window.
+// exchange right, its own kind of the tick pane, and the scroll bar of the
+// five-level window.
 #include "tick_pane_fixture.h"
 #include "panes/tick/pane/tickmodesheet.h"
+#include "win32/wndtest.h"
 #include "panes/tick/quote/tickbestbuysell.h"
 #include "qvs/qvsapi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ticktest {
 

@@ -11,7 +11,8 @@
 // exchange grants ten levels (a ladder of asks over bids, or bids and asks
 // side by side), a layout button (command 8987) and a scroll bar; the
 // button toggles the pane's setting "BestBuySellQdtType" (3 ladder, 4
-// columns).
+// columns). It is the pane's child kind 57, offered where the ten levels
+// show.
 //
 // CTickBestBuySellExWnd2 is the pane's child kind 30: the five best levels
 // as a ladder (a price column with asks 5..1 over bids 1..5, volume bars
