@@ -278,5 +278,35 @@ TEST_F(TenLevelWindow, TheTenLevelKindIsOfferedWithTheRight) {
     EXPECT_NE(ShowSubKind("00700.SH", 30, 4), nullptr);
 }
 
+// The pane's right-click menu lists the ten levels among its kinds where they
+// are offered, and choosing the item shows them.
+TEST_F(TenLevelWindow, ThePaneMenuOffersTheTenLevels) {
+    struct Right {
+        Right() { QVSSetLoginInfo(28, "68", "8"); }
+        ~Right() { QVSSetLoginInfo(28, "", "8"); }
+    } right;
+    ASSERT_NE(ShowSubKind("00700.SH", 3, 4), nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    CUIntArray kinds;
+    for (UINT k : {3u, 30u, static_cast<UINT>(CTickBestBuySellExWnd::kKind)}) kinds.Add(k);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7510));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    pane->PrepareContextMenu(popup);
+    CMenu* list = popup->GetSubMenu(2);
+    ASSERT_NE(list, nullptr);
+    const UINT item = 7515 + CTickBestBuySellExWnd::kKind;
+    CString text;
+    list->GetMenuString(item, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "十檔報價");
+    pane->SendMessage(WM_COMMAND, item, 0);
+    CTickChildWnd* shown = pane->GetChild(CTickBestBuySellExWnd::kKind);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetSafeHwnd() && (shown->GetStyle() & WS_VISIBLE));
+}
+
 } // namespace
 } // namespace ticktest
