@@ -309,5 +309,39 @@ TEST_F(BidAskWindow, AQuoteRepaintsOnlyTheRowsItChanges) {
     pane->HoldRepaint(FALSE);
 }
 
+// In a window too short for every row, scrolling to the end brings the last
+// rows into view whole: the table's level 5 and the ladder's bid total, and
+// no painted cell passes the window's bottom.
+TEST_F(BidAskWindow, ScrollingToTheEndShowsTheLastRowsWhole) {
+    paneClass = RUNTIME_CLASS(CScriptedBookPane);
+    auto* book = dynamic_cast<CScriptedBookWnd*>(Open("2330.TW"));
+    ASSERT_NE(book, nullptr);
+    book->FillBook();
+    struct Case {
+        int qdt;
+        int lastField;   // the field of the last row
+    } cases[] = {{4, 21}, {3, 106}};
+    for (const Case& c : cases) {
+        pane->GetTickModeData(1)->SetBestBuySellQdtType(c.qdt);
+        book->OnShowChild(TRUE);
+        CClientDC dc(book);
+        const int h = book->GetRowHeight(&dc);
+        ASSERT_GT(h, 0);
+        // Room for three rows and a half.
+        book->MoveWindow(0, 0, 400, 16 + 3 * h + h / 2, FALSE);
+        ASSERT_TRUE(book->GetScrollBar().IsWindowEnabled()) << c.qdt;
+        for (int i = 0; i < 20; ++i) book->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        EXPECT_GT(book->GetScrollBar().GetScrollPos(), 0) << c.qdt;
+        Paint(book);
+        CRect client;
+        book->GetClientRect(&client);
+        const auto* last = book->FindPaintedCell(c.lastField);
+        ASSERT_NE(last, nullptr) << c.qdt << ": the last row was not painted";
+        EXPECT_GE(last->rect.top, client.top) << c.qdt;
+        for (const auto& cell : book->GetPaintedCells())
+            EXPECT_LE(cell.rect.bottom, client.bottom + 1) << c.qdt << " field " << cell.field;
+    }
+}
+
 } // namespace
 } // namespace ticktest

@@ -1,13 +1,18 @@
 // The extended best bid/ask window's ten-level ladder and columns, its
-// exchange right, and the scroll bar of the five-level window.
+// exchange right, its own kind of the tick pane, and the scroll bar of the
+// five-level window.
 #include "tick_pane_fixture.h"
+#include "panes/tick/pane/tickmodesheet.h"
+#include "win32/wndtest.h"
 #include "panes/tick/quote/tickbestbuysell.h"
 #include "qvs/qvsapi.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ticktest {
 
@@ -63,12 +68,20 @@ public:
 };
 IMPLEMENT_DYNCREATE(CScriptedTenLevelPane, CTickPaneWnd)
 
-// The extended window itself as kind 30.
+// The extended window itself as kind 30, offered for every symbol (as its
+// own kind it is offered only where the ten levels show).
+class CAnyBookExWnd : public CTickBestBuySellExWnd {
+    DECLARE_DYNCREATE(CAnyBookExWnd)
+public:
+    BOOL IsAvailable() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CAnyBookExWnd, CTickBestBuySellExWnd)
+
 class CExtendedBookPane : public CTickPaneWnd {
     DECLARE_DYNCREATE(CExtendedBookPane)
 public:
     CRuntimeClass* GetChildClass(int kind) override {
-        return kind == 30 ? RUNTIME_CLASS(CTickBestBuySellExWnd) : CTickPaneWnd::GetChildClass(kind);
+        return kind == 30 ? RUNTIME_CLASS(CAnyBookExWnd) : CTickPaneWnd::GetChildClass(kind);
     }
 };
 IMPLEMENT_DYNCREATE(CExtendedBookPane, CTickPaneWnd)
@@ -219,6 +232,80 @@ TEST_F(TenLevelWindow, TheScrollBarIsDisabledWhenEveryRowFits) {
             }
         }
     }
+}
+
+// The ten levels have a kind of their own in the pane's rotation list,
+// offered where the exchange grants them: a Shanghai-listed Hong Kong share
+// with the right shows the ten-level ladder, then the columns from its
+// button; without the right the kind is not offered.
+TEST_F(TenLevelWindow, TheTenLevelKindIsOfferedWithTheRight) {
+    const std::vector<int> kinds = tickmodesheet::RotationKinds(false);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), CTickBestBuySellExWnd::kKind), kinds.end());
+    EXPECT_STREQ(tickmodesheet::KindText(CTickBestBuySellExWnd::kKind), "十檔報價");
+    struct Right {
+        Right() { QVSSetLoginInfo(28, "68", "8"); }
+        ~Right() { QVSSetLoginInfo(28, "", "8"); }
+    };
+    {
+        Right right;
+        auto* book = dynamic_cast<CTickBestBuySellExWnd*>(ShowSubKind("00700.SH", CTickBestBuySellExWnd::kKind, 4));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(dynamic_cast<CTickBestBuySellExWnd2*>(book), nullptr) << "the ten-level window itself";
+        Run(3);
+        book->OnShowChild(TRUE);
+        ASSERT_EQ(book->GetCurrentLayout(), 3);
+        EXPECT_TRUE(book->GetLayoutButton().GetStyle() & WS_VISIBLE);
+        Paint(book);
+        for (int f : {27, 241, 245, 17}) EXPECT_NE(book->FindPaintedCell(f), nullptr) << f;
+        // Rows that would reach past the bottom wait for the scroll bar.
+        CRect client;
+        book->GetClientRect(&client);
+        for (const auto& cell : book->GetPaintedCells())
+            EXPECT_LE(cell.rect.bottom, client.bottom + 1) << "field " << cell.field;
+        SavePanePicture("bidask-ten-kind-ladder.png");
+        // The button at the bottom-right, clicked.
+        CWnd& button = book->GetLayoutButton();
+        win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+        win32ui::SimulateMouse(button.m_hWnd, WM_LBUTTONUP, 8, 8, 0);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(book->GetCurrentLayout(), 4);
+        SavePanePicture("bidask-ten-kind-columns.png");
+        TearDownPane();
+    }
+    EXPECT_EQ(ShowSubKind("00700.SH", CTickBestBuySellExWnd::kKind, 4), nullptr) << "no right, no kind";
+    TearDownPane();
+    // Kind 30 stays offered for the same symbol.
+    EXPECT_NE(ShowSubKind("00700.SH", 30, 4), nullptr);
+}
+
+// The pane's right-click menu lists the ten levels among its kinds where they
+// are offered, and choosing the item shows them.
+TEST_F(TenLevelWindow, ThePaneMenuOffersTheTenLevels) {
+    struct Right {
+        Right() { QVSSetLoginInfo(28, "68", "8"); }
+        ~Right() { QVSSetLoginInfo(28, "", "8"); }
+    } right;
+    ASSERT_NE(ShowSubKind("00700.SH", 3, 4), nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    CUIntArray kinds;
+    for (UINT k : {3u, 30u, static_cast<UINT>(CTickBestBuySellExWnd::kKind)}) kinds.Add(k);
+    data->SetRotatePaneIDs(kinds);
+    pane->UpdateTabCtrl();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(7510));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    pane->PrepareContextMenu(popup);
+    CMenu* list = popup->GetSubMenu(2);
+    ASSERT_NE(list, nullptr);
+    const UINT item = 7515 + CTickBestBuySellExWnd::kKind;
+    CString text;
+    list->GetMenuString(item, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "十檔報價");
+    pane->SendMessage(WM_COMMAND, item, 0);
+    CTickChildWnd* shown = pane->GetChild(CTickBestBuySellExWnd::kKind);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->GetSafeHwnd() && (shown->GetStyle() & WS_VISIBLE));
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "resources/strings.h"
 #include "qvstock/stockkey.h"
 #include "tick_pane_fixture.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,156 @@ TEST_F(OrderQueueWindow, OfferedForSymbolsWithABook) {
         }
         TearDownPane();
     }
+}
+
+// A click on an order flashes a balloon at the click with the order's place
+// and volume; the ticker's next message after the balloon's time takes it
+// down. A click beside the cells gives the balloon no text.
+TEST_F(OrderQueueWindow, AClickOnAnOrderFlashesItsBalloon) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    w->OnSymbolChanged();
+    ASSERT_NE(w->Balloon().GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(w->IsTickerRunning());
+    EXPECT_NE(w->Balloon().GetStyle() & TTS_BALLOON, 0u);
+    // The first cell of the bid side: right of the one-character margin,
+    // below the title and best rows.
+    CPoint cell;
+    int side = -1, index = -1;
+    const CRect bid = w->GetArea(0);
+    bool found = false;
+    for (int y = bid.top; y < bid.bottom && !found; y += 2)
+        for (int x = bid.left; x < bid.right - 16 && !found; x += 2)
+            if (w->HitTestCell(CPoint(x, y), side, index) && side == 0 && index == 0) {
+                cell = CPoint(x + 4, y + 4);
+                found = true;
+            }
+    ASSERT_TRUE(found);
+    const COrderCell first = w->GetCells(0).front();
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    EXPECT_TRUE(w->IsBalloonShown());
+    const std::string expected = std::string(CStrUtil::LoadResourceString(62620).GetString()) + " 第1筆：" +
+                                 Q::FormatVolume(first.volume).GetString();
+    EXPECT_EQ(std::string(w->GetBalloonText().GetString()), expected);
+    // The balloon asks its owner for the text, which answers it.
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = w->Balloon().GetSafeHwnd();
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(w->GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = -1;
+    EXPECT_TRUE(w->OnToolTipNeedText(0, &info.hdr, &result));
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_EQ(std::string(info.lpszText), expected);
+    EXPECT_TRUE(w->Balloon().IsWindowVisible());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(w->Balloon().GetSafeHwnd(),
+                                               (std::string(dir) + "/tick-orderqueue-balloon.png").c_str()));
+    }
+    // Before its time the ticker leaves it up; after it, down it comes.
+    w->SendMessage(Q::kMsgTick, 0, 0);
+    EXPECT_TRUE(w->IsBalloonShown());
+    w->AgeBalloon(Q::kBalloonMs);
+    w->SendMessage(Q::kMsgTick, 0, 0);
+    EXPECT_FALSE(w->IsBalloonShown());
+    EXPECT_FALSE(w->Balloon().IsWindowVisible());
+    // Beside the cells: the title row.
+    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bid.left + 4, bid.top + 4));
+    EXPECT_TRUE(w->GetBalloonText().IsEmpty());
+    EXPECT_FALSE(w->Balloon().IsWindowVisible());
+}
+
+// Printed into one picture the window's buttons stand at their own place
+// in the top-right corner, as on the screen.
+TEST_F(OrderQueueWindow, PrintedButtonsStayInTheCorner) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    CRect client;
+    w->GetClientRect(&client);
+    CClientDC screen(w);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    // A colour no scheme entry uses marks what the printing does not cover.
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    w->DrawToDC(&dc, 1);
+    const CRect corner(client.right - 16, 0, client.right, 16);
+    // Without the button the corner would look like the title row beside it.
+    int painted = 0;
+    for (int y = corner.top + 2; y < corner.bottom - 2; ++y)
+        for (int x = corner.left + 2; x < corner.right - 2; ++x)
+            if (dc.GetPixel(x, y) != dc.GetPixel(corner.left - 30, y)) ++painted;
+    dc.SelectObject(old);
+    EXPECT_GT(painted, 10) << "the layout button's picture in the corner";
+}
+
+// A tick pane that notes the page change levels it asks for.
+class COrderQueueLevelPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(COrderQueueLevelPane)
+public:
+    void MarkPageModified(int level) override {
+        levels.push_back(level);
+        CTickPaneWnd::MarkPageModified(level);
+    }
+    std::vector<int> levels;
+};
+IMPLEMENT_DYNCREATE(COrderQueueLevelPane, CTickPaneWnd)
+
+// Each button marks the page changed at the settings level, so the page
+// saves the layout and the levels.
+TEST_F(OrderQueueWindow, TheButtonsMarkThePageChanged) {
+    paneClass = RUNTIME_CLASS(COrderQueueLevelPane);
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    auto& levels = static_cast<COrderQueueLevelPane*>(pane)->levels;
+    for (UINT command : {Q::kCmdLayout, Q::kCmdDepth}) {
+        levels.clear();
+        w->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_NE(std::find(levels.begin(), levels.end(), 2), levels.end()) << command;
+    }
+}
+
+// As a user reaches them: a click on the layout button flips the layout and
+// one on the level button shows the levels; with the cursor over the bid
+// queue Page Down and Up scroll that side's bar.
+TEST_F(OrderQueueWindow, ButtonClicksAndPageKeysAsTheUserGivesThem) {
+    auto* w = dynamic_cast<Q*>(ShowSubKind("2330.TW", Q::kKind));
+    ASSERT_NE(w, nullptr);
+    Run(30);
+    w->OnSymbolChanged();
+    host.ShowWindow(SW_SHOW);
+    auto click = [](CWnd* button) {
+        win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
+        win32ui::SimulateMouse(button->m_hWnd, WM_LBUTTONUP, 8, 8, 0);
+        win32ui::PumpPendingMessages();
+    };
+    CWnd* layout = w->GetDlgItem(Q::kCmdLayout);
+    CWnd* depth = w->GetDlgItem(Q::kCmdDepth);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(depth, nullptr);
+    const int vertical = w->GetBAVertical();
+    click(layout);
+    EXPECT_EQ(w->GetBAVertical(), vertical ? 0 : 1);
+    if (w->GetBAVertical() == 0) click(layout);
+    ASSERT_EQ(w->GetBAVertical(), 1);
+    if (w->GetBAShow() == 0) click(depth);
+    ASSERT_EQ(w->GetBAShow(), 1);
+    // The levels make the stacked bid side longer than its half.
+    CVSContainer& bar = w->BidContainer();
+    ASSERT_GT(w->RowsNeeded(0), w->GetVisibleRows(1, w->GetArea(0).Height()));
+    CPoint inBid = w->GetArea(0).CenterPoint();
+    w->ClientToScreen(&inBid);
+    ::SetCursorPos(inBid.x, inBid.y);
+    EXPECT_EQ(bar.GetScrollInfo().nPos, 0);
+    w->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    const int down = bar.GetScrollInfo().nPos;
+    EXPECT_GT(down, 0);
+    w->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_LT(bar.GetScrollInfo().nPos, down);
 }
 
 } // namespace

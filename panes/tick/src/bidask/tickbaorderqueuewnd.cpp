@@ -6,10 +6,12 @@
 #include "dizi/fontref.h"
 #include "pages/modes/modedata.h"
 #include "panes/tick/pane/tickmodedata.h"
+#include "panes/tick/pane/tickpanewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
 #include "resources/strings.h"
+#include "win32/msgbox.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -36,7 +38,12 @@ constexpr UINT kStrTipStacked = 62632;
 constexpr UINT kStrTipHideDepth = 62633;    // while the levels are shown
 constexpr UINT kStrTipShowDepth = 62634;
 constexpr UINT kStrTooNarrow = 39113;
+constexpr UINT kStrBalloonFailed = 62627;
+constexpr UINT kStrBalloonFailedTitle = 62628;
+constexpr UINT kStrBalloonOrder = 62629;   // side title, place in the queue, volume
 constexpr UINT kButtonBitmap = 57;
+// The level button's own strip: the levels listed (shown) and folded (hidden).
+constexpr UINT kLevelsBitmap = 8988;
 constexpr int kButton = 16;
 constexpr int kBar = 16;
 constexpr UINT kSharedId = 1000;
@@ -151,6 +158,9 @@ BEGIN_MESSAGE_MAP(CTickBAOrderQueueWnd, CTickChildWnd)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipNeedText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipNeedText)
     ON_COMMAND(CTickBAOrderQueueWnd::kCmdLayout, OnToggleLayout)
     ON_COMMAND(CTickBAOrderQueueWnd::kCmdDepth, OnToggleDepth)
     ON_MESSAGE(CTickBAOrderQueueWnd::kMsgTick, OnOrderQueueTick)
@@ -158,7 +168,9 @@ BEGIN_MESSAGE_MAP(CTickBAOrderQueueWnd, CTickChildWnd)
 END_MESSAGE_MAP()
 
 CTickBAOrderQueueWnd::CTickBAOrderQueueWnd() = default;
-CTickBAOrderQueueWnd::~CTickBAOrderQueueWnd() = default;
+CTickBAOrderQueueWnd::~CTickBAOrderQueueWnd() {
+    if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
+}
 
 BOOL CTickBAOrderQueueWnd::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style |= WS_CLIPCHILDREN;
@@ -185,25 +197,97 @@ int CTickBAOrderQueueWnd::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     CColorSet* scheme = GetColorScheme();
     const int style = scheme ? scheme->GetStyle() : 1;
-    // The strip's cells 11 (layout) and 12 (levels) of the bitmap.
+    // The layout button switches like the page-cycle button; the level
+    // button shows the levels listed or folded.
     m_layoutButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
     m_layoutButton.SetButtonStyle(11, TRUE);
     m_layoutButton.SetCheck(m_vertical ? BST_CHECKED : BST_UNCHECKED);
     m_layoutButton.ShowWindow(SW_HIDE);
-    m_depthButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
+    if (!m_depthButton.InitBitmap(kLevelsBitmap, CSize(kButton, kButton), style))
+        m_depthButton.InitBitmap(kButtonBitmap, CSize(kButton, kButton), style);
     m_depthButton.SetButtonStyle(12, TRUE);
     m_depthButton.SetCheck(m_showDepth ? BST_UNCHECKED : BST_CHECKED);
     m_depthButton.ShowWindow(SW_HIDE);
     if (m_tip.Create(this)) UpdateTips();
+    if (!m_balloon.GetSafeHwnd() && !CreateBalloon()) {
+        // Without the balloon the window still works; its highlights then
+        // stay until the next rebuild.
+        MessageBox(CStrUtil::LoadResourceString(kStrBalloonFailed), CStrUtil::LoadResourceString(kStrBalloonFailedTitle),
+                   MB_OK | MB_ICONERROR);
+        return 0;
+    }
     if (!m_ticker.Start(GetSafeHwnd(), kMsgTick, 100)) return -1;
+    m_tickerRunning = TRUE;
     return 0;
+}
+
+void CTickBAOrderQueueWnd::BalloonToolInfo(TOOLINFO& ti) {
+    ti = TOOLINFO{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    ti.hwnd = GetSafeHwnd();
+    ti.uId = reinterpret_cast<UINT_PTR>(GetSafeHwnd());
+    ti.lpszText = LPSTR_TEXTCALLBACK;
+}
+
+BOOL CTickBAOrderQueueWnd::CreateBalloon() {
+    if (!m_balloon.Create(this, TTS_BALLOON)) return FALSE;
+    TOOLINFO ti;
+    BalloonToolInfo(ti);
+    if (!m_balloon.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti))) {
+        m_balloon.DestroyWindow();
+        return FALSE;
+    }
+    m_balloon.TrackActivate(&ti, FALSE);
+    m_balloonShown = FALSE;
+    return TRUE;
+}
+
+void CTickBAOrderQueueWnd::HideBalloon() {
+    if (!m_balloonShown) return;
+    if (m_balloon.GetSafeHwnd()) {
+        TOOLINFO ti;
+        BalloonToolInfo(ti);
+        m_balloon.TrackActivate(&ti, FALSE);
+    }
+    m_balloonShown = FALSE;
+}
+
+void CTickBAOrderQueueWnd::OnLButtonDown(UINT flags, CPoint point) {
+    CTickChildWnd::OnLButtonDown(flags, point);
+    if (!m_balloon.GetSafeHwnd()) return;
+    // The text is asked for when the balloon shows, so it is ready first; a
+    // click beside the cells gives no text and the balloon stays away.
+    m_balloonText = BalloonTextAt(point);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    m_balloon.TrackPosition(screen.x, screen.y);
+    if (!m_balloonShown) {
+        TOOLINFO ti;
+        BalloonToolInfo(ti);
+        m_balloon.TrackActivate(&ti, TRUE);
+        m_balloonShown = TRUE;
+    }
+    m_balloonStamp = GetTickCount();
+}
+
+BOOL CTickBAOrderQueueWnd::OnToolTipNeedText(UINT, NMHDR* hdr, LRESULT* result) {
+    if (result) *result = 0;
+    if (hdr && hdr->code == TTN_NEEDTEXTA && m_balloon.GetSafeHwnd() && hdr->hwndFrom == m_balloon.GetSafeHwnd() &&
+        hdr->idFrom == reinterpret_cast<UINT_PTR>(GetSafeHwnd()) && !m_balloonText.IsEmpty()) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(hdr);
+        info->lpszText = const_cast<LPSTR>(m_balloonText.GetString());
+    }
+    return TRUE;
 }
 
 void CTickBAOrderQueueWnd::OnDestroy() {
     CTickChildWnd::OnDestroy();
     if (m_layoutButton.GetSafeHwnd()) m_layoutButton.DestroyWindow();
-    if (m_tip.GetSafeHwnd()) m_tip.DestroyWindow();
+    m_balloonShown = FALSE;
+    if (m_balloon.GetSafeHwnd()) m_balloon.DestroyWindow();
     m_ticker.Stop();
+    m_tickerRunning = FALSE;
 }
 
 BOOL CTickBAOrderQueueWnd::PreTranslateMessage(MSG* pMsg) {
@@ -400,7 +484,11 @@ void CTickBAOrderQueueWnd::OnColorChanged() {
 
 void CTickBAOrderQueueWnd::OnToggleLayout() {
     m_vertical = m_vertical ? 0 : 1;
-    if (CTickModeData* data = GetHostModeData()) data->SetBAVertical(m_vertical);
+    if (CTickModeData* data = GetHostModeData()) {
+        data->SetBAVertical(m_vertical);
+        // The page keeps the layout when it is saved.
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(2);
+    }
     UpdateTips();
     if (m_layoutButton.GetSafeHwnd()) m_layoutButton.SetCheck(m_vertical ? BST_CHECKED : BST_UNCHECKED);
     LayoutClient();
@@ -410,7 +498,10 @@ void CTickBAOrderQueueWnd::OnToggleLayout() {
 
 void CTickBAOrderQueueWnd::OnToggleDepth() {
     m_showDepth = m_showDepth ? 0 : 1;
-    if (CTickModeData* data = GetHostModeData()) data->SetBAShow(m_showDepth);
+    if (CTickModeData* data = GetHostModeData()) {
+        data->SetBAShow(m_showDepth);
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->MarkPageModified(2);
+    }
     if (m_depthButton.GetSafeHwnd()) m_depthButton.SetCheck(m_showDepth ? BST_UNCHECKED : BST_CHECKED);
     UpdateTips();
     RecalcScroll(4);
@@ -424,6 +515,8 @@ LRESULT CTickBAOrderQueueWnd::OnOrderQueueTick(WPARAM, LPARAM) {
     while (::PeekMessage(&msg, GetSafeHwnd(), kMsgTick, kMsgTick, PM_REMOVE)) {
     }
     const DWORD now = GetTickCount();
+    // The click balloon comes down once its time is up.
+    if (m_balloonShown && now - m_balloonStamp >= kBalloonMs) HideBalloon();
     const int order[2] = {kAsk, kBid};
     for (int side : order) {
         const Side& s = m_side[side];
@@ -730,7 +823,7 @@ void CTickBAOrderQueueWnd::DrawToDC(CDC* pDC, int scale) {
     if (!IsParentReady()) return;
     DrawAll(pDC);
     auto printChild = [&](CWnd& child, auto&& print) {
-        if (!child.GetSafeHwnd() || !child.IsWindowVisible()) return;
+        if (!child.GetSafeHwnd() || !(child.GetStyle() & WS_VISIBLE)) return;
         CRect r;
         child.GetWindowRect(&r);
         ScreenToClient(&r);
@@ -741,8 +834,9 @@ void CTickBAOrderQueueWnd::DrawToDC(CDC* pDC, int scale) {
     };
     printChild(m_shared, [&] { m_shared.PrintTo(pDC, scale); });
     printChild(m_bidContainer, [&] { m_bidContainer.PrintTo(pDC, scale); });
-    printChild(m_layoutButton, [&] { m_layoutButton.Printing(pDC); });
-    printChild(m_depthButton, [&] { m_depthButton.Printing(pDC); });
+    // The buttons print themselves at their place in this window.
+    for (CQVTwoStateBtn* button : {&m_layoutButton, &m_depthButton})
+        if (button->GetSafeHwnd() && (button->GetStyle() & WS_VISIBLE)) button->Printing(pDC);
 }
 
 COLORREF CTickBAOrderQueueWnd::PriceColour(CStockKey* key, int field) {
@@ -963,33 +1057,41 @@ void CTickBAOrderQueueWnd::DrawChangeCallout(CDC* pDC, int x, int y, int left, i
     DrawTextVCenter(pDC, value, text, 0);
 }
 
+CTickBAOrderQueueWnd::CellGrid CTickBAOrderQueueWnd::GridOf(int side, const Metrics& m) {
+    const Side& s = m_side[side];
+    CellGrid g;
+    g.left = s.area.left + m.margin;
+    g.width = CellWidth(side);
+    g.height = m.row;
+    g.gridRight = s.area.right - kBar;
+    g.columns = g.width > 0 ? (g.gridRight - g.left) / g.width : 0;
+    g.top = s.area.top + m.title + m.best;
+    const int count = static_cast<int>(s.cells.size());
+    g.shown = std::min(count, kMaxCells);
+    const bool more = count > kMaxCells || (count == kMaxCells && s.total > kMaxCells);
+    g.last = g.shown + (more ? 1 : 0);
+    g.first = std::max(0, g.columns) * ScrollPosOf(side);
+    return g;
+}
+
 void CTickBAOrderQueueWnd::DrawCells(CDC* pDC, int side, const Metrics& m) {
     Side& s = m_side[side];
-    CRect area = s.area;
-    area.left += m.margin;
-    const int width = CellWidth(side);
-    const int gridRight = area.right - kBar;
-    const int columns = width > 0 ? (gridRight - area.left) / width : 0;
-    const int top = s.area.top + m.title + m.best;
-    s.depth = CRect(s.area.left, top, std::max<int>(s.area.left, gridRight), s.area.bottom);
-    if (columns <= 0 || s.area.IsRectEmpty()) return;
-    const int count = static_cast<int>(s.cells.size());
-    const int shown = std::min(count, kMaxCells);
-    const bool more = count > kMaxCells || (count == kMaxCells && s.total > kMaxCells);
-    const int last = shown + (more ? 1 : 0);   // one past the last item (cells and the mark)
-    int index = ScrollPosOf(side) * columns;
-    int y = top;
+    const CellGrid g = GridOf(side, m);
+    s.depth = CRect(s.area.left, g.top, std::max<int>(s.area.left, g.gridRight), s.area.bottom);
+    if (g.columns <= 0 || s.area.IsRectEmpty()) return;
+    int index = g.first;
+    int y = g.top;
     const CString label = CStrUtil::LoadResourceString(kStrChange);
     struct Callout {
         int x, y;
         CString value;
     };
     std::vector<Callout> callouts;
-    while (y + m.row <= s.area.bottom && index < last) {
-        int x = area.left;
-        for (int c = 0; c < columns && index < last; ++c, ++index, x += width) {
-            CRect cell(x, y, x + width, y + m.row);
-            if (index >= shown) {
+    while (y + g.height <= s.area.bottom && index < g.last) {
+        int x = g.left;
+        for (int c = 0; c < g.columns && index < g.last; ++c, ++index, x += g.width) {
+            CRect cell(x, y, x + g.width, y + g.height);
+            if (index >= g.shown) {
                 pDC->SetTextColor(SchemeColor(kCellColour[side]));
                 CRect mark(cell.left, cell.top + 1, cell.right, cell.bottom - 1);
                 DrawTextVCenter(pDC, "...", mark, 2);
@@ -1003,11 +1105,45 @@ void CTickBAOrderQueueWnd::DrawCells(CDC* pDC, int side, const Metrics& m) {
             if (o.state == 2)
                 callouts.push_back({cell.right - pDC->GetTextExtent(text).cx / 2, cell.top, FormatVolume(o.change)});
         }
-        y += m.row;
+        y += g.height;
     }
     // Callouts over the cells they point at.
     for (const Callout& c : callouts) DrawChangeCallout(pDC, c.x, c.y, s.area.left, s.area.right, label, c.value);
-    s.depth = CRect(s.area.left, y, std::max<int>(s.area.left, gridRight), s.area.bottom);
+    s.depth = CRect(s.area.left, y, std::max<int>(s.area.left, g.gridRight), s.area.bottom);
+}
+
+BOOL CTickBAOrderQueueWnd::HitTestCell(CPoint point, int& side, int& index) {
+    side = -1;
+    index = -1;
+    if (!GetSafeHwnd()) return FALSE;
+    CClientDC dc(this);
+    const Metrics m = GetMetrics(&dc);
+    for (int s = 0; s < 2; ++s) {
+        const Side& area = m_side[s];
+        if (area.area.IsRectEmpty() || !area.area.PtInRect(point)) continue;
+        const CellGrid g = GridOf(s, m);
+        if (g.columns <= 0 || g.width <= 0 || point.x < g.left || point.y < g.top) return FALSE;
+        const int column = (point.x - g.left) / g.width;
+        const int row = (point.y - g.top) / g.height;
+        // Only rows that are drawn whole hold cells.
+        if (column >= g.columns || g.top + (row + 1) * g.height > area.area.bottom) return FALSE;
+        const int at = g.first + row * g.columns + column;
+        if (at >= g.shown) return FALSE;
+        side = s;
+        index = at;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+CString CTickBAOrderQueueWnd::BalloonTextAt(CPoint point) {
+    int side = -1, index = -1;
+    if (!HitTestCell(point, side, index)) return CString();
+    const COrderCell& cell = m_side[side].cells[static_cast<size_t>(index)];
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(kStrBalloonOrder), CStrUtil::LoadResourceString(kStrTitle[side]).GetString(),
+                index + 1, FormatVolume(cell.volume).GetString());
+    return text;
 }
 
 int CTickBAOrderQueueWnd::MeasureDepthColumn(CDC* pDC) {

@@ -247,6 +247,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == CAccOrderCancelRank::kKind) return RUNTIME_CLASS(CAccOrderCancelRank);
     if (kind == CTickSingleBAOrderWnd::kKind) return RUNTIME_CLASS(CTickSingleBAOrderWnd);
     if (kind == CTickQuoteExWnd::kKind) return RUNTIME_CLASS(CTickQuoteExWnd);
+    if (kind == CTickBestBuySellExWnd::kKind) return RUNTIME_CLASS(CTickBestBuySellExWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

@@ -55,6 +55,11 @@ BOOL CTickBestBuySellExWnd::HasExchangeQuoteRight(int exchange) {
     return IsExchangeLevelAuthorized(exchange);
 }
 
+BOOL CTickBestBuySellExWnd::IsAvailable() {
+    int layout = 0;
+    return GetTableMode(GetStockKey(), layout) && layout == 3 ? TRUE : FALSE;
+}
+
 BOOL CTickBestBuySellExWnd::GetTableMode(CStockKey* key, int& mode) {
     mode = 0;
     if (!key) return FALSE;
@@ -419,6 +424,12 @@ void CTickBestBuySellExWnd::MeasureTenLevelColumns(CDC* pDC) {
     }
 }
 
+BOOL CTickBestBuySellExWnd::IsRowShown(const CRect& row) const {
+    // Rows scrolled above the area or reaching more than a pixel past its
+    // bottom stay undrawn, so no row shows cut; scrolling brings them in.
+    return row.top >= m_quoteArea.top && row.bottom <= m_quoteArea.bottom + 1 ? TRUE : FALSE;
+}
+
 void CTickBestBuySellExWnd::DrawLadderRow(CDC* pDC, const CRect& row, const CRect& area, int field) {
     const int priceField = field == 259 ? 251 : field == 260 ? 252 : field;
     const int volumeField = field == 259 || field == 260 ? field : field + 5;
@@ -466,6 +477,7 @@ void CTickBestBuySellExWnd::DrawPriceMarkers(CDC* pDC, const CRect& box0, int ro
         CString t;
         GetFieldValueText(bidSide ? BidPrice(level) : AskPrice(level), t);
         if (t != refText) continue;
+        if (!IsRowShown(rows[static_cast<size_t>(level - 1)])) break;
         const CRect b = boxOf(rows[static_cast<size_t>(level - 1)]);
         const POINT p[4] = {{b.left + b.Width() / 2, b.top}, {b.right, b.top + b.Height() / 2},
                             {b.left + b.Width() / 2, b.bottom}, {b.left, b.top + b.Height() / 2}};
@@ -475,7 +487,7 @@ void CTickBestBuySellExWnd::DrawPriceMarkers(CDC* pDC, const CRect& box0, int ro
     const int last = ReadField(bidSide ? BidPrice(10) : AskPrice(10));
     CString lastText;
     GetFieldValueText(bidSide ? BidPrice(10) : AskPrice(10), lastText);
-    if (last != kMissing && last != 0) {
+    if (last != kMissing && last != 0 && IsRowShown(rows[9])) {
         int far = last;
         for (int i = 0; i < 10; ++i) {
             const int next = bidSide ? key->FindLowerPrice(far) : key->FindUpperPrice(far);
@@ -513,7 +525,7 @@ void CTickBestBuySellExWnd::DrawLadderLayout(CDC* pDC, const CRect&) {
     };
     auto row = [&](int field, bool fill) {
         const CRect r(area.left + 2, y, area.right - 2, y + h);
-        if (r.top >= m_quoteArea.top) {
+        if (IsRowShown(r)) {
             if (fill) pDC->FillSolidRect(CRect(area.left + 1, r.top, area.right, r.bottom), SchemeColor(399));
             DrawLadderRow(pDC, r, area, field);
         }
@@ -574,7 +586,7 @@ void CTickBestBuySellExWnd::DrawColumnsLayout(CDC* pDC, const CRect&) {
         int y = column.top;
         auto row = [&](int field, bool fill) {
             const CRect r(column.left + 2, y, column.right - 2, y + h);
-            if (r.top >= m_quoteArea.top) {
+            if (IsRowShown(r)) {
                 if (fill) pDC->FillSolidRect(CRect(column.left + 1, r.top, column.right, r.bottom), SchemeColor(399));
                 DrawLadderRow(pDC, r, column, field);
             }

@@ -38,6 +38,8 @@ CTickBestBuySellExWnd2::CTickBestBuySellExWnd2()
 
 CTickBestBuySellExWnd2::~CTickBestBuySellExWnd2() = default;
 
+BOOL CTickBestBuySellExWnd2::IsAvailable() { return CTickBestBuySellWnd::IsAvailable(); }
+
 BOOL CTickBestBuySellExWnd2::GetTableMode(CStockKey* key, int& mode) {
     mode = 0;
     if (!key) return FALSE;
@@ -206,7 +208,9 @@ CRect CTickBestBuySellExWnd2::DrawingArea(int rowHeight) {
     CRect area = m_quoteArea;
     const int barLeft = m_quoteArea.right - kBar;
     area.right = barLeft - 15;
-    area.OffsetRect(0, -rowHeight * GetScrollRow());
+    // The rows move up by the scrolled ones; the bottom stays where the
+    // window ends, so scrolling brings the lower rows into view.
+    area.top -= rowHeight * GetScrollRow();
     return area;
 }
 
@@ -217,7 +221,7 @@ void CTickBestBuySellExWnd2::DrawLadderLayout(CDC* pDC, const CRect&) {
     const int h = GetRowHeight(pDC);
     if (h <= 0) return;
     const CRect area = DrawingArea(h);
-    if (area.Width() <= 0 || area.top + h > area.bottom + 1) return;
+    if (area.Width() <= 0 || m_quoteArea.top + h > m_quoteArea.bottom + 1) return;
     CRect client;
     GetClientRect(&client);
     const CString title = CStrUtil::LoadResourceString(kStrLadderTitle);
@@ -266,9 +270,10 @@ void CTickBestBuySellExWnd2::DrawLadderLayout(CDC* pDC, const CRect&) {
     }
     const int extra = bars && gap > 15 ? gap - 10 : 0;
     auto cell = [&](int c, int top) { return CRect(x[c], top, x[c] + w[c], top + h); };
+    // Rows stop at the first one that passes the bottom by more than a pixel.
     auto visible = [&](const CRect& r) {
         CRect both;
-        return both.IntersectRect(&r, &client) != FALSE;
+        return r.bottom <= area.bottom + 1 && both.IntersectRect(&r, &client) != FALSE;
     };
     const int maximum = GetMaxLevelVolume();
     auto bar = [&](int c, int top, int field, bool ask) {
@@ -309,7 +314,7 @@ void CTickBestBuySellExWnd2::DrawColumnsLayout(CDC* pDC, const CRect&) {
     const int h = GetRowHeight(pDC);
     if (h <= 0) return;
     const CRect area = DrawingArea(h);
-    if (area.Width() <= 0 || area.top + h > area.bottom) return;
+    if (area.Width() <= 0 || m_quoteArea.top + h > m_quoteArea.bottom + 1) return;
     CRect client;
     GetClientRect(&client);
     const int paren = GetTextWidth(pDC, 1, ")", FALSE);

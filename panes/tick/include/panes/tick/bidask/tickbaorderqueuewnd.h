@@ -17,6 +17,7 @@
 #include "panes/shared/marqueetimer.h"
 #include "panes/tick/bidask/orderqueuedata.h"
 #include "panes/tick/pane/tickchildwnd.h"
+#include "win32/tooltip.h"
 
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
     static constexpr UINT kMsgExpire = 0x420;
     static constexpr int kMaxCells = 50;
     static constexpr DWORD kHighlightMs = 1000;
+    // How long the click balloon stays up.
+    static constexpr DWORD kBalloonMs = 300;
 
     CTickBAOrderQueueWnd();
     ~CTickBAOrderQueueWnd() override;
@@ -113,11 +116,29 @@ public:
     // Stamps of the last rebuilds, for tests that do not wait.
     void AgeHighlights(DWORD ms);
 
+    // ---- the click balloon ----
+    // The order cell under a client point: its side (0 bid, 1 ask) and index;
+    // FALSE when the point is on no cell.
+    BOOL HitTestCell(CPoint point, int& side, int& index);
+    // What the balloon says for a client point: the side's title, the
+    // order's place in the queue and its volume; empty off the cells.
+    CString BalloonTextAt(CPoint point);
+    CToolTipCtrl& Balloon() { return m_balloon; }
+    BOOL IsBalloonShown() const { return m_balloonShown; }
+    const CString& GetBalloonText() const { return m_balloonText; }
+    // The balloon's show time, for tests that do not wait.
+    void AgeBalloon(DWORD ms) { m_balloonStamp -= ms; }
+    BOOL IsTickerRunning() const { return m_tickerRunning; }
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnLButtonDown(UINT flags, CPoint point);
+    // The tips' text requests (either form, any id): handled; only the
+    // click balloon's own tool gets a text.
+    BOOL OnToolTipNeedText(UINT id, NMHDR* hdr, LRESULT* result);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
@@ -144,6 +165,14 @@ private:
     CVSContainer m_shared{28000};
     CVSContainer m_bidContainer{28001};
     CPostMsgTimerThread m_ticker;
+    BOOL m_tickerRunning = FALSE;
+    // The tracking balloon a click flashes at its point; the ticker's next
+    // message after kBalloonMs takes it down, so the wait never holds the
+    // window's thread.
+    CToolTipCtrl m_balloon;
+    BOOL m_balloonShown = FALSE;
+    DWORD m_balloonStamp = 0;
+    CString m_balloonText;
 
     struct Metrics {
         int line = 0, title = 21, best = 27, row = 22, margin = 12;
@@ -167,6 +196,16 @@ private:
     void DrawAll(CDC* pDC);
     void DrawHeader(CDC* pDC, int side, const Metrics& m);
     void DrawCells(CDC* pDC, int side, const Metrics& m);
+    // Where a side's cells stand: the first cell's left and top, the cell
+    // size, the columns, the first index shown, the cells shown and one past
+    // the last item (cells and the "more" mark).
+    struct CellGrid {
+        int left = 0, top = 0, width = 0, height = 0, columns = 0, first = 0, shown = 0, last = 0, gridRight = 0;
+    };
+    CellGrid GridOf(int side, const Metrics& m);
+    BOOL CreateBalloon();
+    void BalloonToolInfo(TOOLINFO& ti);
+    void HideBalloon();
     void DrawDepth(CDC* pDC, int side, const Metrics& m, int column);
     int MeasureDepthColumn(CDC* pDC);
     void DrawCell(CDC* pDC, const CString& text, COLORREF textColour, COLORREF back, const CRect& cell, BOOL bold,

@@ -15,12 +15,12 @@
 
 namespace tickpane {
 
-// Child kinds 1..56; kind 1 is the tick chart, 2 the quote table, 3 the
+// Child kinds 1..57; kind 1 is the tick chart, 2 the quote table, 3 the
 // time-and-sales list, 27 the quick-watch page, 50 the order queues, 51 to 54
 // the exchange rankings (total orders, industry turnover, single and
 // accumulated order cancellations), 55 the single bid/ask orders, 56 the
-// extended quote table.
-inline constexpr int kKindCount = 56;
+// extended quote table, 57 the ten best bid/ask levels.
+inline constexpr int kKindCount = 57;
 inline constexpr int kTickChartKind = 1;
 inline constexpr int kQuoteTableKind = 2;
 inline constexpr int kTradeListKind = 3;

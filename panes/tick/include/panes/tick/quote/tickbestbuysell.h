@@ -11,7 +11,8 @@
 // exchange grants ten levels (a ladder of asks over bids, or bids and asks
 // side by side), a layout button (command 8987) and a scroll bar; the
 // button toggles the pane's setting "BestBuySellQdtType" (3 ladder, 4
-// columns).
+// columns). It is the pane's child kind 57, offered where the ten levels
+// show.
 //
 // CTickBestBuySellExWnd2 is the pane's child kind 30: the five best levels
 // as a ladder (a price column with asks 5..1 over bids 1..5, volume bars
@@ -168,9 +169,16 @@ class CTickBestBuySellExWnd : public CTickBestBuySellWnd {
 public:
     static constexpr UINT kScrollBarId = 7600;
     static constexpr UINT kLayoutButtonId = 8987;
+    // The pane's kind of this window: the ten levels of the symbols whose
+    // exchange grants them.
+    static constexpr int kKind = 57;
 
     CTickBestBuySellExWnd();
     ~CTickBestBuySellExWnd() override;
+
+    // Offered where the ten-level layouts show: type-16 symbols of
+    // exchanges 8 and 9 with the exchange's right.
+    BOOL IsAvailable() override;
 
     void OnSymbolChanged() override;
     void OnFontChanged() override;
@@ -218,6 +226,7 @@ protected:
     void ReadQdtType();
     int GetScrollRow() const { return m_scrollBar.GetSafeHwnd() ? m_scrollBar.GetScrollPos() : 0; }
     void DrawLadderRow(CDC* pDC, const CRect& row, const CRect& area, int field);
+    BOOL IsRowShown(const CRect& row) const;
     void DrawPriceMarkers(CDC* pDC, const CRect& box, int rowHeight, const std::vector<CRect>& rows, bool bidSide);
 
     int m_qdtType = 3;
@@ -235,6 +244,8 @@ public:
     ~CTickBestBuySellExWnd2() override;
 
     void OnShowChild(BOOL shown) override;
+    // Kind 30: offered as the best bid/ask table always is.
+    BOOL IsAvailable() override;
     void MeasureHeaderColumns(CDC* pDC) override;
     void MeasureBarColumns(CDC* pDC) override;
     int FitBarColumns(const CRect& area, int& gap) override;
