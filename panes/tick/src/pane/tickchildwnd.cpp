@@ -878,6 +878,7 @@ BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
         }
         if (const BOOL tool = CToolPaneBase::OnSetCursor(wnd, hitTest, message)) return tool;
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return TRUE;
     }
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }
