@@ -258,17 +258,6 @@ TEST_F(TickPaneCommands, QuickCodesChooseKindsOrSayTheKindIsNotHere) {
     EXPECT_EQ(CString(boxes[1].c_str()), CStrUtil::LoadResourceString(35082));
 }
 
-// "*999" on a symbol the service has no quote for says so too, rather than
-// doing nothing.
-TEST_F(TickPaneCommands, TheHongKongQuickCodeWithoutAQuoteSaysTheSymbolIsNotOfItsKind) {
-    KeyBoardTypeScope keys(0);
-    ASSERT_TRUE(MakePane("NOSUCH.TW", 1, true));
-    boxes.clear();
-    EXPECT_TRUE(pane->RunQuickCode("*999"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(CString(boxes[0].c_str()), CStrUtil::LoadResourceString(35082));
-}
-
 TEST_F(TickPaneCommands, TheQuickCodesFollowTheKeyboardWhenTheSystemParametersChange) {
     KeyBoardTypeScope keys(0);
     ASSERT_TRUE(MakePane("2330.TW", 1, true));

@@ -878,7 +878,6 @@ BOOL CTickChildWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
         }
         if (const BOOL tool = CToolPaneBase::OnSetCursor(wnd, hitTest, message)) return tool;
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        return TRUE;
     }
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }

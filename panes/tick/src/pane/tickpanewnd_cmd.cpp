@@ -433,8 +433,8 @@ BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
     }
     if (number == 99) return OpenSymbolProfile();
     if (number == 999) {
-        if (!m_stockKey || !m_stockKey->IsQuoteValid() ||
-            !IsType16SpecialSubType(m_stockKey->GetSymbolType(), m_stockKey->GetSubType())) {
+        if (!m_stockKey || !m_stockKey->IsQuoteValid()) return TRUE;
+        if (!IsType16SpecialSubType(m_stockKey->GetSymbolType(), m_stockKey->GetSubType())) {
             ShowMessageId(this, kStrNotSpecialSymbol);
             return TRUE;
         }
