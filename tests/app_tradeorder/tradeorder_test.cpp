@@ -1218,20 +1218,6 @@ TEST_F(TradeOrder, NoOrderWithoutQuoteConnectionMarketOrOrderField) {
     EXPECT_FALSE(manager->IsMarketSupported(""));
 }
 
-// A multi-leg order is priced by the cell's text in the two arbitrage
-// columns and by the symbol's own field in any other.
-TEST_F(TradeOrder, AMultiLegOrderOutsideTheArbitrageColumnsReadsTheSymbolsField) {
-    ASSERT_NE(MakeOptionPane(), nullptr);
-    CStockKey* key = nullptr;
-    ASSERT_GE(QuotedCallRow(&key), 0);
-    CString bid;
-    key->GetFieldString(49, bid, 0);
-    ASSERT_NE(bid.Trim(), "--");
-    EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, TRUE, "--", nullptr)) << "the cell says no value";
-    EXPECT_TRUE(frame->OpenMultiLegOrder(key, 49, TRUE, "--", nullptr)) << "the symbol's bid stands";
-    EXPECT_FALSE(frame->OpenMultiLegOrder(nullptr, 1001, TRUE, "12.5", nullptr));
-}
-
 // The legs of an arbitrage cell reach the multi-order view ticked and unsent;
 // the customer's send places each leg once with the broker.
 TEST_F(TradeOrder, AThreeLegListOpensFilledAndLeavesOnlyOnSend) {

@@ -123,18 +123,7 @@ BOOL CMainFrame::OpenOrderEntryAtPrice(CStockKey* key, double price, UINT comman
 BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,
                                    std::unique_ptr<COrderLegList> legs) {
     // `legs` is freed on every path that does not post it.
-    if (!key)
-        return FALSE;
-    // The price text: the cell's own for the two arbitrage columns, else the
-    // symbol's field.
-    CString price = text;
-    if (field != 1001 && field != 1003) {
-        price.Empty();
-        if (field > 0 && field < 1000)
-            key->GetFieldString(field, price, 0);
-        price.Trim();
-    }
-    if (price == "--" || price.IsEmpty())
+    if (!key || text == "--" || text.IsEmpty())
         return FALSE;
     CTradePaneManager* manager = GetTradePaneManager();
     const CString symbol = SymbolOf(key);
