@@ -656,9 +656,7 @@ BOOL CBaseAttrViewWnd::OnSymbolEntry(const CString& strText, BOOL)
     // Only the quick code 999 (with the frame's typed-command prefix).
     if (strText != IFrameSymbolEntry::TypedCommandPrefix() + "999")
         return FALSE;
-    if (!m_pKey)
-        return TRUE;
-    if (!IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
+    if (!m_pKey || !IsHKSymbol(m_pKey->GetSymbolType(), m_pKey->GetSubType())) {
         ShowMessageStr(this, CStrUtil::LoadResourceString(kStrNotHongKong));
         return TRUE;
     }

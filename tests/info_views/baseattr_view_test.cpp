@@ -239,6 +239,12 @@ TEST_F(BaseAttrView, QuickCode999OpensAHongKongSymbolsModule) {
     EXPECT_EQ(S(doc->GetPageUrl().GetUrl()), "module://16?0005.HK|2,HK");
     EXPECT_NE(dynamic_cast<CHKModuleViewWnd*>(doc->GetViewWindow()), nullptr);
     EXPECT_EQ(asked.size(), 1u);
+    // A view without a symbol the service knows says so too.
+    auto* none = Open<CBaseAttrViewWnd>("module://7?NOSUCH.TW");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->OnSymbolEntry("*999", FALSE));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], S(CStrUtil::LoadResourceString(35082)));
 }
 
 TEST_F(BaseAttrView, TheNamesRightClickShowsTheSymbolsMenuWithAddToList) {

@@ -76,6 +76,18 @@ protected:
     int answer = IDOK;
 };
 
+// While the sheet runs the pane holds what waits for menus and dialogs (the
+// chart's type rotation), and lets go after it.
+TEST_F(BidAskSheet, ThePaneCountsItsSheetAsAnOpenDialog) {
+    CBidAskPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    EXPECT_FALSE(pane->IsMenuOrDialogOpen());
+    bool openInside = false;
+    RunSettings(pane, [&](CBidAskModeSheet&, HWND) { openInside = pane->IsMenuOrDialogOpen() != FALSE; });
+    EXPECT_TRUE(openInside);
+    EXPECT_FALSE(pane->IsMenuOrDialogOpen());
+}
+
 // The display page refuses no chart and no table, an empty set choice and no
 // column; what it keeps reaches the pane only through OK.
 TEST_F(BidAskSheet, DisplayPageRefusesAndStoresOnOk) {

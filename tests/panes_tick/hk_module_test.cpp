@@ -386,6 +386,44 @@ TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
     extra.DestroyWindow();
 }
 
+// A container page that counts the page's refresh ticks.
+class CRefreshCountingPage : public CTickNoToolChildWnd {
+    DECLARE_DYNCREATE(CRefreshCountingPage)
+public:
+    void OnSlowRefresh() override { ++slow; }
+    void OnFastRefresh() override { ++fast; }
+    int slow = 0;
+    int fast = 0;
+};
+IMPLEMENT_DYNCREATE(CRefreshCountingPage, CTickNoToolChildWnd)
+
+// Both refresh ticks reach the shown page only.
+TEST_F(HKModule, TheTabContainerPassesBothRefreshTicksToItsShownPage) {
+    CTickHKWnd* child = ShowHK("0005.HK");
+    ASSERT_NE(child, nullptr);
+    CHKPageWnd& page = child->GetModuleView()->GetPage();
+    CTabContainerWnd tabs;
+    tabs.SetParentPane(&page);
+    tabs.SetPageClasses(RUNTIME_CLASS(CRefreshCountingPage), RUNTIME_CLASS(CRefreshCountingPage), nullptr, nullptr);
+    tabs.SetPageCaptions(39056, 39071, -1, -1);
+    tabs.SetStartPage(0);
+    ASSERT_TRUE(tabs.EnsureCreated(&page, 41));
+    tabs.MoveWindow(0, 0, 200, 100, TRUE);
+    auto* shown = dynamic_cast<CRefreshCountingPage*>(tabs.GetPage(0));
+    ASSERT_NE(shown, nullptr);
+    tabs.OnSlowRefresh();
+    tabs.OnFastRefresh();
+    EXPECT_EQ(shown->slow, 1);
+    EXPECT_EQ(shown->fast, 1);
+    ASSERT_TRUE(tabs.SelectPage(1));
+    tabs.OnSlowRefresh();
+    EXPECT_EQ(shown->slow, 1) << "a hidden page is left alone";
+    auto* second = dynamic_cast<CRefreshCountingPage*>(tabs.GetPage(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->slow, 1);
+    tabs.DestroyWindow();
+}
+
 // The chart container's first two tabs: the page symbol's related
 // derivatives (none for a Hong Kong stock) and its comparison list, the
 // Hong Kong board, live from the quote service; a compared stock's trade

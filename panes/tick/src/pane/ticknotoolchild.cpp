@@ -354,6 +354,13 @@ void CTabContainerWnd::OnDataReload() {
     }
 }
 
+void CTabContainerWnd::OnSlowRefresh() {
+    for (int i = 0; i < kPages; ++i) {
+        auto* page = dynamic_cast<CTickNoToolChildWnd*>(m_pages[static_cast<size_t>(i)]);
+        if (page && page->GetSafeHwnd() && !m_hidden[static_cast<size_t>(i)]) page->OnSlowRefresh();
+    }
+}
+
 void CTabContainerWnd::OnFastRefresh() {
     for (int i = 0; i < kPages; ++i) {
         auto* page = dynamic_cast<CTickNoToolChildWnd*>(m_pages[static_cast<size_t>(i)]);

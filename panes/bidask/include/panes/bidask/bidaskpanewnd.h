@@ -72,6 +72,7 @@ public:
     // The class of split part i: 0 the chart, 1 the table, else none.
     static CRuntimeClass* GetPartClass(int i);
     BOOL IsMenuOpen() const { return m_menuOpen; }
+    // While the context menu or the settings sheet is open.
     BOOL IsMenuOrDialogOpen() const { return m_menuOpen || m_settingsOpen; }
 
     // ---- data sets and rows ----

@@ -95,6 +95,8 @@ public:
     void OnDataReload() override;
     void DrawToDC(CDC* pDC, int scale) override;
     void OnDeferredRepaint() override;
+    // The two refresh ticks go on to the shown pages that have a window.
+    void OnSlowRefresh() override;
     void OnFastRefresh() override;
 
     int OnCreate(LPCREATESTRUCT lpcs);
