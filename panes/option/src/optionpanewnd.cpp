@@ -255,10 +255,16 @@ void COptionPaneWnd::InitialUpdate()
     m_poolMain.Init("");
     m_poolSpot.Init("");
     m_poolContracts.Init("");
+    if (CColorSet* scheme = GetColorSet(); scheme && m_sbVert.GetSafeHwnd())
+        m_sbVert.ColorSetChange(scheme->GetStyle() % 3);
     CPaneWnd::InitialUpdate();
+    // The option products' table (loaded when the service has not sent it yet).
+    CStockKey::GetInfoArray(17);
     TakeSettings();
     m_bMenuOpen = FALSE;
     m_bRefreshPending = FALSE;
+    ApplyComboFonts();
+    ApplyComboColors();
     if (COptionModeData* s = GetSettings()) {
         s->SetGridAlign(1);
         if (s->GetFirstCol() < 0)
@@ -995,9 +1001,12 @@ void COptionPaneWnd::Layout()
     m_rcTitleText.SetRectEmpty();
     // Trading halted at the money: the caption comes first on the title line.
     if (IsAtmContractFlagged() && s && largerDigit) {
+        // Measured in the larger digit font, and never narrower than the
+        // larger text font that paints it.
+        const CString caption = CStrUtil::LoadResourceString(43460);
         m_rcTitleText = m_rcTitle;
-        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + TextWidth(largerDigit,
-                                                                                   CStrUtil::LoadResourceString(43460)));
+        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + std::max(TextWidth(largerDigit, caption),
+                                                                                  TextWidth(larger, caption)));
         m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
     }
     if (m_nShowType == 4)
