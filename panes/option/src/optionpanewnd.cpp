@@ -300,7 +300,10 @@ void COptionPaneWnd::ApplyModeData(CModeData* data)
     TakeSettings();
     ApplyQuotePanelSettings();
     m_bCentred = FALSE;
-    Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
+    // Another product starts over at its default month; the same product
+    // keeps the month and the rows on show.
+    const BOOL newSymbol = oldSymbol != m_strSymbolID;
+    Reload(newSymbol, TRUE, TRUE, !newSymbol, FALSE);
     SyncProductCombo(GetSettings());
     ResetSideCombo();
     Layout();
@@ -492,6 +495,9 @@ void COptionPaneWnd::SaveScrollPos()
 
 void COptionPaneWnd::EnsureSorted()
 {
+    // Nothing is chosen while the combo is empty or shows no item.
+    if (m_cbMonth.GetSafeHwnd() && (m_cbMonth.GetCount() == 0 || m_cbMonth.GetCurSel() < 0))
+        return;
     if (m_nType == 1) {
         if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
             m_series.SortMonth(*m, m_bStrikeAscending);
@@ -528,8 +534,22 @@ BOOL COptionPaneWnd::BuildRowSet()
 
 void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
 {
-    if (reset && m_cbMonth.GetSafeHwnd() && m_cbMonth.GetCount() > 0) {
-        SaveActiveItem();
+    if (m_cbMonth.GetSafeHwnd() && m_cbMonth.GetCount() > 0) {
+        int& sel = m_nType == 1 ? m_nMonthSel : m_nStrikeSel;
+        if (sel < 0) {
+            // Nothing chosen yet: the remembered choice, when it is listed.
+            RestoreActiveItem();
+            if (sel >= 0 && sel < m_cbMonth.GetCount())
+                m_cbMonth.SetCurSel(sel);
+            SyncSpreadMonthCombo();
+        } else if (reset) {
+            // Starting over: the default month (the first strike).
+            m_nStrikeSel = 0;
+            m_nMonthSel = m_series.FindStandardMonth(0);
+            SaveActiveItem();
+            m_cbMonth.SetCurSel(m_nType == 1 ? m_nMonthSel : 0);
+            SyncSpreadMonthCombo();
+        }
     }
     if (reset || resort)
         EnsureSorted();
@@ -862,6 +882,9 @@ int COptionPaneWnd::ValueColumnWidth(UINT id)
                 cell += "8";
         }
         widest = std::max(widest, TextWidth(digit, cell));
+        // The code and the name may be painted in the text font.
+        if (id == 1 || id == 2)
+            widest = std::max(widest, TextWidth(GetTextFont(), cell));
     }
     return widest + TextWidth(digit, "0") / 2 + 4;
 }
