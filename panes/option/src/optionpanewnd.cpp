@@ -44,6 +44,29 @@ int TextWidth(CFontRef* font, const CString& text)
     return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
 }
 
+// The option contracts of the products a product names as related
+// (extended attribute 19, item "V1", a list joined by ","), after `ids`.
+void AppendRelatedProductContracts(CStockKey* product, CStringArray& ids)
+{
+    CString related;
+    if (!product || !g_pStockMgr || !product->GetExtAttrField(EXTATTR_RELATED_PRODUCTS, "V1", related))
+        return;
+    int start = 0;
+    while (start <= related.GetLength()) {
+        int comma = related.Find(',', start);
+        if (comma < 0)
+            comma = related.GetLength();
+        CString item = related.Mid(start, comma - start);
+        item.Trim();
+        start = comma + 1;
+        if (item.IsEmpty())
+            continue;
+        CStringArray more;
+        if (g_pStockMgr->GetRelationIDs(item, 4, more))
+            ids.Append(more);
+    }
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
@@ -192,6 +215,8 @@ void COptionPaneWnd::OnDestroy()
     KillTimer(kHighlightTimer);
     m_pRowSet.reset();
     m_series.FreeSeries();
+    m_arrMiddleCells.clear();
+    m_arrMiddleRows.clear();
     m_poolMain.ClearPoolStockKey();
     m_poolSpot.ClearPoolStockKey();
     if (m_nContractListID)
@@ -369,12 +394,15 @@ BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
     }
     CStringArray ids;
     const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids);
+    const BOOL own = ok && ids.GetSize() > 0;
+    AppendRelatedProductContracts(product, ids);
     m_mapContractIDs.clear();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         m_mapContractIDs[ids[i]] = static_cast<int>(i);
     m_arrProductIDs.Copy(ids);
     FillFuturesCombo();
-    return ok && ids.GetSize() > 0;
+    // The product's own contracts decide whether it can be shown.
+    return own;
 }
 
 BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet)
