@@ -64,6 +64,19 @@ TEST_F(OptionLayoutTest, TitleBandAndSidesShareTheWidth) {
     EXPECT_EQ(futuresStrip.left,
               spotStrip.right + (title.Width() - spotStrip.Width() - pane->MeasureQuoteStrip(futures)) / 2);
     EXPECT_EQ(futuresStrip.right, title.right);
+    // The names' hot spots: from a strip's left edge, as wide as the name.
+    CFontRef* larger = pane->GetSettings()->GetLargerFont(0);
+    const CRect spotName = pane->HitTestName(CPoint(spotStrip.left + 2, spotStrip.CenterPoint().y));
+    EXPECT_EQ(pane->GetHotName(), 1);
+    EXPECT_EQ(spotName.left, spotStrip.left);
+    EXPECT_EQ(spotName.Width(), larger->CalcTextSizeCached(nullptr, spot->GetName()).cx);
+    EXPECT_TRUE(pane->GetFuturesNameRect().IsRectEmpty());
+    pane->HitTestName(CPoint(futuresStrip.left + 2, futuresStrip.CenterPoint().y));
+    EXPECT_EQ(pane->GetHotName(), 2);
+    EXPECT_EQ(pane->GetFuturesNameRect().left, futuresStrip.left);
+    EXPECT_TRUE(pane->GetSpotNameRect().IsRectEmpty());
+    EXPECT_TRUE(pane->HitTestName(CPoint(spotStrip.left, title.bottom + 5)).IsRectEmpty());
+    EXPECT_EQ(pane->GetHotName(), 0);
 
     // The rows start under the header band; both sides are equally wide and
     // the middle column takes what is left over.

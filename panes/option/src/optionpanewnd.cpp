@@ -1312,6 +1312,27 @@ void COptionPaneWnd::LayoutQuoteStrips()
         m_rcFuturesQuote.SetRectEmpty();
 }
 
+CRect COptionPaneWnd::HitTestName(CPoint point)
+{
+    // Which strip lies under the point, and its name's hot spot.
+    m_nHotName = 0;
+    if (!m_rcSpotQuote.IsRectEmpty() && m_rcSpotQuote.PtInRect(point))
+        m_nHotName = 1;
+    else if (!m_rcFuturesQuote.IsRectEmpty() && m_rcFuturesQuote.PtInRect(point))
+        m_nHotName = 2;
+    m_rcSpotName.SetRectEmpty();
+    m_rcFuturesName.SetRectEmpty();
+    const CString& id = m_nHotName == 1 ? m_strSpotID : m_strFuturesID;
+    CStockKey* key = m_nHotName == 0 || id.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(id.GetString());
+    COptionModeData* s = GetSettings();
+    if (!key || !s)
+        return CRect();
+    const CRect& strip = m_nHotName == 1 ? m_rcSpotQuote : m_rcFuturesQuote;
+    CRect name(strip.left, strip.top, strip.left + TextWidth(s->GetLargerFont(0), key->GetName()), strip.bottom);
+    (m_nHotName == 1 ? m_rcSpotName : m_rcFuturesName) = name;
+    return name;
+}
+
 CStockKey* COptionPaneWnd::GetProductStockKey()
 {
     if (COptionModeData* s = GetSettings())

@@ -585,6 +585,13 @@ public:
     int ValueColumnWidth(UINT id);
     // The middle column's width (shared with the month combo above it).
     int ComputeMiddleWidth();
+    // The title name under a client point (m_nHotName 1 the index, 2 the
+    // futures, 0 none) and its hot spot: from the strip's left edge, as wide
+    // as the name in the larger text font; empty without a pooled record.
+    CRect HitTestName(CPoint point);
+    int GetHotName() const { return m_nHotName; }
+    const CRect& GetSpotNameRect() const { return m_rcSpotName; }
+    const CRect& GetFuturesNameRect() const { return m_rcFuturesName; }
     // The product's own quote record in the main pool, null without one.
     CStockKey* GetProductStockKey();
     // The arbitrage values last computed, by (row, column id).
@@ -793,6 +800,8 @@ private:
     static constexpr int kComboSlotWidth = 160;
     static constexpr int kComboDropHeight = 160;
     int m_nLeftCombos = 1;
+    int m_nHotName = 0;
+    CRect m_rcSpotName, m_rcFuturesName;
     CString m_strMonthText;
     CStringArray m_arrMonthLabels;
     CRect m_rcFrame, m_rcTitle, m_rcSpotQuote, m_rcFuturesQuote, m_rcHeader, m_rcBody, m_rcMiddle;
