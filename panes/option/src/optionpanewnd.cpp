@@ -1250,12 +1250,16 @@ int COptionPaneWnd::MeasureQuoteStrip(CStockKey* key) const
     const int r = key->GetFieldString(79, percent, 0);
     if (r != static_cast<int>(QV_MISSING))
         percent += "%";
+    // Each number keeps room for a wider one of its kind, so that a later
+    // quote is not cut before the strips are laid out again.
+    auto number = [&](const CString& shown, bool missing, const char* room) {
+        return std::max(missing ? TextWidth(text, "--") : TextWidth(digit, shown), TextWidth(digit, room));
+    };
     int width = 4 + TextWidth(text, key->GetName()) + 12;
-    width += (noPrice ? TextWidth(text, "--") : TextWidth(digit, price)) + 12;
-    if (c != static_cast<int>(QV_MISSING) && c != 0)
-        width += std::min(m_rcTitle.Height() - 4, 8) + 2;
-    width += (c == static_cast<int>(QV_MISSING) ? TextWidth(text, "--") : TextWidth(digit, change)) + 12;
-    width += r == static_cast<int>(QV_MISSING) ? TextWidth(text, "--") : TextWidth(digit, percent);
+    width += number(price, noPrice, "99999.99") + 12;
+    width += std::min(m_rcTitle.Height() - 4, 8) + 2;
+    width += number(change, c == static_cast<int>(QV_MISSING), "+999.99") + 12;
+    width += number(percent, r == static_cast<int>(QV_MISSING), "+99.99%");
     return width + 4;
 }
 
