@@ -205,3 +205,35 @@ TEST_F(OptionLayoutTest, NewSettingsKeepTheChosenMonth) {
     EXPECT_EQ(pane->GetSettings()->GetActiveItem(), "1," + pane->GetSeries().MonthAt(1)->Label());
     EXPECT_TRUE(pane->IsArbitrage());
 }
+
+TEST_F(OptionLayoutTest, RotationTicksWorkOnlyWhenThereIsMoreThanAPage) {
+    ASSERT_NE(MakePane(1300, 500, [](COptionModeData& d) { d.SetCycleMode(1); }), nullptr);
+    const int page = pane->GetPageRows();
+    ASSERT_GT(pane->GetRowSet()->GetRowCount(), page);
+    CQVTwoStateBtn& cycle = pane->GetCycleButton();
+    EXPECT_TRUE(cycle.IsWindowEnabled());
+    EXPECT_EQ(cycle.GetCheck(), 1);
+    pane->ScrollToRow(0);
+    auto tick = [&] { pane->SendMessage(WM_TIMER, COptionPaneWnd::kRotationTimer, 0); };
+    tick();
+    EXPECT_EQ(pane->GetTopRow(), page);
+    // Under an open menu a tick does nothing.
+    pane->SetMenuOpen(TRUE);
+    tick();
+    EXPECT_EQ(pane->GetTopRow(), page);
+    pane->SetMenuOpen(FALSE);
+
+    // Every row on one page (the months of a strike): the button is off and
+    // a tick leaves the rows.
+    DropPane();
+    ASSERT_NE(MakePane(1300, 500, [](COptionModeData& d) {
+                  d.SetCycleMode(1);
+                  d.SetType(2);
+              }),
+              nullptr);
+    ASSERT_LE(pane->GetRowSet()->GetRowCount(), pane->GetPageRows());
+    EXPECT_FALSE(pane->GetCycleButton().IsWindowEnabled());
+    EXPECT_EQ(pane->GetCycleButton().GetCheck(), 0);
+    tick();
+    EXPECT_EQ(pane->GetTopRow(), 0);
+}
