@@ -44,6 +44,29 @@ int TextWidth(CFontRef* font, const CString& text)
     return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
 }
 
+// The option contracts of the products a product names as related
+// (extended attribute 19, item "V1", a list joined by ","), after `ids`.
+void AppendRelatedProductContracts(CStockKey* product, CStringArray& ids)
+{
+    CString related;
+    if (!product || !g_pStockMgr || !product->GetExtAttrField(EXTATTR_RELATED_PRODUCTS, "V1", related))
+        return;
+    int start = 0;
+    while (start <= related.GetLength()) {
+        int comma = related.Find(',', start);
+        if (comma < 0)
+            comma = related.GetLength();
+        CString item = related.Mid(start, comma - start);
+        item.Trim();
+        start = comma + 1;
+        if (item.IsEmpty())
+            continue;
+        CStringArray more;
+        if (g_pStockMgr->GetRelationIDs(item, 4, more))
+            ids.Append(more);
+    }
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
@@ -54,6 +77,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_ERASEBKGND()
+    ON_WM_SETCURSOR()
     ON_WM_VSCROLL()
     ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kMonthComboId, OnSelMonth)
     ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kCallSideComboId, OnSelCallSide)
@@ -107,6 +131,27 @@ BOOL COptionPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.style |= WS_CLIPCHILDREN;
     return CPaneWnd::PreCreateWindow(cs);
+}
+
+BOOL COptionPaneWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    // The page's link dialog shows its own cursor over every pane.
+    HCURSOR drag = nullptr;
+    if (GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    if (hitTest == HTCLIENT && m_bShowQuote && !m_rcSplitter.IsRectEmpty()) {
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        if (m_bDragging || m_rcSplitter.PtInRect(point)) {
+            UpdateSplitterCursor(point.x, point.y);
+            return TRUE;
+        }
+    }
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    return CPaneWnd::OnSetCursor(wnd, hitTest, message);
 }
 
 COptionModeData* COptionPaneWnd::GetSettings() const
@@ -170,6 +215,8 @@ void COptionPaneWnd::OnDestroy()
     KillTimer(kHighlightTimer);
     m_pRowSet.reset();
     m_series.FreeSeries();
+    m_arrMiddleCells.clear();
+    m_arrMiddleRows.clear();
     m_poolMain.ClearPoolStockKey();
     m_poolSpot.ClearPoolStockKey();
     if (m_nContractListID)
@@ -233,10 +280,16 @@ void COptionPaneWnd::InitialUpdate()
     m_poolMain.Init("");
     m_poolSpot.Init("");
     m_poolContracts.Init("");
+    if (CColorSet* scheme = GetColorSet(); scheme && m_sbVert.GetSafeHwnd())
+        m_sbVert.ColorSetChange(scheme->GetStyle() % 3);
     CPaneWnd::InitialUpdate();
+    // The option products' table (loaded when the service has not sent it yet).
+    CStockKey::GetInfoArray(17);
     TakeSettings();
     m_bMenuOpen = FALSE;
     m_bRefreshPending = FALSE;
+    ApplyComboFonts();
+    ApplyComboColors();
     if (COptionModeData* s = GetSettings()) {
         s->SetGridAlign(1);
         if (s->GetFirstCol() < 0)
@@ -272,7 +325,10 @@ void COptionPaneWnd::ApplyModeData(CModeData* data)
     TakeSettings();
     ApplyQuotePanelSettings();
     m_bCentred = FALSE;
-    Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
+    // Another product starts over at its default month; the same product
+    // keeps the month and the rows on show.
+    const BOOL newSymbol = oldSymbol != m_strSymbolID;
+    Reload(newSymbol, TRUE, TRUE, !newSymbol, FALSE);
     SyncProductCombo(GetSettings());
     ResetSideCombo();
     Layout();
@@ -338,12 +394,15 @@ BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
     }
     CStringArray ids;
     const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids);
+    const BOOL own = ok && ids.GetSize() > 0;
+    AppendRelatedProductContracts(product, ids);
     m_mapContractIDs.clear();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         m_mapContractIDs[ids[i]] = static_cast<int>(i);
     m_arrProductIDs.Copy(ids);
     FillFuturesCombo();
-    return ok && ids.GetSize() > 0;
+    // The product's own contracts decide whether it can be shown.
+    return own;
 }
 
 BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet)
@@ -351,17 +410,22 @@ BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL kee
     if (newSymbol || rebuild) {
         m_pRowSet.reset();
         m_series.FreeSeries();
-        if (!keepCombos && m_cbMonth.GetSafeHwnd())
-            m_cbMonth.ResetContent();
+        if (!keepCombos) {
+            if (m_cbMonth.GetSafeHwnd())
+                m_cbMonth.ResetContent();
+            if (m_cbSpreadMonth.GetSafeHwnd())
+                m_cbSpreadMonth.ResetContent();
+        }
         KillTimer(kHighlightTimer);
     }
     if (!LoadSeries(newSymbol || newList, newSymbol || rebuild)) {
         // The pane stays empty: frame, header and controls without rows.
         RefreshFrameTabs();
         m_arrVisibleIDs.RemoveAll();
+        Layout();
+        RecalcColumns();
         m_spreadRows.clear();
         HandSpreadRowsToGrid();
-        Layout();
         RefreshAll();
         return FALSE;
     }
@@ -459,6 +523,9 @@ void COptionPaneWnd::SaveScrollPos()
 
 void COptionPaneWnd::EnsureSorted()
 {
+    // Nothing is chosen while the combo is empty or shows no item.
+    if (m_cbMonth.GetSafeHwnd() && (m_cbMonth.GetCount() == 0 || m_cbMonth.GetCurSel() < 0))
+        return;
     if (m_nType == 1) {
         if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
             m_series.SortMonth(*m, m_bStrikeAscending);
@@ -495,19 +562,35 @@ BOOL COptionPaneWnd::BuildRowSet()
 
 void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
 {
-    if (reset && m_cbMonth.GetSafeHwnd() && m_cbMonth.GetCount() > 0) {
-        SaveActiveItem();
+    if (m_cbMonth.GetSafeHwnd() && m_cbMonth.GetCount() > 0) {
+        int& sel = m_nType == 1 ? m_nMonthSel : m_nStrikeSel;
+        if (sel < 0) {
+            // Nothing chosen yet: the remembered choice, when it is listed.
+            RestoreActiveItem();
+            if (sel >= 0 && sel < m_cbMonth.GetCount())
+                m_cbMonth.SetCurSel(sel);
+            SyncSpreadMonthCombo();
+        } else if (reset) {
+            // Starting over: the default month (the first strike).
+            m_nStrikeSel = 0;
+            m_nMonthSel = m_series.FindStandardMonth(0);
+            SaveActiveItem();
+            m_cbMonth.SetCurSel(m_nType == 1 ? m_nMonthSel : 0);
+            SyncSpreadMonthCombo();
+        }
     }
     if (reset || resort)
         EnsureSorted();
     BuildRowSet();
     if (!reset && m_pRowSet) {
-        // The remembered first row of this series.
+        // The remembered first row of this series ("key,row", the key as
+        // the active item's text of this view).
         COptionModeData* s = GetSettings();
-        const CString key = s ? s->GetActiveItem() : CString();
+        const CString key = s ? GetActiveItemText(s) : CString();
         const CString info = s ? s->GetScrollPosInfo() : CString();
-        if (!key.IsEmpty() && info.Left(key.GetLength()) == key && info.GetLength() > key.GetLength() + 1)
-            m_pRowSet->nTopRow = std::max(0, std::atoi(info.Mid(key.GetLength() + 1)));
+        const int at = key.IsEmpty() ? -1 : info.Find(key + ",");
+        if (at >= 0 && info.GetLength() > at + key.GetLength() + 1)
+            m_pRowSet->nTopRow = std::max(0, std::atoi(info.Mid(at + key.GetLength() + 1)));
     }
     SubscribeFutures();
     RecalcColumns();
@@ -678,18 +761,34 @@ void COptionPaneWnd::RotatePage()
     m_bCentred = TRUE;
 }
 
+BOOL COptionPaneWnd::IsTimerWorkAllowed() const
+{
+    // Only the pane of the main frame's active window works (a pane hosted
+    // without a main frame always does), and never under its context menu.
+    if (m_bMenuOpen)
+        return FALSE;
+    if (GetMainFrame() && !IsInActiveChildFrame(const_cast<COptionPaneWnd*>(this)))
+        return FALSE;
+    return TRUE;
+}
+
 void COptionPaneWnd::OnTimer(UINT_PTR id)
 {
-    if (m_bMenuOpen)
+    if (id != kRotationTimer && id != kHighlightTimer) {
+        CPaneWnd::OnTimer(id);
         return;
+    }
+    if (!IsTimerWorkAllowed())
+        return;
+    // A repaint owed is done by this tick's work; one owed while updates or
+    // painting are held is kept for their release.
+    if (!m_bHoldUpdates && !IsHoldingRepaint())
+        m_bRefreshPending = FALSE;
     if (id == kRotationTimer) {
         if (m_nCycleMode)
             RotatePage();
-    } else if (id == kHighlightTimer) {
-        if (!m_bHoldUpdates)
-            ExpireHighlights();
-    } else {
-        CPaneWnd::OnTimer(id);
+    } else if (!m_bHoldUpdates) {
+        ExpireHighlights();
     }
 }
 
@@ -721,14 +820,34 @@ void COptionPaneWnd::UpdateScrollBar()
     // Fewer fields than before keep the last page full.
     if (m_bTransposed)
         m_nFieldTop = std::clamp(m_nFieldTop, 0, std::max(0, rows - std::max(m_nPageRows, 1)));
+    // A top row too near the end moves back so that the last page is full.
+    if (m_pRowSet && !m_bTransposed && m_nShowType != 4 && m_nPageRows > 0) {
+        const int top = m_pRowSet->nTopRow;
+        if (top > 0 && rows - top < m_nPageRows) {
+            const int moved = std::max(0, rows - m_nPageRows);
+            m_pRowSet->nTopRow = moved;
+            if (m_nType == 1) {
+                if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
+                    m->nTopRow = moved;
+            } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
+                g->nTopRow = moved;
+            }
+            UpdateRowTips();
+        }
+    }
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
     info.nMin = 0;
     info.nMax = std::max(0, rows - 1);
     info.nPage = static_cast<UINT>(std::max(m_nPageRows, 1));
     info.nPos = std::max(0, GetGridFirstRow());
+    info.nTrackPos = info.nPos;
     m_sbVert.SetScrollInfo(&info, TRUE);
+    SaveScrollPos();
+    // Rotation runs from this page on: the money row is not centred over it.
+    if (m_nCycleMode && m_pRowSet && m_nPageRows > 0 && rows > m_nPageRows)
+        m_bCentred = TRUE;
     SyncCycleButton();
 }
 
@@ -742,23 +861,109 @@ const char* COptionPaneWnd::ValueTemplate(UINT id)
     case 78: return "999.999";
     case 79: return "+99.99";
     case 114: return "9999.99";
-    case 137: case 138: case 139: case 140: case 141: case 142: return "99.9999";
+    case 137: case 138: case 139: case 140: case 141: case 142:
+    case 145: case 146: case 147: case 148: return "99.9999";
     case 144: return "9.9999";
     case 151: return "+9999.99";
-    default: return id >= 1000 ? "9999999" : "999.99";
+    case 1000: case 1001: case 1002: case 1003: return "9999999";
+    default: return "999.99";
     }
+}
+
+int COptionPaneWnd::HeaderTextWidth(UINT id) const
+{
+    CFontRef* text = GetTextFont();
+    return TextWidth(text, GetColumnTitle(id)) + TextWidth(text, "國") * 8 / 10;
+}
+
+int COptionPaneWnd::TextCellWidth(const CString& cell) const
+{
+    CFontRef* text = GetTextFont();
+    return TextWidth(text, m_bTransposed ? CString("9999999") : cell) + TextWidth(text, "國") * 8 / 10;
+}
+
+int COptionPaneWnd::ValueColumnWidth(UINT id)
+{
+    CFontRef* digit = GetDigitFont();
+    int widest = TextWidth(digit, ValueTemplate(id));
+    // The texts on show may be wider than the template.
+    for (INT_PTR i = 0; i < m_arrVisibleIDs.GetSize(); ++i) {
+        CStockKey* key = m_poolContracts.GetPoolStockKey(m_arrVisibleIDs[i].GetString());
+        if (!key)
+            continue;
+        CString cell;
+        if (id == 1) {
+            cell = key->GetID();
+        } else if (id == 2) {
+            cell = key->GetName();
+        } else if (id >= 1000 && id <= 1003) {
+            cell = "99999";
+        } else if (id == 79) {
+            CString raw;
+            if (key->GetFieldString(79, raw, 0) != static_cast<int>(QV_MISSING) && raw != "--")
+                cell.Format("%.2f", std::atof(raw));
+        } else {
+            key->GetFieldString(static_cast<int>(id), cell, 0);
+            if (id == 48)
+                cell += "s";
+            else if (id == 78)
+                cell += "8";
+        }
+        widest = std::max(widest, TextWidth(digit, cell));
+        // The code and the name may be painted in the text font.
+        if (id == 1 || id == 2)
+            widest = std::max(widest, TextWidth(GetTextFont(), cell));
+    }
+    return widest + TextWidth(digit, "0") / 2 + 4;
+}
+
+int COptionPaneWnd::ComputeMiddleWidth()
+{
+    CFontRef* digit = GetDigitFont();
+    CFontRef* text = GetTextFont();
+    COptionModeData* s = GetSettings();
+    const int p = 2 * GetRowButtonWidth();
+    int r = 0;
+    if (m_nType == 1 || (s && s->m_fieldType == 1)) {
+        r = std::max(TextWidth(text, "國國: 9999國"), TextWidth(digit, "0000/00W0 ") + 30);
+        if (TextWidth(digit, m_strMonthText) + p >= r)
+            r = TextWidth(digit, m_strMonthText) + p;
+    } else {
+        r = std::max(TextWidth(text, CStrUtil::LoadResourceString(43404)), TextWidth(digit, "0000 ") + 30);
+        if (TextWidth(digit, "0000/00 ") + p >= r)
+            r = TextWidth(digit, "0000/00 ") + p;
+    }
+    if (m_bTransposed)
+        for (INT_PTR i = 0; i < m_arrMonthLabels.GetSize(); ++i)
+            r = std::max(r, TextWidth(digit, m_arrMonthLabels[i]) + p);
+    // Nothing on show is cut: the widest strike (or month with its week)
+    // between the row buttons, and the days cell.
+    if (m_pRowSet && !m_bTransposed) {
+        for (COptContract* c : m_pRowSet->arrCalls) {
+            CString label;
+            if (m_nType == 1) {
+                label = c->key.szStrike;
+            } else {
+                label.Format("%d/%s", c->key.nYear, c->key.szMonth);
+                if (std::strcmp(c->key.szWeek, "W6") != 0)
+                    label += c->key.szWeek;
+            }
+            r = std::max(r, TextWidth(digit, label) + p + 8);
+        }
+    }
+    if (m_nType == 1) {
+        CString days;
+        days.Format(CStrUtil::LoadResourceString(51808).GetString(), 999);
+        r = std::max(r, TextWidth(text, days) + 10);
+    }
+    return r;
 }
 
 void COptionPaneWnd::RecalcColumns()
 {
     CFontRef* digit = GetDigitFont();
     CFontRef* text = GetTextFont();
-    const int wide = TextWidth(text, "國");
-    auto widthOf = [&](UINT id) {
-        const int value = TextWidth(digit, ValueTemplate(id)) + TextWidth(digit, "0") / 2 + 4;
-        const int title = TextWidth(text, GetColumnTitle(id)) + wide * 8 / 10;
-        return std::max(value, title);
-    };
+    auto widthOf = [&](UINT id) { return std::max(ValueColumnWidth(id), HeaderTextWidth(id)); };
     CUIntArray callCols, putCols;
     std::vector<int> callWidths, putWidths;
     for (INT_PTR i = 0; i < m_arrShownCols.GetSize(); ++i) {
@@ -790,19 +995,7 @@ void COptionPaneWnd::RecalcColumns()
     const int rowHeight = std::max(TextHeight(digit), TextHeight(text)) + 4;
     m_gridCall.SetMetrics(rowHeight + 2, rowHeight);
     m_gridPut.SetMetrics(rowHeight + 2, rowHeight);
-    // The middle column: the widest of a strike or month label and the days cell.
-    CString widest = m_nType == 1 ? CString("99999.9") : CString("0000/00W0 ");
-    if (m_nType == 1)
-        for (const auto& m : m_series.Months())
-            widest = TextWidth(digit, m->Label()) > TextWidth(digit, widest) ? m->Label() : widest;
-    CString days;
-    days.LoadString(51808);
-    CString sample;
-    sample.Format(days.GetString(), 999);
-    // Room for the row buttons at both ends.
-    const int buttons = 2 * GetRowButtonWidth();
-    m_nMiddleWidth = std::max({TextWidth(digit, widest) + 30, TextWidth(digit, widest) + buttons + 8,
-                               TextWidth(text, sample) + 10, TextWidth(digit, "0000/00W0 ") + 30});
+    m_nMiddleWidth = ComputeMiddleWidth();
     if (m_bTransposed)
         BuildTransposedColumns();
     SetupSpreadColumns();
@@ -828,49 +1021,58 @@ void COptionPaneWnd::Layout()
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
+    // With the quote panel the frame keeps a wider margin.
     m_rcFrame = client;
-    m_rcFrame.DeflateRect(1, 1);
+    const int inset = m_bShowQuote && m_nShowType != 4 ? 3 : 1;
+    m_rcFrame.DeflateRect(inset, inset);
     CFontRef* text = GetTextFont();
+    CFontRef* digit = GetDigitFont();
     COptionModeData* s = GetSettings();
     CFontRef* larger = s ? s->GetLargerFont(0) : nullptr;
+    CFontRef* largerDigit = s ? s->GetLargerFont(2) : nullptr;
     const int line = TextHeight(text) + 2;
-    const int h = line + 4;
-    const int titleHeight = std::max(h, TextHeight(larger) + 2);
-    const int headerHeight = std::max(h, line + 6);
-    m_rcTitle = CRect(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcFrame.top + titleHeight + 2);
+    // The controls' height: the product combo's, at least a text line and 4.
+    int h = 0;
+    if (m_cbProduct.GetSafeHwnd()) {
+        CRect combo;
+        m_cbProduct.GetClientRect(&combo);
+        h = combo.Height();
+    }
+    if (h <= line + 4)
+        h = line + 4;
+    const int titleHeight = std::max({h, TextHeight(larger) + 2, TextHeight(digit) + 2});
+    const int headerHeight = h > line + 6 ? h : line + 6;
+    // The title line starts after the combo slots at its left.
+    const BOOL productShown = m_cbProduct.GetSafeHwnd() && m_cbProduct.GetCount() > 0;
+    const int slots = productShown ? m_nLeftCombos : 0;
+    m_rcTitle = CRect(slots < 1 ? m_rcFrame.left : m_rcFrame.left + kComboSlotWidth * slots + 5, m_rcFrame.top,
+                      m_rcFrame.right, m_rcFrame.top + titleHeight + 2);
+    if (m_rcTitle.right < m_rcTitle.left)
+        m_rcTitle.right = m_rcTitle.left;
     m_rcTitleText.SetRectEmpty();
-    PlaceProductCombo();
+    // Trading halted at the money: the caption comes first on the title line.
+    if (IsAtmContractFlagged() && s && largerDigit) {
+        // Measured in the larger digit font, and never narrower than the
+        // larger text font that paints it.
+        const CString caption = CStrUtil::LoadResourceString(43460);
+        m_rcTitleText = m_rcTitle;
+        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + std::max(TextWidth(largerDigit, caption),
+                                                                                  TextWidth(larger, caption)));
+        m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
+    }
     if (m_nShowType == 4)
         LayoutSpreadControls();
     else
         HideSpreadControls();
-    if (IsAtmContractFlagged() && larger) {
-        CString caption;
-        caption.LoadString(51809);
-        m_rcTitleText = m_rcTitle;
-        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + TextWidth(larger, caption) + 4);
-        m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
-    }
-    // Quote strips: the index at the left half of the title, the futures at the right.
-    m_rcSpotQuote = m_rcTitle;
-    m_rcSpotQuote.right = m_rcTitle.left + m_rcTitle.Width() / 2;
-    m_rcFuturesQuote = m_rcTitle;
-    m_rcFuturesQuote.left = m_rcSpotQuote.right;
-    if (m_bArbitrage && m_cbFutures.GetCount() > 0) {
-        const int x = m_rcSpotQuote.right;
-        m_cbFutures.MoveWindow(x, m_rcTitle.top + 1, 160, 200);
-        m_cbFutures.ShowWindow(SW_SHOW);
-        m_rcFuturesQuote.left = std::min(m_rcTitle.right, x + 176);
-    } else if (m_cbFutures.GetSafeHwnd()) {
-        m_cbFutures.MoveWindow(0, 0, 0, 0);
-        m_cbFutures.ShowWindow(SW_HIDE);
-    }
     m_rcBody = m_rcFrame;
     m_rcBody.top = m_rcTitle.bottom + (m_nShowType == 4 ? 1 : headerHeight + 1);
     if (m_rcBody.bottom < m_rcBody.top)
         m_rcBody.bottom = m_rcBody.top;
     LayoutQuotePanel(&m_rcBody);
+    m_rcFrame.bottom = m_rcBody.bottom + 1;
     if (m_nShowType == 4) {
+        PlaceCombos();
+        LayoutQuoteStrips();
         LayoutSpreadBody(m_rcBody);
         return;
     }
@@ -878,8 +1080,9 @@ void COptionPaneWnd::Layout()
     const int rowHeight = std::max(1, m_gridCall.GetRowHeight());
     m_nPageRows = std::max(0, (m_rcBody.Height() - gridHeader) / rowHeight);
     const bool scrolls = m_pRowSet && m_nPageRows > 0 && m_nPageRows < GetGridRowCount();
+    // The scroll bar's strip, unless the bare full screen puts it beyond the body.
     CRect area = m_rcBody;
-    if (scrolls)
+    if (scrolls && !IsFullScreenBare(this))
         area.right -= kScrollWidth;
     // The split: call side, middle column, put side.
     const int a = m_nMiddleWidth;
@@ -907,36 +1110,248 @@ void COptionPaneWnd::Layout()
     // The header band over the sides and the middle.
     m_rcHeader = CRect(m_rcBody.left, m_rcTitle.bottom, area.right, m_rcTitle.bottom + headerHeight + 1);
     m_rcMiddleHeader = CRect(m_rcMiddle.left, m_rcHeader.top, m_rcMiddle.right, m_rcHeader.bottom);
+    if (m_nShowType == 1 && m_rcMiddleHeader.left < m_rcHeader.left + 32)
+        m_rcMiddleHeader.left = std::min(m_rcMiddleHeader.right, m_rcHeader.left + 32);
     m_rcCallHeader = callArea.IsRectEmpty() ? CRect() : CRect(m_rcHeader.left, m_rcHeader.top, m_rcMiddle.left,
                                                               m_rcHeader.bottom);
     m_rcPutHeader = putArea.IsRectEmpty() ? CRect() : CRect(m_rcMiddle.right, m_rcHeader.top, m_rcHeader.right,
                                                             m_rcHeader.bottom);
     if (m_nShowType == 2)
         m_rcCallHeader = CRect(m_rcMiddle.right, m_rcHeader.top, m_rcHeader.right, m_rcHeader.bottom);
-    PlaceSideCombos();
-    ShowSideCombos();
-    // The month (or strike) choice stands in the middle header cell.
-    if (m_cbMonth.GetSafeHwnd()) {
-        CRect combo = m_rcMiddleHeader;
-        combo.DeflateRect(1, 2);
-        combo.bottom = combo.top + 200;
-        m_cbMonth.MoveWindow(&combo, FALSE);
-        m_cbMonth.ShowWindow(SW_SHOW);
-    }
-    if (m_sbVert.GetSafeHwnd()) {
-        if (scrolls) {
-            m_sbVert.MoveWindow(area.right, m_rcBody.top + gridHeader, kScrollWidth,
-                                std::max(0, m_rcBody.Height() - gridHeader - kScrollWidth), FALSE);
-            m_sbVert.ShowWindow(SW_SHOW);
-        } else {
-            m_sbVert.ShowWindow(SW_HIDE);
-        }
-    }
-    PlaceCycleButton(scrolls, area.right, m_rcBody.bottom);
+    LayoutQuoteStrips();
     UpdateScrollBar();
     RebuildRowButtons();
     UpdateRowTips();
+    ShowSideCombos();
+    PlaceCombos();
+    PlaceCycleButtonAndScrollBar(scrolls);
     PlaceArrowButtons();
+}
+
+void COptionPaneWnd::PlaceCombos()
+{
+    // The product combo in the first slot of the title line.
+    if (m_cbProduct.GetSafeHwnd()) {
+        if (m_nLeftCombos > 0 && m_cbProduct.GetCount() > 0) {
+            const BOOL corner = m_nShowType == 4 && !m_bShowQuote;
+            const int x = corner ? 1 : 4;
+            const int y = corner ? 1 : (m_rcTitle.Height() > 0 ? m_rcTitle.top : 4);
+            m_cbProduct.MoveWindow(x, y, kComboSlotWidth, kComboDropHeight, FALSE);
+            m_cbProduct.ShowWindow(SW_SHOW);
+        } else {
+            m_cbProduct.MoveWindow(0, 0, 0, 0, FALSE);
+            m_cbProduct.ShowWindow(SW_HIDE);
+        }
+    }
+    // The month (or strike) choice: hidden in the spread view.
+    if (m_cbMonth.GetSafeHwnd()) {
+        if (m_nShowType == 4) {
+            m_cbMonth.MoveWindow(0, 0, 0, 0, FALSE);
+            m_cbMonth.ShowWindow(SW_HIDE);
+        } else {
+            // By month it takes the middle header cell; by strike it stands on
+            // the grids' title row, under the middle caption.
+            CRect combo;
+            if (m_nType == 1) {
+                combo = CRect(m_rcMiddleHeader.left, m_rcMiddleHeader.top, m_rcMiddleHeader.left + m_nMiddleWidth,
+                              m_rcMiddleHeader.bottom);
+                combo.right = std::min(combo.right, m_rcMiddleHeader.right);
+            } else {
+                const CRect header = GetGridHeaderRect();
+                const int top = header.IsRectEmpty() ? m_rcBody.top : header.top;
+                combo = CRect(m_rcMiddle.left, top, m_rcMiddle.right, top + m_gridCall.GetHeaderHeight());
+            }
+            combo.DeflateRect(1, 2);
+            // The platform's combo keeps its field height; the height given is the list's.
+            combo.bottom = combo.top + 200;
+            m_cbMonth.MoveWindow(&combo, FALSE);
+            m_cbMonth.ShowWindow(SW_SHOW);
+        }
+    }
+    if (m_nShowType >= 1 && m_nShowType <= 3) {
+        HideSpreadControls();
+        PlaceSideCombos();
+    }
+}
+
+CRect COptionPaneWnd::GetGridHeaderRect() const
+{
+    const COptionQuoteGridWnd& grid = m_nShowType == 3 ? m_gridPut : m_gridCall;
+    if (!grid.GetSafeHwnd())
+        return CRect();
+    CRect r = grid.GetHeaderRect();
+    if (r.IsRectEmpty()) {
+        // A hidden grid still has its header where it stands.
+        CRect window;
+        grid.GetWindowRect(&window);
+        const_cast<COptionPaneWnd*>(this)->ScreenToClient(&window);
+        return CRect(window.left, window.top, window.right, window.top + grid.GetHeaderHeight());
+    }
+    const_cast<COptionQuoteGridWnd&>(grid).ClientToScreen(&r);
+    const_cast<COptionPaneWnd*>(this)->ScreenToClient(&r);
+    return r;
+}
+
+void COptionPaneWnd::PlaceCycleButtonAndScrollBar(BOOL scrolls)
+{
+    if (!GetSettings())
+        return;
+    CRect r = m_rcBody;
+    if (r.IsRectEmpty()) {
+        GetClientRect(&r);
+        r.DeflateRect(2, 2);
+    }
+    int x = IsFullScreenBare(this) ? r.right + 2 : r.right - kScrollWidth;
+    auto windowRect = [this](CWnd& wnd) {
+        CRect w;
+        if (wnd.GetSafeHwnd()) {
+            wnd.GetWindowRect(&w);
+            ScreenToClient(&w);
+        }
+        return w;
+    };
+    if (m_cbMonth.GetSafeHwnd() && (m_cbMonth.GetStyle() & WS_VISIBLE)) {
+        const CRect month = windowRect(m_cbMonth);
+        if (month.Width() > 0)
+            x = std::max(x, month.right);
+    }
+    // The bar starts where the grids' title row starts.
+    CRect top = windowRect(m_gridCall);
+    if (top.IsRectEmpty())
+        top = windowRect(m_gridPut);
+    if (top.IsRectEmpty())
+        top = windowRect(m_cbMonth);
+    const int y = top.IsRectEmpty() ? r.top : top.top;
+    if (m_btnCycle.GetSafeHwnd()) {
+        m_btnCycle.MoveWindow(x, r.bottom - kScrollWidth, kScrollWidth, kScrollWidth, FALSE);
+        m_btnCycle.ShowWindow(scrolls ? SW_SHOW : SW_HIDE);
+    }
+    if (m_sbVert.GetSafeHwnd()) {
+        m_sbVert.MoveWindow(x, y, kScrollWidth, std::max(0, r.bottom - kScrollWidth - y), FALSE);
+        m_sbVert.ShowWindow(scrolls ? SW_SHOW : SW_HIDE);
+    }
+}
+
+int COptionPaneWnd::MeasureQuoteStrip(CStockKey* key) const
+{
+    // The painting's rule: name, price, the change after its triangle and
+    // the percent change, 12 pixels apart, from 4 pixels in.
+    COptionModeData* s = GetSettings();
+    if (!key || !s)
+        return 0;
+    CFontRef* text = s->GetLargerFont(0);
+    CFontRef* digit = s->GetLargerFont(2);
+    if (!text || !digit)
+        return 0;
+    CString price, change, percent;
+    const int p = key->GetFieldString(48, price, 0);
+    const bool noPrice = p == static_cast<int>(QV_MISSING) || p == 0;
+    const int c = key->GetFieldString(78, change, 0);
+    const int r = key->GetFieldString(79, percent, 0);
+    if (r != static_cast<int>(QV_MISSING))
+        percent += "%";
+    // Each number keeps room for a wider one of its kind, so that a later
+    // quote is not cut before the strips are laid out again.
+    auto number = [&](const CString& shown, bool missing, const char* room) {
+        return std::max(missing ? TextWidth(text, "--") : TextWidth(digit, shown), TextWidth(digit, room));
+    };
+    int width = 4 + TextWidth(text, key->GetName()) + 12;
+    width += number(price, noPrice, "99999.99") + 12;
+    width += std::min(m_rcTitle.Height() - 4, 8) + 2;
+    width += number(change, c == static_cast<int>(QV_MISSING), "+999.99") + 12;
+    width += number(percent, r == static_cast<int>(QV_MISSING), "+99.99%");
+    return width + 4;
+}
+
+void COptionPaneWnd::LayoutQuoteStrips()
+{
+    // The index as wide as its quote needs, at the title's left.
+    m_rcSpotQuote = m_rcTitle;
+    CStockKey* spot = m_strSpotID.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(m_strSpotID.GetString());
+    const int spotWidth = MeasureQuoteStrip(spot);
+    m_rcSpotQuote.right = std::min(m_rcTitle.right, m_rcTitle.left + spotWidth);
+    if (m_rcTitle.IsRectEmpty() || spotWidth <= 0)
+        m_rcSpotQuote.SetRectEmpty();
+    // The futures: centred in what the index leaves, or after the futures
+    // choice of the arbitrage columns.
+    if (m_nShowType == 4) {
+        m_rcFuturesQuote.SetRectEmpty();
+        return;
+    }
+    CString futuresId = m_bArbitrage ? m_strArbFutures : m_strFuturesID;
+    if (futuresId.IsEmpty())
+        futuresId = m_strFuturesID;
+    CStockKey* futures = futuresId.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(futuresId.GetString());
+    if (!futures) {
+        CString readId = futuresId;
+        if (FindReadIDOfSymbol(readId))
+            futures = m_poolMain.GetPoolStockKey(readId.GetString());
+    }
+    if (m_bArbitrage && m_cbFutures.GetSafeHwnd() && m_cbFutures.GetCount() > 0) {
+        const int x = std::max(m_rcSpotQuote.IsRectEmpty() ? m_rcTitle.left : m_rcSpotQuote.right, m_rcMiddle.right);
+        m_cbFutures.MoveWindow(x, m_rcTitle.top + 1, kComboSlotWidth, kComboDropHeight, FALSE);
+        m_cbFutures.ShowWindow(SW_SHOW);
+    } else if (m_cbFutures.GetSafeHwnd()) {
+        m_cbFutures.MoveWindow(0, 0, 0, 0, FALSE);
+        m_cbFutures.ShowWindow(SW_HIDE);
+    }
+    if (!futures)
+        return;
+    m_rcFuturesQuote = m_rcTitle;
+    if (m_bArbitrage && m_nShowType == 1) {
+        CRect combo;
+        if (m_cbFutures.GetSafeHwnd() && (m_cbFutures.GetStyle() & WS_VISIBLE)) {
+            m_cbFutures.GetWindowRect(&combo);
+            ScreenToClient(&combo);
+        }
+        m_rcFuturesQuote.left = combo.Width() > 0 ? combo.right + 16 : m_rcMiddle.right + 176;
+    } else if (m_rcSpotQuote.IsRectEmpty()) {
+        m_rcFuturesQuote.left = m_rcMiddle.right;
+    } else {
+        const int futuresWidth = MeasureQuoteStrip(futures);
+        const int offset = std::max(0, (m_rcTitle.Width() - m_rcSpotQuote.Width() - futuresWidth) / 2);
+        m_rcFuturesQuote.left = m_rcSpotQuote.right + offset;
+    }
+    if (m_rcFuturesQuote.left >= m_rcFuturesQuote.right)
+        m_rcFuturesQuote.SetRectEmpty();
+}
+
+CRect COptionPaneWnd::HitTestName(CPoint point)
+{
+    // Which strip lies under the point, and its name's hot spot.
+    m_nHotName = 0;
+    if (!m_rcSpotQuote.IsRectEmpty() && m_rcSpotQuote.PtInRect(point))
+        m_nHotName = 1;
+    else if (!m_rcFuturesQuote.IsRectEmpty() && m_rcFuturesQuote.PtInRect(point))
+        m_nHotName = 2;
+    m_rcSpotName.SetRectEmpty();
+    m_rcFuturesName.SetRectEmpty();
+    const CString& id = m_nHotName == 1 ? m_strSpotID : m_strFuturesID;
+    CStockKey* key = m_nHotName == 0 || id.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(id.GetString());
+    COptionModeData* s = GetSettings();
+    if (!key || !s)
+        return CRect();
+    const CRect& strip = m_nHotName == 1 ? m_rcSpotQuote : m_rcFuturesQuote;
+    CRect name(strip.left, strip.top, strip.left + TextWidth(s->GetLargerFont(0), key->GetName()), strip.bottom);
+    (m_nHotName == 1 ? m_rcSpotName : m_rcFuturesName) = name;
+    return name;
+}
+
+CStockKey* COptionPaneWnd::GetProductStockKey()
+{
+    if (COptionModeData* s = GetSettings())
+        m_strSymbolID = s->GetSymbolID();
+    return m_strSymbolID.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(m_strSymbolID.GetString());
+}
+
+BOOL COptionPaneWnd::FindReadIDOfSymbol(CString& id) const
+{
+    for (const auto& [readId, futures] : m_mapReadID)
+        if (futures.Find(id) >= 0) {
+            id = readId;
+            return TRUE;
+        }
+    return FALSE;
 }
 
 CRect COptionPaneWnd::MiddleCellRect(int visibleRow) const
@@ -984,11 +1399,19 @@ void COptionPaneWnd::SubscribeVisibleRows(BOOL visibleOnly)
     }
     m_derivedValues.clear();
     ComputeArbitrage(TRUE);
-    const int atm = GetATMRow();
-    if (COptContract* c = GetContract(atm >= 0 ? atm : first, TRUE)) {
-        CStockKey* key = c->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(c->szSymbolID);
-        m_nDaysValue = ComputeDaysToExpiry(key);
-    }
+    // The days cell: the top row's contract (the put's with puts only).
+    m_nDaysValue = ComputeDaysValue();
+}
+
+int COptionPaneWnd::ComputeDaysValue() const
+{
+    if (!m_pRowSet || m_nShowType == 4)
+        return 0;
+    const int top = GetTopRow();
+    COptContract* c = GetContract(top, m_nShowType != 3);
+    if (!c || c->IsPlaceholder())
+        return 0;
+    return ComputeDaysToExpiry(const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(c->szSymbolID));
 }
 
 BOOL COptionPaneWnd::DependsOnUnderlying() const

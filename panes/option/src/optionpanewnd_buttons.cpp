@@ -529,6 +529,11 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         tme.hwndTrack = m_hWnd;
         m_bTrackingLeave = ::TrackMouseEvent(&tme);
     }
+    // The title name under the mouse: its strip is repainted when it changes.
+    const int oldHotName = m_nHotName;
+    HitTestName(point);
+    if (m_nHotName != oldHotName)
+        InvalidateRect(&m_rcTitle, FALSE);
     CRect cell;
     if (HitTestMiddleCell(point, &cell)) {
         if (cell != m_rcHotCell || !m_bHotCell) {
@@ -574,6 +579,12 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
 void COptionPaneWnd::OnMouseLeave()
 {
     m_bTrackingLeave = FALSE;
+    if (m_nHotName != 0) {
+        m_nHotName = 0;
+        m_rcSpotName.SetRectEmpty();
+        m_rcFuturesName.SetRectEmpty();
+        InvalidateRect(&m_rcTitle, FALSE);
+    }
     if (m_bHotCell) {
         m_bHotCell = FALSE;
         InvalidateCell(m_rcHotCell);

@@ -178,7 +178,7 @@ void COptionPaneWnd::BuildTransposedColumns()
         const CString title = MonthTitle(*c);
         rows.push_back(r);
         titles.Add(title);
-        widths.push_back(std::max(valueWidth, TextWidth(digit, title) + wide * 8 / 10));
+        widths.push_back(std::max({valueWidth, TextWidth(digit, title) + wide * 8 / 10, TextCellWidth(title)}));
     }
     // Widths the user dragged are kept while the columns stay the same.
     if (COptionModeData* s = GetSettings()) {

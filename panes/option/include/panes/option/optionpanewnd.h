@@ -563,12 +563,51 @@ public:
     // The tips of the row buttons, remade for the rows on show.
     void UpdateRowTips();
 
+    // ---- layout and column widths ----
+    // The header of the grid that governs the layout (the put grid with puts
+    // only, else the call grid), in pane coordinates.
+    CRect GetGridHeaderRect() const;
+    const CRect& GetTitleRect() const { return m_rcTitle; }
+    const CRect& GetSpotQuoteRect() const { return m_rcSpotQuote; }
+    const CRect& GetFuturesQuoteRect() const { return m_rcFuturesQuote; }
+    const CRect& GetHeaderBandRect() const { return m_rcHeader; }
+    const CRect& GetMiddleHeaderRect() const { return m_rcMiddleHeader; }
+    const CRect& GetMiddleRect() const { return m_rcMiddle; }
+    const CRect& GetBodyRect() const { return m_rcBody; }
+    const CRect& GetFrameRect() const { return m_rcFrame; }
+    int GetMiddleWidth() const { return m_nMiddleWidth; }
+    // The width a title strip's quote takes (name, price, change, percent).
+    int MeasureQuoteStrip(CStockKey* key) const;
+    // Column widths: a title's, a text cell's and a value column's (its
+    // template or the widest text on show of the field).
+    int HeaderTextWidth(UINT id) const;
+    int TextCellWidth(const CString& text) const;
+    int ValueColumnWidth(UINT id);
+    // The middle column's width (shared with the month combo above it).
+    int ComputeMiddleWidth();
+    // The title name under a client point (m_nHotName 1 the index, 2 the
+    // futures, 0 none) and its hot spot: from the strip's left edge, as wide
+    // as the name in the larger text font; empty without a pooled record.
+    CRect HitTestName(CPoint point);
+    int GetHotName() const { return m_nHotName; }
+    const CRect& GetSpotNameRect() const { return m_rcSpotName; }
+    const CRect& GetFuturesNameRect() const { return m_rcFuturesName; }
+    // The product's own quote record in the main pool, null without one.
+    CStockKey* GetProductStockKey();
+    // The arbitrage values last computed, by (row, column id).
+    const std::map<std::pair<int, UINT>, double>& GetDerivedValues() const { return m_derivedValues; }
+    // The futures' read id standing for `id` (TRUE, `id` replaced).
+    BOOL FindReadIDOfSymbol(CString& id) const;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     void OnTimer(UINT_PTR id);
     BOOL OnEraseBkgnd(CDC* dc);
+    // The page's drag cursor while it offers one, the splitter's over the
+    // band, else the arrow.
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnSelMonth();
     void OnSelCallSide();
@@ -678,6 +717,14 @@ private:
     void SaveScrollPos();
     void RecalcColumns();
     void Layout();
+    // The title's combos (product, then month or strike) and the side combos.
+    void PlaceCombos();
+    void PlaceCycleButtonAndScrollBar(BOOL scrolls);
+    void LayoutQuoteStrips();
+    // The timers work only in the active window and not under a menu.
+    BOOL IsTimerWorkAllowed() const;
+    // The days cell's value: the top row's contract's days to expiry.
+    int ComputeDaysValue() const;
     void UpdateScrollBar();
     void SubscribeVisibleRows(BOOL visibleOnly);
     void SubscribeSpots();
@@ -748,6 +795,15 @@ private:
     BOOL m_bMenuOpen = FALSE, m_bRefreshPending = FALSE, m_bHoldUpdates = FALSE, m_bModalOpen = FALSE;
     int m_nPageRows = 0;
     int m_nMiddleWidth = 0;
+    // Combo slots of 160 pixels at the title's left; labels measured for the
+    // middle column.
+    static constexpr int kComboSlotWidth = 160;
+    static constexpr int kComboDropHeight = 160;
+    int m_nLeftCombos = 1;
+    int m_nHotName = 0;
+    CRect m_rcSpotName, m_rcFuturesName;
+    CString m_strMonthText;
+    CStringArray m_arrMonthLabels;
     CRect m_rcFrame, m_rcTitle, m_rcSpotQuote, m_rcFuturesQuote, m_rcHeader, m_rcBody, m_rcMiddle;
     CRect m_rcMiddleHeader, m_rcCallHeader, m_rcPutHeader, m_rcTitleText;
 
