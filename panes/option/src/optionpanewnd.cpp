@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_WM_CTLCOLOR()
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnSeriesType)
     ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnUpdateSeriesType)
@@ -547,6 +548,16 @@ void COptionPaneWnd::OnSelMonth()
         return;
     m_cbMonth.SetCurSelString("");
     m_cbMonth.Invalidate(FALSE);
+    // The spread grid's month choice shows the same month (its first when
+    // that month is weekly, which it does not list).
+    if (m_nType == 1 && m_cbSpreadMonth.GetSafeHwnd() && m_cbSpreadMonth.GetCount() > 0) {
+        CString text;
+        m_cbMonth.GetLBText(sel, text);
+        const int twin = FindComboItem(&m_cbSpreadMonth, text);
+        m_cbSpreadMonth.SetCurSel(twin >= 0 ? twin : 0);
+        m_cbSpreadMonth.SetCurSelString("");
+        m_cbSpreadMonth.Invalidate(FALSE);
+    }
     if (sel == GetGroupSel())
         return;
     SetFocus();
@@ -710,7 +721,19 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* /*bar*/)
     default: return;
     }
     m_bCentred = TRUE;
-    ScrollToRow(top);
+    // The scroll leaves no middle cell lit; the keys go on to the pane.
+    if (m_bHotCell) {
+        m_bHotCell = FALSE;
+        InvalidateCell(m_rcHotCell);
+    }
+    if (GetSafeHwnd() && ::GetFocus() != m_hWnd)
+        SetFocus();
+    // A scroll that does not move the rows changes nothing.
+    const int total = GetGridRowCount();
+    const int clamped = std::clamp(top, 0, std::max(0, total - m_nPageRows));
+    if (clamped == GetGridFirstRow())
+        return;
+    ScrollToRow(clamped);
 }
 
 void COptionPaneWnd::UpdateScrollBar()

@@ -373,6 +373,8 @@ BOOL COptionPaneWnd::ChangeSymbol(const CString& id)
         return FALSE;
     m_strSymbolID = s->GetSymbolID();
     SetGroupInfoSymbol(m_strSymbolID);
+    // The spread view starts the new product on its rising strikes.
+    ResetSpreadState();
     Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
     SetPageModified(1, 0, 0);
     RefreshAll();
@@ -447,6 +449,7 @@ LRESULT COptionPaneWnd::OnSetSymbol(WPARAM wParam, LPARAM)
         return 0;
     m_strSymbolID = s->GetSymbolID();
     SetGroupInfoSymbol(m_strSymbolID);
+    ResetSpreadState();
     Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
     SyncProductCombo(s);
     SetPageModified(1, 0, 0);

@@ -455,6 +455,17 @@ public:
     // The symbol of the title strip under a client point (the index or the
     // futures), with the strip; empty outside both.
     CString TitleSymbolAt(CPoint point, CRect* strip) const;
+    // Which title strip holds a client point: 1 the index, 2 the futures, 0
+    // neither.
+    int HitTestTitleName(int x, int y) const;
+    // The name under a client point becomes the hot name (underlined); the
+    // name's rectangle, empty when the point is on no name with a quote.
+    CRect HitTestName(CPoint point);
+    // 0 none, 1 the index's name, 2 the futures' name under the mouse.
+    int GetHotName() const { return m_nHotName; }
+    const CRect& GetHotNameRect() const { return m_nHotName == 2 ? m_rcFuturesName : m_rcSpotName; }
+    // The symbol a title strip shows: 1 the index, 2 the futures.
+    CString TitleNameSymbol(int name) const;
     // The fields and symbols command 8034 hands to the spreadsheet: "1,2,"
     // and the engine's fields, each followed by ","; the shown rows' call
     // contracts (not with puts only) and then put contracts (not with calls
@@ -506,6 +517,9 @@ public:
     // Draws the shown panel windows at their places into the pane's image.
     void DrawQuotePanelImage(CDC* dc);
     BOOL IsQuotePanelShown() const { return m_bShowQuote; }
+    // The splitter takes the mouse only while the panel is shown (not in
+    // the spread view, which hides the panel).
+    BOOL IsSplitterShown() const { return m_bShowQuote && m_nShowType != 4; }
     CCallQuotePaneWnd& GetCallQuotePane() { return m_wndCallQuote; }
     CPutQuotePaneWnd& GetPutQuotePane() { return m_wndPutQuote; }
     COptCallPutContractWnd& GetContractWnd() { return m_wndContract; }
@@ -585,6 +599,8 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnMouseLeave();
+    // The pane's controls draw on the pane's background in text colour 21.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     void OnSeriesType(UINT id);
@@ -779,6 +795,10 @@ private:
     CQVTwoStateBtn m_btnCycle;
     int m_nCellMenuID = -1;
     CString m_strCellMenuSymbol;   // the title name whose menu was opened
+    int m_nHotName = 0;            // the title name under the mouse
+    CRect m_rcSpotName, m_rcFuturesName;
+    CBrush m_brBack;               // the controls' background (OnCtlColor)
+    COLORREF m_crBrushBack = CLR_INVALID;
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
 
     // Column arrows and row buttons.
