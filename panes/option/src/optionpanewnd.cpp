@@ -338,13 +338,15 @@ BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
         return TRUE;
     }
     CStringArray ids;
-    const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids);
+    const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids) && ids.GetSize() > 0;
+    // The contracts of the products this one names as related follow its own.
+    CollectRelatedContracts(product, ids);
     m_mapContractIDs.clear();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         m_mapContractIDs[ids[i]] = static_cast<int>(i);
     m_arrProductIDs.Copy(ids);
     FillFuturesCombo();
-    return ok && ids.GetSize() > 0;
+    return ok;
 }
 
 BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet)
@@ -505,7 +507,8 @@ void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
     if (!reset && m_pRowSet) {
         // The remembered first row of this series.
         COptionModeData* s = GetSettings();
-        const CString key = s ? s->GetActiveItem() : CString();
+        // Kept as the month reads in this view (SaveScrollPos).
+        const CString key = s ? GetActiveItemText(s) : CString();
         const CString info = s ? s->GetScrollPosInfo() : CString();
         if (!key.IsEmpty() && info.Left(key.GetLength()) == key && info.GetLength() > key.GetLength() + 1)
             m_pRowSet->nTopRow = std::max(0, std::atoi(info.Mid(key.GetLength() + 1)));

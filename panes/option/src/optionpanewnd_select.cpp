@@ -457,6 +457,27 @@ LRESULT COptionPaneWnd::OnSetSymbol(WPARAM wParam, LPARAM)
     return 0;
 }
 
+void COptionPaneWnd::CollectRelatedContracts(CStockKey* record, CStringArray& out)
+{
+    CString list;
+    if (!record || !g_pStockMgr || !record->GetExtAttrField(EXTATTR_RELATED_PRODUCTS, "V1", list))
+        return;
+    int start = 0;
+    while (start <= list.GetLength()) {
+        int comma = list.Find(',', start);
+        if (comma < 0)
+            comma = list.GetLength();
+        CString product = list.Mid(start, comma - start);
+        start = comma + 1;
+        product.Trim();
+        if (product.IsEmpty())
+            continue;
+        CStringArray related;
+        if (g_pStockMgr->GetRelationIDs(product, 4, related))
+            out.Append(related);
+    }
+}
+
 // ---- the side shown ----
 
 void COptionPaneWnd::FillSideCombos()

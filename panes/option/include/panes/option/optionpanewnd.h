@@ -304,6 +304,10 @@ public:
     // table order, less the exchanges the user has no right to.
     static void GetExchangeGroups(CStringArray& names, CStringArray& groups);
     static void FilterGroupsByRights(CStringArray& names, CStringArray& groups);
+    // Appends to `out` the option contracts of the products that the
+    // product record's related-products attribute (19, item "V1", a list
+    // joined by ",") names.
+    static void CollectRelatedContracts(CStockKey* record, CStringArray& out);
     const COptionSeries& GetSeries() const { return m_series; }
     const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
     // The first row shown (in the spread view the first spread row).
