@@ -351,3 +351,42 @@ TEST_F(OptionCommandsTest, BothEditions) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), "自动调整栏宽(&W)"), captions.end());
     SavePicture(pane->m_hWnd, "option_commands_cycle_button-cn", true);
 }
+
+// New settings with other columns start the grids afresh: the first column
+// again, aligned left, widths computed; the same columns keep the scroll
+// and the dragged widths.
+TEST_F(OptionCommandsTest, OtherColumnsStartTheGridsAfresh) {
+    ASSERT_NE(MakePane(420, 500), nullptr);
+    COptionQuoteGridWnd& call = pane->GetGrid(TRUE);
+    COptionQuoteGridWnd& put = pane->GetGrid(FALSE);
+    ASSERT_FALSE(put.IsColumnFullyShown(put.GetColumnCount() - 1)) << "a narrow pane scrolls its columns";
+    const int natural = put.GetColumnWidth(0);
+    pane->OnColumnResized(FALSE, 0, natural + 20);
+    Command(COptArrowButton::kNextCallId);
+    ASSERT_EQ(call.GetScrollColumn(), 1);
+    COptionModeData* s = pane->GetSettings();
+    ASSERT_EQ(s->GetFirstCol(), 1);
+
+    COptionModeData same;
+    same.CopyFrom(*s);
+    pane->ApplyModeData(&same);
+    EXPECT_EQ(call.GetScrollColumn(), 1) << "the same columns keep their scroll";
+    EXPECT_EQ(put.GetColumnWidth(0), natural + 20);
+
+    COptionModeData other;
+    other.CopyFrom(*s);
+    CUIntArray titles;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u}) titles.Add(id);
+    other.SetTitleID(titles);
+    pane->ApplyModeData(&other);
+    EXPECT_EQ(pane->GetEngineColumns().GetSize(), 5);
+    EXPECT_EQ(pane->GetEngineColumns()[4], 51u);
+    EXPECT_EQ(call.GetScrollColumn(), 0);
+    EXPECT_EQ(put.GetScrollColumn(), 0);
+    EXPECT_EQ(s->GetFirstCol(), 0);
+    EXPECT_EQ(s->GetGridAlign(), 1);
+    EXPECT_EQ(call.GetAlignMode(), 1);
+    EXPECT_EQ(put.GetColumnWidth(0), natural) << "widths computed again";
+    EXPECT_FALSE(pane->ColumnsChanged(pane->GetEngineColumns()));
+    EXPECT_TRUE(pane->ColumnsChanged(CUIntArray()));
+}

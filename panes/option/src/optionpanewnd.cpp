@@ -213,18 +213,68 @@ void COptionPaneWnd::TakeColumns()
         EndSpreadView();
     m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
     // Columns: the settings' fields, then the arbitrage columns.
-    m_arrShownCols.RemoveAll();
-    m_arrEngineCols.RemoveAll();
+    CUIntArray ids;
     const CUIntArray& titles = s->GetTitleID();
-    for (INT_PTR i = 0; i < titles.GetSize(); ++i) {
-        if (titles[i] >= 1000)
-            continue;
-        m_arrShownCols.Add(titles[i]);
-        m_arrEngineCols.Add(titles[i]);
-    }
+    for (INT_PTR i = 0; i < titles.GetSize(); ++i)
+        if (titles[i] < 1000)
+            ids.Add(titles[i]);
+    const BOOL changed = ColumnsChanged(ids) || (m_bArbitrage ? 4 : 0) != m_arrShownCols.GetSize() - m_arrEngineCols.GetSize();
     if (m_bArbitrage)
         for (UINT id = 1000; id <= 1003; ++id)
-            m_arrShownCols.Add(id);
+            ids.Add(id);
+    // A pane on show whose columns change starts them afresh: computed
+    // widths from the first column on. The first fill keeps what was saved.
+    const BOOL onShow = IsReady() && m_pRowSet != nullptr;
+    SetColumnIDs(ids, changed && onShow, changed && onShow);
+}
+
+void COptionPaneWnd::SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL resetScroll)
+{
+    COptionModeData* s = GetSettings();
+    // A sort on a column that goes is cleared.
+    if (m_nSortColumn >= 0) {
+        BOOL kept = FALSE;
+        for (INT_PTR i = 0; i < ids.GetSize() && !kept; ++i)
+            kept = static_cast<int>(ids[i]) == m_nSortColumn;
+        if (!kept)
+            ResetSort();
+    }
+    m_arrShownCols.RemoveAll();
+    m_arrEngineCols.RemoveAll();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        m_arrShownCols.Add(ids[i]);
+        if (ids[i] < 1000)
+            m_arrEngineCols.Add(ids[i]);
+    }
+    if (!autoWidth && !resetScroll)
+        return;
+    if (s)
+        s->SetGridAlign(1);
+    m_gridCall.SetAlignMode(1);
+    m_gridPut.SetAlignMode(1);
+    m_gridSpread.SetAlignMode(1);
+    if (resetScroll) {
+        m_gridCall.SetScrollColumn(0);
+        m_gridPut.SetScrollColumn(0);
+        if (s)
+            s->SetFirstCol(0);
+    }
+    // Automatic widths: no saved widths, the columns take what their titles
+    // and values need.
+    if (autoWidth && s) {
+        s->SetCallGridColWidth(CUIntArray());
+        s->SetPutGridColWidth(CUIntArray());
+    }
+}
+
+BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const
+{
+    if (ids.GetSize() != m_arrEngineCols.GetSize())
+        return TRUE;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        if (ids[i] != m_arrEngineCols[i])
+            return TRUE;
+    return FALSE;
 }
 
 void COptionPaneWnd::InitialUpdate()

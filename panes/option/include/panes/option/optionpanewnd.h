@@ -333,6 +333,14 @@ public:
     CQuoteTableModel* GetModel(BOOL callSide) const { return callSide ? m_pCallModel.get() : m_pPutModel.get(); }
     COptContract* GetContract(int row, BOOL callSide) const;
     const CUIntArray& GetShownColumns() const { return m_arrShownCols; }
+    const CUIntArray& GetEngineColumns() const { return m_arrEngineCols; }
+    // The column lists from `ids` (a sort on a column not among them is
+    // cleared); with autoWidth the saved widths are let go, with
+    // resetScroll both grids start at their first column again (either
+    // also aligns them left, "GridAlign" 1).
+    void SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL resetScroll);
+    // Whether `ids` differs from the engine's quote fields.
+    BOOL ColumnsChanged(const CUIntArray& ids) const;
     CString GetColumnTitle(UINT id) const;
     CColorSet* GetColorSet() const;
     CFontRef* GetTextFont() const;
