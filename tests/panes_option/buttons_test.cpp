@@ -357,3 +357,34 @@ TEST_F(OptionButtonsTest, ArrowLookEnabledAndDisabled) {
     }
     mem.SelectObject(old);
 }
+
+// Calls or puts alone: the arrows of the shown side stand clear of its side
+// combo at every width, before and after a column scroll.
+TEST_F(OptionButtonsTest, OneSidedArrowsKeepClearOfTheSideCombo) {
+    int arrowsSeen = 0;
+    for (int showType : {2, 3}) {
+        for (int width : {420, 520, 640, 900}) {
+            SCOPED_TRACE(testing::Message() << "show type " << showType << " width " << width);
+            ASSERT_NE(MakePane(width, 500, 0, 0, showType), nullptr);
+            CWnd& combo = pane->GetSideCombo(showType == 2);
+            ASSERT_TRUE(Shown(combo));
+            CRect box = ChildRect(combo);
+            box.bottom = box.top + pane->GetGrid(showType == 2).GetHeaderHeight();   // the closed combo
+            for (int scroll = 0; scroll < 2; ++scroll) {
+                for (int i = 0; i < 4; ++i) {
+                    if (!ArrowShown(i))
+                        continue;
+                    ++arrowsSeen;
+                    CRect both;
+                    EXPECT_FALSE(both.IntersectRect(ChildRect(pane->GetArrowButton(i)), box)) << "arrow " << 1102 + i;
+                }
+                if (ArrowShown(0))
+                    Click(COptArrowButton::kNextCallId);
+                else if (ArrowShown(1))
+                    Click(COptArrowButton::kNextPutId);
+            }
+            DropPane();
+        }
+    }
+    EXPECT_GT(arrowsSeen, 8) << "the narrow panes cut their columns";
+}

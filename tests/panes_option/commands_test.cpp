@@ -6,6 +6,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
+#include "qvexcelap/qvexcelap.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <set>
@@ -350,4 +353,86 @@ TEST_F(OptionCommandsTest, BothEditions) {
     EXPECT_EQ(captions[0], "排列方式(&A)");
     EXPECT_NE(std::find(captions.begin(), captions.end(), "自动调整栏宽(&W)"), captions.end());
     SavePicture(pane->m_hWnd, "option_commands_cycle_button-cn", true);
+}
+
+// New settings with other columns start the grids afresh: the first column
+// again, aligned left, widths computed; the same columns keep the scroll
+// and the dragged widths.
+TEST_F(OptionCommandsTest, OtherColumnsStartTheGridsAfresh) {
+    ASSERT_NE(MakePane(420, 500), nullptr);
+    COptionQuoteGridWnd& call = pane->GetGrid(TRUE);
+    COptionQuoteGridWnd& put = pane->GetGrid(FALSE);
+    ASSERT_FALSE(put.IsColumnFullyShown(put.GetColumnCount() - 1)) << "a narrow pane scrolls its columns";
+    const int natural = put.GetColumnWidth(0);
+    pane->OnColumnResized(FALSE, 0, natural + 20);
+    Command(COptArrowButton::kNextCallId);
+    ASSERT_EQ(call.GetScrollColumn(), 1);
+    COptionModeData* s = pane->GetSettings();
+    ASSERT_EQ(s->GetFirstCol(), 1);
+
+    COptionModeData same;
+    same.CopyFrom(*s);
+    pane->ApplyModeData(&same);
+    EXPECT_EQ(call.GetScrollColumn(), 1) << "the same columns keep their scroll";
+    EXPECT_EQ(put.GetColumnWidth(0), natural + 20);
+
+    COptionModeData other;
+    other.CopyFrom(*s);
+    CUIntArray titles;
+    for (UINT id : {49u, 50u, 48u, 78u, 51u}) titles.Add(id);
+    other.SetTitleID(titles);
+    pane->ApplyModeData(&other);
+    EXPECT_EQ(pane->GetEngineColumns().GetSize(), 5);
+    EXPECT_EQ(pane->GetEngineColumns()[4], 51u);
+    EXPECT_EQ(call.GetScrollColumn(), 0);
+    EXPECT_EQ(put.GetScrollColumn(), 0);
+    EXPECT_EQ(s->GetFirstCol(), 0);
+    EXPECT_EQ(s->GetGridAlign(), 1);
+    EXPECT_EQ(call.GetAlignMode(), 1);
+    EXPECT_EQ(put.GetColumnWidth(0), natural) << "widths computed again";
+    EXPECT_FALSE(pane->ColumnsChanged(pane->GetEngineColumns()));
+    EXPECT_TRUE(pane->ColumnsChanged(CUIntArray()));
+}
+
+// "Export to Excel" picked from the pane menu writes the shown contracts
+// with the engine's fields: in the calls-only view one row per call.
+TEST_F(OptionCommandsTest, ExportFromThePaneMenuWritesTheShownContracts) {
+    ASSERT_NE(MakePane(1300, 700, 2), nullptr);
+    qvexcel::SetOpenAfterExport(false);
+    ASSERT_TRUE(InitExcelServer(0, 0));
+    const std::string before = qvexcel::LastExportPath();
+    std::vector<std::set<UINT>> menus;
+    RightClick(HeaderPoint(), menus, COptionPaneWnd::kCmdExportShown);
+    ASSERT_EQ(menus.size(), 1u);
+    const std::string path = qvexcel::LastExportPath();
+    ASSERT_NE(path, before) << qvexcel::LastError();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    std::string sheet;
+    if (FILE* p = ::popen(("unzip -p '" + path + "' xl/worksheets/sheet1.xml 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) sheet.append(buffer, n);
+        ::pclose(p);
+    }
+    auto cellsInRow = [&](int row) {
+        int count = 0;
+        const std::string mark = "<c r=\"";
+        for (size_t at = sheet.find(mark); at != std::string::npos; at = sheet.find(mark, at + 1)) {
+            size_t digits = at + mark.size();
+            while (digits < sheet.size() && sheet[digits] >= 'A' && sheet[digits] <= 'Z') ++digits;
+            size_t end = digits;
+            while (end < sheet.size() && sheet[end] >= '0' && sheet[end] <= '9') ++end;
+            if (end > digits && std::stoi(sheet.substr(digits, end - digits)) == row && sheet[end] == '"') ++count;
+        }
+        return count;
+    };
+    int calls = 0;
+    for (int r = 0; r < pane->GetRowSet()->GetRowCount(); ++r)
+        if (COptContract* c = pane->GetContract(r, TRUE); c && !c->IsPlaceholder() && c->szSymbolID[0]) ++calls;
+    ASSERT_GT(calls, 0);
+    // A title row, a header row, then one row per call with the 7 fields.
+    EXPECT_EQ(cellsInRow(3), 7);
+    EXPECT_EQ(cellsInRow(2 + calls), 7) << "the last call";
+    EXPECT_EQ(cellsInRow(3 + calls), 0) << "no puts";
+    FiniExcelServer();
 }

@@ -11,7 +11,9 @@
 #include "panes/option/optionorder.h"
 #include "common/paint/quotetablemodel.h"
 #include "qvtrade/order.h"
+#include "qvstock/qvdefs.h"
 #include "qvstock/qvstock.h"
+#include "qvstock/store.h"
 #include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
@@ -381,6 +383,10 @@ TEST_F(OptionPaneTest, ChoosingAMonthShowsAndRemembersIt) {
     Choose(months, 1);
     EXPECT_EQ(pane->GetGroupSel(), 1);
     EXPECT_EQ(s->GetActiveItem(), "1," + next->Label());
+    // The spread grid's month choice follows.
+    CString twin;
+    pane->GetSpreadMonthCombo().GetLBText(pane->GetSpreadMonthCombo().GetCurSel(), twin);
+    EXPECT_EQ(twin, next->Label());
     EXPECT_EQ(pane->GetRowSet()->strLabel, CString(next->szMonth));
     EXPECT_EQ(pane->GetRowSet()->GetRowCount(), static_cast<int>(next->arrCalls.size()));
 
@@ -527,4 +533,28 @@ TEST_F(OptionPaneTest, TheChoicesSurviveTheSettingsRecord) {
     EXPECT_EQ(pane->GetGroupSel(), 1);
     EXPECT_EQ(pane->GetShowType(), 2);
     EXPECT_TRUE(Shown(pane->GetSideCombo(TRUE)));
+}
+
+// A product that names related products (attribute 19, "V1") takes their
+// contracts after its own; empty names in the list are passed over.
+TEST_F(OptionPaneTest, RelatedProductsAddTheirContracts) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    CStockKey* product = pane->GetMainPool().GetPoolStockKey("TXO");
+    ASSERT_NE(product, nullptr);
+    CStringArray own;
+    ASSERT_TRUE(g_pStockMgr->GetRelationIDs("TXO", 4, own));
+    ASSERT_GT(own.GetSize(), 0);
+    CStringArray out;
+    out.Add("first");
+    COptionPaneWnd::CollectRelatedContracts(product, out);
+    EXPECT_EQ(out.GetSize(), 1) << "no related products named";
+    auto* data = const_cast<qv::SymbolData*>(product->GetData());
+    ASSERT_NE(data, nullptr);
+    data->extAttrs.emplace_back(EXTATTR_RELATED_PRODUCTS, "V1=, TXO,,NOSUCH");
+    COptionPaneWnd::CollectRelatedContracts(product, out);
+    ASSERT_EQ(out.GetSize(), 1 + own.GetSize());
+    EXPECT_EQ(out[1], own[0]);
+    EXPECT_EQ(out[out.GetSize() - 1], own[own.GetSize() - 1]);
+    COptionPaneWnd::CollectRelatedContracts(nullptr, out);
+    EXPECT_EQ(out.GetSize(), 1 + own.GetSize());
 }

@@ -196,6 +196,7 @@ TEST_F(QuotePanelMouseTest, CallsOnlyClickShowsTheCall) {
     EXPECT_EQ(KeyId(pane->GetCallQuotePane().GetStockKey()), callId);
     EXPECT_EQ(KeyId(pane->GetContractWnd().GetCallKey()), callId);
     EXPECT_EQ(pane->GetSettings()->GetCallProdID(), callId);
+    EXPECT_TRUE(pane->GetSettings()->GetPutProdID().IsEmpty()) << "the side not shown stores no contract";
 }
 
 // The splitter dragged by mouse messages, one drag after another from where
@@ -364,4 +365,104 @@ TEST_F(QuotePanelMouseTest, Picture) {
     ASSERT_TRUE(pane->IsHotCell());
     pane->UpdateWindow();
     Picture("option_tquote_panel_dragged_hot_cell");
+}
+
+// The index's name in the title: the mouse over it underlines it (the cell
+// menu then stands for the title), off it or out of the pane the line goes;
+// a press hands the index to the page's linked panes.
+TEST_F(QuotePanelMouseTest, TheTitleNameUnderTheMouseIsUnderlined) {
+    ASSERT_NE(MakePane(1300, 700, 0), nullptr);
+    Settle();
+    CRect client;
+    pane->GetClientRect(&client);
+    CPoint onName(-1, -1);
+    for (int x = client.left; x < client.right / 2 && onName.x < 0; x += 2)
+        if (pane->HitTestTitleName(x, 10) == 1 && !pane->HitTestName(CPoint(x, 10)).IsRectEmpty())
+            onName = CPoint(x, 10);
+    ASSERT_GE(onName.x, 0) << "the index's name stands in the title";
+    // The search above lit the name: the mouse leaves it first.
+    pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+    ASSERT_EQ(pane->GetHotName(), 0);
+    Image plain;
+    Render(plain, [&](CDC* dc) { pane->DrawImage(dc); });
+    Mouse(WM_MOUSEMOVE, onName);
+    EXPECT_EQ(pane->GetHotName(), 1);
+    EXPECT_EQ(pane->GetCellMenuID(), 500);
+    const CRect name = pane->GetHotNameRect();
+    ASSERT_FALSE(name.IsRectEmpty());
+    Image hot;
+    Render(hot, [&](CDC* dc) { pane->DrawImage(dc); });
+    // One line of pixels under the name changes, nothing outside the name.
+    int changedRows = 0, changedOutside = 0;
+    for (int y = 0; y < client.Height() && y < 60; ++y) {
+        bool rowChanged = false;
+        for (int x = 0; x < client.Width(); x += 1) {
+            if (plain.dc.GetPixel(x, y) == hot.dc.GetPixel(x, y)) continue;
+            if (name.PtInRect(CPoint(x, y))) rowChanged = true;
+            else ++changedOutside;
+        }
+        changedRows += rowChanged;
+    }
+    EXPECT_EQ(changedRows, 1);
+    EXPECT_EQ(changedOutside, 0);
+    if (std::getenv("SORVIK_PICTURES")) {
+        host->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        Mouse(WM_MOUSEMOVE, onName);
+        pane->UpdateWindow();
+        Picture("option_tquote_title_name_hot");
+    }
+    // Further right in the strip, past the name: no name is hot.
+    Mouse(WM_MOUSEMOVE, CPoint(name.right + 40, onName.y));
+    EXPECT_EQ(pane->GetHotName(), 0);
+    Mouse(WM_MOUSEMOVE, onName);
+    EXPECT_EQ(pane->GetHotName(), 1);
+    pane->SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(pane->GetHotName(), 0);
+    Click(onName);
+    EXPECT_EQ(pane->GetCellMenuSymbol(), pane->GetSpotID());
+    // The index's quote strip beyond its name is no name to press.
+    pane->SetCellMenuID(-1);
+    Click(CPoint(name.right + 40, onName.y));
+    EXPECT_EQ(pane->GetCellMenuID(), -1);
+}
+
+// A scroll leaves no middle cell lit; a scroll that cannot move (Up at the
+// first row) changes nothing, not even the remembered scroll position.
+TEST_F(QuotePanelMouseTest, ScrollingEndsTheHotCellAndAStillScrollDoesNothing) {
+    ASSERT_NE(MakePane(1300, 600, 0), nullptr);
+    ASSERT_GT(pane->GetRowSet()->GetRowCount(), pane->GetPageRows());
+    pane->ScrollToRow(0);
+    ASSERT_FALSE(pane->GetMiddleCells().empty());
+    Mouse(WM_MOUSEMOVE, pane->GetMiddleCells()[1].CenterPoint());
+    ASSERT_TRUE(pane->IsHotCell());
+    COptionModeData* s = pane->GetSettings();
+    s->SetScrollPosInfo("kept");
+    pane->SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(pane->GetTopRow(), 0);
+    EXPECT_EQ(s->GetScrollPosInfo(), CString("kept"));
+    EXPECT_FALSE(pane->IsHotCell());
+    Mouse(WM_MOUSEMOVE, pane->GetMiddleCells()[1].CenterPoint());
+    ASSERT_TRUE(pane->IsHotCell());
+    pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(pane->GetTopRow(), 1);
+    EXPECT_FALSE(pane->IsHotCell());
+    EXPECT_NE(s->GetScrollPosInfo(), CString("kept"));
+}
+
+// The pane's controls ask it for their colours: the pane's background and
+// text colour 21, on a transparent background.
+TEST_F(QuotePanelMouseTest, ControlsTakeThePanesColours) {
+    ASSERT_NE(MakePane(1000, 600, 0), nullptr);
+    CClientDC screen(pane);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    const LRESULT brush = pane->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                            reinterpret_cast<LPARAM>(pane->GetMonthCombo().m_hWnd));
+    ASSERT_NE(brush, 0);
+    LOGBRUSH info{};
+    ASSERT_NE(::GetObject(reinterpret_cast<HBRUSH>(brush), sizeof info, &info), 0);
+    EXPECT_EQ(info.lbColor, pane->GetColorSet()->GetColor(20));
+    EXPECT_EQ(dc.GetTextColor(), pane->GetColorSet()->GetColor(21));
+    EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
 }

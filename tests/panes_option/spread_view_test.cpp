@@ -207,12 +207,17 @@ TEST_F(SpreadViewTest, ColumnArrowsPageANarrowGrid) {
     EXPECT_TRUE(next.IsWindowEnabled());
     EXPECT_FALSE(prev.IsWindowEnabled());
     EXPECT_FALSE(Shown(pane->GetArrowButton(1)));
+    // The put grid's arrows do nothing here.
+    pane->SendMessage(WM_COMMAND, COptArrowButton::kNextPutId, 0);
+    EXPECT_EQ(grid.GetScrollColumn(), 0);
     pane->SendMessage(WM_COMMAND, COptArrowButton::kNextCallId, 0);
     EXPECT_EQ(grid.GetScrollColumn(), 1);
+    EXPECT_EQ(grid.GetAlignMode(), 2) << "aligned to the right end it scrolls to";
     EXPECT_FALSE(grid.IsColumnShown(0));
     EXPECT_TRUE(prev.IsWindowEnabled());
     pane->SendMessage(WM_COMMAND, COptArrowButton::kPrevCallId, 0);
     EXPECT_EQ(grid.GetScrollColumn(), 0);
+    EXPECT_EQ(grid.GetAlignMode(), 1);
     Picture("option_spread_narrow");
 }
 
@@ -310,15 +315,33 @@ TEST_F(SpreadViewTest, ThePanePictureHoldsTheGridAndItsControls) {
     dc.SelectObject(old);
 }
 
-TEST_F(SpreadViewTest, TheQuotePanelStandsBelowTheSpreadGrid) {
+// The spread view has no quote panel: with "ShowQuote" on, the three panel
+// windows are hidden, the grid takes the body down to the bottom and the
+// splitter band takes no press; back in the T-quote the panel returns.
+TEST_F(SpreadViewTest, TheSpreadViewHidesTheQuotePanel) {
     prepare = [](COptionModeData& d) { d.m_showQuote = 1; };
     ASSERT_NE(MakePane(1300, 800, 4), nullptr);
     ASSERT_TRUE(pane->IsQuotePanelShown());
+    EXPECT_FALSE(pane->IsSplitterShown());
+    for (CWnd* w : {static_cast<CWnd*>(&pane->GetCallQuotePane()), static_cast<CWnd*>(&pane->GetPutQuotePane()),
+                    static_cast<CWnd*>(&pane->GetContractWnd())})
+        EXPECT_FALSE(w->GetStyle() & WS_VISIBLE);
+    CRect client;
+    pane->GetClientRect(&client);
     const CRect grid = ChildRect(pane->GetSpreadGrid());
-    const CRect panel = ChildRect(pane->GetCallQuotePane());
-    EXPECT_LE(grid.bottom, panel.top);
-    EXPECT_GT(pane->GetSpreadGrid().GetPageRows(), 3);
+    EXPECT_GE(grid.bottom, client.bottom - 4);
+    EXPECT_GT(pane->GetSpreadGrid().GetPageRows(), 20);
+    const CRect band = pane->GetSplitterRect();
+    if (!band.IsRectEmpty()) {
+        const CPoint on = band.CenterPoint();
+        pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+        EXPECT_FALSE(pane->IsSplitterPressed());
+        pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(on.x, on.y));
+    }
     Picture("option_spread_with_quote_panel");
+    pane->SendMessage(WM_COMMAND, COptionPaneWnd::kCmdShowBoth, 0);
+    EXPECT_TRUE(pane->GetCallQuotePane().GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(pane->IsSplitterShown());
 }
 
 // The spread grid's columns keep the widths the pane gives them: a press on a

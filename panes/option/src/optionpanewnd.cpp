@@ -44,29 +44,6 @@ int TextWidth(CFontRef* font, const CString& text)
     return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
 }
 
-// The option contracts of the products a product names as related
-// (extended attribute 19, item "V1", a list joined by ","), after `ids`.
-void AppendRelatedProductContracts(CStockKey* product, CStringArray& ids)
-{
-    CString related;
-    if (!product || !g_pStockMgr || !product->GetExtAttrField(EXTATTR_RELATED_PRODUCTS, "V1", related))
-        return;
-    int start = 0;
-    while (start <= related.GetLength()) {
-        int comma = related.Find(',', start);
-        if (comma < 0)
-            comma = related.GetLength();
-        CString item = related.Mid(start, comma - start);
-        item.Trim();
-        start = comma + 1;
-        if (item.IsEmpty())
-            continue;
-        CStringArray more;
-        if (g_pStockMgr->GetRelationIDs(item, 4, more))
-            ids.Append(more);
-    }
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(COptionPaneWnd, CPaneWnd)
@@ -94,6 +71,7 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
+    ON_WM_CTLCOLOR()
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnSeriesType)
     ON_UPDATE_COMMAND_UI_RANGE(COptionPaneWnd::kCmdByMonth, COptionPaneWnd::kCmdByStrike, OnUpdateSeriesType)
@@ -259,18 +237,68 @@ void COptionPaneWnd::TakeColumns()
         EndSpreadView();
     m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
     // Columns: the settings' fields, then the arbitrage columns.
-    m_arrShownCols.RemoveAll();
-    m_arrEngineCols.RemoveAll();
+    CUIntArray ids;
     const CUIntArray& titles = s->GetTitleID();
-    for (INT_PTR i = 0; i < titles.GetSize(); ++i) {
-        if (titles[i] >= 1000)
-            continue;
-        m_arrShownCols.Add(titles[i]);
-        m_arrEngineCols.Add(titles[i]);
-    }
+    for (INT_PTR i = 0; i < titles.GetSize(); ++i)
+        if (titles[i] < 1000)
+            ids.Add(titles[i]);
+    const BOOL changed = ColumnsChanged(ids) || (m_bArbitrage ? 4 : 0) != m_arrShownCols.GetSize() - m_arrEngineCols.GetSize();
     if (m_bArbitrage)
         for (UINT id = 1000; id <= 1003; ++id)
-            m_arrShownCols.Add(id);
+            ids.Add(id);
+    // A pane on show whose columns change starts them afresh: computed
+    // widths from the first column on. The first fill keeps what was saved.
+    const BOOL onShow = IsReady() && m_pRowSet != nullptr;
+    SetColumnIDs(ids, changed && onShow, changed && onShow);
+}
+
+void COptionPaneWnd::SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL resetScroll)
+{
+    COptionModeData* s = GetSettings();
+    // A sort on a column that goes is cleared.
+    if (m_nSortColumn >= 0) {
+        BOOL kept = FALSE;
+        for (INT_PTR i = 0; i < ids.GetSize() && !kept; ++i)
+            kept = static_cast<int>(ids[i]) == m_nSortColumn;
+        if (!kept)
+            ResetSort();
+    }
+    m_arrShownCols.RemoveAll();
+    m_arrEngineCols.RemoveAll();
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        m_arrShownCols.Add(ids[i]);
+        if (ids[i] < 1000)
+            m_arrEngineCols.Add(ids[i]);
+    }
+    if (!autoWidth && !resetScroll)
+        return;
+    if (s)
+        s->SetGridAlign(1);
+    m_gridCall.SetAlignMode(1);
+    m_gridPut.SetAlignMode(1);
+    m_gridSpread.SetAlignMode(1);
+    if (resetScroll) {
+        m_gridCall.SetScrollColumn(0);
+        m_gridPut.SetScrollColumn(0);
+        if (s)
+            s->SetFirstCol(0);
+    }
+    // Automatic widths: no saved widths, the columns take what their titles
+    // and values need.
+    if (autoWidth && s) {
+        s->SetCallGridColWidth(CUIntArray());
+        s->SetPutGridColWidth(CUIntArray());
+    }
+}
+
+BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const
+{
+    if (ids.GetSize() != m_arrEngineCols.GetSize())
+        return TRUE;
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+        if (ids[i] != m_arrEngineCols[i])
+            return TRUE;
+    return FALSE;
 }
 
 void COptionPaneWnd::InitialUpdate()
@@ -393,16 +421,16 @@ BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
         return TRUE;
     }
     CStringArray ids;
-    const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids);
-    const BOOL own = ok && ids.GetSize() > 0;
-    AppendRelatedProductContracts(product, ids);
+    // The product's own contracts decide whether it can be shown; the
+    // contracts of the products it names as related follow them.
+    const BOOL ok = g_pStockMgr && g_pStockMgr->GetRelationIDs(m_strSymbolID, 4, ids) && ids.GetSize() > 0;
+    CollectRelatedContracts(product, ids);
     m_mapContractIDs.clear();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         m_mapContractIDs[ids[i]] = static_cast<int>(i);
     m_arrProductIDs.Copy(ids);
     FillFuturesCombo();
-    // The product's own contracts decide whether it can be shown.
-    return own;
+    return ok;
 }
 
 BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet)
@@ -586,6 +614,7 @@ void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
         // The remembered first row of this series ("key,row", the key as
         // the active item's text of this view).
         COptionModeData* s = GetSettings();
+        // Kept as the month reads in this view (SaveScrollPos).
         const CString key = s ? GetActiveItemText(s) : CString();
         const CString info = s ? s->GetScrollPosInfo() : CString();
         const int at = key.IsEmpty() ? -1 : info.Find(key + ",");
@@ -630,6 +659,16 @@ void COptionPaneWnd::OnSelMonth()
         return;
     m_cbMonth.SetCurSelString("");
     m_cbMonth.Invalidate(FALSE);
+    // The spread grid's month choice shows the same month (its first when
+    // that month is weekly, which it does not list).
+    if (m_nType == 1 && m_cbSpreadMonth.GetSafeHwnd() && m_cbSpreadMonth.GetCount() > 0) {
+        CString text;
+        m_cbMonth.GetLBText(sel, text);
+        const int twin = FindComboItem(&m_cbSpreadMonth, text);
+        m_cbSpreadMonth.SetCurSel(twin >= 0 ? twin : 0);
+        m_cbSpreadMonth.SetCurSelString("");
+        m_cbSpreadMonth.Invalidate(FALSE);
+    }
     if (sel == GetGroupSel())
         return;
     SetFocus();
@@ -809,7 +848,19 @@ void COptionPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* /*bar*/)
     default: return;
     }
     m_bCentred = TRUE;
-    ScrollToRow(top);
+    // The scroll leaves no middle cell lit; the keys go on to the pane.
+    if (m_bHotCell) {
+        m_bHotCell = FALSE;
+        InvalidateCell(m_rcHotCell);
+    }
+    if (GetSafeHwnd() && ::GetFocus() != m_hWnd)
+        SetFocus();
+    // A scroll that does not move the rows changes nothing.
+    const int total = GetGridRowCount();
+    const int clamped = std::clamp(top, 0, std::max(0, total - m_nPageRows));
+    if (clamped == GetGridFirstRow())
+        return;
+    ScrollToRow(clamped);
 }
 
 void COptionPaneWnd::UpdateScrollBar()
@@ -1314,27 +1365,6 @@ void COptionPaneWnd::LayoutQuoteStrips()
     }
     if (m_rcFuturesQuote.left >= m_rcFuturesQuote.right)
         m_rcFuturesQuote.SetRectEmpty();
-}
-
-CRect COptionPaneWnd::HitTestName(CPoint point)
-{
-    // Which strip lies under the point, and its name's hot spot.
-    m_nHotName = 0;
-    if (!m_rcSpotQuote.IsRectEmpty() && m_rcSpotQuote.PtInRect(point))
-        m_nHotName = 1;
-    else if (!m_rcFuturesQuote.IsRectEmpty() && m_rcFuturesQuote.PtInRect(point))
-        m_nHotName = 2;
-    m_rcSpotName.SetRectEmpty();
-    m_rcFuturesName.SetRectEmpty();
-    const CString& id = m_nHotName == 1 ? m_strSpotID : m_strFuturesID;
-    CStockKey* key = m_nHotName == 0 || id.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(id.GetString());
-    COptionModeData* s = GetSettings();
-    if (!key || !s)
-        return CRect();
-    const CRect& strip = m_nHotName == 1 ? m_rcSpotQuote : m_rcFuturesQuote;
-    CRect name(strip.left, strip.top, strip.left + TextWidth(s->GetLargerFont(0), key->GetName()), strip.bottom);
-    (m_nHotName == 1 ? m_rcSpotName : m_rcFuturesName) = name;
-    return name;
 }
 
 CStockKey* COptionPaneWnd::GetProductStockKey()

@@ -2,6 +2,7 @@
 // buttons of each row: placement, clicks, mouse states and tool tips.
 #include "panes/option/optionpanewnd.h"
 
+#include "common/paint/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
@@ -269,10 +270,16 @@ void COptionPaneWnd::OnScrollColumns(UINT id)
 {
     const BOOL next = id == COptArrowButton::kNextCallId || id == COptArrowButton::kNextPutId;
     if (m_nShowType == 4) {
-        // The spread grid pages its own columns.
+        // The spread grid pages its own columns with its two arrows, aligned
+        // to the end it scrolls towards.
+        if (id != COptArrowButton::kNextCallId && id != COptArrowButton::kPrevCallId)
+            return;
+        m_gridSpread.SetAlignMode(next ? 2 : 1);
         m_gridSpread.ScrollColumn(next ? kNextColumnCmd : kPrevColumnCmd);
         PlaceSpreadArrowButtons();
         SetPageModified(2, 0, 0);
+        if (m_gridSpread.GetSafeHwnd())
+            m_gridSpread.Invalidate(FALSE);
         return;
     }
     if (m_bTransposed) {
@@ -417,12 +424,15 @@ void COptionPaneWnd::OnRowButton(UINT id)
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point)
 {
-    // The index or the futures of the title goes to the linked panes.
-    const CString titleSymbol = TitleSymbolAt(point, nullptr);
-    if (!titleSymbol.IsEmpty()) {
-        m_nCellMenuID = 500;
-        m_strCellMenuSymbol = titleSymbol;
-        NotifyPageSymbol(titleSymbol, FALSE, TRUE, CString(), -1);
+    // The name of the index or the futures in the title goes to the
+    // linked panes.
+    if (!HitTestName(point).IsRectEmpty()) {
+        const CString titleSymbol = TitleNameSymbol(m_nHotName);
+        if (m_poolMain.GetPoolStockKey(titleSymbol.GetString())) {
+            m_nCellMenuID = 500;
+            m_strCellMenuSymbol = titleSymbol;
+            NotifyPageSymbol(titleSymbol, FALSE, TRUE, CString(), -1);
+        }
     }
     CRect cell;
     if (HitTestMiddleCell(point, &cell)) {
@@ -443,7 +453,7 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point)
         m_bPressedButton = FALSE;
     }
     SetCapture();
-    if (m_bShowQuote) {
+    if (IsSplitterShown()) {
         if (!m_rcSplitter.IsRectEmpty() && m_rcSplitter.PtInRect(point)) {
             CClientDC dc(this);
             DrawSplitterTrack(&dc);
@@ -477,7 +487,7 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point)
         if (onButton)
             SendRowButtonCommand();
     }
-    if (m_bShowQuote && m_bMouseDown)
+    if (IsSplitterShown() && m_bMouseDown)
         EndSplitterDrag();
     m_bMouseDown = FALSE;
     m_bDragging = FALSE;
@@ -508,7 +518,7 @@ void COptionPaneWnd::EndSplitterDrag()
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
     // A title name opens its symbol's page.
-    const CString titleSymbol = TitleSymbolAt(point, nullptr);
+    const CString titleSymbol = HitTestName(point).IsRectEmpty() ? CString() : TitleNameSymbol(m_nHotName);
     if (CStockKey* key = titleSymbol.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(titleSymbol.GetString()))
         RequestMainFrameAction(51, BuildSymbolText(key, nullptr, FALSE));
     COptRowButton hit;
@@ -529,11 +539,22 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         tme.hwndTrack = m_hWnd;
         m_bTrackingLeave = ::TrackMouseEvent(&tme);
     }
-    // The title name under the mouse: its strip is repainted when it changes.
-    const int oldHotName = m_nHotName;
-    HitTestName(point);
-    if (m_nHotName != oldHotName)
-        InvalidateRect(&m_rcTitle, FALSE);
+    // The title name under the mouse is underlined.
+    const int oldHot = m_nHotName;
+    const CRect oldName = GetHotNameRect();
+    const CRect name = HitTestName(point);
+    if (!name.IsRectEmpty()) {
+        m_nCellMenuID = 500;
+        if (name != oldName || m_nHotName != oldHot) {
+            if (!oldName.IsRectEmpty())
+                InvalidateRect(&oldName, TRUE);
+            InvalidateRect(&name, TRUE);
+        }
+    } else {
+        m_nHotName = 0;
+        if (!oldName.IsRectEmpty() && oldHot != 0)
+            InvalidateRect(&m_rcTitle, FALSE);
+    }
     CRect cell;
     if (HitTestMiddleCell(point, &cell)) {
         if (cell != m_rcHotCell || !m_bHotCell) {
@@ -562,7 +583,7 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         m_bHotButton = FALSE;
         InvalidateButton(m_hotButton);
     }
-    if (m_bShowQuote) {
+    if (IsSplitterShown()) {
         if (m_bMouseDown && !(flags & MK_LBUTTON)) {
             // The release never came (the capture was taken away): the drag
             // ends here, so that painting is not held on.
@@ -593,6 +614,67 @@ void COptionPaneWnd::OnMouseLeave()
         m_bHotButton = FALSE;
         InvalidateButton(m_hotButton);
     }
+}
+
+// ---- the title names ----
+
+int COptionPaneWnd::HitTestTitleName(int x, int y) const
+{
+    const CPoint point(x, y);
+    if (!m_rcSpotQuote.IsRectEmpty() && m_rcSpotQuote.PtInRect(point))
+        return 1;
+    if (!m_rcFuturesQuote.IsRectEmpty() && m_rcFuturesQuote.PtInRect(point))
+        return 2;
+    return 0;
+}
+
+CString COptionPaneWnd::TitleNameSymbol(int name) const
+{
+    // The futures strip shows the arbitrage futures while those columns are on.
+    if (name == 1)
+        return m_strSpotID;
+    if (name == 2)
+        return m_bArbitrage && !m_strArbFutures.IsEmpty() ? m_strArbFutures : m_strFuturesID;
+    return CString();
+}
+
+CRect COptionPaneWnd::HitTestName(CPoint point)
+{
+    m_nHotName = HitTestTitleName(point.x, point.y);
+    m_rcSpotName.SetRectEmpty();
+    m_rcFuturesName.SetRectEmpty();
+    const CString id = TitleNameSymbol(m_nHotName);
+    CStockKey* key = id.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(id.GetString());
+    COptionModeData* s = GetSettings();
+    CFontRef* font = s ? s->GetLargerFont(0) : nullptr;
+    if (!key || !font)
+        return CRect();
+    // From the strip's left edge, as wide as the name in the larger font;
+    // a point beside the name is on no name.
+    const CRect& strip = m_nHotName == 1 ? m_rcSpotQuote : m_rcFuturesQuote;
+    const int width = font->CalcTextSizeCached(nullptr, key->GetName()).cx;
+    CRect name(strip.left, strip.top, std::min(strip.right, strip.left + width), strip.bottom);
+    if (!name.PtInRect(point))
+        return CRect();
+    (m_nHotName == 1 ? m_rcSpotName : m_rcFuturesName) = name;
+    return name;
+}
+
+HBRUSH COptionPaneWnd::OnCtlColor(CDC* dc, CWnd*, UINT)
+{
+    CColorSet* scheme = GetColorSet();
+    if (dc) {
+        dc->SetBkMode(TRANSPARENT);
+        if (scheme)
+            dc->SetTextColor(scheme->GetColor(21));
+    }
+    const COLORREF back = scheme ? scheme->GetColor(20) : RGB(0, 0, 0);
+    if (!m_brBack.GetSafeHandle() || back != m_crBrushBack) {
+        m_brBack.DeleteObject();
+        m_brBack.CreateSolidBrush(back);
+        m_crBrushBack = back;
+    }
+    return static_cast<HBRUSH>(m_brBack.GetSafeHandle());
 }
 
 // ---- tool tips of the rows ----

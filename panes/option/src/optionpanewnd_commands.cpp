@@ -505,8 +505,9 @@ void COptionPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags)
     switch (key) {
     case VK_SCROLL:
         if (s) {
-            m_nCycleMode = m_nCycleMode ? 0 : 1;
-            s->SetCycleMode(m_nCycleMode);
+            // The settings' switch flips and the pane follows it.
+            s->SetCycleMode(s->GetCycleMode() ? 0 : 1);
+            m_nCycleMode = s->GetCycleMode();
             SyncCycleButton();
         }
         break;

@@ -194,8 +194,18 @@ void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key)
         return true;
     };
     // Name, price, change and percent change; rises red, falls green.
-    if (!item(key->GetName(), text, GetSymbolNameColor(key->GetID(), scheme), true))
+    const COLORREF nameColour = GetSymbolNameColor(key->GetID(), scheme);
+    const int nameLeft = x;
+    if (!item(key->GetName(), text, nameColour, true))
         return;
+    // The name under the mouse is underlined, one pixel below the text.
+    const CRect& hotName = GetHotNameRect();
+    if (m_nHotName != 0 && !hotName.IsRectEmpty() && hotName.left == rect.left && hotName.top == rect.top) {
+        const int textHeight = text->CalcTextSizeCached(nullptr, key->GetName()).cy;
+        const int y = std::min<int>(rect.bottom - 1, (rect.top + rect.bottom + textHeight) / 2 + 1);
+        const int right = std::min<int>(rect.right, nameLeft + Width(text, key->GetName()));
+        dc->FillSolidRect(nameLeft, y, std::max(0, right - nameLeft), 1, nameColour);
+    }
     CString price, change, percent;
     const int p = key->GetFieldString(48, price, 0);
     const int ref = key->GetField(6);

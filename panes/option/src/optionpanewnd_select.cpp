@@ -373,6 +373,8 @@ BOOL COptionPaneWnd::ChangeSymbol(const CString& id)
         return FALSE;
     m_strSymbolID = s->GetSymbolID();
     SetGroupInfoSymbol(m_strSymbolID);
+    // The spread view starts the new product on its rising strikes.
+    ResetSpreadState();
     Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
     SetPageModified(1, 0, 0);
     RefreshAll();
@@ -447,11 +449,33 @@ LRESULT COptionPaneWnd::OnSetSymbol(WPARAM wParam, LPARAM)
         return 0;
     m_strSymbolID = s->GetSymbolID();
     SetGroupInfoSymbol(m_strSymbolID);
+    ResetSpreadState();
     Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
     SyncProductCombo(s);
     SetPageModified(1, 0, 0);
     RefreshAll();
     return 0;
+}
+
+void COptionPaneWnd::CollectRelatedContracts(CStockKey* record, CStringArray& out)
+{
+    CString list;
+    if (!record || !g_pStockMgr || !record->GetExtAttrField(EXTATTR_RELATED_PRODUCTS, "V1", list))
+        return;
+    int start = 0;
+    while (start <= list.GetLength()) {
+        int comma = list.Find(',', start);
+        if (comma < 0)
+            comma = list.GetLength();
+        CString product = list.Mid(start, comma - start);
+        start = comma + 1;
+        product.Trim();
+        if (product.IsEmpty())
+            continue;
+        CStringArray related;
+        if (g_pStockMgr->GetRelationIDs(product, 4, related))
+            out.Append(related);
+    }
 }
 
 // ---- the side shown ----

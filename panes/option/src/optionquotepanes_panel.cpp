@@ -85,7 +85,8 @@ void COptionPaneWnd::LayoutQuotePanel(CRect* area) {
     if (!area) return;
     CWnd* callPane = &m_wndCallQuote;
     CWnd* putPane = &m_wndPutQuote;
-    if (!m_bShowQuote) {
+    // The spread view has no quote panel: its grid takes the whole body.
+    if (!m_bShowQuote || m_nShowType == 4) {
         m_rcCallPanel.SetRectEmpty();
         m_rcContractPanel.SetRectEmpty();
         m_rcPutPanel.SetRectEmpty();
@@ -233,8 +234,9 @@ void COptionPaneWnd::RestoreQuotePanelContracts() {
 void COptionPaneWnd::OnMiddleCellClicked() {
     if (!m_bShowQuote || !m_pRowSet || m_pRowSet->GetRowCount() <= 0) return;
     const int row = std::min(GetTopRow() + std::max(0, m_nHitMiddleRow), m_pRowSet->GetRowCount() - 1);
-    COptContract* call = GetContract(row, TRUE);
-    COptContract* put = GetContract(row, FALSE);
+    // One side shown: only its contract is taken (the other is stored empty).
+    COptContract* call = m_nShowType == 3 ? nullptr : GetContract(row, TRUE);
+    COptContract* put = m_nShowType == 2 ? nullptr : GetContract(row, FALSE);
     const CString callId = call && call->nIndex >= 0 ? CString(call->szSymbolID) : CString();
     const CString putId = put && put->nIndex >= 0 ? CString(put->szSymbolID) : CString();
     if (m_nShowType == 2 && !callId.IsEmpty()) NotifyPageSymbol(callId, FALSE, TRUE, CString(), -1);

@@ -304,6 +304,10 @@ public:
     // table order, less the exchanges the user has no right to.
     static void GetExchangeGroups(CStringArray& names, CStringArray& groups);
     static void FilterGroupsByRights(CStringArray& names, CStringArray& groups);
+    // Appends to `out` the option contracts of the products that the
+    // product record's related-products attribute (19, item "V1", a list
+    // joined by ",") names.
+    static void CollectRelatedContracts(CStockKey* record, CStringArray& out);
     const COptionSeries& GetSeries() const { return m_series; }
     const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
     // The first row shown (in the spread view the first spread row).
@@ -329,6 +333,14 @@ public:
     CQuoteTableModel* GetModel(BOOL callSide) const { return callSide ? m_pCallModel.get() : m_pPutModel.get(); }
     COptContract* GetContract(int row, BOOL callSide) const;
     const CUIntArray& GetShownColumns() const { return m_arrShownCols; }
+    const CUIntArray& GetEngineColumns() const { return m_arrEngineCols; }
+    // The column lists from `ids` (a sort on a column not among them is
+    // cleared); with autoWidth the saved widths are let go, with
+    // resetScroll both grids start at their first column again (either
+    // also aligns them left, "GridAlign" 1).
+    void SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL resetScroll);
+    // Whether `ids` differs from the engine's quote fields.
+    BOOL ColumnsChanged(const CUIntArray& ids) const;
     CString GetColumnTitle(UINT id) const;
     CColorSet* GetColorSet() const;
     CFontRef* GetTextFont() const;
@@ -455,6 +467,17 @@ public:
     // The symbol of the title strip under a client point (the index or the
     // futures), with the strip; empty outside both.
     CString TitleSymbolAt(CPoint point, CRect* strip) const;
+    // Which title strip holds a client point: 1 the index, 2 the futures, 0
+    // neither.
+    int HitTestTitleName(int x, int y) const;
+    // The name under a client point becomes the hot name (underlined); the
+    // name's rectangle, empty when the point is on no name with a quote.
+    CRect HitTestName(CPoint point);
+    // 0 none, 1 the index's name, 2 the futures' name under the mouse.
+    int GetHotName() const { return m_nHotName; }
+    const CRect& GetHotNameRect() const { return m_nHotName == 2 ? m_rcFuturesName : m_rcSpotName; }
+    // The symbol a title strip shows: 1 the index, 2 the futures.
+    CString TitleNameSymbol(int name) const;
     // The fields and symbols command 8034 hands to the spreadsheet: "1,2,"
     // and the engine's fields, each followed by ","; the shown rows' call
     // contracts (not with puts only) and then put contracts (not with calls
@@ -506,6 +529,9 @@ public:
     // Draws the shown panel windows at their places into the pane's image.
     void DrawQuotePanelImage(CDC* dc);
     BOOL IsQuotePanelShown() const { return m_bShowQuote; }
+    // The splitter takes the mouse only while the panel is shown (not in
+    // the spread view, which hides the panel).
+    BOOL IsSplitterShown() const { return m_bShowQuote && m_nShowType != 4; }
     CCallQuotePaneWnd& GetCallQuotePane() { return m_wndCallQuote; }
     CPutQuotePaneWnd& GetPutQuotePane() { return m_wndPutQuote; }
     COptCallPutContractWnd& GetContractWnd() { return m_wndContract; }
@@ -585,11 +611,6 @@ public:
     int ValueColumnWidth(UINT id);
     // The middle column's width (shared with the month combo above it).
     int ComputeMiddleWidth();
-    // The title name under a client point (m_nHotName 1 the index, 2 the
-    // futures, 0 none) and its hot spot: from the strip's left edge, as wide
-    // as the name in the larger text font; empty without a pooled record.
-    CRect HitTestName(CPoint point);
-    int GetHotName() const { return m_nHotName; }
     const CRect& GetSpotNameRect() const { return m_rcSpotName; }
     const CRect& GetFuturesNameRect() const { return m_rcFuturesName; }
     // The product's own quote record in the main pool, null without one.
@@ -624,6 +645,8 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnMouseLeave();
+    // The pane's controls draw on the pane's background in text colour 21.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     // 6115: the settings sheet edits a copy; OK applies it.
     void OnSettings();
     void OnSeriesType(UINT id);
@@ -835,6 +858,10 @@ private:
     CQVTwoStateBtn m_btnCycle;
     int m_nCellMenuID = -1;
     CString m_strCellMenuSymbol;   // the title name whose menu was opened
+    int m_nHotName = 0;            // the title name under the mouse
+    CRect m_rcSpotName, m_rcFuturesName;
+    CBrush m_brBack;               // the controls' background (OnCtlColor)
+    COLORREF m_crBrushBack = CLR_INVALID;
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
 
     // Column arrows and row buttons.
