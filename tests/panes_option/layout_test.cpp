@@ -64,12 +64,13 @@ TEST_F(OptionLayoutTest, TitleBandAndSidesShareTheWidth) {
     EXPECT_EQ(futuresStrip.left,
               spotStrip.right + (title.Width() - spotStrip.Width() - pane->MeasureQuoteStrip(futures)) / 2);
     EXPECT_EQ(futuresStrip.right, title.right);
-    // The names' hot spots: from a strip's left edge, as wide as the name.
+    // The names' hot spots: from a strip's left edge over the name drawn
+    // 4 pixels into it.
     CFontRef* larger = pane->GetSettings()->GetLargerFont(0);
     const CRect spotName = pane->HitTestName(CPoint(spotStrip.left + 2, spotStrip.CenterPoint().y));
     EXPECT_EQ(pane->GetHotName(), 1);
     EXPECT_EQ(spotName.left, spotStrip.left);
-    EXPECT_EQ(spotName.Width(), larger->CalcTextSizeCached(nullptr, spot->GetName()).cx);
+    EXPECT_EQ(spotName.Width(), 4 + larger->CalcTextSizeCached(nullptr, spot->GetName()).cx + 1);
     EXPECT_TRUE(pane->GetFuturesNameRect().IsRectEmpty());
     pane->HitTestName(CPoint(futuresStrip.left + 2, futuresStrip.CenterPoint().y));
     EXPECT_EQ(pane->GetHotName(), 2);

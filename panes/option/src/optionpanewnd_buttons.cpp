@@ -649,11 +649,11 @@ CRect COptionPaneWnd::HitTestName(CPoint point)
     CFontRef* font = s ? s->GetLargerFont(0) : nullptr;
     if (!key || !font)
         return CRect();
-    // From the strip's left edge, as wide as the name in the larger font;
-    // a point beside the name is on no name.
+    // From the strip's left edge over the whole name, which is drawn 4 pixels
+    // into its strip, and its underline; a point beside the name is on no name.
     const CRect& strip = m_nHotName == 1 ? m_rcSpotQuote : m_rcFuturesQuote;
     const int width = font->CalcTextSizeCached(nullptr, key->GetName()).cx;
-    CRect name(strip.left, strip.top, std::min(strip.right, strip.left + width), strip.bottom);
+    CRect name(strip.left, strip.top, std::min(strip.right, strip.left + 4 + width + 1), strip.bottom);
     if (!name.PtInRect(point))
         return CRect();
     (m_nHotName == 1 ? m_rcSpotName : m_rcFuturesName) = name;

@@ -823,8 +823,6 @@ private:
     static constexpr int kComboSlotWidth = 160;
     static constexpr int kComboDropHeight = 160;
     int m_nLeftCombos = 1;
-    int m_nHotName = 0;
-    CRect m_rcSpotName, m_rcFuturesName;
     CString m_strMonthText;
     CStringArray m_arrMonthLabels;
     CRect m_rcFrame, m_rcTitle, m_rcSpotQuote, m_rcFuturesQuote, m_rcHeader, m_rcBody, m_rcMiddle;
