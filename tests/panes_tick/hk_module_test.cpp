@@ -8,6 +8,7 @@
 #include "panes/tick/pane/ticknotoolchild.h"
 #include "common/paint/quotetablemodel.h"
 #include "panes/tick/related/tickrelatedwnd.h"
+#include "panes/tick/hk/tickhkstrips.h"
 
 #include "dizi/qvcolortabctrl.h"
 #include "common/base/sysparam.h"
@@ -454,6 +455,118 @@ TEST_F(HKModule, APaneOutsideAPageViewPrintsNothingOfTheView) {
     child->DrawToDC(dc, 1);
     EXPECT_EQ(dc->GetPixel(client.Width() / 2, client.Height() / 2), marker);
     EXPECT_EQ(dc->GetPixel(5, 5), marker);
+}
+
+class HKOwnView : public HKModule {
+protected:
+    void SetUp() override {
+        HKModule::SetUp();
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 640)));
+        view = new CHKModuleViewWnd;
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 960, 600), frame, 1));
+        view->OnInitialUpdate();
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        HKModule::TearDown();
+    }
+    CTickChildWnd* ShowChartTab(int tab) {
+        auto* tabs = dynamic_cast<CTabContainerWnd*>(view->GetPage().GetChild(9));
+        if (!tabs || !tabs->SelectPage(tab)) return nullptr;
+        win32ui::PumpMessagesUntil([] { return false; }, 30);
+        return tabs->GetPage(tab);
+    }
+    static bool Invalid(CWnd* w) {
+        CRect r;
+        return w->GetUpdateRect(&r, FALSE) && !r.IsRectEmpty();
+    }
+    CFrameWnd* frame = nullptr;
+    CHKModuleViewWnd* view = nullptr;
+};
+
+// A view of its own shows the page's default stock; the page's shown chart
+// tab is its tool target, also where the page is seen as a tick pane (the
+// modules' clicks cancel the tool through that).
+TEST_F(HKOwnView, ThePagesChartTabIsItsToolTarget) {
+    CHKPageWnd& page = view->GetPage();
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_FALSE(view->IsHosted());
+    EXPECT_TRUE(view->IsHongKongSymbolShown());
+    for (int i : {0, 1}) {
+        ASSERT_NE(view->GetIndexWnd(i), nullptr);
+        EXPECT_EQ(view->GetIndexWnd(i)->GetDlgCtrlID(), i + 1);
+    }
+    ASSERT_NE(ShowChartTab(1), nullptr);
+    EXPECT_EQ(page.GetToolTarget(), nullptr) << "the compare tab takes no tools";
+    CTickChildWnd* chart = ShowChartTab(2);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(page.GetToolTarget(), chart) << "through the tick pane's virtual: the shown chart tab";
+    auto* pageAsPane = static_cast<CTickPaneWnd*>(&page);
+    EXPECT_EQ(pageAsPane->GetToolTarget(), chart) << "also where the page is seen as a tick pane";
+    ASSERT_NE(ShowChartTab(0), nullptr);
+    EXPECT_EQ(pageAsPane->GetToolTarget(), nullptr) << "the derived tab takes no tools";
+    Picture(view, "hk_module_view_own.png");
+}
+
+// The buy/sell ratio module repaints by the page's rule; the information
+// tab and the related-symbol tabs answer the mouse by default only and
+// ignore the drawn-objects broadcast.
+TEST_F(HKOwnView, ModulesFollowThePagesNotificationAndMouseRules) {
+    CHKPageWnd& page = view->GetPage();
+    auto* quote = dynamic_cast<CTickQuoteHKModuleWnd*>(page.GetChild(4));
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->GetSafeHwnd());
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_SYMBOL_TABLE, 0, TRUE);
+    EXPECT_FALSE(Invalid(quote)) << "symbol tables: nothing to prepare for a Hong Kong stock";
+    quote->OnVDDataNotify(VDS_QUOTE, 0, FALSE);
+    EXPECT_FALSE(Invalid(quote)) << "another symbol's quote";
+    quote->OnVDDataNotify(VDS_QUOTE, 0, TRUE);
+    EXPECT_TRUE(Invalid(quote));
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    EXPECT_TRUE(Invalid(quote)) << "trades repaint in any case";
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_NEWS, 0, TRUE);
+    EXPECT_FALSE(Invalid(quote));
+    EXPECT_EQ(quote->SendMessage(0x607, 0, 0), 0);
+
+    auto* tabs6 = dynamic_cast<CTabContainerWnd*>(page.GetChild(6));
+    ASSERT_NE(tabs6, nullptr);
+    ASSERT_TRUE(tabs6->SelectPage(0));
+    CTickChildWnd* rsinfo = tabs6->GetPage(0);
+    ASSERT_NE(rsinfo, nullptr);
+    CTickChildWnd* compare = ShowChartTab(1);
+    ASSERT_NE(compare, nullptr);
+    for (CWnd* w : {static_cast<CWnd*>(rsinfo), static_cast<CWnd*>(compare)}) {
+        for (UINT msg : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP})
+            EXPECT_EQ(w->SendMessage(msg, 0, MAKELPARAM(5, 5)), 0);
+        EXPECT_EQ(w->SendMessage(0x607, reinterpret_cast<WPARAM>("a,b,c"), 0), 0);
+    }
+}
+
+// Time and sales: the time column is measured as hours and minutes.
+TEST_F(HKOwnView, TheTimeColumnIsAsWideAsHoursAndMinutes) {
+    CHKPageWnd& page = view->GetPage();
+    clock.Advance(60 * 1000);
+    relayed.clear();
+    VDPump();
+    for (auto& [code, bytes] : relayed)
+        page.SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    auto* ts = dynamic_cast<CTickTSHKModuleWnd*>(page.GetChild(3));
+    ASSERT_NE(ts, nullptr);
+    ts->RecalcColumnWidths(TRUE);
+    ASSERT_GE(ts->GetColumnCount(), 1);
+    ASSERT_EQ(ts->GetColumnCode(0), 47);
+    CClientDC dc(ts);
+    const int cut = ts->GetTextWidth(&dc, 1, "09:30", TRUE);
+    const int full = ts->GetTextWidth(&dc, 1, "09:30:00", TRUE);
+    EXPECT_LT(ts->GetColumnWidths()[0], full);
+    EXPECT_GE(ts->GetColumnWidths()[0], cut);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -252,9 +253,9 @@ void CHKModuleViewWnd::DestroyIndexWindows() {
     }
 }
 
-void CHKModuleViewWnd::TellIndexWindows(WPARAM kind, LPARAM data) {
+void CHKModuleViewWnd::TellIndexWindows(WPARAM kind, LPARAM data, BOOL relevant) {
     for (CTickIndexWnd* line : m_index)
-        if (line && line->GetSafeHwnd()) line->OnVDDataNotify(kind, data, FALSE);
+        if (line && line->GetSafeHwnd()) line->OnVDDataNotify(kind, data, relevant);
 }
 
 int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
@@ -445,10 +446,21 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
             menu = std::make_unique<CMenu>();
             if (!menu->CreatePopupMenu()) return;
         }
+        // The symbol the frame's commands of the menu act on: the hosting
+        // pane's (its page view follows it) or the page's own.
         CWnd* host = GetParent();
         if (auto* pane = host ? dynamic_cast<CTickPaneWnd*>(host->GetParent()) : nullptr)
             pane->SetCurrentSymbol(m_page.GetStockKey(), pane->GetSymbolList(), CString());
+        else
+            m_page.SetCurrentSymbol(m_page.GetStockKey(), m_page.GetSymbolList(), CString());
+        // Adding to a list takes the page's symbol.
+        m_page.SetMenuSymbol(CString());
         menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+        if (auto* hk = dynamic_cast<CTickHKWnd*>(host)) {
+            // Restoring the delivered page only where the page allows it.
+            if (CPageViewWnd* pageView = hk->GetHostPageView()) pageView->FilterPaneMenu(menu.get());
+            else menu->RemoveMenu(6121, MF_BYCOMMAND);
+        }
         CPoint at(caption.left, caption.bottom);
         ClientToScreen(&at);
         HWND self = m_hWnd;
@@ -586,18 +598,34 @@ void CHKModuleViewWnd::OnToolCmd(UINT id) {
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     if (!tools) return;
     const int n = static_cast<int>(id - kCmdToolFirst);
-    if (n > 0 && tools->GetCurrentToolID() == n) {
-        frame->HideToolOptionBar(TRUE);
+    HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR cursor = arrow;
+    if (n == 0) {
         tools->SetCurrentTool(0);
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        return;
+    } else {
+        CColorSet* scheme = GetColorSetOfWnd(this);
+        if (HCURSOR own = scheme ? ::LoadCursor(AfxGetResourceHandle(),
+                                                MAKEINTRESOURCE(scheme->GetToolCursorResBase() + n - 1))
+                                 : nullptr)
+            cursor = own;
+        if (tools->GetCurrentToolID() == n) {
+            // The same tool again puts it away.
+            frame->HideToolOptionBar(TRUE);
+            tools->SetCurrentTool(0);
+            ::SetCursor(arrow);
+            return;
+        }
     }
     CTickChildWnd* target = m_page.GetHKToolTarget();
-    int tool = 0;
-    if (n > 0 && target && target->CanUseTool(n)) tool = n;
+    if (!target) {
+        ::SetCursor(cursor);
+        return;
+    }
+    const int tool = n > 0 && target->CanUseTool(n) ? n : 0;
     tools->SetCurrentTool(tool);
-    if (target) target->OnToolActivate(tool != 0);
-    if (id == 7163 && target && target->CanUseTool(13)) {
+    ::SetCursor(cursor);
+    target->OnToolActivate(tool != 0);
+    if (id == 7163 && target->CanUseTool(13)) {
         tools->SetCurrentTool(13);
         m_page.SendMessage(kMsgToolChanged, 13, 1);
     }
@@ -659,19 +687,30 @@ void CHKModuleViewWnd::PrintView(CDC* pDC, int printKind, int page, int pageCoun
         if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(head);
         CString pages;
         pages.Format(CStrUtil::LoadResourceString(kStrPageOf), page, pageCount);
-        pDC->SetTextColor(RGB(0, 0, 0));
-        pDC->SetBkColor(RGB(255, 255, 255));
-        CRect header(75, 0, hr - 75, 100);
-        pDC->DrawText(head, &header, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        pDC->DrawText(pages, &header, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         const time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         CString stamp;
         stamp.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour % 12,
                      tm.tm_min, tm.tm_sec);
-        CRect footer(75, v - 100, hr - 75, v);
+        // Header and footer at twice the view's scale, in the largest text font.
+        const int saved = pDC->SaveDC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(w, h);
+        pDC->SetViewportExt(2 * w, 2 * h);
+        CFontRef* font = nullptr;
+        if (g_pFontMgr) g_pFontMgr->GetTextFont(g_pFontMgr->GetMaxFontSize(), &font);
+        if (font) pDC->SelectObject(font->GetFont());
+        CColorSet* scheme = GetColorSetOfWnd(this);
+        pDC->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
+        pDC->SetBkColor(RGB(255, 255, 255));
+        pDC->SetBkMode(OPAQUE);
+        CRect header(75, 0, (hr - 150) / 2, 100);
+        pDC->DrawText(head, &header, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        pDC->DrawText(pages, &header, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        CRect footer(75, (v - 100) / 2, (hr - 150) / 2, v / 2);
         pDC->DrawText(stamp, &footer, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        pDC->RestoreDC(saved);
     }
     const int saved = pDC->SaveDC();
     pDC->SetMapMode(MM_ANISOTROPIC);

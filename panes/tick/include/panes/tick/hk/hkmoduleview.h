@@ -71,7 +71,7 @@ public:
     // The index lines of the title strip: 0 the stock's, 1 the industry's.
     CTickIndexWnd* GetIndexWnd(int index) const;
     // A quote notification the page received, for the index lines' lists.
-    void TellIndexWindows(WPARAM kind, LPARAM data);
+    void TellIndexWindows(WPARAM kind, LPARAM data, BOOL relevant);
     BOOL GetSymbolText(CString& out);
     BOOL IsHongKongSymbolShown();
     // The caption box in the title strip (left 3, as wide as the caption,
