@@ -4,6 +4,7 @@
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/frametools.h"
@@ -52,8 +53,8 @@ END_MESSAGE_MAP()
 CHKPageWnd::CHKPageWnd() {
     m_modeData.SetSymbol(kDefaultSymbol, TRUE, FALSE);
     // The screen's default size: 14 below 1024 pixels of width, 15 at 1024, 16 above.
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    m_modeData.SetFontSize(width < 1024 ? 14 : width == 1024 ? 15 : 16);
+    m_modeData.SetFontSize(g_pFontMgr ? g_pFontMgr->GetScreenDefaultFontSize()
+                                      : CFontMgr::DefaultFontSizeForWidth(::GetSystemMetrics(SM_CXSCREEN)));
     m_modeData.SetLayout(kLayout);
     m_modeData.SetShowBenchmark(true);
     m_modeData.SetShowTab(0);

@@ -1013,6 +1013,13 @@ void CTickQuoteHKModuleWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThi
     }
 }
 
+void CTickHKModulePVHTableWnd1::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    auto* page = dynamic_cast<CHKPageWnd*>(FindHostTickPane(nullptr));
+    if (!forThisSymbol || !page || !GetStockKey()) return;
+    if ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) && !page->IsTickUpdatedFlag()) return;
+    CTickPVHTableWnd1::OnVDDataNotify(kind, data, forThisSymbol);
+}
+
 void CTickQuoteHKModuleWnd::CheckRatio() {
     const bool end = m_ratio1.CompareNoCase("0.00%") == 0 || m_ratio1.CompareNoCase("100.00%") == 0 ||
                      (m_ratio1.IsEmpty() && m_ratio2.IsEmpty());

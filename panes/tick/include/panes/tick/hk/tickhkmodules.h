@@ -204,6 +204,11 @@ class CTickHKModulePVHTableWnd1 : public CTickPVHTableWnd1 {
     DECLARE_DYNCREATE(CTickHKModulePVHTableWnd1)
     HK_MODULE_COMMON_DECL
     HK_MODULE_INERT_DECL
+public:
+    // The table's own handling, with the page's key only; trades (kinds 4
+    // to 6) only when the page saw its symbol's trades change.
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
 };
