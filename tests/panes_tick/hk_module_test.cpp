@@ -569,4 +569,47 @@ TEST_F(HKOwnView, TheTimeColumnIsAsWideAsHoursAndMinutes) {
     EXPECT_GE(ts->GetColumnWidths()[0], cut);
 }
 
+// Printed, the view stands centred below a header of the frame's title and
+// the page numbers and above a footer with the time, both at twice the
+// view's scale inside the page's margins of 150 pixels.
+TEST_F(HKOwnView, PrintingCentresTheViewBetweenHeaderAndFooter) {
+    CClientDC screen(view);
+    const int hr = screen.GetDeviceCaps(HORZRES), v = screen.GetDeviceCaps(VERTRES);
+    // Small enough for the device (the screen) to hold it between the bands.
+    view->MoveWindow(0, 0, hr / 3, v / 4, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 30);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, hr, v));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF white = RGB(255, 255, 255);
+    mem.FillSolidRect(0, 0, hr, v, white);
+    view->PrintView(&mem, 1, 1, 2);
+    CRect client;
+    view->GetClientRect(&client);
+    const int d = hkview::PrintScale(hr, v, client.Width(), client.Height());
+    const int x0 = (hr - client.Width() * d) / 2;
+    auto inked = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2)
+                if (mem.GetPixel(x, y) != white) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(150, 0, hr - 150, 200)) << "the page numbers";
+    EXPECT_FALSE(inked(hr - 148, 0, hr, 200)) << "nothing beyond the header's right margin";
+    EXPECT_TRUE(inked(150, v - 200, hr - 150, v)) << "the time";
+    EXPECT_FALSE(inked(hr - 148, v - 200, hr, v)) << "nothing beyond the footer's right margin";
+    EXPECT_TRUE(inked(x0, 200, x0 + client.Width() * d, 200 + client.Height() * d)) << "the view";
+    EXPECT_FALSE(inked(0, 200, x0 - 1, 200 + client.Height() * d)) << "centred: nothing left of it";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        mem.SelectObject(old);
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                             (std::string(dir) + "/hk_module_view_print.png").c_str()));
+        return;
+    }
+    mem.SelectObject(old);
+}
+
 } // namespace

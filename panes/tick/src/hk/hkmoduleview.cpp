@@ -400,7 +400,10 @@ void CHKModuleViewWnd::UpdateHover(CPoint point) {
     UpdateWindow();
 }
 
-void CHKModuleViewWnd::OnMouseMove(UINT, CPoint point) { UpdateHover(point); }
+void CHKModuleViewWnd::OnMouseMove(UINT, CPoint point) {
+    UpdateHover(point);
+    Default();
+}
 
 void CHKModuleViewWnd::OnMouseLeave() {
     m_trackingLeave = false;
