@@ -366,7 +366,8 @@ TEST_F(HKModule, TabContainerSwitchesPagesAndDropsItsStripWhenTooLow) {
 // Hong Kong board, live from the quote service; a compared stock's trade
 // refreshes its row.
 // Settings edited for the host pane reach the view's record; the page keeps
-// its own layout, symbol and strips, and its font stays one size larger.
+// its own layout, symbol and strips, and its font size is the host's (the
+// title strip takes the font one size larger).
 TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);
@@ -388,7 +389,7 @@ TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
     EXPECT_EQ(own->GetLineWidth(), edited.GetLineWidth());
     EXPECT_EQ(own->GetVolume(), edited.GetVolume());
     EXPECT_EQ(own->GetShowBenchmark(), edited.GetShowBenchmark());
-    EXPECT_EQ(own->GetFontSize(), edited.GetFontSize() + 1);
+    EXPECT_EQ(own->GetFontSize(), edited.GetFontSize());
     EXPECT_EQ(own->GetLayout(), CHKPageWnd::kLayout);
     EXPECT_EQ(own->GetShowTab(), 0);
     EXPECT_EQ(own->GetShowTitle(), 0);

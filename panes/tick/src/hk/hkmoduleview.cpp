@@ -276,7 +276,7 @@ void CHKModuleViewWnd::OnInitialUpdate() {
     if (IsHosted()) {
         auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
         if (CTickModeData* hostData = host ? host->GetHostModeData() : nullptr) {
-            data->SetFontSize(hostData->GetFontSize() + 1);
+            data->SetFontSize(hostData->GetFontSize());
             data->SetTextFontFace(hostData->GetTextFontFace());
             data->SetDigitFontFace(hostData->GetDigitFontFace());
         }
@@ -566,7 +566,7 @@ void CHKModuleViewWnd::ApplyFontChange() {
     if (IsHosted()) {
         auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
         if (CTickModeData* hostData = host ? host->GetHostModeData() : nullptr; hostData && data) {
-            data->SetFontSize(hostData->GetFontSize() + 1);
+            data->SetFontSize(hostData->GetFontSize());
             data->SetTextFontFace(hostData->GetTextFontFace());
             data->SetDigitFontFace(hostData->GetDigitFontFace());
         }

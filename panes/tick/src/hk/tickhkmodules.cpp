@@ -1152,10 +1152,15 @@ void CTickSymbolInfoWnd::DrawEntries(CDC* pDC) {
     for (const Entry& e : m_entries) {
         for (int f = 0; f < e.fieldCount && f < 2; ++f) {
             if (e.fields[f].IsEmpty()) continue;
-            CRect box = rect;
-            pDC->DrawText(e.fields[f], &box, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             CRect measure = rect;
             pDC->DrawText(e.fields[f], &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            // Only lines that fit whole: a line cut at the bottom is left out.
+            if (measure.Height() > rect.Height()) {
+                pDC->SelectObject(old);
+                return;
+            }
+            CRect box = rect;
+            pDC->DrawText(e.fields[f], &box, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             rect.top += measure.Height();
         }
     }

@@ -170,8 +170,9 @@ public:
     void OnToolActivate(BOOL active) override;
     // The view's settings take the host pane's whole record, except what
     // makes up the Hong Kong page itself (its symbol, layout, tab strip,
-    // title, indicator and rotation choices) and with the view's font one
-    // size larger; the page's chart that takes the tools re-applies them.
+    // title, indicator and rotation choices), the view's title strip in the
+    // font one size larger; the page's chart that takes the tools re-applies
+    // them.
     virtual void ApplyHostSettings();
 
     BOOL CreateModuleView();
