@@ -9,6 +9,7 @@
 #include "common/paint/quotetablemodel.h"
 #include "panes/tick/related/tickrelatedwnd.h"
 #include "panes/tick/hk/tickhkstrips.h"
+#include "common/paint/fontmgr.h"
 
 #include "dizi/qvcolortabctrl.h"
 #include "common/base/sysparam.h"
@@ -497,6 +498,7 @@ TEST_F(HKOwnView, ThePagesChartTabIsItsToolTarget) {
     EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
     EXPECT_FALSE(view->IsHosted());
     EXPECT_TRUE(view->IsHongKongSymbolShown());
+    EXPECT_EQ(page.GetTickModeData(1)->GetFontSize(), GetSystemDefaultFontSize()) << "the user's default size";
     for (int i : {0, 1}) {
         ASSERT_NE(view->GetIndexWnd(i), nullptr);
         EXPECT_EQ(view->GetIndexWnd(i)->GetDlgCtrlID(), i + 1);

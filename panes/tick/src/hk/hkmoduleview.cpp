@@ -281,6 +281,9 @@ void CHKModuleViewWnd::OnInitialUpdate() {
             data->SetDigitFontFace(hostData->GetDigitFontFace());
         }
         data->SetSymbol(m_hostSymbol, TRUE, TRUE);
+    } else if (data) {
+        // A view of its own starts at the user's default font size.
+        data->SetFontSize(GetSystemDefaultFontSize());
     }
     m_page.SetHostView(this);
     // The document's address is known by now, also where it was not yet
