@@ -731,7 +731,9 @@ BOOL CTickTSHKModuleWnd::RecalcColumnWidths(BOOL rows) {
             GetTickText(row, 47, text, 0);
             width = std::max(width, GetTextWidth(&dc, 1, hkmodule::CutSeconds(text), TRUE));
         }
-        m_colWidths[static_cast<size_t>(i)] = width;
+        // A blank after it keeps the time apart from the price where the
+        // gap between the columns falls to one pixel.
+        m_colWidths[static_cast<size_t>(i)] = width + GetTextWidth(&dc, 1, " ", TRUE);
     }
     return grows;
 }
@@ -815,7 +817,9 @@ void CTickTSHKModuleWnd::DrawCell(CDC* pDC, CFontRef* digit, CFontRef* text, con
     CFont* old = pDC->SelectObject(font->GetFont());
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(SchemeColor(27));
+    // The column's last blank stays free (see RecalcColumnWidths).
     CRect box = cell;
+    box.right -= std::min<LONG>(pDC->GetTextExtent(" ").cx, std::max<LONG>(box.Width() - pDC->GetTextExtent(value).cx, 0));
     pDC->DrawText(value, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     pDC->SelectObject(old);
 }
