@@ -71,6 +71,14 @@ TEST_F(HKModuleFrameView, StepsThroughTheAddressListAndWraps) {
     view->SendMessage(WM_COMMAND, 6205, 0);
     EXPECT_EQ(Shown(view), board[0]) << "outside the list: the list's first";
     EXPECT_TRUE(view->IsHongKongSymbolShown());
+    // Opened by quick code 999 from a pane without a list: the follow mark
+    // stands right after the symbol.
+    auto* follow = Open<CHKModuleViewWnd>(("module://16?" + board[2] + ";SetSymbolToDoc").c_str());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(Shown(follow), board[2]);
+    CString followed;
+    EXPECT_TRUE(follow->GetFollowedSymbol(followed));
+    EXPECT_EQ(HKS(followed), board[2]);
 }
 
 // The drawing-tool commands of the view: the page's shown chart tab is the

@@ -39,6 +39,8 @@ TEST(HKView, AddressPartsOfModuleAddresses) {
         {"0005.HK", "0005.HK", "0005.HK"},
         {"0005.HK|1,TSE", "0005.HK", "0005.HK"},
         {"X;PG,0700.HK|2,G1", "0700.HK", "X;PG,0700.HK"},
+        {"0005.HK;SetSymbolToDoc", "0005.HK", "0005.HK"},
+        {"0005.HK|2,HK;SetSymbolToDoc", "0005.HK", "0005.HK"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -50,6 +52,8 @@ TEST(HKView, AddressPartsOfModuleAddresses) {
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK")), "") << "no list without a bar";
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|")), "") << "nor with a bar at the end";
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?a;PG,0005.HK|1")), ";PG,0005.HK|1");
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|2,HK;SetSymbolToDoc")), "2,HK")
+        << "the follow mark is no part of the list";
 }
 
 TEST(HKView, StepsWrapAndPrintScale) {

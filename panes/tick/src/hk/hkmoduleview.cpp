@@ -55,23 +55,31 @@ bool IsHongKong(int type, int sub) { return IsType16SpecialSubType(type, sub) !=
 
 namespace hkview {
 
+CString WithoutFollowMark(const CString& text) {
+    CString out = text;
+    out.Replace(kFollowMark, "");
+    return out;
+}
+
 CString DocSymbol(const CString& query) {
-    CString q = query;
+    CString q = WithoutFollowMark(query);
     if (const int pg = q.Find(";PG,"); pg >= 0) q = q.Mid(pg + 4);
     const int bar = q.Find('|');
     return bar >= 0 ? q.Left(bar) : q;
 }
 
 CString DocSymbolPlain(const CString& query) {
-    const int bar = query.Find('|');
-    return bar >= 0 ? query.Left(bar) : query;
+    const CString q = WithoutFollowMark(query);
+    const int bar = q.Find('|');
+    return bar >= 0 ? q.Left(bar) : q;
 }
 
 CString DocListID(const CString& address) {
-    if (const int pg = address.Find(";PG,"); pg >= 0) return address.Mid(pg);
-    const int bar = address.Find('|');
-    if (bar < 0 || bar == address.GetLength() - 1) return CString();
-    return address.Mid(bar + 1);
+    const CString a = WithoutFollowMark(address);
+    if (const int pg = a.Find(";PG,"); pg >= 0) return a.Mid(pg);
+    const int bar = a.Find('|');
+    if (bar < 0 || bar == a.GetLength() - 1) return CString();
+    return a.Mid(bar + 1);
 }
 
 int WrapIndex(int index, int count) {
@@ -267,7 +275,7 @@ int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     }
     CreateIndexWindows();
-    m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
+    m_followSymbol = GetDocAddress().Find(hkview::kFollowMark) >= 0;
     return 0;
 }
 
@@ -288,7 +296,7 @@ void CHKModuleViewWnd::OnInitialUpdate() {
     m_page.SetHostView(this);
     // The document's address is known by now, also where it was not yet
     // when the window was created.
-    if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
+    if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(hkview::kFollowMark) >= 0;
     // Shown again from the document's history: the tabs it was left with.
     if (IPageDocument* doc = IsHosted() ? nullptr : GetDocument())
         if (const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem())

@@ -28,6 +28,10 @@ class CTickIndexWnd;
 
 namespace hkview {
 
+// The mark of an address that has the document follow the view's symbol;
+// no part of the symbol or the list.
+inline constexpr char kFollowMark[] = ";SetSymbolToDoc";
+CString WithoutFollowMark(const CString& text);
 // The symbol part of a module address's query: after ";PG," when present,
 // then up to the first "|".
 CString DocSymbol(const CString& query);
