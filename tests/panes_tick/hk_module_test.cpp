@@ -9,6 +9,7 @@
 #include "common/paint/quotetablemodel.h"
 #include "panes/tick/related/tickrelatedwnd.h"
 #include "panes/tick/hk/tickhkstrips.h"
+#include <cstring>
 #include "common/paint/fontmgr.h"
 
 #include "dizi/qvcolortabctrl.h"
@@ -617,6 +618,29 @@ TEST_F(HKOwnView, PrintingCentresTheViewBetweenHeaderAndFooter) {
         return;
     }
     mem.SelectObject(old);
+}
+
+// A trades reload (kind 6) counts for the page for its own symbol, not for
+// another one; new symbol tables (kind 13) make the page start again.
+TEST_F(HKOwnView, TradesReloadsCountForTheSymbolAndNewTablesRestartThePage) {
+    CHKPageWnd& page = view->GetPage();
+    auto notice = [&page](const char* symbol) {
+        VDSSymbolRecord record{};
+        std::strncpy(record.symbol, symbol, sizeof record.symbol - 1);
+        return page.SendMessage(WM_QUOTE_NOTIFY, VDS_TICK_RELOAD, reinterpret_cast<LPARAM>(&record));
+    };
+    EXPECT_NE(notice("0005.hk"), 0) << "the page's symbol, in any case";
+    EXPECT_EQ(notice("2330.TW"), 0);
+
+    page.SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
+    for (int kind = 1; kind <= CHKPageWnd::kChildKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(page.GetChild(kind), nullptr);
+        EXPECT_TRUE(page.GetChild(kind)->GetSafeHwnd());
+    }
+    EXPECT_EQ(page.GetTabStateText().Left(2), CString("2;"));
 }
 
 } // namespace

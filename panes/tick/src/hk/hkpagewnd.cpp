@@ -217,6 +217,9 @@ void CHKPageWnd::InitialUpdate() {
         if (!symbol.IsEmpty()) m_modeData.SetSymbol(symbol, TRUE, TRUE);
     }
     if (!GetWatchList()) CreateWatchList();
+    // The benchmark checks read again from the key (the tick pane's own
+    // start keeps the lists it holds).
+    if (CStockKey* key = GetStockKey()) LoadBenchmarkLists(&m_modeData, key, TRUE);
     CTickPaneWnd::InitialUpdate();
     {
         CClientDC dc(this);
