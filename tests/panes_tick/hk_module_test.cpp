@@ -8,6 +8,9 @@
 #include "panes/tick/pane/ticknotoolchild.h"
 #include "common/paint/quotetablemodel.h"
 #include "panes/tick/related/tickrelatedwnd.h"
+#include "panes/tick/hk/tickhkstrips.h"
+#include <cstring>
+#include "common/paint/fontmgr.h"
 
 #include "dizi/qvcolortabctrl.h"
 #include "common/base/sysparam.h"
@@ -37,6 +40,8 @@ TEST(HKView, AddressPartsOfModuleAddresses) {
         {"0005.HK", "0005.HK", "0005.HK"},
         {"0005.HK|1,TSE", "0005.HK", "0005.HK"},
         {"X;PG,0700.HK|2,G1", "0700.HK", "X;PG,0700.HK"},
+        {"0005.HK;SetSymbolToDoc", "0005.HK", "0005.HK"},
+        {"0005.HK|2,HK;SetSymbolToDoc", "0005.HK", "0005.HK"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -48,6 +53,8 @@ TEST(HKView, AddressPartsOfModuleAddresses) {
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK")), "") << "no list without a bar";
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|")), "") << "nor with a bar at the end";
     EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?a;PG,0005.HK|1")), ";PG,0005.HK|1");
+    EXPECT_EQ(ModuleStr(hkview::DocListID("module://16?0005.HK|2,HK;SetSymbolToDoc")), "2,HK")
+        << "the follow mark is no part of the list";
 }
 
 TEST(HKView, StepsWrapAndPrintScale) {
@@ -429,7 +436,8 @@ TEST_F(HKModule, TheTabContainerPassesBothRefreshTicksToItsShownPage) {
 // Hong Kong board, live from the quote service; a compared stock's trade
 // refreshes its row.
 // Settings edited for the host pane reach the view's record; the page keeps
-// its own layout, symbol and strips, and its font stays one size larger.
+// its own layout, symbol and strips, and its font size is the host's (the
+// title strip takes the font one size larger).
 TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
     CTickHKWnd* child = ShowHK("0005.HK");
     ASSERT_NE(child, nullptr);
@@ -451,7 +459,7 @@ TEST_F(HKModule, TheViewTakesTheHostPanesSettings) {
     EXPECT_EQ(own->GetLineWidth(), edited.GetLineWidth());
     EXPECT_EQ(own->GetVolume(), edited.GetVolume());
     EXPECT_EQ(own->GetShowBenchmark(), edited.GetShowBenchmark());
-    EXPECT_EQ(own->GetFontSize(), edited.GetFontSize() + 1);
+    EXPECT_EQ(own->GetFontSize(), edited.GetFontSize());
     EXPECT_EQ(own->GetLayout(), CHKPageWnd::kLayout);
     EXPECT_EQ(own->GetShowTab(), 0);
     EXPECT_EQ(own->GetShowTitle(), 0);
@@ -518,6 +526,185 @@ TEST_F(HKModule, APaneOutsideAPageViewPrintsNothingOfTheView) {
     child->DrawToDC(dc, 1);
     EXPECT_EQ(dc->GetPixel(client.Width() / 2, client.Height() / 2), marker);
     EXPECT_EQ(dc->GetPixel(5, 5), marker);
+}
+
+class HKOwnView : public HKModule {
+protected:
+    void SetUp() override {
+        HKModule::SetUp();
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 640)));
+        view = new CHKModuleViewWnd;
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 960, 600), frame, 1));
+        view->OnInitialUpdate();
+        frame->ShowWindow(SW_SHOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        HKModule::TearDown();
+    }
+    CTickChildWnd* ShowChartTab(int tab) {
+        auto* tabs = dynamic_cast<CTabContainerWnd*>(view->GetPage().GetChild(9));
+        if (!tabs || !tabs->SelectPage(tab)) return nullptr;
+        win32ui::PumpMessagesUntil([] { return false; }, 30);
+        return tabs->GetPage(tab);
+    }
+    static bool Invalid(CWnd* w) {
+        CRect r;
+        return w->GetUpdateRect(&r, FALSE) && !r.IsRectEmpty();
+    }
+    CFrameWnd* frame = nullptr;
+    CHKModuleViewWnd* view = nullptr;
+};
+
+// A view of its own shows the page's default stock; the page's shown chart
+// tab is its tool target, also where the page is seen as a tick pane (the
+// modules' clicks cancel the tool through that).
+TEST_F(HKOwnView, ThePagesChartTabIsItsToolTarget) {
+    CHKPageWnd& page = view->GetPage();
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
+    EXPECT_FALSE(view->IsHosted());
+    EXPECT_TRUE(view->IsHongKongSymbolShown());
+    EXPECT_EQ(page.GetTickModeData(1)->GetFontSize(), GetSystemDefaultFontSize()) << "the user's default size";
+    for (int i : {0, 1}) {
+        ASSERT_NE(view->GetIndexWnd(i), nullptr);
+        EXPECT_EQ(view->GetIndexWnd(i)->GetDlgCtrlID(), i + 1);
+    }
+    ASSERT_NE(ShowChartTab(1), nullptr);
+    EXPECT_EQ(page.GetToolTarget(), nullptr) << "the compare tab takes no tools";
+    CTickChildWnd* chart = ShowChartTab(2);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(page.GetToolTarget(), chart) << "through the tick pane's virtual: the shown chart tab";
+    auto* pageAsPane = static_cast<CTickPaneWnd*>(&page);
+    EXPECT_EQ(pageAsPane->GetToolTarget(), chart) << "also where the page is seen as a tick pane";
+    ASSERT_NE(ShowChartTab(0), nullptr);
+    EXPECT_EQ(pageAsPane->GetToolTarget(), nullptr) << "the derived tab takes no tools";
+    Picture(view, "hk_module_view_own.png");
+}
+
+// The buy/sell ratio module repaints by the page's rule; the information
+// tab and the related-symbol tabs answer the mouse by default only and
+// ignore the drawn-objects broadcast.
+TEST_F(HKOwnView, ModulesFollowThePagesNotificationAndMouseRules) {
+    CHKPageWnd& page = view->GetPage();
+    auto* quote = dynamic_cast<CTickQuoteHKModuleWnd*>(page.GetChild(4));
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(quote->GetSafeHwnd());
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_SYMBOL_TABLE, 0, TRUE);
+    EXPECT_FALSE(Invalid(quote)) << "symbol tables: nothing to prepare for a Hong Kong stock";
+    quote->OnVDDataNotify(VDS_QUOTE, 0, FALSE);
+    EXPECT_FALSE(Invalid(quote)) << "another symbol's quote";
+    quote->OnVDDataNotify(VDS_QUOTE, 0, TRUE);
+    EXPECT_TRUE(Invalid(quote));
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    EXPECT_TRUE(Invalid(quote)) << "trades repaint in any case";
+    quote->ValidateRect(nullptr);
+    quote->OnVDDataNotify(VDS_NEWS, 0, TRUE);
+    EXPECT_FALSE(Invalid(quote));
+    EXPECT_EQ(quote->SendMessage(0x607, 0, 0), 0);
+
+    auto* tabs6 = dynamic_cast<CTabContainerWnd*>(page.GetChild(6));
+    ASSERT_NE(tabs6, nullptr);
+    ASSERT_TRUE(tabs6->SelectPage(0));
+    CTickChildWnd* rsinfo = tabs6->GetPage(0);
+    ASSERT_NE(rsinfo, nullptr);
+    CTickChildWnd* compare = ShowChartTab(1);
+    ASSERT_NE(compare, nullptr);
+    for (CWnd* w : {static_cast<CWnd*>(rsinfo), static_cast<CWnd*>(compare)}) {
+        for (UINT msg : {WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP})
+            EXPECT_EQ(w->SendMessage(msg, 0, MAKELPARAM(5, 5)), 0);
+        EXPECT_EQ(w->SendMessage(0x607, reinterpret_cast<WPARAM>("a,b,c"), 0), 0);
+    }
+}
+
+// Time and sales: the time column is measured as hours and minutes.
+TEST_F(HKOwnView, TheTimeColumnIsAsWideAsHoursAndMinutes) {
+    CHKPageWnd& page = view->GetPage();
+    clock.Advance(60 * 1000);
+    relayed.clear();
+    VDPump();
+    for (auto& [code, bytes] : relayed)
+        page.SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    auto* ts = dynamic_cast<CTickTSHKModuleWnd*>(page.GetChild(3));
+    ASSERT_NE(ts, nullptr);
+    ts->RecalcColumnWidths(TRUE);
+    ASSERT_GE(ts->GetColumnCount(), 1);
+    ASSERT_EQ(ts->GetColumnCode(0), 47);
+    CClientDC dc(ts);
+    const int cut = ts->GetTextWidth(&dc, 1, "09:30", TRUE);
+    const int full = ts->GetTextWidth(&dc, 1, "09:30:00", TRUE);
+    EXPECT_LT(ts->GetColumnWidths()[0], full);
+    EXPECT_GE(ts->GetColumnWidths()[0], cut);
+}
+
+// Printed, the view stands centred below a header of the frame's title and
+// the page numbers and above a footer with the time, both at twice the
+// view's scale inside the page's margins of 150 pixels.
+TEST_F(HKOwnView, PrintingCentresTheViewBetweenHeaderAndFooter) {
+    CClientDC screen(view);
+    const int hr = screen.GetDeviceCaps(HORZRES), v = screen.GetDeviceCaps(VERTRES);
+    // Small enough for the device (the screen) to hold it between the bands.
+    view->MoveWindow(0, 0, hr / 3, v / 4, TRUE);
+    win32ui::PumpMessagesUntil([] { return false; }, 30);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, hr, v));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF white = RGB(255, 255, 255);
+    mem.FillSolidRect(0, 0, hr, v, white);
+    view->PrintView(&mem, 1, 1, 2);
+    CRect client;
+    view->GetClientRect(&client);
+    const int d = hkview::PrintScale(hr, v, client.Width(), client.Height());
+    const int x0 = (hr - client.Width() * d) / 2;
+    auto inked = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; y += 2)
+            for (int x = left; x < right; x += 2)
+                if (mem.GetPixel(x, y) != white) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(150, 0, hr - 150, 200)) << "the page numbers";
+    EXPECT_FALSE(inked(hr - 148, 0, hr, 200)) << "nothing beyond the header's right margin";
+    EXPECT_TRUE(inked(150, v - 200, hr - 150, v)) << "the time";
+    EXPECT_FALSE(inked(hr - 148, v - 200, hr, v)) << "nothing beyond the footer's right margin";
+    EXPECT_TRUE(inked(x0, 200, x0 + client.Width() * d, 200 + client.Height() * d)) << "the view";
+    EXPECT_FALSE(inked(0, 200, x0 - 1, 200 + client.Height() * d)) << "centred: nothing left of it";
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        mem.SelectObject(old);
+        EXPECT_TRUE(win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                             (std::string(dir) + "/hk_module_view_print.png").c_str()));
+        return;
+    }
+    mem.SelectObject(old);
+}
+
+// A trades reload (kind 6) counts for the page for its own symbol, not for
+// another one; new symbol tables (kind 13) make the page start again.
+TEST_F(HKOwnView, TradesReloadsCountForTheSymbolAndNewTablesRestartThePage) {
+    CHKPageWnd& page = view->GetPage();
+    auto notice = [&page](const char* symbol) {
+        VDSSymbolRecord record{};
+        std::strncpy(record.symbol, symbol, sizeof record.symbol - 1);
+        return page.SendMessage(WM_QUOTE_NOTIFY, VDS_TICK_RELOAD, reinterpret_cast<LPARAM>(&record));
+    };
+    EXPECT_NE(notice("0005.hk"), 0) << "the page's symbol, in any case";
+    EXPECT_EQ(notice("2330.TW"), 0);
+
+    page.SendMessage(WM_QUOTE_NOTIFY, 13, 0);
+    ASSERT_NE(page.GetStockKey(), nullptr);
+    EXPECT_EQ(ModuleStr(page.GetStockKey()->GetID()), "0005.HK");
+    for (int kind = 1; kind <= CHKPageWnd::kChildKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(page.GetChild(kind), nullptr);
+        EXPECT_TRUE(page.GetChild(kind)->GetSafeHwnd());
+    }
+    EXPECT_EQ(page.GetTabStateText().Left(2), CString("2;"));
 }
 
 } // namespace

@@ -138,7 +138,9 @@ public:
     BOOL IsPageRotating() const;
     BOOL IsOnCurrentPageTab() const;
     BOOL IsVisibleInPage() const;
-    BOOL GetPageSplitState() const;
+    // Whether a split bar of the pane's page is being dragged (a pane that
+    // stands inside another pane answers for that pane's page).
+    virtual BOOL GetPageSplitState() const;
     BOOL HasSeveralAreas() const;
     CPaneWnd* GetActivePaneOfPage() const;
     CToolMgr* GetToolMgr() const;

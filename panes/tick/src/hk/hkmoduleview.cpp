@@ -9,6 +9,7 @@
 #include "common/base/appwnd.h"
 #include "chart/toolmgr.h"
 #include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -54,23 +55,31 @@ bool IsHongKong(int type, int sub) { return IsType16SpecialSubType(type, sub) !=
 
 namespace hkview {
 
+CString WithoutFollowMark(const CString& text) {
+    CString out = text;
+    out.Replace(kFollowMark, "");
+    return out;
+}
+
 CString DocSymbol(const CString& query) {
-    CString q = query;
+    CString q = WithoutFollowMark(query);
     if (const int pg = q.Find(";PG,"); pg >= 0) q = q.Mid(pg + 4);
     const int bar = q.Find('|');
     return bar >= 0 ? q.Left(bar) : q;
 }
 
 CString DocSymbolPlain(const CString& query) {
-    const int bar = query.Find('|');
-    return bar >= 0 ? query.Left(bar) : query;
+    const CString q = WithoutFollowMark(query);
+    const int bar = q.Find('|');
+    return bar >= 0 ? q.Left(bar) : q;
 }
 
 CString DocListID(const CString& address) {
-    if (const int pg = address.Find(";PG,"); pg >= 0) return address.Mid(pg);
-    const int bar = address.Find('|');
-    if (bar < 0 || bar == address.GetLength() - 1) return CString();
-    return address.Mid(bar + 1);
+    const CString a = WithoutFollowMark(address);
+    if (const int pg = a.Find(";PG,"); pg >= 0) return a.Mid(pg);
+    const int bar = a.Find('|');
+    if (bar < 0 || bar == a.GetLength() - 1) return CString();
+    return a.Mid(bar + 1);
 }
 
 int WrapIndex(int index, int count) {
@@ -252,9 +261,9 @@ void CHKModuleViewWnd::DestroyIndexWindows() {
     }
 }
 
-void CHKModuleViewWnd::TellIndexWindows(WPARAM kind, LPARAM data) {
+void CHKModuleViewWnd::TellIndexWindows(WPARAM kind, LPARAM data, BOOL relevant) {
     for (CTickIndexWnd* line : m_index)
-        if (line && line->GetSafeHwnd()) line->OnVDDataNotify(kind, data, FALSE);
+        if (line && line->GetSafeHwnd()) line->OnVDDataNotify(kind, data, relevant);
 }
 
 int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
@@ -266,7 +275,7 @@ int CHKModuleViewWnd::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     }
     CreateIndexWindows();
-    m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
+    m_followSymbol = GetDocAddress().Find(hkview::kFollowMark) >= 0;
     return 0;
 }
 
@@ -275,16 +284,19 @@ void CHKModuleViewWnd::OnInitialUpdate() {
     if (IsHosted()) {
         auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
         if (CTickModeData* hostData = host ? host->GetHostModeData() : nullptr) {
-            data->SetFontSize(hostData->GetFontSize() + 1);
+            data->SetFontSize(hostData->GetFontSize());
             data->SetTextFontFace(hostData->GetTextFontFace());
             data->SetDigitFontFace(hostData->GetDigitFontFace());
         }
         data->SetSymbol(m_hostSymbol, TRUE, TRUE);
+    } else if (data) {
+        // A view of its own starts at the user's default font size.
+        data->SetFontSize(GetSystemDefaultFontSize());
     }
     m_page.SetHostView(this);
     // The document's address is known by now, also where it was not yet
     // when the window was created.
-    if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(";SetSymbolToDoc") >= 0;
+    if (!m_followSymbol) m_followSymbol = GetDocAddress().Find(hkview::kFollowMark) >= 0;
     // Shown again from the document's history: the tabs it was left with.
     if (IPageDocument* doc = IsHosted() ? nullptr : GetDocument())
         if (const CNavHistoryItem* item = doc->GetHistory().GetNavigatingItem())
@@ -399,7 +411,10 @@ void CHKModuleViewWnd::UpdateHover(CPoint point) {
     UpdateWindow();
 }
 
-void CHKModuleViewWnd::OnMouseMove(UINT, CPoint point) { UpdateHover(point); }
+void CHKModuleViewWnd::OnMouseMove(UINT, CPoint point) {
+    UpdateHover(point);
+    Default();
+}
 
 void CHKModuleViewWnd::OnMouseLeave() {
     m_trackingLeave = false;
@@ -445,10 +460,21 @@ void CHKModuleViewWnd::OnContextMenu(CWnd*, CPoint p) {
             menu = std::make_unique<CMenu>();
             if (!menu->CreatePopupMenu()) return;
         }
+        // The symbol the frame's commands of the menu act on: the hosting
+        // pane's (its page view follows it) or the page's own.
         CWnd* host = GetParent();
         if (auto* pane = host ? dynamic_cast<CTickPaneWnd*>(host->GetParent()) : nullptr)
             pane->SetCurrentSymbol(m_page.GetStockKey(), pane->GetSymbolList(), CString());
+        else
+            m_page.SetCurrentSymbol(m_page.GetStockKey(), m_page.GetSymbolList(), CString());
+        // Adding to a list takes the page's symbol.
+        m_page.SetMenuSymbol(CString());
         menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+        if (auto* hk = dynamic_cast<CTickHKWnd*>(host)) {
+            // Restoring the delivered page only where the page allows it.
+            if (CPageViewWnd* pageView = hk->GetHostPageView()) pageView->FilterPaneMenu(menu.get());
+            else menu->RemoveMenu(6121, MF_BYCOMMAND);
+        }
         CPoint at(caption.left, caption.bottom);
         ClientToScreen(&at);
         HWND self = m_hWnd;
@@ -551,7 +577,7 @@ void CHKModuleViewWnd::ApplyFontChange() {
     if (IsHosted()) {
         auto* host = dynamic_cast<CTickHKWnd*>(GetParent());
         if (CTickModeData* hostData = host ? host->GetHostModeData() : nullptr; hostData && data) {
-            data->SetFontSize(hostData->GetFontSize() + 1);
+            data->SetFontSize(hostData->GetFontSize());
             data->SetTextFontFace(hostData->GetTextFontFace());
             data->SetDigitFontFace(hostData->GetDigitFontFace());
         }
@@ -586,18 +612,34 @@ void CHKModuleViewWnd::OnToolCmd(UINT id) {
     CToolMgr* tools = frame ? frame->GetToolMgr() : nullptr;
     if (!tools) return;
     const int n = static_cast<int>(id - kCmdToolFirst);
-    if (n > 0 && tools->GetCurrentToolID() == n) {
-        frame->HideToolOptionBar(TRUE);
+    HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR cursor = arrow;
+    if (n == 0) {
         tools->SetCurrentTool(0);
-        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        return;
+    } else {
+        CColorSet* scheme = GetColorSetOfWnd(this);
+        if (HCURSOR own = scheme ? ::LoadCursor(AfxGetResourceHandle(),
+                                                MAKEINTRESOURCE(scheme->GetToolCursorResBase() + n - 1))
+                                 : nullptr)
+            cursor = own;
+        if (tools->GetCurrentToolID() == n) {
+            // The same tool again puts it away.
+            frame->HideToolOptionBar(TRUE);
+            tools->SetCurrentTool(0);
+            ::SetCursor(arrow);
+            return;
+        }
     }
     CTickChildWnd* target = m_page.GetHKToolTarget();
-    int tool = 0;
-    if (n > 0 && target && target->CanUseTool(n)) tool = n;
+    if (!target) {
+        ::SetCursor(cursor);
+        return;
+    }
+    const int tool = n > 0 && target->CanUseTool(n) ? n : 0;
     tools->SetCurrentTool(tool);
-    if (target) target->OnToolActivate(tool != 0);
-    if (id == 7163 && target && target->CanUseTool(13)) {
+    ::SetCursor(cursor);
+    target->OnToolActivate(tool != 0);
+    if (id == 7163 && target->CanUseTool(13)) {
         tools->SetCurrentTool(13);
         m_page.SendMessage(kMsgToolChanged, 13, 1);
     }
@@ -659,19 +701,30 @@ void CHKModuleViewWnd::PrintView(CDC* pDC, int printKind, int page, int pageCoun
         if (CWnd* main = GetMainFrameOfWnd(this)) main->GetWindowText(head);
         CString pages;
         pages.Format(CStrUtil::LoadResourceString(kStrPageOf), page, pageCount);
-        pDC->SetTextColor(RGB(0, 0, 0));
-        pDC->SetBkColor(RGB(255, 255, 255));
-        CRect header(75, 0, hr - 75, 100);
-        pDC->DrawText(head, &header, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        pDC->DrawText(pages, &header, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         const time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
         CString stamp;
         stamp.Format("%d/%d/%d %0.2d:%0.2d:%0.2d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour % 12,
                      tm.tm_min, tm.tm_sec);
-        CRect footer(75, v - 100, hr - 75, v);
+        // Header and footer at twice the view's scale, in the largest text font.
+        const int saved = pDC->SaveDC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(w, h);
+        pDC->SetViewportExt(2 * w, 2 * h);
+        CFontRef* font = nullptr;
+        if (g_pFontMgr) g_pFontMgr->GetTextFont(g_pFontMgr->GetMaxFontSize(), &font);
+        if (font) pDC->SelectObject(font->GetFont());
+        CColorSet* scheme = GetColorSetOfWnd(this);
+        pDC->SetTextColor(scheme ? scheme->GetColor(46) : RGB(0, 0, 0));
+        pDC->SetBkColor(RGB(255, 255, 255));
+        pDC->SetBkMode(OPAQUE);
+        CRect header(75, 0, (hr - 150) / 2, 100);
+        pDC->DrawText(head, &header, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        pDC->DrawText(pages, &header, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        CRect footer(75, (v - 100) / 2, (hr - 150) / 2, v / 2);
         pDC->DrawText(stamp, &footer, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        pDC->RestoreDC(saved);
     }
     const int saved = pDC->SaveDC();
     pDC->SetMapMode(MM_ANISOTROPIC);

@@ -4,8 +4,10 @@
 #include "common/frame/framesymbolentry.h"
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/fontmgr.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
+#include "pages/view/frametools.h"
 #include "pages/view/pageviewwnd.h"
 #include "pages/view/paneservices.h"
 #include "panes/tick/hk/hkmoduleview.h"
@@ -51,8 +53,8 @@ END_MESSAGE_MAP()
 CHKPageWnd::CHKPageWnd() {
     m_modeData.SetSymbol(kDefaultSymbol, TRUE, FALSE);
     // The screen's default size: 14 below 1024 pixels of width, 15 at 1024, 16 above.
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    m_modeData.SetFontSize(width < 1024 ? 14 : width == 1024 ? 15 : 16);
+    m_modeData.SetFontSize(g_pFontMgr ? g_pFontMgr->GetScreenDefaultFontSize()
+                                      : CFontMgr::DefaultFontSizeForWidth(::GetSystemMetrics(SM_CXSCREEN)));
     m_modeData.SetLayout(kLayout);
     m_modeData.SetShowBenchmark(true);
     m_modeData.SetShowTab(0);
@@ -215,6 +217,9 @@ void CHKPageWnd::InitialUpdate() {
         if (!symbol.IsEmpty()) m_modeData.SetSymbol(symbol, TRUE, TRUE);
     }
     if (!GetWatchList()) CreateWatchList();
+    // The benchmark checks read again from the key (the tick pane's own
+    // start keeps the lists it holds).
+    if (CStockKey* key = GetStockKey()) LoadBenchmarkLists(&m_modeData, key, TRUE);
     CTickPaneWnd::InitialUpdate();
     {
         CClientDC dc(this);
@@ -256,8 +261,12 @@ void CHKPageWnd::Refresh() {
         key->UpdateTick(1, 0, 0);
         key->UpdateData(15);
     }
-    for (int kind = 1; kind <= kChildKinds; ++kind)
-        if (CTickChildWnd* child = GetChild(kind); child && child->GetSafeHwnd()) child->OnDataReload();
+    if (GetTickModeData(1)) {
+        for (int i = 0; m_hostView && i < 2; ++i)
+            if (CTickChildWnd* line = m_hostView->GetIndexWnd(i); line && line->GetSafeHwnd()) line->OnDataReload();
+        for (int kind = 1; kind <= kChildKinds; ++kind)
+            if (CTickChildWnd* child = GetChild(kind); child && child->GetSafeHwnd()) child->OnDataReload();
+    }
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -283,10 +292,17 @@ void CHKPageWnd::ShowSymbolFromPane(const CString& symbol, BOOL flag) {
     }
 }
 
-CTickChildWnd* CHKPageWnd::GetHKToolTarget() {
+CTickChildWnd* CHKPageWnd::GetToolTarget() {
     if (auto* tabs = dynamic_cast<CTabContainerWnd*>(GetChild(9)); tabs && tabs->GetSafeHwnd())
         return tabs->GetActiveChartPage();
-    return GetToolTarget();
+    return CTickPaneWnd::GetToolTarget();
+}
+
+BOOL CHKPageWnd::GetPageSplitState() const {
+    CWnd* holder = m_hostView && m_hostView->GetSafeHwnd() ? m_hostView->GetParent() : nullptr;
+    auto* hk = dynamic_cast<CTickHKWnd*>(holder);
+    auto* outer = hk ? dynamic_cast<CTickPaneWnd*>(hk->GetParentPane()) : nullptr;
+    return outer && outer != this ? outer->GetPageSplitState() : FALSE;
 }
 
 CWnd* CHKPageWnd::GetToolWnd() { return GetHKToolTarget(); }
@@ -350,9 +366,11 @@ void CHKPageWnd::RestoreTabState(const CString& text) { m_tabState = ParseTabSta
 int CHKPageWnd::OnCreate(LPCREATESTRUCT lpcs) { return CTickPaneWnd::OnCreate(lpcs) == -1 ? -1 : 0; }
 
 void CHKPageWnd::OnDestroy() {
+    CTickPaneWnd::OnDestroy();
+    // A tool that was on the page's chart leaves its option bar behind.
+    if (auto* frame = dynamic_cast<IFrameTools*>(GetMainFrameOfWnd(this))) frame->HideToolOptionBar(TRUE);
     KillTimer(kSlowTimer);
     KillTimer(kFastTimer);
-    CTickPaneWnd::OnDestroy();
 }
 
 BOOL CHKPageWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
@@ -431,6 +449,14 @@ void CHKPageWnd::TellChildren(WPARAM wParam, LPARAM lParam, BOOL relevant) {
             child->OnVDDataNotify(wParam, lParam, relevant);
 }
 
+void CHKPageWnd::RestartForNewTables() {
+    // The key of the old tables goes; the start-up steps make the new one
+    // with its lists, benchmarks, children and layout.
+    SubscribeSymbol(TRUE);
+    CreateWatchList();
+    InitialUpdate();
+}
+
 LRESULT CHKPageWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     CStockKey* key = GetStockKey();
     if (!key || !IsPaneReady()) return 0;
@@ -447,14 +473,7 @@ LRESULT CHKPageWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (relevant) {
         switch (kind) {
         case 1: case 2: case 13: case 14:
-            // The symbol tables changed: the key, lists and layout anew.
-            SubscribeSymbol(TRUE);
-            CreateWatchList();
-            SelectChildren(kLayout);
-            {
-                CClientDC dc(this);
-                ArrangeChildren(&dc, kLayout);
-            }
+            RestartForNewTables();
             key = GetStockKey();
             break;
         case 3:
@@ -469,9 +488,10 @@ LRESULT CHKPageWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         default: break;
         }
     }
+    // The index lines of the view's title strip first (they keep lists of
+    // their own), then the page's windows.
+    if (m_hostView) m_hostView->TellIndexWindows(wParam, lParam, relevant);
     TellChildren(wParam, lParam, relevant);
-    // the index lines of the view's title strip keep lists of their own
-    if (m_hostView) m_hostView->TellIndexWindows(wParam, lParam);
     return relevant;
 }
 

@@ -151,6 +151,20 @@ bool AverageClose(const std::vector<double>& closes, int n, double price, bool t
         return 0;                                                                                 \
     }
 
+#define HK_MODULE_INERT_IMPL(Class)                                                       \
+    void Class::OnLButtonUp(UINT, CPoint) { Default(); }                                  \
+    void Class::OnLButtonDblClk(UINT, CPoint) { Default(); }                              \
+    void Class::OnRButtonDown(UINT, CPoint) { Default(); }                                \
+    void Class::OnRButtonUp(UINT, CPoint) { Default(); }                                  \
+    void Class::OnRButtonDblClk(UINT, CPoint) { Default(); }
+
+#define HK_MODULE_INERT_MAP \
+    ON_WM_LBUTTONUP()       \
+    ON_WM_LBUTTONDBLCLK()   \
+    ON_WM_RBUTTONDOWN()     \
+    ON_WM_RBUTTONUP()       \
+    ON_WM_RBUTTONDBLCLK()
+
 #define HK_MODULE_COMMON_MAP                          \
     ON_WM_LBUTTONDOWN()                               \
     ON_WM_MOUSEMOVE()                                 \
@@ -163,6 +177,8 @@ HK_MODULE_COMMON_IMPL(CTickQuoteHKModuleWnd, CTickQuoteWnd)
 HK_MODULE_COMMON_IMPL(CTickRSInfoHKModuleWnd, CTickRSInfoWnd)
 HK_MODULE_COMMON_IMPL(CTickHKModulePVHTableWnd1, CTickPVHTableWnd1)
 HK_MODULE_COMMON_IMPL(CTickNewsHKModuleWnd, CTickNewsWnd)
+HK_MODULE_INERT_IMPL(CTickRSInfoHKModuleWnd)
+HK_MODULE_INERT_IMPL(CTickHKModulePVHTableWnd1)
 
 BEGIN_MESSAGE_MAP(CTickTSHKModuleWnd, RAZBaseWnd)
     HK_MODULE_COMMON_MAP
@@ -172,9 +188,11 @@ BEGIN_MESSAGE_MAP(CTickQuoteHKModuleWnd, CTickQuoteWnd)
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTickRSInfoHKModuleWnd, CTickRSInfoWnd)
     HK_MODULE_COMMON_MAP
+    HK_MODULE_INERT_MAP
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTickHKModulePVHTableWnd1, CTickPVHTableWnd1)
     HK_MODULE_COMMON_MAP
+    HK_MODULE_INERT_MAP
 END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CTickNewsHKModuleWnd, CTickNewsWnd)
     HK_MODULE_COMMON_MAP
@@ -699,6 +717,28 @@ int CTickTSHKModuleWnd::GetColumnGap(int width) const {
     return hkmodule::ColumnGap(width, sum, 0, count);
 }
 
+BOOL CTickTSHKModuleWnd::RecalcColumnWidths(BOOL rows) {
+    const BOOL grows = RAZBaseWnd::RecalcColumnWidths(rows);
+    if (!GetSafeHwnd() || !GetStockKey() || !GetHostModeData()) return grows;
+    // The time column holds hours and minutes only.
+    CClientDC dc(this);
+    int first = -1, last = -1;
+    GetVisibleRange(NeedsScrollBar(), first, last);
+    for (int i = 0; i < GetColumnCount() && i < static_cast<int>(m_colWidths.size()); ++i) {
+        if (GetColumnCode(i) != 47) continue;
+        int width = GetTextWidth(&dc, 0, GetColumnTitle(47), FALSE);
+        for (int row = first; rows && first >= 0 && row <= last; ++row) {
+            CString text;
+            GetTickText(row, 47, text, 0);
+            width = std::max(width, GetTextWidth(&dc, 1, hkmodule::CutSeconds(text), TRUE));
+        }
+        // A blank after it keeps the time apart from the price where the
+        // gap between the columns falls to one pixel.
+        m_colWidths[static_cast<size_t>(i)] = width + GetTextWidth(&dc, 1, " ", TRUE);
+    }
+    return grows;
+}
+
 CString CTickTSHKModuleWnd::GetColumnTitle(int code) {
     switch (code) {
     case 47: return "12:58";
@@ -778,10 +818,9 @@ void CTickTSHKModuleWnd::DrawCell(CDC* pDC, CFontRef* digit, CFontRef* text, con
     CFont* old = pDC->SelectObject(font->GetFont());
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(SchemeColor(27));
-    // The column is as wide as a time with seconds: the cut time keeps a
-    // few pixels from the price after it.
+    // The column's last blank stays free (see RecalcColumnWidths).
     CRect box = cell;
-    box.right -= std::min<LONG>(3, box.Width() / 4);
+    box.right -= std::min<LONG>(pDC->GetTextExtent(" ").cx, std::max<LONG>(box.Width() - pDC->GetTextExtent(value).cx, 0));
     pDC->DrawText(value, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     pDC->SelectObject(old);
 }
@@ -845,8 +884,9 @@ int CTickQuoteHKModuleWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         std::vector<int> values;
         GetTradeSideStats(key, &values);
         const int left = std::min(area.left, area.right);
+        const int textLine = GetLineHeight(pDC, 0, FALSE, TRUE);
         CRect bar(left, area.top + 2, std::min<LONG>(area.right, left + std::max<LONG>(30, area.right - left)),
-                  area.top + h - 2);
+                  area.top + textLine);
         DrawTradeSideBar(pDC, GetColorScheme(), bar, key, data->GetFont(1), m_ratio1, m_ratio2, values);
         if (m_ratio1.IsEmpty() && m_ratio2.IsEmpty()) RatioTexts(CString(), false, m_ratio1, m_ratio2);
         // Both sides read as percentages.
@@ -944,6 +984,45 @@ void CTickQuoteHKModuleWnd::DrawToDC(CDC* pDC, int) {
     CRect frame = client;
     frame.DeflateRect(1, 1);
     CTickNoToolChildWnd::DrawModuleFrame(this, pDC, frame);
+}
+
+void CTickQuoteHKModuleWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    auto* page = dynamic_cast<CHKPageWnd*>(FindHostTickPane(nullptr));
+    if (!forThisSymbol || !page) return;
+    CStockKey* key = GetStockKey();
+    if (!key) {
+        Repaint();
+        return;
+    }
+    const BOOL changed = page->IsQuoteUpdatedFlag() || page->IsTickUpdatedFlag();
+    const int type = key->GetSymbolType();
+    switch (kind) {
+    case VDS_SYMBOL_TABLE:
+    case VDS_EXCH_SYMBOL_CHANGE:
+        // The preparation steps concern other symbol types only.
+        if (type != 16) CTickQuoteWnd::OnVDDataNotify(kind, data, TRUE);
+        break;
+    case VDS_QUOTE: CTickQuoteWnd::OnVDDataNotify(kind, data, TRUE); break;
+    case VDS_QUOTE_TICK:
+    case VDS_TICK:
+        if (changed) CTickQuoteWnd::OnVDDataNotify(kind, data, TRUE);
+        else Repaint();
+        break;
+    case VDS_TICK_RELOAD:
+        if (changed) CTickQuoteWnd::OnVDDataNotify(kind, data, TRUE);
+        break;
+    case VDS_INFO_DATA:
+        if (type == 12 || type == 27) CTickQuoteWnd::OnVDDataNotify(kind, data, TRUE);
+        break;
+    default: break;
+    }
+}
+
+void CTickHKModulePVHTableWnd1::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
+    auto* page = dynamic_cast<CHKPageWnd*>(FindHostTickPane(nullptr));
+    if (!forThisSymbol || !page || !GetStockKey()) return;
+    if ((kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == VDS_TICK_RELOAD) && !page->IsTickUpdatedFlag()) return;
+    CTickPVHTableWnd1::OnVDDataNotify(kind, data, forThisSymbol);
 }
 
 void CTickQuoteHKModuleWnd::CheckRatio() {
@@ -1078,10 +1157,15 @@ void CTickSymbolInfoWnd::DrawEntries(CDC* pDC) {
     for (const Entry& e : m_entries) {
         for (int f = 0; f < e.fieldCount && f < 2; ++f) {
             if (e.fields[f].IsEmpty()) continue;
-            CRect box = rect;
-            pDC->DrawText(e.fields[f], &box, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             CRect measure = rect;
             pDC->DrawText(e.fields[f], &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            // Only lines that fit whole: a line cut at the bottom is left out.
+            if (measure.Height() > rect.Height()) {
+                pDC->SelectObject(old);
+                return;
+            }
+            CRect box = rect;
+            pDC->DrawText(e.fields[f], &box, DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX);
             rect.top += measure.Height();
         }
     }

@@ -887,6 +887,28 @@ CWnd* FirstPaneAbove(CWnd* wnd) {
 }
 } // namespace
 
+
+#define HK_RELATED_INERT(Class, Base)                                                              \
+    BEGIN_MESSAGE_MAP(Class, Base)                                                                 \
+        ON_WM_SETCURSOR()                                                                          \
+        ON_WM_MOUSEMOVE()                                                                          \
+        ON_WM_LBUTTONDOWN()                                                                        \
+        ON_WM_LBUTTONUP()                                                                          \
+        ON_WM_LBUTTONDBLCLK()                                                                      \
+        ON_WM_RBUTTONDOWN()                                                                        \
+        ON_MESSAGE(0x607, OnObjectsChanged)                                                        \
+    END_MESSAGE_MAP()                                                                              \
+    BOOL Class::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }            \
+    void Class::OnMouseMove(UINT, CPoint) { ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); }       \
+    void Class::OnLButtonDown(UINT, CPoint) { Default(); }                                         \
+    void Class::OnLButtonUp(UINT, CPoint) { Default(); }                                           \
+    void Class::OnLButtonDblClk(UINT, CPoint) { Default(); }                                       \
+    void Class::OnRButtonDown(UINT, CPoint) { Default(); }                                         \
+    LRESULT Class::OnObjectsChanged(WPARAM, LPARAM) { return 0; }
+
+HK_RELATED_INERT(CTickHKModuleDerivedWnd, CTickDerivedWnd)
+HK_RELATED_INERT(CTickHKModuleCompareWnd, CTickCompareWnd)
+
 CWnd* CTickHKModuleDerivedWnd::GetOwnerPane() { return FirstPaneAbove(this); }
 
 CWnd* CTickHKModuleCompareWnd::GetOwnerPane() { return FirstPaneAbove(this); }

@@ -28,6 +28,10 @@ class CTickIndexWnd;
 
 namespace hkview {
 
+// The mark of an address that has the document follow the view's symbol;
+// no part of the symbol or the list.
+inline constexpr char kFollowMark[] = ";SetSymbolToDoc";
+CString WithoutFollowMark(const CString& text);
 // The symbol part of a module address's query: after ";PG," when present,
 // then up to the first "|".
 CString DocSymbol(const CString& query);
@@ -71,7 +75,7 @@ public:
     // The index lines of the title strip: 0 the stock's, 1 the industry's.
     CTickIndexWnd* GetIndexWnd(int index) const;
     // A quote notification the page received, for the index lines' lists.
-    void TellIndexWindows(WPARAM kind, LPARAM data);
+    void TellIndexWindows(WPARAM kind, LPARAM data, BOOL relevant);
     BOOL GetSymbolText(CString& out);
     BOOL IsHongKongSymbolShown();
     // The caption box in the title strip (left 3, as wide as the caption,
@@ -170,8 +174,9 @@ public:
     void OnToolActivate(BOOL active) override;
     // The view's settings take the host pane's whole record, except what
     // makes up the Hong Kong page itself (its symbol, layout, tab strip,
-    // title, indicator and rotation choices) and with the view's font one
-    // size larger; the page's chart that takes the tools re-applies them.
+    // title, indicator and rotation choices), the view's title strip in the
+    // font one size larger; the page's chart that takes the tools re-applies
+    // them.
     virtual void ApplyHostSettings();
 
     BOOL CreateModuleView();

@@ -44,10 +44,13 @@ public:
     BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload) override;
     CWnd* GetToolWnd() override;
     void DrawToDC(CDC* pDC, int scale) override;
-
     // The chart page of the kind-9 container that shows (the drawing
     // tools' target); without that container the tick pane's own rule.
-    CTickChildWnd* GetHKToolTarget();
+    CTickChildWnd* GetToolTarget() override;
+    // Inside a tick pane's Hong Kong child: that pane's page answers.
+    BOOL GetPageSplitState() const override;
+
+    CTickChildWnd* GetHKToolTarget() { return GetToolTarget(); }
 
     void SetHostView(CWnd* view);
     CHKModuleViewWnd* GetHostView() const { return m_hostView; }
@@ -98,6 +101,8 @@ protected:
 private:
     void PaintPane(CDC* pDC);
     void TellChildren(WPARAM wParam, LPARAM lParam, BOOL relevant);
+    // The symbol tables changed: a new key, lists and layout, as at the start.
+    void RestartForNewTables();
 
     CTickModeData m_modeData;
     CHKModuleViewWnd* m_hostView = nullptr;

@@ -69,6 +69,16 @@ public:                                                                         
     LRESULT OnObjectsChanged(WPARAM wParam, LPARAM lParam) { (void)wParam; (void)lParam; return 0; } \
     LRESULT OnRepaintVisible(WPARAM wParam, LPARAM lParam);
 
+// Mouse messages that do only the window's default processing (nothing goes
+// to the drawing tools).
+#define HK_MODULE_INERT_DECL                              \
+public:                                                   \
+    void OnLButtonUp(UINT flags, CPoint point);           \
+    void OnLButtonDblClk(UINT flags, CPoint point);       \
+    void OnRButtonDown(UINT flags, CPoint point);         \
+    void OnRButtonUp(UINT flags, CPoint point);           \
+    void OnRButtonDblClk(UINT flags, CPoint point);
+
 class CTickQuoteHKModule_1Wnd : public CTickNoToolChildWnd {
     DECLARE_DYNCREATE(CTickQuoteHKModule_1Wnd)
 public:
@@ -141,6 +151,8 @@ public:
     void DrawCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code, int symbolType,
                   int markWidth) override;
     BOOL IsTickUpdated(int kind) override { return kind == 1; }
+    // The base's widths, the time column measured without seconds.
+    BOOL RecalcColumnWidths(BOOL rows) override;
     // Held within 1..70 (the base keeps at least 10).
     int GetColumnGap(int width) const override;
 
@@ -158,6 +170,11 @@ public:
     void OnDraw(CDC* pDC) override;
     void DrawToDC(CDC* pDC, int scale) override;
     void CreateToggleButtons() override {}
+    // The page's rule: kinds 3 to 6 bring the trade sides up to date (4 and
+    // 5 repaint in any case, 6 only when the page's quote or trades
+    // changed); 1 and 2 ask nothing for a Hong Kong symbol; 11 only for
+    // types 12 and 27.
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
     // The page's 500-ms check: a repaint while the ratio stands at an end.
     void CheckRatio();
     const CString& GetRatioText1() const { return m_ratio1; }
@@ -178,6 +195,7 @@ private:
 class CTickRSInfoHKModuleWnd : public CTickRSInfoWnd {
     DECLARE_DYNCREATE(CTickRSInfoHKModuleWnd)
     HK_MODULE_COMMON_DECL
+    HK_MODULE_INERT_DECL
 protected:
     DECLARE_MESSAGE_MAP()
 };
@@ -185,6 +203,12 @@ protected:
 class CTickHKModulePVHTableWnd1 : public CTickPVHTableWnd1 {
     DECLARE_DYNCREATE(CTickHKModulePVHTableWnd1)
     HK_MODULE_COMMON_DECL
+    HK_MODULE_INERT_DECL
+public:
+    // The table's own handling, with the page's key only; trades (kinds 4
+    // to 6) only when the page saw its symbol's trades change.
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+
 protected:
     DECLARE_MESSAGE_MAP()
 };

@@ -120,7 +120,7 @@ public:
     // still a child of the pane, else the first chart child (positions 0-2)
     // with the cursor over it, else the last chart child found; null when
     // the pane shows no chart.
-    CTickChildWnd* GetToolTarget();
+    virtual CTickChildWnd* GetToolTarget();
     // Makes a child the tool target: a different previous target gets
     // WM_CANCELMODE and is detached from the current tool; nothing when the
     // child already is the target and the tool is on it.

@@ -207,6 +207,18 @@ public:
     BOOL CanUseTool(int) override { return FALSE; }
     // The first pane window above this one.
     CWnd* GetOwnerPane();
+    // The mouse does only the default processing (no drawing tools, the
+    // arrow cursor); the drawn-objects broadcast changes nothing.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    LRESULT OnObjectsChanged(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTickHKModuleCompareWnd : public CTickCompareWnd {
@@ -216,4 +228,16 @@ public:
     BOOL CanUseTool(int) override { return FALSE; }
     CWnd* GetOwnerPane();
     void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override;
+    // The mouse does only the default processing (no drawing tools, the
+    // arrow cursor); the drawn-objects broadcast changes nothing.
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    LRESULT OnObjectsChanged(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
