@@ -6,6 +6,7 @@
 #include "kit/xtpcommandbarscontrols.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <set>
 #include <vector>
@@ -86,6 +88,45 @@ TEST_F(OptionCommandsTest, PaneMenuOffersThePaneCommands) {
         EXPECT_TRUE(menus[0].count(id)) << id;
     EXPECT_EQ(pane->GetSettings()->GetType(), 2) << "the chosen arrangement is taken";
     EXPECT_FALSE(pane->IsRefreshPending());
+}
+
+// The spread view has no arrangement and no T rows to export: the pane
+// menu offers those two greyed there, and enabled in the other views.
+TEST_F(OptionCommandsTest, SpreadViewGreysTheArrangementAndTheExport) {
+    struct Seen {
+        std::map<UINT, BOOL> enabled;   // a command's state, 1 for the arrangement pop-up
+    };
+    static Seen* seen;
+    Seen both, spread;
+    auto look = [&](Seen& into) {
+        seen = &into;
+        xtpkit::SetPopupBarResponder([](CXTPPopupBar* bar) -> int {
+            for (int i = 0; i < bar->GetControlCount(); ++i) {
+                CXTPControl* c = bar->GetControl(i);
+                if (dynamic_cast<CXTPControlPopup*>(c) && i == 0)
+                    seen->enabled[1] = c->GetEnabled();
+                else if (c->GetID() > 0)
+                    seen->enabled[static_cast<UINT>(c->GetID())] = c->GetEnabled();
+            }
+            return 0;
+        });
+        CPoint screen = HeaderPoint();
+        pane->ClientToScreen(&screen);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+        xtpkit::SetPopupBarResponder(nullptr);
+    };
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    look(both);
+    Command(COptionPaneWnd::kCmdShowSpread);
+    Settle();
+    ASSERT_EQ(pane->GetShowType(), 4);
+    look(spread);
+    EXPECT_TRUE(both.enabled[1]);
+    EXPECT_TRUE(both.enabled[8034]);
+    EXPECT_FALSE(spread.enabled[1]);
+    EXPECT_FALSE(spread.enabled[8034]);
+    for (UINT id : {9157u, 6105u, 6115u})
+        EXPECT_TRUE(spread.enabled[id]) << id;
 }
 
 // 9151 and 9152 turn the rows into the strikes of a month or the months of
@@ -243,6 +284,42 @@ TEST_F(OptionCommandsTest, RowButtonAndTitleMenusNameTheirSymbol) {
     const int row = pane->GetMiddleCellRows()[1];
     EXPECT_EQ(pane->GetCellMenuID(), 100 + row);
     EXPECT_EQ(pane->GetCellMenuSymbol(), CString(pane->GetContract(pane->GetTopRow() + row, TRUE)->szSymbolID));
+}
+
+// The buy and sell items of a symbol menu stand for its symbol only while
+// the menu is open: closing the title's or a row button's menu lets the
+// trade panes drop that context, the pane menu leaves it alone.
+TEST_F(OptionCommandsTest, SymbolMenusLetTheTradePanesDropTheirContext) {
+    struct Panes : ITradeOrderEntry {
+        int dropped = 0;
+        CTradeBar* GetOrderEntryBar() override { return nullptr; }
+        void ShowOrderEntry() override {}
+        BOOL AppendOrderItems(int, int, LPCSTR, CMenu*) override { return FALSE; }
+        void DropMenuContext() override { ++dropped; }
+        BOOL RouteOrderToTradePane(UINT, const COrder*, int, BOOL) override { return FALSE; }
+        CWnd* GetOrderEntryFrame() const override { return nullptr; }
+    } trade;
+    AddTradeOrderEntry(&trade);
+    struct Leave {
+        Panes* p;
+        ~Leave() { RemoveTradeOrderEntry(p); }
+    } leave{&trade};
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    std::vector<std::set<UINT>> menus;
+    RightClick(HeaderPoint(), menus);
+    EXPECT_EQ(trade.dropped, 0) << "the pane menu has no symbol";
+    RightClick(pane->GetRowButtons(TRUE).at(1).rc.CenterPoint(), menus);
+    EXPECT_EQ(trade.dropped, 1);
+    CRect client;
+    pane->GetClientRect(&client);
+    for (int x = client.left + 5; x < client.right; x += 5)
+        if (!pane->TitleSymbolAt(CPoint(x, 8), nullptr).IsEmpty()) {
+            RightClick(CPoint(x, 8), menus, COptionPaneWnd::kCmdAddToList);
+            break;
+        }
+    EXPECT_EQ(trade.dropped, 2);
+    ASSERT_EQ(menus.size(), 3u);
 }
 
 // Keys and the wheel: Page Down and a wheel notch step a page and stop at

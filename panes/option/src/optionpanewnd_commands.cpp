@@ -10,6 +10,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "common/paint/quotetablemodel.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvstock/stockkey.h"
@@ -403,6 +404,8 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
         SendMessage(WM_COMMAND, chosen, 0);
     else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
         SendMessage(WM_COMMAND, chosen, 0);
+    // The symbol menu's buy and sell stood for this contract only.
+    ITradeOrderEntry::DropMenuContexts();
     if (m_bRefreshPending)
         RefreshAll();
     return 0;
@@ -577,6 +580,11 @@ std::unique_ptr<CMenu> COptionPaneWnd::BuildPaneMenu()
     CMenu* popup = resource->LoadMenu(kPaneMenu) ? resource->GetSubMenu(0) : nullptr;
     if (!popup)
         return nullptr;
+    // The spread view has no arrangement and no T rows to export.
+    const UINT state = m_nShowType == 4 ? (MF_BYPOSITION | MF_GRAYED) : (MF_BYPOSITION | MF_ENABLED);
+    for (UINT position : {0u, 2u, 4u})
+        if (m_nShowType == 4 || position != 4)
+            popup->EnableMenuItem(position, state);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
     return resource;
@@ -623,6 +631,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
             SendMessage(WM_COMMAND, chosen, 0);
         else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
             SendMessage(WM_COMMAND, chosen, 0);
+        // The symbol menu's buy and sell stood for this symbol only.
+        ITradeOrderEntry::DropMenuContexts();
         if (m_bRefreshPending)
             RefreshAll();
         return;
