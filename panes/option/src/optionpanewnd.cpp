@@ -796,7 +796,7 @@ void COptionPaneWnd::RecalcColumns()
         for (const auto& m : m_series.Months())
             widest = TextWidth(digit, m->Label()) > TextWidth(digit, widest) ? m->Label() : widest;
     CString days;
-    days.LoadString(51808);
+    days.LoadString(43457);
     CString sample;
     sample.Format(days.GetString(), 999);
     // Room for the row buttons at both ends.
@@ -846,9 +846,10 @@ void COptionPaneWnd::Layout()
         HideSpreadControls();
     if (IsAtmContractFlagged() && larger) {
         CString caption;
-        caption.LoadString(51809);
+        caption.LoadString(43460);
         m_rcTitleText = m_rcTitle;
-        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + TextWidth(larger, caption) + 4);
+        m_rcTitleText.right =
+            std::min(m_rcTitle.right, m_rcTitle.left + std::max(TextWidth(larger, caption), GetTitleCaptionWidth()) + 4);
         m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
     }
     // Quote strips: the index at the left half of the title, the futures at the right.

@@ -358,7 +358,7 @@ CString COptionPaneWnd::GetDerivedColumnTitle(UINT id)
 {
     CString title;
     if (id >= 1000 && id <= 1003)
-        title.LoadString(51804 + (id - 1000));
+        title.LoadString(43451 + (id - 1000));
     return title;
 }
 

@@ -321,6 +321,16 @@ public:
     void CentreATMRow();
     CString GetAtTheMoneyStrike() const;
     BOOL IsAtmContractFlagged() const;
+    // The mark after a quote strip's price: a letter of the exchange's data
+    // rule ("e" end of day, "d" delayed, "c" the closing session) while it
+    // trades, a status letter ("s" not open, "!" halted; "*" pre-open and
+    // "#" closing auction with `showFlagMarks`), "=" at the previous trade
+    // price, else an arrow up or down from it. The text and colour entry.
+    enum { kMarkNone = 0, kMarkText = 1, kMarkUp = 2, kMarkDown = 3 };
+    static int GetPriceMark(CStockKey* quote, BOOL showFlagMarks, CString* text, int* colourEntry);
+    // `text` as it fits `width` in `font`: whole, or cut at the end with
+    // "..." (only "..." when nothing more fits).
+    static CString ShortenToWidth(CFontRef* font, const CString& text, int width);
     int GetDaysValue() const { return m_nDaysValue; }
 
     // ---- what the grids ask ----
@@ -701,7 +711,21 @@ private:
 
     // Painting.
     void PaintPane(CDC* dc, const CRect& box);
-    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key);
+    // The index's strip (with the futures' after it), the futures' strip
+    // (the arbitrage futures while the arbitrage columns show) and one strip:
+    // name, price with its mark, change and percent change, each item whole
+    // or not at all.
+    void DrawSpotStrip(CDC* dc, const CRect& rect);
+    void DrawFuturesStrip(CDC* dc, const CRect& rect);
+    // The caption that flags a halted money contract, in the larger text
+    // font made bold; its width in that font.
+    void DrawTitleCaption(CDC* dc);
+    // With the quote panel: a line round the pane and round each of the
+    // panel's windows.
+    void DrawFrameLines(CDC* dc);
+    BOOL MakeTitleCaptionFont(CFont& out) const;
+    int GetTitleCaptionWidth();
+    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key, CStockKey* priceKey, BOOL showFlagMarks);
     void DrawHeaderBand(CDC* dc);
     void DrawMiddleColumn(CDC* dc, const CRect& box);
     CRect MiddleCellRect(int visibleRow) const;
