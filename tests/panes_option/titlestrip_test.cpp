@@ -1,0 +1,94 @@
+// The option T-quote's title line and header band on the simulated TXO
+// months: the mark after a quote strip's price, captions cut to their
+// cells, and the side captions where no side combo stands.
+#include "dizi/fontref.h"
+#include "panes/option/optionmodedata.h"
+#include "panes/option/optionpanewnd.h"
+#include "qvstock/qvdefs.h"
+#include "resources/strings.h"
+#include "option_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OptionTitleStripTest : public optiontest::OptionFixture {
+protected:
+    COptionPaneWnd* MakePane(int width, int height, int showType = 1) {
+        return MakeTxoPane(width, height, {49u, 50u, 48u, 78u, 52u}, [&](COptionModeData& data) {
+            data.SetCycleMode(0);
+            data.m_showType = showType;
+        });
+    }
+};
+
+} // namespace
+
+// The price's mark: a status letter before the comparison with the
+// previous trade; the pre-open and closing-auction marks only where the
+// strip shows flag marks (the index's, not the futures').
+TEST_F(OptionTitleStripTest, PriceMarkFollowsStatusThenPreviousTrade) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    CStockKey* spot = pane->GetMainPool().GetPoolStockKey(pane->GetSpotID().GetString());
+    ASSERT_NE(spot, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(spot->GetData());
+    const int price = spot->GetField(FID_PRICE);
+    ASSERT_GT(price, 0);
+    struct Case {
+        int status, previous;
+        BOOL flags;
+        int mark;
+        const char* text;
+        int colour;
+    };
+    const Case cases[] = {
+        {QVSTATUS_NOT_OPEN, price, TRUE, COptionPaneWnd::kMarkText, "s", 21},
+        {QVSTATUS_HALTED, price, FALSE, COptionPaneWnd::kMarkText, "!", 470},
+        {QVSTATUS_PREOPEN, price, TRUE, COptionPaneWnd::kMarkText, "*", 474},
+        {QVSTATUS_PREOPEN, price, FALSE, COptionPaneWnd::kMarkNone, "", 21},
+        {QVSTATUS_CLOSING_AUCTION, price - 5, TRUE, COptionPaneWnd::kMarkText, "#", 474},
+        {QVSTATUS_CLOSING_AUCTION, price - 5, FALSE, COptionPaneWnd::kMarkNone, "", 21},
+        {QVSTATUS_TRADING, price, TRUE, COptionPaneWnd::kMarkText, "=", 21},
+        {QVSTATUS_TRADING, price - 5, TRUE, COptionPaneWnd::kMarkUp, "", 28},
+        {QVSTATUS_TRADING, price + 5, FALSE, COptionPaneWnd::kMarkDown, "", 29},
+    };
+    for (const Case& c : cases) {
+        store->SetField(FID_STATUS, c.status);
+        store->SetField(82, c.previous);
+        CString text = "x";
+        int colour = -1;
+        EXPECT_EQ(COptionPaneWnd::GetPriceMark(spot, c.flags, &text, &colour), c.mark) << c.status << " " << c.flags;
+        EXPECT_EQ(text, CString(c.text)) << c.status;
+        EXPECT_EQ(colour, c.colour) << c.status;
+    }
+    EXPECT_EQ(COptionPaneWnd::GetPriceMark(nullptr, TRUE, nullptr, nullptr), COptionPaneWnd::kMarkNone);
+    store->SetField(FID_STATUS, QVSTATUS_TRADING);
+}
+
+// A caption wider than its cell loses characters from the end and ends in
+// "..."; when not even a character fits, only "..." stands.
+TEST_F(OptionTitleStripTest, CaptionsAreCutToTheirCell) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    CFontRef* font = pane->GetTextFont();
+    ASSERT_NE(font, nullptr);
+    const CString caption = CStrUtil::LoadResourceString(43401) + CStrUtil::LoadResourceString(43407);
+    const int whole = font->CalcTextSizeCached(nullptr, caption).cx;
+    EXPECT_EQ(COptionPaneWnd::ShortenToWidth(font, caption, whole), caption);
+    const CString cut = COptionPaneWnd::ShortenToWidth(font, caption, whole - 4);
+    EXPECT_EQ(cut.Right(3), "...");
+    EXPECT_LT(cut.GetLength(), caption.GetLength() + 3);
+    EXPECT_LE(font->CalcTextSizeCached(nullptr, cut).cx, whole - 4);
+    EXPECT_EQ(cut.Find(" ..."), -1) << "trailing blanks go before the dots";
+    EXPECT_EQ(COptionPaneWnd::ShortenToWidth(font, caption, 2), "...");
+}
+
+// With the calls alone the call side's combo stands in its header cell, and
+// the side's caption is not painted under it.
+TEST_F(OptionTitleStripTest, SideComboStandsInPlaceOfTheCaption) {
+    ASSERT_NE(MakePane(1300, 500, 2), nullptr);
+    Settle();
+    CQVCustomizeComboBox& combo = pane->GetSideCombo(TRUE);
+    ASSERT_TRUE(combo.GetSafeHwnd());
+    EXPECT_TRUE(combo.GetStyle() & WS_VISIBLE);
+    SavePicture(pane->m_hWnd, "option_title_calls_only", true);
+}
