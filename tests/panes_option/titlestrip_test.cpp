@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 class OptionTitleStripTest : public optiontest::OptionFixture {
@@ -91,4 +93,38 @@ TEST_F(OptionTitleStripTest, SideComboStandsInPlaceOfTheCaption) {
     ASSERT_TRUE(combo.GetSafeHwnd());
     EXPECT_TRUE(combo.GetStyle() & WS_VISIBLE);
     SavePicture(pane->m_hWnd, "option_title_calls_only", true);
+}
+
+// Notices of the product tables: a new option product table fills the
+// product combo again and keeps the product on show; a group notice of
+// another information type changes nothing, one of the option products'
+// type resolves the product again with its rows.
+TEST_F(OptionTitleStripTest, ProductTableNoticesFillTheComboAgain) {
+    GrantExchange("4");
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    Run(5);
+    CQVCustomizeComboBox& combo = pane->GetProductCombo();
+    ASSERT_GT(combo.GetCount(), 0);
+    combo.ResetContent();
+    const int16_t other = 7;
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_INFO_DATA, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(combo.GetCount(), 0) << "another table leaves the combo alone";
+    const int16_t products = INFO_OPTION_PRODUCTS;
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_INFO_DATA, reinterpret_cast<LPARAM>(&products));
+    ASSERT_GT(combo.GetCount(), 0);
+    EXPECT_EQ(pane->GetProducts()[combo.GetCurSel()], CString("TXO"));
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+    EXPECT_GE(pane->GetATMRow(), pane->GetTopRow());
+    EXPECT_LT(pane->GetATMRow(), pane->GetTopRow() + pane->GetPageRows()) << "the money row is on show again";
+
+    const COptionRowSet* before = pane->GetRowSet();
+    const int16_t notOurs = 3;
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_GROUP, reinterpret_cast<LPARAM>(&notOurs));
+    EXPECT_EQ(pane->GetRowSet(), before);
+    const int16_t ours = static_cast<int16_t>(COptionModeData::GetProductInfoKind());
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_GROUP_TYPE, reinterpret_cast<LPARAM>(&ours));
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+    EXPECT_EQ(pane->GetSettings()->GetSymbolID(), CString("TXO"));
 }

@@ -87,10 +87,16 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
     COptionModeData* s = GetSettings();
     if (!s)
         return 0;
+    // The product's symbols were made anew: the series is loaded again.
+    auto reloadAll = [this]() {
+        ResetSpreadState();
+        Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+        SendContractsToQuotePanel(TRUE, TRUE);
+        RefreshAll();
+    };
     switch (kind) {
     case VDS_SYMBOL_TABLE:
-        Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
-        RefreshAll();
+        reloadAll();
         break;
     case VDS_EXCH_SYMBOL_CHANGE: {
         // A list of changed symbols: reloaded when it names a contract of ours.
@@ -103,10 +109,8 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
                 ours = true;
                 break;
             }
-        if (ours) {
-            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
-            RefreshAll();
-        }
+        if (ours)
+            reloadAll();
         break;
     }
     case VDS_QUOTE:
@@ -123,6 +127,22 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
                 break;
             }
             InvalidateRect(&m_rcTitle, FALSE);
+            // Cells that read the futures' quote follow it.
+            bool futuresColumn = false;
+            for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
+                futuresColumn = futuresColumn || m_arrShownCols[p] == 272;
+            if (futuresColumn) {
+                if (m_bHoldUpdates) {
+                    m_bRefreshPending = TRUE;
+                } else {
+                    for (BOOL call : {TRUE, FALSE}) {
+                        int first = 0, last = 0;
+                        GetShownDataRows(call, first, last);
+                        for (int r = first; r < last; ++r)
+                            GetGrid(call).InvalidateDataField(r, 272);
+                    }
+                }
+            }
             if (m_bArbitrage && id.CompareNoCase(m_strArbFutures) == 0) {
                 int first = 0, last = 0;
                 GetShownDataRows(FALSE, first, last);
@@ -165,8 +185,10 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
             const int days = ComputeDaysToExpiry(key);
             if (days != m_nDaysValue) {
                 m_nDaysValue = days;
-                if (!m_bMenuOpen)
-                    InvalidateRect(&m_rcMiddleHeader, FALSE);
+                if (m_bMenuOpen)
+                    m_bRefreshPending = TRUE;
+                else
+                    Invalidate(FALSE);
             }
             UpdateContractRow(c, key, call);
             UpdateArbitrageRow(r);
@@ -183,21 +205,55 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         }
         break;
     }
-    case 13:
-    case 14:
-        // Product information: the product is checked again on a reload.
+    case VDS_GROUP_TYPE:
+    case VDS_GROUP: {
+        // The option products' group changed: the product is resolved again
+        // (its series kept while it still is an option product).
+        if (!data || *reinterpret_cast<const int16_t*>(data) != COptionModeData::GetProductInfoKind())
+            return 0;
+        s->GetSymbol(m_strSymbolID);
+        if (m_strSymbolID.IsEmpty())
+            return 0;
+        ResetSpreadState();
+        CString product;
+        if (COptionModeData::IsOptionProduct(m_strSymbolID, product))
+            Reload(FALSE, FALSE, TRUE, TRUE, FALSE);
+        else
+            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+        SyncProductCombo(s);
+        SendContractsToQuotePanel(TRUE, TRUE);
+        RefreshAll();
         return 0;
-    case VDS_INFO_DATA:
+    }
+    case VDS_INFO_DATA: {
+        const int type = data ? *reinterpret_cast<const int16_t*>(data) : 0;
         // New spread tables: the rows on show are computed again.
-        if (data && (*reinterpret_cast<const int16_t*>(data) == INFO_SPREADS ||
-                     *reinterpret_cast<const int16_t*>(data) == INFO_SPREADS2)) {
+        if (type == INFO_SPREADS || type == INFO_SPREADS2) {
             if (m_nShowType == 4)
                 RefreshSpreadRows(TRUE);
             else
                 BuildEngines(FALSE, FALSE);
             RefreshAll();
+        } else if (type == INFO_OPTION_PRODUCTS || type == INFO_FUTURES_PRODUCTS) {
+            // The product tables came anew: the product combo is filled again
+            // and the product loaded from it.
+            s->GetSymbol(m_strSymbolID);
+            if (m_strSymbolID.IsEmpty())
+                return 0;
+            if (m_cbProduct.GetSafeHwnd())
+                m_cbProduct.ResetContent();
+            m_arrProducts.RemoveAll();
+            FillProductCombo(m_strSymbolID, m_cbProduct);
+            EnsureProductCombo();
+            s->GetSymbol(m_strSymbolID);
+            // The rows come back round the money, as for a new product.
+            m_bCentred = FALSE;
+            reloadAll();
+            SelectProductInCombo();
+            break;
         }
         return 0;
+    }
     default:
         break;
     }
@@ -210,6 +266,7 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         CRect old = m_rcTitleText | m_rcTitle;
         Layout();
         InvalidateRect(&old, TRUE);
+        RefreshCombos();
     }
     return 0;
 }
@@ -240,6 +297,8 @@ LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
     } else if (type == 28 || type == 29) {
         m_gridCall.Invalidate(FALSE);
         m_gridPut.Invalidate(FALSE);
+        if (m_gridSpread.GetSafeHwnd())
+            m_gridSpread.Invalidate(FALSE);
     }
     return 0;
 }
