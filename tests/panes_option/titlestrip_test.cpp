@@ -128,3 +128,35 @@ TEST_F(OptionTitleStripTest, ProductTableNoticesFillTheComboAgain) {
     EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
     EXPECT_EQ(pane->GetSettings()->GetSymbolID(), CString("TXO"));
 }
+
+// The arbitrage futures combo lists the product's futures by their display
+// names without the word "futures"; its first is the one reckoned against,
+// moved to the month on show where that month is listed.
+TEST_F(OptionTitleStripTest, FuturesComboNamesTheChoices) {
+    ASSERT_NE(MakeTxoPane(1300, 600, {49u, 50u, 48u}, [](COptionModeData& data) {
+                  data.SetCycleMode(0);
+                  data.m_showArbitrage = 1;
+              }),
+              nullptr);
+    Run(5);
+    ASSERT_TRUE(pane->IsArbitrage());
+    CComboBox& combo = pane->GetFuturesCombo();
+    ASSERT_EQ(combo.GetCount(), 2);
+    EXPECT_TRUE(combo.GetStyle() & WS_VISIBLE);
+    const CString word = CStrUtil::LoadResourceString(43456);
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString text;
+        combo.GetLBText(i, text);
+        EXPECT_FALSE(text.IsEmpty());
+        EXPECT_EQ(text.Find(word), -1) << text.GetString();
+    }
+    EXPECT_EQ(pane->GetFuturesID(), CString("TXF*1.TF"));
+    // The month's contract, or the continuous futures where the market
+    // lists no contract of that month.
+    const COptContract* first = pane->GetContract(0, TRUE);
+    ASSERT_NE(first, nullptr);
+    const CString month = CString("TXF") + first->key.szMonth + ".TF";
+    const CString arb = pane->GetArbFuturesID();
+    EXPECT_TRUE(arb == month || arb == pane->GetFuturesID()) << arb.GetString();
+    EXPECT_NE(pane->GetMainPool().GetPoolStockKey(arb.GetString()), nullptr);
+}

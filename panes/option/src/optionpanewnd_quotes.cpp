@@ -8,6 +8,8 @@
 #include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/order.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -421,20 +423,40 @@ CString COptionPaneWnd::GetDerivedColumnTitle(UINT id)
     return title;
 }
 
+CString COptionPaneWnd::ComputeArbFuturesID() const
+{
+    COptContract* first = m_pRowSet && !m_pRowSet->arrCalls.empty() ? m_pRowSet->arrCalls.front() : nullptr;
+    if (!first || m_strFuturesID.IsEmpty() || !first->key.szMonth[0])
+        return CString();
+    // The two month characters before the market suffix become the series'
+    // month.
+    const int dot = m_strFuturesID.Find('.');
+    if (dot < 2)
+        return m_strFuturesID;
+    return m_strFuturesID.Left(dot - 2) + first->key.szMonth + m_strFuturesID.Mid(dot);
+}
+
 void COptionPaneWnd::SubscribeFutures()
 {
     if (m_strFuturesID.IsEmpty())
         return;
-    m_strArbFutures = m_strFuturesID;
-    // The futures of the row set's month: the two month characters before the
-    // market suffix become the series' month.
-    COptContract* first = m_pRowSet && !m_pRowSet->arrCalls.empty() ? m_pRowSet->arrCalls.front() : nullptr;
-    const int dot = m_strFuturesID.Find('.');
-    if (first && first->key.szMonth[0] && dot >= 2)
-        m_strArbFutures = m_strFuturesID.Left(dot - 2) + first->key.szMonth + m_strFuturesID.Mid(dot);
-    if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
-        m_poolMain.AddPoolStockKey(m_strArbFutures, false, true, true);
+    m_mapReadID.clear();
+    m_strArbFutures = ComputeArbFuturesID();
+    if (m_strArbFutures.IsEmpty())
+        m_strArbFutures = m_strFuturesID;
+    for (const CString& id : {m_strFuturesID, m_strArbFutures})
+        if (!m_poolMain.GetPoolStockKey(id.GetString()))
+            m_poolMain.AddPoolStockKey(id, false, true, true);
     m_mapReadID[m_strArbFutures] = m_strArbFutures;
+    // The continuous futures is quoted under the contract it reads.
+    if (CStockKey* futures = m_poolMain.GetPoolStockKey(m_strFuturesID.GetString())) {
+        const CString readId = futures->GetReadID();
+        if (!readId.IsEmpty() && readId.CompareNoCase(m_strFuturesID) != 0) {
+            m_mapReadID[readId] = m_strFuturesID;
+            if (!m_poolMain.GetPoolStockKey(readId.GetString()))
+                m_poolMain.AddPoolStockKey(readId, false, true, true);
+        }
+    }
     // The month contract may not exist: the continuous futures then stands in.
     if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
         m_strArbFutures = m_strFuturesID;
@@ -453,6 +475,8 @@ void COptionPaneWnd::FillFuturesCombo()
         m_cbFutures.ShowWindow(SW_HIDE);
         return;
     }
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    const CString futuresWord = CStrUtil::LoadResourceString(43456);
     for (INT_PTR e = 1; e < list.GetSize(); ++e) {
         CStringArray items;
         int pos = 0;
@@ -464,11 +488,28 @@ void COptionPaneWnd::FillFuturesCombo()
         for (INT_PTR i = 0; i < items.GetSize(); ++i) {
             m_poolMain.AddPoolStockKey(items[i], false, true, true);
             CStockKey* key = m_poolMain.GetPoolStockKey(items[i].GetString());
-            m_cbFutures.AddString(key ? key->GetName() : items[i]);
+            if (key) {
+                const CString readId = key->GetReadID();
+                if (!readId.IsEmpty() && readId.CompareNoCase(items[i]) != 0)
+                    m_poolMain.AddPoolStockKey(readId, false, true, true);
+            }
+            // The quote service's display name without the word "futures"
+            // (every choice is one); the id when it names none, so that the
+            // items stay in step with the choices.
+            CString name;
+            if (table)
+                table->LookUpSymbolGetString(2, items[i], "", name);
+            if (name.IsEmpty() && key)
+                name = key->GetName();
+            if (const int at = futuresWord.IsEmpty() ? -1 : name.Find(futuresWord); at >= 0)
+                name.Delete(at, futuresWord.GetLength());
+            m_cbFutures.AddString(name.IsEmpty() ? items[i] : name);
         }
         m_strFuturesID = items[0];
+        m_strArbFutures = ComputeArbFuturesID();
     }
     m_cbFutures.SetCurSel(0);
+    m_cbFutures.ShowWindow(SW_SHOW);
 }
 
 void COptionPaneWnd::OnFuturesChosen()
@@ -482,24 +523,38 @@ void COptionPaneWnd::OnFuturesChosen()
         return;
     }
     m_strFuturesID = m_arrFuturesChoices[sel];
+    m_strArbFutures = ComputeArbFuturesID();
+    m_cbFutures.SetCurSel(sel);
     SubscribeFutures();
     SubscribeVisibleRows(TRUE);
     BuildEngines(FALSE, FALSE);
+    ComputeArbitrage(TRUE);
     Layout();
     RefreshAll();
 }
 
 BOOL COptionPaneWnd::ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight)
 {
-    if (!m_pRowSet || row < 0 || row >= m_pRowSet->GetRowCount())
+    if (!m_pRowSet || row < 0 || row >= static_cast<int>(m_pRowSet->arrCalls.size()) ||
+        row >= static_cast<int>(m_pRowSet->arrPuts.size()))
         return FALSE;
+    // Without the futures' quote the cell has no value; what the put keeps
+    // stays for when the quote comes.
     CStockKey* futures = m_poolMain.GetPoolStockKey(m_strArbFutures.GetString());
+    if (!futures) {
+        m_derivedValues[{row, id}] = kNoOptionValue;
+        return FALSE;
+    }
     COptContract* call = GetContract(row, TRUE);
     COptContract* put = GetContract(row, FALSE);
-    CStockKey* callKey = call && !call->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(call->szSymbolID) : nullptr;
-    CStockKey* putKey = put && !put->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(put->szSymbolID) : nullptr;
+    if (!call || !put)
+        return FALSE;
+    CStockKey* callKey = call->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(call->szSymbolID);
+    CStockKey* putKey = put->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(put->szSymbolID);
+    if (!callKey || !putKey)
+        return FALSE;
     double value = kNoOptionValue;
-    if (futures && callKey && putKey) {
+    {
         const double strike = call->Strike();
         const BOOL flagged = IsAtmContractFlagged();
         CString c, p, f;
@@ -608,6 +663,15 @@ int COptionPaneWnd::GetSortValue(COptContract* contract, BOOL callSide, UINT id)
     if (!model || !contract)
         return static_cast<int>(QV_MISSING);
     CString text;
+    if (id == 80) {
+        // Read from the contract's quote: none for a kind of symbol without
+        // it or before the first trade time.
+        CStockKey* key = const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(contract->szSymbolID);
+        if (!key || (key->GetSymbolType() == 15 && key->GetSubType() != 1) || key->GetSymbolType() == 18 ||
+            key->GetField(FID_TIME) < 1)
+            return static_cast<int>(QV_MISSING);
+        return key->GetFieldString(80, text, 0);
+    }
     const int value = model->GetCellText(static_cast<UINT>(contract->nIndex), static_cast<int>(id), text);
     switch (id) {
     case 7: case 8: case 9: case 48: case 49: case 50: case 77: case 142: case 148:
@@ -679,6 +743,7 @@ void COptionPaneWnd::SortRowsByColumn()
     m_pRowSet->arrPuts = std::move(puts);
     SubscribeVisibleRows(TRUE);
     BuildEngines(TRUE, FALSE);
+    UpdateRowTips();
     ComputeArbitrage(TRUE);
     RefreshAll();
 }
@@ -694,6 +759,7 @@ void COptionPaneWnd::RestoreRowOrder()
     SubscribeVisibleRows(TRUE);
     SubscribeSpots();
     BuildEngines(TRUE, FALSE);
+    UpdateRowTips();
     RefreshAll();
 }
 

@@ -283,6 +283,7 @@ public:
     const CStringArray& GetProducts() const { return m_arrProducts; }
     CQVCustomizeComboBox& GetProductCombo() { return m_cbProduct; }
     CQVCustomizeComboBox& GetMonthCombo() { return m_cbMonth; }
+    CQVCustomizeComboBox& GetFuturesCombo() { return m_cbFutures; }
     CQVCustomizeComboBox& GetSideCombo(BOOL callSide) { return callSide ? m_cbCallSide : m_cbPutSide; }
     // Lays the pane out again for the settings' show type (1 both sides,
     // 2 calls, 3 puts) and rebuilds what the shown rows need.
@@ -697,6 +698,10 @@ private:
     void UpdateContractRow(COptContract* contract, CStockKey* key, BOOL call);
     BOOL ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight);
     int UpdateArbitrageRow(int row);
+    // The futures of the row set's month: the two characters before the
+    // market suffix of the chosen futures become the series' month; empty
+    // without rows, futures or month.
+    CString ComputeArbFuturesID() const;
     void SubscribeFutures();
     void FillFuturesCombo();
     void SortRowsByColumn();
