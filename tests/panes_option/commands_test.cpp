@@ -428,3 +428,41 @@ TEST_F(OptionCommandsTest, BothEditions) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), "自动调整栏宽(&W)"), captions.end());
     SavePicture(pane->m_hWnd, "option_commands_cycle_button-cn", true);
 }
+
+// The settings sheet's OK marks the page only when the new settings change
+// what the page shows; a sheet closed unchanged leaves it unmarked.
+TEST(OptionSettingsChange, OnlyWhatThePageShowsMarksIt) {
+    COptionModeData base;
+    CUIntArray ids;
+    ids.Add(49);
+    ids.Add(50);
+    base.SetTitleID(ids);
+    base.SetSymbolID("TXO");
+    base.SetCycleMode(0);
+    struct Case {
+        const char* what;
+        std::function<void(COptionModeData&)> change;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"nothing", [](COptionModeData&) {}, false},
+        {"columns", [](COptionModeData& d) { CUIntArray a; a.Add(48); d.SetTitleID(a); }, true},
+        {"arrangement", [](COptionModeData& d) { d.SetType(2); }, true},
+        {"symbol case only", [](COptionModeData& d) { d.SetSymbolID("txo"); }, false},
+        {"symbol", [](COptionModeData& d) { d.SetSymbolID("TEO"); }, true},
+        {"font size", [](COptionModeData& d) { d.SetFontSize(d.GetFontSize() + 2); }, true},
+        {"rotation", [](COptionModeData& d) { d.SetCycleMode(1); }, true},
+        {"seconds while not rotating", [](COptionModeData& d) { d.SetCycleSec(d.GetCycleSec() + 5); }, false},
+        {"sides", [](COptionModeData& d) { d.m_showType = 3; }, true},
+        {"strike order", [](COptionModeData& d) { d.m_priceSortType = 2; }, true},
+        {"quote panel", [](COptionModeData& d) { d.m_showQuote = 1; }, true},
+        {"arbitrage", [](COptionModeData& d) { d.m_showArbitrage = 1; }, true},
+        {"spread type", [](COptionModeData& d) { d.m_spreadQuoteType = 3; }, false},
+    };
+    for (const Case& c : cases) {
+        COptionModeData after;
+        after = base;
+        c.change(after);
+        EXPECT_EQ(COptionPaneWnd::SettingsChangeThePage(base, after) != FALSE, c.marks) << c.what;
+    }
+}
