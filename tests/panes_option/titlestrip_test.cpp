@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -159,4 +162,50 @@ TEST_F(OptionTitleStripTest, FuturesComboNamesTheChoices) {
     const CString arb = pane->GetArbFuturesID();
     EXPECT_TRUE(arb == month || arb == pane->GetFuturesID()) << arb.GetString();
     EXPECT_NE(pane->GetMainPool().GetPoolStockKey(arb.GetString()), nullptr);
+}
+
+// The money strike is the strike nearest the index by whole points, the
+// first of two as near; without an index price there is none. The money
+// call's pre-open or closing-auction status flags the pane.
+TEST_F(OptionTitleStripTest, MoneyStrikeIsTheNearestToTheIndex) {
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    CStockKey* spot = pane->GetMainPool().GetPoolStockKey(pane->GetSpotID().GetString());
+    ASSERT_NE(spot, nullptr);
+    auto* store = const_cast<qv::SymbolData*>(spot->GetData());
+    const int saved = spot->GetField(FID_PRICE);
+    const int factor = saved / std::max(1, static_cast<int>(std::atof(CString([&] {
+                           CString t;
+                           spot->GetFieldString(FID_PRICE, t, 0);
+                           return t;
+                       }()))));
+    ASSERT_GT(factor, 0);
+    const COptionRowSet* rows = pane->GetRowSet();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->GetRowCount(), 3);
+    const size_t top = static_cast<size_t>(pane->GetTopRow());
+    ASSERT_GT(rows->GetRowCount(), static_cast<int>(top) + 3);
+    const double a = std::atof(rows->arrCalls[top + 1]->key.szStrike);
+    const double b = std::atof(rows->arrCalls[top + 2]->key.szStrike);
+    const CString first = rows->arrCalls[top + 1]->key.szStrike, second = rows->arrCalls[top + 2]->key.szStrike;
+    for (const auto& [index, expected] : {std::pair{a + 1, first}, std::pair{b - 1, second},
+                                          std::pair{(a + b) / 2, first}}) {
+        store->SetField(FID_PRICE, static_cast<int>(index * factor));
+        EXPECT_EQ(pane->GetAtTheMoneyStrike(), expected) << index;
+    }
+    store->SetField(FID_PRICE, static_cast<int>(a * factor));
+    COptContract* call = pane->GetContract(top + 1, TRUE);
+    CStockKey* key = call ? pane->GetContractPool().GetPoolStockKey(call->szSymbolID) : nullptr;
+    ASSERT_NE(key, nullptr) << "a shown row's call is subscribed";
+    {
+        auto* contract = const_cast<qv::SymbolData*>(key->GetData());
+        const int status = key->GetField(FID_STATUS);
+        contract->SetField(FID_STATUS, QVSTATUS_PREOPEN);
+        EXPECT_TRUE(pane->IsAtmContractFlagged());
+        contract->SetField(FID_STATUS, QVSTATUS_TRADING);
+        EXPECT_FALSE(pane->IsAtmContractFlagged());
+        contract->SetField(FID_STATUS, status);
+    }
+    store->SetField(FID_PRICE, 0);
+    EXPECT_TRUE(pane->GetAtTheMoneyStrike().IsEmpty());
+    store->SetField(FID_PRICE, saved);
 }

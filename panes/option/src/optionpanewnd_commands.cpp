@@ -592,7 +592,8 @@ std::unique_ptr<CMenu> COptionPaneWnd::BuildPaneMenu()
 
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
-    if (!GetSettings())
+    // Not while a column border of either grid is dragged.
+    if (!GetSettings() || m_gridCall.IsSizingColumn() || m_gridPut.IsSizingColumn())
         return;
     ActivateInPage();
     if (point.x == -1 && point.y == -1) {

@@ -278,8 +278,11 @@ BOOL COptionPaneWnd::ConcernsMoneyRow(const CString& id) const
     // The index moves the money row; the money row's call flags it.
     if (id.CompareNoCase(m_strSpotID) == 0)
         return TRUE;
-    COptContract* call = GetContract(GetATMRow(), TRUE);
-    return call && id.CompareNoCase(call->szSymbolID) == 0;
+    const CString atm = GetAtTheMoneyStrike();
+    for (int r = 0; m_pRowSet && !atm.IsEmpty() && r < m_pRowSet->GetRowCount(); ++r)
+        if (COptContract* call = GetContract(r, TRUE); call && atm == call->key.szStrike)
+            return id.CompareNoCase(call->szSymbolID) == 0;
+    return FALSE;
 }
 
 LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
