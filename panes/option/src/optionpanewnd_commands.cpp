@@ -622,6 +622,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
         if (WantsCompanionItems(key))
             AppendCompanionMenuItems(menu.get());
         SetCurrentSymbol(key, nullptr, CString());
+        // Page-editing items are the page's, not the symbol's.
+        FilterContextMenu(menu.get());
         m_nCellMenuID = kTitleNameMenu;
         m_strCellMenuSymbol = titleSymbol;
         CPoint corner(strip.left, strip.bottom);

@@ -343,7 +343,8 @@ void COptionPaneWnd::UpdateContractRow(COptContract* contract, CStockKey* key, B
 
 void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
 {
-    if (spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
+    // The spread view follows its legs' own quotes.
+    if (m_nShowType == 4 || spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
         return;
     for (BOOL call : {TRUE, FALSE}) {
         int first = 0, last = 0;
