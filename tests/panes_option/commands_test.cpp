@@ -429,8 +429,8 @@ TEST_F(OptionCommandsTest, BothEditions) {
     SavePicture(pane->m_hWnd, "option_commands_cycle_button-cn", true);
 }
 
-// The settings sheet's OK marks the page only when the new settings change
-// what the page shows; a sheet closed unchanged leaves it unmarked.
+// The settings sheet's OK marks the page only when the sheet changed what
+// the page shows or keeps; a sheet closed unchanged leaves it unmarked.
 TEST(OptionSettingsChange, OnlyWhatThePageShowsMarksIt) {
     COptionModeData base;
     CUIntArray ids;
@@ -452,12 +452,15 @@ TEST(OptionSettingsChange, OnlyWhatThePageShowsMarksIt) {
         {"symbol", [](COptionModeData& d) { d.SetSymbolID("TEO"); }, true},
         {"font size", [](COptionModeData& d) { d.SetFontSize(d.GetFontSize() + 2); }, true},
         {"rotation", [](COptionModeData& d) { d.SetCycleMode(1); }, true},
-        {"seconds while not rotating", [](COptionModeData& d) { d.SetCycleSec(d.GetCycleSec() + 5); }, false},
+        // Kept with the page although nothing on show changes.
+        {"seconds while not rotating", [](COptionModeData& d) { d.SetCycleSec(d.GetCycleSec() + 5); }, true},
+        {"arbitrage while one side shows", [](COptionModeData& d) { d.m_showType = 2; d.m_showArbitrage = 1; }, true},
+        {"column widths", [](COptionModeData& d) { CUIntArray w; w.Add(80); d.SetCallGridColWidth(w); }, false},
         {"sides", [](COptionModeData& d) { d.m_showType = 3; }, true},
         {"strike order", [](COptionModeData& d) { d.m_priceSortType = 2; }, true},
         {"quote panel", [](COptionModeData& d) { d.m_showQuote = 1; }, true},
         {"arbitrage", [](COptionModeData& d) { d.m_showArbitrage = 1; }, true},
-        {"spread type", [](COptionModeData& d) { d.m_spreadQuoteType = 3; }, false},
+        {"spread type", [](COptionModeData& d) { d.m_spreadQuoteType = 3; }, true},
     };
     for (const Case& c : cases) {
         COptionModeData after;

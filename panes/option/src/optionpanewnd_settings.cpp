@@ -59,7 +59,11 @@ BOOL COptionPaneWnd::SettingsChangeThePage(const COptionModeData& before, const 
            before.m_fieldType != after.m_fieldType || before.GetSymbolID().CompareNoCase(after.GetSymbolID()) != 0 ||
            before.GetFontSize() != after.GetFontSize() || before.GetTextFontFace() != after.GetTextFontFace() ||
            before.GetDigitFontFace() != after.GetDigitFontFace() || before.GetCycleMode() != after.GetCycleMode() ||
-           (after.GetCycleMode() && before.GetCycleSec() != after.GetCycleSec()) ||
            before.m_showType != after.m_showType || ascendingBefore != ascendingAfter ||
-           (before.m_showQuote != 0) != (after.m_showQuote != 0) || arbitrageBefore != arbitrageAfter;
+           (before.m_showQuote != 0) != (after.m_showQuote != 0) || arbitrageBefore != arbitrageAfter ||
+           // What the sheet edits besides: kept with the page even where the
+           // view does not change at once, so that it is not lost.
+           before.GetCycleSec() != after.GetCycleSec() || before.m_showArbitrage != after.m_showArbitrage ||
+           before.GetSymbolGroupInfo() != after.GetSymbolGroupInfo() ||
+           before.m_spreadQuoteType != after.m_spreadQuoteType || before.m_priceGapInfo != after.m_priceGapInfo;
 }

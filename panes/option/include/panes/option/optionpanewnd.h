@@ -479,9 +479,10 @@ public:
     // The pane menu (9150) as it is offered, its first pop-up the menu: the
     // caller owns it.
     std::unique_ptr<CMenu> BuildPaneMenu();
-    // Whether settings `after` change what the page shows against `before`
-    // (columns, arrangement, symbol, fonts, rotation, sides, strike order,
-    // quote panel, arbitrage columns).
+    // Whether settings `after` change what the page shows or keeps against
+    // `before` (columns, arrangement, symbol and its group, fonts, rotation
+    // and its seconds, sides, strike order, quote panel, arbitrage, spread
+    // type and gap); widths and scroll positions are not the sheet's.
     static BOOL SettingsChangeThePage(const COptionModeData& before, const COptionModeData& after);
     // Fonts and colours of the combos from the settings and the scheme.
     void ApplyComboFonts();
