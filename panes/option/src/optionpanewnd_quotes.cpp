@@ -513,7 +513,7 @@ void COptionPaneWnd::FillFuturesCombo()
         m_strArbFutures = ComputeArbFuturesID();
     }
     m_cbFutures.SetCurSel(0);
-    m_cbFutures.ShowWindow(SW_SHOW);
+    m_cbFutures.ShowWindow(m_cbFutures.GetCount() > 0 ? SW_SHOW : SW_HIDE);
 }
 
 void COptionPaneWnd::OnFuturesChosen()
