@@ -356,6 +356,17 @@ COptContract* COptionPaneWnd::RowButtonContract(int id) const
     return c && c->nIndex >= 0 && !c->IsPlaceholder() && c->szSymbolID[0] ? c : nullptr;
 }
 
+void COptionPaneWnd::AppendTradeOrderItems(CStockKey* key, BOOL frameMenu, CMenu* menu)
+{
+    // The frame's symbol menu has them already; otherwise the trade panes
+    // of the pane's main frame add buy and sell when they trade the symbol,
+    // which becomes their context order while the menu is open.
+    if (frameMenu || !key || !menu)
+        return;
+    if (ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this))
+        trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), key->GetID(), menu);
+}
+
 UINT COptionPaneWnd::TrackMenu(CMenu* menu, CPoint screen, CWnd* owner)
 {
     HWND self = m_hWnd;
@@ -380,6 +391,7 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
     if (!key)
         return 0;
     std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+    const BOOL frameMenu = menu != nullptr;
     if (!menu) {
         menu = std::make_unique<CMenu>();
         if (!menu->CreatePopupMenu())
@@ -389,6 +401,7 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
     if (menu->GetMenuItemCount() > 0)
         menu->AppendMenu(MF_SEPARATOR);
     menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+    AppendTradeOrderItems(key, frameMenu, menu.get());
     SetCurrentSymbol(key, nullptr, CString());
     CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
     if (point == 0) {
@@ -609,6 +622,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
     if (!titleSymbol.IsEmpty()) {
         CStockKey* key = m_poolMain.GetPoolStockKey(titleSymbol.GetString());
         std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+        const BOOL frameMenu = menu != nullptr;
         if (!menu) {
             menu = std::make_unique<CMenu>();
             if (!menu->CreatePopupMenu())
@@ -621,6 +635,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
         AppendSymbolCmdMenuItem(menu.get());
         if (WantsCompanionItems(key))
             AppendCompanionMenuItems(menu.get());
+        AppendTradeOrderItems(key, frameMenu, menu.get());
         SetCurrentSymbol(key, nullptr, CString());
         // Page-editing items are the page's, not the symbol's.
         FilterContextMenu(menu.get());

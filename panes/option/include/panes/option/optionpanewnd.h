@@ -636,6 +636,9 @@ private:
     // Tracks `menu` at a screen point with painting held; the chosen
     // command, 0 when none or when the pane went meanwhile.
     UINT TrackMenu(CMenu* menu, CPoint screen, CWnd* owner);
+    // Buy and sell of a symbol menu's symbol from the trade panes, when the
+    // menu is not the frame's (which has them).
+    void AppendTradeOrderItems(CStockKey* key, BOOL frameMenu, CMenu* menu);
     // The cycle button's place, state and the rotation timer.
     void PlaceCycleButton(BOOL show, int x, int bottom);
     void SyncCycleButton();
