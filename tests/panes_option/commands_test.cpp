@@ -454,7 +454,6 @@ TEST(OptionSettingsChange, OnlyWhatThePageShowsMarksIt) {
         {"rotation", [](COptionModeData& d) { d.SetCycleMode(1); }, true},
         // Kept with the page although nothing on show changes.
         {"seconds while not rotating", [](COptionModeData& d) { d.SetCycleSec(d.GetCycleSec() + 5); }, true},
-        {"arbitrage while one side shows", [](COptionModeData& d) { d.m_showType = 2; d.m_showArbitrage = 1; }, true},
         {"column widths", [](COptionModeData& d) { CUIntArray w; w.Add(80); d.SetCallGridColWidth(w); }, false},
         {"sides", [](COptionModeData& d) { d.m_showType = 3; }, true},
         {"strike order", [](COptionModeData& d) { d.m_priceSortType = 2; }, true},

@@ -172,12 +172,10 @@ TEST_F(OptionTitleStripTest, MoneyStrikeIsTheNearestToTheIndex) {
     CStockKey* spot = pane->GetMainPool().GetPoolStockKey(pane->GetSpotID().GetString());
     ASSERT_NE(spot, nullptr);
     auto* store = const_cast<qv::SymbolData*>(spot->GetData());
-    const int saved = spot->GetField(FID_PRICE);
-    const int factor = saved / std::max(1, static_cast<int>(std::atof(CString([&] {
-                           CString t;
-                           spot->GetFieldString(FID_PRICE, t, 0);
-                           return t;
-                       }()))));
+    // The stored price is the shown one times the field's scale.
+    CString shown;
+    const int saved = spot->GetFieldString(FID_PRICE, shown, 0);
+    const int factor = saved / std::max(1, static_cast<int>(std::atof(shown)));
     ASSERT_GT(factor, 0);
     const COptionRowSet* rows = pane->GetRowSet();
     ASSERT_NE(rows, nullptr);

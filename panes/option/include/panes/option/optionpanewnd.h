@@ -730,8 +730,8 @@ private:
     // or not at all.
     void DrawSpotStrip(CDC* dc, const CRect& rect);
     void DrawFuturesStrip(CDC* dc, const CRect& rect);
-    // The caption that flags a halted money contract, in the larger text
-    // font made bold; its width in that font.
+    // The caption that flags the money contract in its pre-open or closing
+    // auction, in the larger text font made bold; its width in that font.
     void DrawTitleCaption(CDC* dc);
     // With the quote panel: a line round the pane and round each of the
     // panel's windows.
