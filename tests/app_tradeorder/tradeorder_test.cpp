@@ -862,6 +862,44 @@ TEST_F(TradeOrder, ContextMenuBuyAndSell) {
     EXPECT_EQ(shown.BS, 'S');
 }
 
+// The option T-quote's row button opens the frame's menu of the row's
+// contract with buy and sell; a menu closed without an order leaves the
+// trade panes no context, and buy opens order entry on the contract.
+TEST_F(TradeOrder, AnOptionRowButtonsMenuBuysItsContract) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    const std::vector<COptRowButton>& buttons = pane->GetRowButtons(TRUE);
+    auto button = std::find_if(buttons.begin(), buttons.end(), [&](const COptRowButton& b) { return b.nID == 100 + row; });
+    ASSERT_NE(button, buttons.end());
+    CPoint screen = button->rc.CenterPoint();
+    pane->ClientToScreen(&screen);
+    std::vector<UINT> offered;
+    UINT choose = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        offered.clear();
+        for (UINT id : {6621u, 6622u, static_cast<UINT>(COptionPaneWnd::kCmdAddToList)})
+            if (popup->FindControl(xtpControlError, static_cast<int>(id), FALSE, TRUE)) offered.push_back(id);
+        return static_cast<int>(choose);
+    });
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    EXPECT_EQ(offered, (std::vector<UINT>{6621u, 6622u, static_cast<UINT>(COptionPaneWnd::kCmdAddToList)}));
+    EXPECT_FALSE(manager->TakeMenuContext()) << "closed without an order: no context is left";
+    choose = 6621;
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_FALSE(manager->TakeMenuContext());
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'B');
+}
+
 // Buy and sell from a quote's context menu take the price of the quote side
 // the customer's price-side rule names for the market (0 the other side, 1
 // the order's own side, 2 the last trade).

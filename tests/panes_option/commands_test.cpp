@@ -7,6 +7,7 @@
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionpanewnd.h"
 #include "qvexcelap/qvexcelap.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "resources/strings.h"
 #include "win32/wndtest.h"
 #include "option_fixture.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <set>
 #include <vector>
@@ -89,6 +91,45 @@ TEST_F(OptionCommandsTest, PaneMenuOffersThePaneCommands) {
         EXPECT_TRUE(menus[0].count(id)) << id;
     EXPECT_EQ(pane->GetSettings()->GetType(), 2) << "the chosen arrangement is taken";
     EXPECT_FALSE(pane->IsRefreshPending());
+}
+
+// The spread view has no arrangement and no T rows to export: the pane
+// menu offers those two greyed there, and enabled in the other views.
+TEST_F(OptionCommandsTest, SpreadViewGreysTheArrangementAndTheExport) {
+    struct Seen {
+        std::map<UINT, BOOL> enabled;   // a command's state, 1 for the arrangement pop-up
+    };
+    static Seen* seen;
+    Seen both, spread;
+    auto look = [&](Seen& into) {
+        seen = &into;
+        xtpkit::SetPopupBarResponder([](CXTPPopupBar* bar) -> int {
+            for (int i = 0; i < bar->GetControlCount(); ++i) {
+                CXTPControl* c = bar->GetControl(i);
+                if (dynamic_cast<CXTPControlPopup*>(c) && i == 0)
+                    seen->enabled[1] = c->GetEnabled();
+                else if (c->GetID() > 0)
+                    seen->enabled[static_cast<UINT>(c->GetID())] = c->GetEnabled();
+            }
+            return 0;
+        });
+        CPoint screen = HeaderPoint();
+        pane->ClientToScreen(&screen);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(screen.x, screen.y));
+        xtpkit::SetPopupBarResponder(nullptr);
+    };
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    look(both);
+    Command(COptionPaneWnd::kCmdShowSpread);
+    Settle();
+    ASSERT_EQ(pane->GetShowType(), 4);
+    look(spread);
+    EXPECT_TRUE(both.enabled[1]);
+    EXPECT_TRUE(both.enabled[8034]);
+    EXPECT_FALSE(spread.enabled[1]);
+    EXPECT_FALSE(spread.enabled[8034]);
+    for (UINT id : {9157u, 6105u, 6115u})
+        EXPECT_TRUE(spread.enabled[id]) << id;
 }
 
 // 9151 and 9152 turn the rows into the strikes of a month or the months of
@@ -246,6 +287,42 @@ TEST_F(OptionCommandsTest, RowButtonAndTitleMenusNameTheirSymbol) {
     const int row = pane->GetMiddleCellRows()[1];
     EXPECT_EQ(pane->GetCellMenuID(), 100 + row);
     EXPECT_EQ(pane->GetCellMenuSymbol(), CString(pane->GetContract(pane->GetTopRow() + row, TRUE)->szSymbolID));
+}
+
+// The buy and sell items of a symbol menu stand for its symbol only while
+// the menu is open: closing the title's or a row button's menu lets the
+// trade panes drop that context, the pane menu leaves it alone.
+TEST_F(OptionCommandsTest, SymbolMenusLetTheTradePanesDropTheirContext) {
+    struct Panes : ITradeOrderEntry {
+        int dropped = 0;
+        CTradeBar* GetOrderEntryBar() override { return nullptr; }
+        void ShowOrderEntry() override {}
+        BOOL AppendOrderItems(int, int, LPCSTR, CMenu*) override { return FALSE; }
+        void DropMenuContext() override { ++dropped; }
+        BOOL RouteOrderToTradePane(UINT, const COrder*, int, BOOL) override { return FALSE; }
+        CWnd* GetOrderEntryFrame() const override { return nullptr; }
+    } trade;
+    AddTradeOrderEntry(&trade);
+    struct Leave {
+        Panes* p;
+        ~Leave() { RemoveTradeOrderEntry(p); }
+    } leave{&trade};
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    std::vector<std::set<UINT>> menus;
+    RightClick(HeaderPoint(), menus);
+    EXPECT_EQ(trade.dropped, 0) << "the pane menu has no symbol";
+    RightClick(pane->GetRowButtons(TRUE).at(1).rc.CenterPoint(), menus);
+    EXPECT_EQ(trade.dropped, 1);
+    CRect client;
+    pane->GetClientRect(&client);
+    for (int x = client.left + 5; x < client.right; x += 5)
+        if (!pane->TitleSymbolAt(CPoint(x, 8), nullptr).IsEmpty()) {
+            RightClick(CPoint(x, 8), menus, COptionPaneWnd::kCmdAddToList);
+            break;
+        }
+    EXPECT_EQ(trade.dropped, 2);
+    ASSERT_EQ(menus.size(), 3u);
 }
 
 // Keys and the wheel: Page Down and a wheel notch step a page and stop at
@@ -435,4 +512,44 @@ TEST_F(OptionCommandsTest, ExportFromThePaneMenuWritesTheShownContracts) {
     EXPECT_EQ(cellsInRow(2 + calls), 7) << "the last call";
     EXPECT_EQ(cellsInRow(3 + calls), 0) << "no puts";
     FiniExcelServer();
+}
+
+// The settings sheet's OK marks the page only when the sheet changed what
+// the page shows or keeps; a sheet closed unchanged leaves it unmarked.
+TEST(OptionSettingsChange, OnlyWhatThePageShowsMarksIt) {
+    COptionModeData base;
+    CUIntArray ids;
+    ids.Add(49);
+    ids.Add(50);
+    base.SetTitleID(ids);
+    base.SetSymbolID("TXO");
+    base.SetCycleMode(0);
+    struct Case {
+        const char* what;
+        std::function<void(COptionModeData&)> change;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"nothing", [](COptionModeData&) {}, false},
+        {"columns", [](COptionModeData& d) { CUIntArray a; a.Add(48); d.SetTitleID(a); }, true},
+        {"arrangement", [](COptionModeData& d) { d.SetType(2); }, true},
+        {"symbol case only", [](COptionModeData& d) { d.SetSymbolID("txo"); }, false},
+        {"symbol", [](COptionModeData& d) { d.SetSymbolID("TEO"); }, true},
+        {"font size", [](COptionModeData& d) { d.SetFontSize(d.GetFontSize() + 2); }, true},
+        {"rotation", [](COptionModeData& d) { d.SetCycleMode(1); }, true},
+        // Kept with the page although nothing on show changes.
+        {"seconds while not rotating", [](COptionModeData& d) { d.SetCycleSec(d.GetCycleSec() + 5); }, true},
+        {"column widths", [](COptionModeData& d) { CUIntArray w; w.Add(80); d.SetCallGridColWidth(w); }, false},
+        {"sides", [](COptionModeData& d) { d.m_showType = 3; }, true},
+        {"strike order", [](COptionModeData& d) { d.m_priceSortType = 2; }, true},
+        {"quote panel", [](COptionModeData& d) { d.m_showQuote = 1; }, true},
+        {"arbitrage", [](COptionModeData& d) { d.m_showArbitrage = 1; }, true},
+        {"spread type", [](COptionModeData& d) { d.m_spreadQuoteType = 3; }, true},
+    };
+    for (const Case& c : cases) {
+        COptionModeData after;
+        after = base;
+        c.change(after);
+        EXPECT_EQ(COptionPaneWnd::SettingsChangeThePage(base, after) != FALSE, c.marks) << c.what;
+    }
 }

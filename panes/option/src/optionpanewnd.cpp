@@ -15,7 +15,9 @@
 #include "resources/strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -693,11 +695,38 @@ COptContract* COptionPaneWnd::GetContract(int row, BOOL callSide) const
 
 CString COptionPaneWnd::GetAtTheMoneyStrike() const
 {
-    if (!m_pRowSet || m_nType != 1)
+    // The months of one strike have no money strike (the spread view reads
+    // strikes).
+    if (!m_pRowSet || (m_nType == 2 && m_nShowType != 4))
         return CString();
-    const int row = GetATMRow();
-    COptContract* c = GetContract(row, m_nShowType != 3);
-    return c ? CString(c->key.szStrike) : CString();
+    CStockKey* spot = m_strSpotID.IsEmpty() ? nullptr : m_poolMain.GetPoolStockKey(m_strSpotID.GetString());
+    CString text;
+    const int value = spot ? spot->GetFieldString(FID_PRICE, text, 0) : static_cast<int>(QV_MISSING);
+    if (value == static_cast<int>(QV_MISSING) || value <= 0 || text == "--")
+        return CString();
+    const double price = std::atof(text);
+    const BOOL calls = m_nShowType != 3;
+    const BOOL oneSide = m_nShowType == 2 || m_nShowType == 3;
+    CString best;
+    long long bestDistance = -1;
+    for (int r = 0; r < m_pRowSet->GetRowCount(); ++r) {
+        COptContract* c = GetContract(r, calls);
+        if (!c || (oneSide && c->nIndex < 0))
+            continue;
+        CString strike = c->key.szStrike;
+        if (m_nType == 2) {
+            strike.Format("%d/%s", c->key.nYear, c->key.szMonth);
+            if (std::strcmp(c->key.szWeek, "W6") != 0)
+                strike += c->key.szWeek;
+        }
+        // The distance in whole points; the first of equal distances stays.
+        const long long distance = std::llabs(static_cast<long long>(std::trunc(std::atof(strike) - price)));
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = strike;
+        }
+    }
+    return best;
 }
 
 int COptionPaneWnd::GetATMRow() const
@@ -718,15 +747,21 @@ int COptionPaneWnd::GetATMRow() const
 
 BOOL COptionPaneWnd::IsAtmContractFlagged() const
 {
-    const int row = GetATMRow();
-    COptContract* c = GetContract(row, TRUE);
-    if (!c || c->nIndex < 0)
+    const CString atm = GetAtTheMoneyStrike();
+    if (atm.IsEmpty() || !m_pRowSet)
         return FALSE;
-    CStockKey* key = const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(c->szSymbolID);
-    if (!key)
-        return FALSE;
-    const int status = key->GetField(5);
-    return status == 52 || status == 53;
+    // The first call row of the money strike decides.
+    for (int r = 0; r < m_pRowSet->GetRowCount(); ++r) {
+        COptContract* c = GetContract(r, TRUE);
+        if (!c || atm != c->key.szStrike || c->nIndex < 0)
+            continue;
+        CStockKey* key = const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(c->szSymbolID);
+        if (!key)
+            continue;
+        const int status = key->GetField(FID_STATUS);
+        return status == QVSTATUS_PREOPEN || status == QVSTATUS_CLOSING_AUCTION;
+    }
+    return FALSE;
 }
 
 void COptionPaneWnd::CentreATMRow()

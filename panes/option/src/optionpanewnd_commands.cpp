@@ -10,6 +10,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneservices.h"
 #include "panes/option/optionmodedata.h"
+#include "panes/quotelist/tradeorderentry.h"
 #include "common/paint/quotetablemodel.h"
 #include "qvexcelap/qvexcelap.h"
 #include "qvstock/stockkey.h"
@@ -355,6 +356,17 @@ COptContract* COptionPaneWnd::RowButtonContract(int id) const
     return c && c->nIndex >= 0 && !c->IsPlaceholder() && c->szSymbolID[0] ? c : nullptr;
 }
 
+void COptionPaneWnd::AppendTradeOrderItems(CStockKey* key, BOOL frameMenu, CMenu* menu)
+{
+    // The frame's symbol menu has them already; otherwise the trade panes
+    // of the pane's main frame add buy and sell when they trade the symbol,
+    // which becomes their context order while the menu is open.
+    if (frameMenu || !key || !menu)
+        return;
+    if (ITradeOrderEntry* trade = ITradeOrderEntry::OfWnd(this))
+        trade->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), key->GetID(), menu);
+}
+
 UINT COptionPaneWnd::TrackMenu(CMenu* menu, CPoint screen, CWnd* owner)
 {
     HWND self = m_hWnd;
@@ -379,6 +391,7 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
     if (!key)
         return 0;
     std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+    const BOOL frameMenu = menu != nullptr;
     if (!menu) {
         menu = std::make_unique<CMenu>();
         if (!menu->CreatePopupMenu())
@@ -388,6 +401,7 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
     if (menu->GetMenuItemCount() > 0)
         menu->AppendMenu(MF_SEPARATOR);
     menu->AppendMenu(MF_STRING, kCmdAddToList, CStrUtil::LoadResourceString(kStrAddToList));
+    AppendTradeOrderItems(key, frameMenu, menu.get());
     SetCurrentSymbol(key, nullptr, CString());
     CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
     if (point == 0) {
@@ -403,6 +417,8 @@ LRESULT COptionPaneWnd::OnRowButtonMenu(WPARAM id, LPARAM point)
         SendMessage(WM_COMMAND, chosen, 0);
     else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
         SendMessage(WM_COMMAND, chosen, 0);
+    // The symbol menu's buy and sell stood for this contract only.
+    ITradeOrderEntry::DropMenuContexts();
     if (m_bRefreshPending)
         RefreshAll();
     return 0;
@@ -578,6 +594,11 @@ std::unique_ptr<CMenu> COptionPaneWnd::BuildPaneMenu()
     CMenu* popup = resource->LoadMenu(kPaneMenu) ? resource->GetSubMenu(0) : nullptr;
     if (!popup)
         return nullptr;
+    // The spread view has no arrangement and no T rows to export.
+    const UINT state = m_nShowType == 4 ? (MF_BYPOSITION | MF_GRAYED) : (MF_BYPOSITION | MF_ENABLED);
+    for (UINT position : {0u, 2u, 4u})
+        if (m_nShowType == 4 || position != 4)
+            popup->EnableMenuItem(position, state);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
     return resource;
@@ -585,7 +606,8 @@ std::unique_ptr<CMenu> COptionPaneWnd::BuildPaneMenu()
 
 void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
 {
-    if (!GetSettings())
+    // Not while a column border of either grid is dragged.
+    if (!GetSettings() || m_gridCall.IsSizingColumn() || m_gridPut.IsSizingColumn())
         return;
     ActivateInPage();
     if (point.x == -1 && point.y == -1) {
@@ -601,6 +623,7 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
     if (!titleSymbol.IsEmpty()) {
         CStockKey* key = m_poolMain.GetPoolStockKey(titleSymbol.GetString());
         std::unique_ptr<CMenu> menu(BuildSymbolMenu(key));
+        const BOOL frameMenu = menu != nullptr;
         if (!menu) {
             menu = std::make_unique<CMenu>();
             if (!menu->CreatePopupMenu())
@@ -613,7 +636,10 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
         AppendSymbolCmdMenuItem(menu.get());
         if (WantsCompanionItems(key))
             AppendCompanionMenuItems(menu.get());
+        AppendTradeOrderItems(key, frameMenu, menu.get());
         SetCurrentSymbol(key, nullptr, CString());
+        // Page-editing items are the page's, not the symbol's.
+        FilterContextMenu(menu.get());
         m_nCellMenuID = kTitleNameMenu;
         m_strCellMenuSymbol = titleSymbol;
         CPoint corner(strip.left, strip.bottom);
@@ -624,6 +650,8 @@ void COptionPaneWnd::OnContextMenu(CWnd*, CPoint point)
             SendMessage(WM_COMMAND, chosen, 0);
         else if (chosen != 0 && (!main || !DispatchSymbolCommand(chosen, key)))
             SendMessage(WM_COMMAND, chosen, 0);
+        // The symbol menu's buy and sell stood for this symbol only.
+        ITradeOrderEntry::DropMenuContexts();
         if (m_bRefreshPending)
             RefreshAll();
         return;

@@ -15,6 +15,8 @@
 #include "qvtitle/qvtitle.h"
 #include "qvtrade/order.h"
 #include "ridaravir/drawfunc.h"
+#include "zirevu/exchauth.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +49,11 @@ COLORREF Readable(COLORREF colour, COLORREF back)
     if (std::abs(light(colour) - light(back)) >= 80000)
         return colour;
     return light(back) > 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+int StripFontHeight(CFontRef* font)
+{
+    return font ? font->GetHeight() : 14;
 }
 
 int Width(CFontRef* font, const CString& text)
@@ -149,18 +156,10 @@ void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
     dc->FillSolidRect(&box, Colour(scheme, 20));
     CRect overlap;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    if (!m_rcTitleText.IsRectEmpty()) {
-        CString caption;
-        caption.LoadString(51809);
-        COptionModeData* s = GetSettings();
-        DrawLine(dc, s ? s->GetLargerFont(0) : nullptr, caption, m_rcTitleText, Colour(scheme, 475), DT_LEFT);
-    }
-    if (overlap.IntersectRect(&box, &m_rcTitle)) {
-        DrawQuoteStrip(dc, m_rcSpotQuote, m_poolMain.GetPoolStockKey(m_strSpotID.GetString()));
-        CStockKey* futures =
-            m_poolMain.GetPoolStockKey((m_bArbitrage ? m_strArbFutures : m_strFuturesID).GetString());
-        DrawQuoteStrip(dc, m_rcFuturesQuote, futures);
-    }
+    DrawFrameLines(dc);
+    DrawTitleCaption(dc);
+    if (overlap.IntersectRect(&box, &m_rcTitle))
+        DrawSpotStrip(dc, m_rcSpotQuote);
     if (overlap.IntersectRect(&box, &m_rcHeader))
         DrawHeaderBand(dc);
     PaintSpreadLabel(dc);
@@ -171,7 +170,78 @@ void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
     dc->SetBkMode(oldMode);
 }
 
-void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key)
+int COptionPaneWnd::GetPriceMark(CStockKey* quote, BOOL showFlagMarks, CString* text, int* colourEntry)
+{
+    if (text)
+        text->Empty();
+    if (colourEntry)
+        *colourEntry = 21;
+    if (!quote)
+        return kMarkNone;
+    auto mark = [&](const char* t, int colour) {
+        if (text)
+            *text = t;
+        if (colourEntry)
+            *colourEntry = colour;
+        return kMarkText;
+    };
+    const int status = quote->GetField(FID_STATUS);
+    const int exchange = quote->GetExchID();
+    const int entitlement = quote->GetField(FID_ENTITLEMENT);
+    const BOOL trading = CExchAuthUtil::IsInTradingTime(status);
+    if (CExchAuthUtil::IsEOD(exchange, entitlement) && trading)
+        return mark("e", 546);
+    if (CExchAuthUtil::IsDelay(exchange, entitlement) && trading)
+        return mark("d", 545);
+    if (CExchAuthUtil::IsTWClose(exchange, entitlement) && trading)
+        return mark("c", 547);
+    switch (status) {
+    case QVSTATUS_NOT_OPEN:
+        return mark("s", 21);
+    case QVSTATUS_HALTED:
+        return mark("!", 470);
+    case QVSTATUS_PREOPEN:
+        return showFlagMarks ? mark("*", 474) : kMarkNone;
+    case QVSTATUS_CLOSING_AUCTION:
+        return showFlagMarks ? mark("#", 474) : kMarkNone;
+    default:
+        break;
+    }
+    const int price = quote->GetField(FID_PRICE);
+    const int previous = quote->GetField(82);
+    if (price == previous)
+        return mark("=", 21);
+    if (colourEntry)
+        *colourEntry = previous < price ? 28 : 29;
+    return previous < price ? kMarkUp : kMarkDown;
+}
+
+void COptionPaneWnd::DrawSpotStrip(CDC* dc, const CRect& rect)
+{
+    DrawQuoteStrip(dc, rect, m_poolMain.GetPoolStockKey(m_strSpotID.GetString()), nullptr, TRUE);
+    DrawFuturesStrip(dc, m_rcFuturesQuote);
+}
+
+void COptionPaneWnd::DrawFuturesStrip(CDC* dc, const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return;
+    const BOOL arbitrage = m_bArbitrage && m_nShowType == 1;
+    CStockKey* record = m_poolMain.GetPoolStockKey((arbitrage ? m_strArbFutures : m_strFuturesID).GetString());
+    if (!record)
+        return;
+    // The continuous futures shows the prices of the contract it reads.
+    CStockKey* price = nullptr;
+    if (!arbitrage) {
+        const CString readId = record->GetReadID();
+        if (!readId.IsEmpty() && readId.CompareNoCase(record->GetID()) != 0)
+            price = m_poolMain.GetPoolStockKey(readId.GetString());
+    }
+    DrawQuoteStrip(dc, rect, record, price, FALSE);
+}
+
+void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key, CStockKey* priceKey,
+                                    BOOL showFlagMarks)
 {
     COptionModeData* s = GetSettings();
     if (rect.IsRectEmpty() || !key || !s)
@@ -181,19 +251,22 @@ void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key)
     CFontRef* digit = s->GetLargerFont(2);
     if (!text || !digit)
         return;
+    CStockKey* quote = priceKey ? priceKey : key;
     dc->FillSolidRect(&rect, Colour(scheme, 20));
-    int x = rect.left + 4;
+    int x = rect.left;
+    // An item is painted whole (the name clipped) and followed by 12 pixels.
     auto item = [&](const CString& t, CFontRef* font, COLORREF colour, bool clip) {
         if (x >= rect.right)
             return false;
         const int w = Width(font, t);
         if (!clip && x + w > rect.right)
             return false;
-        DrawLine(dc, font, t, CRect(x, rect.top, std::min(rect.right, x + w + 1), rect.bottom), colour, DT_LEFT);
+        DrawLine(dc, font, t, CRect(x, rect.top, std::min(rect.right, x + w), rect.bottom), colour, DT_LEFT);
         x += w + 12;
         return true;
     };
-    // Name, price, change and percent change; rises red, falls green.
+    // Name, price with its mark, change and percent change; rises red,
+    // falls green.
     const COLORREF nameColour = GetSymbolNameColor(key->GetID(), scheme);
     const int nameLeft = x;
     if (!item(key->GetName(), text, nameColour, true))
@@ -207,34 +280,135 @@ void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key)
         dc->FillSolidRect(nameLeft, y, std::max(0, right - nameLeft), 1, nameColour);
     }
     CString price, change, percent;
-    const int p = key->GetFieldString(48, price, 0);
-    const int ref = key->GetField(6);
-    int colour = 27;
-    if (p != static_cast<int>(QV_MISSING) && ref != static_cast<int>(QV_MISSING) && p != 0)
-        colour = p > ref ? 28 : (p < ref ? 29 : 27);
+    const int p = quote->GetFieldString(FID_PRICE, price, 0);
+    const int ref = quote->GetField(6);
     const bool noPrice = p == static_cast<int>(QV_MISSING) || p == 0;
-    if (!item(noPrice ? CString("--") : price, noPrice ? text : digit, Colour(scheme, colour), false))
-        return;
-    const int c = key->GetFieldString(78, change, 0);
-    const int changeColour = c == static_cast<int>(QV_MISSING) || c == 0 ? 27 : (c > 0 ? 28 : 29);
-    if (c != static_cast<int>(QV_MISSING) && c != 0) {
-        // The direction as a small triangle before the change.
-        const int h = std::min(rect.Height() - 4, 8);
-        const int mid = (rect.top + rect.bottom) / 2;
-        for (int i = 0; i < h / 2 + 1 && x + h < rect.right; ++i) {
-            const int y = c > 0 ? mid - h / 2 + i : mid + h / 2 - i;
-            dc->FillSolidRect(x + h / 2 - i, y, 2 * i + 1, 1, Colour(scheme, changeColour));
+    int colour = 27;
+    if (!noPrice && ref != static_cast<int>(QV_MISSING))
+        colour = p > ref ? 28 : (p < ref ? 29 : 27);
+    if (noPrice) {
+        if (!item("--", text, Colour(scheme, 27), false))
+            return;
+    } else {
+        // The price and its mark stand together: the mark's room is that of
+        // "s" for a market not yet open, else of "9".
+        const int w = Width(digit, price);
+        CString markText;
+        int markColour = 21;
+        const int mark = GetPriceMark(quote, showFlagMarks, &markText, &markColour);
+        const int markWidth = Width(digit, quote->GetField(FID_STATUS) == QVSTATUS_NOT_OPEN ? "s" : "9");
+        if (x + w > rect.right)
+            return;
+        DrawLine(dc, digit, price, CRect(x, rect.top, x + w, rect.bottom), Colour(scheme, colour), DT_LEFT);
+        x += w;
+        if (mark != kMarkNone && x + markWidth <= rect.right) {
+            if (mark == kMarkText)
+                DrawLine(dc, digit, markText, CRect(x, rect.top, x + markWidth, rect.bottom), Colour(scheme, markColour),
+                         DT_CENTER);
+            else
+                CDrawFunc::DrawArrow(dc, mark == kMarkUp ? 1 : 0, Colour(scheme, markColour), x, rect.top, markWidth,
+                                     std::max(1, std::min(rect.Height(), StripFontHeight(digit)) - 2), rect.Height());
+            x += markWidth;
         }
-        x += h + 2;
+        x += 12;
     }
-    if (!item(c == static_cast<int>(QV_MISSING) ? CString("--") : change, c == static_cast<int>(QV_MISSING) ? text : digit,
-              Colour(scheme, changeColour), false))
+    const int c = quote->GetFieldString(78, change, QVFMT_SIGNED);
+    if (c == static_cast<int>(QV_MISSING)) {
+        if (!item("--", text, Colour(scheme, 27), false))
+            return;
+    } else if (c == 0) {
+        if (!item("0.00", digit, Colour(scheme, 27), false))
+            return;
+    } else {
+        // A filled triangle as high as the digits, then the change.
+        const COLORREF tint = Colour(scheme, c > 0 ? 28 : 29);
+        const int h = std::min(rect.Height(), StripFontHeight(digit));
+        const int side = h | 1;
+        if (x + side + 2 + Width(digit, change) > rect.right)
+            return;
+        const int top = rect.top + (rect.Height() - h) / 2;
+        CDrawFunc::DrawTriangle(dc, CRect(x, top, x + side, top + h), c > 0, tint);
+        x += side + 2;
+        if (!item(change, digit, tint, false))
+            return;
+    }
+    const int r = quote->GetFieldString(79, percent, QVFMT_PERCENT);
+    if (r == static_cast<int>(QV_MISSING))
+        item("--", text, Colour(scheme, 27), false);
+    else
+        item(percent, digit, GetChangeColor(key, scheme), false);
+}
+
+CString COptionPaneWnd::ShortenToWidth(CFontRef* font, const CString& text, int width)
+{
+    if (Width(font, text) <= width)
+        return text;
+    CString shown = text;
+    // Characters go from the end (a double-byte character as one) while the
+    // text and "..." do not fit.
+    while (!shown.IsEmpty() && Width(font, shown + "...") > width) {
+        int cut = shown.GetLength() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        shown = shown.Left(cut);
+    }
+    shown.TrimRight();
+    return shown + "...";
+}
+
+void COptionPaneWnd::DrawFrameLines(CDC* dc)
+{
+    // With the quote panel the rows and the panel's three windows are framed.
+    if (!m_bShowQuote || m_nShowType == 4)
         return;
-    const int r = key->GetFieldString(79, percent, 0);
-    if (r != static_cast<int>(QV_MISSING))
-        percent += "%";
-    item(r == static_cast<int>(QV_MISSING) ? CString("--") : percent, r == static_cast<int>(QV_MISSING) ? text : digit,
-         GetChangeColor(key, scheme), false);
+    const COLORREF line = Colour(GetColorSet(), 21);
+    for (const CRect* r : {&m_rcFrame, &m_rcCallPanel, &m_rcContractPanel, &m_rcPutPanel}) {
+        if (r->IsRectEmpty())
+            continue;
+        CRect frame = *r;
+        frame.InflateRect(1, 1);
+        dc->Draw3dRect(&frame, line, line);
+    }
+}
+
+BOOL COptionPaneWnd::MakeTitleCaptionFont(CFont& out) const
+{
+    COptionModeData* s = GetSettings();
+    CFontRef* larger = s ? s->GetLargerFont(0) : nullptr;
+    if (!larger)
+        return FALSE;
+    LOGFONT lf = larger->GetLogFont();
+    lf.lfWeight = FW_BOLD;
+    return out.CreateFontIndirect(&lf);
+}
+
+int COptionPaneWnd::GetTitleCaptionWidth()
+{
+    CFont bold;
+    if (!GetSafeHwnd() || !MakeTitleCaptionFont(bold))
+        return 0;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&bold);
+    const int width = dc.GetTextExtent(CStrUtil::LoadResourceString(43460)).cx;
+    dc.SelectObject(old);
+    return width;
+}
+
+void COptionPaneWnd::DrawTitleCaption(CDC* dc)
+{
+    CFont bold;
+    if (m_rcTitleText.IsRectEmpty() || !GetSettings() || !MakeTitleCaptionFont(bold))
+        return;
+    CColorSet* scheme = GetColorSet();
+    dc->FillSolidRect(&m_rcTitleText, Colour(scheme, 20));
+    CFont* old = dc->SelectObject(&bold);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(Colour(scheme, 475));
+    CRect rect = m_rcTitleText;
+    dc->DrawText(CStrUtil::LoadResourceString(43460), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(old);
 }
 
 void COptionPaneWnd::DrawHeaderBand(CDC* dc)
@@ -248,18 +422,26 @@ void COptionPaneWnd::DrawHeaderBand(CDC* dc)
         dc->FillSolidRect(&m_rcCallHeader, Colour(scheme, 211));
     if (!m_rcPutHeader.IsRectEmpty())
         dc->FillSolidRect(&m_rcPutHeader, Colour(scheme, 211));
+    // The strikes of a month have the month combo in the middle; the months
+    // of a strike are captioned.
     if (m_nType == 2) {
-        CString caption;
-        caption.LoadString(51802);
-        DrawLine(dc, text, caption, m_rcMiddleHeader, Colour(scheme, 21), DT_CENTER);
+        const CString caption = CStrUtil::LoadResourceString(43404);
+        DrawLine(dc, text, ShortenToWidth(text, caption, m_rcMiddleHeader.Width()), m_rcMiddleHeader,
+                 Colour(scheme, 21), DT_CENTER);
     }
-    CString call, put;
-    call.LoadString(51800);
-    put.LoadString(51801);
-    if (m_rcCallHeader.Width() > 32)
-        DrawLine(dc, text, call, m_rcCallHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
-    if (m_rcPutHeader.Width() > 32)
-        DrawLine(dc, text, put, m_rcPutHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
+    // A side's caption where its side combo does not stand.
+    struct Side {
+        const CRect& cell;
+        CQVCustomizeComboBox& combo;
+        UINT name, suffix;
+    };
+    for (const Side& side : {Side{m_rcCallHeader, m_cbCallSide, 43401, 43407}, Side{m_rcPutHeader, m_cbPutSide, 43402, 43408}}) {
+        if (side.cell.Width() <= 32 || (side.combo.GetSafeHwnd() && (side.combo.GetStyle() & WS_VISIBLE)))
+            continue;
+        const CString caption = CStrUtil::LoadResourceString(side.name) + CStrUtil::LoadResourceString(side.suffix);
+        DrawLine(dc, text, ShortenToWidth(text, caption, side.cell.Width()), side.cell,
+                 Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
+    }
 }
 
 void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
@@ -274,7 +456,7 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
     dc->FillSolidRect(&days, Colour(scheme, 211));
     if (m_nType == 1) {
         CString format, label;
-        format.LoadString(51808);
+        format.LoadString(43457);
         label.Format(format.GetString(), m_nDaysValue);
         DrawLine(dc, text, label, days, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
     }

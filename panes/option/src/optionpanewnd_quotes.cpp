@@ -8,6 +8,8 @@
 #include "common/paint/quotetablemodel.h"
 #include "qvstock/qvdefs.h"
 #include "qvtrade/order.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
 #include "win32/timeutil.h"
 
 #include <algorithm>
@@ -87,10 +89,16 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
     COptionModeData* s = GetSettings();
     if (!s)
         return 0;
+    // The product's symbols were made anew: the series is loaded again.
+    auto reloadAll = [this]() {
+        ResetSpreadState();
+        Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+        SendContractsToQuotePanel(TRUE, TRUE);
+        RefreshAll();
+    };
     switch (kind) {
     case VDS_SYMBOL_TABLE:
-        Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
-        RefreshAll();
+        reloadAll();
         break;
     case VDS_EXCH_SYMBOL_CHANGE: {
         // A list of changed symbols: reloaded when it names a contract of ours.
@@ -103,10 +111,8 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
                 ours = true;
                 break;
             }
-        if (ours) {
-            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
-            RefreshAll();
-        }
+        if (ours)
+            reloadAll();
         break;
     }
     case VDS_QUOTE:
@@ -123,6 +129,22 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
                 break;
             }
             InvalidateRect(&m_rcTitle, FALSE);
+            // Cells that read the futures' quote follow it.
+            bool futuresColumn = false;
+            for (INT_PTR p = 0; p < m_arrShownCols.GetSize(); ++p)
+                futuresColumn = futuresColumn || m_arrShownCols[p] == 272;
+            if (futuresColumn) {
+                if (m_bHoldUpdates) {
+                    m_bRefreshPending = TRUE;
+                } else {
+                    for (BOOL call : {TRUE, FALSE}) {
+                        int first = 0, last = 0;
+                        GetShownDataRows(call, first, last);
+                        for (int r = first; r < last; ++r)
+                            GetGrid(call).InvalidateDataField(r, 272);
+                    }
+                }
+            }
             if (m_bArbitrage && id.CompareNoCase(m_strArbFutures) == 0) {
                 int first = 0, last = 0;
                 GetShownDataRows(FALSE, first, last);
@@ -165,8 +187,10 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
             const int days = ComputeDaysToExpiry(key);
             if (days != m_nDaysValue) {
                 m_nDaysValue = days;
-                if (!m_bMenuOpen)
-                    InvalidateRect(&m_rcMiddleHeader, FALSE);
+                if (m_bMenuOpen)
+                    m_bRefreshPending = TRUE;
+                else
+                    Invalidate(FALSE);
             }
             UpdateContractRow(c, key, call);
             UpdateArbitrageRow(r);
@@ -183,21 +207,55 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         }
         break;
     }
-    case 13:
-    case 14:
-        // Product information: the product is checked again on a reload.
+    case VDS_GROUP_TYPE:
+    case VDS_GROUP: {
+        // The option products' group changed: the product is resolved again
+        // (its series kept while it still is an option product).
+        if (!data || *reinterpret_cast<const int16_t*>(data) != COptionModeData::GetProductInfoKind())
+            return 0;
+        s->GetSymbol(m_strSymbolID);
+        if (m_strSymbolID.IsEmpty())
+            return 0;
+        ResetSpreadState();
+        CString product;
+        if (COptionModeData::IsOptionProduct(m_strSymbolID, product))
+            Reload(FALSE, FALSE, TRUE, TRUE, FALSE);
+        else
+            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+        SyncProductCombo(s);
+        SendContractsToQuotePanel(TRUE, TRUE);
+        RefreshAll();
         return 0;
-    case VDS_INFO_DATA:
+    }
+    case VDS_INFO_DATA: {
+        const int type = data ? *reinterpret_cast<const int16_t*>(data) : 0;
         // New spread tables: the rows on show are computed again.
-        if (data && (*reinterpret_cast<const int16_t*>(data) == INFO_SPREADS ||
-                     *reinterpret_cast<const int16_t*>(data) == INFO_SPREADS2)) {
+        if (type == INFO_SPREADS || type == INFO_SPREADS2) {
             if (m_nShowType == 4)
                 RefreshSpreadRows(TRUE);
             else
                 BuildEngines(FALSE, FALSE);
             RefreshAll();
+        } else if (type == INFO_OPTION_PRODUCTS || type == INFO_FUTURES_PRODUCTS) {
+            // The product tables came anew: the product combo is filled again
+            // and the product loaded from it.
+            s->GetSymbol(m_strSymbolID);
+            if (m_strSymbolID.IsEmpty())
+                return 0;
+            if (m_cbProduct.GetSafeHwnd())
+                m_cbProduct.ResetContent();
+            m_arrProducts.RemoveAll();
+            FillProductCombo(m_strSymbolID, m_cbProduct);
+            EnsureProductCombo();
+            s->GetSymbol(m_strSymbolID);
+            // The rows come back round the money, as for a new product.
+            m_bCentred = FALSE;
+            reloadAll();
+            SelectProductInCombo();
+            break;
         }
         return 0;
+    }
     default:
         break;
     }
@@ -210,6 +268,7 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         CRect old = m_rcTitleText | m_rcTitle;
         Layout();
         InvalidateRect(&old, TRUE);
+        RefreshCombos();
     }
     return 0;
 }
@@ -219,8 +278,11 @@ BOOL COptionPaneWnd::ConcernsMoneyRow(const CString& id) const
     // The index moves the money row; the money row's call flags it.
     if (id.CompareNoCase(m_strSpotID) == 0)
         return TRUE;
-    COptContract* call = GetContract(GetATMRow(), TRUE);
-    return call && id.CompareNoCase(call->szSymbolID) == 0;
+    const CString atm = GetAtTheMoneyStrike();
+    for (int r = 0; m_pRowSet && !atm.IsEmpty() && r < m_pRowSet->GetRowCount(); ++r)
+        if (COptContract* call = GetContract(r, TRUE); call && atm == call->key.szStrike)
+            return id.CompareNoCase(call->szSymbolID) == 0;
+    return FALSE;
 }
 
 LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
@@ -240,6 +302,8 @@ LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
     } else if (type == 28 || type == 29) {
         m_gridCall.Invalidate(FALSE);
         m_gridPut.Invalidate(FALSE);
+        if (m_gridSpread.GetSafeHwnd())
+            m_gridSpread.Invalidate(FALSE);
     }
     return 0;
 }
@@ -279,7 +343,8 @@ void COptionPaneWnd::UpdateContractRow(COptContract* contract, CStockKey* key, B
 
 void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
 {
-    if (spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
+    // The spread view follows its legs' own quotes.
+    if (m_nShowType == 4 || spotId.IsEmpty() || !m_pRowSet || !DependsOnUnderlying())
         return;
     for (BOOL call : {TRUE, FALSE}) {
         int first = 0, last = 0;
@@ -358,24 +423,44 @@ CString COptionPaneWnd::GetDerivedColumnTitle(UINT id)
 {
     CString title;
     if (id >= 1000 && id <= 1003)
-        title.LoadString(51804 + (id - 1000));
+        title.LoadString(43451 + (id - 1000));
     return title;
+}
+
+CString COptionPaneWnd::ComputeArbFuturesID() const
+{
+    COptContract* first = m_pRowSet && !m_pRowSet->arrCalls.empty() ? m_pRowSet->arrCalls.front() : nullptr;
+    if (!first || m_strFuturesID.IsEmpty() || !first->key.szMonth[0])
+        return CString();
+    // The two month characters before the market suffix become the series'
+    // month.
+    const int dot = m_strFuturesID.Find('.');
+    if (dot < 2)
+        return m_strFuturesID;
+    return m_strFuturesID.Left(dot - 2) + first->key.szMonth + m_strFuturesID.Mid(dot);
 }
 
 void COptionPaneWnd::SubscribeFutures()
 {
     if (m_strFuturesID.IsEmpty())
         return;
-    m_strArbFutures = m_strFuturesID;
-    // The futures of the row set's month: the two month characters before the
-    // market suffix become the series' month.
-    COptContract* first = m_pRowSet && !m_pRowSet->arrCalls.empty() ? m_pRowSet->arrCalls.front() : nullptr;
-    const int dot = m_strFuturesID.Find('.');
-    if (first && first->key.szMonth[0] && dot >= 2)
-        m_strArbFutures = m_strFuturesID.Left(dot - 2) + first->key.szMonth + m_strFuturesID.Mid(dot);
-    if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
-        m_poolMain.AddPoolStockKey(m_strArbFutures, false, true, true);
+    m_mapReadID.clear();
+    m_strArbFutures = ComputeArbFuturesID();
+    if (m_strArbFutures.IsEmpty())
+        m_strArbFutures = m_strFuturesID;
+    for (const CString& id : {m_strFuturesID, m_strArbFutures})
+        if (!m_poolMain.GetPoolStockKey(id.GetString()))
+            m_poolMain.AddPoolStockKey(id, false, true, true);
     m_mapReadID[m_strArbFutures] = m_strArbFutures;
+    // The continuous futures is quoted under the contract it reads.
+    if (CStockKey* futures = m_poolMain.GetPoolStockKey(m_strFuturesID.GetString())) {
+        const CString readId = futures->GetReadID();
+        if (!readId.IsEmpty() && readId.CompareNoCase(m_strFuturesID) != 0) {
+            m_mapReadID[readId] = m_strFuturesID;
+            if (!m_poolMain.GetPoolStockKey(readId.GetString()))
+                m_poolMain.AddPoolStockKey(readId, false, true, true);
+        }
+    }
     // The month contract may not exist: the continuous futures then stands in.
     if (!m_poolMain.GetPoolStockKey(m_strArbFutures.GetString()))
         m_strArbFutures = m_strFuturesID;
@@ -394,6 +479,8 @@ void COptionPaneWnd::FillFuturesCombo()
         m_cbFutures.ShowWindow(SW_HIDE);
         return;
     }
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    const CString futuresWord = CStrUtil::LoadResourceString(43456);
     for (INT_PTR e = 1; e < list.GetSize(); ++e) {
         CStringArray items;
         int pos = 0;
@@ -405,11 +492,28 @@ void COptionPaneWnd::FillFuturesCombo()
         for (INT_PTR i = 0; i < items.GetSize(); ++i) {
             m_poolMain.AddPoolStockKey(items[i], false, true, true);
             CStockKey* key = m_poolMain.GetPoolStockKey(items[i].GetString());
-            m_cbFutures.AddString(key ? key->GetName() : items[i]);
+            if (key) {
+                const CString readId = key->GetReadID();
+                if (!readId.IsEmpty() && readId.CompareNoCase(items[i]) != 0)
+                    m_poolMain.AddPoolStockKey(readId, false, true, true);
+            }
+            // The quote service's display name without the word "futures"
+            // (every choice is one); the id when it names none, so that the
+            // items stay in step with the choices.
+            CString name;
+            if (table)
+                table->LookUpSymbolGetString(2, items[i], "", name);
+            if (name.IsEmpty() && key)
+                name = key->GetName();
+            if (const int at = futuresWord.IsEmpty() ? -1 : name.Find(futuresWord); at >= 0)
+                name.Delete(at, futuresWord.GetLength());
+            m_cbFutures.AddString(name.IsEmpty() ? items[i] : name);
         }
         m_strFuturesID = items[0];
+        m_strArbFutures = ComputeArbFuturesID();
     }
     m_cbFutures.SetCurSel(0);
+    m_cbFutures.ShowWindow(m_cbFutures.GetCount() > 0 ? SW_SHOW : SW_HIDE);
 }
 
 void COptionPaneWnd::OnFuturesChosen()
@@ -423,24 +527,38 @@ void COptionPaneWnd::OnFuturesChosen()
         return;
     }
     m_strFuturesID = m_arrFuturesChoices[sel];
+    m_strArbFutures = ComputeArbFuturesID();
+    m_cbFutures.SetCurSel(sel);
     SubscribeFutures();
     SubscribeVisibleRows(TRUE);
     BuildEngines(FALSE, FALSE);
+    ComputeArbitrage(TRUE);
     Layout();
     RefreshAll();
 }
 
 BOOL COptionPaneWnd::ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight)
 {
-    if (!m_pRowSet || row < 0 || row >= m_pRowSet->GetRowCount())
+    if (!m_pRowSet || row < 0 || row >= static_cast<int>(m_pRowSet->arrCalls.size()) ||
+        row >= static_cast<int>(m_pRowSet->arrPuts.size()))
         return FALSE;
+    // Without the futures' quote the cell has no value; what the put keeps
+    // stays for when the quote comes.
     CStockKey* futures = m_poolMain.GetPoolStockKey(m_strArbFutures.GetString());
+    if (!futures) {
+        m_derivedValues[{row, id}] = kNoOptionValue;
+        return FALSE;
+    }
     COptContract* call = GetContract(row, TRUE);
     COptContract* put = GetContract(row, FALSE);
-    CStockKey* callKey = call && !call->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(call->szSymbolID) : nullptr;
-    CStockKey* putKey = put && !put->IsPlaceholder() ? m_poolContracts.GetPoolStockKey(put->szSymbolID) : nullptr;
+    if (!call || !put)
+        return FALSE;
+    CStockKey* callKey = call->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(call->szSymbolID);
+    CStockKey* putKey = put->IsPlaceholder() ? nullptr : m_poolContracts.GetPoolStockKey(put->szSymbolID);
+    if (!callKey || !putKey)
+        return FALSE;
     double value = kNoOptionValue;
-    if (futures && callKey && putKey) {
+    {
         const double strike = call->Strike();
         const BOOL flagged = IsAtmContractFlagged();
         CString c, p, f;
@@ -549,6 +667,15 @@ int COptionPaneWnd::GetSortValue(COptContract* contract, BOOL callSide, UINT id)
     if (!model || !contract)
         return static_cast<int>(QV_MISSING);
     CString text;
+    if (id == 80) {
+        // Read from the contract's quote: none for a kind of symbol without
+        // it or before the first trade time.
+        CStockKey* key = const_cast<COptionPaneWnd*>(this)->m_poolContracts.GetPoolStockKey(contract->szSymbolID);
+        if (!key || (key->GetSymbolType() == 15 && key->GetSubType() != 1) || key->GetSymbolType() == 18 ||
+            key->GetField(FID_TIME) < 1)
+            return static_cast<int>(QV_MISSING);
+        return key->GetFieldString(80, text, 0);
+    }
     const int value = model->GetCellText(static_cast<UINT>(contract->nIndex), static_cast<int>(id), text);
     switch (id) {
     case 7: case 8: case 9: case 48: case 49: case 50: case 77: case 142: case 148:
@@ -620,6 +747,7 @@ void COptionPaneWnd::SortRowsByColumn()
     m_pRowSet->arrPuts = std::move(puts);
     SubscribeVisibleRows(TRUE);
     BuildEngines(TRUE, FALSE);
+    UpdateRowTips();
     ComputeArbitrage(TRUE);
     RefreshAll();
 }
@@ -635,6 +763,7 @@ void COptionPaneWnd::RestoreRowOrder()
     SubscribeVisibleRows(TRUE);
     SubscribeSpots();
     BuildEngines(TRUE, FALSE);
+    UpdateRowTips();
     RefreshAll();
 }
 

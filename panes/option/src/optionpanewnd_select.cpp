@@ -633,6 +633,8 @@ void COptionPaneWnd::ApplyShowType()
         }
         BuildSpreadRows();
     }
+    // The quote panel's split as the settings keep it.
+    LoadSplitterRect();
     RecalcColumns();
     Layout();
     m_bCentred = FALSE;

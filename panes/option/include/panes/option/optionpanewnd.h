@@ -283,6 +283,7 @@ public:
     const CStringArray& GetProducts() const { return m_arrProducts; }
     CQVCustomizeComboBox& GetProductCombo() { return m_cbProduct; }
     CQVCustomizeComboBox& GetMonthCombo() { return m_cbMonth; }
+    CQVCustomizeComboBox& GetFuturesCombo() { return m_cbFutures; }
     CQVCustomizeComboBox& GetSideCombo(BOOL callSide) { return callSide ? m_cbCallSide : m_cbPutSide; }
     // Lays the pane out again for the settings' show type (1 both sides,
     // 2 calls, 3 puts) and rebuilds what the shown rows need.
@@ -325,6 +326,16 @@ public:
     void CentreATMRow();
     CString GetAtTheMoneyStrike() const;
     BOOL IsAtmContractFlagged() const;
+    // The mark after a quote strip's price: a letter of the exchange's data
+    // rule ("e" end of day, "d" delayed, "c" the closing session) while it
+    // trades, a status letter ("s" not open, "!" halted; "*" pre-open and
+    // "#" closing auction with `showFlagMarks`), "=" at the previous trade
+    // price, else an arrow up or down from it. The text and colour entry.
+    enum { kMarkNone = 0, kMarkText = 1, kMarkUp = 2, kMarkDown = 3 };
+    static int GetPriceMark(CStockKey* quote, BOOL showFlagMarks, CString* text, int* colourEntry);
+    // `text` as it fits `width` in `font`: whole, or cut at the end with
+    // "..." (only "..." when nothing more fits).
+    static CString ShortenToWidth(CFontRef* font, const CString& text, int width);
     int GetDaysValue() const { return m_nDaysValue; }
 
     // ---- what the grids ask ----
@@ -491,6 +502,11 @@ public:
     // The pane menu (9150) as it is offered, its first pop-up the menu: the
     // caller owns it.
     std::unique_ptr<CMenu> BuildPaneMenu();
+    // Whether settings `after` change what the page shows or keeps against
+    // `before` (columns, arrangement, symbol and its group, fonts, rotation
+    // and its seconds, sides, strike order, quote panel, arbitrage, spread
+    // type and gap); widths and scroll positions are not the sheet's.
+    static BOOL SettingsChangeThePage(const COptionModeData& before, const COptionModeData& after);
     // Fonts and colours of the combos from the settings and the scheme.
     void ApplyComboFonts();
     void ApplyComboColors();
@@ -682,6 +698,9 @@ private:
     // Tracks `menu` at a screen point with painting held; the chosen
     // command, 0 when none or when the pane went meanwhile.
     UINT TrackMenu(CMenu* menu, CPoint screen, CWnd* owner);
+    // Buy and sell of a symbol menu's symbol from the trade panes, when the
+    // menu is not the frame's (which has them).
+    void AppendTradeOrderItems(CStockKey* key, BOOL frameMenu, CMenu* menu);
     // The cycle button's place, state and the rotation timer.
     void PlaceCycleButton(BOOL show, int x, int bottom);
     void SyncCycleButton();
@@ -757,6 +776,10 @@ private:
     void UpdateContractRow(COptContract* contract, CStockKey* key, BOOL call);
     BOOL ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight);
     int UpdateArbitrageRow(int row);
+    // The futures of the row set's month: the two characters before the
+    // market suffix of the chosen futures become the series' month; empty
+    // without rows, futures or month.
+    CString ComputeArbFuturesID() const;
     void SubscribeFutures();
     void FillFuturesCombo();
     void SortRowsByColumn();
@@ -771,7 +794,21 @@ private:
 
     // Painting.
     void PaintPane(CDC* dc, const CRect& box);
-    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key);
+    // The index's strip (with the futures' after it), the futures' strip
+    // (the arbitrage futures while the arbitrage columns show) and one strip:
+    // name, price with its mark, change and percent change, each item whole
+    // or not at all.
+    void DrawSpotStrip(CDC* dc, const CRect& rect);
+    void DrawFuturesStrip(CDC* dc, const CRect& rect);
+    // The caption that flags the money contract in its pre-open or closing
+    // auction, in the larger text font made bold; its width in that font.
+    void DrawTitleCaption(CDC* dc);
+    // With the quote panel: a line round the pane and round each of the
+    // panel's windows.
+    void DrawFrameLines(CDC* dc);
+    BOOL MakeTitleCaptionFont(CFont& out) const;
+    int GetTitleCaptionWidth();
+    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key, CStockKey* priceKey, BOOL showFlagMarks);
     void DrawHeaderBand(CDC* dc);
     void DrawMiddleColumn(CDC* dc, const CRect& box);
     CRect MiddleCellRect(int visibleRow) const;
