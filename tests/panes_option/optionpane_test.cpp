@@ -300,6 +300,43 @@ TEST_F(OptionPaneTest, ANewPaneShowsTheFirstListedProduct) {
     EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
 }
 
+// The settings take a symbol only when it is a listed option product, as a
+// whole entry of the product list; the test form stores nothing.
+TEST_F(OptionPaneTest, SettingsTakeOnlyAListedOptionProduct) {
+    CString list;
+    ASSERT_TRUE(COptionModeData::GetOptionProductList(list));
+    ASSERT_NE(list.Find("TXO,"), -1) << list.GetString();
+    COptionModeData data;
+    data.SetSymbolID("TXO");
+    struct Case {
+        const char* id;
+        BOOL test;
+        BOOL accepted;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"2330.TW", FALSE, FALSE, "TXO"},   // a stock
+        {"", FALSE, FALSE, "TXO"},
+        {"TX", FALSE, FALSE, "TXO"},        // part of an entry only
+        {"TXO", TRUE, TRUE, "TXO"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(data.SetSymbol(c.id, 0, c.test), c.accepted) << c.id;
+        EXPECT_EQ(data.GetSymbolID(), CString(c.kept)) << c.id;
+    }
+    // A listed product is taken, except in the test form.
+    data.SetSymbolID("TEO");
+    EXPECT_TRUE(data.SetSymbol("TXO", 0, TRUE));
+    EXPECT_EQ(data.GetSymbolID(), CString("TEO")) << "the test form stores nothing";
+    EXPECT_TRUE(data.SetSymbol("TXO", 0, FALSE));
+    EXPECT_EQ(data.GetSymbolID(), CString("TXO"));
+    // An empty record names the first listed product.
+    COptionModeData empty;
+    CString first;
+    EXPECT_TRUE(empty.GetSymbol(first));
+    EXPECT_EQ(first, list.Left(list.Find(',')));
+}
+
 TEST_F(OptionPaneTest, ProductComboListsAndChoosesTheAllowedProducts) {
     GrantExchange("4");
     AddProduct("電子選擇權", "TEO");
