@@ -2,6 +2,8 @@
 // TXO month it lists, what a quote repaints, page rotation, holding, the
 // arbitrage columns and the sort.
 #include "app/framemgr/framemgr.h"
+#include "common/base/sysparam.h"
+#include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -162,6 +164,67 @@ TEST_F(OptionPaneTest, ArbitrageColumnsAndSort) {
     EXPECT_EQ(pane->GetSettings()->GetSortColumn(), 49);
     EXPECT_EQ(pane->GetSettings()->GetAscending(), 0);
     Picture("option_tquote_arbitrage");
+}
+
+// A conversion value that just changed is lit with the change background
+// while the system shows it, and only boxed in colour 60 while it is off;
+// the quote cells box their changes then too.
+TEST_F(OptionPaneTest, AChangedDerivedValueIsLitOrBoxedAsTheSystemSays) {
+    ASSERT_NE(MakePane(1300, 700, 0, 1), nullptr);
+    Run(30);
+    ASSERT_TRUE(pane->IsArbitrage());
+    ASSERT_NE(g_pSysParam, nullptr);
+    COptionQuoteGridWnd& grid = pane->GetGrid(FALSE);
+    int position = -1;
+    for (int p = 0; p < grid.GetColumnCount() && position < 0; ++p)
+        if (grid.GetColumnID(p) == 1001) position = p;
+    ASSERT_GE(position, 0);
+    int visible = -1;
+    for (int v = 0; v < pane->GetVisibleRowCount() && visible < 0; ++v)
+        if (pane->GetArbitrageText(pane->GetTopRow() + v, 1001) != "--") visible = v;
+    ASSERT_GE(visible, 0) << "a conversion value in view";
+    COptContract* put = pane->GetContract(pane->GetTopRow() + visible, FALSE);
+    ASSERT_NE(put, nullptr);
+    ASSERT_LT(position, COptContract::kValueSlots);
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    const CRect cell = grid.GetCellRect(visible, position);
+    ASSERT_FALSE(cell.IsRectEmpty());
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto count = [&](int entry) {
+        grid.Paint(&mem, client);
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (mem.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        return n;
+    };
+    const BYTE kept = g_pSysParam->GetShowDataUpdateBkClr();
+    const int changed = put->abChanged[position];
+    put->abChanged[position] = 0;
+    g_pSysParam->SetShowDataUpdateBkClr(1);
+    const int plain = count(59);
+    put->abChanged[position] = 1;
+    g_pSysParam->SetShowDataUpdateBkClr(1);
+    EXPECT_GT(count(59), cell.Width() * cell.Height() / 2) << "the cell lit";
+    g_pSysParam->SetShowDataUpdateBkClr(0);
+    // (the scheme may give the box the change background's colour)
+    EXPECT_LT(count(59), plain + cell.Width() * 2 + cell.Height() * 2) << "no change background";
+    EXPECT_GT(count(60), 8) << "a box around the value";
+    grid.Invalidate(FALSE);
+    Picture("option-derived-change-boxed");
+    put->abChanged[position] = 0;
+    EXPECT_EQ(count(60), 0) << "an unchanged value has no box";
+    put->abChanged[position] = changed;
+    g_pSysParam->SetShowDataUpdateBkClr(kept);
+    mem.SelectObject(old);
 }
 
 TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {

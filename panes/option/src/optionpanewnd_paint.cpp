@@ -769,9 +769,22 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
         COLORREF text = Colour(scheme, colour);
         if (put && fieldPosition < COptContract::kValueSlots && put->abChanged[fieldPosition]) {
-            // A value that just changed: the cell lit until the highlight ends.
-            dc->FillSolidRect(&cell, Colour(scheme, 59));
-            text = Readable(text, Colour(scheme, 59));
+            // A value that just changed: the cell lit until the highlight ends,
+            // or, with the change background off, a frame around the value.
+            if (!g_pSysParam || g_pSysParam->GetShowDataUpdateBkClr()) {
+                dc->FillSolidRect(&cell, Colour(scheme, 59));
+                text = Readable(text, Colour(scheme, 59));
+            } else {
+                CFontRef* digits = m_pane->GetDigitFont();
+                const CSize size = digits ? digits->CalcTextSizeCached(dc, value) : dc->GetTextExtent(value);
+                const int width = size.cx + 2;
+                const int height = std::min<int>(cell.Height(), size.cy + 2);
+                CRect mark(std::max<int>(cell.left, textRect.right - width), 0, textRect.right, 0);
+                mark.top = cell.top + (cell.Height() - height) / 2;
+                mark.bottom = mark.top + height;
+                CBrush brush(Colour(scheme, 60));
+                dc->FrameRect(&mark, &brush);
+            }
         }
         DrawLine(dc, m_pane->GetDigitFont(), value, textRect, text, DT_RIGHT);
         return;
@@ -805,6 +818,8 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
     paint.pModel = m_pane->GetModel(m_bCall);
     paint.bChangeTriangle = TRUE;
     paint.bStatusMark = TRUE;
+    // With the change background off a changed value gets a box, not a fill.
+    paint.nHighlightStyle = g_pSysParam && !g_pSysParam->GetShowDataUpdateBkClr() ? 1 : 0;
     DrawQuoteFieldCell(paint);
 }
 
