@@ -236,6 +236,10 @@ TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
     COptContract* put = pane->GetContract(top, FALSE);
     ASSERT_NE(put, nullptr);
     EXPECT_EQ(pane->GetContractPool().GetPoolStockKey(put->szSymbolID), nullptr) << "puts are not subscribed";
+    // Shown alone, the call grid's columns start at its left, beside the strikes.
+    COptionQuoteGridWnd& calls = pane->GetGrid(TRUE);
+    ASSERT_GT(calls.GetColumnCount(), 0);
+    EXPECT_EQ(calls.GetCellRect(0, calls.GetScrollColumn()).left, 0);
     Picture("option_tquote_calls");
 }
 

@@ -447,6 +447,17 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
+namespace {
+
+// The call grid's columns stand against the strike column at its right while
+// both sides are shown; a grid shown alone starts its columns at its left.
+BOOL OptionGridStandsAgainstStrikes(BOOL callSide, const COptionPaneWnd* pane)
+{
+    return callSide && (!pane || pane->GetShowType() == 1);
+}
+
+} // namespace
+
 BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
 {
     m_pane = pane;
@@ -507,7 +518,7 @@ CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
     int total = 0;
     for (int p = m_nScrollCol; p < count; ++p)
         total += m_widths[static_cast<size_t>(p)];
-    int x = m_bCall ? std::max(0, client.right - total) : 0;
+    int x = OptionGridStandsAgainstStrikes(m_bCall, m_pane) ? std::max(0, client.right - total) : 0;
     for (int p = m_nScrollCol; p < position; ++p)
         x += m_widths[static_cast<size_t>(p)];
     return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
@@ -846,7 +857,7 @@ int COptionQuoteGridWnd::HitTestBorder(CPoint point) const
     int total = 0;
     for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
         total += m_widths[static_cast<size_t>(p)];
-    const BOOL leftEdge = m_bCall && total <= client.Width();
+    const BOOL leftEdge = OptionGridStandsAgainstStrikes(m_bCall, m_pane) && total <= client.Width();
     for (int p = m_nScrollCol; p < GetColumnCount(); ++p) {
         const CRect cell = GetCellRect(-1, p);
         const int edge = leftEdge ? cell.left : cell.right;
@@ -915,7 +926,7 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
         int total = 0;
         for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
             total += m_widths[static_cast<size_t>(p)];
-        m_bSizeLeftEdge = m_bCall && total <= client.Width();
+        m_bSizeLeftEdge = OptionGridStandsAgainstStrikes(m_bCall, m_pane) && total <= client.Width();
         m_nSizingCol = border;
         m_nSizeStartX = point.x;
         m_nSizeStartWidth = GetColumnWidth(border);
