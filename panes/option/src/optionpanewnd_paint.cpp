@@ -769,8 +769,9 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
     CRect textRect = cell;
     textRect.DeflateRect(2, 0);
     if (field >= 1000) {
-        // The derived values stand on the put side only.
-        if (m_bCall)
+        // The derived values stand on the put side only; a value not yet
+        // worked out leaves the cell empty.
+        if (m_bCall || m_pane->m_derivedValues.find({row, field}) == m_pane->m_derivedValues.end())
             return;
         const CString value = m_pane->GetArbitrageText(row, field);
         const double v = m_pane->GetArbitrageValue(row, field);
