@@ -227,6 +227,43 @@ TEST_F(OptionPaneTest, AChangedDerivedValueIsLitOrBoxedAsTheSystemSays) {
     mem.SelectObject(old);
 }
 
+// A title held down by the mouse is drawn sunken until the button comes up
+// (the column sorts at the press); the other titles stay raised.
+TEST_F(OptionPaneTest, AHeldTitleIsSunkenUntilReleased) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionQuoteGridWnd& grid = pane->GetGrid(FALSE);
+    ASSERT_GT(grid.GetColumnCount(), 1);
+    const CRect title = grid.GetCellRect(-1, 0);
+    const CRect other = grid.GetCellRect(-1, 1);
+    ASSERT_FALSE(title.IsRectEmpty());
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto topLeft = [&](const CRect& r) {
+        grid.Paint(&mem, client);
+        return mem.GetPixel(r.left, r.top);
+    };
+    EXPECT_EQ(topLeft(title), colours->GetColor(52)) << "raised";
+    const CPoint at = title.CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(grid.GetPressedColumn(), 0);
+    EXPECT_NE(pane->GetSortState(), 0) << "the press sorts";
+    EXPECT_EQ(topLeft(title), colours->GetColor(53)) << "sunken while held";
+    EXPECT_EQ(topLeft(other), colours->GetColor(52));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(grid.GetPressedColumn(), -1);
+    EXPECT_EQ(topLeft(title), colours->GetColor(52)) << "raised again";
+    EXPECT_NE(::GetCapture(), grid.m_hWnd);
+    mem.SelectObject(old);
+}
+
 TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
     ASSERT_NE(MakePane(900, 500, 0, 0, 2), nullptr);
     EXPECT_TRUE(pane->GetGrid(TRUE).GetStyle() & WS_VISIBLE);

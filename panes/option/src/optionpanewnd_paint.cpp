@@ -445,6 +445,7 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSELEAVE()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 namespace {
@@ -705,11 +706,17 @@ void COptionQuoteGridWnd::DrawHeaderCell(CDC* dc, int position, const CRect& cel
     CColorSet* scheme = m_pane->GetColorSet();
     CFontRef* text = m_pane->GetTextFont();
     const BOOL hot = position == m_nHotCol && !m_bColumnDrag;
+    const BOOL pressed = position == m_nPressedCol;
     COLORREF back = Colour(scheme, 211);
     CRect area = cell;
     if (hot) {
         back = Colour(scheme, 51);
         dc->FillSolidRect(&cell, back);
+    }
+    if (pressed) {
+        // Held down: sunken.
+        dc->Draw3dRect(&cell, Colour(scheme, 53), Colour(scheme, 52));
+    } else if (hot) {
         dc->Draw3dRect(&cell, Colour(scheme, 54), Colour(scheme, 55));
         area.OffsetRect(-1, -1);
     } else {
@@ -723,7 +730,7 @@ void COptionQuoteGridWnd::DrawHeaderCell(CDC* dc, int position, const CRect& cel
         CRect mark(cell.right - 4 - w, cell.top + 3, cell.right - 4, cell.bottom - 3);
         if (mark.left > cell.left) {
             CDrawFunc::Draw3DTriangle(dc, mark, state == 1 ? 1 : 0);
-            area.right -= w + 8;
+            area.right -= w + (pressed ? 6 : 8);
         }
     }
     area.DeflateRect(2, 0);
@@ -903,6 +910,12 @@ void COptionQuoteGridWnd::OnLButtonUp(UINT flags, CPoint point)
         EndSizing();
         return;
     }
+    if (m_nPressedCol >= 0) {
+        InvalidateHeaderCell(m_nPressedCol);
+        m_nPressedCol = -1;
+        if (GetCapture() == this)
+            ReleaseCapture();
+    }
     CWnd::OnLButtonUp(flags, point);
 }
 
@@ -946,12 +959,25 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     if (position >= 0 && m_pane) {
+        // The title stays pressed until the button is let go.
+        m_nPressedCol = position;
+        SetCapture();
         // The pane's column list: the call grid's positions are the same.
         m_pane->ToggleSortByColumn(m_bCall ? 1 : 0, position);
         Invalidate(FALSE);
         return;
     }
     CWnd::OnLButtonDown(flags, point);
+}
+
+void COptionQuoteGridWnd::OnCaptureChanged(CWnd* wnd)
+{
+    // Another window took the mouse: the pressed title comes up.
+    if (m_nPressedCol >= 0 && wnd != this) {
+        InvalidateHeaderCell(m_nPressedCol);
+        m_nPressedCol = -1;
+    }
+    CWnd::OnCaptureChanged(wnd);
 }
 
 void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
