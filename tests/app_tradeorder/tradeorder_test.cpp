@@ -100,6 +100,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -231,7 +232,7 @@ protected:
         app.reset();
     }
 
-    COptionPaneWnd* MakeOptionPane() {
+    COptionPaneWnd* MakeOptionPane(std::initializer_list<UINT> fields = {49u, 50u, 48u}) {
         record = new CPaneRecord;
         record->SetModeNo(6);
         auto* data = new COptionModeData;
@@ -240,7 +241,7 @@ protected:
         data->m_showArbitrage = 1;
         data->m_showType = 1;
         CUIntArray titles;
-        for (UINT id : {49u, 50u, 48u}) titles.Add(id);
+        for (UINT id : fields) titles.Add(id);
         data->SetTitleID(titles);
         data->Normalize();
         record->AddModeData(data, 6);
@@ -1369,12 +1370,49 @@ TEST_F(TradeOrder, AnArbitrageCellOpensItsThreeLegsAfterTheNoticeOnce) {
     EXPECT_EQ(view->GetRow(2)->GetOrder()->StockID, futures) << "the series' month futures";
     EXPECT_EQ(futures.Left(3), "TXF");
     const char sides[] = {'B', 'S', 'S'};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(view->GetRow(i)->GetOrder()->BS, sides[i]) << i;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(view->GetRow(i)->GetOrder()->BS, sides[i]) << i;
+        EXPECT_EQ(view->GetRow(i)->GetOrder()->TSID, kService) << "the active trade pane's service";
+    }
     // The next one opens without the notice.
     boxes.clear();
     optionorder::OpenOrderFromCell(pane, FALSE, opened, position);
     EXPECT_TRUE(boxes.empty());
     win32ui::PumpPendingMessages();
+}
+
+// A quote cell whose field has no price (here the high of the day's bids,
+// "--" on the simulated exchange) still opens order entry for its contract,
+// at the last price, as the cursor over it promised.
+TEST_F(TradeOrder, AQuoteCellWithoutItsPriceOpensAtTheLastPrice) {
+    ASSERT_NE(MakeOptionPane({49u, 50u, 48u, 83u}), nullptr);
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    CString empty, last;
+    key->GetFieldString(83, empty, 0);
+    key->GetFieldString(48, last, 0);
+    ASSERT_EQ(empty, "--");
+    ASSERT_NE(last, "--");
+    const int position = Position(TRUE, 83);
+    ASSERT_GE(position, 0);
+    EXPECT_TRUE(optionorder::TestOrderCell(pane, TRUE, row, position)) << "the order cursor";
+    COptionQuoteGridWnd& grid = pane->GetGrid(TRUE);
+    const CPoint at = grid.GetCellRect(row, position).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(manager->IsPaneShown(tradePane));
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    VTPrice expected;
+    ASSERT_TRUE(VTPrice::FromText(last.GetString(), &expected));
+    EXPECT_EQ(shown.Price.Micros(), expected.Micros()) << last.GetString();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0) << "order entry only fills the fields";
 }
 
 // Hovering: the cells that start an order the trade side takes are told

@@ -2,6 +2,8 @@
 // TXO month it lists, what a quote repaints, page rotation, holding, the
 // arbitrage columns and the sort.
 #include "app/framemgr/framemgr.h"
+#include "common/base/sysparam.h"
+#include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -166,6 +168,104 @@ TEST_F(OptionPaneTest, ArbitrageColumnsAndSort) {
     Picture("option_tquote_arbitrage");
 }
 
+// A conversion value that just changed is lit with the change background
+// while the system shows it, and only boxed in colour 60 while it is off;
+// the quote cells box their changes then too.
+TEST_F(OptionPaneTest, AChangedDerivedValueIsLitOrBoxedAsTheSystemSays) {
+    ASSERT_NE(MakePane(1300, 700, 0, 1), nullptr);
+    Run(30);
+    ASSERT_TRUE(pane->IsArbitrage());
+    ASSERT_NE(g_pSysParam, nullptr);
+    COptionQuoteGridWnd& grid = pane->GetGrid(FALSE);
+    int position = -1;
+    for (int p = 0; p < grid.GetColumnCount() && position < 0; ++p)
+        if (grid.GetColumnID(p) == 1001) position = p;
+    ASSERT_GE(position, 0);
+    int visible = -1;
+    for (int v = 0; v < pane->GetVisibleRowCount() && visible < 0; ++v)
+        if (pane->GetArbitrageText(pane->GetTopRow() + v, 1001) != "--") visible = v;
+    ASSERT_GE(visible, 0) << "a conversion value in view";
+    COptContract* put = pane->GetContract(pane->GetTopRow() + visible, FALSE);
+    ASSERT_NE(put, nullptr);
+    ASSERT_LT(position, COptContract::kValueSlots);
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    const CRect cell = grid.GetCellRect(visible, position);
+    ASSERT_FALSE(cell.IsRectEmpty());
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto count = [&](int entry) {
+        grid.Paint(&mem, client);
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (mem.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        return n;
+    };
+    const BYTE kept = g_pSysParam->GetShowDataUpdateBkClr();
+    const int changed = put->abChanged[position];
+    put->abChanged[position] = 0;
+    g_pSysParam->SetShowDataUpdateBkClr(1);
+    const int plain = count(59);
+    put->abChanged[position] = 1;
+    g_pSysParam->SetShowDataUpdateBkClr(1);
+    EXPECT_GT(count(59), cell.Width() * cell.Height() / 2) << "the cell lit";
+    g_pSysParam->SetShowDataUpdateBkClr(0);
+    // (the scheme may give the box the change background's colour)
+    EXPECT_LT(count(59), plain + cell.Width() * 2 + cell.Height() * 2) << "no change background";
+    EXPECT_GT(count(60), 8) << "a box around the value";
+    grid.Invalidate(FALSE);
+    Picture("option-derived-change-boxed");
+    put->abChanged[position] = 0;
+    EXPECT_EQ(count(60), 0) << "an unchanged value has no box";
+    put->abChanged[position] = changed;
+    g_pSysParam->SetShowDataUpdateBkClr(kept);
+    mem.SelectObject(old);
+}
+
+// A title held down by the mouse is drawn sunken until the button comes up
+// (the column sorts at the press); the other titles stay raised.
+TEST_F(OptionPaneTest, AHeldTitleIsSunkenUntilReleased) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionQuoteGridWnd& grid = pane->GetGrid(FALSE);
+    ASSERT_GT(grid.GetColumnCount(), 1);
+    const CRect title = grid.GetCellRect(-1, 0);
+    const CRect other = grid.GetCellRect(-1, 1);
+    ASSERT_FALSE(title.IsRectEmpty());
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto topLeft = [&](const CRect& r) {
+        grid.Paint(&mem, client);
+        return mem.GetPixel(r.left, r.top);
+    };
+    EXPECT_EQ(topLeft(title), colours->GetColor(52)) << "raised";
+    const CPoint at = title.CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(grid.GetPressedColumn(), 0);
+    EXPECT_NE(pane->GetSortState(), 0) << "the press sorts";
+    EXPECT_EQ(topLeft(title), colours->GetColor(53)) << "sunken while held";
+    EXPECT_EQ(topLeft(other), colours->GetColor(52));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(grid.GetPressedColumn(), -1);
+    EXPECT_EQ(topLeft(title), colours->GetColor(52)) << "raised again";
+    EXPECT_NE(::GetCapture(), grid.m_hWnd);
+    mem.SelectObject(old);
+}
+
 TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
     ASSERT_NE(MakePane(900, 500, 0, 0, 2), nullptr);
     EXPECT_TRUE(pane->GetGrid(TRUE).GetStyle() & WS_VISIBLE);
@@ -175,6 +275,10 @@ TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
     COptContract* put = pane->GetContract(top, FALSE);
     ASSERT_NE(put, nullptr);
     EXPECT_EQ(pane->GetContractPool().GetPoolStockKey(put->szSymbolID), nullptr) << "puts are not subscribed";
+    // Shown alone, the call grid's columns start at its left, beside the strikes.
+    COptionQuoteGridWnd& calls = pane->GetGrid(TRUE);
+    ASSERT_GT(calls.GetColumnCount(), 0);
+    EXPECT_EQ(calls.GetCellRect(0, calls.GetScrollColumn()).left, 0);
     Picture("option_tquote_calls");
 }
 
@@ -300,6 +404,43 @@ TEST_F(OptionPaneTest, ANewPaneShowsTheFirstListedProduct) {
     EXPECT_EQ(data->GetSymbolID(), CString("TXO"));
     ASSERT_NE(pane->GetRowSet(), nullptr);
     EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+}
+
+// The settings take a symbol only when it is a listed option product, as a
+// whole entry of the product list; the test form stores nothing.
+TEST_F(OptionPaneTest, SettingsTakeOnlyAListedOptionProduct) {
+    CString list;
+    ASSERT_TRUE(COptionModeData::GetOptionProductList(list));
+    ASSERT_NE(list.Find("TXO,"), -1) << list.GetString();
+    COptionModeData data;
+    data.SetSymbolID("TXO");
+    struct Case {
+        const char* id;
+        BOOL test;
+        BOOL accepted;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"2330.TW", FALSE, FALSE, "TXO"},   // a stock
+        {"", FALSE, FALSE, "TXO"},
+        {"TX", FALSE, FALSE, "TXO"},        // part of an entry only
+        {"TXO", TRUE, TRUE, "TXO"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(data.SetSymbol(c.id, 0, c.test), c.accepted) << c.id;
+        EXPECT_EQ(data.GetSymbolID(), CString(c.kept)) << c.id;
+    }
+    // A listed product is taken, except in the test form.
+    data.SetSymbolID("TEO");
+    EXPECT_TRUE(data.SetSymbol("TXO", 0, TRUE));
+    EXPECT_EQ(data.GetSymbolID(), CString("TEO")) << "the test form stores nothing";
+    EXPECT_TRUE(data.SetSymbol("TXO", 0, FALSE));
+    EXPECT_EQ(data.GetSymbolID(), CString("TXO"));
+    // An empty record names the first listed product.
+    COptionModeData empty;
+    CString first;
+    EXPECT_TRUE(empty.GetSymbol(first));
+    EXPECT_EQ(first, list.Left(list.Find(',')));
 }
 
 TEST_F(OptionPaneTest, ProductComboListsAndChoosesTheAllowedProducts) {

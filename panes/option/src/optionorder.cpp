@@ -147,34 +147,48 @@ BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quanti
 
 BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
 {
-    if (!pane)
-        return FALSE;
-    auto* frame = dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane));
-    if (!frame)
-        return FALSE;
-    CString symbol;
+    auto* frame = pane ? dynamic_cast<IFrameOrderEntry*>(GetMainFrameOfWnd(pane)) : nullptr;
+    int row = -1;
     UINT field = 0;
-    std::vector<std::unique_ptr<COrder>> legs;
-    if (!pane->BuildOrderFromCell(callSide, visibleRow, position, symbol, field, legs))
+    if (!frame || !pane->GridCellTarget(callSide, visibleRow, position, row, field))
         return FALSE;
-    CStockKey* key = pane->GetContractPool().GetPoolStockKey(symbol.GetString());
+    COptContract* contract = pane->GetContract(row, callSide);
+    if (!contract || contract->IsPlaceholder() || contract->nIndex < 0)
+        return FALSE;
+    CStockKey* key = pane->GetContractPool().GetPoolStockKey(contract->szSymbolID);
     if (!key)
         return FALSE;
-    if (field < 1000)
-        return frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
-    int row = -1;
-    UINT cellField = 0;
-    if (!pane->GridCellTarget(callSide, visibleRow, position, row, cellField))
+    // A quote column: order entry priced from the column (or, without a
+    // price there, from the last or the reference price).
+    if (field != 1001 && field != 1003)
+        return field < 1000 && frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
+    // The arbitrage columns stand in the put grid, whose partners are the calls.
+    if (callSide)
         return FALSE;
-    // Once after each login: the legs are separate orders.
+    // Once after each login, on the first arbitrage double click: the legs
+    // are separate orders.
     if (frame->IsOrderNoticePending()) {
         frame->ClearOrderNotice();
         ShowMessageId(pane, 51186, MB_OK);
     }
+    const CString text = pane->GetArbitrageText(row, field);
+    if (text == "--")
+        return FALSE;
+    CString symbol;
+    UINT built = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    if (!pane->BuildOrderFromCell(callSide, visibleRow, position, symbol, built, legs) || built != field)
+        return FALSE;
+    // The legs go to the active trade pane's service; without a trade pane
+    // no service takes them.
+    const CString tsid = frame->GetOrderTradeServiceID();
+    if (tsid.IsEmpty())
+        return FALSE;
+    for (auto& leg : legs)
+        leg->TSID = tsid;
     auto list = std::make_unique<COrderLegList>(std::move(legs));
     // The frame owns the legs from here; they open unsent in its multi-order view.
-    return frame->OpenMultiLegOrder(key, static_cast<int>(field), FALSE, pane->GetArbitrageText(row, field),
-                                    std::move(list));
+    return frame->OpenMultiLegOrder(key, static_cast<int>(field), FALSE, text, std::move(list));
 }
 
 BOOL TestOrderCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
@@ -218,6 +232,7 @@ BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, B
     }
     order = COrder();
     order.DealType = VT_DEAL_OPTION_COMBO;
+    // The two-leg option kind (product type 2 of the broker's records).
     order.TT = VT_TT_OPTION_COMBO;
     order.StockID = leg1;
     order.Leg2StockID = leg2;
@@ -262,10 +277,15 @@ BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL 
         return right.CompareNoCase("C") == 0;
     };
     const CString& text = row.cells[static_cast<size_t>(column)].text;
+    // The trade side must take the first leg, and a trade pane name the service.
+    const CString tsid = frame->GetOrderTradeServiceID();
+    if (tsid.IsEmpty() || !frame->OpenMultiLegOrder(first, 48, TRUE, text, nullptr))
+        return FALSE;
     auto order = std::make_unique<COrder>();
     if (!BuildSpreadOrder(row.texts[0], isCall(first), row.texts[1], isCall(second), text, pane->GetSpreadType(),
                           *order))
         return FALSE;
+    order->TSID = tsid;
     // The two-leg order opens filled and unsent in the trade page's
     // multi-order view, where the user sends it; the frame owns it from here.
     auto list = std::make_unique<COrderLegList>();

@@ -637,7 +637,19 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSELEAVE()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
+
+namespace {
+
+// The call grid's columns stand against the strike column at its right while
+// both sides are shown; a grid shown alone starts its columns at its left.
+BOOL OptionGridStandsAgainstStrikes(BOOL callSide, const COptionPaneWnd* pane)
+{
+    return callSide && (!pane || pane->GetShowType() == 1);
+}
+
+} // namespace
 
 BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
 {
@@ -699,7 +711,7 @@ CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
     int total = 0;
     for (int p = m_nScrollCol; p < count; ++p)
         total += m_widths[static_cast<size_t>(p)];
-    int x = m_bCall ? std::max(0, client.right - total) : 0;
+    int x = OptionGridStandsAgainstStrikes(m_bCall, m_pane) ? std::max(0, client.right - total) : 0;
     for (int p = m_nScrollCol; p < position; ++p)
         x += m_widths[static_cast<size_t>(p)];
     return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
@@ -886,11 +898,17 @@ void COptionQuoteGridWnd::DrawHeaderCell(CDC* dc, int position, const CRect& cel
     CColorSet* scheme = m_pane->GetColorSet();
     CFontRef* text = m_pane->GetTextFont();
     const BOOL hot = position == m_nHotCol && !m_bColumnDrag;
+    const BOOL pressed = position == m_nPressedCol;
     COLORREF back = Colour(scheme, 211);
     CRect area = cell;
     if (hot) {
         back = Colour(scheme, 51);
         dc->FillSolidRect(&cell, back);
+    }
+    if (pressed) {
+        // Held down: sunken.
+        dc->Draw3dRect(&cell, Colour(scheme, 53), Colour(scheme, 52));
+    } else if (hot) {
         dc->Draw3dRect(&cell, Colour(scheme, 54), Colour(scheme, 55));
         area.OffsetRect(-1, -1);
     } else {
@@ -904,7 +922,7 @@ void COptionQuoteGridWnd::DrawHeaderCell(CDC* dc, int position, const CRect& cel
         CRect mark(cell.right - 4 - w, cell.top + 3, cell.right - 4, cell.bottom - 3);
         if (mark.left > cell.left) {
             CDrawFunc::Draw3DTriangle(dc, mark, state == 1 ? 1 : 0);
-            area.right -= w + 8;
+            area.right -= w + (pressed ? 6 : 8);
         }
     }
     area.DeflateRect(2, 0);
@@ -950,8 +968,9 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
     CRect textRect = cell;
     textRect.DeflateRect(2, 0);
     if (field >= 1000) {
-        // The derived values stand on the put side only.
-        if (m_bCall)
+        // The derived values stand on the put side only; a value not yet
+        // worked out leaves the cell empty.
+        if (m_bCall || m_pane->m_derivedValues.find({row, field}) == m_pane->m_derivedValues.end())
             return;
         const CString value = m_pane->GetArbitrageText(row, field);
         const double v = m_pane->GetArbitrageValue(row, field);
@@ -961,9 +980,22 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
         COLORREF text = Colour(scheme, colour);
         if (put && fieldPosition < COptContract::kValueSlots && put->abChanged[fieldPosition]) {
-            // A value that just changed: the cell lit until the highlight ends.
-            dc->FillSolidRect(&cell, Colour(scheme, 59));
-            text = Readable(text, Colour(scheme, 59));
+            // A value that just changed: the cell lit until the highlight ends,
+            // or, with the change background off, a frame around the value.
+            if (!g_pSysParam || g_pSysParam->GetShowDataUpdateBkClr()) {
+                dc->FillSolidRect(&cell, Colour(scheme, 59));
+                text = Readable(text, Colour(scheme, 59));
+            } else {
+                CFontRef* digits = m_pane->GetDigitFont();
+                const CSize size = digits ? digits->CalcTextSizeCached(dc, value) : dc->GetTextExtent(value);
+                const int width = size.cx + 2;
+                const int height = std::min<int>(cell.Height(), size.cy + 2);
+                CRect mark(std::max<int>(cell.left, textRect.right - width), 0, textRect.right, 0);
+                mark.top = cell.top + (cell.Height() - height) / 2;
+                mark.bottom = mark.top + height;
+                CBrush brush(Colour(scheme, 60));
+                dc->FrameRect(&mark, &brush);
+            }
         }
         DrawLine(dc, m_pane->GetDigitFont(), value, textRect, text, DT_RIGHT);
         return;
@@ -997,6 +1029,8 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
     paint.pModel = m_pane->GetModel(m_bCall);
     paint.bChangeTriangle = TRUE;
     paint.bStatusMark = TRUE;
+    // With the change background off a changed value gets a box, not a fill.
+    paint.nHighlightStyle = g_pSysParam && !g_pSysParam->GetShowDataUpdateBkClr() ? 1 : 0;
     DrawQuoteFieldCell(paint);
 }
 
@@ -1023,7 +1057,7 @@ int COptionQuoteGridWnd::HitTestBorder(CPoint point) const
     int total = 0;
     for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
         total += m_widths[static_cast<size_t>(p)];
-    const BOOL leftEdge = m_bCall && total <= client.Width();
+    const BOOL leftEdge = OptionGridStandsAgainstStrikes(m_bCall, m_pane) && total <= client.Width();
     for (int p = m_nScrollCol; p < GetColumnCount(); ++p) {
         const CRect cell = GetCellRect(-1, p);
         const int edge = leftEdge ? cell.left : cell.right;
@@ -1068,6 +1102,12 @@ void COptionQuoteGridWnd::OnLButtonUp(UINT flags, CPoint point)
         EndSizing();
         return;
     }
+    if (m_nPressedCol >= 0) {
+        InvalidateHeaderCell(m_nPressedCol);
+        m_nPressedCol = -1;
+        if (GetCapture() == this)
+            ReleaseCapture();
+    }
     CWnd::OnLButtonUp(flags, point);
 }
 
@@ -1092,7 +1132,7 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
         int total = 0;
         for (int p = m_nScrollCol; p < GetColumnCount(); ++p)
             total += m_widths[static_cast<size_t>(p)];
-        m_bSizeLeftEdge = m_bCall && total <= client.Width();
+        m_bSizeLeftEdge = OptionGridStandsAgainstStrikes(m_bCall, m_pane) && total <= client.Width();
         m_nSizingCol = border;
         m_nSizeStartX = point.x;
         m_nSizeStartWidth = GetColumnWidth(border);
@@ -1111,12 +1151,25 @@ void COptionQuoteGridWnd::OnLButtonDown(UINT flags, CPoint point)
         return;
     }
     if (position >= 0 && m_pane) {
+        // The title stays pressed until the button is let go.
+        m_nPressedCol = position;
+        SetCapture();
         // The pane's column list: the call grid's positions are the same.
         m_pane->ToggleSortByColumn(m_bCall ? 1 : 0, position);
         Invalidate(FALSE);
         return;
     }
     CWnd::OnLButtonDown(flags, point);
+}
+
+void COptionQuoteGridWnd::OnCaptureChanged(CWnd* wnd)
+{
+    // Another window took the mouse: the pressed title comes up.
+    if (m_nPressedCol >= 0 && wnd != this) {
+        InvalidateHeaderCell(m_nPressedCol);
+        m_nPressedCol = -1;
+    }
+    CWnd::OnCaptureChanged(wnd);
 }
 
 void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)

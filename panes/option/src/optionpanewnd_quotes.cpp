@@ -784,12 +784,10 @@ BOOL COptionPaneWnd::BuildOrderFromCell(BOOL callSide, int visibleRow, int posit
     if (!key)
         return FALSE;
     symbol = contract->szSymbolID;
-    if (field < 1000) {
-        // A quote column: order entry for the contract, priced from the column.
-        CString text;
-        key->GetFieldString(static_cast<int>(field), text, 0);
-        return text != "--" && !text.IsEmpty();
-    }
+    // A quote column: order entry for the contract, priced from the column
+    // (the frame takes the last or the reference price when it has none).
+    if (field < 1000)
+        return TRUE;
     if (callSide || (field != 1001 && field != 1003) || GetArbitrageText(row, field) == "--")
         return FALSE;
     COptContract* call = GetContract(row, TRUE);
@@ -798,10 +796,11 @@ BOOL COptionPaneWnd::BuildOrderFromCell(BOOL callSide, int visibleRow, int posit
         return FALSE;
     const int ratio = optionorder::GetLegRatio(m_strFuturesID, contract->szSymbolID);
     const CString futuresId = optionorder::FuturesLegID(m_strFuturesID, contract->key.szMonth);
-    // A ratio of 0 or a futures that cannot be named orders nothing.
+    // A ratio of 0 (option legs of no quantity beside a one-lot futures) or
+    // a futures that cannot be named orders nothing.
     if (ratio <= 0 || futuresId.IsEmpty())
         return FALSE;
-    // The order entry that takes the legs fills in its active trade service.
+    // The caller gives the legs the active trade pane's service.
     const CString tsid;
     auto callLeg = std::make_unique<COrder>();
     auto putLeg = std::make_unique<COrder>();

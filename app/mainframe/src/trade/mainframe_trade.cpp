@@ -103,6 +103,10 @@ BOOL CMainFrame::OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int 
     return manager->RouteOrderToTradePane(CTradePaneManager::SideCommandOfField(field), nullptr, extra, TRUE);
 }
 
+CString CMainFrame::GetOrderTradeServiceID() const {
+    return ::GetMainFrameTradeTSID(const_cast<CMainFrame*>(this));
+}
+
 BOOL CMainFrame::OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route) {
     if (!key || !QuoteConnected())
         return FALSE;

@@ -1385,6 +1385,8 @@ public:
     BOOL IsOrderNoticePending() const override { return m_bOrderNoticePending; }
     void ArmOrderNotice() { m_bOrderNoticePending = TRUE; }
     void ClearOrderNotice() override { m_bOrderNoticePending = FALSE; }
+    // The active docking trade pane's service (GetMainFrameTradeTSID).
+    CString GetOrderTradeServiceID() const override;
 
     // ---- the broker's web functions (mainframe_webfunc.cpp) ----
     // Commands 9615 (the fund page, for the overseas accounts), 9616 (the

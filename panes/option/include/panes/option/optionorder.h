@@ -40,10 +40,13 @@ BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quanti
 // A double click on a cell of the pane's call or put grid: a quote column
 // opens the main frame's order entry for the contract, priced from the
 // column; an arbitrage column (put grid) hands its three legs, unsent, to the
-// main frame's multi-leg order entry. TRUE when order entry opened for a
-// quote column (the contract is then the page's symbol). Without a main
+// main frame's multi-leg order entry, with the active trade pane's service
+// (none without a trade pane). A quote column without a price there is
+// priced from the last or the reference price. TRUE when order entry opened
+// for a quote column (the contract is then the page's symbol). Without a main
 // frame, or for a cell that orders nothing, nothing opens and any legs built
-// are freed.
+// are freed. The notice before arbitrage orders comes on the first double
+// click on an arbitrage cell of a contract after the frame armed it.
 BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position);
 // Whether the cell would start an order the trade side takes (the frame then
 // shows the order cursor): a quote column of a contract, or a conversion or
@@ -61,8 +64,9 @@ BOOL BuildSpreadOrder(const CString& leg1, BOOL leg1Call, const CString& leg2, B
 // The spread grid's order column (visible row, column): with `test` only
 // whether the first leg trades (the frame then sets the order cursor);
 // otherwise the spread order goes, filled and unsent, to the trade page's
-// multi-order view for the user to send. FALSE for another column, a row without its legs
-// or legs the pane's pool does not hold.
+// multi-order view for the user to send, under the active trade pane's
+// service. FALSE for another column, a row without its legs, legs the
+// pane's pool does not hold, or when no trade pane takes the first leg.
 BOOL OrderSpreadFromCell(COptionPaneWnd* pane, int visibleRow, int column, BOOL test);
 
 } // namespace optionorder

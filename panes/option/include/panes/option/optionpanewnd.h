@@ -173,6 +173,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseLeave();
+    void OnCaptureChanged(CWnd* wnd);
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -187,6 +188,8 @@ public:
     // The header cell under the mouse, -1 for none; none while a column
     // border of either grid is dragged.
     int GetHotColumn() const { return m_nHotCol; }
+    // The header cell held down by the mouse (drawn sunken), -1 for none.
+    int GetPressedColumn() const { return m_nPressedCol; }
     void SetColumnDrag(BOOL drag);
 
 private:
@@ -203,6 +206,7 @@ private:
     BOOL m_bTransposed = FALSE;
     BOOL m_bSortMark = TRUE;
     int m_nHotCol = -1;
+    int m_nPressedCol = -1;
     BOOL m_bColumnDrag = FALSE;
     BOOL m_bTrackingLeave = FALSE;
     CStringArray m_titles;   // the transposed form's column titles

@@ -36,6 +36,9 @@ public:
     // The notice before an arbitrage order (armed at each login).
     virtual BOOL IsOrderNoticePending() const = 0;
     virtual void ClearOrderNotice() = 0;
+    // The trading service of the active docking trade pane, empty without one
+    // (the service the legs of a multi-leg order go to).
+    virtual CString GetOrderTradeServiceID() const = 0;
 };
 
 // The order entry of the main frame of a window (GetMainFrameOfWnd), or null.
