@@ -1139,11 +1139,11 @@ void COptionPaneWnd::Layout()
     // Trading halted at the money: the caption comes first on the title line.
     if (IsAtmContractFlagged() && s && largerDigit) {
         // Measured in the larger digit font, and never narrower than the
-        // larger text font that paints it.
+        // bold larger text font that paints it.
         const CString caption = CStrUtil::LoadResourceString(43460);
         m_rcTitleText = m_rcTitle;
-        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + std::max(TextWidth(largerDigit, caption),
-                                                                                  TextWidth(larger, caption)));
+        const int width = std::max({TextWidth(largerDigit, caption), TextWidth(larger, caption), GetTitleCaptionWidth()});
+        m_rcTitleText.right = std::min(m_rcTitle.right, m_rcTitle.left + width);
         m_rcTitle.left = std::min(m_rcTitle.right, m_rcTitleText.right + 12);
     }
     if (m_nShowType == 4)
