@@ -317,7 +317,14 @@ BOOL CHistScheduleDlg::StartScheduler(CWnd* parent, const CString& ownConfigFile
         s_log.Write(QVLOG_WARN, "CHistScheduleDlg HistData Scheduler Start Fail");
         return FALSE;
     }
-    if (!GetSafeHwnd() && !Create(kHistScheduleTemplate, parent)) return FALSE;
+    if (!GetSafeHwnd()) {
+        // The window is made hidden, in the background of the connection:
+        // its first control's focus must not take the user's window away.
+        const HWND active = ::GetActiveWindow();
+        if (!Create(kHistScheduleTemplate, parent)) return FALSE;
+        if (active && active != GetSafeHwnd() && ::IsWindow(active) && ::GetActiveWindow() != active)
+            ::SetActiveWindow(active);
+    }
     m_pScheduler->SetNotifyWindow(GetSafeHwnd());
     return TRUE;
 }

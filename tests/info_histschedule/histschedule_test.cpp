@@ -221,6 +221,22 @@ protected:
     static bool Pump(const std::function<bool()>& done) { return win32ui::PumpMessagesUntil(done, 60000) != FALSE; }
 };
 
+// The scheduler starts with the quote connection, in the background: its
+// hidden window leaves the user's window active.
+TEST_F(HistDownloads, StartingLeavesTheUsersWindowActive) {
+    CWnd user;
+    ASSERT_TRUE(user.CreateEx(0, AfxRegisterWndClass(0), "user", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100),
+                              nullptr, 0));
+    user.SetActiveWindow();
+    ASSERT_EQ(::GetActiveWindow(), user.GetSafeHwnd());
+    CHistScheduleDlg dlg;
+    ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
+    dlg.GetScheduler()->Stop();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), user.GetSafeHwnd());
+    user.DestroyWindow();
+}
+
 TEST_F(HistDownloads, ScheduledGroupsRunOneAfterTheOtherInQueueOrder) {
     CHistScheduleDlg dlg;
     ASSERT_TRUE(dlg.StartScheduler(nullptr, ""));
