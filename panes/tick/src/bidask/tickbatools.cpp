@@ -344,23 +344,16 @@ BOOL CTickBAChartBase::AnchorToToolPoint(int, int, int key, int index, double va
 }
 
 BOOL CTickBAChartBase::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep) {
-    if (!in || !out) return FALSE;
-    *out = *in;
-    const int index = in->timeKey + indexStep;
-    const int n = static_cast<int>(m_items.size());
-    if (index < FirstDrawn() || index >= n) return FALSE;
-    RECT r{};
-    double low = 0, high = 0;
-    if (!GetAreaGeometry(area, &r, &low, &high)) return FALSE;
-    const int y = ValueToY(in->value, low, high, r.top, r.bottom) + yStep;
-    const double value = YToValue(y, low, high, r.top, r.bottom);
-    ItemPoint(index, value, out);
-    OnToolObjectSelect(area, AreaFrequency(), out->tradeDate, index, value);
-    return TRUE;
+    return StepToolPoint(area, in, out, indexStep, yStep, FALSE, nullptr);
 }
 
 BOOL CTickBAChartBase::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep,
                                            ToolStepArea* where) {
+    return StepToolPoint(area, in, out, indexStep, yStep, TRUE, where);
+}
+
+BOOL CTickBAChartBase::StepToolPoint(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep, BOOL across,
+                                     ToolStepArea* where) {
     if (where) *where = ToolStepArea{area, FALSE, FALSE};
     if (!in || !out) return FALSE;
     *out = *in;
@@ -376,10 +369,10 @@ BOOL CTickBAChartBase::MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* o
     bool below = false, above = false;
     // Only a vertical step leaves its area: a point on an edge moved
     // sideways stays where it is.
-    if (yStep > 0 && value <= low) {
+    if (across && yStep > 0 && value <= low) {
         reached = std::min(area + 1, 1);
         below = true;
-    } else if (yStep < 0 && value >= high) {
+    } else if (across && yStep < 0 && value >= high) {
         reached = std::max(area - 1, 0);
         above = true;
     }

@@ -96,6 +96,9 @@ public:
     // difference area (and past the upper edge of the difference back).
     BOOL MoveToolPointAcross(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep,
                              ToolStepArea* where) override;
+    // Both moves: `across` lets a vertical step pass into the other area.
+    BOOL StepToolPoint(int area, ToolPoint* in, ToolPoint* out, int indexStep, int yStep, BOOL across,
+                       ToolStepArea* where);
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     CFont* GetToolValueFont() override;
