@@ -730,13 +730,14 @@ void COptionQuoteGridWnd::TellScrollColumn()
 }
 
 // The header band spans the grid's width. Without fixed columns the left
-// limit is 0; the call grid beside the strikes moves the start by the room
-// its columns leave, so that they stand against its right edge (in mode 1,
-// or from the first column; scrolled in the other modes only when the
-// columns before the scroll column would fit as well). The columns are
-// placed from the scroll column rightwards: the first ending past the right
-// edge + 1 is cut there (dropped when it starts past it), and the columns
-// after it are not shown.
+// limit is 0; the call grid beside the strikes moves it by the room its
+// columns leave, so that they stand against its right edge (in mode 1, or
+// from the first column; scrolled in the other modes only when the columns
+// before the scroll column would fit as well). Mode 2 with room left over
+// places the call grid's columns from the last one leftwards down to the
+// scroll column; otherwise the columns are placed from the scroll column
+// rightwards, the first ending past the right edge + 1 cut there (dropped
+// when it starts past it), the columns after it not shown.
 void COptionQuoteGridWnd::LayoutColumns()
 {
     CRect client;
@@ -755,6 +756,9 @@ void COptionQuoteGridWnd::LayoutColumns()
     m_nScrollCol = std::clamp(m_nScrollCol, 0, count - 1);
     auto w = [this](int p) { return m_widths[static_cast<size_t>(p)]; };
     int start = 0;
+    int sumFromScroll = 0;
+    for (int p = m_nScrollCol; p < count; ++p)
+        sumFromScroll += w(p);
     if (againstStrikes) {
         int sum = 0;
         BOOL reached = FALSE;
@@ -782,9 +786,30 @@ void COptionQuoteGridWnd::LayoutColumns()
     }
     const int top = 0;
     const int bottom = m_nHeaderHeight;
-    // Every mode places the columns from the scroll column rightwards: the
-    // arrows move the scroll column one column at a time (mode 2 only names
-    // the direction of the last move).
+    if (m_nAlignMode == 2 && sumFromScroll < width) {
+        // Scrolled on to the end with room left: when all the columns fit
+        // the grid shows them all again from the first; the call grid's
+        // stand against its right edge, each ending where the next begins.
+        int total = sumFromScroll;
+        for (int p = 0; p < m_nScrollCol; ++p)
+            total += w(p);
+        if (total < width && m_nScrollCol != 0) {
+            m_nScrollCol = 0;
+            start = 0;
+            TellScrollColumn();
+        }
+        if (againstStrikes) {
+            int right = width;
+            for (int p = count - 1; p >= m_nScrollCol; --p) {
+                m_rects[static_cast<size_t>(p)] = CRect(right - w(p), top, right, bottom);
+                right -= w(p);
+            }
+            return;
+        }
+    }
+    // Otherwise the columns are placed from the scroll column rightwards (in
+    // mode 2 too while they are cut at the right: the arrows move the scroll
+    // column one column at a time).
     const int end = width + 1;
     int x = start;
     for (int p = m_nScrollCol; p < count; ++p) {
