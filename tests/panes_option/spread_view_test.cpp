@@ -1,5 +1,6 @@
 // The option pane's spread view on the simulated exchange: how it is
 // reached, its rows, controls, paging, quote updates and the spread order.
+#include "common/base/sysparam.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
@@ -368,4 +369,50 @@ TEST_F(SpreadViewTest, AColumnBorderIsNotDraggedAndHoldsNothing) {
     std::strncpy(record, row.texts[1].GetString(), 19);
     pane->OnQuoteNotify(VDS_QUOTE_TICK, reinterpret_cast<LPARAM>(record));
     EXPECT_FALSE(pane->IsRefreshPending());
+}
+
+// A changed spread cell takes the program's update mark (entry 35) while the
+// change background is on, and only a frame in entry 60 while it is off.
+TEST_F(SpreadViewTest, AChangedCellTakesTheUpdateMarkOrAFrame) {
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    Settle();
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    ASSERT_FALSE(grid.GetRows().empty());
+    const int column = 7;
+    const int index = grid.GetFirstRow();
+    ASSERT_LT(index, static_cast<int>(grid.GetRows().size()));
+    COptionGridCell cell = grid.GetRows()[static_cast<size_t>(index)].cells[column];
+    cell.text = "12.5";
+    const CRect box = grid.GetCellRect(0, column);
+    ASSERT_FALSE(box.IsRectEmpty());
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto count = [&](bool changed, BYTE background, int entry) {
+        cell.changed = changed;
+        grid.SetCell(index, column, cell);
+        g_pSysParam->SetShowDataUpdateBkClr(background);
+        grid.Paint(&mem, client);
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (mem.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        return n;
+    };
+    const BYTE kept = g_pSysParam->GetShowDataUpdateBkClr();
+    const int plain = count(false, 1, 35);
+    EXPECT_GT(count(true, 1, 35), plain + box.Width() * box.Height() / 2) << "the update mark";
+    EXPECT_LT(count(true, 0, 35), plain + box.Width() * 2 + box.Height() * 2) << "no mark with the background off";
+    EXPECT_GT(count(true, 0, 60), count(false, 0, 60) + 8) << "a frame round the text";
+    g_pSysParam->SetShowDataUpdateBkClr(kept);
+    cell.changed = false;
+    grid.SetCell(index, column, cell);
+    mem.SelectObject(old);
 }

@@ -1148,11 +1148,13 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
         COLORREF text = Colour(scheme, colour);
         if (put && fieldPosition < COptContract::kValueSlots && put->abChanged[fieldPosition]) {
-            // A value that just changed: the cell lit until the highlight ends,
-            // or, with the change background off, a frame around the value.
+            // A value that just changed: the program's update mark until the
+            // highlight ends, or, with the change background off, a frame
+            // around the value.
             if (!g_pSysParam || g_pSysParam->GetShowDataUpdateBkClr()) {
-                dc->FillSolidRect(&cell, Colour(scheme, 59));
-                text = Readable(text, Colour(scheme, 59));
+                FillHighlightedCell(this, dc, scheme, m_pane->GetDigitFont(), nullptr, cell, static_cast<int>(field),
+                                    FALSE, FALSE);
+                text = Readable(text, Colour(scheme, 35));
             } else {
                 CFontRef* digits = m_pane->GetDigitFont();
                 const CSize size = digits ? digits->CalcTextSizeCached(dc, value) : dc->GetTextExtent(value);

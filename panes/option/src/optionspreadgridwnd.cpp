@@ -3,6 +3,7 @@
 #include "panes/option/optionspreadgridwnd.h"
 
 #include "common/paint/colorset.h"
+#include "common/paint/quotecell.h"
 #include "common/paint/texthelpers.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
@@ -481,10 +482,12 @@ void CSpreadQuoteGridWnd::DrawCell(CDC* dc, const COptionGridCell& cell, int col
         return b;
     };
     if (cell.changed) {
+        // The program's update mark, or with the change background off a
+        // frame as wide as the text.
         if (g_pSysParam && g_pSysParam->GetShowDataUpdateBkClr()) {
-            dc->FillSolidRect(&rect, Colour(scheme, 59));
+            FillHighlightedCell(this, dc, scheme, font, nullptr, rect, 48, FALSE, FALSE);
         } else {
-            const CRect frame = rightBox(textWidth + 2);
+            const CRect frame = rightBox(textWidth - 2);
             CBrush brush(Colour(scheme, 60));
             dc->FrameRect(&frame, &brush);
         }
