@@ -416,3 +416,24 @@ TEST_F(SpreadViewTest, AChangedCellTakesTheUpdateMarkOrAFrame) {
     grid.SetCell(index, column, cell);
     mem.SelectObject(old);
 }
+
+// The spread view's title controls stay on the title line inside the pane:
+// the four buttons, the gap caption and the gap combo, in that order.
+TEST_F(SpreadViewTest, TheTitleControlsStayInsideThePane) {
+    for (int width : {1300, 700, 460}) {
+        SCOPED_TRACE(width);
+        ASSERT_NE(MakePane(width, 500, 4), nullptr);
+        const CRect title = pane->GetTitleRect();
+        const CRect frame = pane->GetFrameRect();
+        const CRect combo = ChildRect(pane->GetGapCombo());
+        const CRect label = pane->GetSpreadLabelRect();
+        EXPECT_TRUE(Shown(pane->GetGapCombo()));
+        EXPECT_LE(combo.right, frame.right) << "the gap combo ends inside the pane";
+        EXPECT_GE(combo.left, label.right) << "after its caption";
+        EXPECT_GE(label.left, ChildRect(pane->GetSpreadButton(3)).right);
+        EXPECT_GE(ChildRect(pane->GetSpreadButton(0)).left, frame.left);
+        EXPECT_GE(ChildRect(pane->GetSpreadButton(0)).left, title.right) << "the quote strip keeps the rest";
+        if (width == 460) Picture("option_spread_title_narrow");
+        DropPane();
+    }
+}
