@@ -437,3 +437,22 @@ TEST_F(SpreadViewTest, TheTitleControlsStayInsideThePane) {
         DropPane();
     }
 }
+
+// A spread grid made wide enough for all its columns goes back to the first.
+TEST_F(SpreadViewTest, AWiderSpreadGridShowsItsFirstColumnAgain) {
+    ASSERT_NE(MakePane(520, 500, 4), nullptr);
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    pane->SendMessage(WM_COMMAND, COptArrowButton::kNextCallId, 0);
+    ASSERT_EQ(grid.GetScrollColumn(), 1);
+    CRect r;
+    grid.GetWindowRect(&r);
+    grid.MoveWindow(0, 0, r.Width() + 10, r.Height(), FALSE);
+    EXPECT_EQ(grid.GetScrollColumn(), 1) << "still too narrow";
+    EXPECT_EQ(grid.GetAlignMode(), 3);
+    int total = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) total += grid.GetColumnWidth(c);
+    grid.MoveWindow(0, 0, total + 60, r.Height(), FALSE);
+    EXPECT_EQ(grid.GetScrollColumn(), 0);
+    EXPECT_EQ(grid.GetAlignMode(), 1);
+    EXPECT_TRUE(grid.IsColumnShown(0));
+}

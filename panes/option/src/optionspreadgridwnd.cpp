@@ -300,10 +300,35 @@ BOOL CSpreadQuoteGridWnd::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+// A new size is laid out from the scroll column (mode 3); when every column
+// up to the last shown one fits, the grid goes back to its first column and
+// aligns from the left, unless the final column shows wider than its width.
 void CSpreadQuoteGridWnd::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+        // (the month combo of the header goes with the columns)
+        LayoutColumns();
+        return;
+    }
+    m_nAlignMode = 3;
     LayoutColumns();
+    const int last = GetLastShownColumn();
+    if (last >= 0) {
+        const int shown = m_boxes[static_cast<size_t>(last)].rect.Width();
+        int x = cx - shown;
+        for (int c = last - 1; c >= 0 && x >= 0; --c)
+            x -= GetColumnWidth(c);
+        const BOOL wideEnd = last == GetColumnCount() - 1 && shown > GetColumnWidth(last);
+        if (x >= 0 && !wideEnd) {
+            m_nAlignMode = 1;
+            if (m_nScrollCol != 0) {
+                m_nScrollCol = 0;
+                LayoutColumns();
+            }
+        }
+    }
+    Invalidate(FALSE);
 }
 
 void CSpreadQuoteGridWnd::OnPaint()
