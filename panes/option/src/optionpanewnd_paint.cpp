@@ -731,8 +731,8 @@ void COptionQuoteGridWnd::TellScrollColumn()
 
 // The header band spans the grid's width. Without fixed columns the left
 // limit is 0; the call grid beside the strikes moves it by the room its
-// columns leave, so that they stand against its right edge (in mode 1, or
-// from the first column; scrolled in the other modes only when the columns
+// columns leave, so that they stand against its right edge (in modes 1 and
+// 3, or from the first column; scrolled in mode 2 only when the columns
 // before the scroll column would fit as well). Mode 2 with room left over
 // places the call grid's columns from the last one leftwards down to the
 // scroll column; otherwise the columns are placed from the scroll column
@@ -768,7 +768,8 @@ void COptionQuoteGridWnd::LayoutColumns()
         }
         int shift = 0;
         if (!reached && sum >= 1) {
-            if (m_nAlignMode == 1 || m_nScrollCol == 0) {
+            // (mode 3, a resize's, counts as mode 1)
+            if (m_nAlignMode == 1 || m_nAlignMode == 3 || m_nScrollCol == 0) {
                 shift = width - sum;
             } else {
                 BOOL all = TRUE;
