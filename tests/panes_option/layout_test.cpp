@@ -353,4 +353,11 @@ TEST_F(OptionLayoutTest, GridColumnsTakeTheNeededOrTheKeptWidths) {
     EXPECT_EQ(put.GetColumnCount(), 0) << "lists of different lengths";
     put.GetColumnWidths(widths);
     EXPECT_TRUE(widths.empty());
+    // Before a grid has a window (no layout yet) a column is whole while it
+    // is as wide as its titles and values need.
+    COptionQuoteGridWnd unplaced;
+    unplaced.SetAutoWidth(FALSE);
+    unplaced.SetColumns(ids, {50, 60}, {40, 60});
+    EXPECT_FALSE(unplaced.IsColumnFullyShown(0));
+    EXPECT_TRUE(unplaced.IsColumnFullyShown(1));
 }

@@ -750,7 +750,8 @@ void COptionQuoteGridWnd::LayoutColumns()
     m_bLayoutStale = FALSE;
     m_nLaidWidth = width;
     m_bLaidAgainstStrikes = againstStrikes;
-    m_bLaidOut = TRUE;
+    // Without a window nothing is placed yet.
+    m_bLaidOut = GetSafeHwnd() != nullptr;
     if (count == 0)
         return;
     m_nScrollCol = std::clamp(m_nScrollCol, 0, count - 1);

@@ -124,7 +124,7 @@ public:
     int GetScrollColumn() const { return m_nScrollCol; }
     BOOL ScrollColumn(UINT command);
     // 1 left, 2 right: the direction of the last column scroll, kept for
-    // the settings' "GridAlign".
+    // the settings' "GridAlign"; 3 after a resize (placed as 1).
     void SetAlignMode(int mode)
     {
         m_nAlignMode = mode;
