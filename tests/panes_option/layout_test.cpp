@@ -238,3 +238,126 @@ TEST_F(OptionLayoutTest, RotationTicksWorkOnlyWhenThereIsMoreThanAPage) {
     tick();
     EXPECT_EQ(pane->GetTopRow(), 0);
 }
+
+// The quote grids' column placement: three columns of 100 pixels in a grid
+// of a given width, by side, scroll column and alignment mode.
+TEST_F(OptionLayoutTest, GridColumnsArePlacedByScrollAlignmentAndSide) {
+    GrantExchange("4");
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    struct Case {
+        const char* what;
+        BOOL call;   // the call grid stands against the strikes (both sides shown)
+        int width, scroll, mode;
+        int left[3], right[3];   // 0, 0: not shown
+        BOOL whole[3];
+        int first;   // the first shown column after the layout
+    };
+    const Case cases[] = {
+        {"put side from its left", FALSE, 400, 0, 1, {0, 100, 200}, {100, 200, 300}, {TRUE, TRUE, TRUE}, 0},
+        {"call side against the strikes", TRUE, 400, 0, 1, {100, 200, 300}, {200, 300, 400}, {TRUE, TRUE, TRUE}, 0},
+        {"too narrow: no shift, the last cut at the edge + 1", TRUE, 250, 0, 1, {0, 100, 200}, {100, 200, 251},
+         {TRUE, TRUE, FALSE}, 0},
+        {"scrolled, mode 1: the rest against the strikes", TRUE, 250, 1, 1, {0, 50, 150}, {0, 150, 250},
+         {FALSE, TRUE, TRUE}, 1},
+        {"scrolled, mode 3 (a resize's) as mode 1", TRUE, 250, 1, 3, {0, 50, 150}, {0, 150, 250},
+         {FALSE, TRUE, TRUE}, 1},
+        {"mode 2 with room left: against the right edge from the last column", TRUE, 250, 1, 2, {0, 50, 150},
+         {0, 150, 250}, {FALSE, TRUE, TRUE}, 1},
+        {"mode 2 with room for all: all of them again", TRUE, 350, 1, 2, {50, 150, 250}, {150, 250, 350},
+         {TRUE, TRUE, TRUE}, 0},
+        {"mode 2 on the put side with room left: from the strikes", FALSE, 250, 1, 2, {0, 0, 100}, {0, 100, 200},
+         {FALSE, TRUE, TRUE}, 1},
+        {"mode 2 on the put side with room for all", FALSE, 350, 2, 2, {0, 100, 200}, {100, 200, 300},
+         {TRUE, TRUE, TRUE}, 0},
+        {"mode 2 while the last is cut: from the scroll column", FALSE, 150, 1, 2, {0, 0, 100}, {0, 100, 151},
+         {FALSE, TRUE, FALSE}, 1},
+        {"a column ending one pixel past the edge is whole", FALSE, 299, 0, 1, {0, 100, 200}, {100, 200, 300},
+         {TRUE, TRUE, TRUE}, 0},
+        {"columns after a cut one are not shown", FALSE, 150, 0, 1, {0, 100, 0}, {100, 151, 0}, {TRUE, FALSE, FALSE},
+         0},
+    };
+    CUIntArray ids;
+    for (UINT id : {49u, 50u, 48u}) ids.Add(id);
+    const std::vector<int> widths = {100, 100, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        COptionQuoteGridWnd& grid = pane->GetGrid(c.call);
+        grid.MoveWindow(0, 0, c.width, 200, FALSE);
+        grid.SetColumns(ids, widths);
+        grid.SetScrollColumn(c.scroll);
+        grid.SetAlignMode(c.mode);
+        for (int p = 0; p < 3; ++p) {
+            const CRect cell = grid.GetCellRect(-1, p);
+            EXPECT_EQ(cell.left, c.left[p]) << "column " << p;
+            EXPECT_EQ(cell.right, c.right[p]) << "column " << p;
+            EXPECT_EQ(grid.IsColumnFullyShown(p), c.whole[p]) << "column " << p;
+        }
+        EXPECT_EQ(grid.GetFirstShownColumn(), c.first);
+        EXPECT_EQ(grid.GetScrollColumn(), c.first);
+    }
+    // Columns cut at the right: the last shown is the cut one.
+    COptionQuoteGridWnd& put = pane->GetGrid(FALSE);
+    EXPECT_EQ(put.GetLastShownColumn(), 1);
+}
+
+TEST_F(OptionLayoutTest, AGridGrownToHoldAllItsColumnsGoesBackToTheFirst) {
+    GrantExchange("4");
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    CUIntArray ids;
+    for (UINT id : {49u, 50u, 48u}) ids.Add(id);
+    COptionQuoteGridWnd& call = pane->GetGrid(TRUE);
+    call.MoveWindow(0, 0, 150, 200, FALSE);
+    call.SetColumns(ids, {100, 100, 100});
+    call.SetScrollColumn(1);
+    call.SetAlignMode(2);
+    // Still too narrow for all of them: the scroll column stays, mode 3.
+    call.MoveWindow(0, 0, 160, 200, FALSE);
+    EXPECT_EQ(call.GetAlignMode(), 3);
+    EXPECT_EQ(call.GetScrollColumn(), 1);
+    EXPECT_EQ(call.GetCellRect(-1, 1).left, 0);
+    // Wide enough for all three: the first column again, aligned from the left.
+    call.MoveWindow(0, 0, 320, 200, FALSE);
+    EXPECT_EQ(call.GetAlignMode(), 1);
+    EXPECT_EQ(call.GetScrollColumn(), 0);
+    EXPECT_EQ(s->GetFirstCol(), 0) << "the pane keeps the call grid's first column";
+    EXPECT_EQ(call.GetCellRect(-1, 0).left, 20);
+    EXPECT_TRUE(call.IsColumnFullyShown(0));
+    // Nothing on a zero size.
+    call.SetScrollColumn(2);
+    call.SetAlignMode(2);
+    call.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 0));
+    EXPECT_EQ(call.GetAlignMode(), 2);
+    EXPECT_EQ(call.GetScrollColumn(), 2);
+    call.ResetScroll();
+    EXPECT_EQ(call.GetScrollColumn(), 0);
+}
+
+TEST_F(OptionLayoutTest, GridColumnsTakeTheNeededOrTheKeptWidths) {
+    GrantExchange("4");
+    ASSERT_NE(MakePane(1300, 500), nullptr);
+    COptionQuoteGridWnd& put = pane->GetGrid(FALSE);
+    CUIntArray ids;
+    ids.Add(49);
+    ids.Add(50);
+    std::vector<int> widths;
+    put.SetAutoWidth(FALSE);
+    put.SetColumns(ids, {50, 60}, {5, 80});
+    put.GetColumnWidths(widths);
+    EXPECT_EQ(widths, (std::vector<int>{10, 80})) << "kept widths, none below 10";
+    put.SetAutoWidth(TRUE);
+    put.SetColumns(ids, {50, 60}, {5, 80});
+    put.GetColumnWidths(widths);
+    EXPECT_EQ(widths, (std::vector<int>{50, 60}));
+    put.SetColumns(ids, {50, 60}, {5});
+    EXPECT_EQ(put.GetColumnCount(), 0) << "lists of different lengths";
+    put.GetColumnWidths(widths);
+    EXPECT_TRUE(widths.empty());
+    // Before a grid has a window (no layout yet) a column is whole while it
+    // is as wide as its titles and values need.
+    COptionQuoteGridWnd unplaced;
+    unplaced.SetAutoWidth(FALSE);
+    unplaced.SetColumns(ids, {50, 60}, {40, 60});
+    EXPECT_FALSE(unplaced.IsColumnFullyShown(0));
+    EXPECT_TRUE(unplaced.IsColumnFullyShown(1));
+}

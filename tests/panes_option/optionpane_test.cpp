@@ -212,13 +212,14 @@ TEST_F(OptionPaneTest, AChangedDerivedValueIsLitOrBoxedAsTheSystemSays) {
     const int changed = put->abChanged[position];
     put->abChanged[position] = 0;
     g_pSysParam->SetShowDataUpdateBkClr(1);
-    const int plain = count(59);
+    // The program's update mark (entry 35).
+    const int plain = count(35);
     put->abChanged[position] = 1;
     g_pSysParam->SetShowDataUpdateBkClr(1);
-    EXPECT_GT(count(59), cell.Width() * cell.Height() / 2) << "the cell lit";
+    EXPECT_GT(count(35), cell.Width() * cell.Height() / 2) << "the cell lit";
     g_pSysParam->SetShowDataUpdateBkClr(0);
     // (the scheme may give the box the change background's colour)
-    EXPECT_LT(count(59), plain + cell.Width() * 2 + cell.Height() * 2) << "no change background";
+    EXPECT_LT(count(35), plain + cell.Width() * 2 + cell.Height() * 2) << "no change background";
     EXPECT_GT(count(60), 8) << "a box around the value";
     grid.Invalidate(FALSE);
     Picture("option-derived-change-boxed");

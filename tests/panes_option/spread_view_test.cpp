@@ -1,5 +1,6 @@
 // The option pane's spread view on the simulated exchange: how it is
 // reached, its rows, controls, paging, quote updates and the spread order.
+#include "common/base/sysparam.h"
 #include "panes/option/optionmodedata.h"
 #include "panes/option/optionorder.h"
 #include "panes/option/optionpanewnd.h"
@@ -368,4 +369,90 @@ TEST_F(SpreadViewTest, AColumnBorderIsNotDraggedAndHoldsNothing) {
     std::strncpy(record, row.texts[1].GetString(), 19);
     pane->OnQuoteNotify(VDS_QUOTE_TICK, reinterpret_cast<LPARAM>(record));
     EXPECT_FALSE(pane->IsRefreshPending());
+}
+
+// A changed spread cell takes the program's update mark (entry 35) while the
+// change background is on, and only a frame in entry 60 while it is off.
+TEST_F(SpreadViewTest, AChangedCellTakesTheUpdateMarkOrAFrame) {
+    ASSERT_NE(MakePane(1300, 700, 4), nullptr);
+    Settle();
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    ASSERT_FALSE(grid.GetRows().empty());
+    const int column = 7;
+    const int index = grid.GetFirstRow();
+    ASSERT_LT(index, static_cast<int>(grid.GetRows().size()));
+    COptionGridCell cell = grid.GetRows()[static_cast<size_t>(index)].cells[column];
+    cell.text = "12.5";
+    const CRect box = grid.GetCellRect(0, column);
+    ASSERT_FALSE(box.IsRectEmpty());
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CRect client;
+    grid.GetClientRect(&client);
+    CClientDC screen(&grid);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+    CBitmap* old = mem.SelectObject(&bitmap);
+    auto count = [&](bool changed, BYTE background, int entry) {
+        cell.changed = changed;
+        grid.SetCell(index, column, cell);
+        g_pSysParam->SetShowDataUpdateBkClr(background);
+        grid.Paint(&mem, client);
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (mem.GetPixel(x, y) == colours->GetColor(entry)) ++n;
+        return n;
+    };
+    const BYTE kept = g_pSysParam->GetShowDataUpdateBkClr();
+    const int plain = count(false, 1, 35);
+    EXPECT_GT(count(true, 1, 35), plain + box.Width() * box.Height() / 2) << "the update mark";
+    EXPECT_LT(count(true, 0, 35), plain + box.Width() * 2 + box.Height() * 2) << "no mark with the background off";
+    EXPECT_GT(count(true, 0, 60), count(false, 0, 60) + 8) << "a frame round the text";
+    g_pSysParam->SetShowDataUpdateBkClr(kept);
+    cell.changed = false;
+    grid.SetCell(index, column, cell);
+    mem.SelectObject(old);
+}
+
+// The spread view's title controls stay on the title line inside the pane:
+// the four buttons, the gap caption and the gap combo, in that order.
+TEST_F(SpreadViewTest, TheTitleControlsStayInsideThePane) {
+    for (int width : {1300, 700, 460}) {
+        SCOPED_TRACE(width);
+        ASSERT_NE(MakePane(width, 500, 4), nullptr);
+        const CRect title = pane->GetTitleRect();
+        const CRect frame = pane->GetFrameRect();
+        const CRect combo = ChildRect(pane->GetGapCombo());
+        const CRect label = pane->GetSpreadLabelRect();
+        EXPECT_TRUE(Shown(pane->GetGapCombo()));
+        EXPECT_LE(combo.right, frame.right) << "the gap combo ends inside the pane";
+        EXPECT_GE(combo.left, label.right) << "after its caption";
+        EXPECT_GE(label.left, ChildRect(pane->GetSpreadButton(3)).right);
+        EXPECT_GE(ChildRect(pane->GetSpreadButton(0)).left, frame.left);
+        EXPECT_GE(ChildRect(pane->GetSpreadButton(0)).left, title.right) << "the quote strip keeps the rest";
+        if (width == 460) Picture("option_spread_title_narrow");
+        DropPane();
+    }
+}
+
+// A spread grid made wide enough for all its columns goes back to the first.
+TEST_F(SpreadViewTest, AWiderSpreadGridShowsItsFirstColumnAgain) {
+    ASSERT_NE(MakePane(520, 500, 4), nullptr);
+    CSpreadQuoteGridWnd& grid = pane->GetSpreadGrid();
+    pane->SendMessage(WM_COMMAND, COptArrowButton::kNextCallId, 0);
+    ASSERT_EQ(grid.GetScrollColumn(), 1);
+    CRect r;
+    grid.GetWindowRect(&r);
+    grid.MoveWindow(0, 0, r.Width() + 10, r.Height(), FALSE);
+    EXPECT_EQ(grid.GetScrollColumn(), 1) << "still too narrow";
+    EXPECT_EQ(grid.GetAlignMode(), 3);
+    int total = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) total += grid.GetColumnWidth(c);
+    grid.MoveWindow(0, 0, total + 60, r.Height(), FALSE);
+    EXPECT_EQ(grid.GetScrollColumn(), 0);
+    EXPECT_EQ(grid.GetAlignMode(), 1);
+    EXPECT_TRUE(grid.IsColumnShown(0));
 }

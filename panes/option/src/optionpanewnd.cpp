@@ -280,8 +280,8 @@ void COptionPaneWnd::SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL re
     m_gridPut.SetAlignMode(1);
     m_gridSpread.SetAlignMode(1);
     if (resetScroll) {
-        m_gridCall.SetScrollColumn(0);
-        m_gridPut.SetScrollColumn(0);
+        m_gridCall.ResetScroll();
+        m_gridPut.ResetScroll();
         if (s)
             s->SetFirstCol(0);
     }
@@ -1062,21 +1062,27 @@ void COptionPaneWnd::RecalcColumns()
         putCols.Add(id);
         putWidths.push_back(w);
     }
-    // Widths the user dragged are kept while the columns stay the same.
+    // Widths the user dragged are kept while the columns stay the same
+    // (automatic widths off); otherwise the columns take what they need.
+    std::vector<int> keptCall = callWidths, keptPut = putWidths;
+    BOOL autoWidth = TRUE;
     if (COptionModeData* s = GetSettings()) {
-        const CUIntArray& keptCall = s->GetCallGridColWidth();
-        const CUIntArray& keptPut = s->GetPutGridColWidth();
-        if (keptCall.GetSize() == static_cast<INT_PTR>(callWidths.size()) &&
-            keptPut.GetSize() == static_cast<INT_PTR>(putWidths.size())) {
-            for (size_t i = 0; i < callWidths.size(); ++i)
-                callWidths[i] = std::max(16, static_cast<int>(keptCall[static_cast<INT_PTR>(i)]));
-            for (size_t i = 0; i < putWidths.size(); ++i)
-                putWidths[i] = std::max(16, static_cast<int>(keptPut[static_cast<INT_PTR>(i)]));
+        const CUIntArray& savedCall = s->GetCallGridColWidth();
+        const CUIntArray& savedPut = s->GetPutGridColWidth();
+        if (savedCall.GetSize() == static_cast<INT_PTR>(callWidths.size()) &&
+            savedPut.GetSize() == static_cast<INT_PTR>(putWidths.size())) {
+            autoWidth = FALSE;
+            for (size_t i = 0; i < keptCall.size(); ++i)
+                keptCall[i] = std::max(16, static_cast<int>(savedCall[static_cast<INT_PTR>(i)]));
+            for (size_t i = 0; i < keptPut.size(); ++i)
+                keptPut[i] = std::max(16, static_cast<int>(savedPut[static_cast<INT_PTR>(i)]));
         }
     }
     if (!m_bTransposed) {
-        m_gridCall.SetColumns(callCols, callWidths);
-        m_gridPut.SetColumns(putCols, putWidths);
+        m_gridCall.SetAutoWidth(autoWidth);
+        m_gridPut.SetAutoWidth(autoWidth);
+        m_gridCall.SetColumns(callCols, callWidths, keptCall);
+        m_gridPut.SetColumns(putCols, putWidths, keptPut);
     }
     const int rowHeight = std::max(TextHeight(digit), TextHeight(text)) + 4;
     m_gridCall.SetMetrics(rowHeight + 2, rowHeight);

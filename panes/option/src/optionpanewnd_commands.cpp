@@ -116,10 +116,13 @@ void COptionPaneWnd::OnColumnResized(BOOL callSide, int position, int width)
             grid->SetColumnWidth(position, width);
     if (s) {
         CUIntArray call, put;
-        for (int p = 0; p < m_gridCall.GetColumnCount(); ++p)
-            call.Add(static_cast<UINT>(m_gridCall.GetColumnWidth(p)));
-        for (int p = 0; p < m_gridPut.GetColumnCount(); ++p)
-            put.Add(static_cast<UINT>(m_gridPut.GetColumnWidth(p)));
+        std::vector<int> widths;
+        m_gridCall.GetColumnWidths(widths);
+        for (int w : widths)
+            call.Add(static_cast<UINT>(w));
+        m_gridPut.GetColumnWidths(widths);
+        for (int w : widths)
+            put.Add(static_cast<UINT>(w));
         s->SetCallGridColWidth(call);
         s->SetPutGridColWidth(put);
         s->SetGridAlign(1);

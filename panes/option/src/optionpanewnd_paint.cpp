@@ -638,6 +638,7 @@ BEGIN_MESSAGE_MAP(COptionQuoteGridWnd, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSELEAVE()
     ON_WM_CAPTURECHANGED()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -661,14 +662,38 @@ BOOL COptionQuoteGridWnd::Create(COptionPaneWnd* pane, BOOL callSide, UINT id)
 
 void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<int>& widths)
 {
+    SetAutoWidth(TRUE);
+    SetColumns(ids, widths, widths);
+}
+
+void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<int>& natural,
+                                     const std::vector<int>& kept)
+{
     m_columns.RemoveAll();
     m_widths.clear();
+    m_natural.clear();
+    m_rects.clear();
+    m_bLaidOut = FALSE;
+    m_bLayoutStale = TRUE;
     // Lists of different lengths leave the grid without columns.
-    if (static_cast<size_t>(ids.GetSize()) != widths.size())
+    const size_t count = static_cast<size_t>(ids.GetSize());
+    if (natural.size() != count || kept.size() != count)
         return;
     m_columns.Copy(ids);
-    m_widths = widths;
+    m_natural = natural;
+    for (size_t i = 0; i < count; ++i)
+        m_widths.push_back(std::max(m_bAutoWidth ? natural[i] : kept[i], 10));
     SetScrollColumn(m_nScrollCol);
+    if (GetSafeHwnd())
+        LayoutColumns();
+}
+
+void COptionQuoteGridWnd::ResetScroll()
+{
+    m_nScrollCol = 0;
+    m_bLayoutStale = TRUE;
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
 }
 
 UINT COptionQuoteGridWnd::GetColumnID(int position) const
@@ -697,24 +722,158 @@ CRect COptionQuoteGridWnd::GetRowRect(int visibleRow) const
     return CRect(0, top, client.right, top + m_nRowHeight);
 }
 
-// Columns start at the scroll column, at the left edge; the call side's
-// stand against the middle column at the right while they all fit. Columns
-// before the scroll column have empty rectangles.
-CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
+void COptionQuoteGridWnd::TellScrollColumn()
+{
+    if (m_pane && m_bCall)
+        if (COptionModeData* s = m_pane->GetSettings())
+            s->SetFirstCol(m_nScrollCol);
+}
+
+// The header band spans the grid's width. Without fixed columns the left
+// limit is 0; the call grid beside the strikes moves it by the room its
+// columns leave, so that they stand against its right edge (in modes 1 and
+// 3, or from the first column; scrolled in mode 2 only when the columns
+// before the scroll column would fit as well). Mode 2 with room left over
+// places the call grid's columns from the last one leftwards down to the
+// scroll column; otherwise the columns are placed from the scroll column
+// rightwards, the first ending past the right edge + 1 cut there (dropped
+// when it starts past it), the columns after it not shown.
+void COptionQuoteGridWnd::LayoutColumns()
 {
     CRect client;
-    GetClientRect(&client);
+    if (GetSafeHwnd())
+        GetClientRect(&client);
+    const int width = client.Width();
     const int count = static_cast<int>(m_widths.size());
-    const CRect row = visibleRow < 0 ? GetHeaderRect() : GetRowRect(visibleRow);
-    if (position < 0 || position >= count || position < m_nScrollCol)
-        return CRect(0, row.top, 0, row.bottom);
-    int total = 0;
+    const BOOL againstStrikes = OptionGridStandsAgainstStrikes(m_bCall, m_pane);
+    m_rects.assign(static_cast<size_t>(count), CRect(0, 0, 0, 0));
+    m_bLayoutStale = FALSE;
+    m_nLaidWidth = width;
+    m_bLaidAgainstStrikes = againstStrikes;
+    // Without a window nothing is placed yet.
+    m_bLaidOut = GetSafeHwnd() != nullptr;
+    if (count == 0)
+        return;
+    m_nScrollCol = std::clamp(m_nScrollCol, 0, count - 1);
+    auto w = [this](int p) { return m_widths[static_cast<size_t>(p)]; };
+    int start = 0;
+    int sumFromScroll = 0;
     for (int p = m_nScrollCol; p < count; ++p)
-        total += m_widths[static_cast<size_t>(p)];
-    int x = OptionGridStandsAgainstStrikes(m_bCall, m_pane) ? std::max(0, client.right - total) : 0;
-    for (int p = m_nScrollCol; p < position; ++p)
-        x += m_widths[static_cast<size_t>(p)];
-    return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
+        sumFromScroll += w(p);
+    if (againstStrikes) {
+        int sum = 0;
+        BOOL reached = FALSE;
+        for (int p = m_nScrollCol; p < count && !reached; ++p) {
+            sum += w(p);
+            reached = sum >= width;
+        }
+        int shift = 0;
+        if (!reached && sum >= 1) {
+            // (mode 3, a resize's, counts as mode 1)
+            if (m_nAlignMode == 1 || m_nAlignMode == 3 || m_nScrollCol == 0) {
+                shift = width - sum;
+            } else {
+                BOOL all = TRUE;
+                for (int p = m_nScrollCol - 1; p >= 0; --p) {
+                    if (sum + w(p) >= width) {
+                        all = FALSE;
+                        break;
+                    }
+                    sum += w(p);
+                }
+                shift = all && sum < width ? width - sum : 0;
+            }
+        }
+        start += shift;
+    }
+    const int top = 0;
+    const int bottom = m_nHeaderHeight;
+    if (m_nAlignMode == 2 && sumFromScroll < width) {
+        // Scrolled on to the end with room left: when all the columns fit
+        // the grid shows them all again from the first; the call grid's
+        // stand against its right edge, each ending where the next begins.
+        int total = sumFromScroll;
+        for (int p = 0; p < m_nScrollCol; ++p)
+            total += w(p);
+        if (total < width && m_nScrollCol != 0) {
+            m_nScrollCol = 0;
+            start = 0;
+            TellScrollColumn();
+        }
+        if (againstStrikes) {
+            int right = width;
+            for (int p = count - 1; p >= m_nScrollCol; --p) {
+                m_rects[static_cast<size_t>(p)] = CRect(right - w(p), top, right, bottom);
+                right -= w(p);
+            }
+            return;
+        }
+    }
+    // Otherwise the columns are placed from the scroll column rightwards (in
+    // mode 2 too while they are cut at the right: the arrows move the scroll
+    // column one column at a time).
+    const int end = width + 1;
+    int x = start;
+    for (int p = m_nScrollCol; p < count; ++p) {
+        const int right = x + w(p);
+        if (right > end) {
+            if (x <= end)
+                m_rects[static_cast<size_t>(p)] = CRect(x, top, end, bottom);
+            break;
+        }
+        m_rects[static_cast<size_t>(p)] = CRect(x, top, right, bottom);
+        x = right;
+    }
+}
+
+void COptionQuoteGridWnd::EnsureLayout() const
+{
+    CRect client;
+    if (GetSafeHwnd())
+        GetClientRect(&client);
+    if (m_bLayoutStale || client.Width() != m_nLaidWidth ||
+        OptionGridStandsAgainstStrikes(m_bCall, m_pane) != m_bLaidAgainstStrikes ||
+        m_rects.size() != m_widths.size())
+        const_cast<COptionQuoteGridWnd*>(this)->LayoutColumns();
+}
+
+// A new size is laid out from the scroll column (mode 3); when every column
+// up to the last shown one fits, the grid goes back to its first column and
+// aligns from the left, unless the final column shows wider than its width.
+void COptionQuoteGridWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0)
+        return;
+    m_nAlignMode = 3;
+    LayoutColumns();
+    const int last = GetLastShownColumn();
+    if (last >= 0 && last < static_cast<int>(m_rects.size())) {
+        int x = cx - m_rects[static_cast<size_t>(last)].Width();
+        for (int p = last - 1; p >= 0 && x >= 0; --p)
+            x -= m_widths[static_cast<size_t>(p)];
+        const int count = GetColumnCount();
+        const BOOL wideEnd = last == count - 1 && m_rects[static_cast<size_t>(last)].Width() > m_widths[static_cast<size_t>(last)];
+        if (x >= 0 && !wideEnd) {
+            m_nAlignMode = 1;
+            const BOOL moved = m_nScrollCol != 0;
+            m_nScrollCol = 0;
+            LayoutColumns();
+            if (moved)
+                TellScrollColumn();
+        }
+    }
+    Invalidate(FALSE);
+}
+
+CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
+{
+    const CRect row = visibleRow < 0 ? GetHeaderRect() : GetRowRect(visibleRow);
+    EnsureLayout();
+    if (position < 0 || position >= static_cast<int>(m_rects.size()) || m_rects[static_cast<size_t>(position)].IsRectEmpty())
+        return CRect(0, row.top, 0, row.bottom);
+    const CRect& r = m_rects[static_cast<size_t>(position)];
+    return CRect(r.left, row.top, r.right, row.bottom);
 }
 
 void COptionQuoteGridWnd::SetScrollColumn(int column)
@@ -723,13 +882,17 @@ void COptionQuoteGridWnd::SetScrollColumn(int column)
     m_nScrollCol = std::max(0, column);
     if (GetColumnCount() > 0)
         m_nScrollCol = std::min(m_nScrollCol, GetColumnCount() - 1);
+    m_bLayoutStale = TRUE;
 }
 
+// One column on (1452) or back (1453) within the columns; the layout of the
+// alignment mode then places them. FALSE when it cannot move.
 BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
 {
     const int count = GetColumnCount();
     if (count == 0)
         return FALSE;
+    EnsureLayout();
     if (command == 1452) {
         if (IsColumnFullyShown(count - 1) || m_nScrollCol >= count - 1)
             return FALSE;
@@ -741,6 +904,7 @@ BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
     } else {
         return FALSE;
     }
+    m_bLayoutStale = TRUE;
     if (GetSafeHwnd())
         Invalidate(FALSE);
     return TRUE;
@@ -748,7 +912,11 @@ BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
 
 int COptionQuoteGridWnd::GetFirstShownColumn() const
 {
-    return GetColumnCount() > 0 ? m_nScrollCol : -1;
+    EnsureLayout();
+    for (size_t p = 0; p < m_rects.size(); ++p)
+        if (!m_rects[p].IsRectEmpty())
+            return static_cast<int>(p);
+    return -1;
 }
 
 int COptionQuoteGridWnd::GetLastShownColumn() const
@@ -756,23 +924,25 @@ int COptionQuoteGridWnd::GetLastShownColumn() const
     const int count = GetColumnCount();
     if (count == 0)
         return -1;
-    CRect client;
-    GetClientRect(&client);
-    int last = m_nScrollCol;
-    for (int p = m_nScrollCol; p < count; ++p)
-        if (GetCellRect(-1, p).left < client.right)
-            last = p;
-    return last;
+    EnsureLayout();
+    for (int p = static_cast<int>(m_rects.size()) - 1; p >= m_nScrollCol; --p)
+        if (!m_rects[static_cast<size_t>(p)].IsRectEmpty())
+            return p;
+    return m_nScrollCol == 0 ? 0 : -1;
 }
 
+// Laid out: the header cell is as wide as the column; before any layout the
+// column is at least as wide as its titles and values need.
 BOOL COptionQuoteGridWnd::IsColumnFullyShown(int position) const
 {
-    if (position < m_nScrollCol || position >= GetColumnCount())
+    if (position < 0 || position >= GetColumnCount())
         return FALSE;
-    CRect client;
-    GetClientRect(&client);
-    const CRect cell = GetCellRect(-1, position);
-    return cell.left >= 0 && cell.right <= client.right;
+    EnsureLayout();
+    if (!m_bLaidOut)
+        return position < static_cast<int>(m_natural.size()) &&
+               m_widths[static_cast<size_t>(position)] >= m_natural[static_cast<size_t>(position)];
+    const CRect& r = m_rects[static_cast<size_t>(position)];
+    return !r.IsRectEmpty() && r.Width() == m_widths[static_cast<size_t>(position)];
 }
 
 void COptionQuoteGridWnd::InvalidateRow(int visibleRow)
@@ -980,11 +1150,13 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
         COLORREF text = Colour(scheme, colour);
         if (put && fieldPosition < COptContract::kValueSlots && put->abChanged[fieldPosition]) {
-            // A value that just changed: the cell lit until the highlight ends,
-            // or, with the change background off, a frame around the value.
+            // A value that just changed: the program's update mark until the
+            // highlight ends, or, with the change background off, a frame
+            // around the value.
             if (!g_pSysParam || g_pSysParam->GetShowDataUpdateBkClr()) {
-                dc->FillSolidRect(&cell, Colour(scheme, 59));
-                text = Readable(text, Colour(scheme, 59));
+                FillHighlightedCell(this, dc, scheme, m_pane->GetDigitFont(), nullptr, cell, static_cast<int>(field),
+                                    FALSE, FALSE);
+                text = Readable(text, Colour(scheme, 35));
             } else {
                 CFontRef* digits = m_pane->GetDigitFont();
                 const CSize size = digits ? digits->CalcTextSizeCached(dc, value) : dc->GetTextExtent(value);
@@ -1044,6 +1216,7 @@ void COptionQuoteGridWnd::SetColumnWidth(int position, int width)
     if (position < 0 || position >= static_cast<int>(m_widths.size()))
         return;
     m_widths[static_cast<size_t>(position)] = std::max(width, 10);
+    m_bLayoutStale = TRUE;
     if (GetSafeHwnd())
         Invalidate(FALSE);
 }

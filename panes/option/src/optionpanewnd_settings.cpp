@@ -30,7 +30,7 @@ void COptionPaneWnd::OnSettings()
     // The grids start again at their first column, the panel shows the
     // first rows' contracts of the new arrangement.
     for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut})
-        grid->SetScrollColumn(0);
+        grid->ResetScroll();
     settings->SetFirstCol(0);
     PassShowTypeToContractWnd();
     SendContractsToQuotePanel(TRUE, TRUE);

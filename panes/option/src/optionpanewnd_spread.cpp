@@ -223,20 +223,29 @@ void COptionPaneWnd::LayoutSpreadControls()
     COptionModeData* s = GetSettings();
     CFontRef* larger = s ? s->GetLargerFont(0) : GetTextFont();
     const int unit = TextWidth(larger, "國") + 2;
-    const int u = 4 * unit;
+    int u = 4 * unit;
+    int gap = unit;
     const CRect line = m_rcTitle;
-    const int start = std::max<int>(line.left, line.right - 6 * u - 56);
+    // A title line too short for them: narrower buttons closer together, so
+    // that the gap combo still ends inside the pane.
+    constexpr int kComboWidth = 50;
+    const int tail = kComboWidth + 2 + 4;
+    if (5 * u + 4 * gap + tail > line.Width()) {
+        gap = 2;
+        u = std::max(unit, (line.Width() - 4 * gap - tail) / 5);
+    }
+    const int start = std::max<int>(line.left, line.right - 5 * u - 4 * gap - tail);
     int x = start;
     for (COptSpreadButton& b : m_btnSpread) {
         b.MoveWindow(x, line.top + 2, u, std::max(0, line.Height() - 4), FALSE);
         b.ShowWindow(SW_SHOW);
         b.Invalidate(FALSE);
-        x += u + unit;
+        x += u + gap;
     }
-    x -= unit;
-    m_rcSpreadLabel = CRect(x + unit, line.top, std::min<int>(x + unit + u, line.right), line.bottom);
+    const int comboLeft = std::max<int>(line.left, std::min<int>(x + u + 2, line.right - kComboWidth - 4));
+    m_rcSpreadLabel = CRect(x, line.top, std::max(x, comboLeft - 2), line.bottom);
     const int comboHeight = std::max(TextHeight(GetTextFont()) + 2, 1);
-    m_cbPriceGap.MoveWindow(m_rcSpreadLabel.right + 2, line.top + 2, 50, 10 * comboHeight, FALSE);
+    m_cbPriceGap.MoveWindow(comboLeft, line.top + 2, kComboWidth, 10 * comboHeight, FALSE);
     m_cbPriceGap.ShowWindow(SW_SHOW);
     m_rcTitle.right = start;
     InvalidateRect(&m_rcSpreadLabel, FALSE);

@@ -49,7 +49,7 @@ void COptionPaneWnd::TakeTransposed()
         }
         m_nFieldTop = 0;
         for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut})
-            grid->SetScrollColumn(0);
+            grid->ResetScroll();
     }
     m_bTransposed = transposed;
     for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut}) {
@@ -256,6 +256,8 @@ void COptionQuoteGridWnd::SetContractColumns(const std::vector<int>& dataRows, c
     m_columns.RemoveAll();
     m_titles.RemoveAll();
     m_widths.clear();
+    m_natural.clear();
+    m_bLaidOut = FALSE;
     if (dataRows.size() != widths.size() || static_cast<INT_PTR>(dataRows.size()) != titles.GetSize())
         return;
     for (size_t i = 0; i < dataRows.size(); ++i) {
@@ -263,6 +265,7 @@ void COptionQuoteGridWnd::SetContractColumns(const std::vector<int>& dataRows, c
         m_titles.Add(titles[static_cast<INT_PTR>(i)]);
     }
     m_widths = widths;
+    m_natural = widths;
     SetScrollColumn(m_nScrollCol);
 }
 

@@ -3,6 +3,7 @@
 #include "panes/option/optionspreadgridwnd.h"
 
 #include "common/paint/colorset.h"
+#include "common/paint/quotecell.h"
 #include "common/paint/texthelpers.h"
 #include "dizi/fontref.h"
 #include "pages/view/paneservices.h"
@@ -299,10 +300,35 @@ BOOL CSpreadQuoteGridWnd::OnEraseBkgnd(CDC*)
     return TRUE;
 }
 
+// A new size is laid out from the scroll column (mode 3); when every column
+// up to the last shown one fits, the grid goes back to its first column and
+// aligns from the left, unless the final column shows wider than its width.
 void CSpreadQuoteGridWnd::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) {
+        // (the month combo of the header goes with the columns)
+        LayoutColumns();
+        return;
+    }
+    m_nAlignMode = 3;
     LayoutColumns();
+    const int last = GetLastShownColumn();
+    if (last >= 0) {
+        const int shown = m_boxes[static_cast<size_t>(last)].rect.Width();
+        int x = cx - shown;
+        for (int c = last - 1; c >= 0 && x >= 0; --c)
+            x -= GetColumnWidth(c);
+        const BOOL wideEnd = last == GetColumnCount() - 1 && shown > GetColumnWidth(last);
+        if (x >= 0 && !wideEnd) {
+            m_nAlignMode = 1;
+            if (m_nScrollCol != 0) {
+                m_nScrollCol = 0;
+                LayoutColumns();
+            }
+        }
+    }
+    Invalidate(FALSE);
 }
 
 void CSpreadQuoteGridWnd::OnPaint()
@@ -481,10 +507,12 @@ void CSpreadQuoteGridWnd::DrawCell(CDC* dc, const COptionGridCell& cell, int col
         return b;
     };
     if (cell.changed) {
+        // The program's update mark, or with the change background off a
+        // frame as wide as the text.
         if (g_pSysParam && g_pSysParam->GetShowDataUpdateBkClr()) {
-            dc->FillSolidRect(&rect, Colour(scheme, 59));
+            FillHighlightedCell(this, dc, scheme, font, nullptr, rect, 48, FALSE, FALSE);
         } else {
-            const CRect frame = rightBox(textWidth + 2);
+            const CRect frame = rightBox(textWidth - 2);
             CBrush brush(Colour(scheme, 60));
             dc->FrameRect(&frame, &brush);
         }

@@ -95,6 +95,21 @@ public:
     // Column ids and their widths (pixels), in shown order; lists of
     // different lengths leave the grid without columns.
     void SetColumns(const CUIntArray& ids, const std::vector<int>& widths);
+    // Column ids with the widths their titles and values need and the
+    // widths kept in the settings: automatic widths take the first, else the
+    // kept ones (below 10 pixels become 10). Lists of different lengths
+    // leave the grid without columns.
+    void SetColumns(const CUIntArray& ids, const std::vector<int>& natural, const std::vector<int>& kept);
+    void SetAutoWidth(BOOL on) { m_bAutoWidth = on; }
+    BOOL IsAutoWidth() const { return m_bAutoWidth; }
+    // The columns' widths as they stand.
+    void GetColumnWidths(std::vector<int>& out) const { out = m_widths; }
+    // Back to the first column, nothing held at the left.
+    void ResetScroll();
+    // Places the columns across the grid from the scroll column rightwards;
+    // the call grid beside the strikes stands against its right edge while
+    // its columns fit.
+    void LayoutColumns();
     int GetColumnCount() const { return static_cast<int>(m_columns.GetSize()); }
     UINT GetColumnID(int position) const;
     int GetHeaderHeight() const { return m_nHeaderHeight; }
@@ -109,8 +124,12 @@ public:
     int GetScrollColumn() const { return m_nScrollCol; }
     BOOL ScrollColumn(UINT command);
     // 1 left, 2 right: the direction of the last column scroll, kept for
-    // the settings' "GridAlign".
-    void SetAlignMode(int mode) { m_nAlignMode = mode; }
+    // the settings' "GridAlign"; 3 after a resize (placed as 1).
+    void SetAlignMode(int mode)
+    {
+        m_nAlignMode = mode;
+        m_bLayoutStale = TRUE;
+    }
     int GetAlignMode() const { return m_nAlignMode; }
     // First and last (partly) shown column, -1 without columns.
     int GetFirstShownColumn() const;
@@ -174,6 +193,7 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnMouseLeave();
     void OnCaptureChanged(CWnd* wnd);
+    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -200,6 +220,11 @@ private:
     void InvalidateHeaderCell(int position);
     // A column border's drag ends: painting is let go, the width is kept.
     void EndSizing();
+    // Lays the columns out again when they, their widths, the scroll column,
+    // the alignment or the grid's width changed since the last layout.
+    void EnsureLayout() const;
+    // The pane keeps the call grid's scroll column as "FirstCol".
+    void TellScrollColumn();
 
     COptionPaneWnd* m_pane = nullptr;
     BOOL m_bCall = TRUE;
@@ -212,6 +237,15 @@ private:
     CStringArray m_titles;   // the transposed form's column titles
     CUIntArray m_columns;
     std::vector<int> m_widths;
+    std::vector<int> m_natural;   // what the titles and values need
+    BOOL m_bAutoWidth = TRUE;
+    // The header cell of each column as last laid out (empty: not shown),
+    // and the grid width it was laid out for.
+    std::vector<CRect> m_rects;
+    BOOL m_bLaidOut = FALSE;
+    BOOL m_bLayoutStale = TRUE;
+    int m_nLaidWidth = -1;
+    BOOL m_bLaidAgainstStrikes = FALSE;
     int m_nHeaderHeight = 20;
     int m_nRowHeight = 18;
     int m_nScrollCol = 0;
