@@ -1003,6 +1003,17 @@ int COptionPaneWnd::ValueColumnWidth(UINT id)
     return widest + TextWidth(digit, "0") / 2 + 4;
 }
 
+CString COptionPaneWnd::MiddleLabel(const COptContract& c) const
+{
+    if (m_nType == 1)
+        return c.key.szStrike;
+    CString label;
+    label.Format("%d/%s", c.key.nYear, c.key.szMonth);
+    if (std::strcmp(c.key.szWeek, "W6") != 0)
+        label += c.key.szWeek;
+    return label;
+}
+
 int COptionPaneWnd::ComputeMiddleWidth()
 {
     CFontRef* digit = GetDigitFont();
@@ -1025,17 +1036,8 @@ int COptionPaneWnd::ComputeMiddleWidth()
     // Nothing on show is cut: the widest strike (or month with its week)
     // between the row buttons, and the days cell.
     if (m_pRowSet && !m_bTransposed) {
-        for (COptContract* c : m_pRowSet->arrCalls) {
-            CString label;
-            if (m_nType == 1) {
-                label = c->key.szStrike;
-            } else {
-                label.Format("%d/%s", c->key.nYear, c->key.szMonth);
-                if (std::strcmp(c->key.szWeek, "W6") != 0)
-                    label += c->key.szWeek;
-            }
-            r = std::max(r, TextWidth(digit, label) + p + 8);
-        }
+        for (COptContract* c : m_pRowSet->arrCalls)
+            r = std::max(r, TextWidth(digit, MiddleLabel(*c)) + p + 8);
     }
     if (m_nType == 1) {
         CString days;

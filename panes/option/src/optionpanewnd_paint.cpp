@@ -484,14 +484,7 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         // Both sides shown: the text stands between the two row buttons.
         if (m_nShowType == 1)
             cell.DeflateRect(buttons, 0);
-        CString label;
-        if (m_nType == 1) {
-            label = c->key.szStrike;
-        } else {
-            label.Format("%d/%s", c->key.nYear, c->key.szMonth);
-            if (std::strcmp(c->key.szWeek, "W6") != 0)
-                label += c->key.szWeek;
-        }
+        const CString label = MiddleLabel(*c);
         const bool money = !atm.IsEmpty() && label == atm;
         const COLORREF back = Colour(scheme, i % 2 == 0 ? 212 : 213);
         COLORREF colour = Readable(Colour(scheme, 21), back);

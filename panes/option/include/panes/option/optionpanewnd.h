@@ -527,6 +527,9 @@ public:
     const CRect& GetHotNameRect() const { return m_nHotName == 2 ? m_rcFuturesName : m_rcSpotName; }
     // The symbol a title strip shows: 1 the index, 2 the futures.
     CString TitleNameSymbol(int name) const;
+    // A row's text in the middle column: its strike (view by strike) or its
+    // month with the week of a weekly series.
+    CString MiddleLabel(const COptContract& c) const;
     // The fields and symbols command 8034 hands to the spreadsheet: "1,2,"
     // and the engine's fields, each followed by ","; the shown rows' call
     // contracts (not with puts only) and then put contracts (not with calls
