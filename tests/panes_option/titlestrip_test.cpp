@@ -84,7 +84,9 @@ TEST_F(OptionTitleStripTest, CaptionsAreCutToTheirCell) {
     EXPECT_LT(cut.GetLength(), caption.GetLength() + 3);
     EXPECT_LE(font->CalcTextSizeCached(nullptr, cut).cx, whole - 4);
     EXPECT_EQ(cut.Find(" ..."), -1) << "trailing blanks go before the dots";
-    EXPECT_EQ(COptionPaneWnd::ShortenToWidth(font, caption, 2), "...");
+    const int dots = font->CalcTextSizeCached(nullptr, "...").cx;
+    EXPECT_EQ(COptionPaneWnd::ShortenToWidth(font, caption, dots), "...") << "only the ellipsis still fits";
+    EXPECT_EQ(COptionPaneWnd::ShortenToWidth(font, caption, dots - 1), "") << "not even the ellipsis: nothing";
 }
 
 // With the calls alone the call side's combo stands in its header cell, and

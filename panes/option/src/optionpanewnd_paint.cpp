@@ -261,6 +261,9 @@ void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key, 
         const int w = Width(font, t);
         if (!clip && x + w > rect.right)
             return false;
+        // A cut text needs room for a character and its ellipsis.
+        if (clip && x + w > rect.right && rect.right - x < Width(font, "國..."))
+            return false;
         DrawLine(dc, font, t, CRect(x, rect.top, std::min(rect.right, x + w), rect.bottom), colour, DT_LEFT);
         x += w + 12;
         return true;
@@ -343,6 +346,9 @@ CString COptionPaneWnd::ShortenToWidth(CFontRef* font, const CString& text, int 
 {
     if (Width(font, text) <= width)
         return text;
+    // Too narrow even for the ellipsis: nothing.
+    if (Width(font, "...") > width)
+        return CString();
     CString shown = text;
     // Characters go from the end (a double-byte character as one) while the
     // text and "..." do not fit.
@@ -1017,10 +1023,23 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
     CRect overlap;
     if (overlap.IntersectRect(&header, &box))
         dc->FillSolidRect(&header, Colour(scheme, 211));
+    // A column cut at the right edge is drawn whole and clipped there: its
+    // title and values run on past the edge, as the arrows will show them.
+    const auto drawWhole = [&](const CRect& cell, int p, const auto& draw) {
+        const int full = p < static_cast<int>(m_widths.size()) ? m_widths[static_cast<size_t>(p)] : cell.Width();
+        if (cell.Width() >= full) {
+            draw(cell);
+            return;
+        }
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(&cell);
+        draw(CRect(cell.left, cell.top, cell.left + full, cell.bottom));
+        dc->RestoreDC(saved);
+    };
     for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
         const CRect cell = GetCellRect(-1, p);
         if (!cell.IsRectEmpty())
-            DrawHeaderCell(dc, p, cell);
+            drawWhole(cell, p, [&](const CRect& whole) { DrawHeaderCell(dc, p, whole); });
     }
     const int visible = m_pane->GetGridVisibleRows();
     for (int i = 0; i < visible; ++i) {
@@ -1050,7 +1069,7 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
                 dc->FillSolidRect(p == count - 1 ? cell.right - 1 : cell.right, cell.top, 1, cell.Height(),
                                   kGridLineColour);
             }
-            PaintCell(dc, i, p, cell);
+            drawWhole(cell, p, [&](const CRect& whole) { PaintCell(dc, i, p, whole); });
         }
     }
     dc->SetBkMode(oldMode);
