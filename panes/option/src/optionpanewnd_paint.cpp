@@ -299,7 +299,9 @@ void COptionPaneWnd::DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key, 
         CString markText;
         int markColour = 21;
         const int mark = GetPriceMark(quote, showFlagMarks, &markText, &markColour);
-        const int markWidth = Width(digit, quote->GetField(FID_STATUS) == QVSTATUS_NOT_OPEN ? "s" : "9");
+        // (a mark text wider than that, such as "=", keeps its own width)
+        const int markWidth = std::max(Width(digit, quote->GetField(FID_STATUS) == QVSTATUS_NOT_OPEN ? "s" : "9"),
+                                       mark == kMarkText ? Width(digit, markText) : 0);
         if (x + w > rect.right)
             return;
         DrawLine(dc, digit, price, CRect(x, rect.top, x + w, rect.bottom), Colour(scheme, colour), DT_LEFT);
