@@ -293,14 +293,28 @@ void COptionPaneWnd::SetColumnIDs(const CUIntArray& ids, BOOL autoWidth, BOOL re
     }
 }
 
-BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const
+BOOL COptionPaneWnd::SameIds(const CUIntArray& a, const CUIntArray& b)
 {
-    if (ids.GetSize() != m_arrEngineCols.GetSize())
-        return TRUE;
-    for (INT_PTR i = 0; i < ids.GetSize(); ++i)
-        if (ids[i] != m_arrEngineCols[i])
-            return TRUE;
-    return FALSE;
+    if (a.GetSize() != b.GetSize())
+        return FALSE;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i] != b[i])
+            return FALSE;
+    return TRUE;
+}
+
+BOOL COptionPaneWnd::ColumnsChanged(const CUIntArray& ids) const { return !SameIds(ids, m_arrEngineCols); }
+
+void COptionPaneWnd::SetTopRow(int top)
+{
+    // The row set's top and the one kept with its month (or strike).
+    m_pRowSet->nTopRow = top;
+    if (m_nType == 1) {
+        if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
+            m->nTopRow = top;
+    } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
+        g->nTopRow = top;
+    }
 }
 
 void COptionPaneWnd::InitialUpdate()
@@ -801,13 +815,7 @@ void COptionPaneWnd::ScrollToRow(int top)
         return;
     }
     top = std::clamp(top, 0, std::max(0, m_pRowSet->GetRowCount() - m_nPageRows));
-    m_pRowSet->nTopRow = top;
-    if (m_nType == 1) {
-        if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
-            m->nTopRow = top;
-    } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
-        g->nTopRow = top;
-    }
+    SetTopRow(top);
     UpdateScrollBar();
     SaveScrollPos();
     RebuildRowButtons();
@@ -910,14 +918,7 @@ void COptionPaneWnd::UpdateScrollBar()
     if (m_pRowSet && !m_bTransposed && m_nShowType != 4 && m_nPageRows > 0) {
         const int top = m_pRowSet->nTopRow;
         if (top > 0 && rows - top < m_nPageRows) {
-            const int moved = std::max(0, rows - m_nPageRows);
-            m_pRowSet->nTopRow = moved;
-            if (m_nType == 1) {
-                if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
-                    m->nTopRow = moved;
-            } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
-                g->nTopRow = moved;
-            }
+            SetTopRow(std::max(0, rows - m_nPageRows));
             UpdateRowTips();
         }
     }

@@ -43,19 +43,11 @@ void COptionPaneWnd::OnSettings()
 
 BOOL COptionPaneWnd::SettingsChangeThePage(const COptionModeData& before, const COptionModeData& after)
 {
-    auto sameIds = [](const CUIntArray& a, const CUIntArray& b) {
-        if (a.GetSize() != b.GetSize())
-            return false;
-        for (INT_PTR i = 0; i < a.GetSize(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    };
     const BOOL ascendingBefore = before.m_priceSortType != 2;
     const BOOL ascendingAfter = after.m_priceSortType != 2;
     const BOOL arbitrageBefore = before.m_showArbitrage && before.m_showType == 1;
     const BOOL arbitrageAfter = after.m_showArbitrage && after.m_showType == 1;
-    return !sameIds(before.GetTitleID(), after.GetTitleID()) || before.GetType() != after.GetType() ||
+    return !SameIds(before.GetTitleID(), after.GetTitleID()) || before.GetType() != after.GetType() ||
            before.m_fieldType != after.m_fieldType || before.GetSymbolID().CompareNoCase(after.GetSymbolID()) != 0 ||
            before.GetFontSize() != after.GetFontSize() || before.GetTextFontFace() != after.GetTextFontFace() ||
            before.GetDigitFontFace() != after.GetDigitFontFace() || before.GetCycleMode() != after.GetCycleMode() ||
