@@ -3,8 +3,10 @@
 // the shared scale, repaints, linked symbols and lists, hiding the tab, the
 // name links, menus and tips) with its pictures, and the settings sheet.
 #include "pane_fixtures.h"
+#include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/multichartmodedata.h"
 #include "pages/view/paneservices.h"
@@ -16,6 +18,7 @@
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -448,6 +451,81 @@ TEST_F(MultiChartPane, NameLinksMenusAndTips) {
     EXPECT_EQ(grid.GetTipText(110 * 10000 + 1, POINT{0, 0}), grid.GetMarkKey()->GetName());
     const CString both = grid.GetTipText(111 * 10000 + 1, POINT{0, 0});
     EXPECT_EQ(both, key->GetName() + "\r\n" + grid.GetMarkKey()->GetName());
+}
+
+// The pane's own menu reaches the pane's commands; the paging keys stay the
+// pane's while a drawing tool is current; a colour change keeps every chart's
+// data and subscriptions; a symbol change names the charts it concerns.
+TEST_F(MultiChartPane, MenuKeysColoursAndSymbolChanges) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(12), 3, 3);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.RecomputeScale();
+    Paint(&grid);
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+
+    // a right click away from the names opens the pane's own menu, whose
+    // font command the pane carries out
+    int opened = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++opened;
+        return 0;
+    });
+    CPoint at(2, 2);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(opened, 1);
+    const int size = data->GetFontSize();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(data->GetFontSize(), size);
+
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_NEXT;
+    EXPECT_FALSE(pane->WantsMessage(&key));
+
+    const double top = grid.GetScaleMax();
+    ASSERT_GT(top, 0);
+    const size_t pooled = pane->GetPool().GetPoolCount();
+    const int buckets = grid.GetItem(0).GetHigh();
+    pane->SendMessage(kMsgPaneColorsChanged, 0, 0);
+    EXPECT_EQ(grid.GetScaleMax(), top);
+    EXPECT_EQ(grid.GetItem(0).GetHigh(), buckets);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), pooled);
+    EXPECT_EQ(grid.GetItem(0).GetScheme(), GetColorSetOfWnd(&grid));
+
+    // a changed symbol of the page is made again; one of another exchange,
+    // or not on the page, leaves the page alone
+    CStockKey* key4 = grid.GetCellKey(4);
+    ASSERT_NE(key4, nullptr);
+    struct Change {
+        const char* id;
+        int exch;
+        bool concerns;
+    };
+    CString other;
+    grid.GetList()->GetSymbolIdString(11, other, FALSE);
+    const CString id4 = key4->GetID();
+    const Change changes[] = {{id4.GetString(), key4->GetExchID(), true},
+                              {id4.GetString(), key4->GetExchID() + 1, false},
+                              {other.GetString(), key4->GetExchID(), false}};
+    for (const Change& c : changes) {
+        Paint(&grid);
+        VDSExchSymbolChange rec{};
+        rec.count = 1;
+        std::snprintf(rec.text, sizeof rec.text, "%s", c.id);
+        rec.exchId = static_cast<int16_t>(c.exch);
+        grid.OnQuoteNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&rec));
+        EXPECT_EQ(grid.GetDirtyCells().count(4) == 1, c.concerns) << c.id << " " << c.exch;
+        if (c.concerns) {
+            EXPECT_EQ(grid.GetDirtyCells().size(), 1u);
+            ASSERT_NE(grid.GetCellKey(4), nullptr);
+            EXPECT_GT(grid.GetItem(4).GetHigh(), 0);
+        }
+    }
 }
 
 TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
