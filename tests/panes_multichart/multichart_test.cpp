@@ -19,6 +19,7 @@
 #include "win32/wndtest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -526,6 +527,60 @@ TEST_F(MultiChartPane, MenuKeysColoursAndSymbolChanges) {
             EXPECT_GT(grid.GetItem(4).GetHigh(), 0);
         }
     }
+}
+
+// The page's picture holds the charts with the paging bar and the
+// auto-paging button at their places; the button switches auto paging.
+TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3, nullptr, 640, 420);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.Rebuild();
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(&dc, 1);
+    CRect button, bar;
+    grid.GetCycleButton().GetWindowRect(&button);
+    grid.GetVScroll().GetWindowRect(&bar);
+    grid.ScreenToClient(&button);
+    grid.ScreenToClient(&bar);
+    const COLORREF back = GetColorSetOfWnd(&grid)->GetColor(20);
+    auto drawn = [&](const CRect& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (dc.GetPixel(x, y) != back && dc.GetPixel(x, y) != RGB(1, 2, 3)) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(button));
+    EXPECT_TRUE(drawn(bar));
+    EXPECT_TRUE(drawn(CRect(grid.GetItem(4).GetPriceRect())));
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(dir) + "/multichart-printed.png").c_str());
+
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    ASSERT_EQ(data->GetCycleMode(), 0);
+    grid.SendMessage(WM_COMMAND, MAKEWPARAM(CMultiChartBase::kCycleButtonID, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(grid.GetCycleButton().m_hWnd));
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    EXPECT_EQ(grid.GetCycleButton().GetCheck(), 1);
+    // Scroll Lock switches it only in the page's active area (this frame
+    // stands in no page)
+    ASSERT_FALSE(frame->IsActiveFrame());
+    Key(pane, VK_SCROLL);
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    grid.OnToggleCycle();
+    EXPECT_EQ(data->GetCycleMode(), 0);
+    EXPECT_EQ(grid.GetCycleButton().GetCheck(), 0);
 }
 
 TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
