@@ -593,6 +593,25 @@ TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
     SavePicture(nine->m_hWnd, "multichart-3x3.png");
 }
 
+// Twenty-two small charts on 5 x 5: every title and chart stays inside its cell.
+TEST_F(MultiChartPane, PictureFiveByFiveSmallCells) {
+    CMultiChartPaneWnd* grid = Make(FirstStocks(22), 5, 5, nullptr, 760, 520);
+    ASSERT_TRUE(grid);
+    Run(60, 5);
+    grid->GetGrid().Rebuild();
+    Paint(grid);
+    ASSERT_EQ(grid->GetGrid().GetVisibleCount(), 22);
+    for (int i = 0; i < 22; ++i) {
+        const CMultiChartItem& item = grid->GetGrid().GetItem(i);
+        CRect cell(item.GetCellRect()), inside;
+        for (const RECT& part : {item.GetTitleRect(), item.GetPriceRect()}) {
+            EXPECT_FALSE(CRect(part).IsRectEmpty()) << i;
+            EXPECT_TRUE(inside.IntersectRect(&cell, &part) && inside == CRect(part)) << i;
+        }
+    }
+    SavePicture(grid->m_hWnd, "multichart-5x5.png");
+}
+
 TEST_F(MultiChartPane, PictureFourByTwoWithBenchmark) {
     CMultiChartPaneWnd* row = Make(FirstStocks(12), 4, 2,
                                    [](CMultiChartModeData& d) {
