@@ -529,6 +529,29 @@ TEST_F(MultiChartPane, MenuKeysColoursAndSymbolChanges) {
     }
 }
 
+// A list that shows no chart yet follows a group change once it differs
+// from the library's: the page then subscribes its symbols.
+TEST_F(MultiChartPane, EmptyListFollowsAGroupChange) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists);
+    ASSERT_TRUE(lists->AddSymbolList("MCEMPTY", LISTTYPE_USER, "空清單", "", 0));
+    CMultiChartPaneWnd* pane = Make(CListID(LISTTYPE_USER, "MCEMPTY"), 2, 2);
+    ASSERT_TRUE(pane);
+    CMultiChartBase& grid = pane->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 0);
+    char record[64] = {};
+    // unchanged: nothing to repaint
+    EXPECT_EQ(grid.OnQuoteNotify(VDS_GROUP, reinterpret_cast<LPARAM>(record)), 0);
+    std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_GE(ids.size(), 3u);
+    ASSERT_TRUE(lists->AddSymbolList("MCEMPTY", LISTTYPE_USER, "空清單",
+                                     (ids[0] + "," + ids[1] + "," + ids[2]).GetString(), 0));
+    EXPECT_EQ(grid.OnQuoteNotify(VDS_GROUP, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(grid.GetCount(), 3);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 3);
+    EXPECT_NE(grid.GetCellKey(2), nullptr);
+}
+
 // The page's picture holds the charts with the paging bar and the
 // auto-paging button at their places; the button switches auto paging.
 TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {

@@ -6,8 +6,8 @@
 
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
-#include "common/paint/dccopy.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -1274,20 +1274,23 @@ LRESULT CMultiChartBase::OnQuoteNotify(WPARAM kind, LPARAM data)
         }
         Reload(TRUE);
         GetClientRect(&W);
+    } else if (kind == 13 || kind == 14) {
+        // A group change concerns the list as a whole, also while the page
+        // shows no chart (a list that was empty or not yet delivered).
+        if (!m_list || !m_list->IsCurrent()) {
+            Reload(FALSE);
+            GetClientRect(&W);
+        }
     } else {
         for (int i = 0; i < GetVisibleCount(); ++i) {
             CStockKey* key = GetCellKey(i);
             if (!key)
                 continue;
-            // A list change concerns the page as a whole; the others only
-            // the symbols they name (the pool saw a symbol change first).
-            if (kind != 13 && kind != 14 && !key->OnVDSDataNotify(kind, data))
+            // Only the symbols a notification names (the pool saw a symbol
+            // change first).
+            if (!key->OnVDSDataNotify(kind, data))
                 continue;
             const CRect r(UpdateCell(kind, data, key, i));
-            if (kind == 13 || kind == 14) {
-                A.UnionRect(&A, &r);
-                break;
-            }
             if (!r.IsRectEmpty()) {
                 A.UnionRect(&A, &r);
                 m_dirty.insert(i);
