@@ -16,6 +16,7 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
+#include "zirevu/exchauth.h"
 #include "win32/wndtest.h"
 
 #include <cstdio>
@@ -604,6 +605,54 @@ TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {
     grid.OnToggleCycle();
     EXPECT_EQ(data->GetCycleMode(), 0);
     EXPECT_EQ(grid.GetCycleButton().GetCheck(), 0);
+}
+
+// A chart of an exchange the user sees at end of day only shows the notice
+// 盤後資料 in place of its chart; the other chart draws as always.
+TEST_F(MultiChartPane, EndOfDayExchangeShowsItsNotice) {
+    std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_FALSE(ids.empty());
+    CMultiChartPaneWnd* pane = Make(CListID(LISTTYPE_ADHOC, (ids[0] + ",TX00.TF").GetString()), 2, 1, nullptr, 520, 240);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    CStockKey* future = grid.GetCellKey(1);
+    ASSERT_NE(future, nullptr);
+    ASSERT_NE(grid.GetCellKey(0)->GetExchID(), future->GetExchID());
+    CExchAuthUtil::SetRight(future->GetExchID(), CExchAuthUtil::Right{CExchAuthUtil::kEndOfDay, 0});
+    grid.Rebuild();
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    pane->DrawContent(&dc, 1);
+    CColorSet* colors = GetColorSetOfWnd(&grid);
+    auto count = [&](const RECT& r, COLORREF c) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == c;
+        return n;
+    };
+    // the border (colour 70) and the hour axis only round the chart that draws
+    const CMultiChartItem& dayItem = grid.GetItem(0);
+    const CMultiChartItem& eodItem = grid.GetItem(1);
+    CRect day(dayItem.GetPriceRect()), eod(eodItem.GetPriceRect());
+    day.InflateRect(1, 1);
+    eod.InflateRect(1, 1);
+    EXPECT_GT(count(day, colors->GetColor(70)), 0);
+    EXPECT_EQ(count(eod, colors->GetColor(70)), 0);
+    EXPECT_GT(count(eod, colors->GetColor(21)), 0);
+    EXPECT_GT(count(dayItem.GetLayout().m_axis, colors->GetColor(74)), 0);
+    EXPECT_EQ(count(eodItem.GetLayout().m_axis, colors->GetColor(74)), 0);
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(dir) + "/multichart-eod.png").c_str());
+    CExchAuthUtil::ClearRights();
 }
 
 TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
