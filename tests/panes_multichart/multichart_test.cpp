@@ -492,10 +492,10 @@ TEST_F(MultiChartPane, MenuKeysColoursAndSymbolChanges) {
     const double top = grid.GetScaleMax();
     ASSERT_GT(top, 0);
     const size_t pooled = pane->GetPool().GetPoolCount();
-    const int buckets = grid.GetItem(0).GetHigh();
+    const int high = grid.GetItem(0).GetHigh();
     pane->SendMessage(kMsgPaneColorsChanged, 0, 0);
     EXPECT_EQ(grid.GetScaleMax(), top);
-    EXPECT_EQ(grid.GetItem(0).GetHigh(), buckets);
+    EXPECT_EQ(grid.GetItem(0).GetHigh(), high);
     EXPECT_EQ(pane->GetPool().GetPoolCount(), pooled);
     EXPECT_EQ(grid.GetItem(0).GetScheme(), GetColorSetOfWnd(&grid));
 
