@@ -3,8 +3,10 @@
 // the shared scale, repaints, linked symbols and lists, hiding the tab, the
 // name links, menus and tips) with its pictures, and the settings sheet.
 #include "pane_fixtures.h"
+#include "common/base/appwnd.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
 #include "pages/modes/multichartmodedata.h"
 #include "pages/view/paneservices.h"
@@ -14,8 +16,11 @@
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
+#include "zirevu/exchauth.h"
 #include "win32/wndtest.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -450,6 +455,206 @@ TEST_F(MultiChartPane, NameLinksMenusAndTips) {
     EXPECT_EQ(both, key->GetName() + "\r\n" + grid.GetMarkKey()->GetName());
 }
 
+// The pane's own menu reaches the pane's commands; the paging keys stay the
+// pane's while a drawing tool is current; a colour change keeps every chart's
+// data and subscriptions; a symbol change names the charts it concerns.
+TEST_F(MultiChartPane, MenuKeysColoursAndSymbolChanges) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(12), 3, 3);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.RecomputeScale();
+    Paint(&grid);
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+
+    // a right click away from the names opens the pane's own menu, whose
+    // font command the pane carries out
+    int opened = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++opened;
+        return 0;
+    });
+    CPoint at(2, 2);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(opened, 1);
+    const int size = data->GetFontSize();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(data->GetFontSize(), size);
+
+    MSG key{};
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_NEXT;
+    EXPECT_FALSE(pane->WantsMessage(&key));
+
+    const double top = grid.GetScaleMax();
+    ASSERT_GT(top, 0);
+    const size_t pooled = pane->GetPool().GetPoolCount();
+    const int high = grid.GetItem(0).GetHigh();
+    pane->SendMessage(kMsgPaneColorsChanged, 0, 0);
+    EXPECT_EQ(grid.GetScaleMax(), top);
+    EXPECT_EQ(grid.GetItem(0).GetHigh(), high);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), pooled);
+    EXPECT_EQ(grid.GetItem(0).GetScheme(), GetColorSetOfWnd(&grid));
+
+    // a changed symbol of the page is made again; one of another exchange,
+    // or not on the page, leaves the page alone
+    CStockKey* key4 = grid.GetCellKey(4);
+    ASSERT_NE(key4, nullptr);
+    struct Change {
+        const char* id;
+        int exch;
+        bool concerns;
+    };
+    CString other;
+    grid.GetList()->GetSymbolIdString(11, other, FALSE);
+    const CString id4 = key4->GetID();
+    const Change changes[] = {{id4.GetString(), key4->GetExchID(), true},
+                              {id4.GetString(), key4->GetExchID() + 1, false},
+                              {other.GetString(), key4->GetExchID(), false}};
+    for (const Change& c : changes) {
+        Paint(&grid);
+        VDSExchSymbolChange rec{};
+        rec.count = 1;
+        std::snprintf(rec.text, sizeof rec.text, "%s", c.id);
+        rec.exchId = static_cast<int16_t>(c.exch);
+        grid.OnQuoteNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&rec));
+        EXPECT_EQ(grid.GetDirtyCells().count(4) == 1, c.concerns) << c.id << " " << c.exch;
+        if (c.concerns) {
+            EXPECT_EQ(grid.GetDirtyCells().size(), 1u);
+            ASSERT_NE(grid.GetCellKey(4), nullptr);
+            EXPECT_GT(grid.GetItem(4).GetHigh(), 0);
+        }
+    }
+}
+
+// A list that shows no chart yet follows a group change once it differs
+// from the library's: the page then subscribes its symbols.
+TEST_F(MultiChartPane, EmptyListFollowsAGroupChange) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_TRUE(lists);
+    ASSERT_TRUE(lists->AddSymbolList("MCEMPTY", LISTTYPE_USER, "空清單", "", 0));
+    CMultiChartPaneWnd* pane = Make(CListID(LISTTYPE_USER, "MCEMPTY"), 2, 2);
+    ASSERT_TRUE(pane);
+    CMultiChartBase& grid = pane->GetGrid();
+    ASSERT_EQ(grid.GetCount(), 0);
+    char record[64] = {};
+    // unchanged: nothing to repaint
+    EXPECT_EQ(grid.OnQuoteNotify(VDS_GROUP, reinterpret_cast<LPARAM>(record)), 0);
+    std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_GE(ids.size(), 3u);
+    ASSERT_TRUE(lists->AddSymbolList("MCEMPTY", LISTTYPE_USER, "空清單",
+                                     (ids[0] + "," + ids[1] + "," + ids[2]).GetString(), 0));
+    EXPECT_EQ(grid.OnQuoteNotify(VDS_GROUP, reinterpret_cast<LPARAM>(record)), 1);
+    EXPECT_EQ(grid.GetCount(), 3);
+    EXPECT_EQ(pane->GetPool().GetPoolCount(), 3);
+    EXPECT_NE(grid.GetCellKey(2), nullptr);
+}
+
+// The page's picture holds the charts with the paging bar and the
+// auto-paging button at their places; the button switches auto paging.
+TEST_F(MultiChartPane, PrintedPictureAndAutoPagingButton) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(20), 3, 3, nullptr, 640, 420);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    grid.Rebuild();
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(&dc, 1);
+    CRect button, bar;
+    grid.GetCycleButton().GetWindowRect(&button);
+    grid.GetVScroll().GetWindowRect(&bar);
+    grid.ScreenToClient(&button);
+    grid.ScreenToClient(&bar);
+    const COLORREF back = GetColorSetOfWnd(&grid)->GetColor(20);
+    auto drawn = [&](const CRect& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (dc.GetPixel(x, y) != back && dc.GetPixel(x, y) != RGB(1, 2, 3)) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(button));
+    EXPECT_TRUE(drawn(bar));
+    EXPECT_TRUE(drawn(CRect(grid.GetItem(4).GetPriceRect())));
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(dir) + "/multichart-printed.png").c_str());
+
+    CMultiChartModeData* data = pane->GetMultiChartModeData();
+    ASSERT_EQ(data->GetCycleMode(), 0);
+    grid.SendMessage(WM_COMMAND, MAKEWPARAM(CMultiChartBase::kCycleButtonID, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(grid.GetCycleButton().m_hWnd));
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    EXPECT_EQ(grid.GetCycleButton().GetCheck(), 1);
+    // Scroll Lock switches it only in the page's active area (this frame
+    // stands in no page)
+    ASSERT_FALSE(frame->IsActiveFrame());
+    Key(pane, VK_SCROLL);
+    EXPECT_EQ(data->GetCycleMode(), 1);
+    grid.OnToggleCycle();
+    EXPECT_EQ(data->GetCycleMode(), 0);
+    EXPECT_EQ(grid.GetCycleButton().GetCheck(), 0);
+}
+
+// A chart of an exchange the user sees at end of day only shows the notice
+// 盤後資料 in place of its chart; the other chart draws as always.
+TEST_F(MultiChartPane, EndOfDayExchangeShowsItsNotice) {
+    std::vector<CString> ids = GroupIds("TSE23");
+    ASSERT_FALSE(ids.empty());
+    CMultiChartPaneWnd* pane = Make(CListID(LISTTYPE_ADHOC, (ids[0] + ",TX00.TF").GetString()), 2, 1, nullptr, 520, 240);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    CStockKey* future = grid.GetCellKey(1);
+    ASSERT_NE(future, nullptr);
+    ASSERT_NE(grid.GetCellKey(0)->GetExchID(), future->GetExchID());
+    CExchAuthUtil::SetRight(future->GetExchID(), CExchAuthUtil::Right{CExchAuthUtil::kEndOfDay, 0});
+    grid.Rebuild();
+    CRect client;
+    pane->GetClientRect(&client);
+    CClientDC screen(pane);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    pane->DrawContent(&dc, 1);
+    CColorSet* colors = GetColorSetOfWnd(&grid);
+    auto count = [&](const RECT& r, COLORREF c) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += dc.GetPixel(x, y) == c;
+        return n;
+    };
+    // the border (colour 70) and the hour axis only round the chart that draws
+    const CMultiChartItem& dayItem = grid.GetItem(0);
+    const CMultiChartItem& eodItem = grid.GetItem(1);
+    CRect day(dayItem.GetPriceRect()), eod(eodItem.GetPriceRect());
+    day.InflateRect(1, 1);
+    eod.InflateRect(1, 1);
+    EXPECT_GT(count(day, colors->GetColor(70)), 0);
+    EXPECT_EQ(count(eod, colors->GetColor(70)), 0);
+    EXPECT_GT(count(eod, colors->GetColor(21)), 0);
+    EXPECT_GT(count(dayItem.GetLayout().m_axis, colors->GetColor(74)), 0);
+    EXPECT_EQ(count(eodItem.GetLayout().m_axis, colors->GetColor(74)), 0);
+    dc.SelectObject(old);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir)
+        win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
+                                 (std::string(dir) + "/multichart-eod.png").c_str());
+    CExchAuthUtil::ClearRights();
+}
+
 TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
     CMultiChartPaneWnd* nine = Make(FirstStocks(20), 3, 3, [](CMultiChartModeData& d) { d.SetVolChart(1); }, 760, 520);
     ASSERT_TRUE(nine);
@@ -458,6 +663,25 @@ TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {
     Paint(nine);
     for (int i = 0; i < 9; ++i) EXPECT_NE(nine->GetGrid().GetCellKey(i), nullptr) << i;
     SavePicture(nine->m_hWnd, "multichart-3x3.png");
+}
+
+// Twenty-two small charts on 5 x 5: every title and chart stays inside its cell.
+TEST_F(MultiChartPane, PictureFiveByFiveSmallCells) {
+    CMultiChartPaneWnd* grid = Make(FirstStocks(22), 5, 5, nullptr, 760, 520);
+    ASSERT_TRUE(grid);
+    Run(60, 5);
+    grid->GetGrid().Rebuild();
+    Paint(grid);
+    ASSERT_EQ(grid->GetGrid().GetVisibleCount(), 22);
+    for (int i = 0; i < 22; ++i) {
+        const CMultiChartItem& item = grid->GetGrid().GetItem(i);
+        CRect cell(item.GetCellRect()), inside;
+        for (const RECT& part : {item.GetTitleRect(), item.GetPriceRect()}) {
+            EXPECT_FALSE(CRect(part).IsRectEmpty()) << i;
+            EXPECT_TRUE(inside.IntersectRect(&cell, &part) && inside == CRect(part)) << i;
+        }
+    }
+    SavePicture(grid->m_hWnd, "multichart-5x5.png");
 }
 
 TEST_F(MultiChartPane, PictureFourByTwoWithBenchmark) {

@@ -7,6 +7,7 @@
 #include "common/base/appwnd.h"
 #include "common/base/appservices.h"
 #include "common/paint/colorset.h"
+#include "common/paint/dccopy.h"
 #include "common/stock/stocklist.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -1046,11 +1047,11 @@ void CMultiChartBase::SetLineWidth(int width)
 void CMultiChartBase::OnColorSchemeChanged()
 {
     ApplyScrollBarStyle();
+    // The charts keep their data and draw with the scheme now in force.
     CColorSet* scheme = Scheme();
     for (CMultiChartItem& item : m_items)
-        item.Reset(scheme, TRUE);
-    m_mark.Reset(scheme, TRUE);
-    Rebuild();
+        item.SetScheme(scheme);
+    m_mark.SetScheme(scheme);
     Invalidate(FALSE);
 }
 
@@ -1273,26 +1274,23 @@ LRESULT CMultiChartBase::OnQuoteNotify(WPARAM kind, LPARAM data)
         }
         Reload(TRUE);
         GetClientRect(&W);
+    } else if (kind == 13 || kind == 14) {
+        // A group change concerns the list as a whole, also while the page
+        // shows no chart (a list that was empty or not yet delivered).
+        if (!m_list || !m_list->IsCurrent()) {
+            Reload(FALSE);
+            GetClientRect(&W);
+        }
     } else {
         for (int i = 0; i < GetVisibleCount(); ++i) {
             CStockKey* key = GetCellKey(i);
             if (!key)
                 continue;
-            if (kind >= 3 && kind <= 6 && !key->OnVDSDataNotify(kind, data))
+            // Only the symbols a notification names (the pool saw a symbol
+            // change first).
+            if (!key->OnVDSDataNotify(kind, data))
                 continue;
-            if (kind == 2 || kind == 13 || kind == 14) {
-                // a list or symbol change: the pool saw it first
-                if (kind == 2) {
-                    const char* rec = reinterpret_cast<const char*>(data);
-                    if (!rec || key->GetID() != CString(rec + 4))
-                        continue;
-                }
-            }
             const CRect r(UpdateCell(kind, data, key, i));
-            if (kind == 13 || kind == 14) {
-                A.UnionRect(&A, &r);
-                break;
-            }
             if (!r.IsRectEmpty()) {
                 A.UnionRect(&A, &r);
                 m_dirty.insert(i);
@@ -1300,9 +1298,7 @@ LRESULT CMultiChartBase::OnQuoteNotify(WPARAM kind, LPARAM data)
         }
         if (IsMarkShown() && kind >= 2 && kind <= 6)
             if (CStockKey* mark = GetMarkKey()) {
-                const BOOL handled = kind == 2 ? (data && mark->GetID() == CString(reinterpret_cast<const char*>(data) + 4))
-                                               : mark->OnVDSDataNotify(kind, data) != 0;
-                if (handled)
+                if (mark->OnVDSDataNotify(kind, data) != 0)
                     M = UpdateMark(kind);
             }
     }
@@ -1556,14 +1552,17 @@ void CMultiChartBase::DrawToDC(CDC* dc, int scale)
         return;
     CRect client;
     GetClientRect(&client);
-    CDC* mem = GetSharedMemDC(client.Width(), client.Height(), FALSE);
+    // Into a view's print or preview in tiles, else in one copy.
+    CMultiChartPaneWnd* pane = GetPane();
+    const BOOL direct = !(pane && pane->GetActiveChildView());
+    CDC* mem = GetSharedMemDC(client.Width(), client.Height(), direct);
     CDC* target = mem ? mem : dc;
     const int saved = target->SaveDC();
     target->IntersectClipRect(&client);
     DrawLayers(target, client, TRUE);
     target->RestoreDC(saved);
     if (mem)
-        dc->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+        CopyDCRegion(dc, mem, client.left, client.top, client.right, client.bottom, direct);
     // the paging controls draw themselves at their places in the grid
     (void)scale;
     if (data->GetCols() * data->GetRows() < GetCount()) {

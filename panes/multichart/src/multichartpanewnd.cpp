@@ -89,10 +89,15 @@ CMultiChartModeData* CMultiChartPaneWnd::GetMultiChartModeData() const
 BOOL CMultiChartPaneWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.style |= WS_CLIPCHILDREN;
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(0);
     return CPaneWnd::PreCreateWindow(cs);
 }
 
 BOOL CMultiChartPaneWnd::PreTranslateMessage(MSG* pMsg) { return CPaneWnd::PreTranslateMessage(pMsg); }
+
+// The paging keys stay the pane's while a drawing tool is current.
+BOOL CMultiChartPaneWnd::WantsMessage(MSG*) { return FALSE; }
 
 int CMultiChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
 {
@@ -338,6 +343,7 @@ CMenu* CMultiChartPaneWnd::BuildPaneMenu(CPoint* point, int* cell, CMenu& holder
     }
     FilterContextMenu(menu);
     AppendPanePrefMenuItem(menu);
+    TrimMenuForSimpleMode(menu);
     if (cell)
         *cell = hovered;
     return menu;
@@ -366,8 +372,11 @@ void CMultiChartPaneWnd::OnContextMenu(CWnd*, CPoint point)
         CWnd* main = GetMainFrameOfWnd(this);
         const UINT chosen = CXTPCommandBars::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y,
                                                             main ? main : this);
-        if (chosen != 0 && ::IsWindow(self))
-            SendMessage(WM_COMMAND, chosen, 0);
+        // What the pane does not take itself (the page commands of a
+        // system page) goes on to the main frame.
+        if (chosen != 0 && ::IsWindow(self) && !OnCommand(chosen, 0))
+            if (CWnd* frame = GetMainFrameOfWnd(this))
+                frame->SendMessage(WM_COMMAND, chosen, 0);
     } else {
         const UINT chosen =
             CXTPCommandBars::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
@@ -450,7 +459,8 @@ BOOL CMultiChartPaneWnd::ApplySettings(CMultiChartModeData* current, const CMult
         current->RebindList();
         m_grid.Reload(FALSE);
         m_grid.Invalidate(FALSE);
-        if (CPaneFrame* frame = GetPaneFrame())
+        // The other tabs follow only on a synchronised area.
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync())
             frame->ShareActiveList();
     }
     BOOL gridChanged = FALSE;

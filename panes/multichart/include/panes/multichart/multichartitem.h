@@ -173,6 +173,8 @@ public:
 
     COLORREF Color(int entry) const;
     CColorSet* GetScheme() const { return m_scheme; }
+    // A new colour scheme; ranges, buckets and layout stay.
+    void SetScheme(CColorSet* scheme) { m_scheme = scheme; }
 
 private:
     // The column rule of the price and benchmark lines, over ticks from..to.

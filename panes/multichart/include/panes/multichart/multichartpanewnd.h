@@ -35,6 +35,8 @@ public:
     // ---- CPaneWnd ----
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // FALSE: keys go to the grid, never to a drawing tool.
+    BOOL WantsMessage(MSG* pMsg) override;
     void InitialUpdate() override;
     void DrawContent(CDC* pDC, int scale) override;
     // Takes a symbol only when the grid's list holds it.
