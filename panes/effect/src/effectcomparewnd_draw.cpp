@@ -163,8 +163,6 @@ void CEffectCompareWnd::Draw(CDC* dc)
     region.CreateRectRgnIndirect(&m_plot);
     CPen pen(PS_SOLID, 1, scheme->GetColor(349));
     CPen* oldPen = dc->SelectObject(&pen);
-    CString freq;
-    freq.Format("%d", settings->GetFreqType());
     DrawAllSymbolObjects(dc, settings->GetFreqType(), "2", &region);
     dc->SelectObject(oldPen);
     if (!IsNoRubberBandAfterPaint())
@@ -488,12 +486,12 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const int r = TextWidth(dc, digits, ret);
     int markWidth = 0;
     if (HasStatusMark(key))
-        markWidth = TextHeight(dc, text, "\xE5\x9C\x8B") + 1 + 6;
+        markWidth = TextHeight(dc, text, "\xE5\x9C\x8B") + 6;
     auto room = [&] { return line.right - x; };
     if (position >= 0 && room() < markWidth + (settings->GetHidePrice() ? n + d9 : d9 + h9 + p + n + r))
         newLine();
     if (markWidth) {
-        const int side = markWidth - 6;
+        const int side = markWidth - 5;
         mark.SetRect(x + 2, line.top + (line.Height() - side) / 2, x + 2 + side, line.top + (line.Height() - side) / 2 + side);
         if (!measure)
             DrawStatusMark(dc, mark, key);
