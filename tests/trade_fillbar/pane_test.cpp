@@ -11,10 +11,13 @@
 #include "trade/fillbar/matchreportgridwnd.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "win32/gdi.h"
+#include "kit/xtpcommandbars.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +202,48 @@ TEST_F(FillPane, AnEmptyStripShowsThePlaceholderAtTheChosenSpeed) {
     ticker->Invalidate();
     ticker->UpdateWindow();
     SavePicture(pane->m_hWnd, "fillpane-strip-empty.png");
+}
+
+// The right-click menu, on the pane and on its strip: the view, speed,
+// title, font and settings items; the chosen view is taken, the strip is
+// held while the menu is open and runs again afterwards.
+TEST_F(FillPane, TheContextMenuSwitchesTheView) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 700, 200, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    pane->ShowWindow(SW_SHOW);
+    CMatchReportMarqueeWnd* ticker = pane->GetTicker();
+    std::vector<UINT> offered;
+    BOOL busyWhileOpen = FALSE;
+    int answer = 9226;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        offered.clear();
+        for (UINT id : {9225u, 9226u, 9224u, 6105u, 6106u, 6107u, 6115u})
+            if (popup->FindControl(id)) offered.push_back(id);
+        busyWhileOpen = ticker->IsBusy();
+        return answer;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 20, r.top + 40));
+    for (UINT id : {9225u, 9226u, 9224u, 6105u, 6106u, 6107u, 6115u})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_EQ(pane->GetSettings()->GetShowType(), 1) << "the strip chosen";
+    EXPECT_TRUE(ticker->IsWindowVisible());
+    EXPECT_FALSE(pane->GetGrid()->IsWindowVisible());
+    EXPECT_FALSE(ticker->IsBusy()) << "running again after the menu";
+    // the strip's own right-click brings the same menu: back to the list
+    answer = 9225;
+    offered.clear();
+    ticker->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ticker->m_hWnd), MAKELPARAM(r.left + 20, r.top + 40));
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(pane->GetSettings()->GetShowType(), 0);
+    EXPECT_TRUE(pane->GetGrid()->IsWindowVisible());
+    EXPECT_TRUE(ticker->IsPaused());
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(pane->GetStyle() & WS_CLIPCHILDREN);
 }
 
 } // namespace
