@@ -305,6 +305,10 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
     ASSERT_TRUE(chart->MoveToolPoint(0, &last, &moved, 0, -3));
     EXPECT_NEAR(moved.value, top, 1e-9) << "never above the top";
 
+    // the tools' texts of a daily key
+    EXPECT_EQ(std::string(chart->FormatShortDate(20240605)), "2024/06/05");
+    EXPECT_EQ(std::string(chart->FormatLongDate(20240605)), "2024/06/05");
+
     // the last point followed; nothing to follow without series
     EXPECT_TRUE(chart->FollowLastPoint(1));
     chart->ClearSeries();
@@ -315,6 +319,45 @@ TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
     EXPECT_EQ(chart->OnQuoteNotify(2, reinterpret_cast<LPARAM>(block.data()), 0), 0);
     chart->Reload();
     EXPECT_TRUE(chart->FindSeries("2317.TW")) << "reloaded";
+}
+
+// A narrow chart: the legend of six compared symbols wraps and pushes the
+// plot down, every symbol keeps its entry; a price too long for the rest of
+// a line is cut to its leading digits and at most three dots.
+TEST_F(EffectPane, TheLegendWrapsAndCutsPrices)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW", "1101.TW", "1301.TW", "2001.TW", "2401.TW", "2882.TW"}, 0, 2, 360,
+                         300));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(pane->GetOtherStockKey(i)) << i;
+    CEffectCompareWnd* chart = pane->GetChart();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const int withPrices = chart->GetPlotRect().top;
+    Picture("effect-pane-legend-wrap.png");
+    pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdHidePrice, 0);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_LT(chart->GetPlotRect().top, withPrices) << "names alone take fewer lines";
+    EXPECT_GT(chart->GetPlotRect().top, 30) << "six names do not fit one line of 360 pixels";
+    Picture("effect-pane-legend-names.png");
+
+    CClientDC dc(chart);
+    CFont* font = Settings()->GetSmallerFont(1)->GetFont();
+    CFont* old = dc.SelectObject(font);
+    const int digit = dc.GetTextExtent("9").cx, dot = dc.GetTextExtent(".").cx;
+    struct Case {
+        int width;
+        const char* expected;
+    } cases[] = {
+        {1000, "1234.56"},
+        {dc.GetTextExtent("123...").cx, "123..."},
+        {digit + dot, "1."},
+        {digit - 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(CEffectCompareWnd::ShortenNumberText(&dc, CRect(0, 0, c.width, 20), "1234.56")),
+                  c.expected)
+            << c.width;
+    dc.SelectObject(old);
 }
 
 // ---- the settings sheet (6115) ----

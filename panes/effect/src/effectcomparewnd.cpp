@@ -118,8 +118,10 @@ BOOL CEffectCompareWnd::FollowLastPoint(int mode)
         // The tool goes to the last slot with the symbol's return there.
         const double value = ReturnOf(*s, static_cast<size_t>(index));
         AttachTool();
+        // The tool layer shows a fed point when its update ends with TRUE
+        // (FALSE would put it back at its former pixel), whatever the mode.
         UpdateToolValue(TRUE, mode, value == kMissingValue ? 0.0 : value, key, count - 1);
-        EndToolUpdate(mode);
+        EndToolUpdate(TRUE);
         SetFollowLatest(TRUE);
         return TRUE;
     }
@@ -547,11 +549,11 @@ CString CEffectCompareWnd::FormatShortDate(int key) const
         return text;
     const int type = settings->GetFreqType();
     if (IsDailyFreqType(type))
-        text.Format("%02d/%02d/%02d", key / 10000 % 100, key / 100 % 100, key % 100);
+        text.Format("%02d/%02d/%02d", key / 10000, key / 100 % 100, key % 100);
     else if (IsWeeklyFreqType(type))
-        text.Format("%02d/%02d Wk:%2d", key / 10000 % 100, key / 100 % 100, key % 100);
+        text.Format("%02d/%02d Wk:%2d", key / 10000, key / 100 % 100, key % 100);
     else if (IsMonthlyFreqType(type))
-        text.Format("%02d/%02d", key / 100 % 100, key % 100);
+        text.Format("%02d/%02d", key / 100, key % 100);
     return text;
 }
 
@@ -591,11 +593,14 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     POINT at{};
     ToolPoint p = pt;
     p.value = value;
-    if (!flag || !settings || !ToolPointToPoint(area, &p, &at)) {
+    if (!flag) {
         m_valueTip->ShowWindow(SW_HIDE);
         m_dateTip->ShowWindow(SW_HIDE);
         return;
     }
+    // A point that cannot be placed leaves the tips as they are.
+    if (!settings || !ToolPointToPoint(area, &p, &at))
+        return;
     CFontRef* ref = settings->GetSmallerFont(1);
     CFont* font = ref ? ref->GetFont() : nullptr;
     CString valueText;

@@ -458,8 +458,10 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const int h9 = d9 / 2;
     CRect& mark = position < 0 ? m_mainMark : m_otherMarks[position];
     mark.SetRectEmpty();
+    // A full line sends the next entry to a new line.
     if (full)
-        return;
+        x = line.right;
+    full = FALSE;
     auto newLine = [&] {
         line.OffsetRect(0, line.Height() + 2);
         x = client.left;
@@ -469,9 +471,11 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const Series* series = FindSeries(id);
     const bool shown = series && !series->records.empty() && m_lastSlot != -1;
     CString price = "--", ret = "--";
-    if (shown && !settings->GetHidePrice()) {
-        const int current = const_cast<CEffectCompareWnd*>(this)->GetCurrentPrice(key);
+    // The price shows without history too; the return needs the series.
+    const int current = key && !settings->GetHidePrice() ? GetCurrentPrice(key) : 0;
+    if (key && !settings->GetHidePrice())
         price = PriceText(key, current);
+    if (shown && !settings->GetHidePrice()) {
         const double first = series->records.front().close;
         CTime s, e;
         int startKey = 0, endKey = 0;
