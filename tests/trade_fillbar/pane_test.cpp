@@ -11,6 +11,7 @@
 #include "trade/fillbar/matchreportgridwnd.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "win32/gdi.h"
+#include "win32/wndtest.h"
 #include "kit/xtpcommandbars.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,36 @@ TEST_F(FillPane, TheGridShowsTheRecordsInThePanesFonts) {
     // the quote service starting again empties the rows
     pane->SendMessage(WM_QUOTE_NOTIFY, 1, 0);
     EXPECT_EQ(grid->GetRows().GetCount(), 0);
+}
+
+// A wheel notch turns the list by a page; keys pressed in the pane go to
+// the list, but not the two the list hands back to the pane.
+TEST_F(FillPane, WheelAndKeysReachTheList) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    data->SetShowTitle(0);
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 50, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    grid->ApplyMessage(Records());
+    CRect list;
+    grid->GetClientRect(&list);
+    ASSERT_TRUE(grid->HasMoreRowsThanFit()) << "two rows in a low list: " << list.Height() << " for rows of "
+                                            << grid->GetRowHeight() << " under a header of " << grid->GetHeaderHeight();
+    ASSERT_EQ(grid->GetTopRow(), 0);
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_GT(grid->GetTopRow(), 0) << "a page down";
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(grid->GetTopRow(), 0) << "a page up";
+    win32ui::PumpPendingMessages();
+    pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessage(&posted, grid->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key went to the list";
+    EXPECT_EQ(posted.wParam, static_cast<WPARAM>(VK_DOWN));
+    EXPECT_EQ(posted.lParam, 0);
+    // the keys the list hands back to its parent end there
+    pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(::PeekMessage(&posted, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "no key goes round";
 }
 
 // Columns that do not fit go from the right; 0 to 2 always stay.

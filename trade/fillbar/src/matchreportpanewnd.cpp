@@ -519,7 +519,13 @@ BOOL CMatchReportPaneWnd::OnSetCursor(CWnd*, UINT, UINT) {
     return TRUE;
 }
 
-void CMatchReportPaneWnd::OnKeyDown(UINT key, UINT, UINT) {
+void CMatchReportPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    // The list hands backspace and space back to its parent: they end here
+    // instead of going round between the two.
+    if (key == VK_BACK || key == VK_SPACE) {
+        CPaneWnd::OnKeyDown(key, repeat, flags);
+        return;
+    }
     if (m_grid && m_grid->m_hWnd) m_grid->PostMessage(WM_KEYDOWN, key, 0);
 }
 
