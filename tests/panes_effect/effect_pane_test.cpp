@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -230,6 +231,133 @@ TEST_F(EffectPane, WithoutSymbolTheEmptyChartShowsTheRange)
     EXPECT_EQ(s.change, effect::kMissingPrice);
     pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_FALSE(pane->GetChart()->GetDateLabelTexts().empty()) << "the range's months label the empty plot";
+}
+
+// The drawing tools' points on the chart: slots from the plot's x, the
+// period key's slot, a step by bars with the record's prices and return, a
+// step in value by 2 % of the painted scale.
+TEST_F(EffectPane, ToolPointsFollowTheAxisAndTheScale)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CEffectCompareWnd* chart = pane->GetChart();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_GT(plot.Width(), 0);
+    const int count = chart->BuildDateAxis();
+    ASSERT_GT(count, 2);
+    const std::vector<int> axis = chart->GetAxis();
+
+    ToolPoint pt{};
+    POINT left{plot.left - 30, plot.top - 20}, right{plot.right + 30, plot.bottom + 20};
+    ASSERT_TRUE(chart->PointToToolPoint(0, &left, &pt));
+    EXPECT_EQ(pt.barIndex, 0) << "left of the plot: the first slot";
+    EXPECT_EQ(pt.tradeDate, axis.front());
+    EXPECT_NEAR(pt.value, chart->YToValue(plot.top + 1), 1e-9) << "above the plot: its top";
+    ASSERT_TRUE(chart->PointToToolPoint(0, &right, &pt));
+    EXPECT_EQ(pt.barIndex, count - 1) << "right of the plot: the last slot";
+    EXPECT_EQ(pt.tradeDate, axis.back());
+    EXPECT_FALSE(chart->PointToToolPoint(-1, &left, &pt));
+
+    // a period key finds its slot; a negative key none
+    ToolPoint made{};
+    BOOL found = FALSE;
+    ASSERT_TRUE(chart->AnchorToToolPoint(0, 8, axis[3], 0, 1.5, &made, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(made.barIndex, 3);
+    EXPECT_DOUBLE_EQ(made.value, 1.5);
+    EXPECT_FALSE(chart->AnchorToToolPoint(0, 8, -1, 0, 1.5, &made, &found));
+    EXPECT_FALSE(found);
+
+    // one bar back from the last slot: the main symbol's record there
+    ToolPoint last{};
+    last.barIndex = count - 1;
+    last.tradeDate = axis.back();
+    last.value = 0.5;
+    ToolPoint moved{};
+    ASSERT_TRUE(chart->MoveToolPoint(0, &last, &moved, -1, 0));
+    EXPECT_EQ(moved.barIndex, count - 2);
+    EXPECT_EQ(moved.tradeDate, axis[static_cast<size_t>(count - 2)]);
+    const CEffectCompareWnd::Series* main = chart->FindSeries("2330.TW");
+    ASSERT_TRUE(main);
+    const int at = chart->FindBarIndex(moved.tradeDate, "2330.TW");
+    ASSERT_GE(at, 0);
+    const QVHistData& r = main->records[static_cast<size_t>(at)];
+    EXPECT_EQ(moved.close, r.close);
+    EXPECT_EQ(moved.high, r.high);
+    EXPECT_NEAR(moved.value, (r.close - main->records.front().close) * 100.0 / main->records.front().close, 1e-9);
+    // a step past the first slot stays there
+    ToolPoint first{};
+    ASSERT_TRUE(chart->MoveToolPoint(0, &made, &first, -20, 0));
+    EXPECT_EQ(first.barIndex, 0);
+
+    // a value step: 2 % of the painted scale down; below the bottom it
+    // stops a tenth of the step above it
+    const double top = chart->GetTopValue(), bottom = chart->GetBottomValue();
+    ASSERT_GT(top, bottom);
+    const double step = 0.02 * (top - bottom);
+    last.value = top;
+    ASSERT_TRUE(chart->MoveToolPoint(0, &last, &moved, 0, 1));
+    EXPECT_NEAR(moved.value, top - step, 1e-9);
+    last.value = bottom + step / 2;
+    ASSERT_TRUE(chart->MoveToolPoint(0, &last, &moved, 0, 1));
+    EXPECT_NEAR(moved.value, bottom + 0.1 * step, 1e-9);
+    last.value = top;
+    ASSERT_TRUE(chart->MoveToolPoint(0, &last, &moved, 0, -3));
+    EXPECT_NEAR(moved.value, top, 1e-9) << "never above the top";
+
+    // the tools' texts of a daily key
+    EXPECT_EQ(std::string(chart->FormatShortDate(20240605)), "2024/06/05");
+    EXPECT_EQ(std::string(chart->FormatLongDate(20240605)), "2024/06/05");
+
+    // the last point followed; nothing to follow without series
+    EXPECT_TRUE(chart->FollowLastPoint(1));
+    chart->ClearSeries();
+    EXPECT_FALSE(chart->FollowLastPoint(1));
+    // a notice for none of the chart's symbols is not taken
+    std::vector<char> block(4096, 0);
+    std::memcpy(block.data() + 4, "9999.TW", 8);
+    EXPECT_EQ(chart->OnQuoteNotify(2, reinterpret_cast<LPARAM>(block.data()), 0), 0);
+    chart->Reload();
+    EXPECT_TRUE(chart->FindSeries("2317.TW")) << "reloaded";
+}
+
+// A narrow chart: the legend of six compared symbols wraps and pushes the
+// plot down, every symbol keeps its entry; a price too long for the rest of
+// a line is cut to its leading digits and at most three dots.
+TEST_F(EffectPane, TheLegendWrapsAndCutsPrices)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW", "1101.TW", "1301.TW", "2001.TW", "2401.TW", "2882.TW"}, 0, 2, 360,
+                         300));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(pane->GetOtherStockKey(i)) << i;
+    CEffectCompareWnd* chart = pane->GetChart();
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const int withPrices = chart->GetPlotRect().top;
+    Picture("effect-pane-legend-wrap.png");
+    pane->SendMessage(WM_COMMAND, CEffectPaneWnd::kCmdHidePrice, 0);
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_LT(chart->GetPlotRect().top, withPrices) << "names alone take fewer lines";
+    EXPECT_GT(chart->GetPlotRect().top, 30) << "six names do not fit one line of 360 pixels";
+    Picture("effect-pane-legend-names.png");
+
+    CClientDC dc(chart);
+    CFont* font = Settings()->GetSmallerFont(1)->GetFont();
+    CFont* old = dc.SelectObject(font);
+    const int digit = dc.GetTextExtent("9").cx, dot = dc.GetTextExtent(".").cx;
+    struct Case {
+        int width;
+        const char* expected;
+    } cases[] = {
+        {1000, "1234.56"},
+        {dc.GetTextExtent("123...").cx, "123..."},
+        {digit + dot, "1."},
+        {digit - 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(CEffectCompareWnd::ShortenNumberText(&dc, CRect(0, 0, c.width, 20), "1234.56")),
+                  c.expected)
+            << c.width;
+    dc.SelectObject(old);
 }
 
 // ---- the settings sheet (6115) ----

@@ -11,10 +11,14 @@
 #include "trade/fillbar/matchreportgridwnd.h"
 #include "trade/fillbar/matchreportmarquee.h"
 #include "win32/gdi.h"
+#include "win32/wndtest.h"
+#include "kit/xtpcommandbars.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,36 @@ TEST_F(FillPane, TheGridShowsTheRecordsInThePanesFonts) {
     // the quote service starting again empties the rows
     pane->SendMessage(WM_QUOTE_NOTIFY, 1, 0);
     EXPECT_EQ(grid->GetRows().GetCount(), 0);
+}
+
+// A wheel notch turns the list by a page; keys pressed in the pane go to
+// the list, but not the two the list hands back to the pane.
+TEST_F(FillPane, WheelAndKeysReachTheList) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    data->SetShowTitle(0);
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 900, 50, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    CMatchReportPaneGridWnd* grid = pane->GetGrid();
+    grid->ApplyMessage(Records());
+    CRect list;
+    grid->GetClientRect(&list);
+    ASSERT_TRUE(grid->HasMoreRowsThanFit()) << "two rows in a low list: " << list.Height() << " for rows of "
+                                            << grid->GetRowHeight() << " under a header of " << grid->GetHeaderHeight();
+    ASSERT_EQ(grid->GetTopRow(), 0);
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_GT(grid->GetTopRow(), 0) << "a page down";
+    pane->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(grid->GetTopRow(), 0) << "a page up";
+    win32ui::PumpPendingMessages();
+    pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    MSG posted{};
+    ASSERT_TRUE(::PeekMessage(&posted, grid->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key went to the list";
+    EXPECT_EQ(posted.wParam, static_cast<WPARAM>(VK_DOWN));
+    EXPECT_EQ(posted.lParam, 0);
+    // the keys the list hands back to its parent end there
+    pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_FALSE(::PeekMessage(&posted, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) << "no key goes round";
 }
 
 // Columns that do not fit go from the right; 0 to 2 always stay.
@@ -199,6 +233,48 @@ TEST_F(FillPane, AnEmptyStripShowsThePlaceholderAtTheChosenSpeed) {
     ticker->Invalidate();
     ticker->UpdateWindow();
     SavePicture(pane->m_hWnd, "fillpane-strip-empty.png");
+}
+
+// The right-click menu, on the pane and on its strip: the view, speed,
+// title, font and settings items; the chosen view is taken, the strip is
+// held while the menu is open and runs again afterwards.
+TEST_F(FillPane, TheContextMenuSwitchesTheView) {
+    auto* data = new CMatchReportModeData;
+    data->Normalize();
+    auto* pane = MakePane<CMatchReportPaneWnd>(14, data, 700, 200, "fill-report pane");
+    ASSERT_NE(pane, nullptr);
+    pane->ShowWindow(SW_SHOW);
+    CMatchReportMarqueeWnd* ticker = pane->GetTicker();
+    std::vector<UINT> offered;
+    BOOL busyWhileOpen = FALSE;
+    int answer = 9226;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        offered.clear();
+        for (UINT id : {9225u, 9226u, 9224u, 6105u, 6106u, 6107u, 6115u})
+            if (popup->FindControl(id)) offered.push_back(id);
+        busyWhileOpen = ticker->IsBusy();
+        return answer;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 20, r.top + 40));
+    for (UINT id : {9225u, 9226u, 9224u, 6105u, 6106u, 6107u, 6115u})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_EQ(pane->GetSettings()->GetShowType(), 1) << "the strip chosen";
+    EXPECT_TRUE(ticker->IsWindowVisible());
+    EXPECT_FALSE(pane->GetGrid()->IsWindowVisible());
+    EXPECT_FALSE(ticker->IsBusy()) << "running again after the menu";
+    // the strip's own right-click brings the same menu: back to the list
+    answer = 9225;
+    offered.clear();
+    ticker->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ticker->m_hWnd), MAKELPARAM(r.left + 20, r.top + 40));
+    EXPECT_FALSE(offered.empty());
+    EXPECT_EQ(pane->GetSettings()->GetShowType(), 0);
+    EXPECT_TRUE(pane->GetGrid()->IsWindowVisible());
+    EXPECT_TRUE(ticker->IsPaused());
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(pane->GetStyle() & WS_CLIPCHILDREN);
 }
 
 } // namespace

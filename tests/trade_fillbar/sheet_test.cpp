@@ -13,6 +13,7 @@
 #include "win32/dlg.h"
 #include "win32/files.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,6 +218,78 @@ TEST_F(FillSheet, TheSettingsCommandNeedsTheSessionLogin) {
     EXPECT_FALSE(ran);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], Text(57608).GetString());
+}
+
+// The pane's subscriptions follow the settings and the login: a speed or
+// an order of the same accounts keeps them and the rows; a new account
+// redoes them and empties the views; login state 0 ends them, 2 restores
+// them. Only the program-wide filter's accounts of the list are the pane's.
+TEST_F(FillSheet, SubscriptionsFollowAccountsAndTheLogin) {
+    auto* data = new CMatchReportModeData;
+    CStringArray two;
+    two.Add(kAccount);
+    two.Add("9800002");
+    data->SetAccounts(&two);
+    data->SetOwnerBranch(kBranch);
+    CMatchReportPaneWnd* pane = MakePane(data);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_GE(pane->GetMessageIds().GetSize(), 1) << "an id per report kind";
+    EXPECT_STREQ(pane->GetMessageIds()[0].GetString(), "TS");
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", "9800002"), 1);
+    Place("B", "580", 1000);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return pane->GetGrid()->GetRows().GetCount() >= 2; }, 20000));
+    const int rows = pane->GetGrid()->GetRows().GetCount();
+
+    auto apply = [&](const std::function<void(CMatchReportModeData&)>& edit) {
+        CMatchReportModeData edited;
+        edited.CopyFrom(*settings);
+        edit(edited);
+        EXPECT_TRUE(pane->ApplySettings(edited));
+    };
+    apply([](CMatchReportModeData& e) { e.SetSpeed(e.GetSpeed() == 3 ? 1 : 3); });
+    apply([&](CMatchReportModeData& e) {
+        CStringArray reordered;
+        reordered.Add("9800002");
+        reordered.Add(kAccount);
+        e.SetAccounts(&reordered);
+    });
+    EXPECT_EQ(pane->GetGrid()->GetRows().GetCount(), rows) << "the same subscriptions: the rows stay";
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
+    apply([&](CMatchReportModeData& e) {
+        CStringArray three;
+        three.Add(kAccount);
+        three.Add("9800002");
+        three.Add("9800003");
+        e.SetAccounts(&three);
+    });
+    EXPECT_EQ(pane->GetGrid()->GetRows().GetCount(), 0) << "subscribed again: the views empty";
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", "9800003"), 1);
+
+    // the login service's connection state, a record of type 18
+    auto state = [&](const char* text) {
+        std::vector<char> block(512, 0);
+        const int32_t kind = 18;
+        std::memcpy(block.data(), &kind, sizeof kind);
+        std::memcpy(block.data() + 76, text, std::strlen(text));
+        return pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(block.data()));
+    };
+    EXPECT_EQ(state("0 down"), 1);
+    EXPECT_EQ(pane->GetMessageIds().GetSize(), 0);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 0);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", "9800003"), 0);
+    EXPECT_EQ(state("x"), 0) << "no state in the text";
+    EXPECT_EQ(state("2 up"), 1);
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1);
+
+    // an account of the list outside the program-wide filter is not the pane's
+    CStringArray filter;
+    filter.Add(kAccount);
+    stockMgr->SetAccountFilter(TRUE, filter);
+    EXPECT_TRUE(pane->IsOwnNotice("TS", kAccount));
+    EXPECT_FALSE(pane->IsOwnNotice("TS", "9800002"));
+    EXPECT_FALSE(pane->IsOwnNotice("TX", kAccount)) << "another message id";
 }
 
 // What the display page shows of a record and what it stores back.

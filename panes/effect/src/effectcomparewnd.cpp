@@ -41,9 +41,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The drawing tools' command of the data window.
-constexpr int kInspectorCommand = 7163;
-
 CString LoadText(UINT id)
 {
     CString text;
@@ -96,7 +93,7 @@ BOOL CEffectCompareWnd::LoadSeries(CStockKey* key, int)
     return TRUE;
 }
 
-BOOL CEffectCompareWnd::FollowLastPoint(int)
+BOOL CEffectCompareWnd::FollowLastPoint(int mode)
 {
     const int count = BuildDateAxis();
     if (count <= 0)
@@ -114,9 +111,17 @@ BOOL CEffectCompareWnd::FollowLastPoint(int)
         id.Trim();
         if (id.IsEmpty())
             continue;
-        if (FindBarIndex(key, id) < 0)
+        const int index = FindBarIndex(key, id);
+        const Series* s = FindSeries(id);
+        if (index < 0 || !s)
             continue;
+        // The tool goes to the last slot with the symbol's return there.
+        const double value = ReturnOf(*s, static_cast<size_t>(index));
         AttachTool();
+        // The tool layer shows a fed point when its update ends with TRUE
+        // (FALSE would put it back at its former pixel), whatever the mode.
+        UpdateToolValue(TRUE, mode, value == kMissingValue ? 0.0 : value, key, count - 1);
+        EndToolUpdate(TRUE);
         SetFollowLatest(TRUE);
         return TRUE;
     }
@@ -296,10 +301,8 @@ void CEffectCompareWnd::OnLButtonDblClk(UINT, CPoint point)
 {
     if (!m_plot.PtInRect(point))
         return;
-    if (CEffectPaneWnd* pane = GetPane()) {
-        CFrameChartCommand command(kInspectorCommand);
-        command.Execute(pane);
-    }
+    if (CEffectPaneWnd* pane = GetPane())
+        CInspectorCommand().Execute(pane);
 }
 
 void CEffectCompareWnd::OnMouseMove(UINT flags, CPoint point) { CToolPaneBase::OnMouseMove(flags, point); }
@@ -408,6 +411,7 @@ BOOL CEffectCompareWnd::PointToToolPoint(int area, POINT* pt, ToolPoint* out)
     out->value = YToValue(y);
     out->barIndex = count > 0 ? std::clamp(XToIndex(x, 0, count - 1), 0, count - 1) : 0;
     out->tradeDate = count > 0 ? m_axis[static_cast<size_t>(out->barIndex)] : 0;
+    out->timeKey = out->barIndex;
     return TRUE;
 }
 
@@ -431,21 +435,84 @@ BOOL CEffectCompareWnd::ToolPointToClient(int area, POINT* out, ToolPoint* in, B
     return ok;
 }
 
-BOOL CEffectCompareWnd::MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep)
+BOOL CEffectCompareWnd::AnchorToToolPoint(int, int, int date, int slot, double value, ToolPoint* out, BOOL* found)
+{
+    if (found)
+        *found = FALSE;
+    if (!out || date < 0)
+        return FALSE;
+    const int count = BuildDateAxis();
+    if (count <= 1)
+        return FALSE;
+    // The slot of the date's period on the axis now; the given slot when
+    // the date is not on it.
+    const auto it = std::lower_bound(m_axis.begin(), m_axis.end(), date);
+    if (it != m_axis.end() && *it == date)
+        slot = static_cast<int>(it - m_axis.begin());
+    *out = ToolPoint{};
+    out->value = value;
+    out->tradeDate = date;
+    out->barIndex = slot;
+    out->timeKey = slot;
+    if (found)
+        *found = slot >= 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL CEffectCompareWnd::MoveToolPoint(int, ToolPoint* in, ToolPoint* out, int barStep, int valueStep)
 {
     const int count = BuildDateAxis();
     if (!in || !out || count <= 0)
         return FALSE;
-    *out = *in;
+    *out = ToolPoint{};
     out->barIndex = std::clamp(in->barIndex + barStep, 0, count - 1);
     out->tradeDate = m_axis[static_cast<size_t>(out->barIndex)];
-    if (pixelStep != 0) {
-        POINT p{};
-        if (ToolPointToPoint(area, in, &p))
-            out->value = YToValue(std::clamp<int>(ValueToY(in->value, m_plot.bottom) + pixelStep, m_plot.top,
-                                                  m_plot.bottom));
-    }
+    out->timeKey = out->barIndex;
     SetFollowLatest(out->barIndex == count - 1 ? TRUE : FALSE);
+    // The record of the slot: the first symbol, main first, that has one.
+    const Series* series = nullptr;
+    int index = -1;
+    CStringArray ids;
+    if (CStockKey* main = GetMainKey())
+        ids.Add(main->GetID());
+    if (CEffectModeData* settings = GetSettings())
+        for (INT_PTR i = 0; i < settings->GetOthersID().GetSize() && i < 6; ++i)
+            ids.Add(settings->GetOthersID()[i]);
+    for (INT_PTR i = 0; i < ids.GetSize() && !series; ++i) {
+        CString id = ids[i];
+        id.Trim();
+        if (id.IsEmpty())
+            continue;
+        if (const int at = FindBarIndex(out->tradeDate, id); at >= 0) {
+            series = FindSeries(id);
+            index = at;
+        }
+    }
+    if (!series)
+        return TRUE;
+    if (series->records.empty())
+        return FALSE;
+    const QVHistData& r = series->records[static_cast<size_t>(index)];
+    out->open = r.open;
+    out->high = r.high;
+    out->low = r.low;
+    out->close = r.close;
+    out->value = in->value;
+    if (barStep != 0) {
+        const double v = ReturnOf(*series, static_cast<size_t>(index));
+        out->value = v == kMissingValue ? 0.0 : v;
+    }
+    if (valueStep != 0) {
+        // A step is 2 % of the scale of the last paint, downward for a
+        // positive step.
+        if (m_topValue <= m_bottomValue)
+            return TRUE;
+        const double step = valueStep * 0.02 * (m_topValue - m_bottomValue);
+        double v = std::min(in->value - step, m_topValue);
+        if (v < m_bottomValue)
+            v = m_bottomValue + 0.1 * step;
+        out->value = v;
+    }
     return TRUE;
 }
 
@@ -482,11 +549,11 @@ CString CEffectCompareWnd::FormatShortDate(int key) const
         return text;
     const int type = settings->GetFreqType();
     if (IsDailyFreqType(type))
-        text.Format("%02d/%02d/%02d", key / 10000 % 100, key / 100 % 100, key % 100);
+        text.Format("%02d/%02d/%02d", key / 10000, key / 100 % 100, key % 100);
     else if (IsWeeklyFreqType(type))
-        text.Format("%02d/%02d Wk:%2d", key / 10000 % 100, key / 100 % 100, key % 100);
+        text.Format("%02d/%02d Wk:%2d", key / 10000, key / 100 % 100, key % 100);
     else if (IsMonthlyFreqType(type))
-        text.Format("%02d/%02d", key / 100 % 100, key % 100);
+        text.Format("%02d/%02d", key / 100, key % 100);
     return text;
 }
 
@@ -526,11 +593,14 @@ void CEffectCompareWnd::ShowValueCaption(double value, int area, const ToolPoint
     POINT at{};
     ToolPoint p = pt;
     p.value = value;
-    if (!flag || !settings || !ToolPointToPoint(area, &p, &at)) {
+    if (!flag) {
         m_valueTip->ShowWindow(SW_HIDE);
         m_dateTip->ShowWindow(SW_HIDE);
         return;
     }
+    // A point that cannot be placed leaves the tips as they are.
+    if (!settings || !ToolPointToPoint(area, &p, &at))
+        return;
     CFontRef* ref = settings->GetSmallerFont(1);
     CFont* font = ref ? ref->GetFont() : nullptr;
     CString valueText;

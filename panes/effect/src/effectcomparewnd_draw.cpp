@@ -163,8 +163,6 @@ void CEffectCompareWnd::Draw(CDC* dc)
     region.CreateRectRgnIndirect(&m_plot);
     CPen pen(PS_SOLID, 1, scheme->GetColor(349));
     CPen* oldPen = dc->SelectObject(&pen);
-    CString freq;
-    freq.Format("%d", settings->GetFreqType());
     DrawAllSymbolObjects(dc, settings->GetFreqType(), "2", &region);
     dc->SelectObject(oldPen);
     if (!IsNoRubberBandAfterPaint())
@@ -460,8 +458,10 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const int h9 = d9 / 2;
     CRect& mark = position < 0 ? m_mainMark : m_otherMarks[position];
     mark.SetRectEmpty();
+    // A full line sends the next entry to a new line.
     if (full)
-        return;
+        x = line.right;
+    full = FALSE;
     auto newLine = [&] {
         line.OffsetRect(0, line.Height() + 2);
         x = client.left;
@@ -471,9 +471,11 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const Series* series = FindSeries(id);
     const bool shown = series && !series->records.empty() && m_lastSlot != -1;
     CString price = "--", ret = "--";
-    if (shown && !settings->GetHidePrice()) {
-        const int current = const_cast<CEffectCompareWnd*>(this)->GetCurrentPrice(key);
+    // The price shows without history too; the return needs the series.
+    const int current = key && !settings->GetHidePrice() ? GetCurrentPrice(key) : 0;
+    if (key && !settings->GetHidePrice())
         price = PriceText(key, current);
+    if (shown && !settings->GetHidePrice()) {
         const double first = series->records.front().close;
         CTime s, e;
         int startKey = 0, endKey = 0;
@@ -488,12 +490,12 @@ void CEffectCompareWnd::DrawLegendEntry(CDC* dc, CStockKey* key, const CString& 
     const int r = TextWidth(dc, digits, ret);
     int markWidth = 0;
     if (HasStatusMark(key))
-        markWidth = TextHeight(dc, text, "\xE5\x9C\x8B") + 1 + 6;
+        markWidth = TextHeight(dc, text, "\xE5\x9C\x8B") + 6;
     auto room = [&] { return line.right - x; };
     if (position >= 0 && room() < markWidth + (settings->GetHidePrice() ? n + d9 : d9 + h9 + p + n + r))
         newLine();
     if (markWidth) {
-        const int side = markWidth - 6;
+        const int side = markWidth - 5;
         mark.SetRect(x + 2, line.top + (line.Height() - side) / 2, x + 2 + side, line.top + (line.Height() - side) / 2 + side);
         if (!measure)
             DrawStatusMark(dc, mark, key);

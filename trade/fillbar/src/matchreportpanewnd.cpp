@@ -519,7 +519,13 @@ BOOL CMatchReportPaneWnd::OnSetCursor(CWnd*, UINT, UINT) {
     return TRUE;
 }
 
-void CMatchReportPaneWnd::OnKeyDown(UINT key, UINT, UINT) {
+void CMatchReportPaneWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    // The list hands backspace and space back to its parent: they end here
+    // instead of going round between the two.
+    if (key == VK_BACK || key == VK_SPACE) {
+        CPaneWnd::OnKeyDown(key, repeat, flags);
+        return;
+    }
     if (m_grid && m_grid->m_hWnd) m_grid->PostMessage(WM_KEYDOWN, key, 0);
 }
 
@@ -546,13 +552,23 @@ void CMatchReportPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup) return;
     FilterContextMenu(popup);
+    TrimMenuForSimpleMode(popup);
     HWND self = m_hWnd;
     // the ticker stands still while the menu is open
     const BOOL busy = m_ticker && m_ticker->m_hWnd ? m_ticker->SetBusy(TRUE) : FALSE;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self)) return;
     if (m_ticker && m_ticker->m_hWnd) m_ticker->SetBusy(busy);
-    if (chosen != 0) SendMessage(WM_COMMAND, chosen, 0);
+    if (chosen == 0) return;
+    // The pane's own commands here; the page's (a system page's copy or new
+    // page) go to the main frame's routing.
+    if (OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr)) return;
+    if (CWnd* main = GetMainFrame(); main && ::IsWindow(self)) main->SendMessage(WM_COMMAND, chosen, 0);
+}
+
+BOOL CMatchReportPaneWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CPaneWnd::PreCreateWindow(cs);
 }
 
 void CMatchReportPaneWnd::OnFontCommand(UINT id) {

@@ -103,7 +103,13 @@ public:
     BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
     BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
     BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
-    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    // The point of a period key on the axis now (slot the fallback when the
+    // key is not on it); FALSE for a negative key or an axis of one slot.
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int slot, double value, ToolPoint* out,
+                           BOOL* found) override;
+    // The slot moved by barStep, with the prices of the first symbol that
+    // has a record there; a value step moves by 2 % of the scale.
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int valueStep) override;
     BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
     void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
     BOOL FormatValue(int area, double value, CString* out) override;

@@ -56,6 +56,7 @@ public:
     LRESULT OnOpenFillPage(WPARAM wParam, LPARAM lParam);
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
