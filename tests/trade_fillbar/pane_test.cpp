@@ -135,6 +135,7 @@ TEST_F(FillPane, AStripItemMarksLimitPricesAndTipsTheSymbolId) {
         {52000, 58000, 52000, "1", 29, true},
         {55000, 58000, 52000, "", 0, false},
         {0, 0, 52000, "2", 0, true},   // a price of 0 is never marked
+        {58000, 58000, 52000, "", 28, false},   // no quantity: the mark's slot is not taken
     };
     for (const Case& c : cases) {
         CMatchReportRow row;
@@ -167,6 +168,10 @@ TEST_F(FillPane, AStripItemMarksLimitPricesAndTipsTheSymbolId) {
         item.Draw(&mem, colours, RECT{0, 0, 600, 40}, 0, 0, 0, data.GetFont(0)->GetFont(), data.GetFont(1)->GetFont());
         const COLORREF under = mem.GetPixel(item.m_priceRect.left, item.m_priceRect.top);
         EXPECT_EQ(under, c.background ? colours->GetColor(c.background) : ground) << c.price;
+        if (c.background && !c.mark) {
+            EXPECT_EQ(mem.GetPixel(item.m_priceRect.right - 1, item.m_priceRect.top), colours->GetColor(c.background))
+                << "the whole price is marked";
+        }
         mem.SelectObject(old);
         EXPECT_EQ(item.HitTest(item.m_nameRect.left + 1, item.m_nameRect.top + 1), 1);
         EXPECT_EQ(item.HitTest(item.m_timeRect.left + 1, item.m_timeRect.top + 1), 0);
