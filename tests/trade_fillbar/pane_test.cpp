@@ -204,6 +204,40 @@ TEST_F(FillPane, AnEmptyStripShowsThePlaceholderAtTheChosenSpeed) {
     ticker->Invalidate();
     ticker->UpdateWindow();
     SavePicture(pane->m_hWnd, "fillpane-strip-empty.png");
+
+    // Fills come in at the next refill points, newest first.
+    CMatchReportRowStore rows;
+    const char* quantities[] = {"3", ""};
+    for (int i = 0; i < 2; ++i) {
+        CMatchReportRow row;
+        row.time = 101500 + i;
+        row.timeText.Format("10:15:0%d", i);
+        row.accountText = "9800001";
+        row.symbol = "2330.TW";
+        row.symbolText = "台積電";
+        row.sideText = "買進";
+        row.sideClass = 1;
+        row.reportText = "成交";
+        row.price = 58000;
+        row.refPrice1 = i == 1 ? 58000 : 63800;
+        row.refPrice2 = 52200;
+        row.priceText = "580.00";
+        row.quantityText = quantities[i];
+        row.msgId.Format("m%d", i);
+        ASSERT_TRUE(rows.InsertRow(row));
+    }
+    ticker->LoadFills(rows);
+    for (int i = 0; i < 3000 && ticker->GetSegment(0).size() < 3; ++i) ticker->Step();
+    ASSERT_GE(ticker->GetSegment(0).size(), 3u);
+    auto* fill = static_cast<CMatchReportMarqueeItem*>(ticker->GetSegment(0)[1]);
+    EXPECT_EQ(fill->GetRecord().timeText, CString("10:15:01"));
+    EXPECT_FALSE(fill->HasPriceMark());
+    int start = 0;
+    for (int i = 0; i < 1; ++i) start += ticker->GetSegment(0)[static_cast<size_t>(i)]->GetWidth();
+    ticker->SetScrollOffset(start - 10);
+    ticker->Invalidate();
+    ticker->UpdateWindow();
+    SavePicture(pane->m_hWnd, "fillpane-strip-fills.png");
 }
 
 } // namespace
