@@ -457,8 +457,7 @@ BOOL CMarqueeWnd::OnEraseBkgnd(CDC* dc)
 
 void CMarqueeWnd::PaintBuffered(CDC* dc)
 {
-    const BOOL wasBusy = SetBusy(TRUE);
-    (void)wasBusy;
+    SetBusy(TRUE);
     CRect client;
     GetClientRect(&client);
     CDC mem;
@@ -467,6 +466,8 @@ void CMarqueeWnd::PaintBuffered(CDC* dc)
     CBitmap* oldBitmap = nullptr;
     if (mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
         oldBitmap = mem.SelectObject(&bitmap);
+        mem.SetMapMode(dc->GetMapMode());
+        mem.SelectClipRgn(nullptr);
         target = &mem;
     }
     EraseBackground(target);
