@@ -21,8 +21,7 @@
 
 namespace {
 
-template <class Record>
-void AssignSignalFields(CSignalRecord& to, Record&& from)
+void AssignSignalFields(CSignalRecord& to, const CSignalRecord& from)
 {
     to.timeText = from.timeText;
     to.caption = from.caption;
