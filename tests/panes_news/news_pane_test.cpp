@@ -6,6 +6,7 @@
 #include "common/controls/waitdlg.h"
 #include "app/framemgr/framemgr.h"
 #include "common/paint/colorset.h"
+#include "dizi/fontref.h"
 #include "common/stock/stockmgr.h"
 #include "common/stock/newslists.h"
 #include "info/newsmodedata.h"
@@ -313,6 +314,38 @@ TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
     EXPECT_EQ(first->m_time.GetLength(), 5);
     EXPECT_GT(first->GetWidth(), first->GetTextWidth());
     Picture("news_type3.png");
+}
+
+// A headline's time fills "--:--" from its first four digits; its title
+// follows the time straight on, centred in 10 pixels more than it needs. The
+// ticker takes no double clicks: a second click is a second press.
+TEST_F(NewsPane, TickerItemsLayTheirTimeAndTitleOut) {
+    ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
+    CNewsMarqueeWnd& ticker = pane->GetTicker();
+    EXPECT_FALSE(::GetClassLongPtr(ticker.m_hWnd, GCL_STYLE) & CS_DBLCLKS);
+    CFontRef* font = settings->GetFont(0);
+    ASSERT_NE(font, nullptr);
+    CClientDC dc(&ticker);
+    struct Case {
+        const char* time;
+        const char* title;
+        const char* shown;
+    } cases[] = {{"093015", "Rates  ", "09:30"}, {"0930", "", "09:30"}, {"9", "x", "9-:--"}, {"", "y", "--:--"}};
+    for (const Case& c : cases) {
+        CNewsHeadline headline;
+        headline.TimeText = c.time;
+        headline.Title = c.title;
+        CNewsMarqueeItem item;
+        item.SetHeadline(headline, &dc, font);
+        EXPECT_EQ(item.m_time, CString(c.shown)) << c.time;
+        CString title(c.title);
+        title.TrimRight();
+        EXPECT_EQ(item.m_title, title);
+        EXPECT_EQ(item.m_timeRect.left, 20);
+        EXPECT_EQ(item.m_titleRect.left, item.m_timeRect.right) << c.title;
+        const int need = title.IsEmpty() ? 0 : font->CalcTextSize(&dc, title).cx + 10;
+        EXPECT_EQ(item.m_titleRect.right - item.m_titleRect.left, need) << c.title;
+    }
 }
 
 TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {

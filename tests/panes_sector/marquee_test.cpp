@@ -5,6 +5,8 @@
 #include "panes/shared/marqueewnd.h"
 
 #include "app/framemgr/framemgr.h"
+#include "kit/xtpcommandbars.h"
+#include "resources/ui.h"
 #include "test_home.h"
 #include "win32/commctrl.h"
 #include "win32/wndtest.h"
@@ -188,6 +190,43 @@ TEST_F(Marquee, NameTipSitsOnThePartUnderThePointer) {
     tape.SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&wide));
     ASSERT_NE(wide.lpszText, nullptr);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide.lpszText)), u"無此 ToolTip");
+}
+
+// A right click on an item's part 1 opens the tape menu (9001) with the
+// tape held still; elsewhere nothing opens. The window takes double clicks.
+TEST_F(Marquee, ARightClickOnAnItemOpensTheTapeMenuWhileTheTapeIsHeld) {
+    sorvik::res::InstallResourceLoaders();
+    EXPECT_TRUE(::GetClassLongPtr(tape.m_hWnd, GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_TRUE(tape.GetStyle() & WS_CLIPCHILDREN);
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.SetScrollOffset(0);
+    const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
+    int hitY = -1;
+    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
+        if (tape.HitTest(part.left + 2, dy) == 1) hitY = dy;
+    ASSERT_GE(hitY, 0);
+    int opened = 0;
+    BOOL busyInMenu = FALSE;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++opened;
+        busyInMenu = tape.IsBusy();
+        return 0;
+    });
+    struct Case {
+        CPoint at;
+        int menus;
+    } cases[] = {{CPoint(part.left + 2, hitY), 1}, {CPoint(part.left + 2, 23), 0}};
+    for (const Case& c : cases) {
+        opened = 0;
+        CPoint screen = c.at;
+        tape.ClientToScreen(&screen);
+        tape.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tape.m_hWnd), MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(opened, c.menus) << c.at.y;
+    }
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_TRUE(busyInMenu);
+    EXPECT_FALSE(tape.IsBusy());
 }
 
 TEST_F(Marquee, QueuedStepsCollapseIntoOne) {

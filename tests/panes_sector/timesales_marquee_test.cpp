@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -130,6 +131,29 @@ TEST_F(TimeSalesTape, ItemsTakeQueuedRowsThenRecentOnesThenTheStatus) {
     EXPECT_EQ(a.GetRowIndex(), 1);
 }
 
+// Topping up copies rows from the source's head to the destination's tail;
+// TRUE only when as many rows as asked for were there.
+TEST(TimeSalesTradeStore, TopUpCopiesFromTheHead) {
+    std::deque<RAZTradeRow> source(3);
+    for (int i = 0; i < 3; ++i)
+        source[static_cast<size_t>(i)].symbolIndex = i;
+    struct Case {
+        int n;
+        BOOL full;
+        std::vector<int> tail;
+    } cases[] = {{0, TRUE, {}}, {2, TRUE, {0, 1}}, {3, TRUE, {0, 1, 2}}, {5, FALSE, {0, 1, 2}}};
+    for (const Case& c : cases) {
+        std::deque<RAZTradeRow> destination(1);
+        destination[0].symbolIndex = 9;
+        EXPECT_EQ(RAZTradeStore::TopUp(destination, source, c.n), c.full) << c.n;
+        ASSERT_EQ(destination.size(), c.tail.size() + 1) << c.n;
+        EXPECT_EQ(destination[0].symbolIndex, 9);
+        for (size_t i = 0; i < c.tail.size(); ++i)
+            EXPECT_EQ(destination[i + 1].symbolIndex, c.tail[i]) << c.n;
+    }
+    EXPECT_EQ(source.size(), 3u);
+}
+
 TEST_F(TimeSalesTape, LimitsAndMissingReferences) {
     RAZTradeData up = Trade(0, 3, 34200);
     up.limitUp = up.price;
@@ -186,6 +210,29 @@ TEST_F(TimeSalesTape, TheTapeLoadsTheNewestTradeAndAppendsTheNext) {
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(win32ui::RenderWindowToPng(tape.m_hWnd, (std::string(dir) + "/timesales-tape.png").c_str()));
     }
+    // The pane's speed setting; an emptied tape loads again on the next step
+    // and its items enter at the right edge.
+    RAZModeData fast;
+    fast.SetMarqueeSpeed(0);
+    tape.SetMarqueeData(fast.GetMarqueeData());
+    EXPECT_EQ(tape.GetSpeedData().GetStepPixels(), 4);
+    tape.SetMarqueeData(settings.GetMarqueeData());
+    tape.Reset();
+    EXPECT_EQ(tape.GetStore().GetRecentCount(), 0);
+    EXPECT_EQ(tape.GetSegmentCount(), 0);
+    EXPECT_FALSE(tape.IsLoaded());
+    tape.OnTrade(2, Trade(2, 1, 34500));
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    ASSERT_EQ(tape.GetSegmentCount(), 1);
+    ASSERT_EQ(tape.GetSegment(0).size(), 1u);
+    EXPECT_EQ(dynamic_cast<RAZMarqueeItem*>(tape.GetSegment(0)[0])->GetRowIndex(), 2);
+    EXPECT_EQ(tape.GetScrollOffset(), -900);
+    EXPECT_GT(tape.GetContentWidth(), 1);
+    for (int i = 0; i < 2000 && tape.GetSegment(0).size() < 6; ++i)
+        tape.Step();
+    EXPECT_GE(tape.GetSegment(0).size(), 6u) << "the trade comes round again";
+
     tape.DestroyWindow();
     host.DestroyWindow();
     win32ui::PumpPendingMessages();

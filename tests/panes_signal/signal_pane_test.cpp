@@ -184,6 +184,73 @@ TEST_F(SignalPane, ScrollingViewShowsTheSignalsAsMessages) {
         for (int x = 0; x < client.Width(); x += 3)
             painted += dc->GetPixel(x, y) != RGB(1, 2, 3);
     EXPECT_GT(painted, 0);
+
+    // A tick of another kind makes no message; clearing empties the queue
+    // and the tape, and the next items enter at the right edge.
+    const int kept = tape.GetSource().GetHistoryCount();
+    EXPECT_FALSE(tape.OnQuote(0, 0, 1));
+    EXPECT_EQ(tape.GetSource().GetHistoryCount(), kept);
+    tape.Clear();
+    EXPECT_EQ(tape.GetSource().GetHistoryCount(), 0);
+    EXPECT_EQ(tape.GetSegmentCount(), 1);
+    EXPECT_TRUE(tape.GetSegment(0).empty());
+    EXPECT_EQ(tape.GetScrollOffset(), -client.Width());
+    for (int i = 0; i < 40 && tape.GetSegment(0).empty(); ++i)
+        tape.Step();
+    ASSERT_FALSE(tape.GetSegment(0).empty());
+    EXPECT_TRUE(static_cast<CSignalMarqueeItem*>(tape.GetSegment(0)[0])->GetRecord().caption.IsEmpty())
+        << "nothing waiting: the status line";
+    EXPECT_TRUE(::GetClassLongPtr(tape.m_hWnd, GCL_STYLE) & CS_DBLCLKS);
+}
+
+// Two records are the same signal when their ten texts and their values from
+// the ratio sign to the tick index match; colour and server text aside.
+// Assignment leaves the target's server text.
+TEST(SignalRecord, EqualityAndAssignment) {
+    CSignalRecord base;
+    EXPECT_EQ(base.volume, -1);
+    EXPECT_EQ(base.total, -1);
+    EXPECT_EQ(base.tickIndex, -1);
+    base.timeText = "09:30:00";
+    base.caption = "台積電(2330)";
+    base.targetId = "2330.TW";
+    base.message = "盤中創新高";
+    base.signalId = "AL000001.TW";
+    base.price = 58000;
+    base.tickIndex = 4;
+    base.serverInfo = "a";
+    struct Case {
+        const char* what;
+        void (*change)(CSignalRecord&);
+        BOOL equal;
+    } cases[] = {
+        {"same", [](CSignalRecord&) {}, TRUE},
+        {"colour", [](CSignalRecord& r) { r.colour = RGB(1, 2, 3); }, TRUE},
+        {"server text", [](CSignalRecord& r) { r.serverInfo = "b"; }, TRUE},
+        {"time text", [](CSignalRecord& r) { r.timeText = "09:30:01"; }, FALSE},
+        {"source id", [](CSignalRecord& r) { r.signalId = "AL000002.TW"; }, FALSE},
+        {"a longer text", [](CSignalRecord& r) { r.message += " "; }, FALSE},
+        {"ratio sign", [](CSignalRecord& r) { r.ratioSign = 1; }, FALSE},
+        {"price", [](CSignalRecord& r) { r.price = 58100; }, FALSE},
+        {"symbol type", [](CSignalRecord& r) { r.symbolType = 2; }, FALSE},
+        {"tick index", [](CSignalRecord& r) { r.tickIndex = 5; }, FALSE},
+    };
+    for (const Case& c : cases) {
+        CSignalRecord other(base);
+        EXPECT_EQ(other.serverInfo, CString("a")) << "a copy takes every field";
+        c.change(other);
+        EXPECT_EQ(base.IsEqual(other), c.equal) << c.what;
+        EXPECT_EQ(other.IsEqual(base), c.equal) << c.what;
+    }
+    CSignalRecord target;
+    target.serverInfo = "kept";
+    target = base;
+    EXPECT_TRUE(target.IsEqual(base));
+    EXPECT_EQ(target.serverInfo, CString("kept"));
+    CSignalRecord moved;
+    moved = CSignalRecord(base);
+    EXPECT_TRUE(moved.IsEqual(base));
+    EXPECT_TRUE(moved.serverInfo.IsEmpty());
 }
 
 // 9166-9168 store Speed 1-3 and give the ticker steps 0, 3, 6; the table

@@ -169,6 +169,7 @@ TEST_F(FillPane, AStripItemMarksLimitPricesAndTipsTheSymbolId) {
         {52000, 58000, 52000, "1", 29, true},
         {55000, 58000, 52000, "", 0, false},
         {0, 0, 52000, "2", 0, true},   // a price of 0 is never marked
+        {58000, 58000, 52000, "", 28, false},   // no quantity: the mark's slot is not taken
     };
     for (const Case& c : cases) {
         CMatchReportRow row;
@@ -201,6 +202,10 @@ TEST_F(FillPane, AStripItemMarksLimitPricesAndTipsTheSymbolId) {
         item.Draw(&mem, colours, RECT{0, 0, 600, 40}, 0, 0, 0, data.GetFont(0)->GetFont(), data.GetFont(1)->GetFont());
         const COLORREF under = mem.GetPixel(item.m_priceRect.left, item.m_priceRect.top);
         EXPECT_EQ(under, c.background ? colours->GetColor(c.background) : ground) << c.price;
+        if (c.background && !c.mark) {
+            EXPECT_EQ(mem.GetPixel(item.m_priceRect.right - 1, item.m_priceRect.top), colours->GetColor(c.background))
+                << "the whole price is marked";
+        }
         mem.SelectObject(old);
         EXPECT_EQ(item.HitTest(item.m_nameRect.left + 1, item.m_nameRect.top + 1), 1);
         EXPECT_EQ(item.HitTest(item.m_timeRect.left + 1, item.m_timeRect.top + 1), 0);
@@ -233,6 +238,40 @@ TEST_F(FillPane, AnEmptyStripShowsThePlaceholderAtTheChosenSpeed) {
     ticker->Invalidate();
     ticker->UpdateWindow();
     SavePicture(pane->m_hWnd, "fillpane-strip-empty.png");
+
+    // Fills come in at the next refill points, newest first.
+    CMatchReportRowStore rows;
+    const char* quantities[] = {"3", ""};
+    for (int i = 0; i < 2; ++i) {
+        CMatchReportRow row;
+        row.time = 101500 + i;
+        row.timeText.Format("10:15:0%d", i);
+        row.accountText = "9800001";
+        row.symbol = "2330.TW";
+        row.symbolText = "台積電";
+        row.sideText = "買進";
+        row.sideClass = 1;
+        row.reportText = "成交";
+        row.price = 58000;
+        row.refPrice1 = i == 1 ? 58000 : 63800;
+        row.refPrice2 = 52200;
+        row.priceText = "580.00";
+        row.quantityText = quantities[i];
+        row.msgId.Format("m%d", i);
+        ASSERT_TRUE(rows.InsertRow(row));
+    }
+    ticker->LoadFills(rows);
+    for (int i = 0; i < 3000 && ticker->GetSegment(0).size() < 3; ++i) ticker->Step();
+    ASSERT_GE(ticker->GetSegment(0).size(), 3u);
+    auto* fill = static_cast<CMatchReportMarqueeItem*>(ticker->GetSegment(0)[1]);
+    EXPECT_EQ(fill->GetRecord().timeText, CString("10:15:01"));
+    EXPECT_FALSE(fill->HasPriceMark());
+    int start = 0;
+    for (int i = 0; i < 1; ++i) start += ticker->GetSegment(0)[static_cast<size_t>(i)]->GetWidth();
+    ticker->SetScrollOffset(start - 10);
+    ticker->Invalidate();
+    ticker->UpdateWindow();
+    SavePicture(pane->m_hWnd, "fillpane-strip-fills.png");
 }
 
 // The right-click menu, on the pane and on its strip: the view, speed,

@@ -22,9 +22,11 @@ constexpr int kText = 21;
 // ---- item ----
 
 void CNewsMarqueeItem::SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font) {
+    // Hours and minutes over "--:--": a short time text leaves dashes.
     m_time = "--:--";
-    if (headline.TimeText.GetLength() >= 4)
-        m_time = headline.TimeText.Left(2) + ":" + headline.TimeText.Mid(2, 2);
+    const int digits = std::min(headline.TimeText.GetLength(), 4);
+    for (int i = 0; i < digits; ++i)
+        m_time.SetAt(i < 2 ? i : i + 1, headline.TimeText[i]);
     m_title = headline.Title;
     m_title.TrimRight();
     m_symbols = headline.SymbolsText;
@@ -38,10 +40,10 @@ void CNewsMarqueeItem::Measure(CDC* dc, CFontRef* font0, CFontRef* font1) {
     const CSize time = dc->GetTextExtent(m_time);
     const CSize title = m_title.IsEmpty() ? CSize(0, 0) : dc->GetTextExtent(m_title);
     m_timeRect = CRect(20, 0, 20 + time.cx, time.cy);
-    // a blank's width between the time and the title, and 10 after the title
-    const int gap = m_title.IsEmpty() ? 0 : 6;
-    m_titleRect = CRect(m_timeRect.right + gap, 0, m_timeRect.right + gap + title.cx + (m_title.IsEmpty() ? 0 : 10),
-                        title.cy);
+    // The title is centred in 10 pixels more than it needs: 5 on each side
+    // part it from the time and from the next headline.
+    const int extra = m_title.IsEmpty() ? 0 : 10;
+    m_titleRect = CRect(m_timeRect.right, 0, m_timeRect.right + title.cx + extra, title.cy);
     if (old) dc->SelectObject(old);
 }
 
@@ -54,8 +56,9 @@ void CNewsMarqueeItem::Draw(CDC* dc, CColorSet* scheme, RECT clip, int x, int y,
     CRect time(m_timeRect), title(m_titleRect), meet;
     time.OffsetRect(x, y);
     title.OffsetRect(x, y);
-    if (meet.IntersectRect(&time, &clip)) dc->DrawText(m_time, &time, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
-    if (meet.IntersectRect(&title, &clip)) dc->DrawText(m_title, &title, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX);
+    constexpr UINT kCentred = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+    if (meet.IntersectRect(&time, &clip)) dc->DrawText(m_time, &time, kCentred);
+    if (meet.IntersectRect(&title, &clip)) dc->DrawText(m_title, &title, kCentred);
     if (hoverPart == 1 || hoverPart == 2) {
         CPen pen(PS_SOLID, 1, colour);
         CPen* oldPen = dc->SelectObject(&pen);
@@ -107,6 +110,11 @@ BEGIN_MESSAGE_MAP(CNewsMarqueeWnd, CMarqueeWnd)
     ON_WM_LBUTTONUP()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+BOOL CNewsMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+    return CMarqueeWnd::PreCreateWindow(cs);
+}
 
 void CNewsMarqueeWnd::OnLButtonUp(UINT flags, CPoint point) {
     const int code = HitTest(point.x, point.y);

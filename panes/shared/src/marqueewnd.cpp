@@ -5,6 +5,7 @@
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
 #include "dizi/fontref.h"
+#include "kit/xtpcommandbars.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/wnddc.h"
@@ -17,6 +18,7 @@ constexpr int kStepTable[7] = {4, 1, 1, 2, 1, 1, 1};
 constexpr int kBackground = 20;
 constexpr int kText = 21;
 constexpr int kFreeCursor = 995;
+constexpr UINT kItemMenu = 9001;
 
 // The remainder with the sign of the divisor's (offsets wrap into 0..W-1).
 int Wrap(int value, int width)
@@ -105,7 +107,23 @@ void CMarqueeItem::CopyFrom(const CMarqueeItem& other)
     m_text = other.m_text;
 }
 
-void CMarqueeItem::OnContextMenu(CMarqueeWnd*, int, int) {}
+void CMarqueeItem::OnContextMenu(CMarqueeWnd* wnd, int screenX, int screenY)
+{
+    if (!wnd || !wnd->GetSafeHwnd())
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kItemMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    const BOOL busy = wnd->SetBusy(TRUE);
+    HWND self = wnd->GetSafeHwnd();
+    CXTPCommandBars::TrackPopupMenu(popup, 0, screenX, screenY, wnd);
+    if (::IsWindow(self))
+        wnd->SetBusy(busy);
+    menu.DestroyMenu();
+}
 
 // ---- window ----
 
@@ -133,6 +151,10 @@ CMarqueeWnd::CMarqueeWnd() = default;
 CMarqueeWnd::~CMarqueeWnd()
 {
     m_timer.Stop();
+    if (m_itemCursor)
+        ::DestroyCursor(m_itemCursor);
+    if (m_freeCursor)
+        ::DestroyCursor(m_freeCursor);
     for (CMarqueeItemArray& segment : m_segments) {
         for (CMarqueeItem* item : segment)
             delete item;
@@ -140,11 +162,17 @@ CMarqueeWnd::~CMarqueeWnd()
     }
 }
 
+BOOL CMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+    return CWnd::PreCreateWindow(cs);
+}
+
 BOOL CMarqueeWnd::Create(CWnd* parent, int id)
 {
-    const LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS);
-    if (!CWnd::Create(cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1, 1), parent,
-                      static_cast<UINT>(id)))
+    if (!CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), parent, static_cast<UINT>(id)))
         return FALSE;
     if (!m_timer.Start(GetSafeHwnd(), kStepMessage, kStepPeriodMs)) {
         DestroyWindow();
@@ -429,8 +457,7 @@ BOOL CMarqueeWnd::OnEraseBkgnd(CDC* dc)
 
 void CMarqueeWnd::PaintBuffered(CDC* dc)
 {
-    const BOOL wasBusy = SetBusy(TRUE);
-    (void)wasBusy;
+    SetBusy(TRUE);
     CRect client;
     GetClientRect(&client);
     CDC mem;
@@ -439,6 +466,8 @@ void CMarqueeWnd::PaintBuffered(CDC* dc)
     CBitmap* oldBitmap = nullptr;
     if (mem.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
         oldBitmap = mem.SelectObject(&bitmap);
+        mem.SetMapMode(dc->GetMapMode());
+        mem.SelectClipRgn(nullptr);
         target = &mem;
     }
     EraseBackground(target);

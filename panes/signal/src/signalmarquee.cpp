@@ -239,21 +239,19 @@ void CSignalMarqueeWnd::ApplySpeed()
 
 void CSignalMarqueeWnd::Clear()
 {
-    const BOOL busy = SetBusy(TRUE);
     m_source.Clear();
-    for (int i = 0; i < m_segmentCount; ++i) {
-        DeleteItems(m_segments[i]);
-        m_segmentWidths[i] = 0;
-    }
-    m_segmentCount = 0;
-    CRect client;
-    if (GetSafeHwnd())
-        GetClientRect(&client);
-    m_offset = -client.Width();
-    m_loaded = FALSE;
+    ClearItems();
     if (GetSafeHwnd())
         Invalidate();
-    SetBusy(busy);
+}
+
+BOOL CSignalMarqueeWnd::OnQuote(int alert, int tick, int kind) { return m_source.AddFromTick(alert, Pane(), tick, kind); }
+
+BOOL CSignalMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS);
+    return CMarqueeWnd::PreCreateWindow(cs);
 }
 
 void CSignalMarqueeWnd::RemeasureAll()

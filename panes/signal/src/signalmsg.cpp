@@ -13,7 +13,78 @@
 #include "resources/strings.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+
+// ---- record ----
+
+namespace {
+
+void AssignSignalFields(CSignalRecord& to, const CSignalRecord& from)
+{
+    to.timeText = from.timeText;
+    to.caption = from.caption;
+    to.targetId = from.targetId;
+    to.priceText = from.priceText;
+    to.changeText = from.changeText;
+    to.ratioText = from.ratioText;
+    to.volumeText = from.volumeText;
+    to.totalText = from.totalText;
+    to.message = from.message;
+    to.signalId = from.signalId;
+    to.ratioSign = from.ratioSign;
+    to.changeSign = from.changeSign;
+    to.ref = from.ref;
+    to.price = from.price;
+    to.volume = from.volume;
+    to.total = from.total;
+    to.inOut = from.inOut;
+    to.prevPrice = from.prevPrice;
+    to.limitUp = from.limitUp;
+    to.limitDown = from.limitDown;
+    to.timeValue = from.timeValue;
+    to.date = from.date;
+    to.symbolType = from.symbolType;
+    to.tickIndex = from.tickIndex;
+    to.colour = from.colour;
+}
+
+bool SameSignalBytes(const CString& a, const CString& b)
+{
+    return a.GetLength() == b.GetLength() && std::memcmp(a.GetString(), b.GetString(), a.GetLength()) == 0;
+}
+
+} // namespace
+
+CSignalRecord& CSignalRecord::operator=(const CSignalRecord& other)
+{
+    if (this != &other)
+        AssignSignalFields(*this, other);
+    return *this;
+}
+
+CSignalRecord& CSignalRecord::operator=(CSignalRecord&& other)
+{
+    if (this != &other)
+        AssignSignalFields(*this, other);
+    return *this;
+}
+
+BOOL CSignalRecord::IsEqual(const CSignalRecord& o) const
+{
+    const CString* const mine[] = {&timeText, &caption, &targetId, &priceText, &changeText,
+                                   &ratioText, &volumeText, &totalText, &message, &signalId};
+    const CString* const theirs[] = {&o.timeText, &o.caption, &o.targetId, &o.priceText, &o.changeText,
+                                     &o.ratioText, &o.volumeText, &o.totalText, &o.message, &o.signalId};
+    for (size_t i = 0; i < std::size(mine); ++i)
+        if (!SameSignalBytes(*mine[i], *theirs[i]))
+            return FALSE;
+    return ratioSign == o.ratioSign && changeSign == o.changeSign && ref == o.ref && price == o.price &&
+           volume == o.volume && total == o.total && inOut == o.inOut && prevPrice == o.prevPrice &&
+           limitUp == o.limitUp && limitDown == o.limitDown && timeValue == o.timeValue && date == o.date &&
+           symbolType == o.symbolType && tickIndex == o.tickIndex;
+}
 
 namespace {
 

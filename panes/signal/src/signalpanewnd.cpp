@@ -305,7 +305,7 @@ LRESULT CSignalPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
                 const int index = key->GetTickCurrentIndex(tickKind) - 1;
                 if (m_table.OnTicksNotify(alert, index, tickKind)) {
                     m_table.OnAlertTicksAdded(alert);
-                    m_marquee.GetSource().AddFromTick(alert, this, index, tickKind);
+                    m_marquee.OnQuote(alert, index, tickKind);
                 }
             }
             break;

@@ -2,6 +2,7 @@
 #include "panes/timesales/timesalesmarquee.h"
 
 #include "common/paint/colorset.h"
+#include "common/paint/pricetext.h"
 #include "common/stock/stocklist.h"
 #include "dizi/fontref.h"
 #include "pages/view/panewnd.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -66,28 +68,32 @@ CString RAZMarqueeItem::GetToolTipText(int) const { return m_text + " " + m_pric
 
 void RAZMarqueeItem::SetRow(const RAZTradeRow& row)
 {
-    m_timeText = row.timeText;
-    m_text = row.name;
-    m_priceText = row.priceText;
-    m_price = row.price;
-    m_changeText = row.changeText;
-    m_change = row.change;
-    m_limitUp = row.limitUp;
-    m_limitDown = row.limitDown;
-    m_symbolType = row.symbolType;
-    m_symbolId = row.symbolId;
-    m_rowIndex = row.symbolIndex;
+    SetTime(row.timeText);
+    SetName(row.name);
+    SetPriceText(row.priceText);
+    SetPrice(row.price);
+    SetChangeText(row.changeText);
+    SetChange(row.change);
+    SetLimitUp(row.limitUp);
+    SetLimitDown(row.limitDown);
+    SetSymbolType(row.symbolType);
+    SetSymbolId(row.symbolId);
+    SetRowIndex(row.symbolIndex);
 }
 
 void RAZMarqueeItem::SetStatus(const CString& time, const CString& name)
 {
-    m_timeText = time;
-    m_text = name;
-    m_priceText.Empty();
-    m_changeText.Empty();
-    m_price = m_change = m_limitUp = m_limitDown = m_symbolType = 0;
-    m_symbolId.Empty();
-    m_rowIndex = -1;
+    SetTime(time);
+    SetName(name);
+    SetPriceText(CString());
+    SetChangeText(CString());
+    SetPrice(0);
+    SetChange(0);
+    SetLimitUp(0);
+    SetLimitDown(0);
+    SetSymbolType(0);
+    SetSymbolId(CString());
+    SetRowIndex(-1);
 }
 
 int RAZMarqueeItem::GetColourState() const
@@ -296,7 +302,9 @@ BOOL RAZTradeStore::FormatRow(RAZTradeRow& row, const RAZTradeData& trade) const
         row.timeText.Format("%02d:%02d:%02d", trade.time / 3600, trade.time / 60 % 60, trade.time % 60);
     const int p = row.symbolType == 17 ? trade.bid : trade.price;
     if (p != QV_MISSING && p != 0) {
-        key->GetPriceString(p, row.priceText);
+        int decimals = 0;
+        key->FindSpread(p, &decimals);
+        FormatScaledPrice(p, 10, key->GetDecimalPt(), decimals, row.priceText);
         row.price = p;
     } else {
         row.priceText.Empty();
@@ -352,14 +360,19 @@ BOOL RAZTradeStore::PopNewest(RAZTradeRow& row)
     return TRUE;
 }
 
+BOOL RAZTradeStore::TopUp(std::deque<RAZTradeRow>& destination, const std::deque<RAZTradeRow>& source, int n)
+{
+    int copied = 0;
+    for (auto it = source.begin(); it != source.end() && copied < n; ++it, ++copied)
+        destination.push_back(*it);
+    return copied == n;
+}
+
 int RAZTradeStore::FillItems(const CMarqueeItemArray& items)
 {
-    if (static_cast<int>(m_queue.size()) < static_cast<int>(items.size())) {
-        // Top up with copies of the recent rows, newest first.
-        const int want = m_limit - static_cast<int>(m_queue.size());
-        for (int i = 0; i < want && i < static_cast<int>(m_recent.size()); ++i)
-            m_queue.push_back(m_recent[static_cast<size_t>(i)]);
-    }
+    // Too few queued: copies of the recent rows, newest first, follow them.
+    if (static_cast<int>(m_queue.size()) < static_cast<int>(items.size()))
+        TopUp(m_queue, m_recent, m_limit - static_cast<int>(m_queue.size()));
     int filled = 0;
     for (CMarqueeItem* item : items) {
         RAZTradeRow row;
@@ -450,10 +463,14 @@ void RAZMarqueeWnd::Reset()
     for (int i = 0; i < m_segmentCount; ++i)
         DeleteItems(m_segments[i]);
     m_segmentCount = 0;
+    std::fill(std::begin(m_segmentWidths), std::end(m_segmentWidths), 0);
     CRect client;
     if (GetSafeHwnd())
         GetClientRect(&client);
     m_offset = -client.Width();
+    // With no segment in use nothing would be drawn or trimmed again: the
+    // next step loads the newest trade (or the status item) afresh.
+    m_loaded = FALSE;
     if (GetSafeHwnd())
         Invalidate();
     SetBusy(busy);

@@ -192,7 +192,7 @@ void RAZPaneWnd::LoadList()
         grid.SetStockList(m_list);
     m_marquee.SetStockList(m_list);
     m_marquee.SetKeyPool(&m_pool);
-    m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+    m_marquee.SetMarqueeData(settings->GetMarqueeData());
     SetupGridColumns();
     m_display.Reset(m_ring);
     Layout();
@@ -563,10 +563,10 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
             SendListToSyncGroup(list);
             SendListToMainFrame(4, list);
         }
-        m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+        m_marquee.SetMarqueeData(settings->GetMarqueeData());
         return;
     }
-    m_marquee.SetSpeed(settings->GetMarqueeSpeed());
+    m_marquee.SetMarqueeData(settings->GetMarqueeData());
     SetupGridColumns();
     Layout();
     FillDisplay(1);

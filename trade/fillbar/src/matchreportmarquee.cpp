@@ -113,7 +113,9 @@ void CMatchReportMarqueeItem::Draw(CDC* dc, CColorSet* scheme, RECT clip, int x,
     price.OffsetRect(x, y);
     if (!m_fill.priceText.IsEmpty() && meet.IntersectRect(&price, &clip)) {
         CFont* old = font1 ? dc->SelectObject(font1) : nullptr;
-        const int markWidth = dc->GetTextExtent(CString(kPriceMark)).cx;
+        // The mark's slot at the right end only where the mark is measured
+        // in: a price without a quantity keeps its whole rectangle.
+        const int markWidth = HasPriceMark() ? dc->GetTextExtent(CString(kPriceMark)).cx : 0;
         CRect mark(price.right - markWidth, price.top, price.right, price.bottom);
         CRect textPart(price.left, price.top, mark.left, price.bottom);
         COLORREF c = columnColour(kPriceColumn);
@@ -173,6 +175,11 @@ BEGIN_MESSAGE_MAP(CMatchReportMarqueeWnd, CMarqueeWnd)
 END_MESSAGE_MAP()
 
 BOOL CMatchReportMarqueeWnd::Create(CWnd* parent, int id) { return CMarqueeWnd::Create(parent, id); }
+
+BOOL CMatchReportMarqueeWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS);
+    return CMarqueeWnd::PreCreateWindow(cs);
+}
 
 CMatchReportModeData* CMatchReportMarqueeWnd::Settings() const {
     auto* pane = dynamic_cast<CPaneWnd*>(GetParent());

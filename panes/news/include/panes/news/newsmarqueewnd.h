@@ -22,6 +22,8 @@ public:
     // The headline's title, over its time and its title.
     CString GetToolTipText(int part) const override;
     void CopyFrom(const CMarqueeItem& other) override;
+    // A headline has no menu of its own (empty space gives the pane's).
+    void OnContextMenu(CMarqueeWnd*, int, int) override {}
     void SetHeadline(const CNewsHeadline& headline, CDC* dc, CFontRef* font);
 
     CString m_time = "--:--";
@@ -35,6 +37,10 @@ public:
 class CNewsMarqueeWnd : public CMarqueeWnd {
 public:
     CNewsMarqueeWnd() = default;
+
+    // A class of its own without double clicks (a second click is a second
+    // press) and without a cursor (the tape sets it).
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // The queue starts again from the list; AddHeadlines takes only the new
     // ones; Clear empties the queue and the tape.

@@ -62,6 +62,8 @@ public:
     virtual CString GetToolTipText(int part) const;
     virtual void CopyFrom(const CMarqueeItem& other);
     virtual int GetBaseHeight() { return 10; }
+    // The menu of a right click on part 1: the first submenu of menu 9001,
+    // the window busy while it is open, its commands sent to the window.
     virtual void OnContextMenu(CMarqueeWnd* wnd, int screenX, int screenY);
 
     CString m_text = "test";
@@ -111,6 +113,9 @@ public:
     void Step();
     // The item of a hit code, or null.
     CMarqueeItem* ItemAt(int code) const;
+    // Clips children; without a class of its own, one with double clicks and
+    // the arrow cursor.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The tool of a client point: the hit code, with the tool filled for
     // part 1 only (its rectangle the part's place in the client area); -1
     // where nothing is hit.

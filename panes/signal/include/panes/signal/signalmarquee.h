@@ -61,8 +61,13 @@ public:
     // Takes Speed from the pane's settings (other values change nothing).
     void ApplySpeed();
     int GetSpeedIndex() const { return m_speed.GetSpeed(); }
-    // Empties the messages and the tape; the next step loads again.
+    // A new signal tick of kind 24 or 25 of the alert symbol at `alert`
+    // becomes a message at the head of the queue; FALSE when none was made.
+    BOOL OnQuote(int alert, int tick, int kind);
+    // Empties the messages and the tape; new items enter at the right edge.
     void Clear();
+    // A class of its own: double clicks, no cursor (the tape sets it).
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void RemeasureAll();
 
 protected:

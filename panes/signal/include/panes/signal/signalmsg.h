@@ -46,6 +46,17 @@ struct CSignalRecord {
     int tickIndex = -1;      // 23 -1 unset
     COLORREF colour = 0;     // 24 colour of the message text
     CString serverInfo;      // 25 not used
+
+    CSignalRecord() = default;
+    CSignalRecord(const CSignalRecord&) = default;
+    CSignalRecord(CSignalRecord&&) = default;
+    // Assignment takes every field but the server text, which stays the
+    // target's own.
+    CSignalRecord& operator=(const CSignalRecord& other);
+    CSignalRecord& operator=(CSignalRecord&& other);
+    // The same signal: the ten texts equal byte for byte and the values from
+    // the ratio sign to the tick index equal (colour and server text aside).
+    BOOL IsEqual(const CSignalRecord& other) const;
 };
 
 // Who colours a message (the signal pane).

@@ -18,6 +18,7 @@ struct RAZTradeData;
 
 struct RAZTradeRow {
     int symbolIndex = 0;
+    CString text;  // always empty
     CString timeText;
     CString name;
     CString priceText;
@@ -47,6 +48,17 @@ public:
     void SetRow(const RAZTradeRow& row);
     // A status item (row index -1): a time text and a name only.
     void SetStatus(const CString& time, const CString& name);
+    void SetName(const CString& name) { m_text = name; }
+    void SetTime(const CString& time) { m_timeText = time; }
+    void SetPriceText(const CString& text) { m_priceText = text; }
+    void SetPrice(int price) { m_price = price; }
+    void SetChangeText(const CString& text) { m_changeText = text; }
+    void SetChange(int change) { m_change = change; }
+    void SetLimitUp(int price) { m_limitUp = price; }
+    void SetLimitDown(int price) { m_limitDown = price; }
+    void SetSymbolType(int type) { m_symbolType = type; }
+    void SetSymbolId(const CString& id) { m_symbolId = id; }
+    void SetRowIndex(int index) { m_rowIndex = index; }
     const CString& GetSymbolId() const { return m_symbolId; }
     int GetRowIndex() const { return m_rowIndex; }
     const CString& GetPriceText() const { return m_priceText; }
@@ -78,6 +90,9 @@ public:
     void AddTrade(int symbolIndex, const RAZTradeData& trade);
     void RemoveSymbol(int symbolIndex);
     BOOL PopNewest(RAZTradeRow& row);
+    // Appends copies of up to n rows of `source`, from its head, at the tail
+    // of `destination`; TRUE when n rows were copied.
+    static BOOL TopUp(std::deque<RAZTradeRow>& destination, const std::deque<RAZTradeRow>& source, int n);
     // Fills the items from the queued rows (topped up from the recent ones);
     // 1 when at least one item was filled.
     int FillItems(const CMarqueeItemArray& items);
@@ -109,12 +124,15 @@ public:
     void OnTrade(int symbolIndex, const RAZTradeData& trade);
     void RemoveSymbol(int symbolIndex);
     void SetRowLimit(int n);
-    // Empties the store and the items; the next items enter at the right.
+    // Empties the store and the items; the next step loads again and the
+    // new items enter at the right edge.
     void Reset();
     // Empties everything and loads again on the next step.
     void Restart();
     void RemeasureAll();
     void SetSpeed(int index) { m_speed.SetSpeed(index); }
+    // The speed setting of the pane's settings ("MarqueeData").
+    void SetMarqueeData(const CMarqueeData& data) { m_speed = data; }
     RAZTradeStore& GetStore() { return m_store; }
 
 protected:

@@ -60,6 +60,8 @@ public:
 
     // The base's window and timer, with tips.
     BOOL Create(CWnd* parent, int id);
+    // A class of its own: double clicks, no cursor (the tape sets it).
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
     // Empties the feed and the tape and repaints.
     void Reset();
