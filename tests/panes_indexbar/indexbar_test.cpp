@@ -10,6 +10,7 @@
 #include "panes/indexbar/barpanewnd.h"
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
+#include "common/base/threadtooltip.h"
 #include "resources/strings.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
@@ -39,9 +40,9 @@ std::vector<UINT> Vec(const CUIntArray& a)
 
 TEST(IndexBarCatalogue, IdRangesNameSymbolLabelFamilyAndTickKind) {
     const std::tuple<UINT, int, UINT, int, int> cases[] = {
-        {3, 0, 43103, 3, 2},       {13, 0, 43113, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
+        {3, 0, 43003, 3, 2},       {13, 0, 43013, 13, 1},    {101, 1, 43021, 1, 4},  {112, 1, 43032, 12, 7},
         {203, 2, 43043, 5, 8},     {209, 2, 43049, 11, 6},   {305, 3, 43065, 7, 19}, {409, 4, 43089, 13, 1},
-        {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43150, 0, -1}, {212, 2, 43052, 0, -1},
+        {602, 5, 43122, 4, 2},     {209 + 0, 2, 43049, 11, 6}, {50, 0, 43050, 0, -1}, {212, 2, 43052, 0, -1},
     };
     for (const auto& [id, symbol, label, family, kind] : cases) {
         EXPECT_EQ(CBarPaneWnd::GetItemSymbolIndex(id), symbol) << id;
@@ -172,7 +173,7 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     const BarItemRecord& rec = pane->GetItemRecords()[0];
     EXPECT_GT(rec.rect.right - rec.rect.left, 100);
     const std::string tip = rec.tip;
-    EXPECT_NE(tip.find(CStrUtil::LoadResourceString(43103).GetString()), std::string::npos) << tip;
+    EXPECT_NE(tip.find(CStrUtil::LoadResourceString(43003).GetString()), std::string::npos) << tip;
     EXPECT_NE(tip.find("10:00"), std::string::npos) << tip;
 
     CMenu holder;
@@ -181,7 +182,7 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     CMenu* items = menu->GetSubMenu(1);
     ASSERT_TRUE(items);
     std::vector<bool> checked;
-    EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43103).GetString()});
+    EXPECT_EQ(MenuItems(items, &checked), std::vector<std::string>{CStrUtil::LoadResourceString(43003).GetString()});
     EXPECT_EQ(checked, std::vector<bool>{true});
 
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem, 0);
@@ -200,8 +201,8 @@ TEST_F(IndexBarPane, DefaultBarMenuAndToggles) {
     const auto& r = pane->GetItemRecords();
     EXPECT_LT(r[0].rect.top, r[1].rect.top);
     EXPECT_LT(r[1].rect.top, r[2].rect.top);
-    EXPECT_NE(std::string(r[0].tip).find(CStrUtil::LoadResourceString(43111).GetString()), std::string::npos);
-    EXPECT_NE(std::string(r[2].tip).find(CStrUtil::LoadResourceString(43113).GetString()), std::string::npos);
+    EXPECT_NE(std::string(r[0].tip).find(CStrUtil::LoadResourceString(43011).GetString()), std::string::npos);
+    EXPECT_NE(std::string(r[2].tip).find(CStrUtil::LoadResourceString(43013).GetString()), std::string::npos);
     EXPECT_EQ(r[3].rect.right, 0);
     pane->SendMessage(WM_COMMAND, CBarPaneWnd::kCmdFirstItem + 1, 0);   // 3 off
     EXPECT_EQ(Vec(settings->GetSelectList()), (std::vector<UINT>{50, 11, 13}));
@@ -230,9 +231,59 @@ TEST_F(IndexBarPane, LayoutsOfTheRows) {
             EXPECT_EQ(step, h + 4) << c.width;
         else
             EXPECT_EQ(step, 2 * (h + 2)) << c.width;
-        if (!c.showTitle) {
-            const int wG = pane->GetBarModeData()->GetFont(0)->CalcTextSizeCached(nullptr, "國").cx;
-            EXPECT_EQ(r[0].rect.left, wG + 2);
+        const CSize glyph = pane->GetBarModeData()->GetFont(0)->CalcTextSizeCached(nullptr, "國");
+        if (!c.showTitle)
+            EXPECT_EQ(r[0].rect.left, glyph.cx + 2);
+        // stacked under its title: from the title's bottom + 2 to the title's bottom + the glyph's height
+        if (c.showTitle && c.layout == CBarPaneWnd::kStacked)
+            EXPECT_EQ(r[0].rect.bottom - r[0].rect.top, glyph.cy - 2) << c.width;
+    }
+}
+
+// Tick updates while the page holds back painting leave one repaint for
+// when it resumes; a notification kind the pane does not know changes nothing.
+TEST_F(IndexBarPane, HeldTickUpdatesRepaintOnceOnResume) {
+    CBarPaneWnd* pane = Make([](CBarModeData& d) { d.SetBarIDs(Ids({13, 3})); d.SetSelectList(Ids({13, 3})); });
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    const std::string before = pane->GetItemRecords()[0].tip;
+    EXPECT_EQ(pane->SendMessage(WM_QUOTE_NOTIFY, 9, 0), 0);
+    EXPECT_FALSE(pane->IsRepaintPending());
+    pane->HoldRepaint(TRUE);
+    Run(20, 5);
+    EXPECT_TRUE(pane->IsRepaintPending());
+    pane->HoldRepaint(FALSE);
+    EXPECT_FALSE(pane->IsRepaintPending());
+    Paint(pane);
+    EXPECT_NE(std::string(pane->GetItemRecords()[0].tip), before);
+}
+
+// The tip of a bar is answered in both forms once the thread has its tip
+// control; an id beyond the chosen items gets none.
+TEST_F(IndexBarPane, ToolTipsOfBothFormsAndOutOfRange) {
+    CBarPaneWnd* pane = Make();
+    ASSERT_TRUE(pane);
+    Paint(pane);
+    const RECT bar = pane->GetItemRecords()[0].rect;
+    TOOLINFO info{};
+    EXPECT_EQ(pane->OnToolHitTest(CPoint(bar.left + 3, bar.top + 2), &info), 0);
+    EXPECT_EQ(info.uId, 0u);
+    EXPECT_EQ(pane->OnToolHitTest(CPoint(bar.left - 3, bar.top + 2), nullptr), -1);
+    for (UINT code : {static_cast<UINT>(TTN_NEEDTEXTA), static_cast<UINT>(TTN_NEEDTEXTW)}) {
+        for (UINT_PTR id : {UINT_PTR(0), UINT_PTR(1)}) {
+            NMTTDISPINFOW disp{};
+            disp.hdr.idFrom = id;
+            disp.hdr.code = code;
+            const LRESULT answered = pane->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&disp));
+            if (!GetThreadToolTip() || id == 1) {
+                EXPECT_EQ(answered, 0) << code << " " << id;
+                continue;
+            }
+            ASSERT_NE(disp.lpszText, nullptr);
+            if (code == TTN_NEEDTEXTA)
+                EXPECT_STREQ(reinterpret_cast<NMTTDISPINFOA*>(&disp)->lpszText, pane->GetItemRecords()[0].tip);
+            else
+                EXPECT_NE(disp.lpszText[0], 0);
         }
     }
 }

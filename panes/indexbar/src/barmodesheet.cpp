@@ -27,9 +27,8 @@ struct Category {
     UINT end;
     UINT text;
 };
-// The weighted index's bar texts stand apart: 43001-43017 name trade fields.
 constexpr Category kCategories[] = {
-    {1, 14, 43101}, {101, 114, 43021}, {201, 212, 43041}, {301, 310, 43061}, {401, 410, 43081}, {601, 606, 43121},
+    {1, 14, 43001}, {101, 114, 43021}, {201, 212, 43041}, {301, 310, 43061}, {401, 410, 43081}, {601, 606, 43121},
 };
 constexpr int kCategoryCount = static_cast<int>(sizeof kCategories / sizeof kCategories[0]);
 

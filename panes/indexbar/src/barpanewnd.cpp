@@ -3,6 +3,7 @@
 #include "panes/indexbar/barpanewnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -107,9 +108,8 @@ int CBarPaneWnd::GetItemSymbolIndex(UINT id)
 
 UINT CBarPaneWnd::GetItemLabelID(UINT id)
 {
-    // The weighted index's labels stand apart: 43001-43017 name trade fields.
     if (id <= 100)
-        return id + 43100;
+        return id + 43000;
     if (id <= 200)
         return id + 42920;
     if (id <= 300)
@@ -398,8 +398,9 @@ CRect CBarPaneWnd::GetRowRect(int labelWidth, int h, int layout, int clientRight
     return CRect(0, top, clientRight, top + h);
 }
 
-CRect CBarPaneWnd::GetBarRect(const CRect& title, int layout, int clientWidth, int wG) const
+CRect CBarPaneWnd::GetBarRect(const CRect& title, int layout, int clientWidth, CSize glyph) const
 {
+    const int wG = glyph.cx;
     // The right edge leaves room for the side label drawn after the bar
     // (from the bar's inner edge + 2, wG + 2 wide), so that it is never cut.
     CBarModeData* settings = GetBarModeData();
@@ -408,7 +409,7 @@ CRect CBarPaneWnd::GetBarRect(const CRect& title, int layout, int clientWidth, i
         return CRect(wG + 2, title.top, right, title.bottom);
     if (layout == kSideBySide)
         return CRect(title.right + wG * 3 / 2 + 2, title.top, right, title.bottom);
-    return CRect(wG + 2, title.bottom + 2, right, title.bottom + wG);
+    return CRect(wG + 2, title.bottom + 2, right, title.bottom + glyph.cy);
 }
 
 void CBarPaneWnd::DrawItemTitle(CDC* dc, const CRect& r, const CString& label, int symbolIndex)
@@ -448,14 +449,15 @@ INT_PTR CBarPaneWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 
 BOOL CBarPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    if (!pNMHDR)
+    HWND threadTip = GetThreadToolTip();
+    if (!pNMHDR || !threadTip)
         return FALSE;
+    ::SendMessage(threadTip, TTM_SETMAXTIPWIDTH, 0, 500);
+    ::SendMessage(threadTip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000);
     CBarModeData* settings = GetBarModeData();
     const size_t n = pNMHDR->idFrom;
     if (!settings || n >= static_cast<size_t>(settings->GetSelectList().GetSize()) || n >= m_records.size())
         return FALSE;
-    ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 500);
-    ::SendMessage(pNMHDR->hwndFrom, TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000);
     CString text;
     text.Format("%s", m_records[n].tip);
     ::SendMessage(pNMHDR->hwndFrom, TTM_SETMAXTIPWIDTH, 0, 32767);

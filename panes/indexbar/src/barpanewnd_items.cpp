@@ -229,9 +229,9 @@ void CBarPaneWnd::DrawFamily(CDC* dc, const CRect& client, const CString& label,
     CFontRef* font = settings->GetFont(0);
     const int L = MeasureLabels(dc, client.Width());
     const int h = font ? font->GetHeight() : 12;
-    const int wG = font ? font->CalcTextSizeCached(dc, "國").cx : 12;
+    const CSize glyph = font ? font->CalcTextSizeCached(dc, "國") : CSize(12, 12);
     const CRect title = GetRowRect(L, h, m_layout, client.right);
-    const CRect bar = GetBarRect(title, m_layout, client.Width(), wG);
+    const CRect bar = GetBarRect(title, m_layout, client.Width(), glyph);
     if (settings->GetShowTitle())
         DrawItemTitle(dc, title, label, symbolIndex);
 
@@ -475,7 +475,14 @@ void CBarPaneWnd::DrawRatioBars(const CString& timeText, CDC* dc, const CString&
                    pct(ss[4]).GetString());
     }
     if (record < m_records.size()) {
-        std::strncpy(m_records[record].tip, tip.GetString(), sizeof m_records[record].tip - 1);
-        m_records[record].tip[sizeof m_records[record].tip - 1] = 0;
+        // Cut to the record's room, never inside a character.
+        char* out = m_records[record].tip;
+        const size_t room = sizeof m_records[record].tip - 1;
+        size_t n = std::min(static_cast<size_t>(tip.GetLength()), room);
+        if (n == room)
+            while (n > 0 && (static_cast<unsigned char>(tip.GetString()[n]) & 0xC0) == 0x80)
+                --n;
+        std::memcpy(out, tip.GetString(), n);
+        out[n] = 0;
     }
 }

@@ -26,8 +26,8 @@ constexpr int kBack = 20;
 constexpr int kText = 21;
 constexpr int kStateConnected = 100;
 constexpr int kStateDisconnected = 101;
-// Column titles: strings 43002..43017.
-constexpr UINT kFirstTitle = 43002;
+// Column titles: strings 43152..43167.
+constexpr UINT kFirstTitle = 43152;
 
 struct Column {
     int kind;
@@ -37,8 +37,8 @@ struct Column {
 
 // Kinds 2..11 of the column chooser.
 constexpr Column kKinds[] = {
-    {2, 47, 43004}, {3, 48, 43005}, {4, 78, 43006}, {5, 79, 43007},  {6, 51, 43008},
-    {7, 52, 43009}, {8, 49, 43010}, {9, 50, 43011}, {10, 150, 43012}, {11, 112, 43013},
+    {2, 47, 43154}, {3, 48, 43155}, {4, 78, 43156}, {5, 79, 43157},  {6, 51, 43158},
+    {7, 52, 43159}, {8, 49, 43160}, {9, 50, 43161}, {10, 150, 43162}, {11, 112, 43163},
 };
 
 COLORREF Colour(CWnd* wnd, int entry)
@@ -260,7 +260,7 @@ void RAZPaneWnd::SetupGridColumns()
     if (!settings)
         return;
     static const int kNameFields[] = {2, 164, 155, 156, 157};
-    static const UINT kNameTitles[] = {43003, 43014, 43015, 43016, 43017};
+    static const UINT kNameTitles[] = {43153, 43164, 43165, 43166, 43167};
     const int nameField = std::clamp(settings->GetNameField(), 0, 4);
     for (RAZGridWnd& grid : m_grids) {
         grid.ResetColumns();

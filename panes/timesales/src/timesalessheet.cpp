@@ -23,7 +23,7 @@ constexpr UINT kSpeedTexts = 44002;     // 44002..44004
 constexpr UINT kOtherList = 44001;
 constexpr UINT kNoSelection = 43500;
 constexpr UINT kNeedIdOrName = 43521;
-constexpr UINT kFirstFieldText = 43002;
+constexpr UINT kFirstFieldText = 43152;
 constexpr UINT kOfferedFields[] = {2, 3, 4, 5, 6, 7, 8, 9, 11};
 
 } // namespace
@@ -331,7 +331,7 @@ void RAZFieldPage::InitControls()
     CheckDlgButton(1199, record->GetShowSymbolnNameField() ? BST_CHECKED : BST_UNCHECKED);
     m_nameForm.ResetContent();
     for (int k = 0; k < 5; ++k) {
-        const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? 43003 : 43013 + static_cast<UINT>(k)));
+        const int at = m_nameForm.AddString(CStrUtil::LoadResourceString(k == 0 ? 43153 : 43163 + static_cast<UINT>(k)));
         m_nameForm.SetItemData(at, static_cast<DWORD_PTR>(k));
     }
     m_nameForm.SetCurSel(std::clamp(record->GetNameField(), 0, 4));

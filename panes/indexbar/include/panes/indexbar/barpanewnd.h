@@ -52,7 +52,7 @@ public:
     // From tick i down to 1, the first timed tick at least `minutes` whole
     // minutes before tick i; 0 when none (or without a key, or i <= 0).
     static int FindTickMinutesBefore(CStockKey* key, int i, int kind, int minutes);
-    // The first timed tick from 0 to i with a value above 0 in one of the
+    // The first timed tick from 0 to i with a non-empty text in one of the
     // fields; i + 1 when none; 0 without a key or for i <= 0.
     static int FindFirstDataTick(CStockKey* key, int i, int kind, const std::vector<int>& fields);
     // Volumes of trades above and below the trade before, over ticks from..to.
@@ -88,7 +88,8 @@ public:
     // ---- layout and painting of one item (used by the painters) ----
     int MeasureLabels(CDC* dc, int clientWidth);
     CRect GetRowRect(int labelWidth, int h, int layout, int clientRight) const;
-    CRect GetBarRect(const CRect& title, int layout, int clientWidth, int wG) const;
+    // glyph: the size of "國" in the text font.
+    CRect GetBarRect(const CRect& title, int layout, int clientWidth, CSize glyph) const;
     void DrawItemTitle(CDC* dc, const CRect& r, const CString& label, int symbolIndex);
 
     void DrawKind4Item(CDC* dc, const CRect& client, const CString& label, int symbolIndex);

@@ -61,7 +61,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override {}
     BOOL OnApply() override { return ApplyChanges(); }
-    // The text of a trade-line field (string 43002 + id, '%' removed).
+    // The text of a trade-line field (string 43152 + id, '%' removed).
     static CString FieldText(UINT id);
 
     CListBox& GetAvailable() { return m_available; }
