@@ -8,6 +8,8 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/modes/modeclasstable.h"
+#include "common/paint/quoteformat.h"
+#include "pages/records/tatoolpoint.h"
 #include "pages/modes/multichartmodedata.h"
 #include "pages/view/paneservices.h"
 #include "panes/multichart/multichartpanewnd.h"
@@ -653,6 +655,44 @@ TEST_F(MultiChartPane, EndOfDayExchangeShowsItsNotice) {
         win32ui::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()),
                                  (std::string(dir) + "/multichart-eod.png").c_str());
     CExchAuthUtil::ClearRights();
+}
+
+// The drawing tools' reading of a chart: a point inside the data area gets
+// the tick under it and the change ratio of its height, comes back to the
+// same column, and its value text names the symbol with its volumes in the
+// symbol's own units; a point outside the cells finds no area.
+TEST_F(MultiChartPane, ToolHostPointsAndValueText) {
+    CMultiChartPaneWnd* pane = Make(FirstStocks(4), 2, 2);
+    ASSERT_TRUE(pane);
+    Run(60, 5);
+    CMultiChartBase& grid = pane->GetGrid();
+    Paint(&grid);
+    CStockKey* key = grid.GetCellKey(0);
+    ASSERT_TRUE(key);
+    const RECT C = grid.GetItem(0).GetCellRect();
+    const CRect D(grid.GetItem(0).GetDataRect(C, key, 0));
+    ASSERT_FALSE(D.IsRectEmpty());
+    POINT at{(D.left + D.right) / 2, (D.top + D.bottom) / 2};
+    ChartAreaInfo info{};
+    EXPECT_EQ(grid.HitTestArea(&at, &info, FALSE), 0);
+    ToolPoint tp{};
+    ASSERT_TRUE(grid.PointToToolPoint(0, &at, &tp));
+    EXPECT_EQ(tp.barIndex, tp.timeKey);
+    POINT back{};
+    grid.ToolPointToPoint(0, &tp, &back);
+    EXPECT_NEAR(back.x, at.x, 3);
+    CString text;
+    grid.FormatToolPoint(0, &tp, &text);
+    EXPECT_EQ(text.Find(key->GetName()), 0) << text.GetString();
+    const int volume = key->GetTickField(CMultiChartItem::kTradeSeries, tp.timeKey, FID_VOLUME);
+    CString shown("0");
+    if (volume != QV_MISSING)
+        FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &shown, volume, FID_VOLUME,
+                         key->GetField(FID_REF_VOLUME), key->GetField(FID_VOLUME_UNIT), nullptr, 0);
+    EXPECT_GE(text.Find(" " + shown + " "), 0) << text.GetString();
+    POINT outside{-5, -5};
+    EXPECT_EQ(grid.HitTestArea(&outside, &info, FALSE), -1);
+    EXPECT_FALSE(grid.GetAreaInfo(7, &info));
 }
 
 TEST_F(MultiChartPane, PictureThreeByThreeWithVolumes) {

@@ -6,6 +6,8 @@
 
 #include "common/base/appwnd.h"
 #include "common/paint/colorset.h"
+#include "common/paint/quoteformat.h"
+#include "common/stock/quotecheck.h"
 #include "common/stock/stocklist.h"
 #include "common/symbol/symbolinput.h"
 #include "dizi/fontref.h"
@@ -22,6 +24,29 @@
 namespace {
 
 bool EmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// The charts are drawn from the minute series and the tools read the trade
+// ticks: a minute found under the pointer stands for the last trade of that
+// minute (trades come in time order); -1 when there is none.
+int LastTradeOfMinute(CStockKey* key, int minuteIndex)
+{
+    const int t = key->GetTickField(CMultiChartItem::kMinuteSeries, minuteIndex, FID_TIME);
+    const int n = key->GetTickCurrentIndex(CMultiChartItem::kTradeSeries);
+    if (!IsValidSecondOfDay(t) || n <= 0)
+        return -1;
+    int lo = 0, hi = n - 1, found = -1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int tm = key->GetTickField(CMultiChartItem::kTradeSeries, mid, FID_TIME);
+        if (!IsValidSecondOfDay(tm) || tm / 60 <= t / 60) {
+            found = IsValidSecondOfDay(tm) ? mid : found;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
 
 } // namespace
 
@@ -290,6 +315,9 @@ BOOL CMultiChartBase::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
     if (!(style & TTS_NOPREFIX))
         ::SetWindowLongPtr(pNMHDR->hwndFrom, GWL_STYLE, style | TTS_NOPREFIX);
     UINT_PTR id = pNMHDR->idFrom;
+    // A tool named by its window stands for that window's control id.
+    if (reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags & TTF_IDISHWND)
+        id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
@@ -365,7 +393,7 @@ BOOL CMultiChartBase::PointToToolPoint(int area, POINT* pt, ToolPoint* out)
     const RECT& C = m_items[area].GetCellRect();
     int first = -1, last = -1;
     const CRect D(m_items[area].GetDataRect(C, key, area, &first, &last));
-    if (EmptyRect(C) || first < 0)
+    if (EmptyRect(C) || D.IsRectEmpty() || first < 0)
         return FALSE;
     const int d = key->GetField(FID_TRADE_DATE);
     if (d == 0 || d == QV_MISSING)
@@ -384,6 +412,8 @@ BOOL CMultiChartBase::PointToToolPoint(int area, POINT* pt, ToolPoint* out)
         i = m_items[area].FindNearestTick(key, C, pt->x, &i) ? i : n - 1;
     else
         i = last;
+    if (i != -1)
+        i = LastTradeOfMinute(key, i);
     out->barIndex = out->timeKey = i;
     BOOL found = FALSE;
     if (i != -1) {
@@ -445,17 +475,23 @@ void CMultiChartBase::FormatToolPoint(int area, ToolPoint* pt, CString* out)
     const int n = key->GetTickCurrentIndex(CMultiChartItem::kTradeSeries);
     if (i < 0 || i >= n)
         return;
-    CString time, price, volume, open, high, low, ref, total;
+    CString time, price, open, high, low, ref;
     key->GetTickFieldString(CMultiChartItem::kTradeSeries, i, FID_TIME, time, 0);
     key->GetTickFieldString(CMultiChartItem::kTradeSeries, i, FID_PRICE, price, 0);
-    if (key->GetTickFieldString(CMultiChartItem::kTradeSeries, i, FID_VOLUME, volume, 0) == QV_MISSING)
-        volume = "0";
+    // Volumes in the symbol's own units, "0" when the tick has none.
+    auto volumeText = [&](int field) {
+        const int v = key->GetTickField(CMultiChartItem::kTradeSeries, i, field);
+        CString text("0");
+        if (v != QV_MISSING)
+            FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &text, v, FID_VOLUME,
+                             key->GetField(FID_REF_VOLUME), key->GetField(FID_VOLUME_UNIT), nullptr, 0);
+        return text;
+    };
+    const CString volume = volumeText(FID_VOLUME), total = volumeText(FID_TOTAL_VOLUME);
     key->GetFieldString(FID_OPEN, open, 0);
     key->GetFieldString(FID_HIGH, high, 0);
     key->GetFieldString(FID_LOW, low, 0);
     key->GetFieldString(FID_REF, ref, 0);
-    if (key->GetTickFieldString(CMultiChartItem::kTradeSeries, i, FID_TOTAL_VOLUME, total, 0) == QV_MISSING)
-        total = "0";
     out->Format(CStrUtil::LoadResourceString(kStrValueText).GetString(), key->GetName().GetString(), time.GetString(),
                 price.GetString(), volume.GetString(), open.GetString(), high.GetString(), low.GetString(),
                 ref.GetString(), total.GetString());
