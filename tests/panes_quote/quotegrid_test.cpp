@@ -5,6 +5,7 @@
 
 #include "resources/strings.h"
 #include "common/base/sysparam.h"
+#include "common/base/threadtooltip.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -312,6 +313,41 @@ TEST_F(QuoteGridTest, APressOnANameLinkTellsThePageTheSymbol) {
     EXPECT_EQ(owner.notified[0].flag, 1);
     EXPECT_EQ(owner.notified[0].text, "");
     EXPECT_EQ(owner.notified[0].value, -1);
+}
+
+TEST_F(QuoteGridTest, TheSymbolTipShowsWhenThePointerRestsOnAName) {
+    MakeGrid();
+    mgr->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    const CPoint at(cell.left + 4, (cell.top + cell.bottom) / 2);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_MOUSEMOVE, at.x + 1, at.y);
+    ASSERT_EQ(grid.GetHoverColumn(), 1);
+    HWND tip = nullptr;
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        tip = GetThreadToolTip();
+        return tip && ::IsWindowVisible(tip);
+    }, 5000));
+    ASSERT_NE(tip, nullptr);
+    char text[1024] = {};
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszText = text;
+    ASSERT_TRUE(::SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.uId, 101u) << "100 + the row";
+    EXPECT_EQ(::SendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    EXPECT_TRUE(::GetWindowLongPtr(tip, GWL_STYLE) & TTS_NOPREFIX);
+    CRect tipRect;
+    ::GetWindowRect(tip, &tipRect);
+    EXPECT_GT(tipRect.Height(), 9 * 12) << "ten lines";
+    for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+        if (const char* dir = std::getenv(name); dir && *dir) {
+            win32ui::RenderWindowToPng(tip, (std::string(dir) + "/quote-grid-symbol-tip.png").c_str());
+            break;
+        }
+    mgr->ShowWindow(SW_HIDE);
 }
 
 TEST_F(QuoteGridTest, TipsOfSymbolsMarksAndHeaders) {
