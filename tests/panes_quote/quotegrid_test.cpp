@@ -425,8 +425,15 @@ TEST_F(QuoteGridTest, Pictures) {
     grid.SetSortState(2);
     grid.SetLayoutMode(GRID_LAYOUT_LEFT);
     grid.SetTopRow(6);
+    // The pointer on the header of the change column makes it the hot one.
+    RECT hot;
+    ASSERT_TRUE(grid.GetColumnRect(3, &hot));
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((hot.left + hot.right) / 2, 4));
+    EXPECT_EQ(grid.GetHotHeaderColumn(), 3);
     grid.Invalidate(FALSE);
     Picture("quote-grid-scrolled");
+    grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid.GetHotHeaderColumn(), -1);
 
     // Lines on every cell, a caption line between two symbols, and the
     // columns scrolled on so that the last one is cut at the right edge.
