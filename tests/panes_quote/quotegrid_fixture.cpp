@@ -165,8 +165,13 @@ std::vector<std::vector<CString>> QuoteGridTest::CellTexts() {
 }
 
 std::string QuoteGridTest::Picture(const char* name) {
-    const char* folder = std::getenv("SORVIK_PICTURES");
-    if (!folder || !*folder) return std::string();
+    const char* folder = nullptr;
+    for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS", "SORVIK_PICTURES"})
+        if (const char* value = std::getenv(name); value && *value) {
+            folder = value;
+            break;
+        }
+    if (!folder) return std::string();
     std::filesystem::create_directories(folder);
     const std::string path = std::string(folder) + "/" + name + ".png";
     mgr->ShowWindow(SW_SHOW);   // a hidden grid paints its background only

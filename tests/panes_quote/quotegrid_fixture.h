@@ -60,6 +60,9 @@ public:
     }
     void NotifyPageSymbol(const CString& symbol, int kind) override { pageSymbols.emplace_back(symbol, kind); }
     void OnLinkOpen(CStockKey* key, CStockList*) override { opened.emplace_back(key->GetID()); }
+    void OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) override {
+        notified.push_back({symbol, kind, flag, text, value});
+    }
 
     std::unique_ptr<CQuoteTitleRef> title;
     CQuoteTableModel model;
@@ -72,6 +75,13 @@ public:
     std::vector<std::pair<CString, int>> orders;
     std::vector<std::pair<CString, int>> pageSymbols;
     std::vector<CString> opened;   // symbols whose page the grid opened
+    struct Notified {
+        CString symbol;
+        int kind, flag;
+        CString text;
+        int value;
+    };
+    std::vector<Notified> notified;   // symbol links pressed
 };
 
 class QuoteGridTest : public ::testing::Test {

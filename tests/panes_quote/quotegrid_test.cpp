@@ -4,6 +4,9 @@
 #include "quotegrid_fixture.h"
 
 #include "resources/strings.h"
+#include "common/base/sysparam.h"
+#include "common/base/threadtooltip.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 
@@ -101,6 +104,87 @@ TEST_F(QuoteGridTest, HighlightsClearAtTheFirstClockTickFromTPlusOneSecond) {
         EXPECT_EQ(repainted, !tick.marked) << "the cell is repainted when its highlight goes";
         for (const auto& p : grid.painted) EXPECT_EQ(p, std::make_pair(2, priceColumn)) << "only that cell";
     }
+}
+
+TEST_F(QuoteGridTest, RowsAfterACaptionRowLoseTheirHighlightsToo) {
+    MakeGrid();
+    // Symbols 0 and 1, a caption line, then symbol 2.
+    QuoteDisplayRowList rows(4);
+    rows[0].symbolIndex = 0;
+    rows[1].symbolIndex = 1;
+    rows[2].symbolIndex = kQuoteCaptionRowBase;
+    rows[2].caption = "Electronics";
+    rows[3].symbolIndex = 2;
+    grid.SetDisplayRows(rows, 4);
+    grid.SetRowCount(4);
+    grid.SetShowCaptionRows(TRUE);
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[2].GetString());
+    const_cast<qv::SymbolData*>(key->GetData())->SetField(FID_PRICE, key->GetField(FID_PRICE) + 50);
+    ASSERT_EQ(owner.model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 2, nullptr, FALSE, 48), 1);
+    CQuoteCellValue cell;
+    ASSERT_TRUE(owner.model.GetCell(2, 48, cell));
+    win32::Clock::SetTestTime((static_cast<int64_t>(cell.m_changeTime.GetTime()) + 1) * 1000000);
+    grid.painted.clear();
+    grid.OnClockTick();
+    EXPECT_EQ(owner.model.GetCellState(2, 48), 0) << "the row below the caption expires";
+    const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());
+    EXPECT_EQ(std::count(grid.painted.begin(), grid.painted.end(), std::make_pair(3, priceColumn)), 1);
+}
+
+TEST_F(QuoteGridTest, TheOnlyScrolledColumnIsLaidOutWhereverTheScrollColumnStands) {
+    RODIvuviRer* titles = market->mgr->GetTitleMgr();
+    ASSERT_TRUE(titles->AddNewTitle("U2", "Code and name", 5, "1,2"));
+    ASSERT_TRUE(owner.title->SelectByName("U2"));
+    fields = {1, 2};
+    MakeGrid();
+    grid.SetFixedColumns(1);
+    grid.SetScrollColumn(5);   // left over from a wider column set
+    const CGridBaseWnd::Column* name = grid.GetColumn(1);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->visible);
+    EXPECT_TRUE(name->fullyVisible);
+    EXPECT_EQ(name->rect.left, 64) << "right after the code";
+    EXPECT_EQ(name->rect.right, 64 + 96);
+
+    // With more than one scrolled column the scroll column decides.
+    ASSERT_TRUE(owner.title->SelectByName("UQ"));
+    CUIntArray widths;
+    for (int i = 0; i < 11; ++i) widths.Add(60);
+    grid.SetColumns(widths);
+    grid.SetScrollColumn(3);
+    EXPECT_FALSE(grid.GetColumn(2)->visible) << "scrolled out of view";
+    EXPECT_EQ(grid.GetColumn(3)->rect.left, 60);
+}
+
+TEST_F(QuoteGridTest, TheTipControlWrapsWideAndComesToTheTop) {
+    MakeGrid();
+    CToolTipCtrl tips;
+    ASSERT_TRUE(tips.Create(&owner));
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[1].GetString());
+    ASSERT_TRUE(key->IsQuoteValid());
+    // The pointer on the name of row 1 makes it the hover cell.
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+    ASSERT_EQ(grid.GetHoverColumn(), 1);
+
+    NMTTDISPINFOA info{};
+    info.hdr.hwndFrom = tips.m_hWnd;
+    info.hdr.idFrom = 101;
+    info.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = 1;
+    ASSERT_TRUE(grid.OnToolTipText(0, &info.hdr, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(CString(info.lpszText), grid.BuildSymbolTip(key));
+    EXPECT_EQ(::SendMessage(tips.m_hWnd, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+
+    // Without the asking control there is no tip.
+    NMTTDISPINFOA orphan{};
+    orphan.hdr.idFrom = 101;
+    orphan.hdr.code = TTN_NEEDTEXTA;
+    EXPECT_FALSE(grid.OnToolTipText(0, &orphan.hdr, &result));
+    EXPECT_EQ(orphan.lpszText, nullptr);
+    tips.DestroyWindow();
 }
 
 TEST_F(QuoteGridTest, TheFrameManagersClockDrivesTheGrid) {
@@ -210,6 +294,62 @@ TEST_F(QuoteGridTest, TheNameTextIsALinkAndTheBlankAfterItIsNot) {
     EXPECT_EQ(grid.GetHoverColumn(), -1);
 }
 
+TEST_F(QuoteGridTest, APressOnANameLinkTellsThePageTheSymbol) {
+    MakeGrid();
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    const int y = (cell.top + cell.bottom) / 2;
+    // Off the link: the press selects the row only.
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.right - 3, y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.right - 3, y));
+    EXPECT_TRUE(owner.notified.empty());
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 4, y));
+    ASSERT_EQ(grid.GetHoverRow(), 2);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 4, y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 4, y));
+    ASSERT_EQ(owner.notified.size(), 1u);
+    EXPECT_EQ(owner.notified[0].symbol, market->ids[2]);
+    EXPECT_EQ(owner.notified[0].kind, 0);
+    EXPECT_EQ(owner.notified[0].flag, 1);
+    EXPECT_EQ(owner.notified[0].text, "");
+    EXPECT_EQ(owner.notified[0].value, -1);
+}
+
+TEST_F(QuoteGridTest, TheSymbolTipShowsWhenThePointerRestsOnAName) {
+    MakeGrid();
+    mgr->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+    const CPoint at(cell.left + 4, (cell.top + cell.bottom) / 2);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_MOUSEMOVE, at.x, at.y);
+    win32ui::SimulateMouse(grid.m_hWnd, WM_MOUSEMOVE, at.x + 1, at.y);
+    ASSERT_EQ(grid.GetHoverColumn(), 1);
+    HWND tip = nullptr;
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        tip = GetThreadToolTip();
+        return tip && ::IsWindowVisible(tip);
+    }, 5000));
+    ASSERT_NE(tip, nullptr);
+    char text[1024] = {};
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszText = text;
+    ASSERT_TRUE(::SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(info.uId, 101u) << "100 + the row";
+    EXPECT_EQ(::SendMessage(tip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    EXPECT_TRUE(::GetWindowLongPtr(tip, GWL_STYLE) & TTS_NOPREFIX);
+    CRect tipRect;
+    ::GetWindowRect(tip, &tipRect);
+    EXPECT_GT(tipRect.Height(), 9 * 12) << "ten lines";
+    for (const char* name : {"SORVIK_PICS_DIR", "SORVIK_PICS"})
+        if (const char* dir = std::getenv(name); dir && *dir) {
+            win32ui::RenderWindowToPng(tip, (std::string(dir) + "/quote-grid-symbol-tip.png").c_str());
+            break;
+        }
+    mgr->ShowWindow(SW_HIDE);
+}
+
 TEST_F(QuoteGridTest, TipsOfSymbolsMarksAndHeaders) {
     MakeGrid();
     CStockKey* key = owner.pool.GetPoolStockKey(market->ids[0].GetString());
@@ -285,8 +425,37 @@ TEST_F(QuoteGridTest, Pictures) {
     grid.SetSortState(2);
     grid.SetLayoutMode(GRID_LAYOUT_LEFT);
     grid.SetTopRow(6);
+    // The pointer on the header of the change column makes it the hot one.
+    RECT hot;
+    ASSERT_TRUE(grid.GetColumnRect(3, &hot));
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((hot.left + hot.right) / 2, 4));
+    EXPECT_EQ(grid.GetHotHeaderColumn(), 3);
     grid.Invalidate(FALSE);
     Picture("quote-grid-scrolled");
+    grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid.GetHotHeaderColumn(), -1);
+
+    // Lines on every cell, a caption line between two symbols, and the
+    // columns scrolled on so that the last one is cut at the right edge.
+    ASSERT_NE(g_pSysParam, nullptr);
+    const int lines = g_pSysParam->GetGridLineType();
+    g_pSysParam->SetGridLineType(1);
+    QuoteDisplayRowList rows(list->GetCount() + 1);
+    for (int i = 0, r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (r == 3) {
+            rows[static_cast<size_t>(r)].symbolIndex = kQuoteCaptionRowBase;
+            rows[static_cast<size_t>(r)].caption = "Plastics";
+            continue;
+        }
+        rows[static_cast<size_t>(r)].symbolIndex = i++;
+    }
+    grid.SetDisplayRows(rows, static_cast<int>(rows.size()));
+    grid.SetRowCount(static_cast<int>(rows.size()));
+    grid.SetShowCaptionRows(TRUE);
+    grid.SetTopRow(0);
+    grid.SetScrollColumn(4);
+    Picture("quote-grid-lines-caption");
+    g_pSysParam->SetGridLineType(lines);
 }
 
 } // namespace

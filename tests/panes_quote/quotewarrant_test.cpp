@@ -156,6 +156,11 @@ TEST_F(QuoteWarrant, TheWarrantsOfTheBaseAreTheRowsAndEachVisibleOneHasACurve) {
     EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[1].c_str()));
     EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[1].c_str()));
 
+    // A symbol link pressed in the list is marked on the chart too.
+    pane->OnSymbolNotify(CString(warrants[0].c_str()), 0, 1, CString(), -1);
+    EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[0].c_str()));
+    EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[0].c_str()));
+
     // The tab the user picks on the chart's strip is the one the settings keep.
     ASSERT_EQ(chart->GetTabStrip().GetTabCount(), 2);
     chart->GetTabStrip().SetCurSel(1, TRUE);

@@ -865,6 +865,19 @@ TEST_F(MiniTrade, ListTabsOfferTheUsersGroupsAndTheServicesLists) {
     }, 10000));
     win32ui::PumpPendingMessages();
     user->GetPane()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Outside a page the grid's symbol names are still links under the pointer.
+    CQuoteGridWnd* grid = user->GetPane()->GetGridCount() > 0 ? user->GetPane()->GetGrid(0) : nullptr;
+    ASSERT_NE(grid, nullptr);
+    RECT cell{};
+    ASSERT_TRUE(grid->GetCellRect(0, 0, &cell));
+    CPoint link(-1, (cell.top + cell.bottom) / 2);
+    for (int x = cell.left; x < cell.right && link.x < 0; ++x)
+        if (grid->HitTestLinkText(0, 0, CPoint(x, link.y))) link.x = x + 1;
+    ASSERT_GE(link.x, 0);
+    grid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(link.x, link.y));
+    EXPECT_EQ(grid->GetHoverColumn(), 0);
+    EXPECT_EQ(grid->GetHoverRow(), grid->GetTopRow());
+    grid->SendMessage(WM_MOUSELEAVE, 0, 0);
     EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), PicturePath("mini-trade-list.png").c_str()));
     tab.SetCurSel(tab.FindTabByKind(3));
     win32ui::PumpPendingMessages();

@@ -151,6 +151,54 @@ void CQuoteGridWnd::RefreshColumnTitles(int subTitle) {
     }
 }
 
+void CQuoteGridWnd::LayoutColumns() {
+    if (!m_owner || !m_owner->GetTitleRef()) return;
+    if (GetLayoutMode() != GRID_LAYOUT_LEFT) {
+        CGridBaseWnd::LayoutColumns();
+        return;
+    }
+    CRect header;
+    GetHeaderRect(&header);
+    auto place = [&](Column& c, int left, int right) { c.rect = {left, 0, right, header.bottom}; };
+    int x = header.left;
+    for (int i = 0; i < m_nFixedColumns && i < m_nColumnCount; ++i) {
+        Column& c = m_columns[i];
+        if (!c.shown) {
+            ::SetRectEmpty(&c.rect);
+            continue;
+        }
+        const int left = x;
+        if (c.width > 0) x += c.width;
+        c.visible = left < header.right;
+        c.fullyVisible = x <= header.right;
+        x = std::min<int>(x, header.right);
+        place(c, left, x);
+    }
+    for (int i = std::max(m_nFixedColumns, 0); i < m_nColumnCount; ++i)
+        m_columns[i].visible = m_columns[i].fullyVisible = FALSE;
+    if (m_nColumnCount < 2) return;
+    // A scrolled column may end one pixel past the client area and still fit.
+    const int limit = header.right + 1;
+    const int fixed = std::max(m_nFixedColumns, 0);
+    const int first = m_nColumnCount - fixed == 1 ? fixed : std::max(m_nScrollColumn, 0);
+    for (int k = first; k < m_nColumnCount; ++k) {
+        Column& c = m_columns[k];
+        if (!c.shown) {
+            ::SetRectEmpty(&c.rect);
+            continue;
+        }
+        const int right = x + c.width;
+        if (right > limit) {
+            place(c, x, limit);
+            c.visible = c.fullyVisible = x <= limit;
+            break;
+        }
+        place(c, x, right);
+        c.visible = c.fullyVisible = TRUE;
+        x = right;
+    }
+}
+
 BOOL CQuoteGridWnd::SetRowCount(int count) {
     if (count < 0) return FALSE;
     m_rowCount = count;
@@ -214,6 +262,19 @@ CString CQuoteGridWnd::SymbolOfIndex(int symbolIndex) const {
     CString id;
     if (m_list && symbolIndex >= 0 && symbolIndex < m_list->GetCount()) m_list->GetSymbolIdString(symbolIndex, id, FALSE);
     return id;
+}
+
+BOOL CQuoteGridWnd::HasLaterVisibleColumn(int column) const {
+    for (int c = column + 1; c < m_nColumnCount; ++c)
+        if (m_columns[c].visible) return TRUE;
+    return FALSE;
+}
+
+BOOL CQuoteGridWnd::OnlyHiddenColumnsAfter(int column) const {
+    if (column + 1 >= m_nColumnCount) return FALSE;
+    for (int c = column + 1; c < m_nColumnCount; ++c)
+        if (m_columns[c].shown) return FALSE;
+    return TRUE;
 }
 
 BOOL CQuoteGridWnd::IsLabelColumn(int column, int field) const {
@@ -470,9 +531,8 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
     if ((lines == 1 || lines == 2) && symbolIndex >= 0) {
         if (column == 0) pDC->FillSolidRect(cell.left, cell.top, 1, cell.Height(), kGridLine);
         if (symbolIndex < kQuoteCaptionRowBase) {
-            const bool last = column == GetColumnCount() - 1;
-            if (last) pDC->FillSolidRect(cell.right - 1, cell.top, 1, cell.Height(), kGridLine);
-            else pDC->FillSolidRect(cell.right, cell.top, 1, cell.Height(), kGridLine);
+            if (column == GetColumnCount() - 1) pDC->FillSolidRect(cell.right - 1, cell.top, 1, cell.Height(), kGridLine);
+            else if (HasLaterVisibleColumn(column)) pDC->FillSolidRect(cell.right, cell.top, 1, cell.Height(), kGridLine);
         }
     }
 
@@ -500,7 +560,10 @@ void CQuoteGridWnd::DrawCell(int row, int column, const RECT* cellRect, CDC* pDC
     background.left += 1;
     background.bottom -= 1;
     if (!(lines == 1 && row != 0)) background.top += 1;
+    // The last column keeps its right line clear; a column followed only by
+    // hidden ones keeps the line right of it clear too.
     if (column == GetColumnCount() - 1) background.right -= 1;
+    else if (OnlyHiddenColumnsAfter(column)) background.right -= 2;
     const CString symbol = SymbolOfIndex(symbolIndex);
 
     if (field == 253) {
@@ -705,7 +768,9 @@ void CQuoteGridWnd::OnClockTick() {
     const int visible = GetVisibleRowCount();
     for (int r = 0; r < visible; ++r) {
         const int symbolIndex = SymbolIndexOfVisibleRow(r);
-        if (symbolIndex < 0 || symbolIndex >= m_rowCount) break;
+        if (symbolIndex < 0) break;
+        // A caption row has no cells; the rows after it keep expiring.
+        if (symbolIndex >= m_rowCount) continue;
         CQuoteRowData* row = model->FindRow(static_cast<UINT>(symbolIndex));
         if (!row) break;
         for (size_t i = 0; i < row->m_cells.size(); ++i) {

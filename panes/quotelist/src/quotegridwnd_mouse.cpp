@@ -5,6 +5,7 @@
 #include "panes/quotelist/quotegridwnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/base/threadtooltip.h"
 #include "common/symbol/quotetitleref.h"
 #include "common/stock/stocklist.h"
 #include "common/symbol/symbolinput.h"
@@ -253,7 +254,8 @@ void CQuoteGridWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (onCell && m_hoverColumn == column && m_hoverRow == m_topRow + row) {
         CPoint corner(cell.left, cell.bottom);
         ClientToScreen(&corner);
-        m_owner->OnSymbolContextMenu(pWnd, client, m_topRow + row, corner, GetColumnField(column));
+        const int field = column < m_owner->GetTitleRef()->GetFieldCount() ? GetColumnField(column) : -1;
+        m_owner->OnSymbolContextMenu(pWnd, client, m_topRow + row, corner, field);
         return;
     }
     if (PtInHeader(client)) {
@@ -403,7 +405,16 @@ INT_PTR CQuoteGridWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 
 BOOL CQuoteGridWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (!pNMHDR || !m_owner || !m_owner->GetTitleRef()) return FALSE;
+    if (!pNMHDR) return FALSE;
+    // The symbol tip has ten lines and names may hold "&": the tip control
+    // wraps wide and shows the text as it stands.
+    if (HWND thread = GetThreadToolTip(); thread && ::IsWindow(thread)) {
+        ::SendMessage(thread, TTM_SETMAXTIPWIDTH, 0, 500);
+        ::SetWindowLongPtr(thread, GWL_STYLE, ::GetWindowLongPtr(thread, GWL_STYLE) | TTS_NOPREFIX);
+    }
+    HWND tipWnd = pNMHDR->hwndFrom;
+    if (!tipWnd || !::IsWindow(tipWnd) || !m_owner || !m_owner->GetTitleRef()) return FALSE;
+    ::SendMessage(tipWnd, TTM_SETMAXTIPWIDTH, 0, 32767);
     const UINT_PTR id = pNMHDR->idFrom;
     CString tip;
     if (id < kTipRowBase) {
@@ -441,5 +452,6 @@ BOOL CQuoteGridWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
         m_narrowTip = tip;
         reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->lpszText = const_cast<LPSTR>(m_narrowTip.GetString());
     }
+    ::SetWindowPos(tipWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }

@@ -173,6 +173,9 @@ BOOL CQuoteModeData::Save(IAttrSet* set, int /*version*/) {
         return TRUE;
     } catch (const _com_error&) {
         return FALSE;
+    } catch (...) {
+        // What was written before the failure stays.
+        return FALSE;
     }
 }
 
@@ -235,6 +238,9 @@ BOOL CQuoteModeData::Load(IAttrSet* set, int /*version*/) {
     } catch (const _com_error& e) {
         // Names the attribute that was missing or unreadable.
         SettingsLog().Write(QVLOG_WARN, "CQuoteModeData::Load refused: %s", e.ErrorMessage());
+        return FALSE;
+    } catch (...) {
+        SettingsLog().Write(QVLOG_WARN, "CQuoteModeData::Load refused");
         return FALSE;
     }
 }

@@ -1354,8 +1354,16 @@ void CQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
     RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
 }
 
-void CQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int kind) {
+void CQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int /*kind*/) {
     if (symbol.IsEmpty()) return;
     if (CQuoteModeData* data = GetQuoteModeData()) data->SetSymbol(symbol, TRUE, FALSE);
-    CPaneWnd::NotifyPageSymbol(symbol, kind == 1, FALSE, CString(), 0);
+    // The page's linked panes follow; the main frame is not sent to the
+    // symbol's page (the order entry stays in front).
+    CPaneWnd::NotifyPageSymbol(symbol, FALSE, TRUE, CString(), -1);
+}
+
+void CQuotePaneWnd::OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) {
+    if (symbol.IsEmpty()) return;
+    CPaneWnd::NotifyPageSymbol(symbol, kind, flag, text, value);
+    MarkWarrantSymbol(symbol);
 }

@@ -178,6 +178,11 @@ public:
     int GetColumnField(int column);
 
     // ---- the base's virtual operations ----
+    // Nothing is laid out without a column set; the left-aligned layout
+    // starts at the only scrolled column when just one is not fixed, and a
+    // column that starts past the right edge is neither partly nor fully
+    // visible. The other layouts are the base's.
+    void LayoutColumns() override;
     void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
     void DrawBackground(CDC* pDC, const RECT* area) override;
     int GetTextHeight() override;
@@ -205,6 +210,10 @@ protected:
 
 private:
     BOOL IsLabelColumn(int column, int field) const;
+    // A column after `column` is partly visible (the line right of it is drawn).
+    BOOL HasLaterVisibleColumn(int column) const;
+    // Every column after `column` is hidden (and there is one).
+    BOOL OnlyHiddenColumnsAfter(int column) const;
     CString SymbolOfIndex(int symbolIndex) const;
     // The symbol row shown in visible row r (-1 none), and its display index.
     int SymbolIndexOfVisibleRow(int row) const;

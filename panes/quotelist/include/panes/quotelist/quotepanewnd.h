@@ -130,7 +130,14 @@ public:
     BOOL HasSpanningField51() override { return m_bRowRepaint; }
     BOOL UsesPriceOnUpdate(int column) const;
     CStockKey* GetUnderlyingKey(const CString& symbol) override;
-    BOOL IsInPage() override { return TRUE; }
+    // Hover links work while the pane sits in a page's pane frame and the
+    // page shows no drag cursor (the link dialog's).
+    BOOL IsInPage() override { return GetPaneFrame() != nullptr; }
+    BOOL GetDragCursor(HCURSOR& cursor) override { return CPaneWnd::GetDragCursor(&cursor) && cursor; }
+    using CPaneWnd::GetDragCursor;
+    // A press on a symbol link: the page is told the symbol (its linked
+    // panes follow); the warrant analysis also marks it on its chart.
+    void OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) override;
     int GetPageSplitState() override { return CPaneWnd::GetPageSplitState(); }
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
     // A right click on a row's symbol link: the row's symbol menu (add the

@@ -37,6 +37,8 @@ public:
     void PostNcDestroy() override {}
     CQuoteModeData* GetQuoteModeData() override;
     BOOL IsInPage() override { return FALSE; }
+    // Its grid keeps its hover links and order cursor outside a page.
+    BOOL IsMiniTradePane() override { return TRUE; }
     int GetPageSplitState() override { return 0; }
     // A link click: the symbol in the quote tab.
     void OnLinkOpen(CStockKey* key, CStockList* list) override;
