@@ -345,4 +345,48 @@ TEST_F(QuoteTable, Column160sMaximumOnlyRisesToARowsCell) {
     EXPECT_FALSE(other.Update160(key, 0)) << "160 is no column";
 }
 
+// Emptying the engine forgets the option rows' symbols with their rows: a
+// later build that does not rebuild gives the symbol a row again.
+TEST_F(QuoteTable, AnEmptiedEngineGivesItsOptionSymbolsRowsAgain) {
+    const char* a = "030001.TW";
+    pool.AddPoolStockKey(a);
+    CUIntArray fields;
+    fields.Add(48);
+    fields.Add(207);
+    CStringArray symbols;
+    symbols.Add(a);
+    CUIntArray keys;
+    keys.Add(10);
+    model.BuildOptionRows(&pool, nullptr, symbols, fields, keys, CQuoteUpdateContext(), true);
+    ASSERT_TRUE(model.HasSymbolRow(a));
+    model.RemoveAllRows();
+    EXPECT_FALSE(model.HasSymbolRow(a));
+    model.BuildOptionRows(&pool, nullptr, symbols, fields, keys, CQuoteUpdateContext(), false);
+    ASSERT_EQ(model.GetRowCount(), 1);
+    CString text;
+    model.GetCellText(10, 207, text);
+    EXPECT_EQ(text, "買權");
+    // A plain build replaces the option rows and their symbols too.
+    std::vector<int> plain = {48};
+    model.BuildRows(&pool, symbols, plain.data(), 1, keys);
+    EXPECT_FALSE(model.HasSymbolRow(a));
+}
+
+// Column 160's maximum also follows a key's own field 160 (its number
+// truncated), whether or not the key has a row.
+TEST_F(QuoteTable, Column160sMaximumFollowsAKeysOwnField) {
+    pool.AddPoolStockKey("2330.TW");
+    CStockKey* key = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    CString text;
+    const double d = key->GetDoubleFieldString(160, text);
+    CQuoteTableModel other;
+    EXPECT_FALSE(other.TrackColumn160Max(nullptr));
+    const int expected = d == quotetable::kMissingDouble ? kMissing : static_cast<int>(std::trunc(d));
+    EXPECT_EQ(other.TrackColumn160Max(key), expected != kMissing && expected > 0 ? TRUE : FALSE);
+    EXPECT_EQ(other.GetColumn160Max(), expected != kMissing ? std::max(expected, 0) : 0);
+    EXPECT_FALSE(other.TrackColumn160Max(key)) << "the same value does not move it again";
+    EXPECT_EQ(other.GetColumn160Min(), 0);
+}
+
 } // namespace

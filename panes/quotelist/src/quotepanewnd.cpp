@@ -1354,6 +1354,12 @@ void CQuotePaneWnd::OnLinkOpen(CStockKey* key, CStockList*) {
     RequestMainFrameAction(51, BuildSymbolText(key, &list, FALSE));
 }
 
+void CQuotePaneWnd::OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) {
+    if (symbol.IsEmpty()) return;
+    CPaneWnd::NotifyPageSymbol(symbol, kind != 0, flag != 0, text, value);
+    MarkWarrantSymbol(symbol);
+}
+
 void CQuotePaneWnd::NotifyPageSymbol(const CString& symbol, int kind) {
     if (symbol.IsEmpty()) return;
     if (CQuoteModeData* data = GetQuoteModeData()) data->SetSymbol(symbol, TRUE, FALSE);

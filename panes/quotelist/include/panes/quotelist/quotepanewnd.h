@@ -137,6 +137,10 @@ public:
     // symbol to a list, edit a user list, send the symbol), for the
     // underlying symbol on field 208.
     void OnSymbolContextMenu(CWnd* wnd, CPoint client, int row, CPoint screen, int field) override;
+    // A press on a row's symbol link: the page is told the symbol (with the
+    // underlying's id as text on field 208); the warrant analysis also marks
+    // it on its chart and keeps it as WrtActiveID.
+    void OnSymbolNotify(const CString& symbol, int kind, int flag, const CString& text, int value) override;
     const CString& GetMenuSymbol() const { return m_strMenuSymbol; }
     // The symbol of the last symbol menu, waiting to be offered to a list.
     void SetMenuSymbol(const CString& text) { m_strMenuSymbol = text; }
