@@ -389,4 +389,42 @@ TEST_F(QuoteTable, Column160sMaximumFollowsAKeysOwnField) {
     EXPECT_EQ(other.GetColumn160Min(), 0);
 }
 
+// The calculator text columns (inner and time value) take the row's related
+// key as the owner gives it, not the key's own underlying.
+TEST_F(QuoteTable, CalculatorTextColumnsUseTheRelatedKeyGiven) {
+    const char* warrant = "030001.TW";
+    pool.AddPoolStockKey(warrant);
+    CStockKey* key = pool.GetPoolStockKey(warrant);
+    ASSERT_NE(key, nullptr);
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(key, underlying, false);
+    ASSERT_FALSE(underlying.IsEmpty());
+    pool.AddPoolStockKey(underlying.GetString());
+    CStockKey* own = pool.GetPoolStockKey(underlying.GetString());
+    ASSERT_NE(own, nullptr);
+    // Another stock stands as the related key, priced at three times the
+    // underlying: the warrant is then deep in the money.
+    const char* otherId = underlying.CompareNoCase("2317.TW") == 0 ? "2330.TW" : "2317.TW";
+    pool.AddPoolStockKey(otherId);
+    CStockKey* other = pool.GetPoolStockKey(otherId);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetDecimalPt(), own->GetDecimalPt());
+    Store(other)->SetField(FID_PRICE, 3 * own->GetField(FID_PRICE));
+    bool differs = false;
+    for (int field : {114, 151}) {
+        SCOPED_TRACE(field);
+        CString withOwn, withOther;
+        key->GetWarrantFieldString(field, own, nullptr, 1, withOwn);
+        key->GetWarrantFieldString(field, other, nullptr, 1, withOther);
+        differs = differs || withOwn != withOther;
+        CQuoteCellValue cell;
+        CQuoteRowData::FormatCell(key, other, nullptr, field, cell, CTime());
+        EXPECT_EQ(cell.m_text, withOther);
+        EXPECT_EQ(cell.m_value, withOther.GetLength());
+        CQuoteRowData::FormatCell(key, own, nullptr, field, cell, CTime());
+        EXPECT_EQ(cell.m_text, withOwn);
+    }
+    EXPECT_TRUE(differs) << "the related key's price makes a difference";
+}
+
 } // namespace
