@@ -347,7 +347,11 @@ void COptionPaneWnd::RefreshChainRows()
     if (!m_pRowSet || m_nShowType == 4)
         return;
     const CUIntArray& fields = m_arrShownCols;
-    const BOOL pending = m_bMenuOpen || m_bRefreshPending;
+    // While repaints are held (a menu open, updates or painting held) the
+    // repaint waits; one already owed repaints the whole pane; otherwise
+    // only the changed cells repaint.
+    const BOOL held = m_bMenuOpen || m_bHoldUpdates || IsHoldingRepaint();
+    const BOOL pending = held || m_bRefreshPending;
     for (BOOL call : {TRUE, FALSE}) {
         CQuoteTableModel* model = GetModel(call);
         if (!model)
@@ -374,8 +378,10 @@ void COptionPaneWnd::RefreshChainRows()
                     GetGrid(call).InvalidateDataField(r, fields[i]);
         }
     }
-    if (pending)
+    if (held)
         m_bRefreshPending = TRUE;
+    else if (pending)
+        RefreshAll();
 }
 
 void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)
