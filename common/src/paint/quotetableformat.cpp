@@ -238,7 +238,7 @@ BOOL GetWarrantCrossMarketFlag(CStockKey* key, CStockKey* related) {
     // An exchange whose login information (kind 28) holds a value is not
     // priced across markets.
     int loginValue = 0;
-    if (GetLoginInfoInt(std::to_string(related->GetExchID()).c_str(), loginValue) || loginValue != 0) return FALSE;
+    if (GetLoginInfoInt(std::to_string(related->GetExchID()).c_str(), loginValue)) return FALSE;
     CString text;
     return key->GetWarrantFieldString(FID_OPT_IMPLIED_VOL, related, nullptr, 1, text) > 0 ? TRUE : FALSE;
 }
