@@ -5,6 +5,7 @@
 #include "app/framemgr/framemgr.h"
 #include "common/paint/quotetablemodel.h"
 #include "common/stock/stocklist.h"
+#include "qvs/qvsapi.h"
 #include "quote_market.h"
 #include "ridaravir/drawfunc.h"
 #include "test_home.h"
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 using namespace quotemarket;
 
@@ -358,6 +360,37 @@ TEST_F(QuoteCellTest, PictureOfAQuoteGrid) {
     grid.DestroyWindow();
     ::DestroyWindow(hFrame);
     win32ui::PumpPendingMessages();
+}
+
+// The flag handed to the warrant calculator: a warrant whose underlying
+// trades on its own exchange is priced as one market without any lookup; an
+// underlying on another exchange is not, while the login information holds a
+// value for that exchange.
+TEST_F(QuoteCellTest, TheWarrantCrossMarketFlag) {
+    CStockKey warrant;
+    ASSERT_TRUE(warrant.Setup("030001.TW"));
+    warrant.UpdateQuote();
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(&warrant, underlying, false);
+    ASSERT_FALSE(underlying.IsEmpty());
+    CStockKey own;
+    ASSERT_TRUE(own.Setup(underlying.GetString()));
+    EXPECT_TRUE(quotetable::GetWarrantCrossMarketFlag(&warrant, &own));
+    EXPECT_TRUE(quotetable::GetWarrantCrossMarketFlag(nullptr, &own));
+    EXPECT_TRUE(quotetable::GetWarrantCrossMarketFlag(&warrant, nullptr));
+    CStockKey abroad;
+    ASSERT_TRUE(abroad.Setup("0700.HK"));
+    abroad.UpdateQuote();
+    ASSERT_NE(abroad.GetExchID(), own.GetExchID());
+    const std::string exchange = std::to_string(abroad.GetExchID());
+    ASSERT_TRUE(QVSSetLoginInfo(28, "0", exchange.c_str()));
+    CString vol;
+    const BOOL priced = warrant.GetWarrantFieldString(141, &abroad, nullptr, 1, vol) > 0;
+    EXPECT_EQ(quotetable::GetWarrantCrossMarketFlag(&warrant, &abroad), priced);
+    EXPECT_TRUE(priced) << "the calculator prices the warrant on the other market";
+    ASSERT_TRUE(QVSSetLoginInfo(28, "1", exchange.c_str()));
+    EXPECT_FALSE(quotetable::GetWarrantCrossMarketFlag(&warrant, &abroad));
+    ASSERT_TRUE(QVSSetLoginInfo(28, "0", exchange.c_str()));
 }
 
 } // namespace

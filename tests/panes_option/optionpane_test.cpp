@@ -700,3 +700,90 @@ TEST_F(OptionPaneTest, RelatedProductsAddTheirContracts) {
     COptionPaneWnd::CollectRelatedContracts(nullptr, out);
     EXPECT_EQ(out.GetSize(), 1 + own.GetSize());
 }
+
+
+// New spread tables (information kinds 14 and 15) refresh the shown fields
+// of the strike rows on show through the engines: a cell that differs from
+// its key is changed and marked, and only the changed cells repaint; with a
+// menu open the repaint waits.
+TEST_F(OptionPaneTest, NewSpreadTablesRefreshTheShownCellsOfTheRowsOnShow) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    COptContract* call = pane->GetContract(pane->GetTopRow() + 2, TRUE);
+    ASSERT_NE(call, nullptr);
+    CQuoteTableModel* model = pane->GetModel(TRUE);
+    ASSERT_NE(model, nullptr);
+    const UINT rowKey = static_cast<UINT>(call->nIndex);
+    CString before;
+    model->GetCellText(rowKey, FID_PRICE, before);
+    ASSERT_NE(before, CString("--"));
+    const int rows = pane->GetRowSet()->GetRowCount();
+    for (const int16_t kind : {static_cast<int16_t>(INFO_SPREADS), static_cast<int16_t>(INFO_SPREADS2)}) {
+        SCOPED_TRACE(kind);
+        model->ResetRows();
+        Settle();
+        pane->SendMessage(WM_QUOTE_NOTIFY, VDS_INFO_DATA, reinterpret_cast<LPARAM>(&kind));
+        CString after;
+        model->GetCellText(rowKey, FID_PRICE, after);
+        EXPECT_EQ(after, before) << "the cell is read again from its key";
+        EXPECT_EQ(model->GetCellState(rowKey, FID_PRICE), 1) << "and marked changed";
+        EXPECT_EQ(pane->GetRowSet()->GetRowCount(), rows) << "the rows stay";
+        CRect dirty;
+        ASSERT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+        EXPECT_GE(dirty.top, pane->GetGrid(TRUE).GetRowRect(0).top) << "the header is not repainted";
+    }
+    Settle();
+    model->ResetRows();
+    pane->SetMenuOpen(TRUE);
+    const int16_t kind = INFO_SPREADS;
+    pane->SendMessage(WM_QUOTE_NOTIFY, VDS_INFO_DATA, reinterpret_cast<LPARAM>(&kind));
+    CRect dirty;
+    EXPECT_FALSE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+    EXPECT_TRUE(pane->IsRefreshPending());
+    pane->SetMenuOpen(FALSE);
+}
+
+// The days to a contract's last trading date count both days; a past date
+// counts none and one more than three years ahead (by the year) gives 0.
+TEST_F(OptionPaneTest, DaysToTheLastTradingDate) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptContract* call = pane->GetContract(pane->GetTopRow(), TRUE);
+    ASSERT_NE(call, nullptr);
+    CStockkeyPoolMgr probe;
+    probe.Init("days-probe");
+    probe.AddPoolStockKey(call->szSymbolID, false, true, true);
+    CStockKey* key = probe.GetPoolStockKey(call->szSymbolID);
+    ASSERT_NE(key, nullptr);
+    key->UpdateQuote();
+    const int today = key->GetTradingDate();
+    ASSERT_GT(today, 19700101);
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    ASSERT_NE(store, nullptr);
+    const CTime day(today / 10000, today / 100 % 100, today % 100, 12, 0, 0);
+    auto dateIn = [&](int days) {
+        const CTime t = day + CTimeSpan(days, 0, 0, 0);
+        return t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay();
+    };
+    // Three years on by the year is still counted (a 29 February has no
+    // date three years on: the 28th stands in).
+    const CTime later(today / 10000 + 3, today / 100 % 100, today % 10000 == 229 ? 28 : today % 100, 12, 0, 0);
+    struct Case {
+        int last;
+        int days;
+    } cases[] = {
+        {dateIn(2), 3},   // two days on: both counted
+        {today, 1},
+        {dateIn(-5), 0},  // a past last date counts no days
+        {later.GetYear() * 10000 + later.GetMonth() * 100 + later.GetDay(),
+         static_cast<int>((later - day).GetDays()) + 1},
+        {today + 40000, 0},  // four years on: implausible
+        {0, 0},
+        {19700101, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        store->SetField(FID_LAST_TRADING_DATE, c.last);
+        EXPECT_EQ(pane->ComputeDaysToExpiry(key), c.days);
+    }
+    EXPECT_EQ(pane->ComputeDaysToExpiry(nullptr), 0);
+}

@@ -74,8 +74,12 @@ TEST_F(QuoteColumns, ABorderDoubleClickFitsTheColumnToItsTexts) {
     const int column = 1;   // the names
     const int fitted = ColumnOf(first, column).width;
     // Narrowed by hand, then fitted again by a double click on its border.
+    // The hand's width is saved from then on.
+    pane->GetQuoteModeData()->SetDefaultWidths(1);
     pane->ApplyResizedColumn(column, 12);
     ASSERT_EQ(ColumnOf(first, column).width, 12);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetDefaultWidths(), 0);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetAutoFit(), 0);
     first->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, BorderPoint(first, column));
     const int width = ColumnOf(first, column).width;
     EXPECT_GT(width, 12);

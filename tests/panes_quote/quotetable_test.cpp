@@ -345,4 +345,86 @@ TEST_F(QuoteTable, Column160sMaximumOnlyRisesToARowsCell) {
     EXPECT_FALSE(other.Update160(key, 0)) << "160 is no column";
 }
 
+// Emptying the engine forgets the option rows' symbols with their rows: a
+// later build that does not rebuild gives the symbol a row again.
+TEST_F(QuoteTable, AnEmptiedEngineGivesItsOptionSymbolsRowsAgain) {
+    const char* a = "030001.TW";
+    pool.AddPoolStockKey(a);
+    CUIntArray fields;
+    fields.Add(48);
+    fields.Add(207);
+    CStringArray symbols;
+    symbols.Add(a);
+    CUIntArray keys;
+    keys.Add(10);
+    model.BuildOptionRows(&pool, nullptr, symbols, fields, keys, CQuoteUpdateContext(), true);
+    ASSERT_TRUE(model.HasSymbolRow(a));
+    model.RemoveAllRows();
+    EXPECT_FALSE(model.HasSymbolRow(a));
+    model.BuildOptionRows(&pool, nullptr, symbols, fields, keys, CQuoteUpdateContext(), false);
+    ASSERT_EQ(model.GetRowCount(), 1);
+    CString text;
+    model.GetCellText(10, 207, text);
+    EXPECT_EQ(text, "買權");
+    // A plain build replaces the option rows and their symbols too.
+    std::vector<int> plain = {48};
+    model.BuildRows(&pool, symbols, plain.data(), 1, keys);
+    EXPECT_FALSE(model.HasSymbolRow(a));
+}
+
+// Column 160's maximum also follows a key's own field 160 (its number
+// truncated), whether or not the key has a row.
+TEST_F(QuoteTable, Column160sMaximumFollowsAKeysOwnField) {
+    pool.AddPoolStockKey("2330.TW");
+    CStockKey* key = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    CString text;
+    const double d = key->GetDoubleFieldString(160, text);
+    CQuoteTableModel other;
+    EXPECT_FALSE(other.TrackColumn160Max(nullptr));
+    const int expected = d == quotetable::kMissingDouble ? kMissing : static_cast<int>(std::trunc(d));
+    EXPECT_EQ(other.TrackColumn160Max(key), expected != kMissing && expected > 0 ? TRUE : FALSE);
+    EXPECT_EQ(other.GetColumn160Max(), expected != kMissing ? std::max(expected, 0) : 0);
+    EXPECT_FALSE(other.TrackColumn160Max(key)) << "the same value does not move it again";
+    EXPECT_EQ(other.GetColumn160Min(), 0);
+}
+
+// The calculator text columns (inner and time value) take the row's related
+// key as the owner gives it, not the key's own underlying.
+TEST_F(QuoteTable, CalculatorTextColumnsUseTheRelatedKeyGiven) {
+    const char* warrant = "030001.TW";
+    pool.AddPoolStockKey(warrant);
+    CStockKey* key = pool.GetPoolStockKey(warrant);
+    ASSERT_NE(key, nullptr);
+    CString underlying;
+    quotetable::GetUnderlyingSymbolID(key, underlying, false);
+    ASSERT_FALSE(underlying.IsEmpty());
+    pool.AddPoolStockKey(underlying.GetString());
+    CStockKey* own = pool.GetPoolStockKey(underlying.GetString());
+    ASSERT_NE(own, nullptr);
+    // Another stock stands as the related key, priced at three times the
+    // underlying: the warrant is then deep in the money.
+    const char* otherId = underlying.CompareNoCase("2317.TW") == 0 ? "2330.TW" : "2317.TW";
+    pool.AddPoolStockKey(otherId);
+    CStockKey* other = pool.GetPoolStockKey(otherId);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetDecimalPt(), own->GetDecimalPt());
+    Store(other)->SetField(FID_PRICE, 3 * own->GetField(FID_PRICE));
+    bool differs = false;
+    for (int field : {114, 151}) {
+        SCOPED_TRACE(field);
+        CString withOwn, withOther;
+        key->GetWarrantFieldString(field, own, nullptr, 1, withOwn);
+        key->GetWarrantFieldString(field, other, nullptr, 1, withOther);
+        differs = differs || withOwn != withOther;
+        CQuoteCellValue cell;
+        CQuoteRowData::FormatCell(key, other, nullptr, field, cell, CTime());
+        EXPECT_EQ(cell.m_text, withOther);
+        EXPECT_EQ(cell.m_value, withOther.GetLength());
+        CQuoteRowData::FormatCell(key, own, nullptr, field, cell, CTime());
+        EXPECT_EQ(cell.m_text, withOwn);
+    }
+    EXPECT_TRUE(differs) << "the related key's price makes a difference";
+}
+
 } // namespace

@@ -156,10 +156,12 @@ TEST_F(QuoteWarrant, TheWarrantsOfTheBaseAreTheRowsAndEachVisibleOneHasACurve) {
     EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[1].c_str()));
     EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[1].c_str()));
 
-    // A symbol link pressed in the list is marked on the chart too.
+    // A press on a warrant's link tells the page and marks it the same way.
     pane->OnSymbolNotify(CString(warrants[0].c_str()), 0, 1, CString(), -1);
     EXPECT_EQ(chart->GetMarkedSymbol(), CString(warrants[0].c_str()));
     EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[0].c_str()));
+    pane->OnSymbolNotify(CString(), 0, 1, CString(), -1);
+    EXPECT_EQ(data->GetWrtActiveID(), CString(warrants[0].c_str())) << "no symbol changes nothing";
 
     // The tab the user picks on the chart's strip is the one the settings keep.
     ASSERT_EQ(chart->GetTabStrip().GetTabCount(), 2);

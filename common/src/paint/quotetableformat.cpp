@@ -6,11 +6,13 @@
 // engine's change test compares.
 #include "common/paint/quotetablemodel.h"
 
+#include "common/stock/exchauthdlg.h"
 #include "common/stock/quotecheck.h"
 #include "common/paint/quotecell.h"
 #include "common/paint/quoteformat.h"
 #include "common/stock/stockmgr.h"
 #include "common/symbol/symbolinput.h"
+#include "qvsymbol/qvsymbol.h"
 #include "qvstock/calcengine.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using quotetable::kMissing;
 using quotetable::kMissingDouble;
@@ -75,7 +78,9 @@ bool IsEmergingScaled(CStockKey* key) {
 void FormatScaledVolume(CStockKey* key, int field, int& value, CString& text, bool keepValue, bool onlyListedTypes) {
     if (value == kMissing) return;
     const int scale = QuoteScale(key);
-    if (IsEmergingScaled(key) && scale != kMissing) {
+    if (IsEmergingScaled(key)) {
+        // Emerging stocks keep the key's own text while their scale is unknown.
+        if (scale == kMissing) return;
         const int scaled = static_cast<int>(std::atof(text) * scale);
         FormatQuoteValue(key->GetID(), key->GetSymbolType(), key->GetSubType(), &text, scaled, field,
                          key->GetField(FID_REF_VOLUME), scale, nullptr, 0);
@@ -193,6 +198,20 @@ CString ExchangePart(const CString& id) {
     const int dot = id.ReverseFind('.');
     return dot < 0 ? CString() : id.Mid(dot + 1);
 }
+
+// The exchange of a symbol id as the symbol table knows it ("%d" of its
+// exchange id; empty for a symbol it does not know), or, without a symbol
+// table, the text after the id's last '.'.
+CString ExchangeOfSymbol(const CString& id) {
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!table) return ExchangePart(id);
+    CString code;
+    int exchange = 0;
+    if (!table->GetSymbolAndExchID(id, code, exchange)) return CString();
+    CString text;
+    text.Format("%d", exchange);
+    return text;
+}
 } // namespace
 
 void GetUnderlyingSymbolID(CStockKey* key, CString& id, bool bExchangeOnly) {
@@ -211,11 +230,15 @@ BOOL GetWarrantCrossMarketFlag(CStockKey* key, CStockKey* related) {
     const CString a = related->GetID();
     const CString b = key->GetID();
     if (a.IsEmpty() || b.IsEmpty() || a == "--" || b == "--") return TRUE;
-    const CString ea = ExchangePart(a);
-    const CString eb = ExchangePart(b);
+    const CString ea = ExchangeOfSymbol(a);
+    const CString eb = ExchangeOfSymbol(b);
     if (ea.IsEmpty() || eb.IsEmpty() || ea.CompareNoCase(eb) == 0) return TRUE;
     CString name;
     if (!g_pStockMgr->LookUpSymbolGetString(SYMFLD_NAME, a, "", name) || name.IsEmpty()) return FALSE;
+    // An exchange whose login information (kind 28) holds a value is not
+    // priced across markets.
+    int loginValue = 0;
+    if (GetLoginInfoInt(std::to_string(related->GetExchID()).c_str(), loginValue)) return FALSE;
     CString text;
     return key->GetWarrantFieldString(FID_OPT_IMPLIED_VOL, related, nullptr, 1, text) > 0 ? TRUE : FALSE;
 }
@@ -233,7 +256,7 @@ int HasSymbolTableEntry(CStockKey* key) {
 
 using namespace quotetable;
 
-void CQuoteRowData::FormatCell(CStockKey* key, CStockKey* /*related*/, CStockKey* third, int n, CQuoteCellValue& cell,
+void CQuoteRowData::FormatCell(CStockKey* key, CStockKey* related, CStockKey* third, int n, CQuoteCellValue& cell,
                                CTime changeTime) {
     cell.m_text.Empty();
     cell.m_value = kMissing;
@@ -318,9 +341,9 @@ void CQuoteRowData::FormatCell(CStockKey* key, CStockKey* /*related*/, CStockKey
     } else if (n == 114 || n == 151 || n == 214 || n == 476) {
         std::vector<double> none;
         if (type == 9)
-            key->GetOptFieldString(n, none, key->GetRelatedStockKey(), text, 0);
+            key->GetOptFieldString(n, none, related, text, 0);
         else
-            key->GetWarrantFieldString(n, key->GetRelatedStockKey(), nullptr, 1, text);
+            key->GetWarrantFieldString(n, related, nullptr, 1, text);
         value = CharCount(text);
     } else if (n == 129 || n == 130) {
         if (HasSymbolTableEntry(key)) {

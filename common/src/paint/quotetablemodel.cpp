@@ -7,6 +7,7 @@
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace quotetable;
@@ -117,8 +118,11 @@ BOOL CQuoteRowData::RefreshOptionCells(CStockKey* key, CStockKey* related, const
 CQuoteTableModel::~CQuoteTableModel() { DeleteRows(); }
 
 void CQuoteTableModel::DeleteRows() {
+    // The rows, the row map and the option rows' symbol map go together: a
+    // symbol left mapped to a deleted row would never get a row again.
     m_rows.clear();
     m_rowIndex.clear();
+    m_symbolRows.clear();
 }
 
 void CQuoteTableModel::SetColumnsFromTitle(CQuoteTitleRef* title) {
@@ -320,7 +324,7 @@ int CQuoteTableModel::UpdateRow(CStockKey* key, CStockKey* related, CStockKey* t
     CQuoteRowData* row = FindRow(rowKey);
     if (!row) return 0;
     const BOOL changed = row->RefreshCells(key, related, third, context, cache, force, onlyField);
-    Update161(key);
+    TrackColumn161Range(key);
     Update160(key, rowKey);
     return changed ? 1 : 0;
 }
@@ -329,7 +333,7 @@ int CQuoteTableModel::UpdateOptionRow(CStockKey* key, CStockKey* related, UINT r
                                       const CQuoteUpdateContext& context, BOOL force, int onlyField) {
     if (!key) return 0;
     if (CQuoteRowData* row = FindRow(rowKey)) row->RefreshOptionCells(key, related, context, cache, force, onlyField);
-    Update161(key);
+    TrackColumn161Range(key);
     return 0;
 }
 
@@ -433,7 +437,7 @@ void CQuoteTableModel::RecalcColumn161Range() { Recalc(m_rows, FindColumn(161), 
 
 void CQuoteTableModel::RecalcColumn160Range() { Recalc(m_rows, FindColumn(160), m_max160, m_min160); }
 
-BOOL CQuoteTableModel::Update161(CStockKey* key) {
+BOOL CQuoteTableModel::TrackColumn161Range(CStockKey* key) {
     const int v = Field79(key);
     if (v == kMissing) return FALSE;
     BOOL moved = FALSE;
@@ -446,6 +450,17 @@ BOOL CQuoteTableModel::Update161(CStockKey* key) {
         moved = TRUE;
     }
     return moved;
+}
+
+BOOL CQuoteTableModel::TrackColumn160Max(CStockKey* key) {
+    if (!key) return FALSE;
+    CString text;
+    const double d = key->GetDoubleFieldString(160, text);
+    if (!(d > -2147483649.0 && d < 2147483648.0)) return FALSE;
+    const int v = static_cast<int>(std::trunc(d));
+    if (v == kMissing || v <= m_max160) return FALSE;
+    m_max160 = v;
+    return TRUE;
 }
 
 BOOL CQuoteTableModel::Update160(CStockKey* key, UINT rowKey) {

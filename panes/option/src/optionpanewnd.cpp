@@ -3,6 +3,7 @@
 #include "panes/option/optionpanewnd.h"
 
 #include "common/base/appwnd.h"
+#include "common/frame/framemgrservices.h"
 #include "common/paint/colorset.h"
 #include "common/stock/stockmgr.h"
 #include "dizi/fontref.h"
@@ -1563,8 +1564,16 @@ int COptionPaneWnd::ComputeDaysToExpiry(CStockKey* key) const
     if (!key)
         return 0;
     const int last = key->GetField(FID_LAST_TRADING_DATE);
-    const int today = key->GetTradingDate();
-    if (last == static_cast<int>(QV_MISSING) || last <= 0 || today == static_cast<int>(QV_MISSING) || today <= 0)
+    // Today is the server's date by the frame manager's clock; a pane
+    // without a frame manager counts from the quote's trading date.
+    int today = key->GetTradingDate();
+    if (IFrameMgrServices* frames = GetFrameMgrServices()) {
+        const std::time_t now = frames->GetServerTime(FALSE);
+        const CTime t(now);
+        today = now > 0 ? t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay() : 0;
+    }
+    if (last == static_cast<int>(QV_MISSING) || last <= 0 || last == 19700101 ||
+        today == static_cast<int>(QV_MISSING) || today <= 0 || today == 19700101)
         return 0;
     // Every contract of a month asks the same: the answer is kept.
     if (last == m_daysCache[0] && today == m_daysCache[1])
@@ -1575,8 +1584,8 @@ int COptionPaneWnd::ComputeDaysToExpiry(CStockKey* key) const
     };
     const long long days = dayNumber(last) - dayNumber(today) + 1;
     int answer = static_cast<int>(std::max(0LL, days));
-    if (days > 3 * 366) {
-        PaneLog().Write(QVLOG_WARN, "Last date greater than trade date over 3 years!");
+    if (last > today && last / 10000 - today / 10000 > 3) {
+        PaneLog().Write(QVLOG_INFO, "Last date greater than trade date over 3 years!");
         answer = 0;
     }
     m_daysCache[0] = last;

@@ -231,11 +231,12 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         const int type = data ? *reinterpret_cast<const int16_t*>(data) : 0;
         // New spread tables: the rows on show are computed again.
         if (type == INFO_SPREADS || type == INFO_SPREADS2) {
-            if (m_nShowType == 4)
+            if (m_nShowType == 4) {
                 RefreshSpreadRows(TRUE);
-            else
-                BuildEngines(FALSE, FALSE);
-            RefreshAll();
+                RefreshAll();
+            } else {
+                RefreshChainRows();
+            }
         } else if (type == INFO_OPTION_PRODUCTS || type == INFO_FUTURES_PRODUCTS) {
             // The product tables came anew: the product combo is filled again
             // and the product loaded from it.
@@ -339,6 +340,48 @@ void COptionPaneWnd::UpdateContractRow(COptContract* contract, CStockKey* key, B
         key->SetUpInnerValueStockKey(spot);
     CQuoteUpdateContext context;
     model->UpdateOptionRow(key, spot, static_cast<UINT>(contract->nIndex), nullptr, context, FALSE, 0);
+}
+
+void COptionPaneWnd::RefreshChainRows()
+{
+    if (!m_pRowSet || m_nShowType == 4)
+        return;
+    const CUIntArray& fields = m_arrShownCols;
+    // While repaints are held (a menu open, updates or painting held) the
+    // repaint waits; one already owed repaints the whole pane; otherwise
+    // only the changed cells repaint.
+    const BOOL held = m_bMenuOpen || m_bHoldUpdates || IsHoldingRepaint();
+    const BOOL pending = held || m_bRefreshPending;
+    for (BOOL call : {TRUE, FALSE}) {
+        CQuoteTableModel* model = GetModel(call);
+        if (!model)
+            continue;
+        int first = 0, last = 0;
+        GetShownDataRows(call, first, last);
+        for (int r = first; r < last; ++r) {
+            COptContract* c = GetContract(r, call);
+            if (!c || c->IsPlaceholder() || c->nIndex < 0)
+                continue;
+            CStockKey* key = m_poolContracts.GetPoolStockKey(c->szSymbolID);
+            if (!key)
+                continue;
+            CStockKey* spot = m_poolSpot.GetPoolStockKey(key->GetSpotID().GetString());
+            const UINT rowKey = static_cast<UINT>(c->nIndex);
+            for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+                CQuoteUpdateContext context;
+                model->UpdateOptionRow(key, spot, rowKey, nullptr, context, FALSE, static_cast<int>(fields[i]));
+            }
+            if (pending)
+                continue;
+            for (INT_PTR i = 0; i < fields.GetSize(); ++i)
+                if (model->GetCellState(rowKey, static_cast<int>(fields[i])) == 1)
+                    GetGrid(call).InvalidateDataField(r, fields[i]);
+        }
+    }
+    if (held)
+        m_bRefreshPending = TRUE;
+    else if (pending)
+        RefreshAll();
 }
 
 void COptionPaneWnd::OnSpotQuoteChanged(const CString& spotId)

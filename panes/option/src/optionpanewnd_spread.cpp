@@ -551,9 +551,11 @@ void COptionPaneWnd::PaintSpreadLabel(CDC* dc)
     CFont* old = font ? dc->SelectObject(font->GetFont()) : nullptr;
     CColorSet* scheme = GetColorSet();
     const COLORREF oldColour = dc->SetTextColor(scheme ? scheme->GetColor(21) : RGB(0, 0, 0));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
     CRect r = m_rcSpreadLabel;
     dc->DrawText(CStrUtil::LoadResourceString(kGapCaption), &r,
                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->SetBkMode(oldMode);
     dc->SetTextColor(oldColour);
     if (old)
         dc->SelectObject(old);

@@ -299,7 +299,9 @@ void CQuotePaneWnd::ApplyResizedColumn(int column, int width) {
     for (CQuoteGridWnd* grid : m_grids) grid->SetColumnWidth(column, width, FALSE);
     EnsureWidthEntry(data->GetColumnWidths(), GetGrid(0), column);
     data->SetColumnWidth(column, static_cast<UINT>(width), FALSE);
+    // Widths set by hand are saved from now on.
     data->SetAutoFit(0);
+    data->SetDefaultWidths(0);
     data->SetGridAlign(1);
     for (CQuoteGridWnd* grid : m_grids) grid->SetLayoutMode(GRID_LAYOUT_LEFT);
     if (m_cxClient > 0) LayoutPane(m_cxClient, m_cyClient, FALSE);

@@ -228,8 +228,13 @@ public:
     // ---- ranges of the bar columns ----
     void RecalcColumn161Range();
     void RecalcColumn160Range();
-    // Widen column 161's range to the key's change ratio; TRUE when it moved.
-    BOOL Update161(CStockKey* key);
+    // Widen column 161's range to the key's change ratio (quote field 79,
+    // ignored when missing); TRUE when a bound moved.
+    BOOL TrackColumn161Range(CStockKey* key);
+    BOOL Update161(CStockKey* key) { return TrackColumn161Range(key); }
+    // Raise column 160's maximum to the key's own field 160 (its double
+    // value truncated toward zero); TRUE when it moved.
+    BOOL TrackColumn160Max(CStockKey* key);
     // Raise column 160's maximum to the cell of row `rowKey`; TRUE when it moved.
     BOOL Update160(CStockKey* key, UINT rowKey);
     int GetColumn161Max() const { return m_max161; }

@@ -375,6 +375,10 @@ public:
     // "..." (only "..." when nothing more fits).
     static CString ShortenToWidth(CFontRef* font, const CString& text, int width);
     int GetDaysValue() const { return m_nDaysValue; }
+    // Days from today (the server's date) to the key's last trading date,
+    // both counted; 0 without a date, and 0 with a log line for a last date
+    // more than three years ahead.
+    int ComputeDaysToExpiry(CStockKey* key) const;
 
     // ---- what the grids ask ----
     CStockkeyPoolMgr& GetContractPool() { return m_poolContracts; }
@@ -831,9 +835,12 @@ private:
     void RestoreRowOrder();
     void ResetSort();
     int GetSortValue(COptContract* contract, BOOL callSide, UINT id) const;
-    int ComputeDaysToExpiry(CStockKey* key) const;
     BOOL DependsOnUnderlying() const;
     void OnSpotQuoteChanged(const CString& spotId);
+    // New spread tables: every shown field of the strike rows on show is
+    // refreshed in the call and put engines; the changed cells repaint (the
+    // whole pane while a repaint waits).
+    void RefreshChainRows();
     void Invalidated(BOOL held);
     BOOL ConcernsMoneyRow(const CString& id) const;
 
