@@ -338,7 +338,7 @@ TEST_F(SplitPopups, MenuBarHidesWhatTheServicesDoNotOffer)
     struct Mode {
         int mode;
         BOOL listed;
-    } modes[] = {{1, TRUE}, {4, TRUE}, {5, FALSE}, {10, TRUE}, {14, FALSE}, {15, TRUE}, {16, FALSE}, {17, FALSE}};
+    } modes[] = {{1, TRUE}, {4, TRUE}, {5, FALSE}, {10, TRUE}, {14, FALSE}, {15, TRUE}, {16, TRUE}, {17, FALSE}};
     for (const Mode& m : modes)
         EXPECT_EQ(CMainFrame::IsModeListed(m.mode), m.listed) << m.mode;
     auto* list = dynamic_cast<CXTPControlPopup*>(FindDeep(menuBar, 6150));

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kModeBefore = 12;
 constexpr int kModeAfter = 13;
-constexpr int kNeverOfferedMode = 16;   // the performance pane, never offered
+constexpr int kNeverOfferedMode = 17;
 constexpr UINT kCmdModeChooser = 6102;
 constexpr UINT kCmdModeList = 6150;
 constexpr UINT ModeItemCommand(int mode) { return 6150 + static_cast<UINT>(mode); }

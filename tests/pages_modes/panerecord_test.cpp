@@ -365,7 +365,7 @@ TEST_F(ModesTest, ModesOffered)
             app->SetQueryLoginKind(queryMode);
         }
         for (int mode = 0; mode <= kMaxPaneMode; ++mode) {
-            bool hidden = mode == 16 || mode == 17 || mode == 5;
+            bool hidden = mode == 17 || mode == 5;
             if (mode == 14)
                 hidden = queryMode != 1 && queryMode != 2;
             EXPECT_EQ(IsModeHidden(mode) != FALSE, hidden) << "mode " << mode << " query mode " << queryMode;

@@ -68,8 +68,10 @@ CEffectModeData& CEffectModeData::operator=(const CEffectModeData& other)
 void CEffectModeData::CopyFrom(const CModeData& other)
 {
     const auto* src = dynamic_cast<const CEffectModeData*>(&other);
-    if (!src)
+    if (!src) {
+        Assign(other);
         return;
+    }
     *this = *src;
 }
 
@@ -296,7 +298,7 @@ BOOL CEffectModeData::Load(IAttrSet* set, int /*version*/)
         m_endDate = ParseDate(date);
         LoadUserSwitches(set);
         return TRUE;
-    } catch (const _com_error&) {
-        return FALSE;
+    } catch (...) {
+        return FALSE;   // the settings read so far stay
     }
 }

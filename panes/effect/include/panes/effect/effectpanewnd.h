@@ -126,6 +126,7 @@ public:
     void OnFontCommand(UINT id);
     void OnSettings();
     void OnAddToList();
+    void OnResetPaneFonts();
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -188,4 +189,5 @@ private:
     BOOL m_rotating = FALSE;
     std::array<QVHistData, 3> m_bars{};
     BOOL m_haveBars = FALSE;
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
 };
