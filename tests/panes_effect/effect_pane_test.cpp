@@ -3,6 +3,7 @@
 // compared symbols' rules, and the frequency and period commands.
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "panes/effect/effectcomparewnd.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -356,6 +358,49 @@ TEST_F(EffectSheet, RepeatsAreRemovedThenOkApplies)
     EXPECT_EQ(Settings()->GetFreqType(), 2);
     EXPECT_EQ(std::string(Settings()->GetOthersID()[0]), "2317.TW");
     EXPECT_TRUE(Settings()->GetOthersID()[1].IsEmpty());
+}
+
+// Right-click: the pane's menu beside the title's symbol, the symbol's own
+// menu on it; a command chosen comes back to the pane.
+TEST_F(EffectPane, RightClickMenusOfThePaneAndOfItsSymbol)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect caption = pane->GetSymbolRect();
+    ASSERT_FALSE(caption.IsRectEmpty()) << "the title placed the symbol's caption";
+    const UINT probe[] = {6123, 6134, 60074, 60075, 6204, 6205, 6105, 6106, 6107, 6198, 6115, 6118, 6426};
+    std::vector<std::vector<UINT>> shown;
+    int answer = 0;
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::vector<UINT> ids;
+        for (UINT id : probe)
+            if (popup->GetControls()->FindControl(static_cast<int>(id)))
+                ids.push_back(id);
+        shown.push_back(ids);
+        if (dir && *dir && popup->GetSafeHwnd())
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(),
+                                       (std::string(dir) + "/effect-menu-" + std::to_string(shown.size()) + ".png").c_str());
+        return answer;
+    });
+    auto rightClick = [&](CPoint at) {
+        pane->ClientToScreen(&at);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+        win32ui::PumpPendingMessages();
+    };
+    answer = 8597;   // monthly bars, in the frequency pop-up
+    rightClick(CPoint(pane->GetTitleRect().right - 4, pane->GetTitleRect().CenterPoint().y));
+    answer = 0;
+    rightClick(caption.CenterPoint());
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    auto holds = [](const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (UINT id : {6123u, 6134u, 60074u, 60075u, 6204u, 6205u, 6105u, 6106u, 6107u, 6198u, 6115u})
+        EXPECT_TRUE(holds(shown[0], id)) << "the pane's menu offers " << id;
+    EXPECT_EQ(Settings()->GetFreqType(), 2) << "the chosen frequency reached the pane";
+    EXPECT_TRUE(holds(shown[1], 6118u)) << "add to a list";
+    EXPECT_TRUE(holds(shown[1], 6426u)) << "send the symbol";
+    EXPECT_FALSE(holds(shown[1], 6123u)) << "the symbol's menu is not the pane's";
 }
 
 } // namespace

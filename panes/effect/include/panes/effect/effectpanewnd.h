@@ -89,6 +89,7 @@ public:
     const Summary& GetSummary() const { return m_summary; }
     const CRect& GetTitleRect() const { return m_titleRect; }
     const CRect& GetStripRect() const { return m_stripRect; }
+    const CRect& GetSymbolRect() const { return m_symbolRect; }
     const CStringArray& GetOtherSymbols() const { return m_others; }
     CStockList* GetWatchList() const { return m_watchList; }
     BOOL IsRotating() const { return m_rotating; }
