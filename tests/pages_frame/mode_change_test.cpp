@@ -12,7 +12,9 @@
 #include "win32/afxdlgs.h"
 #include "win32/wndtest.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 using namespace panetest;
 
@@ -152,6 +154,8 @@ TEST_F(PageFrameTest, ThePerformancePaneIsOfferedAndTakenLikeTheOtherModes)
     int wizards = 0;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         ++wizards;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/effect-wizard.png").c_str());
         win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
     });
     area->SendMessage(WM_COMMAND, kMenuPaneModes + kPerformanceMode, 0);

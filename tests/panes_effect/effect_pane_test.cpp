@@ -403,4 +403,16 @@ TEST_F(EffectPane, RightClickMenusOfThePaneAndOfItsSymbol)
     EXPECT_FALSE(holds(shown[1], 6123u)) << "the symbol's menu is not the pane's";
 }
 
+// A narrow pane keeps the title's first items that fit whole; the symbol's
+// caption is always drawn.
+TEST_F(EffectPane, ANarrowTitleShowsTheItemsThatFit)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}, 0, 2, 330, 300));
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect caption = pane->GetSymbolRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_LE(caption.right, pane->GetTitleRect().right);
+    Picture("effect-pane-narrow.png");
+}
+
 } // namespace
