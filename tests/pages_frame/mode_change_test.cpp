@@ -7,7 +7,9 @@
 
 #include "common/menu/modehidden.h"
 #include "app/mainframe/mainframe.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/view/paneservices.h"
+#include "panes/effect/effectmodedata.h"
 #include "panes/effect/effectpanewnd.h"
 #include "win32/afxdlgs.h"
 #include "win32/wndtest.h"
@@ -163,7 +165,28 @@ TEST_F(PageFrameTest, ThePerformancePaneIsOfferedAndTakenLikeTheOtherModes)
     win32ui::PumpPendingMessages();
     EXPECT_EQ(wizards, 1);
     EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kPerformanceMode);
-    EXPECT_TRUE(dynamic_cast<CEffectPaneWnd*>(area->GetPaneWnd(0)));
+    pane = dynamic_cast<CEffectPaneWnd*>(area->GetPaneWnd(0));
+    ASSERT_TRUE(pane);
+
+    // The pane's right-click menu is tracked for the main frame, whose
+    // routing brings the chosen command back to the pane.
+    ASSERT_TRUE(pane->GetEffectModeData());
+    const int title = pane->GetEffectModeData()->GetDrawTitle();
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        EXPECT_TRUE(popup->GetControls()->FindControl(static_cast<int>(CEffectPaneWnd::kCmdToggleTitle)));
+        return static_cast<int>(CEffectPaneWnd::kCmdToggleTitle);
+    });
+    CRect client;
+    pane->GetClientRect(&client);
+    CPoint at(client.right - 10, client.bottom - 40);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_NE(pane->GetEffectModeData()->GetDrawTitle(), title);
 }
 
 } // namespace
