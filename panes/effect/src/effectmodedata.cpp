@@ -68,10 +68,10 @@ CEffectModeData& CEffectModeData::operator=(const CEffectModeData& other)
 void CEffectModeData::CopyFrom(const CModeData& other)
 {
     const auto* src = dynamic_cast<const CEffectModeData*>(&other);
-    if (!src) {
-        Assign(other);
+    // A record of another mode is not taken (its base part carries its own
+    // mode number).
+    if (!src)
         return;
-    }
     *this = *src;
 }
 
