@@ -3,6 +3,8 @@
 // compared symbols' rules, and the frequency and period commands.
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
@@ -413,6 +415,87 @@ TEST_F(EffectPane, ANarrowTitleShowsTheItemsThatFit)
     ASSERT_FALSE(caption.IsRectEmpty());
     EXPECT_LE(caption.right, pane->GetTitleRect().right);
     Picture("effect-pane-narrow.png");
+}
+
+// With a stock manager, whose symbol-list manager makes the watch list's
+// object.
+class EffectWatchList : public EffectSheet {
+protected:
+    void SetUp() override
+    {
+        EffectSheet::SetUp();
+        notify.CreateEx(0, AfxRegisterWndClass(0), "stock manager", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        pane = nullptr;
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+        }
+        delete stocks;
+        stocks = nullptr;
+        if (notify.GetSafeHwnd())
+            notify.DestroyWindow();
+        EffectSheet::TearDown();
+    }
+    CStockMgr* stocks = nullptr;
+    CWnd notify;
+};
+
+// The watch list (0x602) is stepped by 6204 and 6205; a symbol that becomes
+// the main one leaves the compared symbols with a message; the lock holds the
+// symbol against stepping and against a page's symbol (0x601).
+TEST_F(EffectWatchList, WatchListStepsAndTheLockHolds)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CListID list(LISTTYPE_ADHOC, "2330.TW,1101.TW,2317.TW");
+    EXPECT_EQ(pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0), 1) << "the new list holds symbols";
+    auto stepEnabled = [&](UINT id) {
+        struct Probe : CCmdUI {
+            BOOL on = FALSE;
+            void Enable(BOOL e) override { on = e; }
+        } probe;
+        probe.m_nID = id;
+        pane->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.on != FALSE;
+    };
+    EXPECT_TRUE(stepEnabled(6205));
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "1101.TW");
+    ASSERT_TRUE(pane->GetMainStockKey());
+    EXPECT_EQ(std::string(pane->GetMainStockKey()->GetID()), "1101.TW");
+    EXPECT_TRUE(messages.empty());
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW");
+    ASSERT_EQ(messages.size(), 1u) << "the compared symbol became the main one";
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(60071).GetString());
+    EXPECT_TRUE(Settings()->GetOthersID()[0].IsEmpty());
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2330.TW") << "past the last comes the first";
+    pane->SendMessage(WM_COMMAND, 6204, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW") << "before the first comes the last";
+
+    // Nothing to remove: the Delete key says so.
+    pane->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], CStrUtil::LoadResourceString(60062).GetString());
+
+    Settings()->SetLockSymbol(1);
+    EXPECT_FALSE(stepEnabled(6205));
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    pane->SendMessage(0x601, reinterpret_cast<WPARAM>("1101.TW"), 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW") << "locked";
+    EXPECT_EQ(pane->AcceptsSymbol("1101.TW"), nullptr);
+    Settings()->SetLockSymbol(0);
+    pane->SendMessage(0x601, reinterpret_cast<WPARAM>("1101.TW"), 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "1101.TW");
+    ASSERT_TRUE(pane->GetMainStockKey());
+    EXPECT_EQ(std::string(pane->GetMainStockKey()->GetID()), "1101.TW");
 }
 
 } // namespace
