@@ -338,17 +338,19 @@ TEST_F(SplitPopups, MenuBarHidesWhatTheServicesDoNotOffer)
     struct Mode {
         int mode;
         BOOL listed;
-    } modes[] = {{1, TRUE}, {4, TRUE}, {5, FALSE}, {10, TRUE}, {14, FALSE}, {15, TRUE}, {16, FALSE}, {17, FALSE}};
+    } modes[] = {{1, TRUE}, {4, TRUE}, {5, FALSE}, {10, TRUE}, {14, FALSE}, {15, TRUE}, {16, TRUE}, {17, FALSE}};
     for (const Mode& m : modes)
         EXPECT_EQ(CMainFrame::IsModeListed(m.mode), m.listed) << m.mode;
     auto* list = dynamic_cast<CXTPControlPopup*>(FindDeep(menuBar, 6150));
     ASSERT_NE(list, nullptr) << "the mode list in the layout pop-up";
     std::vector<Item> items = Items(list->GetCommandBar());
-    ASSERT_EQ(items.size(), 13u);
+    ASSERT_EQ(items.size(), 14u);
     EXPECT_EQ(items.front().id, 6151);
     EXPECT_EQ(items.front().caption, std::string(CStrUtil::LoadResourceString(36002).GetString()));
     for (const Item& item : items)
-        EXPECT_TRUE(item.id != 6155 && item.id != 6164 && item.id < 6166) << item.id;
+        EXPECT_TRUE(item.id != 6155 && item.id != 6164 && item.id < 6167) << item.id;
+    EXPECT_EQ(items.back().id, 6166) << "the performance pane ends the list";
+    EXPECT_EQ(items.back().caption, std::string(CStrUtil::LoadResourceString(36017).GetString()));
 }
 
 TEST_F(SplitPopups, BusyAnimationSitsOnTheMenuBar)

@@ -368,7 +368,7 @@ TEST_F(FrameDispatch, ScreenAvailability)
 }
 
 // The match-report pane (mode 14) is offered only with account-query mode 1
-// or 2; modes 16 and 17 never.
+// or 2; mode 16 always, 17 never.
 TEST_F(FrameDispatch, TheMatchReportModeIsOfferedOnlyWithAccountQuery1Or2)
 {
     const struct {
@@ -378,7 +378,7 @@ TEST_F(FrameDispatch, TheMatchReportModeIsOfferedOnlyWithAccountQuery1Or2)
     for (const auto& r : rows) {
         app_->SetQueryLoginKind(r.kind);
         EXPECT_EQ(IsModeHidden(14), r.hidden) << "account-query mode " << r.kind;
-        EXPECT_TRUE(IsModeHidden(16));
+        EXPECT_FALSE(IsModeHidden(16));
         EXPECT_TRUE(IsModeHidden(17));
     }
     app_->SetQueryLoginKind(0);

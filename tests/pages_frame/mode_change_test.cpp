@@ -6,6 +6,17 @@
 #include "frame_fixture.h"
 
 #include "common/menu/modehidden.h"
+#include "app/mainframe/mainframe.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/view/paneservices.h"
+#include "panes/effect/effectmodedata.h"
+#include "panes/effect/effectpanewnd.h"
+#include "win32/afxdlgs.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 using namespace panetest;
 
@@ -13,7 +24,8 @@ namespace {
 
 constexpr int kModeBefore = 12;
 constexpr int kModeAfter = 13;
-constexpr int kNeverOfferedMode = 16;   // the performance pane, never offered
+constexpr int kNeverOfferedMode = 17;
+constexpr int kPerformanceMode = 16;
 constexpr UINT kCmdModeChooser = 6102;
 constexpr UINT kCmdModeList = 6150;
 constexpr UINT ModeItemCommand(int mode) { return 6150 + static_cast<UINT>(mode); }
@@ -96,6 +108,85 @@ TEST_F(PageFrameTest, AnAreaWithAPaneTakesAnotherModeFromTheMenu)
     frame->SendMessage(WM_COMMAND, ModeItemCommand(kModeBefore), 0);
     EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kModeAfter);
     doc->GetPageSet()->m_nSystem = 0;
+}
+
+bool PopupHolds(CMenu* menu, UINT id)
+{
+    return menu && MenuBarHolds(menu->GetSafeHmenu(), id);
+}
+
+// The performance pane is offered as the other modes are: in the layout
+// menu's list of modes, in the area's right-click mode menu and in the pane
+// menu's commands, and choosing it puts a performance pane in the area.
+TEST_F(PageFrameTest, ThePerformancePaneIsOfferedAndTakenLikeTheOtherModes)
+{
+    OpenPage({AreaSpec{{{kModeBefore, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area);
+    ASSERT_FALSE(IsModeHidden(kPerformanceMode));
+    EXPECT_TRUE(CMainFrame::IsModeListed(kPerformanceMode));
+    CMenu list;
+    ASSERT_TRUE(list.CreatePopupMenu());
+    ASSERT_TRUE(CMainFrame::BuildModeListMenu(&list));
+    EXPECT_TRUE(PopupHolds(&list, ModeItemCommand(kPerformanceMode))) << "the layout menu's list of modes";
+    EXPECT_FALSE(PopupHolds(&list, ModeItemCommand(kNeverOfferedMode)));
+    CString caption;
+    list.GetMenuString(ModeItemCommand(kPerformanceMode), caption, MF_BYCOMMAND);
+    EXPECT_EQ(caption, CStrUtil::LoadResourceString(36017));
+
+    std::unique_ptr<CMenu> modes(area->GetPaneWnd(0)->BuildModeMenu());
+    ASSERT_TRUE(modes);
+    EXPECT_TRUE(PopupHolds(modes.get(), kMenuPaneModes + kPerformanceMode)) << "the area's mode menu";
+    EXPECT_TRUE(ModeItemStateOf(area, ModeItemCommand(kPerformanceMode)).enabled);
+
+    // Chosen from the layout menu through the main frame.
+    frame->SendMessage(WM_COMMAND, ModeItemCommand(kPerformanceMode), 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(area->GetActivePaneRecord()->GetModeNo(), kPerformanceMode);
+    auto* pane = dynamic_cast<CEffectPaneWnd*>(area->GetPaneWnd(0));
+    ASSERT_TRUE(pane) << "a performance pane stands in the area";
+    EXPECT_TRUE(pane->GetEffectModeData());
+    EXPECT_EQ(ModeItemStateOf(area, ModeItemCommand(kPerformanceMode)).checked, 1);
+
+    // Another mode, then the performance pane again from the area's own
+    // mode menu, whose wizard opens at the comparison settings.
+    frame->SendMessage(WM_COMMAND, ModeItemCommand(kModeAfter), 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(area->GetActivePaneRecord()->GetModeNo(), kModeAfter);
+    int wizards = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++wizards;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/effect-wizard.png").c_str());
+        win32ui::ClickDlgItem(e.hDlg, ID_WIZFINISH);
+    });
+    area->SendMessage(WM_COMMAND, kMenuPaneModes + kPerformanceMode, 0);
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kPerformanceMode);
+    pane = dynamic_cast<CEffectPaneWnd*>(area->GetPaneWnd(0));
+    ASSERT_TRUE(pane);
+
+    // The pane's right-click menu is tracked for the main frame, whose
+    // routing brings the chosen command back to the pane.
+    ASSERT_TRUE(pane->GetEffectModeData());
+    const int title = pane->GetEffectModeData()->GetDrawTitle();
+    int menus = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        ++menus;
+        EXPECT_TRUE(popup->GetControls()->FindControl(static_cast<int>(CEffectPaneWnd::kCmdToggleTitle)));
+        return static_cast<int>(CEffectPaneWnd::kCmdToggleTitle);
+    });
+    CRect client;
+    pane->GetClientRect(&client);
+    CPoint at(client.right - 10, client.bottom - 40);
+    pane->ClientToScreen(&at);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+    win32ui::PumpPendingMessages();
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(menus, 1);
+    EXPECT_NE(pane->GetEffectModeData()->GetDrawTitle(), title);
 }
 
 } // namespace

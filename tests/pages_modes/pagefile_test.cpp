@@ -81,21 +81,21 @@ std::string Resummed(const std::string& text)
 TEST_F(PageFileModes, HiddenModeSurvivesOpenAndSave)
 {
     const std::string path = SavePage(
-        "<Modes><Param Rect=\"0,0,100,100\" Mode=\"16\" SyncID=\"2\"/>"
-        "<Mode Index=\"16\" Init=\"1\" WordFont=\"Face\" Rows=\"7\"/></Modes>");
+        "<Modes><Param Rect=\"0,0,100,100\" Mode=\"17\" SyncID=\"2\"/>"
+        "<Mode Index=\"17\" Init=\"1\" WordFont=\"Face\" Rows=\"7\"/></Modes>");
     const std::string first = ReadAll(path);
-    ASSERT_NE(first.find("Mode=\"16\""), std::string::npos) << first;
+    ASSERT_NE(first.find("Mode=\"17\""), std::string::npos) << first;
 
     CqvDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(("page://" + path).c_str())) << qvGetErrText();
     const CPaneRecord* pane = doc.GetPageInfo()->GetActivePaneRecord(0);
     EXPECT_EQ(pane->GetModeNo(), 0);  // shown as an empty pane
-    EXPECT_EQ(pane->GetKeptModeNo(), 16);
+    EXPECT_EQ(pane->GetKeptModeNo(), 17);
     doc.SetPageModified(2, FALSE, FALSE);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << qvGetErrText();
     const std::string second = ReadAll(path);
-    EXPECT_NE(second.find("Mode=\"16\" SyncID=\"2\""), std::string::npos) << second;
-    EXPECT_NE(second.find("<Mode Index=\"16\" Init=\"1\" WordFont=\"Face\" Rows=\"7\"/>"), std::string::npos)
+    EXPECT_NE(second.find("Mode=\"17\" SyncID=\"2\""), std::string::npos) << second;
+    EXPECT_NE(second.find("<Mode Index=\"17\" Init=\"1\" WordFont=\"Face\" Rows=\"7\"/>"), std::string::npos)
         << second;
 }
 

@@ -142,7 +142,7 @@ TEST_F(ModesTest, ModesThatCannotBeShownReadAsNone)
         int shown;
         int kept;
     } rows[] = {
-        {18, 0, -1}, {-1, 0, -1}, {16, 0, 16}, {17, 0, 17},
+        {18, 0, -1}, {-1, 0, -1}, {16, 16, -1}, {17, 0, 17},  // the performance pane is shown
         {14, 0, 14},  // no account-query mode without an application
         {5, 0, 5},    // no active trading service
         {3, 3, -1},
@@ -365,7 +365,7 @@ TEST_F(ModesTest, ModesOffered)
             app->SetQueryLoginKind(queryMode);
         }
         for (int mode = 0; mode <= kMaxPaneMode; ++mode) {
-            bool hidden = mode == 16 || mode == 17 || mode == 5;
+            bool hidden = mode == 17 || mode == 5;
             if (mode == 14)
                 hidden = queryMode != 1 && queryMode != 2;
             EXPECT_EQ(IsModeHidden(mode) != FALSE, hidden) << "mode " << mode << " query mode " << queryMode;

@@ -84,7 +84,7 @@ TEST(TradePaneMode, OfferedOnceTheActiveServicesAccountsSupportIt) {
         EXPECT_EQ((deal->GetAccountSupportTrade(kService) & 0x10) == 0, s.hidden);
         EXPECT_EQ(IsModeHidden(kTradePaneMode) != FALSE, s.hidden);
         // The other rules stay as they were.
-        EXPECT_TRUE(IsModeHidden(16));
+        EXPECT_FALSE(IsModeHidden(16));
         EXPECT_TRUE(IsModeHidden(17));
         EXPECT_FALSE(IsModeHidden(4));
     }

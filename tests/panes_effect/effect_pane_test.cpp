@@ -3,6 +3,9 @@
 // compared symbols' rules, and the frequency and period commands.
 #include "common/base/appwnd.h"
 #include "common/paint/fontmgr.h"
+#include "common/stock/stocklist.h"
+#include "common/stock/stockmgr.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/view/paneframe.h"
 #include "pages/records/panerecord.h"
 #include "panes/effect/effectcomparewnd.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -484,6 +488,142 @@ TEST_F(EffectSheet, RepeatsAreRemovedThenOkApplies)
     EXPECT_EQ(Settings()->GetFreqType(), 2);
     EXPECT_EQ(std::string(Settings()->GetOthersID()[0]), "2317.TW");
     EXPECT_TRUE(Settings()->GetOthersID()[1].IsEmpty());
+}
+
+// Right-click: the pane's menu beside the title's symbol, the symbol's own
+// menu on it; a command chosen comes back to the pane.
+TEST_F(EffectPane, RightClickMenusOfThePaneAndOfItsSymbol)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect caption = pane->GetSymbolRect();
+    ASSERT_FALSE(caption.IsRectEmpty()) << "the title placed the symbol's caption";
+    const UINT probe[] = {6123, 6134, 60074, 60075, 6204, 6205, 6105, 6106, 6107, 6198, 6115, 6118, 6426};
+    std::vector<std::vector<UINT>> shown;
+    int answer = 0;
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        std::vector<UINT> ids;
+        for (UINT id : probe)
+            if (popup->GetControls()->FindControl(static_cast<int>(id)))
+                ids.push_back(id);
+        shown.push_back(ids);
+        if (dir && *dir && popup->GetSafeHwnd())
+            win32ui::RenderWindowToPng(popup->GetSafeHwnd(),
+                                       (std::string(dir) + "/effect-menu-" + std::to_string(shown.size()) + ".png").c_str());
+        return answer;
+    });
+    auto rightClick = [&](CPoint at) {
+        pane->ClientToScreen(&at);
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(at.x, at.y));
+        win32ui::PumpPendingMessages();
+    };
+    answer = 8597;   // monthly bars, in the frequency pop-up
+    rightClick(CPoint(pane->GetTitleRect().right - 4, pane->GetTitleRect().CenterPoint().y));
+    answer = 0;
+    rightClick(caption.CenterPoint());
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    auto holds = [](const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    for (UINT id : {6123u, 6134u, 60074u, 60075u, 6204u, 6205u, 6105u, 6106u, 6107u, 6198u, 6115u})
+        EXPECT_TRUE(holds(shown[0], id)) << "the pane's menu offers " << id;
+    EXPECT_EQ(Settings()->GetFreqType(), 2) << "the chosen frequency reached the pane";
+    EXPECT_TRUE(holds(shown[1], 6118u)) << "add to a list";
+    EXPECT_TRUE(holds(shown[1], 6426u)) << "send the symbol";
+    EXPECT_FALSE(holds(shown[1], 6123u)) << "the symbol's menu is not the pane's";
+}
+
+// A narrow pane keeps the title's first items that fit whole; the symbol's
+// caption is always drawn.
+TEST_F(EffectPane, ANarrowTitleShowsTheItemsThatFit)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}, 0, 2, 330, 300));
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect caption = pane->GetSymbolRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_LE(caption.right, pane->GetTitleRect().right);
+    Picture("effect-pane-narrow.png");
+}
+
+// With a stock manager, whose symbol-list manager makes the watch list's
+// object.
+class EffectWatchList : public EffectSheet {
+protected:
+    void SetUp() override
+    {
+        EffectSheet::SetUp();
+        notify.CreateEx(0, AfxRegisterWndClass(0), "stock manager", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+        ASSERT_NO_FATAL_FAILURE(sorvik::test::StartStockMgr(stocks, &notify, home.str().c_str()));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        pane = nullptr;
+        if (stocks && g_pStockMgr == stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+        }
+        delete stocks;
+        stocks = nullptr;
+        if (notify.GetSafeHwnd())
+            notify.DestroyWindow();
+        EffectSheet::TearDown();
+    }
+    CStockMgr* stocks = nullptr;
+    CWnd notify;
+};
+
+// The watch list (0x602) is stepped by 6204 and 6205; a symbol that becomes
+// the main one leaves the compared symbols with a message; the lock holds the
+// symbol against stepping and against a page's symbol (0x601).
+TEST_F(EffectWatchList, WatchListStepsAndTheLockHolds)
+{
+    ASSERT_TRUE(MakePane("2330.TW", {"2317.TW"}));
+    CListID list(LISTTYPE_ADHOC, "2330.TW,1101.TW,2317.TW");
+    EXPECT_EQ(pane->SendMessage(0x602, reinterpret_cast<WPARAM>(&list), 0), 1) << "the new list holds symbols";
+    auto stepEnabled = [&](UINT id) {
+        struct Probe : CCmdUI {
+            BOOL on = FALSE;
+            void Enable(BOOL e) override { on = e; }
+        } probe;
+        probe.m_nID = id;
+        pane->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.on != FALSE;
+    };
+    EXPECT_TRUE(stepEnabled(6205));
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "1101.TW");
+    ASSERT_TRUE(pane->GetMainStockKey());
+    EXPECT_EQ(std::string(pane->GetMainStockKey()->GetID()), "1101.TW");
+    EXPECT_TRUE(messages.empty());
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW");
+    ASSERT_EQ(messages.size(), 1u) << "the compared symbol became the main one";
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(60071).GetString());
+    EXPECT_TRUE(Settings()->GetOthersID()[0].IsEmpty());
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2330.TW") << "past the last comes the first";
+    pane->SendMessage(WM_COMMAND, 6204, 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW") << "before the first comes the last";
+
+    // Nothing to remove: the Delete key says so.
+    pane->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], CStrUtil::LoadResourceString(60062).GetString());
+
+    Settings()->SetLockSymbol(1);
+    EXPECT_FALSE(stepEnabled(6205));
+    pane->SendMessage(WM_COMMAND, 6205, 0);
+    pane->SendMessage(0x601, reinterpret_cast<WPARAM>("1101.TW"), 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "2317.TW") << "locked";
+    EXPECT_EQ(pane->AcceptsSymbol("1101.TW"), nullptr);
+    Settings()->SetLockSymbol(0);
+    pane->SendMessage(0x601, reinterpret_cast<WPARAM>("1101.TW"), 0);
+    EXPECT_EQ(std::string(Settings()->GetSymbolText()), "1101.TW");
+    ASSERT_TRUE(pane->GetMainStockKey());
+    EXPECT_EQ(std::string(pane->GetMainStockKey()->GetID()), "1101.TW");
 }
 
 } // namespace

@@ -7,14 +7,14 @@
 namespace {
 constexpr int kTradePaneMode = 5;
 constexpr int kMatchReportMode = 14;
+constexpr int kNeverOfferedMode = 17;
 constexpr int kTradePaneAccountBit = 0x10;
 }
 
 BOOL IsModeHidden(int mode)
 {
     switch (mode) {
-    case 16:
-    case 17:
+    case kNeverOfferedMode:
         return TRUE;
     case kMatchReportMode: {
         const IAppServices* app = GetAppServices();

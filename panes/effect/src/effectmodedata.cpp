@@ -68,6 +68,8 @@ CEffectModeData& CEffectModeData::operator=(const CEffectModeData& other)
 void CEffectModeData::CopyFrom(const CModeData& other)
 {
     const auto* src = dynamic_cast<const CEffectModeData*>(&other);
+    // A record of another mode is not taken (its base part carries its own
+    // mode number).
     if (!src)
         return;
     *this = *src;
@@ -296,7 +298,7 @@ BOOL CEffectModeData::Load(IAttrSet* set, int /*version*/)
         m_endDate = ParseDate(date);
         LoadUserSwitches(set);
         return TRUE;
-    } catch (const _com_error&) {
-        return FALSE;
+    } catch (...) {
+        return FALSE;   // the settings read so far stay
     }
 }

@@ -23,9 +23,11 @@
 #include "ridaravir/drawfunc.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
+#include "win32/tooltip.h"
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -62,6 +64,7 @@ BEGIN_MESSAGE_MAP(CEffectPaneWnd, CPaneWnd)
     ON_COMMAND(6115, OnSettings)
     ON_COMMAND(6118, OnAddToList)
     ON_COMMAND(6121, PostRestorePage)
+    ON_COMMAND(6198, OnResetPaneFonts)
     ON_COMMAND(6123, OnAddOtherSymbol)
     ON_COMMAND(6134, OnRemoveOtherSymbol)
     ON_COMMAND_RANGE(6204, 6205, OnStepCommand)
@@ -126,6 +129,9 @@ int CEffectPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_rangeBar.Create(nullptr, "", style, CRect(0, 0, 0, 0), this, kRangeBarId))
         return -1;
     EnableToolTips(TRUE);
+    m_tooltip = std::make_unique<CToolTipCtrl>();
+    if (!m_tooltip->Create(this))
+        m_tooltip.reset();
     return 0;
 }
 
@@ -138,6 +144,9 @@ void CEffectPaneWnd::OnDestroy()
         m_chart->DestroyWindow();
     if (m_rangeBar.GetSafeHwnd())
         m_rangeBar.DestroyWindow();
+    if (m_tooltip && m_tooltip->GetSafeHwnd())
+        m_tooltip->DestroyWindow();
+    m_tooltip.reset();
     CPaneWnd::OnDestroy();
 }
 
@@ -410,7 +419,10 @@ void CEffectPaneWnd::DrawTitle(CDC* dc)
     if (!text || !digits)
         return;
     const int g = TextWidth(dc, digits, "9");
-    const double f = 1.0;
+    // A printer measures a digit face of other scripts narrower than it prints.
+    const CString digitFace = settings->GetDigitFontFace();
+    const bool latinFace = !digitFace.IsEmpty() && std::isalpha(static_cast<unsigned char>(digitFace[0]));
+    const double f = dc->IsPrinting() && !latinFace ? 1.1 : 1.0;
     dc->SetBkMode(TRANSPARENT);
     int x = m_titleRect.left;
     const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
@@ -629,8 +641,18 @@ BOOL CEffectPaneWnd::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
         tip->ModifyStyle(0, TTS_NOPREFIX);
         tip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // The main symbol's status mark here or in the chart's legend.
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    CPoint inChart = pt;
+    ScreenToClient(&pt);
+    bool onMark = !m_markRect.IsRectEmpty() && m_markRect.PtInRect(pt);
+    if (!onMark && m_chart && m_chart->GetSafeHwnd()) {
+        m_chart->ScreenToClient(&inChart);
+        onMark = m_chart->HitSymbolMark(inChart, nullptr) != FALSE;
+    }
     CString text;
-    if (m_mainKey)
+    if (m_mainKey && onMark)
         GetStatusMarkTip(m_mainKey->GetField(5), m_mainKey->GetField(12), text);
     if (pNMHDR->code == TTN_NEEDTEXTA) {
         auto* info = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
@@ -732,31 +754,46 @@ void CEffectPaneWnd::OnContextMenu(CWnd*, CPoint point)
     ActivateInPage();
     CMenu menu;
     CMenu* popup = nullptr;
-    CMenu symbolMenu;
+    std::unique_ptr<CMenu> symbolMenu;
     const bool onSymbol = m_mainKey && m_symbolRect.PtInRect(client);
     if (onSymbol) {
-        if (!symbolMenu.CreatePopupMenu())
-            return;
+        // The main frame's menu of the symbol, then the pane's own items.
+        symbolMenu.reset(BuildSymbolMenu(m_mainKey));
+        if (!symbolMenu) {
+            symbolMenu = std::make_unique<CMenu>();
+            if (!symbolMenu->CreatePopupMenu())
+                return;
+        }
         SetCurrentSymbol(m_mainKey, &settings->GetWatchList(), CString());
-        symbolMenu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-        symbolMenu.AppendMenu(MF_STRING, 6118, LoadText(40031));
-        AppendSymbolCmdMenuItem(&symbolMenu);
-        popup = &symbolMenu;
+        if (symbolMenu->GetMenuItemCount() > 0)
+            symbolMenu->AppendMenu(MF_SEPARATOR, 0, nullptr);
+        symbolMenu->AppendMenu(MF_STRING, 6118, LoadText(40031));
+        AppendSymbolCmdMenuItem(symbolMenu.get());
+        popup = symbolMenu.get();
         point = CPoint(m_symbolRect.left, m_symbolRect.bottom);
         ClientToScreen(&point);
     } else {
         if (!menu.LoadMenu(kPaneMenu) || !(popup = menu.GetSubMenu(0)))
             return;
     }
+    if (m_mainKey && WantsCompanionItems(m_mainKey))
+        AppendCompanionMenuItems(popup);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
+    // Tracked for the main frame, whose routing brings the pane's commands
+    // back through the page view to the active pane.
+    CWnd* main = GetMainFrame();
     HWND self = m_hWnd;
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
-    if (!::IsWindow(self) || chosen == 0)
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, main ? main : this);
+    if (!::IsWindow(self))
         return;
-    if (onSymbol && chosen != 6118)
-        DispatchSymbolCommand(chosen, m_mainKey);
-    else
+    symbolMenu.reset();
+    if (chosen == 0)
+        return;
+    // Without a main frame the pane answers the command itself.
+    if (!main || !DispatchSymbolCommand(chosen, m_mainKey))
         SendMessage(WM_COMMAND, chosen, 0);
 }
 
@@ -1115,6 +1152,13 @@ void CEffectPaneWnd::OnUpdateFontCommand(CCmdUI* pCmdUI)
         pCmdUI->Enable(TRUE);
     else
         settings->OnUpdateFontSizeCmd(pCmdUI);
+}
+
+// 6198: the main frame sets every pane of the page to the default fonts (6199).
+void CEffectPaneWnd::OnResetPaneFonts()
+{
+    if (CWnd* main = GetMainFrame())
+        main->PostMessage(WM_COMMAND, 6199, 0);
 }
 
 void CEffectPaneWnd::OnAddToList()

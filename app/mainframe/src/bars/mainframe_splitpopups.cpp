@@ -251,8 +251,8 @@ BOOL CMainFrame::FillPaneFunctionsPopup(CXTPPopupBar* popup)
 
 BOOL CMainFrame::IsModeListed(int mode)
 {
-    // 5 without account trading, 14 without a fill-report query service, 16
-    // and 17 never (common/menu/modehidden.h).
+    // 5 without account trading, 14 without a fill-report query service, 17
+    // never (common/menu/modehidden.h).
     return mode >= 1 && mode <= kLastListedMode && !IsModeHidden(mode) ? TRUE : FALSE;
 }
 

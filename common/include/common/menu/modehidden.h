@@ -5,7 +5,7 @@
 
 #include <vector>
 
-// TRUE for a mode that must not be offered: 16 and 17 always; 14 unless the
+// TRUE for a mode that must not be offered: 17 always; 14 unless the
 // user's account-query mode is 1 or 2; 5 unless the active trading service
 // supports account trading (bit 0x10 of its account-support flags).
 BOOL IsModeHidden(int mode);

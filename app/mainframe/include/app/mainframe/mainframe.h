@@ -1018,7 +1018,7 @@ public:
     BOOL FillPaneFunctionsPopup(CXTPPopupBar* popup);
     // The list of pane modes (6150): modes 1-17 as commands 6151-6167 but 5
     // without overseas trading, 14 without a fill-report query service, and
-    // 16 and 17.
+    // 17.
     static BOOL IsModeListed(int mode);
     static BOOL BuildModeListMenu(CMenu* menu);
     CXTPControl* CreateModeListControl(const XTP_COMMANDBARS_CREATECONTROL& request);

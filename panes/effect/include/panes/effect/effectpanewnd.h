@@ -89,6 +89,7 @@ public:
     const Summary& GetSummary() const { return m_summary; }
     const CRect& GetTitleRect() const { return m_titleRect; }
     const CRect& GetStripRect() const { return m_stripRect; }
+    const CRect& GetSymbolRect() const { return m_symbolRect; }
     const CStringArray& GetOtherSymbols() const { return m_others; }
     CStockList* GetWatchList() const { return m_watchList; }
     BOOL IsRotating() const { return m_rotating; }
@@ -126,6 +127,7 @@ public:
     void OnFontCommand(UINT id);
     void OnSettings();
     void OnAddToList();
+    void OnResetPaneFonts();
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -188,4 +190,5 @@ private:
     BOOL m_rotating = FALSE;
     std::array<QVHistData, 3> m_bars{};
     BOOL m_haveBars = FALSE;
+    std::unique_ptr<CToolTipCtrl> m_tooltip;
 };
